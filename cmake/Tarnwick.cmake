@@ -1,10 +1,15 @@
 # Helpers shared by every folder of the tree.
 
-# tw_add_subdirectories(): adds each sub-folder of the current folder that has a CMakeLists.txt.
+# tw_add_subdirectories([EXCLUDE dir ...]): adds each sub-folder of the current folder that has a
+# CMakeLists.txt, in name order.
 function(tw_add_subdirectories)
+  cmake_parse_arguments(A "" "" "EXCLUDE" ${ARGN})
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(child ${children})
+    if(child IN_LIST A_EXCLUDE)
+      continue()
+    endif()
     if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
       add_subdirectory(${child})
     endif()
