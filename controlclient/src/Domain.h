@@ -11,8 +11,9 @@ class CmdAliases;
 class DomainAliases;
 class Users;
 
-// One hosted domain. It owns its three child collections, created with it and released with
-// it, and hands each at once the domain's name and the Commands object it is given.
+// One hosted domain. It owns its three child collections and hands them the domain's name and
+// the Commands object it is given. The children come into being when one of them is first
+// asked for, already holding the current name and Commands object.
 class Domain : public ServerItem<_Domain> {
 public:
     Domain();
@@ -29,9 +30,10 @@ public:
     void SetCommands(std::shared_ptr<_Commands> commands);
 
 private:
-    std::shared_ptr<cvcomm121::CmdAliases> cmdAliases_;
-    std::shared_ptr<cvcomm121::DomainAliases> domainAliases_;
-    std::shared_ptr<cvcomm121::Users> users_;
+    struct Children;
+    Children& children() const;
+
+    mutable std::unique_ptr<Children> children_;
     QString domainName_;
 };
 

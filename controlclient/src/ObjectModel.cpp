@@ -14,8 +14,28 @@ QList<QStringView> Fields(QStringView line) {
     return line.split(u'\t');
 }
 
+QStringView StripQuotesView(QStringView field, bool bAngleBrackets) {
+    qsizetype b = 0;
+    qsizetype e = field.size();
+    while (b < e && field[b] == u' ')
+        ++b;
+    while (e > b && field[e - 1] == u' ')
+        --e;
+    if (b == e)
+        return {};
+    const QChar open = bAngleBrackets ? u'<' : u'"';
+    const QChar close = bAngleBrackets ? u'>' : u'"';
+    if (e - b > 1 && field[b] == open)
+        ++b;
+    if (e - b > 1 && field[e - 1] == close)
+        --e;
+    if (e - b == 1 && (field[b] == open || field[b] == close))
+        return {};
+    return field.sliced(b, e - b);
+}
+
 QString Field(const QList<QStringView>& fields, qsizetype i) {
-    return modCVComm::StripQuotes(fields.at(i).toString());
+    return StripQuotesView(fields.at(i)).toString();
 }
 
 QString NameField(const QList<QStringView>& fields, qsizetype i) {

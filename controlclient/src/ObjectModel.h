@@ -42,6 +42,10 @@ void ForEachListLine(QString reply, LineFn&& lineFn) {
 // The TAB-separated fields of a list line.
 QList<QStringView> Fields(QStringView line);
 
+// StripQuotes on a piece of a reply, without copying it first: the same result as
+// modCVComm::StripQuotes(field.toString(), bAngleBrackets).
+QStringView StripQuotesView(QStringView field, bool bAngleBrackets = false);
+
 // Field i through StripQuotes.
 QString Field(const QList<QStringView>& fields, qsizetype i);
 

@@ -11,60 +11,85 @@ namespace cvcomm121 {
 
 using modCVComm::FromKeyForm;
 
-User::User()
-    : ServerItem("User"),
-      userVars_(std::make_shared<cvcomm121::UserVars>()),
-      userAliases_(std::make_shared<cvcomm121::UserAliases>()),
-      pop3Links_(std::make_shared<PopLnks>()),
-      mlUsers_(std::make_shared<cvcomm121::MlUsers>()),
-      stats_(std::make_shared<UserStats>()) {}
+struct User::Children {
+    std::shared_ptr<cvcomm121::UserVars> userVars = std::make_shared<cvcomm121::UserVars>();
+    std::shared_ptr<cvcomm121::UserAliases> userAliases = std::make_shared<cvcomm121::UserAliases>();
+    std::shared_ptr<PopLnks> pop3Links = std::make_shared<PopLnks>();
+    std::shared_ptr<cvcomm121::MlUsers> mlUsers = std::make_shared<cvcomm121::MlUsers>();
+    std::shared_ptr<UserStats> stats = std::make_shared<UserStats>();
+
+    void SetDomain(const QString& domain) {
+        userAliases->SetDomain(domain);
+        userVars->SetDomain(domain);
+        pop3Links->SetDomain(domain);
+        mlUsers->SetDomain(domain);
+        stats->SetDomain(domain);
+    }
+    void SetUserName(const QString& userName) {
+        userAliases->SetUserName(userName);
+        userVars->SetUserName(userName);
+        pop3Links->SetUserName(userName);
+        mlUsers->SetUserName(userName);
+        stats->SetUserName(userName);
+    }
+    void SetCommands(const std::shared_ptr<_Commands>& commands) {
+        userVars->SetCommands(commands);
+        userAliases->SetCommands(commands);
+        pop3Links->SetCommands(commands);
+        mlUsers->SetCommands(commands);
+        stats->SetCommands(commands);
+    }
+};
+
+User::User() : ServerItem("User") {}
 
 User::~User() = default;
 
+User::Children& User::children() const {
+    if (!children_) {
+        children_ = std::make_unique<Children>();
+        children_->SetDomain(domain_);
+        children_->SetUserName(userName_);
+        children_->SetCommands(GetCommands());
+    }
+    return *children_;
+}
+
 std::shared_ptr<_MlUsers> User::MlUsers() const {
-    return mlUsers_;
+    return children().mlUsers;
 }
 
 std::shared_ptr<_PopLnks> User::POP3Links() const {
-    return pop3Links_;
+    return children().pop3Links;
 }
 
 std::shared_ptr<_UserStats> User::Stats() const {
-    return stats_;
+    return children().stats;
 }
 
 std::shared_ptr<_UserAliases> User::UserAliases() const {
-    return userAliases_;
+    return children().userAliases;
 }
 
 std::shared_ptr<_UserVars> User::UserVars() const {
-    return userVars_;
+    return children().userVars;
 }
 
 void User::SetDomain(const QString& domain) {
     domain_ = domain;
-    userAliases_->SetDomain(domain);
-    userVars_->SetDomain(domain);
-    pop3Links_->SetDomain(domain);
-    mlUsers_->SetDomain(domain);
-    stats_->SetDomain(domain);
+    if (children_)
+        children_->SetDomain(domain);
 }
 
 void User::SetUserName(const QString& userName) {
     userName_ = userName;
-    userAliases_->SetUserName(userName);
-    userVars_->SetUserName(userName);
-    pop3Links_->SetUserName(userName);
-    mlUsers_->SetUserName(userName);
-    stats_->SetUserName(userName);
+    if (children_)
+        children_->SetUserName(userName);
 }
 
 void User::SetCommands(std::shared_ptr<_Commands> commands) {
-    userVars_->SetCommands(commands);
-    userAliases_->SetCommands(commands);
-    pop3Links_->SetCommands(commands);
-    mlUsers_->SetCommands(commands);
-    stats_->SetCommands(commands);
+    if (children_)
+        children_->SetCommands(commands);
     ServerItem::SetCommands(std::move(commands));
 }
 

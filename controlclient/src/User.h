@@ -13,8 +13,10 @@ class UserAliases;
 class UserStats;
 class UserVars;
 
-// One account of a domain. It owns its five child objects, created with it and released with
-// it, and hands each at once the names and the Commands object it is given (the type stays).
+// One account of a domain. It owns its five child objects and hands them the names and the
+// Commands object it is given (the type stays). The children come into being when one of them
+// is first asked for, already holding the account's current names and Commands object, so a
+// list of many thousand accounts costs no more than the accounts themselves.
 class User : public ServerItem<_User> {
 public:
     User();
@@ -54,11 +56,10 @@ public:
     QString LocalAddress() const;
 
 private:
-    std::shared_ptr<cvcomm121::UserVars> userVars_;
-    std::shared_ptr<cvcomm121::UserAliases> userAliases_;
-    std::shared_ptr<PopLnks> pop3Links_;
-    std::shared_ptr<cvcomm121::MlUsers> mlUsers_;
-    std::shared_ptr<UserStats> stats_;
+    struct Children;
+    Children& children() const;
+
+    mutable std::unique_ptr<Children> children_;
     QString domain_;
     QString userName_;
     QString password_;

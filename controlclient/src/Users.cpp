@@ -2,20 +2,42 @@
 
 namespace cvcomm121 {
 
+namespace {
+
+// The two usual type letters share one text each across all accounts.
+QString TypeText(QStringView type) {
+    static const QString mailbox = QStringLiteral("U");
+    static const QString mailingList = QStringLiteral("M");
+    if (type == mailbox)
+        return mailbox;
+    if (type == mailingList)
+        return mailingList;
+    return type.toString();
+}
+
+} // namespace
+
 void Users::RefreshList() {
     BeginRefresh();
     const auto cmd = commands();
     const QString reply = cmd->UserList(domain(), QStringLiteral("*"));
-    // Fields: domain, account name, password, type. The domain is taken from the line.
-    ReadList(reply, [this](QStringView line) -> std::shared_ptr<User> {
+    // Fields: domain, account name, password, type. The domain is taken from the line; lines of
+    // the same domain share one copy of its name.
+    QString lastDomain, lastDomainKey;
+    ReadList(reply, [&](QStringView line) -> std::shared_ptr<User> {
         const auto fields = objectmodel::Fields(line);
         if (fields.size() < 4)
             return nullptr;
+        const QStringView domain = objectmodel::StripQuotesView(fields[0]);
+        if (lastDomain.isNull() || domain != lastDomain) {
+            lastDomain = domain.toString();
+            lastDomainKey = modCVComm::ToKeyForm(lastDomain);
+        }
         auto user = std::make_shared<User>();
-        user->SetDomain(objectmodel::NameField(fields, 0));
+        user->SetDomain(lastDomainKey);
         user->SetUserName(objectmodel::NameField(fields, 1));
         user->Password(objectmodel::Field(fields, 2));
-        user->SetUserType(objectmodel::Field(fields, 3));
+        user->SetUserType(TypeText(objectmodel::StripQuotesView(fields[3])));
         user->SetCommands(GetCommands());
         return user;
     });

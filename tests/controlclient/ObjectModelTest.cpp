@@ -297,3 +297,12 @@ TEST_F(CollectionTest, CallerTextIsPutInKeyFormOnceListedNamesAlways) {
     EXPECT_EQ(fresh, "{9z}");
     EXPECT_EQ(cmd->calls.last(), "SendCustomCommand|ADD {9z} v|1");
 }
+
+TEST(ObjectModelTest, FieldsAreUnquotedExactlyAsStripQuotesDoes) {
+    const QString samples[] = {"", " ", "\"\"", "\"", "  \"a b\"  ", "\"left", "right\"", "\"x\"\"", "<a@b>",
+                               "<", ">", "\"<a>\"", " <> ", "\t\"t\"\t", "\"\"\"", "a"};
+    for (const QString& s : samples)
+        for (bool angle : {false, true})
+            EXPECT_EQ(objectmodel::StripQuotesView(s, angle).toString(), modCVComm::StripQuotes(s, angle))
+                << s.toStdString() << " angle=" << angle;
+}
