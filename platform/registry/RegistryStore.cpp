@@ -269,6 +269,16 @@ Result keyNotFound(const QString& path) {
     return failure(Status::KeyNotFound, QStringLiteral("The key '%1' does not exist").arg(path));
 }
 
+// Reads the store as it is now and lets `look` work on one of its keys.
+template <typename Look> Result inspect(Root root, const QString& keyPath, Look look) {
+    Store store;
+    if (Result r = load(storeFile(root), &store); !r.ok())
+        return r;
+    const QString path = fullPath(root, keyPath);
+    StoredKey* key = store.find(path);
+    return key ? look(store, *key) : keyNotFound(path);
+}
+
 } // namespace
 
 QString storeFile(Root root) {
@@ -300,19 +310,15 @@ bool keyExists(Root root, const QString& keyPath) {
 }
 
 Result readValue(Root root, const QString& keyPath, const QString& name, Value* out) {
-    Store store;
-    if (Result r = load(storeFile(root), &store); !r.ok())
-        return r;
-    const QString path = fullPath(root, keyPath);
-    StoredKey* key = store.find(path);
-    if (!key)
-        return keyNotFound(path);
-    const StoredValue* value = key->find(name);
-    if (!value)
+    return inspect(root, keyPath, [&](const Store&, const StoredKey& key) {
+        for (const auto& v : key.values)
+            if (sameName(v.name, name)) {
+                *out = v.value;
+                return Result{};
+            }
         return failure(Status::ValueNotFound,
-                       QStringLiteral("The key '%1' holds no value '%2'").arg(path, name));
-    *out = value->value;
-    return {};
+                       QStringLiteral("The key '%1' holds no value '%2'").arg(key.path, name));
+    });
 }
 
 Result createKey(Root root, const QString& keyPath) {
@@ -369,30 +375,21 @@ Result deleteValue(Root root, const QString& keyPath, const QString& name) {
 
 Result valueNames(Root root, const QString& keyPath, QStringList* names) {
     names->clear();
-    Store store;
-    if (Result r = load(storeFile(root), &store); !r.ok())
-        return r;
-    const QString path = fullPath(root, keyPath);
-    const StoredKey* key = store.find(path);
-    if (!key)
-        return keyNotFound(path);
-    for (const auto& v : key->values)
-        *names << v.name;
-    return {};
+    return inspect(root, keyPath, [&](const Store&, const StoredKey& key) {
+        for (const auto& v : key.values)
+            *names << v.name;
+        return Result{};
+    });
 }
 
 Result subKeyNames(Root root, const QString& keyPath, QStringList* names) {
     names->clear();
-    Store store;
-    if (Result r = load(storeFile(root), &store); !r.ok())
-        return r;
-    const QString path = fullPath(root, keyPath);
-    if (!store.find(path))
-        return keyNotFound(path);
-    for (const auto& k : store.keys)
-        if (!k.path.isEmpty() && sameName(parentOf(k.path), path))
-            *names << k.path.mid(k.path.lastIndexOf(u'\\') + 1);
-    return {};
+    return inspect(root, keyPath, [&](const Store& store, const StoredKey& key) {
+        for (const auto& k : store.keys)
+            if (!k.path.isEmpty() && sameName(parentOf(k.path), key.path))
+                *names << k.path.mid(k.path.lastIndexOf(u'\\') + 1);
+        return Result{};
+    });
 }
 
 } // namespace platform::registry
