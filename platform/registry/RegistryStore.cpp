@@ -24,7 +24,7 @@ QHash<int, QString>& fileOverrides() {
     return overrides;
 }
 
-// ClassesRoot is a view of the machine store, as the machine's classes are on the original system.
+// ClassesRoot is the machine store's "SOFTWARE\Classes".
 Root storeRootOf(Root root) {
     return root == Root::ClassesRoot ? Root::LocalMachine : root;
 }
@@ -58,7 +58,7 @@ QByteArray encode(const QByteArray& bytes, bool isName) {
     QByteArray out;
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        const bool special = b == '%' || (isName && (b == '=' || b == '[' || b == ']'));
+        const bool special = b == '%' || (isName && (b == '=' || b == '[' || b == ']' || b == ';'));
         if (b < 0x21 || b > 0x7E || special)
             out += '%' + QByteArray::number(b, 16).rightJustified(2, '0').toUpper();
         else

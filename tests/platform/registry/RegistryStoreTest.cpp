@@ -67,6 +67,7 @@ TEST_F(RegistryStoreTest, ValuesOfEveryTypeComeBackByteForByte) {
         {QStringLiteral("Big"), {type::DwordBigEndian, QByteArray("\x00\x00\x01\x00", 4)}},
         {QStringLiteral("Multi"), {type::MultiText, QByteArray("a\0b\0\0", 5)}},
         {QStringLiteral("odd = [name] 100% \u00e9"), {99, QByteArray("=%[]\n\r ", 7)}},
+        {QStringLiteral(";not a comment"), {type::Text, QByteArray("x\0", 2)}},
         {QString(), {type::Text, QByteArray("default\0", 8)}},
     };
     for (const auto& [name, value] : values)
