@@ -31,35 +31,33 @@ std::optional<qint32> readNumber(Registry& registry, const QString& name) {
     } catch (const ComError&) {
         return std::nullopt;
     }
-    if (!value.isValid())
-        return 0;
+    if (!value.isValid()) return 0;
     switch (value.typeId()) {
-    case QMetaType::Int: return value.toInt();
+    case QMetaType::Int:
+        return value.toInt();
     case QMetaType::QString: {
         const QString text = value.toString().trimmed();
         bool ok = false;
         const qint32 whole = text.toInt(&ok);
-        if (ok)
-            return whole;
+        if (ok) return whole;
         const double number = QLocale::c().toDouble(text, &ok);
         const double rounded = std::nearbyint(number);
         if (!ok || !std::isfinite(number) || rounded < -2147483648.0 || rounded > 2147483647.0)
             return std::nullopt;
         return qint32(rounded);
     }
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
 // A Boolean is true only when stored as 1.
 void readBool(Registry& registry, const QString& name, bool& target) {
-    if (const auto number = readNumber(registry, name))
-        target = *number == 1;
+    if (const auto number = readNumber(registry, name)) target = *number == 1;
 }
 
 void readInt(Registry& registry, const QString& name, qint32& target) {
-    if (const auto number = readNumber(registry, name))
-        target = *number;
+    if (const auto number = readNumber(registry, name)) target = *number;
 }
 
 void writeInt(Registry& registry, const QString& name, qint32 value) {
@@ -101,8 +99,7 @@ void Configuration::setNavbarWidth(qint32 twips) {
 }
 
 qint32 Configuration::NavbarIconSize() {
-    if (navbarIconSize_ != 32 && navbarIconSize_ != 48)
-        navbarIconSize_ = 32;
+    if (navbarIconSize_ != 32 && navbarIconSize_ != 48) navbarIconSize_ = 32;
     return navbarIconSize_;
 }
 
@@ -111,8 +108,7 @@ void Configuration::setNavbarIconSize(qint32 pixels) {
 }
 
 qint32 Configuration::ToolbarIconSize() {
-    if (toolbarIconSize_ != 16 && toolbarIconSize_ != 24)
-        toolbarIconSize_ = 24;
+    if (toolbarIconSize_ != 16 && toolbarIconSize_ != 24) toolbarIconSize_ = 24;
     return toolbarIconSize_;
 }
 
@@ -129,12 +125,14 @@ void Configuration::setWindowAppState(qint32 state) {
     windowAppState_ = clamp(state, 0, 2);
 }
 
-#define TW_LIST_STYLE(Name, member)                                                                       \
-    qint32 Configuration::Name() {                                                                       \
-        member = clamp(member, 0, 3);                                                                    \
-        return member;                                                                                   \
-    }                                                                                                    \
-    void Configuration::set##Name(qint32 style) { member = clamp(style, 0, 3); }
+#define TW_LIST_STYLE(Name, member)                                                                          \
+    qint32 Configuration::Name() {                                                                           \
+        member = clamp(member, 0, 3);                                                                        \
+        return member;                                                                                       \
+    }                                                                                                        \
+    void Configuration::set##Name(qint32 style) {                                                            \
+        member = clamp(style, 0, 3);                                                                         \
+    }
 
 TW_LIST_STYLE(WindowCDomainStyle, windowCDomainStyle_)
 TW_LIST_STYLE(WindowDomainStyle, windowDomainStyle_)
@@ -240,10 +238,8 @@ void Configuration::LoadPreferences() {
         userMissing = true;
     }
 
-    if (navbarWidth_ == 0)
-        navbarWidth_ = 2235;
-    if (machineMissing || userMissing)
-        RestoreDefaults(userMissing, machineMissing, true);
+    if (navbarWidth_ == 0) navbarWidth_ = 2235;
+    if (machineMissing || userMissing) RestoreDefaults(userMissing, machineMissing, true);
 }
 
 void Configuration::SavePreferences() {
@@ -254,8 +250,7 @@ void Configuration::SavePreferences() {
         try {
             Registry machine;
             openSection(machine, Registry::HKEY_LOCAL_MACHINE);
-            if (!machine.KeyExists())
-                machine.CreateKey();
+            if (!machine.KeyExists()) machine.CreateKey();
             writeBool(machine, QStringLiteral("AppFirstRun"), appFirstRun_);
             writeBool(machine, QStringLiteral("ForceLower"), forceLowerCase_);
             writeBool(machine, QStringLiteral("UpdateContent"), updateContent_);
@@ -267,8 +262,7 @@ void Configuration::SavePreferences() {
 
     Registry user;
     openSection(user, Registry::HKEY_CURRENT_USER);
-    if (!user.KeyExists())
-        user.CreateKey();
+    if (!user.KeyExists()) user.CreateKey();
     writeBool(user, QStringLiteral("AlwaysRefresh"), alwaysRefresh_);
     writeBool(user, QStringLiteral("AppFirstRunUser"), appFirstRunUser_);
     writeBool(user, QStringLiteral("DisplayDomains"), displayDomains_);
@@ -295,6 +289,5 @@ void Configuration::SavePreferences() {
     writeInt(user, QStringLiteral("WindowUndeliverableStyle"), windowUndeliverableStyle_);
     writeInt(user, QStringLiteral("ImportBetaSettings"), importBetaSettings_ ? 1 : 2);
 
-    if (machineFailure)
-        throw *machineFailure;
+    if (machineFailure) throw *machineFailure;
 }

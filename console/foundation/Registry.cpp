@@ -12,18 +12,22 @@
 #include <optional>
 
 namespace reg = platform::registry;
-using platform::com::ComError;
 using platform::codepage::fromAnsi;
 using platform::codepage::toAnsi;
+using platform::com::ComError;
 
 namespace {
 
 std::optional<reg::Root> rootOf(qint32 classKey) {
     switch (classKey) {
-    case Registry::HKEY_CLASSES_ROOT: return reg::Root::ClassesRoot;
-    case Registry::HKEY_CURRENT_USER: return reg::Root::CurrentUser;
-    case Registry::HKEY_LOCAL_MACHINE: return reg::Root::LocalMachine;
-    default: return std::nullopt;
+    case Registry::HKEY_CLASSES_ROOT:
+        return reg::Root::ClassesRoot;
+    case Registry::HKEY_CURRENT_USER:
+        return reg::Root::CurrentUser;
+    case Registry::HKEY_LOCAL_MACHINE:
+        return reg::Root::LocalMachine;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -46,8 +50,7 @@ QString errorSource() {
 QString asText(const QVariant& value) {
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    if (value.typeId() == QMetaType::QByteArray)
-        return fromAnsi(value.toByteArray());
+    if (value.typeId() == QMetaType::QByteArray) return fromAnsi(value.toByteArray());
     return value.toString();
 }
 
@@ -57,8 +60,10 @@ std::optional<quint32> asDword(const QVariant& value) {
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Int:
-    case QMetaType::UInt: return quint32(value.toUInt());
-    default: return std::nullopt;
+    case QMetaType::UInt:
+        return quint32(value.toUInt());
+    default:
+        return std::nullopt;
     }
 }
 
@@ -84,10 +89,8 @@ QByteArray bytesOf(quint32 value, bool bigEndian) {
 
 QString quotedPath(const QString& path) {
     QString quoted = path;
-    if (!quoted.startsWith(u'"'))
-        quoted.prepend(u'"');
-    if (quoted.size() < 2 || !quoted.endsWith(u'"'))
-        quoted.append(u'"');
+    if (!quoted.startsWith(u'"')) quoted.prepend(u'"');
+    if (quoted.size() < 2 || !quoted.endsWith(u'"')) quoted.append(u'"');
     return quoted;
 }
 
@@ -106,8 +109,7 @@ bool Registry::KeyExists() const {
 QVariant Registry::Value() {
     const auto root = rootOf(classKey_);
     reg::Value stored;
-    if (!root || !reg::readValue(*root, ansi(sectionKey_), ansi(valueKey_), &stored).ok())
-        return default_;
+    if (!root || !reg::readValue(*root, ansi(sectionKey_), ansi(valueKey_), &stored).ok()) return default_;
     valueType_ = qint32(stored.type);
     switch (stored.type) {
     case reg::type::Text:
@@ -117,22 +119,24 @@ QVariant Registry::Value() {
         if (stored.data.isEmpty())
             platform::com::RaiseRuntimeError(platform::com::err::InvalidCall, errorSource());
         const QString text = fromAnsi(stored.data.left(stored.data.size() - 1));
-        if (stored.type == reg::type::ExpandText)
-            return platform::shell::expandEnvironmentStrings(text);
+        if (stored.type == reg::type::ExpandText) return platform::shell::expandEnvironmentStrings(text);
         return text;
     }
-    case reg::type::Dword: return qint32(dwordOf(stored.data));
-    case reg::type::DwordBigEndian: return qint32(qbswap(dwordOf(stored.data)));
-    default: return stored.data;
+    case reg::type::Dword:
+        return qint32(dwordOf(stored.data));
+    case reg::type::DwordBigEndian:
+        return qint32(qbswap(dwordOf(stored.data)));
+    default:
+        return stored.data;
     }
 }
 
 void Registry::setValue(const QVariant& value) {
-    const QString failed = describe(QStringLiteral("Failed to set registry value ")) + QStringLiteral("',Key: '") +
-                           valueKey_ + QStringLiteral("' to value: '") + asText(value) + QStringLiteral("'");
+    const QString failed = describe(QStringLiteral("Failed to set registry value ")) +
+                           QStringLiteral("',Key: '") + valueKey_ + QStringLiteral("' to value: '") +
+                           asText(value) + QStringLiteral("'");
     const auto root = rootOf(classKey_);
-    if (!root || !reg::createKey(*root, ansi(sectionKey_)).ok())
-        raise(ErrRegistry, failed);
+    if (!root || !reg::createKey(*root, ansi(sectionKey_)).ok()) raise(ErrRegistry, failed);
 
     reg::Value stored;
     switch (valueType_) {
@@ -147,15 +151,13 @@ void Registry::setValue(const QVariant& value) {
     case REG_DWORD_BIG_ENDIAN: {
         // Anything but a 16- or 32-bit integer writes nothing, and that is not a failure.
         const auto number = asDword(value);
-        if (!number)
-            return;
+        if (!number) return;
         stored.type = quint32(valueType_);
         stored.data = bytesOf(*number, valueType_ == REG_DWORD_BIG_ENDIAN);
         break;
     }
     case REG_BINARY:
-        if (value.typeId() != QMetaType::QByteArray)
-            raise(ErrRegistry, failed);
+        if (value.typeId() != QMetaType::QByteArray) raise(ErrRegistry, failed);
         stored.type = reg::type::Binary;
         stored.data = value.toByteArray();
         break;
@@ -163,8 +165,7 @@ void Registry::setValue(const QVariant& value) {
         // An unknown type is invalid data: nothing is written, and the write failed.
         raise(ErrSetValue, failed);
     }
-    if (!reg::writeValue(*root, ansi(sectionKey_), ansi(valueKey_), stored).ok())
-        raise(ErrSetValue, failed);
+    if (!reg::writeValue(*root, ansi(sectionKey_), ansi(valueKey_), stored).ok()) raise(ErrSetValue, failed);
 }
 
 bool Registry::CreateKey() {
@@ -188,8 +189,8 @@ bool Registry::DeleteValue() {
                                QStringLiteral("',Section: '") + sectionKey_ +
                                QStringLiteral("' for delete access"));
     if (!reg::deleteValue(*root, ansi(sectionKey_), ansi(valueKey_)).ok())
-        raise(ErrRegistry,
-              describe(QStringLiteral("Failed to delete registry ")) + QStringLiteral("',Key: '") + valueKey_);
+        raise(ErrRegistry, describe(QStringLiteral("Failed to delete registry ")) +
+                               QStringLiteral("',Key: '") + valueKey_);
     return true;
 }
 
@@ -201,15 +202,12 @@ bool enumerate(qint32 classKey, const QString& section, bool sections, int error
     names = QStringList{QString()};
     count = 0;
     const auto root = rootOf(classKey);
-    if (!root)
-        return true;
+    if (!root) return true;
     QStringList found;
     const reg::Result r = sections ? reg::subKeyNames(*root, ansi(section), &found)
                                    : reg::valueNames(*root, ansi(section), &found);
-    if (r.status == reg::Status::KeyNotFound)
-        return true;
-    if (!r.ok())
-        raise(errorNumber, r.detail);
+    if (r.status == reg::Status::KeyNotFound) return true;
+    if (!r.ok()) raise(errorNumber, r.detail);
     for (const QString& name : found)
         names << fromAnsi(toAnsi(name));
     count = qint32(found.size());
@@ -248,7 +246,8 @@ void Registry::CreateEXEAssociation(const QString& sExePath, const QString& sCla
     };
     const Verb verbs[] = {
         {true, QStringLiteral("open"), sOpenMenuText, QStringLiteral("&Open"), QString()},
-        {bSupportPrint, QStringLiteral("print"), sPrintMenuText, QStringLiteral("&Print"), QStringLiteral("/p")},
+        {bSupportPrint, QStringLiteral("print"), sPrintMenuText, QStringLiteral("&Print"),
+         QStringLiteral("/p")},
         {bSupportInstall, QStringLiteral("add"), sInstallMenuText, QStringLiteral("&Install ") + sAssociation,
          QStringLiteral("/a")},
         {bSupportNew, QStringLiteral("new"), sNewMenuText, QStringLiteral("&New"), QStringLiteral("/n")},
@@ -257,12 +256,12 @@ void Registry::CreateEXEAssociation(const QString& sExePath, const QString& sCla
         writeDefaultText(root, QStringLiteral(".") + sAssociation, sClassName);
         writeDefaultText(root, sClassName, sClassDescription);
         for (const Verb& verb : verbs) {
-            if (!verb.wanted)
-                continue;
+            if (!verb.wanted) continue;
             const QString key = sClassName + QStringLiteral("\\shell\\") + verb.key;
             writeDefaultText(root, key, verb.text.isEmpty() ? verb.fallback : verb.text);
-            const QString command =
-                verb.switchText.isEmpty() ? exe + u' ' + document : exe + u' ' + verb.switchText + u' ' + document;
+            const QString command = verb.switchText.isEmpty()
+                                        ? exe + u' ' + document
+                                        : exe + u' ' + verb.switchText + u' ' + document;
             writeDefaultText(root, key + QStringLiteral("\\command"), command);
         }
         if (lDefaultIconIndex >= 0)
@@ -273,8 +272,9 @@ void Registry::CreateEXEAssociation(const QString& sExePath, const QString& sCla
 
 void Registry::CreateAdditionalEXEAssociations(const QString& sClassName, const QStringList& vItems) {
     if (vItems.size() % 3 != 0)
-        raise(ErrAssociationList, QStringLiteral("Invalid parameter list passed to "
-                                                 "CreateAdditionalEXEAssociations - expected Name/Text/Command"));
+        raise(ErrAssociationList,
+              QStringLiteral("Invalid parameter list passed to "
+                             "CreateAdditionalEXEAssociations - expected Name/Text/Command"));
     Registry classKey;
     classKey.setClassKey(HKEY_CLASSES_ROOT);
     classKey.setSectionKey(sClassName);

@@ -30,14 +30,11 @@ QString literalBrackets(const QString& name) {
 } // namespace
 
 bool FileExists(const QString& path) {
-    if (path.isEmpty() || path.endsWith(u'/'))
-        return false;
+    if (path.isEmpty() || path.endsWith(u'/')) return false;
     const QFileInfo info(path);
     const QString name = info.fileName();
-    if (!hasWildcards(name))
-        return info.isFile() && !info.isHidden();
-    if (hasWildcards(info.path()))
-        return false;
+    if (!hasWildcards(name)) return info.isFile() && !info.isHidden();
+    if (hasWildcards(info.path())) return false;
     // Plain files only: QDir::Files without QDir::Hidden leaves out hidden files and anything
     // that is not a file.
     const QDir folder(info.path());
@@ -45,8 +42,7 @@ bool FileExists(const QString& path) {
 }
 
 bool FolderExists(QString& path) {
-    if (!path.endsWith(u'/'))
-        path += u'/';
+    if (!path.endsWith(u'/')) path += u'/';
     // A folder that can be listed always lists at least its own "." entry.
     return !QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System).isEmpty();
 }

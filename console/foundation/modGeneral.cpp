@@ -17,8 +17,7 @@ bool isIn(QChar c, QStringView extra) {
 
 bool allIn(QStringView text, QStringView extra) {
     for (QChar c : text)
-        if (!isIn(c, extra))
-            return false;
+        if (!isIn(c, extra)) return false;
     return true;
 }
 
@@ -43,11 +42,9 @@ bool HasValidEnds(QStringView text) {
 }
 
 bool IsDigitsAndDots(QStringView text) {
-    if (text.isEmpty())
-        return false;
+    if (text.isEmpty()) return false;
     for (QChar c : text)
-        if (!((c >= u'0' && c <= u'9') || c == u'.'))
-            return false;
+        if (!((c >= u'0' && c <= u'9') || c == u'.')) return false;
     return true;
 }
 
@@ -64,8 +61,7 @@ bool isValidDomainPart(const QString& trimmed, bool allowWildcards) {
 
 bool IsValidUserName(QString& text, bool allowWildcards) {
     const QString trimmed = trimSpaces(text);
-    if (trimmed.isEmpty())
-        return false;
+    if (trimmed.isEmpty()) return false;
     text = trimmed;
     return isValidUserPart(trimmed, allowWildcards);
 }
@@ -77,11 +73,9 @@ bool IsValidDomainName(const QString& text, bool allowWildcards) {
 
 bool IsValidEmailAddress(const QString& text, bool allowWildcards) {
     const QString trimmed = trimSpaces(text);
-    if (trimmed.isEmpty() || !HasValidEnds(trimmed))
-        return false;
+    if (trimmed.isEmpty() || !HasValidEnds(trimmed)) return false;
     const qsizetype at = trimmed.indexOf(u'@');
-    if (at < 0)
-        return false;
+    if (at < 0) return false;
     // The parts are checked as they stand: a space before or after the "@" is inside the
     // address, and an address with a space in it is no address.
     const QString local = trimmed.left(at);
@@ -92,25 +86,19 @@ bool IsValidEmailAddress(const QString& text, bool allowWildcards) {
 
 bool IsValidHostName(QString& text) {
     const QString trimmed = trimSpaces(text);
-    if (trimmed.isEmpty())
-        return false;
+    if (trimmed.isEmpty()) return false;
     text = trimmed;
-    if (!isValidUserPart(trimmed, false))
-        return false;
+    if (!isValidUserPart(trimmed, false)) return false;
     return !IsDigitsAndDots(trimmed) || IsValidIPAddress(trimmed);
 }
 
 bool IsValidIPAddress(const QString& text) {
-    if (!IsDigitsAndDots(text))
-        return false;
+    if (!IsDigitsAndDots(text)) return false;
     const QStringList parts = text.split(u'.');
-    if (parts.size() != 4)
-        return false;
+    if (parts.size() != 4) return false;
     for (const QString& part : parts) {
-        if (part.isEmpty() || part.size() > 3 || (part.size() > 1 && part.startsWith(u'0')))
-            return false;
-        if (part.toInt() > 255)
-            return false;
+        if (part.isEmpty() || part.size() > 3 || (part.size() > 1 && part.startsWith(u'0'))) return false;
+        if (part.toInt() > 255) return false;
     }
     return true;
 }
@@ -127,8 +115,7 @@ bool IsPlainText(const QString& text, bool allowSpace, bool allowQuote) {
     for (QChar c : text) {
         const char16_t u = c.unicode();
         const bool printable = u >= 33 && u <= 126 && u != 34;
-        if (!printable && !(allowSpace && u == u' ') && !(allowQuote && u == u'"'))
-            return false;
+        if (!printable && !(allowSpace && u == u' ') && !(allowQuote && u == u'"')) return false;
     }
     return true;
 }

@@ -68,12 +68,9 @@ QByteArray encode(const QByteArray& bytes, bool isName) {
 }
 
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
 
@@ -84,11 +81,9 @@ bool decode(QByteArrayView text, QByteArray* out) {
             out->append(text[i]);
             continue;
         }
-        if (i + 2 >= text.size())
-            return false;
+        if (i + 2 >= text.size()) return false;
         const int high = hexDigit(text[i + 1]), low = hexDigit(text[i + 2]);
-        if (high < 0 || low < 0)
-            return false;
+        if (high < 0 || low < 0) return false;
         out->append(char(high * 16 + low));
         i += 2;
     }
@@ -106,8 +101,7 @@ struct StoredKey {
 
     StoredValue* find(const QString& name) {
         for (auto& v : values)
-            if (sameName(v.name, name))
-                return &v;
+            if (sameName(v.name, name)) return &v;
         return nullptr;
     }
 };
@@ -117,17 +111,14 @@ struct Store {
 
     StoredKey* find(const QString& path) {
         for (auto& k : keys)
-            if (sameName(k.path, path))
-                return &k;
+            if (sameName(k.path, path)) return &k;
         return nullptr;
     }
 
     // The key, with every missing key above it; `created` tells whether anything was added.
     StoredKey* ensure(const QString& path, bool* created) {
-        if (StoredKey* key = find(path))
-            return key;
-        if (!path.isEmpty())
-            ensure(parentOf(path), created);
+        if (StoredKey* key = find(path)) return key;
+        if (!path.isEmpty()) ensure(parentOf(path), created);
         *created = true;
         keys.append(StoredKey{path, {}});
         return &keys.last();
@@ -135,8 +126,7 @@ struct Store {
 
     bool hasSubKeys(const QString& path) const {
         for (const auto& k : keys)
-            if (!k.path.isEmpty() && sameName(parentOf(k.path), path))
-                return true;
+            if (!k.path.isEmpty() && sameName(parentOf(k.path), path)) return true;
         return false;
     }
 };
@@ -148,8 +138,7 @@ Result failure(Status status, const QString& detail) {
 Result load(const QString& file, Store* store) {
     *store = Store{};
     QFile in(file);
-    if (!in.exists())
-        return {};
+    if (!in.exists()) return {};
     if (!in.open(QIODevice::ReadOnly))
         return failure(Status::IoError,
                        QStringLiteral("Cannot read the registry store %1: %2").arg(file, in.errorString()));
@@ -160,23 +149,18 @@ Result load(const QString& file, Store* store) {
                                             .arg(file)
                                             .arg(line + 1));
     };
-    if (lines.isEmpty() || lines.first().trimmed() != kHeader)
-        return damaged(0);
+    if (lines.isEmpty() || lines.first().trimmed() != kHeader) return damaged(0);
     StoredKey* current = &store->keys.first();
     for (qsizetype n = 1; n < lines.size(); ++n) {
         const QByteArray line = lines[n].trimmed();
-        if (line.isEmpty() || line.startsWith(';'))
-            continue;
+        if (line.isEmpty() || line.startsWith(';')) continue;
         if (line.startsWith('[')) {
-            if (!line.endsWith(']'))
-                return damaged(n);
+            if (!line.endsWith(']')) return damaged(n);
             QStringList parts;
             for (const QByteArray& part : line.mid(1, line.size() - 2).split('\\')) {
                 QByteArray name;
-                if (!decode(part, &name))
-                    return damaged(n);
-                if (!name.isEmpty())
-                    parts << QString::fromUtf8(name);
+                if (!decode(part, &name)) return damaged(n);
+                if (!name.isEmpty()) parts << QString::fromUtf8(name);
             }
             bool created = false;
             current = store->ensure(parts.join(u'\\'), &created);
@@ -184,8 +168,7 @@ Result load(const QString& file, Store* store) {
         }
         const qsizetype eq = line.indexOf('=');
         const qsizetype colon = line.indexOf(':', eq + 1);
-        if (eq < 0 || colon < 0)
-            return damaged(n);
+        if (eq < 0 || colon < 0) return damaged(n);
         QByteArray name, data;
         bool typeOk = false;
         const uint type = line.mid(eq + 1, colon - eq - 1).toUInt(&typeOk);
@@ -204,8 +187,7 @@ Result load(const QString& file, Store* store) {
 Result save(const QString& file, const Store& store) {
     QByteArray text = kHeader + '\n';
     for (const auto& key : store.keys) {
-        if (key.path.isEmpty() && key.values.isEmpty())
-            continue;
+        if (key.path.isEmpty() && key.values.isEmpty()) continue;
         QByteArrayList parts;
         for (const QString& part : partsOf(key.path))
             parts << encode(part.toUtf8(), true);
@@ -229,13 +211,11 @@ bool accessible(const QString& path, int mode) {
 // above it) takes new files, and an existing store is not write-protected.
 bool canReplace(const QString& file) {
     const QFileInfo info(file);
-    if (info.exists() && (!info.isFile() || !accessible(file, W_OK)))
-        return false;
+    if (info.exists() && (!info.isFile() || !accessible(file, W_OK))) return false;
     QString dir = info.absolutePath();
     while (!QFileInfo::exists(dir)) {
         const QString up = QFileInfo(dir).path();
-        if (up == dir)
-            return false;
+        if (up == dir) return false;
         dir = up;
     }
     return QFileInfo(dir).isDir() && accessible(dir, W_OK | X_OK);
@@ -257,11 +237,9 @@ template <typename Change> Result modify(Root root, Change change) {
         return failure(Status::IoError,
                        QStringLiteral("The registry store %1 is locked by another program").arg(file));
     Store store;
-    if (Result r = load(file, &store); !r.ok())
-        return r;
+    if (Result r = load(file, &store); !r.ok()) return r;
     bool changed = false;
-    if (Result r = change(store, &changed); !r.ok())
-        return r;
+    if (Result r = change(store, &changed); !r.ok()) return r;
     return changed ? save(file, store) : Result{};
 }
 
@@ -272,8 +250,7 @@ Result keyNotFound(const QString& path) {
 // Reads the store as it is now and lets `look` work on one of its keys.
 template <typename Look> Result inspect(Root root, const QString& keyPath, Look look) {
     Store store;
-    if (Result r = load(storeFile(root), &store); !r.ok())
-        return r;
+    if (Result r = load(storeFile(root), &store); !r.ok()) return r;
     const QString path = fullPath(root, keyPath);
     StoredKey* key = store.find(path);
     return key ? look(store, *key) : keyNotFound(path);
@@ -284,8 +261,7 @@ template <typename Look> Result inspect(Root root, const QString& keyPath, Look 
 QString storeFile(Root root) {
     root = storeRootOf(root);
     const auto overridden = fileOverrides().constFind(int(root));
-    if (overridden != fileOverrides().constEnd())
-        return *overridden;
+    if (overridden != fileOverrides().constEnd()) return *overridden;
     if (root == Root::CurrentUser)
         return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                QStringLiteral("/tarnwick/user.registry");
@@ -347,8 +323,7 @@ Result deleteKey(Root root, const QString& keyPath) {
     return modify(root, [&](Store& store, bool* changed) {
         if (path.isEmpty())
             return failure(Status::AccessDenied, QStringLiteral("A root key cannot be deleted"));
-        if (!store.find(path))
-            return keyNotFound(path);
+        if (!store.find(path)) return keyNotFound(path);
         if (store.hasSubKeys(path))
             return failure(Status::HasSubKeys, QStringLiteral("The key '%1' has sub-keys").arg(path));
         store.keys.removeIf([&](const StoredKey& k) { return sameName(k.path, path); });
@@ -361,8 +336,7 @@ Result deleteValue(Root root, const QString& keyPath, const QString& name) {
     const QString path = fullPath(root, keyPath);
     return modify(root, [&](Store& store, bool* changed) {
         StoredKey* key = store.find(path);
-        if (!key)
-            return keyNotFound(path);
+        if (!key) return keyNotFound(path);
         const auto removed =
             key->values.removeIf([&](const StoredValue& v) { return sameName(v.name, name); });
         if (removed == 0)

@@ -29,8 +29,7 @@ QString parseStamp(QByteArrayView text) {
     qsizetype i = 0;
     for (int part = 0; part < 4; ++part) {
         if (part > 0) {
-            if (i >= text.size() || text[i] != '.')
-                return {};
+            if (i >= text.size() || text[i] != '.') return {};
             ++i;
         }
         quint32 value = 0;
@@ -40,12 +39,10 @@ QString parseStamp(QByteArrayView text) {
             ++i;
             ++digits;
         }
-        if (digits == 0 || value > 0xFFFF)
-            return {};
+        if (digits == 0 || value > 0xFFFF) return {};
         parts << QString::number(value);
     }
-    if (i >= text.size() || text[i] != '\0')
-        return {};
+    if (i >= text.size() || text[i] != '\0') return {};
     return parts.join(u'.');
 }
 
@@ -53,8 +50,7 @@ QString parseStamp(QByteArrayView text) {
 
 QString specialFolder(int id) {
     const auto overridden = folderOverrides().constFind(id);
-    if (overridden != folderOverrides().constEnd())
-        return *overridden;
+    if (overridden != folderOverrides().constEnd()) return *overridden;
     switch (id) {
     case folder::AppData:
         return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -74,16 +70,14 @@ void setSpecialFolder(int id, const QString& path) {
 
 InstallationFolders installationFoldersOf(const QString& programFolder) {
     QString prefix = QDir::cleanPath(QFileInfo(programFolder).absoluteFilePath());
-    if (QFileInfo(prefix).fileName() == QLatin1String("bin"))
-        prefix = QFileInfo(prefix).path();
+    if (QFileInfo(prefix).fileName() == QLatin1String("bin")) prefix = QFileInfo(prefix).path();
     if (prefix == QLatin1String("/usr") || prefix == QLatin1String("/"))
         return {prefix, QStringLiteral("/etc"), QStringLiteral("/var/lib")};
     return {prefix, prefix + QStringLiteral("/etc"), prefix + QStringLiteral("/var/lib")};
 }
 
 QString programFolder() {
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
     return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).path();
 }
 
@@ -123,17 +117,14 @@ QString expandEnvironmentStrings(const QString& text) {
 QString fileVersion(const QString& path) {
     const QString none = QStringLiteral("0.0.0.0");
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() == 0)
-        return none;
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() == 0) return none;
     const uchar* data = file.map(0, file.size());
-    if (!data)
-        return none;
+    if (!data) return none;
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), file.size());
     const QByteArray marker = stampMarker();
     for (qsizetype at = bytes.indexOf(marker); at >= 0; at = bytes.indexOf(marker, at + 1)) {
         const QString version = parseStamp(bytes.sliced(at + marker.size()));
-        if (!version.isEmpty())
-            return version;
+        if (!version.isEmpty()) return version;
     }
     return none;
 }

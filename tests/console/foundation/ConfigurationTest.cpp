@@ -16,9 +16,9 @@ namespace {
 
 const QString kSection = QStringLiteral("SOFTWARE\\Varnholt\\Tarnwick");
 
-const char* const kUserBooleans[] = {"AlwaysRefresh",      "AppFirstRunUser", "DisplayDomains",
+const char* const kUserBooleans[] = {"AlwaysRefresh",      "AppFirstRunUser",     "DisplayDomains",
                                      "DisplayExtraDomain", "DisplayExtraMailbox", "DisplaySearchCount",
-                                     "NavbarVisible",      "ShowDescriptionBar", "ShowGridLines",
+                                     "NavbarVisible",      "ShowDescriptionBar",  "ShowGridLines",
                                      "ShowStatusBar"};
 
 class ConfigurationTest : public TempRegistry {
@@ -26,7 +26,8 @@ protected:
     void putDword(reg::Root root, const char* name, qint32 value) {
         QByteArray data(4, '\0');
         qToLittleEndian(value, data.data());
-        ASSERT_TRUE(reg::writeValue(root, kSection, QString::fromLatin1(name), {reg::type::Dword, data}).ok());
+        ASSERT_TRUE(
+            reg::writeValue(root, kSection, QString::fromLatin1(name), {reg::type::Dword, data}).ok());
     }
     void putUser(const char* name, qint32 value) { putDword(reg::Root::CurrentUser, name, value); }
     void putUserText(const char* name, const QByteArray& text) {
@@ -37,8 +38,7 @@ protected:
     // What a save left in the store: a DWORD's number, or nothing.
     static std::optional<qint32> saved(reg::Root root, const char* name) {
         reg::Value v;
-        if (!reg::readValue(root, kSection, QString::fromLatin1(name), &v).ok())
-            return std::nullopt;
+        if (!reg::readValue(root, kSection, QString::fromLatin1(name), &v).ok()) return std::nullopt;
         EXPECT_EQ(v.type, reg::type::Dword) << name;
         return qFromLittleEndian<qint32>(v.data.constData());
     }
@@ -119,13 +119,19 @@ TEST_F(ConfigurationTest, BooleansAreTrueOnlyWhenStoredAsOne) {
     };
     const auto text = [](const char* t) { return reg::Value{reg::type::Text, QByteArray(t) + '\0'}; };
     const std::tuple<const char*, reg::Value, bool> cases[] = {
-        {"1", dword(1), true},           {"5", dword(5), false},          {"-1", dword(-1), false},
-        {"0", dword(0), false},          {"text 1", text("1"), true},     {"text ' 1 '", text(" 1 "), true},
-        {"text 0.6", text("0.6"), true}, {"text 2", text("2"), false},
+        {"1", dword(1), true},
+        {"5", dword(5), false},
+        {"-1", dword(-1), false},
+        {"0", dword(0), false},
+        {"text 1", text("1"), true},
+        {"text ' 1 '", text(" 1 "), true},
+        {"text 0.6", text("0.6"), true},
+        {"text 2", text("2"), false},
         {"big-endian 1", {reg::type::DwordBigEndian, QByteArray("\0\0\0\1", 4)}, true},
     };
     for (const auto& [what, value, expected] : cases) {
-        ASSERT_TRUE(reg::writeValue(reg::Root::CurrentUser, kSection, QStringLiteral("ShowGridLines"), value).ok());
+        ASSERT_TRUE(
+            reg::writeValue(reg::Root::CurrentUser, kSection, QStringLiteral("ShowGridLines"), value).ok());
         EXPECT_EQ(load()->ShowGridLines(), expected) << what;
     }
 }
@@ -136,10 +142,13 @@ TEST_F(ConfigurationTest, AValueWithoutANumberKeepsWhatIsHeld) {
     auto c = load();
     ASSERT_TRUE(c->ShowStatusBar());
     for (const reg::Value& unreadable :
-         {reg::Value{reg::type::Text, QByteArray("yes\0", 4)}, reg::Value{reg::type::Binary, QByteArray("\1\0\0\0", 4)},
-          reg::Value{reg::type::Text, QByteArray()}, reg::Value{reg::type::Text, QByteArray("99999999999\0", 12)}}) {
+         {reg::Value{reg::type::Text, QByteArray("yes\0", 4)},
+          reg::Value{reg::type::Binary, QByteArray("\1\0\0\0", 4)}, reg::Value{reg::type::Text, QByteArray()},
+          reg::Value{reg::type::Text, QByteArray("99999999999\0", 12)}}) {
         for (const char* name : {"ShowStatusBar", "NavbarWidth"})
-            ASSERT_TRUE(reg::writeValue(reg::Root::CurrentUser, kSection, QString::fromLatin1(name), unreadable).ok());
+            ASSERT_TRUE(
+                reg::writeValue(reg::Root::CurrentUser, kSection, QString::fromLatin1(name), unreadable)
+                    .ok());
         c->Reload();
         EXPECT_TRUE(c->ShowStatusBar()) << unreadable.data.toStdString();
         EXPECT_EQ(c->NavbarWidth(), 3000) << unreadable.data.toStdString();
@@ -157,7 +166,8 @@ TEST_F(ConfigurationTest, ImportBetaSettingsReadsOneOrTwoAndWritesThemBack) {
         EXPECT_EQ(savedUser("ImportBetaSettings"), expected ? 1 : 2) << stored;
     }
     // Missing, or not a number: true.
-    ASSERT_TRUE(reg::deleteValue(reg::Root::CurrentUser, kSection, QStringLiteral("ImportBetaSettings")).ok());
+    ASSERT_TRUE(
+        reg::deleteValue(reg::Root::CurrentUser, kSection, QStringLiteral("ImportBetaSettings")).ok());
     EXPECT_TRUE(load()->ImportBetaSettings());
     putUserText("ImportBetaSettings", "no");
     EXPECT_TRUE(load()->ImportBetaSettings());
@@ -323,7 +333,8 @@ TEST_F(ConfigurationTest, AFailedMachineWriteStillSavesTheUsersValuesAndIsReport
         FAIL() << "the machine-wide failure was not passed on";
     } catch (const ComError& e) {
         EXPECT_EQ(e.number(), 26001);
-        EXPECT_EQ(e.description(), QStringLiteral("Failed to create registry Key: 'SOFTWARE\\Varnholt\\Tarnwick"));
+        EXPECT_EQ(e.description(),
+                  QStringLiteral("Failed to create registry Key: 'SOFTWARE\\Varnholt\\Tarnwick"));
     }
     EXPECT_EQ(savedUser("ShowGridLines"), 1);
     EXPECT_EQ(savedUser("ImportBetaSettings"), 1) << "the user's values were written to the last";

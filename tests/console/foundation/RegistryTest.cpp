@@ -43,7 +43,8 @@ protected:
     }
 
     static QString source() {
-        return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".Registry");
+        return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+               QStringLiteral(".Registry");
     }
 
     Registry r_;
@@ -135,7 +136,8 @@ TEST_F(RegistryTest, DwordsTakeSixteenAndThirtyTwoBitIntegersOnly) {
     EXPECT_EQ(stored(QStringLiteral("B")).data, QByteArray("\x00\x00\x01\x00", 4));
 
     // A Boolean (or any other kind of value) writes nothing, and that is no failure.
-    for (const QVariant& other : {QVariant(true), QVariant(1.0), QVariant(QStringLiteral("1")), QVariant(qint64(1))}) {
+    for (const QVariant& other :
+         {QVariant(true), QVariant(1.0), QVariant(QStringLiteral("1")), QVariant(qint64(1))}) {
         EXPECT_EQ(write(QStringLiteral("Flag"), Registry::REG_DWORD, other).number(), 0);
         reg::Value v;
         EXPECT_EQ(reg::readValue(reg::Root::CurrentUser, kSection, QStringLiteral("Flag"), &v).status,
@@ -147,7 +149,8 @@ TEST_F(RegistryTest, DwordsTakeSixteenAndThirtyTwoBitIntegersOnly) {
 TEST_F(RegistryTest, BinaryTakesBytesOnly) {
     EXPECT_EQ(write(QStringLiteral("Raw"), Registry::REG_BINARY, QByteArray("\0\1\2", 3)).number(), 0);
     EXPECT_EQ(stored(QStringLiteral("Raw")).type, reg::type::Binary);
-    EXPECT_EQ(write(QStringLiteral("Raw2"), Registry::REG_BINARY, QVariant(5)).number(), Registry::ErrRegistry);
+    EXPECT_EQ(write(QStringLiteral("Raw2"), Registry::REG_BINARY, QVariant(5)).number(),
+              Registry::ErrRegistry);
 }
 
 TEST_F(RegistryTest, WriteFailuresRaiseWithTheirExactTexts) {
@@ -178,7 +181,8 @@ TEST_F(RegistryTest, WriteFailuresRaiseWithTheirExactTexts) {
         FAIL() << "no error";
     } catch (const ComError& c) {
         EXPECT_EQ(c.number(), 26001);
-        EXPECT_EQ(c.description(), QStringLiteral("Failed to create registry Key: 'SOFTWARE\\Varnholt\\Tarnwick"));
+        EXPECT_EQ(c.description(),
+                  QStringLiteral("Failed to create registry Key: 'SOFTWARE\\Varnholt\\Tarnwick"));
     }
 
     // A root the class does not know.
@@ -193,8 +197,9 @@ TEST_F(RegistryTest, WriteFailuresRaiseWithTheirExactTexts) {
         unknown.setValue(QStringLiteral("z"));
         FAIL() << "no error";
     } catch (const ComError& c) {
-        EXPECT_EQ(c.description(), QStringLiteral("Failed to set registry value Key: '0',Section: 'X',Key: 'Y' to "
-                                                  "value: 'z'"));
+        EXPECT_EQ(c.description(),
+                  QStringLiteral("Failed to set registry value Key: '0',Section: 'X',Key: 'Y' to "
+                                 "value: 'z'"));
     }
 }
 
@@ -229,7 +234,8 @@ TEST_F(RegistryTest, EnumeratesAndDeletes) {
     } catch (const ComError& e) {
         EXPECT_EQ(e.number(), 26001);
         EXPECT_EQ(e.description(),
-                  QStringLiteral("Failed to delete registry Key: '-2147483647',Section: 'SOFTWARE\\Varnholt\\Tarnwick"));
+                  QStringLiteral(
+                      "Failed to delete registry Key: '-2147483647',Section: 'SOFTWARE\\Varnholt\\Tarnwick"));
     }
     r_.setSectionKey(kSection + QStringLiteral("\\Gone"));
     try {
@@ -260,10 +266,12 @@ TEST_F(RegistryTest, FileAssociationsAreWrittenUnderTheClasses) {
               QStringLiteral("\"/opt/tw/bin/tarnwick\" /p \"%1\""));
     EXPECT_EQ(text(QStringLiteral("Tarnwick.List\\shell\\add")), QStringLiteral("&Install twl"));
     EXPECT_FALSE(reg::keyExists(reg::Root::ClassesRoot, QStringLiteral("Tarnwick.List\\shell\\new")));
-    EXPECT_EQ(text(QStringLiteral("Tarnwick.List\\DefaultIcon")), QStringLiteral("\"/opt/tw/bin/tarnwick\",0"));
+    EXPECT_EQ(text(QStringLiteral("Tarnwick.List\\DefaultIcon")),
+              QStringLiteral("\"/opt/tw/bin/tarnwick\",0"));
 
-    r.CreateAdditionalEXEAssociations(QStringLiteral("Tarnwick.List"),
-                                      {QStringLiteral("check"), QStringLiteral("&Check"), QStringLiteral("x")});
+    r.CreateAdditionalEXEAssociations(
+        QStringLiteral("Tarnwick.List"),
+        {QStringLiteral("check"), QStringLiteral("&Check"), QStringLiteral("x")});
     EXPECT_EQ(text(QStringLiteral("Tarnwick.List\\shell\\check\\command")), QStringLiteral("x"));
     const auto errorOf = [&](const QString& cls, const QStringList& items) {
         try {

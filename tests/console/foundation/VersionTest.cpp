@@ -12,8 +12,11 @@ TEST(Version, ReadsTheStampOfAFileInAFolder) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     };
-    put("stamped.so", QByteArray("\x7f" "ELF...") + "TARNWICK_FILE_" + "VERSION=1.03.0.0180" + '\0' + "...");
-    put("plain.so", QByteArray("\x7f" "ELF... no stamp here"));
+    put("stamped.so", QByteArray("\x7f"
+                                 "ELF...") +
+                          "TARNWICK_FILE_" + "VERSION=1.03.0.0180" + '\0' + "...");
+    put("plain.so", QByteArray("\x7f"
+                               "ELF... no stamp here"));
 
     EXPECT_EQ(Version::GetVersion(dir.path(), QStringLiteral("stamped.so")), QStringLiteral("1.3.0.180"));
     EXPECT_EQ(Version::GetVersion(dir.path(), QStringLiteral("plain.so")), QStringLiteral("0.0.0.0"));

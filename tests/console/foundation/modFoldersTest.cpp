@@ -36,11 +36,11 @@ TEST_F(FolderTest, FileExistsAnswersForPlainFilesOnly) {
         {"[x].tab", true},
         {".hiddenfolder/inside.tab", true}, // only the file's own name counts
         {"missing.tab", false},
-        {"empty", false},                   // a folder is not a file
-        {".hidden.tab", false},             // nor is a hidden file
+        {"empty", false},       // a folder is not a file
+        {".hidden.tab", false}, // nor is a hidden file
         {"dangling.tab", false},
         {"phonebook.tab/", false},
-        {"*.tab", true},                    // wildcards: does any plain file match?
+        {"*.tab", true}, // wildcards: does any plain file match?
         {"phone????.tab", true},
         {"*.tabs", false},
         {".hidden*", false},
@@ -55,7 +55,8 @@ TEST_F(FolderTest, FileExistsAnswersForPlainFilesOnly) {
 
 TEST_F(FolderTest, FolderExistsAppendsTheSeparatorToTheCallersPath) {
     const std::pair<const char*, bool> cases[] = {
-        {"empty", true}, {"empty/", true}, {".hiddenfolder", true}, {"missing", false}, {"phonebook.tab", false},
+        {"empty", true},    {"empty/", true},         {".hiddenfolder", true},
+        {"missing", false}, {"phonebook.tab", false},
     };
     for (const auto& [name, exists] : cases) {
         QString path = at(name);

@@ -48,7 +48,8 @@ TEST_F(RegistryStoreTest, MissingKeyAndMissingValueAreDifferentAnswers) {
 
     ASSERT_TRUE(createKey(Root::CurrentUser, kKey).ok());
     EXPECT_TRUE(keyExists(Root::CurrentUser, kKey));
-    EXPECT_TRUE(keyExists(Root::CurrentUser, QStringLiteral("SOFTWARE\\Varnholt"))) << "keys above are created";
+    EXPECT_TRUE(keyExists(Root::CurrentUser, QStringLiteral("SOFTWARE\\Varnholt")))
+        << "keys above are created";
     EXPECT_TRUE(keyExists(Root::CurrentUser, QString())) << "the root always exists";
     EXPECT_EQ(readValue(Root::CurrentUser, kKey, QStringLiteral("A"), &v).status, Status::ValueNotFound);
     EXPECT_FALSE(keyExists(Root::LocalMachine, kKey)) << "the roots are separate stores";
@@ -85,10 +86,11 @@ TEST_F(RegistryStoreTest, ValuesOfEveryTypeComeBackByteForByte) {
 }
 
 TEST_F(RegistryStoreTest, NamesIgnoreLetterCaseAndKeepTheirOwn) {
-    ASSERT_TRUE(writeValue(Root::CurrentUser, kKey, QStringLiteral("NavbarWidth"), {type::Dword, "1234"}).ok());
-    ASSERT_TRUE(writeValue(Root::CurrentUser, kKey.toLower(), QStringLiteral("NAVBARWIDTH"),
-                           {type::Dword, "5678"})
-                    .ok());
+    ASSERT_TRUE(
+        writeValue(Root::CurrentUser, kKey, QStringLiteral("NavbarWidth"), {type::Dword, "1234"}).ok());
+    ASSERT_TRUE(
+        writeValue(Root::CurrentUser, kKey.toLower(), QStringLiteral("NAVBARWIDTH"), {type::Dword, "5678"})
+            .ok());
     Value v;
     ASSERT_TRUE(readValue(Root::CurrentUser, kKey.toUpper(), QStringLiteral("navbarwidth"), &v).ok());
     EXPECT_EQ(v.data, QByteArray("5678"));
@@ -141,7 +143,8 @@ TEST_F(RegistryStoreTest, EveryChangeStartsFromTheFileAsItIsNow) {
 TEST_F(RegistryStoreTest, ADamagedStoreIsNeverOverwritten) {
     for (const QByteArray& damaged :
          {QByteArray("not a store at all\n"), QByteArray("TARNWICK-REGISTRY 1\n[SOFTWARE\nA=4:1\n"),
-          QByteArray("TARNWICK-REGISTRY 1\n[SOFTWARE]\nA=4:%0\n"), QByteArray("TARNWICK-REGISTRY 1\nA=x:1\n")}) {
+          QByteArray("TARNWICK-REGISTRY 1\n[SOFTWARE]\nA=4:%0\n"),
+          QByteArray("TARNWICK-REGISTRY 1\nA=x:1\n")}) {
         ASSERT_TRUE(createKey(Root::CurrentUser, QStringLiteral("SOFTWARE")).ok());
         put(userFile_, damaged);
         EXPECT_FALSE(keyExists(Root::CurrentUser, QStringLiteral("SOFTWARE"))) << damaged.toStdString();

@@ -33,8 +33,8 @@ TEST(InstallationFolders, SystemInstallUsesTheSystemFoldersAndAnyOtherPrefixItsO
         {"/usr/local/bin", "/usr/local", "/usr/local/etc", "/usr/local/var/lib"},
         {"/opt/tarnwick/bin/", "/opt/tarnwick", "/opt/tarnwick/etc", "/opt/tarnwick/var/lib"},
         {"/home/ann/.local/bin", "/home/ann/.local", "/home/ann/.local/etc", "/home/ann/.local/var/lib"},
-        {"/home/ann/src/tarnwick/build/bin", "/home/ann/src/tarnwick/build", "/home/ann/src/tarnwick/build/etc",
-         "/home/ann/src/tarnwick/build/var/lib"},
+        {"/home/ann/src/tarnwick/build/bin", "/home/ann/src/tarnwick/build",
+         "/home/ann/src/tarnwick/build/etc", "/home/ann/src/tarnwick/build/var/lib"},
         // Programs not in a "bin" folder: the folder itself is the installation.
         {"/opt/tarnwick", "/opt/tarnwick", "/opt/tarnwick/etc", "/opt/tarnwick/var/lib"},
     };
@@ -97,8 +97,8 @@ TEST(FileVersion, FilesWithoutAUsableStampGiveZeros) {
         {"just some bytes", "0.0.0.0"},
         {"", "0.0.0.0"},
         {marker + "1.2.3" + '\0', "0.0.0.0"},       // three parts
-        {marker + "1.2.3.4", "0.0.0.0"},             // not terminated
-        {marker + "1.2.3.65536" + '\0', "0.0.0.0"},  // a part beyond 16 bits
+        {marker + "1.2.3.4", "0.0.0.0"},            // not terminated
+        {marker + "1.2.3.65536" + '\0', "0.0.0.0"}, // a part beyond 16 bits
         {marker + "1.2.x.4" + '\0', "0.0.0.0"},
         {marker + "1.2.3.4.5" + '\0', "0.0.0.0"},
         // A broken stamp does not hide a good one further on.
