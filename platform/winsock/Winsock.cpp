@@ -183,7 +183,7 @@ struct Lookups {
     QMutex mutex;
     QHash<LookupHandle, std::shared_ptr<LookupJob>> pending;
     LookupHandle next = 1;
-    testing::Resolver resolver;
+    seam::Resolver resolver;
 };
 
 Lookups& lookups() {
@@ -214,7 +214,7 @@ int systemResolve(const QByteArray& name, HostEntry* out) {
 }
 
 void runLookup(std::shared_ptr<LookupJob> job) {
-    testing::Resolver resolver;
+    seam::Resolver resolver;
     {
         auto& l = lookups();
         QMutexLocker lock(&l.mutex);
@@ -703,7 +703,7 @@ int GetHostByAddr(quint32 address, QByteArray* name) {
     return 0;
 }
 
-namespace testing {
+namespace seam {
 
 void SetMaxSendChunk(int bytes) { service().maxSendChunk.store(bytes > 0 ? bytes : 0); }
 
@@ -715,6 +715,6 @@ void SetResolver(Resolver resolver) {
 
 void FailNextStartup(int error) { service().failStartup.store(error); }
 
-} // namespace testing
+} // namespace seam
 
 } // namespace platform::winsock

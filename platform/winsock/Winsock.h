@@ -171,7 +171,7 @@ int PendingLookups();
 int GetHostByAddr(quint32 address, QByteArray* name);
 
 // Seams for tests.
-namespace testing {
+namespace seam {
 // Each Send hands at most this many bytes to the network (0: no limit), like a stack with a small
 // send buffer.
 void SetMaxSendChunk(int bytes);
@@ -181,6 +181,6 @@ using Resolver = std::function<int(const QByteArray& name, HostEntry* out)>;
 void SetResolver(Resolver resolver);
 // The next Startup fails with this code (0: no failure).
 void FailNextStartup(int error);
-} // namespace testing
+} // namespace seam
 
 } // namespace platform::winsock
