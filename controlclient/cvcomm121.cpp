@@ -3,12 +3,13 @@
 // library is reached through it.
 #include "ZARivovi.h"
 
-#include <cstring>
+#include <strings.h>
 
 extern "C" TW_EXPORT bool twCreateObject(const char* className, platform::com::ObjectPtr* out) {
     if (!className || !out)
         return false;
-    if (std::strcmp(className, "ZARivovi") == 0) {
+    // Class names compare without regard to letter case, as class names do everywhere else.
+    if (strcasecmp(className, "ZARivovi") == 0) {
         *out = std::make_shared<cvcomm121::ZARivovi>();
         return true;
     }

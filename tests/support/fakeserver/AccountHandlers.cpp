@@ -30,15 +30,21 @@ Reply list(const QList<QByteArray>& lines) {
     return Reply::text(reply + ".\r\n");
 }
 
-// Filters as the server takes them: "*" and "?" wildcards, no letter case; empty or missing
+// A filter as the server takes it: "*" and "?" wildcards, no letter case; empty or missing
 // matches everything.
-bool matches(const QString& filter, const QString& name) {
-    if (filter.isEmpty() || filter == QLatin1String("*"))
-        return true;
-    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(filter),
-                                QRegularExpression::CaseInsensitiveOption);
-    return re.match(name).hasMatch();
-}
+class Filter {
+public:
+    explicit Filter(const QString& filter) : all_(filter.isEmpty() || filter == QLatin1String("*")) {
+        if (!all_)
+            re_ = QRegularExpression(QRegularExpression::wildcardToRegularExpression(filter),
+                                     QRegularExpression::CaseInsensitiveOption);
+    }
+    bool matches(const QString& name) const { return all_ || re_.match(name).hasMatch(); }
+
+private:
+    bool all_;
+    QRegularExpression re_;
+};
 
 bool isPattern(const QString& filter) {
     return filter.isEmpty() || filter.contains(QLatin1Char('*')) || filter.contains(QLatin1Char('?'));
@@ -65,10 +71,10 @@ void dropExternalAliasesOf(AccountData& data, const std::function<bool(const QSt
 }
 
 Reply domainList(Session& session, const Request& request) {
-    const QString filter = text(request.field(1));
+    const Filter filter(text(request.field(1)));
     QList<QByteArray> lines;
     for (const FakeDomain& d : session.state().accounts.domains)
-        if (matches(filter, d.name))
+        if (filter.matches(d.name))
             lines << quoted(d.name);
     return list(lines);
 }
@@ -111,12 +117,13 @@ Reply userList(Session& session, const Request& request) {
     AccountData& data = session.state().accounts;
     if (!isPattern(domainFilter) && !data.domain(domainFilter))
         return known(session, Known::DomainNotFound);
+    const Filter domains(domainFilter), users(userFilter);
     QList<QByteArray> lines;
     for (const FakeDomain& d : data.domains) {
-        if (!matches(domainFilter, d.name))
+        if (!domains.matches(d.name))
             continue;
         for (const FakeMailbox& m : d.mailboxes)
-            if (matches(userFilter, m.name))
+            if (users.matches(m.name))
                 lines << quoted(d.name) + '\t' + quoted(m.name) + '\t' + quoted(m.password) + '\t' + quoted(m.type);
     }
     return list(lines);
@@ -179,10 +186,10 @@ Reply userPasswd(Session& session, const Request& request) {
 Reply exAliasList(Session& session, const Request& request) {
     if (request.fields.size() != 2)
         return known(session, Known::BadSyntax);
-    const QString filter = text(request.field(1));
+    const Filter filter(text(request.field(1)));
     QList<QByteArray> lines;
     for (const FakeExternalAlias& a : session.state().accounts.externalAliases) {
-        if (!matches(filter, a.local))
+        if (!filter.matches(a.local))
             continue;
         const QStringList remote = a.remote.split(QLatin1Char('@'));
         const QStringList local = a.local.split(QLatin1Char('@'));
