@@ -1,6 +1,14 @@
 #pragma once
 
+#include "AccountData.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <memory>
+
+class QTemporaryDir;
 
 namespace twtest {
 
@@ -12,6 +20,8 @@ struct ServerState {
     QString hostName = QStringLiteral("fake.corvane.test");
     QString rootDir;                          // the server's root folder (file commands)
     QString stamp;                            // greeting time stamp; empty: a fresh one per connection
+    AccountData accounts;                     // domains, mailboxes, external aliases
+    std::shared_ptr<QTemporaryDir> scratchRoot; // the root folder while rootDir names none
 };
 
 } // namespace twtest
