@@ -6,8 +6,7 @@
 #include <strings.h>
 
 extern "C" TW_EXPORT bool twCreateObject(const char* className, platform::com::ObjectPtr* out) {
-    if (!className || !out)
-        return false;
+    if (!className || !out) return false;
     // Class names compare without regard to letter case, as class names do everywhere else.
     if (strcasecmp(className, "ZARivovi") == 0) {
         *out = std::make_shared<cvcomm121::ZARivovi>();

@@ -42,15 +42,13 @@ QString DomainListReply(int n) {
     return reply + QStringLiteral(".\r\n");
 }
 
-template <class Collection>
-std::shared_ptr<Collection> Fresh(const std::shared_ptr<ScriptedCommands>& cmd) {
+template <class Collection> std::shared_ptr<Collection> Fresh(const std::shared_ptr<ScriptedCommands>& cmd) {
     auto c = std::make_shared<Collection>();
     c->SetCommands(cmd);
     return c;
 }
 
-template <class Collection>
-void RunRefresh(benchmark::State& state, const QString& reply) {
+template <class Collection> void RunRefresh(benchmark::State& state, const QString& reply) {
     const auto n = state.range(0);
     auto cmd = std::make_shared<ScriptedCommands>();
     cmd->defaultReply = reply;
@@ -63,8 +61,7 @@ void RunRefresh(benchmark::State& state, const QString& reply) {
         collection->RefreshList();
         benchmark::DoNotOptimize(collection->Count());
         state.PauseTiming();
-        if (collection->Count() != n)
-            state.SkipWithError("the list was not read whole");
+        if (collection->Count() != n) state.SkipWithError("the list was not read whole");
         collection.reset();
         state.ResumeTiming();
     }
@@ -116,8 +113,7 @@ struct Loopback {
     std::shared_ptr<ZARivovi> root;
 };
 
-template <class Make>
-void RunOverLoopback(benchmark::State& state, bool mailboxes, Make make) {
+template <class Make> void RunOverLoopback(benchmark::State& state, bool mailboxes, Make make) {
     const auto n = state.range(0);
     Loopback loopback{mailboxes ? int(n) : 0, mailboxes ? 1 : int(n)};
     if (!loopback.root->Response().isEmpty()) {
@@ -131,8 +127,7 @@ void RunOverLoopback(benchmark::State& state, bool mailboxes, Make make) {
         state.ResumeTiming();
         collection->RefreshList();
         state.PauseTiming();
-        if (collection->Count() != n)
-            state.SkipWithError("the list was not read whole");
+        if (collection->Count() != n) state.SkipWithError("the list was not read whole");
         collection.reset();
         state.ResumeTiming();
     }
@@ -166,17 +161,31 @@ void BM_DomainsRefreshListOverLoopback(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_UsersRefreshListOverLoopback)
-    ->Arg(25000)->Arg(50000)->Arg(100000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_DomainsRefreshListOverLoopback)
-    ->Arg(5000)->Arg(10000)->Arg(20000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_UsersRefreshList)
-    ->Arg(12500)->Arg(25000)->Arg(50000)->Arg(100000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    ->Arg(12500)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_DomainsRefreshList)
-    ->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 int main(int argc, char** argv) {
     // Keep freed memory in the process: otherwise each run hands the last run's items back to
@@ -186,8 +195,7 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

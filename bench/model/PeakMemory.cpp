@@ -24,8 +24,7 @@ std::atomic<long long> current{0};
 std::atomic<long long> peak{0};
 
 void Added(void* p) {
-    if (!p || !counting.load(std::memory_order_relaxed))
-        return;
+    if (!p || !counting.load(std::memory_order_relaxed)) return;
     const long long size = static_cast<long long>(malloc_usable_size(p));
     const long long now = current.fetch_add(size, std::memory_order_relaxed) + size;
     long long seen = peak.load(std::memory_order_relaxed);
@@ -81,8 +80,7 @@ void* aligned_alloc(size_t alignment, size_t size) {
 
 int posix_memalign(void** out, size_t alignment, size_t size) {
     void* p = memalign(alignment, size);
-    if (!p)
-        return ENOMEM;
+    if (!p) return ENOMEM;
     *out = p;
     return 0;
 }

@@ -50,13 +50,11 @@ std::shared_ptr<_DomainAliases> Domain::DomainAliases() const {
 
 void Domain::SetDomainName(const QString& domainName) {
     domainName_ = domainName;
-    if (children_)
-        children_->SetDomainName(domainName);
+    if (children_) children_->SetDomainName(domainName);
 }
 
 void Domain::SetCommands(std::shared_ptr<_Commands> commands) {
-    if (children_)
-        children_->SetCommands(commands);
+    if (children_) children_->SetCommands(commands);
     ServerItem::SetCommands(std::move(commands));
 }
 

@@ -16,8 +16,7 @@ void Domains::RefreshList() {
     // A line is one domain name in double quotes. A line too short to hold the quotes is no
     // entry and is passed over.
     ReadList(reply, [this](QStringView line) -> std::shared_ptr<Domain> {
-        if (line.size() < 2)
-            return nullptr;
+        if (line.size() < 2) return nullptr;
         return NewDomain(modCVComm::ToKeyForm(line.sliced(1, line.size() - 2).toString()));
     });
 }

@@ -13,8 +13,7 @@ namespace cvcomm121 {
 //
 // The list holds the items as their published interface, so an enumeration hands out a copy of
 // it that costs nothing until the set changes.
-template <class ItemIface, class ItemImpl>
-class ItemSet {
+template <class ItemIface, class ItemImpl> class ItemSet {
 public:
     using IfacePtr = std::shared_ptr<ItemIface>;
     using ImplPtr = std::shared_ptr<ItemImpl>;
@@ -28,8 +27,7 @@ public:
     // Adds the item under key unless the key is held; false when it was held (the set is unchanged).
     bool insertIfAbsent(const QString& key, ImplPtr item) {
         QString folded = fold(key);
-        if (index_.contains(folded))
-            return false;
+        if (index_.contains(folded)) return false;
         index_.insert(std::move(folded), item);
         order_.append(std::move(item));
         return true;
@@ -50,8 +48,7 @@ public:
     // Drops the item under key; false when none is held.
     bool remove(const QString& key) {
         const auto it = index_.constFind(fold(key));
-        if (it == index_.cend())
-            return false;
+        if (it == index_.cend()) return false;
         order_.removeAt(positionOf(it.value().get()));
         index_.erase(it);
         return true;
@@ -73,8 +70,7 @@ private:
     qsizetype positionOf(const ItemImpl* item) const {
         const ItemIface* wanted = item;
         for (qsizetype i = 0; i < order_.size(); ++i)
-            if (order_[i].get() == wanted)
-                return i;
+            if (order_[i].get() == wanted) return i;
         Q_UNREACHABLE();
         return -1;
     }

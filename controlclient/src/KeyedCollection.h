@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ItemSet.h"
-#include "OwnerLink.h"
 #include "ObjectModel.h"
+#include "OwnerLink.h"
 #include "controlclient/shared/modCVComm.h"
 #include "platform/com/ComError.h"
 
@@ -27,8 +27,7 @@ namespace cvcomm121 {
 //
 // The Commands calls wait in the event loop, so other code of the caller runs meanwhile; the
 // caller holds its reference to the collection for the length of the call.
-template <class Iface, class ItemImpl>
-class KeyedCollection : public OwnerLink<Iface> {
+template <class Iface, class ItemImpl> class KeyedCollection : public OwnerLink<Iface> {
 public:
     using ItemIface = typename Iface::ItemType;
     using ItemIfacePtr = std::shared_ptr<ItemIface>;
@@ -61,8 +60,7 @@ protected:
     // keeps an earlier failure through its refreshes.
     void BeginRefresh(bool clearResponse = true) {
         items_.clear();
-        if (clearResponse)
-            response_.clear();
+        if (clearResponse) response_.clear();
     }
 
     // Refresh steps 4 to 9 on the reply of the list command. makeItem(QStringView line) returns
@@ -70,8 +68,7 @@ protected:
     // the collection reads, or one the collection does not keep). The first line with a key
     // wins; later lines with the same key (letter case aside) are dropped. False when the reply
     // failed: it is then in Response and Refreshed keeps its value.
-    template <class MakeItem>
-    bool ReadList(const QString& reply, MakeItem&& makeItem) {
+    template <class MakeItem> bool ReadList(const QString& reply, MakeItem&& makeItem) {
         if (objectmodel::ReplyFailed(reply)) {
             response_ = reply;
             return false;
@@ -91,8 +88,7 @@ protected:
     // and is returned. The server holds the entry now, so an item held under the same key
     // (letter case aside) is replaced in its place rather than the success turned into an
     // error. Any other reply goes to Response and nothing is returned.
-    template <class MakeItem>
-    ItemIfacePtr FinishAdd(const QString& reply, MakeItem&& makeItem) {
+    template <class MakeItem> ItemIfacePtr FinishAdd(const QString& reply, MakeItem&& makeItem) {
         if (!objectmodel::WriteAccepted(reply)) {
             response_ = reply;
             return nullptr;
@@ -105,7 +101,9 @@ protected:
     // Remove step 3: once the server has accepted the deletion the key is dropped; a key that
     // is not held is no error then, the entry is gone either way. Otherwise the reply goes to
     // Response and the item stays.
-    void FinishRemove(const QString& reply, const QString& key) { FinishRemove(objectmodel::WriteAccepted(reply), reply, key); }
+    void FinishRemove(const QString& reply, const QString& key) {
+        FinishRemove(objectmodel::WriteAccepted(reply), reply, key);
+    }
     // The same for the few deletions that count any reply not beginning with "-" as accepted.
     void FinishRemove(bool accepted, const QString& reply, const QString& key) {
         if (accepted)
@@ -117,8 +115,7 @@ protected:
     // The item under key, which the caller passes in key form; error 5 when none is held.
     ItemImplPtr ItemOrRaise(const QString& key, const char* member = "Item") const {
         ItemImplPtr item = items_.find(key);
-        if (!item)
-            platform::com::RaiseRuntimeError(platform::com::err::InvalidCall, this->source(member));
+        if (!item) platform::com::RaiseRuntimeError(platform::com::err::InvalidCall, this->source(member));
         return item;
     }
 

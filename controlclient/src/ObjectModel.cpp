@@ -21,16 +21,12 @@ QStringView StripQuotesView(QStringView field, bool bAngleBrackets) {
         ++b;
     while (e > b && field[e - 1] == u' ')
         --e;
-    if (b == e)
-        return {};
+    if (b == e) return {};
     const QChar open = bAngleBrackets ? u'<' : u'"';
     const QChar close = bAngleBrackets ? u'>' : u'"';
-    if (e - b > 1 && field[b] == open)
-        ++b;
-    if (e - b > 1 && field[e - 1] == close)
-        --e;
-    if (e - b == 1 && (field[b] == open || field[b] == close))
-        return {};
+    if (e - b > 1 && field[b] == open) ++b;
+    if (e - b > 1 && field[e - 1] == close) --e;
+    if (e - b == 1 && (field[b] == open || field[b] == close)) return {};
     return field.sliced(b, e - b);
 }
 
@@ -43,17 +39,14 @@ QString NameField(const QList<QStringView>& fields, qsizetype i) {
 }
 
 QString CallerKeyForm(const QString& text) {
-    if (text.startsWith(u'{'))
-        return text;
+    if (text.startsWith(u'{')) return text;
     return modCVComm::ToKeyForm(text);
 }
 
 bool IsSafePathPart(const QString& part) {
-    if (part.isEmpty() || part == u"." || part == u"..")
-        return false;
+    if (part.isEmpty() || part == u"." || part == u"..") return false;
     for (QChar c : part)
-        if (c == u'\\' || c == u'/' || c.isNull())
-            return false;
+        if (c == u'\\' || c == u'/' || c.isNull()) return false;
     return true;
 }
 

@@ -25,15 +25,13 @@ bool ReplyFailed(const QString& reply);
 
 // Calls lineFn(QStringView line) for each data line of a list reply, in order, without its
 // CR LF. Empty lines inside the list are passed on too. The views die with the call.
-template <class LineFn>
-void ForEachListLine(QString reply, LineFn&& lineFn) {
+template <class LineFn> void ForEachListLine(QString reply, LineFn&& lineFn) {
     modCVComm::StripListFrame(reply);
     const QStringView body(reply);
     qsizetype start = 0;
     for (;;) {
         const qsizetype end = body.indexOf(u"\r\n", start);
-        if (end < 0)
-            break; // the part after the last CR LF is always empty
+        if (end < 0) break; // the part after the last CR LF is always empty
         lineFn(body.sliced(start, end - start));
         start = end + 2;
     }

@@ -15,8 +15,7 @@ namespace cvcomm121 {
 //
 // Iface is the object's published interface; the object publishes Domain and UserName itself
 // where its interface has them.
-template <class Iface>
-class OwnerLink : public Iface {
+template <class Iface> class OwnerLink : public Iface {
 public:
     void SetCommands(std::shared_ptr<_Commands> commands) { commands_ = std::move(commands); }
     const std::shared_ptr<_Commands>& GetCommands() const { return commands_; }

@@ -12,8 +12,7 @@ namespace cvcomm121 {
 // The part that every item with a Response of its own shares: the stored failure text and the
 // shared Commands object for the items that send commands themselves. Iface is the item's
 // published interface, which declares Response and ResetResponse.
-template <class Iface>
-class ServerItem : public Iface {
+template <class Iface> class ServerItem : public Iface {
 public:
     QString Response() const override { return response_; }
     void ResetResponse() override { response_.clear(); }

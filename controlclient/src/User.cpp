@@ -77,19 +77,16 @@ std::shared_ptr<_UserVars> User::UserVars() const {
 
 void User::SetDomain(const QString& domain) {
     domain_ = domain;
-    if (children_)
-        children_->SetDomain(domain);
+    if (children_) children_->SetDomain(domain);
 }
 
 void User::SetUserName(const QString& userName) {
     userName_ = userName;
-    if (children_)
-        children_->SetUserName(userName);
+    if (children_) children_->SetUserName(userName);
 }
 
 void User::SetCommands(std::shared_ptr<_Commands> commands) {
-    if (children_)
-        children_->SetCommands(commands);
+    if (children_) children_->SetCommands(commands);
     ServerItem::SetCommands(std::move(commands));
 }
 
@@ -98,8 +95,7 @@ QString User::MailProcPath() const {
     const QString user = FromKeyForm(userName_);
     // The names come from the server's list or from the caller; neither may lead the path out
     // of the account's folder.
-    if (!objectmodel::IsSafePathPart(domain) || !objectmodel::IsSafePathPart(user))
-        return QString();
+    if (!objectmodel::IsSafePathPart(domain) || !objectmodel::IsSafePathPart(user)) return QString();
     return QStringLiteral("\\domains\\") + domain + u'\\' + user + QStringLiteral("\\mailproc.tab");
 }
 
@@ -111,8 +107,7 @@ void User::SavePassword() {
     ResetResponse();
     const auto cmd = commands();
     const QString reply = cmd->UserPasswd(domain_, userName_, password_);
-    if (!objectmodel::WriteAccepted(reply))
-        response_ = reply;
+    if (!objectmodel::WriteAccepted(reply)) response_ = reply;
 }
 
 void User::GetMailProc() {
@@ -145,8 +140,7 @@ void User::SaveMailProc() {
     const auto cmd = commands();
     const QString reply = cmd->CfgFileSet(path, mailProc_);
     // The file upload counts as done unless the reply says otherwise.
-    if (objectmodel::ReplyFailed(reply))
-        response_ = reply;
+    if (objectmodel::ReplyFailed(reply)) response_ = reply;
 }
 
 void User::GetExternalAlias() {
@@ -161,12 +155,10 @@ void User::GetExternalAlias() {
     QString alias;
     bool first = true;
     objectmodel::ForEachListLine(reply, [&](QStringView line) {
-        if (!first)
-            return;
+        if (!first) return;
         first = false;
         const auto fields = objectmodel::Fields(line);
-        if (fields.size() >= 2)
-            alias = objectmodel::Field(fields, 1) + u'@' + objectmodel::Field(fields, 0);
+        if (fields.size() >= 2) alias = objectmodel::Field(fields, 1) + u'@' + objectmodel::Field(fields, 0);
     });
     externalAlias_ = alias;
     extAliasRefreshed_ = true;
@@ -184,8 +176,7 @@ void User::SetExternalAlias(const QString& sAddress) {
         }
         externalAlias_.clear();
     }
-    if (address.isEmpty())
-        return;
+    if (address.isEmpty()) return;
     const auto cmd = commands();
     const QString reply = cmd->ExternalAliasAdd(LocalAddress(), address);
     if (objectmodel::ReplyFailed(reply))

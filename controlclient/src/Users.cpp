@@ -8,10 +8,8 @@ namespace {
 QString TypeText(QStringView type) {
     static const QString mailbox = QStringLiteral("U");
     static const QString mailingList = QStringLiteral("M");
-    if (type == mailbox)
-        return mailbox;
-    if (type == mailingList)
-        return mailingList;
+    if (type == mailbox) return mailbox;
+    if (type == mailingList) return mailingList;
     return type.toString();
 }
 
@@ -26,8 +24,7 @@ void Users::RefreshList() {
     QString lastDomain, lastDomainKey;
     ReadList(reply, [&](QStringView line) -> std::shared_ptr<User> {
         const auto fields = objectmodel::Fields(line);
-        if (fields.size() < 4)
-            return nullptr;
+        if (fields.size() < 4) return nullptr;
         const QStringView domain = objectmodel::StripQuotesView(fields[0]);
         if (lastDomain.isNull() || domain != lastDomain) {
             lastDomain = domain.toString();

@@ -47,22 +47,18 @@ double LeadingNumber(QStringView text) {
             ++i;
         return i > from;
     };
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
     bool any = digits();
     if (i < text.size() && text[i] == u'.') {
         ++i;
         any = digits() || any;
     }
-    if (!any)
-        return 0;
+    if (!any) return 0;
     qsizetype end = i;
     if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
         ++i;
-        if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-            ++i;
-        if (digits())
-            end = i;
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+        if (digits()) end = i;
     }
     return text.sliced(start, end - start).toString().toDouble();
 }
@@ -70,8 +66,7 @@ double LeadingNumber(QStringView text) {
 } // namespace
 
 ZARivovi::ZARivovi(CommandsFactory factory) : factory_(std::move(factory)) {
-    if (!factory_)
-        factory_ = [] { return std::make_shared<cvcomm121::Commands>(); };
+    if (!factory_) factory_ = [] { return std::make_shared<cvcomm121::Commands>(); };
     CreateChildren();
 }
 
@@ -152,8 +147,7 @@ void ZARivovi::CancelConnect() {
 
 void ZARivovi::CloseConnection(const std::shared_ptr<_Commands>& commands) {
     auto own = std::dynamic_pointer_cast<cvcomm121::Commands>(commands);
-    if (!own)
-        return;
+    if (!own) return;
     CComm& comm = own->Comm();
     comm.Timer().Enabled(false);
     comm.TimerConnect().Enabled(false);
@@ -180,7 +174,7 @@ void ZARivovi::Connect() {
         // connection that a caller would take for a good one.
         CloseConnection(cmd);
         platform::com::RaiseRuntimeError(tokens.size() < 4 ? platform::com::err::SubscriptOutOfRange
-                                                            : platform::com::err::InvalidCall,
+                                                           : platform::com::err::InvalidCall,
                                          QStringLiteral("ZARivovi.Connect"));
     }
     timeStamp_ = tokens[1].mid(1, tokens[1].size() - 2);
@@ -196,10 +190,8 @@ void ZARivovi::Connect() {
         login = QLatin1String(kBadLogin);
     } else {
         login = cmd->Login(userName_, password_, useMD5_ ? timeStamp_ : QString());
-        if (objectmodel::WriteAccepted(login))
-            return;
-        if (login == QLatin1String(kNoConnection))
-            login = QLatin1String(kBadLogin);
+        if (objectmodel::WriteAccepted(login)) return;
+        if (login == QLatin1String(kNoConnection)) login = QLatin1String(kBadLogin);
     }
     response_ = TrimSpaces(login);
     ResetServer();
@@ -215,12 +207,12 @@ void ZARivovi::Disconnect() {
             ResetServer();
             return;
         }
-        if (objectmodel::WriteAccepted(cmd->Quit()))
-            ResetServer();
+        if (objectmodel::WriteAccepted(cmd->Quit())) ResetServer();
     } catch (const platform::com::ComError& e) {
         response_ = QString::number(e.number()) + u' ' + e.description();
     } catch (const std::exception& e) {
-        response_ = QString::number(platform::com::err::InvalidCall) + u' ' + QString::fromLocal8Bit(e.what());
+        response_ =
+            QString::number(platform::com::err::InvalidCall) + u' ' + QString::fromLocal8Bit(e.what());
     }
 }
 
@@ -231,10 +223,8 @@ qint32 ZARivovi::VersionNumber(const QString& version) {
     const double minor = dot < 0 ? 0.0 : LeadingNumber(text.sliced(dot + 1));
     const double value = std::nearbyint(major * 100.0 + minor);
     // A version beyond the range of the result reads as the nearest end of it.
-    if (!(value < double(std::numeric_limits<qint32>::max())))
-        return std::numeric_limits<qint32>::max();
-    if (!(value > double(std::numeric_limits<qint32>::min())))
-        return std::numeric_limits<qint32>::min();
+    if (!(value < double(std::numeric_limits<qint32>::max()))) return std::numeric_limits<qint32>::max();
+    if (!(value > double(std::numeric_limits<qint32>::min()))) return std::numeric_limits<qint32>::min();
     return static_cast<qint32>(value);
 }
 

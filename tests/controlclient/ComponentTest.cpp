@@ -41,7 +41,8 @@ TEST_F(ComponentTest, TheRootObjectIsCreatedByClassNameAndWorks) {
 }
 
 TEST_F(ComponentTest, OnlyTheRootObjectIsCreatableAndAMissingLibraryIsACleanError) {
-    for (const char* name : {"cvcomm121.Domains", "cvcomm121.Commands", "cvcomm121.User", "cvcomm121.UserSearch"})
+    for (const char* name :
+         {"cvcomm121.Domains", "cvcomm121.Commands", "cvcomm121.User", "cvcomm121.UserSearch"})
         EXPECT_EQ(CreateError(name), platform::com::err::CannotCreateObject) << name;
     EXPECT_EQ(CreateError("cvcomm999.ZARivovi"), platform::com::err::CannotCreateObject);
     EXPECT_EQ(CreateError("cvcomm121.zarivovi"), 0);

@@ -210,9 +210,10 @@ TEST_F(ModelTest, PasswordAndMailProcessingFile) {
     cmd->Script("+00101 Send data\r\n"); // any reply that does not begin with "-" counts
     seven->SaveMailProc();
     EXPECT_EQ(seven->Response(), "");
-    EXPECT_EQ(cmd->calls, QStringList({"UserPasswd|a.com|{7up}|new", "CfgFileGet|\\domains\\a.com\\7up\\mailproc.tab",
-                                       "CfgFileGet|\\domains\\a.com\\7up\\mailproc.tab",
-                                       "CfgFileSet|\\domains\\a.com\\7up\\mailproc.tab|\"mailbox\"\r\n"}));
+    EXPECT_EQ(cmd->calls,
+              QStringList({"UserPasswd|a.com|{7up}|new", "CfgFileGet|\\domains\\a.com\\7up\\mailproc.tab",
+                           "CfgFileGet|\\domains\\a.com\\7up\\mailproc.tab",
+                           "CfgFileSet|\\domains\\a.com\\7up\\mailproc.tab|\"mailbox\"\r\n"}));
 }
 
 TEST_F(ModelTest, NamesThatWouldLeaveTheAccountFolderAreNeverSent) {
@@ -262,10 +263,11 @@ TEST_F(ModelTest, ExternalAlias) {
     const auto sent = cmd->calls.size();
     u->SetExternalAlias();
     EXPECT_EQ(cmd->calls.size(), sent);
-    EXPECT_EQ(cmd->calls, QStringList({"ExternalAliasList|joe@a.com", "ExternalAliasList|joe@a.com",
-                                       "ExternalAliasDelete|jsmith@remote.org", "ExternalAliasAdd|joe@a.com|new@remote.org",
-                                       "ExternalAliasDelete|new@remote.org", "ExternalAliasDelete|new@remote.org",
-                                       "ExternalAliasAdd|joe@a.com|third@x.org"}));
+    EXPECT_EQ(cmd->calls,
+              QStringList({"ExternalAliasList|joe@a.com", "ExternalAliasList|joe@a.com",
+                           "ExternalAliasDelete|jsmith@remote.org",
+                           "ExternalAliasAdd|joe@a.com|new@remote.org", "ExternalAliasDelete|new@remote.org",
+                           "ExternalAliasDelete|new@remote.org", "ExternalAliasAdd|joe@a.com|third@x.org"}));
 
     cmd->Script("+00000 OK\r\n.\r\n");
     u->GetExternalAlias();
@@ -295,8 +297,10 @@ TEST_F(ModelTest, SearchBuildsItsArrayWithAnEmptyFirstElement) {
     EXPECT_EQ(results, SearchResults(1));
     EXPECT_EQ(search.Response(), "-99999 NO CONNECTION\r\n");
 
-    cmd->Script(List({"\"a.com\"\t\"joe\"\t\"x\"\t\"U\"", "\"a.com\"\t\"ann\"\t\"x\"", "\"a.com\"\t\"bob\"\t\"x\"\t\"U\""}));
-    EXPECT_EQ(RaisedNumber([&] { search.Search(user, domain, results); }), platform::com::err::SubscriptOutOfRange);
+    cmd->Script(List({"\"a.com\"\t\"joe\"\t\"x\"\t\"U\"", "\"a.com\"\t\"ann\"\t\"x\"",
+                      "\"a.com\"\t\"bob\"\t\"x\"\t\"U\""}));
+    EXPECT_EQ(RaisedNumber([&] { search.Search(user, domain, results); }),
+              platform::com::err::SubscriptOutOfRange);
     ASSERT_EQ(results.size(), 4);
     EXPECT_EQ(results[1].Mailbox, "joe");
     EXPECT_EQ(results[2], SearchResult());

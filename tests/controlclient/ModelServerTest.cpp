@@ -87,10 +87,12 @@ TEST_F(ModelServerTest, DomainsCreatedListedAndDeleted) {
         server.withState([&](ServerState& s) { s.edition = edition; });
         QString again = "A.COM";
         EXPECT_EQ(domains->Add(again), nullptr);
-        EXPECT_EQ(domains->Response(), QString::fromLatin1(twtest::knownReply(twtest::Known::DomainExists, edition)));
+        EXPECT_EQ(domains->Response(),
+                  QString::fromLatin1(twtest::knownReply(twtest::Known::DomainExists, edition)));
         QString missing = "gone.org";
         domains->Remove(missing);
-        EXPECT_EQ(domains->Response(), QString::fromLatin1(twtest::knownReply(twtest::Known::DomainNotFound, edition)));
+        EXPECT_EQ(domains->Response(),
+                  QString::fromLatin1(twtest::knownReply(twtest::Known::DomainNotFound, edition)));
     }
     EXPECT_EQ(domains->Count(), 1);
 }
@@ -113,7 +115,10 @@ TEST_F(ModelServerTest, NamesDifferingInCaseKeepTheFirstAndOtherPositiveRepliesF
 
     // A domain the server takes although the list already holds it (another letter case):
     // the server's success stands and the held entry is replaced.
-    server.withState([](ServerState& s) { s.accounts.domains.removeLast(); s.accounts.domains.removeFirst(); });
+    server.withState([](ServerState& s) {
+        s.accounts.domains.removeLast();
+        s.accounts.domains.removeFirst();
+    });
     QString again = "DUP.com";
     const auto added = domains->Add(again);
     ASSERT_NE(added, nullptr);
@@ -247,7 +252,9 @@ TEST_F(ModelServerTest, SearchAcrossDomains) {
     EXPECT_EQ(results[2], (SearchResult{"jill", "{3b.net}", "y", "M"}));
 
     // A line of fewer than four fields cannot be read.
-    server.scriptReply("USERLIST", Reply::text("+00000 OK\r\n\"a.com\"\t\"joe\"\t\"pw\"\t\"U\"\r\n\"a.com\"\t\"bad\"\r\n.\r\n"));
+    server.scriptReply(
+        "USERLIST",
+        Reply::text("+00000 OK\r\n\"a.com\"\t\"joe\"\t\"pw\"\t\"U\"\r\n\"a.com\"\t\"bad\"\r\n.\r\n"));
     EXPECT_EQ(RaisedNumber([&] { root->UserSearch()->Search(user, domain, results); }),
               platform::com::err::SubscriptOutOfRange);
     EXPECT_EQ(results.value(1).Mailbox, "joe");

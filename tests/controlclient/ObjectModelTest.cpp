@@ -1,8 +1,8 @@
 // The behaviour every collection shares, tried on a small collection of name/value pairs built
 // the way each real collection is built, and on the item set beneath it.
+#include "ObjectModel.h"
 #include "ItemSet.h"
 #include "KeyedCollection.h"
-#include "ObjectModel.h"
 #include "ScriptedCommands.h"
 #include "ServerItem.h"
 #include "cvcomm121/_Collection.h"
@@ -23,7 +23,8 @@ public:
 
 class Pair : public ServerItem<_Pair> {
 public:
-    Pair(QString name, QString value) : ServerItem("Pair"), name_(std::move(name)), value_(std::move(value)) {}
+    Pair(QString name, QString value)
+        : ServerItem("Pair"), name_(std::move(name)), value_(std::move(value)) {}
     QString Name() const override { return name_; }
     QString Value() const override { return value_; }
 
@@ -48,8 +49,7 @@ public:
         const auto cmd = commands();
         ReadList(cmd->SendCustomCommand("LIST", CV_PARSEDATA), [](QStringView line) -> std::shared_ptr<Pair> {
             const auto f = objectmodel::Fields(line);
-            if (f.size() < 2)
-                return nullptr;
+            if (f.size() < 2) return nullptr;
             return std::make_shared<Pair>(objectmodel::NameField(f, 0), objectmodel::Field(f, 1));
         });
     }
@@ -130,7 +130,8 @@ TEST(ItemSetTest, KeepsOrderFindsWithoutCaseAndReplacesInPlace) {
 }
 
 TEST_F(CollectionTest, RefreshReadsTheListInOrderFirstKeyWins) {
-    cmd->Script(List({"\"2006\"\t\"x\"", " \"Joe\" \t\" v \"", "", "short", "\"JOE\"\t\"dup\"", "\"ann\"\t\"1\"\textra"}));
+    cmd->Script(List(
+        {"\"2006\"\t\"x\"", " \"Joe\" \t\" v \"", "", "short", "\"JOE\"\t\"dup\"", "\"ann\"\t\"1\"\textra"}));
     pairs->RefreshList();
     EXPECT_TRUE(pairs->Refreshed());
     EXPECT_EQ(pairs->Response(), "");
@@ -268,7 +269,8 @@ TEST(ObjectModelTest, PathPartsThatWouldLeaveTheirFolderAreRefused) {
     for (const QString& bad : {QString(), QString("."), QString(".."), QString("a\\b"), QString("a/b"),
                                QString("..\\..\\server.tab"), QString("a") + QChar(0) + "b"})
         EXPECT_FALSE(objectmodel::IsSafePathPart(bad)) << bad.toStdString();
-    for (const QString& good : {QString("a.com"), QString("joe"), QString("..a"), QString("a..b"), QString("...")})
+    for (const QString& good :
+         {QString("a.com"), QString("joe"), QString("..a"), QString("a..b"), QString("...")})
         EXPECT_TRUE(objectmodel::IsSafePathPart(good)) << good.toStdString();
 }
 
@@ -299,8 +301,9 @@ TEST_F(CollectionTest, CallerTextIsPutInKeyFormOnceListedNamesAlways) {
 }
 
 TEST(ObjectModelTest, FieldsAreUnquotedExactlyAsStripQuotesDoes) {
-    const QString samples[] = {"", " ", "\"\"", "\"", "  \"a b\"  ", "\"left", "right\"", "\"x\"\"", "<a@b>",
-                               "<", ">", "\"<a>\"", " <> ", "\t\"t\"\t", "\"\"\"", "a"};
+    const QString samples[] = {"",        " ",         "\"\"",   "\"", "  \"a b\"  ", "\"left",
+                               "right\"", "\"x\"\"",   "<a@b>",  "<",  ">",           "\"<a>\"",
+                               " <> ",    "\t\"t\"\t", "\"\"\"", "a"};
     for (const QString& s : samples)
         for (bool angle : {false, true})
             EXPECT_EQ(objectmodel::StripQuotesView(s, angle).toString(), modCVComm::StripQuotes(s, angle))

@@ -59,15 +59,13 @@ protected:
     static bool WaitFor(const std::function<bool()>& condition) {
         QDeadlineTimer deadline(5000);
         while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
+            if (deadline.hasExpired()) return false;
             platform::msgloop::WaitForEvents(5);
         }
         return true;
     }
     QList<QByteArray> Journal() { return server.journal(); }
-    template <class F>
-    auto State(F read) {
+    template <class F> auto State(F read) {
         decltype(read(std::declval<twtest::ServerState&>())) out{};
         server.withState([&](twtest::ServerState& s) { out = read(s); });
         return out;

@@ -86,8 +86,7 @@ TEST_F(RootServerTest, CancelWhileConnectingAndWhileLoggingIn) {
     Settings(*root);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (server.journalSize() > 0)
-            root->CancelConnect();
+        if (server.journalSize() > 0) root->CancelConnect();
     });
     poll.start(5);
     root->Connect();
@@ -147,7 +146,8 @@ TEST_F(RootServerTest, VersionsFromTheGreeting) {
     const std::pair<const char*, qint32> cases[] = {{"1.2.3", 102}, {"1.25a", 125}, {"", 0}, {"1.23", 123}};
     for (const auto& [version, number] : cases) {
         server.withState([](twtest::ServerState& s) { s.stamp = QStringLiteral("42.7@fake"); });
-        server.scriptGreeting(Reply::text(QByteArray("+00000 <42.7@fake> Corvane ") + version + " CTRL Server\r\n"));
+        server.scriptGreeting(
+            Reply::text(QByteArray("+00000 <42.7@fake> Corvane ") + version + " CTRL Server\r\n"));
         auto r = std::make_shared<ZARivovi>();
         Settings(*r);
         r->Connect();

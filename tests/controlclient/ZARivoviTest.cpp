@@ -1,5 +1,6 @@
 // The root object's own rules against a scripted protocol object: reading the greeting, the
 // login it chooses, what a failure leaves behind, the resets and the numeric version.
+#include "ZARivovi.h"
 #include "CustDomains.h"
 #include "Domains.h"
 #include "FileServices.h"
@@ -7,7 +8,6 @@
 #include "PopConnectors.h"
 #include "ScriptedCommands.h"
 #include "UserSearch.h"
-#include "ZARivovi.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,8 @@ TEST_F(RootTest, AGoodConnectReadsStampAndVersionAndAnswersTheChallenge) {
     made[0]->Script("+00000 OK\r\n");
     const auto domains = root->Domains();
     root->Connect();
-    EXPECT_EQ(made[0]->calls, QStringList({"Connect|mail.example.com|6100|0", "Login|admin|secret|1234.5@host"}));
+    EXPECT_EQ(made[0]->calls,
+              QStringList({"Connect|mail.example.com|6100|0", "Login|admin|secret|1234.5@host"}));
     EXPECT_EQ(root->TimeStamp(), "1234.5@host");
     EXPECT_EQ(root->ServerVersion(), "1.22");
     EXPECT_EQ(root->ServerVersionNumeric(), 122);
@@ -158,7 +159,8 @@ TEST_F(RootTest, AFailedLoginResetsEverythingButStampAndResponse) {
 }
 
 TEST_F(RootTest, AFailedGreetingIsKeptAsReceived) {
-    for (const char* greeting : {"-99999 NO CONNECTION\r\n", "-99997 Connection Canceled\r\n", "-00100 Server busy\r\n"}) {
+    for (const char* greeting :
+         {"-99999 NO CONNECTION\r\n", "-99997 Connection Canceled\r\n", "-00100 Server busy\r\n"}) {
         auto root = ConnectWith(greeting);
         EXPECT_EQ(root->Response(), greeting);
         ExpectDefaults(*root);
@@ -223,8 +225,9 @@ TEST_F(RootTest, ResponseIsNeverClearedByConnectOrDisconnect) {
 
 TEST(VersionNumberTest, MajorTimesHundredPlusMinor) {
     const std::pair<const char*, qint32> cases[] = {
-        {"1.22", 122}, {"1.5", 105}, {"2", 200}, {"", 0},       {"1.2.3", 102}, {"1.25a", 125},
-        {"1.24", 124}, {" 1.23", 123}, {"abc", 0}, {"x.25", 25}, {"1.", 100},  {"99999999999.1", 2147483647},
+        {"1.22", 122},  {"1.5", 105},   {"2", 200},    {"", 0},
+        {"1.2.3", 102}, {"1.25a", 125}, {"1.24", 124}, {" 1.23", 123},
+        {"abc", 0},     {"x.25", 25},   {"1.", 100},   {"99999999999.1", 2147483647},
     };
     for (const auto& [version, number] : cases)
         EXPECT_EQ(ZARivovi::VersionNumber(version), number) << version;

@@ -18,8 +18,7 @@ namespace cvcomm121 {
 // Server failures never raise: the failing reply is stored whole in Response (the status line
 // with its CR LF). Errors are raised only for keys: Item with a key that is not held (5), and
 // Remove with a key that is not held where the collection looks the item up first (5).
-template <class TItem>
-class _Collection : public virtual platform::com::Object {
+template <class TItem> class _Collection : public virtual platform::com::Object {
 public:
     using ItemType = TItem;
     using ItemPtr = std::shared_ptr<TItem>;

@@ -17,7 +17,8 @@ public:
     // Creates an account on the server. On success sUserName holds its key form and the new
     // account is returned; otherwise nothing is returned and the reply is in Response. A type
     // other than the two known sends nothing and returns nothing.
-    virtual std::shared_ptr<_User> Add(QString& sUserName, const QString& sPassword, CVUserType eUserType) = 0;
+    virtual std::shared_ptr<_User> Add(QString& sUserName, const QString& sPassword,
+                                       CVUserType eUserType) = 0;
     // True when an account is held under sUserName in key form (written back). Sends nothing.
     virtual bool Exists(QString& sUserName) const = 0;
 };

@@ -20,8 +20,7 @@ struct FakeDomain {
 
     FakeMailbox* mailbox(const QString& mailboxName) {
         for (FakeMailbox& m : mailboxes)
-            if (m.name.compare(mailboxName, Qt::CaseInsensitive) == 0)
-                return &m;
+            if (m.name.compare(mailboxName, Qt::CaseInsensitive) == 0) return &m;
         return nullptr;
     }
 };
@@ -38,8 +37,7 @@ struct AccountData {
 
     FakeDomain* domain(const QString& domainName) {
         for (FakeDomain& d : domains)
-            if (d.name.compare(domainName, Qt::CaseInsensitive) == 0)
-                return &d;
+            if (d.name.compare(domainName, Qt::CaseInsensitive) == 0) return &d;
         return nullptr;
     }
     FakeMailbox* mailbox(const QString& domainName, const QString& mailboxName) {
@@ -48,8 +46,7 @@ struct AccountData {
     }
     // For tests that set the server up directly.
     FakeDomain& addDomain(const QString& domainName) {
-        if (FakeDomain* d = domain(domainName))
-            return *d;
+        if (FakeDomain* d = domain(domainName)) return *d;
         domains.append({domainName, {}});
         return domains.last();
     }

@@ -14,8 +14,7 @@ namespace {
 
 QString root(ServerState& state) {
     if (state.rootDir.isEmpty()) {
-        if (!state.scratchRoot)
-            state.scratchRoot = std::make_shared<QTemporaryDir>();
+        if (!state.scratchRoot) state.scratchRoot = std::make_shared<QTemporaryDir>();
         state.rootDir = state.scratchRoot->path();
     }
     return state.rootDir;
@@ -47,23 +46,18 @@ QString localPath(ServerState& state, const QString& serverPath) {
 
 std::optional<QByteArray> read(ServerState& state, const QString& serverPath) {
     const QString local = localPath(state, serverPath);
-    if (local.isEmpty() || !QFileInfo(local).isFile())
-        return std::nullopt;
+    if (local.isEmpty() || !QFileInfo(local).isFile()) return std::nullopt;
     QFile file(local);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     return file.readAll();
 }
 
 bool write(ServerState& state, const QString& serverPath, const QByteArray& data) {
     const QString local = localPath(state, serverPath);
-    if (local.isEmpty() || QFileInfo(local).isDir())
-        return false;
-    if (!QDir().mkpath(QFileInfo(local).path()))
-        return false;
+    if (local.isEmpty() || QFileInfo(local).isDir()) return false;
+    if (!QDir().mkpath(QFileInfo(local).path())) return false;
     QSaveFile file(local);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(data);
     return file.commit();
 }
@@ -75,8 +69,7 @@ bool makeFolder(ServerState& state, const QString& serverPath) {
 
 bool removeFolder(ServerState& state, const QString& serverPath) {
     const QString local = localPath(state, serverPath);
-    if (local.isEmpty() || local == root(state))
-        return false;
+    if (local.isEmpty() || local == root(state)) return false;
     return QDir(local).removeRecursively();
 }
 
