@@ -53,8 +53,11 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
         emit nodeClick(static_cast<TreeNode*>(i));
     });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* i, int) {
-        if (checkboxes_)
-            emit nodeCheck(static_cast<TreeNode*>(i));
+        auto* n = static_cast<TreeNode*>(i);
+        if (!checkboxes_ || n->checked() == n->wasChecked_)
+            return;
+        n->wasChecked_ = n->checked();
+        emit nodeCheck(n);
     });
 }
 

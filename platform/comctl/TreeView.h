@@ -32,6 +32,7 @@ private:
     TreeView* tree_;
     QString key_;
     QString tag_;
+    bool wasChecked_ = false; // to tell a tick from other changes of the node
 };
 
 // A tree of keyed nodes (keys unique, letter case ignored; a key another node holds raises

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -98,6 +99,11 @@ TEST_F(IPAddressTest, SettingTheAddressTakesAnyText) {
     }
     // Boxes show the numbers without leading zeros.
     EXPECT_EQ(box(1)->text(), "5");
+    // Hosts that reach the control by name use its user property, the address.
+    const QMetaProperty caption = ip->metaObject()->userProperty();
+    EXPECT_EQ(caption.read(ip).toString(), "12.5.1.1");
+    caption.write(ip, QStringLiteral("8.8.4.4"));
+    EXPECT_EQ(ip->IPAddress(), "8.8.4.4");
 }
 
 TEST_F(IPAddressTest, TheAddressHandedOutIsAlwaysFourNumbersInRange) {

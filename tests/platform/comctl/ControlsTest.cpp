@@ -95,6 +95,7 @@ TEST(TreeView, CheckboxesKeysAndLabelEditing) {
     QList<TreeNode*> checkedNodes;
     QObject::connect(&tree, &TreeView::nodeCheck, [&](TreeNode* n) { checkedNodes << n; });
     a->setChecked(true);
+    a->setText("Alpha"); // not a tick
     EXPECT_TRUE(a->checked());
     EXPECT_EQ(checkedNodes, QList<TreeNode*>{a});
 
