@@ -137,7 +137,7 @@ bool Subclasser::Subclass(QWidget* w, ISubclasser* owner) {
     return true;
 }
 
-Subclasser::Hook* Subclasser::map(QWidget* w, const char*) {
+Subclasser::Hook* Subclasser::map(QWidget* w) {
     if (!registry_) {
         report(QStringLiteral("zMap_hWnd"), QStringLiteral("Subclassing hasn't been started"), true);
         return nullptr;

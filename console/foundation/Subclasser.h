@@ -43,7 +43,7 @@ public:
 
 private:
     class Hook;
-    Hook* map(QWidget* w, const char* routine = "zMap_hWnd");
+    Hook* map(QWidget* w); // the window lookup ("zMap_hWnd")
     void report(const QString& routine, const QString& message, bool fatal);
     void zAddMsg(Hook* h, int uMsg, bool before);
     void zDelMsg(Hook* h, int uMsg, bool before);
