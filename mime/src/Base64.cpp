@@ -42,8 +42,7 @@ inline void decodeGroup(const unsigned char* in, unsigned char* out) {
     out[2] = static_cast<unsigned char>(v);
 }
 
-// Decodes `groups` groups of four from in to out (three bytes each). out may equal in: every
-// group is read before its bytes are written, and writes never pass the read position.
+// Decodes `groups` groups of four from in to out, three bytes each.
 void decodeScalar(const unsigned char* in, unsigned char* out, qsizetype groups) {
     for (qsizetype g = 0; g < groups; ++g)
         decodeGroup(in + 4 * g, out + 3 * g);
@@ -69,9 +68,9 @@ __attribute__((target("avx2"))) qsizetype decodeAvx2(const unsigned char* in, un
     const __m256i pack = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
 
     qsizetype g = 0;
-    // Each step reads 8 groups and writes 32 bytes; stop while a full write still fits behind
-    // the bytes of the remaining groups.
-    while (g + 8 <= groups && 3 * g + 32 <= 3 * groups) {
+    // Each step reads 8 groups and writes 32 bytes, 8 of them past its result; the caller
+    // leaves room for them.
+    while (g + 8 <= groups) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 4 * g));
         const __m256i isUpper = _mm256_and_si256(_mm256_cmpgt_epi8(s, upperLo), _mm256_cmpgt_epi8(upperHi, s));
         const __m256i isLower = _mm256_and_si256(_mm256_cmpgt_epi8(s, lowerLo), _mm256_cmpgt_epi8(lowerHi, s));
@@ -109,58 +108,96 @@ bool haveAvx2() {
 
 } // namespace
 
+namespace {
+
+// Decodes a run of whole groups, the wide way where the processor has it. `room` is the
+// number of bytes out may be written beyond the run's own result (the wide path writes 8 bytes
+// past each block of 24).
+qsizetype decodeRun(const unsigned char* in, unsigned char* out, qsizetype groups, qsizetype room) {
+    qsizetype done = 0;
+#ifdef CVMIME_HAVE_AVX2
+    if (haveAvx2() && groups >= 8) {
+        // Keep the last block's 8 extra bytes inside the buffer.
+        const qsizetype usable = room >= 8 ? groups : groups - 3;
+        done = decodeAvx2(in, out, usable);
+    }
+#else
+    (void)room;
+#endif
+    decodeScalar(in + 4 * done, out + 3 * done, groups - done);
+    return groups;
+}
+
+} // namespace
+
 QByteArray Base64::Decode(QByteArrayView sBase64) const {
     qsizetype b = 0, e = sBase64.size();
     while (b < e && sBase64[b] == ' ')
         ++b;
     while (e > b && sBase64[e - 1] == ' ')
         --e;
-    const char* src = sBase64.data() + b;
+    const auto* src = reinterpret_cast<const unsigned char*>(sBase64.data() + b);
     const qsizetype len = e - b;
 
-    // Gather the characters without their CR LF pairs into the result buffer, then decode in
-    // place: three bytes out for every four in, so the writes stay behind the reads.
-    QByteArray out(len, Qt::Uninitialized);
-    char* dst = out.data();
-    qsizetype n = 0;
-    qsizetype pos = 0;
-    while (pos < len) {
-        const void* lf = pos + 1 < len ? std::memchr(src + pos + 1, '\n', size_t(len - pos - 1)) : nullptr;
-        if (!lf) {
-            std::memcpy(dst + n, src + pos, size_t(len - pos));
-            n += len - pos;
-            break;
+    // The text is decoded as it stands, stretch by stretch between its CR LF pairs, straight into
+    // the result: no copy of the text without its line breaks. A CR LF pair is a CR immediately
+    // followed by an LF; any other CR or LF is data. Four characters give at most three bytes.
+    QByteArray out(len / 4 * 3, Qt::Uninitialized);
+    auto* const first = reinterpret_cast<unsigned char*>(out.data());
+    auto* const limit = first + out.size();
+    unsigned char* o = first;
+    unsigned char carry[4];
+    int carried = 0;
+    qsizetype n = 0; // characters that count
+    const unsigned char* p = src;
+    const unsigned char* const end = src + len;
+    while (p < end) {
+        // The next stretch without a CR LF pair.
+        const unsigned char* stop = end;
+        const unsigned char* next = end;
+        for (const unsigned char* q = p; q < end;) {
+            const auto* lf = static_cast<const unsigned char*>(std::memchr(q, '\n', size_t(end - q)));
+            if (!lf)
+                break;
+            if (lf > p && lf[-1] == '\r') {
+                stop = lf - 1;
+                next = lf + 1;
+                break;
+            }
+            q = lf + 1;
         }
-        const qsizetype at = static_cast<const char*>(lf) - src;
-        if (src[at - 1] == '\r') {
-            std::memcpy(dst + n, src + pos, size_t(at - 1 - pos));
-            n += at - 1 - pos;
-        } else {
-            // A lone LF is data.
-            std::memcpy(dst + n, src + pos, size_t(at + 1 - pos));
-            n += at + 1 - pos;
+        n += stop - p;
+        while (carried > 0 && carried < 4 && p < stop)
+            carry[carried++] = *p++;
+        if (carried == 4) {
+            decodeGroup(carry, o);
+            o += 3;
+            carried = 0;
         }
-        pos = at + 1;
+        const qsizetype groups = (stop - p) / 4;
+        if (groups > 0) {
+            decodeRun(p, o, groups, limit - (o + 3 * groups));
+            o += 3 * groups;
+            p += 4 * groups;
+        }
+        while (p < stop)
+            carry[carried++] = *p++;
+        p = next;
     }
-
     if (n == 0 || n % 4 != 0)
         return QByteArray(ErrDecode);
 
-    qsizetype pad = 0;
-    if (dst[n - 1] == '=')
-        pad = dst[n - 2] == '=' ? 2 : 1;
-
-    const qsizetype groups = n / 4;
-    auto* io = reinterpret_cast<unsigned char*>(dst);
-    qsizetype done = 0;
-#ifdef CVMIME_HAVE_AVX2
-    if (haveAvx2())
-        done = decodeAvx2(io, io, groups);
-#endif
-    decodeScalar(io + 4 * done, io + 3 * done, groups - done);
-
-    out.resize(groups * 3 - pad);
-    out.squeeze();
+    // The last two characters that count decide the padding.
+    unsigned char last[2] = {0, 0};
+    for (qsizetype i = len - 1, found = 0; i >= 0 && found < 2; --i) {
+        if (src[i] == '\n' && i > 0 && src[i - 1] == '\r') {
+            --i;
+            continue;
+        }
+        last[found++] = src[i];
+    }
+    const qsizetype pad = last[0] == '=' ? (last[1] == '=' ? 2 : 1) : 0;
+    out.resize((o - first) - pad);
     return out;
 }
 

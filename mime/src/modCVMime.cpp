@@ -14,9 +14,27 @@ qsizetype find(QByteArrayView haystack, QByteArrayView needle, qsizetype from) {
         return -1;
     if (needle.isEmpty())
         return from;
-    const void* hit = memmem(haystack.data() + from, size_t(haystack.size() - from), needle.data(),
-                             size_t(needle.size()));
-    return hit ? static_cast<const char*>(hit) - haystack.data() : -1;
+    const char* const base = haystack.data();
+    const char* p = base + from;
+    const char* const last = base + haystack.size() - needle.size(); // last possible start
+    // Delimiters start with "-", which Base64 text never holds, so looking for the first byte
+    // skips most of a body at memchr speed. Text full of false starts goes to memmem, which
+    // stays linear whatever the needle.
+    qsizetype falseStarts = 0;
+    while (p <= last) {
+        const void* hit = std::memchr(p, needle[0], size_t(last - p + 1));
+        if (!hit)
+            return -1;
+        p = static_cast<const char*>(hit);
+        if (std::memcmp(p + 1, needle.data() + 1, size_t(needle.size() - 1)) == 0)
+            return p - base;
+        ++p;
+        if (++falseStarts > 16 + (p - base - from) / 256) {
+            const void* m = memmem(p, size_t(base + haystack.size() - p), needle.data(), size_t(needle.size()));
+            return m ? static_cast<const char*>(m) - base : -1;
+        }
+    }
+    return -1;
 }
 
 QString GetBoundary(const QString& sCTValue) { return GetAttribute(sCTValue, QStringLiteral("boundary=")); }

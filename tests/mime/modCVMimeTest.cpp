@@ -61,4 +61,16 @@ TEST(modCVMime, GetPartsKeepsTheTextBetweenTheDelimiters) {
         EXPECT_EQ(GetParts(c.content, "b").toByteArray(), c.expected) << c.content.constData();
 
     EXPECT_EQ(errorOf([] { GetParts("--b--\r\n--b\r\nA", "b"); }), err::InvalidCall);
+
+    // Text full of "-" before the delimiters: every dash is a false start of the search.
+    const QByteArray dashes(5000, '-');
+    const QByteArray body = dashes + "--b\r\nA\r\n" + dashes + "--b--" + dashes;
+    EXPECT_EQ(GetParts(body, "b").toByteArray(), "--b\r\nA\r\n" + dashes);
+}
+
+TEST(modCVMime, FindAgreesWithAPlainSearch) {
+    const QByteArray hay = QByteArray(3000, '-') + "-x--b\r\n-" + QByteArray(300, '-') + "--b--";
+    for (const QByteArray needle : {"--b\r\n", "--b--", "-x", "---", "b", "zz", "--b\r\n-"})
+        for (const qsizetype from : std::initializer_list<qsizetype>{0, 1, 2999, 3001, 3010, hay.size()})
+            EXPECT_EQ(find(hay, needle, from), hay.indexOf(needle, from)) << needle.constData() << " from " << from;
 }
