@@ -47,7 +47,7 @@ void Message::ParseMessage(const QByteArray& sMessage) {
     if (!owned.data_ptr().isMutable())
         owned = QByteArray(sMessage.constData(), sMessage.size());
     m_messageText = owned;
-    // The part tree views this buffer, which m_messageText keeps alive for the whole parse.
+    // The part tree views this buffer; this share keeps it alive for the whole parse.
     const QByteArray text = m_messageText;
     const QByteArrayView all(text);
 
