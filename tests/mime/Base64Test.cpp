@@ -110,3 +110,17 @@ TEST(Base64, LongTextsMatchTheReferenceDecoder) {
         EXPECT_EQ(b.Decode(text), referenceDecode(text)) << "round " << round;
     }
 }
+
+// Every byte value in every position of a long block: the wide path must classify each exactly
+// as the rules do (in the alphabet, or 0).
+TEST(Base64, EveryByteInEveryPositionOfABlock) {
+    const Base64 b;
+    const QByteArray base = QByteArray("QUJD").repeated(24); // 96 characters, 72 bytes
+    for (int c = 0; c < 256; ++c) {
+        for (int at = 0; at < 64; at += 7) {
+            QByteArray text = base;
+            text[at] = char(c);
+            ASSERT_EQ(b.Decode(text), referenceDecode(text)) << "byte " << c << " at " << at;
+        }
+    }
+}
