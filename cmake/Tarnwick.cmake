@@ -1,4 +1,5 @@
 # Helpers shared by every folder of the tree.
+include(TarnwickVersion)
 
 # tw_add_subdirectories([EXCLUDE dir ...]): adds each sub-folder of the current folder that has a
 # CMakeLists.txt, in name order.

@@ -1,0 +1,303 @@
+#include "MessageLoop.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QObject>
+#include <QThread>
+#include <QTimer>
+#include <QtDebug>
+#include <atomic>
+#include <chrono>
+#include <memory>
+
+namespace platform::msgloop {
+
+namespace {
+
+const QEvent::Type MessageEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+class MessageEvent : public QEvent {
+public:
+    MessageEvent(quint32 message, WParam wParam, LParam lParam)
+        : QEvent(MessageEventType), message(message), wParam(wParam), lParam(lParam) {}
+    quint32 message;
+    WParam wParam;
+    LParam lParam;
+};
+
+LResult DefaultProcedure(WindowHandle, quint32, WParam, LParam) { return 0; }
+
+class MessageWindow : public QObject {
+public:
+    MessageWindow(WindowHandle handle, QString className, QString windowName)
+        : handle(handle), className(std::move(className)), windowName(std::move(windowName)),
+          procedure(&DefaultProcedure) {}
+
+    const WindowHandle handle;
+    const QString className;
+    const QString windowName;
+    WindowProcedure procedure;
+    bool destroyed = false;
+    int dispatchDepth = 0;
+
+    bool event(QEvent* e) override {
+        if (e->type() != MessageEventType)
+            return QObject::event(e);
+        if (destroyed)
+            return true;
+        auto* m = static_cast<MessageEvent*>(e);
+        // The procedure may replace itself or destroy the window while it runs; it is called
+        // through a copy and the object outlives the call.
+        WindowProcedure proc = procedure;
+        ++dispatchDepth;
+        try {
+            if (proc)
+                proc(handle, m->message, m->wParam, m->lParam);
+        } catch (const std::exception& ex) {
+            qWarning("msgloop: message 0x%x dropped an error: %s", m->message, ex.what());
+        } catch (...) {
+            qWarning("msgloop: message 0x%x dropped an error", m->message);
+        }
+        --dispatchDepth;
+        if (destroyed && dispatchDepth == 0)
+            deleteLater();
+        return true;
+    }
+};
+
+struct Windows {
+    QMutex mutex;
+    QHash<WindowHandle, MessageWindow*> byHandle;
+    WindowHandle next = 0x1000;
+};
+
+Windows& windows() {
+    // Never destroyed: it may still be used while the process exits.
+    static auto* w = new Windows;
+    return *w;
+}
+
+MessageWindow* windowOf(WindowHandle h) {
+    auto& w = windows();
+    QMutexLocker lock(&w.mutex);
+    return w.byHandle.value(h, nullptr);
+}
+
+struct RegisteredMessages {
+    QMutex mutex;
+    QHash<QString, quint32> byName;
+    quint32 next = FirstRegisteredMessage;
+};
+
+RegisteredMessages& registeredMessages() {
+    // Never destroyed: it may still be used while the process exits.
+    static auto* r = new RegisteredMessages;
+    return *r;
+}
+
+struct TimerEntry {
+    QTimer* timer = nullptr;
+    std::shared_ptr<TimerProcedure> procedure;
+};
+
+struct Timers {
+    QMutex mutex;
+    QHash<quintptr, TimerEntry> byId;
+    quintptr next = 1;
+};
+
+Timers& timers() {
+    // Never destroyed: it may still be used while the process exits.
+    static auto* t = new Timers;
+    return *t;
+}
+
+std::atomic<double> timerScale{1.0};
+
+void fireTimer(quintptr id) {
+    std::shared_ptr<TimerProcedure> proc;
+    {
+        auto& t = timers();
+        QMutexLocker lock(&t.mutex);
+        auto it = t.byId.constFind(id);
+        if (it == t.byId.constEnd())
+            return;
+        proc = it->procedure;
+    }
+    try {
+        (*proc)(0, TimerMessage, id, TickCount());
+    } catch (const std::exception& ex) {
+        qWarning("msgloop: timer %llu dropped an error: %s", static_cast<unsigned long long>(id), ex.what());
+    } catch (...) {
+        qWarning("msgloop: timer %llu dropped an error", static_cast<unsigned long long>(id));
+    }
+}
+
+} // namespace
+
+WindowHandle CreateMessageWindow(const QString& className, const QString& windowName) {
+    if (!QCoreApplication::instance())
+        return 0;
+    auto& w = windows();
+    QMutexLocker lock(&w.mutex);
+    WindowHandle h = w.next++;
+    auto* window = new MessageWindow(h, className, windowName);
+    w.byHandle.insert(h, window);
+    return h;
+}
+
+bool DestroyMessageWindow(WindowHandle window) {
+    MessageWindow* obj = nullptr;
+    {
+        auto& w = windows();
+        QMutexLocker lock(&w.mutex);
+        obj = w.byHandle.take(window);
+    }
+    if (!obj)
+        return false;
+    obj->destroyed = true;
+    if (obj->dispatchDepth == 0) {
+        if (obj->thread() == QThread::currentThread())
+            delete obj;
+        else
+            obj->deleteLater();
+    }
+    return true;
+}
+
+bool IsWindow(WindowHandle window) { return windowOf(window) != nullptr; }
+
+QString WindowClassName(WindowHandle window) {
+    auto* obj = windowOf(window);
+    return obj ? obj->className : QString();
+}
+
+QString WindowName(WindowHandle window) {
+    auto* obj = windowOf(window);
+    return obj ? obj->windowName : QString();
+}
+
+WindowProcedure SetWindowProcedure(WindowHandle window, WindowProcedure procedure) {
+    auto* obj = windowOf(window);
+    if (!obj || !procedure)
+        return {};
+    WindowProcedure previous = std::move(obj->procedure);
+    obj->procedure = std::move(procedure);
+    return previous;
+}
+
+LResult CallWindowProcedure(const WindowProcedure& procedure, WindowHandle window, quint32 message, WParam wParam,
+                            LParam lParam) {
+    return procedure ? procedure(window, message, wParam, lParam) : 0;
+}
+
+bool PostMessage(WindowHandle window, quint32 message, WParam wParam, LParam lParam) {
+    auto& w = windows();
+    // Held while posting, so the window cannot be deleted between the look-up and the post.
+    QMutexLocker lock(&w.mutex);
+    auto* obj = w.byHandle.value(window, nullptr);
+    if (!obj)
+        return false;
+    QCoreApplication::postEvent(obj, new MessageEvent(message, wParam, lParam));
+    return true;
+}
+
+quint32 RegisterWindowMessage(const QString& name) {
+    if (name.isEmpty())
+        return 0;
+    auto& r = registeredMessages();
+    QMutexLocker lock(&r.mutex);
+    const QString key = name.toCaseFolded();
+    auto it = r.byName.constFind(key);
+    if (it != r.byName.constEnd())
+        return *it;
+    if (r.next > LastRegisteredMessage)
+        return 0;
+    quint32 id = r.next++;
+    r.byName.insert(key, id);
+    return id;
+}
+
+quintptr SetTimer(quint32 intervalMs, TimerProcedure procedure) {
+    if (!QCoreApplication::instance() || !procedure)
+        return 0;
+    const double scaled = static_cast<double>(intervalMs) * timerScale.load();
+    const int effective = scaled < 1.0 ? 1 : scaled > 2147483647.0 ? 2147483647 : static_cast<int>(scaled + 0.5);
+
+    auto& t = timers();
+    QMutexLocker lock(&t.mutex);
+    quintptr id = t.next++;
+    while (id == 0 || t.byId.contains(id))
+        id = t.next++;
+    auto* timer = new QTimer;
+    timer->setInterval(effective);
+    timer->setTimerType(effective < 50 ? Qt::PreciseTimer : Qt::CoarseTimer);
+    QObject::connect(timer, &QTimer::timeout, timer, [id] { fireTimer(id); });
+    t.byId.insert(id, TimerEntry{timer, std::make_shared<TimerProcedure>(std::move(procedure))});
+    timer->start();
+    return id;
+}
+
+bool KillTimer(quintptr timerId) {
+    QTimer* timer = nullptr;
+    {
+        auto& t = timers();
+        QMutexLocker lock(&t.mutex);
+        auto it = t.byId.find(timerId);
+        if (it == t.byId.end())
+            return false;
+        timer = it->timer;
+        t.byId.erase(it);
+    }
+    if (timer->thread() == QThread::currentThread()) {
+        timer->stop();
+        timer->deleteLater();
+    } else {
+        QMetaObject::invokeMethod(timer, [timer] {
+            timer->stop();
+            timer->deleteLater();
+        }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void SetTimerScale(double factor) { timerScale.store(factor > 0 ? factor : 1.0); }
+
+double TimerScale() { return timerScale.load(); }
+
+quint32 TickCount() {
+    using namespace std::chrono;
+    return static_cast<quint32>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void DoEvents() {
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool WaitForEvents(int maxMs) {
+    if (!QCoreApplication::instance())
+        return false;
+    if (maxMs <= 0) {
+        DoEvents();
+        return false;
+    }
+    // A one-shot timer bounds the wait; anything else that wakes the loop first counts as an
+    // event.
+    bool timedOut = false;
+    QTimer bound;
+    bound.setSingleShot(true);
+    bound.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&bound, &QTimer::timeout, &bound, [&timedOut] { timedOut = true; });
+    bound.start(maxMs);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    const bool woke = !timedOut;
+    bound.stop();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return woke;
+}
+
+} // namespace platform::msgloop

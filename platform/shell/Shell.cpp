@@ -1,0 +1,132 @@
+#include "Shell.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStandardPaths>
+
+namespace platform::shell {
+
+namespace {
+
+QHash<int, QString>& folderOverrides() {
+    static QHash<int, QString> overrides;
+    return overrides;
+}
+
+// The stamp tw_stamp_version puts into a file: the marker, four numbers joined by dots, a zero
+// byte. The marker is put together at run time so that this reader never carries it whole and
+// cannot mistake itself for a stamp.
+QByteArray stampMarker() {
+    return QByteArray("TARNWICK_FILE_") + QByteArray("VERSION=");
+}
+
+// The four numbers of a stamp starting at `text`, or an empty text when it is not one.
+QString parseStamp(QByteArrayView text) {
+    QStringList parts;
+    qsizetype i = 0;
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0) {
+            if (i >= text.size() || text[i] != '.') return {};
+            ++i;
+        }
+        quint32 value = 0;
+        qsizetype digits = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 6) {
+            value = value * 10 + quint32(text[i] - '0');
+            ++i;
+            ++digits;
+        }
+        if (digits == 0 || value > 0xFFFF) return {};
+        parts << QString::number(value);
+    }
+    if (i >= text.size() || text[i] != '\0') return {};
+    return parts.join(u'.');
+}
+
+} // namespace
+
+QString specialFolder(int id) {
+    const auto overridden = folderOverrides().constFind(id);
+    if (overridden != folderOverrides().constEnd()) return *overridden;
+    switch (id) {
+    case folder::AppData:
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    case folder::CommonAppData:
+        return installationFolders().stateFolder;
+    default:
+        return {};
+    }
+}
+
+void setSpecialFolder(int id, const QString& path) {
+    if (path.isEmpty())
+        folderOverrides().remove(id);
+    else
+        folderOverrides().insert(id, QDir::cleanPath(path));
+}
+
+InstallationFolders installationFoldersOf(const QString& programFolder) {
+    QString prefix = QDir::cleanPath(QFileInfo(programFolder).absoluteFilePath());
+    if (QFileInfo(prefix).fileName() == QLatin1String("bin")) prefix = QFileInfo(prefix).path();
+    if (prefix == QLatin1String("/usr") || prefix == QLatin1String("/"))
+        return {prefix, QStringLiteral("/etc"), QStringLiteral("/var/lib")};
+    return {prefix, prefix + QStringLiteral("/etc"), prefix + QStringLiteral("/var/lib")};
+}
+
+QString programFolder() {
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).path();
+}
+
+InstallationFolders installationFolders() {
+    return installationFoldersOf(programFolder());
+}
+
+QString expandEnvironmentStrings(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype open = text.indexOf(u'%', i);
+        if (open < 0) {
+            out += QStringView(text).mid(i);
+            break;
+        }
+        out += QStringView(text).mid(i, open - i);
+        const qsizetype close = text.indexOf(u'%', open + 1);
+        if (close < 0) {
+            out += QStringView(text).mid(open);
+            break;
+        }
+        const QString name = text.mid(open + 1, close - open - 1);
+        if (!name.isEmpty() && qEnvironmentVariableIsSet(name.toLocal8Bit().constData())) {
+            out += qEnvironmentVariable(name.toLocal8Bit().constData());
+            i = close + 1;
+        } else {
+            // Not a variable: keep the "%" and let the closing one start the next name.
+            out += u'%';
+            i = open + 1;
+        }
+    }
+    return out;
+}
+
+QString fileVersion(const QString& path) {
+    const QString none = QStringLiteral("0.0.0.0");
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() == 0) return none;
+    const uchar* data = file.map(0, file.size());
+    if (!data) return none;
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), file.size());
+    const QByteArray marker = stampMarker();
+    for (qsizetype at = bytes.indexOf(marker); at >= 0; at = bytes.indexOf(marker, at + 1)) {
+        const QString version = parseStamp(bytes.sliced(at + marker.size()));
+        if (!version.isEmpty()) return version;
+    }
+    return none;
+}
+
+} // namespace platform::shell

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+// What the console asks of the desktop shell: where the special folders lie, where the
+// installation keeps its machine-wide files, environment strings and stamped file versions.
+namespace platform::shell {
+
+// Special folders by the identifiers the console uses.
+namespace folder {
+inline constexpr int AppData = 26;       // the running user's application data
+inline constexpr int CommonAppData = 35; // application data shared by every user of the installation
+} // namespace folder
+
+// The folder's path without a trailing separator; the empty text for an id that has none.
+QString specialFolder(int id);
+
+// Puts a special folder elsewhere (tests); an empty path goes back to the standard place.
+void setSpecialFolder(int id, const QString& path);
+
+// The folders an installation owns, worked out from the folder its programs run from. A system
+// install (programs in /usr/bin) keeps its machine-wide configuration in /etc and its shared
+// data in /var/lib; any other prefix (/usr/local, /opt/..., a home folder, a build tree) keeps
+// them inside itself, in <prefix>/etc and <prefix>/var/lib.
+struct InstallationFolders {
+    QString prefix;
+    QString configFolder;
+    QString stateFolder;
+};
+InstallationFolders installationFoldersOf(const QString& programFolder);
+
+// The folder of the running program, and the installation it belongs to.
+QString programFolder();
+InstallationFolders installationFolders();
+
+// %NAME% replaced by the environment variable NAME; a name that is not set stays as written.
+QString expandEnvironmentStrings(const QString& text);
+
+// The four-part file version stamped into a program or library by the build
+// (tw_stamp_version); "0.0.0.0" for a file that has none or cannot be read.
+QString fileVersion(const QString& path);
+
+} // namespace platform::shell

@@ -1,0 +1,4 @@
+// A file that carries nothing but a stamped version.
+int main() {
+    return 0;
+}

@@ -1,0 +1,208 @@
+// The fake server checked with a plain blocking client, independent of the library's sockets.
+#include "tests/support/fakeserver/FakeCorvane.h"
+
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+using namespace twtest;
+
+namespace {
+
+// Bounds for the blocking waits below; they only keep a broken server from hanging the test.
+constexpr int Guard = 10000;
+
+class FakeCorvaneTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.start()); }
+
+    void connectClient(QTcpSocket& client) {
+        client.connectToHost(FakeCorvane::address(), server.port());
+        ASSERT_TRUE(client.waitForConnected(Guard));
+    }
+
+    static void send(QTcpSocket& client, const QByteArray& bytes) {
+        client.write(bytes);
+        client.waitForBytesWritten(Guard);
+    }
+
+    static QByteArray readLine(QTcpSocket& client) {
+        while (!client.canReadLine())
+            if (!client.waitForReadyRead(Guard))
+                return client.readAll();
+        return client.readLine();
+    }
+
+    static QByteArray readUntilClosed(QTcpSocket& client) {
+        QByteArray all;
+        while (client.state() == QAbstractSocket::ConnectedState && client.waitForReadyRead(Guard))
+            all += client.readAll();
+        return all + client.readAll();
+    }
+
+    FakeCorvane server;
+};
+
+TEST_F(FakeCorvaneTest, GreetingCarriesStampAndEditionAndUnknownCommandsGetTheEditionsNumber) {
+    const struct {
+        const char* edition;
+        QByteArray badSyntax;
+    } cases[] = {
+        {"1.23", "-00108 Bad CTRL command syntax\r\n"},
+        {"1.24", "-00108 Bad CTRL command syntax\r\n"},
+        {"1.25", "-00103 Bad CTRL command syntax\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edition);
+        server.setEdition(QString::fromLatin1(c.edition));
+        QTcpSocket client;
+        connectClient(client);
+        const QByteArray greeting = readLine(client);
+        ASSERT_TRUE(greeting.endsWith("\r\n"));
+        const QList<QByteArray> tokens = greeting.chopped(2).split(' ');
+        ASSERT_GE(tokens.size(), 5);
+        EXPECT_EQ(tokens[0], "+00000");
+        EXPECT_EQ(tokens[1], "<" + server.lastStamp() + ">");
+        EXPECT_EQ(tokens[2], "Corvane");
+        EXPECT_EQ(tokens[3], c.edition);
+        EXPECT_EQ(greeting.count('\n'), 1);
+
+        send(client, "FROBNICATE\tx\r\n");
+        EXPECT_EQ(readLine(client), c.badSyntax);
+    }
+}
+
+TEST_F(FakeCorvaneTest, NoopAnswersOkAndQuitAnswersOkThenCloses) {
+    QTcpSocket client;
+    connectClient(client);
+    readLine(client);
+    send(client, "NOOP\r\n");
+    EXPECT_EQ(readLine(client), "+00000 OK\r\n");
+    send(client, "QUIT\r\n");
+    EXPECT_EQ(readUntilClosed(client), "+00000 OK\r\n");
+    EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(server.journal(), (QList<QByteArray>{"NOOP\r\n", "QUIT\r\n"}));
+}
+
+TEST_F(FakeCorvaneTest, JournalKeepsEveryLineByteForByteIncludingATrailingFragment) {
+    QTcpSocket client;
+    connectClient(client);
+    readLine(client);
+    server.setRepliesEnabled(false);
+    send(client, "A\tb c\r\n\r\nno-cr\n\xe9t\xe9\r\nQU");
+    ASSERT_TRUE(server.waitForJournal(4, Guard));
+    client.disconnectFromHost();
+    ASSERT_TRUE(server.waitForJournal(5, Guard));
+    EXPECT_EQ(server.journal(),
+              (QList<QByteArray>{"A\tb c\r\n", "\r\n", "no-cr\n", "\xe9t\xe9\r\n", "QU"}));
+}
+
+TEST_F(FakeCorvaneTest, GatedChunksReachTheClientOneReleaseAtATime) {
+    server.setGreetingEnabled(false);
+    server.scriptReply("LIST", Reply::text("+00000 OK\r\nabc\r\n.\r\n").split({3, 11, 16}));
+    server.setGated(true);
+    QTcpSocket client;
+    connectClient(client);
+    send(client, "LIST\r\n");
+    ASSERT_TRUE(server.waitForJournal(1, Guard));
+    EXPECT_EQ(server.heldChunks(), 4);
+
+    const QList<QByteArray> expected{"+00", "000 OK\r\n", "abc\r\n", ".\r\n"};
+    for (int i = 0; i < expected.size(); ++i) {
+        server.releaseChunks(1);
+        QByteArray got;
+        while (got.size() < expected[i].size() && client.waitForReadyRead(Guard))
+            got += client.read(expected[i].size() - got.size());
+        EXPECT_EQ(got, expected[i]) << "chunk " << i;
+        EXPECT_EQ(server.heldChunks(), static_cast<int>(expected.size()) - i - 1);
+    }
+}
+
+TEST_F(FakeCorvaneTest, SilenceAndScriptedRepliesInOrder) {
+    // No greeting: the first bytes the client sees answer its first command.
+    server.setGreetingEnabled(false);
+    server.setRepliesEnabled(false);
+    QTcpSocket client;
+    connectClient(client);
+    send(client, "NOOP\r\n");
+    ASSERT_TRUE(server.waitForJournal(1, Guard));
+    // The silent NOOP got nothing: the next bytes belong to the scripted replies, in their order.
+    server.scriptReply("noop", Reply::text("+00000 first\r\n"));
+    server.scriptReply("NOOP", Reply::text("+00000 second\r\n"));
+    send(client, "NOOP\r\nNOOP\r\n");
+    EXPECT_EQ(readLine(client), "+00000 first\r\n");
+    EXPECT_EQ(readLine(client), "+00000 second\r\n");
+}
+
+TEST_F(FakeCorvaneTest, DroppedConnections) {
+    {
+        SCOPED_TRACE("close after N bytes cuts the greeting");
+        server.setCloseAfterBytes(10);
+        QTcpSocket client;
+        connectClient(client);
+        const QByteArray got = readUntilClosed(client);
+        EXPECT_EQ(got.size(), 10);
+        EXPECT_TRUE(got.startsWith("+00000 <"));
+        server.setCloseAfterBytes(-1);
+    }
+    {
+        SCOPED_TRACE("a reply that closes arrives whole, then the close");
+        server.setGreetingEnabled(false);
+        server.scriptReply("NOOP", Reply::text("+00000 OK\r\n").thenClose());
+        QTcpSocket client;
+        connectClient(client);
+        send(client, "NOOP\r\n");
+        EXPECT_EQ(readUntilClosed(client), "+00000 OK\r\n");
+        EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState);
+    }
+    {
+        SCOPED_TRACE("dropConnections closes what is open");
+        server.setGreetingEnabled(true);
+        QTcpSocket client;
+        connectClient(client);
+        readLine(client);
+        server.dropConnections();
+        EXPECT_EQ(readUntilClosed(client), "");
+        EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState);
+    }
+    EXPECT_EQ(server.connectionCount(), 3);
+}
+
+TEST_F(FakeCorvaneTest, HandlersStateAndLineConsumersExtendTheProtocol) {
+    // A handler table entry working on the server's data, and a session hook whose line consumer
+    // takes the first line (as a login does) and then steps aside.
+    server.withState([](ServerState& s) { s.hostName = QStringLiteral("mail.example.test"); });
+    server.setHandler("HOSTNAME", [](Session& session, const Request& request) {
+        return Reply::text("+00000 \"" + session.state().hostName.toLatin1() + "\"\t" + request.field(1) + "\r\n");
+    });
+    server.setSessionStartHook([](Session& session) {
+        session.setLineConsumer([](Session& s, const Request& r) -> std::optional<Reply> {
+            s.values().insert(QStringLiteral("user"), QString::fromLatin1(r.field(0)));
+            s.setLineConsumer(nullptr);
+            return Reply::text(okReply());
+        });
+    });
+    QTcpSocket client;
+    connectClient(client);
+    const QByteArray greeting = readLine(client);
+    EXPECT_TRUE(greeting.contains("@mail.example.test>")) << greeting.constData();
+    send(client, "HOSTNAME\tx\r\n"); // taken by the consumer, not the table
+    EXPECT_EQ(readLine(client), "+00000 OK\r\n");
+    send(client, "HOSTNAME\tx\r\n");
+    EXPECT_EQ(readLine(client), "+00000 \"mail.example.test\"\tx\r\n");
+}
+
+TEST(ReplyCatalog, NumbersFollowTheEdition) {
+    EXPECT_EQ(knownReply(Known::DomainExists, QStringLiteral("1.22")), "-00109 Domain already exist\r\n");
+    EXPECT_EQ(knownReply(Known::DomainExists, QStringLiteral("1.24")), "-00232 Domain already exist\r\n");
+    EXPECT_EQ(knownReply(Known::DomainExists, QStringLiteral("1.25")), "-00231 Domain already exist\r\n");
+    EXPECT_EQ(knownReply(Known::BadName, QStringLiteral("1.23")), "-00231 Name does not respect RFC822\r\n");
+    EXPECT_EQ(knownReply(Known::CannotOpenFile, QStringLiteral("1.26")), "-00019 Unable to open file\r\n");
+}
+
+TEST(ReplyChunks, SplitsAtTheGivenOffsetsAndIgnoresUselessOnes) {
+    EXPECT_EQ(Reply::text("abcdef").split({2, 2, 0, 4, 9}).chunks(), (QList<QByteArray>{"ab", "cd", "ef"}));
+    EXPECT_EQ(Reply::text("abcdefg").splitEvery(3).chunks(), (QList<QByteArray>{"abc", "def", "g"}));
+    EXPECT_TRUE(Reply::silence().chunks().isEmpty());
+}
+
+} // namespace

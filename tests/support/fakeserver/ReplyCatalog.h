@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace twtest {
+
+// The server's failure lines whose numbers depend on its edition (1.23 and older, 1.24, 1.25 and
+// later). The text after the number is the same in every edition.
+enum class Known {
+    BadSyntax,
+    DomainAliasExists,
+    AliasExists,
+    AliasNotFound,
+    BadEmailAddress,
+    BadName,
+    DomainExists,
+    MlUserExists,
+    MlUserNotFound,
+    MProcMissing,
+    Pop3DomainNotHandled,
+    Pop3LinkExists,
+    Pop3LinkNotFound,
+    UserExists,
+    UserNotFound,
+    DirectoryNotFound,
+    CannotOpenFile,
+    ExternalAliasExists,
+};
+
+// The whole line with its CR LF, e.g. "-00103 Bad CTRL command syntax\r\n" for 1.25.
+QByteArray knownReply(Known which, const QString& edition);
+
+// "+00000 OK\r\n"
+QByteArray okReply();
+
+} // namespace twtest

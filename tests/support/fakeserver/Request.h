@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+namespace twtest {
+
+// One line the fake server received.
+struct Request {
+    QByteArray line;           // exactly as received, with its line end
+    QByteArray text;           // without the line end
+    QList<QByteArray> fields;  // text split at TAB
+    QByteArray command;        // the first field in capitals
+
+    static Request parse(const QByteArray& line) {
+        Request r;
+        r.line = line;
+        r.text = line;
+        if (r.text.endsWith('\n'))
+            r.text.chop(1);
+        if (r.text.endsWith('\r'))
+            r.text.chop(1);
+        r.fields = r.text.split('\t');
+        r.command = r.fields.value(0).toUpper();
+        return r;
+    }
+    QByteArray field(int i) const { return fields.value(i); }
+};
+
+} // namespace twtest

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace twtest {
+
+// The data of the fake server. Handlers read and change it while they answer a command (the
+// server holds its lock then); tests reach it through FakeCorvane::withState. Later protocol
+// areas add their data here (domains, mailboxes, variables, files under rootDir, ...).
+struct ServerState {
+    QString edition = QStringLiteral("1.25"); // "1.23", "1.24" or "1.25": greeting and reply numbers
+    QString hostName = QStringLiteral("fake.corvane.test");
+    QString rootDir;                          // the server's root folder (file commands)
+    QString stamp;                            // greeting time stamp; empty: a fresh one per connection
+};
+
+} // namespace twtest

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Reply.h"
+#include "Request.h"
+#include "ServerState.h"
+
+#include <QHash>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+namespace twtest {
+
+// One client connection as the handlers see it.
+class Session {
+public:
+    // Takes the following lines before the command table does (a login line, the data of an
+    // upload); it stays until it removes itself with setLineConsumer(nullptr). No reply: silence.
+    using LineConsumer = std::function<std::optional<Reply>(Session&, const Request&)>;
+
+    Session(int index, ServerState* state) : index_(index), state_(state) {}
+
+    int index() const { return index_; }                   // 1 for the server's first connection
+    const QByteArray& stamp() const { return stamp_; }      // the time stamp of the greeting sent
+    ServerState& state() { return *state_; }               // only while a handler or hook runs
+    QHash<QString, QVariant>& values() { return values_; }  // per-connection data of the handlers
+
+    void setLineConsumer(LineConsumer consumer) { consumer_ = std::move(consumer); }
+    const LineConsumer& lineConsumer() const { return consumer_; }
+
+    void setStamp(QByteArray stamp) { stamp_ = std::move(stamp); }
+
+private:
+    int index_;
+    ServerState* state_;
+    QByteArray stamp_;
+    QHash<QString, QVariant> values_;
+    LineConsumer consumer_;
+};
+
+} // namespace twtest

@@ -1,0 +1,55 @@
+// fake-corvane: the tests' fake Corvane server as a program, to point the console at by hand.
+//   fake-corvane --port N --root DIR [--edition 1.23|1.24|1.25]
+#include "tests/support/fakeserver/FakeCorvane.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("fake-corvane"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A fake Corvane server on 127.0.0.1 for trying the console."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("TCP port (0: any free port)."),
+                                        QStringLiteral("N"), QStringLiteral("6017"));
+    const QCommandLineOption rootOption(QStringLiteral("root"), QStringLiteral("The server's root folder."),
+                                        QStringLiteral("DIR"));
+    const QCommandLineOption editionOption(QStringLiteral("edition"),
+                                           QStringLiteral("Server edition: 1.23, 1.24 or 1.25."),
+                                           QStringLiteral("VERSION"), QStringLiteral("1.25"));
+    parser.addOptions({portOption, rootOption, editionOption});
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        std::fprintf(stderr, "fake-corvane: --port takes a number 0..65535\n");
+        return 2;
+    }
+    const QString edition = parser.value(editionOption);
+    if (edition != QLatin1String("1.23") && edition != QLatin1String("1.24") && edition != QLatin1String("1.25")) {
+        std::fprintf(stderr, "fake-corvane: --edition takes 1.23, 1.24 or 1.25\n");
+        return 2;
+    }
+    QString root;
+    if (parser.isSet(rootOption)) {
+        root = QDir(parser.value(rootOption)).absolutePath();
+        if (!QDir(root).exists()) {
+            std::fprintf(stderr, "fake-corvane: root folder %s does not exist\n", qPrintable(root));
+            return 2;
+        }
+    }
+
+    twtest::FakeCorvane server({static_cast<quint16>(port), root, edition});
+    if (!server.start()) {
+        std::fprintf(stderr, "fake-corvane: cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+    std::printf("fake-corvane %s listening on 127.0.0.1:%u\n", qPrintable(edition), server.port());
+    std::fflush(stdout);
+    return app.exec();
+}
