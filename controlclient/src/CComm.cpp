@@ -141,6 +141,7 @@ QString CComm::ServerConnect(const QString& Address, qint32 Port, bool KeepAlive
 
     Reply greeting(CV_PARSECONNECT);
     current_ = &greeting;
+    chunkCount_ = 0;
     struct Restore {
         CComm* comm;
         ~Restore() { comm->current_ = nullptr; }
@@ -237,6 +238,7 @@ QString CComm::Exchange(const QString& command, ParseMethods parseMethod, bool k
         Reply reply(parseMethod, keepAlive);
         Reply* const outer = current_;
         current_ = &reply;
+        chunkCount_ = 0;
         struct Restore {
             CComm* comm;
             Reply* outer;
@@ -285,6 +287,7 @@ void CComm::FetchChunk(Reply& reply) {
     QVariant data;
     winsock_->GetData(data, QVariant(DataType::ByteArray));
     reply.Append(data.toByteArray());
+    chunkCount_ = static_cast<qint32>(reply.chunks.size());
 }
 
 void CComm::WaitPass() {

@@ -56,6 +56,9 @@ public:
     // later call fails at once.
     void Release();
 
+    // Chunks fetched so far for the current (or the last) reply.
+    qint32 ChunkCount() const { return chunkCount_; }
+
     // The keep-alive timer and the connect timer (for the tests that drive the ticks).
     CTimer& Timer() const { return *timer_; }
     CTimer& TimerConnect() const { return *timerConnect_; }
@@ -83,6 +86,7 @@ private:
     bool released_ = false;
     qint32 idleTicks_ = 0;
     qint32 connectTicks_ = 0;
+    qint32 chunkCount_ = 0;
 };
 
 } // namespace cvcomm121

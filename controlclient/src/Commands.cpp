@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "CComm.h"
+#include "CSocket.h"
 #include "controlclient/shared/CryptoAPI.h"
 #include "controlclient/shared/modCVComm.h"
 
