@@ -28,7 +28,17 @@ void soon(std::function<void()> action) {
 
 class CCommTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(server.start()); }
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        // A broken completion test would wait for ever; the watchdog turns that into a failure.
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [this] {
+            ADD_FAILURE() << "an exchange never ended";
+            comm->CancelProcess();
+            server.dropConnections();
+        });
+        watchdog.start(20000);
+    }
 
     void connect(bool keepAlive = false) {
         const QString greeting = comm->ServerConnect(FakeCorvane::address(), server.port(), keepAlive);
@@ -58,6 +68,7 @@ protected:
     FakeCorvane server;
     std::shared_ptr<CComm> comm = std::make_shared<CComm>();
     QTimer feeder;
+    QTimer watchdog;
     int released = 0; // chunks of the current reply let go so far
 };
 
@@ -123,19 +134,40 @@ TEST_F(CCommTest, RepliesComeBackByteExactHoweverTheyAreSplit) {
 }
 
 TEST_F(CCommTest, AReplyThatComesWithTheServersCloseIsNotLost) {
+    // The reply and the close are both in before the exchange looks again: it finds the socket
+    // closed and the reply waiting in it.
     connect();
+    server.setGated(true);
     server.scriptReply("CFGFILEGET", Reply::text("+00000 OK\r\nline\r\n.\r\n").thenClose());
+    soon([&] {
+        server.setGated(false);
+        EXPECT_TRUE(PumpUntil([&] { return comm->Winsock().State() == 0; }));
+    });
     EXPECT_EQ(comm->Execute(QStringLiteral("CFGFILEGET\tx.tab\r\n"), CV_PARSEDATA),
               QStringLiteral("+00000 OK\r\nline\r\n.\r\n"));
-    EXPECT_TRUE(PumpUntil([&] { return comm->Winsock().State() == 0; }));
     EXPECT_FALSE(comm->IsExecuting());
+
+    // QUIT's answer, the same way.
+    auto other = std::make_shared<CComm>();
+    ASSERT_TRUE(other->ServerConnect(FakeCorvane::address(), server.port(), false).startsWith(QLatin1String("+")));
+    server.setGated(true);
+    soon([&] {
+        server.setGated(false);
+        EXPECT_TRUE(PumpUntil([&] { return other->Winsock().State() == 0; }));
+    });
+    EXPECT_EQ(other->Execute(QStringLiteral("QUIT\r\n"), CV_PARSERESTR), OK);
 
     // A refusal greeting that the server closes behind.
     server.scriptGreeting(Reply::text("-00004 Server is busy\r\n").thenClose());
     auto fresh = std::make_shared<CComm>();
+    soon([&] {
+        EXPECT_TRUE(PumpUntil([&] { return fresh->Winsock().State() == 7; }));
+        server.setGated(false);
+        EXPECT_TRUE(PumpUntil([&] { return fresh->Winsock().State() == 0; }));
+    });
+    server.setGated(true);
     EXPECT_EQ(fresh->ServerConnect(FakeCorvane::address(), server.port(), true),
               QStringLiteral("-00004 Server is busy\r\n"));
-    EXPECT_TRUE(PumpUntil([&] { return fresh->Winsock().State() == 0; }));
 }
 
 TEST_F(CCommTest, ExecuteOnAClosedConnectionSendsNothing) {
