@@ -5,6 +5,7 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/msgloop/MessageLoop.h"
 
+#include <QCoreApplication>
 #include <QVariant>
 
 namespace cvcomm121 {
@@ -304,8 +305,12 @@ void CComm::OnKeepAliveTick() {
     // A command that waits is traffic enough.
     if (current_ || released_)
         return;
-    const auto self = weak_from_this().lock();
+    auto self = weak_from_this().lock();
     Exchange(QStringLiteral("NOOP\r\n"), CV_PARSERESTR, true);
+    // Let go of during the wait: we are inside our own timer's event, so the exchange goes
+    // once the event loop has it back, not here.
+    if (self && self.use_count() == 1)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [last = std::move(self)] {}, Qt::QueuedConnection);
 }
 
 void CComm::OnConnectTick() {

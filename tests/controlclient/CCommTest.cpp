@@ -317,6 +317,20 @@ TEST_F(CCommTest, LettingGoOfTheCommandsWhileTheyWaitEndsTheWait) {
         EXPECT_EQ(commands, nullptr);
         server.setRepliesEnabled(true);
     }
+
+    // The same while the keep-alive NOOP waits, inside the keep-alive timer's own event.
+    platform::msgloop::ScopedTimerScale slow(1000.0);
+    auto commands = std::make_shared<Commands>();
+    ASSERT_TRUE(commands->Connect(FakeCorvane::address(), server.port(), true).startsWith(QLatin1String("+00000")));
+    std::weak_ptr<CComm> exchange = commands->Comm().shared_from_this();
+    CTimer& keepAlive = commands->Comm().Timer();
+    for (int i = 0; i < 30; ++i)
+        keepAlive.FireTimer();
+    server.setRepliesEnabled(false);
+    soon([&] { commands.reset(); });
+    keepAlive.FireTimer();
+    EXPECT_EQ(commands, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return exchange.expired(); }));
 }
 
 } // namespace
