@@ -28,6 +28,7 @@ struct LookupBlock {
 
 struct State {
     bool started = false;
+    int objects = 0; // live socket objects, each holding the service from creation to release
     qint32 maxDatagramSize = 0;
     quint32 socketMessage = 0;
     quint32 resolveMessage = 0;
@@ -65,8 +66,10 @@ void ClearErr() { state().err = ErrorState{}; }
 
 qint32 InitWinsockService() {
     auto& s = state();
-    if (s.started)
+    if (s.started) {
+        ++s.objects;
         return s.maxDatagramSize;
+    }
     winsock::StartupData data;
     const int rc = winsock::Startup(0x0101, &data);
     if (rc != 0) {
@@ -83,6 +86,7 @@ qint32 InitWinsockService() {
         throw ComError(rc, text, QStringLiteral("MSocketSupport.InitWinsockService"));
     }
     s.started = true;
+    s.objects = 1;
     s.maxDatagramSize = WordToUnsigned(data.maxUdpDatagram);
     s.socketMessage = msgloop::RegisterWindowMessage(ComponentName + QStringLiteral(".WinsockMessage"));
     s.resolveMessage = msgloop::RegisterWindowMessage(ComponentName + QStringLiteral(".ResolveMessage"));
@@ -90,10 +94,13 @@ qint32 InitWinsockService() {
 }
 
 void ShutdownWinsockService() {
-    // Stopped only when no socket is registered any more; a newer socket object that already
-    // exists keeps the service (the exchange creates the next socket before it releases the old).
+    // Stopped only when no socket object is left: a newer object that exists but has no handle
+    // yet (the exchange creates the next socket before it releases the old) still needs the
+    // service for its connect.
     auto& s = state();
-    if (s.started && s.sockets.isEmpty()) {
+    if (s.objects > 0)
+        --s.objects;
+    if (s.started && s.objects == 0 && s.sockets.isEmpty()) {
         winsock::Cleanup();
         s.started = false;
     }

@@ -31,6 +31,8 @@ const Row rows[] = {
     {Known::DirectoryNotFound, " Listing directory not found", 226, 211, 211},
     {Known::CannotOpenFile, " Unable to open file", 19, 19, 19},
     {Known::ExternalAliasExists, " External alias already exist", 70, 67, 67},
+    {Known::DomainNotFound, " Domain not found", 107, 230, 230},
+    {Known::ExternalAliasNotFound, " External alias not found", 71, 68, 68},
 };
 
 // 123 for "1.23", 125 for "1.25a"; unreadable editions count as the newest.

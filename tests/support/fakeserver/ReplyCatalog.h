@@ -26,6 +26,8 @@ enum class Known {
     DirectoryNotFound,
     CannotOpenFile,
     ExternalAliasExists,
+    DomainNotFound,
+    ExternalAliasNotFound,
 };
 
 // The whole line with its CR LF, e.g. "-00103 Bad CTRL command syntax\r\n" for 1.25.

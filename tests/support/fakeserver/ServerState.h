@@ -1,9 +1,14 @@
 #pragma once
 
+#include "AccountData.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <memory>
+
+class QTemporaryDir;
 
 namespace twtest {
 
@@ -25,6 +30,8 @@ struct ServerState {
         QByteArray data;
     };
     QList<Upload> uploads;
+    AccountData accounts;                     // domains, mailboxes, external aliases
+    std::shared_ptr<QTemporaryDir> scratchRoot; // the root folder while rootDir names none
 };
 
 } // namespace twtest

@@ -1,5 +1,6 @@
 // fake-corvane: the tests' fake Corvane server as a program, to point the console at by hand.
 //   fake-corvane --port N --root DIR [--edition 1.23|1.24|1.25] [--account NAME:PASSWORD ...]
+#include "tests/support/fakeserver/AccountHandlers.h"
 #include "tests/support/fakeserver/FakeCorvane.h"
 
 #include <QCommandLineParser>
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     }
 
     twtest::FakeCorvane server({static_cast<quint16>(port), root, edition});
+    twtest::installAccountHandlers(server);
     server.withState([&](twtest::ServerState& state) { state.controlAccounts = accounts; });
     if (!server.start()) {
         std::fprintf(stderr, "fake-corvane: cannot listen on 127.0.0.1:%u\n", port);

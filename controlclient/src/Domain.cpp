@@ -1,0 +1,61 @@
+#include "Domain.h"
+
+#include "CmdAliases.h"
+#include "DomainAliases.h"
+#include "Users.h"
+
+namespace cvcomm121 {
+
+struct Domain::Children {
+    std::shared_ptr<cvcomm121::CmdAliases> cmdAliases = std::make_shared<cvcomm121::CmdAliases>();
+    std::shared_ptr<cvcomm121::DomainAliases> domainAliases = std::make_shared<cvcomm121::DomainAliases>();
+    std::shared_ptr<cvcomm121::Users> users = std::make_shared<cvcomm121::Users>();
+
+    void SetDomainName(const QString& domainName) {
+        users->SetDomain(domainName);
+        domainAliases->SetDomain(domainName);
+        cmdAliases->SetDomain(domainName);
+    }
+    void SetCommands(const std::shared_ptr<_Commands>& commands) {
+        domainAliases->SetCommands(commands);
+        users->SetCommands(commands);
+        cmdAliases->SetCommands(commands);
+    }
+};
+
+Domain::Domain() : ServerItem("Domain") {}
+
+Domain::~Domain() = default;
+
+Domain::Children& Domain::children() const {
+    if (!children_) {
+        children_ = std::make_unique<Children>();
+        children_->SetDomainName(domainName_);
+        children_->SetCommands(GetCommands());
+    }
+    return *children_;
+}
+
+std::shared_ptr<_CmdAliases> Domain::CmdAliases() const {
+    return children().cmdAliases;
+}
+
+std::shared_ptr<_Users> Domain::Users() const {
+    return children().users;
+}
+
+std::shared_ptr<_DomainAliases> Domain::DomainAliases() const {
+    return children().domainAliases;
+}
+
+void Domain::SetDomainName(const QString& domainName) {
+    domainName_ = domainName;
+    if (children_) children_->SetDomainName(domainName);
+}
+
+void Domain::SetCommands(std::shared_ptr<_Commands> commands) {
+    if (children_) children_->SetCommands(commands);
+    ServerItem::SetCommands(std::move(commands));
+}
+
+} // namespace cvcomm121

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ServerItem.h"
+#include "cvcomm121/_Domain.h"
+
+#include <memory>
+
+namespace cvcomm121 {
+
+class CmdAliases;
+class DomainAliases;
+class Users;
+
+// One hosted domain. It owns its three child collections and hands them the domain's name and
+// the Commands object it is given. The children come into being when one of them is first
+// asked for, already holding the current name and Commands object.
+class Domain : public ServerItem<_Domain> {
+public:
+    Domain();
+    ~Domain() override;
+
+    std::shared_ptr<_CmdAliases> CmdAliases() const override;
+    std::shared_ptr<_Users> Users() const override;
+    std::shared_ptr<_DomainAliases> DomainAliases() const override;
+    QString DomainName() const override { return domainName_; }
+
+    // Library-internal: the name passes on to Users, DomainAliases and CmdAliases, the
+    // Commands object to DomainAliases, Users and CmdAliases.
+    void SetDomainName(const QString& domainName);
+    void SetCommands(std::shared_ptr<_Commands> commands);
+
+private:
+    struct Children;
+    Children& children() const;
+
+    mutable std::unique_ptr<Children> children_;
+    QString domainName_;
+};
+
+} // namespace cvcomm121

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace cvcomm121 {
+
+// The items of one collection: an ordered list (the server's order, which enumeration keeps)
+// beside a hash index by key, so a list of any length is filled in linear time and a key is
+// found in constant time. Keys compare without regard to letter case.
+//
+// The list holds the items as their published interface, so an enumeration hands out a copy of
+// it that costs nothing until the set changes.
+template <class ItemIface, class ItemImpl> class ItemSet {
+public:
+    using IfacePtr = std::shared_ptr<ItemIface>;
+    using ImplPtr = std::shared_ptr<ItemImpl>;
+
+    qsizetype size() const { return order_.size(); }
+    const QList<IfacePtr>& items() const { return order_; }
+
+    ImplPtr find(const QString& key) const { return index_.value(fold(key)); }
+    bool contains(const QString& key) const { return index_.contains(fold(key)); }
+
+    // Adds the item under key unless the key is held; false when it was held (the set is unchanged).
+    bool insertIfAbsent(const QString& key, ImplPtr item) {
+        QString folded = fold(key);
+        if (index_.contains(folded)) return false;
+        index_.insert(std::move(folded), item);
+        order_.append(std::move(item));
+        return true;
+    }
+
+    // Adds the item under key; an item held under the key is replaced in its place.
+    void insertOrReplace(const QString& key, ImplPtr item) {
+        const QString folded = fold(key);
+        if (auto it = index_.find(folded); it != index_.end()) {
+            order_[positionOf(it.value().get())] = item;
+            it.value() = std::move(item);
+            return;
+        }
+        index_.insert(folded, item);
+        order_.append(std::move(item));
+    }
+
+    // Drops the item under key; false when none is held.
+    bool remove(const QString& key) {
+        const auto it = index_.constFind(fold(key));
+        if (it == index_.cend()) return false;
+        order_.removeAt(positionOf(it.value().get()));
+        index_.erase(it);
+        return true;
+    }
+
+    void clear() {
+        order_.clear();
+        index_.clear();
+    }
+
+    void reserve(qsizetype n) {
+        order_.reserve(n);
+        index_.reserve(n);
+    }
+
+private:
+    static QString fold(const QString& key) { return key.toCaseFolded(); }
+
+    qsizetype positionOf(const ItemImpl* item) const {
+        const ItemIface* wanted = item;
+        for (qsizetype i = 0; i < order_.size(); ++i)
+            if (order_[i].get() == wanted) return i;
+        Q_UNREACHABLE();
+        return -1;
+    }
+
+    QList<IfacePtr> order_;
+    QHash<QString, ImplPtr> index_;
+};
+
+} // namespace cvcomm121

@@ -1,0 +1,53 @@
+#include "ObjectModel.h"
+
+namespace cvcomm121::objectmodel {
+
+bool WriteAccepted(const QString& reply) {
+    return reply == QLatin1String(ReplyOK);
+}
+
+bool ReplyFailed(const QString& reply) {
+    return reply.startsWith(u'-');
+}
+
+QList<QStringView> Fields(QStringView line) {
+    return line.split(u'\t');
+}
+
+QStringView StripQuotesView(QStringView field, bool bAngleBrackets) {
+    qsizetype b = 0;
+    qsizetype e = field.size();
+    while (b < e && field[b] == u' ')
+        ++b;
+    while (e > b && field[e - 1] == u' ')
+        --e;
+    if (b == e) return {};
+    const QChar open = bAngleBrackets ? u'<' : u'"';
+    const QChar close = bAngleBrackets ? u'>' : u'"';
+    if (e - b > 1 && field[b] == open) ++b;
+    if (e - b > 1 && field[e - 1] == close) --e;
+    if (e - b == 1 && (field[b] == open || field[b] == close)) return {};
+    return field.sliced(b, e - b);
+}
+
+QString Field(const QList<QStringView>& fields, qsizetype i) {
+    return StripQuotesView(fields.at(i)).toString();
+}
+
+QString NameField(const QList<QStringView>& fields, qsizetype i) {
+    return modCVComm::ToKeyForm(Field(fields, i));
+}
+
+QString CallerKeyForm(const QString& text) {
+    if (text.startsWith(u'{')) return text;
+    return modCVComm::ToKeyForm(text);
+}
+
+bool IsSafePathPart(const QString& part) {
+    if (part.isEmpty() || part == u"." || part == u"..") return false;
+    for (QChar c : part)
+        if (c == u'\\' || c == u'/' || c.isNull()) return false;
+    return true;
+}
+
+} // namespace cvcomm121::objectmodel

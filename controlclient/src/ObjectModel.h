@@ -1,0 +1,65 @@
+#pragma once
+
+#include "controlclient/shared/modCVComm.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// Reply tests and list reading shared by every collection and item of the object model.
+namespace cvcomm121::objectmodel {
+
+// The one reply that accepts a write.
+inline constexpr char ReplyOK[] = "+00000 OK\r\n";
+
+// Our own failure line for a name that would lead a server path out of its folder; nothing
+// was sent.
+inline constexpr char ReplyInvalidPathName[] = "-99996 Invalid name in path\r\n";
+
+// A write succeeds only on exactly "+00000 OK" and CR LF; any other text, another positive
+// status included, is a failure.
+bool WriteAccepted(const QString& reply);
+
+// A read fails when the reply begins with "-"; anything else, even an empty reply, is a list.
+bool ReplyFailed(const QString& reply);
+
+// Calls lineFn(QStringView line) for each data line of a list reply, in order, without its
+// CR LF. Empty lines inside the list are passed on too. The views die with the call.
+template <class LineFn> void ForEachListLine(QString reply, LineFn&& lineFn) {
+    modCVComm::StripListFrame(reply);
+    const QStringView body(reply);
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = body.indexOf(u"\r\n", start);
+        if (end < 0) break; // the part after the last CR LF is always empty
+        lineFn(body.sliced(start, end - start));
+        start = end + 2;
+    }
+}
+
+// The TAB-separated fields of a list line.
+QList<QStringView> Fields(QStringView line);
+
+// StripQuotes on a piece of a reply, without copying it first: the same result as
+// modCVComm::StripQuotes(field.toString(), bAngleBrackets).
+QStringView StripQuotesView(QStringView field, bool bAngleBrackets = false);
+
+// Field i through StripQuotes.
+QString Field(const QList<QStringView>& fields, qsizetype i);
+
+// Field i through StripQuotes, then in key form.
+QString NameField(const QList<QStringView>& fields, qsizetype i);
+
+// The key form of a text that a caller hands to Add, Exists or Remove. A text that begins with
+// "{" is taken to be in key form already: a key the collection handed out, or one that an
+// earlier Exists wrote back into the same variable, so a second call never wraps it again.
+// Any other text is a name and is put in key form. (Names read from the server's lists go
+// through ToKeyForm itself, which also wraps a listed name that begins with "{".)
+QString CallerKeyForm(const QString& text);
+
+// True when a name can stand as one part of a server path: not empty, not "." or "..", and
+// without "\", "/" or NUL. Names that come from a list or a caller are tested before a path is
+// built from them, so no name can reach a file outside its folder.
+bool IsSafePathPart(const QString& part);
+
+} // namespace cvcomm121::objectmodel

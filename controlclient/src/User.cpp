@@ -1,0 +1,188 @@
+#include "User.h"
+
+#include "MlUsers.h"
+#include "ObjectModel.h"
+#include "PopLnks.h"
+#include "UserAliases.h"
+#include "UserStats.h"
+#include "UserVars.h"
+
+namespace cvcomm121 {
+
+using modCVComm::FromKeyForm;
+
+struct User::Children {
+    std::shared_ptr<cvcomm121::UserVars> userVars = std::make_shared<cvcomm121::UserVars>();
+    std::shared_ptr<cvcomm121::UserAliases> userAliases = std::make_shared<cvcomm121::UserAliases>();
+    std::shared_ptr<PopLnks> pop3Links = std::make_shared<PopLnks>();
+    std::shared_ptr<cvcomm121::MlUsers> mlUsers = std::make_shared<cvcomm121::MlUsers>();
+    std::shared_ptr<UserStats> stats = std::make_shared<UserStats>();
+
+    void SetDomain(const QString& domain) {
+        userAliases->SetDomain(domain);
+        userVars->SetDomain(domain);
+        pop3Links->SetDomain(domain);
+        mlUsers->SetDomain(domain);
+        stats->SetDomain(domain);
+    }
+    void SetUserName(const QString& userName) {
+        userAliases->SetUserName(userName);
+        userVars->SetUserName(userName);
+        pop3Links->SetUserName(userName);
+        mlUsers->SetUserName(userName);
+        stats->SetUserName(userName);
+    }
+    void SetCommands(const std::shared_ptr<_Commands>& commands) {
+        userVars->SetCommands(commands);
+        userAliases->SetCommands(commands);
+        pop3Links->SetCommands(commands);
+        mlUsers->SetCommands(commands);
+        stats->SetCommands(commands);
+    }
+};
+
+User::User() : ServerItem("User") {}
+
+User::~User() = default;
+
+User::Children& User::children() const {
+    if (!children_) {
+        children_ = std::make_unique<Children>();
+        children_->SetDomain(domain_);
+        children_->SetUserName(userName_);
+        children_->SetCommands(GetCommands());
+    }
+    return *children_;
+}
+
+std::shared_ptr<_MlUsers> User::MlUsers() const {
+    return children().mlUsers;
+}
+
+std::shared_ptr<_PopLnks> User::POP3Links() const {
+    return children().pop3Links;
+}
+
+std::shared_ptr<_UserStats> User::Stats() const {
+    return children().stats;
+}
+
+std::shared_ptr<_UserAliases> User::UserAliases() const {
+    return children().userAliases;
+}
+
+std::shared_ptr<_UserVars> User::UserVars() const {
+    return children().userVars;
+}
+
+void User::SetDomain(const QString& domain) {
+    domain_ = domain;
+    if (children_) children_->SetDomain(domain);
+}
+
+void User::SetUserName(const QString& userName) {
+    userName_ = userName;
+    if (children_) children_->SetUserName(userName);
+}
+
+void User::SetCommands(std::shared_ptr<_Commands> commands) {
+    if (children_) children_->SetCommands(commands);
+    ServerItem::SetCommands(std::move(commands));
+}
+
+QString User::MailProcPath() const {
+    const QString domain = FromKeyForm(domain_);
+    const QString user = FromKeyForm(userName_);
+    // The names come from the server's list or from the caller; neither may lead the path out
+    // of the account's folder.
+    if (!objectmodel::IsSafePathPart(domain) || !objectmodel::IsSafePathPart(user)) return QString();
+    return QStringLiteral("\\domains\\") + domain + u'\\' + user + QStringLiteral("\\mailproc.tab");
+}
+
+QString User::LocalAddress() const {
+    return FromKeyForm(userName_) + u'@' + FromKeyForm(domain_);
+}
+
+void User::SavePassword() {
+    ResetResponse();
+    const auto cmd = commands();
+    const QString reply = cmd->UserPasswd(domain_, userName_, password_);
+    if (!objectmodel::WriteAccepted(reply)) response_ = reply;
+}
+
+void User::GetMailProc() {
+    ResetResponse();
+    const QString path = MailProcPath();
+    if (path.isEmpty()) {
+        response_ = QLatin1String(objectmodel::ReplyInvalidPathName);
+        mailProc_.clear();
+        return;
+    }
+    const auto cmd = commands();
+    QString reply = cmd->CfgFileGet(path);
+    if (objectmodel::ReplyFailed(reply)) {
+        response_ = reply;
+        mailProc_.clear();
+        return;
+    }
+    modCVComm::StripListFrame(reply);
+    mailProc_ = reply;
+    mailProcRefreshed_ = true;
+}
+
+void User::SaveMailProc() {
+    const QString path = MailProcPath();
+    ResetResponse();
+    if (path.isEmpty()) {
+        response_ = QLatin1String(objectmodel::ReplyInvalidPathName);
+        return;
+    }
+    const auto cmd = commands();
+    const QString reply = cmd->CfgFileSet(path, mailProc_);
+    // The file upload counts as done unless the reply says otherwise.
+    if (objectmodel::ReplyFailed(reply)) response_ = reply;
+}
+
+void User::GetExternalAlias() {
+    ResetResponse();
+    const auto cmd = commands();
+    const QString reply = cmd->ExternalAliasList(LocalAddress());
+    if (objectmodel::ReplyFailed(reply)) {
+        response_ = reply;
+        return;
+    }
+    // The first line gives the external address's domain, then its local part.
+    QString alias;
+    bool first = true;
+    objectmodel::ForEachListLine(reply, [&](QStringView line) {
+        if (!first) return;
+        first = false;
+        const auto fields = objectmodel::Fields(line);
+        if (fields.size() >= 2) alias = objectmodel::Field(fields, 1) + u'@' + objectmodel::Field(fields, 0);
+    });
+    externalAlias_ = alias;
+    extAliasRefreshed_ = true;
+}
+
+void User::SetExternalAlias(const QString& sAddress) {
+    ResetResponse();
+    const QString address = sAddress;
+    if (!externalAlias_.isEmpty()) {
+        const auto cmd = commands();
+        const QString reply = cmd->ExternalAliasDelete(externalAlias_);
+        if (objectmodel::ReplyFailed(reply)) {
+            response_ = reply;
+            return;
+        }
+        externalAlias_.clear();
+    }
+    if (address.isEmpty()) return;
+    const auto cmd = commands();
+    const QString reply = cmd->ExternalAliasAdd(LocalAddress(), address);
+    if (objectmodel::ReplyFailed(reply))
+        response_ = reply;
+    else
+        externalAlias_ = address;
+}
+
+} // namespace cvcomm121

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ServerItem.h"
+#include "cvcomm121/_User.h"
+
+#include <memory>
+
+namespace cvcomm121 {
+
+class MlUsers;
+class PopLnks;
+class UserAliases;
+class UserStats;
+class UserVars;
+
+// One account of a domain. It owns its five child objects and hands them the names and the
+// Commands object it is given (the type stays). The children come into being when one of them
+// is first asked for, already holding the account's current names and Commands object, so a
+// list of many thousand accounts costs no more than the accounts themselves.
+class User : public ServerItem<_User> {
+public:
+    User();
+    ~User() override;
+
+    QString Domain() const override { return domain_; }
+    QString ExternalAlias() const override { return externalAlias_; }
+    bool ExtAliasRefreshed() const override { return extAliasRefreshed_; }
+    QString MailProc() const override { return mailProc_; }
+    void MailProc(const QString& NewValue) override { mailProc_ = NewValue; }
+    bool MailProcRefreshed() const override { return mailProcRefreshed_; }
+    std::shared_ptr<_MlUsers> MlUsers() const override;
+    QString Password() const override { return password_; }
+    void Password(const QString& NewValue) override { password_ = NewValue; }
+    std::shared_ptr<_PopLnks> POP3Links() const override;
+    std::shared_ptr<_UserStats> Stats() const override;
+    std::shared_ptr<_UserAliases> UserAliases() const override;
+    QString UserName() const override { return userName_; }
+    QString UserType() const override { return userType_; }
+    std::shared_ptr<_UserVars> UserVars() const override;
+    void GetExternalAlias() override;
+    void GetMailProc() override;
+    void SaveMailProc() override;
+    void SavePassword() override;
+    void SetExternalAlias(const QString& sAddress = QString()) override;
+
+    // Library-internal: names in key form; each passes on to the children at once.
+    void SetDomain(const QString& domain);
+    void SetUserName(const QString& userName);
+    void SetUserType(const QString& userType) { userType_ = userType; }
+    void SetCommands(std::shared_ptr<_Commands> commands);
+
+    // The path of the account's mail-processing file below the server root
+    // (\domains\a.com\joe\mailproc.tab), or an empty text when a name cannot stand in a path.
+    QString MailProcPath() const;
+    // The account's own address, the names without braces: joe@a.com.
+    QString LocalAddress() const;
+
+private:
+    struct Children;
+    Children& children() const;
+
+    mutable std::unique_ptr<Children> children_;
+    QString domain_;
+    QString userName_;
+    QString password_;
+    QString userType_;
+    QString mailProc_;
+    QString externalAlias_;
+    bool mailProcRefreshed_ = false;
+    bool extAliasRefreshed_ = false;
+};
+
+} // namespace cvcomm121

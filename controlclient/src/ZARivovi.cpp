@@ -1,0 +1,234 @@
+#include "ZARivovi.h"
+
+#include "CComm.h"
+#include "CSocket.h"
+#include "CTimer.h"
+#include "Commands.h"
+#include "CustDomains.h"
+#include "Domains.h"
+#include "FileServices.h"
+#include "FrozList.h"
+#include "ObjectModel.h"
+#include "PopConnectors.h"
+#include "UserSearch.h"
+#include "platform/com/ComError.h"
+#include "platform/msgloop/MessageLoop.h"
+
+#include <cmath>
+#include <limits>
+
+namespace cvcomm121 {
+
+namespace {
+
+constexpr char kBadLogin[] = "-00110 Bad controller login\r\n";
+constexpr char kNoConnection[] = "-99999 NO CONNECTION\r\n";
+
+QString TrimSpaces(const QString& text) {
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && text[b] == u' ')
+        ++b;
+    while (e > b && text[e - 1] == u' ')
+        --e;
+    return text.mid(b, e - b);
+}
+
+// The number a text begins with: blanks skipped, then an optional sign, digits, a decimal
+// point with digits and an exponent; 0 when the text does not begin with a number.
+double LeadingNumber(QStringView text) {
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    const qsizetype start = i;
+    auto digits = [&] {
+        const qsizetype from = i;
+        while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
+            ++i;
+        return i > from;
+    };
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+    bool any = digits();
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        any = digits() || any;
+    }
+    if (!any) return 0;
+    qsizetype end = i;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+        if (digits()) end = i;
+    }
+    return text.sliced(start, end - start).toString().toDouble();
+}
+
+} // namespace
+
+ZARivovi::ZARivovi(CommandsFactory factory) : factory_(std::move(factory)) {
+    if (!factory_) factory_ = [] { return std::make_shared<cvcomm121::Commands>(); };
+    CreateChildren();
+}
+
+ZARivovi::~ZARivovi() {
+    ReleaseChildren();
+}
+
+void ZARivovi::CreateChildren() {
+    commands_ = factory_();
+    customDomains_ = std::make_shared<cvcomm121::CustDomains>();
+    domains_ = std::make_shared<cvcomm121::Domains>();
+    fileServices_ = std::make_shared<cvcomm121::FileServices>();
+    frozList_ = std::make_shared<cvcomm121::FrozList>();
+    pop3Connectors_ = std::make_shared<PopConnectors>();
+    userSearch_ = std::make_shared<cvcomm121::UserSearch>();
+
+    customDomains_->SetCommands(commands_);
+    domains_->SetCommands(commands_);
+    fileServices_->SetCommands(commands_);
+    frozList_->SetCommands(commands_);
+    pop3Connectors_->SetCommands(commands_);
+    userSearch_->SetCommands(commands_);
+}
+
+void ZARivovi::ReleaseChildren() {
+    commands_.reset();
+    customDomains_.reset();
+    domains_.reset();
+    fileServices_.reset();
+    frozList_.reset();
+    pop3Connectors_.reset();
+    userSearch_.reset();
+}
+
+void ZARivovi::ResetServer() {
+    ReleaseChildren();
+    CreateChildren();
+    address_.clear();
+    userName_.clear();
+    password_.clear();
+    serverVersion_.clear();
+    port_ = 6017;
+    useMD5_ = true;
+    keepAlive_ = true;
+}
+
+std::shared_ptr<_CustDomains> ZARivovi::CustomDomains() const {
+    return customDomains_;
+}
+
+std::shared_ptr<_Domains> ZARivovi::Domains() const {
+    return domains_;
+}
+
+std::shared_ptr<_FileServices> ZARivovi::FileServices() const {
+    return fileServices_;
+}
+
+std::shared_ptr<_FrozList> ZARivovi::FrozList() const {
+    return frozList_;
+}
+
+std::shared_ptr<_UserSearch> ZARivovi::UserSearch() const {
+    return userSearch_;
+}
+
+std::shared_ptr<_PopConnectors> ZARivovi::POP3Connectors() const {
+    return pop3Connectors_;
+}
+
+qint32 ZARivovi::PortStatus() const {
+    return commands_->PortStatus();
+}
+
+void ZARivovi::CancelConnect() {
+    commands_->CancelProcess();
+}
+
+void ZARivovi::CloseConnection(const std::shared_ptr<_Commands>& commands) {
+    auto own = std::dynamic_pointer_cast<cvcomm121::Commands>(commands);
+    if (!own) return;
+    CComm& comm = own->Comm();
+    comm.Timer().Enabled(false);
+    comm.TimerConnect().Enabled(false);
+    comm.Winsock().CloseSocket();
+}
+
+void ZARivovi::Connect() {
+    // An event during the wait may let go of this object or reset it; both keep what this call
+    // still needs.
+    const auto self = weak_from_this().lock();
+    const auto cmd = commands_;
+
+    const QString greeting = cmd->Connect(address_, port_, keepAlive_);
+    if (greeting.startsWith(u'-')) {
+        ResetServer();
+        response_ = greeting;
+        return;
+    }
+
+    // "+00000 <stamp> name version ...", split at every single space.
+    const QStringList tokens = greeting.split(u' ');
+    if (tokens.size() < 4 || tokens[1].size() < 2) {
+        // The greeting cannot be read. The error is raised as it stands, but not over an open
+        // connection that a caller would take for a good one.
+        CloseConnection(cmd);
+        platform::com::RaiseRuntimeError(tokens.size() < 4 ? platform::com::err::SubscriptOutOfRange
+                                                           : platform::com::err::InvalidCall,
+                                         QStringLiteral("ZARivovi.Connect"));
+    }
+    timeStamp_ = tokens[1].mid(1, tokens[1].size() - 2);
+    QString version = tokens[3];
+    while (version.endsWith(u'\r') || version.endsWith(u'\n'))
+        version.chop(1);
+    serverVersion_ = version;
+
+    // The challenge is the greeting's second token in angle brackets; without one there is
+    // nothing to answer, and the clear password is not handed to a server that offered none.
+    const QString& stampToken = tokens[1];
+    const bool usableStamp =
+        !timeStamp_.isEmpty() && stampToken.startsWith(u'<') && stampToken.endsWith(u'>');
+    QString login;
+    if (useMD5_ && !usableStamp) {
+        login = QLatin1String(kBadLogin);
+    } else {
+        login = cmd->Login(userName_, password_, useMD5_ ? timeStamp_ : QString());
+        if (objectmodel::WriteAccepted(login)) return;
+        if (login == QLatin1String(kNoConnection)) login = QLatin1String(kBadLogin);
+    }
+    response_ = TrimSpaces(login);
+    ResetServer();
+}
+
+void ZARivovi::Disconnect() {
+    const auto self = weak_from_this().lock();
+    try {
+        const auto cmd = commands_;
+        if (cmd->IsExecuting()) {
+            cmd->CancelProcess();
+            platform::msgloop::DoEvents();
+            ResetServer();
+            return;
+        }
+        if (objectmodel::WriteAccepted(cmd->Quit())) ResetServer();
+    } catch (const platform::com::ComError& e) {
+        response_ = QString::number(e.number()) + u' ' + e.description();
+    } catch (const std::exception& e) {
+        response_ =
+            QString::number(platform::com::err::InvalidCall) + u' ' + QString::fromLocal8Bit(e.what());
+    }
+}
+
+qint32 ZARivovi::VersionNumber(const QString& version) {
+    const qsizetype dot = version.indexOf(u'.');
+    const QStringView text(version);
+    const double major = LeadingNumber(dot < 0 ? text : text.first(dot));
+    const double minor = dot < 0 ? 0.0 : LeadingNumber(text.sliced(dot + 1));
+    const double value = std::nearbyint(major * 100.0 + minor);
+    // A version beyond the range of the result reads as the nearest end of it.
+    if (!(value < double(std::numeric_limits<qint32>::max()))) return std::numeric_limits<qint32>::max();
+    if (!(value > double(std::numeric_limits<qint32>::min()))) return std::numeric_limits<qint32>::min();
+    return static_cast<qint32>(value);
+}
+
+} // namespace cvcomm121

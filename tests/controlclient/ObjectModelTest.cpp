@@ -1,0 +1,311 @@
+// The behaviour every collection shares, tried on a small collection of name/value pairs built
+// the way each real collection is built, and on the item set beneath it.
+#include "ObjectModel.h"
+#include "ItemSet.h"
+#include "KeyedCollection.h"
+#include "ScriptedCommands.h"
+#include "ServerItem.h"
+#include "cvcomm121/_Collection.h"
+
+#include <gtest/gtest.h>
+
+using namespace cvcomm121;
+
+namespace {
+
+class _Pair : public virtual platform::com::Object {
+public:
+    virtual QString Name() const = 0;
+    virtual QString Value() const = 0;
+    virtual QString Response() const = 0;
+    virtual void ResetResponse() = 0;
+};
+
+class Pair : public ServerItem<_Pair> {
+public:
+    Pair(QString name, QString value)
+        : ServerItem("Pair"), name_(std::move(name)), value_(std::move(value)) {}
+    QString Name() const override { return name_; }
+    QString Value() const override { return value_; }
+
+private:
+    QString name_, value_;
+};
+
+class _Pairs : public _Collection<_Pair> {
+public:
+    virtual std::shared_ptr<_Pair> Add(QString& sName, const QString& sValue) = 0;
+    virtual bool Exists(QString& sName) const = 0;
+};
+
+// Lists with "LIST", adds with "ADD name value", deletes with "DEL name".
+class Pairs : public KeyedCollection<_Pairs, Pair> {
+public:
+    explicit Pairs(bool clearResponseOnRefresh = true)
+        : KeyedCollection("Pairs"), clearResponseOnRefresh_(clearResponseOnRefresh) {}
+
+    void RefreshList() override {
+        BeginRefresh(clearResponseOnRefresh_);
+        const auto cmd = commands();
+        ReadList(cmd->SendCustomCommand("LIST", CV_PARSEDATA), [](QStringView line) -> std::shared_ptr<Pair> {
+            const auto f = objectmodel::Fields(line);
+            if (f.size() < 2) return nullptr;
+            return std::make_shared<Pair>(objectmodel::NameField(f, 0), objectmodel::Field(f, 1));
+        });
+    }
+    std::shared_ptr<_Pair> Add(QString& sName, const QString& sValue) override {
+        ResetResponse();
+        ToKey(sName);
+        const QString name = sName;
+        const auto cmd = commands();
+        return FinishAdd(cmd->SendCustomCommand("ADD " + name + " " + sValue, CV_PARSERESTR),
+                         [&] { return std::make_shared<Pair>(name, sValue); });
+    }
+    void Remove(QString& IndexKey) override {
+        ResetResponse();
+        ToKey(IndexKey);
+        const QString key = IndexKey;
+        const auto cmd = commands();
+        FinishRemove(cmd->SendCustomCommand("DEL " + key, CV_PARSERESTR), key);
+    }
+    bool Exists(QString& sName) const override { return ExistsKey(sName); }
+
+protected:
+    QString KeyOf(const Pair& item) const override { return item.Name(); }
+
+private:
+    bool clearResponseOnRefresh_;
+};
+
+QString List(const QStringList& lines) {
+    QString reply = "+00000 OK\r\n";
+    for (const QString& l : lines)
+        reply += l + "\r\n";
+    return reply + ".\r\n";
+}
+
+QStringList Names(const QList<std::shared_ptr<_Pair>>& items) {
+    QStringList names;
+    for (const auto& p : items)
+        names << p->Name();
+    return names;
+}
+
+int RaisedNumber(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const platform::com::ComError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class CollectionTest : public ::testing::Test {
+protected:
+    void SetUp() override { pairs->SetCommands(cmd); }
+    std::shared_ptr<ScriptedCommands> cmd = std::make_shared<ScriptedCommands>();
+    std::shared_ptr<Pairs> pairs = std::make_shared<Pairs>();
+};
+
+} // namespace
+
+TEST(ItemSetTest, KeepsOrderFindsWithoutCaseAndReplacesInPlace) {
+    ItemSet<_Pair, Pair> set;
+    for (const char* n : {"b", "A", "c"})
+        EXPECT_TRUE(set.insertIfAbsent(n, std::make_shared<Pair>(n, "1")));
+    EXPECT_FALSE(set.insertIfAbsent("a", std::make_shared<Pair>("a", "2")));
+    EXPECT_EQ(Names(set.items()), QStringList({"b", "A", "c"}));
+    EXPECT_EQ(set.find("C")->Name(), "c");
+
+    const auto before = set.items();
+    set.insertOrReplace("B", std::make_shared<Pair>("B", "new"));
+    EXPECT_EQ(Names(set.items()), QStringList({"B", "A", "c"}));
+    EXPECT_EQ(set.find("b")->Value(), "new");
+    EXPECT_TRUE(set.remove("a"));
+    EXPECT_FALSE(set.remove("a"));
+    EXPECT_EQ(Names(set.items()), QStringList({"B", "c"}));
+    EXPECT_EQ(set.size(), 2);
+    // An enumeration taken earlier does not change with the set.
+    EXPECT_EQ(Names(before), QStringList({"b", "A", "c"}));
+}
+
+TEST_F(CollectionTest, RefreshReadsTheListInOrderFirstKeyWins) {
+    cmd->Script(List(
+        {"\"2006\"\t\"x\"", " \"Joe\" \t\" v \"", "", "short", "\"JOE\"\t\"dup\"", "\"ann\"\t\"1\"\textra"}));
+    pairs->RefreshList();
+    EXPECT_TRUE(pairs->Refreshed());
+    EXPECT_EQ(pairs->Response(), "");
+    // Names in key form; values as listed, blanks inside the quotes kept; empty and short lines
+    // passed over; the later JOE dropped.
+    EXPECT_EQ(Names(pairs->NewEnum()), QStringList({"{2006}", "Joe", "ann"}));
+    EXPECT_EQ(pairs->Item("joe")->Value(), " v ");
+    EXPECT_EQ(pairs->Count(), 3);
+}
+
+TEST_F(CollectionTest, EmptyListAndFailedRefresh) {
+    cmd->Script("+00000 OK\r\n.\r\n");
+    pairs->RefreshList();
+    EXPECT_EQ(pairs->Count(), 0);
+    EXPECT_TRUE(pairs->Refreshed());
+    EXPECT_EQ(pairs->Response(), "");
+
+    cmd->Script(List({"\"a\"\t\"1\""}));
+    pairs->RefreshList();
+    cmd->Script("-00211 Not found\r\n");
+    pairs->RefreshList();
+    EXPECT_EQ(pairs->Count(), 0);
+    EXPECT_TRUE(pairs->Refreshed()) << "never turns false again";
+    EXPECT_EQ(pairs->Response(), "-00211 Not found\r\n");
+
+    auto fresh = std::make_shared<Pairs>();
+    fresh->SetCommands(cmd);
+    cmd->Script("-99999 NO CONNECTION\r\n");
+    fresh->RefreshList();
+    EXPECT_FALSE(fresh->Refreshed());
+    EXPECT_EQ(fresh->Response(), "-99999 NO CONNECTION\r\n");
+}
+
+TEST_F(CollectionTest, RefreshThatKeepsAnEarlierFailure) {
+    auto keeping = std::make_shared<Pairs>(false);
+    keeping->SetCommands(cmd);
+    keeping->SetResponse("-00100 earlier\r\n");
+    cmd->Script(List({"\"a\"\t\"1\""}));
+    keeping->RefreshList();
+    EXPECT_EQ(keeping->Response(), "-00100 earlier\r\n");
+    EXPECT_EQ(keeping->Count(), 1);
+}
+
+TEST_F(CollectionTest, ItemTakesTheKeyAsGivenExistsWritesTheKeyFormBack) {
+    cmd->Script(List({"\"123\"\t\"v\""}));
+    pairs->RefreshList();
+    EXPECT_EQ(RaisedNumber([&] { pairs->Item("123"); }), platform::com::err::InvalidCall);
+    EXPECT_EQ(pairs->Item("{123}")->Name(), "{123}");
+    QString key = "123";
+    EXPECT_TRUE(pairs->Exists(key));
+    EXPECT_EQ(key, "{123}");
+    QString other = "9x";
+    EXPECT_FALSE(pairs->Exists(other));
+    EXPECT_EQ(other, "{9x}");
+    EXPECT_EQ(cmd->calls.size(), 1) << "Item and Exists send nothing";
+}
+
+TEST_F(CollectionTest, AddSucceedsOnlyOnTheExactOkLine) {
+    struct Case {
+        const char* reply;
+        bool added;
+    } cases[] = {
+        {"+00000 OK\r\n", true},
+        {"+00100 OK\r\n", false},
+        {"+00000 OK", false},
+        {"+00000 ok\r\n", false},
+        {"-00105 Domain exists\r\n", false},
+        {"-99999 NO CONNECTION\r\n", false},
+    };
+    for (const auto& c : cases) {
+        auto p = std::make_shared<Pairs>();
+        p->SetCommands(cmd);
+        cmd->Script(c.reply);
+        QString name = "7a";
+        const auto item = p->Add(name, "v");
+        EXPECT_EQ(name, "{7a}") << c.reply;
+        EXPECT_EQ(item != nullptr, c.added) << c.reply;
+        EXPECT_EQ(p->Count(), c.added ? 1 : 0) << c.reply;
+        EXPECT_EQ(p->Response(), c.added ? QString() : QString(c.reply)) << c.reply;
+    }
+    EXPECT_EQ(cmd->calls.last(), "SendCustomCommand|ADD {7a} v|1");
+}
+
+TEST_F(CollectionTest, ServerAcceptedChangesNeverBecomeKeyErrors) {
+    cmd->Script(List({"\"Alpha\"\t\"old\"", "\"beta\"\t\"2\""}));
+    pairs->RefreshList();
+
+    // The server took the entry; the held item of the same key (letter case aside) gives way.
+    QString name = "ALPHA";
+    const auto added = pairs->Add(name, "new");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(Names(pairs->NewEnum()), QStringList({"ALPHA", "beta"}));
+    EXPECT_EQ(pairs->Item("alpha")->Value(), "new");
+
+    // The server deleted an entry the collection does not hold: nothing to drop, no error.
+    QString gone = "gamma";
+    EXPECT_EQ(RaisedNumber([&] { pairs->Remove(gone); }), 0);
+    EXPECT_EQ(pairs->Response(), "");
+    EXPECT_EQ(pairs->Count(), 2);
+}
+
+TEST_F(CollectionTest, RemoveDropsOnlyWhatTheServerDeleted) {
+    cmd->Script(List({"\"a\"\t\"1\"", "\"b1\"\t\"2\""}));
+    pairs->RefreshList();
+    cmd->Script("-00200 No such entry\r\n");
+    QString a = "A";
+    pairs->Remove(a);
+    EXPECT_EQ(pairs->Count(), 2);
+    EXPECT_EQ(pairs->Response(), "-00200 No such entry\r\n");
+
+    QString b = "b1";
+    pairs->Remove(b);
+    EXPECT_EQ(b, "{b1}");
+    EXPECT_EQ(cmd->calls.last(), "SendCustomCommand|DEL {b1}|1");
+    EXPECT_EQ(Names(pairs->NewEnum()), QStringList({"a"}));
+    EXPECT_EQ(pairs->Response(), "") << "each operation clears Response first";
+}
+
+TEST_F(CollectionTest, ResponseIsKeptUntilResetAndNotClearedByReading) {
+    cmd->Script("-00300 Failed\r\n");
+    QString n = "x";
+    pairs->Add(n, "v");
+    EXPECT_EQ(pairs->Response(), "-00300 Failed\r\n");
+    EXPECT_EQ(pairs->Response(), "-00300 Failed\r\n");
+    pairs->ResetResponse();
+    EXPECT_EQ(pairs->Response(), "");
+}
+
+TEST_F(CollectionTest, ACollectionWithoutItsCommandsObjectRaises) {
+    auto orphan = std::make_shared<Pairs>();
+    EXPECT_EQ(RaisedNumber([&] { orphan->RefreshList(); }), platform::com::err::ObjectNotSet);
+}
+
+TEST(ObjectModelTest, PathPartsThatWouldLeaveTheirFolderAreRefused) {
+    for (const QString& bad : {QString(), QString("."), QString(".."), QString("a\\b"), QString("a/b"),
+                               QString("..\\..\\server.tab"), QString("a") + QChar(0) + "b"})
+        EXPECT_FALSE(objectmodel::IsSafePathPart(bad)) << bad.toStdString();
+    for (const QString& good :
+         {QString("a.com"), QString("joe"), QString("..a"), QString("a..b"), QString("...")})
+        EXPECT_TRUE(objectmodel::IsSafePathPart(good)) << good.toStdString();
+}
+
+TEST_F(CollectionTest, CallerTextIsPutInKeyFormOnceListedNamesAlways) {
+    // A listed name that itself begins with "{" is wrapped, so its braces survive the way back.
+    cmd->Script(List({"\"{odd}\"\t\"1\"", "\"2fa\"\t\"2\""}));
+    pairs->RefreshList();
+    EXPECT_EQ(Names(pairs->NewEnum()), QStringList({"{{odd}}", "{2fa}"}));
+
+    // A variable that already holds a key stays as it is, call after call.
+    QString name = "2fa";
+    EXPECT_TRUE(pairs->Exists(name));
+    EXPECT_TRUE(pairs->Exists(name));
+    EXPECT_EQ(name, "{2fa}");
+    QString odd = pairs->NewEnum().first()->Name();
+    EXPECT_TRUE(pairs->Exists(odd));
+    pairs->Remove(odd);
+    EXPECT_EQ(odd, "{{odd}}");
+    EXPECT_EQ(cmd->calls.last(), "SendCustomCommand|DEL {{odd}}|1");
+    EXPECT_EQ(pairs->Count(), 1);
+
+    // Exists, then Add with the same variable: the name is not wrapped twice.
+    QString fresh = "9z";
+    EXPECT_FALSE(pairs->Exists(fresh));
+    ASSERT_NE(pairs->Add(fresh, "v"), nullptr);
+    EXPECT_EQ(fresh, "{9z}");
+    EXPECT_EQ(cmd->calls.last(), "SendCustomCommand|ADD {9z} v|1");
+}
+
+TEST(ObjectModelTest, FieldsAreUnquotedExactlyAsStripQuotesDoes) {
+    const QString samples[] = {"",        " ",         "\"\"",   "\"", "  \"a b\"  ", "\"left",
+                               "right\"", "\"x\"\"",   "<a@b>",  "<",  ">",           "\"<a>\"",
+                               " <> ",    "\t\"t\"\t", "\"\"\"", "a"};
+    for (const QString& s : samples)
+        for (bool angle : {false, true})
+            EXPECT_EQ(objectmodel::StripQuotesView(s, angle).toString(), modCVComm::StripQuotes(s, angle))
+                << s.toStdString() << " angle=" << angle;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace twtest {
+
+// The domains, mailboxes and external aliases of the fake server. Names compare without regard
+// to letter case; the lists keep the order in which entries were made, which is the order the
+// server lists them in.
+struct FakeMailbox {
+    QString name;
+    QString password;
+    QString type = QStringLiteral("U"); // "U" a mailbox, "M" a mailing list
+};
+
+struct FakeDomain {
+    QString name;
+    QList<FakeMailbox> mailboxes;
+
+    FakeMailbox* mailbox(const QString& mailboxName) {
+        for (FakeMailbox& m : mailboxes)
+            if (m.name.compare(mailboxName, Qt::CaseInsensitive) == 0) return &m;
+        return nullptr;
+    }
+};
+
+// An external address bound to a local mailbox (both as "name@domain").
+struct FakeExternalAlias {
+    QString remote;
+    QString local;
+};
+
+struct AccountData {
+    QList<FakeDomain> domains;
+    QList<FakeExternalAlias> externalAliases;
+
+    FakeDomain* domain(const QString& domainName) {
+        for (FakeDomain& d : domains)
+            if (d.name.compare(domainName, Qt::CaseInsensitive) == 0) return &d;
+        return nullptr;
+    }
+    FakeMailbox* mailbox(const QString& domainName, const QString& mailboxName) {
+        FakeDomain* d = domain(domainName);
+        return d ? d->mailbox(mailboxName) : nullptr;
+    }
+    // For tests that set the server up directly.
+    FakeDomain& addDomain(const QString& domainName) {
+        if (FakeDomain* d = domain(domainName)) return *d;
+        domains.append({domainName, {}});
+        return domains.last();
+    }
+    FakeMailbox& addMailbox(const QString& domainName, const QString& mailboxName, const QString& password,
+                            const QString& type = QStringLiteral("U")) {
+        FakeDomain& d = addDomain(domainName);
+        d.mailboxes.append({mailboxName, password, type});
+        return d.mailboxes.last();
+    }
+};
+
+} // namespace twtest

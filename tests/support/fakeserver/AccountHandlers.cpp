@@ -1,0 +1,258 @@
+#include "AccountHandlers.h"
+
+#include "CommandTable.h"
+#include "FakeCorvane.h"
+#include "ReplyCatalog.h"
+#include "ServerFiles.h"
+
+#include <QRegularExpression>
+
+namespace twtest {
+
+namespace {
+
+QString text(const QByteArray& field) {
+    return QString::fromLatin1(field);
+}
+
+Reply known(Session& session, Known which) {
+    return Reply::text(knownReply(which, session.state().edition));
+}
+
+QByteArray quoted(const QString& s) {
+    return '"' + s.toLatin1() + '"';
+}
+
+Reply list(const QList<QByteArray>& lines) {
+    QByteArray reply = okReply();
+    for (const QByteArray& line : lines)
+        reply += line + "\r\n";
+    return Reply::text(reply + ".\r\n");
+}
+
+// A filter as the server takes it: "*" and "?" wildcards, no letter case; empty or missing
+// matches everything.
+class Filter {
+public:
+    explicit Filter(const QString& filter) : all_(filter.isEmpty() || filter == QLatin1String("*")) {
+        if (!all_)
+            re_ = QRegularExpression(QRegularExpression::wildcardToRegularExpression(filter),
+                                     QRegularExpression::CaseInsensitiveOption);
+    }
+    bool matches(const QString& name) const { return all_ || re_.match(name).hasMatch(); }
+
+private:
+    bool all_;
+    QRegularExpression re_;
+};
+
+bool isPattern(const QString& filter) {
+    return filter.isEmpty() || filter.contains(QLatin1Char('*')) || filter.contains(QLatin1Char('?'));
+}
+
+// Names the server takes for domains and mailboxes: letters, digits, ".", "-" and "_".
+bool validName(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+    return re.match(name).hasMatch();
+}
+
+bool validAddress(const QString& address) {
+    const qsizetype at = address.indexOf(QLatin1Char('@'));
+    return at > 0 && at == address.lastIndexOf(QLatin1Char('@')) && validName(address.left(at)) &&
+           validName(address.mid(at + 1));
+}
+
+QString mailboxFolder(const QString& domain, const QString& mailbox) {
+    return QStringLiteral("\\domains\\%1\\%2").arg(domain, mailbox);
+}
+
+void dropExternalAliasesOf(AccountData& data, const std::function<bool(const QString& local)>& gone) {
+    data.externalAliases.removeIf([&](const FakeExternalAlias& a) { return gone(a.local); });
+}
+
+Reply domainList(Session& session, const Request& request) {
+    const Filter filter(text(request.field(1)));
+    QList<QByteArray> lines;
+    for (const FakeDomain& d : session.state().accounts.domains)
+        if (filter.matches(d.name)) lines << quoted(d.name);
+    return list(lines);
+}
+
+Reply domainAdd(Session& session, const Request& request) {
+    if (request.fields.size() != 2) return known(session, Known::BadSyntax);
+    const QString name = text(request.field(1));
+    AccountData& data = session.state().accounts;
+    if (!validName(name)) return known(session, Known::BadName);
+    if (data.domain(name)) return known(session, Known::DomainExists);
+    data.domains.append({name, {}});
+    serverfiles::makeFolder(session.state(), QStringLiteral("\\domains\\") + name);
+    return Reply::text(okReply());
+}
+
+Reply domainDel(Session& session, const Request& request) {
+    if (request.fields.size() != 2) return known(session, Known::BadSyntax);
+    const QString name = text(request.field(1));
+    AccountData& data = session.state().accounts;
+    FakeDomain* d = data.domain(name);
+    if (!d) return known(session, Known::DomainNotFound);
+    const QString folder = QStringLiteral("\\domains\\") + d->name;
+    const QString suffix = QLatin1Char('@') + d->name;
+    data.domains.removeIf(
+        [&](const FakeDomain& x) { return x.name.compare(name, Qt::CaseInsensitive) == 0; });
+    dropExternalAliasesOf(data,
+                          [&](const QString& local) { return local.endsWith(suffix, Qt::CaseInsensitive); });
+    serverfiles::removeFolder(session.state(), folder);
+    return Reply::text(okReply());
+}
+
+Reply userList(Session& session, const Request& request) {
+    if (request.fields.size() > 3) return known(session, Known::BadSyntax);
+    const QString domainFilter = text(request.field(1));
+    const QString userFilter = text(request.field(2));
+    AccountData& data = session.state().accounts;
+    if (!isPattern(domainFilter) && !data.domain(domainFilter)) return known(session, Known::DomainNotFound);
+    const Filter domains(domainFilter), users(userFilter);
+    QList<QByteArray> lines;
+    for (const FakeDomain& d : data.domains) {
+        if (!domains.matches(d.name)) continue;
+        for (const FakeMailbox& m : d.mailboxes)
+            if (users.matches(m.name))
+                lines << quoted(d.name) + '\t' + quoted(m.name) + '\t' + quoted(m.password) + '\t' +
+                             quoted(m.type);
+    }
+    return list(lines);
+}
+
+Reply userAdd(Session& session, const Request& request) {
+    if (request.fields.size() != 5) return known(session, Known::BadSyntax);
+    const QString domain = text(request.field(1));
+    const QString name = text(request.field(2));
+    const QString type = text(request.field(4));
+    AccountData& data = session.state().accounts;
+    FakeDomain* d = data.domain(domain);
+    if (!d) return known(session, Known::DomainNotFound);
+    if (type != QLatin1String("U") && type != QLatin1String("M")) return known(session, Known::BadSyntax);
+    if (!validName(name)) return known(session, Known::BadName);
+    if (d->mailbox(name)) return known(session, Known::UserExists);
+    d->mailboxes.append({name, text(request.field(3)), type});
+    serverfiles::makeFolder(session.state(), mailboxFolder(d->name, name));
+    return Reply::text(okReply());
+}
+
+Reply userDel(Session& session, const Request& request) {
+    if (request.fields.size() != 3) return known(session, Known::BadSyntax);
+    AccountData& data = session.state().accounts;
+    FakeDomain* d = data.domain(text(request.field(1)));
+    if (!d) return known(session, Known::DomainNotFound);
+    const QString name = text(request.field(2));
+    FakeMailbox* m = d->mailbox(name);
+    if (!m) return known(session, Known::UserNotFound);
+    const QString local = m->name + QLatin1Char('@') + d->name;
+    const QString folder = mailboxFolder(d->name, m->name);
+    d->mailboxes.removeIf(
+        [&](const FakeMailbox& x) { return x.name.compare(name, Qt::CaseInsensitive) == 0; });
+    dropExternalAliasesOf(data, [&](const QString& l) { return l.compare(local, Qt::CaseInsensitive) == 0; });
+    serverfiles::removeFolder(session.state(), folder);
+    return Reply::text(okReply());
+}
+
+Reply userPasswd(Session& session, const Request& request) {
+    if (request.fields.size() != 4) return known(session, Known::BadSyntax);
+    AccountData& data = session.state().accounts;
+    if (!data.domain(text(request.field(1)))) return known(session, Known::DomainNotFound);
+    FakeMailbox* m = data.mailbox(text(request.field(1)), text(request.field(2)));
+    if (!m) return known(session, Known::UserNotFound);
+    m->password = text(request.field(3));
+    return Reply::text(okReply());
+}
+
+// Lines of the remote domain, the remote name, the local domain and the local name.
+Reply exAliasList(Session& session, const Request& request) {
+    if (request.fields.size() != 2) return known(session, Known::BadSyntax);
+    const Filter filter(text(request.field(1)));
+    QList<QByteArray> lines;
+    for (const FakeExternalAlias& a : session.state().accounts.externalAliases) {
+        if (!filter.matches(a.local)) continue;
+        const QStringList remote = a.remote.split(QLatin1Char('@'));
+        const QStringList local = a.local.split(QLatin1Char('@'));
+        lines << quoted(remote.value(1)) + '\t' + quoted(remote.value(0)) + '\t' + quoted(local.value(1)) +
+                     '\t' + quoted(local.value(0));
+    }
+    return list(lines);
+}
+
+Reply exAliasAdd(Session& session, const Request& request) {
+    if (request.fields.size() != 3) return known(session, Known::BadSyntax);
+    const QString local = text(request.field(1));
+    const QString remote = text(request.field(2));
+    AccountData& data = session.state().accounts;
+    if (!validAddress(local) || !validAddress(remote)) return known(session, Known::BadEmailAddress);
+    const qsizetype at = local.indexOf(QLatin1Char('@'));
+    if (!data.mailbox(local.mid(at + 1), local.left(at))) return known(session, Known::UserNotFound);
+    for (const FakeExternalAlias& a : data.externalAliases)
+        if (a.remote.compare(remote, Qt::CaseInsensitive) == 0)
+            return known(session, Known::ExternalAliasExists);
+    data.externalAliases.append({remote, local});
+    return Reply::text(okReply());
+}
+
+Reply exAliasDel(Session& session, const Request& request) {
+    if (request.fields.size() != 2) return known(session, Known::BadSyntax);
+    const QString remote = text(request.field(1));
+    AccountData& data = session.state().accounts;
+    const qsizetype removed = data.externalAliases.removeIf(
+        [&](const FakeExternalAlias& a) { return a.remote.compare(remote, Qt::CaseInsensitive) == 0; });
+    if (removed == 0) return known(session, Known::ExternalAliasNotFound);
+    return Reply::text(okReply());
+}
+
+Reply cfgFileGet(Session& session, const Request& request) {
+    if (request.fields.size() != 2) return known(session, Known::BadSyntax);
+    const auto data = serverfiles::read(session.state(), text(request.field(1)));
+    if (!data) return known(session, Known::CannotOpenFile);
+    QByteArray reply = okReply() + *data;
+    if (!data->isEmpty() && !data->endsWith("\r\n")) reply += "\r\n";
+    return Reply::text(reply + ".\r\n");
+}
+
+// Takes the data lines up to the one holding only "." into the file.
+Session::LineConsumer fileUpload(QByteArray commandLine, QString path) {
+    auto data = std::make_shared<QByteArray>();
+    return [commandLine, path, data](Session& session, const Request& request) -> std::optional<Reply> {
+        if (request.text != ".") {
+            data->append(request.line);
+            return std::nullopt;
+        }
+        session.setLineConsumer(nullptr);
+        session.state().uploads.append({commandLine, *data});
+        if (!serverfiles::write(session.state(), path, *data)) return known(session, Known::CannotOpenFile);
+        return Reply::text(okReply());
+    };
+}
+
+Reply cfgFileSet(Session& session, const Request& request) {
+    if (request.fields.size() != 2) return known(session, Known::BadSyntax);
+    const QString path = text(request.field(1));
+    if (serverfiles::localPath(session.state(), path).isEmpty()) return known(session, Known::CannotOpenFile);
+    session.setLineConsumer(fileUpload(request.line, path));
+    return Reply::text(uploadReply());
+}
+
+} // namespace
+
+void installAccountHandlers(FakeCorvane& server) {
+    server.setHandler("DOMAINLIST", domainList);
+    server.setHandler("DOMAINADD", domainAdd);
+    server.setHandler("DOMAINDEL", domainDel);
+    server.setHandler("USERLIST", userList);
+    server.setHandler("USERADD", userAdd);
+    server.setHandler("USERDEL", userDel);
+    server.setHandler("USERPASSWD", userPasswd);
+    server.setHandler("EXALIASLIST", exAliasList);
+    server.setHandler("EXALIASADD", exAliasAdd);
+    server.setHandler("EXALIASDEL", exAliasDel);
+    server.setHandler("CFGFILEGET", cfgFileGet);
+    server.setHandler("CFGFILESET", cfgFileSet);
+}
+
+} // namespace twtest

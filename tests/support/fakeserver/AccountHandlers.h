@@ -1,0 +1,18 @@
+#pragma once
+
+namespace twtest {
+
+class FakeCorvane;
+
+// Handlers that keep the fake server's domains, mailboxes, external aliases and files
+// (ServerState) and answer from them, with the edition's failure lines:
+//   DOMAINLIST, DOMAINADD, DOMAINDEL,
+//   USERLIST, USERADD, USERDEL, USERPASSWD,
+//   EXALIASLIST, EXALIASADD, EXALIASDEL,
+//   CFGFILEGET, CFGFILESET (files below the server's root folder, such as a mailbox's
+//   \domains\<domain>\<mailbox>\mailproc.tab).
+// Names compare without regard to letter case, as on the real server; lists keep the order in
+// which entries were made.
+void installAccountHandlers(FakeCorvane& server);
+
+} // namespace twtest

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace twtest {
+
+struct ServerState;
+
+// Files below the fake server's root folder, addressed as the protocol does: relative to the
+// root, with backslashes ("\domains\a.com\joe\mailproc.tab"). Each part of a path is matched
+// without regard to letter case, as on the real server. A server without a root folder of its
+// own gets a temporary one on first use.
+namespace serverfiles {
+
+// The local file for a server path; empty when the path would leave the root folder.
+QString localPath(ServerState& state, const QString& serverPath);
+// The file's bytes; nothing when it does not exist or cannot be read.
+std::optional<QByteArray> read(ServerState& state, const QString& serverPath);
+// Writes the file, making its folders; false when the path is refused or the write fails.
+bool write(ServerState& state, const QString& serverPath, const QByteArray& data);
+// Makes a folder (and its parents); removes a folder with everything in it.
+bool makeFolder(ServerState& state, const QString& serverPath);
+bool removeFolder(ServerState& state, const QString& serverPath);
+
+} // namespace serverfiles
+
+} // namespace twtest
