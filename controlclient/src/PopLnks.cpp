@@ -65,7 +65,8 @@ void PopLnks::Remove(QString& IndexKey) {
     const auto link = ItemOrRaise(key, "Remove");
     const auto cmd = commands();
     FinishRemove(
-        cmd->PopLnkDel(link->Domain(), link->UserName(), link->ExternalDomain(), link->ExternalUserName()), key);
+        cmd->PopLnkDel(link->Domain(), link->UserName(), link->ExternalDomain(), link->ExternalUserName()),
+        key);
 }
 
 } // namespace cvcomm121

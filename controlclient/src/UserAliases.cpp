@@ -34,7 +34,9 @@ void UserAliases::RefreshList() {
     const auto cmd = commands();
     // First the aliases of the mailbox's own domain that name it by its bare name...
     const QString own = cmd->AliasList(domain(), QStringLiteral("*"), userName());
-    if (!ReadList(own, [](QStringView line) { return AliasOfLine(line, false); }, false)) return;
+    if (!ReadList(
+            own, [](QStringView line) { return AliasOfLine(line, false); }, false))
+        return;
     // ...then those of any domain that name it by its full address. An alias both passes list
     // is kept once, as the first pass read it.
     const QString byAddress = cmd->AliasList(QStringLiteral("*"), QStringLiteral("*"), AccountAddress());
