@@ -67,8 +67,10 @@ protected:
     // the item of one data line, or null to pass over the line (a line with fewer fields than
     // the collection reads, or one the collection does not keep). The first line with a key
     // wins; later lines with the same key (letter case aside) are dropped. False when the reply
-    // failed: it is then in Response and Refreshed keeps its value.
-    template <class MakeItem> bool ReadList(const QString& reply, MakeItem&& makeItem) {
+    // failed: it is then in Response and Refreshed keeps its value. A list read in several
+    // passes passes lastPart false for all but the last, so a later pass that fails leaves
+    // Refreshed as it was.
+    template <class MakeItem> bool ReadList(const QString& reply, MakeItem&& makeItem, bool lastPart = true) {
         if (objectmodel::ReplyFailed(reply)) {
             response_ = reply;
             return false;
@@ -82,7 +84,7 @@ protected:
                 items_.insertIfAbsent(key, std::move(item));
             }
         });
-        refreshed_ = true;
+        if (lastPart) refreshed_ = true;
         return true;
     }
 

@@ -1,18 +1,26 @@
 #pragma once
 
-#include "OwnerLink.h"
+#include "KeyedCollection.h"
+#include "MLUser.h"
 #include "cvcomm121/_MlUsers.h"
 
 namespace cvcomm121 {
 
-// The members of one mailing list.
-// For now it holds what its owner hands down: the Commands object and the owner's names.
-class MlUsers : public OwnerLink<_MlUsers> {
+// The members of one mailing list (MLUSERLIST, MLUSERADD, MLUSERDEL), keyed by address in key
+// form.
+class MlUsers : public KeyedCollection<_MlUsers, MLUser> {
 public:
-    MlUsers() : OwnerLink("MlUsers") {}
+    MlUsers() : KeyedCollection("MlUsers") {}
 
     QString Domain() const override { return domain(); }
     QString UserName() const override { return userName(); }
+    void RefreshList() override;
+    std::shared_ptr<_MLUser> Add(QString& sMailAddress, QString& sPermissions) override;
+    void Remove(QString& IndexKey) override;
+    bool Exists(QString& sMLUser) const override { return ExistsKey(sMLUser); }
+
+protected:
+    QString KeyOf(const MLUser& item) const override { return item.MailAddress(); }
 };
 
 } // namespace cvcomm121

@@ -1,18 +1,34 @@
 #pragma once
 
-#include "OwnerLink.h"
+#include "KeyedCollection.h"
+#include "UserAlias.h"
 #include "cvcomm121/_UserAliases.h"
 
 namespace cvcomm121 {
 
-// The aliases of one mailbox.
-// For now it holds what its owner hands down: the Commands object and the owner's names.
-class UserAliases : public OwnerLink<_UserAliases> {
+// The aliases of one mailbox (ALIASLIST, ALIASADD, ALIASDEL), keyed by alias "@" domain, each
+// part in key form.
+//
+// An alias names its mailbox either by the bare name (an alias in the mailbox's own domain) or
+// by the full address (an alias in another domain), so the list is read in two passes, one for
+// each form.
+class UserAliases : public KeyedCollection<_UserAliases, UserAlias> {
 public:
-    UserAliases() : OwnerLink("UserAliases") {}
+    UserAliases() : KeyedCollection("UserAliases") {}
 
     QString Domain() const override { return domain(); }
     QString UserName() const override { return userName(); }
+    void RefreshList() override;
+    std::shared_ptr<_UserAlias> Add(const QString& sUserAlias) override;
+    void Remove(QString& IndexKey) override;
+    bool Exists(QString& sAlias) const override { return ExistsKey(sAlias); }
+
+protected:
+    QString KeyOf(const UserAlias& item) const override { return item.Alias() + u'@' + item.Domain(); }
+
+private:
+    // The mailbox's own address, the names without braces, in key form (joe@a.com).
+    QString AccountAddress() const;
 };
 
 } // namespace cvcomm121

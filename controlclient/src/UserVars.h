@@ -1,18 +1,28 @@
 #pragma once
 
-#include "OwnerLink.h"
+#include "KeyedCollection.h"
+#include "UserVar.h"
 #include "cvcomm121/_UserVars.h"
 
 namespace cvcomm121 {
 
-// The variables of one mailbox.
-// For now it holds what its owner hands down: the Commands object and the owner's names.
-class UserVars : public OwnerLink<_UserVars> {
+// The variables of one mailbox (USERVARS, USERVARSSET), keyed by name in key form.
+class UserVars : public KeyedCollection<_UserVars, UserVar> {
 public:
-    UserVars() : OwnerLink("UserVars") {}
+    UserVars() : KeyedCollection("UserVars") {}
 
     QString Domain() const override { return domain(); }
     QString UserName() const override { return userName(); }
+    void RefreshList() override;
+    std::shared_ptr<_UserVar> Add(QString& sVariable, const QString& sValue) override;
+    void Remove(QString& IndexKey) override;
+    bool Exists(QString& sVariable) const override { return ExistsKey(sVariable); }
+
+protected:
+    QString KeyOf(const UserVar& item) const override { return item.VarName(); }
+
+private:
+    std::shared_ptr<UserVar> NewVar(const QString& varName, const QString& varValue) const;
 };
 
 } // namespace cvcomm121

@@ -1,18 +1,28 @@
 #pragma once
 
-#include "platform/com/Object.h"
+#include "cvcomm121/_Collection.h"
+#include "cvcomm121/_UserAlias.h"
 
 #include <QString>
+#include <memory>
 
 namespace cvcomm121 {
 
-// The aliases of one mailbox.
-class TW_EXPORT _UserAliases : public virtual platform::com::Object {
+// The aliases of one mailbox, in its own domain and in others, keyed by alias name in key form,
+// "@", domain in key form ("sales@a.com", "{24h}@a.com").
+class TW_EXPORT _UserAliases : public _Collection<_UserAlias> {
 public:
     // The owning domain's name, in key form.
     virtual QString Domain() const = 0;
     // The owning mailbox's name, in key form.
     virtual QString UserName() const = 0;
+    // Creates an alias: "sales" in the mailbox's own domain, "sales@b.org" in domain b.org.
+    // sUserAlias is not changed. Returns the new alias, or nothing when the server refuses (its
+    // reply is in Response).
+    virtual std::shared_ptr<_UserAlias> Add(const QString& sUserAlias) = 0;
+    // True when an alias is held under sAlias, the whole text in key form (written back), so
+    // pass the key as the collection built it. Sends nothing.
+    virtual bool Exists(QString& sAlias) const = 0;
 };
 
 } // namespace cvcomm121

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "MailboxChildData.h"
+
 #include <QList>
 #include <QString>
+#include <utility>
 
 namespace twtest {
 
@@ -9,14 +12,27 @@ namespace twtest {
 // to letter case; the lists keep the order in which entries were made, which is the order the
 // server lists them in.
 struct FakeMailbox {
+    // What lies below a new mailbox starts empty.
+    FakeMailbox() = default;
+    FakeMailbox(QString name, QString password, QString type = QStringLiteral("U"))
+        : name(std::move(name)), password(std::move(password)), type(std::move(type)) {}
+
     QString name;
     QString password;
     QString type = QStringLiteral("U"); // "U" a mailbox, "M" a mailing list
+    QList<FakeVariable> variables;
+    FakeMailboxStats stats;
+    QList<FakeListMember> members; // a mailing list's
 };
 
 struct FakeDomain {
+    FakeDomain() = default;
+    FakeDomain(QString name, QList<FakeMailbox> mailboxes)
+        : name(std::move(name)), mailboxes(std::move(mailboxes)) {}
+
     QString name;
     QList<FakeMailbox> mailboxes;
+    QList<FakeAlias> aliases;
 
     FakeMailbox* mailbox(const QString& mailboxName) {
         for (FakeMailbox& m : mailboxes)
@@ -34,6 +50,7 @@ struct FakeExternalAlias {
 struct AccountData {
     QList<FakeDomain> domains;
     QList<FakeExternalAlias> externalAliases;
+    QList<FakePop3Link> pop3Links; // the mailboxes' links and the POP3 connectors, in order made
 
     FakeDomain* domain(const QString& domainName) {
         for (FakeDomain& d : domains)

@@ -2,6 +2,7 @@
 
 #include "CommandTable.h"
 #include "FakeCorvane.h"
+#include "MailboxChildHandlers.h"
 #include "ReplyCatalog.h"
 #include "ServerFiles.h"
 
@@ -253,6 +254,7 @@ void installAccountHandlers(FakeCorvane& server) {
     server.setHandler("EXALIASDEL", exAliasDel);
     server.setHandler("CFGFILEGET", cfgFileGet);
     server.setHandler("CFGFILESET", cfgFileSet);
+    installMailboxChildHandlers(server);
 }
 
 } // namespace twtest

@@ -1,0 +1,77 @@
+#include "UserAliases.h"
+
+namespace cvcomm121 {
+
+using modCVComm::FromKeyForm;
+using modCVComm::ToKeyForm;
+
+namespace {
+
+// Fields of a list line: the alias's domain, the alias name, the target. The target is cut
+// before its first "@" when the line names the mailbox by its full address.
+std::shared_ptr<UserAlias> AliasOfLine(QStringView line, bool targetIsAddress) {
+    const auto fields = objectmodel::Fields(line);
+    if (fields.size() < 3) return nullptr;
+    QStringView target = objectmodel::StripQuotesView(fields[2]);
+    if (targetIsAddress) {
+        const qsizetype at = target.indexOf(u'@');
+        if (at >= 0) target = target.first(at);
+    }
+    return std::make_shared<UserAlias>(objectmodel::NameField(fields, 0), objectmodel::NameField(fields, 1),
+                                       ToKeyForm(target.toString()));
+}
+
+} // namespace
+
+QString UserAliases::AccountAddress() const {
+    // Handed to Commands in key form, which it takes off again: the line carries the plain
+    // address, and a name that itself begins with "{" survives the trip.
+    return ToKeyForm(FromKeyForm(userName()) + u'@' + FromKeyForm(domain()));
+}
+
+void UserAliases::RefreshList() {
+    BeginRefresh();
+    const auto cmd = commands();
+    // First the aliases of the mailbox's own domain that name it by its bare name...
+    const QString own = cmd->AliasList(domain(), QStringLiteral("*"), userName());
+    if (!ReadList(
+            own, [](QStringView line) { return AliasOfLine(line, false); }, false))
+        return;
+    // ...then those of any domain that name it by its full address. An alias both passes list
+    // is kept once, as the first pass read it.
+    const QString byAddress = cmd->AliasList(QStringLiteral("*"), QStringLiteral("*"), AccountAddress());
+    ReadList(byAddress, [](QStringView line) { return AliasOfLine(line, true); });
+}
+
+std::shared_ptr<_UserAlias> UserAliases::Add(const QString& sUserAlias) {
+    ResetResponse();
+    const QString text = sUserAlias;
+    QString alias, aliasDomain, target;
+    const qsizetype at = text.indexOf(u'@');
+    if (at < 0) {
+        // An alias in the mailbox's own domain, naming the mailbox by its bare name.
+        alias = objectmodel::CallerKeyForm(text);
+        aliasDomain = domain();
+        target = userName();
+    } else {
+        // An alias in another domain, naming the mailbox by its full address.
+        alias = objectmodel::CallerKeyForm(text.left(at));
+        aliasDomain = objectmodel::CallerKeyForm(text.mid(at + 1));
+        target = AccountAddress();
+    }
+    const auto cmd = commands();
+    const QString reply = cmd->AliasAdd(aliasDomain, target, alias);
+    return FinishAdd(reply, [&] { return std::make_shared<UserAlias>(aliasDomain, alias, target); });
+}
+
+void UserAliases::Remove(QString& IndexKey) {
+    ResetResponse();
+    // The whole key is one name here: callers pass the key as the collection built it.
+    ToKey(IndexKey);
+    const QString key = IndexKey;
+    const auto alias = ItemOrRaise(key, "Remove");
+    const auto cmd = commands();
+    FinishRemove(cmd->AliasDel(alias->Domain(), alias->Alias()), key);
+}
+
+} // namespace cvcomm121

@@ -1,0 +1,340 @@
+#include "MailboxChildHandlers.h"
+
+#include "FakeCorvane.h"
+#include "ReplyCatalog.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <variant>
+
+namespace twtest {
+
+namespace {
+
+// Field i as text, without the one pair of double quotes it may travel in.
+QString field(const Request& request, int i) {
+    QString f = QString::fromLatin1(request.field(i));
+    if (f.size() >= 2 && f.startsWith(QLatin1Char('"')) && f.endsWith(QLatin1Char('"')))
+        f = f.mid(1, f.size() - 2);
+    return f;
+}
+
+int fieldCount(const Request& request) {
+    return static_cast<int>(request.fields.size());
+}
+
+Reply known(Session& session, Known which) {
+    return Reply::text(knownReply(which, session.state().edition));
+}
+
+Reply ok() {
+    return Reply::text(okReply());
+}
+
+QByteArray quoted(const QString& s) {
+    return '"' + s.toLatin1() + '"';
+}
+
+QByteArray line(std::initializer_list<QString> fields) {
+    QByteArray out;
+    for (const QString& f : fields) {
+        if (!out.isEmpty()) out += '\t';
+        out += quoted(f);
+    }
+    return out;
+}
+
+Reply list(const QList<QByteArray>& lines) {
+    QByteArray reply = okReply();
+    for (const QByteArray& l : lines)
+        reply += l + "\r\n";
+    return Reply::text(reply + ".\r\n");
+}
+
+bool same(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A filter with "*" and "?" wildcards, without regard to letter case; empty or "*" matches all.
+bool matches(const QString& filter, const QString& name) {
+    if (filter.isEmpty() || filter == QLatin1String("*")) return true;
+    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(filter),
+                                QRegularExpression::CaseInsensitiveOption);
+    return re.match(name).hasMatch();
+}
+
+bool isPattern(const QString& filter) {
+    return filter.isEmpty() || filter.contains(QLatin1Char('*')) || filter.contains(QLatin1Char('?'));
+}
+
+// Names the server takes: letters, digits, ".", "-" and "_".
+bool validName(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+    return re.match(name).hasMatch();
+}
+
+bool validAddress(const QString& address) {
+    const qsizetype at = address.indexOf(QLatin1Char('@'));
+    return at > 0 && at == address.lastIndexOf(QLatin1Char('@')) && validName(address.left(at)) &&
+           validName(address.mid(at + 1));
+}
+
+// The mailbox named by fields 1 (domain) and 2 (mailbox), or the failure line to answer.
+std::variant<FakeMailbox*, Reply> mailboxOf(Session& session, const Request& request) {
+    FakeDomain* d = session.state().accounts.domain(field(request, 1));
+    if (!d) return known(session, Known::DomainNotFound);
+    FakeMailbox* m = d->mailbox(field(request, 2));
+    if (!m) return known(session, Known::UserNotFound);
+    return m;
+}
+
+// The same for a mailing list: a mailbox of another type is no list.
+std::variant<FakeMailbox*, Reply> mailingListOf(Session& session, const Request& request) {
+    auto found = mailboxOf(session, request);
+    if (auto* m = std::get_if<FakeMailbox*>(&found); m && (*m)->type != QLatin1String("M"))
+        return known(session, Known::UserNotFound);
+    return found;
+}
+
+// --- variables -----------------------------------------------------------------------------
+
+Reply userVars(Session& session, const Request& request) {
+    if (fieldCount(request) != 3) return known(session, Known::BadSyntax);
+    auto found = mailboxOf(session, request);
+    if (auto* r = std::get_if<Reply>(&found)) return *r;
+    QList<QByteArray> lines;
+    for (const FakeVariable& v : std::get<FakeMailbox*>(found)->variables)
+        lines << line({v.name, v.value});
+    return list(lines);
+}
+
+// Domain, mailbox, then name and value pairs; the value ".|rm" removes the variable.
+Reply userVarsSet(Session& session, const Request& request) {
+    const int n = fieldCount(request);
+    if (n < 5 || (n - 3) % 2 != 0) return known(session, Known::BadSyntax);
+    auto found = mailboxOf(session, request);
+    if (auto* r = std::get_if<Reply>(&found)) return *r;
+    for (int i = 3; i < n; i += 2)
+        if (field(request, i).isEmpty()) return known(session, Known::BadSyntax);
+    QList<FakeVariable>& variables = std::get<FakeMailbox*>(found)->variables;
+    for (int i = 3; i < n; i += 2) {
+        const QString name = field(request, i);
+        const QString value = field(request, i + 1);
+        const auto held = std::find_if(variables.begin(), variables.end(),
+                                       [&](const FakeVariable& v) { return same(v.name, name); });
+        if (value == QLatin1String(".|rm")) {
+            if (held != variables.end()) variables.erase(held);
+        } else if (held != variables.end()) {
+            held->value = value;
+        } else {
+            variables.append({name, value});
+        }
+    }
+    return ok();
+}
+
+// --- statistics ----------------------------------------------------------------------------
+
+Reply userStat(Session& session, const Request& request) {
+    if (fieldCount(request) != 3) return known(session, Known::BadSyntax);
+    FakeDomain* d = session.state().accounts.domain(field(request, 1));
+    auto found = mailboxOf(session, request);
+    if (auto* r = std::get_if<Reply>(&found)) return *r;
+    const FakeMailbox& m = *std::get<FakeMailbox*>(found);
+    return list({
+        line({QStringLiteral("RealAddress"), m.name + QLatin1Char('@') + d->name}),
+        line({QStringLiteral("MailboxSize"), m.stats.mailboxSize}),
+        line({QStringLiteral("MailboxMessages"), m.stats.mailboxMessages}),
+        line({QStringLiteral("LastLoginIP"), m.stats.lastLoginIP}),
+        line({QStringLiteral("LastLoginTimeDate"), m.stats.lastLoginTimeDate}),
+    });
+}
+
+// --- aliases -------------------------------------------------------------------------------
+
+// Filters on the domain, the alias and the target, each optional.
+Reply aliasList(Session& session, const Request& request) {
+    if (fieldCount(request) > 4) return known(session, Known::BadSyntax);
+    const QString domainFilter = field(request, 1);
+    const QString aliasFilter = field(request, 2);
+    const QString targetFilter = field(request, 3);
+    AccountData& data = session.state().accounts;
+    if (!isPattern(domainFilter) && !data.domain(domainFilter)) return known(session, Known::DomainNotFound);
+    QList<QByteArray> lines;
+    for (const FakeDomain& d : data.domains) {
+        if (!matches(domainFilter, d.name)) continue;
+        for (const FakeAlias& a : d.aliases)
+            if (matches(aliasFilter, a.alias) && matches(targetFilter, a.target))
+                lines << line({d.name, a.alias, a.target});
+    }
+    return list(lines);
+}
+
+// Domain, alias, target: a mailbox of the domain by name, or any mailbox by its address.
+Reply aliasAdd(Session& session, const Request& request) {
+    if (fieldCount(request) != 4) return known(session, Known::BadSyntax);
+    const QString alias = field(request, 2);
+    const QString target = field(request, 3);
+    AccountData& data = session.state().accounts;
+    FakeDomain* d = data.domain(field(request, 1));
+    if (!d) return known(session, Known::DomainNotFound);
+    if (!validName(alias)) return known(session, Known::BadName);
+    for (const FakeAlias& a : d->aliases)
+        if (same(a.alias, alias)) return known(session, Known::AliasExists);
+    const qsizetype at = target.indexOf(QLatin1Char('@'));
+    if (at < 0) {
+        if (!d->mailbox(target)) return known(session, Known::UserNotFound);
+    } else {
+        if (!validAddress(target)) return known(session, Known::BadEmailAddress);
+        if (!data.mailbox(target.mid(at + 1), target.left(at))) return known(session, Known::UserNotFound);
+    }
+    d->aliases.append({alias, target});
+    return ok();
+}
+
+Reply aliasDel(Session& session, const Request& request) {
+    if (fieldCount(request) != 3) return known(session, Known::BadSyntax);
+    FakeDomain* d = session.state().accounts.domain(field(request, 1));
+    if (!d) return known(session, Known::DomainNotFound);
+    const QString alias = field(request, 2);
+    if (d->aliases.removeIf([&](const FakeAlias& a) { return same(a.alias, alias); }) == 0)
+        return known(session, Known::AliasNotFound);
+    return ok();
+}
+
+// --- mailing-list members ------------------------------------------------------------------
+
+Reply mlUserList(Session& session, const Request& request) {
+    if (fieldCount(request) != 3) return known(session, Known::BadSyntax);
+    auto found = mailingListOf(session, request);
+    if (auto* r = std::get_if<Reply>(&found)) return *r;
+    QList<QByteArray> lines;
+    for (const FakeListMember& member : std::get<FakeMailbox*>(found)->members)
+        lines << line({member.address, member.permissions});
+    return list(lines);
+}
+
+// Domain, list, address and, optionally, the permissions (letters R and W; "RW" when left out).
+// The permissions are kept as they came.
+Reply mlUserAdd(Session& session, const Request& request) {
+    const int n = fieldCount(request);
+    if (n < 4 || n > 5) return known(session, Known::BadSyntax);
+    const QString address = field(request, 3);
+    const QString permissions = n == 5 ? field(request, 4) : QStringLiteral("RW");
+    static const QRegularExpression permissionLetters(QStringLiteral("^[RWrw]+$"));
+    if (!permissionLetters.match(permissions).hasMatch()) return known(session, Known::BadSyntax);
+    auto found = mailingListOf(session, request);
+    if (auto* r = std::get_if<Reply>(&found)) return *r;
+    if (!validAddress(address)) return known(session, Known::BadEmailAddress);
+    QList<FakeListMember>& members = std::get<FakeMailbox*>(found)->members;
+    for (const FakeListMember& member : members)
+        if (same(member.address, address)) return known(session, Known::MlUserExists);
+    members.append({address, permissions});
+    return ok();
+}
+
+Reply mlUserDel(Session& session, const Request& request) {
+    if (fieldCount(request) != 4) return known(session, Known::BadSyntax);
+    auto found = mailingListOf(session, request);
+    if (auto* r = std::get_if<Reply>(&found)) return *r;
+    const QString address = field(request, 3);
+    if (std::get<FakeMailbox*>(found)->members.removeIf(
+            [&](const FakeListMember& member) { return same(member.address, address); }) == 0)
+        return known(session, Known::MlUserNotFound);
+    return ok();
+}
+
+// --- POP3 links ----------------------------------------------------------------------------
+
+bool isConnector(const QString& localDomain) {
+    return !localDomain.isEmpty() && QStringLiteral("@&?").contains(localDomain.front());
+}
+
+// The link named by four fields from `first` on: local domain, local user, external domain,
+// external user.
+QList<FakePop3Link>::iterator findLink(AccountData& data, const Request& request, int first) {
+    const QString localDomain = field(request, first);
+    const QString localUser = field(request, first + 1);
+    const QString externalDomain = field(request, first + 2);
+    const QString externalUser = field(request, first + 3);
+    return std::find_if(data.pop3Links.begin(), data.pop3Links.end(), [&](const FakePop3Link& l) {
+        return same(l.localDomain, localDomain) && same(l.localUser, localUser) &&
+               same(l.externalDomain, externalDomain) && same(l.externalUser, externalUser);
+    });
+}
+
+// The links of one mailbox, of one local domain, or, with no names, all links and connectors.
+Reply popLnkList(Session& session, const Request& request) {
+    if (fieldCount(request) > 3) return known(session, Known::BadSyntax);
+    const QString localDomain = field(request, 1);
+    const QString localUser = field(request, 2);
+    QList<QByteArray> lines;
+    for (const FakePop3Link& l : session.state().accounts.pop3Links) {
+        if (!localDomain.isEmpty() && !same(l.localDomain, localDomain)) continue;
+        if (!localUser.isEmpty() && !same(l.localUser, localUser)) continue;
+        lines << line({l.localDomain, l.localUser, l.externalDomain, l.externalUser, l.externalPassword,
+                       l.authType, l.enabled ? QStringLiteral("ON") : QStringLiteral("OFF")});
+    }
+    return list(lines);
+}
+
+Reply popLnkAdd(Session& session, const Request& request) {
+    if (fieldCount(request) != 7) return known(session, Known::BadSyntax);
+    FakePop3Link link{field(request, 1),
+                      field(request, 2),
+                      field(request, 3),
+                      field(request, 4),
+                      field(request, 5),
+                      field(request, 6),
+                      true};
+    AccountData& data = session.state().accounts;
+    if (link.externalDomain.isEmpty() || link.externalUser.isEmpty()) return known(session, Known::BadSyntax);
+    if (!isConnector(link.localDomain)) {
+        if (!data.domain(link.localDomain)) return known(session, Known::Pop3DomainNotHandled);
+        if (!data.mailbox(link.localDomain, link.localUser)) return known(session, Known::UserNotFound);
+    }
+    if (findLink(data, request, 1) != data.pop3Links.end()) return known(session, Known::Pop3LinkExists);
+    data.pop3Links.append(std::move(link));
+    return ok();
+}
+
+Reply popLnkDel(Session& session, const Request& request) {
+    if (fieldCount(request) != 5) return known(session, Known::BadSyntax);
+    AccountData& data = session.state().accounts;
+    const auto it = findLink(data, request, 1);
+    if (it == data.pop3Links.end()) return known(session, Known::Pop3LinkNotFound);
+    data.pop3Links.erase(it);
+    return ok();
+}
+
+// The switch (1 on, 0 off) comes first, then the link's four names.
+Reply popLnkEnable(Session& session, const Request& request) {
+    if (fieldCount(request) != 6) return known(session, Known::BadSyntax);
+    const QString enable = field(request, 1);
+    if (enable != QLatin1String("0") && enable != QLatin1String("1")) return known(session, Known::BadSyntax);
+    AccountData& data = session.state().accounts;
+    const auto it = findLink(data, request, 2);
+    if (it == data.pop3Links.end()) return known(session, Known::Pop3LinkNotFound);
+    it->enabled = enable == QLatin1String("1");
+    return ok();
+}
+
+} // namespace
+
+void installMailboxChildHandlers(FakeCorvane& server) {
+    server.setHandler("USERVARS", userVars);
+    server.setHandler("USERVARSSET", userVarsSet);
+    server.setHandler("USERSTAT", userStat);
+    server.setHandler("ALIASLIST", aliasList);
+    server.setHandler("ALIASADD", aliasAdd);
+    server.setHandler("ALIASDEL", aliasDel);
+    server.setHandler("MLUSERLIST", mlUserList);
+    server.setHandler("MLUSERADD", mlUserAdd);
+    server.setHandler("MLUSERDEL", mlUserDel);
+    server.setHandler("POPLNKLIST", popLnkList);
+    server.setHandler("POPLNKADD", popLnkAdd);
+    server.setHandler("POPLNKDEL", popLnkDel);
+    server.setHandler("POPLNKENABLE", popLnkEnable);
+}
+
+} // namespace twtest
