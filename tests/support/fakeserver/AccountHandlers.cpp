@@ -4,6 +4,7 @@
 #include "FakeCorvane.h"
 #include "ReplyCatalog.h"
 #include "ServerFiles.h"
+#include "ServerObjectHandlers.h"
 
 #include <QRegularExpression>
 
@@ -253,6 +254,7 @@ void installAccountHandlers(FakeCorvane& server) {
     server.setHandler("EXALIASDEL", exAliasDel);
     server.setHandler("CFGFILEGET", cfgFileGet);
     server.setHandler("CFGFILESET", cfgFileSet);
+    installServerObjectHandlers(server); // last: it passes on what it does not take itself
 }
 
 } // namespace twtest

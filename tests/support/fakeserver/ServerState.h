@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccountData.h"
+#include "ServerObjectData.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -21,6 +22,7 @@ struct ServerState {
     QString rootDir;                          // the server's root folder (file commands)
     QString stamp;                            // greeting time stamp; empty: a fresh one per connection
     AccountData accounts;                     // domains, mailboxes, external aliases
+    ObjectData objects;                       // domain aliases, custom domains, POP3 connectors
     std::shared_ptr<QTemporaryDir> scratchRoot; // the root folder while rootDir names none
 };
 
