@@ -149,7 +149,15 @@ TEST_F(ServerObjectsTest, FrozenMessagesListedReadDeletedAndRescheduled) {
 
 // --- POP3 connectors -------------------------------------------------------------------------
 
-TEST_F(ServerObjectsTest, ConnectorsOfEachMarkAddedListedSwitchedAndRemoved) {
+class ConnectorTest : public ServerObjectsTest {
+protected:
+    void SetUp() override {
+        ServerObjectsTest::SetUp();
+        twtest::installConnectorHandlers(server);
+    }
+};
+
+TEST_F(ConnectorTest, ConnectorsOfEachMarkAddedListedSwitchedAndRemoved) {
     auto connectors = root->POP3Connectors();
     ASSERT_NE(connectors->Add("@a.com", "", "pop.isp.net", "box7", "pw1"), nullptr)
         << connectors->Response().toStdString();
@@ -201,7 +209,7 @@ TEST_F(ServerObjectsTest, ConnectorsOfEachMarkAddedListedSwitchedAndRemoved) {
     EXPECT_EQ(connectors->Count(), 2);
 }
 
-TEST_F(ServerObjectsTest, ConnectorsAreTakenOutOfTheWholeListOfLinks) {
+TEST_F(ConnectorTest, ConnectorsAreTakenOutOfTheWholeListOfLinks) {
     // Mailboxes' links and a line without a local domain among the connectors.
     server.scriptReply("POPLNKLIST",
                        Reply::text("+00000 OK\r\n"

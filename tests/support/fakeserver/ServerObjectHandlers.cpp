@@ -390,6 +390,9 @@ void installServerObjectHandlers(FakeCorvane& server) {
     server.setHandler("CUSTDOMLIST", custDomList);
     server.setHandler("CUSTDOMGET", custDomGet);
     server.setHandler("CUSTDOMSET", custDomSet);
+}
+
+void installConnectorHandlers(FakeCorvane& server) {
     server.setHandler("POPLNKLIST", popLnkList(server.handler("POPLNKLIST")));
     server.setHandler("POPLNKADD", popLnkAdd(server.handler("POPLNKADD")));
     server.setHandler("POPLNKDEL", popLnkDel(server.handler("POPLNKDEL")));

@@ -8,15 +8,12 @@ namespace twtest {
 class FakeCorvane;
 struct ServerState;
 
-// Handlers for the fake server's frozen messages, server files, domain aliases, custom domains
-// and POP3 connectors, with the edition's failure lines:
+// Handlers for the fake server's frozen messages, server files, domain aliases and custom
+// domains, with the edition's failure lines:
 //   FROZLIST, FROZGETMSG, FROZGETLOG, FROZDEL, FROZSUBMIT,
 //   FILELIST (with "-00226" or "-00211" by edition for a missing folder),
 //   ALIASDOMAINLIST, ALIASDOMAINADD, ALIASDOMAINDEL,
-//   CUSTDOMLIST, CUSTDOMGET, CUSTDOMSET (an upload without lines removes the custom domain),
-//   POPLNKLIST, POPLNKADD, POPLNKDEL, POPLNKENABLE for the connectors; lines about a mailbox's
-//   own links go on to the handler registered before, and the connectors are listed after
-//   its links. Install these after the mailboxes' POP3 link handlers.
+//   CUSTDOMLIST, CUSTDOMGET, CUSTDOMSET (an upload without lines removes the custom domain).
 //
 // Frozen messages are files below the root folder: the message in
 // \spool\<lev0>\<lev1>\frozen\<file> (the server's envelope lines "MAIL FROM:<...>" and
@@ -27,6 +24,13 @@ struct ServerState;
 // An upload of no lines through CFGFILESET leaves the file in place, empty, and it stays
 // listed; only CUSTDOMSET takes an empty upload as a removal.
 void installServerObjectHandlers(FakeCorvane& server);
+
+// POP3 connectors of their own, for tests that install them over the handlers in place:
+// POPLNKLIST, POPLNKADD, POPLNKDEL and POPLNKENABLE take the lines whose local domain carries a
+// connector mark ("@", "&" or "?") and keep them in ObjectData; every other line goes on to the
+// handler registered before, and the connectors are listed after its links. Not installed by
+// default: the mailboxes' POP3 link handlers keep the connectors themselves.
+void installConnectorHandlers(FakeCorvane& server);
 
 // A frozen message as a test sets it up.
 struct FakeFrozenMessage {
