@@ -73,6 +73,8 @@ protected:
             response_ = reply;
             return false;
         }
+        // Room for every line at once: the set never grows (and rehashes) on the way.
+        items_.reserve(reply.count(u'\n'));
         objectmodel::ForEachListLine(reply, [&](QStringView line) {
             ItemImplPtr item = makeItem(line);
             if (item) {

@@ -183,10 +183,13 @@ void ZARivovi::Connect() {
         version.chop(1);
     serverVersion_ = version;
 
+    // The challenge is the greeting's second token in angle brackets; without one there is
+    // nothing to answer, and the clear password is not handed to a server that offered none.
+    const QString& stampToken = tokens[1];
+    const bool usableStamp =
+        !timeStamp_.isEmpty() && stampToken.startsWith(u'<') && stampToken.endsWith(u'>');
     QString login;
-    if (useMD5_ && timeStamp_.isEmpty()) {
-        // Without a stamp there is no challenge to answer; the clear password is not handed to
-        // a server that asked for none.
+    if (useMD5_ && !usableStamp) {
         login = QLatin1String(kBadLogin);
     } else {
         login = cmd->Login(userName_, password_, useMD5_ ? timeStamp_ : QString());

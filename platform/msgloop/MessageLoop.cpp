@@ -117,6 +117,10 @@ Timers& timers() {
 
 std::atomic<double> timerScale{1.0};
 
+// Timers whose callback is running on this thread (a callback may pump events, so a timer
+// can fire inside another one, or inside itself).
+thread_local QHash<quintptr, int> firingTimers;
+
 void fireTimer(quintptr id) {
     std::shared_ptr<TimerProcedure> proc;
     {
@@ -127,6 +131,14 @@ void fireTimer(quintptr id) {
             return;
         proc = it->procedure;
     }
+    ++firingTimers[id];
+    struct Unmark {
+        quintptr id;
+        ~Unmark() {
+            if (--firingTimers[id] == 0)
+                firingTimers.remove(id);
+        }
+    } unmark{id};
     try {
         (*proc)(0, TimerMessage, id, TickCount());
     } catch (const std::exception& ex) {
@@ -253,8 +265,15 @@ bool KillTimer(quintptr timerId) {
         t.byId.erase(it);
     }
     if (timer->thread() == QThread::currentThread()) {
-        timer->stop();
-        timer->deleteLater();
+        // Freed at once unless its own callback is still on the stack: a caller that starts and
+        // stops timers for every command without returning to the event loop must not pile up
+        // pending deletions.
+        if (firingTimers.contains(timerId)) {
+            timer->stop();
+            timer->deleteLater();
+        } else {
+            delete timer;
+        }
     } else {
         QMetaObject::invokeMethod(timer, [timer] {
             timer->stop();

@@ -124,16 +124,18 @@ TEST_F(RootTest, TheClearPasswordGoesOnlyWhenMd5IsOff) {
     }
     // With MD5 asked for, a greeting without a stamp gets no login at all: a server that offers
     // no challenge is not handed the password.
-    for (const char* stamp : {"<>", "ab"}) {
+    for (const char* greeting : {"+00000 <> Corvane 1.24 CTRL\r\n", "+00000 ab Corvane 1.24 CTRL\r\n",
+                                 "+00000 Corvane 1.24 CTRL Server\r\n"}) {
         auto root = Make();
         Configure(*root);
         const auto first = made.last();
-        first->Script(QString("+00000 %1 Corvane 1.24 CTRL\r\n").arg(stamp));
+        first->Script(greeting);
         root->Connect();
-        EXPECT_EQ(first->calls, QStringList({"Connect|mail.example.com|6100|0"})) << stamp;
-        EXPECT_EQ(root->Response(), "-00110 Bad controller login\r\n") << stamp;
+        EXPECT_EQ(first->calls, QStringList({"Connect|mail.example.com|6100|0"})) << greeting;
+        EXPECT_EQ(root->Response(), "-00110 Bad controller login\r\n") << greeting;
         ExpectDefaults(*root);
         EXPECT_NE(root->Commands(), first) << "fresh children after the failed connect";
+        EXPECT_EQ(root->ServerVersion(), "") << greeting;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "FakeCorvane.h"
 
+#include "CommandTable.h"
+
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QHash>
@@ -94,6 +96,8 @@ public:
             edition = shared_->state.edition;
             if (hook)
                 hook(session_);
+            if (!shared_->state.controlAccounts.isEmpty() && !session_.lineConsumer())
+                session_.setLineConsumer(loginConsumer());
         }
         {
             QMutexLocker lock(&shared_->mutex);
@@ -279,6 +283,8 @@ FakeCorvane::FakeCorvane(Options options) : shared_(std::make_unique<Shared>()) 
     shared_->options = options;
     shared_->state.edition = options.edition;
     shared_->state.rootDir = options.rootDir;
+    for (const CommandEntry& entry : commandTable())
+        shared_->handlers.insert(entry.command, entry.handler);
     shared_->handlers.insert("NOOP", [](Session&, const Request&) { return Reply::text(okReply()); });
     shared_->handlers.insert("QUIT", [](Session&, const Request&) { return Reply::text(okReply()).thenClose(); });
     shared_->thread.setObjectName(QStringLiteral("fake-corvane"));

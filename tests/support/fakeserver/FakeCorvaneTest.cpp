@@ -1,7 +1,10 @@
 // The fake server checked with a plain blocking client, independent of the library's sockets.
+#include "tests/support/fakeserver/CommandTable.h"
 #include "tests/support/fakeserver/FakeCorvane.h"
 
+#include <QCryptographicHash>
 #include <QTcpSocket>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace twtest;
@@ -189,6 +192,67 @@ TEST_F(FakeCorvaneTest, HandlersStateAndLineConsumersExtendTheProtocol) {
     EXPECT_EQ(readLine(client), "+00000 OK\r\n");
     send(client, "HOSTNAME\tx\r\n");
     EXPECT_EQ(readLine(client), "+00000 \"mail.example.test\"\tx\r\n");
+}
+
+TEST_F(FakeCorvaneTest, TheCommandTableTakesWellFormedLinesOnly) {
+    QTcpSocket client;
+    connectClient(client);
+    readLine(client);
+    const QByteArray badSyntax = knownReply(Known::BadSyntax, server.edition());
+    const struct {
+        QByteArray line;
+        QByteArray reply;
+    } cases[] = {
+        {"ALIASADD\ta.com\tjo\tjoe\r\n", "+00000 OK\r\n"},
+        {"ALIASADD\ta.com\tjo\r\n", badSyntax},                 // a field short
+        {"DOMAINLIST\t*\t*\r\n", badSyntax},                     // a field too many
+        {"POPLNKENABLE\ta.com\tjoe\tb.org\tjb\t1\r\n", badSyntax}, // the flag must lead
+        {"USERVARSSET\ta.com\tjoe\t\"RealName\"\r\n", badSyntax},  // a name without value
+        {"\"FILELIST\"\t\"a\"\t\"*\"\r\n", "+00000 OK\r\n.\r\n"},  // quoted command word
+        {"USERLIST\t*\t*\r\n", "+00000 OK\r\n.\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.constData());
+        send(client, c.line);
+        QByteArray got = readLine(client);
+        if (got.startsWith("+") && c.reply.endsWith(".\r\n"))
+            got += readLine(client);
+        EXPECT_EQ(got, c.reply);
+    }
+
+    // An upload: "+00101", the data up to the line holding only ".", then the reply.
+    send(client, "CFGFILESET\tx.tab\r\n");
+    EXPECT_EQ(readLine(client), uploadReply());
+    send(client, "a\tb\r\n..\r\n.\r\n");
+    EXPECT_EQ(readLine(client), "+00000 OK\r\n");
+    server.withState([](ServerState& st) {
+        ASSERT_EQ(st.uploads.size(), 1);
+        EXPECT_EQ(st.uploads[0].commandLine, "CFGFILESET\tx.tab\r\n");
+        EXPECT_EQ(st.uploads[0].data, "a\tb\r\n..\r\n");
+    });
+}
+
+TEST_F(FakeCorvaneTest, LoginTakesThePasswordOrTheDigestOfStampAndPassword) {
+    server.withState([](ServerState& st) { st.controlAccounts.insert(QStringLiteral("admin"), QStringLiteral("pw")); });
+    auto login = [&](const std::function<QByteArray(const QByteArray& stamp)>& line) {
+        QTcpSocket client;
+        connectClient(client);
+        readLine(client);
+        send(client, line(server.lastStamp()));
+        QByteArray reply = readLine(client);
+        send(client, "NOOP\r\n");
+        return reply + readLine(client);
+    };
+    EXPECT_EQ(login([](const QByteArray&) { return QByteArray("admin\tpw\r\n"); }), "+00000 OK\r\n+00000 OK\r\n");
+    EXPECT_EQ(login([](const QByteArray& stamp) {
+                  return "admin\t#" + QCryptographicHash::hash("<" + stamp + ">pw", QCryptographicHash::Md5).toHex() +
+                         "\r\n";
+              }),
+              "+00000 OK\r\n+00000 OK\r\n");
+    // A bad login is refused and the connection closed: the NOOP behind it gets nothing.
+    EXPECT_EQ(login([](const QByteArray&) { return QByteArray("admin\tPW\r\n"); }),
+              "-00110 Bad controller login\r\n");
+    EXPECT_EQ(login([](const QByteArray&) { return QByteArray("NOOP\r\n"); }), "-00110 Bad controller login\r\n");
 }
 
 TEST(ReplyCatalog, NumbersFollowTheEdition) {

@@ -10,7 +10,7 @@ struct Request {
     QByteArray line;           // exactly as received, with its line end
     QByteArray text;           // without the line end
     QList<QByteArray> fields;  // text split at TAB
-    QByteArray command;        // the first field in capitals
+    QByteArray command;        // the first field in capitals, without surrounding quotes
 
     static Request parse(const QByteArray& line) {
         Request r;
@@ -21,7 +21,11 @@ struct Request {
         if (r.text.endsWith('\r'))
             r.text.chop(1);
         r.fields = r.text.split('\t');
-        r.command = r.fields.value(0).toUpper();
+        // Some command lines quote every field, the command word included.
+        QByteArray word = r.fields.value(0);
+        if (word.size() >= 2 && word.startsWith('"') && word.endsWith('"'))
+            word = word.mid(1, word.size() - 2);
+        r.command = word.toUpper();
         return r;
     }
     QByteArray field(int i) const { return fields.value(i); }

@@ -21,6 +21,16 @@ struct ServerState {
     QString hostName = QStringLiteral("fake.corvane.test");
     QString rootDir;                          // the server's root folder (file commands)
     QString stamp;                            // greeting time stamp; empty: a fresh one per connection
+    // Control accounts (name -> password). While there are any, a connection's first line must
+    // be a good login; with none the server takes commands at once.
+    QHash<QString, QString> controlAccounts;
+    // What the uploads (CFGFILESET, CUSTDOMSET, USERSETMPROC) delivered, in order: the command
+    // line and the data lines up to the closing ".", each with its line end.
+    struct Upload {
+        QByteArray commandLine;
+        QByteArray data;
+    };
+    QList<Upload> uploads;
     AccountData accounts;                     // domains, mailboxes, external aliases
     ObjectData objects;                       // domain aliases, custom domains, POP3 connectors
     std::shared_ptr<QTemporaryDir> scratchRoot; // the root folder while rootDir names none

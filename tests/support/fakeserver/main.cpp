@@ -1,5 +1,5 @@
 // fake-corvane: the tests' fake Corvane server as a program, to point the console at by hand.
-//   fake-corvane --port N --root DIR [--edition 1.23|1.24|1.25]
+//   fake-corvane --port N --root DIR [--edition 1.23|1.24|1.25] [--account NAME:PASSWORD ...]
 #include "tests/support/fakeserver/AccountHandlers.h"
 #include "tests/support/fakeserver/FakeCorvane.h"
 
@@ -22,7 +22,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption editionOption(QStringLiteral("edition"),
                                            QStringLiteral("Server edition: 1.23, 1.24 or 1.25."),
                                            QStringLiteral("VERSION"), QStringLiteral("1.25"));
-    parser.addOptions({portOption, rootOption, editionOption});
+    const QCommandLineOption accountOption(
+        QStringLiteral("account"),
+        QStringLiteral("A control account for the login (repeatable). Without any, no login is asked."),
+        QStringLiteral("NAME:PASSWORD"));
+    parser.addOptions({portOption, rootOption, editionOption, accountOption});
     parser.process(app);
 
     bool portOk = false;
@@ -45,8 +49,19 @@ int main(int argc, char** argv) {
         }
     }
 
+    QHash<QString, QString> accounts;
+    for (const QString& account : parser.values(accountOption)) {
+        const qsizetype colon = account.indexOf(QLatin1Char(':'));
+        if (colon <= 0) {
+            std::fprintf(stderr, "fake-corvane: --account takes NAME:PASSWORD\n");
+            return 2;
+        }
+        accounts.insert(account.left(colon), account.mid(colon + 1));
+    }
+
     twtest::FakeCorvane server({static_cast<quint16>(port), root, edition});
     twtest::installAccountHandlers(server);
+    server.withState([&](twtest::ServerState& state) { state.controlAccounts = accounts; });
     if (!server.start()) {
         std::fprintf(stderr, "fake-corvane: cannot listen on 127.0.0.1:%u\n", port);
         return 1;

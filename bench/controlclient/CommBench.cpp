@@ -1,0 +1,203 @@
+// The command exchange against a plain blocking socket client, both talking to the same fake
+// server on loopback:
+//  - a NOOP round trip;
+//  - the processor time a wait on a silent server costs (the reply is held back for a second);
+//  - a list reply of 12,500 to 50,000 lines (about 3 MB at the top) sent in random 1-4 KB chunks,
+//    assembled into the reply text, against reading the same bytes.
+// Run: build-bench/bin/bench_controlclient (configure with -DTARNWICK_BENCH=ON).
+#include "CComm.h"
+#include "Commands.h"
+#include "tests/support/fakeserver/FakeCorvane.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <random>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace cvcomm121;
+using namespace twtest;
+
+namespace {
+
+FakeCorvane& server() {
+    static FakeCorvane fake;
+    static const bool started = fake.start();
+    if (!started)
+        qFatal("bench: the fake server did not start");
+    return fake;
+}
+
+// Connected with the keep-alive on, as the console connects.
+std::shared_ptr<Commands> connectedCommands(bool keepAlive = true) {
+    auto commands = std::make_shared<Commands>();
+    const QString greeting = commands->Connect(FakeCorvane::address(), server().port(), keepAlive);
+    if (!greeting.startsWith(QLatin1String("+00000")))
+        qFatal("bench: no greeting: %s", qPrintable(greeting));
+    return commands;
+}
+
+// A plain blocking client: one send per command, reads until the reply's end is in.
+class PlainClient {
+public:
+    PlainClient() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(server().port());
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            qFatal("bench: plain connect failed");
+        readUntil("\r\n");
+    }
+    ~PlainClient() { ::close(fd_); }
+
+    QByteArray exchange(const QByteArray& line, const char* end) {
+        ::send(fd_, line.constData(), static_cast<size_t>(line.size()), 0);
+        return readUntil(end);
+    }
+
+private:
+    QByteArray readUntil(const char* end) {
+        QByteArray got;
+        char buffer[65536];
+        while (!got.endsWith(end)) {
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            got.append(buffer, n);
+        }
+        return got;
+    }
+
+    int fd_ = -1;
+};
+
+double threadCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The console issues its commands from event handlers and returns to its event loop, where
+// objects released with deleteLater (the keep-alive timer's system timers among them) go; the
+// benchmark does the same every few commands, inside the timing.
+void returnToEventLoop() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void BM_NoopRoundTrip_Commands(benchmark::State& state) {
+    auto commands = connectedCommands(state.range(0) != 0);
+    qint64 n = 0;
+    for (auto _ : state) {
+        if (commands->NoOp() != QLatin1String("+00000 OK\r\n"))
+            state.SkipWithError("unexpected reply");
+        if (++n % 16 == 0)
+            returnToEventLoop();
+        if (n % 10000 == 0)
+            server().clearJournal();
+    }
+}
+BENCHMARK(BM_NoopRoundTrip_Commands)->ArgName("keepAlive")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_NoopRoundTrip_PlainSocket(benchmark::State& state) {
+    PlainClient client;
+    qint64 n = 0;
+    for (auto _ : state) {
+        if (client.exchange("NOOP\r\n", "\r\n") != "+00000 OK\r\n")
+            state.SkipWithError("unexpected reply");
+        if (++n % 10000 == 0)
+            server().clearJournal();
+    }
+}
+BENCHMARK(BM_NoopRoundTrip_PlainSocket)->Unit(benchmark::kMicrosecond);
+
+// The reply is held back for a second; the counter gives the waiting thread's processor time
+// as a share of one core.
+void BM_WaitOnSilentServer(benchmark::State& state) {
+    auto commands = connectedCommands();
+    double cpu = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        server().setGated(true);
+        QTimer::singleShot(1000, [] { server().setGated(false); });
+        QElapsedTimer clock;
+        clock.start();
+        const double before = threadCpuSeconds();
+        if (commands->NoOp() != QLatin1String("+00000 OK\r\n"))
+            state.SkipWithError("unexpected reply");
+        cpu += threadCpuSeconds() - before;
+        wall += static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    }
+    state.counters["cpu_percent_of_core"] = 100.0 * cpu / wall;
+}
+BENCHMARK(BM_WaitOnSilentServer)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+QByteArray listReply(int lines) {
+    QByteArray reply = "+00000 OK\r\n";
+    reply.reserve(lines * 62 + 16);
+    for (int i = 0; i < lines; ++i) {
+        const QByteArray n = QByteArray::number(i).rightJustified(6, '0');
+        reply += "\"domain" + n + ".example.com\"\t\"mailbox" + n + "\"\t\"secret" + n + "\"\t\"U\"\r\n";
+    }
+    return reply + ".\r\n";
+}
+
+Reply chunked(const QByteArray& bytes) {
+    static std::mt19937 rng(1234);
+    std::uniform_int_distribution<qsizetype> size(1024, 4096);
+    QList<qsizetype> splits;
+    for (qsizetype at = size(rng); at < bytes.size(); at += size(rng))
+        splits.append(at);
+    return Reply::text(bytes).split(splits);
+}
+
+void BM_ListReply_Commands(benchmark::State& state) {
+    auto commands = connectedCommands();
+    const QByteArray reply = listReply(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        server().scriptReply("USERLIST", chunked(reply));
+        state.ResumeTiming();
+        const QString got = commands->UserList();
+        if (got.size() != reply.size())
+            state.SkipWithError("reply cut short");
+    }
+    state.SetBytesProcessed(state.iterations() * reply.size());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ListReply_Commands)->RangeMultiplier(2)->Range(12500, 50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+void BM_ListReply_PlainSocket(benchmark::State& state) {
+    PlainClient client;
+    const QByteArray reply = listReply(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        server().scriptReply("USERLIST", chunked(reply));
+        state.ResumeTiming();
+        if (client.exchange("USERLIST\t*\t*\r\n", "\r\n.\r\n").size() != reply.size())
+            state.SkipWithError("reply cut short");
+    }
+    state.SetBytesProcessed(state.iterations() * reply.size());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ListReply_PlainSocket)->RangeMultiplier(2)->Range(12500, 50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    server().stop();
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// The interface of the main window's list views (domains, custom domains, mailboxes, search,
+// POP3 connectors, frozen messages). The main window reaches every view through it to switch
+// the description bar and to bring the Action menu up to date; modGeneral::IsViewWindow tells
+// whether a window implements it.
+//
+// The bare interface does nothing: false, 0 and no effect from every member; each view
+// implements them all.
+class IViewWindow {
+public:
+    virtual ~IViewWindow() = default;
+
+    virtual bool DescriptionBar() const { return false; }
+    virtual void setDescriptionBar(bool /*visible*/) {}
+    virtual bool ViewLarge() const { return false; }
+    virtual bool ViewSmall() const { return false; }
+    virtual bool ViewDetails() const { return false; }
+    virtual bool ViewList() const { return false; }
+    virtual int ListCount() const { return 0; }
+    // 0 large icons, 1 details, 2 small icons, 3 list.
+    virtual int ListStyle() const { return 0; }
+    virtual void setListStyle(int /*style*/) {}
+    // The access-security mode under which the list was last filled.
+    virtual int SecurityContext() const { return 0; }
+    virtual void DeleteSelected() {}
+    virtual void RefreshList(bool /*FullRefresh*/) {}
+    virtual void ShowExtra(const QString& /*key*/) {}
+    virtual void UpdateActionMenu() {}
+    virtual void ViewSelected() {}
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/ui/OleColor.h"
+#include "platform/ui/PropertyBag.h"
+
+#include <QString>
+#include <QWidget>
+
+class QLineEdit;
+
+// The console's entry of a dotted IPv4 address: four boxes of at most three digits with drawn
+// dots between them. Typing is steered (digits only, no part above 255, "." and three digits
+// move on, the arrow keys cross between boxes); a box is checked when it loses the focus.
+//
+// IPAddress hands out the four parts as numbers 0..255 without leading zeros, whatever the
+// boxes hold at that moment ("05" gives 5, "325" gives 255), so a half-typed part can never
+// reach a server file as it stands. Setting it takes any text: each part's leading number,
+// clamped into 0..255, a missing part 0.
+//
+// Enabled and Font are the widget's own (setEnabled, setFont); the colours follow them.
+class ctxIPAddress : public QWidget {
+    Q_OBJECT
+    // The caption member: hosts that reach controls by name read and set the address through
+    // the widget's user property.
+    Q_PROPERTY(QString IPAddress READ IPAddress WRITE setIPAddress USER true)
+public:
+    explicit ctxIPAddress(QWidget* parent = nullptr);
+
+    QString IPAddress() const;
+    void setIPAddress(const QString& address);
+
+    short IPValue(int index) const;
+    void setIPValue(int index, int value);
+
+    bool IsValidIP() const;
+
+    bool UseDisabledBackColor() const { return useDisabledBackColor_; }
+    void setUseDisabledBackColor(bool on);
+    platform::ui::OleColor BackColor() const { return backColor_; }
+    void setBackColor(platform::ui::OleColor c);
+    platform::ui::OleColor TextColor() const { return textColor_; }
+    void setTextColor(platform::ui::OleColor c);
+
+    void WriteProperties(platform::ui::PropertyBag& bag) const;
+    void ReadProperties(const platform::ui::PropertyBag& bag);
+
+    // The four boxes, left to right.
+    QLineEdit* txtIP(int index) const { return index >= 0 && index < 4 ? boxes_[index] : nullptr; }
+
+signals:
+    void Change(const QString& NewIP);
+    // A persisted property changed ("IPAddress", "IPValue", "Font", "BackColor", ...).
+    void PropertyChanged(const QString& name);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    int boxOf(QObject* o) const;
+    void boxChanged(int index);
+    bool keyPress(int index, QKeyEvent* e);
+    void lostFocus(int index);
+    void applyEnabled();
+    void layoutBoxes();
+    double boxWidth() const;
+    QFont ambientFont() const;
+
+    QLineEdit* boxes_[4];
+    bool selfUpdate_ = false;
+    bool checking_ = false;
+    bool useDisabledBackColor_ = true;
+    platform::ui::OleColor backColor_ = platform::ui::syscolor::Window;
+    platform::ui::OleColor textColor_ = platform::ui::syscolor::WindowText;
+};

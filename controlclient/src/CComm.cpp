@@ -1,0 +1,320 @@
+#include "CComm.h"
+
+#include "CSocket.h"
+#include "CTimer.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/msgloop/MessageLoop.h"
+
+#include <QCoreApplication>
+#include <QVariant>
+
+namespace cvcomm121 {
+
+namespace {
+
+constexpr qint32 kTickMs = 1000;
+// The connect timer's ticks before a connect without greeting is given up.
+constexpr qint32 kConnectTicks = 10;
+// The keep-alive timer's idle ticks after which NOOP goes out (on the next one).
+constexpr qint32 kIdleTicks = 30;
+// The longest a waiting pass blocks before it looks at its reply again.
+constexpr int kPassMs = 1;
+
+QString clientReply(const char* text) {
+    return QString::fromLatin1(text);
+}
+
+} // namespace
+
+// One awaited reply. It lives on the stack of the call that waits for it.
+struct CComm::Reply {
+    explicit Reply(ParseMethods method, bool isKeepAlive = false) : parseMethod(method), keepAlive(isKeepAlive) {
+        chunks.reserve(20);
+    }
+
+    // The completion test looks at the end of the reply only: its first byte and its last
+    // five, kept across chunks so that a terminator split over several chunks still counts.
+    void Append(QByteArray chunk) {
+        if (chunk.isEmpty())
+            return;
+        if (size == 0)
+            first = chunk.front();
+        size += chunk.size();
+        if (chunk.size() >= 5) {
+            tail = chunk.right(5);
+        } else {
+            tail += chunk;
+            if (tail.size() > 5)
+                tail.remove(0, tail.size() - 5);
+        }
+        chunks.append(std::move(chunk));
+        done = IsComplete();
+    }
+
+    bool IsComplete() const {
+        switch (parseMethod) {
+        case CV_PARSERESTR:
+        case CV_PARSECONNECT:
+            return tail.endsWith("\r\n");
+        case CV_PARSEDATA:
+            // An error reply is one line; it is complete once its CR LF is in, so a split
+            // error line never leaks into the next reply.
+            if (first == '-')
+                return tail.endsWith("\r\n");
+            return tail.endsWith("\r\n.\r\n");
+        default:
+            return false;
+        }
+    }
+
+    // The reply as received, joined once.
+    QString Text() const {
+        QByteArray all;
+        all.reserve(size);
+        for (const QByteArray& chunk : chunks)
+            all.append(chunk);
+        return platform::codepage::fromAnsi(all);
+    }
+
+    ParseMethods parseMethod;
+    bool keepAlive;          // the keep-alive NOOP: a command may take its reply over
+    bool claimed = false;    // a command is finishing this reply before its own goes out
+    bool abandoned = false;  // the command that finished it lost the connection instead
+    bool done = false;
+    QList<QByteArray> chunks;
+    qsizetype size = 0;
+    char first = 0;
+    QByteArray tail;
+};
+
+CComm::CComm() : timer_(CTimer::Create()), timerConnect_(CTimer::Create()) {
+    timer_->Interval(kTickMs);
+    timerConnect_->Interval(kTickMs);
+    // The timers' registry keeps a running timer alive after we are gone; the destructor
+    // unhooks and stops both, so a late tick never reaches a released exchange.
+    timer_->Timer = [this] { OnKeepAliveTick(); };
+    timerConnect_->Timer = [this] { OnConnectTick(); };
+    NewSocket();
+}
+
+CComm::~CComm() {
+    timer_->Timer = nullptr;
+    timerConnect_->Timer = nullptr;
+    StopTimer(*timer_);
+    StopTimer(*timerConnect_);
+    if (winsock_)
+        winsock_->OnDataArrival = nullptr;
+}
+
+void CComm::NewSocket() {
+    // The next socket exists before the old one goes, so the socket service stays up.
+    auto fresh = CSocket::Create();
+    fresh->OnDataArrival = [this](qint32) { dataArrived_ = true; };
+    if (winsock_) {
+        winsock_->OnDataArrival = nullptr;
+        winsock_->CloseSocket();
+    }
+    winsock_ = std::move(fresh);
+}
+
+void CComm::StopTimer(CTimer& timer) {
+    if (timer.Enabled())
+        timer.Enabled(false);
+}
+
+void CComm::CancelProcess() {
+    cancelRequested_ = true;
+}
+
+void CComm::Release() {
+    released_ = true;
+    StopTimer(*timer_);
+    StopTimer(*timerConnect_);
+}
+
+QString CComm::ServerConnect(const QString& Address, qint32 Port, bool KeepAlive) {
+    if (current_)
+        return clientReply(reply::CommandInProgress);
+    if (released_)
+        return clientReply(reply::NoConnection);
+    // The owner may let go of us from an event while we wait.
+    const auto self = weak_from_this().lock();
+
+    Reply greeting(CV_PARSECONNECT);
+    current_ = &greeting;
+    chunkCount_ = 0;
+    struct Restore {
+        CComm* comm;
+        ~Restore() { comm->current_ = nullptr; }
+    } restore{this};
+
+    try {
+        isExecuting_ = true;
+        connectTicks_ = 0;
+        timerConnect_->Enabled(true);
+        dataArrived_ = false;
+        cancelRequested_ = false;
+
+        winsock_->RemoteHost(Address);
+        winsock_->RemotePort(Port);
+        winsock_->Connect();
+
+        for (;;) {
+            if (greeting.done) {
+                if (KeepAlive)
+                    timer_->Enabled(true);
+                if (winsock_->State() != SocketState::Connected)
+                    winsock_->CloseSocket(); // a refusal that came with the server's close
+                isExecuting_ = false;
+                StopTimer(*timerConnect_);
+                return greeting.Text();
+            }
+            if (released_) {
+                StopTimer(*timerConnect_);
+                return clientReply(reply::NoConnection);
+            }
+            if (connectTicks_ >= kConnectTicks) {
+                StopTimer(*timerConnect_);
+                NewSocket();
+                return clientReply(reply::NoConnection);
+            }
+            if (cancelRequested_) {
+                StopTimer(*timerConnect_);
+                NewSocket();
+                return clientReply(reply::ConnectionCanceled);
+            }
+            // What the socket holds is read before its state counts, so a greeting that came
+            // together with the server's close is not lost.
+            if (dataArrived_) {
+                FetchChunk(greeting);
+                continue;
+            }
+            if (winsock_->State() > SocketState::Connected) {
+                StopTimer(*timerConnect_);
+                return clientReply(reply::NoConnection);
+            }
+            WaitPass();
+        }
+    } catch (...) {
+        StopTimer(*timerConnect_);
+        return clientReply(reply::NoConnection);
+    }
+}
+
+QString CComm::Execute(const QString& Command, ParseMethods ParseMethod) {
+    return Exchange(Command, ParseMethod, false);
+}
+
+QString CComm::Exchange(const QString& command, ParseMethods parseMethod, bool keepAlive) {
+    // A command started from an event while another waits would share its reply. The
+    // keep-alive NOOP is the one exception: its reply is finished first, then ours goes out.
+    Reply* noop = nullptr;
+    if (current_) {
+        if (!current_->keepAlive || current_->claimed)
+            return clientReply(reply::CommandInProgress);
+        if (!current_->done)
+            noop = current_;
+    }
+    if (released_)
+        return clientReply(reply::NoConnection);
+    const auto self = weak_from_this().lock();
+
+    try {
+        isExecuting_ = true;
+        bool restartKeepAlive = false;
+        if (timer_->Enabled()) {
+            idleTicks_ = 0;
+            timer_->Enabled(false);
+            restartKeepAlive = true;
+        }
+
+        if (noop) {
+            noop->claimed = true;
+            if (AwaitReply(*noop) != WaitEnd::Complete) {
+                noop->abandoned = true;
+                return clientReply(reply::NoConnection);
+            }
+        }
+
+        Reply reply(parseMethod, keepAlive);
+        Reply* const outer = current_;
+        current_ = &reply;
+        chunkCount_ = 0;
+        struct Restore {
+            CComm* comm;
+            Reply* outer;
+            ~Restore() { comm->current_ = outer; }
+        } restore{this, outer};
+        dataArrived_ = false;
+
+        // Nothing goes out on a connection that is not up.
+        if (winsock_->State() != SocketState::Connected)
+            return clientReply(reply::NoConnection);
+        winsock_->SendData(QVariant(command));
+
+        if (AwaitReply(reply) != WaitEnd::Complete)
+            return clientReply(reply::NoConnection);
+        if (restartKeepAlive)
+            timer_->Enabled(true);
+        if (winsock_->State() != SocketState::Connected)
+            winsock_->CloseSocket(); // the server closed after replying, as after QUIT
+        isExecuting_ = false;
+        return reply.Text();
+    } catch (...) {
+        return clientReply(reply::NoConnection);
+    }
+}
+
+CComm::WaitEnd CComm::AwaitReply(Reply& reply) {
+    for (;;) {
+        if (reply.done)
+            return WaitEnd::Complete;
+        if (reply.abandoned || released_ || cancelRequested_)
+            return WaitEnd::Lost;
+        // What the socket holds is read before its state counts, so a reply that came
+        // together with the server's close is not lost.
+        if (dataArrived_) {
+            FetchChunk(reply);
+            continue;
+        }
+        if (winsock_->State() != SocketState::Connected)
+            return WaitEnd::Lost;
+        WaitPass();
+    }
+}
+
+void CComm::FetchChunk(Reply& reply) {
+    dataArrived_ = false;
+    QVariant data;
+    winsock_->GetData(data, QVariant(DataType::ByteArray));
+    reply.Append(data.toByteArray());
+    chunkCount_ = static_cast<qint32>(reply.chunks.size());
+}
+
+void CComm::WaitPass() {
+    // Blocks until the socket, a timer or a posted message wakes us, at most one pass long,
+    // and runs what is pending (our own socket and timer events among it).
+    platform::msgloop::WaitForEvents(kPassMs);
+}
+
+void CComm::OnKeepAliveTick() {
+    ++idleTicks_;
+    if (idleTicks_ <= kIdleTicks)
+        return;
+    idleTicks_ = 0;
+    // A command that waits is traffic enough.
+    if (current_ || released_)
+        return;
+    auto self = weak_from_this().lock();
+    Exchange(QStringLiteral("NOOP\r\n"), CV_PARSERESTR, true);
+    // Let go of during the wait: we are inside our own timer's event, so the exchange goes
+    // once the event loop has it back, not here.
+    if (self && self.use_count() == 1)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [last = std::move(self)] {}, Qt::QueuedConnection);
+}
+
+void CComm::OnConnectTick() {
+    ++connectTicks_;
+}
+
+} // namespace cvcomm121

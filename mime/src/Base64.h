@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+namespace cvmime10 {
+
+// Base64 of RFC 2045 on bytes. Decoding drops blanks at either end and every CR LF pair; any
+// other character outside the alphabet, "=" inside the text included, decodes as 0. A text that
+// is then empty or not a multiple of four long yields "_ERRDECODE".
+class Base64 {
+public:
+    static constexpr char ErrDecode[] = "_ERRDECODE";
+
+    QByteArray Decode(QByteArrayView sBase64) const;
+    QByteArray Encode(QByteArrayView sData) const; // one line; the empty text gives the empty text
+};
+
+} // namespace cvmime10

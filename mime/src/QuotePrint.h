@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+namespace cvmime10 {
+
+// Quoted-printable decoding in one left-to-right pass: "=" and two hexadecimal digits (either
+// case) give that byte; "=" with optional blanks or TABs and a CR LF is a soft line break and
+// disappears; anything else stays as it is. Decoded bytes are never looked at again, so "=3D41"
+// gives "=41", and an encoded blank before a line break stays.
+class QuotePrint {
+public:
+    QByteArray Decode(QByteArrayView sQP) const;
+};
+
+} // namespace cvmime10

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+namespace platform::comctl {
+
+class ListView;
+
+// One row of a ListView. The view owns it; a pointer stays valid until the row is removed or
+// the list cleared. Column 0 is the row's text, column k its sub-item k.
+class ListItem {
+public:
+    ListItem(const ListItem&) = delete;
+    ListItem& operator=(const ListItem&) = delete;
+
+    ListView* listView() const { return view_; }
+    // The row's position, 0 for the first.
+    int index() const { return row_; }
+
+    QString key() const { return key_; }
+    // A key another row holds raises error 457 and changes nothing.
+    void setKey(const QString& key);
+
+    QString text(int column = 0) const;
+    void setText(const QString& text) { setText(0, text); }
+    void setText(int column, const QString& text);
+
+    // Indexes into the view's large and small image lists; -1 for none.
+    int icon() const { return icon_; }
+    void setIcon(int index);
+    int smallIcon() const { return smallIcon_; }
+    void setSmallIcon(int index);
+
+    QString tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
+
+    // The row's text colour (invalid: the view's) and weight.
+    QColor foreColor() const { return fore_; }
+    void setForeColor(const QColor& c);
+    bool bold() const { return bold_; }
+    void setBold(bool bold);
+
+    QString toolTip() const { return tip_; }
+    void setToolTip(const QString& tip);
+
+    bool checked() const { return checked_; }
+    void setChecked(bool checked);
+
+    bool isSelected() const;
+    void setSelected(bool selected);
+
+    // Scrolls the row into view.
+    void ensureVisible();
+
+    // The row's left and top edge in twips, from the top left corner of the list view.
+    double left() const;
+    double top() const;
+
+private:
+    friend class ListModel;
+    friend class ListView;
+    ListItem(ListView* view, const QString& key, const QString& text, int icon, int smallIcon)
+        : view_(view), key_(key), texts_{text}, icon_(icon), smallIcon_(smallIcon) {}
+    void changed();
+
+    ListView* view_;
+    int row_ = -1;
+    QString key_;
+    QStringList texts_;
+    int icon_;
+    int smallIcon_;
+    QString tag_;
+    QColor fore_;
+    bool bold_ = false;
+    QString tip_;
+    bool checked_ = false;
+};
+
+} // namespace platform::comctl

@@ -1,0 +1,515 @@
+#include "ListView.h"
+
+#include "ImageList.h"
+#include "ListModel.h"
+
+#include "platform/ui/Keys.h"
+#include "platform/ui/Twips.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+namespace platform::comctl {
+
+// Draws the details view's grid lines, its shaded column, and the selection in the first
+// column only unless full-row selection is on.
+class ListDelegate : public QStyledItemDelegate {
+public:
+    explicit ListDelegate(ListView* view) : QStyledItemDelegate(view), view_(view) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt(option);
+        if (index.column() == view_->highlightedColumn() && !(opt.state & QStyle::State_Selected)) {
+            QColor shade = opt.palette.color(QPalette::Base).darker(104);
+            p->fillRect(opt.rect, shade);
+        }
+        if (!view_->fullRowSelect() && index.column() > 0)
+            opt.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(p, opt, index);
+        if (view_->gridLines()) {
+            p->save();
+            p->setPen(opt.palette.color(QPalette::Midlight));
+            p->drawLine(opt.rect.topRight(), opt.rect.bottomRight());
+            p->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
+            p->restore();
+        }
+    }
+
+private:
+    ListView* view_;
+};
+
+ListView::ListView(QWidget* parent)
+    : QWidget(parent), model_(new ListModel(this)), details_(new QTreeView(this)), icons_(new QListView(this)),
+      stack_(new QStackedLayout(this)), delegate_(new ListDelegate(this)) {
+    stack_->setContentsMargins(0, 0, 0, 0);
+    stack_->addWidget(details_);
+    stack_->addWidget(icons_);
+
+    details_->setRootIsDecorated(false);
+    details_->setItemsExpandable(false);
+    details_->setUniformRowHeights(true); // keeps tens of thousands of rows cheap to lay out
+    details_->setAllColumnsShowFocus(true);
+    details_->setItemDelegate(delegate_);
+    details_->header()->setStretchLastSection(false);
+    details_->header()->setSectionsClickable(true);
+    details_->header()->setSectionsMovable(false);
+    details_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    icons_->setUniformItemSizes(true);
+    icons_->setMovement(QListView::Static);
+    icons_->setResizeMode(QListView::Adjust);
+    icons_->setLayoutMode(QListView::Batched);
+    icons_->setWordWrap(true);
+    for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(details_), static_cast<QAbstractItemView*>(icons_)}) {
+        v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        v->setSelectionBehavior(QAbstractItemView::SelectRows);
+        v->setSelectionMode(QAbstractItemView::SingleSelection);
+        v->installEventFilter(this);
+        v->viewport()->installEventFilter(this);
+        connect(v, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+            if (ListItem* it = item(i.row()))
+                emit itemClick(it);
+        });
+    }
+    details_->setModel(model_);
+    selection_ = details_->selectionModel();
+    connect(details_->header(), &QHeaderView::sectionClicked, this, &ListView::columnClick);
+    connect(model_, &ListModel::itemChecked, this, &ListView::itemCheck);
+    setFocusProxy(details_);
+    setListStyle(ListStyle::LargeIcons);
+}
+
+ListView::~ListView() {
+    // The views go first: they must not reach the model while it is torn down.
+    delete details_;
+    delete icons_;
+}
+
+// ---- columns ---------------------------------------------------------------------------------
+
+ColumnHeader* ListView::addColumn(const QString& text, double widthTwips, const QString& key) {
+    ColumnHeader* c = model_->addColumn(key, text);
+    c->width_ = widthTwips;
+    applyColumnWidth(c);
+    return c;
+}
+
+int ListView::columnCount() const { return model_->columnTotal(); }
+
+ColumnHeader* ListView::column(int index) const { return model_->column(index); }
+
+ColumnHeader* ListView::column(const QString& key) const { return model_->column(key); }
+
+void ListView::clearColumns() {
+    model_->clearColumns();
+    sortColumn_ = -1;
+    highlight_ = -1;
+}
+
+void ListView::applyColumnWidth(const ColumnHeader* c) {
+    details_->header()->resizeSection(c->index_, platform::ui::toPixels(c->width_));
+}
+
+void ListView::autoFitColumns(double minWidthTwips) {
+    const int least = platform::ui::toPixels(minWidthTwips);
+    for (int i = 0; i < columnCount(); ++i) {
+        const int fit = std::max({static_cast<QAbstractItemView*>(details_)->sizeHintForColumn(i), details_->header()->sectionSizeHint(i), least});
+        details_->header()->resizeSection(i, fit);
+        model_->column(i)->width_ = platform::ui::toTwips(fit);
+    }
+}
+
+void ColumnHeader::setText(const QString& text) {
+    text_ = text;
+    view_->model()->columnChanged(this);
+}
+
+double ColumnHeader::width() const {
+    // The user may have dragged the column; the header knows its width now.
+    if (index_ < view_->details_->header()->count())
+        return platform::ui::toTwips(view_->details_->header()->sectionSize(index_));
+    return width_;
+}
+
+void ColumnHeader::setWidth(double twips) {
+    width_ = twips;
+    view_->applyColumnWidth(this);
+}
+
+void ColumnHeader::setAlignment(Qt::Alignment a) {
+    align_ = a & Qt::AlignHorizontal_Mask;
+    view_->model()->columnChanged(this);
+}
+
+// ---- rows ------------------------------------------------------------------------------------
+
+ListItem* ListView::addItem(const QString& key, const QString& text, int icon, int smallIcon) {
+    return model_->insert(model_->count(), key, text, icon, smallIcon);
+}
+
+ListItem* ListView::insertItem(int row, const QString& key, const QString& text, int icon, int smallIcon) {
+    return model_->insert(row, key, text, icon, smallIcon);
+}
+
+int ListView::count() const { return model_->count(); }
+
+ListItem* ListView::item(int row) const { return model_->item(row); }
+
+ListItem* ListView::item(const QString& key) const { return model_->find(key); }
+
+void ListView::removeItem(ListItem* it) {
+    if (it && it->view_ == this)
+        model_->remove(it->row_);
+}
+
+bool ListView::removeItem(const QString& key) {
+    ListItem* it = item(key);
+    if (!it)
+        return false;
+    removeItem(it);
+    return true;
+}
+
+void ListView::clear() { model_->clear(); }
+
+// ---- selection -------------------------------------------------------------------------------
+
+ListItem* ListView::selectedItem() const {
+    const QModelIndex cur = selection_->currentIndex();
+    if (cur.isValid() && selection_->isRowSelected(cur.row()))
+        return item(cur.row());
+    const QModelIndexList rows = selection_->selectedRows();
+    int first = -1;
+    for (const QModelIndex& i : rows)
+        if (first < 0 || i.row() < first)
+            first = i.row();
+    return item(first);
+}
+
+QList<ListItem*> ListView::selectedItems() const {
+    QList<int> rows;
+    for (const QModelIndex& i : selection_->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    QList<ListItem*> out;
+    for (int r : rows)
+        out << item(r);
+    return out;
+}
+
+void ListView::selectAll() {
+    model_->flush();
+    if (!multi_ || model_->rowCount() == 0) {
+        if (model_->rowCount() > 0 && !multi_)
+            item(0)->setSelected(true);
+        return;
+    }
+    selection_->select(QItemSelection(model_->index(0, 0), model_->index(model_->rowCount() - 1, 0)),
+                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void ListView::setMultiSelect(bool on) {
+    multi_ = on;
+    const auto mode = on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
+    details_->setSelectionMode(mode);
+    icons_->setSelectionMode(mode);
+}
+
+bool ListItem::isSelected() const {
+    if (row_ < 0)
+        return false;
+    ListModel* m = view_->model();
+    return row_ < m->rowCount() && view_->selection_->isRowSelected(row_);
+}
+
+void ListItem::setSelected(bool selected) {
+    const QModelIndex i = view_->model()->indexOf(this);
+    if (!i.isValid())
+        return;
+    QItemSelectionModel* sel = view_->selection_;
+    if (selected) {
+        // One row at a time unless several may be selected; the row becomes the current one.
+        const auto how = view_->multi_ ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect;
+        sel->setCurrentIndex(i, how | QItemSelectionModel::Rows);
+    } else {
+        sel->select(i, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    }
+}
+
+ListItem* ListView::hitTest(QPoint pos) const {
+    QAbstractItemView* v = itemView();
+    const QModelIndex i = v->indexAt(v->viewport()->mapFrom(this, pos));
+    return i.isValid() ? item(i.row()) : nullptr;
+}
+
+// ---- row details -----------------------------------------------------------------------------
+
+void ListItem::setKey(const QString& key) { view_->model()->rekey(this, key); }
+
+QString ListItem::text(int column) const { return column >= 0 && column < texts_.size() ? texts_[column] : QString(); }
+
+void ListItem::setText(int column, const QString& text) {
+    if (column < 0)
+        return;
+    if (column >= texts_.size()) {
+        if (text.isEmpty())
+            return;
+        texts_.resize(column + 1);
+    }
+    texts_[column] = text;
+    changed();
+}
+
+void ListItem::setIcon(int index) {
+    icon_ = index;
+    changed();
+}
+
+void ListItem::setSmallIcon(int index) {
+    smallIcon_ = index;
+    changed();
+}
+
+void ListItem::setForeColor(const QColor& c) {
+    fore_ = c;
+    changed();
+}
+
+void ListItem::setBold(bool bold) {
+    bold_ = bold;
+    changed();
+}
+
+void ListItem::setToolTip(const QString& tip) {
+    tip_ = tip;
+    changed();
+}
+
+void ListItem::setChecked(bool checked) {
+    checked_ = checked;
+    changed();
+}
+
+void ListItem::changed() { view_->model()->itemChanged(this); }
+
+void ListItem::ensureVisible() {
+    const QModelIndex i = view_->model()->indexOf(this);
+    if (i.isValid())
+        view_->itemView()->scrollTo(i);
+}
+
+double ListItem::left() const {
+    const QModelIndex i = view_->model()->indexOf(this);
+    QAbstractItemView* v = view_->itemView();
+    return platform::ui::toTwips(v->viewport()->mapTo(view_, v->visualRect(i).topLeft()).x());
+}
+
+double ListItem::top() const {
+    const QModelIndex i = view_->model()->indexOf(this);
+    QAbstractItemView* v = view_->itemView();
+    return platform::ui::toTwips(v->viewport()->mapTo(view_, v->visualRect(i).topLeft()).y());
+}
+
+// ---- appearance ------------------------------------------------------------------------------
+
+void ListView::setListStyle(ListStyle style) {
+    style_ = style;
+    model_->setLargeIcons(style == ListStyle::LargeIcons);
+    switch (style) {
+    case ListStyle::Details: break;
+    case ListStyle::LargeIcons:
+        icons_->setViewMode(QListView::IconMode);
+        icons_->setFlow(QListView::LeftToRight);
+        icons_->setWrapping(true);
+        icons_->setIconSize(QSize(large_ ? large_->iconSize() : 32, large_ ? large_->iconSize() : 32));
+        icons_->setGridSize(QSize(icons_->iconSize().width() + 44, icons_->iconSize().height() + 36));
+        break;
+    case ListStyle::SmallIcons:
+    case ListStyle::List:
+        icons_->setViewMode(QListView::ListMode);
+        icons_->setFlow(style == ListStyle::List ? QListView::TopToBottom : QListView::LeftToRight);
+        icons_->setWrapping(true);
+        icons_->setGridSize(QSize());
+        icons_->setIconSize(QSize(small_ ? small_->iconSize() : 16, small_ ? small_->iconSize() : 16));
+        break;
+    }
+    attachView();
+}
+
+void ListView::attachView() {
+    // Only the view on show holds the model, so the hidden one never lays out the rows.
+    QAbstractItemView* on = style_ == ListStyle::Details ? static_cast<QAbstractItemView*>(details_) : icons_;
+    QAbstractItemView* off = on == details_ ? static_cast<QAbstractItemView*>(icons_) : details_;
+    if (on->model() != model_) {
+        QItemSelectionModel* own = nullptr;
+        on->setModel(model_);
+        own = on->selectionModel();
+        on->setSelectionModel(selection_);
+        if (own != selection_)
+            delete own;
+    }
+    if (off == details_ && details_->model() == model_) {
+        // The header forgets its widths with the model; the columns keep what the user set.
+        for (int i = 0; i < columnCount() && i < details_->header()->count(); ++i)
+            column(i)->width_ = platform::ui::toTwips(details_->header()->sectionSize(i));
+    }
+    if (off->model() == model_) {
+        // Keep the shared selection alive while the view lets go of the model.
+        selection_->setParent(this);
+        off->setModel(nullptr);
+    }
+    if (on == details_) {
+        for (int i = 0; i < columnCount(); ++i)
+            applyColumnWidth(column(i));
+        updateSortMark();
+    }
+    stack_->setCurrentWidget(on);
+    setFocusProxy(on);
+    if (selection_->currentIndex().isValid())
+        on->scrollTo(selection_->currentIndex());
+}
+
+void ListView::setGridLines(bool on) {
+    grid_ = on;
+    details_->viewport()->update();
+}
+
+void ListView::setFullRowSelect(bool on) {
+    fullRow_ = on;
+    details_->viewport()->update();
+}
+
+void ListView::setCheckboxes(bool on) { model_->setCheckboxes(on); }
+
+bool ListView::checkboxes() const { return model_->checkboxes(); }
+
+void ListView::setIcons(ImageList* large) {
+    large_ = large;
+    model_->setImageLists(large_, small_);
+    setListStyle(style_);
+}
+
+void ListView::setSmallIcons(ImageList* small) {
+    small_ = small;
+    model_->setImageLists(large_, small_);
+    setListStyle(style_);
+}
+
+// ---- sorting ---------------------------------------------------------------------------------
+
+void ListView::sort() {
+    if (sortColumn_ < 0) {
+        for (int i = 0; i < columnCount(); ++i)
+            if (column(i)->sortOrder() != SortOrder::None) {
+                sort(i);
+                return;
+            }
+        return;
+    }
+    sort(sortColumn_);
+}
+
+void ListView::sort(int col) {
+    const ColumnHeader* c = column(col);
+    if (!c && !(col == 0 && columnCount() == 0))
+        return;
+    sortColumn_ = col;
+    model_->sort(col, c ? c->sortOrder() : SortOrder::Ascending, c ? c->sortType() : SortType::Text);
+    updateSortMark();
+}
+
+void ListView::toggleSort(int col) {
+    ColumnHeader* c = column(col);
+    if (!c)
+        return;
+    c->setSortOrder(c->sortOrder() == SortOrder::Ascending ? SortOrder::Descending : SortOrder::Ascending);
+    sort(col);
+    if (highlight_ >= 0)
+        setHighlightedColumn(col);
+}
+
+void ListView::setSortMark(bool on) {
+    sortMark_ = on;
+    updateSortMark();
+}
+
+void ListView::updateSortMark() {
+    QHeaderView* h = details_->header();
+    const ColumnHeader* c = column(sortColumn_);
+    const bool show = sortMark_ && c && c->sortOrder() != SortOrder::None;
+    h->setSortIndicatorShown(show);
+    if (show)
+        h->setSortIndicator(sortColumn_, c->sortOrder() == SortOrder::Descending ? Qt::DescendingOrder
+                                                                                 : Qt::AscendingOrder);
+}
+
+void ListView::setHighlightedColumn(int col) {
+    highlight_ = col;
+    details_->viewport()->update();
+}
+
+void ListView::setRedraw(bool on) {
+    redraw_ = on;
+    model_->setHeld(!on);
+    details_->setUpdatesEnabled(on);
+    icons_->setUpdatesEnabled(on);
+}
+
+QAbstractItemView* ListView::itemView() const {
+    return style_ == ListStyle::Details ? static_cast<QAbstractItemView*>(details_) : icons_;
+}
+
+// ---- events ----------------------------------------------------------------------------------
+
+bool ListView::eventFilter(QObject* watched, QEvent* event) {
+    using namespace platform::ui;
+    QAbstractItemView* v = itemView();
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        if (watched != v)
+            break;
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyRelease && k->isAutoRepeat())
+            break;
+        int code = keyCode(k);
+        if (code == 0)
+            break;
+        if (event->type() == QEvent::KeyPress)
+            emit keyDown(code, shiftState(k->modifiers()));
+        else
+            emit keyUp(code, shiftState(k->modifiers()));
+        if (code == 0)
+            return true;
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        if (watched != v->viewport())
+            break;
+        auto* m = static_cast<QMouseEvent*>(event);
+        const QPoint at = v->viewport()->mapTo(this, m->position().toPoint());
+        const int b = mouseButton(m->button());
+        const int s = shiftState(m->modifiers());
+        if (event->type() == QEvent::MouseButtonRelease) {
+            emit mouseUp(b, s, at);
+        } else {
+            emit mouseDown(b, s, at);
+            if (event->type() == QEvent::MouseButtonDblClick && m->button() == Qt::LeftButton)
+                emit dblClick();
+        }
+        break;
+    }
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace platform::comctl

@@ -1,0 +1,185 @@
+#include "PopupMenu.h"
+
+#include "platform/com/ComError.h"
+#include "platform/ui/Prompter.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+
+namespace platform::comctl {
+
+PopupMenu::PopupMenu(QWidget* owner) : owner_(owner), root_(new QMenu(owner)) {}
+
+PopupMenu::~PopupMenu() {
+    for (auto& it : items_)
+        delete it->submenu_;
+    delete root_;
+}
+
+void PopupMenu::setImageList(ImageList* list) {
+    images_ = list;
+    for (auto& it : items_)
+        it->update();
+}
+
+int PopupMenu::add(const QString& caption, int parent, int icon, const QString& key, bool ticked, bool enabled) {
+    if (!key.isEmpty() && indexOf(key) >= 0)
+        platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated, QStringLiteral("PopupMenu.Add"));
+    if (!item(parent))
+        parent = -1;
+    const int index = count();
+    items_.push_back(std::unique_ptr<MenuItem>(new MenuItem(this, index, parent, key, caption)));
+    MenuItem* it = items_.back().get();
+    it->icon_ = icon;
+    it->ticked_ = ticked;
+    it->enabled_ = enabled;
+    QMenu* level = levelMenu(parent);
+    it->action_ = level->addAction(QString());
+    it->action_->setData(key);
+    QObject::connect(it->action_, &QAction::triggered, this, [this, it] {
+        // A real popup and the menu bar both end here; popup() reports its own choice.
+        it->update(); // a click must not flip the tick
+        if (!inPopup_ && it->enabled_)
+            emit itemClick(it->index_);
+    });
+    it->update();
+    return index;
+}
+
+MenuItem* PopupMenu::item(int index) const {
+    return index >= 0 && index < count() ? items_[index].get() : nullptr;
+}
+
+MenuItem* PopupMenu::item(const QString& key) const { return item(indexOf(key)); }
+
+int PopupMenu::indexOf(const QString& key) const {
+    if (key.isEmpty())
+        return -1;
+    for (const auto& it : items_)
+        if (it->key_.compare(key, Qt::CaseInsensitive) == 0)
+            return it->index_;
+    return -1;
+}
+
+QString PopupMenu::keyOf(int index) const {
+    const MenuItem* it = item(index);
+    return it ? it->key_ : QString();
+}
+
+QMenu* PopupMenu::levelMenu(int parent) {
+    MenuItem* p = item(parent);
+    return p ? submenu(parent) : root_;
+}
+
+QMenu* PopupMenu::submenu(int index) {
+    MenuItem* p = item(index);
+    if (!p)
+        return nullptr;
+    if (!p->submenu_) {
+        p->submenu_ = new QMenu(owner_);
+        p->submenu_->setTitle(p->caption_);
+        p->action_->setMenu(p->submenu_);
+    }
+    return p->submenu_;
+}
+
+int PopupMenu::popup(int itemIndex, QPoint screenPos) {
+    const MenuItem* at = item(itemIndex);
+    if (!at)
+        return -1;
+    platform::ui::PopupRequest request;
+    request.menu = levelMenu(at->parent_);
+    request.screenPos = screenPos;
+    // The level and everything below it, in order, for the one who answers.
+    std::function<void(int, int)> collect = [&](int parent, int depth) {
+        for (const auto& it : items_) {
+            if (it->parent_ != parent)
+                continue;
+            platform::ui::PopupEntry e;
+            e.key = it->key_;
+            e.caption = it->caption_;
+            e.depth = depth;
+            e.separator = it->isSeparator();
+            e.enabled = it->enabled_;
+            e.visible = it->visible_;
+            e.ticked = it->ticked_;
+            e.marked = it->marked_;
+            request.entries << e;
+            collect(it->index_, depth + 1);
+        }
+    };
+    collect(at->parent_, 0);
+
+    inPopup_ = true;
+    const QString key = platform::ui::prompter().popup(request);
+    inPopup_ = false;
+    MenuItem* chosenItem = item(key);
+    if (!chosenItem || !chosenItem->enabled_ || chosenItem->isSeparator())
+        return -1;
+    emit itemClick(chosenItem->index_);
+    return chosenItem->index_;
+}
+
+void MenuItem::setCaption(const QString& caption) {
+    caption_ = caption;
+    update();
+}
+
+void MenuItem::setIcon(int index) {
+    icon_ = index;
+    update();
+}
+
+void MenuItem::setEnabled(bool on) {
+    enabled_ = on;
+    update();
+}
+
+void MenuItem::setVisible(bool on) {
+    visible_ = on;
+    update();
+}
+
+void MenuItem::setTicked(bool on) {
+    ticked_ = on;
+    update();
+}
+
+void MenuItem::setMarked(bool on) {
+    marked_ = on;
+    update();
+}
+
+void MenuItem::click() {
+    if (enabled_ && visible_ && !isSeparator())
+        emit menu_->itemClick(index_);
+}
+
+void MenuItem::update() {
+    QAction* a = action_;
+    if (!a)
+        return;
+    a->setSeparator(isSeparator());
+    a->setText(caption_);
+    if (submenu_)
+        submenu_->setTitle(caption_);
+    ImageList* images = menu_->images_;
+    a->setIcon(images && icon_ >= 0 ? images->icon(icon_) : QIcon());
+    a->setEnabled(enabled_);
+    a->setVisible(visible_);
+    // An exclusive group of its own draws the mark as a bullet instead of a tick.
+    if (marked_ && !markGroup_) {
+        markGroup_ = new QActionGroup(a);
+        markGroup_->setExclusive(true);
+        markGroup_->addAction(a);
+    } else if (!marked_ && markGroup_) {
+        markGroup_->removeAction(a);
+        delete markGroup_;
+        markGroup_ = nullptr;
+    }
+    a->setCheckable(ticked_ || marked_);
+    a->setChecked(ticked_ || marked_);
+}
+
+} // namespace platform::comctl

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "platform/comctl/ImageList.h"
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QWidget;
+
+namespace platform::comctl {
+
+class PopupMenu;
+
+// One entry of a PopupMenu, owned by the menu.
+class MenuItem {
+public:
+    MenuItem(const MenuItem&) = delete;
+    MenuItem& operator=(const MenuItem&) = delete;
+
+    int index() const { return index_; }
+    QString key() const { return key_; }
+    int parentIndex() const { return parent_; }
+    bool isSeparator() const { return caption_ == QLatin1String("-"); }
+
+    // "&" before the access letter, then optionally a TAB and the shortcut text.
+    QString caption() const { return caption_; }
+    void setCaption(const QString& caption);
+    int icon() const { return icon_; }
+    void setIcon(int index);
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isVisible() const { return visible_; }
+    void setVisible(bool on);
+    bool isTicked() const { return ticked_; }
+    void setTicked(bool on);
+    // The second mark: a bullet in place of the tick (the current view, the current style).
+    bool isMarked() const { return marked_; }
+    void setMarked(bool on);
+
+    // Chooses the entry as a click would: the menu's itemClick, when the entry is shown and enabled.
+    void click();
+
+private:
+    friend class PopupMenu;
+    MenuItem(PopupMenu* menu, int index, int parent, const QString& key, const QString& caption)
+        : menu_(menu), index_(index), parent_(parent), key_(key), caption_(caption) {}
+    void update();
+
+    PopupMenu* menu_;
+    int index_;
+    int parent_;
+    QString key_;
+    QString caption_;
+    int icon_ = -1;
+    bool enabled_ = true;
+    bool visible_ = true;
+    bool ticked_ = false;
+    bool marked_ = false;
+    QAction* action_ = nullptr;
+    QMenu* submenu_ = nullptr;
+    QActionGroup* markGroup_ = nullptr;
+};
+
+// A tree of menu entries addressed by index (handed out by add, from 0) and by key (unique,
+// letter case ignored). Any entry's children form a submenu; popup() shows the level that
+// holds an entry, so a menu whose top entry is "_MnuX" pops up by the index of its first
+// child. Choosing an entry raises itemClick with its index.
+class PopupMenu : public QObject {
+    Q_OBJECT
+public:
+    explicit PopupMenu(QWidget* owner = nullptr);
+    ~PopupMenu() override;
+
+    void setOwner(QWidget* owner) { owner_ = owner; }
+    QWidget* owner() const { return owner_; }
+    // Kept for the console's settings; the desktop's style draws the menus.
+    void setThemed(bool on) { themed_ = on; }
+    bool themed() const { return themed_; }
+    void setImageList(ImageList* list);
+    ImageList* imageList() const { return images_; }
+
+    // Adds an entry under `parent` (-1: the top level) and returns its index. A key another
+    // entry holds raises error 457.
+    int add(const QString& caption, int parent = -1, int icon = -1, const QString& key = QString(),
+            bool ticked = false, bool enabled = true);
+
+    int count() const { return int(items_.size()); }
+    MenuItem* item(int index) const;
+    MenuItem* item(const QString& key) const;
+    int indexOf(const QString& key) const; // -1 when missing
+    QString keyOf(int index) const;
+
+    // Pops up, at a screen point in pixels, the level that holds the entry; returns the index
+    // of the chosen entry (after itemClick was raised) or -1.
+    int popup(int itemIndex, QPoint screenPos);
+    int popup(const QString& key, QPoint screenPos) { return popup(indexOf(key), screenPos); }
+
+    // The submenu of an entry, made on first use (a menu bar drops these).
+    QMenu* submenu(int index);
+
+signals:
+    void itemClick(int index);
+
+private:
+    friend class MenuItem;
+    QMenu* levelMenu(int parent);
+    void chosen(MenuItem* item);
+
+    QPointer<QWidget> owner_;
+    bool themed_ = false;
+    QPointer<ImageList> images_;
+    std::vector<std::unique_ptr<MenuItem>> items_;
+    QMenu* root_;
+    bool inPopup_ = false;
+};
+
+} // namespace platform::comctl

@@ -1,0 +1,134 @@
+#include "Toolbar.h"
+
+#include "PopupMenu.h"
+
+#include "platform/com/ComError.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyleOptionToolButton>
+#include <QToolButton>
+
+namespace platform::comctl {
+
+namespace {
+
+// A tool button whose drop-down arrow reports itself instead of dropping a menu.
+class DropDownButton : public QToolButton {
+public:
+    std::function<void()> onArrow;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && popupMode() == QToolButton::MenuButtonPopup) {
+            QStyleOptionToolButton opt;
+            initStyleOption(&opt);
+            const QRect arrow = style()->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButtonMenu, this);
+            if (arrow.contains(e->position().toPoint())) {
+                if (onArrow)
+                    onArrow();
+                e->accept();
+                return;
+            }
+        }
+        QToolButton::mousePressEvent(e);
+    }
+};
+
+} // namespace
+
+Toolbar::Toolbar(QWidget* parent) : QToolBar(parent) {
+    setMovable(false);
+    setFloatable(false);
+}
+
+Toolbar::~Toolbar() = default;
+
+void Toolbar::setImageList(ImageList* list) {
+    images_ = list;
+    if (list)
+        setIconSize(QSize(list->iconSize(), list->iconSize()));
+    for (auto& b : buttons_)
+        b->setImage(b->image_);
+}
+
+ToolbarButton* Toolbar::addButton(const QString& key, const QString& caption, const QString& toolTip, int image,
+                                  ButtonStyle style) {
+    if (!key.isEmpty() && button(key))
+        platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated, QStringLiteral("Buttons.Add"));
+    const int index = buttonCount();
+    buttons_.push_back(std::unique_ptr<ToolbarButton>(new ToolbarButton(this, index, key, style)));
+    ToolbarButton* b = buttons_.back().get();
+    if (style == ButtonStyle::Separator) {
+        b->action_ = addSeparator();
+        return b;
+    }
+    auto* w = new DropDownButton;
+    w->setObjectName(key);
+    w->setText(caption);
+    w->setToolTip(toolTip.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : toolTip);
+    w->setAutoRaise(true);
+    w->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    if (style == ButtonStyle::DropDown) {
+        w->setPopupMode(QToolButton::MenuButtonPopup);
+        w->onArrow = [this, index] { emit buttonDropDown(index); };
+    }
+    connect(w, &QToolButton::clicked, this, [this, index] { emit buttonClick(index); });
+    b->button_ = w;
+    b->action_ = addWidget(w);
+    b->setImage(image);
+    return b;
+}
+
+ToolbarButton* Toolbar::button(int index) const {
+    return index >= 0 && index < buttonCount() ? buttons_[index].get() : nullptr;
+}
+
+ToolbarButton* Toolbar::button(const QString& key) const {
+    if (key.isEmpty())
+        return nullptr;
+    for (const auto& b : buttons_)
+        if (b->key_.compare(key, Qt::CaseInsensitive) == 0)
+            return b.get();
+    return nullptr;
+}
+
+void Toolbar::buildMenuBar(PopupMenu* menu) {
+    for (int i = 0; i < menu->count(); ++i) {
+        MenuItem* top = menu->item(i);
+        if (top->parentIndex() != -1)
+            continue;
+        ToolbarButton* b = addButton(top->key(), top->caption());
+        b->button_->setToolTip(QString());
+        b->button_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->button_->setPopupMode(QToolButton::InstantPopup);
+        QMenu* sub = menu->submenu(i);
+        b->button_->setMenu(sub);
+        const int index = b->index_;
+        connect(sub, &QMenu::aboutToShow, this, [this, index] { emit menuDropDown(index); });
+    }
+}
+
+QString ToolbarButton::caption() const { return button_ ? button_->text() : QString(); }
+
+QString ToolbarButton::toolTip() const { return button_ ? button_->toolTip() : QString(); }
+
+void ToolbarButton::setImage(int index) {
+    image_ = index;
+    if (button_)
+        button_->setIcon(bar_->images_ && index >= 0 ? bar_->images_->icon(index) : QIcon());
+}
+
+bool ToolbarButton::isVisible() const { return action_->isVisible(); }
+
+void ToolbarButton::setVisible(bool on) { action_->setVisible(on); }
+
+bool ToolbarButton::isEnabled() const { return action_->isEnabled(); }
+
+void ToolbarButton::setEnabled(bool on) {
+    action_->setEnabled(on);
+    if (button_)
+        button_->setEnabled(on);
+}
+
+} // namespace platform::comctl

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/comctl/ImageList.h"
+
+#include <QPointer>
+#include <QString>
+#include <QToolBar>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QToolButton;
+
+namespace platform::comctl {
+
+class PopupMenu;
+class Toolbar;
+
+enum class ButtonStyle { Default, DropDown, Separator };
+
+// One button of a Toolbar, owned by it.
+class ToolbarButton {
+public:
+    ToolbarButton(const ToolbarButton&) = delete;
+    ToolbarButton& operator=(const ToolbarButton&) = delete;
+
+    int index() const { return index_; }
+    QString key() const { return key_; }
+    ButtonStyle style() const { return style_; }
+    QString caption() const;
+    QString toolTip() const;
+    int image() const { return image_; }
+    void setImage(int index);
+    bool isVisible() const;
+    void setVisible(bool on);
+    bool isEnabled() const;
+    void setEnabled(bool on);
+    // The Qt button (nullptr for a separator), for tests and focus.
+    QToolButton* widget() const { return button_; }
+
+private:
+    friend class Toolbar;
+    ToolbarButton(Toolbar* bar, int index, const QString& key, ButtonStyle style)
+        : bar_(bar), index_(index), key_(key), style_(style) {}
+    Toolbar* bar_;
+    int index_;
+    QString key_;
+    ButtonStyle style_;
+    int image_ = -1;
+    QAction* action_ = nullptr;
+    QToolButton* button_ = nullptr;
+};
+
+// A toolbar of keyed buttons (numbered from 0 in the order added, separators included).
+// A button with a caption shows it beside its image; one without is an image with a tooltip.
+// A drop-down button reports its arrow apart from its face.
+//
+// buildMenuBar() makes the toolbar a menu bar: one button per top-level entry of a popup
+// menu tree, keyed like the entry, dropping the entry's submenu; menuDropDown comes just
+// before a submenu drops, so its entries can be brought up to date.
+class Toolbar : public QToolBar {
+    Q_OBJECT
+public:
+    explicit Toolbar(QWidget* parent = nullptr);
+    ~Toolbar() override;
+
+    // The images of the buttons; the toolbar takes the list's icon size.
+    void setImageList(ImageList* list);
+    ImageList* imageList() const { return images_; }
+
+    ToolbarButton* addButton(const QString& key, const QString& caption, const QString& toolTip = QString(),
+                             int image = -1, ButtonStyle style = ButtonStyle::Default);
+    int buttonCount() const { return int(buttons_.size()); }
+    ToolbarButton* button(int index) const;
+    ToolbarButton* button(const QString& key) const;
+
+    void buildMenuBar(PopupMenu* menu);
+
+signals:
+    void buttonClick(int index);
+    void buttonDropDown(int index);
+    void menuDropDown(int index);
+
+private:
+    friend class ToolbarButton;
+    QPointer<ImageList> images_;
+    std::vector<std::unique_ptr<ToolbarButton>> buttons_;
+};
+
+} // namespace platform::comctl

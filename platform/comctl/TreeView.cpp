@@ -1,0 +1,166 @@
+#include "TreeView.h"
+
+#include "platform/com/ComError.h"
+#include "platform/ui/Keys.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace platform::comctl {
+
+// Hands an edited label to the tree, which asks afterLabelEdit before taking it.
+class TreeLabelDelegate : public QStyledItemDelegate {
+public:
+    explicit TreeLabelDelegate(TreeView* tree) : QStyledItemDelegate(tree), tree_(tree) {}
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        auto* node = static_cast<TreeNode*>(tree_->itemFromIndex(index));
+        if (edit && node)
+            tree_->commitLabel(node, edit->text());
+    }
+
+private:
+    TreeView* tree_;
+};
+
+TreeNode::TreeNode(TreeView* tree, const QString& key, const QString& text)
+    : QTreeWidgetItem(QTreeWidgetItem::UserType + 1), tree_(tree), key_(key) {
+    QTreeWidgetItem::setText(0, text);
+}
+
+// However a node goes (removeNode, the tree's clear, its parent's deletion), the tree forgets it.
+TreeNode::~TreeNode() {
+    if (tree_)
+        tree_->forget(this);
+}
+
+int TreeNode::index() const { return int(tree_->order_.indexOf(const_cast<TreeNode*>(this))); }
+
+QList<TreeNode*> TreeNode::childNodes() const {
+    QList<TreeNode*> out;
+    for (int i = 0; i < childCount(); ++i)
+        out << static_cast<TreeNode*>(child(i));
+    return out;
+}
+
+TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
+    setColumnCount(1);
+    setHeaderHidden(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(new TreeLabelDelegate(this));
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) {
+        emit nodeClick(static_cast<TreeNode*>(i));
+    });
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* i, int) {
+        auto* n = static_cast<TreeNode*>(i);
+        if (!checkboxes_ || n->checked() == n->wasChecked_)
+            return;
+        n->wasChecked_ = n->checked();
+        emit nodeCheck(n);
+    });
+}
+
+TreeNode* TreeView::addNode(const QString& key, const QString& text, TreeNode* parent) {
+    if (!key.isEmpty() && keys_.contains(key.toCaseFolded()))
+        platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated, QStringLiteral("Nodes.Add"));
+    auto* n = new TreeNode(this, key, text);
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+    if (checkboxes_)
+        f |= Qt::ItemIsUserCheckable;
+    n->setFlags(f);
+    if (checkboxes_)
+        n->setCheckState(0, Qt::Unchecked);
+    if (parent)
+        parent->addChild(n);
+    else
+        addTopLevelItem(n);
+    order_ << n;
+    if (!key.isEmpty())
+        keys_.insert(key.toCaseFolded(), n);
+    return n;
+}
+
+TreeNode* TreeView::addNode(const QString& key, const QString& text, const QString& parentKey) {
+    TreeNode* p = node(parentKey);
+    return p ? addNode(key, text, p) : nullptr;
+}
+
+TreeNode* TreeView::node(int index) const { return index >= 0 && index < count() ? order_[index] : nullptr; }
+
+TreeNode* TreeView::node(const QString& key) const {
+    return key.isEmpty() ? nullptr : keys_.value(key.toCaseFolded(), nullptr);
+}
+
+TreeView::~TreeView() {
+    // The nodes go while the tree can still forget them.
+    QTreeWidget::clear();
+}
+
+void TreeView::forget(TreeNode* n) {
+    order_.removeOne(n);
+    if (!n->key_.isEmpty() && keys_.value(n->key_.toCaseFolded()) == n)
+        keys_.remove(n->key_.toCaseFolded());
+}
+
+void TreeView::removeNode(TreeNode* n) {
+    if (n && n->tree_ == this)
+        delete n;
+}
+
+void TreeView::clear() { QTreeWidget::clear(); }
+
+TreeNode* TreeView::selectedNode() const {
+    const QList<QTreeWidgetItem*> s = selectedItems();
+    if (!s.isEmpty())
+        return static_cast<TreeNode*>(s.front());
+    return nullptr;
+}
+
+void TreeView::setCheckboxes(bool on) {
+    checkboxes_ = on;
+    for (TreeNode* n : order_) {
+        n->setFlags(on ? n->flags() | Qt::ItemIsUserCheckable : n->flags() & ~Qt::ItemIsUserCheckable);
+        if (on)
+            n->setCheckState(0, n->checked() ? Qt::Checked : Qt::Unchecked);
+        else
+            n->setData(0, Qt::CheckStateRole, QVariant());
+    }
+}
+
+void TreeView::startLabelEdit() {
+    TreeNode* n = selectedNode();
+    if (!labelEdit_ || !n)
+        return;
+    bool cancel = false;
+    emit beforeLabelEdit(cancel);
+    if (!cancel)
+        editItem(n, 0);
+}
+
+bool TreeView::commitLabel(TreeNode* n, const QString& text) {
+    bool cancel = false;
+    emit afterLabelEdit(cancel, text);
+    if (!cancel)
+        n->setText(text);
+    return !cancel;
+}
+
+void TreeView::keyPressEvent(QKeyEvent* e) {
+    int code = platform::ui::keyCode(e);
+    if (code) {
+        emit keyDown(code, platform::ui::shiftState(e->modifiers()));
+        if (code == 0) {
+            e->accept();
+            return;
+        }
+    }
+    QTreeWidget::keyPressEvent(e);
+}
+
+void TreeView::mouseDoubleClickEvent(QMouseEvent* e) {
+    QTreeWidget::mouseDoubleClickEvent(e);
+    emit dblClick();
+}
+
+} // namespace platform::comctl

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QPushButton>
+
+namespace platform::ui {
+
+// The base of the console's windows. Constructing a Form loads it (it joins the loaded forms);
+// unload() or destruction unloads it. It is shown modeless with show() or modally with
+// showModal(), which returns when the form hides.
+//
+// Keys work as in the console's dialogs: Enter presses the focused push button, else the
+// default button (none unless one is set); Escape presses the cancel button (nothing without
+// one). Closing the window from its frame hides it while it is shown modally, so the function
+// that showed it can read its fields before unloading it; a modeless form is unloaded.
+class Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    void showModal();
+
+    void setDefaultButton(QPushButton* button);
+    QPushButton* defaultButton() const { return default_; }
+    void setCancelButton(QAbstractButton* button);
+    QAbstractButton* cancelButton() const { return cancel_; }
+
+    // QDialog's accept/reject would hide the form behind the window's back; the console's
+    // buttons decide themselves what Enter and Escape do.
+    void accept() override {}
+    void reject() override {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QPointer<QPushButton> default_;
+    QPointer<QAbstractButton> cancel_;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,118 @@
+#include "Forms.h"
+
+#include "MousePointer.h"
+#include "Prompter.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+
+namespace platform::ui {
+
+namespace {
+
+struct Registry {
+    QList<QPointer<QWidget>> loaded;
+    QList<const QWidget*> modal;
+
+    void prune() { loaded.removeIf([](const QPointer<QWidget>& p) { return p.isNull(); }); }
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+// Ends a modal loop once its form hides or goes away.
+class HideWatcher : public QObject {
+public:
+    HideWatcher(QWidget* form, QEventLoop* loop) : loop_(loop) {
+        form->installEventFilter(this);
+        connect(form, &QObject::destroyed, loop, &QEventLoop::quit);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide)
+            loop_->quit();
+        return false;
+    }
+
+private:
+    QEventLoop* loop_;
+};
+
+} // namespace
+
+void registerForm(QWidget* form) {
+    if (!form || isFormLoaded(form))
+        return;
+    registry().loaded.append(form);
+    // A form destroyed without unload() (with its parent, say) leaves the list by itself.
+    QObject::connect(form, &QObject::destroyed, [] { registry().prune(); });
+}
+
+QList<QWidget*> forms() {
+    registry().prune();
+    QList<QWidget*> out;
+    for (const auto& p : registry().loaded)
+        out << p.data();
+    return out;
+}
+
+bool isFormLoaded(const QWidget* form) {
+    if (!form)
+        return false;
+    for (const auto& p : registry().loaded)
+        if (p.data() == form)
+            return true;
+    return false;
+}
+
+void unload(QWidget* form) {
+    if (!isFormLoaded(form))
+        return;
+    registry().loaded.removeIf([form](const QPointer<QWidget>& p) { return p.data() == form; });
+    form->hide();
+    form->deleteLater();
+}
+
+void hideAllForms() {
+    for (QWidget* w : forms())
+        w->setVisible(false);
+    setMousePointer(MousePointer::Default);
+    QCoreApplication::processEvents();
+}
+
+void unloadAllForms() {
+    for (QList<QWidget*> pass = forms(); !pass.isEmpty(); pass = forms()) {
+        for (auto it = pass.rbegin(); it != pass.rend(); ++it)
+            unload(*it);
+    }
+    setMousePointer(MousePointer::Default);
+    QCoreApplication::processEvents();
+}
+
+void showModal(QWidget* form) {
+    if (!form)
+        return;
+    QPointer<QWidget> guard(form);
+    if (form->isVisible())
+        form->hide(); // modality only takes on a hidden window
+    form->setWindowModality(Qt::ApplicationModal);
+    form->show();
+    registry().modal.append(form);
+    if (guard && guard->isVisible())
+        prompter().modalShown(form);
+    if (guard && guard->isVisible()) {
+        QEventLoop loop;
+        HideWatcher watcher(form, &loop);
+        loop.exec(QEventLoop::DialogExec);
+    }
+    registry().modal.removeOne(form);
+    if (guard && !guard->isVisible())
+        guard->setWindowModality(Qt::NonModal);
+}
+
+bool isShownModal(const QWidget* form) { return form && registry().modal.contains(form); }
+
+} // namespace platform::ui

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+// The loaded forms of the program, in load order. A form is loaded from its construction (or
+// registerForm) until unload() or its destruction; platform::ui::Form registers itself.
+namespace platform::ui {
+
+// Adds a window that is not a Form (the main window) to the loaded forms.
+void registerForm(QWidget* form);
+
+// The loaded forms, first loaded first.
+QList<QWidget*> forms();
+
+bool isFormLoaded(const QWidget* form);
+
+// The first loaded form of class T, or nullptr.
+template <class T> T* findForm() {
+    for (QWidget* w : forms())
+        if (T* t = dynamic_cast<T*>(w))
+            return t;
+    return nullptr;
+}
+
+// Unloads a form: it leaves the loaded forms at once, hides (which ends a modal show of it)
+// and is deleted when control returns to the event loop. Unloading twice does nothing.
+void unload(QWidget* form);
+
+// Makes every loaded form invisible, first to last; then the default mouse pointer and one
+// round of waiting events.
+void hideAllForms();
+
+// Unloads every loaded form, last loaded first, pass after pass while any is loaded (a form
+// loaded while a pass runs goes in the next); then the default mouse pointer and one round of
+// waiting events.
+void unloadAllForms();
+
+// Shows `form` application-modal and returns when it hides or is destroyed. Events, timers
+// and sockets keep running meanwhile, so the caller re-checks the state it relies on.
+void showModal(QWidget* form);
+
+// True while showModal runs for `form`.
+bool isShownModal(const QWidget* form);
+
+} // namespace platform::ui

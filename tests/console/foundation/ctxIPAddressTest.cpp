@@ -1,0 +1,219 @@
+#include "console/foundation/ctxIPAddress.h"
+#include "console/foundation/pagIPAddress.h"
+
+#include "Script.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMetaProperty>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The box on a window of its own, with a button to take the focus away, the window active so
+// that focus moves happen as they do for the user.
+class IPAddressTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ip = new ctxIPAddress(&window);
+        ip->resize(200, 24);
+        other = new QPushButton("OK", &window);
+        other->move(0, 40);
+        window.resize(220, 80);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QObject::connect(ip, &ctxIPAddress::Change, [this](const QString& a) { changes << a; });
+    }
+    QLineEdit* box(int i) const { return ip->txtIP(i); }
+    QWidget* focused() const { return QApplication::focusWidget(); }
+    void typeInto(int i, const QString& text) {
+        box(i)->setFocus();
+        QTest::keyClicks(focused(), text);
+    }
+
+    QWidget window;
+    ctxIPAddress* ip;
+    QPushButton* other;
+    QStringList changes;
+    uiseam::Script ui;
+};
+
+} // namespace
+
+TEST_F(IPAddressTest, TypingSteersBetweenTheBoxes) {
+    typeInto(0, "192");
+    EXPECT_EQ(box(0)->text(), "192");
+    EXPECT_EQ(focused(), box(1)); // three digits move on
+    QTest::keyClicks(box(1), "256");
+    EXPECT_EQ(box(1)->text(), "25"); // the 6 would pass 255
+    EXPECT_EQ(focused(), box(1));
+    QTest::keyClicks(box(1), "x-");
+    EXPECT_EQ(box(1)->text(), "25");
+    QTest::keyClick(box(1), Qt::Key_Period); // "." moves on and is never typed
+    EXPECT_EQ(focused(), box(2));
+    EXPECT_EQ(box(1)->text(), "25");
+    box(3)->setFocus();
+    QTest::keyClick(box(3), Qt::Key_Period);
+    EXPECT_EQ(focused(), box(0)); // from the last box to the first
+    EXPECT_EQ(ip->IPAddress(), "192.25.0.0");
+
+    // Backspace in an empty box stays there.
+    box(2)->setFocus();
+    box(2)->clear();
+    QTest::keyClick(box(2), Qt::Key_Backspace);
+    EXPECT_EQ(focused(), box(2));
+}
+
+TEST_F(IPAddressTest, ArrowKeysCrossAtTheEdges) {
+    ip->setIPAddress("10.20.30.40");
+    box(1)->setFocus();
+    EXPECT_EQ(box(1)->selectedText(), "20"); // a box taken by the focus is all selected
+    QTest::keyClick(box(1), Qt::Key_Left);   // the caret stands at 0
+    EXPECT_EQ(focused(), box(0));
+    EXPECT_FALSE(box(0)->hasSelectedText());
+    EXPECT_EQ(box(0)->cursorPosition(), 2);
+    QTest::keyClick(box(0), Qt::Key_Right); // at the end: on to box 1, caret at 0
+    EXPECT_EQ(focused(), box(1));
+    EXPECT_EQ(box(1)->cursorPosition(), 0);
+    box(3)->setFocus();
+    box(3)->deselect();
+    box(3)->setCursorPosition(2);
+    QTest::keyClick(box(3), Qt::Key_Right);
+    EXPECT_EQ(focused(), box(3)); // no box after the last
+}
+
+TEST_F(IPAddressTest, SettingTheAddressTakesAnyText) {
+    struct Case {
+        QString in, out;
+    } cases[] = {
+        {"a.300.-5.7", "0.255.0.7"}, {"10.1", "10.1.0.0"},           {"1.2.3.4.5", "1.2.3.4"},
+        {"", "0.0.0.0"},             {"192.168.1.300", "192.168.1.255"}, {"-1.2", "0.2.0.0"},
+        {" 12x.05.1.1", "12.5.1.1"},
+    };
+    for (const Case& c : cases) {
+        ip->setIPAddress(c.in);
+        EXPECT_EQ(ip->IPAddress(), c.out) << c.in.toStdString();
+    }
+    // Boxes show the numbers without leading zeros.
+    EXPECT_EQ(box(1)->text(), "5");
+    // Hosts that reach the control by name use its user property, the address.
+    const QMetaProperty caption = ip->metaObject()->userProperty();
+    EXPECT_EQ(caption.read(ip).toString(), "12.5.1.1");
+    caption.write(ip, QStringLiteral("8.8.4.4"));
+    EXPECT_EQ(ip->IPAddress(), "8.8.4.4");
+}
+
+TEST_F(IPAddressTest, TheAddressHandedOutIsAlwaysFourNumbersInRange) {
+    // Typed as they stand: a leading zero, and 325 (the 3 typed before a 25 is checked as 253).
+    ip->setIPAddress("0.0.0.0");
+    box(0)->setFocus();
+    box(0)->clear();
+    QTest::keyClicks(box(0), "05");
+    EXPECT_EQ(box(0)->text(), "05");
+    box(1)->setFocus();
+    box(1)->setText("25");
+    box(1)->setCursorPosition(0);
+    // The third digit moves on to the next box, and leaving the box warns and comes back.
+    ui.message("Value must be between 0 and 255").icon(uiseam::Icon::Exclamation).title("Tarnwick");
+    QTest::keyClick(box(1), Qt::Key_3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box(1)->text(), "325");
+    EXPECT_EQ(focused(), box(1));
+    EXPECT_EQ(box(1)->selectedText(), "325");
+    EXPECT_FALSE(ip->IsValidIP());
+    EXPECT_EQ(ip->IPAddress(), "5.255.0.0");
+    EXPECT_EQ(ip->IPValue(1), 325); // the part's own value
+}
+
+TEST_F(IPAddressTest, ChangeComesFromEveryBoxWriteAndAtTheEnd) {
+    ip->setIPAddress("1.2.0.0");
+    // Box 0 and box 1 changed (each a valid address), then the assignment itself.
+    EXPECT_EQ(changes, (QStringList{"1.0.0.0", "1.2.0.0", "1.2.0.0"}));
+    changes.clear();
+    ip->setIPValue(3, 300);
+    EXPECT_EQ(ip->IPAddress(), "1.2.0.255");
+    EXPECT_EQ(changes, (QStringList{"1.2.0.255", "1.2.0.255"}));
+
+    changes.clear();
+    ui.message("Index must be between 0 and 3");
+    ip->setIPValue(4, 9);
+    EXPECT_EQ(changes, QStringList{"1.2.0.255"}); // raised although refused
+    ui.message("Index must be between 0 and 3");
+    EXPECT_EQ(ip->IPValue(-1), 0);
+
+    // A part too large for 32 bits stops the assignment where it stands.
+    changes.clear();
+    ui.message("Overflow");
+    ip->setIPAddress("5.99999999999.7.7");
+    EXPECT_EQ(ip->IPAddress(), "5.2.0.255");
+    EXPECT_EQ(changes, QStringList{"5.2.0.255"}); // only box 0's own write
+}
+
+TEST_F(IPAddressTest, DisabledColoursAndThePressOnTheSurface) {
+    const QColor window = platform::ui::toQColor(platform::ui::syscolor::Window);
+    const QColor face = platform::ui::toQColor(platform::ui::syscolor::ButtonFace);
+    ip->setEnabled(false);
+    EXPECT_EQ(box(0)->palette().color(QPalette::Disabled, QPalette::Base), face);
+    ip->setUseDisabledBackColor(false);
+    EXPECT_EQ(box(0)->palette().color(QPalette::Disabled, QPalette::Base), window);
+    ip->setUseDisabledBackColor(true);
+    ip->setEnabled(true);
+    EXPECT_EQ(box(2)->palette().color(QPalette::Base), window);
+    EXPECT_TRUE(box(2)->isEnabled());
+
+    QTest::mouseClick(ip, Qt::LeftButton, {}, QPoint(ip->width() - 1, ip->height() / 2));
+    EXPECT_EQ(focused(), box(3));
+    QTest::mouseClick(ip, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(focused(), box(0));
+}
+
+TEST_F(IPAddressTest, SavesAndLoadsItsProperties) {
+    platform::ui::PropertyBag defaults;
+    ip->WriteProperties(defaults);
+    EXPECT_TRUE(defaults.isEmpty());
+
+    ip->setIPAddress("10.0.0.1");
+    ip->setUseDisabledBackColor(false);
+    ip->setBackColor(0x00FFFF00);
+    platform::ui::PropertyBag bag;
+    ip->WriteProperties(bag);
+    EXPECT_EQ(bag.keys(), (QStringList{"IPAddress", "UseDisabledBackColor", "BackColor"}));
+
+    ctxIPAddress loaded(&window);
+    QStringList loadChanges;
+    QObject::connect(&loaded, &ctxIPAddress::Change, [&](const QString& a) { loadChanges << a; });
+    loaded.ReadProperties(bag);
+    EXPECT_EQ(loaded.IPAddress(), "10.0.0.1");
+    EXPECT_FALSE(loaded.UseDisabledBackColor());
+    EXPECT_EQ(loaded.BackColor(), 0x00FFFF00u);
+    EXPECT_TRUE(loaded.isEnabled());
+    EXPECT_EQ(loadChanges.last(), "10.0.0.1"); // loading raises Change too
+}
+
+TEST(pagIPAddress, ShowsAndAppliesTheFirstSelectedControl) {
+    QWidget host;
+    auto* a = new ctxIPAddress(&host);
+    auto* b = new ctxIPAddress(&host);
+    a->setIPAddress("172.16.0.9");
+    a->setEnabled(false);
+    pagIPAddress page;
+    page.setSelectedControls({a, b});
+    EXPECT_EQ(page.caption(), "General");
+    EXPECT_EQ(page.ipaPPG()->IPAddress(), "172.16.0.9");
+    EXPECT_FALSE(page.chkEnabled()->isChecked());
+    EXPECT_TRUE(page.chkDisabled()->isChecked());
+
+    page.ipaPPG()->setIPAddress("10.1.2.3");
+    EXPECT_TRUE(page.changed());
+    page.chkEnabled()->click();
+    page.chkDisabled()->click();
+    page.apply();
+    EXPECT_FALSE(page.changed());
+    EXPECT_EQ(a->IPAddress(), "10.1.2.3");
+    EXPECT_TRUE(a->isEnabled());
+    EXPECT_FALSE(a->UseDisabledBackColor());
+    EXPECT_EQ(b->IPAddress(), "0.0.0.0"); // only the first
+}

@@ -1,0 +1,380 @@
+#include "Message.h"
+#include "MimeTestUtil.h"
+
+#include "Base64.h"
+
+using cvmime10::DecodeOnFirstCall;
+using cvmime10::DecodeOnParse;
+using cvmime10::Message;
+using mimetest::crlf;
+using mimetest::errorOf;
+namespace err = platform::com::err;
+
+namespace {
+
+// A multipart/mixed message with boundary "B" around the given parts (each: header lines, an
+// empty line, content).
+QByteArray mixed(std::initializer_list<QByteArray> parts) {
+    QByteArray m = crlf({"Subject: test", "Content-Type: multipart/mixed; boundary=B", "", ""});
+    for (const auto& p : parts)
+        m += "--B\r\n" + p + "\r\n";
+    m += "--B--\r\n";
+    return m;
+}
+
+std::shared_ptr<Message> parsed(const QByteArray& text, cvmime10::DecodeMethod method = DecodeOnFirstCall) {
+    auto m = std::make_shared<Message>();
+    m->setBase64Decode(method);
+    m->ParseMessage(text);
+    return m;
+}
+
+QStringList fileNames(const Message& m) {
+    QStringList names;
+    for (const auto& f : m.Files()->NewEnum())
+        names << f->FileName();
+    return names;
+}
+
+// n nested multipart levels (the message body is the first) with a text leaf in the innermost.
+QByteArray nested(int n) {
+    QByteArray m = "Content-Type: multipart/mixed; boundary=L1\r\n\r\n";
+    for (int i = 1; i <= n; ++i) {
+        m += "--L" + QByteArray::number(i) + "\r\n";
+        if (i < n)
+            m += "Content-Type: multipart/mixed; boundary=L" + QByteArray::number(i + 1) + "\r\n\r\n";
+        else
+            m += "Content-Type: text/plain\r\n\r\ninnermost\r\n";
+    }
+    return m;
+}
+
+} // namespace
+
+TEST(Message, StartsEmpty) {
+    Message m;
+    EXPECT_EQ(m.Base64Decode(), DecodeOnFirstCall);
+    EXPECT_FALSE(m.GetHeadersOnly());
+    EXPECT_EQ(m.Headers()->Count(), 0);
+    EXPECT_EQ(m.Files()->Count(), 0);
+    EXPECT_EQ(m.Headers(), m.Headers()); // the same collection on every read
+    EXPECT_TRUE(m.MessageText().isEmpty());
+    EXPECT_TRUE(m.MessageID().isEmpty());
+}
+
+TEST(Message, WithoutEmptyLineRaisesAndKeepsOnlyTheText) {
+    Message m;
+    const QByteArray text = crlf({"Subject: x", "To: y", ""});
+    EXPECT_EQ(errorOf([&] { m.ParseMessage(text); }), err::InvalidCall);
+    EXPECT_EQ(m.Headers()->Count(), 0);
+    EXPECT_EQ(m.MessageText(), text);
+    EXPECT_TRUE(m.BodyPlain().isEmpty());
+}
+
+TEST(Message, SinglePartBodies) {
+    struct Case {
+        QByteArray text;
+        int headers;
+        QByteArray plain;
+    } cases[] = {
+        {"\r\n\r\nno headers", 0, "no headers"},
+        {crlf({"Content-Type: text/html", "", "<b>x</b>"}), 1, "<b>x</b>"},
+        {crlf({"Content-Transfer-Encoding: quoted-printable", "", "a=3Db"}), 1, "a=3Db"}, // not decoded
+        {crlf({"Content-Transfer-Encoding: base64", "", "QUJD"}), 1, "QUJD"},
+        // multipart without a boundary: the whole body, delimiter lines and all
+        {crlf({"Content-Type: multipart/mixed", "", "--B", "Content-Type: text/plain", "", "x", "--B--"}), 1,
+         crlf({"--B", "Content-Type: text/plain", "", "x", "--B--"})},
+        {crlf({"Content-Type: text/plain", "", "line one", "", "line three"}), 1,
+         crlf({"line one", "", "line three"})},
+    };
+    for (const auto& c : cases) {
+        const auto m = parsed(c.text);
+        EXPECT_EQ(m->Headers()->Count(), c.headers) << c.text.constData();
+        EXPECT_EQ(m->BodyPlain(), c.plain) << c.text.constData();
+        EXPECT_TRUE(m->BodyHTML().isEmpty());
+        EXPECT_EQ(m->Files()->Count(), 0);
+        EXPECT_EQ(m->MessageText(), c.text);
+    }
+}
+
+TEST(Message, LeavesBecomeBodiesFilesOrNothing) {
+    struct Case {
+        const char* what;
+        QByteArray text;
+        QByteArray plain;
+        QByteArray html;
+        QStringList files;
+    } cases[] = {
+        {"no delimiter line", crlf({"Content-Type: multipart/mixed; boundary=B", "", "just text", ""}), "", "", {}},
+        {"plain then html",
+         mixed({crlf({"Content-Type: text/plain", "", "P"}), crlf({"Content-Type: text/html", "", "H"})}), "P\r\n",
+         "H\r\n", {}},
+        {"two plain leaves: the last wins",
+         mixed({crlf({"Content-Type: text/plain", "", "one"}), crlf({"Content-Type: text/plain", "", "two"})}),
+         "two\r\n", "", {}},
+        {"text/plain with a name is a file",
+         mixed({crlf({"Content-Type: text/plain; name=readme.txt", "", "R"})}), "", "", {"readme.txt"}},
+        {"text/html with an attachment disposition and no name",
+         mixed({crlf({"Content-Type: text/html", "Content-Disposition: attachment", "", "H"})}), "", "",
+         {"unknown"}},
+        {"a name in the disposition wins over the content type's",
+         mixed({crlf({"Content-Type: image/gif; name=a.gif", "Content-Disposition: inline; filename=b.gif", "",
+                      "G"})}),
+         "", "", {"b.gif"}},
+        {"image without a name or attachment disposition",
+         mixed({crlf({"Content-Type: image/gif", "", "G"})}), "", "", {}},
+        {"inline disposition with a filename",
+         mixed({crlf({"Content-Type: image/gif", "Content-Disposition: inline; filename=a.gif", "", "G"})}), "",
+         "", {}},
+        {"no content type, attachment disposition",
+         mixed({crlf({"Content-Disposition: attachment; filename=a.bin", "", "G"})}), "", "", {}},
+        {"text/plain beats text/html in one value",
+         mixed({crlf({"Content-Type: text/html; x=text/plain", "", "P"})}), "P\r\n", "", {}},
+        {"a base64 text body stays encoded",
+         mixed({crlf({"Content-Type: text/plain", "Content-Transfer-Encoding: base64", "", "QUJD"})}), "QUJD\r\n",
+         "", {}},
+        {"a quoted-printable html body is decoded",
+         mixed({crlf({"Content-Type: text/html", "Content-Transfer-Encoding: Quoted-Printable", "", "a=3Db="})}),
+         "", "a=b", {}},
+        {"a segment that starts with its empty line is no part",
+         mixed({crlf({"", "text"}), crlf({"Content-Type: text/plain", "", "P"})}), "P\r\n", "", {}},
+        {"... unless an empty line follows further on",
+         mixed({crlf({"", "Content-Type: text/plain", "", "P"})}), "P\r\n", "", {}},
+        {"a part with nothing after its empty line is no part",
+         crlf({"Content-Type: multipart/mixed; boundary=B", "", "--B", "Content-Type: text/plain; name=a", "", ""}),
+         "", "", {}},
+        {"a delimiter in another case does not split",
+         crlf({"Content-Type: multipart/mixed; boundary=B", "", "--b", "Content-Type: text/plain", "", "P", "--b--"}),
+         "", "", {}},
+        {"only the top-level content type counts",
+         crlf({"Content-Type: multipart/mixed; boundary=B", "Content-Disposition: attachment; filename=x", "", "--B",
+               "Content-Type: text/plain", "", "P", "--B--"}),
+         "P\r\n", "", {}},
+    };
+    for (const auto& c : cases) {
+        const auto m = parsed(c.text);
+        EXPECT_EQ(m->BodyPlain(), c.plain) << c.what;
+        EXPECT_EQ(m->BodyHTML(), c.html) << c.what;
+        EXPECT_EQ(fileNames(*m), c.files) << c.what;
+    }
+}
+
+TEST(Message, NestedAlternativeInsideMixed) {
+    const QByteArray inner = crlf({"Content-Type: multipart/alternative; boundary=\"A\"", "", "--A",
+                                   "Content-Type: text/plain", "", "plain", "--A", "Content-Type: text/html", "",
+                                   "html", "--A--", ""});
+    const auto m = parsed(mixed({inner, crlf({"Content-Type: application/pdf; name=\"X.pdf\"", "", "%PDF"})}));
+    EXPECT_EQ(m->BodyPlain(), "plain\r\n");
+    EXPECT_EQ(m->BodyHTML(), "html\r\n");
+    EXPECT_EQ(fileNames(*m), QStringList{"x.pdf"});
+    EXPECT_EQ(m->Files()->Item("X.PDF")->FileData(), "%PDF\r\n");
+}
+
+TEST(Message, DuplicateNamesAreNumbered) {
+    const auto part = [](const char* name) {
+        return crlf({QByteArray("Content-Type: application/pdf; name=\"").append(name).append('"').constData(), "", "x"});
+    };
+    const auto m = parsed(mixed({part("Report.PDF"), part("report.pdf"), part("REPORT.pdf"), part("[1] report.pdf")}));
+    EXPECT_EQ(fileNames(*m), (QStringList{"report.pdf", "[1] report.pdf", "[2] report.pdf", "[1] [1] report.pdf"}));
+    EXPECT_EQ(m->Files()->Item("[2] REPORT.PDF")->ContentType(), "application/pdf; name=\"REPORT.pdf\"");
+}
+
+TEST(Message, NoFreeNameDropsTheAttachment) {
+    // The name itself and the numbers 1 to 10001 are taken by the first 10002 parts.
+    QByteArray text = "Content-Type: multipart/mixed; boundary=B\r\n\r\n";
+    for (int i = 0; i < 10004; ++i)
+        text += "--B\r\nContent-Type: a/b; name=same\r\n\r\nx\r\n";
+    const auto m = parsed(text);
+    ASSERT_EQ(m->Files()->Count(), 10002);
+    EXPECT_EQ(m->Files()->NewEnum().last()->FileName(), "[10001] same");
+}
+
+TEST(Message, AttachmentDataByEncoding) {
+    const QByteArray b64 = crlf({"QUJD", "QUJD", ""}); // 12 characters, "ABCABC"
+    const QByteArray text = mixed({
+        crlf({"Content-Type: a/b; name=b64", "Content-Transfer-Encoding: BASE64", "Content-ID: <id@x>", "",
+              "QUJD", "QUJD"}),
+        crlf({"Content-Type: a/b; name=qp", "Content-Transfer-Encoding: x-quoted-printable-y", "", "a=3Db=", "c"}),
+        crlf({"Content-Type: a/b; name=seven", "Content-Transfer-Encoding: 7bit", "", "a=3Db"}),
+        crlf({"Content-Type: a/b; name=none", "", "a=3Db"}),
+        crlf({"Content-Type: a/b; name=bad", "Content-Transfer-Encoding: base64", "", "QUJDQ"}),
+    });
+
+    {
+        const auto m = parsed(text, DecodeOnFirstCall);
+        const auto files = m->Files();
+        const auto b = files->Item("b64");
+        EXPECT_EQ(b->Encoding(), "BASE64");
+        EXPECT_EQ(b->ContentID(), "<id@x>");
+        EXPECT_FALSE(b->Decoded());
+        EXPECT_EQ(b->FileLength(), -1);
+        EXPECT_EQ(b->FileLengthEnc(), b64.size());
+        EXPECT_EQ(b->FileData(), "ABCABC");
+        EXPECT_TRUE(b->Decoded());
+        EXPECT_EQ(b->FileLength(), 6);
+        EXPECT_EQ(b->FileLengthEnc(), b64.size());
+
+        const auto qp = files->Item("qp");
+        EXPECT_TRUE(qp->Decoded());
+        EXPECT_EQ(qp->FileData(), "a=bc\r\n");
+        EXPECT_EQ(qp->FileLength(), 6);
+        EXPECT_EQ(qp->FileLengthEnc(), 11);
+
+        for (const char* name : {"seven", "none"}) {
+            const auto f = files->Item(name);
+            EXPECT_EQ(f->FileData(), "a=3Db\r\n") << name;
+            EXPECT_EQ(f->FileLength(), 7) << name;
+            EXPECT_EQ(f->FileLengthEnc(), -1) << name;
+        }
+        EXPECT_EQ(files->Item("none")->Encoding(), "");
+
+        const auto bad = files->Item("bad");
+        EXPECT_FALSE(bad->Decoded());
+        files->DecodeAll();
+        EXPECT_EQ(bad->FileData(), "_ERRDECODE");
+        EXPECT_EQ(bad->FileLength(), 10);
+    }
+    {
+        const auto m = parsed(text, DecodeOnParse);
+        const auto b = m->Files()->Item("b64");
+        EXPECT_TRUE(b->Decoded());
+        EXPECT_EQ(b->FileLength(), 6);
+        EXPECT_EQ(b->FileLengthEnc(), -1);
+        EXPECT_EQ(b->FileData(), "ABCABC");
+        EXPECT_EQ(m->Files()->Item("bad")->FileData(), "_ERRDECODE");
+    }
+    {
+        // Any value other than DecodeOnParse acts as DecodeOnFirstCall.
+        const auto m = parsed(text, cvmime10::DecodeMethod(7));
+        EXPECT_EQ(m->Base64Decode(), cvmime10::DecodeMethod(7));
+        EXPECT_FALSE(m->Files()->Item("b64")->Decoded());
+    }
+}
+
+TEST(Message, EveryByteOfAnAttachmentComesBack) {
+    const QByteArray bytes = mimetest::allBytes();
+    QByteArray qp;
+    for (unsigned char c : bytes)
+        qp += "=" + QByteArray::number(c, 16).rightJustified(2, '0');
+    const QByteArray text = mixed({
+        "Content-Type: a/b; name=b64\r\nContent-Transfer-Encoding: base64\r\n\r\n" + cvmime10::Base64().Encode(bytes),
+        "Content-Type: a/b; name=qp\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" + qp + "=",
+        // raw 8-bit data; "\r\n\r\n" and the delimiter do not occur in it
+        "Content-Type: a/b; name=raw\r\nContent-Transfer-Encoding: binary\r\n\r\n" + bytes,
+    });
+    for (const auto method : {DecodeOnFirstCall, DecodeOnParse}) {
+        const auto m = parsed(text, method);
+        EXPECT_EQ(m->Files()->Item("b64")->FileData(), bytes);
+        EXPECT_EQ(m->Files()->Item("qp")->FileData(), bytes);
+        EXPECT_EQ(m->Files()->Item("raw")->FileData(), bytes + "\r\n");
+    }
+}
+
+TEST(Message, FilesOutliveTheirMessage) {
+    const QByteArray text = mixed({crlf({"Content-Type: a/b; name=x", "Content-Transfer-Encoding: base64", "", "QUJD"})});
+    cvmime10::FilePtr file;
+    cvmime10::FilesPtr files;
+    cvmime10::HeaderPtr subject;
+    {
+        auto m = std::make_shared<Message>();
+        m->ParseMessage(QByteArray(text.constData(), text.size()));
+        file = m->Files()->Item("x");
+        files = m->Files();
+        subject = m->Headers()->Item("subject");
+        m->Reset();
+        EXPECT_EQ(m->Files()->Count(), 0);
+        EXPECT_NE(m->Files(), files);
+    }
+    EXPECT_EQ(files->Count(), 1);
+    EXPECT_EQ(subject->Value(), "test");
+    EXPECT_FALSE(file->Decoded());
+    EXPECT_EQ(file->FileData(), "ABC"); // decoded after the message is gone
+}
+
+TEST(Message, RawCallerMemoryIsNotKept) {
+    QByteArray storage = mixed({crlf({"Content-Type: a/b; name=x", "Content-Transfer-Encoding: base64", "", "QUJD"})});
+    Message m;
+    m.ParseMessage(QByteArray::fromRawData(storage.constData(), storage.size()));
+    const auto file = m.Files()->Item("x");
+    storage.fill('#'); // the caller's buffer changes after the parse
+    EXPECT_EQ(file->FileData(), "ABC");
+}
+
+TEST(Message, ParsesAccumulateUntilReset) {
+    Message m;
+    m.ParseMessage(mixed({crlf({"Content-Type: a/b; name=f", "", "1"}), crlf({"Content-Type: text/html", "", "H"})}));
+    m.ParseMessage(crlf({"Subject: second", "Content-Type: multipart/mixed; boundary=B", "", "--B",
+                         "Content-Type: a/b; name=F", "", "2", "--B--"}));
+    EXPECT_EQ(m.Headers()->Item("subject")->Value(), "test second");
+    EXPECT_EQ(fileNames(m), (QStringList{"f", "[1] f"}));
+    EXPECT_EQ(m.BodyHTML(), "H\r\n"); // the second message had none
+    // The merged content type names boundary B, which this body lacks: no parts.
+    m.ParseMessage(crlf({"X: 1", "", "--C", "Content-Type: text/plain", "", "new", "--C--"}));
+    EXPECT_EQ(m.Files()->Count(), 2);
+
+    m.setBase64Decode(DecodeOnParse);
+    m.setGetHeadersOnly(true);
+    m.Reset();
+    EXPECT_EQ(m.Base64Decode(), DecodeOnFirstCall);
+    EXPECT_FALSE(m.GetHeadersOnly());
+    EXPECT_EQ(m.Headers()->Count(), 0);
+    EXPECT_EQ(m.Files()->Count(), 0);
+    EXPECT_TRUE(m.BodyHTML().isEmpty());
+    EXPECT_TRUE(m.BodyPlain().isEmpty());
+    EXPECT_TRUE(m.MessageText().isEmpty());
+    m.ParseMessage(mixed({crlf({"Content-Type: a/b; name=f", "", "1"})}));
+    EXPECT_EQ(fileNames(m), QStringList{"f"});
+}
+
+TEST(Message, HeadersOnlyChangesNothingAndMessageIDStaysEmpty) {
+    const QByteArray text = mixed({crlf({"Content-Type: text/plain", "", "P"}), crlf({"Content-Type: a/b; name=f", "", "1"})});
+    Message m;
+    m.setGetHeadersOnly(true);
+    EXPECT_TRUE(m.GetHeadersOnly());
+    m.ParseMessage("Message-ID: <a@b>\r\n" + text);
+    EXPECT_EQ(m.BodyPlain(), "P\r\n");
+    EXPECT_EQ(m.Files()->Count(), 1);
+    EXPECT_TRUE(m.MessageID().isEmpty());
+}
+
+TEST(Message, FailuresKeepWhatWasAdded) {
+    struct Case {
+        const char* what;
+        QByteArray text;
+        int headers;
+        QByteArray plain;
+        int files;
+    } cases[] = {
+        {"unterminated boundary quote", crlf({"Subject: a", "Content-Type: multipart/mixed; boundary=\"B", "", "x"}), 2,
+         "", 0},
+        {"closing delimiter before the first part",
+         crlf({"Content-Type: multipart/mixed; boundary=B", "", "--B--", "--B", "Content-Type: text/plain", "", "x"}),
+         1, "", 0},
+        {"a part's header block begins with a folded line",
+         mixed({crlf({"Content-Type: text/plain", "", "P"}), crlf({" folded: x", "", "y"})}), 2, "", 0},
+        {"an unterminated name after a body and a file",
+         mixed({crlf({"Content-Type: text/plain", "", "P"}), crlf({"Content-Type: a/b; name=f", "", "1"}),
+                crlf({"Content-Type: a/b; name=\"broken", "", "2"})}),
+         2, "P\r\n", 1},
+        {"a message header block that begins with a folded line", crlf({" x", "Subject: a", "", "b"}), 0, "", 0},
+    };
+    for (const auto& c : cases) {
+        Message m;
+        EXPECT_EQ(errorOf([&] { m.ParseMessage(c.text); }), err::InvalidCall) << c.what;
+        EXPECT_EQ(m.Headers()->Count(), c.headers) << c.what;
+        EXPECT_EQ(m.BodyPlain(), c.plain) << c.what;
+        EXPECT_EQ(m.Files()->Count(), c.files) << c.what;
+    }
+}
+
+TEST(Message, NestingIsSplitDownToSixtyFourLevels) {
+    EXPECT_EQ(parsed(nested(64))->BodyPlain(), "innermost\r\n");
+    // The 65th level is content, not parts: no body, no failure.
+    const auto deep = parsed(nested(65));
+    EXPECT_TRUE(deep->BodyPlain().isEmpty());
+    EXPECT_EQ(deep->Files()->Count(), 0);
+    // Far deeper nesting neither exhausts the stack nor fails.
+    const auto deeper = parsed(nested(5000));
+    EXPECT_TRUE(deeper->BodyPlain().isEmpty());
+    EXPECT_EQ(deeper->Headers()->Count(), 1);
+}

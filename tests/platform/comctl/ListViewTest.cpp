@@ -1,0 +1,304 @@
+#include "platform/comctl/ImageList.h"
+#include "platform/comctl/ListView.h"
+
+#include "platform/com/ComError.h"
+#include "platform/ui/Keys.h"
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+using namespace platform::comctl;
+using platform::com::ComError;
+
+namespace {
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ComError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+QStringList column(const ListView& lv, int col) {
+    QStringList out;
+    for (int i = 0; i < lv.count(); ++i)
+        out << lv.item(i)->text(col);
+    return out;
+}
+
+// A details list of mailboxes: name, type, size (numeric).
+class ListViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lv.setListStyle(ListStyle::Details);
+        lv.addColumn("Mailbox", 2000, "name");
+        lv.addColumn("Type", 1440, "type");
+        lv.addColumn("Size", 1440, "size")->setSortType(SortType::Number);
+        lv.resize(400, 300);
+        add("k1", "bob", "Standard Mailbox", "10");
+        add("k2", "Alice", "Mailing List", "2");
+        add("k3", "carol", "Standard Mailbox", "-");
+        add("k4", "alice", "Standard Mailbox", "100");
+    }
+    ListItem* add(const QString& key, const QString& name, const QString& type, const QString& size) {
+        ListItem* it = lv.addItem(key, name);
+        it->setText(1, type);
+        it->setText(2, size);
+        it->setTag("tag-" + key);
+        return it;
+    }
+    ListView lv;
+};
+
+} // namespace
+
+TEST_F(ListViewTest, KeysIgnoreLetterCaseAndAreUnique) {
+    EXPECT_EQ(lv.item("K2")->text(), "Alice");
+    EXPECT_EQ(errorOf([&] { lv.addItem("k2", "again"); }), 457);
+    EXPECT_EQ(errorOf([&] { lv.addItem("K2", "again"); }), 457);
+    EXPECT_EQ(lv.count(), 4); // nothing was added
+    EXPECT_EQ(errorOf([&] { lv.item("k1")->setKey("k3"); }), 457);
+    EXPECT_EQ(lv.item("k1")->key(), "k1");
+    lv.item("k1")->setKey("K1"); // its own key in another case
+    EXPECT_EQ(lv.item("k1")->key(), "K1");
+
+    // Rows without a key are fine, any number of them; a removed row frees its key.
+    lv.addItem("", "x");
+    lv.addItem("", "y");
+    EXPECT_TRUE(lv.removeItem("k2"));
+    EXPECT_FALSE(lv.removeItem("k2"));
+    EXPECT_EQ(errorOf([&] { lv.addItem("k2", "back"); }), 0);
+    EXPECT_EQ(lv.item("k2")->index(), 5);
+}
+
+TEST_F(ListViewTest, AColumnClickSortsAndASecondClickReverses) {
+    lv.setSortMark(true);
+    lv.setHighlightedColumn(0);
+    lv.toggleSort(0);
+    EXPECT_EQ(column(lv, 0), (QStringList{"Alice", "alice", "bob", "carol"})); // case ignored, stable
+    EXPECT_EQ(lv.column(0)->sortOrder(), SortOrder::Ascending);
+    lv.toggleSort(0);
+    EXPECT_EQ(column(lv, 0), (QStringList{"carol", "bob", "Alice", "alice"}));
+    lv.toggleSort(0);
+    EXPECT_EQ(column(lv, 0), (QStringList{"Alice", "alice", "bob", "carol"}));
+
+    // Numbers sort as numbers; a cell that is no number comes first.
+    lv.toggleSort(2);
+    EXPECT_EQ(column(lv, 2), (QStringList{"-", "2", "10", "100"}));
+    lv.toggleSort(2);
+    EXPECT_EQ(column(lv, 2), (QStringList{"100", "10", "2", "-"}));
+    // The sorted column carries the mark and the shading.
+    auto* header = static_cast<QTreeView*>(lv.itemView())->header();
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 2);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(lv.highlightedColumn(), 2);
+
+    // Each column keeps its own state: column 0 resumes descending... after its ascending.
+    lv.toggleSort(0);
+    EXPECT_EQ(lv.column(0)->sortOrder(), SortOrder::Descending);
+}
+
+TEST_F(ListViewTest, SortStartsFromTheFirstColumnWithAnOrderAndKeepsRowsWhole) {
+    lv.column(1)->setSortOrder(SortOrder::Descending);
+    lv.item("k4")->setSelected(true);
+    lv.sort();
+    EXPECT_EQ(lv.sortColumn(), 1);
+    EXPECT_EQ(column(lv, 1).first(), "Standard Mailbox");
+    EXPECT_EQ(column(lv, 1).last(), "Mailing List");
+    // Keys, tags, sub-items and the selection travel with their rows.
+    ListItem* alice = lv.item("k4");
+    EXPECT_EQ(alice->text(), "alice");
+    EXPECT_EQ(alice->text(2), "100");
+    EXPECT_EQ(alice->tag(), "tag-k4");
+    EXPECT_EQ(lv.item(alice->index()), alice);
+    EXPECT_EQ(lv.selectedItem(), alice);
+    EXPECT_TRUE(alice->isSelected());
+    EXPECT_EQ(lv.selectedItems(), QList<ListItem*>{alice});
+}
+
+TEST_F(ListViewTest, RowsAddedWhileRedrawIsHeldReachTheViewOnRelease) {
+    QAbstractItemModel* shown = lv.itemView()->model();
+    lv.setRedraw(false);
+    lv.clear();
+    for (int i = 0; i < 3; ++i)
+        lv.addItem(QString("r%1").arg(i), QString("row %1").arg(i));
+    EXPECT_EQ(lv.count(), 3);
+    EXPECT_EQ(lv.item("r2")->text(), "row 2");
+    EXPECT_EQ(shown->rowCount(), 0); // not announced yet
+    lv.setRedraw(true);
+    EXPECT_EQ(shown->rowCount(), 3);
+    EXPECT_EQ(shown->index(2, 0).data().toString(), "row 2");
+
+    // Anything but an append while held brings the view up to date first.
+    lv.setRedraw(false);
+    lv.addItem("r3", "row 3");
+    lv.insertItem(0, "r-1", "first");
+    EXPECT_EQ(shown->rowCount(), 5);
+    EXPECT_EQ(shown->index(0, 0).data().toString(), "first");
+    lv.addItem("r4", "row 4");
+    lv.item("r4")->setSelected(true);
+    EXPECT_EQ(shown->rowCount(), 6);
+    EXPECT_EQ(lv.selectedItem()->key(), "r4");
+    lv.setRedraw(true);
+}
+
+TEST(ListView, FiftyThousandRowsFillAndSort) {
+    ListView lv;
+    lv.setListStyle(ListStyle::Details);
+    lv.addColumn("Name")->setSortOrder(SortOrder::Ascending);
+    lv.addColumn("Number")->setSortType(SortType::Number);
+    lv.resize(600, 400);
+    lv.show();
+    constexpr int N = 50000;
+    lv.setRedraw(false);
+    for (int i = 0; i < N; ++i) {
+        const unsigned v = unsigned(i) * 2654435761u % 1000003u;
+        lv.addItem(QString("k%1").arg(i), QString("name%1").arg(v))->setText(1, QString::number(v));
+    }
+    lv.sort();
+    lv.setRedraw(true);
+    ASSERT_EQ(lv.count(), N);
+    EXPECT_EQ(lv.itemView()->model()->rowCount(), N);
+    for (int i = 1; i < N; ++i)
+        ASSERT_LE(QString::compare(lv.item(i - 1)->text(), lv.item(i)->text(), Qt::CaseInsensitive), 0) << i;
+    lv.toggleSort(1);
+    for (int i = 1; i < N; ++i)
+        ASSERT_LE(lv.item(i - 1)->text(1).toInt(), lv.item(i)->text(1).toInt()) << i;
+    // Every key still finds its own row.
+    for (int i = 0; i < N; i += 997) {
+        ListItem* it = lv.item(QString("K%1").arg(i));
+        ASSERT_NE(it, nullptr);
+        EXPECT_EQ(lv.item(it->index()), it);
+    }
+}
+
+TEST_F(ListViewTest, StylesShareRowsSelectionAndColumnWidths) {
+    auto* header = static_cast<QTreeView*>(lv.itemView())->header();
+    EXPECT_EQ(header->sectionSize(0), 133); // 2000 twips
+    EXPECT_DOUBLE_EQ(lv.column(1)->width(), 1440);
+    header->resizeSection(1, 50);            // the user drags a column
+    lv.item("k3")->setSelected(true);
+    for (ListStyle s : {ListStyle::LargeIcons, ListStyle::SmallIcons, ListStyle::List}) {
+        lv.setListStyle(s);
+        EXPECT_EQ(lv.listStyle(), s);
+        EXPECT_EQ(lv.itemView()->model()->rowCount(), 4);
+        EXPECT_EQ(lv.selectedItem(), lv.item("k3"));
+    }
+    lv.setListStyle(ListStyle::Details);
+    header = static_cast<QTreeView*>(lv.itemView())->header();
+    EXPECT_EQ(header->sectionSize(1), 50);
+    EXPECT_DOUBLE_EQ(lv.column(1)->width(), 750);
+    EXPECT_EQ(lv.selectedItem(), lv.item("k3"));
+}
+
+TEST_F(ListViewTest, CellsIconsAndRowAttributesReachTheView) {
+    ImageList large(32), small(16);
+    QPixmap red(32, 32), blue(16, 16);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    large.add("DOMAIN", red);
+    small.add("DOMAIN", blue);
+    lv.setIcons(&large);
+    lv.setSmallIcons(&small);
+    ListItem* it = lv.item("k1");
+    it->setIcon(0);
+    it->setSmallIcon(0);
+    it->setForeColor(Qt::darkGreen);
+    it->setBold(true);
+    it->setToolTip("tip");
+    const QModelIndex cell = lv.itemView()->model()->index(it->index(), 0);
+    EXPECT_EQ(lv.itemView()->model()->index(it->index(), 2).data().toString(), "10");
+    EXPECT_EQ(cell.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::darkGreen));
+    EXPECT_TRUE(cell.data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), "tip");
+    // Details show the small icon, large icons the large one.
+    auto colourOf = [&](const QModelIndex& i) {
+        return i.data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage().pixelColor(4, 4);
+    };
+    EXPECT_EQ(colourOf(cell), QColor(Qt::blue));
+    lv.setListStyle(ListStyle::LargeIcons);
+    EXPECT_EQ(colourOf(lv.itemView()->model()->index(it->index(), 0)), QColor(Qt::red));
+
+    // Check boxes: ticking one by the view reports it.
+    lv.setCheckboxes(true);
+    ListItem* checked = nullptr;
+    QObject::connect(&lv, &ListView::itemCheck, [&](ListItem* i) { checked = i; });
+    lv.itemView()->model()->setData(lv.itemView()->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(checked, lv.item(1));
+    EXPECT_TRUE(lv.item(1)->checked());
+}
+
+TEST_F(ListViewTest, EventsCarryTheConsoleKeyCodesAndPositions) {
+    lv.show();
+    lv.setMultiSelect(true);
+    QList<std::pair<int, int>> downs, ups;
+    QObject::connect(&lv, &ListView::keyDown, [&](int& code, int shift) {
+        downs.append({code, shift});
+        if (code == platform::ui::vk::Down)
+            code = 0; // swallowed
+    });
+    QObject::connect(&lv, &ListView::keyUp, [&](int& code, int shift) { ups.append({code, shift}); });
+    lv.item(0)->setSelected(true);
+    QTest::keyClick(lv.itemView(), Qt::Key_Delete);
+    QTest::keyClick(lv.itemView(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(lv.itemView(), Qt::Key_Menu);
+    // Ctrl comes down by itself first (17), as the keyboard sends it.
+    EXPECT_EQ(downs, (QList<std::pair<int, int>>{{46, 0}, {17, 2}, {65, 2}, {93, 0}}));
+    EXPECT_EQ(ups.size(), 4);
+    lv.selectAll();
+    EXPECT_EQ(lv.selectedItems().size(), 4);
+    lv.item(0)->setSelected(true);
+    QTest::keyClick(lv.itemView(), Qt::Key_Down);
+    EXPECT_EQ(lv.itemView()->currentIndex().row(), 0); // the handler kept the key
+
+    // Mouse: positions are the list view's own; a hit test at a row's corner finds it.
+    ListItem* third = lv.item(2);
+    const QPoint corner(int(third->left() / 15) + 4, int(third->top() / 15) + 4);
+    EXPECT_EQ(lv.hitTest(corner), third);
+    EXPECT_EQ(lv.hitTest(QPoint(5, 290)), nullptr); // below the last row
+    EXPECT_GT(third->top(), lv.item(1)->top());
+
+    QList<std::tuple<int, int, QPoint>> mouseUps;
+    int dbl = 0;
+    QObject::connect(&lv, &ListView::mouseUp, [&](int b, int s, QPoint p) { mouseUps.append({b, s, p}); });
+    QObject::connect(&lv, &ListView::dblClick, [&] { ++dbl; });
+    QWidget* vp = lv.itemView()->viewport();
+    QTest::mouseClick(vp, Qt::RightButton, Qt::ShiftModifier, vp->mapFrom(&lv, corner));
+    ASSERT_EQ(mouseUps.size(), 1);
+    EXPECT_EQ(mouseUps[0], std::make_tuple(2, 1, corner));
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, QPoint(5, 250)); // on no row at all
+    EXPECT_EQ(dbl, 1);
+
+    int clicked = -1;
+    QObject::connect(&lv, &ListView::columnClick, [&](int c) { clicked = c; });
+    auto* header = static_cast<QTreeView*>(lv.itemView())->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionPosition(1) + 5, 5));
+    EXPECT_EQ(clicked, 1);
+}
+
+TEST_F(ListViewTest, RemovingAndInsertingRenumbersRows) {
+    ListItem* carol = lv.item("k3");
+    lv.removeItem(lv.item("k1"));
+    EXPECT_EQ(carol->index(), 1);
+    lv.insertItem(0, "k0", "zero");
+    EXPECT_EQ(carol->index(), 2);
+    EXPECT_EQ(lv.item(0)->key(), "k0");
+    lv.clear();
+    EXPECT_EQ(lv.count(), 0);
+    EXPECT_EQ(lv.item("k3"), nullptr);
+    EXPECT_EQ(lv.selectedItem(), nullptr);
+}
+
+TEST_F(ListViewTest, FittingColumnsKeepsTheLeastWidth) {
+    lv.item(0)->setText(1, QString(60, 'W'));
+    lv.autoFitColumns(1440);
+    EXPECT_DOUBLE_EQ(lv.column(2)->width(), 1440); // short cells: the least width
+    EXPECT_GT(lv.column(1)->width(), 1440);        // a long cell widens its column
+}

@@ -1,0 +1,161 @@
+#include "platform/comctl/PopupMenu.h"
+#include "platform/comctl/Toolbar.h"
+
+#include "platform/com/ComError.h"
+
+#include "Script.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QToolButton>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+using namespace platform::comctl;
+
+namespace {
+
+// The settings editor's list menu: a top entry never shown, its five items.
+class PopupMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        images.add("DELETE", QPixmap(16, 16));
+        images.add("PROPERTIES", QPixmap(16, 16));
+        menu.setImageList(&images);
+        top = menu.add("_MnuAdminIPMap", -1, -1, "mnuAdminIPMap");
+        menu.add("&New IP Address Restriction...", top, -1, "mnuAdminIPMapNew");
+        menu.add("-", top, -1, "mnuAdminIPMapSep1");
+        menu.add("&Delete", top, images.indexOf("DELETE"), "mnuAdminIPMapRemove");
+        menu.add("-", top, -1, "mnuAdminIPMapSep2");
+        menu.add("&Properties", top, images.indexOf("PROPERTIES"), "mnuAdminIPMapEdit");
+        QObject::connect(&menu, &PopupMenu::itemClick, [this](int i) { clicks << menu.keyOf(i); });
+    }
+    ImageList images;
+    PopupMenu menu;
+    int top = -1;
+    QStringList clicks;
+};
+
+} // namespace
+
+TEST_F(PopupMenuTest, EntriesAreFoundByKeyAndIndex) {
+    EXPECT_EQ(menu.count(), 6);
+    EXPECT_EQ(menu.indexOf("mnuadminipmapedit"), 5);
+    EXPECT_EQ(menu.keyOf(3), "mnuAdminIPMapRemove");
+    EXPECT_EQ(menu.item("mnuAdminIPMapRemove")->parentIndex(), top);
+    EXPECT_TRUE(menu.item("mnuAdminIPMapSep1")->isSeparator());
+    EXPECT_EQ(menu.indexOf("nothing"), -1);
+    EXPECT_EQ(menu.item("nothing"), nullptr);
+    try {
+        menu.add("again", top, -1, "MNUADMINIPMAPNEW");
+        FAIL() << "a duplicate key was taken";
+    } catch (const platform::com::ComError& e) {
+        EXPECT_EQ(e.number(), 457);
+    }
+    EXPECT_EQ(menu.count(), 6);
+}
+
+TEST_F(PopupMenuTest, PopsUpTheLevelThatHoldsTheEntryAndReportsTheChoice) {
+    uiseam::Script ui;
+    menu.item("mnuAdminIPMapSep2")->setVisible(false);
+    menu.item("mnuAdminIPMapEdit")->setVisible(false);
+    ui.popup("mnuAdminIPMapRemove");
+    EXPECT_EQ(menu.popup("mnuAdminIPMapNew", QPoint(100, 200)), 3);
+    EXPECT_EQ(clicks, QStringList{"mnuAdminIPMapRemove"});
+
+    const auto& shown = ui.shown().back().popup;
+    EXPECT_EQ(shown.screenPos, QPoint(100, 200));
+    QStringList keys, visible;
+    for (const auto& e : shown.entries) {
+        keys << e.key;
+        if (e.visible)
+            visible << e.key;
+    }
+    // The top entry itself never shows; its children do.
+    EXPECT_EQ(keys, (QStringList{"mnuAdminIPMapNew", "mnuAdminIPMapSep1", "mnuAdminIPMapRemove",
+                                 "mnuAdminIPMapSep2", "mnuAdminIPMapEdit"}));
+    EXPECT_EQ(visible, (QStringList{"mnuAdminIPMapNew", "mnuAdminIPMapSep1", "mnuAdminIPMapRemove"}));
+    EXPECT_EQ(shown.menu, menu.submenu(top));
+
+    // Dismissing chooses nothing; a hidden entry cannot be chosen.
+    ui.popup("");
+    EXPECT_EQ(menu.popup("mnuAdminIPMapNew", QPoint()), -1);
+    ui.popup("mnuAdminIPMapEdit");
+    EXPECT_NONFATAL_FAILURE(menu.popup("mnuAdminIPMapNew", QPoint()), "is not there to be chosen");
+    EXPECT_EQ(clicks.size(), 1);
+}
+
+TEST_F(PopupMenuTest, SubmenusTicksAndMarks) {
+    const int view = menu.add("View", top, -1, "mnuAdminIPMap_View");
+    menu.add("Lar&ge Icons", view, -1, "mnuAdminIPMap_ViewLarge");
+    menu.add("&Detail\tCtrl+D", view, -1, "mnuAdminIPMap_ViewDetail", true);
+    menu.item("mnuAdminIPMap_ViewLarge")->setMarked(true);
+
+    uiseam::Script ui;
+    ui.popup("mnuAdminIPMap_ViewDetail");
+    EXPECT_EQ(menu.popup(menu.indexOf("mnuAdminIPMapNew"), QPoint()), menu.indexOf("mnuAdminIPMap_ViewDetail"));
+    const auto entries = ui.lastPopup();
+    EXPECT_EQ(entries.back().depth, 1);
+    EXPECT_TRUE(entries.back().ticked);
+    EXPECT_TRUE(entries[entries.size() - 2].marked);
+
+    // What Qt draws: the caption with its shortcut column, a tick, a bullet in a group.
+    QMenu* sub = menu.submenu(view);
+    ASSERT_EQ(sub->actions().size(), 2);
+    QAction* large = sub->actions()[0];
+    QAction* detail = sub->actions()[1];
+    EXPECT_EQ(detail->text(), "&Detail\tCtrl+D");
+    EXPECT_TRUE(detail->isChecked());
+    EXPECT_TRUE(large->isChecked());
+    ASSERT_NE(large->actionGroup(), nullptr);
+    EXPECT_TRUE(large->actionGroup()->isExclusive());
+    EXPECT_EQ(detail->actionGroup(), nullptr);
+    EXPECT_FALSE(menu.item(top)->isSeparator());
+    EXPECT_EQ(menu.item("mnuAdminIPMapRemove")->icon(), 0);
+    EXPECT_FALSE(menu.submenu(top)->actions()[2]->icon().isNull());
+
+    // A click through the menu neither flips the tick nor is reported twice.
+    detail->trigger();
+    EXPECT_TRUE(detail->isChecked());
+    EXPECT_EQ(clicks.count("mnuAdminIPMap_ViewDetail"), 2);
+    menu.item("mnuAdminIPMap_ViewDetail")->setTicked(false);
+    EXPECT_FALSE(detail->isChecked());
+    menu.item("mnuAdminIPMap_ViewLarge")->setMarked(false);
+    EXPECT_EQ(large->actionGroup(), nullptr);
+    EXPECT_FALSE(large->isChecked());
+
+    // click() is a choice like the user's: not on a disabled or hidden entry.
+    menu.item("mnuAdminIPMapEdit")->setEnabled(false);
+    menu.item("mnuAdminIPMapEdit")->click();
+    menu.item("mnuAdminIPMapNew")->setVisible(false);
+    menu.item("mnuAdminIPMapNew")->click();
+    menu.item("mnuAdminIPMapRemove")->click();
+    EXPECT_EQ(clicks.last(), "mnuAdminIPMapRemove");
+    EXPECT_EQ(clicks.size(), 3);
+}
+
+TEST_F(PopupMenuTest, AToolbarBuiltFromTheTreeDropsItsSubmenus) {
+    PopupMenu bar;
+    const int file = bar.add("&File", -1, -1, "mnuFile");
+    bar.add("E&xit\tCtrl+X", file, -1, "mnuFile_Exit");
+    const int act = bar.add("&Actions", -1, -1, "mnuActDomain");
+    bar.add("&Refresh\tF5", act, -1, "mnuActDomain_Refresh");
+    Toolbar tb;
+    tb.buildMenuBar(&bar);
+    ASSERT_EQ(tb.buttonCount(), 2);
+    EXPECT_EQ(tb.button(1)->key(), "mnuActDomain");
+    EXPECT_EQ(tb.button("mnuFile")->caption(), "&File");
+    EXPECT_EQ(tb.button(0)->widget()->menu(), bar.submenu(file));
+
+    QList<int> drops, chosen;
+    QObject::connect(&tb, &Toolbar::menuDropDown, [&](int i) { drops << i; });
+    QObject::connect(&bar, &PopupMenu::itemClick, [&](int i) { chosen << i; });
+    emit bar.submenu(act)->aboutToShow();
+    EXPECT_EQ(drops, QList<int>{1});
+    bar.submenu(act)->actions()[0]->trigger();
+    EXPECT_EQ(chosen, QList<int>{bar.indexOf("mnuActDomain_Refresh")});
+
+    tb.button("mnuActDomain")->setVisible(false);
+    EXPECT_FALSE(tb.button("mnuActDomain")->isVisible());
+}

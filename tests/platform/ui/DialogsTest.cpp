@@ -1,0 +1,108 @@
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FileFilter.h"
+
+#include "Script.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform::ui;
+using ::testing::HasSubstr;
+
+TEST(MessageBox, IsTitledWithTheProductUnlessGivenATitle) {
+    uiseam::Script ui;
+    ui.message("Are you sure you want to disconnect from the server?", Answer::No)
+        .title("Tarnwick")
+        .buttons(Buttons::YesNo)
+        .icon(Icon::Question)
+        .defaultButton(2);
+    ui.message("Value must be between 0 and 255").title("Tarnwick").icon(Icon::Exclamation).buttons(Buttons::OK);
+    ui.message("Invalid window handle.", Answer::OK).title("Error in Subclasser.Subclass").icon(Icon::Critical);
+    ui.message("There are no POP3 Links selected.").icon(Icon::Information);
+
+    EXPECT_EQ(msgBox("Are you sure you want to disconnect from the server?", Buttons::YesNo, Icon::Question, {}, 2),
+              Answer::No);
+    warning("Value must be between 0 and 255");
+    EXPECT_EQ(msgBox("Invalid window handle.", Buttons::OK, Icon::Critical, "Error in Subclasser.Subclass"), Answer::OK);
+    information("There are no POP3 Links selected.");
+}
+
+TEST(InputBox, CancelGivesTheEmptyText) {
+    uiseam::Script ui;
+    ui.input("Enter the delivery attempt", QStringLiteral("3")).title("Tarnwick");
+    ui.input("Enter the delivery attempt", std::nullopt);
+    ui.input(HasSubstr("domain name"), QStringLiteral("")).title("Domain Alias");
+    EXPECT_EQ(inputBox("Enter the delivery attempt", {}, "1"), "3");
+    EXPECT_EQ(inputBox("Enter the delivery attempt", {}, "1"), "");
+    EXPECT_EQ(inputBox("Please enter a domain name", "Domain Alias"), "");
+    EXPECT_EQ(ui.shown()[0].input.defaultText, "1");
+}
+
+TEST(SaveDialog, AsksBeforeReplacingAFileAndNoShowsTheDialogAgain) {
+    QTemporaryDir dir;
+    const QString existing = QDir(dir.path()).filePath("list.csv");
+    const QString fresh = QDir(dir.path()).filePath("other.csv");
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    uiseam::Script ui;
+    ui.saveFile("Export List...", existing);
+    ui.message("list.csv already exists.\nDo you want to replace it?", Answer::No)
+        .title("Export List...")
+        .buttons(Buttons::YesNo)
+        .defaultButton(2);
+    ui.saveFile("Export List...", fresh);
+    EXPECT_EQ(saveFileDialog("Export List...", "Text (*.txt)|*.txt"), fresh);
+    // The dialog came back with the refused name in it.
+    EXPECT_EQ(ui.shown()[2].file.fileName, existing);
+
+    ui.saveFile("Export List...", existing);
+    ui.message(HasSubstr("already exists"), Answer::Yes);
+    EXPECT_EQ(saveFileDialog("Export List...", "Text (*.txt)|*.txt"), existing);
+
+    // Without the request to confirm, and for a cancel, nothing is asked.
+    ui.saveFile("Export List...", existing);
+    EXPECT_EQ(saveFileDialog("Export List...", "", "", false), existing);
+    ui.saveFile("Export List...", std::nullopt);
+    EXPECT_EQ(saveFileDialog("Export List..."), std::nullopt);
+}
+
+TEST(OpenAndFontDialogs, HandTheirRequestToTheSeam) {
+    uiseam::Script ui;
+    const QString filter = "Tab Files (*.tab)|*.tab|All Files (*.*)|*.*";
+    ui.openFile("", QStringLiteral("/tmp/members.tab"));
+    EXPECT_EQ(openFileDialog("", filter), "/tmp/members.tab");
+    EXPECT_EQ(ui.shown()[0].file.filter, filter);
+
+    FontChoice bold{"DejaVu Sans", 9, true, false, false, false};
+    ui.font(bold);
+    ui.font(std::nullopt);
+    EXPECT_EQ(fontDialog(FontChoice{"DejaVu Sans", 8, false, true, false, false}), bold);
+    EXPECT_EQ(ui.shown()[1].font.initial.italic, true);
+    EXPECT_EQ(fontDialog(bold), std::nullopt);
+}
+
+TEST(FileFilter, TurnsTheConsoleFormIntoQtChoices) {
+    struct Case {
+        QString filter;
+        QList<FileFilter> parsed;
+        QString qt;
+    } cases[] = {
+        {"Text (Tab Delimited) (*.txt)|*.txt|Text (Comma Delimited) (*.csv)|*.csv",
+         {{"Text (Tab Delimited) (*.txt)", {"*.txt"}}, {"Text (Comma Delimited) (*.csv)", {"*.csv"}}},
+         "Text (Tab Delimited) (*.txt) (*.txt);;Text (Comma Delimited) (*.csv) (*.csv)"},
+        {"Text Files (*.txt; *.csv; *.tab)|*.txt;*.csv;*.tab|All Files (*.*)|*.*",
+         {{"Text Files (*.txt; *.csv; *.tab)", {"*.txt", "*.csv", "*.tab"}}, {"All Files (*.*)", {"*.*"}}},
+         "Text Files (*.txt; *.csv; *.tab) (*.txt *.csv *.tab);;All Files (*.*) (*.*)"},
+        {"Tab Files (*.tab)|*.tab|", {{"Tab Files (*.tab)", {"*.tab"}}}, "Tab Files (*.tab) (*.tab)"},
+        {"", {}, ""},
+        {"Everything", {{"Everything", {"*"}}}, "Everything (*)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parseFileFilter(c.filter), c.parsed) << c.filter.toStdString();
+        EXPECT_EQ(toQtFileFilter(c.filter), c.qt) << c.filter.toStdString();
+    }
+}

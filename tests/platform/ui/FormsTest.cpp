@@ -1,0 +1,191 @@
+#include "platform/ui/Form.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MousePointer.h"
+
+#include "Script.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+using namespace platform::ui;
+
+namespace {
+
+class fTest_One : public Form {
+public:
+    explicit fTest_One(QWidget* parent = nullptr) : Form(parent) { setObjectName("fTest_One"); }
+    std::function<void()> onHide;
+
+protected:
+    void hideEvent(QHideEvent* e) override {
+        Form::hideEvent(e);
+        if (onHide)
+            std::exchange(onHide, nullptr)();
+    }
+};
+
+class fTest_Two : public Form {
+public:
+    fTest_Two() { setObjectName("fTest_Two"); }
+};
+
+// A dialog with a text box and OK and Cancel buttons that remember which was pressed.
+class fTest_Dialog : public Form {
+public:
+    fTest_Dialog() {
+        setObjectName("fTest_Dialog");
+        txt = new QLineEdit(this);
+        ok = new QPushButton("&OK", this);
+        cancel = new QPushButton("&Cancel", this);
+        ok->move(0, 30);
+        cancel->move(80, 30);
+        connect(ok, &QPushButton::clicked, this, [this] { ++okClicks; hide(); });
+        connect(cancel, &QPushButton::clicked, this, [this] { ++cancelClicks; hide(); });
+    }
+    QLineEdit* txt;
+    QPushButton* ok;
+    QPushButton* cancel;
+    int okClicks = 0;
+    int cancelClicks = 0;
+};
+
+class FormsTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        unloadAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+} // namespace
+
+TEST_F(FormsTest, LoadedFormsStayInLoadOrderUntilUnloaded) {
+    auto* one = new fTest_One;
+    auto* two = new fTest_Two;
+    QWidget main;
+    registerForm(&main);
+    EXPECT_EQ(forms(), (QList<QWidget*>{one, two, &main}));
+    EXPECT_EQ(findForm<fTest_Two>(), two);
+    EXPECT_TRUE(isFormLoaded(one));
+
+    QPointer<fTest_One> gone(one);
+    unload(one);
+    EXPECT_FALSE(isFormLoaded(one)); // at once, before it is deleted
+    EXPECT_EQ(findForm<fTest_One>(), nullptr);
+    unload(one); // twice is harmless
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+
+    // A form that goes with its parent leaves the list by itself.
+    auto* child = new fTest_One(two);
+    EXPECT_TRUE(isFormLoaded(child));
+    delete two;
+    EXPECT_EQ(forms(), QList<QWidget*>{&main});
+}
+
+TEST_F(FormsTest, UnloadAllTakesFormsLoadedDuringAPassInTheNextOne) {
+    auto* one = new fTest_One;
+    auto* two = new fTest_Two;
+    one->show();
+    two->show();
+    QPointer<fTest_Two> late;
+    one->onHide = [&] { late = new fTest_Two; };
+    setMousePointer(MousePointer::Hourglass);
+    unloadAllForms();
+    EXPECT_TRUE(forms().isEmpty());
+    EXPECT_FALSE(late.isNull()); // it was loaded, then unloaded by the second pass
+    EXPECT_FALSE(isFormLoaded(late));
+    EXPECT_EQ(mousePointer(), MousePointer::Default);
+}
+
+TEST_F(FormsTest, HideAllHidesButKeepsFormsLoaded) {
+    auto* one = new fTest_One;
+    auto* two = new fTest_Two;
+    one->show();
+    two->show();
+    hideAllForms();
+    EXPECT_FALSE(one->isVisible());
+    EXPECT_FALSE(two->isVisible());
+    EXPECT_EQ(forms().size(), 2);
+}
+
+TEST_F(FormsTest, ModalShowEndsWhenTheFormHidesOrGoes) {
+    uiseam::Script ui;
+    auto* dlg = new fTest_Dialog;
+    ui.modal("fTest_Dialog", [](QWidget* w) {
+        EXPECT_TRUE(isShownModal(w));
+        EXPECT_EQ(QApplication::activeModalWidget(), w);
+        static_cast<fTest_Dialog*>(w)->txt->setText("typed");
+        static_cast<fTest_Dialog*>(w)->ok->click();
+    });
+    dlg->showModal();
+    EXPECT_EQ(dlg->okClicks, 1);
+    EXPECT_EQ(dlg->txt->text(), "typed");
+    EXPECT_TRUE(isFormLoaded(dlg)); // the caller reads it, then unloads it
+    EXPECT_FALSE(isShownModal(dlg));
+    EXPECT_EQ(dlg->windowModality(), Qt::NonModal);
+
+    // Unloading it from inside ends the show as well.
+    ui.modal("fTest_Dialog", [](QWidget* w) { unload(w); });
+    QPointer<fTest_Dialog> guard(dlg);
+    dlg->showModal();
+    EXPECT_FALSE(isFormLoaded(guard));
+
+    // A form that hides itself while it is being shown does not block.
+    auto* quick = new fTest_One;
+    quick->onHide = [] {};
+    QTimer::singleShot(0, quick, [quick] { quick->hide(); });
+    ui.modal("fTest_One"); // runs on its own
+    quick->showModal();
+    EXPECT_FALSE(quick->isVisible());
+}
+
+TEST_F(FormsTest, AModalFormNobodyExpectedFailsTheTestInsteadOfHanging) {
+    auto* dlg = new fTest_Dialog;
+    EXPECT_NONFATAL_FAILURE(dlg->showModal(), "Unexpected modal form \"fTest_Dialog\"");
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(FormsTest, EnterAndEscapePressOnlyTheButtonsTheFormChose) {
+    auto* dlg = new fTest_Dialog;
+    dlg->show();
+    // Neither key does anything until the form names its buttons.
+    QTest::keyClick(dlg->txt, Qt::Key_Return);
+    QTest::keyClick(dlg->txt, Qt::Key_Escape);
+    EXPECT_EQ(dlg->okClicks + dlg->cancelClicks, 0);
+    EXPECT_TRUE(dlg->isVisible());
+
+    dlg->setDefaultButton(dlg->ok);
+    dlg->setCancelButton(dlg->cancel);
+    QTest::keyClick(dlg->txt, Qt::Key_Return);
+    EXPECT_EQ(dlg->okClicks, 1);
+    dlg->show();
+    QTest::keyClick(dlg->txt, Qt::Key_Escape);
+    EXPECT_EQ(dlg->cancelClicks, 1);
+
+    // A disabled default button is not pressed.
+    dlg->show();
+    dlg->ok->setEnabled(false);
+    QTest::keyClick(dlg->txt, Qt::Key_Enter);
+    EXPECT_EQ(dlg->okClicks, 1);
+}
+
+TEST_F(FormsTest, ClosingAModalFormHidesItAndAModelessOneUnloads) {
+    uiseam::Script ui;
+    auto* dlg = new fTest_Dialog;
+    ui.modal("fTest_Dialog", [](QWidget* w) { w->close(); });
+    dlg->showModal();
+    EXPECT_TRUE(isFormLoaded(dlg));
+    EXPECT_FALSE(dlg->isVisible());
+
+    dlg->show();
+    dlg->close();
+    EXPECT_FALSE(isFormLoaded(dlg));
+}

@@ -1,0 +1,81 @@
+#include "platform/ui/Keys.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/OleColor.h"
+#include "platform/ui/PropertyBag.h"
+#include "platform/ui/Twips.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPalette>
+#include <gtest/gtest.h>
+
+using namespace platform::ui;
+
+TEST(Twips, FifteenToThePixel) {
+    EXPECT_EQ(twipsPerPixelX(), 15);
+    EXPECT_EQ(twipsPerPixelY(), 15);
+    EXPECT_EQ(toPixels(1440), 96);
+    EXPECT_EQ(toPixels(4999.74), 333);
+    EXPECT_EQ(toPixels(3974.74), 265);
+    EXPECT_EQ(toPixels(7), 0);
+    EXPECT_EQ(toPixels(8), 1);
+    EXPECT_EQ(toTwips(96), 1440);
+}
+
+TEST(MousePointer, WaitCursorRestoresWhatWasThere) {
+    ASSERT_EQ(mousePointer(), MousePointer::Default);
+    {
+        WaitCursor outer;
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        {
+            WaitCursor inner;
+        }
+        EXPECT_EQ(mousePointer(), MousePointer::Hourglass); // the outer scope still waits
+    }
+    EXPECT_EQ(mousePointer(), MousePointer::Default);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    // One state, not a stack: twice the hourglass and once the default is the default.
+    setMousePointer(MousePointer::Hourglass);
+    setMousePointer(MousePointer::Hourglass);
+    setMousePointer(MousePointer::Default);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(PropertyBag, LeavesDefaultsOutAndReadsThemBack) {
+    PropertyBag bag;
+    bag.writeProperty("Min", 3, 0);
+    bag.writeProperty("Max", 10, 10);
+    bag.writeProperty("BuddyControl", QStringLiteral("txtPort"), QStringLiteral("(None)"));
+    EXPECT_EQ(bag.keys(), (QStringList{"Min", "BuddyControl"}));
+    EXPECT_EQ(bag.readProperty("Max", 10).toInt(), 10);
+    EXPECT_EQ(bag.readProperty("min", 0).toInt(), 3);
+    bag.writeProperty("Min", 0, 0); // back to the default: the key goes
+    EXPECT_FALSE(bag.contains("Min"));
+}
+
+TEST(OleColor, PlainAndSystemColours) {
+    EXPECT_EQ(toQColor(0x000000FF), QColor(255, 0, 0));
+    EXPECT_EQ(toQColor(0x00FF8000), QColor(0, 128, 255));
+    EXPECT_EQ(fromQColor(QColor(0, 128, 255)), 0x00FF8000u);
+    const QPalette pal = QGuiApplication::palette();
+    EXPECT_EQ(toQColor(syscolor::Window), pal.color(QPalette::Base));
+    EXPECT_EQ(toQColor(syscolor::WindowText), pal.color(QPalette::Text));
+    EXPECT_EQ(toQColor(syscolor::ButtonFace), pal.color(QPalette::Button));
+    EXPECT_FALSE(toQColor(0x800000FF).isValid());
+}
+
+TEST(Keys, TheNumbersTheHandlersCompare) {
+    EXPECT_EQ(keyCode(Qt::Key_Return), 13);
+    EXPECT_EQ(keyCode(Qt::Key_Enter), 13);
+    EXPECT_EQ(keyCode(Qt::Key_Delete), 46);
+    EXPECT_EQ(keyCode(Qt::Key_Menu), 93);
+    EXPECT_EQ(keyCode(Qt::Key_A), 65);
+    EXPECT_EQ(keyCode(Qt::Key_5), 53);
+    EXPECT_EQ(keyCode(Qt::Key_F5), 116);
+    EXPECT_EQ(keyCode(Qt::Key_Launch0), 0);
+    EXPECT_EQ(shiftState(Qt::ControlModifier), 2);
+    EXPECT_EQ(shiftState(Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier), 7);
+    EXPECT_EQ(mouseButton(Qt::RightButton), 2);
+    EXPECT_EQ(mouseButton(Qt::MiddleButton), 4);
+}
