@@ -198,7 +198,9 @@ TEST_F(ConnectorTest, ConnectorsOfEachMarkAddedListedSwitchedAndRemoved) {
     connectors->Remove(key);
     EXPECT_EQ(connectors->Response(), "");
     EXPECT_EQ(Journal().last(), "POPLNKDEL\t@a.com\t\tpop.isp.net\tbox7\r\n");
-    EXPECT_EQ(State([](ServerState& s) { return s.objects.connectors.size(); }), 2);
+    const QString all = root->Commands()->PopLnkList("", "");
+    EXPECT_FALSE(all.contains("\"@a.com\"")) << all.toStdString();
+    EXPECT_TRUE(all.contains("\"&a.com\"")) << all.toStdString();
     EXPECT_EQ(connectors->Count(), 2);
 
     // The server's refusal stays in Response through a later refresh.

@@ -254,7 +254,7 @@ void installAccountHandlers(FakeCorvane& server) {
     server.setHandler("EXALIASDEL", exAliasDel);
     server.setHandler("CFGFILEGET", cfgFileGet);
     server.setHandler("CFGFILESET", cfgFileSet);
-    installServerObjectHandlers(server); // last: it passes on what it does not take itself
+    installServerObjectHandlers(server);
 }
 
 } // namespace twtest
