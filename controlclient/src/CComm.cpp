@@ -67,13 +67,17 @@ struct CComm::Reply {
         }
     }
 
-    // The reply as received, joined once.
-    QString Text() const {
-        QByteArray all;
-        all.reserve(size);
-        for (const QByteArray& chunk : chunks)
-            all.append(chunk);
-        return platform::codepage::fromAnsi(all);
+    // The reply as received, as text. Each chunk goes into the text at once and is let go, so
+    // a reply of many megabytes is never held a third time as one joined byte array.
+    QString Text() {
+        QString text(size, Qt::Uninitialized);
+        QChar* out = text.data();
+        for (QByteArray& chunk : chunks) {
+            for (const char byte : std::as_const(chunk))
+                *out++ = QChar(platform::codepage::charOf(static_cast<unsigned char>(byte)));
+            chunk = QByteArray();
+        }
+        return text;
     }
 
     ParseMethods parseMethod;

@@ -1,17 +1,28 @@
 #pragma once
 
-#include "OwnerLink.h"
+#include "DomainAlias.h"
+#include "KeyedCollection.h"
 #include "cvcomm121/_DomainAliases.h"
 
 namespace cvcomm121 {
 
-// The aliases of one domain.
-// For now it holds what its owner hands down: the Commands object and the owner's names.
-class DomainAliases : public OwnerLink<_DomainAliases> {
+// The aliases of one domain (ALIASDOMAINLIST, ALIASDOMAINADD, ALIASDOMAINDEL), keyed by the
+// alias name in key form.
+class DomainAliases : public KeyedCollection<_DomainAliases, DomainAlias> {
 public:
-    DomainAliases() : OwnerLink("DomainAliases") {}
+    DomainAliases() : KeyedCollection("DomainAliases") {}
 
     QString Domain() const override { return domain(); }
+    void RefreshList() override;
+    std::shared_ptr<_DomainAlias> Add(QString& sDomainAlias) override;
+    void Remove(QString& IndexKey) override;
+    bool Exists(QString& sDomainAlias) const override { return ExistsKey(sDomainAlias); }
+
+protected:
+    QString KeyOf(const DomainAlias& item) const override { return item.Alias(); }
+
+private:
+    std::shared_ptr<DomainAlias> NewAlias(const QString& alias) const;
 };
 
 } // namespace cvcomm121

@@ -1,15 +1,23 @@
 #pragma once
 
-#include "OwnerLink.h"
+#include "KeyedCollection.h"
+#include "Message.h"
 #include "cvcomm121/_FrozList.h"
 
 namespace cvcomm121 {
 
-// The server's frozen messages.
-// For now it holds what its owner hands down: the Commands object.
-class FrozList : public OwnerLink<_FrozList> {
+// The server's frozen messages (FROZLIST, FROZDEL, FROZSUBMIT), keyed by their file name
+// exactly as listed.
+class FrozList : public KeyedCollection<_FrozList, Message> {
 public:
-    FrozList() : OwnerLink("FrozList") {}
+    FrozList() : KeyedCollection("FrozList") {}
+
+    void RefreshList() override;
+    void Remove(QString& IndexKey) override;
+    void Reschedule(QString& IndexKey) override;
+
+protected:
+    QString KeyOf(const Message& item) const override { return item.MessageFile(); }
 };
 
 } // namespace cvcomm121

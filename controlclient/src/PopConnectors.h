@@ -1,15 +1,34 @@
 #pragma once
 
-#include "OwnerLink.h"
+#include "KeyedCollection.h"
+#include "PopLnk.h"
 #include "cvcomm121/_PopConnectors.h"
 
 namespace cvcomm121 {
 
-// The server's POP3 connectors.
-// For now it holds what its owner hands down: the Commands object.
-class PopConnectors : public OwnerLink<_PopConnectors> {
+// The server's POP3 connectors (POPLNKLIST of every link, POPLNKADD, POPLNKDEL); switching one
+// on or off is its PopLnk's SaveEnabled.
+class PopConnectors : public KeyedCollection<_PopConnectors, PopLnk> {
 public:
-    PopConnectors() : OwnerLink("PopConnectors") {}
+    PopConnectors() : KeyedCollection("PopConnectors") {}
+
+    void RefreshList() override;
+    std::shared_ptr<_PopLnk> Add(const QString& sLocDomain, const QString& sLocUser,
+                                 const QString& sExtServer, const QString& sExtUser,
+                                 const QString& sExtPassword,
+                                 const QString& sAuthType = QStringLiteral("CLR")) override;
+    void Remove(QString& IndexKey) override;
+    bool Exists(QString& sPopLnk) const override { return ExistsKey(sPopLnk); }
+
+    // The key of a connector: local user, local domain, external domain and external user
+    // joined by ":", the whole in key form.
+    static QString ConnectorKey(const QString& locUser, const QString& locDomain, const QString& extDomain,
+                                const QString& extUser);
+
+protected:
+    QString KeyOf(const PopLnk& item) const override {
+        return ConnectorKey(item.UserName(), item.Domain(), item.ExternalDomain(), item.ExternalUserName());
+    }
 };
 
 } // namespace cvcomm121

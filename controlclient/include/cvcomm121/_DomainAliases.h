@@ -1,16 +1,23 @@
 #pragma once
 
-#include "platform/com/Object.h"
+#include "cvcomm121/_Collection.h"
+#include "cvcomm121/_DomainAlias.h"
 
 #include <QString>
+#include <memory>
 
 namespace cvcomm121 {
 
-// The aliases of one domain.
-class TW_EXPORT _DomainAliases : public virtual platform::com::Object {
+// The aliases of one domain, keyed by the alias name in key form.
+class TW_EXPORT _DomainAliases : public _Collection<_DomainAlias> {
 public:
     // The owning domain's name, in key form.
     virtual QString Domain() const = 0;
+    // Adds an alias of the domain on the server. sDomainAlias is put in key form (written back);
+    // returns the new alias, or nothing when the server refuses (its reply is in Response).
+    virtual std::shared_ptr<_DomainAlias> Add(QString& sDomainAlias) = 0;
+    // True when an alias is held under sDomainAlias in key form (written back). Sends nothing.
+    virtual bool Exists(QString& sDomainAlias) const = 0;
 };
 
 } // namespace cvcomm121

@@ -5,6 +5,7 @@
 #include "MailboxChildHandlers.h"
 #include "ReplyCatalog.h"
 #include "ServerFiles.h"
+#include "ServerObjectHandlers.h"
 
 #include <QRegularExpression>
 
@@ -255,6 +256,7 @@ void installAccountHandlers(FakeCorvane& server) {
     server.setHandler("CFGFILEGET", cfgFileGet);
     server.setHandler("CFGFILESET", cfgFileSet);
     installMailboxChildHandlers(server);
+    installServerObjectHandlers(server);
 }
 
 } // namespace twtest

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccountData.h"
+#include "ServerObjectData.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -31,6 +32,7 @@ struct ServerState {
     };
     QList<Upload> uploads;
     AccountData accounts;                     // domains, mailboxes, external aliases
+    ObjectData objects;                       // domain aliases, custom domains
     std::shared_ptr<QTemporaryDir> scratchRoot; // the root folder while rootDir names none
 };
 

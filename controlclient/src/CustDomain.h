@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ServerItem.h"
+#include "cvcomm121/_CustDomain.h"
+
+namespace cvcomm121 {
+
+// One custom domain (CUSTDOMGET, CUSTDOMSET). The name is set by CustDomains only.
+class CustDomain : public ServerItem<_CustDomain> {
+public:
+    CustDomain() : ServerItem("CustDomain") {}
+
+    QString DomainName() const override { return domainName_; }
+    QString MailProc() const override { return mailProc_; }
+    void MailProc(const QString& NewValue) override { mailProc_ = NewValue; }
+    void GetMailProc() override;
+    void SaveMailProc() override;
+
+    // Library-internal.
+    void SetDomainName(const QString& domainName) { domainName_ = domainName; }
+
+    // The name that goes to the server for a key: empty for "*", the unnamed custom domain.
+    static QString NameToSend(const QString& key);
+    // True when the server may build its file path from the name sent for key: the unnamed
+    // one, or a name that cannot leave the custom-domain folder.
+    static bool IsSendable(const QString& key);
+
+private:
+    QString domainName_;
+    QString mailProc_;
+};
+
+} // namespace cvcomm121

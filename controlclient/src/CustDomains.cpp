@@ -1,0 +1,50 @@
+#include "CustDomains.h"
+
+namespace cvcomm121 {
+
+std::shared_ptr<CustDomain> CustDomains::NewCustDomain(const QString& domainName) const {
+    auto item = std::make_shared<CustDomain>();
+    item->SetDomainName(domainName);
+    item->SetCommands(GetCommands());
+    return item;
+}
+
+void CustDomains::RefreshList() {
+    BeginRefresh();
+    const auto cmd = commands();
+    const QString reply = cmd->CustDomList();
+    // A line is one name in double quotes; two quotes alone are the unnamed custom domain. A
+    // line too short to hold the quotes is no entry and is passed over.
+    ReadList(reply, [this](QStringView line) -> std::shared_ptr<CustDomain> {
+        if (line == u"\"\"") return NewCustDomain(QStringLiteral("*"));
+        if (line.size() < 2) return nullptr;
+        return NewCustDomain(modCVComm::ToKeyForm(line.sliced(1, line.size() - 2).toString()));
+    });
+}
+
+std::shared_ptr<_CustDomain> CustDomains::Add(const QString& sCustDomain, const QString& sMProc) {
+    ResetResponse();
+    const QString key = objectmodel::CallerKeyForm(sCustDomain);
+    if (!CustDomain::IsSendable(key)) {
+        SetResponse(QLatin1String(objectmodel::ReplyInvalidPathName));
+        return nullptr;
+    }
+    const auto cmd = commands();
+    // The upload carries its own closing line.
+    const QString reply = cmd->CustDomSet(CustDomain::NameToSend(key), sMProc + QLatin1String(".\r\n"));
+    return FinishAdd(reply, [&] { return NewCustDomain(key); });
+}
+
+void CustDomains::Remove(QString& IndexKey) {
+    ResetResponse();
+    ToKey(IndexKey);
+    const QString key = IndexKey;
+    if (!CustDomain::IsSendable(key)) {
+        SetResponse(QLatin1String(objectmodel::ReplyInvalidPathName));
+        return;
+    }
+    const auto cmd = commands();
+    FinishRemove(cmd->CustDomDel(CustDomain::NameToSend(key)), key);
+}
+
+} // namespace cvcomm121

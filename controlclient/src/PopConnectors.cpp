@@ -1,0 +1,77 @@
+#include "PopConnectors.h"
+
+namespace cvcomm121 {
+
+namespace {
+
+// A link is a connector when its local domain carries one of the connector marks.
+bool IsConnectorDomain(QStringView localDomain) {
+    return !localDomain.isEmpty() &&
+           (localDomain.front() == u'@' || localDomain.front() == u'&' || localDomain.front() == u'?');
+}
+
+} // namespace
+
+QString PopConnectors::ConnectorKey(const QString& locUser, const QString& locDomain,
+                                    const QString& extDomain, const QString& extUser) {
+    return modCVComm::ToKeyForm(locUser + u':' + locDomain + u':' + extDomain + u':' + extUser);
+}
+
+void PopConnectors::RefreshList() {
+    // An earlier failure stays in Response.
+    BeginRefresh(false);
+    const auto cmd = commands();
+    const QString reply = cmd->PopLnkList(QString(), QString());
+    // Fields: local domain, local user, external domain, external user, external password,
+    // authentication, state. The mailboxes' own links are passed over, as is a connector line
+    // without all seven fields.
+    ReadList(reply, [this](QStringView line) -> std::shared_ptr<PopLnk> {
+        const auto fields = objectmodel::Fields(line);
+        if (!IsConnectorDomain(objectmodel::StripQuotesView(fields[0])) || fields.size() < 7) return nullptr;
+        auto link = std::make_shared<PopLnk>();
+        link->SetDomain(objectmodel::Field(fields, 0));
+        link->SetUserName(objectmodel::Field(fields, 1));
+        link->SetExternalDomain(objectmodel::Field(fields, 2));
+        link->SetExternalUserName(objectmodel::Field(fields, 3));
+        link->SetExternalPassword(objectmodel::Field(fields, 4));
+        link->SetAuthType(objectmodel::Field(fields, 5));
+        link->Enabled(objectmodel::StripQuotesView(fields[6]) != u"OFF");
+        link->SetCommands(GetCommands());
+        return link;
+    });
+}
+
+std::shared_ptr<_PopLnk> PopConnectors::Add(const QString& sLocDomain, const QString& sLocUser,
+                                            const QString& sExtServer, const QString& sExtUser,
+                                            const QString& sExtPassword, const QString& sAuthType) {
+    ResetResponse();
+    const QString locDomain = sLocDomain, locUser = sLocUser, extServer = sExtServer, extUser = sExtUser,
+                  extPassword = sExtPassword, authType = sAuthType;
+    const auto cmd = commands();
+    const QString reply = cmd->PopLnkAdd(locDomain, locUser, extServer, extUser, extPassword, authType);
+    return FinishAdd(reply, [&] {
+        auto link = std::make_shared<PopLnk>();
+        link->SetCommands(GetCommands());
+        link->SetAuthType(authType);
+        link->SetUserName(locUser);
+        link->SetDomain(locDomain);
+        link->SetExternalDomain(extServer);
+        link->SetExternalPassword(extPassword);
+        link->SetExternalUserName(extUser);
+        link->Enabled(true);
+        return link;
+    });
+}
+
+void PopConnectors::Remove(QString& IndexKey) {
+    ResetResponse();
+    ToKey(IndexKey);
+    const QString key = IndexKey;
+    const auto link = ItemOrRaise(key, "Remove");
+    const auto cmd = commands();
+    FinishRemove(
+        cmd->PopLnkDel(link->Domain(), link->UserName(), link->ExternalDomain(), link->ExternalUserName()),
+        key);
+}
+
+} // namespace cvcomm121

@@ -1,0 +1,306 @@
+#include "ServerObjectHandlers.h"
+
+#include "CommandTable.h"
+#include "FakeCorvane.h"
+#include "ReplyCatalog.h"
+#include "ServerFiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace twtest {
+
+namespace {
+
+QString text(const QByteArray& field) {
+    return QString::fromLatin1(field);
+}
+
+// A field that the command line carries in double quotes.
+QString unquoted(const QByteArray& field) {
+    if (field.size() >= 2 && field.startsWith('"') && field.endsWith('"'))
+        return text(field.mid(1, field.size() - 2));
+    return text(field);
+}
+
+QByteArray quoted(const QString& s) {
+    return '"' + s.toLatin1() + '"';
+}
+
+Reply known(Session& session, Known which) {
+    return Reply::text(knownReply(which, session.state().edition));
+}
+
+QByteArray listReply(const QList<QByteArray>& lines) {
+    QByteArray reply = okReply();
+    for (const QByteArray& line : lines)
+        reply += line + "\r\n";
+    return reply + ".\r\n";
+}
+
+// A file's bytes as a data reply: the status line, the lines, the closing ".".
+QByteArray dataReply(const QByteArray& data) {
+    QByteArray reply;
+    reply.reserve(data.size() + 32);
+    reply += okReply();
+    reply += data;
+    if (!data.isEmpty() && !data.endsWith("\r\n")) reply += "\r\n";
+    reply += ".\r\n";
+    return reply;
+}
+
+// A filter as the server takes it: "*" and "?" wildcards, no letter case; empty matches all.
+class Filter {
+public:
+    explicit Filter(const QString& filter) : all_(filter.isEmpty() || filter == QLatin1String("*")) {
+        if (!all_)
+            re_ = QRegularExpression(QRegularExpression::wildcardToRegularExpression(filter),
+                                     QRegularExpression::CaseInsensitiveOption);
+    }
+    bool matches(const QString& name) const { return all_ || re_.match(name).hasMatch(); }
+
+private:
+    bool all_;
+    QRegularExpression re_;
+};
+
+bool validName(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+    return re.match(name).hasMatch() && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+QStringList sortedEntries(const QString& dir, QDir::Filters filters) {
+    QStringList names = QDir(dir).entryList(filters | QDir::NoDotAndDotDot | QDir::Hidden);
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+// --- frozen messages -------------------------------------------------------------------------
+
+QString spoolPath(const QString& lev0, const QString& lev1, const char* folder, const QString& file) {
+    return QStringLiteral("\\spool\\%1\\%2\\%3\\%4").arg(lev0, lev1, QLatin1String(folder), file);
+}
+
+// The local file of a frozen message; empty when it does not exist.
+QString frozenFile(ServerState& state, const Request& request) {
+    const QString local = serverfiles::localPath(
+        state, spoolPath(text(request.field(1)), text(request.field(2)), "frozen", text(request.field(3))));
+    return !local.isEmpty() && QFileInfo(local).isFile() ? local : QString();
+}
+
+// The envelope lines of a frozen message file, up to "<<MAIL-DATA>>".
+void readEnvelope(const QString& path, QString& from, QString& to) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line == "<<MAIL-DATA>>") break;
+        if (line.startsWith("MAIL FROM:"))
+            from = text(line.mid(10));
+        else if (line.startsWith("RCPT TO:") && to.isEmpty())
+            to = text(line.mid(8));
+    }
+}
+
+Reply frozList(Session& session, const Request& request) {
+    if (request.fields.size() != 1) return known(session, Known::BadSyntax);
+    QList<QByteArray> lines;
+    const QString spool = serverfiles::localPath(session.state(), QStringLiteral("\\spool"));
+    for (const QString& lev0 : sortedEntries(spool, QDir::Dirs)) {
+        for (const QString& lev1 : sortedEntries(spool + u'/' + lev0, QDir::Dirs)) {
+            const QString frozen = spool + u'/' + lev0 + u'/' + lev1 + QStringLiteral("/frozen");
+            for (const QString& file : sortedEntries(frozen, QDir::Files)) {
+                const QFileInfo info(frozen + u'/' + file);
+                QString from, to;
+                readEnvelope(info.filePath(), from, to);
+                lines << quoted(file) + '\t' + quoted(lev0) + '\t' + quoted(lev1) + '\t' + quoted(from) +
+                             '\t' + quoted(to) + '\t' +
+                             quoted(info.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))) +
+                             '\t' + quoted(QString::number(info.size()));
+            }
+        }
+    }
+    return Reply::text(listReply(lines));
+}
+
+Reply frozGetMsg(Session& session, const Request& request) {
+    if (request.fields.size() != 4) return known(session, Known::BadSyntax);
+    const QString local = frozenFile(session.state(), request);
+    QFile file(local);
+    if (local.isEmpty() || !file.open(QIODevice::ReadOnly)) return known(session, Known::CannotOpenFile);
+    return Reply::text(dataReply(file.readAll()));
+}
+
+Reply frozGetLog(Session& session, const Request& request) {
+    if (request.fields.size() != 4) return known(session, Known::BadSyntax);
+    if (frozenFile(session.state(), request).isEmpty()) return known(session, Known::CannotOpenFile);
+    const auto log =
+        serverfiles::read(session.state(), spoolPath(text(request.field(1)), text(request.field(2)), "slog",
+                                                     text(request.field(3))));
+    return Reply::text(dataReply(log.value_or(QByteArray())));
+}
+
+Reply frozDel(Session& session, const Request& request) {
+    if (request.fields.size() != 4) return known(session, Known::BadSyntax);
+    const QString local = frozenFile(session.state(), request);
+    if (local.isEmpty() || !QFile::remove(local)) return known(session, Known::CannotOpenFile);
+    const QString log =
+        serverfiles::localPath(session.state(), spoolPath(text(request.field(1)), text(request.field(2)),
+                                                          "slog", text(request.field(3))));
+    if (!log.isEmpty()) QFile::remove(log);
+    return Reply::text(okReply());
+}
+
+Reply frozSubmit(Session& session, const Request& request) {
+    if (request.fields.size() != 4) return known(session, Known::BadSyntax);
+    const QString local = frozenFile(session.state(), request);
+    if (local.isEmpty()) return known(session, Known::CannotOpenFile);
+    const QString queued =
+        serverfiles::localPath(session.state(), spoolPath(text(request.field(1)), text(request.field(2)),
+                                                          "mess", text(request.field(3))));
+    QDir().mkpath(QFileInfo(queued).path());
+    QFile::remove(queued);
+    if (!QFile::rename(local, queued)) return known(session, Known::CannotOpenFile);
+    return Reply::text(okReply());
+}
+
+// --- server files ----------------------------------------------------------------------------
+
+Reply fileList(Session& session, const Request& request) {
+    if (request.fields.size() != 3) return known(session, Known::BadSyntax);
+    // The server takes both separators in a folder path.
+    QString folder = unquoted(request.field(1));
+    folder.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const QString local = serverfiles::localPath(session.state(), folder);
+    if (local.isEmpty() || !QFileInfo(local).isDir()) return known(session, Known::DirectoryNotFound);
+    const Filter filter(unquoted(request.field(2)));
+    QList<QByteArray> lines;
+    for (const QString& name : sortedEntries(local, QDir::Files)) {
+        if (!filter.matches(name)) continue;
+        lines << quoted(name) + '\t' + quoted(QString::number(QFileInfo(local + u'/' + name).size()));
+    }
+    return Reply::text(listReply(lines));
+}
+
+// --- domain aliases --------------------------------------------------------------------------
+
+Reply aliasDomainList(Session& session, const Request& request) {
+    if (request.fields.size() > 3) return known(session, Known::BadSyntax);
+    const QString domainFilter = text(request.field(1));
+    AccountData& accounts = session.state().accounts;
+    const bool pattern = domainFilter.isEmpty() || domainFilter.contains(QLatin1Char('*')) ||
+                         domainFilter.contains(QLatin1Char('?'));
+    if (!pattern && !accounts.domain(domainFilter)) return known(session, Known::DomainNotFound);
+    const Filter domains(domainFilter), aliases(text(request.field(2)));
+    QList<QByteArray> lines;
+    for (const FakeDomainAlias& a : session.state().objects.domainAliases)
+        if (domains.matches(a.domain) && aliases.matches(a.alias))
+            lines << quoted(a.domain) + '\t' + quoted(a.alias);
+    return Reply::text(listReply(lines));
+}
+
+Reply aliasDomainAdd(Session& session, const Request& request) {
+    if (request.fields.size() != 3) return known(session, Known::BadSyntax);
+    const QString domain = text(request.field(1));
+    const QString alias = text(request.field(2));
+    ServerState& state = session.state();
+    FakeDomain* d = state.accounts.domain(domain);
+    if (!d) return known(session, Known::DomainNotFound);
+    if (!validName(alias)) return known(session, Known::BadName);
+    if (state.accounts.domain(alias)) return known(session, Known::DomainExists);
+    if (state.objects.domainAlias(alias)) return known(session, Known::DomainAliasExists);
+    state.objects.domainAliases.append({d->name, alias});
+    return Reply::text(okReply());
+}
+
+Reply aliasDomainDel(Session& session, const Request& request) {
+    if (request.fields.size() != 2) return known(session, Known::BadSyntax);
+    const QString alias = text(request.field(1));
+    const qsizetype removed = session.state().objects.domainAliases.removeIf(
+        [&](const FakeDomainAlias& a) { return a.alias.compare(alias, Qt::CaseInsensitive) == 0; });
+    if (removed == 0) return known(session, Known::AliasNotFound);
+    return Reply::text(okReply());
+}
+
+// --- custom domains --------------------------------------------------------------------------
+
+Reply custDomList(Session& session, const Request& request) {
+    if (request.fields.size() != 1) return known(session, Known::BadSyntax);
+    QList<QByteArray> lines;
+    for (const FakeCustomDomain& d : session.state().objects.customDomains)
+        lines << quoted(d.name);
+    return Reply::text(listReply(lines));
+}
+
+Reply custDomGet(Session& session, const Request& request) {
+    if (request.fields.size() != 2) return known(session, Known::BadSyntax);
+    const FakeCustomDomain* d = session.state().objects.customDomain(unquoted(request.field(1)));
+    if (!d) return known(session, Known::DomainNotFound);
+    return Reply::text(dataReply(d->mailProc));
+}
+
+// Takes the lines up to the one holding only "." as the custom domain's text; no lines at all
+// remove the custom domain.
+Session::LineConsumer custDomUpload(QByteArray commandLine, QString name) {
+    auto data = std::make_shared<QByteArray>();
+    return [commandLine, name, data](Session& session, const Request& request) -> std::optional<Reply> {
+        if (request.text != ".") {
+            data->append(request.line);
+            return std::nullopt;
+        }
+        session.setLineConsumer(nullptr);
+        ServerState& state = session.state();
+        state.uploads.append({commandLine, *data});
+        FakeCustomDomain* d = state.objects.customDomain(name);
+        if (data->isEmpty()) {
+            if (!d) return known(session, Known::DomainNotFound);
+            state.objects.customDomains.removeIf(
+                [&](const FakeCustomDomain& x) { return x.name.compare(name, Qt::CaseInsensitive) == 0; });
+        } else if (d) {
+            d->mailProc = *data;
+        } else {
+            state.objects.customDomains.append({name, *data});
+        }
+        return Reply::text(okReply());
+    };
+}
+
+Reply custDomSet(Session& session, const Request& request) {
+    if (request.fields.size() != 2) return known(session, Known::BadSyntax);
+    const QString name = unquoted(request.field(1));
+    if (!name.isEmpty() && !validName(name)) return known(session, Known::BadName);
+    session.setLineConsumer(custDomUpload(request.line, name));
+    return Reply::text(uploadReply());
+}
+
+} // namespace
+
+bool addFrozenMessage(ServerState& state, const FakeFrozenMessage& m) {
+    QByteArray file =
+        "MAIL FROM:<" + m.from.toLatin1() + ">\r\nRCPT TO:<" + m.to.toLatin1() + ">\r\n<<MAIL-DATA>>\r\n";
+    file += m.message;
+    if (!serverfiles::write(state, spoolPath(m.lev0, m.lev1, "frozen", m.file), file)) return false;
+    return m.log.isEmpty() || serverfiles::write(state, spoolPath(m.lev0, m.lev1, "slog", m.file), m.log);
+}
+
+void installServerObjectHandlers(FakeCorvane& server) {
+    server.setHandler("FROZLIST", frozList);
+    server.setHandler("FROZGETMSG", frozGetMsg);
+    server.setHandler("FROZGETLOG", frozGetLog);
+    server.setHandler("FROZDEL", frozDel);
+    server.setHandler("FROZSUBMIT", frozSubmit);
+    server.setHandler("FILELIST", fileList);
+    server.setHandler("ALIASDOMAINLIST", aliasDomainList);
+    server.setHandler("ALIASDOMAINADD", aliasDomainAdd);
+    server.setHandler("ALIASDOMAINDEL", aliasDomainDel);
+    server.setHandler("CUSTDOMLIST", custDomList);
+    server.setHandler("CUSTDOMGET", custDomGet);
+    server.setHandler("CUSTDOMSET", custDomSet);
+}
+
+} // namespace twtest
