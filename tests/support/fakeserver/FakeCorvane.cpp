@@ -355,11 +355,6 @@ void FakeCorvane::setHandler(const QByteArray& command, Handler handler) {
     shared_->handlers.insert(command.toUpper(), std::move(handler));
 }
 
-FakeCorvane::Handler FakeCorvane::handler(const QByteArray& command) const {
-    QMutexLocker lock(&shared_->mutex);
-    return shared_->handlers.value(command.toUpper());
-}
-
 void FakeCorvane::setSessionStartHook(std::function<void(Session&)> hook) {
     QMutexLocker lock(&shared_->mutex);
     shared_->sessionStart = std::move(hook);

@@ -52,9 +52,6 @@ public:
     // --- protocol ------------------------------------------------------------------------------
     // Answers every line whose command word (in capitals) is `command`; replaces a built-in one.
     void setHandler(const QByteArray& command, Handler handler);
-    // The handler now registered for `command` (empty when none), so a later one can pass on
-    // the lines it does not take itself.
-    Handler handler(const QByteArray& command) const;
     // Runs for each new connection before its greeting (a later login installs its consumer here).
     void setSessionStartHook(std::function<void(Session&)> hook);
     // The next line with this command word gets this reply, once; replies queue up in order.
