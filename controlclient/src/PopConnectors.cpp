@@ -27,16 +27,9 @@ void PopConnectors::RefreshList() {
     // without all seven fields.
     ReadList(reply, [this](QStringView line) -> std::shared_ptr<PopLnk> {
         const auto fields = objectmodel::Fields(line);
-        if (!IsConnectorDomain(objectmodel::StripQuotesView(fields[0])) || fields.size() < 7) return nullptr;
-        auto link = std::make_shared<PopLnk>();
-        link->SetDomain(objectmodel::Field(fields, 0));
-        link->SetUserName(objectmodel::Field(fields, 1));
-        link->SetExternalDomain(objectmodel::Field(fields, 2));
-        link->SetExternalUserName(objectmodel::Field(fields, 3));
-        link->SetExternalPassword(objectmodel::Field(fields, 4));
-        link->SetAuthType(objectmodel::Field(fields, 5));
-        link->Enabled(objectmodel::StripQuotesView(fields[6]) != u"OFF");
-        link->SetCommands(GetCommands());
+        if (!IsConnectorDomain(objectmodel::StripQuotesView(fields[0]))) return nullptr;
+        auto link = PopLnk::FromListFields(fields, objectmodel::Field);
+        if (link) link->SetCommands(GetCommands());
         return link;
     });
 }
@@ -52,13 +45,7 @@ std::shared_ptr<_PopLnk> PopConnectors::Add(const QString& sLocDomain, const QSt
     return FinishAdd(reply, [&] {
         auto link = std::make_shared<PopLnk>();
         link->SetCommands(GetCommands());
-        link->SetAuthType(authType);
-        link->SetUserName(locUser);
-        link->SetDomain(locDomain);
-        link->SetExternalDomain(extServer);
-        link->SetExternalPassword(extPassword);
-        link->SetExternalUserName(extUser);
-        link->Enabled(true);
+        link->Assign(locDomain, locUser, extServer, extUser, extPassword, authType, true);
         return link;
     });
 }

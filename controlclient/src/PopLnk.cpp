@@ -4,6 +4,28 @@
 
 namespace cvcomm121 {
 
+std::shared_ptr<PopLnk> PopLnk::FromListFields(const QList<QStringView>& fields,
+                                               QString (*nameField)(const QList<QStringView>&, qsizetype)) {
+    if (fields.size() < 7) return nullptr;
+    auto link = std::make_shared<PopLnk>();
+    link->Assign(nameField(fields, 0), nameField(fields, 1), nameField(fields, 2), nameField(fields, 3),
+                 objectmodel::Field(fields, 4), objectmodel::Field(fields, 5),
+                 objectmodel::StripQuotesView(fields[6]) != u"OFF");
+    return link;
+}
+
+void PopLnk::Assign(const QString& domain, const QString& userName, const QString& externalDomain,
+                    const QString& externalUserName, const QString& externalPassword, const QString& authType,
+                    bool enabled) {
+    domain_ = domain;
+    userName_ = userName;
+    externalDomain_ = externalDomain;
+    externalUserName_ = externalUserName;
+    externalPassword_ = externalPassword;
+    authType_ = authType;
+    enabled_ = enabled;
+}
+
 void PopLnk::SaveEnabled() {
     const qint16 enable = enabled_ ? 1 : 0;
     ResetResponse();

@@ -22,12 +22,14 @@ public:
     void SaveEnabled() override;
 
     // Library-internal.
-    void SetAuthType(const QString& authType) { authType_ = authType; }
-    void SetDomain(const QString& domain) { domain_ = domain; }
-    void SetUserName(const QString& userName) { userName_ = userName; }
-    void SetExternalDomain(const QString& externalDomain) { externalDomain_ = externalDomain; }
-    void SetExternalPassword(const QString& externalPassword) { externalPassword_ = externalPassword; }
-    void SetExternalUserName(const QString& externalUserName) { externalUserName_ = externalUserName; }
+    // A link made from one line of the POP3 link list: local domain, local user, external
+    // domain, external user, external password, authentication, state (only "OFF" is off).
+    // `nameField` reads the four name fields; nullptr for a line without all seven fields.
+    static std::shared_ptr<PopLnk> FromListFields(const QList<QStringView>& fields,
+                                                  QString (*nameField)(const QList<QStringView>&, qsizetype));
+    void Assign(const QString& domain, const QString& userName, const QString& externalDomain,
+                const QString& externalUserName, const QString& externalPassword, const QString& authType,
+                bool enabled);
 
 private:
     QString authType_;

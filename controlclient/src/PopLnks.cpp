@@ -17,17 +17,8 @@ void PopLnks::RefreshList() {
     // Fields: local domain, local user, external domain, external user, external password,
     // authentication, state. Only the state "OFF", exactly so, means disabled.
     ReadList(reply, [this](QStringView line) -> std::shared_ptr<PopLnk> {
-        const auto fields = objectmodel::Fields(line);
-        if (fields.size() < 7) return nullptr;
-        auto link = std::make_shared<PopLnk>();
-        link->SetDomain(objectmodel::NameField(fields, 0));
-        link->SetUserName(objectmodel::NameField(fields, 1));
-        link->SetExternalDomain(objectmodel::NameField(fields, 2));
-        link->SetExternalUserName(objectmodel::NameField(fields, 3));
-        link->SetExternalPassword(objectmodel::Field(fields, 4));
-        link->SetAuthType(objectmodel::Field(fields, 5));
-        link->Enabled(objectmodel::StripQuotesView(fields[6]) != u"OFF");
-        link->SetCommands(GetCommands());
+        auto link = PopLnk::FromListFields(objectmodel::Fields(line), objectmodel::NameField);
+        if (link) link->SetCommands(GetCommands());
         return link;
     });
 }
@@ -47,13 +38,7 @@ std::shared_ptr<_PopLnk> PopLnks::Add(QString& sUserName, QString& sDomain, cons
     return FinishAdd(reply, [&] {
         auto link = std::make_shared<PopLnk>();
         link->SetCommands(GetCommands());
-        link->SetAuthType(authType);
-        link->SetDomain(domain());
-        link->SetUserName(userName());
-        link->Enabled(true);
-        link->SetExternalDomain(externalDomain);
-        link->SetExternalPassword(password);
-        link->SetExternalUserName(externalUserName);
+        link->Assign(domain(), userName(), externalDomain, externalUserName, password, authType, true);
         return link;
     });
 }
