@@ -5,6 +5,7 @@
 #include "MailboxChildHandlers.h"
 #include "ReplyCatalog.h"
 #include "ServerFiles.h"
+#include "HandlerSupport.h"
 #include "ServerObjectHandlers.h"
 
 #include <QRegularExpression>
@@ -13,56 +14,7 @@ namespace twtest {
 
 namespace {
 
-QString text(const QByteArray& field) {
-    return QString::fromLatin1(field);
-}
-
-Reply known(Session& session, Known which) {
-    return Reply::text(knownReply(which, session.state().edition));
-}
-
-QByteArray quoted(const QString& s) {
-    return '"' + s.toLatin1() + '"';
-}
-
-Reply list(const QList<QByteArray>& lines) {
-    QByteArray reply = okReply();
-    for (const QByteArray& line : lines)
-        reply += line + "\r\n";
-    return Reply::text(reply + ".\r\n");
-}
-
-// A filter as the server takes it: "*" and "?" wildcards, no letter case; empty or missing
-// matches everything.
-class Filter {
-public:
-    explicit Filter(const QString& filter) : all_(filter.isEmpty() || filter == QLatin1String("*")) {
-        if (!all_)
-            re_ = QRegularExpression(QRegularExpression::wildcardToRegularExpression(filter),
-                                     QRegularExpression::CaseInsensitiveOption);
-    }
-    bool matches(const QString& name) const { return all_ || re_.match(name).hasMatch(); }
-
-private:
-    bool all_;
-    QRegularExpression re_;
-};
-
-bool isPattern(const QString& filter) {
-    return filter.isEmpty() || filter.contains(QLatin1Char('*')) || filter.contains(QLatin1Char('?'));
-}
-
-// Names the server takes for domains and mailboxes: letters, digits, ".", "-" and "_".
-bool validName(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_.-]+$"));
-    return re.match(name).hasMatch();
-}
-
-bool validAddress(const QString& address) {
-    const qsizetype at = address.indexOf(QLatin1Char('@'));
-    return at > 0 && at == address.lastIndexOf(QLatin1Char('@')) && validName(address.left(at)) &&
-           validName(address.mid(at + 1));
-}
+using namespace handlers;
 
 QString mailboxFolder(const QString& domain, const QString& mailbox) {
     return QStringLiteral("\\domains\\%1\\%2").arg(domain, mailbox);

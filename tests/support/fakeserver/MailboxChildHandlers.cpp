@@ -1,6 +1,7 @@
 #include "MailboxChildHandlers.h"
 
 #include "FakeCorvane.h"
+#include "HandlerSupport.h"
 #include "ReplyCatalog.h"
 
 #include <QRegularExpression>
@@ -11,28 +12,19 @@ namespace twtest {
 
 namespace {
 
+using namespace handlers;
+
 // Field i as text, without the one pair of double quotes it may travel in.
 QString field(const Request& request, int i) {
-    QString f = QString::fromLatin1(request.field(i));
-    if (f.size() >= 2 && f.startsWith(QLatin1Char('"')) && f.endsWith(QLatin1Char('"')))
-        f = f.mid(1, f.size() - 2);
-    return f;
+    return unquoted(request.field(i));
 }
 
 int fieldCount(const Request& request) {
     return static_cast<int>(request.fields.size());
 }
 
-Reply known(Session& session, Known which) {
-    return Reply::text(knownReply(which, session.state().edition));
-}
-
 Reply ok() {
     return Reply::text(okReply());
-}
-
-QByteArray quoted(const QString& s) {
-    return '"' + s.toLatin1() + '"';
 }
 
 QByteArray line(std::initializer_list<QString> fields) {
@@ -44,39 +36,8 @@ QByteArray line(std::initializer_list<QString> fields) {
     return out;
 }
 
-Reply list(const QList<QByteArray>& lines) {
-    QByteArray reply = okReply();
-    for (const QByteArray& l : lines)
-        reply += l + "\r\n";
-    return Reply::text(reply + ".\r\n");
-}
-
 bool same(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// A filter with "*" and "?" wildcards, without regard to letter case; empty or "*" matches all.
-bool matches(const QString& filter, const QString& name) {
-    if (filter.isEmpty() || filter == QLatin1String("*")) return true;
-    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(filter),
-                                QRegularExpression::CaseInsensitiveOption);
-    return re.match(name).hasMatch();
-}
-
-bool isPattern(const QString& filter) {
-    return filter.isEmpty() || filter.contains(QLatin1Char('*')) || filter.contains(QLatin1Char('?'));
-}
-
-// Names the server takes: letters, digits, ".", "-" and "_".
-bool validName(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_.-]+$"));
-    return re.match(name).hasMatch();
-}
-
-bool validAddress(const QString& address) {
-    const qsizetype at = address.indexOf(QLatin1Char('@'));
-    return at > 0 && at == address.lastIndexOf(QLatin1Char('@')) && validName(address.left(at)) &&
-           validName(address.mid(at + 1));
 }
 
 // The mailbox named by fields 1 (domain) and 2 (mailbox), or the failure line to answer.

@@ -3,6 +3,7 @@
 #include "CommandTable.h"
 #include "FakeCorvane.h"
 #include "ReplyCatalog.h"
+#include "HandlerSupport.h"
 #include "ServerFiles.h"
 
 #include <QDateTime>
@@ -16,31 +17,7 @@ namespace twtest {
 
 namespace {
 
-QString text(const QByteArray& field) {
-    return QString::fromLatin1(field);
-}
-
-// A field that the command line carries in double quotes.
-QString unquoted(const QByteArray& field) {
-    if (field.size() >= 2 && field.startsWith('"') && field.endsWith('"'))
-        return text(field.mid(1, field.size() - 2));
-    return text(field);
-}
-
-QByteArray quoted(const QString& s) {
-    return '"' + s.toLatin1() + '"';
-}
-
-Reply known(Session& session, Known which) {
-    return Reply::text(knownReply(which, session.state().edition));
-}
-
-QByteArray listReply(const QList<QByteArray>& lines) {
-    QByteArray reply = okReply();
-    for (const QByteArray& line : lines)
-        reply += line + "\r\n";
-    return reply + ".\r\n";
-}
+using namespace handlers;
 
 // A file's bytes as a data reply: the status line, the lines, the closing ".".
 QByteArray dataReply(const QByteArray& data) {
@@ -53,24 +30,9 @@ QByteArray dataReply(const QByteArray& data) {
     return reply;
 }
 
-// A filter as the server takes it: "*" and "?" wildcards, no letter case; empty matches all.
-class Filter {
-public:
-    explicit Filter(const QString& filter) : all_(filter.isEmpty() || filter == QLatin1String("*")) {
-        if (!all_)
-            re_ = QRegularExpression(QRegularExpression::wildcardToRegularExpression(filter),
-                                     QRegularExpression::CaseInsensitiveOption);
-    }
-    bool matches(const QString& name) const { return all_ || re_.match(name).hasMatch(); }
-
-private:
-    bool all_;
-    QRegularExpression re_;
-};
-
-bool validName(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_.-]+$"));
-    return re.match(name).hasMatch() && name != QLatin1String(".") && name != QLatin1String("..");
+// A name that also stands in a path below the root: never "." or "..".
+bool validPathName(const QString& name) {
+    return validName(name) && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 QStringList sortedEntries(const QString& dir, QDir::Filters filters) {
@@ -211,7 +173,7 @@ Reply aliasDomainAdd(Session& session, const Request& request) {
     ServerState& state = session.state();
     FakeDomain* d = state.accounts.domain(domain);
     if (!d) return known(session, Known::DomainNotFound);
-    if (!validName(alias)) return known(session, Known::BadName);
+    if (!validPathName(alias)) return known(session, Known::BadName);
     if (state.accounts.domain(alias)) return known(session, Known::DomainExists);
     if (state.objects.domainAlias(alias)) return known(session, Known::DomainAliasExists);
     state.objects.domainAliases.append({d->name, alias});
@@ -273,7 +235,7 @@ Session::LineConsumer custDomUpload(QByteArray commandLine, QString name) {
 Reply custDomSet(Session& session, const Request& request) {
     if (request.fields.size() != 2) return known(session, Known::BadSyntax);
     const QString name = unquoted(request.field(1));
-    if (!name.isEmpty() && !validName(name)) return known(session, Known::BadName);
+    if (!name.isEmpty() && !validPathName(name)) return known(session, Known::BadName);
     session.setLineConsumer(custDomUpload(request.line, name));
     return Reply::text(uploadReply());
 }

@@ -1,0 +1,83 @@
+#pragma once
+
+// What the fake server's command handlers share: reading fields, writing list lines and
+// replies, and the server's rules for names and filters.
+
+#include "FakeCorvane.h"
+#include "ReplyCatalog.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+
+namespace twtest::handlers {
+
+inline QString text(const QByteArray& field) {
+    return QString::fromLatin1(field);
+}
+
+// A field that the command line carries in double quotes.
+inline QString unquoted(const QByteArray& field) {
+    if (field.size() >= 2 && field.startsWith('"') && field.endsWith('"'))
+        return text(field.mid(1, field.size() - 2));
+    return text(field);
+}
+
+inline QByteArray quoted(const QString& s) {
+    return '"' + s.toLatin1() + '"';
+}
+
+inline Reply known(Session& session, Known which) {
+    return Reply::text(knownReply(which, session.state().edition));
+}
+
+// The status line, one line per entry, the closing ".".
+inline QByteArray listReply(const QList<QByteArray>& lines) {
+    QByteArray reply = okReply();
+    for (const QByteArray& line : lines)
+        reply += line + "\r\n";
+    return reply + ".\r\n";
+}
+
+inline Reply list(const QList<QByteArray>& lines) {
+    return Reply::text(listReply(lines));
+}
+
+// A filter as the server takes it: "*" and "?" wildcards, no letter case; empty or "*" matches
+// everything.
+class Filter {
+public:
+    explicit Filter(const QString& filter) : all_(filter.isEmpty() || filter == QLatin1String("*")) {
+        if (!all_)
+            re_ = QRegularExpression(QRegularExpression::wildcardToRegularExpression(filter),
+                                     QRegularExpression::CaseInsensitiveOption);
+    }
+    bool matches(const QString& name) const { return all_ || re_.match(name).hasMatch(); }
+
+private:
+    bool all_;
+    QRegularExpression re_;
+};
+
+inline bool matches(const QString& filter, const QString& name) {
+    return Filter(filter).matches(name);
+}
+
+inline bool isPattern(const QString& filter) {
+    return filter.isEmpty() || filter.contains(QLatin1Char('*')) || filter.contains(QLatin1Char('?'));
+}
+
+// Names the server takes for domains and mailboxes: letters, digits, ".", "-" and "_".
+inline bool validName(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+    return re.match(name).hasMatch();
+}
+
+inline bool validAddress(const QString& address) {
+    const qsizetype at = address.indexOf(QLatin1Char('@'));
+    return at > 0 && at == address.lastIndexOf(QLatin1Char('@')) && validName(address.left(at)) &&
+           validName(address.mid(at + 1));
+}
+
+} // namespace twtest::handlers
