@@ -21,34 +21,12 @@ QString CmdAlias::FilePath(const QString& domain, const QString& alias) {
 
 void CmdAlias::GetMailProc() {
     ResetResponse();
-    const QString path = FilePath(domain_, userName_);
-    if (path.isEmpty()) {
-        response_ = QLatin1String(objectmodel::ReplyInvalidPathName);
-        mailProc_.clear();
-        return;
-    }
-    const auto cmd = commands();
-    QString reply = cmd->CfgFileGet(path);
-    if (objectmodel::ReplyFailed(reply)) {
-        response_ = reply;
-        mailProc_.clear();
-        return;
-    }
-    modCVComm::StripListFrame(reply);
-    mailProc_ = std::move(reply);
+    objectmodel::ReadMailProcFile(*commands(), FilePath(domain_, userName_), mailProc_, response_);
 }
 
 void CmdAlias::SaveMailProc() {
     ResetResponse();
-    const QString path = FilePath(domain_, userName_);
-    if (path.isEmpty()) {
-        response_ = QLatin1String(objectmodel::ReplyInvalidPathName);
-        return;
-    }
-    const auto cmd = commands();
-    const QString reply = cmd->CfgFileSet(path, mailProc_);
-    // The file upload counts as done unless the reply says otherwise.
-    if (objectmodel::ReplyFailed(reply)) response_ = reply;
+    objectmodel::WriteMailProcFile(*commands(), FilePath(domain_, userName_), mailProc_, response_);
 }
 
 } // namespace cvcomm121

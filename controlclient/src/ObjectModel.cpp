@@ -1,5 +1,7 @@
 #include "ObjectModel.h"
 
+#include "cvcomm121/_Commands.h"
+
 namespace cvcomm121::objectmodel {
 
 bool WriteAccepted(const QString& reply) {
@@ -8,6 +10,31 @@ bool WriteAccepted(const QString& reply) {
 
 bool ReplyFailed(const QString& reply) {
     return reply.startsWith(u'-');
+}
+
+bool ReadMailProcFile(_Commands& cmd, const QString& path, QString& text, QString& response) {
+    text.clear();
+    if (path.isEmpty()) {
+        response = QLatin1String(ReplyInvalidPathName);
+        return false;
+    }
+    QString reply = cmd.CfgFileGet(path);
+    if (ReplyFailed(reply)) {
+        response = reply;
+        return false;
+    }
+    modCVComm::StripListFrame(reply);
+    text = std::move(reply);
+    return true;
+}
+
+void WriteMailProcFile(_Commands& cmd, const QString& path, const QString& text, QString& response) {
+    if (path.isEmpty()) {
+        response = QLatin1String(ReplyInvalidPathName);
+        return;
+    }
+    const QString reply = cmd.CfgFileSet(path, text);
+    if (ReplyFailed(reply)) response = reply;
 }
 
 QList<QStringView> Fields(QStringView line) {

@@ -112,35 +112,13 @@ void User::SavePassword() {
 
 void User::GetMailProc() {
     ResetResponse();
-    const QString path = MailProcPath();
-    if (path.isEmpty()) {
-        response_ = QLatin1String(objectmodel::ReplyInvalidPathName);
-        mailProc_.clear();
-        return;
-    }
-    const auto cmd = commands();
-    QString reply = cmd->CfgFileGet(path);
-    if (objectmodel::ReplyFailed(reply)) {
-        response_ = reply;
-        mailProc_.clear();
-        return;
-    }
-    modCVComm::StripListFrame(reply);
-    mailProc_ = reply;
-    mailProcRefreshed_ = true;
+    if (objectmodel::ReadMailProcFile(*commands(), MailProcPath(), mailProc_, response_))
+        mailProcRefreshed_ = true;
 }
 
 void User::SaveMailProc() {
-    const QString path = MailProcPath();
     ResetResponse();
-    if (path.isEmpty()) {
-        response_ = QLatin1String(objectmodel::ReplyInvalidPathName);
-        return;
-    }
-    const auto cmd = commands();
-    const QString reply = cmd->CfgFileSet(path, mailProc_);
-    // The file upload counts as done unless the reply says otherwise.
-    if (objectmodel::ReplyFailed(reply)) response_ = reply;
+    objectmodel::WriteMailProcFile(*commands(), MailProcPath(), mailProc_, response_);
 }
 
 void User::GetExternalAlias() {
