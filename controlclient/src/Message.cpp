@@ -14,16 +14,6 @@ constexpr qsizetype kMailDataLength = 13;
 // Our own reply for a message text without that line.
 constexpr char kNotUnderstood[] = "-99995 Could not understand message\r\n";
 
-QString TrimSpaces(const QString& text) {
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    return text.mid(b, e - b);
-}
-
 } // namespace
 
 void Message::ClearMessage() {
@@ -48,7 +38,7 @@ void Message::GetMessage() {
     const auto cmd = commands();
     QString reply = cmd->FrozGetMsg(lev0_, lev1_, messageFile_);
     if (objectmodel::ReplyFailed(reply)) {
-        response_ = TrimSpaces(reply) + QLatin1String("\r\n");
+        response_ = objectmodel::TrimSpaces(reply) + QLatin1String("\r\n");
         return;
     }
 

@@ -8,6 +8,16 @@ bool WriteAccepted(const QString& reply) {
     return reply == QLatin1String(ReplyOK);
 }
 
+QString TrimSpaces(const QString& text) {
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && text[b] == u' ')
+        ++b;
+    while (e > b && text[e - 1] == u' ')
+        --e;
+    return text.mid(b, e - b);
+}
+
 bool ReplyFailed(const QString& reply) {
     return reply.startsWith(u'-');
 }

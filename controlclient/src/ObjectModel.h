@@ -24,6 +24,9 @@ inline constexpr char ReplyInvalidPathName[] = "-99996 Invalid name in path\r\n"
 // status included, is a failure.
 bool WriteAccepted(const QString& reply);
 
+// The text without leading and trailing blanks (spaces only, as the server's replies pad).
+QString TrimSpaces(const QString& text);
+
 // A read fails when the reply begins with "-"; anything else, even an empty reply, is a list.
 bool ReplyFailed(const QString& reply);
 

@@ -24,16 +24,6 @@ namespace {
 constexpr char kBadLogin[] = "-00110 Bad controller login\r\n";
 constexpr char kNoConnection[] = "-99999 NO CONNECTION\r\n";
 
-QString TrimSpaces(const QString& text) {
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    return text.mid(b, e - b);
-}
-
 // The number a text begins with: blanks skipped, then an optional sign, digits, a decimal
 // point with digits and an exponent; 0 when the text does not begin with a number.
 double LeadingNumber(QStringView text) {
@@ -196,7 +186,7 @@ void ZARivovi::Connect() {
         if (objectmodel::WriteAccepted(login)) return;
         if (login == QLatin1String(kNoConnection)) login = QLatin1String(kBadLogin);
     }
-    response_ = TrimSpaces(login);
+    response_ = objectmodel::TrimSpaces(login);
     ResetServer();
 }
 

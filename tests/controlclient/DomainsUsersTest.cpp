@@ -13,27 +13,13 @@
 #include "UserVars.h"
 #include "Users.h"
 
+#include "ModelTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace cvcomm121;
 
 namespace {
-
-QString List(const QStringList& lines) {
-    QString reply = "+00000 OK\r\n";
-    for (const QString& l : lines)
-        reply += l + "\r\n";
-    return reply + ".\r\n";
-}
-
-int RaisedNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::com::ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class ModelTest : public ::testing::Test {
 protected:

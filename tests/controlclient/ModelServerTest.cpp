@@ -1,5 +1,6 @@
 // Domains, mailboxes, their passwords, mail processing and external addresses, and the user
 // search, against the fake server: each change checked on the server's side as well.
+#include "ModelTestSupport.h"
 #include "ServerFixture.h"
 #include "tests/support/fakeserver/ReplyCatalog.h"
 #include "tests/support/fakeserver/ServerFiles.h"
@@ -47,15 +48,6 @@ protected:
         return keys;
     }
 };
-
-int RaisedNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::com::ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 } // namespace
 

@@ -7,6 +7,8 @@
 #include "ServerItem.h"
 #include "cvcomm121/_Collection.h"
 
+#include "ModelTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace cvcomm121;
@@ -77,27 +79,11 @@ private:
     bool clearResponseOnRefresh_;
 };
 
-QString List(const QStringList& lines) {
-    QString reply = "+00000 OK\r\n";
-    for (const QString& l : lines)
-        reply += l + "\r\n";
-    return reply + ".\r\n";
-}
-
 QStringList Names(const QList<std::shared_ptr<_Pair>>& items) {
     QStringList names;
     for (const auto& p : items)
         names << p->Name();
     return names;
-}
-
-int RaisedNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::com::ComError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 class CollectionTest : public ::testing::Test {

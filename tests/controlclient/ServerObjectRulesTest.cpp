@@ -7,6 +7,8 @@
 #include "PopConnectors.h"
 #include "ScriptedCommands.h"
 
+#include "ModelTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace cvcomm121;
@@ -17,15 +19,6 @@ template <class T> std::shared_ptr<T> Make(const std::shared_ptr<ScriptedCommand
     auto object = std::make_shared<T>();
     object->SetCommands(cmd);
     return object;
-}
-
-int RaisedNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::com::ComError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 TEST(FrozenMessageRules, ListFieldsAndAddresses) {

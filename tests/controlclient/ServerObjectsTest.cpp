@@ -1,6 +1,7 @@
 // Frozen messages, POP3 connectors, domain aliases, custom domains, command aliases and server
 // files against the fake server: each change checked on the server's side as well.
 #include "PopConnectors.h"
+#include "ModelTestSupport.h"
 #include "ServerFixture.h"
 #include "platform/codepage/CodePage.h"
 #include "tests/support/fakeserver/ReplyCatalog.h"
@@ -18,15 +19,6 @@ constexpr char kRefused[] = "-99996 Invalid name in path\r\n";
 
 QString KnownReply(Known which, const char* edition = "1.25") {
     return QString::fromLatin1(twtest::knownReply(which, edition));
-}
-
-int RaisedNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::com::ComError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 template <class Item>

@@ -9,6 +9,8 @@
 #include "ScriptedCommands.h"
 #include "UserSearch.h"
 
+#include "ModelTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace cvcomm121;
@@ -50,15 +52,6 @@ protected:
     }
     QList<std::shared_ptr<ScriptedCommands>> made;
 };
-
-int RaisedNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::com::ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 } // namespace
 
