@@ -495,9 +495,15 @@ void CSocket::SendBuffered() {
         sendBuffer_.remove(0, sent);
     } else {
         sendBuffer_.clear();
-        // OnSendComplete comes from the notification path, after this call has returned.
-        msgloop::PostMessage(modSocket::NotifyWindow(), modSocket::SocketMessage(),
-                             static_cast<msgloop::WParam>(socketHandle_), winsock::MakeSelectReply(winsock::FdWrite, 0));
+        // OnSendComplete comes from the notification path, after this call has returned. With
+        // nobody listening the notice would only settle the debt, so that is done here and the
+        // waiting caller is spared a pass through the event loop for every command.
+        if (OnSendComplete)
+            msgloop::PostMessage(modSocket::NotifyWindow(), modSocket::SocketMessage(),
+                                 static_cast<msgloop::WParam>(socketHandle_),
+                                 winsock::MakeSelectReply(winsock::FdWrite, 0));
+        else
+            sendCompleteOwed_ = false;
     }
     if (OnSendProgress)
         OnSendProgress(sent, static_cast<qint32>(sendBuffer_.size()));

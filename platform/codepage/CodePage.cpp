@@ -28,10 +28,16 @@ char byteOf(char16_t ch) {
 }
 
 QString fromAnsi(QByteArrayView bytes) {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        d[i] = QChar(charOf(static_cast<unsigned char>(bytes[i])));
+    // Replies of several megabytes pass through here: Qt's Latin-1 conversion does the bulk,
+    // and only the characters of 0x80..0x9F, where the code page differs, are put right after.
+    if (bytes.isEmpty())
+        return QString(0, Qt::Uninitialized);
+    QString out = QString::fromLatin1(bytes);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    const qsizetype n = out.size();
+    for (qsizetype i = 0; i < n; ++i)
+        if ((d[i] & 0xFFE0) == 0x80)
+            d[i] = kHigh[d[i] - 0x80];
     return out;
 }
 

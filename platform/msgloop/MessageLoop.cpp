@@ -305,17 +305,33 @@ bool WaitForEvents(int maxMs) {
         return false;
     }
     // A one-shot timer bounds the wait; anything else that wakes the loop first counts as an
-    // event.
-    bool timedOut = false;
-    QTimer bound;
-    bound.setSingleShot(true);
-    bound.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&bound, &QTimer::timeout, &bound, [&timedOut] { timedOut = true; });
-    bound.start(maxMs);
+    // event. A waiting loop calls this thousands of times a second, so the thread keeps one
+    // timer instead of making one per pass.
+    struct Bound {
+        QTimer timer;
+        bool timedOut = false;
+        quint64 waits = 0;
+        Bound() {
+            timer.setSingleShot(true);
+            timer.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&timer, &QTimer::timeout, &timer, [this] { timedOut = true; });
+        }
+    };
+    thread_local std::unique_ptr<Bound> bound;
+    if (!bound)
+        bound = std::make_unique<Bound>();
+    Bound& b = *bound;
+    const quint64 wait = ++b.waits;
+    b.timedOut = false;
+    b.timer.start(maxMs);
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    const bool woke = !timedOut;
-    bound.stop();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // A wait nested in an event handled above took the timer over: this one woke for that
+    // event.
+    const bool woke = b.waits != wait || !b.timedOut;
+    b.timer.stop();
+    // What the events handled above posted (a socket's notification message above all) is
+    // delivered now; sockets and timers were just polled, so no second poll is needed.
+    QCoreApplication::sendPostedEvents();
     return woke;
 }
 

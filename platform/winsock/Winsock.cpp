@@ -44,6 +44,7 @@ struct SocketRecord {
     bool connecting = false;
     bool connected = false;
     bool readPending = false; // FdRead/FdAccept posted, not yet re-armed by Recv/Accept
+    bool readMuted = false;   // the read notifier fired again while a notice was pending
     bool writeWanted = false; // a Send could not hand over everything
     bool closePosted = false;
     bool sendShutdown = false;
@@ -79,7 +80,11 @@ void updateNotifiers(SocketRecord& rec) {
     const bool selected = rec.window != 0 && rec.events != 0;
     if (rec.readNotifier) {
         const bool readable = rec.listening || rec.connected || rec.type == SocketType::Datagram;
-        rec.readNotifier->setEnabled(selected && readable && !rec.readPending && !rec.closePosted && !rec.connecting);
+        // The notifier stays on while a notice is pending and is only switched off if it fires
+        // again before the read: switching it off and on for every notice costs the event loop
+        // a wake-up each time, and the read mostly comes before the next poll.
+        const bool muted = rec.readPending && rec.readMuted;
+        rec.readNotifier->setEnabled(selected && readable && !muted && !rec.closePosted && !rec.connecting);
     }
     if (rec.writeNotifier)
         rec.writeNotifier->setEnabled(selected && (rec.connecting || rec.writeWanted));
@@ -96,7 +101,10 @@ void onReadable(Socket s) {
     auto rec = recordOf(s);
     if (!rec)
         return;
-    if (rec->listening) {
+    if (rec->readPending) {
+        // Not read yet: nothing new to report until it is.
+        rec->readMuted = true;
+    } else if (rec->listening) {
         rec->readPending = true;
         post(s, *rec, FdAccept, 0);
     } else if (rec->type == SocketType::Datagram) {
@@ -452,6 +460,7 @@ Socket Accept(Socket s, quint32* address, quint16* port) {
     if (!rec)
         return fail(code::NotSocket);
     rec->readPending = false;
+    rec->readMuted = false;
     sockaddr_in a{};
     socklen_t len = sizeof a;
     const int fd = ::accept4(rec->fd, reinterpret_cast<sockaddr*>(&a), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -527,6 +536,7 @@ int Recv(Socket s, char* buffer, int length) {
     const ssize_t n = ::recv(rec->fd, buffer, static_cast<size_t>(length), MSG_DONTWAIT);
     const int e = errno;
     rec->readPending = false;
+    rec->readMuted = false;
     updateNotifiers(*rec);
     if (n < 0)
         return fail(ErrorFromErrno(e));
@@ -545,6 +555,7 @@ int RecvFrom(Socket s, char* buffer, int length, quint32* address, quint16* port
                                  reinterpret_cast<sockaddr*>(&a), &len);
     const int e = errno;
     rec->readPending = false;
+    rec->readMuted = false;
     updateNotifiers(*rec);
     if (n < 0)
         return fail(ErrorFromErrno(e));
