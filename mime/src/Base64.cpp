@@ -1,6 +1,7 @@
 #include "Base64.h"
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -102,9 +103,11 @@ __attribute__((target("avx2"))) qsizetype decodeAvx2(const unsigned char* in, un
     return g;
 }
 
+std::atomic<bool> wideSteps{true};
+
 bool haveAvx2() {
     static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
+    return yes && wideSteps.load(std::memory_order_relaxed);
 }
 #endif
 
@@ -176,6 +179,14 @@ qsizetype gather(const unsigned char*& p, const unsigned char* end, unsigned cha
 }
 
 } // namespace
+
+void Base64::SetWideSteps(bool on) {
+#ifdef CVMIME_X86
+    wideSteps.store(on, std::memory_order_relaxed);
+#else
+    (void)on;
+#endif
+}
 
 QByteArray Base64::Decode(QByteArrayView sBase64) const {
     qsizetype b = 0, e = sBase64.size();

@@ -14,6 +14,10 @@ public:
 
     QByteArray Decode(QByteArrayView sBase64) const;
     QByteArray Encode(QByteArrayView sData) const; // one line; the empty text gives the empty text
+
+    // Library-internal: whether decoding may use the processor's wide instructions where it has
+    // them (on by default). Tests switch them off to hold the plain path to the same rules.
+    static void SetWideSteps(bool on);
 };
 
 } // namespace cvmime10

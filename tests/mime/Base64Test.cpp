@@ -1,6 +1,7 @@
 #include "Base64.h"
 #include "MimeTestUtil.h"
 
+#include <functional>
 #include <random>
 
 using cvmime10::Base64;
@@ -14,8 +15,7 @@ QByteArray referenceDecode(QByteArray s) {
     while (s.endsWith(' '))
         s.chop(1);
     s.replace("\r\n", "");
-    if (s.isEmpty() || s.size() % 4)
-        return "_ERRDECODE";
+    if (s.isEmpty() || s.size() % 4) return "_ERRDECODE";
     auto v = [](char c) -> unsigned {
         if (c >= 'A' && c <= 'Z') return c - 'A';
         if (c >= 'a' && c <= 'z') return c - 'a' + 26;
@@ -31,8 +31,7 @@ QByteArray referenceDecode(QByteArray s) {
         out += char(x >> 8);
         out += char(x);
     }
-    if (s.endsWith('='))
-        out.chop(s.endsWith("==") ? 2 : 1);
+    if (s.endsWith('=')) out.chop(s.endsWith("==") ? 2 : 1);
     return out;
 }
 
@@ -64,9 +63,9 @@ TEST(Base64, LineBreaksBlanksAndStrayCharacters) {
         {"Q JD", QByteArray("\x40\x02\x43", 3)}, // ... and decodes as 0 where the length still fits
         {"QUJDQ", "_ERRDECODE"},                 // five characters
         {"", "_ERRDECODE"},
-        {"   \r\n", "_ERRDECODE"},               // nothing left after the blanks and the CR LF
+        {"   \r\n", "_ERRDECODE"},                    // nothing left after the blanks and the CR LF
         {"\r\r\nQUJ", QByteArray("\x01\x05\x09", 3)}, // the CR before the pair is data (value 0)
-        {"====", QByteArray("\x00", 1)},          // "=" counts as 0; "==" at the end leaves one byte
+        {"====", QByteArray("\x00", 1)},              // "=" counts as 0; "==" at the end leaves one byte
         {"QU=D", QByteArray("A@\x03", 3)},
     };
     const Base64 b;
@@ -84,43 +83,57 @@ TEST(Base64, EveryByteRoundTrips) {
     EXPECT_EQ(b.Decode(encoded), bytes);
 }
 
+// Runs a check once with the processor's wide instructions and once without them.
+void onBothPaths(const std::function<void()>& check) {
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "wide steps" : "plain steps");
+        Base64::SetWideSteps(wide);
+        check();
+    }
+    Base64::SetWideSteps(true);
+}
+
 // The wide decoding path and the plain one must agree on long texts, with line breaks, stray
 // characters and padding in every position.
 TEST(Base64, LongTextsMatchTheReferenceDecoder) {
-    std::mt19937 rng(1234);
-    const Base64 b;
-    for (int round = 0; round < 200; ++round) {
-        QByteArray data(int(rng() % 3000), Qt::Uninitialized);
-        for (auto& c : data)
-            c = char(rng());
-        QByteArray text = b.Encode(data);
-        if (round % 2) { // wrap at 76 like a mailer
-            QByteArray wrapped;
-            for (qsizetype i = 0; i < text.size(); i += 76)
-                wrapped += text.mid(i, 76) + "\r\n";
-            text = wrapped;
-            EXPECT_EQ(b.Decode(text), data);
-        } else {
-            EXPECT_EQ(b.Decode(text), data);
+    onBothPaths([] {
+        std::mt19937 rng(1234);
+        const Base64 b;
+        for (int round = 0; round < 200; ++round) {
+            QByteArray data(int(rng() % 3000), Qt::Uninitialized);
+            for (auto& c : data)
+                c = char(rng());
+            QByteArray text = b.Encode(data);
+            if (round % 2) { // wrap at 76 like a mailer
+                QByteArray wrapped;
+                for (qsizetype i = 0; i < text.size(); i += 76)
+                    wrapped += text.mid(i, 76) + "\r\n";
+                text = wrapped;
+                EXPECT_EQ(b.Decode(text), data);
+            } else {
+                EXPECT_EQ(b.Decode(text), data);
+            }
+            if (round % 3 == 0 && !text.isEmpty()) { // stray characters decode as 0
+                for (int k = 0; k < 5; ++k)
+                    text[qsizetype(rng() % text.size())] = "!\xff=\r\n "[rng() % 6];
+            }
+            EXPECT_EQ(b.Decode(text), referenceDecode(text)) << "round " << round;
         }
-        if (round % 3 == 0 && !text.isEmpty()) { // stray characters decode as 0
-            for (int k = 0; k < 5; ++k)
-                text[qsizetype(rng() % text.size())] = "!\xff=\r\n "[rng() % 6];
-        }
-        EXPECT_EQ(b.Decode(text), referenceDecode(text)) << "round " << round;
-    }
+    });
 }
 
 // Every byte value in every position of a long block: the wide path must classify each exactly
 // as the rules do (in the alphabet, or 0).
 TEST(Base64, EveryByteInEveryPositionOfABlock) {
-    const Base64 b;
-    const QByteArray base = QByteArray("QUJD").repeated(24); // 96 characters, 72 bytes
-    for (int c = 0; c < 256; ++c) {
-        for (int at = 0; at < 64; at += 7) {
-            QByteArray text = base;
-            text[at] = char(c);
-            ASSERT_EQ(b.Decode(text), referenceDecode(text)) << "byte " << c << " at " << at;
+    onBothPaths([] {
+        const Base64 b;
+        const QByteArray base = QByteArray("QUJD").repeated(24); // 96 characters, 72 bytes
+        for (int c = 0; c < 256; ++c) {
+            for (int at = 0; at < 64; at += 7) {
+                QByteArray text = base;
+                text[at] = char(c);
+                ASSERT_EQ(b.Decode(text), referenceDecode(text)) << "byte " << c << " at " << at;
+            }
         }
-    }
+    });
 }
