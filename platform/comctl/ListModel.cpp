@@ -1,4 +1,5 @@
 #include "ListModel.h"
+#include "ListView.h"
 
 #include "ImageList.h"
 
@@ -20,7 +21,8 @@ QString fold(const QString& key) { return key.toCaseFolded(); }
 
 } // namespace
 
-ListModel::ListModel(ListView* view) : view_(view) {}
+// Owned by its view: it goes with the view, after the view has let go of its item views.
+ListModel::ListModel(ListView* view) : QAbstractTableModel(view), view_(view) {}
 
 ListModel::~ListModel() = default;
 
