@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QTest>
 #include <QTreeView>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 using namespace platform::comctl;
@@ -301,4 +302,14 @@ TEST_F(ListViewTest, FittingColumnsKeepsTheLeastWidth) {
     lv.autoFitColumns(1440);
     EXPECT_DOUBLE_EQ(lv.column(2)->width(), 1440); // short cells: the least width
     EXPECT_GT(lv.column(1)->width(), 1440);        // a long cell widens its column
+}
+
+TEST(ListView, ItsRowsGoWithIt) {
+    auto* lv = new ListView;
+    lv->addColumn("Name");
+    lv->addItem("k1", "one");
+    QPointer<QAbstractItemModel> model = lv->itemView()->model();
+    ASSERT_FALSE(model.isNull());
+    delete lv;
+    EXPECT_TRUE(model.isNull());
 }
