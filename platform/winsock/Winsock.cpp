@@ -575,28 +575,29 @@ int ShutdownSocket(Socket s, ShutdownHow how) {
     return 0;
 }
 
-int GetSockName(Socket s, quint32* address, quint16* port) {
+namespace {
+
+// One end of a socket's connection: getsockname for the local end, getpeername for the peer.
+int endPointOf(Socket s, int (*query)(int, sockaddr*, socklen_t*), quint32* address, quint16* port) {
     auto rec = recordOf(s);
     if (!rec)
         return fail(code::NotSocket);
     sockaddr_in a{};
     socklen_t len = sizeof a;
-    if (::getsockname(rec->fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+    if (query(rec->fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
         return failErrno();
     readAddress(a, address, port);
     return 0;
 }
 
+} // namespace
+
+int GetSockName(Socket s, quint32* address, quint16* port) {
+    return endPointOf(s, ::getsockname, address, port);
+}
+
 int GetPeerName(Socket s, quint32* address, quint16* port) {
-    auto rec = recordOf(s);
-    if (!rec)
-        return fail(code::NotSocket);
-    sockaddr_in a{};
-    socklen_t len = sizeof a;
-    if (::getpeername(rec->fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-        return failErrno();
-    readAddress(a, address, port);
-    return 0;
+    return endPointOf(s, ::getpeername, address, port);
 }
 
 int GetSocketOption(Socket s, Option option, int* value) {

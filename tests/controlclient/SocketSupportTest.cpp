@@ -31,6 +31,28 @@ protected:
         EXPECT_EQ(modSocket::NotifyWindow(), 0u);
     }
 
+    // Look-ups that signal `entered` when they start and finish only once `release` is given.
+    static void gateResolver(QSemaphore& entered, QSemaphore& release) {
+        winsock::seam::SetResolver([&](const QByteArray&, winsock::HostEntry* out) {
+            entered.release();
+            release.acquire();
+            out->name = "late.example";
+            out->addresses = {htonl(0x7F000001)};
+            return 0;
+        });
+    }
+
+    // A socket looking up "slow.example" to connect; `reached` turns true on any outcome.
+    static std::shared_ptr<CSocket> connectingSocket(bool& reached) {
+        auto s = CSocket::Create();
+        s->OnConnect = [&reached] { reached = true; };
+        s->OnError = [&reached](qint16, QString&, qint32, const QString&, const QString&, qint32, bool&) {
+            reached = true;
+        };
+        s->Connect(QStringLiteral("slow.example"), 6017);
+        return s;
+    }
+
     // A socket object with a registered handle (bound to an ephemeral loopback port).
     static std::shared_ptr<CSocket> registered() {
         auto s = CSocket::Create();
@@ -227,18 +249,9 @@ TEST_F(SocketSupportTest, NotificationForASocketThatLeftTheRegistryIsDropped) {
 
 TEST_F(SocketSupportTest, PendingLookUpOfAReleasedSocketIsDroppedAndItsBlockFreed) {
     QSemaphore entered, release;
-    winsock::seam::SetResolver([&](const QByteArray&, winsock::HostEntry* out) {
-        entered.release();
-        release.acquire();
-        out->name = "late.example";
-        out->addresses = {htonl(0x7F000001)};
-        return 0;
-    });
+    gateResolver(entered, release);
     bool reached = false;
-    auto s = CSocket::Create();
-    s->OnConnect = [&] { reached = true; };
-    s->OnError = [&](qint16, QString&, qint32, const QString&, const QString&, qint32, bool&) { reached = true; };
-    s->Connect(QStringLiteral("slow.example"), 6017);
+    auto s = connectingSocket(reached);
     EXPECT_EQ(s->State(), SocketState::ResolvingHost);
     ASSERT_TRUE(entered.tryAcquire(1, twtest::PumpGuardMs));
     EXPECT_EQ(modSocket::PendingLookupCount(), 1);
@@ -259,18 +272,9 @@ TEST_F(SocketSupportTest, PendingLookUpOfAReleasedSocketIsDroppedAndItsBlockFree
 
 TEST_F(SocketSupportTest, ClosingDuringALookUpCancelsIt) {
     QSemaphore entered, release;
-    winsock::seam::SetResolver([&](const QByteArray&, winsock::HostEntry* out) {
-        entered.release();
-        release.acquire();
-        out->name = "late.example";
-        out->addresses = {htonl(0x7F000001)};
-        return 0;
-    });
+    gateResolver(entered, release);
     bool reached = false;
-    auto s = CSocket::Create();
-    s->OnConnect = [&] { reached = true; };
-    s->OnError = [&](qint16, QString&, qint32, const QString&, const QString&, qint32, bool&) { reached = true; };
-    s->Connect(QStringLiteral("slow.example"), 6017);
+    auto s = connectingSocket(reached);
     ASSERT_TRUE(entered.tryAcquire(1, twtest::PumpGuardMs));
     s->CloseSocket();
     EXPECT_EQ(s->State(), SocketState::Closed);
