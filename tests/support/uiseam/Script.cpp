@@ -98,28 +98,24 @@ Expectation& Script::message(TextMatcher t, Answer answer) {
     return add(std::move(e));
 }
 
-Expectation& Script::input(TextMatcher prompt, std::optional<QString> answer) {
+Expectation& Script::addWithReply(Expectation::Kind kind, TextMatcher what, std::optional<QString> reply) {
     Expectation e;
-    e.kind = Expectation::Kind::Input;
-    e.what = std::move(prompt);
-    e.reply = std::move(answer);
+    e.kind = kind;
+    e.what = std::move(what);
+    e.reply = std::move(reply);
     return add(std::move(e));
+}
+
+Expectation& Script::input(TextMatcher prompt, std::optional<QString> answer) {
+    return addWithReply(Expectation::Kind::Input, std::move(prompt), std::move(answer));
 }
 
 Expectation& Script::openFile(TextMatcher title, std::optional<QString> path) {
-    Expectation e;
-    e.kind = Expectation::Kind::OpenFile;
-    e.what = std::move(title);
-    e.reply = std::move(path);
-    return add(std::move(e));
+    return addWithReply(Expectation::Kind::OpenFile, std::move(title), std::move(path));
 }
 
 Expectation& Script::saveFile(TextMatcher title, std::optional<QString> path) {
-    Expectation e;
-    e.kind = Expectation::Kind::SaveFile;
-    e.what = std::move(title);
-    e.reply = std::move(path);
-    return add(std::move(e));
+    return addWithReply(Expectation::Kind::SaveFile, std::move(title), std::move(path));
 }
 
 Expectation& Script::font(std::optional<FontChoice> choice) {

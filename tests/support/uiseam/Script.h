@@ -114,6 +114,8 @@ public:
 private:
     Expectation* next(Expectation::Kind kind, const std::string& subject, const std::string& shownAs);
     Expectation& add(Expectation e);
+    // An expectation answered with a text (or cancelled when it has none).
+    Expectation& addWithReply(Expectation::Kind kind, TextMatcher what, std::optional<QString> reply);
     std::optional<QString> takeReply(); // pops the front expectation
 
     platform::ui::Prompter* previous_;
