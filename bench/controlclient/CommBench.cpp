@@ -28,8 +28,7 @@ namespace {
 FakeCorvane& server() {
     static FakeCorvane fake;
     static const bool started = fake.start();
-    if (!started)
-        qFatal("bench: the fake server did not start");
+    if (!started) qFatal("bench: the fake server did not start");
     return fake;
 }
 
@@ -37,8 +36,7 @@ FakeCorvane& server() {
 std::shared_ptr<Commands> connectedCommands(bool keepAlive = true) {
     auto commands = std::make_shared<Commands>();
     const QString greeting = commands->Connect(FakeCorvane::address(), server().port(), keepAlive);
-    if (!greeting.startsWith(QLatin1String("+00000")))
-        qFatal("bench: no greeting: %s", qPrintable(greeting));
+    if (!greeting.startsWith(QLatin1String("+00000"))) qFatal("bench: no greeting: %s", qPrintable(greeting));
     return commands;
 }
 
@@ -68,8 +66,7 @@ private:
         char buffer[65536];
         while (!got.endsWith(end)) {
             const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                break;
+            if (n <= 0) break;
             got.append(buffer, n);
         }
         return got;
@@ -96,12 +93,9 @@ void BM_NoopRoundTrip_Commands(benchmark::State& state) {
     auto commands = connectedCommands(state.range(0) != 0);
     qint64 n = 0;
     for (auto _ : state) {
-        if (commands->NoOp() != QLatin1String("+00000 OK\r\n"))
-            state.SkipWithError("unexpected reply");
-        if (++n % 16 == 0)
-            returnToEventLoop();
-        if (n % 10000 == 0)
-            server().clearJournal();
+        if (commands->NoOp() != QLatin1String("+00000 OK\r\n")) state.SkipWithError("unexpected reply");
+        if (++n % 16 == 0) returnToEventLoop();
+        if (n % 10000 == 0) server().clearJournal();
     }
 }
 BENCHMARK(BM_NoopRoundTrip_Commands)->ArgName("keepAlive")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
@@ -110,10 +104,8 @@ void BM_NoopRoundTrip_PlainSocket(benchmark::State& state) {
     PlainClient client;
     qint64 n = 0;
     for (auto _ : state) {
-        if (client.exchange("NOOP\r\n", "\r\n") != "+00000 OK\r\n")
-            state.SkipWithError("unexpected reply");
-        if (++n % 10000 == 0)
-            server().clearJournal();
+        if (client.exchange("NOOP\r\n", "\r\n") != "+00000 OK\r\n") state.SkipWithError("unexpected reply");
+        if (++n % 10000 == 0) server().clearJournal();
     }
 }
 BENCHMARK(BM_NoopRoundTrip_PlainSocket)->Unit(benchmark::kMicrosecond);
@@ -130,8 +122,7 @@ void BM_WaitOnSilentServer(benchmark::State& state) {
         QElapsedTimer clock;
         clock.start();
         const double before = threadCpuSeconds();
-        if (commands->NoOp() != QLatin1String("+00000 OK\r\n"))
-            state.SkipWithError("unexpected reply");
+        if (commands->NoOp() != QLatin1String("+00000 OK\r\n")) state.SkipWithError("unexpected reply");
         cpu += threadCpuSeconds() - before;
         wall += static_cast<double>(clock.nsecsElapsed()) / 1e9;
     }
@@ -166,13 +157,16 @@ void BM_ListReply_Commands(benchmark::State& state) {
         server().scriptReply("USERLIST", chunked(reply));
         state.ResumeTiming();
         const QString got = commands->UserList();
-        if (got.size() != reply.size())
-            state.SkipWithError("reply cut short");
+        if (got.size() != reply.size()) state.SkipWithError("reply cut short");
     }
     state.SetBytesProcessed(state.iterations() * reply.size());
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ListReply_Commands)->RangeMultiplier(2)->Range(12500, 50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ListReply_Commands)
+    ->RangeMultiplier(2)
+    ->Range(12500, 50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 void BM_ListReply_PlainSocket(benchmark::State& state) {
     PlainClient client;
@@ -187,15 +181,18 @@ void BM_ListReply_PlainSocket(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * reply.size());
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ListReply_PlainSocket)->RangeMultiplier(2)->Range(12500, 50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ListReply_PlainSocket)
+    ->RangeMultiplier(2)
+    ->Range(12500, 50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     server().stop();

@@ -21,8 +21,9 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 // Quoted-printable text of about `bytes` characters: words, some Latin-1 letters as =XX, soft
 // breaks at 76 columns and hard line breaks now and then.
 QByteArray makeQuotedPrintable(qsizetype bytes) {
-    static const char* words[] = {"mail", "server", "frozen", "queue", "delivery", "R=E9sum=E9", "=C4rger",
-                                  "message", "header", "=3D", "administrator", "na=EFve", "relay"};
+    static const char* words[] = {"mail",          "server",  "frozen",  "queue",  "delivery",
+                                  "R=E9sum=E9",    "=C4rger", "message", "header", "=3D",
+                                  "administrator", "na=EFve", "relay"};
     Rng rng{0x9E3779B97F4A7C15ull};
     QByteArray out;
     out.reserve(bytes + 128);
@@ -64,11 +65,9 @@ QByteArray makeBase64(qsizetype dataBytes, unsigned seed) {
         out += kAlphabet[(v >> 6) & 63];
         out += kAlphabet[(v >> 12) & 63];
         out += kAlphabet[(v >> 18) & 63];
-        if (g % 19 == 18)
-            out += "\r\n";
+        if (g % 19 == 18) out += "\r\n";
     }
-    if (!out.endsWith("\r\n"))
-        out += "\r\n";
+    if (!out.endsWith("\r\n")) out += "\r\n";
     return out;
 }
 

@@ -40,8 +40,7 @@ qsizetype parseOurs(const QByteArray& text, std::vector<QByteArray>* keep = null
     for (const auto& f : files->NewEnum()) {
         const QByteArray d = f->FileData();
         total += d.size();
-        if (keep)
-            keep->push_back(d);
+        if (keep) keep->push_back(d);
     }
     if (keep) {
         keep->push_back(m.BodyPlain());
@@ -57,11 +56,9 @@ struct GmimeWalk {
 
 void gmimeDecodePart(GMimeObject*, GMimeObject* part, gpointer data) {
     auto* walk = static_cast<GmimeWalk*>(data);
-    if (!GMIME_IS_PART(part))
-        return;
+    if (!GMIME_IS_PART(part)) return;
     GMimeDataWrapper* content = g_mime_part_get_content(GMIME_PART(part));
-    if (!content)
-        return;
+    if (!content) return;
     GMimeStream* out = g_mime_stream_mem_new();
     g_mime_data_wrapper_write_to_stream(content, out); // decodes the transfer encoding
     walk->total += qsizetype(g_mime_stream_length(out));
@@ -128,8 +125,9 @@ void BM_Base64Decode_GMime(benchmark::State& state) {
     for (auto _ : state) {
         int st = 0;
         guint32 save = 0;
-        benchmark::DoNotOptimize(g_mime_encoding_base64_decode_step(
-            reinterpret_cast<const unsigned char*>(text.constData()), size_t(text.size()), out.data(), &st, &save));
+        benchmark::DoNotOptimize(
+            g_mime_encoding_base64_decode_step(reinterpret_cast<const unsigned char*>(text.constData()),
+                                               size_t(text.size()), out.data(), &st, &save));
     }
     state.SetBytesProcessed(state.iterations() * text.size());
 }
@@ -160,8 +158,7 @@ long statusKb(const char* field) {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::strlen(field)));
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
     return -1;
 }
 
@@ -176,8 +173,7 @@ struct Peak {
 
 Peak measureInChild(bool gmime, qsizetype attachmentBytes, qsizetype textBytes) {
     int fds[2];
-    if (pipe(fds) != 0)
-        return {};
+    if (pipe(fds) != 0) return {};
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
@@ -199,14 +195,12 @@ Peak measureInChild(bool gmime, qsizetype attachmentBytes, qsizetype textBytes) 
         else
             parseOurs(text, &keepOurs);
         const Peak p{messageMB, double(statusKb("VmHWM:") - before) * 1024 / 1e6};
-        if (write(fds[1], &p, sizeof p) != ssize_t(sizeof p))
-            _exit(1);
+        if (write(fds[1], &p, sizeof p) != ssize_t(sizeof p)) _exit(1);
         _exit(0);
     }
     close(fds[1]);
     Peak p;
-    if (read(fds[0], &p, sizeof p) != ssize_t(sizeof p))
-        p = {};
+    if (read(fds[0], &p, sizeof p) != ssize_t(sizeof p)) p = {};
     close(fds[0]);
     waitpid(pid, nullptr, 0);
     return p;
@@ -214,7 +208,8 @@ Peak measureInChild(bool gmime, qsizetype attachmentBytes, qsizetype textBytes) 
 
 void reportPeakMemory() {
     std::printf("Peak memory of parse + decode all (resident set over the process before the message):\n");
-    std::printf("%10s %10s %14s %8s %14s %8s\n", "scale", "msg MB", "cvmime10 MB", "x msg", "GMime MB", "x msg");
+    std::printf("%10s %10s %14s %8s %14s %8s\n", "scale", "msg MB", "cvmime10 MB", "x msg", "GMime MB",
+                "x msg");
     for (const double scale : {0.25, 1.0, 4.0}) {
         const auto att = qsizetype(double(kAttachment) * scale), txt = qsizetype(double(kText) * scale);
         const Peak ours = measureInChild(false, att, txt);
@@ -232,8 +227,7 @@ void reportPeakMemory() {
 
 double coldRunMs(bool gmime) {
     int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
+    if (pipe(fds) != 0) return -1;
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
@@ -253,18 +247,18 @@ double coldRunMs(bool gmime) {
             parseGmime(stream, &keepGmime);
         else
             parseOurs(text, &keepOurs);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         getrusage(RUSAGE_SELF, &r1);
         if (getenv("MIME_BENCH_FAULTS"))
-            std::fprintf(stderr, "%s: %.1f ms, %ld page faults\n", gmime ? "GMime" : "cvmime10", ms, r1.ru_minflt - r0.ru_minflt);
-        if (write(fds[1], &ms, sizeof ms) != ssize_t(sizeof ms))
-            _exit(1);
+            std::fprintf(stderr, "%s: %.1f ms, %ld page faults\n", gmime ? "GMime" : "cvmime10", ms,
+                         r1.ru_minflt - r0.ru_minflt);
+        if (write(fds[1], &ms, sizeof ms) != ssize_t(sizeof ms)) _exit(1);
         _exit(0);
     }
     close(fds[1]);
     double ms = -1;
-    if (read(fds[0], &ms, sizeof ms) != ssize_t(sizeof ms))
-        ms = -1;
+    if (read(fds[0], &ms, sizeof ms) != ssize_t(sizeof ms)) ms = -1;
     close(fds[0]);
     waitpid(pid, nullptr, 0);
     return ms;
@@ -278,8 +272,10 @@ void reportColdRuns() {
     }
     std::sort(ours.begin(), ours.end());
     std::sort(theirs.begin(), theirs.end());
-    std::printf("One parse + decode all in a fresh process (median of 9, %.1f MB message):\n", double(message20().size()) / 1e6);
-    std::printf("  cvmime10 %.1f ms (min %.1f), GMime %.1f ms (min %.1f)\n\n", ours[4], ours[0], theirs[4], theirs[0]);
+    std::printf("One parse + decode all in a fresh process (median of 9, %.1f MB message):\n",
+                double(message20().size()) / 1e6);
+    std::printf("  cvmime10 %.1f ms (min %.1f), GMime %.1f ms (min %.1f)\n\n", ours[4], ours[0], theirs[4],
+                theirs[0]);
     std::fflush(stdout);
 }
 
@@ -307,8 +303,9 @@ int main(int argc, char** argv) {
         const qsizetype ours = parseOurs(message20());
         const qsizetype theirs = parseGmime(stream);
         g_object_unref(stream);
-        std::printf("Message: %.1f MB; decoded bytes: cvmime10 %lld, GMime %lld\n\n", double(message20().size()) / 1e6,
-                    static_cast<long long>(ours), static_cast<long long>(theirs));
+        std::printf("Message: %.1f MB; decoded bytes: cvmime10 %lld, GMime %lld\n\n",
+                    double(message20().size()) / 1e6, static_cast<long long>(ours),
+                    static_cast<long long>(theirs));
     }
     // The timed runs repeat one parse many times. Left to itself, glibc hands the results' memory
     // back to the system after every run for one parser and keeps it for the other, and on this
@@ -318,8 +315,7 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_mime_shutdown();

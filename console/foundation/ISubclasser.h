@@ -13,5 +13,6 @@ class QWidget;
 class ISubclasser {
 public:
     virtual ~ISubclasser() = default;
-    virtual void WndProc(bool bBefore, bool& bHandled, long& lReturn, QWidget* lng_hWnd, int uMsg, QEvent* event) = 0;
+    virtual void WndProc(bool bBefore, bool& bHandled, long& lReturn, QWidget* lng_hWnd, int uMsg,
+                         QEvent* event) = 0;
 };

@@ -16,11 +16,9 @@ struct Table {
     int entries[Subclasser::MSG_ENTRIES + 1] = {};
 
     bool has(int msg) const {
-        if (count == -1)
-            return true;
+        if (count == -1) return true;
         for (int i = 1; i <= count; ++i)
-            if (entries[i] == msg)
-                return true;
+            if (entries[i] == msg) return true;
         return false;
     }
 };
@@ -42,30 +40,25 @@ public:
     bool detach = false;
 
     void remove() {
-        if (window)
-            window->removeEventFilter(this);
+        if (window) window->removeEventFilter(this);
         deleteLater();
     }
 
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched != window)
-            return false;
+        if (watched != window) return false;
         const int msg = int(e->type());
         if (detach && frames == 0) {
             remove(); // detached earlier; this is the window's next message
             return false;
         }
-        if (!before.has(msg) && !after.has(msg))
-            return false; // not asked for: the window handles it as ever
+        if (!before.has(msg) && !after.has(msg)) return false; // not asked for: the window handles it as ever
         ++frames;
         bool handled = false;
         long result = 0;
-        if (before.has(msg) && owner)
-            owner->WndProc(true, handled, result, window, msg, e);
+        if (before.has(msg) && owner) owner->WndProc(true, handled, result, window, msg, e);
         if (handled) {
             --frames;
-            if (detach && frames == 0)
-                remove();
+            if (detach && frames == 0) remove();
             return true;
         }
         ++depth;
@@ -76,21 +69,19 @@ public:
             remove();
             return true; // no after-call once detached
         }
-        if (after.has(msg) && owner && window)
-            owner->WndProc(false, handled, result, window, msg, e);
+        if (after.has(msg) && owner && window) owner->WndProc(false, handled, result, window, msg, e);
         --frames;
         return true;
     }
 };
 
-Subclasser::Subclasser(std::function<void()> fatalEnd) : fatalEnd_(std::move(fatalEnd)), registry_(QList<Hook*>()) {
-    if (!fatalEnd_)
-        fatalEnd_ = [] { std::_Exit(EXIT_FAILURE); };
+Subclasser::Subclasser(std::function<void()> fatalEnd)
+    : fatalEnd_(std::move(fatalEnd)), registry_(QList<Hook*>()) {
+    if (!fatalEnd_) fatalEnd_ = [] { std::_Exit(EXIT_FAILURE); };
 }
 
 Subclasser::~Subclasser() {
-    if (registry_)
-        Terminate();
+    if (registry_) Terminate();
 }
 
 void Subclasser::report(const QString& routine, const QString& message, bool fatal) {
@@ -99,16 +90,13 @@ void Subclasser::report(const QString& routine, const QString& message, bool fat
     platform::ui::msgBox(message + QLatin1Char('.'), platform::ui::Buttons::OK,
                          fatal ? platform::ui::Icon::Critical : platform::ui::Icon::Exclamation,
                          QStringLiteral("Error in ") + where);
-    if (fatal)
-        fatalEnd_();
+    if (fatal) fatalEnd_();
 }
 
 bool Subclasser::isSubclassed(const QWidget* w) const {
-    if (!registry_ || !w)
-        return false;
+    if (!registry_ || !w) return false;
     for (Hook* h : *registry_)
-        if (h->window == w)
-            return true;
+        if (h->window == w) return true;
     return false;
 }
 
@@ -121,8 +109,7 @@ bool Subclasser::Subclass(QWidget* w, ISubclasser* owner) {
         report(QStringLiteral("Subclass"), QStringLiteral("Window handle is already subclassed"), true);
         return false;
     }
-    if (!registry_)
-        registry_ = QList<Hook*>(); // attaching again after Terminate starts afresh
+    if (!registry_) registry_ = QList<Hook*>(); // attaching again after Terminate starts afresh
     auto* h = new Hook(w, owner);
     h->setParent(this);
     registry_->append(h);
@@ -130,8 +117,7 @@ bool Subclasser::Subclass(QWidget* w, ISubclasser* owner) {
     // A window that goes while attached takes its registration with it: its address may be
     // handed to a new window, which must be free to attach.
     connect(w, &QObject::destroyed, h, [this, h] {
-        if (registry_)
-            registry_->removeOne(h);
+        if (registry_) registry_->removeOne(h);
         h->deleteLater();
     });
     return true;
@@ -143,8 +129,7 @@ Subclasser::Hook* Subclasser::map(QWidget* w) {
         return nullptr;
     }
     for (Hook* h : *registry_)
-        if (h->window == w && w)
-            return h;
+        if (h->window == w && w) return h;
     report(QStringLiteral("zMap_hWnd"), QStringLiteral("Window handle isn't subclassed"), true);
     return nullptr;
 }
@@ -158,7 +143,8 @@ void Subclasser::zAddMsg(Hook* h, int uMsg, bool before) {
     if (t.count >= MSG_ENTRIES) {
         report(QStringLiteral("zAddMsg"),
                QStringLiteral("Message table overflow. Either increase the ") +
-                   QStringLiteral("value of Const MSG_ENTRIES or use ALL_MESSAGES instead of specific message values"),
+                   QStringLiteral(
+                       "value of Const MSG_ENTRIES or use ALL_MESSAGES instead of specific message values"),
                false);
         return;
     }
@@ -173,8 +159,7 @@ void Subclasser::zAddMsg(Hook* h, int uMsg, bool before) {
             t.entries[i] = uMsg;
             return;
         }
-        if (t.entries[i] == uMsg)
-            return;
+        if (t.entries[i] == uMsg) return;
     }
     t.entries[++t.count] = uMsg;
 }
@@ -191,28 +176,23 @@ void Subclasser::zDelMsg(Hook* h, int uMsg, bool before) {
             return;
         }
     report(QStringLiteral("zDelMsg"),
-           QStringLiteral("Message &H") + QString::number(uint(uMsg), 16).toUpper() + QStringLiteral(" not found in table"),
+           QStringLiteral("Message &H") + QString::number(uint(uMsg), 16).toUpper() +
+               QStringLiteral(" not found in table"),
            false);
 }
 
 void Subclasser::AddMsg(QWidget* w, int uMsg, int When) {
     Hook* h = map(w);
-    if (!h)
-        return;
-    if (When & MSG_BEFORE)
-        zAddMsg(h, uMsg, true);
-    if (When & MSG_AFTER)
-        zAddMsg(h, uMsg, false);
+    if (!h) return;
+    if (When & MSG_BEFORE) zAddMsg(h, uMsg, true);
+    if (When & MSG_AFTER) zAddMsg(h, uMsg, false);
 }
 
 void Subclasser::DelMsg(QWidget* w, int uMsg, int When) {
     Hook* h = map(w);
-    if (!h)
-        return;
-    if (When & MSG_BEFORE)
-        zDelMsg(h, uMsg, true);
-    if (When & MSG_AFTER)
-        zDelMsg(h, uMsg, false);
+    if (!h) return;
+    if (When & MSG_BEFORE) zDelMsg(h, uMsg, true);
+    if (When & MSG_AFTER) zDelMsg(h, uMsg, false);
 }
 
 void Subclasser::UnSubclass(QWidget* w) {
@@ -221,16 +201,14 @@ void Subclasser::UnSubclass(QWidget* w) {
         return;
     }
     Hook* h = map(w);
-    if (!h)
-        return;
+    if (!h) return;
     h->before.count = 0;
     h->after.count = 0;
     h->detach = true;
     registry_->removeOne(h);
     // Outside any message of the window the filter can go now; inside one it goes when the
     // outermost call into the window's own handling returns.
-    if (h->frames == 0)
-        h->remove();
+    if (h->frames == 0) h->remove();
 }
 
 void Subclasser::Terminate() {
@@ -240,14 +218,12 @@ void Subclasser::Terminate() {
     }
     const QList<Hook*> all = *registry_;
     for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if ((*it)->window)
-            UnSubclass((*it)->window);
+        if ((*it)->window) UnSubclass((*it)->window);
     registry_.reset();
 }
 
 long Subclasser::CallOrigWndProc(QWidget* w, QEvent* event) {
     Hook* h = map(w);
-    if (!h || !event)
-        return 0;
+    if (!h || !event) return 0;
     return static_cast<QObject*>(w)->event(event) ? 1 : 0;
 }

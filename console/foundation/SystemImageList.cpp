@@ -24,17 +24,13 @@ struct SharedLists {
     }
 
     int indexFor(const QMimeType& type) {
-        if (!type.isValid())
-            return 0;
+        if (!type.isValid()) return 0;
         const QString name = type.iconName();
         int i = small.indexOf(name);
-        if (i >= 0)
-            return i;
+        if (i >= 0) return i;
         QIcon icon = QIcon::fromTheme(name);
-        if (icon.isNull())
-            icon = QIcon::fromTheme(type.genericIconName());
-        if (icon.isNull())
-            icon = small.icon(0);
+        if (icon.isNull()) icon = QIcon::fromTheme(type.genericIconName());
+        if (icon.isNull()) icon = small.icon(0);
         small.add(name, icon);
         return large.add(name, icon);
     }
@@ -61,15 +57,12 @@ bool SystemImageList::Create() {
 int SystemImageList::ItemIndex(const QVariant& vKey, bool bForceLoadFromDisk) const {
     bool numeric = false;
     const int n = vKey.toString().trimmed().toInt(&numeric);
-    if (numeric)
-        return n;
+    if (numeric) return n;
     const QString name = vKey.toString();
-    if (name.isEmpty())
-        return 0;
+    if (name.isEmpty()) return 0;
     static QMimeDatabase db;
     if (bForceLoadFromDisk) {
-        if (!QFileInfo(name).isFile())
-            return 0; // the file itself was asked for and is not there
+        if (!QFileInfo(name).isFile()) return 0; // the file itself was asked for and is not there
         return shared().indexFor(db.mimeTypeForFile(name, QMimeDatabase::MatchDefault));
     }
     // Only the name counts: ".txt", "readme.txt" and a path to a missing .txt file alike.
@@ -79,8 +72,7 @@ int SystemImageList::ItemIndex(const QVariant& vKey, bool bForceLoadFromDisk) co
 
 QIcon SystemImageList::ItemHandle(const QVariant& vKey) const {
     const int i = ItemIndex(vKey);
-    if (i < 0)
-        return QIcon();
+    if (i < 0) return QIcon();
     return (large() ? shared().large : shared().small).icon(i);
 }
 
@@ -93,18 +85,15 @@ void SystemImageList::DrawImage(const QVariant& vKey, QPainter& hDC, int xPixels
                                 bool bCut, bool bDisabled, platform::ui::OleColor oCutDitherColour,
                                 ImageList* hExternalIml) const {
     const int i = ItemIndex(vKey);
-    if (i < 0)
-        return;
+    if (i < 0) return;
     ImageList* list = hExternalIml ? hExternalIml : list_;
-    if (!list)
-        return;
+    if (!list) return;
     if (bCut || bSelected) {
-        QColor blend = bCut ? platform::ui::toQColor(oCutDitherColour) : QApplication::palette().color(QPalette::Highlight);
-        if (!blend.isValid())
-            blend = platform::ui::toQColor(platform::ui::syscolor::Window);
+        QColor blend = bCut ? platform::ui::toQColor(oCutDitherColour)
+                            : QApplication::palette().color(QPalette::Highlight);
+        if (!blend.isValid()) blend = platform::ui::toQColor(platform::ui::syscolor::Window);
         QPixmap pm = list->pixmap(i);
-        if (pm.isNull())
-            return;
+        if (pm.isNull()) return;
         {
             QPainter tint(&pm);
             tint.setCompositionMode(QPainter::CompositionMode_SourceAtop);
@@ -124,32 +113,30 @@ void SystemImageList::DrawImage(const QVariant& vKey, QPainter& hDC, int xPixels
 
 QPixmap SystemImageList::ImagePictureStrip(const QVariantList& vKeys, platform::ui::OleColor oBackColor,
                                            bool bForceLoadFromDisk) const {
-    if (!list_ || vKeys.isEmpty())
-        return QPixmap();
+    if (!list_ || vKeys.isEmpty()) return QPixmap();
     QPixmap strip(int(vKeys.size()) * sizeX_, sizeY_);
     const QColor back = platform::ui::toQColor(oBackColor);
     strip.fill(back.isValid() ? back : Qt::white);
     QPainter p(&strip);
     for (int k = 0; k < vKeys.size(); ++k) {
         const QIcon icon = list_->icon(ItemIndex(vKeys[k], bForceLoadFromDisk));
-        if (!icon.isNull())
-            icon.paint(&p, QRect(k * sizeX_, 0, sizeX_, sizeY_));
+        if (!icon.isNull()) icon.paint(&p, QRect(k * sizeX_, 0, sizeX_, sizeY_));
     }
     return strip;
 }
 
 QPixmap SystemImageList::IconToPicture(const QIcon& hIcon) {
-    if (hIcon.isNull())
-        return QPixmap();
+    if (hIcon.isNull()) return QPixmap();
     const QList<QSize> sizes = hIcon.availableSizes();
     return hIcon.pixmap(sizes.isEmpty() ? QSize(32, 32) : sizes.last());
 }
 
-QPixmap SystemImageList::BitmapToPicture(const QImage& hBmp) { return hBmp.isNull() ? QPixmap() : QPixmap::fromImage(hBmp); }
+QPixmap SystemImageList::BitmapToPicture(const QImage& hBmp) {
+    return hBmp.isNull() ? QPixmap() : QPixmap::fromImage(hBmp);
+}
 
 long SystemImageList::TranslateColor(platform::ui::OleColor clr) {
     const QColor c = platform::ui::toQColor(clr);
-    if (!c.isValid())
-        return -1;
+    if (!c.isValid()) return -1;
     return long(platform::ui::fromQColor(c));
 }

@@ -31,18 +31,20 @@ std::optional<qint64> leadingNumber(const QString& text) {
     qint64 v = 0;
     for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 128; ++i) {
         v = v * 10 + (text[i].unicode() - '0');
-        if (v > qint64(std::numeric_limits<qint32>::max()) + 1)
-            return std::nullopt;
+        if (v > qint64(std::numeric_limits<qint32>::max()) + 1) return std::nullopt;
     }
     v = negative ? -v : v;
-    if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min())
-        return std::nullopt;
+    if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min()) return std::nullopt;
     return v;
 }
 
-qint64 valueOf(const QString& text) { return leadingNumber(text).value_or(0); }
+qint64 valueOf(const QString& text) {
+    return leadingNumber(text).value_or(0);
+}
 
-int clamp255(qint64 v) { return int(std::clamp<qint64>(v, 0, 255)); }
+int clamp255(qint64 v) {
+    return int(std::clamp<qint64>(v, 0, 255));
+}
 
 } // namespace
 
@@ -117,8 +119,7 @@ void ctxIPAddress::setIPValue(int index, int value) {
 bool ctxIPAddress::IsValidIP() const {
     for (QLineEdit* b : boxes_) {
         const qint64 v = valueOf(b->text());
-        if (v < 0 || v > 255)
-            return false;
+        if (v < 0 || v > 255) return false;
     }
     return true;
 }
@@ -138,8 +139,9 @@ void ctxIPAddress::setBackColor(OleColor c) {
 void ctxIPAddress::setTextColor(OleColor c) {
     textColor_ = c;
     const QColor q = platform::ui::toQColor(c);
-    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(boxes_[0]), static_cast<QWidget*>(boxes_[1]),
-                       static_cast<QWidget*>(boxes_[2]), static_cast<QWidget*>(boxes_[3])}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(this), static_cast<QWidget*>(boxes_[0]), static_cast<QWidget*>(boxes_[1]),
+          static_cast<QWidget*>(boxes_[2]), static_cast<QWidget*>(boxes_[3])}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Text, q);
         p.setColor(QPalette::WindowText, q);
@@ -176,16 +178,13 @@ void ctxIPAddress::changeEvent(QEvent* e) {
 
 int ctxIPAddress::boxOf(QObject* o) const {
     for (int i = 0; i < 4; ++i)
-        if (boxes_[i] == o)
-            return i;
+        if (boxes_[i] == o) return i;
     return -1;
 }
 
 void ctxIPAddress::boxChanged(int i) {
-    if (IsValidIP())
-        emit Change(IPAddress());
-    if (boxes_[i]->text().size() == 3 && !selfUpdate_ && i < 3)
-        boxes_[i + 1]->setFocus(Qt::OtherFocusReason);
+    if (IsValidIP()) emit Change(IPAddress());
+    if (boxes_[i]->text().size() == 3 && !selfUpdate_ && i < 3) boxes_[i + 1]->setFocus(Qt::OtherFocusReason);
 }
 
 bool ctxIPAddress::keyPress(int i, QKeyEvent* e) {
@@ -212,15 +211,15 @@ bool ctxIPAddress::keyPress(int i, QKeyEvent* e) {
     case Qt::Key_Backtab:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape: return false;
-    default: break;
+    case Qt::Key_Escape:
+        return false;
+    default:
+        break;
     }
     const QString typed = e->text();
-    if (typed.isEmpty())
-        return false; // arrows, Delete, Home...: not typing
+    if (typed.isEmpty()) return false; // arrows, Delete, Home...: not typing
     const QChar c = typed.front();
-    if (c == QLatin1Char('\b'))
-        return false;
+    if (c == QLatin1Char('\b')) return false;
     if (c == QLatin1Char('.')) {
         boxes_[(i + 1) % 4]->setFocus(Qt::OtherFocusReason);
         return true;
@@ -229,8 +228,7 @@ bool ctxIPAddress::keyPress(int i, QKeyEvent* e) {
         QApplication::beep();
         return true;
     }
-    if (b->hasSelectedText())
-        return false;
+    if (b->hasSelectedText()) return false;
     if (valueOf(b->text() + c) > 255) {
         QApplication::beep();
         return true;
@@ -239,11 +237,9 @@ bool ctxIPAddress::keyPress(int i, QKeyEvent* e) {
 }
 
 void ctxIPAddress::lostFocus(int i) {
-    if (checking_)
-        return;
+    if (checking_) return;
     QLineEdit* b = boxes_[i];
-    if (b->text().isEmpty())
-        b->setText(QStringLiteral("0"));
+    if (b->text().isEmpty()) b->setText(QStringLiteral("0"));
     const qint64 v = valueOf(b->text());
     if (v < 0 || v > 255) {
         checking_ = true;
@@ -252,17 +248,18 @@ void ctxIPAddress::lostFocus(int i) {
         b->setSelection(0, 3);
         // Left while typing (the third digit moved on), the box would drop the selection when
         // it finishes the key; select once more after that.
-        QMetaObject::invokeMethod(b, [b] { b->setSelection(0, 3); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            b, [b] { b->setSelection(0, 3); }, Qt::QueuedConnection);
         checking_ = false;
     }
 }
 
 bool ctxIPAddress::eventFilter(QObject* watched, QEvent* event) {
     const int i = boxOf(watched);
-    if (i < 0)
-        return QWidget::eventFilter(watched, event);
+    if (i < 0) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::KeyPress: return keyPress(i, static_cast<QKeyEvent*>(event));
+    case QEvent::KeyPress:
+        return keyPress(i, static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn: {
         const bool r = QWidget::eventFilter(watched, event);
         boxes_[i]->setSelection(0, 3);
@@ -271,16 +268,18 @@ bool ctxIPAddress::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut: {
         // Losing the window's activation, or to a popup, is no leaving of the box.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            lostFocus(i);
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) lostFocus(i);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-double ctxIPAddress::boxWidth() const { return width() / 4.0 - 10; }
+double ctxIPAddress::boxWidth() const {
+    return width() / 4.0 - 10;
+}
 
 void ctxIPAddress::layoutBoxes() {
     const QFontMetrics fm(font());
@@ -299,7 +298,9 @@ void ctxIPAddress::layoutBoxes() {
     update();
 }
 
-void ctxIPAddress::resizeEvent(QResizeEvent*) { layoutBoxes(); }
+void ctxIPAddress::resizeEvent(QResizeEvent*) {
+    layoutBoxes();
+}
 
 void ctxIPAddress::mousePressEvent(QMouseEvent* e) {
     const int index = std::clamp(int(std::floor(e->position().x() / (boxWidth() + 10))), 0, 3);
@@ -317,19 +318,24 @@ void ctxIPAddress::paintEvent(QPaintEvent*) {
     const double bw = boxWidth();
     for (int i = 0; i < 3; ++i) {
         const QRect box = boxes_[i]->geometry();
-        p.fillRect(QRect(int(std::lround(box.left() + bw + 2)), box.top() + box.height() - 2, 2, 2), Qt::black);
+        p.fillRect(QRect(int(std::lround(box.left() + bw + 2)), box.top() + box.height() - 2, 2, 2),
+                   Qt::black);
     }
 }
 
-QFont ctxIPAddress::ambientFont() const { return parentWidget() ? parentWidget()->font() : QApplication::font(); }
+QFont ctxIPAddress::ambientFont() const {
+    return parentWidget() ? parentWidget()->font() : QApplication::font();
+}
 
 void ctxIPAddress::WriteProperties(platform::ui::PropertyBag& bag) const {
     bag.writeProperty(QStringLiteral("Font"), font(), ambientFont());
     bag.writeProperty(QStringLiteral("IPAddress"), IPAddress(), QStringLiteral("0.0.0.0"));
     bag.writeProperty(QStringLiteral("Enabled"), isEnabled(), true);
     bag.writeProperty(QStringLiteral("UseDisabledBackColor"), useDisabledBackColor_, true);
-    bag.writeProperty(QStringLiteral("BackColor"), quint32(backColor_), quint32(platform::ui::syscolor::Window));
-    bag.writeProperty(QStringLiteral("TextColor"), quint32(textColor_), quint32(platform::ui::syscolor::WindowText));
+    bag.writeProperty(QStringLiteral("BackColor"), quint32(backColor_),
+                      quint32(platform::ui::syscolor::Window));
+    bag.writeProperty(QStringLiteral("TextColor"), quint32(textColor_),
+                      quint32(platform::ui::syscolor::WindowText));
 }
 
 void ctxIPAddress::ReadProperties(const platform::ui::PropertyBag& bag) {
@@ -337,7 +343,8 @@ void ctxIPAddress::ReadProperties(const platform::ui::PropertyBag& bag) {
     setIPAddress(bag.readProperty(QStringLiteral("IPAddress"), QStringLiteral("0.0.0.0")).toString());
     setUseDisabledBackColor(bag.readProperty(QStringLiteral("UseDisabledBackColor"), true).toBool());
     setEnabled(bag.readProperty(QStringLiteral("Enabled"), true).toBool());
-    setBackColor(OleColor(bag.readProperty(QStringLiteral("BackColor"), quint32(platform::ui::syscolor::Window)).toUInt()));
-    setTextColor(
-        OleColor(bag.readProperty(QStringLiteral("TextColor"), quint32(platform::ui::syscolor::WindowText)).toUInt()));
+    setBackColor(OleColor(
+        bag.readProperty(QStringLiteral("BackColor"), quint32(platform::ui::syscolor::Window)).toUInt()));
+    setTextColor(OleColor(
+        bag.readProperty(QStringLiteral("TextColor"), quint32(platform::ui::syscolor::WindowText)).toUInt()));
 }

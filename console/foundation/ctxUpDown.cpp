@@ -12,9 +12,13 @@ ctxUpDown::ctxUpDown(QWidget* parent) : QWidget(parent) {
     resize(17, 25);
 }
 
-int ctxUpDown::half() const { return int(std::lround(double(height()))) / 2; }
+int ctxUpDown::half() const {
+    return int(std::lround(double(height()))) / 2;
+}
 
-bool ctxUpDown::inUpper(QPoint p) const { return p.x() >= 0 && p.x() < width() && p.y() >= 0 && p.y() < half(); }
+bool ctxUpDown::inUpper(QPoint p) const {
+    return p.x() >= 0 && p.x() < width() && p.y() >= 0 && p.y() < half();
+}
 
 bool ctxUpDown::inLower(QPoint p) const {
     return p.x() >= 0 && p.x() < width() && p.y() >= half() && p.y() < height();
@@ -34,8 +38,7 @@ void ctxUpDown::mouseMoveEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     const bool was = pressed_;
     pressed_ = armed_ == 1 ? inUpper(p) : armed_ == 2 ? inLower(p) : false;
-    if (pressed_ != was)
-        update();
+    if (pressed_ != was) update();
 }
 
 void ctxUpDown::Timer1_Timer() {
@@ -45,8 +48,7 @@ void ctxUpDown::Timer1_Timer() {
         return;
     }
     // Dragged out of the half: no step, but the timer runs on so the steps resume at once.
-    if (pressed_)
-        emit Change(armed_ == 1 ? 1 : -1);
+    if (pressed_) emit Change(armed_ == 1 ? 1 : -1);
 }
 
 void ctxUpDown::mouseReleaseEvent(QMouseEvent* e) {
@@ -67,7 +69,9 @@ void ctxUpDown::mouseDoubleClickEvent(QMouseEvent* e) {
     mousePressEvent(e);
 }
 
-void ctxUpDown::resizeEvent(QResizeEvent*) { update(); }
+void ctxUpDown::resizeEvent(QResizeEvent*) {
+    update();
+}
 
 void ctxUpDown::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -83,7 +87,8 @@ void ctxUpDown::paintEvent(QPaintEvent*) {
         QStyleOption arrow;
         arrow.initFrom(this);
         arrow.rect = rects[i].adjusted(3, 2, -3, -2).translated(down ? 1 : 0, down ? 1 : 0);
-        style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &arrow, &p, this);
+        style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &arrow,
+                               &p, this);
     }
 }
 

@@ -40,28 +40,23 @@ void moveTo(ListView& list, ListItem* item, int newRow, int oldRowAfterInsert) {
 bool HasMultipleSelected(const ListView& list) {
     int selected = 0;
     for (int i = 0; i < list.count(); ++i)
-        if (list.item(i)->isSelected() && ++selected == 2)
-            return true;
+        if (list.item(i)->isSelected() && ++selected == 2) return true;
     return false;
 }
 
 void MoveItemDown(ListView& list, ListItem* item) {
-    if (!list.selectedItem() || !item)
-        return;
+    if (!list.selectedItem() || !item) return;
     const int p = item->index();
     list.setFocus();
-    if (p == list.count() - 1)
-        return;
+    if (p == list.count() - 1) return;
     moveTo(list, item, p + 2, p);
 }
 
 void MoveItemUp(ListView& list, ListItem* item) {
-    if (!list.selectedItem() || !item)
-        return;
+    if (!list.selectedItem() || !item) return;
     const int p = item->index();
     list.setFocus();
-    if (p == 0)
-        return;
+    if (p == 0) return;
     moveTo(list, item, p - 1, p + 1);
 }
 
@@ -89,8 +84,7 @@ bool WriteList(const ListView& list, const QString& fileName, const QString& val
     }
     ValueMap map;
     const bool mapped = !valueMap.isEmpty();
-    if (mapped)
-        ParseValueMap(valueMap, map);
+    if (mapped) ParseValueMap(valueMap, map);
     const QString sep = fileName.right(3).compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0
                             ? QStringLiteral(",")
                             : QStringLiteral("\t");
@@ -99,15 +93,13 @@ bool WriteList(const ListView& list, const QString& fileName, const QString& val
     // Every step is tried even after a failure; the last failure is told once at the end.
     QString lastError;
     auto note = [&] { lastError = file.errorString(); };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        note();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) note();
     auto writeRow = [&](const QStringList& fields) {
         QStringList out;
         for (const QString& f : fields)
             out << quoted(f);
         const QByteArray bytes = platform::codepage::toAnsi(out.join(sep) + QStringLiteral("\r\n"));
-        if (file.isOpen() && file.write(bytes) != bytes.size())
-            note();
+        if (file.isOpen() && file.write(bytes) != bytes.size()) note();
     };
     QStringList header;
     for (int c = 0; c < columns; ++c)
@@ -118,18 +110,15 @@ bool WriteList(const ListView& list, const QString& fileName, const QString& val
         QStringList row;
         for (int c = 0; c < std::max(columns, 1); ++c) {
             QString cell = it->text(c);
-            if (mapped)
-                TranslateValue(cell, map);
+            if (mapped) TranslateValue(cell, map);
             row << cell;
         }
         writeRow(row);
     }
     if (file.isOpen()) {
-        if (!file.flush())
-            note();
+        if (!file.flush()) note();
         file.close();
-        if (file.error() != QFileDevice::NoError)
-            note();
+        if (file.error() != QFileDevice::NoError) note();
     }
     if (!lastError.isEmpty()) {
         platform::ui::warning(lastError + QStringLiteral("\r\nCould not save file."));
@@ -139,12 +128,12 @@ bool WriteList(const ListView& list, const QString& fileName, const QString& val
 }
 
 void ExportList(ListView& list, const QString& valueMap) {
-    const std::optional<QString> chosen = platform::ui::saveFileDialog(
-        QStringLiteral("Export List..."),
-        QStringLiteral("Text (Tab Delimited) (*.txt)|*.txt|") + QStringLiteral("Text (Comma Delimited) (*.csv)|*.csv"),
-        QString(), true);
-    if (!chosen)
-        return;
+    const std::optional<QString> chosen =
+        platform::ui::saveFileDialog(QStringLiteral("Export List..."),
+                                     QStringLiteral("Text (Tab Delimited) (*.txt)|*.txt|") +
+                                         QStringLiteral("Text (Comma Delimited) (*.csv)|*.csv"),
+                                     QString(), true);
+    if (!chosen) return;
     WriteList(list, *chosen, valueMap);
 }
 

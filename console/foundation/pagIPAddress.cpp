@@ -33,8 +33,7 @@ ctxIPAddress* pagIPAddress::first() const {
 
 void pagIPAddress::selectionChanged() {
     ctxIPAddress* c = first();
-    if (!c)
-        return;
+    if (!c) return;
     ipa_->setIPAddress(c->IPAddress());
     enabled_->setChecked(c->isEnabled());
     disabled_->setChecked(c->UseDisabledBackColor());
@@ -42,8 +41,7 @@ void pagIPAddress::selectionChanged() {
 
 void pagIPAddress::applyChanges() {
     ctxIPAddress* c = first();
-    if (!c)
-        return;
+    if (!c) return;
     c->setIPAddress(ipa_->IPAddress());
     c->setEnabled(enabled_->isChecked());
     c->setUseDisabledBackColor(disabled_->isChecked());

@@ -28,24 +28,22 @@ QString clientReply(const char* text) {
 
 // One awaited reply. It lives on the stack of the call that waits for it.
 struct CComm::Reply {
-    explicit Reply(ParseMethods method, bool isKeepAlive = false) : parseMethod(method), keepAlive(isKeepAlive) {
+    explicit Reply(ParseMethods method, bool isKeepAlive = false)
+        : parseMethod(method), keepAlive(isKeepAlive) {
         chunks.reserve(20);
     }
 
     // The completion test looks at the end of the reply only: its first byte and its last
     // five, kept across chunks so that a terminator split over several chunks still counts.
     void Append(QByteArray chunk) {
-        if (chunk.isEmpty())
-            return;
-        if (size == 0)
-            first = chunk.front();
+        if (chunk.isEmpty()) return;
+        if (size == 0) first = chunk.front();
         size += chunk.size();
         if (chunk.size() >= 5) {
             tail = chunk.right(5);
         } else {
             tail += chunk;
-            if (tail.size() > 5)
-                tail.remove(0, tail.size() - 5);
+            if (tail.size() > 5) tail.remove(0, tail.size() - 5);
         }
         chunks.append(std::move(chunk));
         done = IsComplete();
@@ -59,8 +57,7 @@ struct CComm::Reply {
         case CV_PARSEDATA:
             // An error reply is one line; it is complete once its CR LF is in, so a split
             // error line never leaks into the next reply.
-            if (first == '-')
-                return tail.endsWith("\r\n");
+            if (first == '-') return tail.endsWith("\r\n");
             return tail.endsWith("\r\n.\r\n");
         default:
             return false;
@@ -81,9 +78,9 @@ struct CComm::Reply {
     }
 
     ParseMethods parseMethod;
-    bool keepAlive;          // the keep-alive NOOP: a command may take its reply over
-    bool claimed = false;    // a command is finishing this reply before its own goes out
-    bool abandoned = false;  // the command that finished it lost the connection instead
+    bool keepAlive;         // the keep-alive NOOP: a command may take its reply over
+    bool claimed = false;   // a command is finishing this reply before its own goes out
+    bool abandoned = false; // the command that finished it lost the connection instead
     bool done = false;
     QList<QByteArray> chunks;
     qsizetype size = 0;
@@ -106,8 +103,7 @@ CComm::~CComm() {
     timerConnect_->Timer = nullptr;
     StopTimer(*timer_);
     StopTimer(*timerConnect_);
-    if (winsock_)
-        winsock_->OnDataArrival = nullptr;
+    if (winsock_) winsock_->OnDataArrival = nullptr;
 }
 
 void CComm::NewSocket() {
@@ -122,8 +118,7 @@ void CComm::NewSocket() {
 }
 
 void CComm::StopTimer(CTimer& timer) {
-    if (timer.Enabled())
-        timer.Enabled(false);
+    if (timer.Enabled()) timer.Enabled(false);
 }
 
 void CComm::CancelProcess() {
@@ -137,10 +132,8 @@ void CComm::Release() {
 }
 
 QString CComm::ServerConnect(const QString& Address, qint32 Port, bool KeepAlive) {
-    if (current_)
-        return clientReply(reply::CommandInProgress);
-    if (released_)
-        return clientReply(reply::NoConnection);
+    if (current_) return clientReply(reply::CommandInProgress);
+    if (released_) return clientReply(reply::NoConnection);
     // The owner may let go of us from an event while we wait.
     const auto self = weak_from_this().lock();
 
@@ -165,8 +158,7 @@ QString CComm::ServerConnect(const QString& Address, qint32 Port, bool KeepAlive
 
         for (;;) {
             if (greeting.done) {
-                if (KeepAlive)
-                    timer_->Enabled(true);
+                if (KeepAlive) timer_->Enabled(true);
                 if (winsock_->State() != SocketState::Connected)
                     winsock_->CloseSocket(); // a refusal that came with the server's close
                 isExecuting_ = false;
@@ -214,13 +206,10 @@ QString CComm::Exchange(const QString& command, ParseMethods parseMethod, bool k
     // keep-alive NOOP is the one exception: its reply is finished first, then ours goes out.
     Reply* noop = nullptr;
     if (current_) {
-        if (!current_->keepAlive || current_->claimed)
-            return clientReply(reply::CommandInProgress);
-        if (!current_->done)
-            noop = current_;
+        if (!current_->keepAlive || current_->claimed) return clientReply(reply::CommandInProgress);
+        if (!current_->done) noop = current_;
     }
-    if (released_)
-        return clientReply(reply::NoConnection);
+    if (released_) return clientReply(reply::NoConnection);
     const auto self = weak_from_this().lock();
 
     try {
@@ -252,14 +241,11 @@ QString CComm::Exchange(const QString& command, ParseMethods parseMethod, bool k
         dataArrived_ = false;
 
         // Nothing goes out on a connection that is not up.
-        if (winsock_->State() != SocketState::Connected)
-            return clientReply(reply::NoConnection);
+        if (winsock_->State() != SocketState::Connected) return clientReply(reply::NoConnection);
         winsock_->SendData(QVariant(command));
 
-        if (AwaitReply(reply) != WaitEnd::Complete)
-            return clientReply(reply::NoConnection);
-        if (restartKeepAlive)
-            timer_->Enabled(true);
+        if (AwaitReply(reply) != WaitEnd::Complete) return clientReply(reply::NoConnection);
+        if (restartKeepAlive) timer_->Enabled(true);
         if (winsock_->State() != SocketState::Connected)
             winsock_->CloseSocket(); // the server closed after replying, as after QUIT
         isExecuting_ = false;
@@ -271,18 +257,15 @@ QString CComm::Exchange(const QString& command, ParseMethods parseMethod, bool k
 
 CComm::WaitEnd CComm::AwaitReply(Reply& reply) {
     for (;;) {
-        if (reply.done)
-            return WaitEnd::Complete;
-        if (reply.abandoned || released_ || cancelRequested_)
-            return WaitEnd::Lost;
+        if (reply.done) return WaitEnd::Complete;
+        if (reply.abandoned || released_ || cancelRequested_) return WaitEnd::Lost;
         // What the socket holds is read before its state counts, so a reply that came
         // together with the server's close is not lost.
         if (dataArrived_) {
             FetchChunk(reply);
             continue;
         }
-        if (winsock_->State() != SocketState::Connected)
-            return WaitEnd::Lost;
+        if (winsock_->State() != SocketState::Connected) return WaitEnd::Lost;
         WaitPass();
     }
 }
@@ -303,18 +286,17 @@ void CComm::WaitPass() {
 
 void CComm::OnKeepAliveTick() {
     ++idleTicks_;
-    if (idleTicks_ <= kIdleTicks)
-        return;
+    if (idleTicks_ <= kIdleTicks) return;
     idleTicks_ = 0;
     // A command that waits is traffic enough.
-    if (current_ || released_)
-        return;
+    if (current_ || released_) return;
     auto self = weak_from_this().lock();
     Exchange(QStringLiteral("NOOP\r\n"), CV_PARSERESTR, true);
     // Let go of during the wait: we are inside our own timer's event, so the exchange goes
     // once the event loop has it back, not here.
     if (self && self.use_count() == 1)
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [last = std::move(self)] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [last = std::move(self)] {}, Qt::QueuedConnection);
 }
 
 void CComm::OnConnectTick() {

@@ -23,22 +23,19 @@ constexpr int WrongState = 40006;
 // Dates travel as the 8-byte day count from 30 December 1899 that the callers' date type uses.
 const QDateTime DateOrigin(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
 
-template <class T>
-QByteArray bytesOf(T value) {
+template <class T> QByteArray bytesOf(T value) {
     return QByteArray(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
 // A value from the first bytes taken; bytes that were not taken read as zero.
-template <class T>
-T valueOf(const QByteArray& taken) {
+template <class T> T valueOf(const QByteArray& taken) {
     T value{};
     std::memcpy(&value, taken.constData(), std::min<size_t>(sizeof value, static_cast<size_t>(taken.size())));
     return value;
 }
 
 bool isNumeric(const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        return false;
+    if (!v.isValid() || v.isNull()) return false;
     bool ok = false;
     v.toString().trimmed().toDouble(&ok);
     return ok;
@@ -46,9 +43,13 @@ bool isNumeric(const QVariant& v) {
 
 } // namespace
 
-std::shared_ptr<CSocket> CSocket::Create() { return std::shared_ptr<CSocket>(new CSocket()); }
+std::shared_ptr<CSocket> CSocket::Create() {
+    return std::shared_ptr<CSocket>(new CSocket());
+}
 
-CSocket::CSocket() { maxDatagramSize_ = modSocket::InitWinsockService(); }
+CSocket::CSocket() {
+    maxDatagramSize_ = modSocket::InitWinsockService();
+}
 
 CSocket::~CSocket() {
     // A look-up still under way must never report to this object once it is gone.
@@ -63,20 +64,16 @@ CSocket::~CSocket() {
 }
 
 void CSocket::Protocol(qint32 NewValue) {
-    if (socketHandle_ == -1)
-        protocol_ = NewValue;
+    if (socketHandle_ == -1) protocol_ = NewValue;
 }
 
 void CSocket::RemoteHost(const QString& NewValue) {
     remoteHost_ = NewValue;
-    if (NewValue.isEmpty() || !winsock::IsDottedAddress(NewValue))
-        return;
+    if (NewValue.isEmpty() || !winsock::IsDottedAddress(NewValue)) return;
     remoteHostIP_ = NewValue;
-    if (protocol_ != 1 || !EnsureSocket())
-        return;
+    if (protocol_ != 1 || !EnsureSocket()) return;
     const bool wanted = NewValue.endsWith(QLatin1String(".255"));
-    if (wanted == broadcast_)
-        return;
+    if (wanted == broadcast_) return;
     if (winsock::SetSocketOption(socketHandle_, winsock::Option::Broadcast, wanted ? 1 : 0) != 0)
         RaiseError(winsock::LastError(), QStringLiteral("CSocket.RemoteHost"));
     broadcast_ = wanted;
@@ -106,21 +103,17 @@ void CSocket::Accept(qint32 RequestID) {
             RaiseError(winsock::LastError(), QStringLiteral("CSocket.Accept"));
         protocol_ = type == 1 ? 0 : 1;
         ReadBufferSizes();
-        if (modSocket::RegisterSocket(socketHandle_, this))
-            state_ = SocketState::Connected;
+        if (modSocket::RegisterSocket(socketHandle_, this)) state_ = SocketState::Connected;
     } catch (const ComError& e) {
         throw ComError(e.number(), e.description(), QStringLiteral("CSocket.Accept"));
     }
 }
 
 void CSocket::Bind(const QVariant& lLocalPort, const QVariant& sLocalIp) {
-    if (!EnsureSocket())
-        return;
+    if (!EnsureSocket()) return;
     try {
-        if (sLocalIp.isValid() && !sLocalIp.toString().isEmpty())
-            localIP_ = sLocalIp.toString();
-        if (isNumeric(lLocalPort) && lLocalPort.toInt() > 0)
-            localPort_ = lLocalPort.toInt();
+        if (sLocalIp.isValid() && !sLocalIp.toString().isEmpty()) localIP_ = sLocalIp.toString();
+        if (isNumeric(lLocalPort) && lLocalPort.toInt() > 0) localPort_ = lLocalPort.toInt();
         quint32 address = 0; // any
         if (!localIP_.isEmpty()) {
             if (!winsock::IsDottedAddress(localIP_))
@@ -136,8 +129,7 @@ void CSocket::Bind(const QVariant& lLocalPort, const QVariant& sLocalIp) {
 }
 
 void CSocket::CloseSocket() {
-    if (socketHandle_ == -1)
-        return;
+    if (socketHandle_ == -1) return;
     try {
         // A look-up still under way would otherwise revive the closed socket when it completes.
         if (lookupHandle_ != 0) {
@@ -158,14 +150,10 @@ void CSocket::CloseSocket() {
 void CSocket::Connect(const QVariant& sRemoteHost, const QVariant& lRemotePort) {
     const QString source = QStringLiteral("CSocket.CSocket.Connect");
     auto self = weak_from_this().lock();
-    if (!EnsureSocket())
-        return;
-    if (sRemoteHost.isValid() && !sRemoteHost.toString().isEmpty())
-        remoteHost_ = sRemoteHost.toString();
-    if (isNumeric(lRemotePort))
-        remotePort_ = lRemotePort.toInt();
-    if (remoteHost_.isEmpty())
-        RaiseError(winsock::code::AddressNotAvailable, source);
+    if (!EnsureSocket()) return;
+    if (sRemoteHost.isValid() && !sRemoteHost.toString().isEmpty()) remoteHost_ = sRemoteHost.toString();
+    if (isNumeric(lRemotePort)) remotePort_ = lRemotePort.toInt();
+    if (remoteHost_.isEmpty()) RaiseError(winsock::code::AddressNotAvailable, source);
     pendingAction_ = 0;
     if (!winsock::IsDottedAddress(remoteHost_)) {
         state_ = SocketState::ResolvingHost;
@@ -196,13 +184,11 @@ void CSocket::GetData(QVariant& vData, const QVariant& vType, const QVariant& ma
 void CSocket::GetData(QString& vData, qint32 maxLen) {
     QVariant v;
     GetData(v, QVariant(), maxLen > 0 ? QVariant(maxLen) : QVariant());
-    if (v.isValid())
-        vData = v.toString();
+    if (v.isValid()) vData = v.toString();
 }
 
 void CSocket::Listen() {
-    if (!EnsureSocket())
-        return;
+    if (!EnsureSocket()) return;
     if (!bound_) {
         try {
             Bind(localPort_, localIP_);
@@ -233,8 +219,7 @@ void CSocket::SendData(const QVariant& vData) {
     winsock::SetLastError(0);
     try {
         if (protocol_ == 1) {
-            if (!EnsureSocket())
-                return;
+            if (!EnsureSocket()) return;
         } else if (socketHandle_ == -1) {
             throw ComError(WrongState, WrongStateText, source);
         }
@@ -247,23 +232,41 @@ void CSocket::SendData(const QVariant& vData) {
             bytes = platform::codepage::toAnsi(text);
             break;
         }
-        case QMetaType::QByteArray: bytes = vData.toByteArray(); break;
-        case QMetaType::Bool: bytes = bytesOf<qint16>(vData.toBool() ? -1 : 0); break;
+        case QMetaType::QByteArray:
+            bytes = vData.toByteArray();
+            break;
+        case QMetaType::Bool:
+            bytes = bytesOf<qint16>(vData.toBool() ? -1 : 0);
+            break;
         case QMetaType::Short:
-        case QMetaType::UShort: bytes = bytesOf<qint16>(static_cast<qint16>(vData.toInt())); break;
+        case QMetaType::UShort:
+            bytes = bytesOf<qint16>(static_cast<qint16>(vData.toInt()));
+            break;
         case QMetaType::Int:
-        case QMetaType::UInt: bytes = bytesOf<qint32>(static_cast<qint32>(vData.toLongLong())); break;
-        case QMetaType::Float: bytes = bytesOf<float>(vData.toFloat()); break;
-        case QMetaType::Double: bytes = bytesOf<double>(vData.toDouble()); break;
+        case QMetaType::UInt:
+            bytes = bytesOf<qint32>(static_cast<qint32>(vData.toLongLong()));
+            break;
+        case QMetaType::Float:
+            bytes = bytesOf<float>(vData.toFloat());
+            break;
+        case QMetaType::Double:
+            bytes = bytesOf<double>(vData.toDouble());
+            break;
         case QMetaType::LongLong:
-        case QMetaType::ULongLong: bytes = bytesOf<qint64>(vData.toLongLong()); break;
+        case QMetaType::ULongLong:
+            bytes = bytesOf<qint64>(vData.toLongLong());
+            break;
         case QMetaType::QDateTime:
-            bytes = bytesOf<double>(static_cast<double>(DateOrigin.msecsTo(vData.toDateTime().toUTC())) / 86400000.0);
+            bytes = bytesOf<double>(static_cast<double>(DateOrigin.msecsTo(vData.toDateTime().toUTC())) /
+                                    86400000.0);
             break;
         case QMetaType::UChar:
         case QMetaType::Char:
-        case QMetaType::SChar: bytes = QByteArray(1, static_cast<char>(vData.toInt())); break;
-        default: break;
+        case QMetaType::SChar:
+            bytes = QByteArray(1, static_cast<char>(vData.toInt()));
+            break;
+        default:
+            break;
         }
         sendBuffer_.append(bytes);
         sendCompleteOwed_ = true;
@@ -288,8 +291,7 @@ void CSocket::pPostSocketEvent(qint32 event, qint32 error) {
     case winsock::FdRead: {
         const qint32 n = RecvToBuffer();
         bytesReceived_ += n;
-        if (n > 0 && OnDataArrival)
-            OnDataArrival(static_cast<qint32>(receiveBuffer_.size()));
+        if (n > 0 && OnDataArrival) OnDataArrival(static_cast<qint32>(receiveBuffer_.size()));
         break;
     }
     case winsock::FdWrite:
@@ -297,14 +299,12 @@ void CSocket::pPostSocketEvent(qint32 event, qint32 error) {
             SendBuffered();
         } else if (sendCompleteOwed_) {
             sendCompleteOwed_ = false;
-            if (OnSendComplete)
-                OnSendComplete();
+            if (OnSendComplete) OnSendComplete();
         }
         break;
     case winsock::FdAccept: {
         const winsock::Socket accepted = winsock::Accept(socketHandle_);
-        if (OnConnectionRequest)
-            OnConnectionRequest(accepted == winsock::InvalidSocket ? -1 : accepted);
+        if (OnConnectionRequest) OnConnectionRequest(accepted == winsock::InvalidSocket ? -1 : accepted);
         break;
     }
     case winsock::FdConnect: {
@@ -314,10 +314,10 @@ void CSocket::pPostSocketEvent(qint32 event, qint32 error) {
         localPort_ = modSocket::WordToUnsigned(port);
         localIP_ = winsock::InetNtoa(address);
         QByteArray name;
-        localHostName_ = winsock::GetHostByAddr(address, &name) == 0 ? modSocket::AnsiTextAt(name.constData()) : localIP_;
+        localHostName_ =
+            winsock::GetHostByAddr(address, &name) == 0 ? modSocket::AnsiTextAt(name.constData()) : localIP_;
         state_ = SocketState::Connected;
-        if (OnConnect)
-            OnConnect();
+        if (OnConnect) OnConnect();
         break;
     }
     case winsock::FdClose: {
@@ -331,13 +331,10 @@ void CSocket::pPostSocketEvent(qint32 event, qint32 error) {
             } catch (const ComError&) {
                 break;
             }
-            if (n <= 0)
-                break;
+            if (n <= 0) break;
             bytesReceived_ = static_cast<qint32>(receiveBuffer_.size());
-            if (OnDataArrival)
-                OnDataArrival(static_cast<qint32>(receiveBuffer_.size()));
-            if (socketHandle_ == -1)
-                break;
+            if (OnDataArrival) OnDataArrival(static_cast<qint32>(receiveBuffer_.size()));
+            if (socketHandle_ == -1) break;
         }
         if (state_ != SocketState::Closing) {
             state_ = SocketState::Closing;
@@ -352,11 +349,11 @@ void CSocket::pPostSocketEvent(qint32 event, qint32 error) {
         // came together with the close is still there for GetData.
         DestroyHandle();
         state_ = SocketState::Closed;
-        if (OnClose)
-            OnClose();
+        if (OnClose) OnClose();
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -366,8 +363,7 @@ void CSocket::pPostGetHostEvent(qint32 lookupHandle, quint32 address, QString& h
         RaiseOnError(error, modSocket::WinsockErrorText(error), QString());
         return;
     }
-    if (lookupHandle == 0 || lookupHandle != lookupHandle_)
-        return;
+    if (lookupHandle == 0 || lookupHandle != lookupHandle_) return;
     state_ = SocketState::HostResolved;
     remoteHost_ = hostName;
     remoteHostIP_ = winsock::InetNtoa(address);
@@ -390,8 +386,7 @@ void CSocket::pDestroySocket() {
 // --- internals ---------------------------------------------------------------------------------
 
 void CSocket::DestroyHandle() {
-    if (socketHandle_ == -1)
-        return;
+    if (socketHandle_ == -1) return;
     const qint32 handle = socketHandle_;
     modSocket::ForgetSocket(handle);
     socketHandle_ = -1;
@@ -412,34 +407,51 @@ void CSocket::ReadBufferSizes() {
         receiveSize_ = receive;
     }
     // A read call of 0 bytes would look like the peer's close.
-    if (receiveSize_ <= 0)
-        receiveSize_ = 8192;
+    if (receiveSize_ <= 0) receiveSize_ = 8192;
 }
 
 void CSocket::TakeData(QVariant& vData, bool peek, const QVariant& vType, const QVariant& maxLen) {
-    if (receiveBuffer_.isEmpty())
-        return;
+    if (receiveBuffer_.isEmpty()) return;
     const qint32 max = isNumeric(maxLen) ? maxLen.toInt() : 0;
-    const QByteArray taken = max > 0 && max <= receiveBuffer_.size() ? receiveBuffer_.left(max) : receiveBuffer_;
-    if (!peek)
-        receiveBuffer_.remove(0, taken.size());
+    const QByteArray taken =
+        max > 0 && max <= receiveBuffer_.size() ? receiveBuffer_.left(max) : receiveBuffer_;
+    if (!peek) receiveBuffer_.remove(0, taken.size());
     if (!vType.isValid() || vType.isNull()) {
         vData = platform::codepage::fromAnsi(taken);
     } else {
         switch (vType.toInt()) {
-        case DataType::ByteArray: vData = taken; break;
-        case DataType::Boolean: vData = valueOf<qint16>(taken) != 0; break;
-        case DataType::Byte: vData = QVariant::fromValue(valueOf<quint8>(taken)); break;
-        case DataType::Currency: vData = QVariant::fromValue(valueOf<qint64>(taken)); break;
+        case DataType::ByteArray:
+            vData = taken;
+            break;
+        case DataType::Boolean:
+            vData = valueOf<qint16>(taken) != 0;
+            break;
+        case DataType::Byte:
+            vData = QVariant::fromValue(valueOf<quint8>(taken));
+            break;
+        case DataType::Currency:
+            vData = QVariant::fromValue(valueOf<qint64>(taken));
+            break;
         case DataType::Date:
             vData = DateOrigin.addMSecs(static_cast<qint64>(valueOf<double>(taken) * 86400000.0));
             break;
-        case DataType::Double: vData = valueOf<double>(taken); break;
-        case DataType::Integer: vData = QVariant::fromValue(valueOf<qint16>(taken)); break;
-        case DataType::Long: vData = QVariant::fromValue(valueOf<qint32>(taken)); break;
-        case DataType::Single: vData = valueOf<float>(taken); break;
-        case DataType::String: vData = platform::codepage::fromAnsi(taken); break;
-        default: break;
+        case DataType::Double:
+            vData = valueOf<double>(taken);
+            break;
+        case DataType::Integer:
+            vData = QVariant::fromValue(valueOf<qint16>(taken));
+            break;
+        case DataType::Long:
+            vData = QVariant::fromValue(valueOf<qint32>(taken));
+            break;
+        case DataType::Single:
+            vData = valueOf<float>(taken);
+            break;
+        case DataType::String:
+            vData = platform::codepage::fromAnsi(taken);
+            break;
+        default:
+            break;
         }
     }
     bytesReceived_ = static_cast<qint32>(receiveBuffer_.size());
@@ -458,14 +470,13 @@ qint32 CSocket::RecvToBuffer() {
             remotePort_ = modSocket::WordToUnsigned(port);
             remoteHostIP_ = winsock::InetNtoa(address);
             QByteArray name;
-            remoteHost_ = winsock::GetHostByAddr(address, &name) == 0 ? modSocket::AnsiTextAt(name.constData())
-                                                                      : remoteHostIP_;
+            remoteHost_ = winsock::GetHostByAddr(address, &name) == 0
+                              ? modSocket::AnsiTextAt(name.constData())
+                              : remoteHostIP_;
         }
     }
-    if (n < 0)
-        RaiseError(winsock::LastError(), QStringLiteral("CSocket.RecvToBuffer"));
-    if (n > 0)
-        receiveBuffer_.append(chunk.constData(), n);
+    if (n < 0) RaiseError(winsock::LastError(), QStringLiteral("CSocket.RecvToBuffer"));
+    if (n > 0) receiveBuffer_.append(chunk.constData(), n);
     return n;
 }
 
@@ -481,14 +492,12 @@ void CSocket::SendBuffered() {
     } else {
         pendingAction_ = 1;
         lookupHandle_ = modSocket::ResolveHost(remoteHost_, this);
-        if (lookupHandle_ == 0)
-            throw ComError(modSocket::Err().number, modSocket::Err().description, source);
+        if (lookupHandle_ == 0) throw ComError(modSocket::Err().number, modSocket::Err().description, source);
         return;
     }
     if (sent < 0) {
         const int error = winsock::LastError();
-        if (error == winsock::code::WouldBlock)
-            return;
+        if (error == winsock::code::WouldBlock) return;
         RaiseError(error, source);
     }
     if (sent < sendBuffer_.size()) {
@@ -505,15 +514,13 @@ void CSocket::SendBuffered() {
         else
             sendCompleteOwed_ = false;
     }
-    if (OnSendProgress)
-        OnSendProgress(sent, static_cast<qint32>(sendBuffer_.size()));
+    if (OnSendProgress) OnSendProgress(sent, static_cast<qint32>(sendBuffer_.size()));
 }
 
 bool CSocket::EnsureSocket() {
     if (socketHandle_ == -1) {
         const qint32 handle = CreateSocketHandle();
-        if (handle == -1)
-            return false;
+        if (handle == -1) return false;
         socketHandle_ = handle;
         // Bytes kept from an earlier connection's close do not belong to the new one.
         receiveBuffer_.clear();
@@ -526,8 +533,7 @@ bool CSocket::EnsureSocket() {
 qint32 CSocket::CreateSocketHandle() {
     const winsock::Socket handle =
         winsock::CreateSocket(protocol_ == 1 ? winsock::SocketType::Datagram : winsock::SocketType::Stream);
-    if (handle == winsock::InvalidSocket)
-        return -1;
+    if (handle == winsock::InvalidSocket) return -1;
     if (!modSocket::RegisterSocket(handle, this)) {
         winsock::CloseSocket(handle);
         return -1;
@@ -537,8 +543,7 @@ qint32 CSocket::CreateSocketHandle() {
 
 void CSocket::ConnectTo(quint32 address) {
     const quint16 port = modSocket::PortToWord(remotePort_);
-    if (winsock::Connect(socketHandle_, address, port) == 0)
-        return;
+    if (winsock::Connect(socketHandle_, address, port) == 0) return;
     const int error = winsock::LastError();
     if (error == winsock::code::WouldBlock) {
         state_ = SocketState::Connecting;
@@ -552,8 +557,7 @@ void CSocket::RaiseError(qint32 number, const QString& source) {
 }
 
 void CSocket::RaiseOnError(qint32 number, QString description, const QString& source) {
-    if (!OnError)
-        return;
+    if (!OnError) return;
     bool cancelDisplay = false;
     OnError(static_cast<qint16>(number), description, 0, source, QString(), 0, cancelDisplay);
 }

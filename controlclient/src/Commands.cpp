@@ -31,8 +31,7 @@ QString Q(const QString& field) {
 bool hasLineBreakOrNul(QStringView text) {
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        if (u == u'\r' || u == u'\n' || u == u'\0')
-            return true;
+        if (u == u'\r' || u == u'\n' || u == u'\0') return true;
     }
     return false;
 }
@@ -48,13 +47,10 @@ bool hasTerminatorLine(QStringView body) {
     qsizetype start = 0;
     while (start <= body.size()) {
         qsizetype end = body.indexOf(u'\n', start);
-        if (end < 0)
-            end = body.size();
+        if (end < 0) end = body.size();
         QStringView line = body.mid(start, end - start);
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line == u".")
-            return true;
+        if (line.endsWith(u'\r')) line.chop(1);
+        if (line == u".") return true;
         start = end + 1;
     }
     return false;
@@ -94,10 +90,11 @@ QString Commands::Login(const QString& UserName, const QString& Password, const 
         // Challenge login: the server knows the password and checks the digest of the
         // greeting's stamp and the password, so the password itself never travels.
         CryptoAPI crypto;
-        secret = QLatin1Char('#') +
-                 crypto.CreateHash(QLatin1Char('<') + TimeStamp + QLatin1Char('>') + Password, CryptoAPI::HashMD5, true,
-                                   false, false)
-                     .toLower();
+        secret =
+            QLatin1Char('#') + crypto
+                                   .CreateHash(QLatin1Char('<') + TimeStamp + QLatin1Char('>') + Password,
+                                               CryptoAPI::HashMD5, true, false, false)
+                                   .toLower();
     }
     return Send({UserName, secret}, CV_PARSERESTR);
 }
@@ -105,8 +102,7 @@ QString Commands::Login(const QString& UserName, const QString& Password, const 
 QString Commands::SendCustomCommand(const QString& Command, ParseMethods ParseMethod) {
     // The command is a whole line of its own fields, TABs included; only a line break or a
     // NUL would let a second command ride along.
-    if (hasLineBreakOrNul(Command))
-        return QString::fromLatin1(reply::InvalidCharacters);
+    if (hasLineBreakOrNul(Command)) return QString::fromLatin1(reply::InvalidCharacters);
     auto comm = comm_;
     return comm->Execute(Command + QLatin1String("\r\n"), ParseMethod);
 }
@@ -219,7 +215,8 @@ QString Commands::FrozSubmit(const QString& Lev0, const QString& Lev1, const QSt
 
 QString Commands::MlUserAdd(const QString& Domain, const QString& MlUserName, const QString& MailAddress,
                             const QString& Perms) {
-    return Send({QStringLiteral("MLUSERADD"), K(Domain), K(MlUserName), K(MailAddress), Perms}, CV_PARSERESTR);
+    return Send({QStringLiteral("MLUSERADD"), K(Domain), K(MlUserName), K(MailAddress), Perms},
+                CV_PARSERESTR);
 }
 
 QString Commands::MlUserDel(const QString& Domain, const QString& MlUserName, const QString& MailAddress) {
@@ -235,20 +232,22 @@ QString Commands::NoOp() {
 }
 
 QString Commands::PopLnkAdd(const QString& LocDomain, const QString& LocUserName, const QString& ExternDomain,
-                            const QString& ExternUserName, const QString& ExternPassword, const QString& AuthType) {
-    return Send({QStringLiteral("POPLNKADD"), K(LocDomain), K(LocUserName), K(ExternDomain), K(ExternUserName),
-                 ExternPassword, AuthType},
+                            const QString& ExternUserName, const QString& ExternPassword,
+                            const QString& AuthType) {
+    return Send({QStringLiteral("POPLNKADD"), K(LocDomain), K(LocUserName), K(ExternDomain),
+                 K(ExternUserName), ExternPassword, AuthType},
                 CV_PARSERESTR);
 }
 
 QString Commands::PopLnkDel(const QString& LocDomain, const QString& LocUserName, const QString& ExternDomain,
                             const QString& ExternUserName) {
-    return Send({QStringLiteral("POPLNKDEL"), K(LocDomain), K(LocUserName), K(ExternDomain), K(ExternUserName)},
-                CV_PARSERESTR);
+    return Send(
+        {QStringLiteral("POPLNKDEL"), K(LocDomain), K(LocUserName), K(ExternDomain), K(ExternUserName)},
+        CV_PARSERESTR);
 }
 
-QString Commands::PopLnkEnable(const QString& LocDomain, const QString& LocUserName, const QString& ExternDomain,
-                               const QString& ExternUserName, qint16 Enable) {
+QString Commands::PopLnkEnable(const QString& LocDomain, const QString& LocUserName,
+                               const QString& ExternDomain, const QString& ExternUserName, qint16 Enable) {
     return Send({QStringLiteral("POPLNKENABLE"), QString::number(Enable), K(LocDomain), K(LocUserName),
                  K(ExternDomain), K(ExternUserName)},
                 CV_PARSERESTR);
@@ -291,7 +290,8 @@ QString Commands::UserPasswd(const QString& Domain, const QString& UserName, con
 }
 
 QVariant Commands::UserSetMProc(const QString& Domain, const QString& UserName, const QString& FileData) {
-    return QVariant(Upload({QStringLiteral("USERSETMPROC"), K(Domain), K(UserName)}, FileData, DataStep::AsGiven));
+    return QVariant(
+        Upload({QStringLiteral("USERSETMPROC"), K(Domain), K(UserName)}, FileData, DataStep::AsGiven));
 }
 
 QString Commands::UserStat(const QString& Domain, const QString& UserName) {
@@ -310,13 +310,13 @@ QString Commands::UserVarsDel(const QString& Domain, const QString& UserName, co
 
 QString Commands::UserVarsSet(const QString& Domain, const QString& UserName, const QString& VarName,
                               const QString& VarValue) {
-    return Send({QStringLiteral("USERVARSSET"), K(Domain), K(UserName), Q(K(VarName)), Q(VarValue)}, CV_PARSERESTR);
+    return Send({QStringLiteral("USERVARSSET"), K(Domain), K(UserName), Q(K(VarName)), Q(VarValue)},
+                CV_PARSERESTR);
 }
 
 QString Commands::Send(const QStringList& fields, ParseMethods parseMethod) {
     for (const QString& field : fields) {
-        if (!isSendableField(field))
-            return QString::fromLatin1(reply::InvalidCharacters);
+        if (!isSendableField(field)) return QString::fromLatin1(reply::InvalidCharacters);
     }
     auto comm = comm_;
     return comm->Execute(fields.join(QLatin1Char('\t')) + QLatin1String("\r\n"), parseMethod);
@@ -324,8 +324,7 @@ QString Commands::Send(const QStringList& fields, ParseMethods parseMethod) {
 
 QString Commands::Upload(const QStringList& fields, const QString& fileData, DataStep step) {
     for (const QString& field : fields) {
-        if (!isSendableField(field))
-            return QString::fromLatin1(reply::InvalidCharacters);
+        if (!isSendableField(field)) return QString::fromLatin1(reply::InvalidCharacters);
     }
 
     // Everything is checked before the command line goes out: once the server has asked for
@@ -335,22 +334,19 @@ QString Commands::Upload(const QStringList& fields, const QString& fileData, Dat
         body = fileData;
         if (step == DataStep::AsGiven) {
             // The data carries its closing "." line; without it the server would wait for ever.
-            if (!body.endsWith(QLatin1String(".\r\n")))
-                return QString::fromLatin1(reply::InvalidUploadData);
+            if (!body.endsWith(QLatin1String(".\r\n"))) return QString::fromLatin1(reply::InvalidUploadData);
             body.chop(3);
         }
-        if (hasTerminatorLine(body))
-            return QString::fromLatin1(reply::InvalidUploadData);
+        if (hasTerminatorLine(body)) return QString::fromLatin1(reply::InvalidUploadData);
         // Data whose last line lacks its CR LF would take the "." onto that line.
-        if (!body.isEmpty() && !body.endsWith(QLatin1Char('\n')))
-            body += QLatin1String("\r\n");
+        if (!body.isEmpty() && !body.endsWith(QLatin1Char('\n'))) body += QLatin1String("\r\n");
     }
     body += QLatin1String(".\r\n");
 
     auto comm = comm_;
-    const QString first = comm->Execute(fields.join(QLatin1Char('\t')) + QLatin1String("\r\n"), CV_PARSERESTR);
-    if (!first.contains(QLatin1String("+00101")))
-        return first;
+    const QString first =
+        comm->Execute(fields.join(QLatin1Char('\t')) + QLatin1String("\r\n"), CV_PARSERESTR);
+    if (!first.contains(QLatin1String("+00101"))) return first;
     return comm->Execute(body, CV_PARSERESTR);
 }
 

@@ -34,7 +34,8 @@ public:
     qint32 PortStatus() const override;
     void CancelProcess() override;
     QString Connect(const QString& Address, qint32 Port, bool KeepAlive) override;
-    QString Login(const QString& UserName, const QString& Password, const QString& TimeStamp = QString()) override;
+    QString Login(const QString& UserName, const QString& Password,
+                  const QString& TimeStamp = QString()) override;
     QString SendCustomCommand(const QString& Command, ParseMethods ParseMethod) override;
     QString AliasAdd(const QString& Domain, const QString& UserName, const QString& AliasName) override;
     QString AliasDel(const QString& Domain, const QString& AliasName) override;
@@ -42,7 +43,8 @@ public:
     QString AliasDomainDel(const QString& AliasName) override;
     QString AliasDomainList(const QString& Domain = QStringLiteral("*"),
                             const QString& AliasName = QStringLiteral("*")) override;
-    QString AliasList(const QString& Domain = QStringLiteral("*"), const QString& UserAlias = QStringLiteral("*"),
+    QString AliasList(const QString& Domain = QStringLiteral("*"),
+                      const QString& UserAlias = QStringLiteral("*"),
                       const QString& UserName = QStringLiteral("*")) override;
     QString CfgFileGet(const QString& FileName) override;
     QString CfgFileSet(const QString& FileName, const QString& FileData) override;
@@ -82,7 +84,8 @@ public:
     QString UserAuth(const QString& Domain, const QString& UserName, const QString& Password) override;
     QString UserDel(const QString& Domain, const QString& UserName) override;
     QString UserGetMProc(const QString& Domain, const QString& UserName) override;
-    QString UserList(const QString& Domain = QStringLiteral("*"), const QString& UserName = QStringLiteral("*")) override;
+    QString UserList(const QString& Domain = QStringLiteral("*"),
+                     const QString& UserName = QStringLiteral("*")) override;
     QString UserPasswd(const QString& Domain, const QString& UserName, const QString& Password) override;
     QVariant UserSetMProc(const QString& Domain, const QString& UserName, const QString& FileData) override;
     QString UserStat(const QString& Domain, const QString& UserName) override;

@@ -34,7 +34,8 @@ bool ForgetSocket(qint32 socketHandle);
 qint32 ResolveHost(const QString& hostName, CSocket* object);
 
 platform::msgloop::LResult NotifyWindowProc(platform::msgloop::WindowHandle window, quint32 message,
-                                            platform::msgloop::WParam wParam, platform::msgloop::LParam lParam);
+                                            platform::msgloop::WParam wParam,
+                                            platform::msgloop::LParam lParam);
 
 QString WinsockErrorText(qint32 errorCode);
 

@@ -16,7 +16,9 @@ QHash<quintptr, std::shared_ptr<CTimer>>& registry() {
 
 } // namespace
 
-void AddTimerEntry(const std::shared_ptr<CTimer>& timer, quintptr id) { registry().insert(id, timer); }
+void AddTimerEntry(const std::shared_ptr<CTimer>& timer, quintptr id) {
+    registry().insert(id, timer);
+}
 
 void RemoveTimerEntry(quintptr id) {
     // Taken out before it is released: releasing may run the timer's destructor, which comes back
@@ -24,12 +26,11 @@ void RemoveTimerEntry(quintptr id) {
     std::shared_ptr<CTimer> entry = registry().take(id);
 }
 
-void TimerCallback(platform::msgloop::WindowHandle window, quint32 /*message*/, quintptr id, quint32 /*time*/) {
-    if (window != 0)
-        return;
+void TimerCallback(platform::msgloop::WindowHandle window, quint32 /*message*/, quintptr id,
+                   quint32 /*time*/) {
+    if (window != 0) return;
     std::shared_ptr<CTimer> timer = registry().value(id);
-    if (!timer)
-        return;
+    if (!timer) return;
     try {
         timer->FireTimer();
     } catch (...) {
@@ -37,6 +38,8 @@ void TimerCallback(platform::msgloop::WindowHandle window, quint32 /*message*/, 
     }
 }
 
-int TimerEntryCount() { return static_cast<int>(registry().size()); }
+int TimerEntryCount() {
+    return static_cast<int>(registry().size());
+}
 
 } // namespace cvcomm121::modTimer

@@ -1,8 +1,8 @@
 #include "Base64.h"
 
 #include <algorithm>
-#include <atomic>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -38,7 +38,8 @@ constexpr DecodeTables makeTables() {
 constexpr DecodeTables kTables = makeTables();
 
 inline void decodeGroup(const unsigned char* in, unsigned char* out) {
-    const std::uint32_t v = kTables.t[0][in[0]] | kTables.t[1][in[1]] | kTables.t[2][in[2]] | kTables.t[3][in[3]];
+    const std::uint32_t v =
+        kTables.t[0][in[0]] | kTables.t[1][in[1]] | kTables.t[2][in[2]] | kTables.t[3][in[3]];
     out[0] = static_cast<unsigned char>(v >> 16);
     out[1] = static_cast<unsigned char>(v >> 8);
     out[2] = static_cast<unsigned char>(v);
@@ -63,12 +64,12 @@ __attribute__((target("avx2"))) qsizetype decodeAvx2(const unsigned char* in, un
     // Kinds of high nibble: 0x01 "+" and "/" row, 0x02 digits, 0x04 rows 4 and 6 ("@", "`" out),
     // 0x08 rows 5 and 7 (from "[" and "{" on out), 0x10 everything else.
     const __m256i outByLow = _mm256_setr_epi8( //
-        0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A,
-        0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+        0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A, 0x15,
+        0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
     const __m256i kindByHigh = _mm256_setr_epi8( //
-        0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10,
-        0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
-    const __m256i offsetByHigh = _mm256_setr_epi8( //
+        0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10,
+        0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    const __m256i offsetByHigh = _mm256_setr_epi8(               //
         0, 0, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0, //
         0, 0, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
     const __m256i nibble = _mm256_set1_epi8(0x0F);
@@ -142,7 +143,8 @@ qsizetype gatherTail(const unsigned char*& p, const unsigned char* end, unsigned
 }
 
 // After a wide step stopped at a CR or LF: drop a CR LF pair, or take the byte as data.
-inline void stepOverBreak(const unsigned char*& p, const unsigned char* end, unsigned char* dst, qsizetype& got) {
+inline void stepOverBreak(const unsigned char*& p, const unsigned char* end, unsigned char* dst,
+                          qsizetype& got) {
     if (p[0] == '\r' && p + 1 < end && p[1] == '\n') {
         p += 2;
     } else {
@@ -163,8 +165,7 @@ __attribute__((target("avx2"))) qsizetype gatherAvx2(const unsigned char*& p, co
         const qsizetype k = std::min<qsizetype>(breaks ? __builtin_ctz(breaks) : 32, want - got);
         got += k;
         p += k;
-        if (breaks && got < want)
-            stepOverBreak(p, end, dst, got);
+        if (breaks && got < want) stepOverBreak(p, end, dst, got);
     }
     return gatherTail(p, end, dst, got, want);
 }
@@ -172,8 +173,7 @@ __attribute__((target("avx2"))) qsizetype gatherAvx2(const unsigned char*& p, co
 
 qsizetype gather(const unsigned char*& p, const unsigned char* end, unsigned char* dst, qsizetype want) {
 #ifdef CVMIME_X86
-    if (haveAvx2())
-        return gatherAvx2(p, end, dst, want);
+    if (haveAvx2()) return gatherAvx2(p, end, dst, want);
 #endif
     return gatherTail(p, end, dst, 0, want);
 }
@@ -222,11 +222,9 @@ QByteArray Base64::Decode(QByteArrayView sBase64) const {
         const qsizetype rest = filled - 4 * groups;
         std::memmove(chunk, chunk + 4 * groups, size_t(rest));
         filled = rest;
-        if (p >= end)
-            break;
+        if (p >= end) break;
     }
-    if (n == 0 || n % 4 != 0)
-        return QByteArray(ErrDecode);
+    if (n == 0 || n % 4 != 0) return QByteArray(ErrDecode);
 
     // The last two characters that count decide the padding.
     unsigned char last[2] = {0, 0};

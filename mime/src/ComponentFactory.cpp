@@ -5,8 +5,7 @@
 #include <cstring>
 
 extern "C" TW_EXPORT bool twCreateObject(const char* className, platform::com::ObjectPtr* out) {
-    if (!className || !out || std::strcmp(className, "Message") != 0)
-        return false;
+    if (!className || !out || std::strcmp(className, "Message") != 0) return false;
     *out = std::make_shared<cvmime10::Message>();
     return true;
 }

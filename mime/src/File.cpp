@@ -12,18 +12,18 @@ std::int32_t File::lengthOf(qsizetype n) {
 }
 
 QByteArray File::FileData() {
-    if (!m_decoded)
-        Decode64();
+    if (!m_decoded) Decode64();
     return m_fileData;
 }
 
 QByteArray File::FileDataEnc() const {
-    if (m_encOffset == 0 && m_encLength == m_encBuffer.size())
-        return m_encBuffer;
+    if (m_encOffset == 0 && m_encLength == m_encBuffer.size()) return m_encBuffer;
     return encView().toByteArray();
 }
 
-void File::setFileDataEnc(const QByteArray& v) { setFileDataEnc(v, 0, v.size()); }
+void File::setFileDataEnc(const QByteArray& v) {
+    setFileDataEnc(v, 0, v.size());
+}
 
 void File::setFileDataEnc(const QByteArray& buffer, qsizetype offset, qsizetype length) {
     m_encBuffer = buffer;
@@ -32,8 +32,7 @@ void File::setFileDataEnc(const QByteArray& buffer, qsizetype offset, qsizetype 
 }
 
 void File::Decode64() {
-    if (m_decoded)
-        return;
+    if (m_decoded) return;
     // A decoder of its own, so that a file outlives the message that made it.
     const Base64 decoder;
     m_fileData = decoder.Decode(encView());

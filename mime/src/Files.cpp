@@ -7,7 +7,9 @@ namespace cvmime10 {
 using platform::com::ComError;
 namespace err = platform::com::err;
 
-int Files::Count() const { return int(m_items.size()); }
+int Files::Count() const {
+    return int(m_items.size());
+}
 
 FilePtr Files::Item(const QString& IndexKey) const {
     const auto it = m_index.constFind(IndexKey.toLower());
@@ -32,8 +34,7 @@ bool Files::Contains(QString& Key) const {
 
 void Files::DecodeAll() {
     for (const auto& f : m_items)
-        if (!f->Decoded())
-            f->Decode64();
+        if (!f->Decoded()) f->Decode64();
 }
 
 void Files::Add(const std::shared_ptr<File>& oFile, const QString& sKey) {
@@ -41,7 +42,8 @@ void Files::Add(const std::shared_ptr<File>& oFile, const QString& sKey) {
     if (!key.isEmpty()) {
         if (m_index.contains(key))
             throw ComError(err::KeyAlreadyAssociated,
-                           platform::com::RuntimeErrorText(err::KeyAlreadyAssociated), QStringLiteral("Files.Add"));
+                           platform::com::RuntimeErrorText(err::KeyAlreadyAssociated),
+                           QStringLiteral("Files.Add"));
         m_index.insert(key, m_items.size());
     }
     m_items.append(oFile);
@@ -68,8 +70,7 @@ void Files::Remove(const QString& key) {
 void Files::reindex() {
     m_index.clear();
     for (qsizetype i = 0; i < m_keys.size(); ++i)
-        if (!m_keys.at(i).isEmpty())
-            m_index.insert(m_keys.at(i), i);
+        if (!m_keys.at(i).isEmpty()) m_index.insert(m_keys.at(i), i);
 }
 
 } // namespace cvmime10

@@ -10,7 +10,9 @@ namespace cvmime10 {
 using platform::com::ComError;
 namespace err = platform::com::err;
 
-int Headers::Count() const { return int(m_items.size()); }
+int Headers::Count() const {
+    return int(m_items.size());
+}
 
 HeaderPtr Headers::Item(const QString& IndexKey) const {
     const auto it = m_index.constFind(IndexKey.toLower());
@@ -38,7 +40,9 @@ const Header* Headers::find(const QString& key) const {
     return it == m_index.cend() ? nullptr : m_items.at(*it).get();
 }
 
-void Headers::Add(const QString& sName, const QString& sValue) { pAdd(sName, sValue); }
+void Headers::Add(const QString& sName, const QString& sValue) {
+    pAdd(sName, sValue);
+}
 
 void Headers::pAdd(const QString& Name, const QString& Value) {
     const QString key = Name.toLower();
@@ -70,18 +74,15 @@ void Headers::Remove(const QString& key) {
 // values stay as written. A name seen again, and a continuation line, join the entry's value
 // with one blank.
 void Headers::AddMultiple(QByteArrayView sHeaders) {
-    if (sHeaders.endsWith("\r\n"))
-        sHeaders.chop(2);
-    if (sHeaders.isEmpty())
-        return;
+    if (sHeaders.endsWith("\r\n")) sHeaders.chop(2);
+    if (sHeaders.isEmpty()) return;
 
     QString current;
     qsizetype pos = 0;
     const qsizetype n = sHeaders.size();
     while (pos <= n) {
         qsizetype end = sHeaders.indexOf("\r\n", pos);
-        if (end < 0)
-            end = n;
+        if (end < 0) end = n;
         const QByteArrayView line = sHeaders.sliced(pos, end - pos);
         pos = end + 2;
 

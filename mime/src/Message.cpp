@@ -15,16 +15,21 @@ const QString kContentTransferEncoding = QStringLiteral("content-transfer-encodi
 const QString kContentID = QStringLiteral("content-id");
 const QString kName = QStringLiteral("name=");
 
-bool has(const Header* h, QLatin1String what) { return h && h->Value().contains(what, Qt::CaseInsensitive); }
+bool has(const Header* h, QLatin1String what) {
+    return h && h->Value().contains(what, Qt::CaseInsensitive);
+}
 
-bool has(const QString& value, QLatin1String what) { return value.contains(what, Qt::CaseInsensitive); }
+bool has(const QString& value, QLatin1String what) {
+    return value.contains(what, Qt::CaseInsensitive);
+}
 
 // Numbered names stop after this many candidates; an attachment with none free is dropped.
 constexpr int kLastNumber = 10001;
 
 } // namespace
 
-Message::Message() : m_headers(std::make_shared<cvmime10::Headers>()), m_files(std::make_shared<cvmime10::Files>()) {}
+Message::Message()
+    : m_headers(std::make_shared<cvmime10::Headers>()), m_files(std::make_shared<cvmime10::Files>()) {}
 
 void Message::Reset() {
     m_base64Decode = DecodeOnFirstCall;
@@ -44,8 +49,7 @@ void Message::ParseMessage(const QByteArray& sMessage) {
     // Waiting attachments keep a share of this buffer beyond the call, so it must be one that the
     // array owns, not a caller's raw memory.
     QByteArray owned = sMessage;
-    if (!owned.data_ptr().isMutable())
-        owned = QByteArray(sMessage.constData(), sMessage.size());
+    if (!owned.data_ptr().isMutable()) owned = QByteArray(sMessage.constData(), sMessage.size());
     m_messageText = owned;
     // The part tree views this buffer; this share keeps it alive for the whole parse.
     const QByteArray text = m_messageText;
@@ -76,8 +80,7 @@ void Message::ParseMessage(const QByteArray& sMessage) {
     root.setContent(body);
     try {
         root.frProcessParts();
-        if (root.Headers().Count() > 0)
-            pDiscover(root);
+        if (root.Headers().Count() > 0) pDiscover(root);
     } catch (...) {
         m_multipart = 0;
         throw;
@@ -94,18 +97,14 @@ void Message::pDiscover(const MimePart& oMimePart) {
 
     const cvmime10::Headers& headers = oMimePart.Headers();
     const Header* ct = headers.find(kContentType);
-    if (!ct)
-        return;
+    if (!ct) return;
     const QString ctValue = ct->Value();
     const Header* disposition = headers.find(kContentDisposition);
 
     enum class Kind { None, Html, Plain, Attachment } kind = Kind::None;
-    if (has(ctValue, QLatin1String("text/html")))
-        kind = Kind::Html;
-    if (has(ctValue, QLatin1String("text/plain")))
-        kind = Kind::Plain;
-    if (has(ctValue, QLatin1String("name=")))
-        kind = Kind::Attachment;
+    if (has(ctValue, QLatin1String("text/html"))) kind = Kind::Html;
+    if (has(ctValue, QLatin1String("text/plain"))) kind = Kind::Plain;
+    if (has(ctValue, QLatin1String("name="))) kind = Kind::Attachment;
 
     QString name;
     if (kind == Kind::Attachment) {
@@ -136,19 +135,15 @@ void Message::pDiscover(const MimePart& oMimePart) {
         break;
     }
 
-    if (name.isEmpty())
-        name = QStringLiteral("unknown");
+    if (name.isEmpty()) name = QStringLiteral("unknown");
     const QString fileName = pGetFilename(name);
-    if (fileName.isEmpty())
-        return;
+    if (fileName.isEmpty()) return;
 
     auto file = std::make_shared<File>();
     file->setFileName(fileName);
     file->setContentType(ctValue);
-    if (encodingHeader)
-        file->setEncoding(encoding);
-    if (const Header* id = headers.find(kContentID))
-        file->setContentID(id->Value());
+    if (encodingHeader) file->setEncoding(encoding);
+    if (const Header* id = headers.find(kContentID)) file->setContentID(id->Value());
 
     if (has(encoding, QLatin1String("base64"))) {
         if (m_base64Decode == DecodeOnParse) {

@@ -21,20 +21,21 @@ MimePart::MimePart() : m_headers(std::make_unique<cvmime10::Headers>()) {}
 
 const MimePart& MimePart::Parts(int Index) const {
     if (Index < 1 || Index > Count())
-        platform::com::RaiseRuntimeError(platform::com::err::SubscriptOutOfRange, QStringLiteral("MimePart.Parts"));
+        platform::com::RaiseRuntimeError(platform::com::err::SubscriptOutOfRange,
+                                         QStringLiteral("MimePart.Parts"));
     return *m_parts[size_t(Index - 1)];
 }
 
 void MimePart::frProcessParts(int level) {
     const Header* ct = m_headers->find(kContentType);
-    const QByteArray boundary = platform::codepage::toAnsi(modCVMime::GetBoundary(ct ? ct->Value() : QString()));
+    const QByteArray boundary =
+        platform::codepage::toAnsi(modCVMime::GetBoundary(ct ? ct->Value() : QString()));
     const QByteArrayView reduced = modCVMime::GetParts(m_content, boundary);
     const QByteArray delimiter = "--" + boundary + "\r\n";
 
     // The text before the first delimiter is never a part.
     qsizetype pos = modCVMime::find(reduced, delimiter);
-    if (pos < 0)
-        return;
+    if (pos < 0) return;
     pos += delimiter.size();
     for (;;) {
         const qsizetype next = modCVMime::find(reduced, delimiter, pos);
@@ -50,8 +51,7 @@ void MimePart::frProcessParts(int level) {
                 sub->frProcessParts(level + 1);
             m_parts.push_back(std::move(sub));
         }
-        if (next < 0)
-            break;
+        if (next < 0) break;
         pos = next + delimiter.size();
     }
 }

@@ -7,12 +7,9 @@ namespace cvmime10 {
 namespace {
 
 inline int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
 
@@ -30,8 +27,7 @@ QByteArray QuotePrint::Decode(QByteArrayView sQP) const {
         std::memcpy(o, in + i, size_t(at - i));
         o += at - i;
         i = at;
-        if (i >= n)
-            break;
+        if (i >= n) break;
 
         if (i + 2 < n) {
             const int hi = hexValue(in[i + 1]);

@@ -7,10 +7,10 @@ namespace platform::codepage {
 namespace {
 
 // 0x80..0x9F; the rest of the code page is identical to Latin-1.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                            0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 } // namespace
 
@@ -19,25 +19,21 @@ char16_t charOf(unsigned char byte) {
 }
 
 char byteOf(char16_t ch) {
-    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
-        return char(ch);
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return char(ch);
     for (int i = 0; i < 32; ++i)
-        if (kHigh[i] == ch)
-            return char(0x80 + i);
+        if (kHigh[i] == ch) return char(0x80 + i);
     return '?';
 }
 
 QString fromAnsi(QByteArrayView bytes) {
     // Replies of several megabytes pass through here: Qt's Latin-1 conversion does the bulk,
     // and only the characters of 0x80..0x9F, where the code page differs, are put right after.
-    if (bytes.isEmpty())
-        return QString(0, Qt::Uninitialized);
+    if (bytes.isEmpty()) return QString(0, Qt::Uninitialized);
     QString out = QString::fromLatin1(bytes);
     char16_t* d = reinterpret_cast<char16_t*>(out.data());
     const qsizetype n = out.size();
     for (qsizetype i = 0; i < n; ++i)
-        if ((d[i] & 0xFFE0) == 0x80)
-            d[i] = kHigh[d[i] - 0x80];
+        if ((d[i] & 0xFFE0) == 0x80) d[i] = kHigh[d[i] - 0x80];
     return out;
 }
 

@@ -8,15 +8,22 @@ ComError::ComError(int number, QString description, QString source)
 
 QString RuntimeErrorText(int number) {
     switch (number) {
-    case err::InvalidCall: return QStringLiteral("Invalid procedure call or argument");
-    case err::Overflow: return QStringLiteral("Overflow");
-    case err::SubscriptOutOfRange: return QStringLiteral("Subscript out of range");
-    case err::TypeMismatch: return QStringLiteral("Type mismatch");
-    case err::ObjectNotSet: return QStringLiteral("Object variable or With block variable not set");
-    case err::CannotCreateObject: return QStringLiteral("Can't create object");
+    case err::InvalidCall:
+        return QStringLiteral("Invalid procedure call or argument");
+    case err::Overflow:
+        return QStringLiteral("Overflow");
+    case err::SubscriptOutOfRange:
+        return QStringLiteral("Subscript out of range");
+    case err::TypeMismatch:
+        return QStringLiteral("Type mismatch");
+    case err::ObjectNotSet:
+        return QStringLiteral("Object variable or With block variable not set");
+    case err::CannotCreateObject:
+        return QStringLiteral("Can't create object");
     case err::KeyAlreadyAssociated:
         return QStringLiteral("This key is already associated with an element of this collection");
-    default: return QStringLiteral("Application-defined or object-defined error");
+    default:
+        return QStringLiteral("Application-defined or object-defined error");
     }
 }
 

@@ -25,27 +25,27 @@ Registry& registry() {
 }
 
 QString programFolder() {
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
 }
 
 [[noreturn]] void cannotCreate(const QString& className, const QString& why) {
-    throw ComError(err::CannotCreateObject,
-                   QStringLiteral("%1: %2 (%3)").arg(RuntimeErrorText(err::CannotCreateObject), className, why),
-                   QStringLiteral("CreateObject"));
+    throw ComError(
+        err::CannotCreateObject,
+        QStringLiteral("%1: %2 (%3)").arg(RuntimeErrorText(err::CannotCreateObject), className, why),
+        QStringLiteral("CreateObject"));
 }
 
 // Loads lib<component>.so and returns its factory, or raises.
-std::function<bool(const QString&, ObjectPtr*)> loadComponent(const QString& component, const QString& className) {
+std::function<bool(const QString&, ObjectPtr*)> loadComponent(const QString& component,
+                                                              const QString& className) {
     const QString file = QStringLiteral("lib%1.so").arg(component);
     QStringList folders = registry().searchPath;
     folders << programFolder();
     QString lastError = QStringLiteral("%1 not found").arg(file);
     for (const QString& folder : folders) {
         const QString path = QDir(folder).filePath(file);
-        if (!QFileInfo::exists(path))
-            continue;
+        if (!QFileInfo::exists(path)) continue;
         // RTLD_NODELETE: objects handed out keep their code; a component is never unloaded.
         void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (!handle) {
@@ -57,7 +57,9 @@ std::function<bool(const QString&, ObjectPtr*)> loadComponent(const QString& com
             lastError = QStringLiteral("%1 is not a component").arg(path);
             continue;
         }
-        return [factory](const QString& name, ObjectPtr* out) { return factory(name.toUtf8().constData(), out); };
+        return [factory](const QString& name, ObjectPtr* out) {
+            return factory(name.toUtf8().constData(), out);
+        };
     }
     cannotCreate(className, lastError);
 }
@@ -66,8 +68,7 @@ std::function<bool(const QString&, ObjectPtr*)> loadComponent(const QString& com
 
 ObjectPtr CreateObject(const QString& className) {
     const qsizetype dot = className.indexOf(QLatin1Char('.'));
-    if (dot <= 0 || dot == className.size() - 1)
-        cannotCreate(className, QStringLiteral("not a class name"));
+    if (dot <= 0 || dot == className.size() - 1) cannotCreate(className, QStringLiteral("not a class name"));
     const QString component = className.left(dot).toLower();
     const QString name = className.mid(dot + 1);
 

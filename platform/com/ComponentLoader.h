@@ -17,8 +17,7 @@ namespace platform::com {
 // crashes when a library is missing or broken.
 ObjectPtr CreateObject(const QString& className);
 
-template <class T>
-std::shared_ptr<T> CreateObjectAs(const QString& className) {
+template <class T> std::shared_ptr<T> CreateObjectAs(const QString& className) {
     auto obj = std::dynamic_pointer_cast<T>(CreateObject(className));
     if (!obj)
         throw ComError(err::TypeMismatch, RuntimeErrorText(err::TypeMismatch),

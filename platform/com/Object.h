@@ -1,7 +1,7 @@
 #pragma once
 
-#include <memory>
 #include <QString>
+#include <memory>
 
 // Symbols that cross a component boundary (published interfaces, factories) keep default
 // visibility; the components themselves build with hidden visibility.

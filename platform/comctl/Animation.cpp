@@ -30,8 +30,7 @@ void Animation::close() {
 }
 
 void Animation::play() {
-    if (open_)
-        timer_.start();
+    if (open_) timer_.start();
 }
 
 void Animation::stop() {
@@ -40,8 +39,7 @@ void Animation::stop() {
 }
 
 void Animation::paintEvent(QPaintEvent*) {
-    if (!isPlaying())
-        return;
+    if (!isPlaying()) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal side = std::min(width(), height());

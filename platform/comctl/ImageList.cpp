@@ -2,17 +2,16 @@
 
 #include "platform/com/ComError.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
-#include <QGuiApplication>
 
 namespace platform::comctl {
 
 ImageList::ImageList(int iconSize, QObject* parent) : QObject(parent), size_(iconSize) {}
 
 void ImageList::setIconSize(int pixels) {
-    if (pixels == size_ || pixels <= 0)
-        return;
+    if (pixels == size_ || pixels <= 0) return;
     size_ = pixels;
     emit changed();
 }
@@ -21,7 +20,8 @@ int ImageList::add(const QString& key, const QIcon& icon) {
     if (!key.isEmpty()) {
         const QString folded = key.toCaseFolded();
         if (index_.contains(folded))
-            platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated, QStringLiteral("ImageList.Add"));
+            platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated,
+                                             QStringLiteral("ImageList.Add"));
         index_.insert(folded, int(images_.size()));
     }
     images_.append({key, icon});
@@ -30,8 +30,7 @@ int ImageList::add(const QString& key, const QIcon& icon) {
 }
 
 int ImageList::indexOf(const QString& key) const {
-    if (key.isEmpty())
-        return -1;
+    if (key.isEmpty()) return -1;
     return index_.value(key.toCaseFolded(), -1);
 }
 
@@ -50,13 +49,18 @@ QPixmap ImageList::pixmap(int index) const {
 
 void ImageList::draw(QPainter& painter, int index, QPoint at, DrawStyle style) const {
     const QIcon i = icon(index);
-    if (i.isNull())
-        return;
+    if (i.isNull()) return;
     const QRect r(at, QSize(size_, size_));
     switch (style) {
-    case DrawStyle::Normal: i.paint(&painter, r); break;
-    case DrawStyle::Disabled: i.paint(&painter, r, Qt::AlignCenter, QIcon::Disabled); break;
-    case DrawStyle::Selected: i.paint(&painter, r, Qt::AlignCenter, QIcon::Selected); break;
+    case DrawStyle::Normal:
+        i.paint(&painter, r);
+        break;
+    case DrawStyle::Disabled:
+        i.paint(&painter, r, Qt::AlignCenter, QIcon::Disabled);
+        break;
+    case DrawStyle::Selected:
+        i.paint(&painter, r, Qt::AlignCenter, QIcon::Selected);
+        break;
     case DrawStyle::Cut: {
         // A cut image is drawn faded, as files waiting to be moved are.
         painter.save();

@@ -13,10 +13,13 @@ namespace platform::comctl {
 
 namespace {
 
-QString fold(const QString& key) { return key.toCaseFolded(); }
+QString fold(const QString& key) {
+    return key.toCaseFolded();
+}
 
 [[noreturn]] void duplicateKey() {
-    platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated, QStringLiteral("ListItems.Add"));
+    platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated,
+                                     QStringLiteral("ListItems.Add"));
 }
 
 } // namespace
@@ -26,29 +29,31 @@ ListModel::ListModel(ListView* view) : QAbstractTableModel(view), view_(view) {}
 
 ListModel::~ListModel() = default;
 
-int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : committed_; }
+int ListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : committed_;
+}
 
 int ListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : std::max(1, columnTotal());
 }
 
 QVariant ListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= committed_)
-        return QVariant();
+    if (!index.isValid() || index.row() >= committed_) return QVariant();
     const ListItem* it = items_[index.row()].get();
     const int col = index.column();
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return it->text(col);
+    case Qt::EditRole:
+        return it->text(col);
     case Qt::DecorationRole:
         if (col == 0) {
             ImageList* list = largeIcons_ ? large_.data() : small_.data();
             const int i = largeIcons_ ? it->icon_ : it->smallIcon_;
-            if (list && i >= 0)
-                return list->icon(i);
+            if (list && i >= 0) return list->icon(i);
         }
         return QVariant();
-    case Qt::ForegroundRole: return it->fore_.isValid() ? QVariant(it->fore_) : QVariant();
+    case Qt::ForegroundRole:
+        return it->fore_.isValid() ? QVariant(it->fore_) : QVariant();
     case Qt::FontRole:
         if (it->bold_) {
             QFont f;
@@ -56,16 +61,16 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
             return f;
         }
         return QVariant();
-    case Qt::ToolTipRole: return it->tip_.isEmpty() ? QVariant() : QVariant(it->tip_);
+    case Qt::ToolTipRole:
+        return it->tip_.isEmpty() ? QVariant() : QVariant(it->tip_);
     case Qt::CheckStateRole:
-        if (checkboxes_ && col == 0)
-            return it->checked_ ? Qt::Checked : Qt::Unchecked;
+        if (checkboxes_ && col == 0) return it->checked_ ? Qt::Checked : Qt::Unchecked;
         return QVariant();
     case Qt::TextAlignmentRole:
-        if (const ColumnHeader* c = column(col))
-            return QVariant::fromValue(c->align_ | Qt::AlignVCenter);
+        if (const ColumnHeader* c = column(col)) return QVariant::fromValue(c->align_ | Qt::AlignVCenter);
         return QVariant();
-    default: return QVariant();
+    default:
+        return QVariant();
     }
 }
 
@@ -81,36 +86,28 @@ bool ListModel::setData(const QModelIndex& index, const QVariant& value, int rol
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal)
-        return QVariant();
+    if (orientation != Qt::Horizontal) return QVariant();
     const ColumnHeader* c = column(section);
-    if (!c)
-        return QVariant();
-    if (role == Qt::DisplayRole)
-        return c->text_;
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(c->align_ | Qt::AlignVCenter);
+    if (!c) return QVariant();
+    if (role == Qt::DisplayRole) return c->text_;
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(c->align_ | Qt::AlignVCenter);
     return QVariant();
 }
 
 Qt::ItemFlags ListModel::flags(const QModelIndex& index) const {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    if (checkboxes_ && index.column() == 0)
-        f |= Qt::ItemIsUserCheckable;
+    if (checkboxes_ && index.column() == 0) f |= Qt::ItemIsUserCheckable;
     return f;
 }
 
 ListItem* ListModel::find(const QString& key) const {
-    if (key.isEmpty())
-        return nullptr;
+    if (key.isEmpty()) return nullptr;
     return keys_.value(fold(key), nullptr);
 }
 
 ListItem* ListModel::insert(int row, const QString& key, const QString& text, int icon, int smallIcon) {
-    if (!key.isEmpty() && keys_.contains(fold(key)))
-        duplicateKey();
+    if (!key.isEmpty() && keys_.contains(fold(key))) duplicateKey();
     row = std::clamp(row, 0, count());
     auto owned = std::unique_ptr<ListItem>(new ListItem(view_, key, text, icon, smallIcon));
     ListItem* it = owned.get();
@@ -126,18 +123,15 @@ ListItem* ListModel::insert(int row, const QString& key, const QString& text, in
         renumber(row);
         endInsertRows();
     }
-    if (!key.isEmpty())
-        keys_.insert(fold(key), it);
+    if (!key.isEmpty()) keys_.insert(fold(key), it);
     return it;
 }
 
 void ListModel::remove(int row) {
-    if (row < 0 || row >= count())
-        return;
+    if (row < 0 || row >= count()) return;
     flush();
     beginRemoveRows(QModelIndex(), row, row);
-    if (!items_[row]->key_.isEmpty())
-        keys_.remove(fold(items_[row]->key_));
+    if (!items_[row]->key_.isEmpty()) keys_.remove(fold(items_[row]->key_));
     items_.erase(items_.begin() + row);
     --committed_;
     renumber(row);
@@ -157,45 +151,37 @@ void ListModel::rekey(ListItem* item, const QString& key) {
         item->key_ = key;
         return;
     }
-    if (!key.isEmpty() && keys_.contains(fold(key)))
-        duplicateKey();
-    if (!item->key_.isEmpty())
-        keys_.remove(fold(item->key_));
+    if (!key.isEmpty() && keys_.contains(fold(key))) duplicateKey();
+    if (!item->key_.isEmpty()) keys_.remove(fold(item->key_));
     item->key_ = key;
-    if (!key.isEmpty())
-        keys_.insert(fold(key), item);
+    if (!key.isEmpty()) keys_.insert(fold(key), item);
 }
 
 void ListModel::itemChanged(const ListItem* item) {
-    if (item->row_ < committed_)
-        emit dataChanged(index(item->row_, 0), index(item->row_, columnCount() - 1));
+    if (item->row_ < committed_) emit dataChanged(index(item->row_, 0), index(item->row_, columnCount() - 1));
 }
 
 QModelIndex ListModel::indexOf(const ListItem* item, int column) {
-    if (!item || item->row_ < 0)
-        return QModelIndex();
-    if (item->row_ >= committed_)
-        flush();
+    if (!item || item->row_ < 0) return QModelIndex();
+    if (item->row_ >= committed_) flush();
     return index(item->row_, column);
 }
 
 ColumnHeader* ListModel::column(const QString& key) const {
-    if (key.isEmpty())
-        return nullptr;
+    if (key.isEmpty()) return nullptr;
     for (const auto& c : columns_)
-        if (c->key_.compare(key, Qt::CaseInsensitive) == 0)
-            return c.get();
+        if (c->key_.compare(key, Qt::CaseInsensitive) == 0) return c.get();
     return nullptr;
 }
 
 ColumnHeader* ListModel::addColumn(const QString& key, const QString& text) {
     if (!key.isEmpty() && column(key))
-        platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated, QStringLiteral("ColumnHeaders.Add"));
+        platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated,
+                                         QStringLiteral("ColumnHeaders.Add"));
     const int at = columnTotal();
     // The first column exists for the views even before it is added.
     const bool grows = at > 0;
-    if (grows)
-        beginInsertColumns(QModelIndex(), at, at);
+    if (grows) beginInsertColumns(QModelIndex(), at, at);
     columns_.push_back(std::unique_ptr<ColumnHeader>(new ColumnHeader(view_, at, key, text)));
     if (grows)
         endInsertColumns();
@@ -219,8 +205,7 @@ void ListModel::columnChanged(const ColumnHeader* c) {
 void ListModel::sort(int column, SortOrder order, SortType type) {
     flush();
     const int n = count();
-    if (order == SortOrder::None || n < 2)
-        return;
+    if (order == SortOrder::None || n < 2) return;
     std::vector<int> perm(n);
     std::iota(perm.begin(), perm.end(), 0);
     const bool descending = order == SortOrder::Descending;
@@ -239,13 +224,13 @@ void ListModel::sort(int column, SortOrder order, SortType type) {
         auto less = [&](int a, int b) {
             const Key& x = keys[a];
             const Key& y = keys[b];
-            if (x.number != y.number)
-                return !x.number;
-            if (x.number)
-                return x.value < y.value;
-            return QString::compare(items_[a]->text(column), items_[b]->text(column), Qt::CaseInsensitive) < 0;
+            if (x.number != y.number) return !x.number;
+            if (x.number) return x.value < y.value;
+            return QString::compare(items_[a]->text(column), items_[b]->text(column), Qt::CaseInsensitive) <
+                   0;
         };
-        std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) { return descending ? less(b, a) : less(a, b); });
+        std::stable_sort(perm.begin(), perm.end(),
+                         [&](int a, int b) { return descending ? less(b, a) : less(a, b); });
     } else {
         std::vector<const QString*> keys(n);
         for (int i = 0; i < n; ++i) {
@@ -279,43 +264,36 @@ void ListModel::sort(int column, SortOrder order, SortType type) {
 
 void ListModel::setHeld(bool held) {
     held_ = held;
-    if (!held)
-        flush();
+    if (!held) flush();
 }
 
 void ListModel::flush() {
-    if (committed_ == count())
-        return;
+    if (committed_ == count()) return;
     beginInsertRows(QModelIndex(), committed_, count() - 1);
     committed_ = count();
     endInsertRows();
 }
 
 void ListModel::setLargeIcons(bool large) {
-    if (large == largeIcons_)
-        return;
+    if (large == largeIcons_) return;
     largeIcons_ = large;
     imagesChanged();
 }
 
 void ListModel::setImageLists(ImageList* large, ImageList* small) {
     for (ImageList* old : {large_.data(), small_.data()})
-        if (old)
-            disconnect(old, nullptr, this, nullptr);
+        if (old) disconnect(old, nullptr, this, nullptr);
     large_ = large;
     small_ = small;
     for (ImageList* l : {large, small})
-        if (l)
-            connect(l, &ImageList::changed, this, &ListModel::imagesChanged);
+        if (l) connect(l, &ImageList::changed, this, &ListModel::imagesChanged);
     imagesChanged();
 }
 
 void ListModel::setCheckboxes(bool on) {
-    if (on == checkboxes_)
-        return;
+    if (on == checkboxes_) return;
     checkboxes_ = on;
-    if (committed_ > 0)
-        emit dataChanged(index(0, 0), index(committed_ - 1, 0));
+    if (committed_ > 0) emit dataChanged(index(0, 0), index(committed_ - 1, 0));
 }
 
 void ListModel::renumber(int from) {
@@ -324,8 +302,7 @@ void ListModel::renumber(int from) {
 }
 
 void ListModel::imagesChanged() {
-    if (committed_ > 0)
-        emit dataChanged(index(0, 0), index(committed_ - 1, 0), {Qt::DecorationRole});
+    if (committed_ > 0) emit dataChanged(index(0, 0), index(committed_ - 1, 0), {Qt::DecorationRole});
 }
 
 } // namespace platform::comctl

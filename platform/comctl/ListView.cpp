@@ -29,8 +29,7 @@ public:
             QColor shade = opt.palette.color(QPalette::Base).darker(104);
             p->fillRect(opt.rect, shade);
         }
-        if (!view_->fullRowSelect() && index.column() > 0)
-            opt.state &= ~QStyle::State_Selected;
+        if (!view_->fullRowSelect() && index.column() > 0) opt.state &= ~QStyle::State_Selected;
         QStyledItemDelegate::paint(p, opt, index);
         if (view_->gridLines()) {
             p->save();
@@ -46,8 +45,8 @@ private:
 };
 
 ListView::ListView(QWidget* parent)
-    : QWidget(parent), model_(new ListModel(this)), details_(new QTreeView(this)), icons_(new QListView(this)),
-      stack_(new QStackedLayout(this)), delegate_(new ListDelegate(this)) {
+    : QWidget(parent), model_(new ListModel(this)), details_(new QTreeView(this)),
+      icons_(new QListView(this)), stack_(new QStackedLayout(this)), delegate_(new ListDelegate(this)) {
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->addWidget(details_);
     stack_->addWidget(icons_);
@@ -66,15 +65,15 @@ ListView::ListView(QWidget* parent)
     icons_->setResizeMode(QListView::Adjust);
     icons_->setLayoutMode(QListView::Batched);
     icons_->setWordWrap(true);
-    for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(details_), static_cast<QAbstractItemView*>(icons_)}) {
+    for (QAbstractItemView* v :
+         {static_cast<QAbstractItemView*>(details_), static_cast<QAbstractItemView*>(icons_)}) {
         v->setEditTriggers(QAbstractItemView::NoEditTriggers);
         v->setSelectionBehavior(QAbstractItemView::SelectRows);
         v->setSelectionMode(QAbstractItemView::SingleSelection);
         v->installEventFilter(this);
         v->viewport()->installEventFilter(this);
         connect(v, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
-            if (ListItem* it = item(i.row()))
-                emit itemClick(it);
+            if (ListItem* it = item(i.row())) emit itemClick(it);
         });
     }
     details_->setModel(model_);
@@ -100,11 +99,17 @@ ColumnHeader* ListView::addColumn(const QString& text, double widthTwips, const 
     return c;
 }
 
-int ListView::columnCount() const { return model_->columnTotal(); }
+int ListView::columnCount() const {
+    return model_->columnTotal();
+}
 
-ColumnHeader* ListView::column(int index) const { return model_->column(index); }
+ColumnHeader* ListView::column(int index) const {
+    return model_->column(index);
+}
 
-ColumnHeader* ListView::column(const QString& key) const { return model_->column(key); }
+ColumnHeader* ListView::column(const QString& key) const {
+    return model_->column(key);
+}
 
 void ListView::clearColumns() {
     model_->clearColumns();
@@ -119,7 +124,8 @@ void ListView::applyColumnWidth(const ColumnHeader* c) {
 void ListView::autoFitColumns(double minWidthTwips) {
     const int least = platform::ui::toPixels(minWidthTwips);
     for (int i = 0; i < columnCount(); ++i) {
-        const int fit = std::max({static_cast<QAbstractItemView*>(details_)->sizeHintForColumn(i), details_->header()->sectionSizeHint(i), least});
+        const int fit = std::max({static_cast<QAbstractItemView*>(details_)->sizeHintForColumn(i),
+                                  details_->header()->sectionSizeHint(i), least});
         details_->header()->resizeSection(i, fit);
         model_->column(i)->width_ = platform::ui::toTwips(fit);
     }
@@ -157,38 +163,42 @@ ListItem* ListView::insertItem(int row, const QString& key, const QString& text,
     return model_->insert(row, key, text, icon, smallIcon);
 }
 
-int ListView::count() const { return model_->count(); }
+int ListView::count() const {
+    return model_->count();
+}
 
-ListItem* ListView::item(int row) const { return model_->item(row); }
+ListItem* ListView::item(int row) const {
+    return model_->item(row);
+}
 
-ListItem* ListView::item(const QString& key) const { return model_->find(key); }
+ListItem* ListView::item(const QString& key) const {
+    return model_->find(key);
+}
 
 void ListView::removeItem(ListItem* it) {
-    if (it && it->view_ == this)
-        model_->remove(it->row_);
+    if (it && it->view_ == this) model_->remove(it->row_);
 }
 
 bool ListView::removeItem(const QString& key) {
     ListItem* it = item(key);
-    if (!it)
-        return false;
+    if (!it) return false;
     removeItem(it);
     return true;
 }
 
-void ListView::clear() { model_->clear(); }
+void ListView::clear() {
+    model_->clear();
+}
 
 // ---- selection -------------------------------------------------------------------------------
 
 ListItem* ListView::selectedItem() const {
     const QModelIndex cur = selection_->currentIndex();
-    if (cur.isValid() && selection_->isRowSelected(cur.row()))
-        return item(cur.row());
+    if (cur.isValid() && selection_->isRowSelected(cur.row())) return item(cur.row());
     const QModelIndexList rows = selection_->selectedRows();
     int first = -1;
     for (const QModelIndex& i : rows)
-        if (first < 0 || i.row() < first)
-            first = i.row();
+        if (first < 0 || i.row() < first) first = i.row();
     return item(first);
 }
 
@@ -206,8 +216,7 @@ QList<ListItem*> ListView::selectedItems() const {
 void ListView::selectAll() {
     model_->flush();
     if (!multi_ || model_->rowCount() == 0) {
-        if (model_->rowCount() > 0 && !multi_)
-            item(0)->setSelected(true);
+        if (model_->rowCount() > 0 && !multi_) item(0)->setSelected(true);
         return;
     }
     selection_->select(QItemSelection(model_->index(0, 0), model_->index(model_->rowCount() - 1, 0)),
@@ -222,16 +231,14 @@ void ListView::setMultiSelect(bool on) {
 }
 
 bool ListItem::isSelected() const {
-    if (row_ < 0)
-        return false;
+    if (row_ < 0) return false;
     ListModel* m = view_->model();
     return row_ < m->rowCount() && view_->selection_->isRowSelected(row_);
 }
 
 void ListItem::setSelected(bool selected) {
     const QModelIndex i = view_->model()->indexOf(this);
-    if (!i.isValid())
-        return;
+    if (!i.isValid()) return;
     QItemSelectionModel* sel = view_->selection_;
     if (selected) {
         // One row at a time unless several may be selected; the row becomes the current one.
@@ -250,16 +257,18 @@ ListItem* ListView::hitTest(QPoint pos) const {
 
 // ---- row details -----------------------------------------------------------------------------
 
-void ListItem::setKey(const QString& key) { view_->model()->rekey(this, key); }
+void ListItem::setKey(const QString& key) {
+    view_->model()->rekey(this, key);
+}
 
-QString ListItem::text(int column) const { return column >= 0 && column < texts_.size() ? texts_[column] : QString(); }
+QString ListItem::text(int column) const {
+    return column >= 0 && column < texts_.size() ? texts_[column] : QString();
+}
 
 void ListItem::setText(int column, const QString& text) {
-    if (column < 0)
-        return;
+    if (column < 0) return;
     if (column >= texts_.size()) {
-        if (text.isEmpty())
-            return;
+        if (text.isEmpty()) return;
         texts_.resize(column + 1);
     }
     texts_[column] = text;
@@ -296,12 +305,13 @@ void ListItem::setChecked(bool checked) {
     changed();
 }
 
-void ListItem::changed() { view_->model()->itemChanged(this); }
+void ListItem::changed() {
+    view_->model()->itemChanged(this);
+}
 
 void ListItem::ensureVisible() {
     const QModelIndex i = view_->model()->indexOf(this);
-    if (i.isValid())
-        view_->itemView()->scrollTo(i);
+    if (i.isValid()) view_->itemView()->scrollTo(i);
 }
 
 double ListItem::left() const {
@@ -322,7 +332,8 @@ void ListView::setListStyle(ListStyle style) {
     style_ = style;
     model_->setLargeIcons(style == ListStyle::LargeIcons);
     switch (style) {
-    case ListStyle::Details: break;
+    case ListStyle::Details:
+        break;
     case ListStyle::LargeIcons:
         icons_->setViewMode(QListView::IconMode);
         icons_->setFlow(QListView::LeftToRight);
@@ -351,8 +362,7 @@ void ListView::attachView() {
         on->setModel(model_);
         own = on->selectionModel();
         on->setSelectionModel(selection_);
-        if (own != selection_)
-            delete own;
+        if (own != selection_) delete own;
     }
     if (off == details_ && details_->model() == model_) {
         // The header forgets its widths with the model; the columns keep what the user set.
@@ -371,8 +381,7 @@ void ListView::attachView() {
     }
     stack_->setCurrentWidget(on);
     setFocusProxy(on);
-    if (selection_->currentIndex().isValid())
-        on->scrollTo(selection_->currentIndex());
+    if (selection_->currentIndex().isValid()) on->scrollTo(selection_->currentIndex());
 }
 
 void ListView::setGridLines(bool on) {
@@ -385,9 +394,13 @@ void ListView::setFullRowSelect(bool on) {
     details_->viewport()->update();
 }
 
-void ListView::setCheckboxes(bool on) { model_->setCheckboxes(on); }
+void ListView::setCheckboxes(bool on) {
+    model_->setCheckboxes(on);
+}
 
-bool ListView::checkboxes() const { return model_->checkboxes(); }
+bool ListView::checkboxes() const {
+    return model_->checkboxes();
+}
 
 void ListView::setIcons(ImageList* large) {
     large_ = large;
@@ -417,8 +430,7 @@ void ListView::sort() {
 
 void ListView::sort(int col) {
     const ColumnHeader* c = column(col);
-    if (!c && !(col == 0 && columnCount() == 0))
-        return;
+    if (!c && !(col == 0 && columnCount() == 0)) return;
     sortColumn_ = col;
     model_->sort(col, c ? c->sortOrder() : SortOrder::Ascending, c ? c->sortType() : SortType::Text);
     updateSortMark();
@@ -426,12 +438,10 @@ void ListView::sort(int col) {
 
 void ListView::toggleSort(int col) {
     ColumnHeader* c = column(col);
-    if (!c)
-        return;
+    if (!c) return;
     c->setSortOrder(c->sortOrder() == SortOrder::Ascending ? SortOrder::Descending : SortOrder::Ascending);
     sort(col);
-    if (highlight_ >= 0)
-        setHighlightedColumn(col);
+    if (highlight_ >= 0) setHighlightedColumn(col);
 }
 
 void ListView::setSortMark(bool on) {
@@ -473,27 +483,22 @@ bool ListView::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
-        if (watched != v)
-            break;
+        if (watched != v) break;
         auto* k = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::KeyRelease && k->isAutoRepeat())
-            break;
+        if (event->type() == QEvent::KeyRelease && k->isAutoRepeat()) break;
         int code = keyCode(k);
-        if (code == 0)
-            break;
+        if (code == 0) break;
         if (event->type() == QEvent::KeyPress)
             emit keyDown(code, shiftState(k->modifiers()));
         else
             emit keyUp(code, shiftState(k->modifiers()));
-        if (code == 0)
-            return true;
+        if (code == 0) return true;
         break;
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
-        if (watched != v->viewport())
-            break;
+        if (watched != v->viewport()) break;
         auto* m = static_cast<QMouseEvent*>(event);
         const QPoint at = v->viewport()->mapTo(this, m->position().toPoint());
         const int b = mouseButton(m->button());
@@ -507,7 +512,8 @@ bool ListView::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -23,11 +23,12 @@ void PopupMenu::setImageList(ImageList* list) {
         it->update();
 }
 
-int PopupMenu::add(const QString& caption, int parent, int icon, const QString& key, bool ticked, bool enabled) {
+int PopupMenu::add(const QString& caption, int parent, int icon, const QString& key, bool ticked,
+                   bool enabled) {
     if (!key.isEmpty() && indexOf(key) >= 0)
-        platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated, QStringLiteral("PopupMenu.Add"));
-    if (!item(parent))
-        parent = -1;
+        platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated,
+                                         QStringLiteral("PopupMenu.Add"));
+    if (!item(parent)) parent = -1;
     const int index = count();
     items_.push_back(std::unique_ptr<MenuItem>(new MenuItem(this, index, parent, key, caption)));
     MenuItem* it = items_.back().get();
@@ -40,8 +41,7 @@ int PopupMenu::add(const QString& caption, int parent, int icon, const QString& 
     QObject::connect(it->action_, &QAction::triggered, this, [this, it] {
         // A real popup and the menu bar both end here; popup() reports its own choice.
         it->update(); // a click must not flip the tick
-        if (!inPopup_ && it->enabled_)
-            emit itemClick(it->index_);
+        if (!inPopup_ && it->enabled_) emit itemClick(it->index_);
     });
     it->update();
     return index;
@@ -51,14 +51,14 @@ MenuItem* PopupMenu::item(int index) const {
     return index >= 0 && index < count() ? items_[index].get() : nullptr;
 }
 
-MenuItem* PopupMenu::item(const QString& key) const { return item(indexOf(key)); }
+MenuItem* PopupMenu::item(const QString& key) const {
+    return item(indexOf(key));
+}
 
 int PopupMenu::indexOf(const QString& key) const {
-    if (key.isEmpty())
-        return -1;
+    if (key.isEmpty()) return -1;
     for (const auto& it : items_)
-        if (it->key_.compare(key, Qt::CaseInsensitive) == 0)
-            return it->index_;
+        if (it->key_.compare(key, Qt::CaseInsensitive) == 0) return it->index_;
     return -1;
 }
 
@@ -74,8 +74,7 @@ QMenu* PopupMenu::levelMenu(int parent) {
 
 QMenu* PopupMenu::submenu(int index) {
     MenuItem* p = item(index);
-    if (!p)
-        return nullptr;
+    if (!p) return nullptr;
     if (!p->submenu_) {
         p->submenu_ = new QMenu(owner_);
         p->submenu_->setTitle(p->caption_);
@@ -86,16 +85,14 @@ QMenu* PopupMenu::submenu(int index) {
 
 int PopupMenu::popup(int itemIndex, QPoint screenPos) {
     const MenuItem* at = item(itemIndex);
-    if (!at)
-        return -1;
+    if (!at) return -1;
     platform::ui::PopupRequest request;
     request.menu = levelMenu(at->parent_);
     request.screenPos = screenPos;
     // The level and everything below it, in order, for the one who answers.
     std::function<void(int, int)> collect = [&](int parent, int depth) {
         for (const auto& it : items_) {
-            if (it->parent_ != parent)
-                continue;
+            if (it->parent_ != parent) continue;
             platform::ui::PopupEntry e;
             e.key = it->key_;
             e.caption = it->caption_;
@@ -115,8 +112,7 @@ int PopupMenu::popup(int itemIndex, QPoint screenPos) {
     const QString key = platform::ui::prompter().popup(request);
     inPopup_ = false;
     MenuItem* chosenItem = item(key);
-    if (!chosenItem || !chosenItem->enabled_ || chosenItem->isSeparator())
-        return -1;
+    if (!chosenItem || !chosenItem->enabled_ || chosenItem->isSeparator()) return -1;
     emit itemClick(chosenItem->index_);
     return chosenItem->index_;
 }
@@ -152,18 +148,15 @@ void MenuItem::setMarked(bool on) {
 }
 
 void MenuItem::click() {
-    if (enabled_ && visible_ && !isSeparator())
-        emit menu_->itemClick(index_);
+    if (enabled_ && visible_ && !isSeparator()) emit menu_->itemClick(index_);
 }
 
 void MenuItem::update() {
     QAction* a = action_;
-    if (!a)
-        return;
+    if (!a) return;
     a->setSeparator(isSeparator());
     a->setText(caption_);
-    if (submenu_)
-        submenu_->setTitle(caption_);
+    if (submenu_) submenu_->setTitle(caption_);
     ImageList* images = menu_->images_;
     a->setIcon(images && icon_ >= 0 ? images->icon(icon_) : QIcon());
     a->setEnabled(enabled_);

@@ -14,8 +14,7 @@ ReBar::ReBar(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) 
 }
 
 int ReBar::addBand(QWidget* child, const QString& text, const QString& key) {
-    if (!child)
-        com::RaiseRuntimeError(com::err::InvalidCall, QStringLiteral("ReBar.AddBand"));
+    if (!child) com::RaiseRuntimeError(com::err::InvalidCall, QStringLiteral("ReBar.AddBand"));
     if (!key.isEmpty() && bandIndex(key) >= 0)
         com::RaiseRuntimeError(com::err::KeyAlreadyAssociated, QStringLiteral("ReBar.AddBand"));
     bands_.append(Band{child, text, key});
@@ -32,8 +31,7 @@ int ReBar::addBand(QWidget* child, const QString& text, const QString& key) {
 
 int ReBar::bandIndex(const QString& key) const {
     for (int i = 0; i < bands_.size(); ++i)
-        if (bands_[i].key.compare(key, Qt::CaseInsensitive) == 0)
-            return i;
+        if (bands_[i].key.compare(key, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
@@ -59,8 +57,7 @@ void ReBar::setBandMinHeight(int band, int pixels) {
 int ReBar::heightPixels() const {
     int height = 0;
     for (const Band& b : bands_)
-        if (!b.child->isHidden())
-            height += qMax(b.minHeight, b.child->sizeHint().height());
+        if (!b.child->isHidden()) height += qMax(b.minHeight, b.child->sizeHint().height());
     return height;
 }
 

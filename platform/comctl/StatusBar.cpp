@@ -8,7 +8,9 @@
 
 namespace platform::comctl {
 
-StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) { setSizeGripEnabled(false); }
+StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
+    setSizeGripEnabled(false);
+}
 
 StatusBar::~StatusBar() = default;
 
@@ -20,7 +22,8 @@ void StatusBar::setImageList(ImageList* list) {
 
 StatusPanel* StatusBar::addPanel(const QString& key, const QString& text, int minWidthPixels, bool spring) {
     if (!key.isEmpty() && panel(key))
-        platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated, QStringLiteral("Panels.Add"));
+        platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated,
+                                         QStringLiteral("Panels.Add"));
     const int index = panelCount();
     panels_.push_back(std::unique_ptr<StatusPanel>(new StatusPanel(this, index, key)));
     StatusPanel* p = panels_.back().get();
@@ -45,29 +48,34 @@ StatusPanel* StatusBar::panel(int index) const {
 }
 
 StatusPanel* StatusBar::panel(const QString& key) const {
-    if (key.isEmpty())
-        return nullptr;
+    if (key.isEmpty()) return nullptr;
     for (const auto& p : panels_)
-        if (p->key_.compare(key, Qt::CaseInsensitive) == 0)
-            return p.get();
+        if (p->key_.compare(key, Qt::CaseInsensitive) == 0) return p.get();
     return nullptr;
 }
 
 bool StatusBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease)
         for (const auto& p : panels_)
-            if (p->box_ == watched)
-                emit panelClick(p->index_);
+            if (p->box_ == watched) emit panelClick(p->index_);
     return QStatusBar::eventFilter(watched, event);
 }
 
-QString StatusPanel::text() const { return label_->text(); }
+QString StatusPanel::text() const {
+    return label_->text();
+}
 
-void StatusPanel::setText(const QString& text) { label_->setText(text); }
+void StatusPanel::setText(const QString& text) {
+    label_->setText(text);
+}
 
-QString StatusPanel::toolTip() const { return box_->toolTip(); }
+QString StatusPanel::toolTip() const {
+    return box_->toolTip();
+}
 
-void StatusPanel::setToolTip(const QString& tip) { box_->setToolTip(tip); }
+void StatusPanel::setToolTip(const QString& tip) {
+    box_->setToolTip(tip);
+}
 
 void StatusPanel::setIcon(int index) {
     icon_ = index;

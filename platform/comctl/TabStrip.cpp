@@ -19,24 +19,30 @@ int TabStrip::addTab(const QString& key, const QString& caption) {
     return i;
 }
 
-int TabStrip::count() const { return bar_->count(); }
+int TabStrip::count() const {
+    return bar_->count();
+}
 
-QString TabStrip::key(int index) const { return index >= 0 && index < count() ? bar_->tabData(index).toString() : QString(); }
+QString TabStrip::key(int index) const {
+    return index >= 0 && index < count() ? bar_->tabData(index).toString() : QString();
+}
 
-QString TabStrip::caption(int index) const { return bar_->tabText(index); }
+QString TabStrip::caption(int index) const {
+    return bar_->tabText(index);
+}
 
 int TabStrip::indexOf(const QString& key) const {
     for (int i = 0; i < count(); ++i)
-        if (bar_->tabData(i).toString().compare(key, Qt::CaseInsensitive) == 0)
-            return i;
+        if (bar_->tabData(i).toString().compare(key, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
-int TabStrip::selectedIndex() const { return bar_->currentIndex(); }
+int TabStrip::selectedIndex() const {
+    return bar_->currentIndex();
+}
 
 void TabStrip::setSelectedIndex(int index) {
-    if (index >= 0 && index < count())
-        bar_->setCurrentIndex(index);
+    if (index >= 0 && index < count()) bar_->setCurrentIndex(index);
 }
 
 QRect TabStrip::clientArea() const {
@@ -46,7 +52,9 @@ QRect TabStrip::clientArea() const {
     return r.translated(pos());
 }
 
-void TabStrip::resizeEvent(QResizeEvent*) { bar_->setGeometry(0, 0, width(), bar_->sizeHint().height()); }
+void TabStrip::resizeEvent(QResizeEvent*) {
+    bar_->setGeometry(0, 0, width(), bar_->sizeHint().height());
+}
 
 void TabStrip::paintEvent(QPaintEvent*) {
     QPainter p(this);

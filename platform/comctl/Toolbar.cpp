@@ -23,10 +23,10 @@ protected:
         if (e->button() == Qt::LeftButton && popupMode() == QToolButton::MenuButtonPopup) {
             QStyleOptionToolButton opt;
             initStyleOption(&opt);
-            const QRect arrow = style()->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButtonMenu, this);
+            const QRect arrow =
+                style()->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButtonMenu, this);
             if (arrow.contains(e->position().toPoint())) {
-                if (onArrow)
-                    onArrow();
+                if (onArrow) onArrow();
                 e->accept();
                 return;
             }
@@ -46,16 +46,16 @@ Toolbar::~Toolbar() = default;
 
 void Toolbar::setImageList(ImageList* list) {
     images_ = list;
-    if (list)
-        setIconSize(QSize(list->iconSize(), list->iconSize()));
+    if (list) setIconSize(QSize(list->iconSize(), list->iconSize()));
     for (auto& b : buttons_)
         b->setImage(b->image_);
 }
 
-ToolbarButton* Toolbar::addButton(const QString& key, const QString& caption, const QString& toolTip, int image,
-                                  ButtonStyle style) {
+ToolbarButton* Toolbar::addButton(const QString& key, const QString& caption, const QString& toolTip,
+                                  int image, ButtonStyle style) {
     if (!key.isEmpty() && button(key))
-        platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated, QStringLiteral("Buttons.Add"));
+        platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated,
+                                         QStringLiteral("Buttons.Add"));
     const int index = buttonCount();
     buttons_.push_back(std::unique_ptr<ToolbarButton>(new ToolbarButton(this, index, key, style)));
     ToolbarButton* b = buttons_.back().get();
@@ -85,19 +85,16 @@ ToolbarButton* Toolbar::button(int index) const {
 }
 
 ToolbarButton* Toolbar::button(const QString& key) const {
-    if (key.isEmpty())
-        return nullptr;
+    if (key.isEmpty()) return nullptr;
     for (const auto& b : buttons_)
-        if (b->key_.compare(key, Qt::CaseInsensitive) == 0)
-            return b.get();
+        if (b->key_.compare(key, Qt::CaseInsensitive) == 0) return b.get();
     return nullptr;
 }
 
 void Toolbar::buildMenuBar(PopupMenu* menu) {
     for (int i = 0; i < menu->count(); ++i) {
         MenuItem* top = menu->item(i);
-        if (top->parentIndex() != -1)
-            continue;
+        if (top->parentIndex() != -1) continue;
         ToolbarButton* b = addButton(top->key(), top->caption());
         b->button_->setToolTip(QString());
         b->button_->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -109,26 +106,34 @@ void Toolbar::buildMenuBar(PopupMenu* menu) {
     }
 }
 
-QString ToolbarButton::caption() const { return button_ ? button_->text() : QString(); }
+QString ToolbarButton::caption() const {
+    return button_ ? button_->text() : QString();
+}
 
-QString ToolbarButton::toolTip() const { return button_ ? button_->toolTip() : QString(); }
+QString ToolbarButton::toolTip() const {
+    return button_ ? button_->toolTip() : QString();
+}
 
 void ToolbarButton::setImage(int index) {
     image_ = index;
-    if (button_)
-        button_->setIcon(bar_->images_ && index >= 0 ? bar_->images_->icon(index) : QIcon());
+    if (button_) button_->setIcon(bar_->images_ && index >= 0 ? bar_->images_->icon(index) : QIcon());
 }
 
-bool ToolbarButton::isVisible() const { return action_->isVisible(); }
+bool ToolbarButton::isVisible() const {
+    return action_->isVisible();
+}
 
-void ToolbarButton::setVisible(bool on) { action_->setVisible(on); }
+void ToolbarButton::setVisible(bool on) {
+    action_->setVisible(on);
+}
 
-bool ToolbarButton::isEnabled() const { return action_->isEnabled(); }
+bool ToolbarButton::isEnabled() const {
+    return action_->isEnabled();
+}
 
 void ToolbarButton::setEnabled(bool on) {
     action_->setEnabled(on);
-    if (button_)
-        button_->setEnabled(on);
+    if (button_) button_->setEnabled(on);
 }
 
 } // namespace platform::comctl

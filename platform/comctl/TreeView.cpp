@@ -16,8 +16,7 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
         auto* edit = qobject_cast<QLineEdit*>(editor);
         auto* node = static_cast<TreeNode*>(tree_->itemFromIndex(index));
-        if (edit && node)
-            tree_->commitLabel(node, edit->text());
+        if (edit && node) tree_->commitLabel(node, edit->text());
     }
 
 private:
@@ -31,11 +30,12 @@ TreeNode::TreeNode(TreeView* tree, const QString& key, const QString& text)
 
 // However a node goes (removeNode, the tree's clear, its parent's deletion), the tree forgets it.
 TreeNode::~TreeNode() {
-    if (tree_)
-        tree_->forget(this);
+    if (tree_) tree_->forget(this);
 }
 
-int TreeNode::index() const { return int(tree_->order_.indexOf(const_cast<TreeNode*>(this))); }
+int TreeNode::index() const {
+    return int(tree_->order_.indexOf(const_cast<TreeNode*>(this)));
+}
 
 QList<TreeNode*> TreeNode::childNodes() const {
     QList<TreeNode*> out;
@@ -49,13 +49,11 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new TreeLabelDelegate(this));
-    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) {
-        emit nodeClick(static_cast<TreeNode*>(i));
-    });
+    connect(this, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* i) { emit nodeClick(static_cast<TreeNode*>(i)); });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* i, int) {
         auto* n = static_cast<TreeNode*>(i);
-        if (!checkboxes_ || n->checked() == n->wasChecked_)
-            return;
+        if (!checkboxes_ || n->checked() == n->wasChecked_) return;
         n->wasChecked_ = n->checked();
         emit nodeCheck(n);
     });
@@ -63,21 +61,19 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
 
 TreeNode* TreeView::addNode(const QString& key, const QString& text, TreeNode* parent) {
     if (!key.isEmpty() && keys_.contains(key.toCaseFolded()))
-        platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated, QStringLiteral("Nodes.Add"));
+        platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated,
+                                         QStringLiteral("Nodes.Add"));
     auto* n = new TreeNode(this, key, text);
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
-    if (checkboxes_)
-        f |= Qt::ItemIsUserCheckable;
+    if (checkboxes_) f |= Qt::ItemIsUserCheckable;
     n->setFlags(f);
-    if (checkboxes_)
-        n->setCheckState(0, Qt::Unchecked);
+    if (checkboxes_) n->setCheckState(0, Qt::Unchecked);
     if (parent)
         parent->addChild(n);
     else
         addTopLevelItem(n);
     order_ << n;
-    if (!key.isEmpty())
-        keys_.insert(key.toCaseFolded(), n);
+    if (!key.isEmpty()) keys_.insert(key.toCaseFolded(), n);
     return n;
 }
 
@@ -86,7 +82,9 @@ TreeNode* TreeView::addNode(const QString& key, const QString& text, const QStri
     return p ? addNode(key, text, p) : nullptr;
 }
 
-TreeNode* TreeView::node(int index) const { return index >= 0 && index < count() ? order_[index] : nullptr; }
+TreeNode* TreeView::node(int index) const {
+    return index >= 0 && index < count() ? order_[index] : nullptr;
+}
 
 TreeNode* TreeView::node(const QString& key) const {
     return key.isEmpty() ? nullptr : keys_.value(key.toCaseFolded(), nullptr);
@@ -99,21 +97,20 @@ TreeView::~TreeView() {
 
 void TreeView::forget(TreeNode* n) {
     order_.removeOne(n);
-    if (!n->key_.isEmpty() && keys_.value(n->key_.toCaseFolded()) == n)
-        keys_.remove(n->key_.toCaseFolded());
+    if (!n->key_.isEmpty() && keys_.value(n->key_.toCaseFolded()) == n) keys_.remove(n->key_.toCaseFolded());
 }
 
 void TreeView::removeNode(TreeNode* n) {
-    if (n && n->tree_ == this)
-        delete n;
+    if (n && n->tree_ == this) delete n;
 }
 
-void TreeView::clear() { QTreeWidget::clear(); }
+void TreeView::clear() {
+    QTreeWidget::clear();
+}
 
 TreeNode* TreeView::selectedNode() const {
     const QList<QTreeWidgetItem*> s = selectedItems();
-    if (!s.isEmpty())
-        return static_cast<TreeNode*>(s.front());
+    if (!s.isEmpty()) return static_cast<TreeNode*>(s.front());
     return nullptr;
 }
 
@@ -130,19 +127,16 @@ void TreeView::setCheckboxes(bool on) {
 
 void TreeView::startLabelEdit() {
     TreeNode* n = selectedNode();
-    if (!labelEdit_ || !n)
-        return;
+    if (!labelEdit_ || !n) return;
     bool cancel = false;
     emit beforeLabelEdit(cancel);
-    if (!cancel)
-        editItem(n, 0);
+    if (!cancel) editItem(n, 0);
 }
 
 bool TreeView::commitLabel(TreeNode* n, const QString& text) {
     bool cancel = false;
     emit afterLabelEdit(cancel, text);
-    if (!cancel)
-        n->setText(text);
+    if (!cancel) n->setText(text);
     return !cancel;
 }
 

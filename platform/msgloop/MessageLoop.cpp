@@ -28,7 +28,9 @@ public:
     LParam lParam;
 };
 
-LResult DefaultProcedure(WindowHandle, quint32, WParam, LParam) { return 0; }
+LResult DefaultProcedure(WindowHandle, quint32, WParam, LParam) {
+    return 0;
+}
 
 class MessageWindow : public QObject {
 public:
@@ -44,26 +46,22 @@ public:
     int dispatchDepth = 0;
 
     bool event(QEvent* e) override {
-        if (e->type() != MessageEventType)
-            return QObject::event(e);
-        if (destroyed)
-            return true;
+        if (e->type() != MessageEventType) return QObject::event(e);
+        if (destroyed) return true;
         auto* m = static_cast<MessageEvent*>(e);
         // The procedure may replace itself or destroy the window while it runs; it is called
         // through a copy and the object outlives the call.
         WindowProcedure proc = procedure;
         ++dispatchDepth;
         try {
-            if (proc)
-                proc(handle, m->message, m->wParam, m->lParam);
+            if (proc) proc(handle, m->message, m->wParam, m->lParam);
         } catch (const std::exception& ex) {
             qWarning("msgloop: message 0x%x dropped an error: %s", m->message, ex.what());
         } catch (...) {
             qWarning("msgloop: message 0x%x dropped an error", m->message);
         }
         --dispatchDepth;
-        if (destroyed && dispatchDepth == 0)
-            deleteLater();
+        if (destroyed && dispatchDepth == 0) deleteLater();
         return true;
     }
 };
@@ -127,16 +125,14 @@ void fireTimer(quintptr id) {
         auto& t = timers();
         QMutexLocker lock(&t.mutex);
         auto it = t.byId.constFind(id);
-        if (it == t.byId.constEnd())
-            return;
+        if (it == t.byId.constEnd()) return;
         proc = it->procedure;
     }
     ++firingTimers[id];
     struct Unmark {
         quintptr id;
         ~Unmark() {
-            if (--firingTimers[id] == 0)
-                firingTimers.remove(id);
+            if (--firingTimers[id] == 0) firingTimers.remove(id);
         }
     } unmark{id};
     try {
@@ -151,8 +147,7 @@ void fireTimer(quintptr id) {
 } // namespace
 
 WindowHandle CreateMessageWindow(const QString& className, const QString& windowName) {
-    if (!QCoreApplication::instance())
-        return 0;
+    if (!QCoreApplication::instance()) return 0;
     auto& w = windows();
     QMutexLocker lock(&w.mutex);
     WindowHandle h = w.next++;
@@ -168,8 +163,7 @@ bool DestroyMessageWindow(WindowHandle window) {
         QMutexLocker lock(&w.mutex);
         obj = w.byHandle.take(window);
     }
-    if (!obj)
-        return false;
+    if (!obj) return false;
     obj->destroyed = true;
     if (obj->dispatchDepth == 0) {
         if (obj->thread() == QThread::currentThread())
@@ -180,7 +174,9 @@ bool DestroyMessageWindow(WindowHandle window) {
     return true;
 }
 
-bool IsWindow(WindowHandle window) { return windowOf(window) != nullptr; }
+bool IsWindow(WindowHandle window) {
+    return windowOf(window) != nullptr;
+}
 
 QString WindowClassName(WindowHandle window) {
     auto* obj = windowOf(window);
@@ -194,15 +190,14 @@ QString WindowName(WindowHandle window) {
 
 WindowProcedure SetWindowProcedure(WindowHandle window, WindowProcedure procedure) {
     auto* obj = windowOf(window);
-    if (!obj || !procedure)
-        return {};
+    if (!obj || !procedure) return {};
     WindowProcedure previous = std::move(obj->procedure);
     obj->procedure = std::move(procedure);
     return previous;
 }
 
-LResult CallWindowProcedure(const WindowProcedure& procedure, WindowHandle window, quint32 message, WParam wParam,
-                            LParam lParam) {
+LResult CallWindowProcedure(const WindowProcedure& procedure, WindowHandle window, quint32 message,
+                            WParam wParam, LParam lParam) {
     return procedure ? procedure(window, message, wParam, lParam) : 0;
 }
 
@@ -211,33 +206,30 @@ bool PostMessage(WindowHandle window, quint32 message, WParam wParam, LParam lPa
     // Held while posting, so the window cannot be deleted between the look-up and the post.
     QMutexLocker lock(&w.mutex);
     auto* obj = w.byHandle.value(window, nullptr);
-    if (!obj)
-        return false;
+    if (!obj) return false;
     QCoreApplication::postEvent(obj, new MessageEvent(message, wParam, lParam));
     return true;
 }
 
 quint32 RegisterWindowMessage(const QString& name) {
-    if (name.isEmpty())
-        return 0;
+    if (name.isEmpty()) return 0;
     auto& r = registeredMessages();
     QMutexLocker lock(&r.mutex);
     const QString key = name.toCaseFolded();
     auto it = r.byName.constFind(key);
-    if (it != r.byName.constEnd())
-        return *it;
-    if (r.next > LastRegisteredMessage)
-        return 0;
+    if (it != r.byName.constEnd()) return *it;
+    if (r.next > LastRegisteredMessage) return 0;
     quint32 id = r.next++;
     r.byName.insert(key, id);
     return id;
 }
 
 quintptr SetTimer(quint32 intervalMs, TimerProcedure procedure) {
-    if (!QCoreApplication::instance() || !procedure)
-        return 0;
+    if (!QCoreApplication::instance() || !procedure) return 0;
     const double scaled = static_cast<double>(intervalMs) * timerScale.load();
-    const int effective = scaled < 1.0 ? 1 : scaled > 2147483647.0 ? 2147483647 : static_cast<int>(scaled + 0.5);
+    const int effective = scaled < 1.0            ? 1
+                          : scaled > 2147483647.0 ? 2147483647
+                                                  : static_cast<int>(scaled + 0.5);
 
     auto& t = timers();
     QMutexLocker lock(&t.mutex);
@@ -259,8 +251,7 @@ bool KillTimer(quintptr timerId) {
         auto& t = timers();
         QMutexLocker lock(&t.mutex);
         auto it = t.byId.find(timerId);
-        if (it == t.byId.end())
-            return false;
+        if (it == t.byId.end()) return false;
         timer = it->timer;
         t.byId.erase(it);
     }
@@ -275,17 +266,24 @@ bool KillTimer(quintptr timerId) {
             delete timer;
         }
     } else {
-        QMetaObject::invokeMethod(timer, [timer] {
-            timer->stop();
-            timer->deleteLater();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            timer,
+            [timer] {
+                timer->stop();
+                timer->deleteLater();
+            },
+            Qt::QueuedConnection);
     }
     return true;
 }
 
-void SetTimerScale(double factor) { timerScale.store(factor > 0 ? factor : 1.0); }
+void SetTimerScale(double factor) {
+    timerScale.store(factor > 0 ? factor : 1.0);
+}
 
-double TimerScale() { return timerScale.load(); }
+double TimerScale() {
+    return timerScale.load();
+}
 
 quint32 TickCount() {
     using namespace std::chrono;
@@ -293,13 +291,11 @@ quint32 TickCount() {
 }
 
 void DoEvents() {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 bool WaitForEvents(int maxMs) {
-    if (!QCoreApplication::instance())
-        return false;
+    if (!QCoreApplication::instance()) return false;
     if (maxMs <= 0) {
         DoEvents();
         return false;
@@ -318,8 +314,7 @@ bool WaitForEvents(int maxMs) {
         }
     };
     thread_local std::unique_ptr<Bound> bound;
-    if (!bound)
-        bound = std::make_unique<Bound>();
+    if (!bound) bound = std::make_unique<Bound>();
     Bound& b = *bound;
     const quint64 wait = ++b.waits;
     b.timedOut = false;

@@ -23,10 +23,12 @@ using WParam = quintptr;
 using LParam = qintptr;
 using LResult = qintptr;
 
-using WindowProcedure = std::function<LResult(WindowHandle window, quint32 message, WParam wParam, LParam lParam)>;
+using WindowProcedure =
+    std::function<LResult(WindowHandle window, quint32 message, WParam wParam, LParam lParam)>;
 // window is always 0 for the window-less timers of SetTimer; message is TimerMessage; time is
 // TickCount() when the timer fired.
-using TimerProcedure = std::function<void(WindowHandle window, quint32 message, quintptr timerId, quint32 time)>;
+using TimerProcedure =
+    std::function<void(WindowHandle window, quint32 message, quintptr timerId, quint32 time)>;
 
 inline constexpr quint32 TimerMessage = 0x0113;
 inline constexpr quint32 FirstRegisteredMessage = 0xC000;
@@ -48,8 +50,8 @@ QString WindowName(WindowHandle window);
 // is unknown or the new procedure is empty; nothing is changed then).
 WindowProcedure SetWindowProcedure(WindowHandle window, WindowProcedure procedure);
 // Calls a procedure kept from SetWindowProcedure; an empty one answers 0.
-LResult CallWindowProcedure(const WindowProcedure& procedure, WindowHandle window, quint32 message, WParam wParam,
-                            LParam lParam);
+LResult CallWindowProcedure(const WindowProcedure& procedure, WindowHandle window, quint32 message,
+                            WParam wParam, LParam lParam);
 
 // Queues a message for the window's procedure. Safe from any thread. False when the window
 // does not exist.

@@ -7,15 +7,21 @@ namespace platform::ui {
 
 namespace {
 
-QString titleOr(const QString& title) { return title.isEmpty() ? productName() : title; }
+QString titleOr(const QString& title) {
+    return title.isEmpty() ? productName() : title;
+}
 
 // Boxes belong to the window the user works in, so they centre on it and keep it blocked.
-QWidget* activeParent() { return QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                                    : QApplication::activeWindow(); }
+QWidget* activeParent() {
+    return QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                             : QApplication::activeWindow();
+}
 
 } // namespace
 
-QString productName() { return QStringLiteral("Tarnwick"); }
+QString productName() {
+    return QStringLiteral("Tarnwick");
+}
 
 Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton) {
     MessageRequest r;
@@ -28,7 +34,9 @@ Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
     return prompter().message(r);
 }
 
-void warning(const QString& text, const QString& title) { msgBox(text, Buttons::OK, Icon::Exclamation, title); }
+void warning(const QString& text, const QString& title) {
+    msgBox(text, Buttons::OK, Icon::Exclamation, title);
+}
 
 void information(const QString& text, const QString& title) {
     msgBox(text, Buttons::OK, Icon::Information, title);
@@ -66,10 +74,10 @@ std::optional<QString> saveFileDialog(const QString& title, const QString& filte
         if (!chosen || chosen->isEmpty() || !confirmOverwrite || !QFileInfo::exists(*chosen))
             return chosen && !chosen->isEmpty() ? chosen : std::nullopt;
         // The question the system's own save dialog asks; No keeps the dialog open.
-        const QString question = QFileInfo(*chosen).fileName() +
-                                 QStringLiteral(" already exists.\nDo you want to replace it?");
-        if (msgBox(question, Buttons::YesNo, Icon::Exclamation, title.isEmpty() ? QStringLiteral("Save As") : title,
-                   2) == Answer::Yes)
+        const QString question =
+            QFileInfo(*chosen).fileName() + QStringLiteral(" already exists.\nDo you want to replace it?");
+        if (msgBox(question, Buttons::YesNo, Icon::Exclamation,
+                   title.isEmpty() ? QStringLiteral("Save As") : title, 2) == Answer::Yes)
             return chosen;
         r.fileName = *chosen;
     }

@@ -21,7 +21,8 @@ void warning(const QString& text, const QString& title = QString());
 void information(const QString& text, const QString& title = QString());
 
 // The toolkit's one-line input box: OK gives the text, Cancel the empty text.
-QString inputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+QString inputBox(const QString& prompt, const QString& title = QString(),
+                 const QString& defaultText = QString());
 
 // The open dialog: the chosen path, or nothing when the user cancelled. `filter` is
 // "Description|*.a;*.b|Description|*.c".

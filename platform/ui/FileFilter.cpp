@@ -6,19 +6,16 @@ QList<FileFilter> parseFileFilter(const QString& filter) {
     QList<FileFilter> result;
     const QStringList parts = filter.split(QLatin1Char('|'));
     for (qsizetype i = 0; i < parts.size(); i += 2) {
-        if (parts[i].isEmpty() && i + 1 >= parts.size())
-            break; // the empty piece after a trailing "|"
+        if (parts[i].isEmpty() && i + 1 >= parts.size()) break; // the empty piece after a trailing "|"
         FileFilter f;
         f.description = parts[i];
         if (i + 1 < parts.size()) {
             for (const QString& p : parts[i + 1].split(QLatin1Char(';'))) {
                 const QString t = p.trimmed();
-                if (!t.isEmpty())
-                    f.patterns << t;
+                if (!t.isEmpty()) f.patterns << t;
             }
         }
-        if (f.patterns.isEmpty())
-            f.patterns << QStringLiteral("*");
+        if (f.patterns.isEmpty()) f.patterns << QStringLiteral("*");
         result << f;
     }
     return result;

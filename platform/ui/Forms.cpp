@@ -16,7 +16,9 @@ struct Registry {
     QList<QPointer<QWidget>> loaded;
     QList<const QWidget*> modal;
 
-    void prune() { loaded.removeIf([](const QPointer<QWidget>& p) { return p.isNull(); }); }
+    void prune() {
+        loaded.removeIf([](const QPointer<QWidget>& p) { return p.isNull(); });
+    }
 };
 
 Registry& registry() {
@@ -32,8 +34,7 @@ public:
         connect(form, &QObject::destroyed, loop, &QEventLoop::quit);
     }
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Hide)
-            loop_->quit();
+        if (e->type() == QEvent::Hide) loop_->quit();
         return false;
     }
 
@@ -44,8 +45,7 @@ private:
 } // namespace
 
 void registerForm(QWidget* form) {
-    if (!form || isFormLoaded(form))
-        return;
+    if (!form || isFormLoaded(form)) return;
     registry().loaded.append(form);
     // A form destroyed without unload() (with its parent, say) leaves the list by itself.
     QObject::connect(form, &QObject::destroyed, [] { registry().prune(); });
@@ -60,17 +60,14 @@ QList<QWidget*> forms() {
 }
 
 bool isFormLoaded(const QWidget* form) {
-    if (!form)
-        return false;
+    if (!form) return false;
     for (const auto& p : registry().loaded)
-        if (p.data() == form)
-            return true;
+        if (p.data() == form) return true;
     return false;
 }
 
 void unload(QWidget* form) {
-    if (!isFormLoaded(form))
-        return;
+    if (!isFormLoaded(form)) return;
     registry().loaded.removeIf([form](const QPointer<QWidget>& p) { return p.data() == form; });
     form->hide();
     form->deleteLater();
@@ -93,26 +90,24 @@ void unloadAllForms() {
 }
 
 void showModal(QWidget* form) {
-    if (!form)
-        return;
+    if (!form) return;
     QPointer<QWidget> guard(form);
-    if (form->isVisible())
-        form->hide(); // modality only takes on a hidden window
+    if (form->isVisible()) form->hide(); // modality only takes on a hidden window
     form->setWindowModality(Qt::ApplicationModal);
     form->show();
     registry().modal.append(form);
-    if (guard && guard->isVisible())
-        prompter().modalShown(form);
+    if (guard && guard->isVisible()) prompter().modalShown(form);
     if (guard && guard->isVisible()) {
         QEventLoop loop;
         HideWatcher watcher(form, &loop);
         loop.exec(QEventLoop::DialogExec);
     }
     registry().modal.removeOne(form);
-    if (guard && !guard->isVisible())
-        guard->setWindowModality(Qt::NonModal);
+    if (guard && !guard->isVisible()) guard->setWindowModality(Qt::NonModal);
 }
 
-bool isShownModal(const QWidget* form) { return form && registry().modal.contains(form); }
+bool isShownModal(const QWidget* form) {
+    return form && registry().modal.contains(form);
+}
 
 } // namespace platform::ui

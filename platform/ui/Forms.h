@@ -18,8 +18,7 @@ bool isFormLoaded(const QWidget* form);
 // The first loaded form of class T, or nullptr.
 template <class T> T* findForm() {
     for (QWidget* w : forms())
-        if (T* t = dynamic_cast<T*>(w))
-            return t;
+        if (T* t = dynamic_cast<T*>(w)) return t;
     return nullptr;
 }
 

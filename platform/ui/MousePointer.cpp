@@ -10,8 +10,7 @@ MousePointer current = MousePointer::Default;
 }
 
 void setMousePointer(MousePointer pointer) {
-    if (pointer == current)
-        return;
+    if (pointer == current) return;
     current = pointer;
     if (pointer == MousePointer::Hourglass)
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
@@ -19,10 +18,16 @@ void setMousePointer(MousePointer pointer) {
         QGuiApplication::restoreOverrideCursor();
 }
 
-MousePointer mousePointer() { return current; }
+MousePointer mousePointer() {
+    return current;
+}
 
-WaitCursor::WaitCursor() : previous_(current) { setMousePointer(MousePointer::Hourglass); }
+WaitCursor::WaitCursor() : previous_(current) {
+    setMousePointer(MousePointer::Hourglass);
+}
 
-WaitCursor::~WaitCursor() { setMousePointer(previous_); }
+WaitCursor::~WaitCursor() {
+    setMousePointer(previous_);
+}
 
 } // namespace platform::ui

@@ -14,14 +14,12 @@ void PropertyPage::setSelectedControls(const QList<QWidget*>& controls) {
 QList<QWidget*> PropertyPage::selectedControls() const {
     QList<QWidget*> out;
     for (const auto& p : selected_)
-        if (p)
-            out << p.data();
+        if (p) out << p.data();
     return out;
 }
 
 void PropertyPage::setChanged(bool changed) {
-    if (changed_ == changed)
-        return;
+    if (changed_ == changed) return;
     changed_ = changed;
     emit changedChanged(changed);
 }

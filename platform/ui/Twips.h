@@ -9,12 +9,20 @@ namespace platform::ui {
 
 inline constexpr int TwipsPerPixel = 15;
 
-inline int twipsPerPixelX() { return TwipsPerPixel; }
-inline int twipsPerPixelY() { return TwipsPerPixel; }
+inline int twipsPerPixelX() {
+    return TwipsPerPixel;
+}
+inline int twipsPerPixelY() {
+    return TwipsPerPixel;
+}
 
 // Twips to whole pixels, to the nearest pixel.
-inline int toPixels(double twips) { return int(std::lround(twips / TwipsPerPixel)); }
+inline int toPixels(double twips) {
+    return int(std::lround(twips / TwipsPerPixel));
+}
 
-inline double toTwips(int pixels) { return double(pixels) * TwipsPerPixel; }
+inline double toTwips(int pixels) {
+    return double(pixels) * TwipsPerPixel;
+}
 
 } // namespace platform::ui

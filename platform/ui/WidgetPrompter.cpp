@@ -22,30 +22,42 @@ struct ButtonSet {
 ButtonSet buttonSet(Buttons b) {
     using SB = QMessageBox::StandardButton;
     switch (b) {
-    case Buttons::OK: return {{SB::Ok}, {Answer::OK}};
-    case Buttons::OKCancel: return {{SB::Ok, SB::Cancel}, {Answer::OK, Answer::Cancel}};
+    case Buttons::OK:
+        return {{SB::Ok}, {Answer::OK}};
+    case Buttons::OKCancel:
+        return {{SB::Ok, SB::Cancel}, {Answer::OK, Answer::Cancel}};
     case Buttons::AbortRetryIgnore:
         return {{SB::Abort, SB::Retry, SB::Ignore}, {Answer::Abort, Answer::Retry, Answer::Ignore}};
-    case Buttons::YesNoCancel: return {{SB::Yes, SB::No, SB::Cancel}, {Answer::Yes, Answer::No, Answer::Cancel}};
-    case Buttons::YesNo: return {{SB::Yes, SB::No}, {Answer::Yes, Answer::No}};
-    case Buttons::RetryCancel: return {{SB::Retry, SB::Cancel}, {Answer::Retry, Answer::Cancel}};
+    case Buttons::YesNoCancel:
+        return {{SB::Yes, SB::No, SB::Cancel}, {Answer::Yes, Answer::No, Answer::Cancel}};
+    case Buttons::YesNo:
+        return {{SB::Yes, SB::No}, {Answer::Yes, Answer::No}};
+    case Buttons::RetryCancel:
+        return {{SB::Retry, SB::Cancel}, {Answer::Retry, Answer::Cancel}};
     }
     return {{SB::Ok}, {Answer::OK}};
 }
 
 QMessageBox::Icon qtIcon(Icon i) {
     switch (i) {
-    case Icon::Critical: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Exclamation: return QMessageBox::Warning;
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::None: break;
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
 
 // The console writes its line breaks as CR LF; a label shows only the LF.
-QString displayText(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+QString displayText(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
 
 } // namespace
 
@@ -59,31 +71,30 @@ Answer WidgetPrompter::message(const MessageRequest& r) {
     box.setDefaultButton(pushed[def]);
     box.exec();
     const int chosen = pushed.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
-    if (chosen >= 0)
-        return set.answers[chosen];
+    if (chosen >= 0) return set.answers[chosen];
     // Closed without a button: the box's cancelling answer, as Escape gives it.
-    if (set.answers.contains(Answer::Cancel))
-        return Answer::Cancel;
+    if (set.answers.contains(Answer::Cancel)) return Answer::Cancel;
     return set.answers.size() == 1 ? set.answers.front() : set.answers.back();
 }
 
 std::optional<QString> WidgetPrompter::input(const InputRequest& r) {
     bool ok = false;
-    QString text = QInputDialog::getText(r.parent, r.title, displayText(r.prompt), QLineEdit::Normal, r.defaultText, &ok);
-    if (!ok)
-        return std::nullopt;
+    QString text = QInputDialog::getText(r.parent, r.title, displayText(r.prompt), QLineEdit::Normal,
+                                         r.defaultText, &ok);
+    if (!ok) return std::nullopt;
     return text;
 }
 
 std::optional<QString> WidgetPrompter::file(const FileRequest& r) {
     // The overwrite question is asked by saveFileDialog, through the Prompter, like every box.
-    const QFileDialog::Options options = QFileDialog::DontConfirmOverwrite | QFileDialog::HideNameFilterDetails;
+    const QFileDialog::Options options =
+        QFileDialog::DontConfirmOverwrite | QFileDialog::HideNameFilterDetails;
     const QString filter = toQtFileFilter(r.filter);
-    QString chosen = r.kind == FileDialogKind::Save
-                         ? QFileDialog::getSaveFileName(r.parent, r.title, r.fileName, filter, nullptr, options)
-                         : QFileDialog::getOpenFileName(r.parent, r.title, r.fileName, filter, nullptr, options);
-    if (chosen.isEmpty())
-        return std::nullopt;
+    QString chosen =
+        r.kind == FileDialogKind::Save
+            ? QFileDialog::getSaveFileName(r.parent, r.title, r.fileName, filter, nullptr, options)
+            : QFileDialog::getOpenFileName(r.parent, r.title, r.fileName, filter, nullptr, options);
+    if (chosen.isEmpty()) return std::nullopt;
     return chosen;
 }
 
@@ -96,8 +107,7 @@ std::optional<FontChoice> WidgetPrompter::font(const FontRequest& r) {
     initial.setStrikeOut(r.initial.strikethrough);
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, initial, r.parent);
-    if (!ok)
-        return std::nullopt;
+    if (!ok) return std::nullopt;
     FontChoice c;
     c.name = f.family();
     c.size = f.pointSizeF();
@@ -109,8 +119,7 @@ std::optional<FontChoice> WidgetPrompter::font(const FontRequest& r) {
 }
 
 QString WidgetPrompter::popup(const PopupRequest& r) {
-    if (!r.menu)
-        return QString();
+    if (!r.menu) return QString();
     QAction* chosen = r.menu->exec(r.screenPos);
     return chosen ? chosen->data().toString() : QString();
 }

@@ -1,10 +1,10 @@
 #include "Winsock.h"
 
 #include <QHash>
-#include <QStringList>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSocketNotifier>
+#include <QStringList>
 #include <QThread>
 #include <QThreadPool>
 #include <atomic>
@@ -30,7 +30,9 @@ int fail(int error) {
     return SocketError;
 }
 
-int failErrno() { return fail(ErrorFromErrno(errno)); }
+int failErrno() {
+    return fail(ErrorFromErrno(errno));
+}
 
 struct SocketRecord {
     int fd = -1;
@@ -73,7 +75,8 @@ std::shared_ptr<SocketRecord> recordOf(Socket s) {
 
 void post(Socket s, const SocketRecord& rec, int event, int error) {
     if (rec.window && (rec.events & event))
-        msgloop::PostMessage(rec.window, rec.message, static_cast<msgloop::WParam>(s), MakeSelectReply(event, error));
+        msgloop::PostMessage(rec.window, rec.message, static_cast<msgloop::WParam>(s),
+                             MakeSelectReply(event, error));
 }
 
 void updateNotifiers(SocketRecord& rec) {
@@ -86,21 +89,18 @@ void updateNotifiers(SocketRecord& rec) {
         const bool muted = rec.readPending && rec.readMuted;
         rec.readNotifier->setEnabled(selected && readable && !muted && !rec.closePosted && !rec.connecting);
     }
-    if (rec.writeNotifier)
-        rec.writeNotifier->setEnabled(selected && (rec.connecting || rec.writeWanted));
+    if (rec.writeNotifier) rec.writeNotifier->setEnabled(selected && (rec.connecting || rec.writeWanted));
 }
 
 void postClose(Socket s, SocketRecord& rec, int error) {
-    if (rec.closePosted)
-        return;
+    if (rec.closePosted) return;
     rec.closePosted = true;
     post(s, rec, FdClose, error);
 }
 
 void onReadable(Socket s) {
     auto rec = recordOf(s);
-    if (!rec)
-        return;
+    if (!rec) return;
     if (rec->readPending) {
         // Not read yet: nothing new to report until it is.
         rec->readMuted = true;
@@ -128,13 +128,11 @@ void onReadable(Socket s) {
 
 void onWritable(Socket s) {
     auto rec = recordOf(s);
-    if (!rec)
-        return;
+    if (!rec) return;
     if (rec->connecting) {
         int err = 0;
         socklen_t len = sizeof err;
-        if (::getsockopt(rec->fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0)
-            err = errno;
+        if (::getsockopt(rec->fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
         rec->connecting = false;
         if (err != 0) {
             post(s, *rec, FdConnect, ErrorFromErrno(err));
@@ -171,10 +169,8 @@ sockaddr_in makeAddress(quint32 address, quint16 port) {
 }
 
 void readAddress(const sockaddr_in& a, quint32* address, quint16* port) {
-    if (address)
-        *address = a.sin_addr.s_addr;
-    if (port)
-        *port = ntohs(a.sin_port);
+    if (address) *address = a.sin_addr.s_addr;
+    if (port) *port = ntohs(a.sin_port);
 }
 
 // --- name look-up ---------------------------------------------------------------------------
@@ -207,15 +203,12 @@ int systemResolve(const QByteArray& name, HostEntry* out) {
     hints.ai_flags = AI_CANONNAME;
     addrinfo* list = nullptr;
     const int rc = ::getaddrinfo(name.constData(), nullptr, &hints, &list);
-    if (rc != 0)
-        return ErrorFromResolver(rc);
+    if (rc != 0) return ErrorFromResolver(rc);
     out->name = list->ai_canonname ? QByteArray(list->ai_canonname) : name;
     for (addrinfo* ai = list; ai; ai = ai->ai_next) {
-        if (ai->ai_family != AF_INET)
-            continue;
+        if (ai->ai_family != AF_INET) continue;
         const quint32 a = reinterpret_cast<const sockaddr_in*>(ai->ai_addr)->sin_addr.s_addr;
-        if (!out->addresses.contains(a))
-            out->addresses.append(a);
+        if (!out->addresses.contains(a)) out->addresses.append(a);
     }
     ::freeaddrinfo(list);
     return out->addresses.isEmpty() ? code::NoData : 0;
@@ -233,10 +226,8 @@ void runLookup(std::shared_ptr<LookupJob> job) {
     auto& l = lookups();
     QMutexLocker lock(&l.mutex);
     // A cancelled look-up has left the table: it neither writes its result nor reports.
-    if (l.pending.take(job->handle) != job)
-        return;
-    if (error == 0)
-        *job->result = std::move(entry);
+    if (l.pending.take(job->handle) != job) return;
+    if (error == 0) *job->result = std::move(entry);
     msgloop::PostMessage(job->window, job->message, static_cast<msgloop::WParam>(job->handle),
                          MakeSelectReply(0, error));
 }
@@ -245,80 +236,125 @@ void runLookup(std::shared_ptr<LookupJob> job) {
 
 int ErrorFromErrno(int e) {
     switch (e) {
-    case 0: return 0;
-    case EINTR: return code::Interrupted;
+    case 0:
+        return 0;
+    case EINTR:
+        return code::Interrupted;
     case EACCES:
-    case EPERM: return code::AccessDenied;
-    case EFAULT: return code::Fault;
-    case EINVAL: return code::InvalidArgument;
+    case EPERM:
+        return code::AccessDenied;
+    case EFAULT:
+        return code::Fault;
+    case EINVAL:
+        return code::InvalidArgument;
     case EMFILE:
-    case ENFILE: return code::TooManyOpenFiles;
+    case ENFILE:
+        return code::TooManyOpenFiles;
     case EAGAIN:
 #if EWOULDBLOCK != EAGAIN
     case EWOULDBLOCK:
 #endif
-    case EINPROGRESS: return code::WouldBlock;
-    case EALREADY: return code::Already;
+    case EINPROGRESS:
+        return code::WouldBlock;
+    case EALREADY:
+        return code::Already;
     case ENOTSOCK:
-    case EBADF: return code::NotSocket;
-    case EDESTADDRREQ: return code::DestinationRequired;
-    case EMSGSIZE: return code::MessageSize;
-    case EPROTOTYPE: return code::ProtocolType;
-    case ENOPROTOOPT: return code::NoProtocolOption;
-    case EPROTONOSUPPORT: return code::ProtocolNotSupported;
-    case ESOCKTNOSUPPORT: return code::SocketTypeNotSupported;
-    case EOPNOTSUPP: return code::OperationNotSupported;
-    case EPFNOSUPPORT: return code::ProtocolFamilyNotSupported;
-    case EAFNOSUPPORT: return code::AddressFamilyNotSupported;
-    case EADDRINUSE: return code::AddressInUse;
-    case EADDRNOTAVAIL: return code::AddressNotAvailable;
-    case ENETDOWN: return code::NetworkDown;
-    case ENETUNREACH: return code::NetworkUnreachable;
-    case ENETRESET: return code::NetworkReset;
-    case ECONNABORTED: return code::ConnectionAborted;
-    case ECONNRESET: return code::ConnectionReset;
+    case EBADF:
+        return code::NotSocket;
+    case EDESTADDRREQ:
+        return code::DestinationRequired;
+    case EMSGSIZE:
+        return code::MessageSize;
+    case EPROTOTYPE:
+        return code::ProtocolType;
+    case ENOPROTOOPT:
+        return code::NoProtocolOption;
+    case EPROTONOSUPPORT:
+        return code::ProtocolNotSupported;
+    case ESOCKTNOSUPPORT:
+        return code::SocketTypeNotSupported;
+    case EOPNOTSUPP:
+        return code::OperationNotSupported;
+    case EPFNOSUPPORT:
+        return code::ProtocolFamilyNotSupported;
+    case EAFNOSUPPORT:
+        return code::AddressFamilyNotSupported;
+    case EADDRINUSE:
+        return code::AddressInUse;
+    case EADDRNOTAVAIL:
+        return code::AddressNotAvailable;
+    case ENETDOWN:
+        return code::NetworkDown;
+    case ENETUNREACH:
+        return code::NetworkUnreachable;
+    case ENETRESET:
+        return code::NetworkReset;
+    case ECONNABORTED:
+        return code::ConnectionAborted;
+    case ECONNRESET:
+        return code::ConnectionReset;
     case ENOBUFS:
-    case ENOMEM: return code::NoBufferSpace;
-    case EISCONN: return code::IsConnected;
-    case ENOTCONN: return code::NotConnected;
-    case ESHUTDOWN: return code::Shutdown;
-    case ETIMEDOUT: return code::TimedOut;
-    case ECONNREFUSED: return code::ConnectionRefused;
-    case EHOSTDOWN: return code::HostDown;
-    case EHOSTUNREACH: return code::HostUnreachable;
-    default: return code::SystemCallFailure;
+    case ENOMEM:
+        return code::NoBufferSpace;
+    case EISCONN:
+        return code::IsConnected;
+    case ENOTCONN:
+        return code::NotConnected;
+    case ESHUTDOWN:
+        return code::Shutdown;
+    case ETIMEDOUT:
+        return code::TimedOut;
+    case ECONNREFUSED:
+        return code::ConnectionRefused;
+    case EHOSTDOWN:
+        return code::HostDown;
+    case EHOSTUNREACH:
+        return code::HostUnreachable;
+    default:
+        return code::SystemCallFailure;
     }
 }
 
 int ErrorFromResolver(int e) {
     switch (e) {
-    case 0: return 0;
-    case EAI_NONAME: return code::HostNotFound;
-    case EAI_AGAIN: return code::TryAgain;
-    case EAI_FAIL: return code::NoRecovery;
+    case 0:
+        return 0;
+    case EAI_NONAME:
+        return code::HostNotFound;
+    case EAI_AGAIN:
+        return code::TryAgain;
+    case EAI_FAIL:
+        return code::NoRecovery;
 #ifdef EAI_NODATA
-    case EAI_NODATA: return code::NoData;
+    case EAI_NODATA:
+        return code::NoData;
 #endif
 #ifdef EAI_ADDRFAMILY
-    case EAI_ADDRFAMILY: return code::NoData;
+    case EAI_ADDRFAMILY:
+        return code::NoData;
 #endif
-    case EAI_MEMORY: return code::NoBufferSpace;
-    case EAI_SYSTEM: return ErrorFromErrno(errno);
-    default: return code::NoRecovery;
+    case EAI_MEMORY:
+        return code::NoBufferSpace;
+    case EAI_SYSTEM:
+        return ErrorFromErrno(errno);
+    default:
+        return code::NoRecovery;
     }
 }
 
-int LastError() { return lastError; }
-void SetLastError(int error) { lastError = error; }
+int LastError() {
+    return lastError;
+}
+void SetLastError(int error) {
+    lastError = error;
+}
 
 int Startup(quint16 requestedVersion, StartupData* data) {
     auto& svc = service();
-    if (const int forced = svc.failStartup.exchange(0))
-        return forced;
+    if (const int forced = svc.failStartup.exchange(0)) return forced;
     const int major = requestedVersion & 0xFF;
     const int minor = (requestedVersion >> 8) & 0xFF;
-    if (major < 1 || (major == 1 && minor < 1))
-        return code::VersionNotSupported;
+    if (major < 1 || (major == 1 && minor < 1)) return code::VersionNotSupported;
     ++svc.users;
     if (data) {
         data->version = major > 2 || (major == 2 && minor > 2) ? 0x0202 : requestedVersion;
@@ -335,20 +371,19 @@ int Cleanup() {
     int users = svc.users.load();
     while (users > 0 && !svc.users.compare_exchange_weak(users, users - 1)) {
     }
-    if (users <= 0)
-        return fail(code::NotInitialised);
+    if (users <= 0) return fail(code::NotInitialised);
     return 0;
 }
 
-bool IsStarted() { return service().users.load() > 0; }
+bool IsStarted() {
+    return service().users.load() > 0;
+}
 
 Socket CreateSocket(SocketType type) {
-    if (!IsStarted())
-        return fail(code::NotInitialised);
+    if (!IsStarted()) return fail(code::NotInitialised);
     const int kind = type == SocketType::Stream ? SOCK_STREAM : SOCK_DGRAM;
     const int fd = ::socket(AF_INET, kind | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return failErrno();
+    if (fd < 0) return failErrno();
     auto rec = std::make_shared<SocketRecord>();
     rec->fd = fd;
     rec->type = type;
@@ -362,28 +397,23 @@ int CloseSocket(Socket s) {
         QMutexLocker lock(&svc.mutex);
         rec = svc.sockets.take(s);
     }
-    if (!rec)
-        return fail(code::NotSocket);
+    if (!rec) return fail(code::NotSocket);
     for (auto* n : {rec->readNotifier.release(), rec->writeNotifier.release()}) {
-        if (!n)
-            continue;
+        if (!n) continue;
         n->setEnabled(false);
         if (n->thread() == QThread::currentThread())
             delete n;
         else
             n->deleteLater();
     }
-    if (::close(rec->fd) != 0 && errno != EINTR)
-        return failErrno();
+    if (::close(rec->fd) != 0 && errno != EINTR) return failErrno();
     return 0;
 }
 
 int AsyncSelect(Socket s, msgloop::WindowHandle window, quint32 message, int events) {
     auto rec = recordOf(s);
-    if (!rec)
-        return fail(code::NotSocket);
-    if (window != 0 && !msgloop::IsWindow(window))
-        return fail(code::InvalidArgument);
+    if (!rec) return fail(code::NotSocket);
+    if (window != 0 && !msgloop::IsWindow(window)) return fail(code::InvalidArgument);
     rec->window = events ? window : 0;
     rec->message = message;
     rec->events = window ? events : 0;
@@ -396,16 +426,14 @@ int AsyncSelect(Socket s, msgloop::WindowHandle window, quint32 message, int eve
                          [s] { onWritable(s); });
     }
     // An accepted (or already connected) socket can be written to at once.
-    if (rec->window && rec->connected && !rec->closePosted)
-        post(s, *rec, FdWrite, 0);
+    if (rec->window && rec->connected && !rec->closePosted) post(s, *rec, FdWrite, 0);
     updateNotifiers(*rec);
     return 0;
 }
 
 int Connect(Socket s, quint32 address, quint16 port) {
     auto rec = recordOf(s);
-    if (!rec)
-        return fail(code::NotSocket);
+    if (!rec) return fail(code::NotSocket);
     const sockaddr_in a = makeAddress(address, port);
     if (::connect(rec->fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
         rec->connected = rec->type == SocketType::Stream;
@@ -427,29 +455,25 @@ int Connect(Socket s, quint32 address, quint16 port) {
         // The outcome of an attempt is always reported through FdConnect, never by the call.
         post(s, *rec, FdConnect, ErrorFromErrno(e));
         return fail(code::WouldBlock);
-    default: return fail(ErrorFromErrno(e));
+    default:
+        return fail(ErrorFromErrno(e));
     }
 }
 
 int Bind(Socket s, quint32 address, quint16 port) {
     auto rec = recordOf(s);
-    if (!rec)
-        return fail(code::NotSocket);
+    if (!rec) return fail(code::NotSocket);
     const sockaddr_in a = makeAddress(address, port);
-    if (::bind(rec->fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0)
-        return failErrno();
+    if (::bind(rec->fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) return failErrno();
     updateNotifiers(*rec);
     return 0;
 }
 
 int Listen(Socket s, int backlog) {
     auto rec = recordOf(s);
-    if (!rec)
-        return fail(code::NotSocket);
-    if (rec->type != SocketType::Stream)
-        return fail(code::OperationNotSupported);
-    if (::listen(rec->fd, backlog) != 0)
-        return failErrno();
+    if (!rec) return fail(code::NotSocket);
+    if (rec->type != SocketType::Stream) return fail(code::OperationNotSupported);
+    if (::listen(rec->fd, backlog) != 0) return failErrno();
     rec->listening = true;
     updateNotifiers(*rec);
     return 0;
@@ -457,8 +481,7 @@ int Listen(Socket s, int backlog) {
 
 Socket Accept(Socket s, quint32* address, quint16* port) {
     auto rec = recordOf(s);
-    if (!rec)
-        return fail(code::NotSocket);
+    if (!rec) return fail(code::NotSocket);
     rec->readPending = false;
     rec->readMuted = false;
     sockaddr_in a{};
@@ -466,8 +489,7 @@ Socket Accept(Socket s, quint32* address, quint16* port) {
     const int fd = ::accept4(rec->fd, reinterpret_cast<sockaddr*>(&a), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
     const int e = errno;
     updateNotifiers(*rec);
-    if (fd < 0)
-        return fail(ErrorFromErrno(e));
+    if (fd < 0) return fail(ErrorFromErrno(e));
     readAddress(a, address, port);
     auto accepted = std::make_shared<SocketRecord>();
     accepted->fd = fd;
@@ -478,13 +500,10 @@ Socket Accept(Socket s, quint32* address, quint16* port) {
 
 int Send(Socket s, const char* data, int length) {
     auto rec = recordOf(s);
-    if (!rec)
-        return fail(code::NotSocket);
-    if (length < 0)
-        return fail(code::InvalidArgument);
+    if (!rec) return fail(code::NotSocket);
+    if (length < 0) return fail(code::InvalidArgument);
     int n = length;
-    if (const int cap = service().maxSendChunk.load(); cap > 0 && n > cap)
-        n = cap;
+    if (const int cap = service().maxSendChunk.load(); cap > 0 && n > cap) n = cap;
     const ssize_t sent = ::send(rec->fd, data, static_cast<size_t>(n), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent < 0) {
         const int e = errno;
@@ -493,8 +512,7 @@ int Send(Socket s, const char* data, int length) {
             updateNotifiers(*rec);
             return fail(code::WouldBlock);
         }
-        if (e == EPIPE)
-            return fail(rec->sendShutdown ? code::Shutdown : code::ConnectionReset);
+        if (e == EPIPE) return fail(rec->sendShutdown ? code::Shutdown : code::ConnectionReset);
         return fail(ErrorFromErrno(e));
     }
     if (sent < length) {
@@ -507,10 +525,8 @@ int Send(Socket s, const char* data, int length) {
 
 int SendTo(Socket s, const char* data, int length, quint32 address, quint16 port) {
     auto rec = recordOf(s);
-    if (!rec)
-        return fail(code::NotSocket);
-    if (length < 0)
-        return fail(code::InvalidArgument);
+    if (!rec) return fail(code::NotSocket);
+    if (length < 0) return fail(code::InvalidArgument);
     const sockaddr_in a = makeAddress(address, port);
     const ssize_t sent = ::sendto(rec->fd, data, static_cast<size_t>(length), MSG_NOSIGNAL | MSG_DONTWAIT,
                                   reinterpret_cast<const sockaddr*>(&a), sizeof a);
@@ -529,26 +545,21 @@ int SendTo(Socket s, const char* data, int length, quint32 address, quint16 port
 
 int Recv(Socket s, char* buffer, int length) {
     auto rec = recordOf(s);
-    if (!rec)
-        return fail(code::NotSocket);
-    if (length < 0)
-        return fail(code::InvalidArgument);
+    if (!rec) return fail(code::NotSocket);
+    if (length < 0) return fail(code::InvalidArgument);
     const ssize_t n = ::recv(rec->fd, buffer, static_cast<size_t>(length), MSG_DONTWAIT);
     const int e = errno;
     rec->readPending = false;
     rec->readMuted = false;
     updateNotifiers(*rec);
-    if (n < 0)
-        return fail(ErrorFromErrno(e));
+    if (n < 0) return fail(ErrorFromErrno(e));
     return static_cast<int>(n);
 }
 
 int RecvFrom(Socket s, char* buffer, int length, quint32* address, quint16* port) {
     auto rec = recordOf(s);
-    if (!rec)
-        return fail(code::NotSocket);
-    if (length < 0)
-        return fail(code::InvalidArgument);
+    if (!rec) return fail(code::NotSocket);
+    if (length < 0) return fail(code::InvalidArgument);
     sockaddr_in a{};
     socklen_t len = sizeof a;
     const ssize_t n = ::recvfrom(rec->fd, buffer, static_cast<size_t>(length), MSG_DONTWAIT,
@@ -557,21 +568,17 @@ int RecvFrom(Socket s, char* buffer, int length, quint32* address, quint16* port
     rec->readPending = false;
     rec->readMuted = false;
     updateNotifiers(*rec);
-    if (n < 0)
-        return fail(ErrorFromErrno(e));
+    if (n < 0) return fail(ErrorFromErrno(e));
     readAddress(a, address, port);
     return static_cast<int>(n);
 }
 
 int ShutdownSocket(Socket s, ShutdownHow how) {
     auto rec = recordOf(s);
-    if (!rec)
-        return fail(code::NotSocket);
+    if (!rec) return fail(code::NotSocket);
     const int h = how == ShutdownHow::Receive ? SHUT_RD : how == ShutdownHow::Send ? SHUT_WR : SHUT_RDWR;
-    if (::shutdown(rec->fd, h) != 0)
-        return failErrno();
-    if (how != ShutdownHow::Receive)
-        rec->sendShutdown = true;
+    if (::shutdown(rec->fd, h) != 0) return failErrno();
+    if (how != ShutdownHow::Receive) rec->sendShutdown = true;
     return 0;
 }
 
@@ -580,12 +587,10 @@ namespace {
 // One end of a socket's connection: getsockname for the local end, getpeername for the peer.
 int endPointOf(Socket s, int (*query)(int, sockaddr*, socklen_t*), quint32* address, quint16* port) {
     auto rec = recordOf(s);
-    if (!rec)
-        return fail(code::NotSocket);
+    if (!rec) return fail(code::NotSocket);
     sockaddr_in a{};
     socklen_t len = sizeof a;
-    if (query(rec->fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-        return failErrno();
+    if (query(rec->fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) return failErrno();
     readAddress(a, address, port);
     return 0;
 }
@@ -602,47 +607,41 @@ int GetPeerName(Socket s, quint32* address, quint16* port) {
 
 int GetSocketOption(Socket s, Option option, int* value) {
     auto rec = recordOf(s);
-    if (!rec)
-        return fail(code::NotSocket);
-    if (!value)
-        return fail(code::Fault);
+    if (!rec) return fail(code::NotSocket);
+    if (!value) return fail(code::Fault);
     if (option == Option::Type) {
         *value = rec->type == SocketType::Stream ? 1 : 2;
         return 0;
     }
-    const int name = option == Option::ReceiveBuffer ? SO_RCVBUF : option == Option::SendBuffer ? SO_SNDBUF : SO_BROADCAST;
+    const int name = option == Option::ReceiveBuffer ? SO_RCVBUF
+                     : option == Option::SendBuffer  ? SO_SNDBUF
+                                                     : SO_BROADCAST;
     socklen_t len = sizeof *value;
-    if (::getsockopt(rec->fd, SOL_SOCKET, name, value, &len) != 0)
-        return failErrno();
+    if (::getsockopt(rec->fd, SOL_SOCKET, name, value, &len) != 0) return failErrno();
     return 0;
 }
 
 int SetSocketOption(Socket s, Option option, int value) {
     auto rec = recordOf(s);
-    if (!rec)
-        return fail(code::NotSocket);
-    if (option == Option::Type)
-        return fail(code::NoProtocolOption);
-    const int name = option == Option::ReceiveBuffer ? SO_RCVBUF : option == Option::SendBuffer ? SO_SNDBUF : SO_BROADCAST;
-    if (::setsockopt(rec->fd, SOL_SOCKET, name, &value, sizeof value) != 0)
-        return failErrno();
+    if (!rec) return fail(code::NotSocket);
+    if (option == Option::Type) return fail(code::NoProtocolOption);
+    const int name = option == Option::ReceiveBuffer ? SO_RCVBUF
+                     : option == Option::SendBuffer  ? SO_SNDBUF
+                                                     : SO_BROADCAST;
+    if (::setsockopt(rec->fd, SOL_SOCKET, name, &value, sizeof value) != 0) return failErrno();
     return 0;
 }
 
 quint32 InetAddr(const QString& dotted) {
     const QStringList parts = dotted.split(QLatin1Char('.'));
-    if (parts.size() != 4)
-        return NoAddress;
+    if (parts.size() != 4) return NoAddress;
     quint32 hostOrder = 0;
     for (const QString& p : parts) {
-        if (p.isEmpty() || p.size() > 3)
-            return NoAddress;
+        if (p.isEmpty() || p.size() > 3) return NoAddress;
         for (QChar c : p)
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return NoAddress;
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return NoAddress;
         const int v = p.toInt();
-        if (v > 255)
-            return NoAddress;
+        if (v > 255) return NoAddress;
         hostOrder = (hostOrder << 8) | static_cast<quint32>(v);
     }
     return htonl(hostOrder);
@@ -655,7 +654,11 @@ bool IsDottedAddress(const QString& text) {
 
 QString InetNtoa(quint32 address) {
     const quint32 h = ntohl(address);
-    return QStringLiteral("%1.%2.%3.%4").arg(h >> 24).arg((h >> 16) & 0xFF).arg((h >> 8) & 0xFF).arg(h & 0xFF);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(h >> 24)
+        .arg((h >> 16) & 0xFF)
+        .arg((h >> 8) & 0xFF)
+        .arg(h & 0xFF);
 }
 
 LookupHandle AsyncGetHostByName(msgloop::WindowHandle window, quint32 message, const QByteArray& name,
@@ -690,8 +693,7 @@ LookupHandle AsyncGetHostByName(msgloop::WindowHandle window, quint32 message, c
 int CancelAsyncRequest(LookupHandle handle) {
     auto& l = lookups();
     QMutexLocker lock(&l.mutex);
-    if (!l.pending.remove(handle))
-        return fail(code::InvalidArgument);
+    if (!l.pending.remove(handle)) return fail(code::InvalidArgument);
     return 0;
 }
 
@@ -702,22 +704,21 @@ int PendingLookups() {
 }
 
 int GetHostByAddr(quint32 address, QByteArray* name) {
-    if (!IsStarted())
-        return code::NotInitialised;
+    if (!IsStarted()) return code::NotInitialised;
     const sockaddr_in a = makeAddress(address, 0);
     char host[NI_MAXHOST];
-    const int rc =
-        ::getnameinfo(reinterpret_cast<const sockaddr*>(&a), sizeof a, host, sizeof host, nullptr, 0, NI_NAMEREQD);
-    if (rc != 0)
-        return ErrorFromResolver(rc);
-    if (name)
-        *name = QByteArray(host);
+    const int rc = ::getnameinfo(reinterpret_cast<const sockaddr*>(&a), sizeof a, host, sizeof host, nullptr,
+                                 0, NI_NAMEREQD);
+    if (rc != 0) return ErrorFromResolver(rc);
+    if (name) *name = QByteArray(host);
     return 0;
 }
 
 namespace seam {
 
-void SetMaxSendChunk(int bytes) { service().maxSendChunk.store(bytes > 0 ? bytes : 0); }
+void SetMaxSendChunk(int bytes) {
+    service().maxSendChunk.store(bytes > 0 ? bytes : 0);
+}
 
 void SetResolver(Resolver resolver) {
     auto& l = lookups();
@@ -725,7 +726,9 @@ void SetResolver(Resolver resolver) {
     l.resolver = std::move(resolver);
 }
 
-void FailNextStartup(int error) { service().failStartup.store(error); }
+void FailNextStartup(int error) {
+    service().failStartup.store(error);
+}
 
 } // namespace seam
 

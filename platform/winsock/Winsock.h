@@ -96,13 +96,14 @@ int LastError(); // per thread
 void SetLastError(int error);
 
 inline constexpr msgloop::LParam MakeSelectReply(int event, int error) {
-    return static_cast<msgloop::LParam>((static_cast<quint32>(error & 0xFFFF) << 16) | static_cast<quint32>(event & 0xFFFF));
+    return static_cast<msgloop::LParam>((static_cast<quint32>(error & 0xFFFF) << 16) |
+                                        static_cast<quint32>(event & 0xFFFF));
 }
 
 // --- service --------------------------------------------------------------------------------
 
 struct StartupData {
-    quint16 version = 0;        // low byte major, high byte minor
+    quint16 version = 0; // low byte major, high byte minor
     quint16 highVersion = 0;
     quint16 maxSockets = 0;
     quint16 maxUdpDatagram = 0; // largest UDP payload

@@ -52,8 +52,7 @@ protected:
     void feedChunksOneByOne() {
         feeder.setInterval(0);
         QObject::connect(&feeder, &QTimer::timeout, [this] {
-            if (comm->ChunkCount() < released || server.heldChunks() == 0)
-                return;
+            if (comm->ChunkCount() < released || server.heldChunks() == 0) return;
             server.releaseChunks(1);
             ++released;
         });
@@ -95,7 +94,8 @@ TEST_F(CCommTest, RepliesComeBackByteExactHoweverTheyAreSplit) {
         ParseMethods method;
         Reply reply;
     } cases[] = {
-        {"status line split between CR and LF", "NOOP", CV_PARSERESTR, Reply::text("+00000 OK\r\n").split({10})},
+        {"status line split between CR and LF", "NOOP", CV_PARSERESTR,
+         Reply::text("+00000 OK\r\n").split({10})},
         {"status line byte by byte", "NOOP", CV_PARSERESTR, Reply::text("+00000 OK\r\n").splitEvery(1)},
         {"terminator over three chunks", "DOMAINLIST", CV_PARSEDATA,
          Reply::text("+00000 OK\r\n\"a.com\"\r\n.\r\n").split({20, 21, 22})},
@@ -149,7 +149,8 @@ TEST_F(CCommTest, AReplyThatComesWithTheServersCloseIsNotLost) {
 
     // QUIT's answer, the same way.
     auto other = std::make_shared<CComm>();
-    ASSERT_TRUE(other->ServerConnect(FakeCorvane::address(), server.port(), false).startsWith(QLatin1String("+")));
+    ASSERT_TRUE(
+        other->ServerConnect(FakeCorvane::address(), server.port(), false).startsWith(QLatin1String("+")));
     server.setGated(true);
     soon([&] {
         server.setGated(false);
@@ -253,7 +254,8 @@ TEST_F(CCommTest, NoopGoesOutOnTheThirtyFirstIdleTickOnly) {
     server.clearJournal();
     for (int i = 0; i < 20; ++i)
         comm->Timer().FireTimer();
-    EXPECT_EQ(comm->Execute(QStringLiteral("DOMAINLIST\t*\r\n"), CV_PARSEDATA), QStringLiteral("+00000 OK\r\n.\r\n"));
+    EXPECT_EQ(comm->Execute(QStringLiteral("DOMAINLIST\t*\r\n"), CV_PARSEDATA),
+              QStringLiteral("+00000 OK\r\n.\r\n"));
     for (int i = 0; i < 30; ++i)
         comm->Timer().FireTimer();
     EXPECT_EQ(server.journal(), QList<QByteArray>{"DOMAINLIST\t*\r\n"});
@@ -292,7 +294,8 @@ TEST_F(CCommTest, AnotherCommandWhileACommandWaitsIsRefusedAndSendsNothing) {
         refusedConnect = comm->ServerConnect(FakeCorvane::address(), server.port(), false);
         server.setGated(false);
     });
-    EXPECT_EQ(comm->Execute(QStringLiteral("DOMAINLIST\t*\r\n"), CV_PARSEDATA), QStringLiteral("+00000 OK\r\n.\r\n"));
+    EXPECT_EQ(comm->Execute(QStringLiteral("DOMAINLIST\t*\r\n"), CV_PARSEDATA),
+              QStringLiteral("+00000 OK\r\n.\r\n"));
     EXPECT_EQ(refused, QString::fromLatin1(reply::CommandInProgress));
     EXPECT_EQ(refusedConnect, QString::fromLatin1(reply::CommandInProgress));
     EXPECT_EQ(server.journal(), QList<QByteArray>{"DOMAINLIST\t*\r\n"});
@@ -306,11 +309,11 @@ TEST_F(CCommTest, LettingGoOfTheCommandsWhileTheyWaitEndsTheWait) {
     for (bool cancelFirst : {false, true}) {
         SCOPED_TRACE(cancelFirst ? "disconnect" : "reset");
         auto commands = std::make_shared<Commands>();
-        ASSERT_TRUE(commands->Connect(FakeCorvane::address(), server.port(), true).startsWith(QLatin1String("+00000")));
+        ASSERT_TRUE(commands->Connect(FakeCorvane::address(), server.port(), true)
+                        .startsWith(QLatin1String("+00000")));
         server.setRepliesEnabled(false);
         soon([&] {
-            if (cancelFirst)
-                commands->CancelProcess();
+            if (cancelFirst) commands->CancelProcess();
             commands.reset();
         });
         EXPECT_EQ(commands->UserList(), NoConnection);
@@ -321,7 +324,8 @@ TEST_F(CCommTest, LettingGoOfTheCommandsWhileTheyWaitEndsTheWait) {
     // The same while the keep-alive NOOP waits, inside the keep-alive timer's own event.
     platform::msgloop::ScopedTimerScale slow(1000.0);
     auto commands = std::make_shared<Commands>();
-    ASSERT_TRUE(commands->Connect(FakeCorvane::address(), server.port(), true).startsWith(QLatin1String("+00000")));
+    ASSERT_TRUE(
+        commands->Connect(FakeCorvane::address(), server.port(), true).startsWith(QLatin1String("+00000")));
     std::weak_ptr<CComm> exchange = commands->Comm().shared_from_this();
     CTimer& keepAlive = commands->Comm().Timer();
     for (int i = 0; i < 30; ++i)

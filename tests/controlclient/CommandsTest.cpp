@@ -1,7 +1,7 @@
 // The command lines of Commands against the bytes the fake server received.
+#include "Commands.h"
 #include "CComm.h"
 #include "CSocket.h"
-#include "Commands.h"
 #include "tests/support/fakeserver/CommandTable.h"
 #include "tests/support/fakeserver/FakeCorvane.h"
 
@@ -22,7 +22,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server.start());
         commands = std::make_shared<Commands>();
-        const QString greeting = guarded([&] { return commands->Connect(FakeCorvane::address(), server.port(), false); });
+        const QString greeting =
+            guarded([&] { return commands->Connect(FakeCorvane::address(), server.port(), false); });
         ASSERT_TRUE(greeting.startsWith(QLatin1String("+00000 <"))) << greeting.toStdString();
         server.clearJournal();
     }
@@ -32,8 +33,7 @@ protected:
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [this] {
-            if (commands)
-                commands->CancelProcess();
+            if (commands) commands->CancelProcess();
         });
         watchdog.start(10000);
         return call();
@@ -58,30 +58,59 @@ struct LineCase {
 
 TEST_F(CommandsTest, EveryMemberSendsItsFieldsInOrderAndReturnsTheReplyUnchanged) {
     const LineCase cases[] = {
-        {"SendCustomCommand", [](Commands& c) { return c.SendCustomCommand("DOMAINLIST\t*", CV_PARSEDATA); },
-         {"DOMAINLIST\t*\r\n"}, EmptyList},
-        // The alias comes before the mailbox; key forms lose their braces.
-        {"AliasAdd", [](Commands& c) { return c.AliasAdd("a.com", "joe", "jo"); }, {"ALIASADD\ta.com\tjo\tjoe\r\n"}, OK},
-        {"AliasAdd key form", [](Commands& c) { return c.AliasAdd("{3com.com}", "{joe1}", "{2jo}"); },
-         {"ALIASADD\t3com.com\t2jo\tjoe1\r\n"}, OK},
-        {"AliasDel", [](Commands& c) { return c.AliasDel("{1a.com}", "jo"); }, {"ALIASDEL\t1a.com\tjo\r\n"}, OK},
-        {"AliasDomainAdd", [](Commands& c) { return c.AliasDomainAdd("a.com", "{2006}"); },
-         {"ALIASDOMAINADD\ta.com\t2006\r\n"}, OK},
-        {"AliasDomainDel", [](Commands& c) { return c.AliasDomainDel("{2006}"); }, {"ALIASDOMAINDEL\t2006\r\n"}, OK},
-        {"AliasDomainList defaults", [](Commands& c) { return c.AliasDomainList(); },
-         {"ALIASDOMAINLIST\t*\t*\r\n"}, EmptyList},
-        {"AliasDomainList empty", [](Commands& c) { return c.AliasDomainList("", ""); },
-         {"ALIASDOMAINLIST\t*\t*\r\n"}, EmptyList},
-        // One domain's aliases: the alias field is dropped.
-        {"AliasDomainList domain", [](Commands& c) { return c.AliasDomainList("{d1.com}", "*"); },
-         {"ALIASDOMAINLIST\td1.com\r\n"}, EmptyList},
-        {"AliasDomainList both", [](Commands& c) { return c.AliasDomainList("d.com", "x.org"); },
-         {"ALIASDOMAINLIST\td.com\tx.org\r\n"}, EmptyList},
-        {"AliasList", [](Commands& c) { return c.AliasList("", "{a1}", ""); }, {"ALIASLIST\t*\ta1\t*\r\n"},
+        {"SendCustomCommand",
+         [](Commands& c) { return c.SendCustomCommand("DOMAINLIST\t*", CV_PARSEDATA); },
+         {"DOMAINLIST\t*\r\n"},
          EmptyList},
-        {"CfgFileGet", [](Commands& c) { return c.CfgFileGet("domains/a.com/joe/mailproc.tab"); },
-         {"CFGFILEGET\tdomains/a.com/joe/mailproc.tab\r\n"}, EmptyList},
-        {"CustDomGet", [](Commands& c) { return c.CustDomGet("{1.com}"); }, {"\"CUSTDOMGET\"\t\"1.com\"\r\n"},
+        // The alias comes before the mailbox; key forms lose their braces.
+        {"AliasAdd",
+         [](Commands& c) { return c.AliasAdd("a.com", "joe", "jo"); },
+         {"ALIASADD\ta.com\tjo\tjoe\r\n"},
+         OK},
+        {"AliasAdd key form",
+         [](Commands& c) { return c.AliasAdd("{3com.com}", "{joe1}", "{2jo}"); },
+         {"ALIASADD\t3com.com\t2jo\tjoe1\r\n"},
+         OK},
+        {"AliasDel",
+         [](Commands& c) { return c.AliasDel("{1a.com}", "jo"); },
+         {"ALIASDEL\t1a.com\tjo\r\n"},
+         OK},
+        {"AliasDomainAdd",
+         [](Commands& c) { return c.AliasDomainAdd("a.com", "{2006}"); },
+         {"ALIASDOMAINADD\ta.com\t2006\r\n"},
+         OK},
+        {"AliasDomainDel",
+         [](Commands& c) { return c.AliasDomainDel("{2006}"); },
+         {"ALIASDOMAINDEL\t2006\r\n"},
+         OK},
+        {"AliasDomainList defaults",
+         [](Commands& c) { return c.AliasDomainList(); },
+         {"ALIASDOMAINLIST\t*\t*\r\n"},
+         EmptyList},
+        {"AliasDomainList empty",
+         [](Commands& c) { return c.AliasDomainList("", ""); },
+         {"ALIASDOMAINLIST\t*\t*\r\n"},
+         EmptyList},
+        // One domain's aliases: the alias field is dropped.
+        {"AliasDomainList domain",
+         [](Commands& c) { return c.AliasDomainList("{d1.com}", "*"); },
+         {"ALIASDOMAINLIST\td1.com\r\n"},
+         EmptyList},
+        {"AliasDomainList both",
+         [](Commands& c) { return c.AliasDomainList("d.com", "x.org"); },
+         {"ALIASDOMAINLIST\td.com\tx.org\r\n"},
+         EmptyList},
+        {"AliasList",
+         [](Commands& c) { return c.AliasList("", "{a1}", ""); },
+         {"ALIASLIST\t*\ta1\t*\r\n"},
+         EmptyList},
+        {"CfgFileGet",
+         [](Commands& c) { return c.CfgFileGet("domains/a.com/joe/mailproc.tab"); },
+         {"CFGFILEGET\tdomains/a.com/joe/mailproc.tab\r\n"},
+         EmptyList},
+        {"CustDomGet",
+         [](Commands& c) { return c.CustDomGet("{1.com}"); },
+         {"\"CUSTDOMGET\"\t\"1.com\"\r\n"},
          EmptyList},
         {"CustDomList", [](Commands& c) { return c.CustDomList(); }, {"\"CUSTDOMLIST\"\r\n"}, EmptyList},
         {"DomainAdd", [](Commands& c) { return c.DomainAdd("{2006}"); }, {"DOMAINADD\t2006\r\n"}, OK},
@@ -90,65 +119,125 @@ TEST_F(CommandsTest, EveryMemberSendsItsFieldsInOrderAndReturnsTheReplyUnchanged
         // No "*" for an empty filter here: the field goes out empty.
         {"DomainList empty", [](Commands& c) { return c.DomainList(""); }, {"DOMAINLIST\t\r\n"}, EmptyList},
         {"Etrn", [](Commands& c) { return c.Etrn("a.com"); }, {"ETRN\ta.com\r\n"}, EmptyList},
-        {"ExternalAliasAdd", [](Commands& c) { return c.ExternalAliasAdd("joe@a.com", "j@b.org"); },
-         {"EXALIASADD\tjoe@a.com\tj@b.org\r\n"}, OK},
-        {"ExternalAliasDelete", [](Commands& c) { return c.ExternalAliasDelete("j@b.org"); },
-         {"EXALIASDEL\tj@b.org\r\n"}, OK},
-        {"ExternalAliasList", [](Commands& c) { return c.ExternalAliasList("joe@a.com"); },
-         {"EXALIASLIST\tjoe@a.com\r\n"}, EmptyList},
+        {"ExternalAliasAdd",
+         [](Commands& c) { return c.ExternalAliasAdd("joe@a.com", "j@b.org"); },
+         {"EXALIASADD\tjoe@a.com\tj@b.org\r\n"},
+         OK},
+        {"ExternalAliasDelete",
+         [](Commands& c) { return c.ExternalAliasDelete("j@b.org"); },
+         {"EXALIASDEL\tj@b.org\r\n"},
+         OK},
+        {"ExternalAliasList",
+         [](Commands& c) { return c.ExternalAliasList("joe@a.com"); },
+         {"EXALIASLIST\tjoe@a.com\r\n"},
+         EmptyList},
         // Three quoted fields, the empty filter as "*".
-        {"FileList", [](Commands& c) { return c.FileList("domains/a.com", ""); },
-         {"\"FILELIST\"\t\"domains/a.com\"\t\"*\"\r\n"}, EmptyList},
-        {"FrozDel", [](Commands& c) { return c.FrozDel("0", "12", "msg.1234"); }, {"FROZDEL\t0\t12\tmsg.1234\r\n"}, OK},
-        {"FrozGetLog", [](Commands& c) { return c.FrozGetLog("0", "12", "msg.1234"); },
-         {"FROZGETLOG\t0\t12\tmsg.1234\r\n"}, EmptyList},
-        {"FrozGetMsg", [](Commands& c) { return c.FrozGetMsg("0", "12", "msg.1234"); },
-         {"FROZGETMSG\t0\t12\tmsg.1234\r\n"}, EmptyList},
+        {"FileList",
+         [](Commands& c) { return c.FileList("domains/a.com", ""); },
+         {"\"FILELIST\"\t\"domains/a.com\"\t\"*\"\r\n"},
+         EmptyList},
+        {"FrozDel",
+         [](Commands& c) { return c.FrozDel("0", "12", "msg.1234"); },
+         {"FROZDEL\t0\t12\tmsg.1234\r\n"},
+         OK},
+        {"FrozGetLog",
+         [](Commands& c) { return c.FrozGetLog("0", "12", "msg.1234"); },
+         {"FROZGETLOG\t0\t12\tmsg.1234\r\n"},
+         EmptyList},
+        {"FrozGetMsg",
+         [](Commands& c) { return c.FrozGetMsg("0", "12", "msg.1234"); },
+         {"FROZGETMSG\t0\t12\tmsg.1234\r\n"},
+         EmptyList},
         {"FrozList", [](Commands& c) { return c.FrozList(); }, {"FROZLIST\r\n"}, EmptyList},
-        {"FrozSubmit", [](Commands& c) { return c.FrozSubmit("0", "12", "msg.1234"); },
-         {"FROZSUBMIT\t0\t12\tmsg.1234\r\n"}, OK},
-        {"MlUserAdd default perms", [](Commands& c) { return c.MlUserAdd("a.com", "{list1}", "x@y.z"); },
-         {"MLUSERADD\ta.com\tlist1\tx@y.z\tR\r\n"}, OK},
-        {"MlUserAdd perms", [](Commands& c) { return c.MlUserAdd("a.com", "list", "x@y.z", "RW"); },
-         {"MLUSERADD\ta.com\tlist\tx@y.z\tRW\r\n"}, OK},
-        {"MlUserDel", [](Commands& c) { return c.MlUserDel("a.com", "list", "x@y.z"); },
-         {"MLUSERDEL\ta.com\tlist\tx@y.z\r\n"}, OK},
-        {"MlUserList", [](Commands& c) { return c.MlUserList("a.com", "{list1}"); }, {"MLUSERLIST\ta.com\tlist1\r\n"},
+        {"FrozSubmit",
+         [](Commands& c) { return c.FrozSubmit("0", "12", "msg.1234"); },
+         {"FROZSUBMIT\t0\t12\tmsg.1234\r\n"},
+         OK},
+        {"MlUserAdd default perms",
+         [](Commands& c) { return c.MlUserAdd("a.com", "{list1}", "x@y.z"); },
+         {"MLUSERADD\ta.com\tlist1\tx@y.z\tR\r\n"},
+         OK},
+        {"MlUserAdd perms",
+         [](Commands& c) { return c.MlUserAdd("a.com", "list", "x@y.z", "RW"); },
+         {"MLUSERADD\ta.com\tlist\tx@y.z\tRW\r\n"},
+         OK},
+        {"MlUserDel",
+         [](Commands& c) { return c.MlUserDel("a.com", "list", "x@y.z"); },
+         {"MLUSERDEL\ta.com\tlist\tx@y.z\r\n"},
+         OK},
+        {"MlUserList",
+         [](Commands& c) { return c.MlUserList("a.com", "{list1}"); },
+         {"MLUSERLIST\ta.com\tlist1\r\n"},
          EmptyList},
         {"NoOp", [](Commands& c) { return c.NoOp(); }, {"NOOP\r\n"}, OK},
-        {"PopLnkAdd default auth", [](Commands& c) { return c.PopLnkAdd("a.com", "joe", "pop.b.org", "jb", "pw"); },
-         {"POPLNKADD\ta.com\tjoe\tpop.b.org\tjb\tpw\tCLR\r\n"}, OK},
-        {"PopLnkAdd auth", [](Commands& c) { return c.PopLnkAdd("a.com", "{joe1}", "b.org", "{jb2}", "pw", "APOP"); },
-         {"POPLNKADD\ta.com\tjoe1\tb.org\tjb2\tpw\tAPOP\r\n"}, OK},
-        {"PopLnkDel", [](Commands& c) { return c.PopLnkDel("a.com", "joe", "pop.b.org", "jb"); },
-         {"POPLNKDEL\ta.com\tjoe\tpop.b.org\tjb\r\n"}, OK},
+        {"PopLnkAdd default auth",
+         [](Commands& c) { return c.PopLnkAdd("a.com", "joe", "pop.b.org", "jb", "pw"); },
+         {"POPLNKADD\ta.com\tjoe\tpop.b.org\tjb\tpw\tCLR\r\n"},
+         OK},
+        {"PopLnkAdd auth",
+         [](Commands& c) { return c.PopLnkAdd("a.com", "{joe1}", "b.org", "{jb2}", "pw", "APOP"); },
+         {"POPLNKADD\ta.com\tjoe1\tb.org\tjb2\tpw\tAPOP\r\n"},
+         OK},
+        {"PopLnkDel",
+         [](Commands& c) { return c.PopLnkDel("a.com", "joe", "pop.b.org", "jb"); },
+         {"POPLNKDEL\ta.com\tjoe\tpop.b.org\tjb\r\n"},
+         OK},
         // The flag leads.
-        {"PopLnkEnable off", [](Commands& c) { return c.PopLnkEnable("a.com", "joe", "pop.b.org", "jb", 0); },
-         {"POPLNKENABLE\t0\ta.com\tjoe\tpop.b.org\tjb\r\n"}, OK},
-        {"PopLnkEnable default", [](Commands& c) { return c.PopLnkEnable("a.com", "joe", "pop.b.org", "jb"); },
-         {"POPLNKENABLE\t1\ta.com\tjoe\tpop.b.org\tjb\r\n"}, OK},
-        {"PopLnkList", [](Commands& c) { return c.PopLnkList("a.com", "joe"); }, {"POPLNKLIST\ta.com\tjoe\r\n"},
+        {"PopLnkEnable off",
+         [](Commands& c) { return c.PopLnkEnable("a.com", "joe", "pop.b.org", "jb", 0); },
+         {"POPLNKENABLE\t0\ta.com\tjoe\tpop.b.org\tjb\r\n"},
+         OK},
+        {"PopLnkEnable default",
+         [](Commands& c) { return c.PopLnkEnable("a.com", "joe", "pop.b.org", "jb"); },
+         {"POPLNKENABLE\t1\ta.com\tjoe\tpop.b.org\tjb\r\n"},
+         OK},
+        {"PopLnkList",
+         [](Commands& c) { return c.PopLnkList("a.com", "joe"); },
+         {"POPLNKLIST\ta.com\tjoe\r\n"},
          EmptyList},
-        {"UserAdd default type", [](Commands& c) { return c.UserAdd("a.com", "{2joe}", "pw"); },
-         {"USERADD\ta.com\t2joe\tpw\tU\r\n"}, OK},
-        {"UserAdd list", [](Commands& c) { return c.UserAdd("a.com", "news", "pw", "M"); },
-         {"USERADD\ta.com\tnews\tpw\tM\r\n"}, OK},
-        {"UserAuth", [](Commands& c) { return c.UserAuth("a.com", "joe", "pw"); }, {"USERAUTH\ta.com\tjoe\tpw\r\n"}, OK},
+        {"UserAdd default type",
+         [](Commands& c) { return c.UserAdd("a.com", "{2joe}", "pw"); },
+         {"USERADD\ta.com\t2joe\tpw\tU\r\n"},
+         OK},
+        {"UserAdd list",
+         [](Commands& c) { return c.UserAdd("a.com", "news", "pw", "M"); },
+         {"USERADD\ta.com\tnews\tpw\tM\r\n"},
+         OK},
+        {"UserAuth",
+         [](Commands& c) { return c.UserAuth("a.com", "joe", "pw"); },
+         {"USERAUTH\ta.com\tjoe\tpw\r\n"},
+         OK},
         {"UserDel", [](Commands& c) { return c.UserDel("a.com", "joe"); }, {"USERDEL\ta.com\tjoe\r\n"}, OK},
-        {"UserGetMProc", [](Commands& c) { return c.UserGetMProc("a.com", "joe"); }, {"USERGETMPROC\ta.com\tjoe\r\n"},
+        {"UserGetMProc",
+         [](Commands& c) { return c.UserGetMProc("a.com", "joe"); },
+         {"USERGETMPROC\ta.com\tjoe\r\n"},
          EmptyList},
         {"UserList empty", [](Commands& c) { return c.UserList("", ""); }, {"USERLIST\t*\t*\r\n"}, EmptyList},
-        {"UserList patterns", [](Commands& c) { return c.UserList("*.com", "j*"); }, {"USERLIST\t*.com\tj*\r\n"},
+        {"UserList patterns",
+         [](Commands& c) { return c.UserList("*.com", "j*"); },
+         {"USERLIST\t*.com\tj*\r\n"},
          EmptyList},
-        {"UserPasswd", [](Commands& c) { return c.UserPasswd("a.com", "joe", "new pw"); },
-         {"USERPASSWD\ta.com\tjoe\tnew pw\r\n"}, OK},
-        {"UserStat", [](Commands& c) { return c.UserStat("a.com", "joe"); }, {"USERSTAT\ta.com\tjoe\r\n"}, EmptyList},
-        {"UserVars", [](Commands& c) { return c.UserVars("a.com", "joe"); }, {"USERVARS\ta.com\tjoe\r\n"}, EmptyList},
+        {"UserPasswd",
+         [](Commands& c) { return c.UserPasswd("a.com", "joe", "new pw"); },
+         {"USERPASSWD\ta.com\tjoe\tnew pw\r\n"},
+         OK},
+        {"UserStat",
+         [](Commands& c) { return c.UserStat("a.com", "joe"); },
+         {"USERSTAT\ta.com\tjoe\r\n"},
+         EmptyList},
+        {"UserVars",
+         [](Commands& c) { return c.UserVars("a.com", "joe"); },
+         {"USERVARS\ta.com\tjoe\r\n"},
+         EmptyList},
         // The removal value goes unquoted; so does the name here.
-        {"UserVarsDel", [](Commands& c) { return c.UserVarsDel("a.com", "joe", "{Var1}"); },
-         {"USERVARSSET\ta.com\tjoe\tVar1\t.|rm\r\n"}, OK},
-        {"UserVarsSet", [](Commands& c) { return c.UserVarsSet("a.com", "joe", "{RealName1}", "Joe \"Q\" Public"); },
-         {"USERVARSSET\ta.com\tjoe\t\"RealName1\"\t\"Joe \"Q\" Public\"\r\n"}, OK},
+        {"UserVarsDel",
+         [](Commands& c) { return c.UserVarsDel("a.com", "joe", "{Var1}"); },
+         {"USERVARSSET\ta.com\tjoe\tVar1\t.|rm\r\n"},
+         OK},
+        {"UserVarsSet",
+         [](Commands& c) { return c.UserVarsSet("a.com", "joe", "{RealName1}", "Joe \"Q\" Public"); },
+         {"USERVARSSET\ta.com\tjoe\t\"RealName1\"\t\"Joe \"Q\" Public\"\r\n"},
+         OK},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,22 +256,29 @@ struct UploadCase {
 
 TEST_F(CommandsTest, UploadsSendTheirDataOnlyAfterTheServerAsksForIt) {
     const UploadCase cases[] = {
-        {"CfgFileSet", [](Commands& c) { return QVariant(c.CfgFileSet("ctrlaccounts.tab", "a\tb\r\nc\r\n")); },
+        {"CfgFileSet",
+         [](Commands& c) { return QVariant(c.CfgFileSet("ctrlaccounts.tab", "a\tb\r\nc\r\n")); },
          {"CFGFILESET\tctrlaccounts.tab\r\n", "a\tb\r\n", "c\r\n", ".\r\n"}},
         // Empty data writes an empty file.
-        {"CfgFileSet empty", [](Commands& c) { return QVariant(c.CfgFileSet("x.tab", "")); },
+        {"CfgFileSet empty",
+         [](Commands& c) { return QVariant(c.CfgFileSet("x.tab", "")); },
          {"CFGFILESET\tx.tab\r\n", ".\r\n"}},
         // The last line lacked its CR LF: it gets one before the closing ".".
-        {"CfgFileSet unterminated", [](Commands& c) { return QVariant(c.CfgFileSet("x.tab", "a\r\nlast")); },
+        {"CfgFileSet unterminated",
+         [](Commands& c) { return QVariant(c.CfgFileSet("x.tab", "a\r\nlast")); },
          {"CFGFILESET\tx.tab\r\n", "a\r\n", "last\r\n", ".\r\n"}},
-        {"CustDomSet", [](Commands& c) { return QVariant(c.CustDomSet("{1.com}", "\"mailbox\"\r\n.\r\n")); },
+        {"CustDomSet",
+         [](Commands& c) { return QVariant(c.CustDomSet("{1.com}", "\"mailbox\"\r\n.\r\n")); },
          {"\"CUSTDOMSET\"\t\"1.com\"\r\n", "\"mailbox\"\r\n", ".\r\n"}},
         // The caller appended "." to data without a final CR LF.
-        {"CustDomSet unterminated", [](Commands& c) { return QVariant(c.CustDomSet("b.com", "\"redirect\"\t\"x@y\".\r\n")); },
+        {"CustDomSet unterminated",
+         [](Commands& c) { return QVariant(c.CustDomSet("b.com", "\"redirect\"\t\"x@y\".\r\n")); },
          {"\"CUSTDOMSET\"\t\"b.com\"\r\n", "\"redirect\"\t\"x@y\"\r\n", ".\r\n"}},
-        {"CustDomDel", [](Commands& c) { return QVariant(c.CustDomDel("b.com")); },
+        {"CustDomDel",
+         [](Commands& c) { return QVariant(c.CustDomDel("b.com")); },
          {"\"CUSTDOMSET\"\t\"b.com\"\r\n", ".\r\n"}},
-        {"UserSetMProc", [](Commands& c) { return c.UserSetMProc("a.com", "{joe1}", "\"mailbox\"\r\n.\r\n"); },
+        {"UserSetMProc",
+         [](Commands& c) { return c.UserSetMProc("a.com", "{joe1}", "\"mailbox\"\r\n.\r\n"); },
          {"USERSETMPROC\ta.com\tjoe1\r\n", "\"mailbox\"\r\n", ".\r\n"}},
     };
     for (const UploadCase& c : cases) {
@@ -217,7 +313,8 @@ TEST_F(CommandsTest, FieldsThatWouldBreakTheLineAreRefusedAndNothingIsSent) {
         std::function<QString(Commands&)> call;
         const char* reply;
     } cases[] = {
-        {"CR LF in a password", [](Commands& c) { return c.UserPasswd("a.com", "joe", "pw\r\nDOMAINDEL\ta.com"); },
+        {"CR LF in a password",
+         [](Commands& c) { return c.UserPasswd("a.com", "joe", "pw\r\nDOMAINDEL\ta.com"); },
          reply::InvalidCharacters},
         {"LF in a value", [](Commands& c) { return c.UserVarsSet("a.com", "joe", "RealName", "Joe\nQUIT"); },
          reply::InvalidCharacters},
@@ -226,19 +323,22 @@ TEST_F(CommandsTest, FieldsThatWouldBreakTheLineAreRefusedAndNothingIsSent) {
          reply::InvalidCharacters},
         {"NUL in a filter", [](Commands& c) { return c.DomainList(QStringLiteral("a%1b").arg(QChar(0))); },
          reply::InvalidCharacters},
-        {"CR LF in a login name", [](Commands& c) { return c.Login("admin\r\nQUIT", "pw"); }, reply::InvalidCharacters},
-        {"TAB in a clear password", [](Commands& c) { return c.Login("admin", "p\tw"); }, reply::InvalidCharacters},
-        {"CR LF in a file name of an upload", [](Commands& c) { return c.CfgFileSet("x.tab\r\nQUIT", "a\r\n"); },
+        {"CR LF in a login name", [](Commands& c) { return c.Login("admin\r\nQUIT", "pw"); },
          reply::InvalidCharacters},
-        {"line break in a custom command", [](Commands& c) { return c.SendCustomCommand("NOOP\r\nQUIT", CV_PARSERESTR); },
+        {"TAB in a clear password", [](Commands& c) { return c.Login("admin", "p\tw"); },
+         reply::InvalidCharacters},
+        {"CR LF in a file name of an upload",
+         [](Commands& c) { return c.CfgFileSet("x.tab\r\nQUIT", "a\r\n"); }, reply::InvalidCharacters},
+        {"line break in a custom command",
+         [](Commands& c) { return c.SendCustomCommand("NOOP\r\nQUIT", CV_PARSERESTR); },
          reply::InvalidCharacters},
         // A line holding only "." would end the upload early; the rest would run as commands.
-        {"dot line inside upload data", [](Commands& c) { return c.CfgFileSet("x.tab", "a\r\n.\r\nQUIT\r\n"); },
-         reply::InvalidUploadData},
+        {"dot line inside upload data",
+         [](Commands& c) { return c.CfgFileSet("x.tab", "a\r\n.\r\nQUIT\r\n"); }, reply::InvalidUploadData},
         {"dot line at the end of upload data", [](Commands& c) { return c.CfgFileSet("x.tab", "a\r\n."); },
          reply::InvalidUploadData},
-        {"dot line before the closing one", [](Commands& c) { return c.CustDomSet("a.com", ".\nQUIT\r\n.\r\n"); },
-         reply::InvalidUploadData},
+        {"dot line before the closing one",
+         [](Commands& c) { return c.CustDomSet("a.com", ".\nQUIT\r\n.\r\n"); }, reply::InvalidUploadData},
         // Without its closing line the server would wait for ever.
         {"mail processing data without its closing line",
          [](Commands& c) { return c.UserSetMProc("a.com", "joe", "\"mailbox\"\r\n").toString(); },
@@ -256,10 +356,11 @@ TEST_F(CommandsTest, FieldsThatWouldBreakTheLineAreRefusedAndNothingIsSent) {
     // Valid traffic is unchanged: a TAB inside a custom command separates its fields; a dot
     // that is not alone on its line is data.
     server.clearJournal();
-    EXPECT_EQ(guarded([&] { return commands->SendCustomCommand("USERLIST\ta.com\t*", CV_PARSEDATA); }), EmptyList);
+    EXPECT_EQ(guarded([&] { return commands->SendCustomCommand("USERLIST\ta.com\t*", CV_PARSEDATA); }),
+              EmptyList);
     EXPECT_EQ(guarded([&] { return commands->CfgFileSet("x.tab", ".a\r\n..\r\n. \r\n"); }), OK);
-    EXPECT_EQ(received(6), (QList<QByteArray>{"USERLIST\ta.com\t*\r\n", "CFGFILESET\tx.tab\r\n", ".a\r\n", "..\r\n",
-                                              ". \r\n", ".\r\n"}));
+    EXPECT_EQ(received(6), (QList<QByteArray>{"USERLIST\ta.com\t*\r\n", "CFGFILESET\tx.tab\r\n", ".a\r\n",
+                                              "..\r\n", ". \r\n", ".\r\n"}));
 }
 
 class LoginTest : public CommandsTest {
@@ -275,7 +376,8 @@ protected:
 
 TEST_F(LoginTest, ChallengeLoginSendsTheDigestOfStampAndPassword) {
     // The digest of "<1896.697170952@dbc.mtview.ca.us>tanstaaf" is a published test vector.
-    EXPECT_EQ(guarded([&] { return commands->Login("admin", "tanstaaf", "1896.697170952@dbc.mtview.ca.us"); }), OK);
+    EXPECT_EQ(
+        guarded([&] { return commands->Login("admin", "tanstaaf", "1896.697170952@dbc.mtview.ca.us"); }), OK);
     EXPECT_EQ(received(1), QList<QByteArray>{"admin\t#c4c9334bac560ecc979e58001b3e22fb\r\n"});
     EXPECT_EQ(guarded([&] { return commands->NoOp(); }), OK);
 }

@@ -31,12 +31,18 @@ public:
     QString SendCustomCommand(const QString& c, cvcomm121::ParseMethods m) override {
         return Call({"SendCustomCommand", c, QString::number(m)});
     }
-#define TW_CALL1(name) \
-    QString name(const QString& a) override { return Call({#name, a}); }
-#define TW_CALL2(name) \
-    QString name(const QString& a, const QString& b) override { return Call({#name, a, b}); }
-#define TW_CALL3(name) \
-    QString name(const QString& a, const QString& b, const QString& c) override { return Call({#name, a, b, c}); }
+#define TW_CALL1(name)                                                                                       \
+    QString name(const QString& a) override {                                                                \
+        return Call({#name, a});                                                                             \
+    }
+#define TW_CALL2(name)                                                                                       \
+    QString name(const QString& a, const QString& b) override {                                              \
+        return Call({#name, a, b});                                                                          \
+    }
+#define TW_CALL3(name)                                                                                       \
+    QString name(const QString& a, const QString& b, const QString& c) override {                            \
+        return Call({#name, a, b, c});                                                                       \
+    }
     TW_CALL3(AliasAdd)
     TW_CALL2(AliasDel)
     TW_CALL2(AliasDomainAdd)
@@ -51,11 +57,15 @@ public:
     TW_CALL2(CfgFileSet)
     TW_CALL1(CustDomDel)
     TW_CALL1(CustDomGet)
-    QString CustDomList() override { return Call({"CustDomList"}); }
+    QString CustDomList() override {
+        return Call({"CustDomList"});
+    }
     TW_CALL2(CustDomSet)
     TW_CALL1(DomainAdd)
     TW_CALL1(DomainDel)
-    QString DomainList(const QString& a = "*") override { return Call({"DomainList", a}); }
+    QString DomainList(const QString& a = "*") override {
+        return Call({"DomainList", a});
+    }
     TW_CALL1(Etrn)
     TW_CALL2(ExternalAliasAdd)
     TW_CALL1(ExternalAliasDelete)
@@ -64,16 +74,20 @@ public:
     TW_CALL3(FrozDel)
     TW_CALL3(FrozGetLog)
     TW_CALL3(FrozGetMsg)
-    QString FrozList() override { return Call({"FrozList"}); }
+    QString FrozList() override {
+        return Call({"FrozList"});
+    }
     TW_CALL3(FrozSubmit)
     QString MlUserAdd(const QString& a, const QString& b, const QString& c, const QString& d = "R") override {
         return Call({"MlUserAdd", a, b, c, d});
     }
     TW_CALL3(MlUserDel)
     TW_CALL2(MlUserList)
-    QString NoOp() override { return Call({"NoOp"}); }
-    QString PopLnkAdd(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
-                      const QString& f = "CLR") override {
+    QString NoOp() override {
+        return Call({"NoOp"});
+    }
+    QString PopLnkAdd(const QString& a, const QString& b, const QString& c, const QString& d,
+                      const QString& e, const QString& f = "CLR") override {
         return Call({"PopLnkAdd", a, b, c, d, e, f});
     }
     QString PopLnkDel(const QString& a, const QString& b, const QString& c, const QString& d) override {
@@ -84,14 +98,18 @@ public:
         return Call({"PopLnkEnable", a, b, c, d, QString::number(e)});
     }
     TW_CALL2(PopLnkList)
-    QString Quit() override { return Call({"Quit"}); }
+    QString Quit() override {
+        return Call({"Quit"});
+    }
     QString UserAdd(const QString& a, const QString& b, const QString& c, const QString& d = "U") override {
         return Call({"UserAdd", a, b, c, d});
     }
     TW_CALL3(UserAuth)
     TW_CALL2(UserDel)
     TW_CALL2(UserGetMProc)
-    QString UserList(const QString& a = "*", const QString& b = "*") override { return Call({"UserList", a, b}); }
+    QString UserList(const QString& a = "*", const QString& b = "*") override {
+        return Call({"UserList", a, b});
+    }
     TW_CALL3(UserPasswd)
     QVariant UserSetMProc(const QString& a, const QString& b, const QString& c) override {
         return Call({"UserSetMProc", a, b, c});

@@ -1,7 +1,7 @@
 // Frozen messages, POP3 connectors, domain aliases, custom domains, command aliases and server
 // files against the fake server: each change checked on the server's side as well.
-#include "PopConnectors.h"
 #include "ModelTestSupport.h"
+#include "PopConnectors.h"
 #include "ServerFixture.h"
 #include "platform/codepage/CodePage.h"
 #include "tests/support/fakeserver/ReplyCatalog.h"

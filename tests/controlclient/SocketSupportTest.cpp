@@ -61,8 +61,8 @@ protected:
     }
 
     static void post(qint32 handle, int event, int error) {
-        msgloop::PostMessage(modSocket::NotifyWindow(), modSocket::SocketMessage(), static_cast<msgloop::WParam>(handle),
-                             winsock::MakeSelectReply(event, error));
+        msgloop::PostMessage(modSocket::NotifyWindow(), modSocket::SocketMessage(),
+                             static_cast<msgloop::WParam>(handle), winsock::MakeSelectReply(event, error));
     }
 };
 
@@ -151,8 +151,9 @@ TEST_F(SocketSupportTest, StartupFailureIsRaisedWithItsText) {
     } cases[] = {
         {10022, "The Windows Sockets version specified by the application is not supported by this DLL."},
         {10091, "The underlying network subsystem is not ready for network communication."},
-        {10092, "The version of Windows Sockets API support requested is not provided by this particular Windows "
-                "Sockets implementation."},
+        {10092,
+         "The version of Windows Sockets API support requested is not provided by this particular Windows "
+         "Sockets implementation."},
         {10050, ""},
     };
     for (const auto& c : cases) {
@@ -174,8 +175,10 @@ TEST_F(SocketSupportTest, StartupFailureIsRaisedWithItsText) {
 
 TEST_F(SocketSupportTest, MessagesAreRegisteredUnderTheComponentsName) {
     auto s = CSocket::Create();
-    EXPECT_EQ(modSocket::SocketMessage(), msgloop::RegisterWindowMessage(QStringLiteral("cvcomm121.WinsockMessage")));
-    EXPECT_EQ(modSocket::ResolveMessage(), msgloop::RegisterWindowMessage(QStringLiteral("cvcomm121.ResolveMessage")));
+    EXPECT_EQ(modSocket::SocketMessage(),
+              msgloop::RegisterWindowMessage(QStringLiteral("cvcomm121.WinsockMessage")));
+    EXPECT_EQ(modSocket::ResolveMessage(),
+              msgloop::RegisterWindowMessage(QStringLiteral("cvcomm121.ResolveMessage")));
     EXPECT_NE(modSocket::SocketMessage(), modSocket::ResolveMessage());
 }
 

@@ -87,14 +87,13 @@ quint16 freePort() {
     return probe.serverPort();
 }
 
-int errorNumberOf(const std::function<void()>& call, QString* description = nullptr, QString* source = nullptr) {
+int errorNumberOf(const std::function<void()>& call, QString* description = nullptr,
+                  QString* source = nullptr) {
     try {
         call();
     } catch (const ComError& e) {
-        if (description)
-            *description = e.description();
-        if (source)
-            *source = e.source();
+        if (description) *description = e.description();
+        if (source) *source = e.source();
         return e.number();
     }
     return 0;
@@ -139,8 +138,7 @@ TEST_F(SocketTest, DottedAddressConnectGoesClosedConnectingConnected) {
     r.attach(*s);
     std::vector<qint32> states{s->State()};
     auto note = [&] {
-        if (states.back() != s->State())
-            states.push_back(s->State());
+        if (states.back() != s->State()) states.push_back(s->State());
     };
     s->RemoteHost(QStringLiteral("127.0.0.1"));
     EXPECT_EQ(s->RemoteHostIP(), QStringLiteral("127.0.0.1"));
@@ -151,7 +149,8 @@ TEST_F(SocketTest, DottedAddressConnectGoesClosedConnectingConnected) {
         note();
         return r.connects == 1;
     }));
-    EXPECT_EQ(states, (std::vector<qint32>{SocketState::Closed, SocketState::Connecting, SocketState::Connected}));
+    EXPECT_EQ(states,
+              (std::vector<qint32>{SocketState::Closed, SocketState::Connecting, SocketState::Connected}));
     EXPECT_EQ(r.log.front(), QStringLiteral("connect@7"));
     EXPECT_EQ(s->LocalIP(), QStringLiteral("127.0.0.1"));
     EXPECT_GT(s->LocalPort(), 0);
@@ -161,7 +160,8 @@ TEST_F(SocketTest, DottedAddressConnectGoesClosedConnectingConnected) {
     ASSERT_TRUE(PumpUntil([&] { return peekText(*s).endsWith(QLatin1String("\r\n")); }));
     QString greeting;
     s->GetData(greeting);
-    EXPECT_TRUE(greeting.startsWith(QStringLiteral("+00000 <%1> Corvane 1.25 ").arg(QString::fromLatin1(server.lastStamp()))))
+    EXPECT_TRUE(greeting.startsWith(
+        QStringLiteral("+00000 <%1> Corvane 1.25 ").arg(QString::fromLatin1(server.lastStamp()))))
         << greeting.toStdString();
     EXPECT_TRUE(r.errors.empty());
 }
@@ -220,7 +220,8 @@ TEST_F(SocketTest, RefusedConnectEndsInErrorStateWithConnectionRefused) {
 }
 
 TEST_F(SocketTest, FailedLookUpIsAnErrorWithTheSocketStillOpen) {
-    winsock::seam::SetResolver([](const QByteArray&, winsock::HostEntry*) { return winsock::code::HostNotFound; });
+    winsock::seam::SetResolver(
+        [](const QByteArray&, winsock::HostEntry*) { return winsock::code::HostNotFound; });
     auto s = CSocket::Create();
     Recorder r;
     r.attach(*s);
@@ -277,7 +278,7 @@ TEST_F(SocketTest, LargeSendReportsProgressAndCompletesOnce) {
 
 TEST_F(SocketTest, DataThatCameWithThePeersCloseStaysReadable) {
     const Reply replies[] = {
-        Reply::text("+00000 OK\r\n").thenClose(),                   // as QUIT answers
+        Reply::text("+00000 OK\r\n").thenClose(),                  // as QUIT answers
         Reply::text("+00000 OK\r\n").split({1, 6, 9}).thenClose(), // in pieces, the close right behind
     };
     for (const Reply& reply : replies) {
@@ -298,8 +299,8 @@ TEST_F(SocketTest, DataThatCameWithThePeersCloseStaysReadable) {
         EXPECT_EQ(r.arrivals.back(), 11);
         EXPECT_EQ(r.log.back(), QStringLiteral("close@0"));
         for (std::size_t i = 0; i + 1 < r.log.size(); ++i)
-            EXPECT_TRUE(r.log[i].startsWith(QLatin1String("data:")) || r.log[i] == QLatin1String("sendcomplete")
-                        || r.log[i] == QLatin1String("progress"))
+            EXPECT_TRUE(r.log[i].startsWith(QLatin1String("data:")) ||
+                        r.log[i] == QLatin1String("sendcomplete") || r.log[i] == QLatin1String("progress"))
                 << r.log[i].toStdString();
         EXPECT_EQ(s->State(), SocketState::Closed);
         EXPECT_EQ(s->SocketHandle(), -1);
@@ -411,7 +412,8 @@ TEST_F(SocketTest, SynchronousFailuresAreRaisedWithNumberTextAndSource) {
 
     auto fresh = CSocket::Create();
     EXPECT_EQ(errorNumberOf([&] { fresh->SendData(QStringLiteral("NOOP\r\n")); }, &text, &source), 40006);
-    EXPECT_EQ(text, QStringLiteral("Wrong protocol or connection state for the requested transaction or request."));
+    EXPECT_EQ(text,
+              QStringLiteral("Wrong protocol or connection state for the requested transaction or request."));
     EXPECT_EQ(source, QStringLiteral("CSocket.SendData"));
 
     EXPECT_EQ(errorNumberOf([&] { s->Connect(QStringLiteral("127.0.0.1"), 65536); }, &text, &source), 6);

@@ -105,7 +105,7 @@ TEST_F(TimerTest, CallbackServesOnlyWindowlessRegisteredTimersAndDropsHandlerErr
     };
     t->Enabled(true);
     const quintptr id = t->TimerId();
-    modTimer::TimerCallback(0x1234, msgloop::TimerMessage, id, 0); // a window's timer: not ours
+    modTimer::TimerCallback(0x1234, msgloop::TimerMessage, id, 0);   // a window's timer: not ours
     modTimer::TimerCallback(0, msgloop::TimerMessage, id + 1000, 0); // unknown id
     EXPECT_EQ(ticks, 0);
     EXPECT_NO_THROW(modTimer::TimerCallback(0, msgloop::TimerMessage, id, 0));
@@ -119,8 +119,7 @@ TEST_F(TimerTest, ATickCanSwitchItsOwnTimerOff) {
     int ticks = 0;
     CTimer* raw = t.get();
     t->Timer = [&] {
-        if (++ticks == 2)
-            raw->Enabled(false);
+        if (++ticks == 2) raw->Enabled(false);
     };
     t->Enabled(true);
     ASSERT_TRUE(PumpUntil([&] { return ticks == 2; }));

@@ -12,7 +12,8 @@ TEST(Fixtures, SinglePart) {
     m.ParseMessage(fixture("single-part.eml"));
     const auto h = m.Headers();
     EXPECT_EQ(h->Count(), 6);
-    EXPECT_EQ(h->Item("received")->Value(), "from mx.example.org by relay.example.net from relay.example.net");
+    EXPECT_EQ(h->Item("received")->Value(),
+              "from mx.example.org by relay.example.net from relay.example.net");
     EXPECT_EQ(h->Item("From")->Value(), "Alice <alice@example.org>");
     EXPECT_EQ(h->NewEnum().last()->Name(), "content-transfer-encoding");
     // A single-part body is stored as it stands, whatever its type and encoding.

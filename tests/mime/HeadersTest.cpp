@@ -14,17 +14,19 @@ TEST(Headers, HeaderLinesGiveTheseEntries) {
     } cases[] = {
         {"Subject: Hi", "subject", "Hi"},
         {"SUBJECT: Hi", "subject", "Hi"},
-        {"Subject:", "subject:", ""},              // no ": " at all: the line is the name
+        {"Subject:", "subject:", ""}, // no ": " at all: the line is the name
         {"X-Tag:value", "x-tag:value", ""},
         {"Subject: ", "subject", ""},
         {"Subject:   Hi", "subject", "  Hi"},
-        {"Subject: a: b ", "subject", "a: b "},      // the rest of the line, exactly
+        {"Subject: a: b ", "subject", "a: b "},         // the rest of the line, exactly
         {crlf({"To: one", "  two"}), "to", "one  two"}, // only the first blank of a folded line goes
         {crlf({"To: one", "\ttwo"}), "to", "one two"},
         {crlf({"Received: a", "Received: b", "received: c"}), "received", "a b c"},
-        {"Subject: Hi\r\n", "subject", "Hi"},        // a final CR LF changes nothing
-        {"Subject: a\rb\nc", "subject", "a\rb\nc"},  // a lone CR or LF is part of the line
-        {"Subject: Gr\xFC\xDF" "e \x80", "subject", QString::fromUtf8("Grüße €")},
+        {"Subject: Hi\r\n", "subject", "Hi"},       // a final CR LF changes nothing
+        {"Subject: a\rb\nc", "subject", "a\rb\nc"}, // a lone CR or LF is part of the line
+        {"Subject: Gr\xFC\xDF"
+         "e \x80",
+         "subject", QString::fromUtf8("Grüße €")},
     };
     for (const auto& c : cases) {
         Headers h;

@@ -105,51 +105,97 @@ TEST(Message, LeavesBecomeBodiesFilesOrNothing) {
         QByteArray html;
         QStringList files;
     } cases[] = {
-        {"no delimiter line", crlf({"Content-Type: multipart/mixed; boundary=B", "", "just text", ""}), "", "", {}},
+        {"no delimiter line",
+         crlf({"Content-Type: multipart/mixed; boundary=B", "", "just text", ""}),
+         "",
+         "",
+         {}},
         {"plain then html",
-         mixed({crlf({"Content-Type: text/plain", "", "P"}), crlf({"Content-Type: text/html", "", "H"})}), "P\r\n",
-         "H\r\n", {}},
+         mixed({crlf({"Content-Type: text/plain", "", "P"}), crlf({"Content-Type: text/html", "", "H"})}),
+         "P\r\n",
+         "H\r\n",
+         {}},
         {"two plain leaves: the last wins",
-         mixed({crlf({"Content-Type: text/plain", "", "one"}), crlf({"Content-Type: text/plain", "", "two"})}),
-         "two\r\n", "", {}},
+         mixed(
+             {crlf({"Content-Type: text/plain", "", "one"}), crlf({"Content-Type: text/plain", "", "two"})}),
+         "two\r\n",
+         "",
+         {}},
         {"text/plain with a name is a file",
-         mixed({crlf({"Content-Type: text/plain; name=readme.txt", "", "R"})}), "", "", {"readme.txt"}},
+         mixed({crlf({"Content-Type: text/plain; name=readme.txt", "", "R"})}),
+         "",
+         "",
+         {"readme.txt"}},
         {"text/html with an attachment disposition and no name",
-         mixed({crlf({"Content-Type: text/html", "Content-Disposition: attachment", "", "H"})}), "", "",
+         mixed({crlf({"Content-Type: text/html", "Content-Disposition: attachment", "", "H"})}),
+         "",
+         "",
          {"unknown"}},
         {"a name in the disposition wins over the content type's",
-         mixed({crlf({"Content-Type: image/gif; name=a.gif", "Content-Disposition: inline; filename=b.gif", "",
-                      "G"})}),
-         "", "", {"b.gif"}},
+         mixed({crlf({"Content-Type: image/gif; name=a.gif", "Content-Disposition: inline; filename=b.gif",
+                      "", "G"})}),
+         "",
+         "",
+         {"b.gif"}},
         {"image without a name or attachment disposition",
-         mixed({crlf({"Content-Type: image/gif", "", "G"})}), "", "", {}},
+         mixed({crlf({"Content-Type: image/gif", "", "G"})}),
+         "",
+         "",
+         {}},
         {"inline disposition with a filename",
-         mixed({crlf({"Content-Type: image/gif", "Content-Disposition: inline; filename=a.gif", "", "G"})}), "",
-         "", {}},
+         mixed({crlf({"Content-Type: image/gif", "Content-Disposition: inline; filename=a.gif", "", "G"})}),
+         "",
+         "",
+         {}},
         {"no content type, attachment disposition",
-         mixed({crlf({"Content-Disposition: attachment; filename=a.bin", "", "G"})}), "", "", {}},
+         mixed({crlf({"Content-Disposition: attachment; filename=a.bin", "", "G"})}),
+         "",
+         "",
+         {}},
         {"text/plain beats text/html in one value",
-         mixed({crlf({"Content-Type: text/html; x=text/plain", "", "P"})}), "P\r\n", "", {}},
+         mixed({crlf({"Content-Type: text/html; x=text/plain", "", "P"})}),
+         "P\r\n",
+         "",
+         {}},
         {"a base64 text body stays encoded",
-         mixed({crlf({"Content-Type: text/plain", "Content-Transfer-Encoding: base64", "", "QUJD"})}), "QUJD\r\n",
-         "", {}},
+         mixed({crlf({"Content-Type: text/plain", "Content-Transfer-Encoding: base64", "", "QUJD"})}),
+         "QUJD\r\n",
+         "",
+         {}},
         {"a quoted-printable html body is decoded",
-         mixed({crlf({"Content-Type: text/html", "Content-Transfer-Encoding: Quoted-Printable", "", "a=3Db="})}),
-         "", "a=b", {}},
+         mixed({crlf(
+             {"Content-Type: text/html", "Content-Transfer-Encoding: Quoted-Printable", "", "a=3Db="})}),
+         "",
+         "a=b",
+         {}},
         {"a segment that starts with its empty line is no part",
-         mixed({crlf({"", "text"}), crlf({"Content-Type: text/plain", "", "P"})}), "P\r\n", "", {}},
+         mixed({crlf({"", "text"}), crlf({"Content-Type: text/plain", "", "P"})}),
+         "P\r\n",
+         "",
+         {}},
         {"... unless an empty line follows further on",
-         mixed({crlf({"", "Content-Type: text/plain", "", "P"})}), "P\r\n", "", {}},
+         mixed({crlf({"", "Content-Type: text/plain", "", "P"})}),
+         "P\r\n",
+         "",
+         {}},
         {"a part with nothing after its empty line is no part",
-         crlf({"Content-Type: multipart/mixed; boundary=B", "", "--B", "Content-Type: text/plain; name=a", "", ""}),
-         "", "", {}},
+         crlf({"Content-Type: multipart/mixed; boundary=B", "", "--B", "Content-Type: text/plain; name=a", "",
+               ""}),
+         "",
+         "",
+         {}},
         {"a delimiter in another case does not split",
-         crlf({"Content-Type: multipart/mixed; boundary=B", "", "--b", "Content-Type: text/plain", "", "P", "--b--"}),
-         "", "", {}},
+         crlf({"Content-Type: multipart/mixed; boundary=B", "", "--b", "Content-Type: text/plain", "", "P",
+               "--b--"}),
+         "",
+         "",
+         {}},
         {"only the top-level content type counts",
-         crlf({"Content-Type: multipart/mixed; boundary=B", "Content-Disposition: attachment; filename=x", "", "--B",
-               "Content-Type: text/plain", "", "P", "--B--"}),
-         "P\r\n", "", {}},
+         crlf({"Content-Type: multipart/mixed; boundary=B", "Content-Disposition: attachment; filename=x", "",
+               "--B", "Content-Type: text/plain", "", "P", "--B--"}),
+         "P\r\n",
+         "",
+         {}},
     };
     for (const auto& c : cases) {
         const auto m = parsed(c.text);
@@ -160,10 +206,11 @@ TEST(Message, LeavesBecomeBodiesFilesOrNothing) {
 }
 
 TEST(Message, NestedAlternativeInsideMixed) {
-    const QByteArray inner = crlf({"Content-Type: multipart/alternative; boundary=\"A\"", "", "--A",
-                                   "Content-Type: text/plain", "", "plain", "--A", "Content-Type: text/html", "",
-                                   "html", "--A--", ""});
-    const auto m = parsed(mixed({inner, crlf({"Content-Type: application/pdf; name=\"X.pdf\"", "", "%PDF"})}));
+    const QByteArray inner =
+        crlf({"Content-Type: multipart/alternative; boundary=\"A\"", "", "--A", "Content-Type: text/plain",
+              "", "plain", "--A", "Content-Type: text/html", "", "html", "--A--", ""});
+    const auto m =
+        parsed(mixed({inner, crlf({"Content-Type: application/pdf; name=\"X.pdf\"", "", "%PDF"})}));
     EXPECT_EQ(m->BodyPlain(), "plain\r\n");
     EXPECT_EQ(m->BodyHTML(), "html\r\n");
     EXPECT_EQ(fileNames(*m), QStringList{"x.pdf"});
@@ -172,10 +219,14 @@ TEST(Message, NestedAlternativeInsideMixed) {
 
 TEST(Message, DuplicateNamesAreNumbered) {
     const auto part = [](const char* name) {
-        return crlf({QByteArray("Content-Type: application/pdf; name=\"").append(name).append('"').constData(), "", "x"});
+        return crlf(
+            {QByteArray("Content-Type: application/pdf; name=\"").append(name).append('"').constData(), "",
+             "x"});
     };
-    const auto m = parsed(mixed({part("Report.PDF"), part("report.pdf"), part("REPORT.pdf"), part("[1] report.pdf")}));
-    EXPECT_EQ(fileNames(*m), (QStringList{"report.pdf", "[1] report.pdf", "[2] report.pdf", "[1] [1] report.pdf"}));
+    const auto m =
+        parsed(mixed({part("Report.PDF"), part("report.pdf"), part("REPORT.pdf"), part("[1] report.pdf")}));
+    EXPECT_EQ(fileNames(*m),
+              (QStringList{"report.pdf", "[1] report.pdf", "[2] report.pdf", "[1] [1] report.pdf"}));
     EXPECT_EQ(m->Files()->Item("[2] REPORT.PDF")->ContentType(), "application/pdf; name=\"REPORT.pdf\"");
 }
 
@@ -194,7 +245,8 @@ TEST(Message, AttachmentDataByEncoding) {
     const QByteArray text = mixed({
         crlf({"Content-Type: a/b; name=b64", "Content-Transfer-Encoding: BASE64", "Content-ID: <id@x>", "",
               "QUJD", "QUJD"}),
-        crlf({"Content-Type: a/b; name=qp", "Content-Transfer-Encoding: x-quoted-printable-y", "", "a=3Db=", "c"}),
+        crlf({"Content-Type: a/b; name=qp", "Content-Transfer-Encoding: x-quoted-printable-y", "",
+              "a=3Db=", "c"}),
         crlf({"Content-Type: a/b; name=seven", "Content-Transfer-Encoding: 7bit", "", "a=3Db"}),
         crlf({"Content-Type: a/b; name=none", "", "a=3Db"}),
         crlf({"Content-Type: a/b; name=bad", "Content-Transfer-Encoding: base64", "", "QUJDQ"}),
@@ -257,7 +309,8 @@ TEST(Message, EveryByteOfAnAttachmentComesBack) {
     for (unsigned char c : bytes)
         qp += "=" + QByteArray::number(c, 16).rightJustified(2, '0');
     const QByteArray text = mixed({
-        "Content-Type: a/b; name=b64\r\nContent-Transfer-Encoding: base64\r\n\r\n" + cvmime10::Base64().Encode(bytes),
+        "Content-Type: a/b; name=b64\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+            cvmime10::Base64().Encode(bytes),
         "Content-Type: a/b; name=qp\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" + qp + "=",
         // raw 8-bit data; "\r\n\r\n" and the delimiter do not occur in it
         "Content-Type: a/b; name=raw\r\nContent-Transfer-Encoding: binary\r\n\r\n" + bytes,
@@ -271,7 +324,8 @@ TEST(Message, EveryByteOfAnAttachmentComesBack) {
 }
 
 TEST(Message, FilesOutliveTheirMessage) {
-    const QByteArray text = mixed({crlf({"Content-Type: a/b; name=x", "Content-Transfer-Encoding: base64", "", "QUJD"})});
+    const QByteArray text =
+        mixed({crlf({"Content-Type: a/b; name=x", "Content-Transfer-Encoding: base64", "", "QUJD"})});
     cvmime10::FilePtr file;
     cvmime10::FilesPtr files;
     cvmime10::HeaderPtr subject;
@@ -292,7 +346,8 @@ TEST(Message, FilesOutliveTheirMessage) {
 }
 
 TEST(Message, RawCallerMemoryIsNotKept) {
-    QByteArray storage = mixed({crlf({"Content-Type: a/b; name=x", "Content-Transfer-Encoding: base64", "", "QUJD"})});
+    QByteArray storage =
+        mixed({crlf({"Content-Type: a/b; name=x", "Content-Transfer-Encoding: base64", "", "QUJD"})});
     Message m;
     m.ParseMessage(QByteArray::fromRawData(storage.constData(), storage.size()));
     const auto file = m.Files()->Item("x");
@@ -302,7 +357,8 @@ TEST(Message, RawCallerMemoryIsNotKept) {
 
 TEST(Message, ParsesAccumulateUntilReset) {
     Message m;
-    m.ParseMessage(mixed({crlf({"Content-Type: a/b; name=f", "", "1"}), crlf({"Content-Type: text/html", "", "H"})}));
+    m.ParseMessage(
+        mixed({crlf({"Content-Type: a/b; name=f", "", "1"}), crlf({"Content-Type: text/html", "", "H"})}));
     m.ParseMessage(crlf({"Subject: second", "Content-Type: multipart/mixed; boundary=B", "", "--B",
                          "Content-Type: a/b; name=F", "", "2", "--B--"}));
     EXPECT_EQ(m.Headers()->Item("subject")->Value(), "test second");
@@ -327,7 +383,8 @@ TEST(Message, ParsesAccumulateUntilReset) {
 }
 
 TEST(Message, HeadersOnlyChangesNothingAndMessageIDStaysEmpty) {
-    const QByteArray text = mixed({crlf({"Content-Type: text/plain", "", "P"}), crlf({"Content-Type: a/b; name=f", "", "1"})});
+    const QByteArray text =
+        mixed({crlf({"Content-Type: text/plain", "", "P"}), crlf({"Content-Type: a/b; name=f", "", "1"})});
     Message m;
     m.setGetHeadersOnly(true);
     EXPECT_TRUE(m.GetHeadersOnly());
@@ -345,10 +402,11 @@ TEST(Message, FailuresKeepWhatWasAdded) {
         QByteArray plain;
         int files;
     } cases[] = {
-        {"unterminated boundary quote", crlf({"Subject: a", "Content-Type: multipart/mixed; boundary=\"B", "", "x"}), 2,
-         "", 0},
+        {"unterminated boundary quote",
+         crlf({"Subject: a", "Content-Type: multipart/mixed; boundary=\"B", "", "x"}), 2, "", 0},
         {"closing delimiter before the first part",
-         crlf({"Content-Type: multipart/mixed; boundary=B", "", "--B--", "--B", "Content-Type: text/plain", "", "x"}),
+         crlf({"Content-Type: multipart/mixed; boundary=B", "", "--B--", "--B", "Content-Type: text/plain",
+               "", "x"}),
          1, "", 0},
         {"a part's header block begins with a folded line",
          mixed({crlf({"Content-Type: text/plain", "", "P"}), crlf({" folded: x", "", "y"})}), 2, "", 0},
@@ -356,7 +414,8 @@ TEST(Message, FailuresKeepWhatWasAdded) {
          mixed({crlf({"Content-Type: text/plain", "", "P"}), crlf({"Content-Type: a/b; name=f", "", "1"}),
                 crlf({"Content-Type: a/b; name=\"broken", "", "2"})}),
          2, "P\r\n", 1},
-        {"a message header block that begins with a folded line", crlf({" x", "Subject: a", "", "b"}), 0, "", 0},
+        {"a message header block that begins with a folded line", crlf({" x", "Subject: a", "", "b"}), 0, "",
+         0},
     };
     for (const auto& c : cases) {
         Message m;

@@ -7,9 +7,9 @@ using mimetest::errorOf;
 namespace err = platform::com::err;
 
 TEST(MimePart, SplitsLevelByLevelIntoViewsOfTheBody) {
-    const QByteArray body = crlf({"preamble", "--B", "Content-Type: multipart/alternative; boundary=A", "", "--A",
-                                  "Content-Type: text/plain", "", "x", "--A--", "", "--B", "X-Part: two", "", "y",
-                                  "--B--", "epilogue"});
+    const QByteArray body = crlf({"preamble", "--B", "Content-Type: multipart/alternative; boundary=A", "",
+                                  "--A", "Content-Type: text/plain", "", "x", "--A--", "", "--B",
+                                  "X-Part: two", "", "y", "--B--", "epilogue"});
     MimePart root;
     root.Headers().Add("content-type", "multipart/mixed; boundary=B");
     root.setContent(body);
@@ -18,7 +18,8 @@ TEST(MimePart, SplitsLevelByLevelIntoViewsOfTheBody) {
     ASSERT_EQ(root.Count(), 2);
     const MimePart& alternative = root.Parts(1);
     ASSERT_EQ(alternative.Count(), 1);
-    EXPECT_EQ(alternative.Parts(1).Content().toByteArray(), "x\r\n"); // ends with the CR LF before the delimiter
+    EXPECT_EQ(alternative.Parts(1).Content().toByteArray(),
+              "x\r\n"); // ends with the CR LF before the delimiter
     EXPECT_EQ(root.Parts(2).Content().toByteArray(), "y\r\n");
     EXPECT_EQ(root.Parts(2).Headers().Item("x-part")->Value(), "two");
     // Contents are views into the one body, not copies.

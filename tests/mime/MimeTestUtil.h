@@ -15,8 +15,7 @@ inline QByteArray crlf(std::initializer_list<const char*> lines) {
     QByteArray out;
     bool first = true;
     for (const char* l : lines) {
-        if (!first)
-            out += "\r\n";
+        if (!first) out += "\r\n";
         out += l;
         first = false;
     }
@@ -25,8 +24,7 @@ inline QByteArray crlf(std::initializer_list<const char*> lines) {
 
 inline QByteArray fixture(const char* name) {
     QFile f(QStringLiteral(MIME_FIXTURES "/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "missing fixture " << name;
+    if (!f.open(QIODevice::ReadOnly)) ADD_FAILURE() << "missing fixture " << name;
     return f.readAll();
 }
 
@@ -38,8 +36,7 @@ inline QByteArray allBytes() {
 }
 
 // Runs f and returns the number of the ComError it raised, or 0.
-template <class F>
-int errorOf(F&& f) {
+template <class F> int errorOf(F&& f) {
     try {
         f();
     } catch (const platform::com::ComError& e) {

@@ -1,5 +1,5 @@
-#include "MimeTestUtil.h"
 #include "QuotePrint.h"
+#include "MimeTestUtil.h"
 
 using cvmime10::QuotePrint;
 
@@ -9,17 +9,17 @@ TEST(QuotePrint, DecodesInOnePass) {
         QByteArray decoded;
     } cases[] = {
         {"=3D", "="},
-        {"=3d", "="},                       // lower-case digits decode too
+        {"=3d", "="}, // lower-case digits decode too
         {"caf=E9 =c3=a9", "caf\xE9 \xC3\xA9"},
-        {"=3D41", "=41"},                   // a decoded "=" is not decoded again
+        {"=3D41", "=41"}, // a decoded "=" is not decoded again
         {"soft=\r\nbreak", "softbreak"},
-        {"soft= \t\r\nbreak", "softbreak"}, // blanks between "=" and the line break
+        {"soft= \t\r\nbreak", "softbreak"},     // blanks between "=" and the line break
         {"blank=20\r\nnext", "blank \r\nnext"}, // an encoded blank before a line break stays
         {"end=", "end="},
         {"=4", "=4"},
         {"=G1 and =1G", "=G1 and =1G"},
         {"=\r", "=\r"},
-        {"lone=\nLF", "lone=\nLF"},         // a line break is CR LF
+        {"lone=\nLF", "lone=\nLF"}, // a line break is CR LF
         {"= x", "= x"},
         {"==41", "=A"},
         {"", ""},

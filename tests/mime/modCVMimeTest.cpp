@@ -1,5 +1,5 @@
-#include "MimeTestUtil.h"
 #include "modCVMime.h"
+#include "MimeTestUtil.h"
 
 using namespace cvmime10::modCVMime;
 using mimetest::errorOf;
@@ -54,8 +54,8 @@ TEST(modCVMime, GetPartsKeepsTheTextBetweenTheDelimiters) {
         {"preamble\r\n--b\r\nA\r\n--b--\r\nepilogue", "--b\r\nA\r\n"},
         {"--b\r\nA\r\n--b\r\nB", "--b\r\nA\r\n--b\r\nB"}, // no closing delimiter: to the end
         {"no delimiter at all", "no delimiter at all"},
-        {"text --b-- after", "text "},                 // no part delimiter: from the start
-        {"--B\r\nA\r\n--B--", "--B\r\nA\r\n--B--"},     // delimiters match case-sensitively
+        {"text --b-- after", "text "},              // no part delimiter: from the start
+        {"--B\r\nA\r\n--B--", "--B\r\nA\r\n--B--"}, // delimiters match case-sensitively
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetParts(c.content, "b").toByteArray(), c.expected) << c.content.constData();
@@ -72,5 +72,6 @@ TEST(modCVMime, FindAgreesWithAPlainSearch) {
     const QByteArray hay = QByteArray(3000, '-') + "-x--b\r\n-" + QByteArray(300, '-') + "--b--";
     for (const QByteArray needle : {"--b\r\n", "--b--", "-x", "---", "b", "zz", "--b\r\n-"})
         for (const qsizetype from : std::initializer_list<qsizetype>{0, 1, 2999, 3001, 3010, hay.size()})
-            EXPECT_EQ(find(hay, needle, from), hay.indexOf(needle, from)) << needle.constData() << " from " << from;
+            EXPECT_EQ(find(hay, needle, from), hay.indexOf(needle, from))
+                << needle.constData() << " from " << from;
 }

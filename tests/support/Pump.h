@@ -10,12 +10,10 @@ namespace twtest {
 
 inline constexpr int PumpGuardMs = 20000;
 
-template <class Condition>
-bool PumpUntil(Condition done, int guardMs = PumpGuardMs) {
+template <class Condition> bool PumpUntil(Condition done, int guardMs = PumpGuardMs) {
     QDeadlineTimer guard(guardMs);
     while (!done()) {
-        if (guard.hasExpired())
-            return false;
+        if (guard.hasExpired()) return false;
         platform::msgloop::WaitForEvents(5);
     }
     return true;

@@ -23,7 +23,8 @@ public:
     /// Creates a connection to a server.
     virtual QString Connect(const QString& Address, qint32 Port, bool KeepAlive) = 0;
     /// Performs an administrative login.
-    virtual QString Login(const QString& UserName, const QString& Password, const QString& TimeStamp = QString()) = 0;
+    virtual QString Login(const QString& UserName, const QString& Password,
+                          const QString& TimeStamp = QString()) = 0;
     /// Sends a custom command to the mail server.
     virtual QString SendCustomCommand(const QString& Command, ParseMethods ParseMethod) = 0;
     /// Creates a user alias.
@@ -38,7 +39,8 @@ public:
     virtual QString AliasDomainList(const QString& Domain = QStringLiteral("*"),
                                     const QString& AliasName = QStringLiteral("*")) = 0;
     /// Returns a list of user aliases.
-    virtual QString AliasList(const QString& Domain = QStringLiteral("*"), const QString& UserAlias = QStringLiteral("*"),
+    virtual QString AliasList(const QString& Domain = QStringLiteral("*"),
+                              const QString& UserAlias = QStringLiteral("*"),
                               const QString& UserName = QStringLiteral("*")) = 0;
     /// Retrieves a configuration file.
     virtual QString CfgFileGet(const QString& FileName) = 0;
@@ -82,21 +84,24 @@ public:
     virtual QString MlUserAdd(const QString& Domain, const QString& MlUserName, const QString& MailAddress,
                               const QString& Perms = QStringLiteral("R")) = 0;
     /// Deletes a mailing list user.
-    virtual QString MlUserDel(const QString& Domain, const QString& MlUserName, const QString& MailAddress) = 0;
+    virtual QString MlUserDel(const QString& Domain, const QString& MlUserName,
+                              const QString& MailAddress) = 0;
     /// Retrieves a list of mailing list users.
     virtual QString MlUserList(const QString& Domain, const QString& MlUserName) = 0;
     /// Causes no operation - simply returns an OK response.
     virtual QString NoOp() = 0;
     /// Adds a POP3 External Link.
-    virtual QString PopLnkAdd(const QString& LocDomain, const QString& LocUserName, const QString& ExternDomain,
-                              const QString& ExternUserName, const QString& ExternPassword,
+    virtual QString PopLnkAdd(const QString& LocDomain, const QString& LocUserName,
+                              const QString& ExternDomain, const QString& ExternUserName,
+                              const QString& ExternPassword,
                               const QString& AuthType = QStringLiteral("CLR")) = 0;
     /// Deletes a POP3 External Link.
-    virtual QString PopLnkDel(const QString& LocDomain, const QString& LocUserName, const QString& ExternDomain,
-                              const QString& ExternUserName) = 0;
+    virtual QString PopLnkDel(const QString& LocDomain, const QString& LocUserName,
+                              const QString& ExternDomain, const QString& ExternUserName) = 0;
     /// Enables/Disables a POP3 External Link.
-    virtual QString PopLnkEnable(const QString& LocDomain, const QString& LocUserName, const QString& ExternDomain,
-                                 const QString& ExternUserName, qint16 Enable = 1) = 0;
+    virtual QString PopLnkEnable(const QString& LocDomain, const QString& LocUserName,
+                                 const QString& ExternDomain, const QString& ExternUserName,
+                                 qint16 Enable = 1) = 0;
     /// Retrieves a list of a POP3 external links.
     virtual QString PopLnkList(const QString& LocDomain, const QString& LocUserName) = 0;
     /// Disconnects from the server.
@@ -111,11 +116,13 @@ public:
     /// Retrieves a users mailproc.tab file.
     virtual QString UserGetMProc(const QString& Domain, const QString& UserName) = 0;
     /// Retrieves a list of users from the server.
-    virtual QString UserList(const QString& Domain = QStringLiteral("*"), const QString& UserName = QStringLiteral("*")) = 0;
+    virtual QString UserList(const QString& Domain = QStringLiteral("*"),
+                             const QString& UserName = QStringLiteral("*")) = 0;
     /// Changes a user password.
     virtual QString UserPasswd(const QString& Domain, const QString& UserName, const QString& Password) = 0;
     /// Saves a users mailproc.tab file.
-    virtual QVariant UserSetMProc(const QString& Domain, const QString& UserName, const QString& FileData) = 0;
+    virtual QVariant UserSetMProc(const QString& Domain, const QString& UserName,
+                                  const QString& FileData) = 0;
     /// Retrieves user statistics.
     virtual QString UserStat(const QString& Domain, const QString& UserName) = 0;
     /// Retrieves a list of user variables.

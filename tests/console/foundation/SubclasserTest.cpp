@@ -15,7 +15,9 @@ namespace {
 
 constexpr int Msg = QEvent::User + 1;
 
-QEvent::Type type(int n) { return QEvent::Type(n); }
+QEvent::Type type(int n) {
+    return QEvent::Type(n);
+}
 
 // A window that takes the user messages below 2000 and leaves the others.
 class Window : public QWidget {
@@ -27,8 +29,7 @@ protected:
     bool event(QEvent* e) override {
         if (e->type() >= QEvent::User && e->type() < QEvent::MaxUser) {
             seen << int(e->type());
-            if (whileHandling)
-                std::exchange(whileHandling, nullptr)();
+            if (whileHandling) std::exchange(whileHandling, nullptr)();
             return e->type() < QEvent::User + 2000;
         }
         return QWidget::event(e);
@@ -48,8 +49,7 @@ public:
     std::function<void(bool, bool&, long&)> answer;
     void WndProc(bool bBefore, bool& bHandled, long& lReturn, QWidget*, int uMsg, QEvent*) override {
         calls << Call{bBefore, uMsg, lReturn};
-        if (answer)
-            answer(bBefore, bHandled, lReturn);
+        if (answer) answer(bBefore, bHandled, lReturn);
     }
 };
 
@@ -170,7 +170,9 @@ TEST_F(SubclasserTest, AFreedSlotIsReusedAndTheWalkStopsAtIt) {
     ui.message(testing::StartsWith("Message table overflow."));
     sc.AddMsg(&w, Msg + 200, Subclasser::MSG_BEFORE);
 
-    ui.message("Message &H3E8 not found in table.").title("Error in Subclasser.zDelMsg").icon(uiseam::Icon::Exclamation);
+    ui.message("Message &H3E8 not found in table.")
+        .title("Error in Subclasser.zDelMsg")
+        .icon(uiseam::Icon::Exclamation);
     sc.DelMsg(&w, 1000, Subclasser::MSG_AFTER);
 }
 
@@ -178,11 +180,10 @@ TEST_F(SubclasserTest, DetachingInsideAMessageWaitsForTheWindowsOwnHandling) {
     sc.Subclass(&w, &owner);
     sc.AddMsg(&w, Msg, Subclasser::MSG_BEFORE_AND_AFTER);
     owner.answer = [this](bool before, bool&, long&) {
-        if (before)
-            sc.UnSubclass(&w);
+        if (before) sc.UnSubclass(&w);
     };
     send(Msg);
-    EXPECT_EQ(w.seen, QList<int>{Msg});           // the message still reached the window
+    EXPECT_EQ(w.seen, QList<int>{Msg});                    // the message still reached the window
     EXPECT_EQ(owner.calls, (QList<Call>{{true, Msg, 0}})); // but no after-call
     EXPECT_FALSE(sc.isSubclassed(&w));
     send(Msg);
@@ -198,8 +199,7 @@ TEST_F(SubclasserTest, DetachingInsideAMessageWaitsForTheWindowsOwnHandling) {
     v.whileHandling = [&] {
         QEvent inner(type(Msg + 1));
         o.answer = [&](bool before, bool&, long&) {
-            if (before)
-                sc.UnSubclass(&v);
+            if (before) sc.UnSubclass(&v);
         };
         QCoreApplication::sendEvent(&v, &inner);
     };
@@ -221,17 +221,23 @@ TEST_F(SubclasserTest, MisuseIsReportedAndTheFatalKindsEndTheProgram) {
     EXPECT_EQ(fatals, 2);
 
     QWidget never;
-    ui.message("Window handle isn't subclassed.").title("Error in Subclasser.zMap_hWnd").icon(uiseam::Icon::Critical);
+    ui.message("Window handle isn't subclassed.")
+        .title("Error in Subclasser.zMap_hWnd")
+        .icon(uiseam::Icon::Critical);
     sc.AddMsg(&never, Msg, Subclasser::MSG_BEFORE);
     EXPECT_EQ(fatals, 3);
 
     sc.Terminate();
     EXPECT_FALSE(sc.isSubclassed(&w));
-    ui.message("Subclassing hasn't been started.").title("Error in Subclasser.UnSubclass").icon(uiseam::Icon::Exclamation);
+    ui.message("Subclassing hasn't been started.")
+        .title("Error in Subclasser.UnSubclass")
+        .icon(uiseam::Icon::Exclamation);
     sc.UnSubclass(&w);
     ui.message("Subclassing hasn't been started.").title("Error in Subclasser.UnSubAll");
     sc.Terminate();
-    ui.message("Subclassing hasn't been started.").title("Error in Subclasser.zMap_hWnd").icon(uiseam::Icon::Critical);
+    ui.message("Subclassing hasn't been started.")
+        .title("Error in Subclasser.zMap_hWnd")
+        .icon(uiseam::Icon::Critical);
     sc.AddMsg(&w, Msg, Subclasser::MSG_BEFORE);
     EXPECT_EQ(fatals, 4);
 

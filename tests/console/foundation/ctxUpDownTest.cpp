@@ -17,7 +17,8 @@ protected:
     void press(QPoint p) { QTest::mousePress(&spin, Qt::LeftButton, {}, p); }
     void release(QPoint p) { QTest::mouseRelease(&spin, Qt::LeftButton, {}, p); }
     void move(QPoint p) {
-        QMouseEvent e(QEvent::MouseMove, p, spin.mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent e(QEvent::MouseMove, p, spin.mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
         QCoreApplication::sendEvent(&spin, &e);
     }
     void tick() { spin.Timer1_Timer(); }

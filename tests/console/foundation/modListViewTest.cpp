@@ -64,7 +64,8 @@ TEST_F(ExportTest, WritesCsvAndTxtByteExactWithTheValueMap) {
                          "\"staff\"\t\"M\"\t\"\"\t\"\"\r\n"
                          "\"jos\xe9 \"\"pepe\"\"\"\t\"U\"\t\"s3cret\"\t\"0\"\r\n"));
     // The dialog the user saw.
-    EXPECT_EQ(ui.shown()[0].file.filter, "Text (Tab Delimited) (*.txt)|*.txt|Text (Comma Delimited) (*.csv)|*.csv");
+    EXPECT_EQ(ui.shown()[0].file.filter,
+              "Text (Tab Delimited) (*.txt)|*.txt|Text (Comma Delimited) (*.csv)|*.csv");
     EXPECT_EQ(ui.shown()[0].file.fileName, "");
 }
 
@@ -125,14 +126,17 @@ TEST_F(ExportTest, FailuresAreToldOnceAndCancelSaysNothing) {
 
 TEST(ValueMap, ParsesAndTranslatesInOrder) {
     modListView::ValueMap map;
-    modListView::ParseValueMap("-|Mailing List::M|Standard Mailbox::U|************|a::b::c|Mailing List::X", map);
+    modListView::ParseValueMap("-|Mailing List::M|Standard Mailbox::U|************|a::b::c|Mailing List::X",
+                               map);
     ASSERT_EQ(map.size(), 6);
     EXPECT_EQ(map[0], (QPair<QString, QString>{"-", ""}));
     EXPECT_EQ(map[4], (QPair<QString, QString>{"a", ""})); // "::" twice: no code
     struct Case {
         QString cell, out;
-    } cases[] = {{"Mailing List", "M"},      // the first of two entries
-                 {"Standard Mailbox", "U"}, {"************", ""}, {"-", ""},
+    } cases[] = {{"Mailing List", "M"}, // the first of two entries
+                 {"Standard Mailbox", "U"},
+                 {"************", ""},
+                 {"-", ""},
                  {"mailing list", "mailing list"}, // exact and case-sensitive
                  {"Standard Mailbox ", "Standard Mailbox "}};
     for (const Case& c : cases) {

@@ -25,11 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         files->DecodeAll();
         for (const auto& f : files->NewEnum()) {
             const QByteArray d = f->FileData();
-            if (!f->Decoded() || f->FileLength() != d.size())
-                __builtin_trap();
+            if (!f->Decoded() || f->FileLength() != d.size()) __builtin_trap();
             QString key = f->FileName();
-            if (!key.isEmpty() && !files->Contains(key))
-                __builtin_trap();
+            if (!key.isEmpty() && !files->Contains(key)) __builtin_trap();
             total += d.size();
         }
         (void)total;

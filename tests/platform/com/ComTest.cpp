@@ -14,8 +14,7 @@ int errorNumberOf(const QString& className, QString* description = nullptr) {
     try {
         CreateObject(className);
     } catch (const ComError& e) {
-        if (description)
-            *description = e.description();
+        if (description) *description = e.description();
         return e.number();
     }
     return 0;
@@ -57,8 +56,7 @@ TEST(ComponentLoader, ABrokenLibraryFileIsAnError) {
 
 TEST(ComponentLoader, RegisteredFactoriesServeTheirComponent) {
     RegisterComponent(QStringLiteral("inproc"), [](const QString& name, ObjectPtr* out) {
-        if (name != QLatin1String("Greeter"))
-            return false;
+        if (name != QLatin1String("Greeter")) return false;
         struct G : ITestGreeter {
             int Answer() const override { return 7; }
         };
@@ -79,6 +77,7 @@ TEST(ComError, CarriesNumberDescriptionAndSource) {
         EXPECT_EQ(e.description(), QStringLiteral("Overflow"));
         EXPECT_EQ(e.source(), QStringLiteral("MSocketSupport.PortToWord"));
     }
-    EXPECT_EQ(RuntimeErrorText(457), QStringLiteral("This key is already associated with an element of this collection"));
+    EXPECT_EQ(RuntimeErrorText(457),
+              QStringLiteral("This key is already associated with an element of this collection"));
     EXPECT_EQ(RuntimeErrorText(9), QStringLiteral("Subscript out of range"));
 }

@@ -1,2 +1,4 @@
 // A shared library without the component factory.
-extern "C" int twSomethingElse() { return 1; }
+extern "C" int twSomethingElse() {
+    return 1;
+}

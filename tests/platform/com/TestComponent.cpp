@@ -14,7 +14,6 @@ extern "C" TW_EXPORT bool twCreateObject(const char* className, platform::com::O
         *out = std::make_shared<Greeter>();
         return true;
     }
-    if (std::strcmp(className, "Thrower") == 0)
-        throw std::runtime_error("component failed to start");
+    if (std::strcmp(className, "Thrower") == 0) throw std::runtime_error("component failed to start");
     return false;
 }

@@ -164,7 +164,8 @@ TEST(Toolbar, KeyedButtonsWithImagesAndDropDownArrows) {
     icons.add("CONNECT", filled(24, Qt::red));
     Toolbar tb;
     tb.setImageList(&icons);
-    ToolbarButton* connect = tb.addButton("CONNECT", "Connect", "Connect to Server", 0, ButtonStyle::DropDown);
+    ToolbarButton* connect =
+        tb.addButton("CONNECT", "Connect", "Connect to Server", 0, ButtonStyle::DropDown);
     tb.addButton("", "", "", -1, ButtonStyle::Separator);
     ToolbarButton* refresh = tb.addButton("REFRESH", "", "Refresh", icons.indexOf("REFRESH"));
     EXPECT_EQ(errorOf([&] { tb.addButton("refresh", "again"); }), 457);

@@ -1,5 +1,5 @@
-#include "platform/comctl/ImageList.h"
 #include "platform/comctl/ListView.h"
+#include "platform/comctl/ImageList.h"
 
 #include "platform/com/ComError.h"
 #include "platform/ui/Keys.h"
@@ -7,9 +7,9 @@
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QPixmap>
+#include <QPointer>
 #include <QTest>
 #include <QTreeView>
-#include <QPointer>
 #include <gtest/gtest.h>
 
 using namespace platform::comctl;
@@ -184,7 +184,7 @@ TEST_F(ListViewTest, StylesShareRowsSelectionAndColumnWidths) {
     auto* header = static_cast<QTreeView*>(lv.itemView())->header();
     EXPECT_EQ(header->sectionSize(0), 133); // 2000 twips
     EXPECT_DOUBLE_EQ(lv.column(1)->width(), 1440);
-    header->resizeSection(1, 50);            // the user drags a column
+    header->resizeSection(1, 50); // the user drags a column
     lv.item("k3")->setSelected(true);
     for (ListStyle s : {ListStyle::LargeIcons, ListStyle::SmallIcons, ListStyle::List}) {
         lv.setListStyle(s);
@@ -242,8 +242,7 @@ TEST_F(ListViewTest, EventsCarryTheConsoleKeyCodesAndPositions) {
     QList<std::pair<int, int>> downs, ups;
     QObject::connect(&lv, &ListView::keyDown, [&](int& code, int shift) {
         downs.append({code, shift});
-        if (code == platform::ui::vk::Down)
-            code = 0; // swallowed
+        if (code == platform::ui::vk::Down) code = 0; // swallowed
     });
     QObject::connect(&lv, &ListView::keyUp, [&](int& code, int shift) { ups.append({code, shift}); });
     lv.item(0)->setSelected(true);

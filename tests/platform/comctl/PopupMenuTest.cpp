@@ -69,8 +69,7 @@ TEST_F(PopupMenuTest, PopsUpTheLevelThatHoldsTheEntryAndReportsTheChoice) {
     QStringList keys, visible;
     for (const auto& e : shown.entries) {
         keys << e.key;
-        if (e.visible)
-            visible << e.key;
+        if (e.visible) visible << e.key;
     }
     // The top entry itself never shows; its children do.
     EXPECT_EQ(keys, (QStringList{"mnuAdminIPMapNew", "mnuAdminIPMapSep1", "mnuAdminIPMapRemove",
@@ -94,7 +93,8 @@ TEST_F(PopupMenuTest, SubmenusTicksAndMarks) {
 
     uiseam::Script ui;
     ui.popup("mnuAdminIPMap_ViewDetail");
-    EXPECT_EQ(menu.popup(menu.indexOf("mnuAdminIPMapNew"), QPoint()), menu.indexOf("mnuAdminIPMap_ViewDetail"));
+    EXPECT_EQ(menu.popup(menu.indexOf("mnuAdminIPMapNew"), QPoint()),
+              menu.indexOf("mnuAdminIPMap_ViewDetail"));
     const auto entries = ui.lastPopup();
     EXPECT_EQ(entries.back().depth, 1);
     EXPECT_TRUE(entries.back().ticked);

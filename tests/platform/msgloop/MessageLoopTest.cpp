@@ -13,12 +13,10 @@ using namespace platform::msgloop;
 namespace {
 
 // Pumps until the condition holds; the deadline only keeps a broken loop from hanging the test.
-template <class F>
-bool pumpUntil(F done, int guardMs = 10000) {
+template <class F> bool pumpUntil(F done, int guardMs = 10000) {
     QDeadlineTimer guard(guardMs);
     while (!done()) {
-        if (guard.hasExpired())
-            return false;
+        if (guard.hasExpired()) return false;
         WaitForEvents(5);
     }
     return true;
@@ -92,11 +90,11 @@ TEST(MessageWindow, ReplacedProcedureForwardsToThePreviousOneAndCanBeGivenBack) 
     EXPECT_EQ(CallWindowProcedure(first, h, 0x10, 0, 0), 0);
 
     WindowProcedure counting;
-    WindowProcedure second = SetWindowProcedure(h, [&](WindowHandle win, quint32 m, WParam w, LParam l) -> LResult {
-        if (m == 0x500)
-            return 1;
-        return CallWindowProcedure(counting, win, m, w, l);
-    });
+    WindowProcedure second =
+        SetWindowProcedure(h, [&](WindowHandle win, quint32 m, WParam w, LParam l) -> LResult {
+            if (m == 0x500) return 1;
+            return CallWindowProcedure(counting, win, m, w, l);
+        });
     counting = second;
     PostMessage(h, 0x500, 0, 0);
     PostMessage(h, 0x501, 0, 0);
@@ -119,8 +117,7 @@ TEST(MessageWindow, DestroyedWindowGetsNothingMoreAndItsHandleIsNeverReused) {
     WindowHandle h = CreateMessageWindow(QStringLiteral("STATIC"), QString());
     SetWindowProcedure(h, [&](WindowHandle self, quint32 m, WParam, LParam) -> LResult {
         ++delivered;
-        if (m == 0x600)
-            DestroyMessageWindow(self); // from inside its own procedure
+        if (m == 0x600) DestroyMessageWindow(self); // from inside its own procedure
         return 0;
     });
     PostMessage(h, 0x600, 0, 0);
@@ -187,12 +184,15 @@ TEST(ThreadTimers, RunOnTheThreadThatStartedThem) {
     QObject anchor;
     anchor.moveToThread(&worker);
     std::atomic<quintptr> id{0};
-    QMetaObject::invokeMethod(&anchor, [&] {
-        id = SetTimer(1000, [&](WindowHandle, quint32, quintptr timerId, quint32) {
-            firedOn = QThread::currentThread();
-            KillTimer(timerId);
-        });
-    }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &anchor,
+        [&] {
+            id = SetTimer(1000, [&](WindowHandle, quint32, quintptr timerId, quint32) {
+                firedOn = QThread::currentThread();
+                KillTimer(timerId);
+            });
+        },
+        Qt::BlockingQueuedConnection);
     ASSERT_NE(id.load(), 0u);
     QDeadlineTimer guard(10000);
     while (!firedOn.load() && !guard.hasExpired())

@@ -18,14 +18,21 @@ TEST(MessageBox, IsTitledWithTheProductUnlessGivenATitle) {
         .buttons(Buttons::YesNo)
         .icon(Icon::Question)
         .defaultButton(2);
-    ui.message("Value must be between 0 and 255").title("Tarnwick").icon(Icon::Exclamation).buttons(Buttons::OK);
-    ui.message("Invalid window handle.", Answer::OK).title("Error in Subclasser.Subclass").icon(Icon::Critical);
+    ui.message("Value must be between 0 and 255")
+        .title("Tarnwick")
+        .icon(Icon::Exclamation)
+        .buttons(Buttons::OK);
+    ui.message("Invalid window handle.", Answer::OK)
+        .title("Error in Subclasser.Subclass")
+        .icon(Icon::Critical);
     ui.message("There are no POP3 Links selected.").icon(Icon::Information);
 
-    EXPECT_EQ(msgBox("Are you sure you want to disconnect from the server?", Buttons::YesNo, Icon::Question, {}, 2),
-              Answer::No);
+    EXPECT_EQ(
+        msgBox("Are you sure you want to disconnect from the server?", Buttons::YesNo, Icon::Question, {}, 2),
+        Answer::No);
     warning("Value must be between 0 and 255");
-    EXPECT_EQ(msgBox("Invalid window handle.", Buttons::OK, Icon::Critical, "Error in Subclasser.Subclass"), Answer::OK);
+    EXPECT_EQ(msgBox("Invalid window handle.", Buttons::OK, Icon::Critical, "Error in Subclasser.Subclass"),
+              Answer::OK);
     information("There are no POP3 Links selected.");
 }
 

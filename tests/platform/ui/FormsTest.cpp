@@ -1,5 +1,5 @@
-#include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/MousePointer.h"
 
 #include "Script.h"
@@ -26,8 +26,7 @@ public:
 protected:
     void hideEvent(QHideEvent* e) override {
         Form::hideEvent(e);
-        if (onHide)
-            std::exchange(onHide, nullptr)();
+        if (onHide) std::exchange(onHide, nullptr)();
     }
 };
 
@@ -46,8 +45,14 @@ public:
         cancel = new QPushButton("&Cancel", this);
         ok->move(0, 30);
         cancel->move(80, 30);
-        connect(ok, &QPushButton::clicked, this, [this] { ++okClicks; hide(); });
-        connect(cancel, &QPushButton::clicked, this, [this] { ++cancelClicks; hide(); });
+        connect(ok, &QPushButton::clicked, this, [this] {
+            ++okClicks;
+            hide();
+        });
+        connect(cancel, &QPushButton::clicked, this, [this] {
+            ++cancelClicks;
+            hide();
+        });
     }
     QLineEdit* txt;
     QPushButton* ok;

@@ -27,7 +27,8 @@ TEST(UiSeam, TheScriptFailsOnAnotherBoxAndOnLeftovers) {
             msgBox("Saved.");
             msgBox("Could not save file.");
         },
-        "Expected a message box whose text is equal to \"Saved.\", but the code showed a message box \"Could not "
+        "Expected a message box whose text is equal to \"Saved.\", but the code showed a message box \"Could "
+        "not "
         "save file.\"");
     EXPECT_NONFATAL_FAILURE(
         {

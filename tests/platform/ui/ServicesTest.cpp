@@ -28,9 +28,7 @@ TEST(MousePointer, WaitCursorRestoresWhatWasThere) {
     {
         WaitCursor outer;
         EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        {
-            WaitCursor inner;
-        }
+        { WaitCursor inner; }
         EXPECT_EQ(mousePointer(), MousePointer::Hourglass); // the outer scope still waits
     }
     EXPECT_EQ(mousePointer(), MousePointer::Default);

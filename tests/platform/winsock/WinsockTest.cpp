@@ -18,12 +18,10 @@ namespace {
 
 const quint32 Loopback = htonl(INADDR_LOOPBACK);
 
-template <class F>
-bool pumpUntil(F done, int guardMs = 10000) {
+template <class F> bool pumpUntil(F done, int guardMs = 10000) {
     QDeadlineTimer guard(guardMs);
     while (!done()) {
-        if (guard.hasExpired())
-            return false;
+        if (guard.hasExpired()) return false;
         msgloop::WaitForEvents(5);
     }
     return true;
@@ -51,21 +49,22 @@ class Notes {
 public:
     Notes() {
         window = msgloop::CreateMessageWindow(QStringLiteral("STATIC"), QStringLiteral("NOTES"));
-        msgloop::SetWindowProcedure(window, [this](msgloop::WindowHandle, quint32 m, msgloop::WParam w,
-                                                   msgloop::LParam l) -> msgloop::LResult {
-            if (m == message)
-                all.push_back({static_cast<Socket>(w), static_cast<int>(l & 0xFFFF),
-                               static_cast<int>((static_cast<quint32>(l) >> 16) & 0xFFFF)});
-            return 0;
-        });
+        msgloop::SetWindowProcedure(window,
+                                    [this](msgloop::WindowHandle, quint32 m, msgloop::WParam w,
+                                           msgloop::LParam l) -> msgloop::LResult {
+                                        if (m == message)
+                                            all.push_back(
+                                                {static_cast<Socket>(w), static_cast<int>(l & 0xFFFF),
+                                                 static_cast<int>((static_cast<quint32>(l) >> 16) & 0xFFFF)});
+                                        return 0;
+                                    });
     }
     ~Notes() { msgloop::DestroyMessageWindow(window); }
 
     std::vector<Note> of(Socket s) const {
         std::vector<Note> out;
         for (const Note& n : all)
-            if (n.socket == s)
-                out.push_back(n);
+            if (n.socket == s) out.push_back(n);
         return out;
     }
     int count(Socket s, int event) const {
@@ -99,8 +98,7 @@ protected:
 
     Socket make(SocketType type = SocketType::Stream) {
         const Socket s = CreateSocket(type);
-        if (s != InvalidSocket)
-            open.push_back(s);
+        if (s != InvalidSocket) open.push_back(s);
         return s;
     }
 
@@ -146,12 +144,12 @@ TEST(WinsockErrors, ErrnoAndResolverErrorsBecomeWindowsSocketsCodes) {
         int errnoValue;
         int expected;
     } cases[] = {
-        {EINPROGRESS, 10035}, {EAGAIN, 10035},       {ECONNREFUSED, 10061}, {ECONNRESET, 10054},
-        {ETIMEDOUT, 10060},   {EADDRINUSE, 10048},   {EADDRNOTAVAIL, 10049}, {ENETUNREACH, 10051},
-        {EHOSTUNREACH, 10065}, {ENOTSOCK, 10038},    {EBADF, 10038},        {EINVAL, 10022},
-        {EMFILE, 10024},      {ENOTCONN, 10057},     {EISCONN, 10056},      {EALREADY, 10037},
-        {ECONNABORTED, 10053}, {EMSGSIZE, 10040},    {ENOBUFS, 10055},      {EACCES, 10013},
-        {EINTR, 10004},       {EOPNOTSUPP, 10045},   {EAFNOSUPPORT, 10047}, {EPROTONOSUPPORT, 10043},
+        {EINPROGRESS, 10035},  {EAGAIN, 10035},     {ECONNREFUSED, 10061},  {ECONNRESET, 10054},
+        {ETIMEDOUT, 10060},    {EADDRINUSE, 10048}, {EADDRNOTAVAIL, 10049}, {ENETUNREACH, 10051},
+        {EHOSTUNREACH, 10065}, {ENOTSOCK, 10038},   {EBADF, 10038},         {EINVAL, 10022},
+        {EMFILE, 10024},       {ENOTCONN, 10057},   {EISCONN, 10056},       {EALREADY, 10037},
+        {ECONNABORTED, 10053}, {EMSGSIZE, 10040},   {ENOBUFS, 10055},       {EACCES, 10013},
+        {EINTR, 10004},        {EOPNOTSUPP, 10045}, {EAFNOSUPPORT, 10047},  {EPROTONOSUPPORT, 10043},
         {ENOENT, 10107},
     };
     for (const auto& c : cases)
@@ -303,7 +301,8 @@ TEST_F(WinsockTest, PartialSendsContinueOnWriteNotificationsAndArriveInOrder) {
             ASSERT_EQ(LastError(), code::WouldBlock);
         }
         if (offset < data.size()) {
-            ASSERT_TRUE(notes.waitFor(client, FdWrite, writes + 1)) << "rest waits for the write notification";
+            ASSERT_TRUE(notes.waitFor(client, FdWrite, writes + 1))
+                << "rest waits for the write notification";
             writes = notes.count(client, FdWrite);
         }
         received += recvAll(server);
@@ -341,12 +340,13 @@ TEST_F(WinsockTest, DatagramsCarryTheirSender) {
 TEST_F(WinsockTest, NameLookUpsReportTheirHandleAndCanBeCancelled) {
     std::vector<std::pair<msgloop::WParam, int>> done;
     const quint32 lookupMessage = msgloop::RegisterWindowMessage(QStringLiteral("tw.test.LookupMessage"));
-    msgloop::SetWindowProcedure(notes.window, [&](msgloop::WindowHandle, quint32 m, msgloop::WParam w,
-                                                  msgloop::LParam l) -> msgloop::LResult {
-        if (m == lookupMessage)
-            done.push_back({w, static_cast<int>((static_cast<quint32>(l) >> 16) & 0xFFFF)});
-        return 0;
-    });
+    msgloop::SetWindowProcedure(
+        notes.window,
+        [&](msgloop::WindowHandle, quint32 m, msgloop::WParam w, msgloop::LParam l) -> msgloop::LResult {
+            if (m == lookupMessage)
+                done.push_back({w, static_cast<int>((static_cast<quint32>(l) >> 16) & 0xFFFF)});
+            return 0;
+        });
 
     {
         SCOPED_TRACE("the system resolver finds localhost");
@@ -361,7 +361,8 @@ TEST_F(WinsockTest, NameLookUpsReportTheirHandleAndCanBeCancelled) {
     {
         SCOPED_TRACE("an unknown name reports the resolver's error");
         seam::SetResolver([](const QByteArray&, HostEntry*) { return code::HostNotFound; });
-        const LookupHandle h = AsyncGetHostByName(notes.window, lookupMessage, "nowhere", std::make_shared<HostEntry>());
+        const LookupHandle h =
+            AsyncGetHostByName(notes.window, lookupMessage, "nowhere", std::make_shared<HostEntry>());
         ASSERT_TRUE(pumpUntil([&] { return done.size() == 2; }));
         EXPECT_EQ(done.back(), (std::pair<msgloop::WParam, int>{static_cast<msgloop::WParam>(h), 11001}));
     }
@@ -402,7 +403,8 @@ TEST(WinsockAddresses, OnlyStrictDottedQuadsAreAddresses) {
     EXPECT_EQ(InetNtoa(htonl(0x0A000102)), QStringLiteral("10.0.1.2"));
     EXPECT_TRUE(IsDottedAddress(QStringLiteral("255.255.255.255")));
     EXPECT_TRUE(IsDottedAddress(QStringLiteral("0.0.0.0")));
-    for (const char* bad : {"localhost", "1.2.3", "1.2.3.4.5", "256.1.1.1", "1..2.3", "1.2.3.4 ", "a.b.c.d", "", "1.2.3.-4"})
+    for (const char* bad :
+         {"localhost", "1.2.3", "1.2.3.4.5", "256.1.1.1", "1..2.3", "1.2.3.4 ", "a.b.c.d", "", "1.2.3.-4"})
         EXPECT_FALSE(IsDottedAddress(QString::fromLatin1(bad))) << bad;
 }
 

@@ -2,10 +2,10 @@
 
 #include "CommandTable.h"
 #include "FakeCorvane.h"
+#include "HandlerSupport.h"
 #include "MailboxChildHandlers.h"
 #include "ReplyCatalog.h"
 #include "ServerFiles.h"
-#include "HandlerSupport.h"
 #include "ServerObjectHandlers.h"
 
 #include <QRegularExpression>

@@ -24,40 +24,57 @@ struct Row {
 
 // The command lines of the control client, with the fields each one carries.
 const Row rows[] = {
-    {"ALIASADD", 4, 4, Shape::Status},        {"ALIASDEL", 3, 3, Shape::Status},
-    {"ALIASDOMAINADD", 3, 3, Shape::Status},  {"ALIASDOMAINDEL", 2, 2, Shape::Status},
-    {"ALIASDOMAINLIST", 1, 3, Shape::List},   {"ALIASLIST", 1, 4, Shape::List},
-    {"CFGFILEGET", 2, 2, Shape::List},        {"CFGFILESET", 2, 2, Shape::Upload},
-    {"CUSTDOMGET", 2, 2, Shape::List},        {"CUSTDOMLIST", 1, 1, Shape::List},
-    {"CUSTDOMSET", 2, 2, Shape::Upload},      {"DOMAINADD", 2, 2, Shape::Status},
-    {"DOMAINDEL", 2, 2, Shape::Status},       {"DOMAINLIST", 1, 2, Shape::List},
-    {"ETRN", 2, 64, Shape::List},             {"EXALIASADD", 3, 3, Shape::Status},
-    {"EXALIASDEL", 2, 2, Shape::Status},      {"EXALIASLIST", 2, 2, Shape::List},
-    {"FILELIST", 3, 3, Shape::List},          {"FROZDEL", 4, 4, Shape::Status},
-    {"FROZGETLOG", 4, 4, Shape::List},        {"FROZGETMSG", 4, 4, Shape::List},
-    {"FROZLIST", 1, 1, Shape::List},          {"FROZSUBMIT", 4, 4, Shape::Status},
-    {"MLUSERADD", 4, 5, Shape::Status},       {"MLUSERDEL", 4, 4, Shape::Status},
-    {"MLUSERLIST", 3, 3, Shape::List},        {"POPLNKADD", 7, 7, Shape::Status},
-    {"POPLNKDEL", 5, 5, Shape::Status},       {"POPLNKENABLE", 6, 6, Shape::Status},
-    {"POPLNKLIST", 1, 3, Shape::List},        {"USERADD", 5, 5, Shape::Status},
-    {"USERAUTH", 4, 4, Shape::Status},        {"USERDEL", 3, 3, Shape::Status},
-    {"USERGETMPROC", 3, 3, Shape::List},      {"USERLIST", 1, 3, Shape::List},
-    {"USERPASSWD", 4, 4, Shape::Status},      {"USERSETMPROC", 3, 3, Shape::Upload},
-    {"USERSTAT", 3, 3, Shape::List},          {"USERVARS", 3, 3, Shape::List},
+    {"ALIASADD", 4, 4, Shape::Status},
+    {"ALIASDEL", 3, 3, Shape::Status},
+    {"ALIASDOMAINADD", 3, 3, Shape::Status},
+    {"ALIASDOMAINDEL", 2, 2, Shape::Status},
+    {"ALIASDOMAINLIST", 1, 3, Shape::List},
+    {"ALIASLIST", 1, 4, Shape::List},
+    {"CFGFILEGET", 2, 2, Shape::List},
+    {"CFGFILESET", 2, 2, Shape::Upload},
+    {"CUSTDOMGET", 2, 2, Shape::List},
+    {"CUSTDOMLIST", 1, 1, Shape::List},
+    {"CUSTDOMSET", 2, 2, Shape::Upload},
+    {"DOMAINADD", 2, 2, Shape::Status},
+    {"DOMAINDEL", 2, 2, Shape::Status},
+    {"DOMAINLIST", 1, 2, Shape::List},
+    {"ETRN", 2, 64, Shape::List},
+    {"EXALIASADD", 3, 3, Shape::Status},
+    {"EXALIASDEL", 2, 2, Shape::Status},
+    {"EXALIASLIST", 2, 2, Shape::List},
+    {"FILELIST", 3, 3, Shape::List},
+    {"FROZDEL", 4, 4, Shape::Status},
+    {"FROZGETLOG", 4, 4, Shape::List},
+    {"FROZGETMSG", 4, 4, Shape::List},
+    {"FROZLIST", 1, 1, Shape::List},
+    {"FROZSUBMIT", 4, 4, Shape::Status},
+    {"MLUSERADD", 4, 5, Shape::Status},
+    {"MLUSERDEL", 4, 4, Shape::Status},
+    {"MLUSERLIST", 3, 3, Shape::List},
+    {"POPLNKADD", 7, 7, Shape::Status},
+    {"POPLNKDEL", 5, 5, Shape::Status},
+    {"POPLNKENABLE", 6, 6, Shape::Status},
+    {"POPLNKLIST", 1, 3, Shape::List},
+    {"USERADD", 5, 5, Shape::Status},
+    {"USERAUTH", 4, 4, Shape::Status},
+    {"USERDEL", 3, 3, Shape::Status},
+    {"USERGETMPROC", 3, 3, Shape::List},
+    {"USERLIST", 1, 3, Shape::List},
+    {"USERPASSWD", 4, 4, Shape::Status},
+    {"USERSETMPROC", 3, 3, Shape::Upload},
+    {"USERSTAT", 3, 3, Shape::List},
+    {"USERVARS", 3, 3, Shape::List},
     {"USERVARSSET", 5, 64, Shape::Status},
 };
 
 bool wellFormed(const Row& row, const Request& request) {
     const int n = static_cast<int>(request.fields.size());
-    if (n < row.minFields || n > row.maxFields)
-        return false;
+    if (n < row.minFields || n > row.maxFields) return false;
     const QByteArray command = row.command;
     // The enable flag comes first and is 0 or 1.
-    if (command == "POPLNKENABLE")
-        return request.field(1) == "0" || request.field(1) == "1";
+    if (command == "POPLNKENABLE") return request.field(1) == "0" || request.field(1) == "1";
     // Domain, mailbox, then name and value pairs.
-    if (command == "USERVARSSET")
-        return (n - 3) % 2 == 0;
+    if (command == "USERVARSSET") return (n - 3) % 2 == 0;
     return true;
 }
 
@@ -112,11 +129,11 @@ Session::LineConsumer loginConsumer() {
         if (request.fields.size() == 2 && it != accounts.end()) {
             const QByteArray password = it.value().toLatin1();
             const QByteArray digest =
-                QCryptographicHash::hash("<" + session.stamp() + ">" + password, QCryptographicHash::Md5).toHex();
+                QCryptographicHash::hash("<" + session.stamp() + ">" + password, QCryptographicHash::Md5)
+                    .toHex();
             good = secret == password || secret == "#" + digest;
         }
-        if (!good)
-            return Reply::text("-00110 Bad controller login\r\n").thenClose();
+        if (!good) return Reply::text("-00110 Bad controller login\r\n").thenClose();
         session.setLineConsumer(nullptr);
         return Reply::text(okReply());
     };

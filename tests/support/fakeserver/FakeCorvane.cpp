@@ -77,25 +77,22 @@ public:
         {
             QMutexLocker lock(&shared_->mutex);
             hook = shared_->sessionStart;
-            if (!shared_->scriptedGreetings.isEmpty())
-                greeting = shared_->scriptedGreetings.dequeue();
+            if (!shared_->scriptedGreetings.isEmpty()) greeting = shared_->scriptedGreetings.dequeue();
             greetingEnabled = shared_->greetingEnabled;
         }
         QByteArray stamp;
         QString edition;
         {
             QMutexLocker lock(&shared_->stateMutex);
-            stamp = shared_->state.stamp.isEmpty()
-                        ? QStringLiteral("%1.%2@%3")
-                              .arg(QDateTime::currentSecsSinceEpoch())
-                              .arg(session_.index())
-                              .arg(shared_->state.hostName)
-                              .toLatin1()
-                        : shared_->state.stamp.toLatin1();
+            stamp = shared_->state.stamp.isEmpty() ? QStringLiteral("%1.%2@%3")
+                                                         .arg(QDateTime::currentSecsSinceEpoch())
+                                                         .arg(session_.index())
+                                                         .arg(shared_->state.hostName)
+                                                         .toLatin1()
+                                                   : shared_->state.stamp.toLatin1();
             session_.setStamp(stamp);
             edition = shared_->state.edition;
-            if (hook)
-                hook(session_);
+            if (hook) hook(session_);
             if (!shared_->state.controlAccounts.isEmpty() && !session_.lineConsumer())
                 session_.setLineConsumer(loginConsumer());
         }
@@ -107,13 +104,13 @@ public:
             deliver(*greeting);
         } else if (greetingEnabled) {
             deliver(Reply::text("+00000 <" + stamp + "> Corvane " + edition.toLatin1() + " CTRL Server; " +
-                                QDateTime::currentDateTimeUtc().toString(Qt::RFC2822Date).toLatin1() + "\r\n"));
+                                QDateTime::currentDateTimeUtc().toString(Qt::RFC2822Date).toLatin1() +
+                                "\r\n"));
         }
     }
 
     void pump() {
-        if (pauseRunning_)
-            return;
+        if (pauseRunning_) return;
         while (!queue_.isEmpty() && !closed_) {
             const Out& next = queue_.head();
             if (next.close) {
@@ -125,8 +122,7 @@ public:
             {
                 QMutexLocker lock(&shared_->mutex);
                 if (shared_->gated) {
-                    if (shared_->credits == 0)
-                        return;
+                    if (shared_->credits == 0) return;
                     --shared_->credits;
                 }
                 limit = shared_->closeAfter;
@@ -151,8 +147,7 @@ public:
     }
 
     void closeNow() {
-        if (closed_)
-            return;
+        if (closed_) return;
         closed_ = true;
         queue_.clear();
         socket_->flush();
@@ -173,8 +168,7 @@ private:
     };
 
     void write(const QByteArray& bytes) {
-        if (bytes.isEmpty())
-            return;
+        if (bytes.isEmpty()) return;
         socket_->write(bytes);
         socket_->flush();
         sent_ += bytes.size();
@@ -183,8 +177,7 @@ private:
     void deliver(const Reply& reply) {
         for (const QByteArray& chunk : reply.chunks())
             queue_.enqueue(Out{chunk, false});
-        if (reply.closeAfter)
-            queue_.enqueue(Out{{}, true});
+        if (reply.closeAfter) queue_.enqueue(Out{{}, true});
         pump();
     }
 
@@ -201,8 +194,7 @@ private:
             const QByteArray line = input_.left(end + 1);
             input_.remove(0, end + 1);
             journal(line);
-            if (!closed_)
-                answer(Request::parse(line));
+            if (!closed_) answer(Request::parse(line));
         }
     }
 
@@ -214,8 +206,7 @@ private:
                 Session::LineConsumer keep = consumer; // it may remove itself
                 reply = keep(session_, request);
             }
-            if (reply)
-                deliver(*reply);
+            if (reply) deliver(*reply);
             return;
         }
         FakeCorvane::Handler handler;
@@ -228,8 +219,7 @@ private:
                 deliver(reply);
                 return;
             }
-            if (!shared_->repliesEnabled)
-                return;
+            if (!shared_->repliesEnabled) return;
             handler = shared_->handlers.value(request.command);
         }
         Reply reply;
@@ -268,11 +258,10 @@ private:
 
 namespace {
 
-template <class F>
-void onServerThread(FakeCorvane::Shared* s, F f, bool wait = true) {
-    if (!s->invoker)
-        return;
-    QMetaObject::invokeMethod(s->invoker, std::move(f), wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+template <class F> void onServerThread(FakeCorvane::Shared* s, F f, bool wait = true) {
+    if (!s->invoker) return;
+    QMetaObject::invokeMethod(s->invoker, std::move(f),
+                              wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
 }
 
 } // namespace
@@ -286,15 +275,17 @@ FakeCorvane::FakeCorvane(Options options) : shared_(std::make_unique<Shared>()) 
     for (const CommandEntry& entry : commandTable())
         shared_->handlers.insert(entry.command, entry.handler);
     shared_->handlers.insert("NOOP", [](Session&, const Request&) { return Reply::text(okReply()); });
-    shared_->handlers.insert("QUIT", [](Session&, const Request&) { return Reply::text(okReply()).thenClose(); });
+    shared_->handlers.insert("QUIT",
+                             [](Session&, const Request&) { return Reply::text(okReply()).thenClose(); });
     shared_->thread.setObjectName(QStringLiteral("fake-corvane"));
 }
 
-FakeCorvane::~FakeCorvane() { stop(); }
+FakeCorvane::~FakeCorvane() {
+    stop();
+}
 
 bool FakeCorvane::start() {
-    if (isRunning())
-        return true;
+    if (isRunning()) return true;
     Shared* s = shared_.get();
     s->thread.start();
     s->invoker = new QObject;
@@ -304,8 +295,7 @@ bool FakeCorvane::start() {
         s->context = new QObject(s->invoker);
         s->server = new QTcpServer(s->context);
         ok = s->server->listen(QHostAddress::LocalHost, s->options.port);
-        if (!ok)
-            return;
+        if (!ok) return;
         s->port = s->server->serverPort();
         QObject::connect(s->server, &QTcpServer::newConnection, s->context, [s] {
             while (QTcpSocket* socket = s->server->nextPendingConnection()) {
@@ -323,15 +313,13 @@ bool FakeCorvane::start() {
             }
         });
     });
-    if (!ok)
-        stop();
+    if (!ok) stop();
     return ok;
 }
 
 void FakeCorvane::stop() {
     Shared* s = shared_.get();
-    if (!s->invoker)
-        return;
+    if (!s->invoker) return;
     onServerThread(s, [s] {
         delete s->context; // the listener and every connection with it
         s->context = nullptr;
@@ -346,9 +334,13 @@ void FakeCorvane::stop() {
     s->open = 0;
 }
 
-bool FakeCorvane::isRunning() const { return shared_->invoker != nullptr; }
+bool FakeCorvane::isRunning() const {
+    return shared_->invoker != nullptr;
+}
 
-quint16 FakeCorvane::port() const { return shared_->port; }
+quint16 FakeCorvane::port() const {
+    return shared_->port;
+}
 
 void FakeCorvane::setHandler(const QByteArray& command, Handler handler) {
     QMutexLocker lock(&shared_->mutex);
@@ -405,8 +397,7 @@ void FakeCorvane::setGated(bool gated) {
         shared_->gated = gated;
         shared_->credits = 0;
     }
-    if (!gated)
-        releaseChunks(0);
+    if (!gated) releaseChunks(0);
 }
 
 void FakeCorvane::releaseChunks(int count) {
@@ -415,11 +406,13 @@ void FakeCorvane::releaseChunks(int count) {
         QMutexLocker lock(&s->mutex);
         s->credits += count > 0 ? count : 0;
     }
-    onServerThread(s, [s] {
-        for (const auto& c : s->connections)
-            if (c)
-                c->pump();
-    }, false);
+    onServerThread(
+        s,
+        [s] {
+            for (const auto& c : s->connections)
+                if (c) c->pump();
+        },
+        false);
 }
 
 int FakeCorvane::heldChunks() const {
@@ -427,8 +420,7 @@ int FakeCorvane::heldChunks() const {
     int n = 0;
     onServerThread(s, [s, &n] {
         for (const auto& c : s->connections)
-            if (c)
-                n += c->held();
+            if (c) n += c->held();
     });
     return n;
 }
@@ -442,8 +434,7 @@ void FakeCorvane::dropConnections() {
     Shared* s = shared_.get();
     onServerThread(s, [s] {
         for (const auto& c : s->connections)
-            if (c)
-                c->closeNow();
+            if (c) c->closeNow();
     });
 }
 
@@ -466,8 +457,7 @@ bool FakeCorvane::waitForJournal(int lines, int timeoutMs) const {
     QDeadlineTimer deadline(timeoutMs);
     QMutexLocker lock(&shared_->mutex);
     while (shared_->journal.size() < lines) {
-        if (!shared_->journalGrew.wait(&shared_->mutex, deadline))
-            return shared_->journal.size() >= lines;
+        if (!shared_->journalGrew.wait(&shared_->mutex, deadline)) return shared_->journal.size() >= lines;
     }
     return true;
 }

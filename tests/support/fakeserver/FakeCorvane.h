@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ReplyCatalog.h"
 #include "Reply.h"
+#include "ReplyCatalog.h"
 #include "Request.h"
 #include "ServerState.h"
 #include "Session.h"

@@ -1,6 +1,6 @@
 // The fake server checked with a plain blocking client, independent of the library's sockets.
-#include "tests/support/fakeserver/CommandTable.h"
 #include "tests/support/fakeserver/FakeCorvane.h"
+#include "tests/support/fakeserver/CommandTable.h"
 
 #include <QCryptographicHash>
 #include <QTcpSocket>
@@ -30,8 +30,7 @@ protected:
 
     static QByteArray readLine(QTcpSocket& client) {
         while (!client.canReadLine())
-            if (!client.waitForReadyRead(Guard))
-                return client.readAll();
+            if (!client.waitForReadyRead(Guard)) return client.readAll();
         return client.readLine();
     }
 
@@ -95,8 +94,7 @@ TEST_F(FakeCorvaneTest, JournalKeepsEveryLineByteForByteIncludingATrailingFragme
     ASSERT_TRUE(server.waitForJournal(4, Guard));
     client.disconnectFromHost();
     ASSERT_TRUE(server.waitForJournal(5, Guard));
-    EXPECT_EQ(server.journal(),
-              (QList<QByteArray>{"A\tb c\r\n", "\r\n", "no-cr\n", "\xe9t\xe9\r\n", "QU"}));
+    EXPECT_EQ(server.journal(), (QList<QByteArray>{"A\tb c\r\n", "\r\n", "no-cr\n", "\xe9t\xe9\r\n", "QU"}));
 }
 
 TEST_F(FakeCorvaneTest, GatedChunksReachTheClientOneReleaseAtATime) {
@@ -175,7 +173,8 @@ TEST_F(FakeCorvaneTest, HandlersStateAndLineConsumersExtendTheProtocol) {
     // takes the first line (as a login does) and then steps aside.
     server.withState([](ServerState& s) { s.hostName = QStringLiteral("mail.example.test"); });
     server.setHandler("HOSTNAME", [](Session& session, const Request& request) {
-        return Reply::text("+00000 \"" + session.state().hostName.toLatin1() + "\"\t" + request.field(1) + "\r\n");
+        return Reply::text("+00000 \"" + session.state().hostName.toLatin1() + "\"\t" + request.field(1) +
+                           "\r\n");
     });
     server.setSessionStartHook([](Session& session) {
         session.setLineConsumer([](Session& s, const Request& r) -> std::optional<Reply> {
@@ -204,8 +203,8 @@ TEST_F(FakeCorvaneTest, TheCommandTableTakesWellFormedLinesOnly) {
         QByteArray reply;
     } cases[] = {
         {"ALIASADD\ta.com\tjo\tjoe\r\n", "+00000 OK\r\n"},
-        {"ALIASADD\ta.com\tjo\r\n", badSyntax},                 // a field short
-        {"DOMAINLIST\t*\t*\r\n", badSyntax},                     // a field too many
+        {"ALIASADD\ta.com\tjo\r\n", badSyntax},                    // a field short
+        {"DOMAINLIST\t*\t*\r\n", badSyntax},                       // a field too many
         {"POPLNKENABLE\ta.com\tjoe\tb.org\tjb\t1\r\n", badSyntax}, // the flag must lead
         {"USERVARSSET\ta.com\tjoe\t\"RealName\"\r\n", badSyntax},  // a name without value
         {"\"FILELIST\"\t\"a\"\t\"*\"\r\n", "+00000 OK\r\n.\r\n"},  // quoted command word
@@ -215,8 +214,7 @@ TEST_F(FakeCorvaneTest, TheCommandTableTakesWellFormedLinesOnly) {
         SCOPED_TRACE(c.line.constData());
         send(client, c.line);
         QByteArray got = readLine(client);
-        if (got.startsWith("+") && c.reply.endsWith(".\r\n"))
-            got += readLine(client);
+        if (got.startsWith("+") && c.reply.endsWith(".\r\n")) got += readLine(client);
         EXPECT_EQ(got, c.reply);
     }
 
@@ -233,7 +231,8 @@ TEST_F(FakeCorvaneTest, TheCommandTableTakesWellFormedLinesOnly) {
 }
 
 TEST_F(FakeCorvaneTest, LoginTakesThePasswordOrTheDigestOfStampAndPassword) {
-    server.withState([](ServerState& st) { st.controlAccounts.insert(QStringLiteral("admin"), QStringLiteral("pw")); });
+    server.withState(
+        [](ServerState& st) { st.controlAccounts.insert(QStringLiteral("admin"), QStringLiteral("pw")); });
     auto login = [&](const std::function<QByteArray(const QByteArray& stamp)>& line) {
         QTcpSocket client;
         connectClient(client);
@@ -243,16 +242,19 @@ TEST_F(FakeCorvaneTest, LoginTakesThePasswordOrTheDigestOfStampAndPassword) {
         send(client, "NOOP\r\n");
         return reply + readLine(client);
     };
-    EXPECT_EQ(login([](const QByteArray&) { return QByteArray("admin\tpw\r\n"); }), "+00000 OK\r\n+00000 OK\r\n");
+    EXPECT_EQ(login([](const QByteArray&) { return QByteArray("admin\tpw\r\n"); }),
+              "+00000 OK\r\n+00000 OK\r\n");
     EXPECT_EQ(login([](const QByteArray& stamp) {
-                  return "admin\t#" + QCryptographicHash::hash("<" + stamp + ">pw", QCryptographicHash::Md5).toHex() +
+                  return "admin\t#" +
+                         QCryptographicHash::hash("<" + stamp + ">pw", QCryptographicHash::Md5).toHex() +
                          "\r\n";
               }),
               "+00000 OK\r\n+00000 OK\r\n");
     // A bad login is refused and the connection closed: the NOOP behind it gets nothing.
     EXPECT_EQ(login([](const QByteArray&) { return QByteArray("admin\tPW\r\n"); }),
               "-00110 Bad controller login\r\n");
-    EXPECT_EQ(login([](const QByteArray&) { return QByteArray("NOOP\r\n"); }), "-00110 Bad controller login\r\n");
+    EXPECT_EQ(login([](const QByteArray&) { return QByteArray("NOOP\r\n"); }),
+              "-00110 Bad controller login\r\n");
 }
 
 TEST(ReplyCatalog, NumbersFollowTheEdition) {

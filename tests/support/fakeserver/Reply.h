@@ -37,13 +37,11 @@ struct Reply {
         QList<QByteArray> out;
         qsizetype from = 0;
         for (qsizetype at : splitAt) {
-            if (at <= from || at >= bytes.size())
-                continue;
+            if (at <= from || at >= bytes.size()) continue;
             out.append(bytes.mid(from, at - from));
             from = at;
         }
-        if (from < bytes.size())
-            out.append(bytes.mid(from));
+        if (from < bytes.size()) out.append(bytes.mid(from));
         return out;
     }
 };

@@ -46,8 +46,7 @@ int numeric(const QString& edition) {
     while (digits < minorText.size() && minorText.at(digits).isDigit())
         ++digits;
     const int minor = minorText.left(digits).toInt(&okMinor);
-    if (!okMajor)
-        return 125;
+    if (!okMajor) return 125;
     return major * 100 + (okMinor ? minor : 0);
 }
 
@@ -56,14 +55,15 @@ int numeric(const QString& edition) {
 QByteArray knownReply(Known which, const QString& edition) {
     const int v = numeric(edition);
     for (const Row& r : rows) {
-        if (r.which != which)
-            continue;
+        if (r.which != which) continue;
         const int number = v <= 123 ? r.upTo123 : v == 124 ? r.v124 : r.from125;
         return QByteArray("-") + QByteArray::number(number).rightJustified(5, '0') + r.text + "\r\n";
     }
     return {};
 }
 
-QByteArray okReply() { return QByteArrayLiteral("+00000 OK\r\n"); }
+QByteArray okReply() {
+    return QByteArrayLiteral("+00000 OK\r\n");
+}
 
 } // namespace twtest

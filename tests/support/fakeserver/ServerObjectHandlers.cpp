@@ -2,8 +2,8 @@
 
 #include "CommandTable.h"
 #include "FakeCorvane.h"
-#include "ReplyCatalog.h"
 #include "HandlerSupport.h"
+#include "ReplyCatalog.h"
 #include "ServerFiles.h"
 
 #include <QDateTime>

@@ -19,8 +19,8 @@ namespace twtest {
 struct ServerState {
     QString edition = QStringLiteral("1.25"); // "1.23", "1.24" or "1.25": greeting and reply numbers
     QString hostName = QStringLiteral("fake.corvane.test");
-    QString rootDir;                          // the server's root folder (file commands)
-    QString stamp;                            // greeting time stamp; empty: a fresh one per connection
+    QString rootDir; // the server's root folder (file commands)
+    QString stamp;   // greeting time stamp; empty: a fresh one per connection
     // Control accounts (name -> password). While there are any, a connection's first line must
     // be a good login; with none the server takes commands at once.
     QHash<QString, QString> controlAccounts;
@@ -31,8 +31,8 @@ struct ServerState {
         QByteArray data;
     };
     QList<Upload> uploads;
-    AccountData accounts;                     // domains, mailboxes, external aliases
-    ObjectData objects;                       // domain aliases, custom domains
+    AccountData accounts;                       // domains, mailboxes, external aliases
+    ObjectData objects;                         // domain aliases, custom domains
     std::shared_ptr<QTemporaryDir> scratchRoot; // the root folder while rootDir names none
 };
 

@@ -21,9 +21,9 @@ public:
     Session(int index, ServerState* state) : index_(index), state_(state) {}
 
     int index() const { return index_; }                   // 1 for the server's first connection
-    const QByteArray& stamp() const { return stamp_; }      // the time stamp of the greeting sent
+    const QByteArray& stamp() const { return stamp_; }     // the time stamp of the greeting sent
     ServerState& state() { return *state_; }               // only while a handler or hook runs
-    QHash<QString, QVariant>& values() { return values_; }  // per-connection data of the handlers
+    QHash<QString, QVariant>& values() { return values_; } // per-connection data of the handlers
 
     void setLineConsumer(LineConsumer consumer) { consumer_ = std::move(consumer); }
     const LineConsumer& lineConsumer() const { return consumer_; }

@@ -13,10 +13,12 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("fake-corvane"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("A fake Corvane server on 127.0.0.1 for trying the console."));
+    parser.setApplicationDescription(
+        QStringLiteral("A fake Corvane server on 127.0.0.1 for trying the console."));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("TCP port (0: any free port)."),
-                                        QStringLiteral("N"), QStringLiteral("6017"));
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("TCP port (0: any free port)."), QStringLiteral("N"),
+                                        QStringLiteral("6017"));
     const QCommandLineOption rootOption(QStringLiteral("root"), QStringLiteral("The server's root folder."),
                                         QStringLiteral("DIR"));
     const QCommandLineOption editionOption(QStringLiteral("edition"),
@@ -36,7 +38,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString edition = parser.value(editionOption);
-    if (edition != QLatin1String("1.23") && edition != QLatin1String("1.24") && edition != QLatin1String("1.25")) {
+    if (edition != QLatin1String("1.23") && edition != QLatin1String("1.24") &&
+        edition != QLatin1String("1.25")) {
         std::fprintf(stderr, "fake-corvane: --edition takes 1.23, 1.24 or 1.25\n");
         return 2;
     }

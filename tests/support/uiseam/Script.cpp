@@ -9,10 +9,13 @@ namespace uiseam {
 
 namespace {
 
-std::string str(const QString& s) { return s.toStdString(); }
+std::string str(const QString& s) {
+    return s.toStdString();
+}
 
-std::string quoted(const QString& s) { return "\"" + str(s) + "\""; }
-
+std::string quoted(const QString& s) {
+    return "\"" + str(s) + "\"";
+}
 
 std::string describeMatcher(const TextMatcher& m) {
     std::ostringstream os;
@@ -22,26 +25,38 @@ std::string describeMatcher(const TextMatcher& m) {
 
 QList<Answer> answersOf(Buttons b) {
     switch (b) {
-    case Buttons::OK: return {Answer::OK};
-    case Buttons::OKCancel: return {Answer::OK, Answer::Cancel};
-    case Buttons::AbortRetryIgnore: return {Answer::Abort, Answer::Retry, Answer::Ignore};
-    case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
-    case Buttons::YesNo: return {Answer::Yes, Answer::No};
-    case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
+    case Buttons::OK:
+        return {Answer::OK};
+    case Buttons::OKCancel:
+        return {Answer::OK, Answer::Cancel};
+    case Buttons::AbortRetryIgnore:
+        return {Answer::Abort, Answer::Retry, Answer::Ignore};
+    case Buttons::YesNoCancel:
+        return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::YesNo:
+        return {Answer::Yes, Answer::No};
+    case Buttons::RetryCancel:
+        return {Answer::Retry, Answer::Cancel};
     }
     return {Answer::OK};
 }
 
 } // namespace
 
-TextMatcher text(const QString& exact) { return ::testing::Eq(exact.toStdString()); }
+TextMatcher text(const QString& exact) {
+    return ::testing::Eq(exact.toStdString());
+}
 
 Answer cancellingAnswer(Buttons b) {
     switch (b) {
-    case Buttons::OK: return Answer::OK;
-    case Buttons::YesNo: return Answer::No;
-    case Buttons::AbortRetryIgnore: return Answer::Abort;
-    default: return Answer::Cancel;
+    case Buttons::OK:
+        return Answer::OK;
+    case Buttons::YesNo:
+        return Answer::No;
+    case Buttons::AbortRetryIgnore:
+        return Answer::Abort;
+    default:
+        return Answer::Cancel;
     }
 }
 
@@ -63,17 +78,17 @@ Expectation& Expectation::defaultButton(int n) {
 }
 
 std::string Expectation::describe() const {
-    static const char* names[] = {"message box", "input box", "open dialog", "save dialog",
+    static const char* names[] = {"message box", "input box",  "open dialog", "save dialog",
                                   "font dialog", "popup menu", "modal form"};
     std::string s = names[int(kind)];
     if (kind != Kind::Font && kind != Kind::Popup)
-        s += " whose " + std::string(kind == Kind::Message   ? "text"
-                                     : kind == Kind::Input   ? "prompt"
-                                     : kind == Kind::Modal   ? "name"
-                                                             : "title") +
+        s += " whose " +
+             std::string(kind == Kind::Message ? "text"
+                         : kind == Kind::Input ? "prompt"
+                         : kind == Kind::Modal ? "name"
+                                               : "title") +
              " " + describeMatcher(what);
-    if (kind == Kind::Popup)
-        s += " choosing " + quoted(reply.value_or(QString()));
+    if (kind == Kind::Popup) s += " choosing " + quoted(reply.value_or(QString()));
     return s;
 }
 
@@ -165,16 +180,14 @@ Expectation* Script::next(Expectation::Kind kind, const std::string& subject, co
 
 platform::ui::MessageRequest Script::lastMessage() const {
     for (auto it = shown_.rbegin(); it != shown_.rend(); ++it)
-        if (it->kind == Shown::Kind::Message)
-            return it->message;
+        if (it->kind == Shown::Kind::Message) return it->message;
     ADD_FAILURE() << "No message box was shown";
     return {};
 }
 
 QList<platform::ui::PopupEntry> Script::lastPopup() const {
     for (auto it = shown_.rbegin(); it != shown_.rend(); ++it)
-        if (it->kind == Shown::Kind::Popup)
-            return it->popup.entries;
+        if (it->kind == Shown::Kind::Popup) return it->popup.entries;
     ADD_FAILURE() << "No popup menu was shown";
     return {};
 }
@@ -183,8 +196,7 @@ Answer Script::message(const platform::ui::MessageRequest& r) {
     Shown s{Shown::Kind::Message, r, {}, {}, {}, {}, {}};
     shown_.push_back(s);
     Expectation* e = next(Expectation::Kind::Message, str(r.text), "message box " + quoted(r.text));
-    if (!e)
-        return cancellingAnswer(r.buttons);
+    if (!e) return cancellingAnswer(r.buttons);
     const std::string which = "the message box " + quoted(r.text);
     if (e->titleIs && !e->titleIs->Matches(str(r.title)))
         ADD_FAILURE() << which << " has the title " << quoted(r.title) << ", expected "
@@ -192,7 +204,8 @@ Answer Script::message(const platform::ui::MessageRequest& r) {
     if (e->iconIs && *e->iconIs != r.icon)
         ADD_FAILURE() << which << " has icon " << int(r.icon) << ", expected " << int(*e->iconIs);
     if (e->buttonsAre && *e->buttonsAre != r.buttons)
-        ADD_FAILURE() << which << " has button set " << int(r.buttons) << ", expected " << int(*e->buttonsAre);
+        ADD_FAILURE() << which << " has button set " << int(r.buttons) << ", expected "
+                      << int(*e->buttonsAre);
     if (e->defaultIs && *e->defaultIs != r.defaultButton)
         ADD_FAILURE() << which << " has default button " << r.defaultButton << ", expected " << *e->defaultIs;
     Answer answer = e->answer;
@@ -208,8 +221,7 @@ std::optional<QString> Script::input(const platform::ui::InputRequest& r) {
     Shown s{Shown::Kind::Input, {}, r, {}, {}, {}, {}};
     shown_.push_back(s);
     Expectation* e = next(Expectation::Kind::Input, str(r.prompt), "input box " + quoted(r.prompt));
-    if (!e)
-        return std::nullopt;
+    if (!e) return std::nullopt;
     if (e->titleIs && !e->titleIs->Matches(str(r.title)))
         ADD_FAILURE() << "The input box " << quoted(r.prompt) << " has the title " << quoted(r.title);
     return takeReply();
@@ -221,8 +233,7 @@ std::optional<QString> Script::file(const platform::ui::FileRequest& r) {
     shown_.push_back(s);
     Expectation* e = next(save ? Expectation::Kind::SaveFile : Expectation::Kind::OpenFile, str(r.title),
                           std::string(save ? "save dialog " : "open dialog ") + quoted(r.title));
-    if (!e)
-        return std::nullopt;
+    if (!e) return std::nullopt;
     return takeReply();
 }
 
@@ -230,8 +241,7 @@ std::optional<FontChoice> Script::font(const platform::ui::FontRequest& r) {
     Shown s{Shown::Kind::Font, {}, {}, {}, r, {}, {}};
     shown_.push_back(s);
     Expectation* e = next(Expectation::Kind::Font, std::string(), "font dialog");
-    if (!e)
-        return std::nullopt;
+    if (!e) return std::nullopt;
     if (!e->fontReply) {
         expected_.pop_front();
         return std::nullopt;
@@ -250,13 +260,12 @@ QString Script::popup(const platform::ui::PopupRequest& r) {
             first = entry.key;
             break;
         }
-    Expectation* e = next(Expectation::Kind::Popup, std::string(), "popup menu starting with " + quoted(first));
-    if (!e)
-        return QString();
+    Expectation* e =
+        next(Expectation::Kind::Popup, std::string(), "popup menu starting with " + quoted(first));
+    if (!e) return QString();
     const QString key = e->reply.value_or(QString());
     expected_.pop_front();
-    if (key.isEmpty())
-        return QString();
+    if (key.isEmpty()) return QString();
     // The entry must be one the user could click: shown, enabled, under shown parents.
     QList<bool> shownAt;
     for (const auto& entry : r.entries) {
@@ -279,15 +288,15 @@ QString Script::popup(const platform::ui::PopupRequest& r) {
 void Script::modalShown(QWidget* form) {
     Shown s{Shown::Kind::Modal, {}, {}, {}, {}, {}, form->objectName()};
     shown_.push_back(s);
-    Expectation* e = next(Expectation::Kind::Modal, str(form->objectName()), "modal form " + quoted(form->objectName()));
+    Expectation* e =
+        next(Expectation::Kind::Modal, str(form->objectName()), "modal form " + quoted(form->objectName()));
     if (!e) {
         form->hide();
         return;
     }
     std::function<void(QWidget*)> drive = e->drive;
     expected_.pop_front();
-    if (drive)
-        QTimer::singleShot(0, form, [drive, form] { drive(form); });
+    if (drive) QTimer::singleShot(0, form, [drive, form] { drive(form); });
 }
 
 } // namespace uiseam

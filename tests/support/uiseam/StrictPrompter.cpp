@@ -33,7 +33,8 @@ public:
         return QString();
     }
     void modalShown(QWidget* form) override {
-        ADD_FAILURE() << "Unexpected modal form \"" << form->objectName().toStdString() << "\" (no uiseam::Script)";
+        ADD_FAILURE() << "Unexpected modal form \"" << form->objectName().toStdString()
+                      << "\" (no uiseam::Script)";
         form->hide();
     }
 };
