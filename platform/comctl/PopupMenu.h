@@ -2,6 +2,7 @@
 
 #include "platform/comctl/ImageList.h"
 
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -13,6 +14,7 @@
 class QAction;
 class QActionGroup;
 class QMenu;
+class QShortcut;
 class QWidget;
 
 namespace platform::comctl {
@@ -106,6 +108,14 @@ public:
     // The submenu of an entry, made on first use (a menu bar drops these).
     QMenu* submenu(int index);
 
+    // Makes the shortcut texts of the entries ("Ctrl+C", "F5", "Alt+Left Arrow") keyboard
+    // shortcuts of `window`. A key chooses the first entry with that shortcut that can be
+    // reached now: it and every entry above it visible and enabled. A focused text box keeps
+    // the keys it uses itself (Ctrl+C, Ctrl+X, ...). Entries added later are bound too.
+    void bindShortcuts(QWidget* window);
+    // The key sequence of a shortcut text; empty when the text names no key.
+    static QKeySequence shortcutOf(const QString& caption);
+
 signals:
     void itemClick(int index);
 
@@ -113,6 +123,9 @@ private:
     friend class MenuItem;
     QMenu* levelMenu(int parent);
     void chosen(MenuItem* item);
+    bool reachable(const MenuItem* item) const;
+    void bindShortcut(const MenuItem* item);
+    void shortcutPressed(const QKeySequence& keys);
 
     QPointer<QWidget> owner_;
     bool themed_ = false;
@@ -120,6 +133,8 @@ private:
     std::vector<std::unique_ptr<MenuItem>> items_;
     QMenu* root_;
     bool inPopup_ = false;
+    QPointer<QWidget> shortcutWindow_;
+    QList<QPointer<QShortcut>> shortcuts_; // children of the window
 };
 
 } // namespace platform::comctl
