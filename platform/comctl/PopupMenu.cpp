@@ -27,7 +27,7 @@ void PopupMenu::setImageList(ImageList* list) {
 }
 
 int PopupMenu::add(const QString& caption, int parent, int icon, const QString& key, bool ticked,
-                   bool enabled) {
+                   bool enabled, const QString& helpText, qint32 itemData) {
     if (!key.isEmpty() && indexOf(key) >= 0)
         platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated,
                                          QStringLiteral("PopupMenu.Add"));
@@ -36,6 +36,8 @@ int PopupMenu::add(const QString& caption, int parent, int icon, const QString& 
     items_.push_back(std::unique_ptr<MenuItem>(new MenuItem(this, index, parent, key, caption)));
     MenuItem* it = items_.back().get();
     it->icon_ = icon;
+    it->helpText_ = helpText;
+    it->itemData_ = itemData;
     it->ticked_ = ticked;
     it->enabled_ = enabled;
     QMenu* level = levelMenu(parent);
@@ -207,6 +209,7 @@ void MenuItem::update() {
     if (!a) return;
     a->setSeparator(isSeparator());
     a->setText(caption_);
+    a->setStatusTip(helpText_);
     if (submenu_) submenu_->setTitle(caption_);
     ImageList* images = menu_->images_;
     a->setIcon(images && icon_ >= 0 ? images->icon(icon_) : QIcon());

@@ -37,6 +37,9 @@ public:
     void setCaption(const QString& caption);
     int icon() const { return icon_; }
     void setIcon(int index);
+    // Shown in the status line while the entry is highlighted; the number is the caller's own.
+    QString helpText() const { return helpText_; }
+    qint32 itemData() const { return itemData_; }
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool on);
     bool isVisible() const { return visible_; }
@@ -61,6 +64,8 @@ private:
     int parent_;
     QString key_;
     QString caption_;
+    QString helpText_;
+    qint32 itemData_ = 0;
     int icon_ = -1;
     bool enabled_ = true;
     bool visible_ = true;
@@ -92,7 +97,8 @@ public:
     // Adds an entry under `parent` (-1: the top level) and returns its index. A key another
     // entry holds raises error 457.
     int add(const QString& caption, int parent = -1, int icon = -1, const QString& key = QString(),
-            bool ticked = false, bool enabled = true);
+            bool ticked = false, bool enabled = true, const QString& helpText = QString(),
+            qint32 itemData = 0);
 
     int count() const { return int(items_.size()); }
     MenuItem* item(int index) const;

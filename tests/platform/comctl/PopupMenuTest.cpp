@@ -49,13 +49,20 @@ TEST_F(PopupMenuTest, EntriesAreFoundByKeyAndIndex) {
     EXPECT_TRUE(menu.item("mnuAdminIPMapSep1")->isSeparator());
     EXPECT_EQ(menu.indexOf("nothing"), -1);
     EXPECT_EQ(menu.item("nothing"), nullptr);
+    // Help text and item data are kept as given; the help text is the entry's status tip.
+    const int help = menu.add("&Help", top, -1, "mnuAdminIPMapHelp", false, true, "Shows the help", 42);
+    EXPECT_EQ(menu.item(help)->helpText(), "Shows the help");
+    EXPECT_EQ(menu.item(help)->itemData(), 42);
+    EXPECT_EQ(menu.submenu(top)->actions().back()->statusTip(), "Shows the help");
+    EXPECT_EQ(menu.item("mnuAdminIPMapNew")->helpText(), "");
+    EXPECT_EQ(menu.item("mnuAdminIPMapNew")->itemData(), 0);
     try {
         menu.add("again", top, -1, "MNUADMINIPMAPNEW");
         FAIL() << "a duplicate key was taken";
     } catch (const platform::com::ComError& e) {
         EXPECT_EQ(e.number(), 457);
     }
-    EXPECT_EQ(menu.count(), 6);
+    EXPECT_EQ(menu.count(), 7);
 }
 
 TEST_F(PopupMenuTest, PopsUpTheLevelThatHoldsTheEntryAndReportsTheChoice) {
