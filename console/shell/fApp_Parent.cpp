@@ -83,10 +83,8 @@ fApp_Parent::fApp_Parent(QWidget* parent) : QWidget(parent) {
     connect(&tmrRefresh_, &QTimer::timeout, this, &fApp_Parent::RefreshTick);
 }
 
-fApp_Parent::~fApp_Parent() {
-    // The welcome page lives in the child area and goes with it.
-    platform::ui::unload(this);
-}
+// The views live in the child area and go with it; the loaded forms forget the window by themselves.
+fApp_Parent::~fApp_Parent() = default;
 
 bool fApp_Parent::Load(Configuration* configuration) {
     if (!configuration) return false;

@@ -231,6 +231,16 @@ TEST_F(fApp_ParentTest, TheSwitchesStoreTheirPreferenceAndTheStatusBarRelayoutsA
     EXPECT_FALSE(view.shown);
     EXPECT_FALSE(config_->ShowDescriptionBar());
 
+    // The rebar's height change: the band area follows and the window is laid out at once.
+    const int bandArea = w.pbRebarSupport()->height();
+    const int barBefore = w.OfficeBar()->height();
+    w.toolbar()->hide();
+    EXPECT_EQ(w.pbRebarSupport()->height(), w.reBar()->heightPixels());
+    EXPECT_LT(w.pbRebarSupport()->height(), bandArea);
+    EXPECT_EQ(w.OfficeBar()->height(), barBefore + bandArea - w.pbRebarSupport()->height());
+    w.toolbar()->show();
+    EXPECT_EQ(w.pbRebarSupport()->height(), bandArea);
+
     // A wider window than 16 bits of twips can hold is laid out once, not on every tick.
     w.showNormal();
     w.resize(2300, 600);
