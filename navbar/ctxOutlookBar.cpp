@@ -65,13 +65,7 @@ void ctxOutlookBar::rebuild() {
         header->setObjectName(group->Key());
         header->setToolTip(group->ToolTipText());
         header->setEnabled(group->Enabled());
-        const std::weak_ptr<OBButton> weakGroup = group;
-        connect(header, &QPushButton::clicked, this, [this, weakGroup] {
-            if (const auto g = weakGroup.lock()) {
-                g->setSelected(true);
-                emit ButtonClick(g);
-            }
-        });
+        reportClicks(header, group);
         layout_->addWidget(header);
         header->show();
         shown_.append({group.get(), header});
@@ -93,19 +87,24 @@ void ctxOutlookBar::rebuild() {
             b->setCheckable(true);
             b->setChecked(item == selectedItem);
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            const std::weak_ptr<OBButton> weakItem = item;
-            connect(b, &QToolButton::clicked, this, [this, weakItem] {
-                if (const auto it = weakItem.lock()) {
-                    it->setSelected(true);
-                    emit ButtonClick(it);
-                }
-            });
+            reportClicks(b, item);
             layout_->addWidget(b);
             b->show();
             shown_.append({item.get(), b});
         }
     }
     layout_->addStretch(1);
+}
+
+void ctxOutlookBar::reportClicks(QAbstractButton* shown, const std::shared_ptr<OBButton>& button) {
+    // The widget may outlive the button (a group removed while its click is delivered).
+    const std::weak_ptr<OBButton> weak = button;
+    connect(shown, &QAbstractButton::clicked, this, [this, weak] {
+        if (const auto b = weak.lock()) {
+            b->setSelected(true);
+            emit ButtonClick(b);
+        }
+    });
 }
 
 void ctxOutlookBar::mouseReleaseEvent(QMouseEvent* event) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <memory>
 
+class QAbstractButton;
 class QVBoxLayout;
 
 // The navigation bar as the main window uses it: its groups of item buttons, the selected
@@ -43,6 +44,7 @@ protected:
 
 private:
     void rebuild();
+    void reportClicks(QAbstractButton* shown, const std::shared_ptr<OBButton>& button);
 
     std::shared_ptr<OBButton> root_;
     std::weak_ptr<OBButton> selectedGroup_;

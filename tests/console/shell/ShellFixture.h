@@ -3,34 +3,28 @@
 #include "console/foundation/Configuration.h"
 #include "console/shell/fApp_Parent.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/console/foundation/TempRegistry.h"
 
 #include <QFile>
 #include <QHash>
-#include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <memory>
 
 // A main window loaded from preferences in a registry of its own: the test writes what the user's
 // store holds (nothing: a first run), then loads the window.
-class ShellFixture : public ::testing::Test {
+class ShellFixture : public TempRegistry {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
+        TempRegistry::SetUp();
         // Every load starts from what the test stores, not from what the last window saved.
-        QFile::remove(dir_.filePath(QStringLiteral("user.registry")));
-        QFile::remove(dir_.filePath(QStringLiteral("machine.registry")));
-        using platform::registry::Root;
-        platform::registry::setStoreFile(Root::CurrentUser, dir_.filePath(QStringLiteral("user.registry")));
-        platform::registry::setStoreFile(Root::LocalMachine,
-                                         dir_.filePath(QStringLiteral("machine.registry")));
+        QFile::remove(userFile_);
+        QFile::remove(machineFile_);
     }
     void TearDown() override {
         window_.reset();
         config_.reset();
-        using platform::registry::Root;
-        platform::registry::setStoreFile(Root::CurrentUser, QString());
-        platform::registry::setStoreFile(Root::LocalMachine, QString());
+        TempRegistry::TearDown();
     }
 
     // The user's stored preferences, as numbers; the visible-bar switches default to on.
@@ -56,7 +50,6 @@ protected:
         return *window_;
     }
 
-    QTemporaryDir dir_;
     std::unique_ptr<Configuration> config_;
     std::unique_ptr<fApp_Parent> window_;
 };
