@@ -1,6 +1,24 @@
 #include "modGeneral.h"
 
+#include "IBugReport.h"
+#include "IEMailList.h"
+#include "IViewWindow.h"
+#include "controlclient/shared/modCVComm.h"
+#include "fApp_Icons.h"
+#include "modStartup.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/PictureBox.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 namespace modGeneral {
 
@@ -118,6 +136,181 @@ bool IsPlainText(const QString& text, bool allowSpace, bool allowQuote) {
         if (!printable && !(allowSpace && u == u' ') && !(allowQuote && u == u'"')) return false;
     }
     return true;
+}
+
+// --- Shared functions ----------------------------------------------------------------------
+
+QString ToListKey(const QString& text) {
+    return cvcomm121::modCVComm::ToKeyForm(text);
+}
+
+QString FromListKey(const QString& key) {
+    return cvcomm121::modCVComm::FromKeyForm(key);
+}
+
+QString PrefixToMask(qint32 prefix) {
+    if (prefix < 1 || prefix > 32) return {};
+    const quint32 mask = prefix == 32 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> prefix);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(mask >> 24)
+        .arg((mask >> 16) & 0xFF)
+        .arg((mask >> 8) & 0xFF)
+        .arg(mask & 0xFF);
+}
+
+qint32 MaskToPrefix(const QString& mask) {
+    for (qint32 n = 1; n <= 32; ++n)
+        if (PrefixToMask(n) == mask) return n;
+    return 0;
+}
+
+void GetCursorPosition(qint32& x, qint32& y) {
+    const QPoint at = QCursor::pos();
+    x = at.x();
+    y = at.y();
+}
+
+void GetWindowPosition(const QWidget* window, qint32& left, qint32& top) {
+    if (!window) return;
+    const QPoint at = window->window()->frameGeometry().topLeft();
+    left = at.x();
+    top = at.y();
+}
+
+namespace {
+
+// A window of another subsystem, created by name and asked through its interface; unloaded
+// afterwards unless it went away on its own.
+template <class Interface, class Ask> bool AskNewForm(const QString& name, Ask ask) {
+    QPointer<QWidget> form = platform::ui::createForm(name);
+    if (!form) return false;
+    bool answer = false;
+    if (auto* asked = dynamic_cast<Interface*>(form.data())) answer = ask(*asked);
+    if (form) platform::ui::unload(form);
+    return answer;
+}
+
+} // namespace
+
+bool EditEmailList(QString& sList, const QString& sPrompt, qint32 eListType) {
+    return AskNewForm<IEMailList>(QStringLiteral("fApp_EMailList"), [&](IEMailList& editor) {
+        return editor.EditList(sList, sPrompt, eListType);
+    });
+}
+
+void ShowBugReport(const QString& sModule) {
+    AskNewForm<IBugReport>(QStringLiteral("fBugReport_Wizard"),
+                           [&](IBugReport& wizard) { return wizard.ReportError(sModule); });
+}
+
+QString GetTempFolder() {
+    return platform::shell::tempFolder();
+}
+
+QString GetTempFileName() {
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return platform::shell::createTempFile(program.isEmpty() ? QStringLiteral("tmp") : program);
+}
+
+void HideAllForms() {
+    platform::ui::hideAllForms();
+}
+
+void UnloadAllForms() {
+    platform::ui::unloadAllForms();
+}
+
+qint32 IconIndex(const QString& key) {
+    return fApp_Icons::instance().imlA24().indexOf(key);
+}
+
+void DrawIcon(const QString& key, qint32 size, platform::ui::PictureBox& box) {
+    box.setBorderStyle(0);
+    box.setAutoRedraw(true);
+    box.cls();
+    const platform::comctl::ImageList* list = fApp_Icons::instance().list(size, modStartup::AlphaIcons);
+    if (!list) return;
+    QPainter painter(&box.image());
+    list->draw(painter, list->indexOf(key), QPoint(0, 0));
+    painter.end();
+    box.update();
+}
+
+bool IsBusy() {
+    return modStartup::StatusBarText() != modStartup::IdleStatusText;
+}
+
+bool IsFormLoaded(const QWidget* window) {
+    return platform::ui::isFormLoaded(window);
+}
+
+bool IsUserAdmin() {
+    return platform::registry::canWrite(platform::registry::Root::LocalMachine);
+}
+
+bool IsViewWindow(const QObject* window) {
+    return dynamic_cast<const IViewWindow*>(window) != nullptr;
+}
+
+QString Unquote(const QString& text) {
+    return cvcomm121::modCVComm::StripQuotes(text);
+}
+
+void ShowServerSettings() {
+    static const char* const editors[] = {"fConfig_Main", "fConfig_Main123", "fConfig_Main124",
+                                          "fConfig_Main125", "fConfig_Chooser"};
+    for (const char* name : editors) {
+        if (QWidget* open = platform::ui::loadedForm(QLatin1String(name))) {
+            open->show();
+            open->raise();
+            open->activateWindow();
+            open->setFocus();
+            return;
+        }
+    }
+    if (modStartup::AccessSecurity && modStartup::AccessSecurity->ServerConfiguration() == 1) return;
+
+    const qint32 version = modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
+    QString name;
+    if (version >= 119 && version <= 122)
+        name = QStringLiteral("fConfig_Main");
+    else if (version == 123)
+        name = QStringLiteral("fConfig_Main123");
+    else if (version == 124)
+        name = QStringLiteral("fConfig_Main124");
+    else if (version == 125)
+        name = QStringLiteral("fConfig_Main125");
+    else
+        name = QStringLiteral("fConfig_Chooser");
+    if (QWidget* editor = platform::ui::createForm(name)) editor->show();
+}
+
+void UpdateSecurityPanel() {
+    QString text;
+    QString icon;
+    const bool connected = modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7;
+    if (connected) {
+        const qint32 mode = modStartup::AccessSecurity ? modStartup::AccessSecurity->CurrentMode()
+                                                       : qint32(Security::NotConfigured);
+        switch (mode) {
+        case Security::Unlocked:
+            text = QStringLiteral("Extended Security disabled.");
+            icon = QStringLiteral("SECURITYOFF");
+            break;
+        case Security::Locked:
+            text = QStringLiteral("Extended Security enabled.");
+            icon = QStringLiteral("SECURITYON");
+            break;
+        case Security::NotConfigured:
+            text = QStringLiteral("Extended Security not configured.");
+            icon = QStringLiteral("SECURITYNOCONFIG");
+            break;
+        default:
+            return; // a mode nobody knows leaves the panel as it is
+        }
+    }
+    if (modStartup::MainWindow.SetSecurityPanel)
+        modStartup::MainWindow.SetSecurityPanel(icon.isEmpty() ? -1 : IconIndex(icon), text);
 }
 
 } // namespace modGeneral

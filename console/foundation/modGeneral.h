@@ -2,6 +2,13 @@
 
 #include <QString>
 
+class QObject;
+class QWidget;
+
+namespace platform::ui {
+class PictureBox;
+}
+
 // The console's validators of names and addresses. Each answers true or false and shows
 // nothing; the calling window shows its own warning. Letters are ASCII letters only.
 namespace modGeneral {
@@ -22,5 +29,62 @@ bool IsValidAddressMask(const QString& text);
 bool IsValidUrlText(const QString& text);
 // Printable ASCII without the double quote; the space and the double quote by their flags.
 bool IsPlainText(const QString& text, bool allowSpace, bool allowQuote);
+
+// --- Shared functions ----------------------------------------------------------------------
+
+// The key form of the console's lists: a name that is numeric, begins or ends with a digit, or
+// begins with "{" gets braces; FromListKey takes a leading "{" and the last character off.
+// The library keys its collections the same way.
+QString ToListKey(const QString& text);
+QString FromListKey(const QString& key);
+
+// Subnet masks by prefix length: 1 "128.0.0.0" ... 32 "255.255.255.255"; the empty text for
+// any other length. MaskToPrefix is the exact reverse and 0 for a text that is no mask.
+QString PrefixToMask(qint32 prefix);
+qint32 MaskToPrefix(const QString& mask);
+
+// Screen positions for placing popup menus: the mouse pointer, and a window's outer top left.
+void GetCursorPosition(qint32& x, qint32& y);
+void GetWindowPosition(const QWidget* window, qint32& left, qint32& top);
+
+// Opens a new e-mail list editor on sList (entries separated by ";"); see IEMailList. False,
+// and nothing changed, when the editor cannot be created.
+bool EditEmailList(QString& sList, const QString& sPrompt, qint32 eListType);
+
+// The folder for temporary files, ending in the separator; the full path of a new empty file
+// there, which only this user can read and which the caller deletes. Empty when none can be
+// made.
+QString GetTempFolder();
+QString GetTempFileName();
+
+// Every loaded window made invisible, first to last; every loaded window unloaded, last to
+// first, until none is left.
+void HideAllForms();
+void UnloadAllForms();
+
+// The icon store by key: the key's index (the same in every list), -1 for a key it lacks; and
+// the key's icon drawn at the top left of a cleared, borderless box. Sizes other than 16, 24,
+// 32 and 48 leave the box cleared.
+qint32 IconIndex(const QString& key);
+void DrawIcon(const QString& key, qint32 size, platform::ui::PictureBox& box);
+
+// True while a server operation runs: the main window's status text is not the idle text
+// (compared exactly, letter case included). Every command that would start one asks first.
+bool IsBusy();
+bool IsFormLoaded(const QWidget* window);
+// Whoever may write the installation's machine-wide preferences administers this console.
+bool IsUserAdmin();
+bool IsViewWindow(const QObject* window);
+
+// A server table field without its spaces around and one pair of surrounding double quotes.
+QString Unquote(const QString& text);
+
+// Focuses the server settings editor that is open, or opens the edition that fits the server;
+// nothing for a control account of configuration level 1.
+void ShowServerSettings();
+// The status bar's security panel after the access security's mode; empty while not connected.
+void UpdateSecurityPanel();
+// Opens a new bug report wizard for the named part of the program.
+void ShowBugReport(const QString& sModule);
 
 } // namespace modGeneral

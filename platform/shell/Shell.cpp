@@ -7,6 +7,12 @@
 #include <QHash>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform::shell {
 
 namespace {
@@ -112,6 +118,24 @@ QString expandEnvironmentStrings(const QString& text) {
         }
     }
     return out;
+}
+
+QString tempFolder() {
+    QString folder = QDir::tempPath();
+    if (!folder.endsWith(u'/')) folder += u'/';
+    return folder;
+}
+
+QString createTempFile(const QString& prefix) {
+    QByteArray pattern = QFile::encodeName(tempFolder() + prefix.left(3) + QStringLiteral("XXXXXX"));
+    // mkstemp makes the file with mode 0600 and never reuses a name that exists.
+    int fd = -1;
+    do {
+        fd = ::mkstemp(pattern.data());
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return {};
+    ::close(fd);
+    return QFile::decodeName(pattern);
 }
 
 QString fileVersion(const QString& path) {

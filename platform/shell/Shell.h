@@ -36,6 +36,14 @@ InstallationFolders installationFolders();
 // %NAME% replaced by the environment variable NAME; a name that is not set stays as written.
 QString expandEnvironmentStrings(const QString& text);
 
+// The system's folder for temporary files, ending in the platform's separator ("/tmp/").
+QString tempFolder();
+
+// Creates a new, empty file with a unique name in tempFolder(), readable and writable by this
+// user only, and returns its full path; the name begins with the first three characters of
+// `prefix`. Empty when no file could be made. The caller owns the file and deletes it.
+QString createTempFile(const QString& prefix);
+
 // The four-part file version stamped into a program or library by the build
 // (tw_stamp_version); "0.0.0.0" for a file that has none or cannot be read.
 QString fileVersion(const QString& path);

@@ -1,0 +1,560 @@
+#include "CVCommands.h"
+
+#include "modGeneral.h"
+#include "modStartup.h"
+#include "platform/com/ComError.h"
+#include "platform/msgloop/MessageLoop.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/MousePointer.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace cvcomm121;
+using platform::ui::Answer;
+using platform::ui::Buttons;
+using platform::ui::Icon;
+
+namespace {
+
+const QString kOk = QStringLiteral("+00000 OK\r\n");
+
+std::shared_ptr<_ZARivovi> Server() {
+    if (!modStartup::ServerObject)
+        platform::com::RaiseRuntimeError(platform::com::err::ObjectNotSet, QStringLiteral("CVCommands"));
+    return modStartup::ServerObject;
+}
+
+std::shared_ptr<_Domain> D(const QString& sDomain) {
+    return Server()->Domains()->Item(sDomain);
+}
+
+std::shared_ptr<_User> U(const QString& sDomain, const QString& sUserName) {
+    return D(sDomain)->Users()->Item(sUserName);
+}
+
+// Spaces only, as the reply check's blank test has it: a reply of CR LF is not blank.
+bool IsBlank(const QString& text) {
+    for (QChar c : text)
+        if (c != u' ') return false;
+    return true;
+}
+
+// The long-task window hides boxes behind it while it is top-most; it counts only while loaded.
+void LongTaskOnTop(bool onTop) {
+    const auto& link = modStartup::LongTask;
+    if (!link.Window || !link.SetIsOnTop) return;
+    if (modGeneral::IsFormLoaded(link.Window())) link.SetIsOnTop(onTop);
+}
+
+void Warn(const QString& text) {
+    LongTaskOnTop(false);
+    platform::ui::warning(text);
+    LongTaskOnTop(true);
+}
+
+// Lines of the library's own that say the command was never sent (a name it refused, a second
+// command while one waits). Nothing happened on the server, so there is nothing to retry or
+// ignore.
+bool IsRefusedBeforeSending(const QString& reply) {
+    return reply.startsWith(QLatin1String("-99996 ")) || reply.startsWith(QLatin1String("-99998 "));
+}
+
+qint32 ToLong(double size) {
+    if (std::isnan(size)) return 0;
+    const double rounded = std::nearbyint(size); // to the nearest, halves to even
+    if (rounded >= double(std::numeric_limits<qint32>::max())) return std::numeric_limits<qint32>::max();
+    if (rounded <= double(std::numeric_limits<qint32>::min())) return std::numeric_limits<qint32>::min();
+    return qint32(rounded);
+}
+
+} // namespace
+
+// --- Steps ---------------------------------------------------------------------------------------
+
+void CVCommands::BeginStatus(const QString& sText) {
+    modStartup::SetStatusBarText(sText);
+    platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
+    platform::msgloop::DoEvents();
+}
+
+void CVCommands::EndStatus() {
+    modStartup::SetStatusBarText(modStartup::IdleStatusText);
+    platform::ui::setMousePointer(platform::ui::MousePointer::Default);
+    platform::msgloop::DoEvents();
+}
+
+int CVCommands::CheckResponse(QString sResponse, qint32 lExpected) const {
+    if (IsBlank(sResponse)) sResponse = kOk;
+    if (sResponse == kOk) return 0;
+
+    KnownReplies::Match known;
+    if (KnownReplies::Find(edition_, sResponse, &known)) {
+        switch (known.outcome) {
+        case KnownReplies::Outcome::MissingFile:
+            if (lExpected == -19) return 0;
+            [[fallthrough]];
+        case KnownReplies::Outcome::Warning:
+            Warn(known.message);
+            return 1;
+        case KnownReplies::Outcome::ConnectionLost:
+            Warn(known.message);
+            if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
+            return 3;
+        }
+    }
+    if (IsRefusedBeforeSending(sResponse)) {
+        Warn(QStringLiteral("The request was not sent to the server:\r\n\r\n") + sResponse);
+        return 1;
+    }
+    LongTaskOnTop(false);
+    const int answer = AskUnexpectedResponse(sResponse);
+    LongTaskOnTop(true);
+    return answer;
+}
+
+int CVCommands::AskUnexpectedResponse(const QString& sResponse) const {
+    const Answer a = platform::ui::msgBox(
+        QStringLiteral("The server returned an unknown or unexpected response:\r\n\r\n") + sResponse,
+        Buttons::AbortRetryIgnore, Icon::Exclamation, QString(), 1);
+    switch (a) {
+    case Answer::Abort:
+        return 1;
+    case Answer::Retry:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+int CVCommands::LibraryFailed(const QString& description) {
+    EndStatus();
+    Warn(description);
+    return 1;
+}
+
+template <class Target, class Call>
+int CVCommands::Run(const QString& status, Target target, Call call, qint32 expected) {
+    BeginStatus(status);
+    QString reply;
+    try {
+        target()->ResetResponse();
+        call(*target());
+        EndStatus();
+        reply = target()->Response();
+    } catch (const platform::com::ComError& e) {
+        return LibraryFailed(e.description());
+    } catch (const std::exception& e) {
+        return LibraryFailed(QString::fromLocal8Bit(e.what()));
+    }
+    return CheckResponse(reply, expected);
+}
+
+// --- Operations, in slot order ------------------------------------------------------------------
+
+int CVCommands::AliasAdd(const QString& sDomain, const QString& sUserName, const QString& sAlias) {
+    return Run(
+        QStringLiteral("Adding Alias..."), [&] { return U(sDomain, sUserName)->UserAliases(); },
+        [&](_UserAliases& x) { x.Add(sAlias); });
+}
+
+int CVCommands::AliasDelete(const QString& sDomain, const QString& sUserName, QString& sAlias) {
+    return Run(
+        QStringLiteral("Deleting Alias..."), [&] { return U(sDomain, sUserName)->UserAliases(); },
+        [&](_UserAliases& x) { x.Remove(sAlias); });
+}
+
+int CVCommands::AliasList(const QString& sDomain, const QString& sUserName) {
+    return Run(
+        QStringLiteral("Getting Mailbox Aliases..."), [&] { return U(sDomain, sUserName)->UserAliases(); },
+        [](_UserAliases& x) { x.RefreshList(); });
+}
+
+int CVCommands::cmdAliasAdd(const QString& sDomain, const QString& sUserName, const QString& sMailProc) {
+    return Run(
+        QStringLiteral("Adding Custom Mailbox..."), [&] { return D(sDomain)->CmdAliases(); },
+        [&](_CmdAliases& x) { x.Add(sUserName, sMailProc); });
+}
+
+int CVCommands::CmdAliasDelete(const QString& sDomain, const QString& sUserName) {
+    return Run(
+        QStringLiteral("Deleting Custom Mailbox..."), [&] { return D(sDomain)->CmdAliases(); },
+        [&](_CmdAliases& x) {
+            QString name = sUserName;
+            x.Remove(name);
+        });
+}
+
+int CVCommands::CmdAliasGet(const QString& sDomain, const QString& sUserName) {
+    return Run(
+        QStringLiteral("Retrieving Custom Mailbox Actions..."),
+        [&] { return D(sDomain)->CmdAliases()->Item(sUserName); }, [](_CmdAlias& x) { x.GetMailProc(); });
+}
+
+int CVCommands::CmdAliasList(const QString& sDomain) {
+    return Run(
+        QStringLiteral("Retrieving Custom Mailbox List..."), [&] { return D(sDomain)->CmdAliases(); },
+        [](_CmdAliases& x) { x.RefreshList(); });
+}
+
+int CVCommands::CmdAliasSave(const QString& sDomain, const QString& sUserName) {
+    return Run(
+        QStringLiteral("Saving Custom Mailbox Actions..."),
+        [&] { return D(sDomain)->CmdAliases()->Item(sUserName); }, [](_CmdAlias& x) { x.SaveMailProc(); });
+}
+
+int CVCommands::CustDomAdd(const QString& sCustomDomain, const QString& sMProc) {
+    return Run(
+        QStringLiteral("Adding Custom Domain..."), [] { return Server()->CustomDomains(); },
+        [&](_CustDomains& x) { x.Add(sCustomDomain, sMProc); });
+}
+
+int CVCommands::CustDomDelete(const QString& sCustomDomain) {
+    return Run(
+        QStringLiteral("Deleting Custom Domain..."), [] { return Server()->CustomDomains(); },
+        [&](_CustDomains& x) {
+            QString name = sCustomDomain;
+            x.Remove(name);
+        });
+}
+
+int CVCommands::CustDomGet(const QString& sCustomDomain) {
+    return Run(
+        QStringLiteral("Retrieving Custom Domain Actions..."),
+        [&] { return Server()->CustomDomains()->Item(sCustomDomain); },
+        [](_CustDomain& x) { x.GetMailProc(); });
+}
+
+int CVCommands::CustDomList() {
+    return Run(
+        QStringLiteral("Retrieving Custom Domain List..."), [] { return Server()->CustomDomains(); },
+        [](_CustDomains& x) { x.RefreshList(); });
+}
+
+int CVCommands::CustDomSave(const QString& sCustomDomain) {
+    return Run(
+        QStringLiteral("Saving Custom Domain Actions..."),
+        [&] { return Server()->CustomDomains()->Item(sCustomDomain); },
+        [](_CustDomain& x) { x.SaveMailProc(); });
+}
+
+int CVCommands::DirectoryExists(const QString& sPath, bool& bExists) {
+    return Run(
+        QStringLiteral("Finding Remote Directory..."), [] { return Server()->FileServices(); },
+        [&](_FileServices& x) { bExists = x.DirectoryExists(sPath); });
+}
+
+int CVCommands::ExternalAliasList(const QString& sDomain, const QString& sUserName) {
+    return Run(
+        QStringLiteral("Finding External Alias..."), [&] { return U(sDomain, sUserName); },
+        [](_User& x) { x.GetExternalAlias(); });
+}
+
+int CVCommands::ExternalAliasUpdate(const QString& sDomain, const QString& sUserName,
+                                    const QString& sAddress) {
+    return Run(
+        QStringLiteral("Updating External Alias..."), [&] { return U(sDomain, sUserName); },
+        [&](_User& x) { x.SetExternalAlias(sAddress); });
+}
+
+int CVCommands::DomainAdd(const QString& sDomain) {
+    return Run(
+        QStringLiteral("Adding Domain..."), [] { return Server()->Domains(); },
+        [&](_Domains& x) {
+            QString name = sDomain;
+            x.Add(name);
+        });
+}
+
+int CVCommands::DomainAliasAdd(const QString& sDomain, QString& sAlias) {
+    return Run(
+        QStringLiteral("Adding Domain Alias..."), [&] { return D(sDomain)->DomainAliases(); },
+        [&](_DomainAliases& x) { x.Add(sAlias); });
+}
+
+int CVCommands::DomainAliasDelete(const QString& sDomain, QString& sAlias) {
+    return Run(
+        QStringLiteral("Removing Domain Alias..."), [&] { return D(sDomain)->DomainAliases(); },
+        [&](_DomainAliases& x) { x.Remove(sAlias); });
+}
+
+int CVCommands::DomainAliasList(const QString& sDomain) {
+    return Run(
+        QStringLiteral("Retrieving Domain Alias List..."), [&] { return D(sDomain)->DomainAliases(); },
+        [](_DomainAliases& x) { x.RefreshList(); });
+}
+
+int CVCommands::DomainDelete(QString& sDomain) {
+    return Run(
+        QStringLiteral("Removing Domain..."), [] { return Server()->Domains(); },
+        [&](_Domains& x) { x.Remove(sDomain); });
+}
+
+int CVCommands::DomainList() {
+    return Run(
+        QStringLiteral("Retrieving Domain List..."), [] { return Server()->Domains(); },
+        [](_Domains& x) { x.RefreshList(); });
+}
+
+int CVCommands::FileDelete(const QString& sFilename, const QString& sPath) {
+    return Run(
+        QStringLiteral("Deleting Remote File ") + sFilename + QStringLiteral("..."),
+        [] { return Server()->FileServices(); }, [&](_FileServices& x) { x.FileDelete(sFilename, sPath); });
+}
+
+int CVCommands::FileExists(const QString& sFilename, const QString& sPath, bool& bExists) {
+    return Run(
+        QStringLiteral("Finding Remote File..."), [] { return Server()->FileServices(); },
+        [&](_FileServices& x) { bExists = x.FileExists(sFilename, sPath); });
+}
+
+int CVCommands::FileList(const QString& sFilename, const QString& sPath, QList<DirectoryList>& uResults,
+                         bool IgnoreNoDirectory) {
+    return Run(
+        QStringLiteral("Searching for Files..."), [] { return Server()->FileServices(); },
+        [&](_FileServices& x) { x.FileList(sFilename, sPath, uResults, IgnoreNoDirectory); });
+}
+
+int CVCommands::FileRead(const QString& sFilename, const QString& sPath, QString& sFileData) {
+    return Run(
+        QStringLiteral("Retrieving Remote File..."), [] { return Server()->FileServices(); },
+        [&](_FileServices& x) { sFileData = x.FileRead(sFilename, sPath); });
+}
+
+int CVCommands::FileSize(const QString& sFilename, const QString& sPath, qint32& lFileSize) {
+    return Run(
+        QStringLiteral("Finding Remote File Size..."), [] { return Server()->FileServices(); },
+        [&](_FileServices& x) { lFileSize = ToLong(x.FileSize(sFilename, sPath)); });
+}
+
+int CVCommands::FileWrite(const QString& sFilename, const QString& sPath, const QString& sFileData) {
+    return Run(
+        QStringLiteral("Saving Remote File..."), [] { return Server()->FileServices(); },
+        [&](_FileServices& x) { x.FileWrite(sFilename, sPath, sFileData); });
+}
+
+int CVCommands::FrozDelete(const QString& sMessage, qint32 eStatus) {
+    // A batch keeps its status text from the first deletion to the last, so the console stays
+    // busy in between; only a single deletion and the last step put the idle text back.
+    const bool starts = eStatus == 2 || eStatus == 3;
+    const bool ends = eStatus == 1 || eStatus == 3;
+    modStartup::SetStatusBarText(QStringLiteral("Removing ") + sMessage + QStringLiteral("..."));
+    if (starts) {
+        platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
+        platform::msgloop::DoEvents();
+    }
+    QString reply;
+    try {
+        Server()->FrozList()->ResetResponse();
+        QString key = sMessage;
+        Server()->FrozList()->Remove(key);
+        if (ends) EndStatus();
+        reply = Server()->FrozList()->Response();
+    } catch (const platform::com::ComError& e) {
+        return LibraryFailed(e.description());
+    } catch (const std::exception& e) {
+        return LibraryFailed(QString::fromLocal8Bit(e.what()));
+    }
+    return CheckResponse(reply, 0);
+}
+
+int CVCommands::FrozGetList() {
+    return Run(
+        QStringLiteral("Gathering undeliverable messages..."), [] { return Server()->FrozList(); },
+        [](_FrozList& x) { x.RefreshList(); });
+}
+
+int CVCommands::FrozGetMessage(const QString& sMessage) {
+    return Run(
+        QStringLiteral("Retrieving undeliverable message..."),
+        [&] { return Server()->FrozList()->Item(sMessage); }, [](_Message& x) { x.GetMessage(); });
+}
+
+int CVCommands::FrozGetLog(const QString& sMessage) {
+    return Run(
+        QStringLiteral("Retrieving message log file..."),
+        [&] { return Server()->FrozList()->Item(sMessage); }, [](_Message& x) { x.GetLog(); });
+}
+
+int CVCommands::FrozReschedule(const QString& sMessage) {
+    return Run(
+        QStringLiteral("Rescheduling message..."), [] { return Server()->FrozList(); },
+        [&](_FrozList& x) {
+            QString key = sMessage;
+            x.Reschedule(key);
+        });
+}
+
+int CVCommands::MLUserAdd(const QString& sDomain, const QString& sUserName, QString& sMLUser,
+                          QString& sPermission) {
+    return Run(
+        QStringLiteral("Adding mailing list memeber..."), [&] { return U(sDomain, sUserName)->MlUsers(); },
+        [&](_MlUsers& x) { x.Add(sMLUser, sPermission); });
+}
+
+int CVCommands::MLUserDelete(const QString& sDomain, const QString& sUserName, QString& sMLUser) {
+    return Run(
+        QStringLiteral("Removing mailing list member..."), [&] { return U(sDomain, sUserName)->MlUsers(); },
+        [&](_MlUsers& x) { x.Remove(sMLUser); });
+}
+
+int CVCommands::MLUserList(const QString& sDomain, const QString& sUserName) {
+    return Run(
+        QStringLiteral("Getting Mailing List Members..."), [&] { return U(sDomain, sUserName)->MlUsers(); },
+        [](_MlUsers& x) { x.RefreshList(); });
+}
+
+int CVCommands::MProcGet(const QString& sDomain, const QString& sUserName, bool bNoError) {
+    return Run(
+        QStringLiteral("Retrieving Custom Actions..."), [&] { return U(sDomain, sUserName); },
+        [](_User& x) { x.GetMailProc(); }, bNoError ? -19 : 0);
+}
+
+int CVCommands::MProcSave(const QString& sDomain, const QString& sUserName, const QString& sMProc) {
+    return Run(
+        QStringLiteral("Saving Custom Actions..."), [&] { return U(sDomain, sUserName); },
+        [&](_User& x) {
+            x.MailProc(sMProc);
+            x.SaveMailProc();
+        });
+}
+
+int CVCommands::PopConnAdd(const QString& sLocDomain, const QString& sLocUser, const QString& sExtServer,
+                           const QString& sExtUser, const QString& sExtPassword, const QString& sAuthType) {
+    return Run(
+        QStringLiteral("Adding POP3 Connector..."), [] { return Server()->POP3Connectors(); },
+        [&](_PopConnectors& x) {
+            x.Add(sLocDomain, sLocUser, sExtServer, sExtUser, sExtPassword, sAuthType);
+        });
+}
+
+int CVCommands::PopConnDelete(const QString& sPopConnKey) {
+    return Run(
+        QStringLiteral("Removing POP3 Connector..."), [] { return Server()->POP3Connectors(); },
+        [&](_PopConnectors& x) {
+            QString key = modGeneral::FromListKey(sPopConnKey);
+            x.Remove(key);
+        });
+}
+
+int CVCommands::PopConnEnable(const QString& sPopConnKey, bool bEnabled) {
+    return Run(
+        bEnabled ? QStringLiteral("Enabling POP3 Connector...")
+                 : QStringLiteral("Disabling POP3 Connector..."),
+        [&] { return Server()->POP3Connectors()->Item(sPopConnKey); },
+        [&](_PopLnk& x) {
+            x.Enabled(bEnabled);
+            x.SaveEnabled();
+        });
+}
+
+int CVCommands::PopConnList() {
+    return Run(
+        QStringLiteral("Retrieving POP3 Connectors list..."), [] { return Server()->POP3Connectors(); },
+        [](_PopConnectors& x) { x.RefreshList(); });
+}
+
+int CVCommands::PopLinkAdd(const QString& sDomain, const QString& sUserName, QString& sRemoteDomain,
+                           QString& sRemoteUserName, const QString& sRemotePassword,
+                           const QString& sAuthType) {
+    return Run(
+        QStringLiteral("Adding External POP3 Link..."), [&] { return U(sDomain, sUserName)->POP3Links(); },
+        [&](_PopLnks& x) { x.Add(sRemoteUserName, sRemoteDomain, sRemotePassword, sAuthType); });
+}
+
+int CVCommands::PopLinkDelete(const QString& sDomain, const QString& sUserName, QString& sPopLinkKey) {
+    return Run(
+        QStringLiteral("Removing External POP3 Link..."), [&] { return U(sDomain, sUserName)->POP3Links(); },
+        [&](_PopLnks& x) { x.Remove(sPopLinkKey); });
+}
+
+int CVCommands::PopLinkEnable(const QString& sDomain, const QString& sUserName, const QString& sKey,
+                              bool bEnabled) {
+    return Run(
+        bEnabled ? QStringLiteral("Enabling POP3 Link...") : QStringLiteral("Disabling POP3 Link..."),
+        [&] { return U(sDomain, sUserName)->POP3Links()->Item(sKey); },
+        [&](_PopLnk& x) {
+            x.Enabled(bEnabled);
+            x.SaveEnabled();
+        });
+}
+
+int CVCommands::PopLinkList(const QString& sDomain, const QString& sUserName) {
+    return Run(
+        QStringLiteral("Retrieving External POP3 Links list..."),
+        [&] { return U(sDomain, sUserName)->POP3Links(); }, [](_PopLnks& x) { x.RefreshList(); });
+}
+
+void CVCommands::RestoreStatus() {
+    EndStatus();
+}
+
+int CVCommands::UserAdd(const QString& sDomain, QString& sUserName, const QString& sPassword,
+                        CVUserType eUserType) {
+    return Run(
+        QStringLiteral("Adding Mailbox..."), [&] { return D(sDomain)->Users(); },
+        [&](_Users& x) { x.Add(sUserName, sPassword, eUserType); });
+}
+
+int CVCommands::UserDelete(const QString& sDomain, QString& sUserName) {
+    return Run(
+        QStringLiteral("Deleting Mailbox..."), [&] { return D(sDomain)->Users(); },
+        [&](_Users& x) { x.Remove(sUserName); });
+}
+
+int CVCommands::UserList(const QString& sDomain) {
+    return Run(
+        QStringLiteral("Retrieving Mailbox List..."), [&] { return D(sDomain)->Users(); },
+        [](_Users& x) { x.RefreshList(); });
+}
+
+int CVCommands::UserPassword(const QString& sDomain, const QString& sUserName) {
+    return Run(
+        QStringLiteral("Updating Password..."), [&] { return U(sDomain, sUserName); },
+        [](_User& x) { x.SavePassword(); });
+}
+
+int CVCommands::UserSearch(const QString& sDomain, const QString& sUserName, SearchResults& uResults) {
+    return Run(
+        QStringLiteral("Searching for Mailboxes..."), [] { return Server()->UserSearch(); },
+        [&](_UserSearch& x) {
+            QString user = sUserName, domain = sDomain;
+            x.Search(user, domain, uResults);
+        });
+}
+
+int CVCommands::UserStats(const QString& sDomain, const QString& sUserName) {
+    return Run(
+        QStringLiteral("Retrieving Mailbox Statistics..."), [&] { return U(sDomain, sUserName)->Stats(); },
+        [](_UserStats& x) { x.RefreshList(); });
+}
+
+int CVCommands::UserVarsAdd(const QString& sDomain, const QString& sUserName, QString& sVarName,
+                            const QString& sVarValue) {
+    return Run(
+        QStringLiteral("Adding Mailbox Variable..."), [&] { return U(sDomain, sUserName)->UserVars(); },
+        [&](_UserVars& x) { x.Add(sVarName, sVarValue); });
+}
+
+int CVCommands::UserVarsDelete(const QString& sDomain, const QString& sUserName, QString& sVarName) {
+    return Run(
+        QStringLiteral("Removing Mailbox Variable..."), [&] { return U(sDomain, sUserName)->UserVars(); },
+        [&](_UserVars& x) { x.Remove(sVarName); });
+}
+
+int CVCommands::UserVarsRefresh(const QString& sDomain, const QString& sUserName) {
+    return Run(
+        QStringLiteral("Gathering Mailbox Variables..."), [&] { return U(sDomain, sUserName)->UserVars(); },
+        [](_UserVars& x) { x.RefreshList(); });
+}
+
+int CVCommands::UserVarsSet(const QString& sDomain, const QString& sUserName, const QString& sVarName,
+                            const QString& sVarValue) {
+    return Run(
+        QStringLiteral("Setting Mailbox Variable..."),
+        [&] { return U(sDomain, sUserName)->UserVars()->Item(sVarName); },
+        [&](_UserVar& x) {
+            x.VarValue(sVarValue);
+            x.Save();
+        });
+}

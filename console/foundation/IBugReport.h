@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// What the shared functions ask of the bug report wizard (fBugReport_Wizard), which is created
+// by name through platform::ui's form factory.
+class IBugReport {
+public:
+    virtual ~IBugReport() = default;
+    // Shows the wizard modally for the named part of the program; false when the user cancelled.
+    virtual bool ReportError(const QString& sModule) = 0;
+};

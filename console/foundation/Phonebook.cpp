@@ -1,0 +1,3 @@
+#include "Phonebook.h"
+
+Phonebook::~Phonebook() = default;

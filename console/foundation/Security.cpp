@@ -1,0 +1,3 @@
+#include "Security.h"
+
+Security::~Security() = default;

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Configuration.h"
+#include "ICommands.h"
+#include "Phonebook.h"
+#include "Security.h"
+#include "cvcomm121/_ZARivovi.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+// The console's entry procedure and its application-wide state: one copy for the whole program,
+// read and written on the user-interface thread only.
+namespace modStartup {
+
+// --- Flags and values set during start-up -----------------------------------------------------
+inline bool StartupComplete = false; // the splash window's start sequence waits for it
+inline bool UserIsAdmin = false;     // taken after the main window has loaded
+inline bool CommonControls6 = false;
+inline bool ThemesActive = false;
+inline bool AlphaIcons = false;       // draw from the 32-bit icon lists
+inline quint32 ButtonFaceColour = 0;  // 0x00BBGGRR
+inline bool UpdateInProgress = false; // the update wizard is about to run an installer
+// "Not Connected." or "Connected.": the status text while no server operation runs.
+inline QString IdleStatusText;
+inline QString ConnectedServerAddress;
+
+// --- The one instance of each ------------------------------------------------------------------
+inline std::shared_ptr<cvcomm121::_ZARivovi> ServerObject;
+inline std::shared_ptr<ICommands> ServerOperations;
+inline std::shared_ptr<Configuration> Preferences;
+inline std::shared_ptr<Phonebook> Profiles;
+inline std::shared_ptr<Security> AccessSecurity;
+
+// --- What the foundation asks of windows built elsewhere ---------------------------------------
+// The main window fills these when it loads; tests put recording stand-ins here. A member left
+// empty is skipped.
+struct MainWindowLink {
+    // fApp_Parent.StatusBarText: the first status-bar panel. Until the main window fills these
+    // the text is kept here, so the busy test still works.
+    std::function<QString()> StatusBarText;
+    std::function<void(const QString&)> SetStatusBarText;
+    // fApp_Parent.Disconnect: the orderly disconnect; never fails.
+    std::function<void()> Disconnect;
+    // The panel "pnlSecurity": an icon of the icon store (-1 none) and its second text.
+    std::function<void(int iconIndex, const QString& text)> SetSecurityPanel;
+};
+inline MainWindowLink MainWindow;
+
+// The long-task window fApp_LongProcess, which may be top-most while a task runs.
+struct LongTaskLink {
+    // The window, or nullptr; it counts only while it is among the loaded forms.
+    std::function<QWidget*()> Window;
+    std::function<void(bool)> SetIsOnTop;
+};
+inline LongTaskLink LongTask;
+
+// What Main needs of the windows and classes of the main window's subsystem.
+struct StartupLink {
+    // fApp_Splash: load it (labels from the version information), show it modeless, start its
+    // timer; put a line into its lblStatus; unload it when it is loaded.
+    std::function<void()> LoadSplash;
+    std::function<void(const QString&)> SetSplashStatus;
+    std::function<void()> UnloadSplash;
+    // A new, unloaded Phonebook. Empty: the profiles step fails.
+    std::function<std::shared_ptr<Phonebook>()> NewPhonebook;
+    // Loads fApp_Parent, which loads its welcome window. Empty: the interface step fails.
+    std::function<void()> LoadMainWindow;
+    // fApp_Welcome.wbWindow.Busy: true until the welcome page has loaded.
+    std::function<bool()> WelcomeBusy;
+    // Ends the process at once after a failed start: nothing unloaded, released or saved.
+    std::function<void()> EndProcess;
+};
+inline StartupLink Startup;
+
+// A new server-operations object of the edition that fits a server's numeric version: 124
+// CCommands124, above 124 CCommands125, else CVCommands. The connect step puts it into
+// ServerOperations.
+std::shared_ptr<ICommands> CommandsForServer(qint32 serverVersionNumeric);
+
+// The status text, through the main window when it is there.
+QString StatusBarText();
+void SetStatusBarText(const QString& text);
+
+// --- The entry procedure -----------------------------------------------------------------------
+// Brings the console up behind the splash window. A step that fails does not stop the later
+// ones; after the last, a failure shows the error box and ends the program without saving.
+void Main();
+
+// "> " and the text on the splash window, then one round of waiting events.
+void ShowSplashStatus(const QString& text);
+
+// The console's own version as the splash window shows it: major, minor and revision of the
+// program's stamped file version ("1.3.180" for 1.3.0.180).
+QString ProgramVersion();
+
+// What the display offers, as InitInterface records it.
+bool GetCommonControlsVersion(int& major, int& minor, int& build);
+int GetColourDepth();
+quint32 TranslateSystemColour(quint32 colour);
+
+} // namespace modStartup

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ConsoleState.h"
+#include "cvcomm121/cvcomm121.h"
+#include "platform/com/ComponentLoader.h"
+#include "tests/support/fakeserver/AccountHandlers.h"
+#include "tests/support/fakeserver/FakeCorvane.h"
+
+// The console connected to a fake server that holds the domain a.com with the mailbox joe and
+// the mailing list staff. The server object is created by class name, as start-up does.
+class ConnectedConsole : public ConsoleState {
+protected:
+    void SetUp() override {
+        ConsoleState::SetUp();
+        twtest::installAccountHandlers(server);
+        server.withState([](twtest::ServerState& s) {
+            s.controlAccounts.insert(QStringLiteral("admin"), QStringLiteral("s3cret"));
+            s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("joe"), QStringLiteral("pw"));
+            s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("staff"), QString(),
+                                  QStringLiteral("M"));
+        });
+        ASSERT_TRUE(server.start());
+        ASSERT_NO_FATAL_FAILURE(Connect());
+    }
+    void TearDown() override {
+        if (modStartup::ServerObject) modStartup::ServerObject->Disconnect();
+        ConsoleState::TearDown();
+    }
+
+    // A fresh server object connected to the server, as the shared one.
+    void Connect() {
+        if (modStartup::ServerObject) modStartup::ServerObject->Disconnect();
+        auto root = platform::com::CreateObjectAs<cvcomm121::_ZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
+        root->Address(twtest::FakeCorvane::address());
+        root->Port(server.port());
+        root->UserName(QStringLiteral("admin"));
+        root->Password(QStringLiteral("s3cret"));
+        root->KeepAlive(false);
+        root->Connect();
+        ASSERT_EQ(root->PortStatus(), 7) << root->Response().toStdString();
+        modStartup::ServerObject = root;
+        statusLog.clear();
+    }
+
+    template <class F> auto State(F read) {
+        decltype(read(std::declval<twtest::ServerState&>())) out{};
+        server.withState([&](twtest::ServerState& s) { out = read(s); });
+        return out;
+    }
+
+    twtest::FakeCorvane server;
+};

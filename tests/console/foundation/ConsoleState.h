@@ -1,0 +1,116 @@
+#pragma once
+
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Prompter.h"
+#include "tests/support/uiseam/Script.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+// The application state emptied for each test, with a recording main window and long-task
+// window in its seams. Every box the code under test shows goes to the test's Script; what the
+// status bar said and whether the console was busy when the box came up is recorded.
+class ConsoleState : public ::testing::Test {
+protected:
+    // Sits in front of the Script and notes the console's state at each box.
+    class BoxWatch : public platform::ui::Prompter {
+    public:
+        explicit BoxWatch(ConsoleState& owner) : owner_(owner), script_(platform::ui::setPrompter(this)) {}
+        ~BoxWatch() override { platform::ui::setPrompter(script_); }
+        platform::ui::Answer message(const platform::ui::MessageRequest& r) override {
+            owner_.busyAtBox << modGeneral::IsBusy();
+            owner_.statusAtBox << modStartup::StatusBarText();
+            owner_.onTopAtBox << owner_.longTaskOnTop;
+            return script_->message(r);
+        }
+        std::optional<QString> input(const platform::ui::InputRequest& r) override {
+            return script_->input(r);
+        }
+        std::optional<QString> file(const platform::ui::FileRequest& r) override { return script_->file(r); }
+        std::optional<platform::ui::FontChoice> font(const platform::ui::FontRequest& r) override {
+            return script_->font(r);
+        }
+        QString popup(const platform::ui::PopupRequest& r) override { return script_->popup(r); }
+
+    private:
+        ConsoleState& owner_;
+        platform::ui::Prompter* script_;
+    };
+
+    void SetUp() override {
+        ResetState();
+        modStartup::IdleStatusText = QStringLiteral("Connected.");
+        statusText = modStartup::IdleStatusText;
+        modStartup::MainWindow.StatusBarText = [this] { return statusText; };
+        modStartup::MainWindow.SetStatusBarText = [this](const QString& t) {
+            statusText = t;
+            statusLog << t;
+        };
+        modStartup::MainWindow.Disconnect = [this] {
+            ++disconnects;
+            modStartup::IdleStatusText = QStringLiteral("Not Connected.");
+            statusText = modStartup::IdleStatusText;
+        };
+        modStartup::MainWindow.SetSecurityPanel = [this](int icon, const QString& text) {
+            ++panelCalls;
+            panelIcon = icon;
+            panelText = text;
+        };
+        modStartup::LongTask.Window = [this] { return longTask.data(); };
+        modStartup::LongTask.SetIsOnTop = [this](bool onTop) {
+            longTaskOnTop = onTop;
+            onTopLog << onTop;
+        };
+    }
+    void TearDown() override {
+        if (longTask) platform::ui::unload(longTask);
+        ResetState();
+    }
+
+    static void ResetState() {
+        using namespace modStartup;
+        StartupComplete = UserIsAdmin = CommonControls6 = ThemesActive = AlphaIcons = UpdateInProgress =
+            false;
+        ButtonFaceColour = 0;
+        IdleStatusText.clear();
+        ConnectedServerAddress.clear();
+        ServerObject.reset();
+        ServerOperations.reset();
+        Preferences.reset();
+        Profiles.reset();
+        AccessSecurity.reset();
+        MainWindow = {};
+        LongTask = {};
+        Startup = {};
+        SetStatusBarText(QString());
+    }
+
+    // A long-task window among the loaded forms.
+    void LoadLongTask() {
+        longTask = new QWidget;
+        longTask->setObjectName(QStringLiteral("fApp_LongProcess"));
+        platform::ui::registerForm(longTask);
+    }
+
+    uiseam::Script ui; // before watch_, so the watch sits in front of it
+    QString statusText;
+    QStringList statusLog;
+    int disconnects = 0;
+    int panelCalls = 0;
+    int panelIcon = -2;
+    QString panelText = QStringLiteral("untouched");
+    QPointer<QWidget> longTask;
+    bool longTaskOnTop = false;
+    QList<bool> onTopLog;
+    QList<bool> busyAtBox;
+    QStringList statusAtBox;
+    QList<bool> onTopAtBox;
+
+private:
+    BoxWatch watch_{*this};
+};

@@ -1,0 +1,215 @@
+// The reply check of the three editions of the server operations.
+#include "ConsoleState.h"
+#include "console/foundation/CCommands124.h"
+#include "console/foundation/CCommands125.h"
+#include "console/foundation/CVCommands.h"
+
+using platform::ui::Answer;
+using platform::ui::Buttons;
+using platform::ui::Icon;
+using uiseam::text;
+
+namespace {
+
+struct Known {
+    const char* line; // after the number, without CR LF
+    int numbers[3];   // up to 1.23, 1.24, 1.25
+    const char* message;
+};
+
+// Written out from what the servers send, not from the code under test.
+const Known known[] = {
+    {" Bad CTRL command syntax", {108, 108, 103}, "The server did not understand the command."},
+    {" Domain alias already exist", {220, 205, 205}, "The domain alias already exists on the server."},
+    {" Alias already exist", {26, 26, 26}, "The alias already exists within the domain."},
+    {" Alias not found", {28, 28, 28}, "The alias does not exists within the domain."},
+    {" Bad email address", {33, 33, 33}, "The email address is invalid."},
+    {" Name does not respect RFC822", {231, 216, 216}, "The domain name is invalid."},
+    {" Domain already exist", {109, 232, 231}, "The domain already exists on the server."},
+    {" Mailing list user already exist", {53, 52, 52}, "The mailing list member already exists."},
+    {" Mailing list user not found", {54, 53, 53}, "The mailing list member could not be found."},
+    {" User mail processing file not present", {123, 116, 116}, "The custom actions list is not available."},
+    {" POP3 domain not handled", {61, 59, 59}, "The domain does not exist on the server."},
+    {" POP3 link already exist", {44, 44, 44}, "The POP3 Link already exists."},
+    {" POP3 link not found", {46, 46, 46}, "The POP3 Link could not be found."},
+    {" User already exist", {13, 13, 13}, "The mailbox already exists on the server."},
+    {" User not found", {12, 12, 12}, "The mailbox does not exist on the server."},
+    {" Listing directory not found", {226, 211, 211}, "The directory could not be located on the server."},
+    {" Unable to open file", {19, 19, 19}, "The file could not be located on the server."},
+    {" External alias already exist",
+     {70, 67, 67},
+     "The external alias is already in use by another mailbox."},
+};
+
+QString Line(int number, const char* text) {
+    return QStringLiteral("-%1%2\r\n").arg(number, 5, 10, QLatin1Char('0')).arg(QLatin1String(text));
+}
+
+std::unique_ptr<CVCommands> Edition(int column) {
+    switch (column) {
+    case 1:
+        return std::make_unique<CCommands124>();
+    case 2:
+        return std::make_unique<CCommands125>();
+    default:
+        return std::make_unique<CVCommands>();
+    }
+}
+
+const QString kUnexpected = QStringLiteral("The server returned an unknown or unexpected response:\r\n\r\n");
+
+class ReplyCheck : public ConsoleState {};
+
+} // namespace
+
+TEST_F(ReplyCheck, EveryKnownLineOfEveryEditionWarnsAndFails) {
+    for (int column = 0; column < 3; ++column) {
+        const auto edition = Edition(column);
+        for (const Known& k : known) {
+            ui.message(text(QString::fromLatin1(k.message))).icon(Icon::Exclamation).buttons(Buttons::OK);
+            EXPECT_EQ(edition->CheckResponse(Line(k.numbers[column], k.line), 0), 1) << column << k.line;
+        }
+    }
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(disconnects, 0);
+}
+
+TEST_F(ReplyCheck, ANumberOfAnotherEditionIsUnexpected) {
+    struct Case {
+        int column;
+        QString reply;
+        const char* message; // nullptr: the unexpected-reply box
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("-00205 Domain alias already exist\r\n"), nullptr},
+        {1, QStringLiteral("-00205 Domain alias already exist\r\n"),
+         "The domain alias already exists on the server."},
+        {2, QStringLiteral("-00205 Domain alias already exist\r\n"),
+         "The domain alias already exists on the server."},
+        {0, QStringLiteral("-00231 Name does not respect RFC822\r\n"), "The domain name is invalid."},
+        {2, QStringLiteral("-00231 Name does not respect RFC822\r\n"), nullptr},
+        {2, QStringLiteral("-00231 Domain already exist\r\n"), "The domain already exists on the server."},
+        {0, QStringLiteral("-00103 Bad CTRL command syntax\r\n"), nullptr},
+    };
+    for (const Case& c : cases) {
+        if (c.message) {
+            ui.message(text(QString::fromLatin1(c.message)));
+            EXPECT_EQ(Edition(c.column)->CheckResponse(c.reply, 0), 1) << c.column << c.reply.toStdString();
+        } else {
+            ui.message(text(kUnexpected + c.reply), Answer::Ignore).buttons(Buttons::AbortRetryIgnore);
+            EXPECT_EQ(Edition(c.column)->CheckResponse(c.reply, 0), 0) << c.column << c.reply.toStdString();
+        }
+    }
+    EXPECT_TRUE(ui.done());
+}
+
+TEST_F(ReplyCheck, SuccessBlanksAndTheBoxForEverythingElse) {
+    struct Case {
+        QString reply;
+        bool box; // the unexpected-reply box comes up (answered Ignore)
+    };
+    const Case cases[] = {
+        {QString(), false},
+        {QStringLiteral("   "), false},
+        {QStringLiteral("+00000 OK\r\n"), false},
+        {QStringLiteral("+00000 OK"), true},
+        {QStringLiteral("\r\n"), true},
+        {QStringLiteral(" +00000 OK\r\n"), true},
+        {QStringLiteral("-00012 user not found\r\n"), true},
+        {QStringLiteral("-00012 User not found"), true},
+        {QStringLiteral("-99995 Could not understand message\r\n"), true},
+        {QStringLiteral("-99997 Connection Canceled\r\n"), true},
+    };
+    CVCommands base;
+    for (const Case& c : cases) {
+        if (c.box)
+            ui.message(text(kUnexpected + c.reply), Answer::Ignore).icon(Icon::Exclamation).defaultButton(1);
+        EXPECT_EQ(base.CheckResponse(c.reply, 0), 0) << c.reply.toStdString();
+        EXPECT_TRUE(ui.done()) << c.reply.toStdString();
+    }
+}
+
+TEST_F(ReplyCheck, TheUnexpectedBoxAnswersAbortRetryIgnore) {
+    const std::pair<Answer, int> answers[] = {{Answer::Abort, 1}, {Answer::Retry, 2}, {Answer::Ignore, 0}};
+    const QString reply = QStringLiteral("-00999 Something new\r\n");
+    for (int column = 0; column < 3; ++column) {
+        for (const auto& [answer, result] : answers) {
+            ui.message(text(kUnexpected + reply), answer).buttons(Buttons::AbortRetryIgnore);
+            EXPECT_EQ(Edition(column)->CheckResponse(reply, 0), result) << column << int(answer);
+        }
+    }
+}
+
+TEST_F(ReplyCheck, AMissingFileIsNoFailureOnlyWhenExpected) {
+    LoadLongTask();
+    const QString reply = QStringLiteral("-00019 Unable to open file\r\n");
+    CCommands125 commands;
+    EXPECT_EQ(commands.CheckResponse(reply, -19), 0);
+    EXPECT_TRUE(onTopLog.isEmpty()) << "the long-task window is left alone";
+    ui.message(text(QStringLiteral("The file could not be located on the server.")));
+    EXPECT_EQ(commands.CheckResponse(reply, 0), 1);
+    // Another failure stays a failure with the expected code.
+    ui.message(text(QStringLiteral("The mailbox does not exist on the server.")));
+    EXPECT_EQ(commands.CheckResponse(QStringLiteral("-00012 User not found\r\n"), -19), 1);
+}
+
+TEST_F(ReplyCheck, ALostConnectionWarnsThenDisconnects) {
+    for (int column = 0; column < 3; ++column) {
+        disconnects = 0;
+        modStartup::IdleStatusText = QStringLiteral("Connected.");
+        statusText = modStartup::IdleStatusText;
+        ui.message(text(QStringLiteral("The connection to the server has been lost.")))
+            .icon(Icon::Exclamation)
+            .buttons(Buttons::OK);
+        EXPECT_EQ(Edition(column)->CheckResponse(QStringLiteral("-99999 NO CONNECTION\r\n"), 0), 3);
+        EXPECT_EQ(disconnects, 1);
+        ASSERT_FALSE(statusAtBox.isEmpty());
+        EXPECT_EQ(statusAtBox.last(), "Connected.") << "the warning comes before the disconnect";
+        EXPECT_EQ(statusText, "Not Connected.");
+    }
+}
+
+TEST_F(ReplyCheck, TheLibrarysOwnRefusalsAreWarningsThatFail) {
+    const QString refusals[] = {
+        QStringLiteral("-99996 Invalid name in path\r\n"),
+        QStringLiteral("-99996 Invalid characters in command\r\n"),
+        QStringLiteral("-99998 Command already in progress\r\n"),
+    };
+    CVCommands base;
+    for (const QString& reply : refusals) {
+        ui.message(::testing::AllOf(::testing::HasSubstr("not sent to the server"),
+                                    ::testing::HasSubstr(reply.toStdString())))
+            .icon(Icon::Exclamation)
+            .buttons(Buttons::OK);
+        EXPECT_EQ(base.CheckResponse(reply, 0), 1) << reply.toStdString();
+    }
+    EXPECT_EQ(disconnects, 0);
+}
+
+TEST_F(ReplyCheck, ALoadedLongTaskWindowStepsBackForEveryBoxAndEndsTopMost) {
+    CVCommands base;
+    ui.message(text(QStringLiteral("The mailbox does not exist on the server.")));
+    base.CheckResponse(QStringLiteral("-00012 User not found\r\n"), 0);
+    EXPECT_TRUE(onTopLog.isEmpty()) << "not loaded: nothing is done to it";
+
+    LoadLongTask();
+    ui.message(text(QStringLiteral("The mailbox does not exist on the server.")));
+    base.CheckResponse(QStringLiteral("-00012 User not found\r\n"), 0);
+    ui.message(text(kUnexpected + QStringLiteral("?\r\n")), Answer::Retry);
+    base.CheckResponse(QStringLiteral("?\r\n"), 0);
+    EXPECT_EQ(onTopLog, (QList<bool>{false, true, false, true}));
+    EXPECT_EQ(onTopAtBox.mid(1), (QList<bool>{false, false}));
+    EXPECT_TRUE(longTaskOnTop);
+}
+
+TEST(ServerOperationsEdition, FollowsTheServersVersion) {
+    const std::pair<int, int> cases[] = {{0, 0}, {119, 0}, {123, 0}, {124, 1}, {125, 2}, {126, 2}, {200, 2}};
+    for (const auto& [version, column] : cases) {
+        const auto commands = modStartup::CommandsForServer(version);
+        const int got = dynamic_cast<CCommands124*>(commands.get())   ? 1
+                        : dynamic_cast<CCommands125*>(commands.get()) ? 2
+                        : dynamic_cast<CVCommands*>(commands.get())   ? 0
+                                                                      : -1;
+        EXPECT_EQ(got, column) << version;
+    }
+}
