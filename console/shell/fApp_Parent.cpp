@@ -1,10 +1,12 @@
 #include "fApp_Parent.h"
 
-#include "ShellIcons.h"
 #include "fApp_Welcome.h"
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/fApp_Icons.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
 #include "navbar/ctxOutlookBar.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/ReBar.h"
@@ -84,11 +86,37 @@ fApp_Parent::fApp_Parent(QWidget* parent) : QWidget(parent) {
 }
 
 // The views live in the child area and go with it; the loaded forms forget the window by themselves.
-fApp_Parent::~fApp_Parent() = default;
+fApp_Parent::~fApp_Parent() {
+    if (linked_) {
+        // The application state keeps the text from here on, as before the window came.
+        const QString text = StatusBarText();
+        modStartup::MainWindow.StatusBarText = nullptr;
+        modStartup::MainWindow.SetStatusBarText = nullptr;
+        modStartup::MainWindow.SetSecurityPanel = nullptr;
+        modStartup::SetStatusBarText(text);
+    }
+}
+
+void fApp_Parent::LinkApplicationState() {
+    // The server operations and the shared functions reach the status bar through these.
+    const QPointer<fApp_Parent> self(this);
+    modStartup::MainWindow.StatusBarText = [self] { return self ? self->StatusBarText() : QString(); };
+    modStartup::MainWindow.SetStatusBarText = [self](const QString& text) {
+        if (self) self->setStatusBarText(text);
+    };
+    modStartup::MainWindow.SetSecurityPanel = [self](int iconIndex, const QString& text) {
+        if (!self) return;
+        platform::comctl::StatusPanel* panel = self->StatusBar_->panel(QStringLiteral("pnlSecurity"));
+        panel->setIcon(iconIndex);
+        panel->setText(text);
+    };
+    linked_ = true;
+}
 
 bool fApp_Parent::Load(Configuration* configuration) {
     if (!configuration) return false;
     config_ = configuration;
+    themesActive_ = modStartup::ThemesActive;
 
     hide();
     ShuttingDownFlag_ = false;
@@ -98,6 +126,7 @@ bool fApp_Parent::Load(Configuration* configuration) {
 
     setWindowTitle(platform::ui::productName());
     BuildStatusBar();
+    LinkApplicationState();
     BuildNavigation();
     ApplyNavbarGeometry();
     Place();
@@ -138,11 +167,11 @@ bool fApp_Parent::Load(Configuration* configuration) {
 // --- status bar ----------------------------------------------------------------------------
 
 void fApp_Parent::BuildStatusBar() {
-    StatusBar_->setImageList(ShellIcons::imageList(16));
+    StatusBar_->setImageList(fApp_Icons::instance().list(16, modStartup::AlphaIcons));
     StatusBar_->addPanel(QStringLiteral("pnlStatus"), QStringLiteral("Not Connected."), 64, true);
     platform::comctl::StatusPanel* security =
         StatusBar_->addPanel(QStringLiteral("pnlSecurity"), QString(), 9, false);
-    security->setIcon(ShellIcons::imageList(16)->indexOf(QStringLiteral("CLEAR")));
+    security->setIcon(modGeneral::IconIndex(QStringLiteral("CLEAR")));
     StatusBar_->addPanel(QStringLiteral("pnlVersion"), QString(), 120, false);
 }
 
@@ -161,7 +190,8 @@ void fApp_Parent::BuildNavigation() {
     std::shared_ptr<OBButton> help =
         OfficeBar_->Groups()->Add(QStringLiteral("Tarnwick"), nullptr, nullptr, QStringLiteral("HELP"));
     help->setIconsType(1);
-    platform::comctl::ImageList* icons = ShellIcons::imageList(config_->NavbarIconSize() == 48 ? 48 : 32);
+    platform::comctl::ImageList* icons =
+        fApp_Icons::instance().list(config_->NavbarIconSize() == 48 ? 48 : 32, modStartup::AlphaIcons);
     struct Item {
         const char* key;
         const char* caption;

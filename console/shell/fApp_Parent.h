@@ -101,6 +101,7 @@ protected:
 
 private:
     void BuildStatusBar();
+    void LinkApplicationState();
     void BuildNavigation();
     void ApplyNavbarGeometry();
     void Place();
@@ -132,7 +133,8 @@ private:
     QTimer tmrConnection_;
     QTimer tmrRefresh_;
     QPointer<fApp_Welcome> welcome_;
-    bool themesActive_ = false; // the desktop style draws the frames; the bar keeps its margin
+    bool themesActive_ = false;
+    bool linked_ = false; // the application state reaches the status bar through this window
 
     // Twips places of the navigation bar's parts, kept as given so they read back exactly.
     qint32 containerWidth_ = 0;

@@ -2,9 +2,10 @@
 // loads and addressed by key from then on.
 #include "fApp_Parent.h"
 
-#include "ShellIcons.h"
-
 #include "console/foundation/Configuration.h"
+#include "console/foundation/fApp_Icons.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/Toolbar.h"
 
@@ -34,7 +35,7 @@ void addEntries(PopupMenu& menu, std::initializer_list<Entry> entries) {
         QString caption = QString::fromLatin1(e.caption);
         if (e.shortcut) caption += QLatin1Char('\t') + QString::fromLatin1(e.shortcut);
         const int parent = e.parent ? menu.indexOf(QString::fromLatin1(e.parent)) : -1;
-        const int icon = e.icon ? ShellIcons::IconIndex(QString::fromLatin1(e.icon)) : -1;
+        const int icon = e.icon ? modGeneral::IconIndex(QString::fromLatin1(e.icon)) : -1;
         const int index = menu.add(caption, parent, icon, QString::fromLatin1(e.key), e.start == Ticked,
                                    e.start != Disabled);
         if (e.start == Hidden) menu.item(index)->setVisible(false);
@@ -51,7 +52,7 @@ void addListViewTail(PopupMenu& menu, const QString& key, const char* sep) {
     menu.add(QStringLiteral("&List"), view, -1, key + QStringLiteral("_ViewList"));
     menu.add(QStringLiteral("&Detail"), view, -1, key + QStringLiteral("_ViewDetail"));
     menu.add(QStringLiteral("-"), top, -1, key + QLatin1String(sep));
-    menu.add(QStringLiteral("&Properties"), top, ShellIcons::IconIndex(QStringLiteral("PROPERTIES")),
+    menu.add(QStringLiteral("&Properties"), top, modGeneral::IconIndex(QStringLiteral("PROPERTIES")),
              key + QStringLiteral("_Properties"));
     // The global View menu serves on the menu bar; a view shows these in its context menu.
     menu.item(viewSep)->setVisible(false);
@@ -87,7 +88,7 @@ void fApp_Parent::BuildMenuBar() {
     MenuBar_ = new PopupMenu(this);
     MenuBar_->setOwner(this);
     MenuBar_->setThemed(themesActive_);
-    MenuBar_->setImageList(ShellIcons::imageList(16));
+    MenuBar_->setImageList(fApp_Icons::instance().list(16, modStartup::AlphaIcons));
     PopupMenu& m = *MenuBar_;
 
     addEntries(
@@ -263,7 +264,7 @@ void fApp_Parent::BuildPopupMenus() {
         *menu = new PopupMenu(this);
         (*menu)->setOwner(this);
         (*menu)->setThemed(themesActive_);
-        (*menu)->setImageList(ShellIcons::imageList(16));
+        (*menu)->setImageList(fApp_Icons::instance().list(16, modStartup::AlphaIcons));
     }
     addEntries(*mnuNew_,
                {{"mnuNew", nullptr, "_MnuNew", nullptr, nullptr},
@@ -306,11 +307,12 @@ void fApp_Parent::BuildToolbar() {
         {nullptr, "", "", nullptr, Sp},
         {"VARNHOLTWEB", "", "Visit Varnholt Website", "DOCUMENTVARNHOLT", Btn},
     };
-    Toolbar_->setImageList(ShellIcons::imageList(config_->ToolbarIconSize() == 24 ? 24 : 16));
+    Toolbar_->setImageList(
+        fApp_Icons::instance().list(config_->ToolbarIconSize() == 24 ? 24 : 16, modStartup::AlphaIcons));
     for (const Button& b : buttons)
         Toolbar_->addButton(QString::fromLatin1(b.key), QString::fromLatin1(b.caption),
                             QString::fromLatin1(b.tip),
-                            b.icon ? ShellIcons::IconIndex(QString::fromLatin1(b.icon)) : -1, b.style);
+                            b.icon ? modGeneral::IconIndex(QString::fromLatin1(b.icon)) : -1, b.style);
     Toolbar_->button(QStringLiteral("DISCONNECT"))->setVisible(false);
     Toolbar_->button(QStringLiteral("BACK"))->setEnabled(false);
     Toolbar_->button(QStringLiteral("FORWARD"))->setEnabled(false);

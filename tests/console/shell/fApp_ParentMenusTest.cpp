@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "console/shell/ShellIcons.h"
+#include "console/foundation/modGeneral.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/Toolbar.h"
 #include "platform/ui/MdiHost.h"
@@ -223,7 +223,7 @@ void expectMenu(PopupMenu* menu, const char* table, const QHash<QString, QString
         keys.insert(r.key.toLower());
         EXPECT_EQ(menu->keyOf(it->parentIndex()), r.parent);
         EXPECT_EQ(it->caption(), r.caption);
-        EXPECT_EQ(it->icon(), r.icon.isEmpty() ? -1 : ShellIcons::IconIndex(r.icon));
+        EXPECT_EQ(it->icon(), r.icon.isEmpty() ? -1 : modGeneral::IconIndex(r.icon));
         if (!r.icon.isEmpty()) {
             EXPECT_GE(it->icon(), 0);
         }
@@ -310,7 +310,7 @@ TEST_F(fApp_ParentMenusTest, TheToolbarIsBuiltAsTabledInTheUnconnectedState) {
             if (b.style == S::Separator) continue;
             EXPECT_EQ(got->caption(), b.caption);
             EXPECT_EQ(got->toolTip(), b.tip);
-            EXPECT_EQ(got->image(), ShellIcons::IconIndex(b.icon));
+            EXPECT_EQ(got->image(), modGeneral::IconIndex(b.icon));
             EXPECT_EQ(got->widget()->toolButtonStyle(),
                       *b.caption ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
         }
