@@ -4,6 +4,7 @@
 #include "Script.h"
 
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/modStartup.h"
 #include "console/shell/fApp_Welcome.h"
 #include "navbar/ctxOutlookBar.h"
 #include "platform/comctl/PopupMenu.h"
@@ -94,6 +95,18 @@ TEST_F(fApp_ParentTest, PlacementComesFromThePreferences) {
                       (QList<qint32>{6000, 1500, 750, 9000}));
         }
     }
+}
+
+TEST_F(fApp_ParentTest, UnderTheThemedLookTheBarAndSplitterStartAtTheTop) {
+    modStartup::ThemesActive = true;
+    fApp_Parent& w = load();
+    modStartup::ThemesActive = false;
+    EXPECT_EQ(w.OfficeBarTop(), 0);
+    EXPECT_EQ(w.OfficeBarLeft(), 0);
+    EXPECT_EQ(w.SplitterTop(), 0);
+    EXPECT_EQ(w.OfficeBar()->y(), 0);
+    EXPECT_EQ(w.lblSplitter()->y(), 0);
+    EXPECT_EQ(navPlace(w), (NavPlace{2235, 2190, 2160}));
 }
 
 TEST_F(fApp_ParentTest, TheFrameHoldsItsPartsInTheirStartState) {
