@@ -1,5 +1,6 @@
 # Helpers shared by every folder of the tree.
 include(TarnwickVersion)
+include(GoogleTest)
 
 # tw_add_subdirectories([EXCLUDE dir ...]): adds each sub-folder of the current folder that has a
 # CMakeLists.txt, in name order.
@@ -17,9 +18,34 @@ function(tw_add_subdirectories)
   endforeach()
 endfunction()
 
-# tw_add_test(NAME name [GUI] SOURCES ... LIBS ...)
-# One GoogleTest executable per area, run by CTest. GUI tests get a QApplication on the
-# offscreen platform; the others a QCoreApplication.
+# tw_publish_headers(target [FILES file ...])
+# Makes a target's own headers, and nothing else, includable under their path in the repository
+# ("platform/com/ComError.h"): build/include/<target>/<path> links to the target's folder (or to
+# each of FILES in it) and becomes the target's public include folder. No target publishes the
+# repository root, so code that reaches into a folder it does not link fails to compile.
+function(tw_publish_headers target)
+  cmake_parse_arguments(P "" "" "FILES" ${ARGN})
+  file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  if(P_FILES)
+    file(MAKE_DIRECTORY ${root}/${path})
+    foreach(f ${P_FILES})
+      get_filename_component(name ${f} NAME)
+      file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${f} ${root}/${path}/${name} SYMBOLIC)
+    endforeach()
+  else()
+    get_filename_component(parent ${root}/${path} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${path} SYMBOLIC)
+  endif()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
+# tw_add_test(NAME name [GUI] SOURCES ... LIBS ... [TIMEOUT seconds])
+# One GoogleTest executable per area. CTest sees each of its test cases as a test of its own
+# ("<name>.<Suite>.<Case>"), so `ctest -j` spreads them over the cores. The cases are listed
+# when ctest starts, so cases generated at run time (one per file of a folder) are seen too.
+# GUI tests get a QApplication on the offscreen platform; the others a QCoreApplication.
 function(tw_add_test)
   cmake_parse_arguments(T "GUI" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -29,10 +55,14 @@ function(tw_add_test)
     target_link_libraries(${T_NAME} PRIVATE tw_test_main)
   endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_color=no)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARNWICK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
+  gtest_discover_tests(${T_NAME}
+    TEST_PREFIX "${T_NAME}."
+    EXTRA_ARGS --gtest_color=no
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT ${T_TIMEOUT}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARNWICK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
 endfunction()

@@ -60,14 +60,13 @@ void readInt(Registry& registry, const QString& name, qint32& target) {
     if (const auto number = readNumber(registry, name)) target = *number;
 }
 
-void writeInt(Registry& registry, const QString& name, qint32 value) {
-    registry.setValueKey(name);
-    registry.setValueType(Registry::REG_DWORD);
-    registry.setValue(QVariant(value));
+// Every preference is saved as a DWORD; a Boolean as 1 or 0.
+QVariant dword(qint32 value) {
+    return QVariant(value);
 }
 
-void writeBool(Registry& registry, const QString& name, bool value) {
-    writeInt(registry, name, value ? 1 : 0);
+QVariant dword(bool value) {
+    return QVariant(qint32(value ? 1 : 0));
 }
 
 void openSection(Registry& registry, qint32 root) {
@@ -248,46 +247,53 @@ void Configuration::SavePreferences() {
     std::optional<ComError> machineFailure;
     if (userIsAdmin_ && userIsAdmin_()) {
         try {
-            Registry machine;
-            openSection(machine, Registry::HKEY_LOCAL_MACHINE);
-            if (!machine.KeyExists()) machine.CreateKey();
-            writeBool(machine, QStringLiteral("AppFirstRun"), appFirstRun_);
-            writeBool(machine, QStringLiteral("ForceLower"), forceLowerCase_);
-            writeBool(machine, QStringLiteral("UpdateContent"), updateContent_);
-            writeBool(machine, QStringLiteral("UpdateProduct"), updateProduct_);
+            Registry registry;
+            openSection(registry, Registry::HKEY_LOCAL_MACHINE);
+            if (!registry.KeyExists()) registry.CreateKey();
+            registry.setValueType(Registry::REG_DWORD);
+            // One change of the store for the whole section.
+            registry.setValues({
+                {QStringLiteral("AppFirstRun"), dword(appFirstRun_)},
+                {QStringLiteral("ForceLower"), dword(forceLowerCase_)},
+                {QStringLiteral("UpdateContent"), dword(updateContent_)},
+                {QStringLiteral("UpdateProduct"), dword(updateProduct_)},
+            });
         } catch (const ComError& e) {
             machineFailure = e;
         }
     }
 
-    Registry user;
-    openSection(user, Registry::HKEY_CURRENT_USER);
-    if (!user.KeyExists()) user.CreateKey();
-    writeBool(user, QStringLiteral("AlwaysRefresh"), alwaysRefresh_);
-    writeBool(user, QStringLiteral("AppFirstRunUser"), appFirstRunUser_);
-    writeBool(user, QStringLiteral("DisplayDomains"), displayDomains_);
-    writeBool(user, QStringLiteral("DisplayExtraDomain"), displayExtraDomain_);
-    writeBool(user, QStringLiteral("DisplayExtraMailbox"), displayExtraMailbox_);
-    writeBool(user, QStringLiteral("DisplaySearchCount"), displaySearchCount_);
-    writeInt(user, QStringLiteral("NavbarIconSize"), navbarIconSize_);
-    writeInt(user, QStringLiteral("NavbarWidth"), navbarWidth_);
-    writeBool(user, QStringLiteral("NavbarVisible"), navbarVisible_);
-    writeBool(user, QStringLiteral("ShowDescriptionBar"), showDescriptionBar_);
-    writeBool(user, QStringLiteral("ShowGridLines"), showGridLines_);
-    writeBool(user, QStringLiteral("ShowStatusBar"), showStatusBar_);
-    writeInt(user, QStringLiteral("ToolbarIconSize"), toolbarIconSize_);
-    writeInt(user, QStringLiteral("WindowAppHeight"), windowAppHeight_);
-    writeInt(user, QStringLiteral("WindowAppLeft"), windowAppLeft_);
-    writeInt(user, QStringLiteral("WindowAppState"), windowAppState_);
-    writeInt(user, QStringLiteral("WindowAppTop"), windowAppTop_);
-    writeInt(user, QStringLiteral("WindowAppWidth"), windowAppWidth_);
-    writeInt(user, QStringLiteral("WindowCDomainStyle"), windowCDomainStyle_);
-    writeInt(user, QStringLiteral("WindowDomainStyle"), windowDomainStyle_);
-    writeInt(user, QStringLiteral("WindowMailboxStyle"), windowMailboxStyle_);
-    writeInt(user, QStringLiteral("WindowSearchStyle"), windowSearchStyle_);
-    writeInt(user, QStringLiteral("WindowPop3ConnStyle"), windowPop3ConnStyle_);
-    writeInt(user, QStringLiteral("WindowUndeliverableStyle"), windowUndeliverableStyle_);
-    writeInt(user, QStringLiteral("ImportBetaSettings"), importBetaSettings_ ? 1 : 2);
+    Registry registry;
+    openSection(registry, Registry::HKEY_CURRENT_USER);
+    if (!registry.KeyExists()) registry.CreateKey();
+    registry.setValueType(Registry::REG_DWORD);
+    registry.setValues({
+        {QStringLiteral("AlwaysRefresh"), dword(alwaysRefresh_)},
+        {QStringLiteral("AppFirstRunUser"), dword(appFirstRunUser_)},
+        {QStringLiteral("DisplayDomains"), dword(displayDomains_)},
+        {QStringLiteral("DisplayExtraDomain"), dword(displayExtraDomain_)},
+        {QStringLiteral("DisplayExtraMailbox"), dword(displayExtraMailbox_)},
+        {QStringLiteral("DisplaySearchCount"), dword(displaySearchCount_)},
+        {QStringLiteral("NavbarIconSize"), dword(navbarIconSize_)},
+        {QStringLiteral("NavbarWidth"), dword(navbarWidth_)},
+        {QStringLiteral("NavbarVisible"), dword(navbarVisible_)},
+        {QStringLiteral("ShowDescriptionBar"), dword(showDescriptionBar_)},
+        {QStringLiteral("ShowGridLines"), dword(showGridLines_)},
+        {QStringLiteral("ShowStatusBar"), dword(showStatusBar_)},
+        {QStringLiteral("ToolbarIconSize"), dword(toolbarIconSize_)},
+        {QStringLiteral("WindowAppHeight"), dword(windowAppHeight_)},
+        {QStringLiteral("WindowAppLeft"), dword(windowAppLeft_)},
+        {QStringLiteral("WindowAppState"), dword(windowAppState_)},
+        {QStringLiteral("WindowAppTop"), dword(windowAppTop_)},
+        {QStringLiteral("WindowAppWidth"), dword(windowAppWidth_)},
+        {QStringLiteral("WindowCDomainStyle"), dword(windowCDomainStyle_)},
+        {QStringLiteral("WindowDomainStyle"), dword(windowDomainStyle_)},
+        {QStringLiteral("WindowMailboxStyle"), dword(windowMailboxStyle_)},
+        {QStringLiteral("WindowSearchStyle"), dword(windowSearchStyle_)},
+        {QStringLiteral("WindowPop3ConnStyle"), dword(windowPop3ConnStyle_)},
+        {QStringLiteral("WindowUndeliverableStyle"), dword(windowUndeliverableStyle_)},
+        {QStringLiteral("ImportBetaSettings"), dword(qint32(importBetaSettings_ ? 1 : 2))},
+    });
 
     if (machineFailure) throw *machineFailure;
 }

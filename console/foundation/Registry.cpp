@@ -131,13 +131,35 @@ QVariant Registry::Value() {
     }
 }
 
+QString Registry::setValueFailure(const QString& name, const QVariant& value) const {
+    return describe(QStringLiteral("Failed to set registry value ")) + QStringLiteral("',Key: '") + name +
+           QStringLiteral("' to value: '") + asText(value) + QStringLiteral("'");
+}
+
 void Registry::setValue(const QVariant& value) {
-    const QString failed = describe(QStringLiteral("Failed to set registry value ")) +
-                           QStringLiteral("',Key: '") + valueKey_ + QStringLiteral("' to value: '") +
-                           asText(value) + QStringLiteral("'");
+    const QString failed = setValueFailure(valueKey_, value);
     const auto root = rootOf(classKey_);
     if (!root || !reg::createKey(*root, ansi(sectionKey_)).ok()) raise(ErrRegistry, failed);
+    const auto data = stored(value, failed);
+    if (!data) return;
+    if (!reg::writeValue(*root, ansi(sectionKey_), ansi(valueKey_), *data).ok()) raise(ErrSetValue, failed);
+}
 
+void Registry::setValues(const QList<std::pair<QString, QVariant>>& values) {
+    if (values.isEmpty()) return;
+    const QString firstFailed = setValueFailure(values.first().first, values.first().second);
+    const auto root = rootOf(classKey_);
+    if (!root) raise(ErrRegistry, firstFailed);
+    // Converted first, so a value that cannot be written leaves the store untouched.
+    QList<reg::NamedValue> batch;
+    for (const auto& [name, value] : values)
+        if (const auto data = stored(value, setValueFailure(name, value))) batch.append({ansi(name), *data});
+    const reg::Result r = reg::writeValues(*root, ansi(sectionKey_), batch);
+    if (r.status == reg::Status::AccessDenied) raise(ErrRegistry, firstFailed);
+    if (!r.ok()) raise(ErrSetValue, firstFailed);
+}
+
+std::optional<reg::Value> Registry::stored(const QVariant& value, const QString& failed) const {
     reg::Value stored;
     switch (valueType_) {
     case REG_SZ:
@@ -151,7 +173,7 @@ void Registry::setValue(const QVariant& value) {
     case REG_DWORD_BIG_ENDIAN: {
         // Anything but a 16- or 32-bit integer writes nothing, and that is not a failure.
         const auto number = asDword(value);
-        if (!number) return;
+        if (!number) return std::nullopt;
         stored.type = quint32(valueType_);
         stored.data = bytesOf(*number, valueType_ == REG_DWORD_BIG_ENDIAN);
         break;
@@ -165,7 +187,7 @@ void Registry::setValue(const QVariant& value) {
         // An unknown type is invalid data: nothing is written, and the write failed.
         raise(ErrSetValue, failed);
     }
-    if (!reg::writeValue(*root, ansi(sectionKey_), ansi(valueKey_), stored).ok()) raise(ErrSetValue, failed);
+    return stored;
 }
 
 bool Registry::CreateKey() {

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/registry/RegistryStore.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <optional>
+#include <utility>
 
 // Reads and writes one registry value at a time. The object is pointed at a value by its root
 // (ClassKey), the key path below it (SectionKey), the value's name (ValueKey) and its type
@@ -49,6 +54,10 @@ public:
     // Writes the value as ValueType says; raises 26001 when the key cannot be opened or created,
     // and 0x800469A9 when the value cannot be written.
     void setValue(const QVariant& value);
+    // Writes several values of the section, each named and typed as ValueKey and ValueType would,
+    // in one change of the store: either all of them are written or, with the error setValue
+    // raises for the first of them, none.
+    void setValues(const QList<std::pair<QString, QVariant>>& values);
 
     const QString& ValueKey() const { return valueKey_; }
     void setValueKey(const QString& name) { valueKey_ = name; }
@@ -76,6 +85,9 @@ public:
 
 private:
     QString describe(const QString& what) const;
+    QString setValueFailure(const QString& name, const QVariant& value) const;
+    // The value as stored with ValueType; nullopt when the type writes nothing for it.
+    std::optional<platform::registry::Value> stored(const QVariant& value, const QString& failed) const;
     void writeDefaultText(qint32 root, const QString& path, const QString& text);
 
     qint32 classKey_ = 0;

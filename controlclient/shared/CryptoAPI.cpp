@@ -11,6 +11,7 @@
 #include <crypto++/osrng.h>
 #include <crypto++/sha.h>
 
+#include <cerrno>
 #include <mutex>
 
 namespace cvcomm121 {
@@ -22,6 +23,7 @@ namespace {
 struct ClassSettings {
     std::mutex lock;
     CryptoAPI::MessageHandler handler;
+    CryptoAPI::RandomSourceFactory randomSource;
     QString passKey;
 };
 
@@ -68,6 +70,11 @@ template <typename Hash> QByteArray digestOf(const QByteArray& data) {
 void CryptoAPI::SetMessageHandler(MessageHandler handler) {
     std::lock_guard guard(settings().lock);
     settings().handler = std::move(handler);
+}
+
+void CryptoAPI::SetRandomSourceFactory(RandomSourceFactory factory) {
+    std::lock_guard guard(settings().lock);
+    settings().randomSource = std::move(factory);
 }
 
 void CryptoAPI::SetBuiltInPassKey(const QString& passKey) {
@@ -278,11 +285,24 @@ bool CryptoAPI::AcquireProvider() {
     // objects live for one CVEncrypt.
     if (!providerTried_) {
         providerTried_ = true;
+        RandomSourceFactory factory;
+        {
+            std::lock_guard guard(settings().lock);
+            factory = settings().randomSource;
+        }
+        int error = 0;
         try {
-            provider_ = std::make_unique<CryptoPP::AutoSeededRandomPool>();
+            errno = 0;
+            provider_ = factory ? factory() : std::make_unique<CryptoPP::AutoSeededRandomPool>();
+            if (!provider_) error = errno;
         } catch (const std::exception&) {
+            error = errno;
             provider_.reset();
         }
+        // Every member that needs random data gives "" from now on; the user hears of it once.
+        if (!provider_)
+            showMessage(QStringLiteral("Error creating DEFAULT key container - ") + QString::number(error),
+                        QStringLiteral("Cannot access CryptoAPI"), MessageIcon::None);
     }
     return provider_ != nullptr;
 }

@@ -7,7 +7,7 @@
 #include <memory>
 
 namespace CryptoPP {
-class AutoSeededRandomPool;
+class RandomNumberGenerator;
 }
 
 namespace cvcomm121 {
@@ -33,6 +33,12 @@ public:
     // An empty title means the program's own title.
     using MessageHandler = std::function<void(const QString& text, const QString& title, MessageIcon icon)>;
     static void SetMessageHandler(MessageHandler handler);
+
+    // Creates the random source of an object, on its first use. Unset, it is seeded by the
+    // operating system. A source that cannot be created (nullptr, with errno telling why, or an
+    // exception) is reported once per object through the message handler.
+    using RandomSourceFactory = std::function<std::unique_ptr<CryptoPP::RandomNumberGenerator>()>;
+    static void SetRandomSourceFactory(RandomSourceFactory factory);
 
     // The pass key that Password selects for an empty pass phrase and that CreateHash appends on
     // request. Nothing is compiled in: it stays empty unless the host sets one.
@@ -87,7 +93,7 @@ private:
     QByteArray RandomBytes(qint32 length);
     bool RunCipher(bool encrypt);
 
-    std::unique_ptr<CryptoPP::AutoSeededRandomPool> provider_;
+    std::unique_ptr<CryptoPP::RandomNumberGenerator> provider_;
     bool providerTried_ = false;
     QString input_;
     QString output_;

@@ -17,21 +17,17 @@ void ImageList::setIconSize(int pixels) {
 }
 
 int ImageList::add(const QString& key, const QIcon& icon) {
-    if (!key.isEmpty()) {
-        const QString folded = key.toCaseFolded();
-        if (index_.contains(folded))
-            platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated,
-                                             QStringLiteral("ImageList.Add"));
-        index_.insert(folded, int(images_.size()));
-    }
+    if (index_.contains(key))
+        platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated,
+                                         QStringLiteral("ImageList.Add"));
+    index_.insert(key, int(images_.size()));
     images_.append({key, icon});
     emit changed();
     return int(images_.size()) - 1;
 }
 
 int ImageList::indexOf(const QString& key) const {
-    if (key.isEmpty()) return -1;
-    return index_.value(key.toCaseFolded(), -1);
+    return index_.find(key, -1);
 }
 
 QString ImageList::key(int index) const {

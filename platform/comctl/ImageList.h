@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/comctl/KeyedList.h"
 #include "platform/comctl/ListTypes.h"
 
-#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QObject>
@@ -56,7 +56,7 @@ private:
     };
     int size_;
     QList<Image> images_;
-    QHash<QString, int> index_;
+    KeyedList<int> index_;
 };
 
 } // namespace platform::comctl

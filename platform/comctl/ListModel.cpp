@@ -13,10 +13,6 @@ namespace platform::comctl {
 
 namespace {
 
-QString fold(const QString& key) {
-    return key.toCaseFolded();
-}
-
 [[noreturn]] void duplicateKey() {
     platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated,
                                      QStringLiteral("ListItems.Add"));
@@ -102,12 +98,11 @@ Qt::ItemFlags ListModel::flags(const QModelIndex& index) const {
 }
 
 ListItem* ListModel::find(const QString& key) const {
-    if (key.isEmpty()) return nullptr;
-    return keys_.value(fold(key), nullptr);
+    return keys_.find(key, nullptr);
 }
 
 ListItem* ListModel::insert(int row, const QString& key, const QString& text, int icon, int smallIcon) {
-    if (!key.isEmpty() && keys_.contains(fold(key))) duplicateKey();
+    if (keys_.contains(key)) duplicateKey();
     row = std::clamp(row, 0, count());
     auto owned = std::unique_ptr<ListItem>(new ListItem(view_, key, text, icon, smallIcon));
     ListItem* it = owned.get();
@@ -123,7 +118,7 @@ ListItem* ListModel::insert(int row, const QString& key, const QString& text, in
         renumber(row);
         endInsertRows();
     }
-    if (!key.isEmpty()) keys_.insert(fold(key), it);
+    keys_.insert(key, it);
     return it;
 }
 
@@ -131,7 +126,7 @@ void ListModel::remove(int row) {
     if (row < 0 || row >= count()) return;
     flush();
     beginRemoveRows(QModelIndex(), row, row);
-    if (!items_[row]->key_.isEmpty()) keys_.remove(fold(items_[row]->key_));
+    keys_.remove(items_[row]->key_, items_[row].get());
     items_.erase(items_.begin() + row);
     --committed_;
     renumber(row);
@@ -147,14 +142,14 @@ void ListModel::clear() {
 }
 
 void ListModel::rekey(ListItem* item, const QString& key) {
-    if (fold(key) == fold(item->key_)) {
+    if (sameKey(key, item->key_)) {
         item->key_ = key;
         return;
     }
-    if (!key.isEmpty() && keys_.contains(fold(key))) duplicateKey();
-    if (!item->key_.isEmpty()) keys_.remove(fold(item->key_));
+    if (keys_.contains(key)) duplicateKey();
+    keys_.remove(item->key_, item);
     item->key_ = key;
-    if (!key.isEmpty()) keys_.insert(fold(key), item);
+    keys_.insert(key, item);
 }
 
 void ListModel::itemChanged(const ListItem* item) {
@@ -170,7 +165,7 @@ QModelIndex ListModel::indexOf(const ListItem* item, int column) {
 ColumnHeader* ListModel::column(const QString& key) const {
     if (key.isEmpty()) return nullptr;
     for (const auto& c : columns_)
-        if (c->key_.compare(key, Qt::CaseInsensitive) == 0) return c.get();
+        if (sameKey(c->key_, key)) return c.get();
     return nullptr;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/comctl/ColumnHeader.h"
+#include "platform/comctl/KeyedList.h"
 #include "platform/comctl/ListItem.h"
 
 #include <QAbstractTableModel>
-#include <QHash>
 #include <QPointer>
 #include <memory>
 #include <vector>
@@ -71,7 +71,7 @@ private:
     ListView* view_;
     std::vector<std::unique_ptr<ListItem>> items_;
     std::vector<std::unique_ptr<ColumnHeader>> columns_;
-    QHash<QString, ListItem*> keys_;
+    KeyedList<ListItem*> keys_;
     int committed_ = 0;
     bool held_ = false;
     bool largeIcons_ = false;

@@ -1,6 +1,7 @@
 #include "PopupMenu.h"
 
 #include "platform/com/ComError.h"
+#include "platform/comctl/KeyedList.h"
 #include "platform/ui/Prompter.h"
 
 #include <QAction>
@@ -111,7 +112,7 @@ MenuItem* PopupMenu::item(const QString& key) const {
 int PopupMenu::indexOf(const QString& key) const {
     if (key.isEmpty()) return -1;
     for (const auto& it : items_)
-        if (it->key_.compare(key, Qt::CaseInsensitive) == 0) return it->index_;
+        if (sameKey(it->key_, key)) return it->index_;
     return -1;
 }
 

@@ -1,6 +1,7 @@
 #include "ReBar.h"
 
 #include "platform/com/ComError.h"
+#include "platform/comctl/KeyedList.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -37,7 +38,7 @@ int ReBar::addBand(QWidget* child, const QString& text, const QString& key) {
 
 int ReBar::bandIndex(const QString& key) const {
     for (int i = 0; i < bands_.size(); ++i)
-        if (bands_[i].key.compare(key, Qt::CaseInsensitive) == 0) return i;
+        if (sameKey(bands_[i].key, key)) return i;
     return -1;
 }
 

@@ -1,6 +1,7 @@
 #include "StatusBar.h"
 
 #include "platform/com/ComError.h"
+#include "platform/comctl/KeyedList.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,7 +51,7 @@ StatusPanel* StatusBar::panel(int index) const {
 StatusPanel* StatusBar::panel(const QString& key) const {
     if (key.isEmpty()) return nullptr;
     for (const auto& p : panels_)
-        if (p->key_.compare(key, Qt::CaseInsensitive) == 0) return p.get();
+        if (sameKey(p->key_, key)) return p.get();
     return nullptr;
 }
 

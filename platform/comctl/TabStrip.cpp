@@ -1,5 +1,7 @@
 #include "TabStrip.h"
 
+#include "platform/comctl/KeyedList.h"
+
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
@@ -33,7 +35,7 @@ QString TabStrip::caption(int index) const {
 
 int TabStrip::indexOf(const QString& key) const {
     for (int i = 0; i < count(); ++i)
-        if (bar_->tabData(i).toString().compare(key, Qt::CaseInsensitive) == 0) return i;
+        if (sameKey(bar_->tabData(i).toString(), key)) return i;
     return -1;
 }
 

@@ -3,6 +3,7 @@
 #include "PopupMenu.h"
 
 #include "platform/com/ComError.h"
+#include "platform/comctl/KeyedList.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -87,7 +88,7 @@ ToolbarButton* Toolbar::button(int index) const {
 ToolbarButton* Toolbar::button(const QString& key) const {
     if (key.isEmpty()) return nullptr;
     for (const auto& b : buttons_)
-        if (b->key_.compare(key, Qt::CaseInsensitive) == 0) return b.get();
+        if (sameKey(b->key_, key)) return b.get();
     return nullptr;
 }
 

@@ -60,7 +60,7 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
 }
 
 TreeNode* TreeView::addNode(const QString& key, const QString& text, TreeNode* parent) {
-    if (!key.isEmpty() && keys_.contains(key.toCaseFolded()))
+    if (keys_.contains(key))
         platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated,
                                          QStringLiteral("Nodes.Add"));
     auto* n = new TreeNode(this, key, text);
@@ -73,7 +73,7 @@ TreeNode* TreeView::addNode(const QString& key, const QString& text, TreeNode* p
     else
         addTopLevelItem(n);
     order_ << n;
-    if (!key.isEmpty()) keys_.insert(key.toCaseFolded(), n);
+    keys_.insert(key, n);
     return n;
 }
 
@@ -87,7 +87,7 @@ TreeNode* TreeView::node(int index) const {
 }
 
 TreeNode* TreeView::node(const QString& key) const {
-    return key.isEmpty() ? nullptr : keys_.value(key.toCaseFolded(), nullptr);
+    return keys_.find(key, nullptr);
 }
 
 TreeView::~TreeView() {
@@ -97,7 +97,7 @@ TreeView::~TreeView() {
 
 void TreeView::forget(TreeNode* n) {
     order_.removeOne(n);
-    if (!n->key_.isEmpty() && keys_.value(n->key_.toCaseFolded()) == n) keys_.remove(n->key_.toCaseFolded());
+    keys_.remove(n->key_, n);
 }
 
 void TreeView::removeNode(TreeNode* n) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QHash>
+#include "platform/comctl/KeyedList.h"
 #include <QList>
 #include <QString>
 #include <QTreeWidget>
@@ -85,7 +85,7 @@ private:
     bool commitLabel(TreeNode* node, const QString& text);
 
     QList<TreeNode*> order_;
-    QHash<QString, TreeNode*> keys_;
+    KeyedList<TreeNode*> keys_;
     bool checkboxes_ = false;
     bool labelEdit_ = false;
 };

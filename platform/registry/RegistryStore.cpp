@@ -306,14 +306,20 @@ Result createKey(Root root, const QString& keyPath) {
 }
 
 Result writeValue(Root root, const QString& keyPath, const QString& name, const Value& value) {
+    return writeValues(root, keyPath, {NamedValue{name, value}});
+}
+
+Result writeValues(Root root, const QString& keyPath, const QList<NamedValue>& values) {
     const QString path = fullPath(root, keyPath);
     return modify(root, [&](Store& store, bool* changed) {
         StoredKey* key = store.ensure(path, changed);
-        if (StoredValue* existing = key->find(name))
-            existing->value = value;
-        else
-            key->values.append(StoredValue{name, value});
-        *changed = true;
+        for (const NamedValue& v : values) {
+            if (StoredValue* existing = key->find(v.name))
+                existing->value = v.value;
+            else
+                key->values.append(StoredValue{v.name, v.value});
+            *changed = true;
+        }
         return Result{};
     });
 }

@@ -33,6 +33,11 @@ struct Value {
     QByteArray data; // as stored: text in the ANSI code page with its zero byte, DWORDs as 4 bytes
 };
 
+struct NamedValue {
+    QString name;
+    Value value;
+};
+
 enum class Status {
     Ok,
     KeyNotFound,
@@ -70,6 +75,9 @@ Result readValue(Root root, const QString& keyPath, const QString& name, Value* 
 Result createKey(Root root, const QString& keyPath);
 // Writes the value, creating the key's path as needed.
 Result writeValue(Root root, const QString& keyPath, const QString& name, const Value& value);
+// Writes all the values into one key as one change: one lock, one read and one atomic replace
+// of the file, however many values there are. Either every value is written or none is.
+Result writeValues(Root root, const QString& keyPath, const QList<NamedValue>& values);
 Result deleteKey(Root root, const QString& keyPath);
 Result deleteValue(Root root, const QString& keyPath, const QString& name);
 // Names in the order they were first created.

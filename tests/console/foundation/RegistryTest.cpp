@@ -203,6 +203,52 @@ TEST_F(RegistryTest, WriteFailuresRaiseWithTheirExactTexts) {
     }
 }
 
+TEST_F(RegistryTest, SeveralValuesAreWrittenTogetherOrNotAtAll) {
+    // As setValue would write each: a Boolean is no DWORD and is left out, without a failure.
+    r_.setValueType(Registry::REG_DWORD);
+    r_.setValues({{QStringLiteral("Width"), QVariant(qint32(-2))},
+                  {QStringLiteral("Flag"), QVariant(true)},
+                  {QStringLiteral("Height"), QVariant::fromValue<short>(300)}});
+    EXPECT_EQ(stored(QStringLiteral("Width")).data, QByteArray("\xfe\xff\xff\xff", 4));
+    EXPECT_EQ(stored(QStringLiteral("Height")).data, QByteArray("\x2c\x01\x00\x00", 4));
+    reg::Value v;
+    EXPECT_EQ(reg::readValue(reg::Root::CurrentUser, kSection, QStringLiteral("Flag"), &v).status,
+              reg::Status::ValueNotFound);
+
+    const QByteArray before = [&] {
+        QFile f(userFile_);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const auto failure = [&](const QList<std::pair<QString, QVariant>>& values) {
+        try {
+            r_.setValues(values);
+        } catch (const ComError& e) {
+            return e;
+        }
+        return ComError(0, QString(), QString());
+    };
+    const QString prefix = QStringLiteral(
+        "Failed to set registry value Key: '-2147483647',Section: 'SOFTWARE\\Varnholt\\Tarnwick',Key: ");
+    // A value the type cannot take fails the batch with its own text, before anything is written.
+    r_.setValueType(Registry::REG_BINARY);
+    ComError e = failure({{QStringLiteral("Raw"), QByteArray("ok")}, {QStringLiteral("Bad"), QVariant(5)}});
+    EXPECT_EQ(e.number(), Registry::ErrRegistry);
+    EXPECT_EQ(e.description(), prefix + QStringLiteral("'Bad' to value: '5'"));
+    // A store that cannot be written: the first value's text.
+    QFile blocker(dir_.filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    reg::setStoreFile(reg::Root::CurrentUser, dir_.filePath(QStringLiteral("blocked/user.registry")));
+    r_.setValueType(Registry::REG_DWORD);
+    e = failure({{QStringLiteral("Width"), QVariant(1)}, {QStringLiteral("Height"), QVariant(2)}});
+    EXPECT_EQ(e.number(), Registry::ErrRegistry);
+    EXPECT_EQ(e.description(), prefix + QStringLiteral("'Width' to value: '1'"));
+    reg::setStoreFile(reg::Root::CurrentUser, userFile_);
+    QFile after(userFile_);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before) << "nothing of either batch was written";
+}
+
 TEST_F(RegistryTest, EnumeratesAndDeletes) {
     QStringList names;
     qint32 count = -1;

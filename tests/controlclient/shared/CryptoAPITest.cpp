@@ -8,6 +8,10 @@
 #include <QMap>
 #include <QSet>
 
+#include <crypto++/osrng.h>
+
+#include <cerrno>
+
 using cvcomm121::CryptoAPI;
 namespace cp = platform::codepage;
 
@@ -30,6 +34,7 @@ protected:
     }
     void TearDown() override {
         CryptoAPI::SetMessageHandler(nullptr);
+        CryptoAPI::SetRandomSourceFactory(nullptr);
         CryptoAPI::SetBuiltInPassKey(QString());
     }
 
@@ -279,4 +284,47 @@ TEST_F(CryptoAPITest, SaltValuesAreSpreadOverTheirAlphabet) {
         // About ten standard deviations either way: only a skewed source fails.
         EXPECT_NEAR(it.value(), expected, expected * 0.3) << c;
     }
+}
+
+TEST_F(CryptoAPITest, AMissingRandomSourceIsToldOnceAndGivesNothing) {
+    // The two ways a source fails: nothing comes back (errno says why), or it throws as the
+    // system source does when it cannot open its device.
+    const struct {
+        const char* how;
+        CryptoAPI::RandomSourceFactory factory;
+        const char* text;
+    } cases[] = {
+        {"nothing",
+         [] {
+             errno = EACCES;
+             return std::unique_ptr<CryptoPP::RandomNumberGenerator>();
+         },
+         "Error creating DEFAULT key container - 13"},
+        {"thrown",
+         []() -> std::unique_ptr<CryptoPP::RandomNumberGenerator> {
+             errno = ENOENT;
+             throw CryptoPP::OS_RNG_Err("open /dev/urandom");
+         },
+         "Error creating DEFAULT key container - 2"},
+    };
+    for (const auto& c : cases) {
+        CryptoAPI::SetRandomSourceFactory(c.factory);
+        messages.clear();
+        CryptoAPI fresh;
+        EXPECT_EQ(fresh.CreateRandom(8, true, false), QString()) << c.how;
+        EXPECT_EQ(fresh.CreateSaltData(8), QString()) << c.how;
+        EXPECT_EQ(fresh.CreateSaltValue(8), QString()) << c.how;
+        EXPECT_EQ(fresh.CreateHash("abc", CryptoAPI::HashMD5, true, false, false),
+                  "900150983CD24FB0D6963F7D28E17F72")
+            << c.how << ": hashing needs no random source";
+        ASSERT_EQ(messages.size(), 1u) << c.how;
+        EXPECT_EQ(messages[0].text, c.text);
+        EXPECT_EQ(messages[0].title, "Cannot access CryptoAPI");
+        EXPECT_EQ(messages[0].icon, CryptoAPI::MessageIcon::None);
+    }
+    CryptoAPI::SetRandomSourceFactory(nullptr);
+    messages.clear();
+    CryptoAPI system;
+    EXPECT_EQ(system.CreateRandom(4, true, false).size(), 8) << "the system's source again";
+    EXPECT_TRUE(messages.empty());
 }

@@ -140,6 +140,33 @@ TEST_F(RegistryStoreTest, EveryChangeStartsFromTheFileAsItIsNow) {
     EXPECT_FALSE(QFile::exists(userFile_ + QStringLiteral(".lock"))) << "the lock goes with the change";
 }
 
+TEST_F(RegistryStoreTest, ABatchOfValuesIsOneChangeOnTheFileAsItIsNow) {
+    ASSERT_TRUE(writeValue(Root::CurrentUser, kKey, QStringLiteral("Width"), {type::Dword, "1111"}).ok());
+    QByteArray text = contents(userFile_);
+    put(userFile_, text + "Theirs=4:2222\n"); // another program's value, added in between
+
+    ASSERT_TRUE(writeValues(Root::CurrentUser, kKey,
+                            {{QStringLiteral("WIDTH"), {type::Dword, "3333"}},
+                             {QStringLiteral("Height"), {type::Text, QByteArray("tall\0", 5)}},
+                             {QStringLiteral("Left"), {type::Dword, "4444"}}})
+                    .ok());
+    QStringList names;
+    ASSERT_TRUE(valueNames(Root::CurrentUser, kKey, &names).ok());
+    EXPECT_EQ(names, (QStringList{"Width", "Theirs", "Height", "Left"}))
+        << "an existing name keeps its place and its case; new ones follow in order";
+    const struct {
+        const char* name;
+        QByteArray data;
+    } expected[] = {
+        {"Width", "3333"}, {"Theirs", "2222"}, {"Height", QByteArray("tall\0", 5)}, {"Left", "4444"}};
+    for (const auto& e : expected) {
+        Value v;
+        ASSERT_TRUE(readValue(Root::CurrentUser, kKey, QString::fromLatin1(e.name), &v).ok()) << e.name;
+        EXPECT_EQ(v.data, e.data) << e.name;
+    }
+    EXPECT_FALSE(QFile::exists(userFile_ + QStringLiteral(".lock")));
+}
+
 TEST_F(RegistryStoreTest, ADamagedStoreIsNeverOverwritten) {
     for (const QByteArray& damaged :
          {QByteArray("not a store at all\n"), QByteArray("TARNWICK-REGISTRY 1\n[SOFTWARE\nA=4:1\n"),
