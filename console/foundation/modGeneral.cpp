@@ -263,7 +263,6 @@ void ShowServerSettings() {
                                           "fConfig_Main125", "fConfig_Chooser"};
     for (const char* name : editors) {
         if (QWidget* open = platform::ui::loadedForm(QLatin1String(name))) {
-            open->show();
             open->raise();
             open->activateWindow();
             open->setFocus();

@@ -308,6 +308,7 @@ TEST_F(OtherWindows, TheServerSettingsEditorFitsTheServersVersion) {
 
 TEST_F(OtherWindows, AnOpenEditorIsFocusedAndLevelOneOpensNothing) {
     QWidget* open = platform::ui::createForm(QStringLiteral("fConfig_Main125"));
+    open->show();
     created.clear();
     for (const char* edition : {"1.23", "1.25"}) {
         ConnectAs(edition);
