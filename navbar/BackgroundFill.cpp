@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace BackgroundFill {
 
@@ -29,30 +30,47 @@ void stretched(OBMemDC& surface, int left, int top, int right, int bottom,
     temp.StretchBlt(surface.hdc(), left, top, w, h, 0, 0, temp.Width(), temp.Height(), OBMemDC::SrcCopy);
 }
 
+// The picture repeated on a grid that starts at left, top (moved back onto the surface's grid
+// when absolute), painting only inside the rectangle as passed. Each pixel gets what drawing the
+// picture into a tile over a copy of the background and copying the tile back would give it,
+// without copying tiles around, so a small picture costs no more than a large one.
 void tiled(OBMemDC& surface, int left, int top, int right, int bottom, const platform::ui::OlePicturePtr& pic,
            qint32 mask, bool absolute) {
     const QSize size = OBMemDC::PictureSizeInPixels(*pic);
     const int tw = size.width(), th = size.height();
-    if (right <= left || bottom <= top || tw <= 0 || th <= 0) return;
-    OBMemDC tile;
-    tile.Init(tw, th);
-    int dx0 = 0, dy0 = 0;
+    OBDeviceContext* dc = surface.hdc();
+    if (!dc || right <= left || bottom <= top || tw <= 0 || th <= 0) return;
+    const QRect area = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(dc->drawable());
     if (absolute) {
-        dx0 = left % tw;
-        dy0 = top % th;
-        left -= dx0;
-        top -= dy0;
+        left -= left % tw;
+        top -= top % th;
     }
-    const int rows = (bottom - top + th - 1) / th, cols = (right - left + tw - 1) / tw;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            const int x = left + c * tw, y = top + r * th;
-            const int w = std::min(tw, right - left - c * tw), h = std::min(th, bottom - top - r * th);
-            surface.BitBlt(tile.hdc(), 0, 0, w, h, x, y, OBMemDC::SrcCopy);
-            tile.PaintPicture(pic, 0, 0, 0, 0, 0, 0, OBMemDC::SrcCopy, mask);
-            const int dx = c == 0 ? dx0 : 0, dy = r == 0 ? dy0 : 0;
-            if (w - dx > 0 && h - dy > 0)
-                tile.BitBlt(surface.hdc(), x + dx, y + dy, w - dx, h - dy, dx, dy, OBMemDC::SrcCopy);
+    const QImage image = pic->image().scaled(tw, th).convertToFormat(QImage::Format_ARGB32);
+    const bool icon = pic->Type() == platform::ui::OlePicture::Icon;
+    const qint32 key = mask == -1 ? -1 : OBMemDC::TranslateColor(mask);
+    const QRgb keyPixel = qRgb(key & 0xFF, (key >> 8) & 0xFF, (key >> 16) & 0xFF) & 0xFFFFFFu;
+    std::vector<int> columns(size_t(std::max(area.width(), 0)));
+    for (int x = area.left(); x <= area.right(); ++x)
+        columns[size_t(x - area.left())] = ((x - left) % tw + tw) % tw;
+    uchar* bits = dc->target->bits();
+    const qsizetype stride = dc->target->bytesPerLine();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(((y - top) % th + th) % th));
+        auto* dst = reinterpret_cast<QRgb*>(bits + stride * y) + area.left();
+        for (int i = 0; i < area.width(); ++i) {
+            const QRgb s = src[columns[size_t(i)]];
+            if (icon) {
+                const int a = qAlpha(s);
+                if (a == 255) {
+                    dst[i] = s;
+                } else if (a > 0) {
+                    const QRgb d = dst[i];
+                    auto mix = [a](int sc, int dc) { return (sc * a + dc * (255 - a) + 127) / 255; };
+                    dst[i] = qRgb(mix(qRed(s), qRed(d)), mix(qGreen(s), qGreen(d)), mix(qBlue(s), qBlue(d)));
+                }
+            } else if (key == -1 || (s & 0xFFFFFFu) != keyPixel) {
+                dst[i] = s | 0xFF000000u;
+            }
         }
     }
 }
