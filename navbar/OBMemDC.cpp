@@ -76,28 +76,41 @@ QRgb applyRop(QRgb d, QRgb s, qint32 rop) {
     return v | 0xFF000000u;
 }
 
+// The part of a w x h copy from `source` at `from` to `dc` at `to` that lands inside both, and
+// where its rows are read: from a copy of the block when source and target are one image.
+struct Block {
+    QRect dst;
+    const QImage* src = nullptr;
+    QPoint srcOffset;
+    QImage copy;
+
+    Block(const OBDeviceContext& dc, QPoint to, const QImage& source, QPoint from, int w, int h) {
+        if (!dc.target || source.isNull() || w <= 0 || h <= 0) return;
+        dst = QRect(to, QSize(w, h)).intersected(dc.drawable()).intersected(QRect(to - from, source.size()));
+        src = &source;
+        srcOffset = from - to;
+        if (!dst.isEmpty() && source.constBits() == dc.target->constBits()) {
+            copy = source.copy(dst.translated(srcOffset));
+            src = &copy;
+            srcOffset = -dst.topLeft();
+        }
+    }
+    bool empty() const { return !src || dst.isEmpty(); }
+    const QRgb* row(int y) const {
+        return reinterpret_cast<const QRgb*>(src->constScanLine(y + srcOffset.y())) + dst.left() +
+               srcOffset.x();
+    }
+};
+
 // Copies a w x h block of `src` at `from` to `dc` at `to`, clipped to both, combining with
 // `rop`.
 void blit(OBDeviceContext& dc, QPoint to, const QImage& src, QPoint from, int w, int h, qint32 rop) {
-    if (!dc.target || src.isNull() || w <= 0 || h <= 0) return;
-    QRect dst(to, QSize(w, h));
-    dst = dst.intersected(dc.drawable()).intersected(QRect(to - from, src.size()));
-    if (dst.isEmpty()) return;
-    const QPoint off = from - to;
-    // The same image may be source and target: read from a copy of the block then.
-    QImage copy;
-    const QImage* s = &src;
-    QPoint sOff = off;
-    if (src.constBits() == dc.target->constBits()) {
-        copy = src.copy(dst.translated(off));
-        s = &copy;
-        sOff = -dst.topLeft();
-    }
-    QImage& t = *dc.target;
+    const Block b(dc, to, src, from, w, h);
+    if (b.empty()) return;
+    const QRect& dst = b.dst;
     for (int y = dst.top(); y <= dst.bottom(); ++y) {
-        auto* drow = reinterpret_cast<QRgb*>(t.scanLine(y)) + dst.left();
-        const auto* srow =
-            reinterpret_cast<const QRgb*>(s->constScanLine(y + sOff.y())) + dst.left() + sOff.x();
+        auto* drow = reinterpret_cast<QRgb*>(dc.target->scanLine(y)) + dst.left();
+        const QRgb* srow = b.row(y);
         if (rop == OBMemDC::SrcCopy) {
             for (int x = 0; x < dst.width(); ++x)
                 drow[x] = srow[x] | 0xFF000000u;
@@ -110,23 +123,13 @@ void blit(OBDeviceContext& dc, QPoint to, const QImage& src, QPoint from, int w,
 
 // Like blit, but pixels of `key` (RGB) in the source leave the target as it is.
 void transBlit(OBDeviceContext& dc, QPoint to, const QImage& src, QPoint from, int w, int h, qint32 key) {
-    if (!dc.target || src.isNull() || w <= 0 || h <= 0) return;
-    QRect dst = QRect(to, QSize(w, h)).intersected(dc.drawable()).intersected(QRect(to - from, src.size()));
-    if (dst.isEmpty()) return;
-    const QPoint off = from - to;
-    QImage copy;
-    const QImage* s = &src;
-    QPoint sOff = off;
-    if (src.constBits() == dc.target->constBits()) {
-        copy = src.copy(dst.translated(off));
-        s = &copy;
-        sOff = -dst.topLeft();
-    }
+    const Block b(dc, to, src, from, w, h);
+    if (b.empty()) return;
+    const QRect& dst = b.dst;
     const QRgb k = toPixel(key) & 0xFFFFFFu;
     for (int y = dst.top(); y <= dst.bottom(); ++y) {
         auto* drow = reinterpret_cast<QRgb*>(dc.target->scanLine(y)) + dst.left();
-        const auto* srow =
-            reinterpret_cast<const QRgb*>(s->constScanLine(y + sOff.y())) + dst.left() + sOff.x();
+        const QRgb* srow = b.row(y);
         for (int x = 0; x < dst.width(); ++x)
             if ((srow[x] & 0xFFFFFFu) != k) drow[x] = srow[x] | 0xFF000000u;
     }
@@ -330,36 +333,34 @@ void OBMemDC::setDrawMode(qint32 mode) {
     if (dc_) dc_->rop2 = mode;
 }
 
-void OBMemDC::setBrush(const OBBrush& brush) {
-    if (!dc_) return;
-    if (brush.valid) {
-        if (!brushSaved_) {
-            oldBrush_ = dc_->brush;
-            brushSaved_ = true;
+namespace {
+
+// Selecting a brush or pen: the context's own one is remembered at the first assignment, and
+// an empty handle puts it back.
+template <class Handle>
+void assignHandle(Handle& selected, Handle& assigned, Handle& saved, bool& isSaved, const Handle& value) {
+    if (value.valid) {
+        if (!isSaved) {
+            saved = selected;
+            isSaved = true;
         }
-        dc_->brush = brush;
-        brush_ = brush;
+        selected = value;
+        assigned = value;
     } else {
-        if (brushSaved_) dc_->brush = oldBrush_;
-        brushSaved_ = false;
-        brush_ = OBBrush();
+        if (isSaved) selected = saved;
+        isSaved = false;
+        assigned = Handle();
     }
 }
 
+} // namespace
+
+void OBMemDC::setBrush(const OBBrush& brush) {
+    if (dc_) assignHandle(dc_->brush, brush_, oldBrush_, brushSaved_, brush);
+}
+
 void OBMemDC::setPen(const OBPen& pen) {
-    if (!dc_) return;
-    if (pen.valid) {
-        if (!penSaved_) {
-            oldPen_ = dc_->pen;
-            penSaved_ = true;
-        }
-        dc_->pen = pen;
-        pen_ = pen;
-    } else {
-        if (penSaved_) dc_->pen = oldPen_;
-        penSaved_ = false;
-        pen_ = OBPen();
-    }
+    if (dc_) assignHandle(dc_->pen, pen_, oldPen_, penSaved_, pen);
 }
 
 OBBrush OBMemDC::DotBrush() {
