@@ -282,3 +282,28 @@ TEST_F(Surface, ClippingColoursAndWrappedContexts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Surface, ClassicEdgesFromThePalette) {
+    auto sys = [](int index) { return OBMemDC::TranslateColor(qint32(0x80000000u | quint32(index))); };
+    dc.Init(6, 6);
+    dc.Cls(White);
+    dc.DrawEdge(0, 0, -1, -1, 5, 15 | 0x800); // raised, all four sides, filled
+    struct Case {
+        int x, y, index;
+    };
+    for (const Case& c :
+         {Case{0, 0, 22}, Case{3, 0, 22}, Case{0, 3, 22}, Case{5, 0, 21}, Case{0, 5, 21}, Case{5, 5, 21},
+          Case{1, 1, 20}, Case{4, 1, 16}, Case{1, 4, 16}, Case{2, 2, 15}, Case{3, 3, 15}})
+        EXPECT_EQ(dc.GetPixel(c.x, c.y), sys(c.index)) << c.x << "," << c.y;
+    // Sunken, left and top only: the other sides stay as they were.
+    dc.Cls(White);
+    dc.DrawEdge(0, 0, -1, -1, 10, 1 | 2);
+    EXPECT_EQ(dc.GetPixel(0, 0), sys(16));
+    EXPECT_EQ(dc.GetPixel(1, 1), sys(21));
+    EXPECT_EQ(dc.GetPixel(5, 5), White);
+    EXPECT_EQ(dc.GetPixel(3, 3), White);
+}
+
+} // namespace
