@@ -307,3 +307,39 @@ TEST_F(Surface, ClassicEdgesFromThePalette) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Surface, PicturesInAndOutOfTheSurface) {
+    QImage img(3, 3, QImage::Format_ARGB32);
+    img.fill(qRgb(255, 255, 255));
+    img.setPixel(1, 1, qRgb(0, 0, 0));
+    const auto pic = platform::ui::OlePicture::fromImage(img, platform::ui::OlePicture::Bitmap);
+    dc.Cls(Green);
+    dc.PaintDisabledPicture(pic, 2, 2, 0, 0, 0, 0, 0xFF00FF, Blue, Red);
+    EXPECT_EQ(dc.GetPixel(3, 3), Red);  // the dark pixel in the shadow colour
+    EXPECT_EQ(dc.GetPixel(4, 4), Blue); // and in the highlight one pixel right and down
+    EXPECT_EQ(dc.GetPixel(2, 2), Green);
+    dc.PaintPicture(pic, 6, 0, 0, 0, 0, 0, OBMemDC::SrcCopy, White); // white left out
+    EXPECT_EQ(dc.GetPixel(6, 0), Green);
+    EXPECT_EQ(dc.GetPixel(7, 1), Black);
+    dc.PaintPicture(pic, 6, 5, 2, 2, 1, 1, OBMemDC::SrcCopy, -1); // a block from 1, 1
+    EXPECT_EQ(dc.GetPixel(6, 5), Black);
+    EXPECT_EQ(dc.GetPixel(7, 6), White);
+    EXPECT_EQ(dc.GetPixel(8, 7), Green);
+
+    const auto copy = dc.Image();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->Type(), platform::ui::OlePicture::Bitmap);
+    EXPECT_EQ(copy->image().pixel(3, 3), qRgb(255, 0, 0));
+    dc.SetPixel(3, 3, White);
+    EXPECT_EQ(copy->image().pixel(3, 3), qRgb(255, 0, 0)); // a copy, not a view
+
+    OBMemDC child;
+    child.Init(4, 4, dc.hdc());
+    child.LoadBlt(nullptr, 4, 4, 0, 0, 0, 0, OBMemDC::SrcCopy); // from the parent
+    EXPECT_EQ(child.GetPixel(0, 0), Blue);
+    EXPECT_EQ(child.BackColor(), dc.BackColor()); // the parent's colours come along
+}
+
+} // namespace
