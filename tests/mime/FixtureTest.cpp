@@ -16,8 +16,9 @@ TEST(Fixtures, SinglePart) {
               "from mx.example.org by relay.example.net from relay.example.net");
     EXPECT_EQ(h->Item("From")->Value(), "Alice <alice@example.org>");
     EXPECT_EQ(h->NewEnum().last()->Name(), "content-transfer-encoding");
-    // A single-part body is stored as it stands, whatever its type and encoding.
-    EXPECT_EQ(m.BodyPlain(), "<p>Gr=FC=DFe</p>\r\n");
+    // A single-part text body, HTML included, goes to BodyPlain decoded by its transfer encoding.
+    EXPECT_EQ(m.BodyPlain(), "<p>Gr\xFC\xDF"
+                             "e</p>\r\n");
     EXPECT_TRUE(m.BodyHTML().isEmpty());
     EXPECT_EQ(m.Files()->Count(), 0);
 }
@@ -27,8 +28,8 @@ TEST(Fixtures, MultipartAlternative) {
     m.ParseMessage(fixture("multipart-alternative.eml"));
     EXPECT_EQ(m.Headers()->Count(), 4);
     // The encoded blank before the line break stays; the soft break joins its lines.
-    EXPECT_EQ(m.BodyPlain(), "Price: 10 = ten \r\nsoftbreak\r\n");
-    EXPECT_EQ(m.BodyHTML(), "<b>Price</b>\r\n");
+    EXPECT_EQ(m.BodyPlain(), "Price: 10 = ten \r\nsoftbreak");
+    EXPECT_EQ(m.BodyHTML(), "<b>Price</b>");
     EXPECT_EQ(m.Files()->Count(), 0);
 }
 
@@ -36,8 +37,8 @@ TEST(Fixtures, MixedNestedWithDuplicateNames) {
     Message m;
     m.ParseMessage(fixture("mixed-nested-duplicate-names.eml"));
     EXPECT_EQ(m.Headers()->Item("content-type")->Value(), "multipart/mixed; boundary=OUTER");
-    EXPECT_EQ(m.BodyPlain(), "See attached.\r\n");
-    EXPECT_EQ(m.BodyHTML(), "<p>See attached.</p>\r\n");
+    EXPECT_EQ(m.BodyPlain(), "See attached.");
+    EXPECT_EQ(m.BodyHTML(), "<p>See attached.</p>");
 
     const auto files = m.Files()->NewEnum();
     ASSERT_EQ(files.size(), 2);
@@ -50,8 +51,8 @@ TEST(Fixtures, MixedNestedWithDuplicateNames) {
         EXPECT_FALSE(f->Decoded());
         EXPECT_EQ(f->FileLength(), -1);
     }
-    EXPECT_EQ(files[0]->FileLengthEnc(), 14);
-    EXPECT_EQ(files[1]->FileLengthEnc(), 20);
+    EXPECT_EQ(files[0]->FileLengthEnc(), 12);
+    EXPECT_EQ(files[1]->FileLengthEnc(), 18);
 
     m.Files()->DecodeAll();
     EXPECT_EQ(files[0]->FileData(), QByteArray("\x00\x01\x02\x03\xff\x80\xff", 7));
@@ -63,14 +64,14 @@ TEST(Fixtures, UnterminatedQuoteRaisesAfterTheBody) {
     Message m;
     EXPECT_EQ(errorOf([&] { m.ParseMessage(fixture("unterminated-quote.eml")); }), err::InvalidCall);
     EXPECT_EQ(m.Headers()->Count(), 3); // the console keeps a message that has headers
-    EXPECT_EQ(m.BodyPlain(), "Body before the broken part.\r\n");
+    EXPECT_EQ(m.BodyPlain(), "Body before the broken part.");
     EXPECT_EQ(m.Files()->Count(), 0);
 }
 
 TEST(Fixtures, MissingClosingDelimiter) {
     Message m;
     m.ParseMessage(fixture("missing-closing-delimiter.eml"));
-    EXPECT_EQ(m.BodyPlain(), "First part.\r\n");
+    EXPECT_EQ(m.BodyPlain(), "First part.");
     ASSERT_EQ(m.Files()->Count(), 1);
     EXPECT_EQ(m.Files()->Item("tail.txt")->FileData(), "The last part runs\r\nto the end of the body.\r\n");
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "_File.h"
+#include "cvmime10/_File.h"
 
 #include <QList>
 #include <QString>

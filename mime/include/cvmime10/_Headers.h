@@ -1,6 +1,6 @@
 #pragma once
 
-#include "_Header.h"
+#include "cvmime10/_Header.h"
 
 #include <QList>
 

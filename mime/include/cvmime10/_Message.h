@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DecodeMethod.h"
-#include "_Files.h"
-#include "_Headers.h"
+#include "cvmime10/DecodeMethod.h"
+#include "cvmime10/_Files.h"
+#include "cvmime10/_Headers.h"
 
 #include <QByteArray>
 #include <QString>
