@@ -107,6 +107,45 @@ TEST(Message, SinglePartBodies) {
     }
 }
 
+// A single-part message that is named, or whose type is data, is one file named as a part's.
+TEST(Message, SinglePartFiles) {
+    struct Case {
+        const char* what;
+        QByteArray text;
+        QString name;
+        QByteArray data;
+    } cases[] = {
+        {"image without a name", crlf({"Content-Type: image/PNG", "", "png"}), "unknown", "png"},
+        {"octet-stream named by its disposition",
+         crlf({"Content-Type: application/octet-stream", "Content-Disposition: inline; filename=A.bin",
+               "Content-Transfer-Encoding: base64", "", "QUJD"}),
+         "a.bin", "ABC"},
+        {"text/plain with a name", crlf({"Content-Type: text/plain; name=\"Notes.TXT\"", "", "n"}),
+         "notes.txt", "n"},
+        {"text/html as an attachment",
+         crlf({"Content-Type: text/html", "Content-Disposition: attachment", "", "h"}), "unknown", "h"},
+        {"no content type, attachment disposition",
+         crlf({"Content-Disposition: attachment; filename=x.dat",
+               "Content-Transfer-Encoding: quoted-printable", "", "a=3Db"}),
+         "x.dat", "a=b"},
+    };
+    for (const auto& c : cases) {
+        const auto m = parsed(c.text);
+        EXPECT_TRUE(m->BodyPlain().isEmpty()) << c.what;
+        ASSERT_EQ(fileNames(*m), QStringList{c.name}) << c.what;
+        EXPECT_EQ(m->Files()->Item(c.name)->FileData(), c.data) << c.what;
+    }
+
+    // A malformed name still fails the parse, and the text stays the body it always was.
+    Message broken;
+    EXPECT_EQ(errorOf([&] {
+                  broken.ParseMessage(crlf({"Content-Type: image/gif; name=\"x.gif", "", "G"}));
+              }),
+              err::InvalidCall);
+    EXPECT_EQ(broken.BodyPlain(), "G");
+    EXPECT_EQ(broken.Files()->Count(), 0);
+}
+
 TEST(Message, LeavesBecomeBodiesFilesOrNothing) {
     struct Case {
         const char* what;
@@ -141,6 +180,17 @@ TEST(Message, LeavesBecomeBodiesFilesOrNothing) {
          "",
          "",
          {"unknown"}},
+        {"an empty name is no name",
+         mixed({crlf({"Content-Type: application/pdf; name=\"\"", "", "G"})}),
+         "",
+         "",
+         {"unknown"}},
+        {"an empty disposition name keeps the content type's",
+         mixed({crlf({"Content-Type: image/gif; name=a.gif", "Content-Disposition: attachment; filename=\"\"",
+                      "", "G"})}),
+         "",
+         "",
+         {"a.gif"}},
         {"a name in the disposition wins over the content type's",
          mixed({crlf({"Content-Type: image/gif; name=a.gif", "Content-Disposition: inline; filename=b.gif",
                       "", "G"})}),
