@@ -2,6 +2,8 @@
 
 #include "Base64.h"
 
+#include "platform/codepage/CodePage.h"
+
 #include <limits>
 
 namespace cvmime10 {
@@ -9,6 +11,18 @@ namespace cvmime10 {
 std::int32_t File::lengthOf(qsizetype n) {
     return n > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
                                                         : std::int32_t(n);
+}
+
+QString File::ContentID() const {
+    return platform::codepage::fromAnsi(contentID_);
+}
+
+QString File::ContentType() const {
+    return platform::codepage::fromAnsi(contentType_);
+}
+
+QString File::Encoding() const {
+    return platform::codepage::fromAnsi(encoding_);
 }
 
 QByteArray File::FileData() {

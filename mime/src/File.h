@@ -8,19 +8,20 @@ namespace cvmime10 {
 
 class File : public _File {
 public:
-    QString ContentID() const override { return contentID_; }
-    QString ContentType() const override { return contentType_; }
-    QString Encoding() const override { return encoding_; }
+    QString ContentID() const override;
+    QString ContentType() const override;
+    QString Encoding() const override;
     bool Decoded() const override { return decoded_; }
     QByteArray FileData() override;
     QString FileName() const override { return fileName_; }
     std::int32_t FileLength() const override { return fileLength_; }
     std::int32_t FileLengthEnc() const override { return fileLengthEnc_; }
 
-    // Library-internal settable forms.
-    void setContentID(const QString& v) { contentID_ = v; }
-    void setContentType(const QString& v) { contentType_ = v; }
-    void setEncoding(const QString& v) { encoding_ = v; }
+    // Library-internal settable forms. The header values are kept as the message's bytes (a
+    // message may hold thousands of files) and read through the ANSI code page.
+    void setContentID(const QByteArray& v) { contentID_ = v; }
+    void setContentType(const QByteArray& v) { contentType_ = v; }
+    void setEncoding(const QByteArray& v) { encoding_ = v; }
     void setDecoded(bool v) { decoded_ = v; }
     void setFileData(const QByteArray& v) { fileData_ = v; }
     void setFileName(const QString& v) { fileName_ = v; }
@@ -43,9 +44,9 @@ private:
     QByteArrayView encView() const { return QByteArrayView(encBuffer_).sliced(encOffset_, encLength_); }
 
     QString fileName_;
-    QString contentType_;
-    QString encoding_;
-    QString contentID_;
+    QByteArray contentType_;
+    QByteArray encoding_;
+    QByteArray contentID_;
     QByteArray fileData_;
     QByteArray encBuffer_;
     qsizetype encOffset_ = 0;

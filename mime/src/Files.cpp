@@ -84,12 +84,10 @@ void Files::Add(const std::shared_ptr<File>& oFile, const QString& sKey) {
         index_.insert(key, items_.size());
     }
     items_.append(oFile);
-    keys_.append(key);
 }
 
 void Files::Clear() {
     items_ = {};
-    keys_ = {};
     index_ = {};
 }
 
@@ -99,15 +97,12 @@ void Files::Remove(const QString& key) {
     if (k.isEmpty() || it == index_.cend())
         throw ComError(err::InvalidCall, QStringLiteral("There is no file named \"%1\".").arg(key),
                        QStringLiteral("Files.Remove"));
-    items_.removeAt(*it);
-    keys_.removeAt(*it);
-    reindex();
-}
-
-void Files::reindex() {
-    index_.clear();
-    for (qsizetype i = 0; i < keys_.size(); ++i)
-        if (!keys_.at(i).isEmpty()) index_.insert(keys_.at(i), i);
+    const qsizetype removed = *it;
+    items_.removeAt(removed);
+    index_.erase(it);
+    // The files after it move up by one.
+    for (auto& position : index_)
+        if (position > removed) --position;
 }
 
 } // namespace cvmime10

@@ -31,10 +31,7 @@ public:
     static QString KeyForm(const QString& name);
 
 private:
-    void reindex();
-
     QList<std::shared_ptr<File>> items_;
-    QList<QString> keys_;             // key form per item, empty for none
     QHash<QString, qsizetype> index_; // key form -> position
 };
 

@@ -206,9 +206,13 @@ void Message::pAddFile(const Leaf& leaf, const QString& fileName) {
     const QByteArrayView content = leaf.content;
     auto file = std::make_shared<File>();
     file->setFileName(fileName);
-    if (leaf.contentType) file->setContentType(platform::codepage::fromAnsi(*leaf.contentType));
-    if (leaf.encoding) file->setEncoding(platform::codepage::fromAnsi(*leaf.encoding));
-    if (leaf.contentID) file->setContentID(platform::codepage::fromAnsi(*leaf.contentID));
+    if (leaf.contentType) file->setContentType(leaf.contentType->toByteArray());
+    if (leaf.encoding) {
+        // The files of a message mostly share one transfer encoding, and so share its text.
+        if (lastEncoding_ != *leaf.encoding) lastEncoding_ = leaf.encoding->toByteArray();
+        file->setEncoding(lastEncoding_);
+    }
+    if (leaf.contentID) file->setContentID(leaf.contentID->toByteArray());
 
     if (has(leaf.encoding, "base64")) {
         if (base64Decode_ == DecodeOnParse) {

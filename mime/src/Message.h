@@ -66,6 +66,8 @@ private:
     // of one name do not each try every number again. Valid because the parse only ever adds to
     // files_; Reset clears it with the collection.
     QHash<QString, int> nextNumber_;
+    // The transfer encoding text of the last file made, shared with the next one of that text.
+    QByteArray lastEncoding_;
 };
 
 } // namespace cvmime10

@@ -39,17 +39,29 @@ void MimePart::split(int level, int& partsLeft) {
     const bool closed = reduced.data() + reduced.size() != content_.data() + content_.size();
     const QByteArray delimiter = "--" + boundary + "\r\n";
 
-    // The text before the first delimiter is never a part.
-    qsizetype pos = modCVMime::find(reduced, delimiter);
-    if (pos < 0) return;
-    pos += delimiter.size();
-    while (partsLeft > 0) {
-        qsizetype next = modCVMime::find(reduced, delimiter, pos);
-        QByteArrayView segment = reduced.sliced(pos, (next < 0 ? reduced.size() : next) - pos);
+    // The text before the first delimiter is never a part. The segments after the delimiters
+    // are found a batch at a time (as many as parts may still be made) before their parts are
+    // made, so that the parts are stored without a growing array's spare room and copies, which
+    // would cost more than the parts themselves in a message of many small ones.
+    const qsizetype step = delimiter.size();
+    std::vector<qsizetype> starts;
+    qsizetype at = modCVMime::find(reduced, delimiter);
+    while (at >= 0 && partsLeft > 0) {
+        starts.clear();
+        for (; at >= 0 && qsizetype(starts.size()) < partsLeft;
+             at = modCVMime::find(reduced, delimiter, at + step))
+            starts.push_back(at + step);
+        parts_.reserve(parts_.size() + starts.size());
 
-        const qsizetype h = modCVMime::find(segment, "\r\n\r\n");
-        // A segment without an empty line, or with nothing after it, is no part.
-        if (h >= 0 && h + 4 < segment.size()) {
+        for (size_t i = 0; i < starts.size() && partsLeft > 0; ++i) {
+            const qsizetype pos = starts[i];
+            // A segment ends at the next delimiter (`at` after the batch's last), or at the end.
+            qsizetype next = i + 1 < starts.size() ? starts[i + 1] - step : at;
+            QByteArrayView segment = reduced.sliced(pos, (next < 0 ? reduced.size() : next) - pos);
+
+            const qsizetype h = modCVMime::find(segment, "\r\n\r\n");
+            // A segment without an empty line, or with nothing after it, is no part.
+            if (h < 0 || h + 4 >= segment.size()) continue;
             if (partsLeft == 1) { // the last part the cap allows: the rest is not split
                 segment = reduced.sliced(pos);
                 next = -1;
@@ -63,8 +75,6 @@ void MimePart::split(int level, int& partsLeft) {
             sub.content_ = content;
             if (level < MaxLevels && isMultipart(sub.headers_)) sub.split(level + 1, partsLeft);
         }
-        if (next < 0) break;
-        pos = next + delimiter.size();
     }
 }
 

@@ -235,6 +235,10 @@ TEST(Fixtures, BreadthBeyondThePartCap) {
     } cases[] = {
         {"exactly the cap", multipart(tinyParts(10000, "B")), 10000, "b-9999", "9999", "9999"},
         {"past the cap", multipart(tinyParts(10050, "B")), 10000, "b-9999", "9999\r\n--B\r\n", "\r\n10049"},
+        // segments that make no part do not count
+        {"after many empty segments",
+         multipart(QByteArray("--B\r\nno empty line\r\n").repeated(10001) + tinyParts(5, "B")), 5, "b-4", "4",
+         "4"},
         // 1 + 6000 + 1 + 3998 parts: the cap counts every level
         {"nested", multipart(nestedTwice), 9998, "i2-3997", "3997\r\n--I2\r\n", "\r\n5999"},
     };
