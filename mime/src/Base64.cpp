@@ -153,13 +153,19 @@ __attribute__((target("avx2"))) qsizetype gatherAvx2(const unsigned char*& p, co
     while (got < want && end - p >= 32) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + got), v);
-        const __m256i breaks = _mm256_or_si256(_mm256_cmpeq_epi8(v, cr), _mm256_cmpeq_epi8(v, lf));
-        const __m256i blanks = _mm256_or_si256(_mm256_cmpeq_epi8(v, blank), _mm256_cmpeq_epi8(v, tab));
-        const auto skip = unsigned(_mm256_movemask_epi8(_mm256_or_si256(breaks, blanks)));
+        // Skipped bytes are all at most a blank: most blocks are ruled out by that one test.
+        unsigned skip = 0;
+        if (!_mm256_testz_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(v, blank), v), _mm256_set1_epi8(-1))) {
+            const __m256i breaks = _mm256_or_si256(_mm256_cmpeq_epi8(v, cr), _mm256_cmpeq_epi8(v, lf));
+            const __m256i blanks = _mm256_or_si256(_mm256_cmpeq_epi8(v, blank), _mm256_cmpeq_epi8(v, tab));
+            skip = unsigned(_mm256_movemask_epi8(_mm256_or_si256(breaks, blanks)));
+        }
         const qsizetype k = std::min<qsizetype>(skip ? __builtin_ctz(skip) : 32, want - got);
         got += k;
         p += k;
-        if (skip && got < want) ++p; // stopped at a skipped byte
+        if (skip && got < want) // stopped at a skipped byte: step over the whole run (a CR LF)
+            while (p < end && skipped(*p))
+                ++p;
     }
     return gatherTail(p, end, dst, got, want);
 }
