@@ -1,12 +1,11 @@
 #include "OBButtons.h"
 
+#include "BagReads.h"
 #include "IOBControl.h"
 #include "OBButton.h"
 #include "modOB_ErrorHandling.h"
 #include "modOB_Globals.h"
 #include "platform/com/ComError.h"
-
-#include <cstdint>
 
 namespace {
 
@@ -26,30 +25,6 @@ bool isText(const QVariant& v) {
 
 QString n(int i) {
     return QString::number(i);
-}
-
-// Stored values read as the type the member takes; anything else is a type mismatch.
-qint32 readLong(const platform::ui::PropertyBag& bag, const QString& name, qint32 def) {
-    const QVariant v = bag.readProperty(name, def);
-    bool ok = false;
-    const qlonglong x = v.toLongLong(&ok);
-    if (!ok || x < INT32_MIN || x > INT32_MAX)
-        raise(platform::com::err::TypeMismatch, QStringLiteral("Contents [let]"));
-    return qint32(x);
-}
-
-bool readBool(const platform::ui::PropertyBag& bag, const QString& name, bool def) {
-    const QVariant v = bag.readProperty(name, def);
-    if (v.metaType().id() == QMetaType::Bool) return v.toBool();
-    return readLong(bag, name, def) != 0;
-}
-
-QString readText(const platform::ui::PropertyBag& bag, const QString& name) {
-    const QVariant v = bag.readProperty(name, QString());
-    if (!v.isValid()) return QString();
-    if (v.metaType().id() == QMetaType::QByteArray || !v.canConvert<QString>())
-        raise(platform::com::err::TypeMismatch, QStringLiteral("Contents [let]"));
-    return v.toString();
 }
 
 } // namespace
@@ -292,12 +267,12 @@ void OBButtons::setContents(const QByteArray& bytes) {
 }
 
 void OBButtons::readButtons(const platform::ui::PropertyBag& bag) {
-    const qint32 count = readLong(bag, QStringLiteral("Cn"), 0);
+    const qint32 count = BagReads::Long(bag, QStringLiteral("Cn"), 0);
     for (int i = 1; i <= count; ++i) {
-        const QString caption = readText(bag, QStringLiteral("C") + n(i));
+        const QString caption = BagReads::Text(bag, QStringLiteral("C") + n(i));
         const auto large = modOB_Globals::ReadPictureProperty(bag, QStringLiteral("LI") + n(i));
         const auto small = modOB_Globals::ReadPictureProperty(bag, QStringLiteral("SI") + n(i));
-        const QString key = readText(bag, QStringLiteral("K") + n(i));
+        const QString key = BagReads::Text(bag, QStringLiteral("K") + n(i));
         std::shared_ptr<OBButton> b;
         try {
             b = Add(caption, large, small, key);
@@ -308,13 +283,13 @@ void OBButtons::readButtons(const platform::ui::PropertyBag& bag) {
             continue;
         }
         b->frParent(frOwner());
-        b->setToolTipText(readText(bag, QStringLiteral("T") + n(i)));
+        b->setToolTipText(BagReads::Text(bag, QStringLiteral("T") + n(i)));
         b->setTag(bag.readProperty(QStringLiteral("TG") + n(i)));
-        b->setClass(readLong(bag, QStringLiteral("CL") + n(i), 0));
+        b->setClass(BagReads::Long(bag, QStringLiteral("CL") + n(i), 0));
         const QVariant g = bag.readProperty(QStringLiteral("G") + n(i), QString());
         if (g.metaType().id() == QMetaType::QByteArray) b->GroupItems()->setContents(g.toByteArray());
-        b->setIconsType(readLong(bag, QStringLiteral("I") + n(i), 0));
-        b->setVisible(readBool(bag, QStringLiteral("V") + n(i), true));
-        b->setEnabled(readBool(bag, QStringLiteral("E") + n(i), true));
+        b->setIconsType(BagReads::Long(bag, QStringLiteral("I") + n(i), 0));
+        b->setVisible(BagReads::Bool(bag, QStringLiteral("V") + n(i), true));
+        b->setEnabled(BagReads::Bool(bag, QStringLiteral("E") + n(i), true));
     }
 }

@@ -29,6 +29,7 @@ public:
     // A missing position raises 9, a missing key 5.
     std::shared_ptr<OBButton> Item(qint32 index) const;
     std::shared_ptr<OBButton> Item(const QString& key) const;
+    std::shared_ptr<OBButton> Item(const char* key) const { return Item(QString::fromUtf8(key)); }
     std::shared_ptr<OBButton> Item(const QVariant& indexOrKey) const;
     // The n-th visible button from 1; null when there are fewer.
     std::shared_ptr<OBButton> ItemByPosition(qint32 pos) const;

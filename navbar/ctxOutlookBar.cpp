@@ -1,118 +1,441 @@
 #include "ctxOutlookBar.h"
 
-#include "platform/ui/Twips.h"
+#include "BagReads.h"
+#include "OBMemDC.h"
+#include "modOB_ErrorHandling.h"
+#include "modOB_Globals.h"
+#include "platform/com/ComError.h"
 
-#include <QMouseEvent>
-#include <QPushButton>
-#include <QToolButton>
-#include <QVBoxLayout>
+using platform::ui::OleFont;
+using platform::ui::OleFontPtr;
+using platform::ui::PropertyBag;
 
-ctxOutlookBar::ctxOutlookBar(QWidget* parent)
-    : QWidget(parent), root_(std::make_shared<OBButton>()), layout_(new QVBoxLayout(this)) {
-    setObjectName(QStringLiteral("OfficeBar"));
-    root_->setClass(2);
-    root_->GetControl = [this](IOBControl*& control) { control = this; };
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(1);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, p.color(QPalette::Mid));
-    setPalette(p);
+namespace {
+
+const QString kModule = QStringLiteral("ctxOutlookBar");
+const QString kBoxTitle = QStringLiteral("ZovedeZez Ovuzera");
+
+constexpr qint32 Shadow = qint32(0x80000010);
+constexpr qint32 Face = qint32(0x8000000F);
+constexpr qint32 Window = qint32(0x80000005);
+constexpr qint32 Highlight = qint32(0x8000000D);
+
+// One row of the default formats: property-bag name, format name, parent and settings.
+struct FormatRow {
+    const char* key;
+    const char* name;
+    int parent; // -1: none
+    qint32 border, fill, hor, vert, borderColor, color, second, alpha;
+};
+
+const FormatRow kRows[ctxOutlookBar::FormatCount] = {
+    {"FormatControl", "Control", -1, 2, 6, 1, 1, Shadow, Face, Window, 214},
+    {"FormatGroup", "Group", ctxOutlookBar::FmtContrl, 2, 0, 1, -1, Shadow, Face, Face, 0},
+    {"FormatGroupHover", "Hover", ctxOutlookBar::FmtGrpNrm, 3, -1, -1, -1, Shadow, Face, Face, 0},
+    {"FormatGroupPressed", "Pressed", ctxOutlookBar::FmtGrpNrm, 3, -1, -1, -1, Shadow, Face, Face, 0},
+    {"FormatGroupSelected", "Selected", ctxOutlookBar::FmtGrpNrm, -1, -1, -1, -1, Shadow, Face, Face, 0},
+    {"FormatItem", "Item", ctxOutlookBar::FmtContrl, 0, 4, 0, 1, Shadow, Face, Face, 0},
+    {"FormatItemLargeIcons", "Item (in Large Icons)", ctxOutlookBar::FmtContrl, 0, 4, 1, 1, Shadow, Face,
+     Face, 0},
+    {"FormatItemHover", "Hover", ctxOutlookBar::FmtItmNrm, -1, -1, -1, -1, Shadow, Face, Face, 0},
+    {"FormatItemPressed", "Pressed", ctxOutlookBar::FmtItmNrm, -1, -1, -1, -1, Shadow, Face, Face, 0},
+    {"FormatItemSelected", "Selected", ctxOutlookBar::FmtItmNrm, -1, -1, -1, -1, Shadow, Face, Face, 0},
+    {"FormatSmallIcon", "Small Icon", ctxOutlookBar::FmtContrl, 0, 4, 0, 1, Shadow, Face, Face, 0},
+    {"FormatSmallIconHover", "Hover", ctxOutlookBar::FmtSIcNrm, 1, 6, -1, -1, Highlight, Highlight, Window,
+     70},
+    {"FormatSmallIconPressed", "Pressed", ctxOutlookBar::FmtSIcNrm, 1, 6, -1, -1, Highlight, Highlight,
+     Window, 121},
+    {"FormatSmallIconSelected", "Selected", ctxOutlookBar::FmtSIcNrm, 1, 6, -1, -1, Highlight, Highlight,
+     Window, 70},
+    {"FormatLargeIcon", "Large Icon", ctxOutlookBar::FmtContrl, 0, 4, 1, 0, Shadow, Face, Face, 0},
+    {"FormatLargeIconHover", "Hover", ctxOutlookBar::FmtLIcNrm, 1, 6, -1, -1, Highlight, Highlight, Window,
+     70},
+    {"FormatLargeIconPressed", "Pressed", ctxOutlookBar::FmtLIcNrm, 1, 6, -1, -1, Highlight, Highlight,
+     Window, 121},
+    {"FormatLargeIconSelected", "Selected", ctxOutlookBar::FmtLIcNrm, 1, 6, -1, -1, Highlight, Highlight,
+     Window, 70},
+};
+
+// Each rendered entry: the stored format and the entry it is rendered over (-1 none).
+struct RenderRow {
+    int format;
+    int over;
+};
+
+const RenderRow kRender[ctxOutlookBar::RenderedCount] = {
+    {ctxOutlookBar::FmtContrl, -1},
+    {ctxOutlookBar::FmtGrpNrm, ctxOutlookBar::RndContrl},
+    {ctxOutlookBar::FmtGrpHvr, ctxOutlookBar::RndGrpNrm},
+    {ctxOutlookBar::FmtGrpPrs, ctxOutlookBar::RndGrpNrm},
+    {ctxOutlookBar::FmtGrpSel, ctxOutlookBar::RndGrpNrm},
+    {ctxOutlookBar::FmtItmNrm, ctxOutlookBar::RndContrl},
+    {ctxOutlookBar::FmtItmLrg, ctxOutlookBar::RndContrl},
+    {ctxOutlookBar::FmtItmHvr, ctxOutlookBar::RndItmNrm},
+    {ctxOutlookBar::FmtItmHvr, ctxOutlookBar::RndItmLrg},
+    {ctxOutlookBar::FmtItmPrs, ctxOutlookBar::RndItmNrm},
+    {ctxOutlookBar::FmtItmPrs, ctxOutlookBar::RndItmLrg},
+    {ctxOutlookBar::FmtItmSel, ctxOutlookBar::RndItmNrm},
+    {ctxOutlookBar::FmtItmSel, ctxOutlookBar::RndItmLrg},
+    {ctxOutlookBar::FmtSIcNrm, ctxOutlookBar::RndContrl},
+    {ctxOutlookBar::FmtSIcHvr, ctxOutlookBar::RndSIcNrm},
+    {ctxOutlookBar::FmtSIcPrs, ctxOutlookBar::RndSIcNrm},
+    {ctxOutlookBar::FmtSIcSel, ctxOutlookBar::RndSIcNrm},
+    {ctxOutlookBar::FmtLIcNrm, ctxOutlookBar::RndContrl},
+    {ctxOutlookBar::FmtLIcHvr, ctxOutlookBar::RndLIcNrm},
+    {ctxOutlookBar::FmtLIcPrs, ctxOutlookBar::RndLIcNrm},
+    {ctxOutlookBar::FmtLIcSel, ctxOutlookBar::RndLIcNrm},
+};
+
+// A step of a member whose failures go nowhere.
+template <class F> void quietly(F step) {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+ctxOutlookBar::ctxOutlookBar(QWidget* parent) : QWidget(parent) {
+    quietly([&] {
+        mTop_ = std::make_shared<OBButton>();
+        mTop_->setClass(2);
+        mTop_->GetControl = [this](IOBControl*& c) { c = this; };
+    });
+    quietly([&] {
+        mFont_ = pDefaultFont();
+        connectFont();
+        for (int i = 0; i < FormatCount; ++i) {
+            const OBFormatDefPtr f = defaultFormat(FormatIndex(i));
+            // Connected once built, so that building raises no redraw.
+            connect(f.get(), &OBFormatDef::Changed, this, &ctxOutlookBar::pRefreshAfterChange);
+        }
+        connect(formats_[FmtContrl].get(), &OBFormatDef::ControlFont, this,
+                [this](OleFontPtr& font) { font = pGetControlFont(); });
+    });
+    mHandCursor_ = QCursor(Qt::PointingHandCursor);
 }
 
 ctxOutlookBar::~ctxOutlookBar() {
-    // Buttons the host still holds must not reach a bar that is gone.
-    root_->GetControl = nullptr;
+    // A failure being handled when the bar goes stays as it was.
+    modOB_ErrorHandling::RecordError(QString(), QString());
+    quietly([&] {
+        selectedGroup_.reset();
+        selectedItem_.reset();
+        if (mTop_ && mTop_->frGroupItems()) {
+            mTop_->frGroupItems()->Clear();
+            mTop_->frReleaseGroupItems();
+        }
+        mTop_.reset();
+    });
+    modOB_ErrorHandling::RestoreError();
+}
+
+OleFontPtr ctxOutlookBar::pDefaultFont() {
+    auto f = std::make_shared<OleFont>();
+    f->setName(QStringLiteral("Tahoma"));
+    f->setSize(8);
+    return f;
+}
+
+void ctxOutlookBar::connectFont() {
+    disconnect(fontConnection_);
+    fontConnection_ = connect(mFont_.get(), &OleFont::changed, this, [this] { pRefreshAfterChange(); });
+}
+
+// ---- refresh
+
+void ctxOutlookBar::RefreshControl() {
+    ++refreshRequests_;
+    update();
+}
+
+void ctxOutlookBar::notifyContainer() {
+    emit propertyChanged();
+}
+
+void ctxOutlookBar::pCalcMetrics() {
+    if (mLoadingProps_) return;
+    rendered_.fill(nullptr);
+    mControlFont_.reset();
+}
+
+void ctxOutlookBar::pRefreshAfterChange() {
+    quietly([&] { pCalcMetrics(); });
+    quietly([&] { RefreshControl(); });
+    quietly([&] { notifyContainer(); });
+}
+
+// ---- properties
+
+void ctxOutlookBar::setAllowGroupDrag(bool v) {
+    allowGroupDrag_ = v;
+    pRefreshAfterChange();
+}
+
+void ctxOutlookBar::setAnimationSteps(qint32 v) {
+    animationSteps_ = v < 1 || v > 100 ? 5 : v;
+    pRefreshAfterChange();
+}
+
+void ctxOutlookBar::setDropHighlightIdx(qint32 v) {
+    if (v == dropHighlightIdx_) return;
+    dropHighlightIdx_ = v;
+    RefreshControl();
+}
+
+void ctxOutlookBar::setGroupHighlightIdx(qint32 v) {
+    if (v == groupHighlightIdx_) return;
+    groupHighlightIdx_ = v;
+    RefreshControl();
+}
+
+void ctxOutlookBar::setFlatScrollArrows(bool v) {
+    flatScrollArrows_ = v;
+    pRefreshAfterChange();
+}
+
+void ctxOutlookBar::setFont(const OleFontPtr& v) {
+    if (!v) return;
+    mFont_ = modOB_Globals::CloneFont(*v);
+    connectFont();
+    pRefreshAfterChange();
+}
+
+void ctxOutlookBar::setLabelEdit(qint32 v) {
+    labelEdit_ = v;
+    pRefreshAfterChange();
+}
+
+void ctxOutlookBar::setMaskColor(qint32 v) {
+    maskColor_ = v;
+    pRefreshAfterChange();
+}
+
+void ctxOutlookBar::setOleDragMode(qint32 v) {
+    oleDragMode_ = v;
+    notifyContainer();
+}
+
+void ctxOutlookBar::setOleDropMode(qint32 v) {
+    oleDropMode_ = v;
+    setAcceptDrops(qint16(v) != 0);
+    notifyContainer();
+}
+
+void ctxOutlookBar::setScrollItemsCount(qint32 v) {
+    scrollItemsCount_ = v < 1 || v > 100 ? 2 : v;
+    notifyContainer();
+}
+
+void ctxOutlookBar::setUseSystemFont(bool v) {
+    useSystemFont_ = v;
+    pRefreshAfterChange();
+}
+
+void ctxOutlookBar::setWrapText(bool v) {
+    wrapText_ = v;
+    pRefreshAfterChange();
 }
 
 std::shared_ptr<OBButtons> ctxOutlookBar::Groups() {
-    return root_->GroupItems();
+    return mTop_->GroupItems();
 }
 
-void ctxOutlookBar::setSelectedGroup(const std::shared_ptr<OBButton>& group) {
-    selectedGroup_ = group;
+void ctxOutlookBar::setGroups(const std::shared_ptr<OBButtons>& v) {
+    if (!v)
+        platform::com::RaiseRuntimeError(platform::com::err::ObjectNotSet,
+                                         QStringLiteral("ctxOutlookBar.Groups"));
+    Groups()->setContents(v->Contents());
+    pRefreshAfterChange();
+}
+
+void ctxOutlookBar::setSelectedGroup(const std::shared_ptr<OBButton>& v) {
+    if (v == selectedGroup_) return;
+    selectedGroup_ = v;
+    RefreshControl();
+    emit SelGroupChange();
     RefreshControl();
 }
 
-void ctxOutlookBar::setSelectedItem(const std::shared_ptr<OBButton>& item) {
-    selectedItem_ = item;
+void ctxOutlookBar::setSelectedItem(const std::shared_ptr<OBButton>& v) {
+    if (v == selectedItem_) return;
+    selectedItem_ = v;
+    RefreshControl();
+    emit SelItemChange();
     RefreshControl();
 }
 
-void ctxOutlookBar::RefreshControl() {
-    rebuild();
+// ---- formats
+
+OleFontPtr ctxOutlookBar::pGetControlFont() {
+    if (!mControlFont_) mControlFont_ = useSystemFont_ ? OBMemDC::SystemIconFont() : mFont_;
+    return mControlFont_;
 }
 
-QWidget* ctxOutlookBar::widgetOf(const OBButton* button) const {
-    for (const auto& [b, w] : shown_)
-        if (b == button) return w;
-    return nullptr;
+OBFormatDefPtr ctxOutlookBar::FormatControl() {
+    const OBFormatDefPtr f = format(FmtContrl);
+    f->setParentFont(pGetControlFont());
+    return f;
 }
 
-void ctxOutlookBar::rebuild() {
-    for (const auto& [b, w] : shown_)
-        if (w) w->deleteLater();
-    shown_.clear();
-    while (QLayoutItem* item = layout_->takeAt(0)) {
-        if (item->widget()) item->widget()->hide();
-        delete item;
-    }
-    const auto selectedGroup = SelectedGroup();
-    const auto selectedItem = SelectedItem();
-    for (const auto& group : Groups()->NewEnum()) {
-        if (!group->Visible()) continue;
-        auto* header = new QPushButton(group->Caption(), this);
-        header->setObjectName(group->Key());
-        header->setToolTip(group->ToolTipText());
-        header->setEnabled(group->Enabled());
-        reportClicks(header, group);
-        layout_->addWidget(header);
-        header->show();
-        shown_.append({group.get(), header});
-        if (group != selectedGroup) continue;
-        const bool large = group->IconsType() == 1;
-        const int size = large ? 32 : 16;
-        for (const auto& item : group->GroupItems()->NewEnum()) {
-            if (!item->Visible()) continue;
-            auto* b = new QToolButton(this);
-            b->setObjectName(item->Key());
-            b->setText(item->Caption());
-            b->setToolTip(item->ToolTipText());
-            b->setEnabled(item->Enabled());
-            const auto picture = large || !item->SmallIcon() ? item->LargeIcon() : item->SmallIcon();
-            if (picture) b->setIcon(QIcon(QPixmap::fromImage(picture->image())));
-            b->setIconSize(QSize(size, size));
-            b->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
-            b->setAutoRaise(true);
-            b->setCheckable(true);
-            b->setChecked(item == selectedItem);
-            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            reportClicks(b, item);
-            layout_->addWidget(b);
-            b->show();
-            shown_.append({item.get(), b});
+OBFormatDefPtr ctxOutlookBar::format(FormatIndex i) {
+    return defaultFormat(i);
+}
+
+void ctxOutlookBar::setFormat(FormatIndex i, const OBFormatDefPtr& v) {
+    // Settings are copied, never the object; none re-applies the stored settings.
+    const OBFormatDefPtr source = v ? v : defaultFormat(i);
+    format(i)->setContents(source->Contents());
+}
+
+bool ctxOutlookBar::pCreateFormat(OBFormatDefPtr& member, const QString& name, const OBFormatDefPtr& parent,
+                                  qint32 border, qint32 fillType, qint32 horAlignment, qint32 vertAlignment,
+                                  qint32 borderColor, qint32 color, qint32 secondColor, qint32 alpha) {
+    if (member) return false;
+    member = std::make_shared<OBFormatDef>();
+    OBFormatDef& f = *member;
+    quietly([&] { f.setName(name); });
+    quietly([&] { f.setParentFmt(parent); });
+    quietly([&] { f.setBorder(border); });
+    quietly([&] { f.setBorderColor(borderColor); });
+    quietly([&] { f.BackGradient()->setGradientType(fillType); });
+    quietly([&] { f.BackGradient()->setColor(color); });
+    quietly([&] { f.BackGradient()->setSecondColor(secondColor); });
+    quietly([&] { f.BackGradient()->setAlpha(alpha); });
+    quietly([&] { f.setHorAlignment(horAlignment); });
+    quietly([&] { f.setVertAlignment(vertAlignment); });
+    return true;
+}
+
+OBFormatDefPtr ctxOutlookBar::defaultFormat(FormatIndex i) {
+    if (formats_[i]) return formats_[i];
+    const FormatRow& row = kRows[i];
+    const OBFormatDefPtr parent =
+        row.parent < 0 ? nullptr
+                       : (row.parent == FmtContrl ? FormatControl() : format(FormatIndex(row.parent)));
+    if (pCreateFormat(formats_[i], QLatin1String(row.name), parent, row.border, row.fill, row.hor, row.vert,
+                      row.borderColor, row.color, row.second, row.alpha)) {
+        OBFormatDef& f = *formats_[i];
+        if (i == FmtContrl) {
+            quietly([&] { f.setForeColor(qint32(0x80000008)); });
+            quietly([&] { f.setOffsetX(0); });
+            quietly([&] { f.setOffsetY(0); });
+            quietly([&] { f.setPadding(2); });
+            quietly([&] { f.setBorderSunken(0); });
+            quietly([&] { f.setParentFont(pGetControlFont()); });
+        } else if (i == FmtGrpPrs) {
+            quietly([&] { f.setBorderSunken(-1); });
+        } else if (i == FmtItmLrg) {
+            quietly([&] { f.setPadding(7); });
         }
     }
-    layout_->addStretch(1);
+    return formats_[i];
 }
 
-void ctxOutlookBar::reportClicks(QAbstractButton* shown, const std::shared_ptr<OBButton>& button) {
-    // The widget may outlive the button (a group removed while its click is delivered).
-    const std::weak_ptr<OBButton> weak = button;
-    connect(shown, &QAbstractButton::clicked, this, [this, weak] {
-        if (const auto b = weak.lock()) {
-            b->setSelected(true);
-            emit ButtonClick(b);
-        }
+void ctxOutlookBar::pRenderFormats() {
+    if (rendered_[RndContrl]) return;
+    for (int i = 0; i < RenderedCount; ++i) {
+        const RenderRow& row = kRender[i];
+        const OBFormatDefPtr f = row.format == FmtContrl ? FormatControl() : format(FormatIndex(row.format));
+        rendered_[i] = f->Render(row.over < 0 ? nullptr : rendered_[row.over]);
+    }
+}
+
+OBFormatDefPtr ctxOutlookBar::rendered(RenderedIndex i) {
+    pRenderFormats();
+    return rendered_[i];
+}
+
+// ---- persistence
+
+void ctxOutlookBar::InitProperties() {
+    mLoadingProps_ = true;
+    quietly([&] { Groups()->Add(QStringLiteral("Button Group")); });
+    quietly([&] { setMaskColor(0xFF00FF); });
+    quietly([&] { setAnimationSteps(5); });
+    quietly([&] { setOleDragMode(0); });
+    quietly([&] { setOleDropMode(0); });
+    quietly([&] { setScrollItemsCount(2); });
+    quietly([&] { setUseSystemFont(true); });
+    quietly([&] { setFlatScrollArrows(true); });
+    quietly([&] { setWrapText(false); });
+    quietly([&] { setAllowGroupDrag(false); });
+    quietly([&] { setLabelEdit(1); });
+    mLoadingProps_ = false;
+    quietly([&] { pCalcMetrics(); });
+}
+
+void ctxOutlookBar::ReadProperties(const QByteArray& bagBytes) {
+    PropertyBag bag;
+    bag.setContents(bagBytes);
+    ReadProperties(bag);
+}
+
+void ctxOutlookBar::ReadProperties(const PropertyBag& bag) {
+    using modOB_ErrorHandling::StepOutcome;
+    const QString proc = QStringLiteral("UserControl_ReadProperties");
+    mLoadingProps_ = true;
+    // Each value is one step: Retry reads it again, Ignore goes on, Abort skips the rest.
+    std::vector<std::function<void()>> steps;
+    steps.push_back([&] {
+        const QVariant v = bag.readProperty(QStringLiteral("Font"), QVariant::fromValue(pDefaultFont()));
+        if (v.metaType() != QMetaType::fromType<OleFontPtr>())
+            platform::com::RaiseRuntimeError(platform::com::err::TypeMismatch,
+                                             QStringLiteral("PropertyBag.Font"));
+        setFont(v.value<OleFontPtr>());
     });
+    for (int i = 0; i < FormatCount; ++i)
+        steps.push_back([&, i] {
+            const OBFormatDefPtr f = format(FormatIndex(i));
+            f->setContents(BagReads::Bytes(bag, QLatin1String(kRows[i].key), f->Contents()));
+        });
+    steps.push_back([&] { setMaskColor(BagReads::Long(bag, QStringLiteral("MaskColor"), 0xFF00FF)); });
+    steps.push_back([&] {
+        const QVariant v = bag.readProperty(QStringLiteral("Groups"), QByteArray());
+        if (v.metaType().id() == QMetaType::QByteArray && !v.toByteArray().isEmpty())
+            Groups()->setContents(v.toByteArray());
+    });
+    steps.push_back([&] { setAnimationSteps(BagReads::Long(bag, QStringLiteral("AnimationSteps"), 5)); });
+    steps.push_back([&] { setOleDragMode(BagReads::Long(bag, QStringLiteral("OleDragMode"), 0)); });
+    steps.push_back([&] { setOleDropMode(BagReads::Long(bag, QStringLiteral("OleDropMode"), 0)); });
+    steps.push_back([&] { setScrollItemsCount(BagReads::Long(bag, QStringLiteral("ScrollItemsCount"), 2)); });
+    steps.push_back([&] { setUseSystemFont(BagReads::Bool(bag, QStringLiteral("UseSystemFont"), true)); });
+    steps.push_back(
+        [&] { setFlatScrollArrows(BagReads::Bool(bag, QStringLiteral("FlatScrollArrows"), true)); });
+    steps.push_back([&] { setWrapText(BagReads::Bool(bag, QStringLiteral("WrapText"), false)); });
+    steps.push_back([&] { setAllowGroupDrag(BagReads::Bool(bag, QStringLiteral("AllowGroupDrag"), false)); });
+    steps.push_back([&] { setLabelEdit(BagReads::Long(bag, QStringLiteral("LabelEdit"), 1)); });
+    for (const auto& step : steps)
+        if (modOB_ErrorHandling::RunBoxedStep(proc, kModule, kBoxTitle, step) == StepOutcome::Aborted) break;
+    // The closing steps run after an Abort too: a bar left loading would never lay out again.
+    mLoadingProps_ = false;
+    quietly([&] { pCalcMetrics(); });
 }
 
-void ctxOutlookBar::mouseReleaseEvent(QMouseEvent* event) {
-    const int button = event->button() == Qt::LeftButton ? 1 : event->button() == Qt::RightButton ? 2 : 4;
-    int shift = 0;
-    if (event->modifiers() & Qt::ShiftModifier) shift |= 1;
-    if (event->modifiers() & Qt::ControlModifier) shift |= 2;
-    if (event->modifiers() & Qt::AltModifier) shift |= 4;
-    const QPoint at = event->position().toPoint();
-    emit MouseUp(button, shift, float(platform::ui::toTwips(at.x())), float(platform::ui::toTwips(at.y())));
+void ctxOutlookBar::WriteProperties(PropertyBag& bag) {
+    using modOB_ErrorHandling::StepOutcome;
+    const QString proc = QStringLiteral("UserControl_WriteProperties");
+    std::vector<std::function<void()>> steps;
+    steps.push_back([&] {
+        bag.writeProperty(QStringLiteral("Font"), QVariant::fromValue(mFont_),
+                          QVariant::fromValue(pDefaultFont()));
+    });
+    // Formats are always written: compared with the bar's own formats they would never be.
+    for (int i = 0; i < FormatCount; ++i)
+        steps.push_back(
+            [&, i] { bag.writeProperty(QLatin1String(kRows[i].key), format(FormatIndex(i))->Contents()); });
+    steps.push_back([&] { bag.writeProperty(QStringLiteral("MaskColor"), maskColor_, 0xFF00FF); });
+    steps.push_back([&] { bag.writeProperty(QStringLiteral("Groups"), Groups()->Contents()); });
+    steps.push_back([&] { bag.writeProperty(QStringLiteral("AnimationSteps"), animationSteps_, 5); });
+    steps.push_back([&] { bag.writeProperty(QStringLiteral("OleDragMode"), oleDragMode_, 0); });
+    steps.push_back([&] { bag.writeProperty(QStringLiteral("OleDropMode"), oleDropMode_, 0); });
+    steps.push_back([&] { bag.writeProperty(QStringLiteral("ScrollItemsCount"), scrollItemsCount_, 2); });
+    steps.push_back([&] { bag.writeProperty(QStringLiteral("UseSystemFont"), useSystemFont_, true); });
+    steps.push_back([&] { bag.writeProperty(QStringLiteral("FlatScrollArrows"), flatScrollArrows_, true); });
+    steps.push_back([&] { bag.writeProperty(QStringLiteral("WrapText"), wrapText_, false); });
+    steps.push_back([&] { bag.writeProperty(QStringLiteral("AllowGroupDrag"), allowGroupDrag_, false); });
+    steps.push_back([&] { bag.writeProperty(QStringLiteral("LabelEdit"), labelEdit_, 1); });
+    for (const auto& step : steps)
+        if (modOB_ErrorHandling::RunBoxedStep(proc, kModule, kBoxTitle, step) == StepOutcome::Aborted) break;
 }

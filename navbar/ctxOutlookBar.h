@@ -3,52 +3,238 @@
 #include "IOBControl.h"
 #include "OBButton.h"
 #include "OBButtons.h"
+#include "OBFormatDef.h"
+#include "platform/ui/OleFont.h"
+#include "platform/ui/PropertyBag.h"
 
-#include <QList>
-#include <QPair>
-#include <QPointer>
+#include <QCursor>
 #include <QWidget>
+#include <array>
 #include <memory>
 
-class QAbstractButton;
-class QVBoxLayout;
+class QMimeData;
 
-// The navigation bar as the main window uses it: its groups of item buttons, the selected
-// group and item, a click on a button and the mouse released over the bar. Group headers stack
-// from the top with the selected group's items below its header; plain widgets draw them.
+// The navigation bar: groups of buttons, one open at a time, drawn in a tree of eighteen
+// formats. The host fills Groups at run time and listens to the events; the bar stores its
+// design (font, formats, groups, behaviour) in a property bag.
 class ctxOutlookBar : public QWidget, public IOBControl {
     Q_OBJECT
 public:
+    // The eighteen stored formats, in the order they are built and stored.
+    enum FormatIndex {
+        FmtContrl,
+        FmtGrpNrm,
+        FmtGrpHvr,
+        FmtGrpPrs,
+        FmtGrpSel,
+        FmtItmNrm,
+        FmtItmLrg,
+        FmtItmHvr,
+        FmtItmPrs,
+        FmtItmSel,
+        FmtSIcNrm,
+        FmtSIcHvr,
+        FmtSIcPrs,
+        FmtSIcSel,
+        FmtLIcNrm,
+        FmtLIcHvr,
+        FmtLIcPrs,
+        FmtLIcSel,
+        FormatCount
+    };
+    // The rendered set, in the order it is built.
+    enum RenderedIndex {
+        RndContrl,
+        RndGrpNrm,
+        RndGrpHvr,
+        RndGrpPrs,
+        RndGrpSel,
+        RndItmNrm,
+        RndItmLrg,
+        RndItmHvr,
+        RndItmLrgHvr,
+        RndItmPrs,
+        RndItmLrgPrs,
+        RndItmSel,
+        RndItmLrgSel,
+        RndSIcNrm,
+        RndSIcHvr,
+        RndSIcPrs,
+        RndSIcSel,
+        RndLIcNrm,
+        RndLIcHvr,
+        RndLIcPrs,
+        RndLIcSel,
+        RenderedCount
+    };
+
     explicit ctxOutlookBar(QWidget* parent = nullptr);
     ~ctxOutlookBar() override;
 
-    // The groups, made on first use.
-    std::shared_ptr<OBButtons> Groups() override;
-    std::shared_ptr<OBButton> SelectedGroup() const override { return selectedGroup_.lock(); }
-    void setSelectedGroup(const std::shared_ptr<OBButton>& group) override;
-    std::shared_ptr<OBButton> SelectedItem() const override { return selectedItem_.lock(); }
-    void setSelectedItem(const std::shared_ptr<OBButton>& item) override;
-    void RefreshControl() override;
-    void pCalcMetrics() override { RefreshControl(); }
+    bool AllowGroupDrag() const { return allowGroupDrag_; }
+    void setAllowGroupDrag(bool v);
+    qint32 AnimationSteps() const { return animationSteps_; }
+    void setAnimationSteps(qint32 v);
+    qint32 DropHighlightIdx() const { return dropHighlightIdx_; }
+    void setDropHighlightIdx(qint32 v);
+    bool FlatScrollArrows() const { return flatScrollArrows_; }
+    void setFlatScrollArrows(bool v);
+    // The control's own font object: changing it changes the bar.
+    platform::ui::OleFontPtr Font() const { return mFont_; }
+    // Keeps a copy; none is ignored.
+    void setFont(const platform::ui::OleFontPtr& v);
 
-    // The widget that shows a button now (tests, pictures); nullptr when it is not shown.
-    QWidget* widgetOf(const OBButton* button) const;
+    OBFormatDefPtr FormatControl();
+    void setFormatControl(const OBFormatDefPtr& v) { setFormat(FmtContrl, v); }
+    OBFormatDefPtr FormatGroup() { return format(FmtGrpNrm); }
+    void setFormatGroup(const OBFormatDefPtr& v) { setFormat(FmtGrpNrm, v); }
+    OBFormatDefPtr FormatGroupHover() { return format(FmtGrpHvr); }
+    void setFormatGroupHover(const OBFormatDefPtr& v) { setFormat(FmtGrpHvr, v); }
+    OBFormatDefPtr FormatGroupPressed() { return format(FmtGrpPrs); }
+    void setFormatGroupPressed(const OBFormatDefPtr& v) { setFormat(FmtGrpPrs, v); }
+    OBFormatDefPtr FormatGroupSelected() { return format(FmtGrpSel); }
+    void setFormatGroupSelected(const OBFormatDefPtr& v) { setFormat(FmtGrpSel, v); }
+    OBFormatDefPtr FormatItem() { return format(FmtItmNrm); }
+    void setFormatItem(const OBFormatDefPtr& v) { setFormat(FmtItmNrm, v); }
+    OBFormatDefPtr FormatItemHover() { return format(FmtItmHvr); }
+    void setFormatItemHover(const OBFormatDefPtr& v) { setFormat(FmtItmHvr, v); }
+    OBFormatDefPtr FormatItemLargeIcons() { return format(FmtItmLrg); }
+    void setFormatItemLargeIcons(const OBFormatDefPtr& v) { setFormat(FmtItmLrg, v); }
+    OBFormatDefPtr FormatItemPressed() { return format(FmtItmPrs); }
+    void setFormatItemPressed(const OBFormatDefPtr& v) { setFormat(FmtItmPrs, v); }
+    OBFormatDefPtr FormatItemSelected() { return format(FmtItmSel); }
+    void setFormatItemSelected(const OBFormatDefPtr& v) { setFormat(FmtItmSel, v); }
+    OBFormatDefPtr FormatLargeIcon() { return format(FmtLIcNrm); }
+    void setFormatLargeIcon(const OBFormatDefPtr& v) { setFormat(FmtLIcNrm, v); }
+    OBFormatDefPtr FormatLargeIconHover() { return format(FmtLIcHvr); }
+    void setFormatLargeIconHover(const OBFormatDefPtr& v) { setFormat(FmtLIcHvr, v); }
+    OBFormatDefPtr FormatLargeIconPressed() { return format(FmtLIcPrs); }
+    void setFormatLargeIconPressed(const OBFormatDefPtr& v) { setFormat(FmtLIcPrs, v); }
+    OBFormatDefPtr FormatLargeIconSelected() { return format(FmtLIcSel); }
+    void setFormatLargeIconSelected(const OBFormatDefPtr& v) { setFormat(FmtLIcSel, v); }
+    OBFormatDefPtr FormatSmallIcon() { return format(FmtSIcNrm); }
+    void setFormatSmallIcon(const OBFormatDefPtr& v) { setFormat(FmtSIcNrm, v); }
+    OBFormatDefPtr FormatSmallIconHover() { return format(FmtSIcHvr); }
+    void setFormatSmallIconHover(const OBFormatDefPtr& v) { setFormat(FmtSIcHvr, v); }
+    OBFormatDefPtr FormatSmallIconPressed() { return format(FmtSIcPrs); }
+    void setFormatSmallIconPressed(const OBFormatDefPtr& v) { setFormat(FmtSIcPrs, v); }
+    OBFormatDefPtr FormatSmallIconSelected() { return format(FmtSIcSel); }
+    void setFormatSmallIconSelected(const OBFormatDefPtr& v) { setFormat(FmtSIcSel, v); }
+
+    qint32 GroupHighlightIdx() const { return groupHighlightIdx_; }
+    void setGroupHighlightIdx(qint32 v);
+    std::shared_ptr<OBButtons> Groups() override;
+    // Takes over the content of `v` (which stays the caller's); none raises 91.
+    void setGroups(const std::shared_ptr<OBButtons>& v);
+    qint32 LabelEdit() const { return labelEdit_; }
+    void setLabelEdit(qint32 v);
+    qint32 MaskColor() const { return maskColor_; }
+    void setMaskColor(qint32 v);
+    qint32 OleDragMode() const { return oleDragMode_; }
+    void setOleDragMode(qint32 v);
+    qint32 OleDropMode() const { return oleDropMode_; }
+    void setOleDropMode(qint32 v);
+    qint32 ScrollItemsCount() const { return scrollItemsCount_; }
+    void setScrollItemsCount(qint32 v);
+    std::shared_ptr<OBButton> SelectedGroup() const override { return selectedGroup_; }
+    void setSelectedGroup(const std::shared_ptr<OBButton>& v) override;
+    std::shared_ptr<OBButton> SelectedItem() const override { return selectedItem_; }
+    void setSelectedItem(const std::shared_ptr<OBButton>& v) override;
+    bool UseSystemFont() const { return useSystemFont_; }
+    void setUseSystemFont(bool v);
+    bool WrapText() const { return wrapText_; }
+    void setWrapText(bool v);
+
+    // Scrolling, hit testing, dragging and caption editing come with the bar's layout and
+    // interaction; declared here as the bar's public face.
+    void EnsureVisible(const std::shared_ptr<OBButton>& oBtn, bool bAnimate);
+    qint32 HitTest(float X, float Y, std::shared_ptr<OBButton>& oBtn);
+    void OleDrag();
+    void StartLabelEdit(std::shared_ptr<OBButton>& oBtn);
+    // Asks for a repaint; it only invalidates.
+    void RefreshControl() override;
+
+    // The container's side: a newly placed bar, or one loaded from its stored design.
+    void InitProperties();
+    void ReadProperties(const platform::ui::PropertyBag& bag);
+    // A design held as bag bytes (a form's resource).
+    void ReadProperties(const QByteArray& bagBytes);
+    void WriteProperties(platform::ui::PropertyBag& bag);
+
+    // Layout again: empties the rendered formats and the control font; nothing while the
+    // properties load.
+    void pCalcMetrics() override;
+    // The rendered entry (built on demand).
+    OBFormatDefPtr rendered(RenderedIndex i);
+    platform::ui::OleFontPtr pGetControlFont();
+    static platform::ui::OleFontPtr pDefaultFont();
+    const QCursor& handCursor() const { return mHandCursor_; }
+    bool loadingProps() const { return mLoadingProps_; }
+    // How many redraw requests the bar made (a refresh is cheap to ask for, so tests count).
+    int refreshRequests() const { return refreshRequests_; }
 
 signals:
-    void ButtonClick(std::shared_ptr<OBButton> button);
-    // Button 1 left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt; x and y in twips.
-    void MouseUp(int button, int shift, float x, float y);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void ButtonClick(std::shared_ptr<OBButton> oBtn);
+    void ButtonDblClick(std::shared_ptr<OBButton> oBtn);
+    void Click();
+    void DblClick();
+    void MouseDown(qint16& Button, qint16& Shift, float& X, float& Y);
+    void MouseMove(qint16& Button, qint16& Shift, float& X, float& Y);
+    void MouseUp(qint16& Button, qint16& Shift, float& X, float& Y);
+    void OLECompleteDrag(qint32& Effect);
+    void OLEDragDrop(QMimeData*& Data, qint32& Effect, qint16& Button, qint16& Shift, float& X, float& Y);
+    void OLEDragOver(QMimeData*& Data, qint32& Effect, qint16& Button, qint16& Shift, float& X, float& Y,
+                     qint16& State);
+    void OLEGiveFeedback(qint32& Effect, bool& DefaultCursors);
+    void OLESetData(QMimeData*& Data, qint16& DataFormat);
+    void OLEStartDrag(QMimeData*& Data, qint32& AllowedEffects);
+    void KeyDown(qint16& KeyCode, qint16& Shift);
+    void KeyPress(qint16& KeyAscii);
+    void KeyUp(qint16& KeyCode, qint16& Shift);
+    void SelItemChange();
+    void SelGroupChange();
+    void WindowsSettingsChanged();
+    void MouseDragged(qint16& Button, qint16& Shift, float& X, float& Y);
+    void OLEBeforeMove(std::shared_ptr<OBButton> oBtn, qint32 NewIndex, bool& Cancel);
+    void BeforeLabelEdit(bool& Cancel);
+    void AfterLabelEdit(bool& Cancel, QString& NewCaption);
+    // The container's property-changed notification.
+    void propertyChanged();
 
 private:
-    void rebuild();
-    void reportClicks(QAbstractButton* shown, const std::shared_ptr<OBButton>& button);
+    OBFormatDefPtr format(FormatIndex i);
+    void setFormat(FormatIndex i, const OBFormatDefPtr& v);
+    // The default builder of one format: makes it when missing and returns it.
+    OBFormatDefPtr defaultFormat(FormatIndex i);
+    bool pCreateFormat(OBFormatDefPtr& member, const QString& name, const OBFormatDefPtr& parent,
+                       qint32 border, qint32 fillType, qint32 horAlignment, qint32 vertAlignment,
+                       qint32 borderColor, qint32 color, qint32 secondColor, qint32 alpha);
+    void pRenderFormats();
+    void pRefreshAfterChange();
+    void notifyContainer();
+    void connectFont();
 
-    std::shared_ptr<OBButton> root_;
-    std::weak_ptr<OBButton> selectedGroup_;
-    std::weak_ptr<OBButton> selectedItem_;
-    QVBoxLayout* layout_;
-    QList<QPair<const OBButton*, QPointer<QWidget>>> shown_;
+    std::shared_ptr<OBButton> mTop_;
+    std::shared_ptr<OBButton> selectedGroup_;
+    std::shared_ptr<OBButton> selectedItem_;
+    platform::ui::OleFontPtr mFont_;
+    QMetaObject::Connection fontConnection_;
+    std::array<OBFormatDefPtr, FormatCount> formats_;
+    std::array<OBFormatDefPtr, RenderedCount> rendered_;
+    platform::ui::OleFontPtr mControlFont_;
+    bool allowGroupDrag_ = false;
+    qint32 animationSteps_ = 5;
+    qint32 dropHighlightIdx_ = -1;
+    bool flatScrollArrows_ = true;
+    qint32 groupHighlightIdx_ = -1;
+    qint32 labelEdit_ = 1;
+    qint32 maskColor_ = 0xFF00FF;
+    qint32 oleDragMode_ = 0;
+    qint32 oleDropMode_ = 0;
+    qint32 scrollItemsCount_ = 2;
+    bool useSystemFont_ = true;
+    bool wrapText_ = false;
+    bool mLoadingProps_ = false;
+    QCursor mHandCursor_;
+    int refreshRequests_ = 0;
 };

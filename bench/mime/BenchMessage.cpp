@@ -97,4 +97,25 @@ QByteArray makeMessage(qsizetype attachmentBytes, qsizetype textBytes) {
     return m;
 }
 
+QByteArray makeManyParts(int parts, qsizetype partBytes) {
+    QByteArray m = "From: Alice <alice@example.org>\r\nTo: bob@example.net\r\nSubject: Many parts\r\n"
+                   "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"=_many\"\r\n\r\n";
+    for (int i = 0; i < parts; ++i) {
+        const QByteArray name = "part-" + QByteArray::number(i).rightJustified(5, '0') + ".bin";
+        m += "--=_many\r\n";
+        m += attachment(name.constData(), partBytes, unsigned(i));
+    }
+    m += "--=_many--\r\n";
+    return m;
+}
+
+QByteArray makeTinyParts(int parts) {
+    QByteArray m = "Subject: Tiny parts\r\nContent-Type: multipart/mixed; boundary=B\r\n\r\n";
+    m.reserve(m.size() + qsizetype(parts) * 16 + 8);
+    for (int i = 0; i < parts; ++i)
+        m += "--B\r\na: b\r\n\r\nx\r\n";
+    m += "--B--\r\n";
+    return m;
+}
+
 } // namespace mimebench

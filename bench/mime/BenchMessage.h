@@ -13,4 +13,12 @@ QByteArray makeMessage(qsizetype attachmentBytes, qsizetype textBytes);
 // attachmentBytes of data as wrapped Base64 text (76 columns, CR LF).
 QByteArray makeBase64(qsizetype dataBytes, unsigned seed);
 
+// A multipart/mixed message of `parts` small parts, each a named Base64 attachment of
+// partBytes decoded bytes with its content type, disposition and transfer encoding.
+QByteArray makeManyParts(int parts, qsizetype partBytes);
+
+// A multipart/mixed message of `parts` parts of 16 bytes each (one header line, one byte of
+// content): the cheapest way to make a parser build parts.
+QByteArray makeTinyParts(int parts);
+
 } // namespace mimebench

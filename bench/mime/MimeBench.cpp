@@ -1,5 +1,6 @@
 // Parse-and-decode speed and peak memory of cvmime10 beside GMime 3 on the same generated
-// messages, and Base64 decoding throughput. Run through scripts/bench.
+// messages (a 20 MB message of large attachments, one of 10,000 small parts, one of 600,000
+// tiny parts), and Base64 decoding throughput. Run through scripts/bench.
 #include "Base64.h"
 #include "BenchMessage.h"
 #include "Message.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <malloc.h>
 #include <string>
 #include <sys/resource.h>
@@ -26,6 +28,20 @@ constexpr qsizetype kText = 2'000'000;       // quoted-printable text
 
 const QByteArray& message20() {
     static const QByteArray m = mimebench::makeMessage(kAttachment, kText);
+    return m;
+}
+
+constexpr int kManyParts = 10'000;
+constexpr qsizetype kManyPartBytes = 100; // decoded bytes of each small part
+constexpr int kTinyParts = 600'000;
+
+const QByteArray& manyParts() {
+    static const QByteArray m = mimebench::makeManyParts(kManyParts, kManyPartBytes);
+    return m;
+}
+
+const QByteArray& tinyParts() {
+    static const QByteArray m = mimebench::makeTinyParts(kTinyParts);
     return m;
 }
 
@@ -88,22 +104,41 @@ GMimeStream* gmimeStreamOf(const QByteArray& text) {
 
 // ---- speed ----
 
-void BM_ParseDecode_cvmime10(benchmark::State& state) {
-    const QByteArray& text = message20();
+void parseDecodeOurs(benchmark::State& state, const QByteArray& text) {
     for (auto _ : state)
         benchmark::DoNotOptimize(parseOurs(text));
     state.SetBytesProcessed(state.iterations() * text.size());
     state.counters["message_MB"] = double(text.size()) / 1e6;
 }
 
-void BM_ParseDecode_GMime(benchmark::State& state) {
-    const QByteArray& text = message20();
+void parseDecodeGmime(benchmark::State& state, const QByteArray& text) {
     GMimeStream* stream = gmimeStreamOf(text);
     for (auto _ : state)
         benchmark::DoNotOptimize(parseGmime(stream));
     g_object_unref(stream);
     state.SetBytesProcessed(state.iterations() * text.size());
     state.counters["message_MB"] = double(text.size()) / 1e6;
+}
+
+void BM_ParseDecode_cvmime10(benchmark::State& state) {
+    parseDecodeOurs(state, message20());
+}
+
+void BM_ParseDecode_GMime(benchmark::State& state) {
+    parseDecodeGmime(state, message20());
+}
+
+void BM_ManyParts_cvmime10(benchmark::State& state) {
+    parseDecodeOurs(state, manyParts());
+}
+
+void BM_ManyParts_GMime(benchmark::State& state) {
+    parseDecodeGmime(state, manyParts());
+}
+
+// Splitting stops at 10,000 parts, so this costs what the message above does.
+void BM_TinyParts_cvmime10(benchmark::State& state) {
+    parseDecodeOurs(state, tinyParts());
 }
 
 const QByteArray& base64Text() {
@@ -144,6 +179,9 @@ void BM_Memcpy(benchmark::State& state) { // the memory-bandwidth yardstick for 
 
 BENCHMARK(BM_ParseDecode_cvmime10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseDecode_GMime)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyParts_cvmime10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyParts_GMime)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TinyParts_cvmime10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Base64Decode_cvmime10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Base64Decode_GMime)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
@@ -171,7 +209,7 @@ struct Peak {
     double peakMB = 0;
 };
 
-Peak measureInChild(bool gmime, qsizetype attachmentBytes, qsizetype textBytes) {
+Peak measureInChild(bool gmime, const std::function<QByteArray()>& makeMessage) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     const pid_t pid = fork();
@@ -179,7 +217,7 @@ Peak measureInChild(bool gmime, qsizetype attachmentBytes, qsizetype textBytes) 
         close(fds[0]);
         malloc_trim(0);
         const long before = statusKb("VmRSS:");
-        QByteArray text = mimebench::makeMessage(attachmentBytes, textBytes);
+        QByteArray text = makeMessage();
         const double messageMB = double(text.size()) / 1e6;
         GMimeStream* stream = nullptr;
         if (gmime) { // GMime reads from its own memory stream: the message lives there alone
@@ -206,17 +244,31 @@ Peak measureInChild(bool gmime, qsizetype attachmentBytes, qsizetype textBytes) 
     return p;
 }
 
+void printPeakRow(const char* what, bool withGmime, const std::function<QByteArray()>& makeMessage) {
+    const Peak ours = measureInChild(false, makeMessage);
+    std::printf("%22s %10.1f %14.1f %8.2f", what, ours.messageMB, ours.peakMB, ours.peakMB / ours.messageMB);
+    if (withGmime) {
+        const Peak theirs = measureInChild(true, makeMessage);
+        std::printf(" %14.1f %8.2f", theirs.peakMB, theirs.peakMB / theirs.messageMB);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
 void reportPeakMemory() {
     std::printf("Peak memory of parse + decode all (resident set over the process before the message):\n");
-    std::printf("%10s %10s %14s %8s %14s %8s\n", "scale", "msg MB", "cvmime10 MB", "x msg", "GMime MB",
+    std::printf("%22s %10s %14s %8s %14s %8s\n", "message", "msg MB", "cvmime10 MB", "x msg", "GMime MB",
                 "x msg");
     for (const double scale : {0.25, 1.0, 4.0}) {
         const auto att = qsizetype(double(kAttachment) * scale), txt = qsizetype(double(kText) * scale);
-        const Peak ours = measureInChild(false, att, txt);
-        const Peak theirs = measureInChild(true, att, txt);
-        std::printf("%10.2f %10.1f %14.1f %8.2f %14.1f %8.2f\n", scale, ours.messageMB, ours.peakMB,
-                    ours.peakMB / ours.messageMB, theirs.peakMB, theirs.peakMB / theirs.messageMB);
+        char what[32];
+        std::snprintf(what, sizeof what, "attachments x%.2f", scale);
+        printPeakRow(what, true, [=] { return mimebench::makeMessage(att, txt); });
     }
+    printPeakRow("10,000 small parts", true,
+                 [] { return mimebench::makeManyParts(kManyParts, kManyPartBytes); });
+    // GMime builds every one of these parts; its figure is left out to keep the run short.
+    printPeakRow("600,000 tiny parts", false, [] { return mimebench::makeTinyParts(kTinyParts); });
     std::printf("\n");
     std::fflush(stdout);
 }
@@ -298,15 +350,15 @@ int main(int argc, char** argv) {
     }
 
     // Both parsers must agree on what they decode before their speed means anything.
-    {
-        GMimeStream* stream = gmimeStreamOf(message20());
-        const qsizetype ours = parseOurs(message20());
+    for (const QByteArray* text : {&message20(), &manyParts()}) {
+        GMimeStream* stream = gmimeStreamOf(*text);
+        const qsizetype ours = parseOurs(*text);
         const qsizetype theirs = parseGmime(stream);
         g_object_unref(stream);
-        std::printf("Message: %.1f MB; decoded bytes: cvmime10 %lld, GMime %lld\n\n",
-                    double(message20().size()) / 1e6, static_cast<long long>(ours),
-                    static_cast<long long>(theirs));
+        std::printf("Message: %.1f MB; decoded bytes: cvmime10 %lld, GMime %lld\n",
+                    double(text->size()) / 1e6, static_cast<long long>(ours), static_cast<long long>(theirs));
     }
+    std::printf("\n");
     // The timed runs repeat one parse many times. Left to itself, glibc hands the results' memory
     // back to the system after every run for one parser and keeps it for the other, and on this
     // kind of virtual machine a fresh page costs more than decoding it; the same fixed settings

@@ -134,13 +134,16 @@ int CVCommands::LibraryFailed(const QString& description) {
 }
 
 template <class Target, class Call>
-int CVCommands::Run(const QString& status, Target target, Call call, qint32 expected) {
-    BeginStatus(status);
+int CVCommands::Run(const QString& status, Target target, Call call, qint32 expected, Span span) {
+    if (span == Span::Whole || span == Span::Opens)
+        BeginStatus(status);
+    else
+        modStartup::SetStatusBarText(status);
     QString reply;
     try {
         target()->ResetResponse();
         call(*target());
-        EndStatus();
+        if (span == Span::Whole || span == Span::Closes) EndStatus();
         reply = target()->Response();
     } catch (const platform::com::ComError& e) {
         return LibraryFailed(e.description());
@@ -336,26 +339,17 @@ int CVCommands::FileWrite(const QString& sFilename, const QString& sPath, const 
 int CVCommands::FrozDelete(const QString& sMessage, qint32 eStatus) {
     // A batch keeps its status text from the first deletion to the last, so the console stays
     // busy in between; only a single deletion and the last step put the idle text back.
-    const bool starts = eStatus == 2 || eStatus == 3;
-    const bool ends = eStatus == 1 || eStatus == 3;
-    modStartup::SetStatusBarText(QStringLiteral("Removing ") + sMessage + QStringLiteral("..."));
-    if (starts) {
-        platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
-        platform::msgloop::DoEvents();
-    }
-    QString reply;
-    try {
-        Server()->FrozList()->ResetResponse();
-        QString key = sMessage;
-        Server()->FrozList()->Remove(key);
-        if (ends) EndStatus();
-        reply = Server()->FrozList()->Response();
-    } catch (const platform::com::ComError& e) {
-        return LibraryFailed(e.description());
-    } catch (const std::exception& e) {
-        return LibraryFailed(QString::fromLocal8Bit(e.what()));
-    }
-    return CheckResponse(reply, 0);
+    const Span span = eStatus == 3   ? Span::Whole
+                      : eStatus == 2 ? Span::Opens
+                      : eStatus == 1 ? Span::Closes
+                                     : Span::Within;
+    return Run(
+        QStringLiteral("Removing ") + sMessage + QStringLiteral("..."), [] { return Server()->FrozList(); },
+        [&](_FrozList& x) {
+            QString key = sMessage;
+            x.Remove(key);
+        },
+        0, span);
 }
 
 int CVCommands::FrozGetList() {

@@ -101,10 +101,13 @@ protected:
     explicit CVCommands(KnownReplies::Edition edition) : edition_(edition) {}
 
 private:
-    // Runs one operation of the common shape: status, reset, call, idle text, reply check.
-    // `target` walks to the object that does the work and is called afresh for every step.
+    // Where an operation stands in a run of status texts: alone, or the first, a middle or the
+    // last step of a batch that keeps the console busy throughout.
+    enum class Span { Whole, Opens, Within, Closes };
+    // Runs one operation: status, reset, call, idle text, reply check. `target` walks to the
+    // object that does the work and is called afresh for every step.
     template <class Target, class Call>
-    int Run(const QString& status, Target target, Call call, qint32 expected = 0);
+    int Run(const QString& status, Target target, Call call, qint32 expected = 0, Span span = Span::Whole);
     // The idle text back and the library's error shown: the operation's result 1.
     int LibraryFailed(const QString& description);
 

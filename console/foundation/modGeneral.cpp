@@ -172,7 +172,9 @@ void GetCursorPosition(qint32& x, qint32& y) {
 
 void GetWindowPosition(const QWidget* window, qint32& left, qint32& top) {
     if (!window) return;
-    const QPoint at = window->window()->frameGeometry().topLeft();
+    // A top-level window's frame is outside it; a control's outer rectangle is its own.
+    const QPoint at =
+        window->isWindow() ? window->frameGeometry().topLeft() : window->mapToGlobal(QPoint(0, 0));
     left = at.x();
     top = at.y();
 }
@@ -261,7 +263,6 @@ void ShowServerSettings() {
                                           "fConfig_Main125", "fConfig_Chooser"};
     for (const char* name : editors) {
         if (QWidget* open = platform::ui::loadedForm(QLatin1String(name))) {
-            open->show();
             open->raise();
             open->activateWindow();
             open->setFocus();

@@ -125,31 +125,23 @@ void decodeRun(const unsigned char* in, unsigned char* out, qsizetype groups, qs
     decodeScalar(in + 4 * done, out + 3 * done, groups - done);
 }
 
+// Line breaks of any kind and blanks carry no data in Base64 text: mailers wrap it with CR LF or
+// LF alone and some indent it.
+inline bool skipped(unsigned char c) {
+    return c == '\r' || c == '\n' || c == ' ' || c == '\t';
+}
+
 // Copies the characters that count from [p, end) into dst until dst holds `want` of them or the
-// text ends: every CR immediately followed by an LF is dropped together with that LF; any other
-// CR or LF is a character like the rest. Returns the number copied; p moves on. dst has 32 bytes
-// of room past `want`. Wide steps copy a whole block and then keep only what comes before its
-// first CR or LF.
+// text ends, leaving out line breaks and blanks. Returns the number copied; p moves on. dst has
+// 32 bytes of room past `want`. Wide steps copy a whole block and then keep only what comes
+// before its first skipped byte.
 qsizetype gatherTail(const unsigned char*& p, const unsigned char* end, unsigned char* dst, qsizetype got,
                      qsizetype want) {
     while (got < want && p < end) {
-        if (p[0] == '\r' && p + 1 < end && p[1] == '\n') {
-            p += 2;
-        } else {
-            dst[got++] = *p++;
-        }
+        const unsigned char c = *p++;
+        if (!skipped(c)) dst[got++] = c;
     }
     return got;
-}
-
-// After a wide step stopped at a CR or LF: drop a CR LF pair, or take the byte as data.
-inline void stepOverBreak(const unsigned char*& p, const unsigned char* end, unsigned char* dst,
-                          qsizetype& got) {
-    if (p[0] == '\r' && p + 1 < end && p[1] == '\n') {
-        p += 2;
-    } else {
-        dst[got++] = *p++;
-    }
 }
 
 #ifdef CVMIME_X86
@@ -157,15 +149,23 @@ __attribute__((target("avx2"))) qsizetype gatherAvx2(const unsigned char*& p, co
                                                      unsigned char* dst, qsizetype want) {
     qsizetype got = 0;
     const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n');
+    const __m256i blank = _mm256_set1_epi8(' '), tab = _mm256_set1_epi8('\t');
     while (got < want && end - p >= 32) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + got), v);
-        const auto breaks = unsigned(
-            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, cr), _mm256_cmpeq_epi8(v, lf))));
-        const qsizetype k = std::min<qsizetype>(breaks ? __builtin_ctz(breaks) : 32, want - got);
+        // Skipped bytes are all at most a blank: most blocks are ruled out by that one test.
+        unsigned skip = 0;
+        if (!_mm256_testz_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(v, blank), v), _mm256_set1_epi8(-1))) {
+            const __m256i breaks = _mm256_or_si256(_mm256_cmpeq_epi8(v, cr), _mm256_cmpeq_epi8(v, lf));
+            const __m256i blanks = _mm256_or_si256(_mm256_cmpeq_epi8(v, blank), _mm256_cmpeq_epi8(v, tab));
+            skip = unsigned(_mm256_movemask_epi8(_mm256_or_si256(breaks, blanks)));
+        }
+        const qsizetype k = std::min<qsizetype>(skip ? __builtin_ctz(skip) : 32, want - got);
         got += k;
         p += k;
-        if (breaks && got < want) stepOverBreak(p, end, dst, got);
+        if (skip && got < want) // stopped at a skipped byte: step over the whole run (a CR LF)
+            while (p < end && skipped(*p))
+                ++p;
     }
     return gatherTail(p, end, dst, got, want);
 }
@@ -189,13 +189,15 @@ void Base64::SetWideSteps(bool on) {
 }
 
 QByteArray Base64::Decode(QByteArrayView sBase64) const {
-    qsizetype b = 0, e = sBase64.size();
-    while (b < e && sBase64[b] == ' ')
-        ++b;
-    while (e > b && sBase64[e - 1] == ' ')
-        --e;
-    const auto* src = reinterpret_cast<const unsigned char*>(sBase64.data() + b);
-    const qsizetype len = e - b;
+    bool ok = false;
+    QByteArray out = Decode(sBase64, &ok);
+    return ok ? out : QByteArray(ErrDecode);
+}
+
+QByteArray Base64::Decode(QByteArrayView sBase64, bool* ok) const {
+    const auto* src = reinterpret_cast<const unsigned char*>(sBase64.data());
+    const qsizetype len = sBase64.size();
+    *ok = false;
 
     // The characters that count are gathered a chunk at a time into a small buffer and each chunk
     // decoded in one run straight into the result: no copy of the whole text, and long runs for
@@ -224,19 +226,15 @@ QByteArray Base64::Decode(QByteArrayView sBase64) const {
         filled = rest;
         if (p >= end) break;
     }
-    if (n == 0 || n % 4 != 0) return QByteArray(ErrDecode);
+    if (n == 0 || n % 4 != 0) return QByteArray();
 
     // The last two characters that count decide the padding.
     unsigned char last[2] = {0, 0};
-    for (qsizetype i = len - 1, found = 0; i >= 0 && found < 2; --i) {
-        if (src[i] == '\n' && i > 0 && src[i - 1] == '\r') {
-            --i;
-            continue;
-        }
-        last[found++] = src[i];
-    }
+    for (qsizetype i = len - 1, found = 0; i >= 0 && found < 2; --i)
+        if (!skipped(src[i])) last[found++] = src[i];
     const qsizetype pad = last[0] == '=' ? (last[1] == '=' ? 2 : 1) : 0;
     out.resize((o - first) - pad);
+    *ok = true;
     return out;
 }
 

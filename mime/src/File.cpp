@@ -2,6 +2,8 @@
 
 #include "Base64.h"
 
+#include "platform/codepage/CodePage.h"
+
 #include <limits>
 
 namespace cvmime10 {
@@ -11,13 +13,25 @@ std::int32_t File::lengthOf(qsizetype n) {
                                                         : std::int32_t(n);
 }
 
+QString File::ContentID() const {
+    return platform::codepage::fromAnsi(contentID_);
+}
+
+QString File::ContentType() const {
+    return platform::codepage::fromAnsi(contentType_);
+}
+
+QString File::Encoding() const {
+    return platform::codepage::fromAnsi(encoding_);
+}
+
 QByteArray File::FileData() {
-    if (!m_decoded) Decode64();
-    return m_fileData;
+    if (!decoded_) Decode64();
+    return fileData_;
 }
 
 QByteArray File::FileDataEnc() const {
-    if (m_encOffset == 0 && m_encLength == m_encBuffer.size()) return m_encBuffer;
+    if (encOffset_ == 0 && encLength_ == encBuffer_.size()) return encBuffer_;
     return encView().toByteArray();
 }
 
@@ -26,20 +40,20 @@ void File::setFileDataEnc(const QByteArray& v) {
 }
 
 void File::setFileDataEnc(const QByteArray& buffer, qsizetype offset, qsizetype length) {
-    m_encBuffer = buffer;
-    m_encOffset = offset;
-    m_encLength = length;
+    encBuffer_ = buffer;
+    encOffset_ = offset;
+    encLength_ = length;
 }
 
 void File::Decode64() {
-    if (m_decoded) return;
+    if (decoded_) return;
     // A decoder of its own, so that a file outlives the message that made it.
     const Base64 decoder;
-    m_fileData = decoder.Decode(encView());
-    m_encBuffer = QByteArray();
-    m_encOffset = m_encLength = 0;
-    m_decoded = true;
-    m_fileLength = lengthOf(m_fileData.size());
+    fileData_ = decoder.Decode(encView());
+    encBuffer_ = QByteArray();
+    encOffset_ = encLength_ = 0;
+    decoded_ = true;
+    fileLength_ = lengthOf(fileData_.size());
 }
 
 } // namespace cvmime10

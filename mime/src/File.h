@@ -1,6 +1,6 @@
 #pragma once
 
-#include "_File.h"
+#include "cvmime10/_File.h"
 
 #include <QByteArrayView>
 
@@ -8,24 +8,25 @@ namespace cvmime10 {
 
 class File : public _File {
 public:
-    QString ContentID() const override { return m_contentID; }
-    QString ContentType() const override { return m_contentType; }
-    QString Encoding() const override { return m_encoding; }
-    bool Decoded() const override { return m_decoded; }
+    QString ContentID() const override;
+    QString ContentType() const override;
+    QString Encoding() const override;
+    bool Decoded() const override { return decoded_; }
     QByteArray FileData() override;
-    QString FileName() const override { return m_fileName; }
-    std::int32_t FileLength() const override { return m_fileLength; }
-    std::int32_t FileLengthEnc() const override { return m_fileLengthEnc; }
+    QString FileName() const override { return fileName_; }
+    std::int32_t FileLength() const override { return fileLength_; }
+    std::int32_t FileLengthEnc() const override { return fileLengthEnc_; }
 
-    // Library-internal settable forms.
-    void setContentID(const QString& v) { m_contentID = v; }
-    void setContentType(const QString& v) { m_contentType = v; }
-    void setEncoding(const QString& v) { m_encoding = v; }
-    void setDecoded(bool v) { m_decoded = v; }
-    void setFileData(const QByteArray& v) { m_fileData = v; }
-    void setFileName(const QString& v) { m_fileName = v; }
-    void setFileLength(std::int32_t v) { m_fileLength = v; }
-    void setFileLengthEnc(std::int32_t v) { m_fileLengthEnc = v; }
+    // Library-internal settable forms. The header values are kept as the message's bytes (a
+    // message may hold thousands of files) and read through the ANSI code page.
+    void setContentID(const QByteArray& v) { contentID_ = v; }
+    void setContentType(const QByteArray& v) { contentType_ = v; }
+    void setEncoding(const QByteArray& v) { encoding_ = v; }
+    void setDecoded(bool v) { decoded_ = v; }
+    void setFileData(const QByteArray& v) { fileData_ = v; }
+    void setFileName(const QString& v) { fileName_ = v; }
+    void setFileLength(std::int32_t v) { fileLength_ = v; }
+    void setFileLengthEnc(std::int32_t v) { fileLengthEnc_ = v; }
 
     // The Base64 text that waits to be decoded. The slice form keeps a share of the message's
     // own buffer instead of a copy of the text; the buffer goes once the file is decoded.
@@ -40,19 +41,19 @@ public:
     static std::int32_t lengthOf(qsizetype n);
 
 private:
-    QByteArrayView encView() const { return QByteArrayView(m_encBuffer).sliced(m_encOffset, m_encLength); }
+    QByteArrayView encView() const { return QByteArrayView(encBuffer_).sliced(encOffset_, encLength_); }
 
-    QString m_fileName;
-    QString m_contentType;
-    QString m_encoding;
-    QString m_contentID;
-    QByteArray m_fileData;
-    QByteArray m_encBuffer;
-    qsizetype m_encOffset = 0;
-    qsizetype m_encLength = 0;
-    std::int32_t m_fileLength = -1;
-    std::int32_t m_fileLengthEnc = -1;
-    bool m_decoded = true;
+    QString fileName_;
+    QByteArray contentType_;
+    QByteArray encoding_;
+    QByteArray contentID_;
+    QByteArray fileData_;
+    QByteArray encBuffer_;
+    qsizetype encOffset_ = 0;
+    qsizetype encLength_ = 0;
+    std::int32_t fileLength_ = -1;
+    std::int32_t fileLengthEnc_ = -1;
+    bool decoded_ = true;
 };
 
 } // namespace cvmime10

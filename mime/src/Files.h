@@ -1,7 +1,7 @@
 #pragma once
 
 #include "File.h"
-#include "_Files.h"
+#include "cvmime10/_Files.h"
 
 #include <QHash>
 #include <QList>
@@ -10,6 +10,10 @@ namespace cvmime10 {
 
 // The attachments of a message in the order found, keyed by file name without regard to case.
 // A file added with an empty key is counted and enumerated but cannot be looked up.
+//
+// Keys fold ASCII letters only: a name's other bytes (UTF-8 sequences read one character per
+// byte) and its RFC 2047 encoded words, whose Base64 is case-sensitive, stay as written, so the
+// name can still be decoded.
 class Files : public _Files {
 public:
     int Count() const override;
@@ -23,12 +27,12 @@ public:
     void Clear();
     void Remove(const QString& key);
 
-private:
-    void reindex();
+    // The key form of a name: ASCII letters lower-cased outside encoded words.
+    static QString KeyForm(const QString& name);
 
-    QList<std::shared_ptr<File>> m_items;
-    QList<QString> m_keys;             // lower-case key per item, empty for none
-    QHash<QString, qsizetype> m_index; // lower-case key -> position
+private:
+    QList<std::shared_ptr<File>> items_;
+    QHash<QString, qsizetype> index_; // key form -> position
 };
 
 } // namespace cvmime10

@@ -3,9 +3,10 @@
 namespace cvmime10 {
 
 void Header::appendToValue(QStringView more) {
-    m_value.reserve(m_value.size() + 1 + more.size());
-    m_value += QLatin1Char(' ');
-    m_value += more;
+    // Plain appends let the value grow geometrically: a header of many folded or repeated lines
+    // costs linear time, where reserving the exact size for each join would reallocate every time.
+    value_ += QLatin1Char(' ');
+    value_ += more;
 }
 
 } // namespace cvmime10

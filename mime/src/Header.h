@@ -1,27 +1,27 @@
 #pragma once
 
-#include "_Header.h"
+#include "cvmime10/_Header.h"
 
 namespace cvmime10 {
 
 class Header : public _Header {
 public:
     Header() = default;
-    Header(QString name, QString value) : m_name(std::move(name)), m_value(std::move(value)) {}
+    Header(QString name, QString value) : name_(std::move(name)), value_(std::move(value)) {}
 
-    QString Name() const override { return m_name; }
-    QString Value() const override { return m_value; }
+    QString Name() const override { return name_; }
+    QString Value() const override { return value_; }
 
     // Library-internal settable forms.
-    void setName(const QString& name) { m_name = name; }
-    void setValue(const QString& value) { m_value = value; }
+    void setName(const QString& name) { name_ = name; }
+    void setValue(const QString& value) { value_ = value; }
 
     // The parse joins repeats and folded lines onto the value it already holds.
     void appendToValue(QStringView more);
 
 private:
-    QString m_name;
-    QString m_value;
+    QString name_;
+    QString value_;
 };
 
 } // namespace cvmime10

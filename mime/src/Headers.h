@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Header.h"
-#include "_Headers.h"
+#include "cvmime10/_Headers.h"
 
 #include <QByteArrayView>
 #include <QHash>
@@ -30,8 +30,8 @@ public:
 private:
     void pAdd(const QString& Name, const QString& Value);
 
-    QList<std::shared_ptr<Header>> m_items;
-    QHash<QString, qsizetype> m_index; // lower-case key -> position in m_items
+    QList<std::shared_ptr<Header>> items_;
+    QHash<QString, qsizetype> index_; // lower-case key -> position in items_
 };
 
 } // namespace cvmime10

@@ -3,7 +3,10 @@
 #include "MimePart.h"
 #include "modCVMime.h"
 
+#include "platform/codepage/CodePage.h"
 #include "platform/com/ComError.h"
+
+#include <QLatin1StringView>
 
 namespace cvmime10 {
 
@@ -15,12 +18,18 @@ const QString kContentTransferEncoding = QStringLiteral("content-transfer-encodi
 const QString kContentID = QStringLiteral("content-id");
 const QString kName = QStringLiteral("name=");
 
-bool has(const Header* h, QLatin1String what) {
-    return h && h->Value().contains(what, Qt::CaseInsensitive);
+bool has(const std::optional<QByteArrayView>& value, const char* what) {
+    return value && QLatin1StringView(*value).contains(QLatin1StringView(what), Qt::CaseInsensitive);
 }
 
-bool has(const QString& value, QLatin1String what) {
-    return value.contains(what, Qt::CaseInsensitive);
+// Media types whose content is data, not text: a single-part message of one of these is a file.
+bool isDataType(QByteArrayView contentType) {
+    const qsizetype semicolon = contentType.indexOf(';');
+    const QLatin1StringView type =
+        QLatin1StringView(semicolon < 0 ? contentType : contentType.first(semicolon)).trimmed();
+    for (const char* top : {"image/", "audio/", "video/", "application/", "font/", "model/"})
+        if (type.startsWith(QLatin1StringView(top), Qt::CaseInsensitive)) return true;
+    return false;
 }
 
 // Numbered names stop after this many candidates; an attachment with none free is dropped.
@@ -29,20 +38,20 @@ constexpr int kLastNumber = 10001;
 } // namespace
 
 Message::Message()
-    : m_headers(std::make_shared<cvmime10::Headers>()), m_files(std::make_shared<cvmime10::Files>()) {}
+    : headers_(std::make_shared<cvmime10::Headers>()), files_(std::make_shared<cvmime10::Files>()) {}
 
 void Message::Reset() {
-    m_base64Decode = DecodeOnFirstCall;
-    m_multipart = 0;
-    m_bodyPlain.clear();
-    m_bodyHTML.clear();
-    m_messageID.clear();
-    m_messageText.clear();
-    m_getHeadersOnly = false;
+    base64Decode_ = DecodeOnFirstCall;
+    multipart_ = 0;
+    bodyPlain_.clear();
+    bodyHTML_.clear();
+    messageID_.clear();
+    messageText_.clear();
+    getHeadersOnly_ = false;
     // Clients that still hold the old collections keep them, contents and all.
-    m_headers = std::make_shared<cvmime10::Headers>();
-    m_files = std::make_shared<cvmime10::Files>();
-    m_nextNumber.clear();
+    headers_ = std::make_shared<cvmime10::Headers>();
+    files_ = std::make_shared<cvmime10::Files>();
+    nextNumber_.clear();
 }
 
 void Message::ParseMessage(const QByteArray& sMessage) {
@@ -50,9 +59,9 @@ void Message::ParseMessage(const QByteArray& sMessage) {
     // array owns, not a caller's raw memory.
     QByteArray owned = sMessage;
     if (!owned.data_ptr().isMutable()) owned = QByteArray(sMessage.constData(), sMessage.size());
-    m_messageText = owned;
+    messageText_ = owned;
     // The part tree views this buffer; this share keeps it alive for the whole parse.
-    const QByteArray text = m_messageText;
+    const QByteArray text = messageText_;
     const QByteArrayView all(text);
 
     const qsizetype p = modCVMime::find(all, "\r\n\r\n");
@@ -60,106 +69,166 @@ void Message::ParseMessage(const QByteArray& sMessage) {
         throw platform::com::ComError(platform::com::err::InvalidCall,
                                       QStringLiteral("The message has no empty line after its header block."),
                                       QStringLiteral("Message.ParseMessage"));
-    m_headers->AddMultiple(all.first(p));
+    headers_->AddMultiple(all.first(p));
     const QByteArrayView body = all.sliced(p + 4);
 
-    const Header* ct = m_headers->find(kContentType);
-    if (!has(ct, QLatin1String("multipart"))) {
-        m_bodyPlain = body.toByteArray();
-        return;
-    }
-    const QString ctValue = ct->Value();
-    if (modCVMime::GetBoundary(ctValue).isEmpty()) {
-        m_bodyPlain = body.toByteArray();
+    const Header* ct = headers_->find(kContentType);
+    if (!ct || !ct->Value().contains(QLatin1StringView("multipart"), Qt::CaseInsensitive) ||
+        modCVMime::GetBoundary(ct->Value()).isEmpty()) {
+        pSinglePart(body);
         return;
     }
 
-    m_multipart = 1;
+    multipart_ = 1;
     MimePart root;
-    root.Headers().Add(kContentType, ctValue);
+    root.Headers().Add(PartHeaders::ContentType, platform::codepage::toAnsi(ct->Value()));
     root.setContent(body);
     try {
         root.frProcessParts();
-        if (root.Headers().Count() > 0) pDiscover(root);
+        pDiscover(root);
     } catch (...) {
-        m_multipart = 0;
+        multipart_ = 0;
         throw;
     }
-    m_multipart = 0;
+    multipart_ = 0;
+}
+
+void Message::pSinglePart(QByteArrayView body) {
+    // The message's own fields, in the bytes the leaf rules read.
+    QByteArray values[4];
+    const QString* names[4] = {&kContentType, &kContentDisposition, &kContentTransferEncoding, &kContentID};
+    std::optional<QByteArrayView> fields[4];
+    for (int i = 0; i < 4; ++i)
+        if (const Header* h = headers_->find(*names[i])) {
+            values[i] = platform::codepage::toAnsi(h->Value());
+            fields[i] = values[i];
+        }
+    pLeaf(Leaf{fields[0], fields[1], fields[2], fields[3], body}, true);
 }
 
 void Message::pDiscover(const MimePart& oMimePart) {
     if (oMimePart.Count() > 0) {
-        for (const auto& sub : oMimePart)
-            pDiscover(*sub);
+        for (const MimePart& sub : oMimePart)
+            pDiscover(sub);
         return;
     }
 
-    const cvmime10::Headers& headers = oMimePart.Headers();
-    const Header* ct = headers.find(kContentType);
-    if (!ct) return;
-    const QString ctValue = ct->Value();
-    const Header* disposition = headers.find(kContentDisposition);
+    const PartHeaders& headers = oMimePart.Headers();
+    if (!headers.has(PartHeaders::ContentType)) return;
+    const auto field = [&](PartHeaders::Field f) {
+        return headers.has(f) ? std::optional<QByteArrayView>(headers.value(f)) : std::nullopt;
+    };
+    pLeaf(Leaf{field(PartHeaders::ContentType), field(PartHeaders::ContentDisposition),
+               field(PartHeaders::ContentTransferEncoding), field(PartHeaders::ContentID),
+               oMimePart.Content()},
+          false);
+}
 
+void Message::pLeaf(const Leaf& leaf, bool wholeMessage) {
     enum class Kind { None, Html, Plain, Attachment } kind = Kind::None;
-    if (has(ctValue, QLatin1String("text/html"))) kind = Kind::Html;
-    if (has(ctValue, QLatin1String("text/plain"))) kind = Kind::Plain;
-    if (has(ctValue, QLatin1String("name="))) kind = Kind::Attachment;
+    if (has(leaf.contentType, "text/html")) kind = Kind::Html;
+    if (has(leaf.contentType, "text/plain")) kind = Kind::Plain;
+    if (has(leaf.contentType, "name=") || has(leaf.disposition, "attachment")) kind = Kind::Attachment;
 
-    QString name;
-    if (kind == Kind::Attachment) {
-        name = modCVMime::GetAttribute(ctValue, kName);
-        if (has(disposition, QLatin1String("name=")))
-            name = modCVMime::GetAttribute(disposition->Value(), kName);
-    } else if (has(disposition, QLatin1String("attachment"))) {
-        kind = Kind::Attachment;
-        name = modCVMime::GetAttribute(disposition->Value(), kName);
+    if (wholeMessage) {
+        // A single-part message is its own text body, HTML included, unless it is a file: named,
+        // or of a type whose content is data.
+        if (kind == Kind::Html) kind = Kind::Plain;
+        if (kind == Kind::None)
+            kind = leaf.contentType && isDataType(*leaf.contentType) ? Kind::Attachment : Kind::Plain;
     }
-
-    const Header* encodingHeader = headers.find(kContentTransferEncoding);
-    const QString encoding = encodingHeader ? encodingHeader->Value() : QString();
-    const QByteArrayView content = oMimePart.Content();
 
     switch (kind) {
     case Kind::None:
         return;
     case Kind::Plain:
-        m_bodyPlain = has(encoding, QLatin1String("quoted-printable")) ? m_quotePrint.Decode(content)
-                                                                       : content.toByteArray();
+        bodyPlain_ = pDecodeText(leaf);
         return;
     case Kind::Html:
-        m_bodyHTML = has(encoding, QLatin1String("quoted-printable")) ? m_quotePrint.Decode(content)
-                                                                      : content.toByteArray();
+        bodyHTML_ = pDecodeText(leaf);
         return;
     case Kind::Attachment:
         break;
     }
 
-    if (name.isEmpty()) name = QStringLiteral("unknown");
+    QString name;
+    try {
+        name = pAttachmentName(leaf);
+    } catch (const platform::com::ComError&) {
+        // A single-part message keeps its text as the body it always was, and still fails.
+        if (wholeMessage) bodyPlain_ = pDecodeText(leaf);
+        throw;
+    }
     const QString fileName = pGetFilename(name);
     if (fileName.isEmpty()) return;
+    pAddFile(leaf, fileName);
+}
 
+QString Message::pAttachmentName(const Leaf& leaf) const {
+    QString name;
+    if (has(leaf.contentType, "name="))
+        name = modCVMime::GetAttribute(platform::codepage::fromAnsi(*leaf.contentType), kName);
+    if (has(leaf.disposition, "name=")) {
+        // An empty name is no name: it does not replace the one the content type gave.
+        const QString named = modCVMime::GetAttribute(platform::codepage::fromAnsi(*leaf.disposition), kName);
+        if (!named.isEmpty()) name = named;
+    }
+    return name.isEmpty() ? QStringLiteral("unknown") : name;
+}
+
+QByteArray Message::pDecodeText(const Leaf& leaf) const {
+    if (has(leaf.encoding, "base64")) {
+        bool ok = false;
+        QByteArray decoded = base64_.Decode(leaf.content, &ok);
+        // Text that is not Base64 after all is shown as it came rather than lost.
+        return ok ? decoded : leaf.content.toByteArray();
+    }
+    if (has(leaf.encoding, "quoted-printable")) return pDecodeQuotedPrintable(leaf.content);
+    return leaf.content.toByteArray();
+}
+
+QByteArray Message::pDecodeQuotedPrintable(QByteArrayView content) const {
+    // A part's content stops before the CR LF that belongs to the delimiter line after it. When
+    // that line break is there, an "=" (and blanks) ending the content stood before it: a soft
+    // line break, which the decoder alone would keep as text.
+    const char* const end = content.data() + content.size();
+    const char* const textEnd = messageText_.constData() + messageText_.size();
+    if (textEnd - end >= 2 && end[0] == '\r' && end[1] == '\n') {
+        qsizetype n = content.size();
+        while (n > 0 && (content[n - 1] == ' ' || content[n - 1] == '\t'))
+            --n;
+        if (n > 0 && content[n - 1] == '=') content = content.first(n - 1);
+    }
+    return quotePrint_.Decode(content);
+}
+
+void Message::pAddFile(const Leaf& leaf, const QString& fileName) {
+    const QByteArrayView content = leaf.content;
     auto file = std::make_shared<File>();
     file->setFileName(fileName);
-    file->setContentType(ctValue);
-    if (encodingHeader) file->setEncoding(encoding);
-    if (const Header* id = headers.find(kContentID)) file->setContentID(id->Value());
+    if (leaf.contentType) file->setContentType(leaf.contentType->toByteArray());
+    if (leaf.encoding) {
+        // The files of a message mostly share one transfer encoding, and so share its text.
+        if (lastEncoding_ != *leaf.encoding) lastEncoding_ = leaf.encoding->toByteArray();
+        file->setEncoding(lastEncoding_);
+    }
+    if (leaf.contentID) file->setContentID(leaf.contentID->toByteArray());
 
-    if (has(encoding, QLatin1String("base64"))) {
-        if (m_base64Decode == DecodeOnParse) {
-            file->setFileData(m_base64.Decode(content));
+    if (has(leaf.encoding, "base64")) {
+        if (base64Decode_ == DecodeOnParse) {
+            file->setFileData(base64_.Decode(content));
             file->setDecoded(true);
             file->setFileLength(File::lengthOf(file->FileData().size()));
             file->setFileLengthEnc(-1);
         } else {
             // Kept as a share of the message text until first read.
-            file->setFileDataEnc(m_messageText, content.data() - m_messageText.constData(), content.size());
+            file->setFileDataEnc(messageText_, content.data() - messageText_.constData(), content.size());
             file->setFileLengthEnc(File::lengthOf(content.size()));
             file->setFileLength(-1);
             file->setDecoded(false);
         }
-    } else if (has(encoding, QLatin1String("quoted-printable"))) {
-        file->setFileData(m_quotePrint.Decode(content));
+    } else if (has(leaf.encoding, "quoted-printable")) {
+        file->setFileData(pDecodeQuotedPrintable(content));
         file->setFileLength(File::lengthOf(file->FileData().size()));
         file->setFileLengthEnc(File::lengthOf(content.size()));
     } else {
@@ -167,21 +236,21 @@ void Message::pDiscover(const MimePart& oMimePart) {
         file->setFileLength(File::lengthOf(content.size()));
         file->setFileLengthEnc(-1);
     }
-    m_files->Add(file, fileName);
+    files_->Add(file, fileName);
 }
 
 QString Message::pGetFilename(QString name) {
-    if (!m_files->Contains(name)) // lower-cases name
+    if (!files_->Contains(name)) // puts name in key form
         return name;
-    int number = m_nextNumber.value(name, 1);
+    int number = nextNumber_.value(name, 1);
     for (; number <= kLastNumber; ++number) {
         QString candidate = QStringLiteral("[%1] ").arg(number) + name;
-        if (!m_files->Contains(candidate)) {
-            m_nextNumber.insert(name, number + 1);
+        if (!files_->Contains(candidate)) {
+            nextNumber_.insert(name, number + 1);
             return candidate;
         }
     }
-    m_nextNumber.insert(name, number);
+    nextNumber_.insert(name, number);
     return QString();
 }
 

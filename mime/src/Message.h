@@ -4,9 +4,10 @@
 #include "Files.h"
 #include "Headers.h"
 #include "QuotePrint.h"
-#include "_Message.h"
+#include "cvmime10/_Message.h"
 
 #include <QHash>
+#include <optional>
 
 namespace cvmime10 {
 
@@ -16,39 +17,57 @@ class Message : public _Message {
 public:
     Message();
 
-    DecodeMethod Base64Decode() const override { return m_base64Decode; }
-    void setBase64Decode(DecodeMethod eDecodeMethod) override { m_base64Decode = eDecodeMethod; }
-    QByteArray BodyHTML() const override { return m_bodyHTML; }
-    QByteArray BodyPlain() const override { return m_bodyPlain; }
-    FilesPtr Files() const override { return m_files; }
-    HeadersPtr Headers() const override { return m_headers; }
-    bool GetHeadersOnly() const override { return m_getHeadersOnly; }
-    void setGetHeadersOnly(bool bGetHeadersOnly) override { m_getHeadersOnly = bGetHeadersOnly; }
-    QString MessageID() const override { return m_messageID; }
-    QByteArray MessageText() const override { return m_messageText; }
+    DecodeMethod Base64Decode() const override { return base64Decode_; }
+    void setBase64Decode(DecodeMethod eDecodeMethod) override { base64Decode_ = eDecodeMethod; }
+    QByteArray BodyHTML() const override { return bodyHTML_; }
+    QByteArray BodyPlain() const override { return bodyPlain_; }
+    FilesPtr Files() const override { return files_; }
+    HeadersPtr Headers() const override { return headers_; }
+    bool GetHeadersOnly() const override { return getHeadersOnly_; }
+    void setGetHeadersOnly(bool bGetHeadersOnly) override { getHeadersOnly_ = bGetHeadersOnly; }
+    QString MessageID() const override { return messageID_; }
+    QByteArray MessageText() const override { return messageText_; }
     void ParseMessage(const QByteArray& sMessage) override;
     void Reset() override;
 
 private:
+    // What the walk reads of a leaf (a body part, or a single-part message): four header values
+    // as the message's bytes, each absent when the leaf has no such field, and its content.
+    struct Leaf {
+        std::optional<QByteArrayView> contentType, disposition, encoding, contentID;
+        QByteArrayView content;
+    };
+
+    void pSinglePart(QByteArrayView body);
     void pDiscover(const MimePart& oMimePart);
+    // Turns a leaf into the HTML body, the plain body or a File.
+    void pLeaf(const Leaf& leaf, bool wholeMessage);
+    QString pAttachmentName(const Leaf& leaf) const;
+    // A text body decoded by its transfer encoding.
+    QByteArray pDecodeText(const Leaf& leaf) const;
+    // Quoted-printable content that is a view into the message text.
+    QByteArray pDecodeQuotedPrintable(QByteArrayView content) const;
+    void pAddFile(const Leaf& leaf, const QString& fileName);
     QString pGetFilename(QString name);
 
-    Base64 m_base64;
-    std::shared_ptr<cvmime10::Headers> m_headers;
-    std::shared_ptr<cvmime10::Files> m_files;
-    QuotePrint m_quotePrint;
-    DecodeMethod m_base64Decode = DecodeOnFirstCall;
-    std::int32_t m_multipart = 0;
-    QByteArray m_bodyPlain;
-    QByteArray m_bodyHTML;
-    QString m_messageID;
-    QByteArray m_messageText;
-    bool m_getHeadersOnly = false;
+    Base64 base64_;
+    std::shared_ptr<cvmime10::Headers> headers_;
+    std::shared_ptr<cvmime10::Files> files_;
+    QuotePrint quotePrint_;
+    DecodeMethod base64Decode_ = DecodeOnFirstCall;
+    std::int32_t multipart_ = 0;
+    QByteArray bodyPlain_;
+    QByteArray bodyHTML_;
+    QString messageID_;
+    QByteArray messageText_;
+    bool getHeadersOnly_ = false;
 
     // Per taken file name, the first number not yet known to be taken, so that many attachments
     // of one name do not each try every number again. Valid because the parse only ever adds to
-    // m_files; Reset clears it with the collection.
-    QHash<QString, int> m_nextNumber;
+    // files_; Reset clears it with the collection.
+    QHash<QString, int> nextNumber_;
+    // The transfer encoding text of the last file made, shared with the next one of that text.
+    QByteArray lastEncoding_;
 };
 
 } // namespace cvmime10

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Headers.h"
+#include "PartHeaders.h"
 
 #include <QByteArrayView>
-#include <memory>
 #include <vector>
 
 namespace cvmime10 {
@@ -15,29 +14,36 @@ public:
     // Parts nested deeper than this are not split: their content is plain content. A crafted
     // message cannot run the parse out of stack or memory with nesting.
     static constexpr int MaxLevels = 64;
+    // A tree holds at most this many parts below its root, however they are spread over the
+    // levels. The last part the cap allows keeps the rest of its parent's text unsplit, so a
+    // message of a million tiny parts costs what ten thousand do.
+    static constexpr int MaxParts = 10000;
 
-    MimePart();
+    QByteArrayView Content() const { return content_; }
+    void setContent(QByteArrayView content) { content_ = content; }
 
-    QByteArrayView Content() const { return m_content; }
-    void setContent(QByteArrayView content) { m_content = content; }
-
-    int Count() const { return int(m_parts.size()); }
-    cvmime10::Headers& Headers() const { return *m_headers; }
+    int Count() const { return int(parts_.size()); }
+    PartHeaders& Headers() { return headers_; }
+    const PartHeaders& Headers() const { return headers_; }
 
     // The sub-part at 1-based Index; outside 1..Count raises error 9.
     const MimePart& Parts(int Index) const;
 
-    auto begin() const { return m_parts.cbegin(); }
-    auto end() const { return m_parts.cend(); }
+    auto begin() const { return parts_.cbegin(); }
+    auto end() const { return parts_.cend(); }
 
-    // Splits Content by the boundary of this part's content type into sub-parts, and those of
-    // a multipart type in turn, down to MaxLevels. `level` is this part's level, the root's 1.
-    void frProcessParts(int level = 1);
+    // Splits Content by the boundary of this part's content type into sub-parts, and those of a
+    // multipart type in turn, down to MaxLevels and up to MaxParts.
+    void frProcessParts();
 
 private:
-    std::vector<std::unique_ptr<MimePart>> m_parts;
-    std::unique_ptr<cvmime10::Headers> m_headers;
-    QByteArrayView m_content;
+    // `level` is this part's level, the root's 1; `partsLeft` counts down the parts the tree may
+    // still make.
+    void split(int level, int& partsLeft);
+
+    std::vector<MimePart> parts_;
+    PartHeaders headers_;
+    QByteArrayView content_;
 };
 
 } // namespace cvmime10

@@ -45,6 +45,10 @@ QByteArray QuotePrint::Decode(QByteArrayView sQP) const {
             i = j + 2; // soft line break
             continue;
         }
+        if (j < n && in[j] == '\n') {
+            i = j + 1; // soft line break in text whose lines end in LF alone
+            continue;
+        }
         *o++ = '=';
         ++i;
     }

@@ -6,9 +6,9 @@
 namespace cvmime10 {
 
 // Quoted-printable decoding in one left-to-right pass: "=" and two hexadecimal digits (either
-// case) give that byte; "=" with optional blanks or TABs and a CR LF is a soft line break and
-// disappears; anything else stays as it is. Decoded bytes are never looked at again, so "=3D41"
-// gives "=41", and an encoded blank before a line break stays.
+// case) give that byte; "=" with optional blanks or TABs and a line break (CR LF, or LF alone)
+// is a soft line break and disappears; anything else stays as it is. Decoded bytes are never looked at again,
+// so "=3D41" gives "=41", and an encoded blank before a line break stays.
 class QuotePrint {
 public:
     QByteArray Decode(QByteArrayView sQP) const;

@@ -46,9 +46,8 @@ QString GetAttribute(const QString& sCTValue, const QString& sAttribute) {
     const qsizetype a = sCTValue.indexOf(sAttribute + QLatin1Char('"'), 0, Qt::CaseInsensitive);
     if (a >= 0) {
         const qsizetype start = a + L + 1;
-        // The closing quote is looked for from the value's second character on.
-        const qsizetype close =
-            start + 1 <= sCTValue.size() ? sCTValue.indexOf(QLatin1Char('"'), start + 1) : -1;
+        // The closing quote may follow the opening one at once: "" is the empty value.
+        const qsizetype close = sCTValue.indexOf(QLatin1Char('"'), start);
         if (close < 0)
             throw ComError(
                 platform::com::err::InvalidCall,

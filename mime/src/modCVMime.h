@@ -11,8 +11,8 @@ QString GetBoundary(const QString& sCTValue);
 
 // The value of the parameter sAttribute (given with its "=") in a header value; empty when it is
 // absent. The search is for the text anywhere in the value, in any case, so "name=" also finds
-// the end of "filename=". A quoted value runs to the next double quote after its first
-// character; a missing closing quote raises error 5. An unquoted value ends at the first ";",
+// the end of "filename=". A quoted value runs to the next double quote (so "" is the empty
+// value); a missing closing quote raises error 5. An unquoted value ends at the first ";",
 // CR, LF, "," or blank that stands before position 1024 of the value, else at its end.
 QString GetAttribute(const QString& sCTValue, const QString& sAttribute);
 

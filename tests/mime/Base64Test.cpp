@@ -10,11 +10,8 @@ namespace {
 
 // A plain decoder written straight from the rules, to hold the fast one against.
 QByteArray referenceDecode(QByteArray s) {
-    while (s.startsWith(' '))
-        s.remove(0, 1);
-    while (s.endsWith(' '))
-        s.chop(1);
-    s.replace("\r\n", "");
+    for (const char skipped : {'\r', '\n', ' ', '\t'})
+        s.replace(skipped, QByteArray());
     if (s.isEmpty() || s.size() % 4) return "_ERRDECODE";
     auto v = [](char c) -> unsigned {
         if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -55,17 +52,21 @@ TEST(Base64, LineBreaksBlanksAndStrayCharacters) {
         QByteArray text;
         QByteArray decoded;
     } cases[] = {
-        {"QUJD\r\nQUJD\r\n", "ABCABC"},          // CR LF pairs go
-        {"  QUJD  ", "ABC"},                     // blanks at either end go
-        {"QU\r\nJD", "ABC"},                     // a group may span a line break
-        {"QUJD\nQUJD", "_ERRDECODE"},            // a lone LF counts: 9 characters
-        {"QU JD", "_ERRDECODE"},                 // a blank inside counts: 5 characters
-        {"Q JD", QByteArray("\x40\x02\x43", 3)}, // ... and decodes as 0 where the length still fits
-        {"QUJDQ", "_ERRDECODE"},                 // five characters
+        {"QUJD\r\nQUJD\r\n", "ABCABC"},   // CR LF pairs go
+        {"  QUJD  ", "ABC"},              // blanks at either end go
+        {"QU\r\nJD", "ABC"},              // a group may span a line break
+        {"QUJD\nQUJD", "ABCABC"},         // line breaks of LF alone go
+        {"QUJD\rQUJD\n\r", "ABCABC"},     // ... and of CR alone, in any order
+        {"QU JD", "ABC"},                 // blanks inside go
+        {"\tQU\tJD \r\n QUJD", "ABCABC"}, // TABs too: indented lines
+        {"QUI\n=\n", "AB"},               // padding is found past a trailing break
+        {"QQ\r\n=\r\n=\r\n", "A"},        // ... and between breaks
+        {"Q JD", "_ERRDECODE"},           // three characters once the blank goes
+        {"QUJDQ", "_ERRDECODE"},          // five characters
         {"", "_ERRDECODE"},
-        {"   \r\n", "_ERRDECODE"},                    // nothing left after the blanks and the CR LF
-        {"\r\r\nQUJ", QByteArray("\x01\x05\x09", 3)}, // the CR before the pair is data (value 0)
-        {"====", QByteArray("\x00", 1)},              // "=" counts as 0; "==" at the end leaves one byte
+        {" \t\r\n\n", "_ERRDECODE"},             // nothing left once breaks and blanks go
+        {"Q!JD", QByteArray("\x40\x02\x43", 3)}, // other characters outside the alphabet decode as 0
+        {"====", QByteArray("\x00", 1)},         // "=" counts as 0; "==" at the end leaves one byte
         {"QU=D", QByteArray("A@\x03", 3)},
     };
     const Base64 b;
@@ -104,10 +105,10 @@ TEST(Base64, LongTextsMatchTheReferenceDecoder) {
             for (auto& c : data)
                 c = char(rng());
             QByteArray text = b.Encode(data);
-            if (round % 2) { // wrap at 76 like a mailer
+            if (round % 2) { // wrap at 76 like a mailer, with CR LF or LF alone
                 QByteArray wrapped;
                 for (qsizetype i = 0; i < text.size(); i += 76)
-                    wrapped += text.mid(i, 76) + "\r\n";
+                    wrapped += text.mid(i, 76) + (round % 4 == 1 ? "\r\n" : "\n");
                 text = wrapped;
                 EXPECT_EQ(b.Decode(text), data);
             } else {
@@ -115,7 +116,7 @@ TEST(Base64, LongTextsMatchTheReferenceDecoder) {
             }
             if (round % 3 == 0 && !text.isEmpty()) { // stray characters decode as 0
                 for (int k = 0; k < 5; ++k)
-                    text[qsizetype(rng() % text.size())] = "!\xff=\r\n "[rng() % 6];
+                    text[qsizetype(rng() % text.size())] = "!\xff=\r\n \t"[rng() % 7];
             }
             EXPECT_EQ(b.Decode(text), referenceDecode(text)) << "round " << round;
         }

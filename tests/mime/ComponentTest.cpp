@@ -1,6 +1,6 @@
 // The library as the console meets it: libcvmime10.so loaded by class name from the program's
 // folder, used through its published interfaces only.
-#include "cvmime10.h"
+#include "cvmime10/cvmime10.h"
 #include "platform/com/ComponentLoader.h"
 
 #include "MimeTestUtil.h"
@@ -14,7 +14,7 @@ TEST(Component, CreatesMessageByClassName) {
     EXPECT_EQ(m->Headers()->Count(), 0);
     m->ParseMessage(mimetest::fixture("mixed-nested-duplicate-names.eml"));
     EXPECT_EQ(m->Headers()->Item("Subject")->Value(), "Report");
-    EXPECT_EQ(m->BodyPlain(), "See attached.\r\n");
+    EXPECT_EQ(m->BodyPlain(), "See attached.");
     QString key = "[1] REPORT.PDF";
     ASSERT_TRUE(m->Files()->Contains(key));
     EXPECT_EQ(m->Files()->Item(key)->FileData(), "Hello, world");

@@ -83,9 +83,13 @@ TEST(Files, KeysIgnoreCaseAndMissingKeysRaise) {
     EXPECT_FALSE(files.Contains(empty));
     EXPECT_EQ(errorOf([&] { files.Item(""); }), err::InvalidCall);
 
+    const auto later = std::make_shared<File>();
+    files.Add(later, "B.txt");
     EXPECT_EQ(errorOf([&] { files.Remove("other"); }), err::InvalidCall);
     files.Remove("REPORT.pdf");
-    EXPECT_EQ(files.Count(), 1);
+    EXPECT_EQ(files.Count(), 2);
+    EXPECT_EQ(files.Item("b.TXT"), later); // the files after a removed one are still found
+    EXPECT_EQ(files.NewEnum().first(), anonymous);
     files.Clear();
     EXPECT_EQ(files.Count(), 0);
 }

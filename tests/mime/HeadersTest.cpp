@@ -97,3 +97,18 @@ TEST(Headers, HeldFieldsOutliveTheCollection) {
     h.reset();
     EXPECT_EQ(b->Value(), "2");
 }
+
+// Each join used to reserve the exact new size, so every folded line reallocated the value.
+TEST(Headers, JoinedValuesGrowGeometrically) {
+    cvmime10::Header header("x", "v");
+    int reallocations = 0;
+    qsizetype capacity = header.Value().capacity();
+    for (int i = 0; i < 20000; ++i) {
+        header.appendToValue(u"folded");
+        const qsizetype now = header.Value().capacity();
+        if (now != capacity) ++reallocations;
+        capacity = now;
+    }
+    EXPECT_EQ(header.Value().size(), 1 + 20000 * 7);
+    EXPECT_LT(reallocations, 40);
+}

@@ -79,8 +79,18 @@ TEST(Message, SinglePartBodies) {
     } cases[] = {
         {"\r\n\r\nno headers", 0, "no headers"},
         {crlf({"Content-Type: text/html", "", "<b>x</b>"}), 1, "<b>x</b>"},
-        {crlf({"Content-Transfer-Encoding: quoted-printable", "", "a=3Db"}), 1, "a=3Db"}, // not decoded
-        {crlf({"Content-Transfer-Encoding: base64", "", "QUJD"}), 1, "QUJD"},
+        // text bodies are decoded by their transfer encoding
+        {crlf({"Content-Transfer-Encoding: quoted-printable", "", "a=3Db"}), 1, "a=b"},
+        {crlf({"Content-Transfer-Encoding: base64", "", "QUJD"}), 1, "ABC"},
+        {crlf({"Content-Type: text/html", "Content-Transfer-Encoding: base64", "", "PGI+", "eDwvYj4="}), 2,
+         "<b>x</b>"},
+        {crlf({"Content-Type: text/plain", "Content-Transfer-Encoding: 8bit", "", "a=3Db"}), 2, "a=3Db"},
+        // types that are text, or not data at least, stay bodies
+        {crlf({"Content-Type: message/rfc822", "", "Subject: inner", "", "x"}), 1,
+         crlf({"Subject: inner", "", "x"})},
+        {crlf({"Content-Type: ", "", "x"}), 1, "x"},
+        {crlf({"Content-Type: text/calendar; x=application/pdf", "", "x"}), 1, "x"},
+        {crlf({"Content-Type: text/plain", "Content-Disposition: inline; filename=a.txt", "", "x"}), 2, "x"},
         // multipart without a boundary: the whole body, delimiter lines and all
         {crlf({"Content-Type: multipart/mixed", "", "--B", "Content-Type: text/plain", "", "x", "--B--"}), 1,
          crlf({"--B", "Content-Type: text/plain", "", "x", "--B--"})},
@@ -95,6 +105,45 @@ TEST(Message, SinglePartBodies) {
         EXPECT_EQ(m->Files()->Count(), 0);
         EXPECT_EQ(m->MessageText(), c.text);
     }
+}
+
+// A single-part message that is named, or whose type is data, is one file named as a part's.
+TEST(Message, SinglePartFiles) {
+    struct Case {
+        const char* what;
+        QByteArray text;
+        QString name;
+        QByteArray data;
+    } cases[] = {
+        {"image without a name", crlf({"Content-Type: image/PNG", "", "png"}), "unknown", "png"},
+        {"octet-stream named by its disposition",
+         crlf({"Content-Type: application/octet-stream", "Content-Disposition: inline; filename=A.bin",
+               "Content-Transfer-Encoding: base64", "", "QUJD"}),
+         "a.bin", "ABC"},
+        {"text/plain with a name", crlf({"Content-Type: text/plain; name=\"Notes.TXT\"", "", "n"}),
+         "notes.txt", "n"},
+        {"text/html as an attachment",
+         crlf({"Content-Type: text/html", "Content-Disposition: attachment", "", "h"}), "unknown", "h"},
+        {"no content type, attachment disposition",
+         crlf({"Content-Disposition: attachment; filename=x.dat",
+               "Content-Transfer-Encoding: quoted-printable", "", "a=3Db"}),
+         "x.dat", "a=b"},
+    };
+    for (const auto& c : cases) {
+        const auto m = parsed(c.text);
+        EXPECT_TRUE(m->BodyPlain().isEmpty()) << c.what;
+        ASSERT_EQ(fileNames(*m), QStringList{c.name}) << c.what;
+        EXPECT_EQ(m->Files()->Item(c.name)->FileData(), c.data) << c.what;
+    }
+
+    // A malformed name still fails the parse, and the text stays the body it always was.
+    Message broken;
+    EXPECT_EQ(errorOf([&] {
+                  broken.ParseMessage(crlf({"Content-Type: image/gif; name=\"x.gif", "", "G"}));
+              }),
+              err::InvalidCall);
+    EXPECT_EQ(broken.BodyPlain(), "G");
+    EXPECT_EQ(broken.Files()->Count(), 0);
 }
 
 TEST(Message, LeavesBecomeBodiesFilesOrNothing) {
@@ -112,13 +161,13 @@ TEST(Message, LeavesBecomeBodiesFilesOrNothing) {
          {}},
         {"plain then html",
          mixed({crlf({"Content-Type: text/plain", "", "P"}), crlf({"Content-Type: text/html", "", "H"})}),
-         "P\r\n",
-         "H\r\n",
+         "P",
+         "H",
          {}},
         {"two plain leaves: the last wins",
          mixed(
              {crlf({"Content-Type: text/plain", "", "one"}), crlf({"Content-Type: text/plain", "", "two"})}),
-         "two\r\n",
+         "two",
          "",
          {}},
         {"text/plain with a name is a file",
@@ -131,6 +180,17 @@ TEST(Message, LeavesBecomeBodiesFilesOrNothing) {
          "",
          "",
          {"unknown"}},
+        {"an empty name is no name",
+         mixed({crlf({"Content-Type: application/pdf; name=\"\"", "", "G"})}),
+         "",
+         "",
+         {"unknown"}},
+        {"an empty disposition name keeps the content type's",
+         mixed({crlf({"Content-Type: image/gif; name=a.gif", "Content-Disposition: attachment; filename=\"\"",
+                      "", "G"})}),
+         "",
+         "",
+         {"a.gif"}},
         {"a name in the disposition wins over the content type's",
          mixed({crlf({"Content-Type: image/gif; name=a.gif", "Content-Disposition: inline; filename=b.gif",
                       "", "G"})}),
@@ -154,12 +214,17 @@ TEST(Message, LeavesBecomeBodiesFilesOrNothing) {
          {}},
         {"text/plain beats text/html in one value",
          mixed({crlf({"Content-Type: text/html; x=text/plain", "", "P"})}),
-         "P\r\n",
+         "P",
          "",
          {}},
-        {"a base64 text body stays encoded",
+        {"a base64 text body is decoded",
          mixed({crlf({"Content-Type: text/plain", "Content-Transfer-Encoding: base64", "", "QUJD"})}),
-         "QUJD\r\n",
+         "ABC",
+         "",
+         {}},
+        {"a text body that is not Base64 after all stays as it came",
+         mixed({crlf({"Content-Type: text/plain", "Content-Transfer-Encoding: base64", "", "QUJDQ"})}),
+         "QUJDQ",
          "",
          {}},
         {"a quoted-printable html body is decoded",
@@ -170,12 +235,12 @@ TEST(Message, LeavesBecomeBodiesFilesOrNothing) {
          {}},
         {"a segment that starts with its empty line is no part",
          mixed({crlf({"", "text"}), crlf({"Content-Type: text/plain", "", "P"})}),
-         "P\r\n",
+         "P",
          "",
          {}},
         {"... unless an empty line follows further on",
          mixed({crlf({"", "Content-Type: text/plain", "", "P"})}),
-         "P\r\n",
+         "P",
          "",
          {}},
         {"a part with nothing after its empty line is no part",
@@ -193,7 +258,7 @@ TEST(Message, LeavesBecomeBodiesFilesOrNothing) {
         {"only the top-level content type counts",
          crlf({"Content-Type: multipart/mixed; boundary=B", "Content-Disposition: attachment; filename=x", "",
                "--B", "Content-Type: text/plain", "", "P", "--B--"}),
-         "P\r\n",
+         "P",
          "",
          {}},
     };
@@ -211,10 +276,10 @@ TEST(Message, NestedAlternativeInsideMixed) {
               "", "plain", "--A", "Content-Type: text/html", "", "html", "--A--", ""});
     const auto m =
         parsed(mixed({inner, crlf({"Content-Type: application/pdf; name=\"X.pdf\"", "", "%PDF"})}));
-    EXPECT_EQ(m->BodyPlain(), "plain\r\n");
-    EXPECT_EQ(m->BodyHTML(), "html\r\n");
+    EXPECT_EQ(m->BodyPlain(), "plain");
+    EXPECT_EQ(m->BodyHTML(), "html");
     EXPECT_EQ(fileNames(*m), QStringList{"x.pdf"});
-    EXPECT_EQ(m->Files()->Item("X.PDF")->FileData(), "%PDF\r\n");
+    EXPECT_EQ(m->Files()->Item("X.PDF")->FileData(), "%PDF");
 }
 
 TEST(Message, DuplicateNamesAreNumbered) {
@@ -231,17 +296,23 @@ TEST(Message, DuplicateNamesAreNumbered) {
 }
 
 TEST(Message, NoFreeNameDropsTheAttachment) {
-    // The name itself and the numbers 1 to 10001 are taken by the first 10002 parts.
-    QByteArray text = "Content-Type: multipart/mixed; boundary=B\r\n\r\n";
-    for (int i = 0; i < 10004; ++i)
-        text += "--B\r\nContent-Type: a/b; name=same\r\n\r\nx\r\n";
-    const auto m = parsed(text);
-    ASSERT_EQ(m->Files()->Count(), 10002);
-    EXPECT_EQ(m->Files()->NewEnum().last()->FileName(), "[10001] same");
+    // Two parses into one object: the name itself and the numbers 1 to 10001 are taken by the
+    // first 10002 parts, and the last two find no free name.
+    const auto sameNames = [](int parts) {
+        QByteArray text = "Content-Type: multipart/mixed; boundary=B\r\n\r\n";
+        for (int i = 0; i < parts; ++i)
+            text += "--B\r\nContent-Type: a/b; name=same\r\n\r\nx\r\n";
+        return text + "--B--\r\n";
+    };
+    Message m;
+    m.ParseMessage(sameNames(6000));
+    m.ParseMessage(sameNames(4004));
+    ASSERT_EQ(m.Files()->Count(), 10002);
+    EXPECT_EQ(m.Files()->NewEnum().last()->FileName(), "[10001] same");
 }
 
 TEST(Message, AttachmentDataByEncoding) {
-    const QByteArray b64 = crlf({"QUJD", "QUJD", ""}); // 12 characters, "ABCABC"
+    const QByteArray b64 = crlf({"QUJD", "QUJD"}); // 10 characters, "ABCABC"
     const QByteArray text = mixed({
         crlf({"Content-Type: a/b; name=b64", "Content-Transfer-Encoding: BASE64", "Content-ID: <id@x>", "",
               "QUJD", "QUJD"}),
@@ -268,14 +339,14 @@ TEST(Message, AttachmentDataByEncoding) {
 
         const auto qp = files->Item("qp");
         EXPECT_TRUE(qp->Decoded());
-        EXPECT_EQ(qp->FileData(), "a=bc\r\n");
-        EXPECT_EQ(qp->FileLength(), 6);
-        EXPECT_EQ(qp->FileLengthEnc(), 11);
+        EXPECT_EQ(qp->FileData(), "a=bc");
+        EXPECT_EQ(qp->FileLength(), 4);
+        EXPECT_EQ(qp->FileLengthEnc(), 9);
 
         for (const char* name : {"seven", "none"}) {
             const auto f = files->Item(name);
-            EXPECT_EQ(f->FileData(), "a=3Db\r\n") << name;
-            EXPECT_EQ(f->FileLength(), 7) << name;
+            EXPECT_EQ(f->FileData(), "a=3Db") << name;
+            EXPECT_EQ(f->FileLength(), 5) << name;
             EXPECT_EQ(f->FileLengthEnc(), -1) << name;
         }
         EXPECT_EQ(files->Item("none")->Encoding(), "");
@@ -319,7 +390,7 @@ TEST(Message, EveryByteOfAnAttachmentComesBack) {
         const auto m = parsed(text, method);
         EXPECT_EQ(m->Files()->Item("b64")->FileData(), bytes);
         EXPECT_EQ(m->Files()->Item("qp")->FileData(), bytes);
-        EXPECT_EQ(m->Files()->Item("raw")->FileData(), bytes + "\r\n");
+        EXPECT_EQ(m->Files()->Item("raw")->FileData(), bytes);
     }
 }
 
@@ -363,7 +434,7 @@ TEST(Message, ParsesAccumulateUntilReset) {
                          "Content-Type: a/b; name=F", "", "2", "--B--"}));
     EXPECT_EQ(m.Headers()->Item("subject")->Value(), "test second");
     EXPECT_EQ(fileNames(m), (QStringList{"f", "[1] f"}));
-    EXPECT_EQ(m.BodyHTML(), "H\r\n"); // the second message had none
+    EXPECT_EQ(m.BodyHTML(), "H"); // the second message had none
     // The merged content type names boundary B, which this body lacks: no parts.
     m.ParseMessage(crlf({"X: 1", "", "--C", "Content-Type: text/plain", "", "new", "--C--"}));
     EXPECT_EQ(m.Files()->Count(), 2);
@@ -389,7 +460,7 @@ TEST(Message, HeadersOnlyChangesNothingAndMessageIDStaysEmpty) {
     m.setGetHeadersOnly(true);
     EXPECT_TRUE(m.GetHeadersOnly());
     m.ParseMessage("Message-ID: <a@b>\r\n" + text);
-    EXPECT_EQ(m.BodyPlain(), "P\r\n");
+    EXPECT_EQ(m.BodyPlain(), "P");
     EXPECT_EQ(m.Files()->Count(), 1);
     EXPECT_TRUE(m.MessageID().isEmpty());
 }
@@ -413,7 +484,7 @@ TEST(Message, FailuresKeepWhatWasAdded) {
         {"an unterminated name after a body and a file",
          mixed({crlf({"Content-Type: text/plain", "", "P"}), crlf({"Content-Type: a/b; name=f", "", "1"}),
                 crlf({"Content-Type: a/b; name=\"broken", "", "2"})}),
-         2, "P\r\n", 1},
+         2, "P", 1},
         {"a message header block that begins with a folded line", crlf({" x", "Subject: a", "", "b"}), 0, "",
          0},
     };
@@ -427,7 +498,7 @@ TEST(Message, FailuresKeepWhatWasAdded) {
 }
 
 TEST(Message, NestingIsSplitDownToSixtyFourLevels) {
-    EXPECT_EQ(parsed(nested(64))->BodyPlain(), "innermost\r\n");
+    EXPECT_EQ(parsed(nested(64))->BodyPlain(), "innermost\r\n"); // no delimiter follows it
     // The 65th level is content, not parts: no body, no failure.
     const auto deep = parsed(nested(65));
     EXPECT_TRUE(deep->BodyPlain().isEmpty());

@@ -3,6 +3,7 @@
 #include "platform/com/ComError.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
@@ -33,6 +34,16 @@ inline QByteArray allBytes() {
     for (int i = 0; i < 256; ++i)
         b[i] = char(i);
     return b;
+}
+
+// The SHA-256 of data in lower-case hex, to check decoded binaries against their known digest.
+inline QByteArray sha256(const QByteArray& data) {
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+}
+
+// UTF-8 text as bytes.
+inline QByteArray utf8(const char8_t* text) {
+    return QByteArray(reinterpret_cast<const char*>(text));
 }
 
 // Runs f and returns the number of the ComError it raised, or 0.

@@ -19,7 +19,10 @@ TEST(QuotePrint, DecodesInOnePass) {
         {"=4", "=4"},
         {"=G1 and =1G", "=G1 and =1G"},
         {"=\r", "=\r"},
-        {"lone=\nLF", "lone=\nLF"}, // a line break is CR LF
+        {"lone=\nLF", "loneLF"}, // a soft break before LF alone
+        {"lone= \t\nLF", "loneLF"},
+        {"hard\nbreak", "hard\nbreak"},
+        {"=\n", ""},
         {"= x", "= x"},
         {"==41", "=A"},
         {"", ""},

@@ -29,8 +29,9 @@ TEST(modCVMime, GetAttribute) {
         {longValue, "boundary=", "abc;next"},
         // ... while one before position 1024 ends it, however long the value is.
         {earlyBoundary, "boundary=", "abc"},
-        // A quoted empty value: the closing quote is searched from the value's second character.
-        {"x; name=\"\"; other=\"y\"", "name=", "\"; other="},
+        // A quoted empty value is the empty value, whatever follows it.
+        {"x; name=\"\"; other=\"y\"", "name=", ""},
+        {"x; name=\"\"", "name=", ""},
         {"x; name=\"=?iso-8859-1?Q?R=E9sum=E9?=.pdf\"", "name=", "=?iso-8859-1?Q?R=E9sum=E9?=.pdf"},
         {"x; name=\"C:\\temp\\a b.txt\"", "name=", "C:\\temp\\a b.txt"},
         {"attachment; filename=report.pdf", "name=", "report.pdf"}, // "name=" is found inside filename=
@@ -42,7 +43,7 @@ TEST(modCVMime, GetAttribute) {
 }
 
 TEST(modCVMime, GetAttributeWithoutClosingQuoteRaises) {
-    for (const QString value : {"x; name=\"report.pdf", "x; name=\"\"", "x; name=\""})
+    for (const QString value : {"x; name=\"report.pdf", "x; name=\""})
         EXPECT_EQ(errorOf([&] { GetAttribute(value, "name="); }), err::InvalidCall) << value.toStdString();
 }
 

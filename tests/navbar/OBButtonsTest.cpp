@@ -158,6 +158,7 @@ TEST(OBButtons, KeysIndexesAndVisiblePositions) {
     Tree t;
     auto a = t.groups->Item(1)->GroupItems();
     EXPECT_EQ(a->Item(QStringLiteral("A2"))->Caption(), QStringLiteral("a2"));
+    EXPECT_EQ(a->Item("a3"), a->Item(3));
     a->Item(2)->setKey(QStringLiteral("Mid"));
     EXPECT_EQ(a->Item(2)->Key(), QStringLiteral("Mid"));
     EXPECT_TRUE(a->Exists(QStringLiteral("mid")));

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Script.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Prompter.h"
-#include "tests/support/uiseam/Script.h"
 
 #include <QPointer>
 #include <QStringList>

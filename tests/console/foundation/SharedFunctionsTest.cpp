@@ -120,6 +120,19 @@ TEST(SharedFunctions, ViewWindows) {
     EXPECT_FALSE(IsViewWindow(nullptr));
 }
 
+TEST(SharedFunctions, WindowPositionsAreOnTheScreen) {
+    QWidget window;
+    window.move(40, 50);
+    QWidget* list = new QWidget(&window);
+    list->move(7, 9);
+    const std::tuple<const QWidget*, int, int> cases[] = {{&window, 40, 50}, {list, 47, 59}};
+    for (const auto& [w, x, y] : cases) {
+        qint32 left = -1, top = -1;
+        GetWindowPosition(w, left, top);
+        EXPECT_EQ(QPoint(left, top), QPoint(x, y));
+    }
+}
+
 // --- Icons ---------------------------------------------------------------------------------------
 
 TEST(IconStore, EveryKeyHasItsOwnPictureAndOneIndexInAllEightLists) {
@@ -295,6 +308,7 @@ TEST_F(OtherWindows, TheServerSettingsEditorFitsTheServersVersion) {
 
 TEST_F(OtherWindows, AnOpenEditorIsFocusedAndLevelOneOpensNothing) {
     QWidget* open = platform::ui::createForm(QStringLiteral("fConfig_Main125"));
+    open->show();
     created.clear();
     for (const char* edition : {"1.23", "1.25"}) {
         ConnectAs(edition);

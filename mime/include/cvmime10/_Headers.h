@@ -1,6 +1,6 @@
 #pragma once
 
-#include "_Header.h"
+#include "cvmime10/_Header.h"
 
 #include <QList>
 
@@ -10,15 +10,15 @@ namespace cvmime10 {
 // without regard to case.
 class TW_EXPORT _Headers : public virtual platform::com::Object {
 public:
+    // Returns the number of objects in a collection.
     virtual int Count() const = 0;
-
-    // The field under IndexKey (any case). A missing key raises error 5; test with Contains first.
+    // Returns a specific item of a Collection object by key.
+    // A missing key raises error 5; test with Contains first. The default member.
     virtual HeaderPtr Item(const QString& IndexKey) const = 0;
-
     // The fields in collection order (a snapshot for range-for loops).
     virtual QList<HeaderPtr> NewEnum() const = 0;
-
-    // Lower-cases Key in the caller's variable, then tells whether a field of that name exists.
+    // Returns a True/False value representing if an object exists in the collection based on a key.
+    // Lower-cases Key in the caller's variable first.
     virtual bool Contains(QString& Key) const = 0;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "_File.h"
+#include "cvmime10/_File.h"
 
 #include <QList>
 #include <QString>
@@ -8,20 +8,21 @@
 namespace cvmime10 {
 
 // The attachments of a message in the order the parse found them, keyed by file name without
-// regard to case.
+// regard to the case of ASCII letters.
 class TW_EXPORT _Files : public virtual platform::com::Object {
 public:
+    // Returns the number of objects in a collection.
     virtual int Count() const = 0;
-
-    // The file under IndexKey (any case). A missing key raises error 5; test with Contains first.
+    // Returns a specific item of a Collection object by key.
+    // A missing key raises error 5; test with Contains first. The default member.
     virtual FilePtr Item(const QString& IndexKey) const = 0;
-
     // The files in collection order (a snapshot for range-for loops).
     virtual QList<FilePtr> NewEnum() const = 0;
-
-    // Lower-cases Key in the caller's variable, then tells whether a file of that name exists.
+    // Returns a True/False value representing if an object exists in the collection based on a key.
+    // Puts Key in key form in the caller's variable first: ASCII letters in lower case, outside
+    // RFC 2047 encoded words.
     virtual bool Contains(QString& Key) const = 0;
-
+    // Forces the decoding of all file in the collection.
     // Decodes every file that still waits, in collection order.
     virtual void DecodeAll() = 0;
 };
