@@ -19,6 +19,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -67,6 +68,7 @@ fApp_Parent::fApp_Parent(QWidget* parent) : QWidget(parent) {
     frame->addWidget(StatusBar_);
 
     OfficeBar_ = new ctxOutlookBar(pbContainer_);
+    OfficeBar_->setObjectName(QStringLiteral("OfficeBar"));
     lblSplitter_ = new QLabel(pbContainer_);
     lblSplitter_->setObjectName(QStringLiteral("lblSplitter"));
     lblSplitter_->setAutoFillBackground(true);
@@ -186,10 +188,11 @@ void fApp_Parent::setStatusBarText(const QString& text) {
 // --- navigation bar and splitter -----------------------------------------------------------
 
 void fApp_Parent::BuildNavigation() {
-    // The group the window's design holds; loading fills it.
-    std::shared_ptr<OBButton> help =
-        OfficeBar_->Groups()->Add(QStringLiteral("Tarnwick"), nullptr, nullptr, QStringLiteral("HELP"));
-    help->setIconsType(1);
+    // The bar's design (formats and the group "HELP") is stored with the window; the group's
+    // items come from here.
+    QFile design(QStringLiteral(":/navbar/OfficeBar.twpb"));
+    if (design.open(QIODevice::ReadOnly)) OfficeBar_->ReadProperties(design.readAll());
+    const std::shared_ptr<OBButton> help = OfficeBar_->Groups()->Item(QStringLiteral("HELP"));
     platform::comctl::ImageList* icons =
         fApp_Icons::instance().list(config_->NavbarIconSize() == 48 ? 48 : 32, modStartup::AlphaIcons);
     struct Item {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "TempRegistry.h"
 #include "console/foundation/Configuration.h"
 #include "console/shell/fApp_Parent.h"
 #include "platform/registry/RegistryStore.h"
-#include "tests/console/foundation/TempRegistry.h"
 
 #include <QFile>
 #include <QHash>

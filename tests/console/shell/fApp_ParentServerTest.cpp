@@ -1,6 +1,6 @@
 // The main window up beside a connected server: the server operations show their progress in its
 // status bar, and the console counts as busy exactly while they run.
-#include "tests/console/foundation/ConnectedConsole.h"
+#include "ConnectedConsole.h"
 
 #include "Screenshot.h"
 

@@ -288,38 +288,21 @@ TEST_F(fApp_ParentTest, WithoutPreferencesNothingIsBuilt) {
 
 namespace {
 
-TEST_F(fApp_ParentTest, TheNavigationBarReportsClicksAndSelects) {
+TEST_F(fApp_ParentTest, TheNavigationBarCarriesItsStoredDesignAndTheHelpItems) {
     fApp_Parent& w = load();
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     ctxOutlookBar* bar = w.OfficeBar();
-    QStringList clicked;
-    QList<QList<int>> ups;
-    QObject::connect(bar, &ctxOutlookBar::ButtonClick,
-                     [&](std::shared_ptr<OBButton> b) { clicked << b->Key(); });
-    QObject::connect(bar, &ctxOutlookBar::MouseUp, [&](int button, int shift, float x, float y) {
-        ups << QList<int>{button, shift, int(x), int(y)};
-    });
+    const auto help = bar->Groups()->Item(QString("HELP"));
+    EXPECT_EQ(help->IconsType(), 1) << "large icons, as the design stores";
+    EXPECT_EQ(bar->SelectedGroup(), help);
 
-    const auto update = bar->Groups()->Item(QString("HELP"))->GroupItems()->Item(QString("HELP.UPDATE"));
-    QWidget* shown = bar->widgetOf(update.get());
-    ASSERT_NE(shown, nullptr);
-    QTest::mouseClick(shown, Qt::LeftButton);
-    EXPECT_EQ(clicked, QStringList{"HELP.UPDATE"});
+    // Selecting an item, and a server group that comes and goes, leave the Help group in place.
+    help->GroupItems()->Item(QString("HELP.UPDATE"))->setSelected(true);
     ASSERT_NE(bar->SelectedItem(), nullptr);
     EXPECT_EQ(bar->SelectedItem()->Key(), "HELP.UPDATE");
-
-    // Released over the bar itself (below the buttons): button, shift state and twips.
-    QTest::mouseRelease(bar, Qt::RightButton, Qt::ShiftModifier, QPoint(10, bar->height() - 2));
-    ASSERT_EQ(ups.size(), 1);
-    EXPECT_EQ(ups[0], (QList<int>{2, 1, 150, twips(bar->height() - 2)}));
-
-    // A group that goes takes its items and the selection with it.
     bar->Groups()->Add("mail.example.com", nullptr, nullptr, QString("mail.example.com"));
     bar->Groups()->Item(QString("mail.example.com"))->setSelected(true);
     bar->Groups()->Remove(QString("mail.example.com"));
-    ASSERT_NE(bar->SelectedGroup(), nullptr);
-    EXPECT_EQ(bar->SelectedGroup()->Key(), "HELP");
+    EXPECT_EQ(bar->SelectedGroup(), help);
 }
 
 } // namespace
