@@ -56,14 +56,14 @@ protected:
     // The key under which an item is held.
     virtual QString KeyOf(const ItemImpl& item) const = 0;
 
-    // Refresh steps 1 and 2: a new, empty item set; Response cleared unless the collection
+    // The start of a refresh: a new, empty item set; Response cleared unless the collection
     // keeps an earlier failure through its refreshes.
     void BeginRefresh(bool clearResponse = true) {
         items_.clear();
         if (clearResponse) response_.clear();
     }
 
-    // Refresh steps 4 to 9 on the reply of the list command. makeItem(QStringView line) returns
+    // Fills the collection from the reply of the list command. makeItem(QStringView line) returns
     // the item of one data line, or null to pass over the line (a line with fewer fields than
     // the collection reads, or one the collection does not keep). The first line with a key
     // wins; later lines with the same key (letter case aside) are dropped. False when the reply
@@ -88,7 +88,7 @@ protected:
         return true;
     }
 
-    // Add steps 4 and 5: on exactly "+00000 OK" the item made by makeItem() goes under its key
+    // The end of an add: on exactly "+00000 OK" the item made by makeItem() goes under its key
     // and is returned. The server holds the entry now, so an item held under the same key
     // (letter case aside) is replaced in its place rather than the success turned into an
     // error. Any other reply goes to Response and nothing is returned.
@@ -102,7 +102,7 @@ protected:
         return item;
     }
 
-    // Remove step 3: once the server has accepted the deletion the key is dropped; a key that
+    // The end of a remove: once the server has accepted the deletion the key is dropped; a key that
     // is not held is no error then, the entry is gone either way. Otherwise the reply goes to
     // Response and the item stays.
     void FinishRemove(const QString& reply, const QString& key) {
