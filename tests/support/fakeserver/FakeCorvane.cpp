@@ -19,6 +19,16 @@ namespace twtest {
 
 class Connection;
 
+namespace {
+
+bool hasHighByte(const QByteArray& line) {
+    for (const char c : line)
+        if (static_cast<unsigned char>(c) > 0x7F) return true;
+    return false;
+}
+
+} // namespace
+
 struct FakeCorvane::Shared {
     Options options;
     mutable QMutex mutex; // everything below except the state
@@ -189,6 +199,10 @@ private:
 
     void onReadyRead() {
         input_ += socket_->readAll();
+        takeLines();
+    }
+
+    void takeLines() {
         qsizetype end;
         while ((end = input_.indexOf('\n')) >= 0) {
             const QByteArray line = input_.left(end + 1);
@@ -199,6 +213,11 @@ private:
     }
 
     void answer(const Request& request) {
+        if (!session_.takesDataLines() && hasHighByte(request.line)) {
+            // The server ends the session at once on such a command line, without a word.
+            closeNow();
+            return;
+        }
         if (const auto& consumer = session_.lineConsumer()) {
             std::optional<Reply> reply;
             {

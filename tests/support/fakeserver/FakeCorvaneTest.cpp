@@ -207,8 +207,9 @@ TEST_F(FakeCorvaneTest, TheCommandTableTakesWellFormedLinesOnly) {
         {"DOMAINLIST\t*\t*\r\n", badSyntax},                       // a field too many
         {"POPLNKENABLE\ta.com\tjoe\tb.org\tjb\t1\r\n", badSyntax}, // the flag must lead
         {"USERVARSSET\ta.com\tjoe\t\"RealName\"\r\n", badSyntax},  // a name without value
-        {"\"FILELIST\"\t\"a\"\t\"*\"\r\n", "+00000 OK\r\n.\r\n"},  // quoted command word
-        {"USERLIST\t*\t*\r\n", "+00000 OK\r\n.\r\n"},
+        {"\"FILELIST\"\t\"a\"\t\"*\"\r\n", "+00100 OK\r\n.\r\n"},  // quoted command word
+        {"USERLIST\t*\t*\r\n", "+00100 OK\r\n.\r\n"},
+        {"USERADD\ta.com\tjoe\t\tU\r\n", badSyntax}, // the empty field vanishes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.constData());
@@ -218,9 +219,9 @@ TEST_F(FakeCorvaneTest, TheCommandTableTakesWellFormedLinesOnly) {
         EXPECT_EQ(got, c.reply);
     }
 
-    // An upload: "+00101", the data up to the line holding only ".", then the reply.
+    // An upload: "+00101 OK", the data up to the line holding only ".", then the reply.
     send(client, "CFGFILESET\tx.tab\r\n");
-    EXPECT_EQ(readLine(client), uploadReply());
+    EXPECT_EQ(readLine(client), "+00101 OK\r\n");
     send(client, "a\tb\r\n..\r\n.\r\n");
     EXPECT_EQ(readLine(client), "+00000 OK\r\n");
     server.withState([](ServerState& st) {
@@ -252,9 +253,9 @@ TEST_F(FakeCorvaneTest, LoginTakesThePasswordOrTheDigestOfStampAndPassword) {
               "+00000 OK\r\n+00000 OK\r\n");
     // A bad login is refused and the connection closed: the NOOP behind it gets nothing.
     EXPECT_EQ(login([](const QByteArray&) { return QByteArray("admin\tPW\r\n"); }),
-              "-00110 Bad controller login\r\n");
+              "-00105 Bad controller login\r\n");
     EXPECT_EQ(login([](const QByteArray&) { return QByteArray("NOOP\r\n"); }),
-              "-00110 Bad controller login\r\n");
+              "-00105 Bad controller login\r\n");
 }
 
 TEST(ReplyCatalog, NumbersFollowTheEdition) {
