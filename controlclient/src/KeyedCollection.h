@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CComm.h"
+#include "Commands.h"
 #include "ItemSet.h"
 #include "ObjectModel.h"
 #include "OwnerLink.h"
@@ -58,9 +60,14 @@ protected:
 
     // The start of a refresh: a new, empty item set; Response cleared unless the collection
     // keeps an earlier failure through its refreshes.
+    // A refresh started from an event while another call on the same connection waits is
+    // refused before anything is sent: it leaves the items alone, and the refresh that waits
+    // ends with its own outcome, not the refusal.
     void BeginRefresh(bool clearResponse = true) {
+        if (CommandsBusy()) return;
         items_.clear();
         if (clearResponse) response_.clear();
+        responseAtBegin_ = response_;
     }
 
     // Fills the collection from the reply of the list command. makeItem(QStringView line) returns
@@ -85,6 +92,7 @@ protected:
             }
         });
         if (lastPart) refreshed_ = true;
+        response_ = responseAtBegin_;
         return true;
     }
 
@@ -133,9 +141,15 @@ protected:
     static void ToKey(QString& text) { text = objectmodel::CallerKeyForm(text); }
 
 private:
+    bool CommandsBusy() const {
+        const auto* own = dynamic_cast<const Commands*>(this->GetCommands().get());
+        return own && own->Comm().Busy();
+    }
+
     ItemSet<ItemIface, ItemImpl> items_;
     bool refreshed_ = false;
     QString response_;
+    QString responseAtBegin_; // what Response is when the refresh under way succeeds
 };
 
 } // namespace cvcomm121

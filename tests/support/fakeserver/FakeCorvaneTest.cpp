@@ -165,7 +165,23 @@ TEST_F(FakeCorvaneTest, DroppedConnections) {
         EXPECT_EQ(readUntilClosed(client), "");
         EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState);
     }
-    EXPECT_EQ(server.connectionCount(), 3);
+    {
+        SCOPED_TRACE("a reset once the client has sent enough: nothing after it is read");
+        server.setGreetingEnabled(false);
+        server.setResetAfterReceiving(1000);
+        server.clearJournal();
+        QTcpSocket client;
+        connectClient(client);
+        client.write(QByteArray(600, 'a') + "\r\n" + QByteArray(200000, 'b'));
+        readUntilClosed(client);
+        EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState);
+        ASSERT_TRUE(server.waitForJournal(2, Guard));
+        const QList<QByteArray> journal = server.journal();
+        EXPECT_EQ(journal.value(0).size(), 602);
+        EXPECT_EQ(journal.value(1), QByteArray(398, 'b'));
+        server.setResetAfterReceiving(-1);
+    }
+    EXPECT_EQ(server.connectionCount(), 4);
 }
 
 TEST_F(FakeCorvaneTest, HandlersStateAndLineConsumersExtendTheProtocol) {
