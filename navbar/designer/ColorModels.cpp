@@ -157,6 +157,24 @@ qint32 pMarkerContrast(qint32 rgb) {
     return luminance > 127 ? 0 : 0xFFFFFF;
 }
 
+double pLeadingNumber(const QString& text) {
+    QString t = text;
+    t.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
+    bool digits = false, point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i].isDigit() && t[i].unicode() < 128)
+            digits = true;
+        else if (t[i] == QLatin1Char('.') && !point)
+            point = true;
+        else
+            break;
+    }
+    if (!digits) return 0;
+    return QStringView(t).left(i).toDouble();
+}
+
 QString pHexForm(qint32 oleColor) {
     const qint32 c = pTranslateColor(oleColor);
     return pHexByte(pRed(c), 2) + pHexByte(pGreen(c), 2) + pHexByte(pBlue(c), 2);

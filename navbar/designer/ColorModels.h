@@ -70,6 +70,11 @@ qint32 pWebSnap(const WebTable& table, qint32 rgb);
 // The middle ring of the field marker: black on light colours, white on dark ones.
 qint32 pMarkerContrast(qint32 rgb);
 
+// The number a box's text begins with, read leniently: blanks are ignored, "." is the decimal
+// point, reading stops at the first character that cannot continue the number, and a text
+// that does not begin with a number reads 0.
+double pLeadingNumber(const QString& text);
+
 // The picker's display forms.
 QString pHexForm(qint32 oleColor);
 // One decimal with the system's separator; never "-0.0".
