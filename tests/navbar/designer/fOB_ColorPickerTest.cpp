@@ -332,3 +332,20 @@ TEST_F(PickerTest, PaintingShowsTheFieldTheBarAndTheArrows) {
     EXPECT_EQ(back.pixel(256 - 2, y) & 0xFFFFFF, 0u);      // left triangle's tip column
     EXPECT_EQ(back.pixel(256 - 2 + 28, y) & 0xFFFFFF, 0u); // right triangle's
 }
+
+TEST_F(PickerTest, WebSafeSnapsTheColourButKeepsTheTypedTriple) {
+    picker.show();
+    click("chkWebSafe");
+    EXPECT_TRUE(picker.WebSafe());
+    type("txtHue", "20");
+    type("txtSat", "100");
+    type("txtBri", "100");
+    picker.tmrKeyboard_Timer();
+    // 255, 85, 0 snaps to 255, 102, 0; the H, S and B boxes keep what was typed.
+    EXPECT_EQ(picker.Color(), pRgb(255, 102, 0));
+    EXPECT_EQ(text("txtHue"), "20");
+    EXPECT_EQ(text("txtSat"), "100");
+    EXPECT_EQ(text("txtGreen"), "102");
+    EXPECT_EQ(text("txtNewColor"), "FF6600");
+    EXPECT_EQ(picker.Hsb().Hue, 20);
+}
