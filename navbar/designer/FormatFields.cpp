@@ -219,10 +219,10 @@ void FormatFields::pUpdateColorButton(QComboBox* box, QPushButton* button) {
     const qint32 colour =
         box->currentIndex() == 0 ? qint32(platform::ui::syscolor::ButtonFace) : pColorFromText(box, 0);
     button->setProperty(SwatchProperty, colour);
+    const qint32 rgb = ColorModels::pTranslateColor(colour);
     QPalette pal = button->palette();
-    pal.setColor(QPalette::Button, QColor::fromRgb(ColorModels::pRed(ColorModels::pTranslateColor(colour)),
-                                                   ColorModels::pGreen(ColorModels::pTranslateColor(colour)),
-                                                   ColorModels::pBlue(ColorModels::pTranslateColor(colour))));
+    pal.setColor(QPalette::Button,
+                 QColor::fromRgb(ColorModels::pRed(rgb), ColorModels::pGreen(rgb), ColorModels::pBlue(rgb)));
     button->setPalette(pal);
     button->repaint();
 }
