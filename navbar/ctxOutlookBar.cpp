@@ -173,6 +173,7 @@ void ctxOutlookBar::notifyContainer() {
 void ctxOutlookBar::pCalcMetrics() {
     if (mLoadingProps_) return;
     rendered_.fill(nullptr);
+    captionLines_.clear();
     quietly([&] {
         OBMemDC dc;
         dc.Init(0, 0);
@@ -264,13 +265,29 @@ void ctxOutlookBar::pGetItemInfo(const OBButtonPtr& group, qint32& itemHeight, q
         if (beside) textWidth -= widest;
         qint32 lines = 0;
         const int lineOfText = dc.TextHeight(QStringLiteral("ABCDH"));
+        // Every paint measures the open group: line counts are remembered for as long as the
+        // width, font and flags they were measured with stay the same.
+        const CaptionMeasure measure{textWidth, flags, wrapText_, dc.hdc()->font};
+        if (!(measure == captionMeasure_)) {
+            captionMeasure_ = measure;
+            captionLines_.clear();
+        }
         for (const OBButtonPtr& b : items) {
             const QString caption = b->Caption();
+            const bool breaks = caption.contains(QLatin1String("\r\n"));
+            if (!breaks && !wrapText_) {
+                lines = std::max(lines, 1);
+                continue;
+            }
+            const auto known = captionLines_.constFind(caption);
             qint32 n = 1;
-            if (wrapText_ || caption.contains(QLatin1String("\r\n"))) {
+            if (known != captionLines_.cend()) {
+                n = *known;
+            } else {
                 int l = 0, t = 0, r = textWidth, bottom = 0;
                 dc.DrawText(caption, l, t, r, bottom, flags + 0x400);
                 n = lineOfText > 0 ? bottom / lineOfText : 0;
+                captionLines_.insert(caption, n);
             }
             lines = std::max(lines, n);
         }

@@ -9,6 +9,8 @@
 #include "platform/ui/PropertyBag.h"
 
 #include <QCursor>
+#include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QWidget>
 #include <array>
@@ -334,6 +336,17 @@ private:
     bool pInTree(const OBButtonPtr& b) const;
     void pForgetRemoved();
     void pSetHover(const OBButtonPtr& b);
+
+    // What caption line counts were measured with.
+    struct CaptionMeasure {
+        int width = -1;
+        int flags = 0;
+        bool wrap = false;
+        QFont font;
+        bool operator==(const CaptionMeasure&) const = default;
+    };
+    CaptionMeasure captionMeasure_;
+    QHash<QString, qint32> captionLines_;
 
     OBButtonPtr mBtnHover_;
     OBButtonPtr mBtnPressed_;

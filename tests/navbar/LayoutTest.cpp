@@ -414,6 +414,19 @@ TEST_F(Layout, ArrowsAndDropLines) {
     }
     EXPECT_EQ(drop.pixel(100, y), qRgb(0, 0, 0));
 
+    // Between group headers the line runs across the control, over the border.
+    bar.setDropHighlightIdx(-1);
+    bar.setGroupHighlightIdx(0);
+    f = bar.pFrameGeometry(0, nullptr);
+    EXPECT_TRUE(f.groupDrop);
+    EXPECT_EQ(f.groupDropY, 0);
+    EXPECT_EQ(shot().pixel(100, 0), qRgb(0, 0, 0));
+    bar.setGroupHighlightIdx(2);
+    EXPECT_EQ(bar.pFrameGeometry(0, nullptr).groupDropY, 2 * (f.groupHeight + 1));
+    bar.setGroupHighlightIdx(3); // past the top stack: from the upper edge of the bottom stack
+    EXPECT_EQ(bar.pFrameGeometry(0, nullptr).groupDropY, f.bottomEdge);
+    bar.setGroupHighlightIdx(-1);
+
     // An area of 8 pixels or less shows no items.
     bar.setDropHighlightIdx(-1);
     const int H = f.groupHeight;
