@@ -5,6 +5,15 @@
 #include "modOB_ErrorHandling.h"
 #include "modOB_Globals.h"
 #include "platform/com/ComError.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Twips.h"
+
+#include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QThread>
+#include <cmath>
 
 using platform::ui::OleFont;
 using platform::ui::OleFontPtr;
@@ -114,6 +123,12 @@ ctxOutlookBar::ctxOutlookBar(QWidget* parent) : QWidget(parent) {
                 [this](OleFontPtr& font) { font = pGetControlFont(); });
     });
     mHandCursor_ = QCursor(Qt::PointingHandCursor);
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    clockNow_ = [timer] { return timer->elapsed(); };
+    sleep_ = [](int ms) { QThread::msleep(ulong(ms)); };
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 ctxOutlookBar::~ctxOutlookBar() {
@@ -147,6 +162,7 @@ void ctxOutlookBar::connectFont() {
 
 void ctxOutlookBar::RefreshControl() {
     ++refreshRequests_;
+    imageCurrent_ = false;
     update();
 }
 
@@ -157,7 +173,331 @@ void ctxOutlookBar::notifyContainer() {
 void ctxOutlookBar::pCalcMetrics() {
     if (mLoadingProps_) return;
     rendered_.fill(nullptr);
+    captionLines_.clear();
+    quietly([&] {
+        OBMemDC dc;
+        dc.Init(0, 0);
+        dc.setFont(*FormatControl()->Font());
+        mLineHeight_ = dc.TextHeight(QStringLiteral("ABCH"));
+        // The header height follows the control's font, not the header's own.
+        mGroupHeight_ =
+            dc.TextHeight(QStringLiteral("ABCH")) + 4 + 2 * FormatGroup()->Render(nullptr)->Padding();
+    });
     mControlFont_.reset();
+    quietly([&] { mArrowSize_ = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this); });
+    // Qt reports no hover rectangle or hover time: the usual 4 x 4 pixels and 400 ms.
+    constexpr int hoverWidth = 4, hoverHeight = 4, hoverTime = 400;
+    mHoverTolX_ = float((platform::ui::twipsPerPixelX() * hoverWidth) / 2);
+    mHoverTolY_ = float((platform::ui::twipsPerPixelY() * hoverHeight) / 2);
+    mHoverTime_ = 2 * hoverTime;
+}
+
+// ---- layout
+
+namespace {
+
+qint32 roundPx(double v) {
+    return qint32(std::nearbyint(v));
+}
+
+// The largest border plus padding among the formats of one family; at least 0.
+qint32 familyExtent(std::initializer_list<OBFormatDefPtr> family) {
+    qint32 e = 0;
+    for (const OBFormatDefPtr& f : family)
+        if (f) e = std::max(e, f->BorderSize() + f->Padding());
+    return e;
+}
+
+bool hasPicture(const platform::ui::OlePicturePtr& pic) {
+    return pic && pic->Handle() != 0;
+}
+
+} // namespace
+
+double ctxOutlookBar::pHimetricToPixels(double value) {
+    return value * 1440.0 / 2540.0 / platform::ui::twipsPerPixelX();
+}
+
+qint32 ctxOutlookBar::clientWidthPx() const {
+    return width();
+}
+
+qint32 ctxOutlookBar::clientHeightPx() const {
+    return height();
+}
+
+void ctxOutlookBar::setAnimationClock(std::function<qint64()> now, std::function<void(int)> sleep) {
+    clockNow_ = std::move(now);
+    sleep_ = std::move(sleep);
+}
+
+void ctxOutlookBar::pGetItemInfo(const OBButtonPtr& group, qint32& itemHeight, qint32& widest,
+                                 qint32& tallest) {
+    if (!group) return;
+    try {
+        pRenderFormats();
+        const bool large = group->IconsType() != 0;
+        const OBFormatDefPtr icon = rendered_[large ? RndLIcNrm : RndSIcNrm];
+        const OBFormatDefPtr item = rendered_[large ? RndItmLrg : RndItmNrm];
+        const QList<OBButtonPtr> items = group->GroupItems()->NewEnum();
+        for (const OBButtonPtr& b : items) {
+            const auto pic = large ? b->LargeIcon() : b->SmallIcon();
+            if (!hasPicture(pic)) continue;
+            tallest = std::max(tallest, roundPx(pHimetricToPixels(pic->Height())));
+            widest = std::max(widest, roundPx(pHimetricToPixels(pic->Width())));
+        }
+        const qint32 A = large ? familyExtent({rendered_[RndLIcNrm], rendered_[RndLIcHvr],
+                                               rendered_[RndLIcPrs], rendered_[RndLIcSel]})
+                               : familyExtent({rendered_[RndSIcNrm], rendered_[RndSIcHvr],
+                                               rendered_[RndSIcPrs], rendered_[RndSIcSel]});
+        const qint32 B = large ? familyExtent({rendered_[RndItmLrg], rendered_[RndItmLrgHvr],
+                                               rendered_[RndItmLrgPrs], rendered_[RndItmLrgSel]})
+                               : familyExtent({rendered_[RndItmNrm], rendered_[RndItmHvr],
+                                               rendered_[RndItmPrs], rendered_[RndItmSel]});
+        const int flags = item->HorAlignment() + 4 * item->VertAlignment() + 0x40000 + 0x10;
+        // Only the line count is measured, so a surface without pixels of its own will do.
+        OBMemDC dc;
+        dc.Init(0, 0);
+        dc.setFont(*item->Font());
+        int textWidth = clientWidthPx() - 2 * (B + 5 + A) - 2;
+        const bool beside = icon->HorAlignment() != 1 && (icon->HorAlignment() != item->HorAlignment() ||
+                                                          icon->VertAlignment() == item->VertAlignment());
+        if (beside) textWidth -= widest;
+        qint32 lines = 0;
+        const int lineOfText = dc.TextHeight(QStringLiteral("ABCDH"));
+        // Every paint measures the open group: line counts are remembered for as long as the
+        // width, font and flags they were measured with stay the same.
+        const CaptionMeasure measure{textWidth, flags, wrapText_, dc.hdc()->font};
+        if (!(measure == captionMeasure_)) {
+            captionMeasure_ = measure;
+            captionLines_.clear();
+        }
+        for (const OBButtonPtr& b : items) {
+            const QString caption = b->Caption();
+            const bool breaks = caption.contains(QLatin1String("\r\n"));
+            if (!breaks && !wrapText_) {
+                lines = std::max(lines, 1);
+                continue;
+            }
+            const auto known = captionLines_.constFind(caption);
+            qint32 n = 1;
+            if (known != captionLines_.cend()) {
+                n = *known;
+            } else {
+                int l = 0, t = 0, r = textWidth, bottom = 0;
+                dc.DrawText(caption, l, t, r, bottom, flags + 0x400);
+                n = lineOfText > 0 ? bottom / lineOfText : 0;
+                captionLines_.insert(caption, n);
+            }
+            lines = std::max(lines, n);
+        }
+        itemHeight = beside ? 2 * B + std::max(2 * A + tallest, mLineHeight_ * lines)
+                            : 2 * A + tallest + mLineHeight_ * lines + 2 * B;
+    } catch (...) {
+        modOB_ErrorHandling::Trace(QStringLiteral("pGetItemInfo"), kModule);
+    }
+}
+
+void ctxOutlookBar::pPlaceItems(OBFrameLayout::ItemArea& a, bool arrowsAndDrop) {
+    const OBFrameLayout::Edges& e = a.area;
+    a.inner = {e.l + 4, e.t + 4, e.r - 4, e.b - 4};
+    if (a.inner.t >= a.inner.b) return;
+    a.placed = true;
+    pGetItemInfo(a.group, a.itemHeight, a.widest, a.tallest);
+    const int h = a.itemHeight;
+    int y = a.inner.t - a.scroll;
+    for (const OBButtonPtr& item : a.group->GroupItems()->NewEnum()) {
+        if (!item->Visible()) continue;
+        if (y + h > a.inner.t) a.itemSlots.push_back({item, {a.inner.l, y, a.inner.r, y + h}});
+        y += h;
+        if (y > a.inner.b) break;
+    }
+    a.walkEnd = y;
+    if (!arrowsAndDrop) return;
+    const int S = mArrowSize_;
+    a.downArrow = y >= a.inner.b;
+    a.down = {a.inner.r - S, a.inner.b - S, a.inner.r, a.inner.b};
+    a.upArrow = a.scroll > 0;
+    a.up = {a.inner.r - S, a.inner.t, a.inner.r, a.inner.t + S};
+    // The index counts every item, hidden ones too: it is where a dropped item would go.
+    if (dropHighlightIdx_ >= 0 && dropHighlightIdx_ <= a.group->GroupItems()->Count()) {
+        a.dropLine = true;
+        a.dropY = dropHighlightIdx_ * h + a.inner.t - a.scroll;
+    }
+}
+
+OBFrameLayout ctxOutlookBar::pFrameGeometry(qint32 step, const OBButtonPtr& animating) {
+    OBFrameLayout f;
+    f.step = step;
+    f.animating = animating;
+    pRenderFormats();
+    const qint32 E = familyExtent(
+        {rendered_[RndGrpNrm], rendered_[RndGrpHvr], rendered_[RndGrpPrs], rendered_[RndGrpSel]});
+    const QList<OBButtonPtr> groups = Groups()->NewEnum();
+    const int count = int(groups.size());
+    for (const OBButtonPtr& g : groups) {
+        const auto pic = g->IconsType() == 1 ? g->LargeIcon() : g->SmallIcon();
+        if (!pic) continue;
+        mGroupHeight_ = std::max(mGroupHeight_, roundPx(pHimetricToPixels(pic->Height()) + 2 * E));
+    }
+    const int H = mGroupHeight_;
+    f.groupHeight = H;
+    f.border = rendered_[RndContrl]->BorderSize();
+    const int L = f.border, R = clientWidthPx() - f.border;
+    const int T0 = f.border, B0 = clientHeightPx() - f.border;
+    f.inside = {L, T0, R, B0};
+    auto group = [&](int i) { return groups[i - 1]; };
+    auto stops = [&](const OBButtonPtr& g) { return g == selectedGroup_ || (animating && g == animating); };
+
+    int B = B0, kLast = 1;
+    for (int i = count; i >= 2; --i) {
+        const OBButtonPtr g = group(i);
+        if (stops(g)) {
+            kLast = i;
+            break;
+        }
+        if (!g->Visible()) continue;
+        B -= H + 1;
+        f.bottom.push_back({g, {L, B, R, B + 1}, true, {L, B + 1, R, B + 1 + H}});
+    }
+    int T = T0 - 1, kOpen = kLast;
+    for (int i = 1; i <= std::min(kLast, count); ++i) {
+        const OBButtonPtr g = group(i);
+        if (g->Visible()) {
+            ++f.aboveCount;
+            f.top.push_back({g, {L, T, R, T + 1}, true, {L, T + 1, R, T + 1 + H}});
+            T += H + 1;
+        }
+        if (stops(g)) {
+            kOpen = i;
+            break;
+        }
+    }
+    kOpen = std::min(kOpen, kLast);
+    f.bottomEdge = B;
+    const bool openExists = kOpen >= 1 && kOpen <= count;
+    if (kOpen == kLast) {
+        if (B > T && openExists) {
+            f.hasUpper = true;
+            f.upper.group = group(kOpen);
+            f.upper.area = {L, T, R, B};
+            f.upper.scroll = mScrollPos_;
+            pPlaceItems(f.upper, true);
+        }
+        if (groupHighlightIdx_ >= 0) {
+            f.groupDrop = true;
+            f.groupDropY = groupHighlightIdx_ * (H + 1);
+            if (groupHighlightIdx_ >= f.aboveCount) f.groupDropY += B - (H + 1) * f.aboveCount;
+        }
+        return f;
+    }
+    f.animated = true;
+    int between = 0;
+    for (int i = kOpen + 1; i <= kLast; ++i)
+        if (group(i)->Visible()) ++between;
+    const int freeHeight = (B - T) - (H + 1) * between;
+    f.split = T + freeHeight * step / (animationSteps_ + 1);
+    if (B > T && openExists) {
+        f.hasUpper = true;
+        f.upper.group = group(kOpen);
+        f.upper.area = {L, T, R, f.split};
+        f.upper.scroll = (B - f.split - (H + 1) * between) + mScrollPos_;
+        pPlaceItems(f.upper, false);
+    }
+    T = f.split;
+    for (int i = kOpen + 1; i <= kLast; ++i) {
+        const OBButtonPtr g = group(i);
+        if (!g->Visible()) continue;
+        f.between.push_back({g, {}, false, {L, T + 1, R, T + 1 + H}});
+        T += H + 1;
+    }
+    if (B > T && kLast >= 1 && kLast <= count) {
+        f.hasLower = true;
+        f.lower.group = group(kLast);
+        f.lower.area = {L, T, R, B};
+        pPlaceItems(f.lower, false);
+    }
+    return f;
+}
+
+void ctxOutlookBar::pCheckScrollOffset() {
+    if (!selectedGroup_) return;
+    if (mScrollPos_ < 0) {
+        mScrollPos_ = 0;
+        return;
+    }
+    quietly([&] {
+        qint32 h = 0, w = 0, t = 0;
+        pGetItemInfo(selectedGroup_, h, w, t);
+        // Hidden groups and items take no room on screen, so they do not lengthen the list.
+        qint32 groups = 0, items = 0;
+        for (const OBButtonPtr& g : Groups()->NewEnum())
+            if (g->Visible()) ++groups;
+        for (const OBButtonPtr& i : selectedGroup_->GroupItems()->NewEnum())
+            if (i->Visible()) ++items;
+        pRenderFormats();
+        const qint32 limit = (mGroupHeight_ + 1) * groups + items * h - clientHeightPx() + 8 +
+                             2 * rendered_[RndContrl]->BorderSize();
+        if (mScrollPos_ > limit) mScrollPos_ = std::max(limit, 0);
+    });
+}
+
+void ctxOutlookBar::pWaitFrame(qint64 t0) {
+    while (clockNow_() < t0 + 10)
+        sleep_(1);
+}
+
+void ctxOutlookBar::pAnimateScroll(qint32 target) {
+    quietly([&] { repaint(); });
+    const qint32 start = mScrollPos_;
+    for (qint32 n = 1; n <= animationSteps_; ++n) {
+        qint64 t0 = 0;
+        quietly([&] { t0 = clockNow_(); });
+        mScrollPos_ = start + qint32((qint64(n) * (qint64(target) - start)) / animationSteps_);
+        quietly([&] { pCheckScrollOffset(); });
+        quietly([&] {
+            pPaintControl(0, nullptr);
+            repaint();
+        });
+        quietly([&] { pWaitFrame(t0); });
+    }
+}
+
+void ctxOutlookBar::pAnimateGroupChange(const OBButtonPtr& group) {
+    quietly([&] { repaint(); });
+    const OBButtonPtr old = selectedGroup_;
+    selectedGroup_ = group;
+    emit SelGroupChange();
+    mScrollPos_ = 0;
+    quietly([&] {
+        if (selectedItem_ && selectedItem_->Parent() == selectedGroup_) EnsureVisible(selectedItem_, false);
+    });
+    for (qint32 n = 1; n <= animationSteps_; ++n) {
+        qint64 t0 = 0;
+        quietly([&] { t0 = clockNow_(); });
+        // From no group there is nothing to slide away from: only the wait remains.
+        if (old && group) {
+            quietly([&] {
+                const qint32 u = old->Index() < group->Index() ? animationSteps_ + 1 - n : n;
+                pPaintControl(u, old);
+                repaint();
+            });
+        }
+        quietly([&] { pWaitFrame(t0); });
+    }
+    quietly([&] {
+        pPaintControl(0, group);
+        repaint();
+    });
+}
+
+void ctxOutlookBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Ending a caption edit comes with label editing.
+    quietly([&] {
+        if (selectedItem_ && selectedItem_->Parent() == selectedGroup_) EnsureVisible(selectedItem_, false);
+    });
+    quietly([&] { RefreshControl(); });
 }
 
 void ctxOutlookBar::pRefreshAfterChange() {
@@ -438,4 +778,717 @@ void ctxOutlookBar::WriteProperties(PropertyBag& bag) {
     steps.push_back([&] { bag.writeProperty(QStringLiteral("LabelEdit"), labelEdit_, 1); });
     for (const auto& step : steps)
         if (modOB_ErrorHandling::RunBoxedStep(proc, kModule, kBoxTitle, step) == StepOutcome::Aborted) break;
+}
+
+// ---- painting
+
+namespace {
+
+constexpr qint32 Hilight3D = qint32(0x80000014);
+constexpr qint32 BtnShadow = qint32(0x80000010);
+
+int alignFlags(const OBFormatDef& f) {
+    return f.HorAlignment() + 4 * f.VertAlignment();
+}
+
+qint32 oleColor(const QColor& c) {
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+} // namespace
+
+void ctxOutlookBar::paintEvent(QPaintEvent*) {
+    if (!imageCurrent_ || image_.size() != size()) UserControl_Paint();
+    QPainter painter(this);
+    if (painter.isActive() && !image_.isNull()) painter.drawImage(0, 0, image_);
+}
+
+void ctxOutlookBar::pTurnImageOn() {
+    if (image_.size() == size()) return;
+    image_ = QImage(size(), QImage::Format_RGB32);
+    if (image_.isNull() && !size().isEmpty())
+        platform::com::RaiseRuntimeError(7, QStringLiteral("ctxOutlookBar"));
+}
+
+void ctxOutlookBar::UserControl_Paint() {
+    // A modal box here would paint again inside this paint, and a lasting failure would
+    // come back for ever: the frame is finished, the failure kept, and the box comes once
+    // per distinct failure after the paint has returned.
+    auto step = [&](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (...) {
+            modOB_ErrorHandling::TakeCaughtError();
+            modOB_ErrorHandling::RecordError(QStringLiteral("UserControl_Paint"), kModule);
+            pQueuePaintFailureBox();
+        }
+    };
+    step([&] { mBtnHover_.reset(); });
+    step([&] {
+        if (pointer_)
+            HitTest(float(pointer_->x() * platform::ui::twipsPerPixelX()),
+                    float(pointer_->y() * platform::ui::twipsPerPixelY()), mBtnHover_);
+    });
+    step([&] { pCheckScrollOffset(); });
+    step([&] { pTurnImageOn(); });
+    step([&] { pPaintControl(0, nullptr); });
+}
+
+void ctxOutlookBar::pQueuePaintFailureBox() {
+    const QString failure = modOB_ErrorHandling::ErrorBoxText();
+    if (failure == shownPaintFailure_ || paintBoxQueued_) return;
+    shownPaintFailure_ = failure;
+    paintBoxQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            paintBoxQueued_ = false;
+            if (modOB_ErrorHandling::ShowErrorBox(kBoxTitle) == 4) RefreshControl();
+        },
+        Qt::QueuedConnection);
+}
+
+void ctxOutlookBar::pPaintControl(qint32 step, const OBButtonPtr& animating) {
+    OBFrameLayout f;
+    quietly([&] { f = pFrameGeometry(step, animating); });
+    if (image_.size() != size()) quietly([&] { pTurnImageOn(); });
+    if (image_.isNull()) return;
+    OBDeviceContext context(&image_);
+    OBMemDC dc;
+    dc.Init(image_.width(), image_.height(), nullptr, &context);
+    int L = 0, T = 0, R = dc.Width(), B = dc.Height();
+    const OBFormatDefPtr c = rendered_[RndContrl];
+    quietly([&] { pPaintBorder(dc, L, T, R, B, c->Border(), true, 0, c->BorderColor()); });
+    quietly([&] {
+        const QWidget* ambient = parentWidget() ? parentWidget() : this;
+        dc.FillRect(L, T, R, B, oleColor(ambient->palette().color(QPalette::Window)));
+    });
+    quietly(
+        [&] { BackgroundFill::pFillGradient(dc, L, T, R, B, c->BackGradient()->settings(), maskColor_); });
+    quietly([&] {
+        dc.SetClipRect(L, T, R, B);
+        dc.setBackStyle(1);
+    });
+    const auto lineFill = formats_[FmtContrl]->BackGradient()->settings();
+    auto headers = [&](const std::vector<OBFrameLayout::Header>& stack) {
+        for (const auto& h : stack) {
+            if (h.hasLine)
+                quietly([&] {
+                    BackgroundFill::pFillGradient(dc, h.line.l, h.line.t, h.line.r, h.line.b, lineFill,
+                                                  maskColor_);
+                });
+            pPaintGroup(dc, h.header, h.group);
+        }
+    };
+    headers(f.bottom);
+    headers(f.top);
+    if (f.hasUpper) pPaintGroupItems(dc, f.upper);
+    if (f.animated) {
+        quietly([&] { dc.SetClipRect(L, f.split, R, f.inside.b); });
+        headers(f.between);
+        if (f.hasLower) pPaintGroupItems(dc, f.lower);
+    } else if (f.groupDrop) {
+        quietly([&] { dc.SetClipRect(-1, 0, 0, 0); });
+        pPaintDropHilight(dc, f.inside.l, f.groupDropY, f.inside.r);
+    }
+    quietly([&] { dc.SetClipRect(-1, 0, 0, 0); });
+    dc.Destroy();
+    lastFrame_ = std::move(f);
+    imageCurrent_ = true;
+}
+
+void ctxOutlookBar::pPaintBorder(OBMemDC& dc, int& x1, int& y1, int& x2, int& y2, qint32 style, bool sunken,
+                                 int inset, qint32 colour) {
+    OBMemDC::NormalizeRect(x1, y1, x2, y2);
+    int thickness = 0;
+    switch (style) {
+    case 1:
+        dc.FrameRect(x1, y1, x2, y2, colour);
+        thickness = 1;
+        break;
+    case 2: {
+        const qint32 upperLeft = sunken ? colour : Hilight3D;
+        const qint32 lowerRight = sunken ? Hilight3D : colour;
+        dc.DrawLine(x1, y1, x2, y1, upperLeft);
+        dc.DrawLine(x1, y1, x1, y2, upperLeft);
+        dc.DrawLine(x1, y2 - 1, x2, y2 - 1, lowerRight);
+        dc.DrawLine(x2 - 1, y1, x2 - 1, y2, lowerRight);
+        thickness = 1;
+        break;
+    }
+    case 3:
+        dc.DrawEdge(x1 - inset, y1 - inset, x2, y2, sunken ? 0xA : 5, 0xF);
+        thickness = 2 - inset;
+        break;
+    default:
+        break;
+    }
+    x1 += thickness;
+    y1 += thickness;
+    x2 -= thickness;
+    y2 -= thickness;
+}
+
+void ctxOutlookBar::pPaintCaption(OBMemDC& dc, const QString& caption, int L, int T, int R, int B, int flags,
+                                  bool enabled, qint32 foreColor) {
+    if (enabled) {
+        dc.setForeColor(foreColor);
+        dc.DrawText(caption, L, T, R, B, flags);
+        return;
+    }
+    // Embossed: the highlight one pixel down and right, the shadow on top.
+    dc.setForeColor(Hilight3D);
+    int l = L + 1, t = T + 1, r = R + 1, b = B + 1;
+    dc.DrawText(caption, l, t, r, b, flags);
+    dc.setForeColor(BtnShadow);
+    dc.DrawText(caption, L, T, R, B, flags);
+}
+
+void ctxOutlookBar::pPaintGroup(OBMemDC& dc, const OBFrameLayout::Edges& e, const OBButtonPtr& group) {
+    try {
+        const bool enabled = group->Enabled();
+        OBFormatDefPtr f;
+        if (group == mBtnPressed_ && enabled && group == mBtnHover_)
+            f = rendered_[RndGrpPrs];
+        else if ((group == mBtnPressed_ && enabled) || (group == mBtnHover_ && !mBtnPressed_ && enabled))
+            f = rendered_[RndGrpHvr];
+        else if (group == selectedGroup_)
+            f = rendered_[RndGrpSel];
+        else
+            f = rendered_[RndGrpNrm];
+        int L = e.l, T = e.t, R = e.r, B = e.b;
+        BackgroundFill::pFillGradient(dc, L, T, R, B, f->BackGradient()->settings(), maskColor_);
+        pPaintBorder(dc, L, T, R, B, f->Border(), f->BorderSunken() != 0, 1, f->BorderColor());
+        const auto pic = group->IconsType() == 1 ? group->LargeIcon() : group->SmallIcon();
+        const int w = pic ? roundPx(pHimetricToPixels(pic->Width())) : 0;
+        int iconX = 0;
+        if (f->HorAlignment() == 2) {
+            iconX = R - 1 - w;
+            R -= w + 2;
+        } else {
+            iconX = L + 1;
+            L += w + 2;
+        }
+        if (pic) {
+            const int iconY = (T + B - roundPx(pHimetricToPixels(pic->Height()))) / 2;
+            if (enabled)
+                dc.PaintPicture(pic, iconX + f->OffsetX(), iconY + f->OffsetY(), 0, 0, 0, 0, OBMemDC::SrcCopy,
+                                maskColor_);
+            else
+                dc.PaintDisabledPicture(pic, iconX + f->OffsetX(), iconY + f->OffsetY(), 0, 0, 0, 0,
+                                        maskColor_, Hilight3D, BtnShadow);
+        }
+        const int flags = alignFlags(*f) + 0x20 + 0x40000 + 0x10;
+        const int p = f->Padding();
+        dc.setFont(*f->Font());
+        pPaintCaption(dc, group->Caption(), L + p + f->OffsetX(), T + p + f->OffsetY(), R - p + f->OffsetX(),
+                      B - p + f->OffsetY(), flags, enabled, f->ForeColor());
+    } catch (...) {
+        modOB_ErrorHandling::Trace(QStringLiteral("pPaintGroup"), kModule);
+    }
+}
+
+void ctxOutlookBar::pPaintGroupItems(OBMemDC& dc, const OBFrameLayout::ItemArea& a) {
+    try {
+        if (!a.placed) return;
+        dc.SetClipRect(a.inner.l, a.inner.t, a.inner.r, a.inner.b);
+        const bool small = a.group->IconsType() == 0;
+        for (const auto& s : a.itemSlots)
+            pPaintItem(dc, s.slot.l, s.slot.t, s.slot.r, s.slot.b, s.item, a.widest, a.tallest,
+                       small ? s.item->SmallIcon() : s.item->LargeIcon());
+        if (a.dropLine) pPaintDropHilight(dc, a.inner.l, a.dropY, a.inner.r);
+        if (a.downArrow) pPaintArrow(dc, a.down, 2, a.group->IconsType());
+        if (a.upArrow) pPaintArrow(dc, a.up, 1, a.group->IconsType());
+    } catch (...) {
+        modOB_ErrorHandling::Trace(QStringLiteral("pPaintGroupItems"), kModule);
+    }
+}
+
+void ctxOutlookBar::pPaintArrow(OBMemDC& dc, const OBFrameLayout::Edges& e, int direction, qint32 iconStyle) {
+    try {
+        const bool pressed = direction == mArrowPressed_;
+        const int glyph = direction == 1 ? 0 : 1;
+        if (!flatScrollArrows_) {
+            dc.DrawFrameControl(e.l, e.t, e.r, e.b, 3, pressed ? glyph + 0x4200 : glyph);
+            return;
+        }
+        const OBFormatDefPtr f = iconStyle != 0 ? rendered_[pressed ? RndLIcPrs : RndLIcHvr]
+                                                : rendered_[pressed ? RndSIcPrs : RndSIcHvr];
+        BackgroundFill::pFillGradient(dc, e.l, e.t, e.r, e.b, f->BackGradient()->settings(), maskColor_);
+        int l = e.l, t = e.t, r = e.r, b = e.b;
+        pPaintBorder(dc, l, t, r, b, f->Border(), f->BorderSunken() != 0, 0, f->BorderColor());
+        OBMemDC glyphDc;
+        glyphDc.Init(e.r - e.l - 2, e.b - e.t - 2);
+        const int w = glyphDc.Width(), h = glyphDc.Height();
+        glyphDc.DrawFrameControl(-1, -1, w + 1, h + 1, 3, 0x4000 + glyph);
+        if (pressed) {
+            glyphDc.setDrawMode(7);
+            glyphDc.setPen(OBMemDC::CreatePen(0xFFFFFF, 0, 1));
+            glyphDc.Rectangle(0, 0, -1, -1, 0xFFFFFF, OBBrush(), -1, OBPen());
+        }
+        // The face colour is left out, so only the glyph lands on the box.
+        glyphDc.TransBlt(dc.hdc(), e.l + 1, e.t + 1, 0, 0, 0, 0, glyphDc.GetPixel(0, 0));
+    } catch (...) {
+        modOB_ErrorHandling::Trace(QStringLiteral("pPaintArrow"), kModule);
+    }
+}
+
+void ctxOutlookBar::pPaintDropHilight(OBMemDC& dc, int x1, int y, int x2) {
+    try {
+        dc.FillRect(x1, y, x2, y + 1, 0);
+        for (int i = 0; i <= 4; ++i) {
+            dc.DrawLine(x1 + i, y - 4 + i, x1 + i, y + 5 - i, 0);
+            dc.DrawLine(x2 - 1 - i, y - 4 + i, x2 - 1 - i, y + 5 - i, 0);
+        }
+    } catch (...) {
+        modOB_ErrorHandling::Trace(QStringLiteral("pPaintDropHilight"), kModule);
+    }
+}
+
+void ctxOutlookBar::pPaintItem(OBMemDC& dc, int L, int T, int R, int B, const OBButtonPtr& item, int W,
+                               int Hh, const platform::ui::OlePicturePtr& picture) {
+    try {
+        const bool small = item->Parent()->IconsType() == 0;
+        const bool enabled = item->Enabled();
+        RenderedIndex fi, ii;
+        if (item == mBtnPressed_ && enabled && item == mBtnHover_) {
+            fi = small ? RndItmPrs : RndItmLrgPrs;
+            ii = small ? RndSIcPrs : RndLIcPrs;
+        } else if ((item == mBtnPressed_ && enabled) || (item == mBtnHover_ && !mBtnPressed_ && enabled)) {
+            fi = small ? RndItmHvr : RndItmLrgHvr;
+            ii = small ? RndSIcHvr : RndLIcHvr;
+        } else if (item != selectedItem_) {
+            fi = small ? RndItmNrm : RndItmLrg;
+            ii = small ? RndSIcNrm : RndLIcNrm;
+        } else {
+            fi = small ? RndItmSel : RndItmLrgSel;
+            ii = small ? RndSIcSel : RndLIcSel;
+        }
+        OBFormatDef& F = *rendered_[fi];
+        OBFormatDef& I = *rendered_[ii];
+        BackgroundFill::pFillGradient(dc, L, T, R, B, F.BackGradient()->settings(), maskColor_);
+        {
+            int l = L, t = T, r = R, b = B;
+            pPaintBorder(dc, l, t, r, b, F.Border(), F.BorderSunken() != 0, 0, F.BorderColor());
+        }
+        const int BS = F.BorderSize(), P = F.Padding(), iP = I.Padding();
+        const bool stacked = I.HorAlignment() == 1 ||
+                             (F.HorAlignment() == I.HorAlignment() && F.VertAlignment() != I.VertAlignment());
+        const bool sameVert = F.VertAlignment() == I.VertAlignment();
+        int x = 0, y = 0;
+        if (I.HorAlignment() == 1) {
+            x = (L + R - W) / 2;
+        } else if (I.HorAlignment() == 2) {
+            x = R - BS - P - iP - W;
+            if (sameVert || stacked) R -= 2 * (P + BS + iP) + W;
+        } else {
+            x = L + BS + P + iP;
+            if (sameVert || stacked) L += BS + 2 * P + 2 * iP + W;
+        }
+        if (I.VertAlignment() == 1) {
+            y = (T + B - Hh) / 2;
+        } else if (I.VertAlignment() == 2) {
+            y = B - BS - iP - Hh;
+            if (stacked) B -= BS + Hh + 2 * iP;
+        } else {
+            y = T + BS + P + iP;
+            if (stacked) T += BS + Hh + 2 * iP;
+        }
+        {
+            int l = x - iP, t = y - iP, r = x + W + iP, b = y + Hh + iP;
+            BackgroundFill::pFillGradient(dc, l, t, r, b, I.BackGradient()->settings(), maskColor_);
+            pPaintBorder(dc, l, t, r, b, I.Border(), I.BorderSunken() != 0, 0, I.BorderColor());
+        }
+        if (picture) {
+            const int px = x + roundPx(W - pHimetricToPixels(picture->Width())) / 2 + I.OffsetX();
+            const int py = y + roundPx(Hh - pHimetricToPixels(picture->Height())) / 2 + I.OffsetY();
+            if (enabled)
+                dc.PaintPicture(picture, px, py, 0, 0, 0, 0, OBMemDC::SrcCopy, maskColor_);
+            else
+                dc.PaintDisabledPicture(picture, px, py, 0, 0, 0, 0, maskColor_, Hilight3D, BtnShadow);
+        }
+        L += P + BS + F.OffsetX();
+        T += P + BS + F.OffsetY();
+        R += -P - BS + F.OffsetX();
+        B += -P - BS + F.OffsetY();
+        dc.setFont(*F.Font());
+        int flags = alignFlags(F);
+        const QString caption = item->Caption();
+        if (wrapText_ || caption.contains(QLatin1String("\r\n"))) {
+            flags += 0x10 + 0x40000;
+            int l = L, t = 0, r = R, bottom = B;
+            dc.DrawText(caption, l, t, r, bottom, flags + 0x400);
+            const int h = bottom;
+            // The surface aligns only single lines, so a block is placed here.
+            if (F.VertAlignment() == 1)
+                T += (B - T - h) / 2;
+            else if (F.VertAlignment() == 2)
+                T = B - h;
+        } else {
+            flags += 0x10 + 0x20 + 0x40000;
+        }
+        pPaintCaption(dc, caption, L, T, R, B, flags, enabled, F.ForeColor());
+    } catch (...) {
+        modOB_ErrorHandling::Trace(QStringLiteral("pPaintItem"), kModule);
+    }
+}
+
+// ---- hit testing and scrolling into view
+
+qint32 ctxOutlookBar::HitTest(float X, float Y, std::shared_ptr<OBButton>& oBtn) {
+    qint32 code = 0;
+    try {
+        const int tpp = platform::ui::twipsPerPixelX();
+        if (X < 0 || X > float(width() * tpp) || Y < 0 || Y > float(height() * tpp)) return 0;
+        const int x = int(std::lround(X)) / tpp, y = int(std::lround(Y)) / platform::ui::twipsPerPixelY();
+        code = 5;
+        const int W = width();
+        const OBFrameLayout f = pFrameGeometry(0, nullptr);
+        // A header above the open group answers with its line and the last column; one below it
+        // with the row under it and without the last column.
+        for (const auto& h : f.top)
+            if (x >= 1 && x <= W - 1 && y >= h.line.t && y < h.header.b) {
+                oBtn = h.group;
+                return 1;
+            }
+        for (const auto& h : f.bottom)
+            if (x >= 1 && x < W - 1 && y >= h.header.t && y <= h.header.b) {
+                oBtn = h.group;
+                return 1;
+            }
+        if (!f.hasUpper || !f.upper.placed) return 5;
+        const OBFrameLayout::ItemArea& a = f.upper;
+        if (x < a.inner.l || x >= a.inner.r || y < a.inner.t || y >= a.inner.b) return 5;
+        code = 6;
+        auto within = [&](const OBFrameLayout::Edges& e) {
+            return x >= e.l && x < e.r && y >= e.t && y < e.b;
+        };
+        if (a.upArrow && within(a.up)) {
+            oBtn.reset();
+            return 3;
+        }
+        if (a.downArrow && within(a.down)) {
+            oBtn.reset();
+            return 4;
+        }
+        for (const auto& s : a.itemSlots)
+            if (y >= s.slot.t && y < s.slot.b) {
+                oBtn = s.item;
+                return 2;
+            }
+    } catch (...) {
+        modOB_ErrorHandling::Trace(QStringLiteral("HitTest"), kModule);
+    }
+    return code;
+}
+
+void ctxOutlookBar::EnsureVisible(const std::shared_ptr<OBButton>& oBtn, bool bAnimate) {
+    try {
+        if (!oBtn || oBtn->Class() != 0 || !oBtn->Parent()) return;
+        const OBButtonPtr group = oBtn->Parent();
+        if (group != selectedGroup_) setSelectedGroup(group);
+        pRenderFormats();
+        qint32 c = 0, d = 0;
+        for (const OBButtonPtr& g : Groups()->NewEnum())
+            if (g->Visible()) ++c;
+        for (const OBButtonPtr& i : group->GroupItems()->NewEnum()) {
+            if (i->Visible()) ++d;
+            if (i == oBtn) break;
+        }
+        qint32 h = 0, w = 0, t = 0;
+        pGetItemInfo(group, h, w, t);
+        const qint32 area =
+            clientHeightPx() - c * (mGroupHeight_ + 1) - 2 * (rendered_[RndContrl]->BorderSize() + 4) + 1;
+        auto scrollTo = [&](qint32 target) {
+            if (bAnimate)
+                pAnimateScroll(target);
+            else
+                mScrollPos_ = target;
+        };
+        const qint32 lowest = std::max(d * h - area + 1, 0);
+        if (mScrollPos_ < lowest) scrollTo(lowest);
+        // The top of the item wins when the item is taller than the area.
+        if (mScrollPos_ > (d - 1) * h) scrollTo((d - 1) * h);
+    } catch (...) {
+        modOB_ErrorHandling::Trace(QStringLiteral("EnsureVisible"), kModule);
+    }
+}
+
+// ---- mouse and keyboard
+
+namespace {
+
+OBButtonPtr neighbour(const OBButtonPtr& b, bool self, int direction) {
+    if (!b) return nullptr;
+    if (self && b->Enabled() && b->Visible()) return b;
+    const OBButtonPtr parent = b->Parent();
+    if (!parent) return nullptr;
+    const auto siblings = parent->GroupItems();
+    for (qint32 i = b->Index() + direction; i >= 1 && i <= siblings->Count(); i += direction) {
+        const OBButtonPtr s = siblings->Item(i);
+        if (s->Visible() && s->Enabled()) return s;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+OBButtonPtr ctxOutlookBar::pNextButton(const OBButtonPtr& b, bool self) {
+    return neighbour(b, self, 1);
+}
+
+OBButtonPtr ctxOutlookBar::pPreviousButton(const OBButtonPtr& b, bool self) {
+    return neighbour(b, self, -1);
+}
+
+bool ctxOutlookBar::pInTree(const OBButtonPtr& b) const {
+    // A button belongs to the bar when every link up to the root holds it.
+    OBButtonPtr child = b;
+    while (child && child != mTop_) {
+        const OBButtonPtr parent = child->Parent();
+        if (!parent || !parent->frGroupItems() || !parent->frGroupItems()->Exists(child)) return false;
+        child = parent;
+    }
+    return child == mTop_;
+}
+
+void ctxOutlookBar::pForgetRemoved() {
+    // Host code runs inside every event: it may have removed what the bar holds.
+    for (OBButtonPtr* held : {&mBtnHover_, &mBtnPressed_, &mBtnLastClick_})
+        if (*held && !pInTree(*held)) held->reset();
+}
+
+void ctxOutlookBar::pSetHover(const OBButtonPtr& b) {
+    if (b == mBtnHover_) return;
+    mBtnHover_ = b;
+    RefreshControl();
+}
+
+void ctxOutlookBar::UserControl_MouseDown(qint16 Button, qint16 Shift, float X, float Y) {
+    mDragStartX_ = X;
+    mDragStartY_ = Y;
+    emit MouseDown(Button, Shift, X, Y);
+    pForgetRemoved();
+    if (!(Button & platform::ui::button::Left)) return;
+    qint32 code = 0;
+    quietly([&] { code = HitTest(X, Y, mBtnPressed_); });
+    if (mBtnPressed_ && !mBtnPressed_->Enabled()) return;
+    mBtnHover_ = mBtnPressed_;
+    if (code == 3 || code == 4) {
+        mArrowPressed_ = code == 3 ? 1 : 2;
+        quietly([&] {
+            qint32 h = 0, w = 0, t = 0;
+            pGetItemInfo(selectedGroup_ ? selectedGroup_ : Groups()->Item(1), h, w, t);
+            const qint32 by = h * scrollItemsCount_;
+            pAnimateScroll(mScrollPos_ + (code == 3 ? -by : by));
+        });
+        mArrowPressed_ = 0;
+    }
+    RefreshControl();
+}
+
+void ctxOutlookBar::UserControl_MouseMove(qint16 Button, qint16 Shift, float X, float Y) {
+    if (mHoverX_ >= 0 && (std::abs(X - mHoverX_) > mHoverTolX_ || std::abs(Y - mHoverY_) > mHoverTolY_))
+        mHoverX_ = -1;
+    const float dragX = float(2 * platform::ui::twipsPerPixelX()),
+                dragY = float(2 * platform::ui::twipsPerPixelY());
+    if (mDragStartX_ >= 0 && (std::abs(X - mDragStartX_) > dragX || std::abs(Y - mDragStartY_) > dragY)) {
+        float sx = mDragStartX_, sy = mDragStartY_;
+        qint16 b = Button, s = Shift;
+        mDragStartX_ = -1;
+        emit MouseDragged(b, s, sx, sy);
+        pForgetRemoved();
+        // Starting an OLE drag comes with drag and drop.
+    }
+    emit MouseMove(Button, Shift, X, Y);
+    pForgetRemoved();
+    if (!(Button & platform::ui::button::Left) && mBtnPressed_) {
+        mBtnPressed_.reset();
+        RefreshControl();
+    }
+    OBButtonPtr hit;
+    qint32 code = 0;
+    quietly([&] { code = HitTest(X, Y, hit); });
+    pSetHover(hit);
+    if (code == 1)
+        setCursor(mHandCursor_);
+    else
+        unsetCursor();
+}
+
+void ctxOutlookBar::UserControl_MouseUp(qint16 Button, qint16 Shift, float X, float Y) {
+    mDragStartX_ = -1;
+    emit MouseUp(Button, Shift, X, Y);
+    pForgetRemoved();
+    if (!(Button & platform::ui::button::Left)) return;
+    quietly([&] { HitTest(X, Y, mBtnHover_); });
+    if (mBtnHover_) {
+        const OBButtonPtr b = mBtnHover_;
+        if (b->Enabled() && b == mBtnPressed_) {
+            emit ButtonClick(b);
+            pForgetRemoved();
+            const bool stillHere = pInTree(b);
+            if (stillHere && labelEdit_ == 0 && (b == mBtnLastClick_ || b == selectedGroup_)) {
+                mHoverX_ = X;
+                mHoverY_ = Y;
+            }
+            mBtnLastClick_ = stillHere ? b : nullptr;
+            mBtnPressed_.reset();
+            if (stillHere && b->Class() == 0) {
+                quietly([&] { setSelectedItem(b); });
+                pForgetRemoved();
+                if (selectedItem_ && pInTree(selectedItem_))
+                    quietly([&] { EnsureVisible(selectedItem_, true); });
+            } else if (stillHere && b->Class() == 1 && b != selectedGroup_) {
+                quietly([&] { pAnimateGroupChange(b); });
+                pForgetRemoved();
+            }
+        } else {
+            mBtnPressed_.reset();
+        }
+    }
+    RefreshControl();
+}
+
+void ctxOutlookBar::UserControl_Click() {
+    emit Click();
+    pForgetRemoved();
+}
+
+void ctxOutlookBar::UserControl_DblClick() {
+    emit DblClick();
+    pForgetRemoved();
+    if (mBtnHover_) emit ButtonDblClick(mBtnHover_);
+    pForgetRemoved();
+}
+
+void ctxOutlookBar::UserControl_KeyDown(qint16 KeyCode, qint16 Shift) {
+    using modOB_ErrorHandling::StepOutcome;
+    namespace vk = platform::ui::vk;
+    emit KeyDown(KeyCode, Shift);
+    pForgetRemoved();
+    OBButtonPtr target;
+    bool found = false;
+    std::vector<std::function<void()>> steps;
+    steps.push_back([&] {
+        if (!selectedGroup_) return;
+        if (KeyCode == vk::Next) {
+            KeyCode = vk::Down;
+            Shift = 2;
+        } else if (KeyCode == vk::Prior) {
+            KeyCode = vk::Up;
+            Shift = 2;
+        }
+        if (KeyCode != vk::Up && KeyCode != vk::Down) return;
+        const bool up = KeyCode == vk::Up;
+        const auto items = selectedGroup_->GroupItems();
+        if (Shift == 0) {
+            if (!selectedItem_) {
+                if (items->Count() > 0) target = items->Item(1);
+            } else {
+                target = up ? pPreviousButton(selectedItem_, false) : pNextButton(selectedItem_, false);
+                if (!target) Shift = 2;
+            }
+        }
+        if (Shift == 2) {
+            const OBButtonPtr g =
+                up ? pPreviousButton(selectedGroup_, false) : pNextButton(selectedGroup_, false);
+            if (g) {
+                g->setSelected(true);
+                const auto gi = g->GroupItems();
+                if (gi->Count() > 0) {
+                    target =
+                        up ? pPreviousButton(gi->Item(gi->Count()), true) : pNextButton(gi->Item(1), true);
+                    if (target) {
+                        target->setSelected(true);
+                        if (up) {
+                            qint32 h = 0, w = 0, t = 0;
+                            pGetItemInfo(g, h, w, t);
+                            mScrollPos_ = gi->Count() * h;
+                        } else {
+                            mScrollPos_ = 0;
+                        }
+                    }
+                }
+            } else if (items->Count() > 0) {
+                target = up ? pNextButton(items->Item(1), true)
+                            : pPreviousButton(items->Item(items->Count()), true);
+            }
+        }
+        found = true;
+    });
+    steps.push_back([&] {
+        if (!found) return;
+        pForgetRemoved();
+        if (target && pInTree(target)) {
+            target->setSelected(true);
+            if (pInTree(target)) EnsureVisible(target, true);
+        } else {
+            mScrollPos_ = 0;
+        }
+    });
+    for (const auto& step : steps)
+        if (modOB_ErrorHandling::RunBoxedStep(QStringLiteral("UserControl_KeyDown"), kModule, kBoxTitle,
+                                              step) == StepOutcome::Aborted)
+            break;
+}
+
+// Qt's events mapped onto the handlers above, in twips.
+
+void ctxOutlookBar::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    pointer_ = p;
+    UserControl_MouseDown(qint16(platform::ui::mouseButton(event->button())),
+                          qint16(platform::ui::shiftState(event->modifiers())),
+                          float(platform::ui::toTwips(p.x())), float(platform::ui::toTwips(p.y())));
+}
+
+void ctxOutlookBar::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    pointer_ = p;
+    qint16 buttons = 0;
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        if (event->buttons() & b) buttons = qint16(buttons | platform::ui::mouseButton(b));
+    UserControl_MouseMove(buttons, qint16(platform::ui::shiftState(event->modifiers())),
+                          float(platform::ui::toTwips(p.x())), float(platform::ui::toTwips(p.y())));
+}
+
+void ctxOutlookBar::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    pointer_ = p;
+    const int button = platform::ui::mouseButton(event->button());
+    UserControl_MouseUp(qint16(button), qint16(platform::ui::shiftState(event->modifiers())),
+                        float(platform::ui::toTwips(p.x())), float(platform::ui::toTwips(p.y())));
+    // The control's click follows the release of a left press.
+    if (button == platform::ui::button::Left) UserControl_Click();
+}
+
+void ctxOutlookBar::mouseDoubleClickEvent(QMouseEvent* event) {
+    pointer_ = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) UserControl_DblClick();
+    // The second press of a double click is an ordinary press.
+    mousePressEvent(event);
+}
+
+void ctxOutlookBar::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    pointer_.reset();
+    UserControl_MouseMove(0, 0, -1, -1);
+}
+
+void ctxOutlookBar::keyPressEvent(QKeyEvent* event) {
+    qint16 code = qint16(platform::ui::keyCode(event));
+    const qint16 shift = qint16(platform::ui::shiftState(event->modifiers()));
+    UserControl_KeyDown(code, shift);
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).unicode() < 256) {
+        qint16 ascii = qint16(text.at(0).unicode());
+        emit KeyPress(ascii);
+    }
+}
+
+void ctxOutlookBar::keyReleaseEvent(QKeyEvent* event) {
+    qint16 code = qint16(platform::ui::keyCode(event));
+    qint16 shift = qint16(platform::ui::shiftState(event->modifiers()));
+    emit KeyUp(code, shift);
 }

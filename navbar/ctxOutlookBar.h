@@ -4,14 +4,21 @@
 #include "OBButton.h"
 #include "OBButtons.h"
 #include "OBFormatDef.h"
+#include "OBFrameLayout.h"
 #include "platform/ui/OleFont.h"
 #include "platform/ui/PropertyBag.h"
 
 #include <QCursor>
+#include <QFont>
+#include <QHash>
+#include <QImage>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
+class OBMemDC;
 class QMimeData;
 
 // The navigation bar: groups of buttons, one open at a time, drawn in a tree of eighteen
@@ -170,6 +177,33 @@ public:
     static platform::ui::OleFontPtr pDefaultFont();
     const QCursor& handCursor() const { return mHandCursor_; }
     bool loadingProps() const { return mLoadingProps_; }
+
+    // Layout: the measured values, the item geometry of a group and the frame geometry that
+    // painting, hit testing and scrolling share.
+    OBFrameLayout pFrameGeometry(qint32 step, const OBButtonPtr& animating);
+    // Widest and tallest are running maxima the caller starts at 0; no group touches nothing.
+    void pGetItemInfo(const OBButtonPtr& group, qint32& itemHeight, qint32& widest, qint32& tallest);
+    void pCheckScrollOffset();
+    void pAnimateScroll(qint32 target);
+    void pAnimateGroupChange(const OBButtonPtr& group);
+    static double pHimetricToPixels(double value);
+    qint32 groupHeight() const { return mGroupHeight_; }
+    qint32 lineHeight() const { return mLineHeight_; }
+    qint32 arrowSize() const { return mArrowSize_; }
+    qint32 scrollPos() const { return mScrollPos_; }
+    void setScrollPos(qint32 v) { mScrollPos_ = v; }
+    float hoverTolX() const { return mHoverTolX_; }
+    float hoverTolY() const { return mHoverTolY_; }
+    qint32 hoverTime() const { return mHoverTime_; }
+    // The animations' millisecond clock and sleep; the program's are QElapsedTimer and
+    // QThread::msleep.
+    void setAnimationClock(std::function<qint64()> now, std::function<void(int)> sleep);
+    // The layout of the frame drawn last.
+    const OBFrameLayout& lastFrame() const { return lastFrame_; }
+
+    // Draws one whole frame into the persistent image.
+    void pPaintControl(qint32 step, const OBButtonPtr& animating);
+    const QImage& persistentImage() const { return image_; }
     // How many redraw requests the bar made (a refresh is cheap to ask for, so tests count).
     int refreshRequests() const { return refreshRequests_; }
 
@@ -200,6 +234,35 @@ signals:
     void AfterLabelEdit(bool& Cancel, QString& NewCaption);
     // The container's property-changed notification.
     void propertyChanged();
+
+public:
+    // Interaction state that painting shows.
+    OBButtonPtr hoverButton() const { return mBtnHover_; }
+    OBButtonPtr pressedButton() const { return mBtnPressed_; }
+    qint32 arrowPressed() const { return mArrowPressed_; }
+    // Among the visible, enabled siblings of `b`: the next or previous one, or `b` itself when
+    // `self` lets it qualify; none past the end.
+    static OBButtonPtr pNextButton(const OBButtonPtr& b, bool self);
+    static OBButtonPtr pPreviousButton(const OBButtonPtr& b, bool self);
+
+    // The platform's notifications, in control units (twips) and button, shift and key codes.
+    void UserControl_MouseDown(qint16 Button, qint16 Shift, float X, float Y);
+    void UserControl_MouseMove(qint16 Button, qint16 Shift, float X, float Y);
+    void UserControl_MouseUp(qint16 Button, qint16 Shift, float X, float Y);
+    void UserControl_Click();
+    void UserControl_DblClick();
+    void UserControl_KeyDown(qint16 KeyCode, qint16 Shift);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     OBFormatDefPtr format(FormatIndex i);
@@ -237,4 +300,62 @@ private:
     bool mLoadingProps_ = false;
     QCursor mHandCursor_;
     int refreshRequests_ = 0;
+
+    void pPlaceItems(OBFrameLayout::ItemArea& a, bool arrowsAndDrop);
+    qint32 clientWidthPx() const;
+    qint32 clientHeightPx() const;
+    void pWaitFrame(qint64 t0);
+
+    qint32 mGroupHeight_ = 0;
+    qint32 mLineHeight_ = 0;
+    qint32 mScrollPos_ = 0;
+    qint32 mArrowSize_ = 0;
+    float mHoverTolX_ = 0;
+    float mHoverTolY_ = 0;
+    qint32 mHoverTime_ = 0;
+    std::function<qint64()> clockNow_;
+    std::function<void(int)> sleep_;
+    OBFrameLayout lastFrame_;
+    // The persistent image: the last composed frame, shown by every paint until a refresh.
+    QImage image_;
+    bool imageCurrent_ = false;
+
+    void UserControl_Paint();
+    void pTurnImageOn();
+    void pQueuePaintFailureBox();
+    void pPaintBorder(OBMemDC& dc, int& x1, int& y1, int& x2, int& y2, qint32 style, bool sunken, int inset,
+                      qint32 colour);
+    void pPaintGroup(OBMemDC& dc, const OBFrameLayout::Edges& e, const OBButtonPtr& group);
+    void pPaintGroupItems(OBMemDC& dc, const OBFrameLayout::ItemArea& a);
+    void pPaintArrow(OBMemDC& dc, const OBFrameLayout::Edges& e, int direction, qint32 iconStyle);
+    void pPaintDropHilight(OBMemDC& dc, int x1, int y, int x2);
+    void pPaintItem(OBMemDC& dc, int L, int T, int R, int B, const OBButtonPtr& item, int W, int Hh,
+                    const platform::ui::OlePicturePtr& picture);
+    void pPaintCaption(OBMemDC& dc, const QString& caption, int L, int T, int R, int B, int flags,
+                       bool enabled, qint32 foreColor);
+    bool pInTree(const OBButtonPtr& b) const;
+    void pForgetRemoved();
+    void pSetHover(const OBButtonPtr& b);
+
+    // What caption line counts were measured with.
+    struct CaptionMeasure {
+        int width = -1;
+        int flags = 0;
+        bool wrap = false;
+        QFont font;
+        bool operator==(const CaptionMeasure&) const = default;
+    };
+    CaptionMeasure captionMeasure_;
+    QHash<QString, qint32> captionLines_;
+
+    OBButtonPtr mBtnHover_;
+    OBButtonPtr mBtnPressed_;
+    OBButtonPtr mBtnLastClick_;
+    float mDragStartX_ = -1, mDragStartY_ = -1;
+    float mHoverX_ = -1, mHoverY_ = -1;
+    qint32 mArrowPressed_ = 0;
+    // Where the pointer is over the bar, in pixels; none once it has left.
+    std::optional<QPoint> pointer_;
+    QString shownPaintFailure_;
+    bool paintBoxQueued_ = false;
 };
