@@ -1,6 +1,7 @@
 // tarnwick: the console program.
 #include "console/foundation/Phonebook.h"
 #include "console/foundation/modStartup.h"
+#include "console/shell/GeneralDialogs.h"
 #include "console/shell/fApp_Parent.h"
 #include "console/shell/fApp_Welcome.h"
 #include "platform/com/ComError.h"
@@ -22,6 +23,7 @@ public:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarnwick"));
+    GeneralDialogs::Register();
 
     std::unique_ptr<fApp_Parent> mainWindow;
     modStartup::Startup.NewPhonebook = [] { return std::make_shared<NoProfiles>(); };

@@ -1,0 +1,133 @@
+#include "fApp_About.h"
+
+#include "console/foundation/OnTop.h"
+#include "console/foundation/Version.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "platform/comctl/ListItem.h"
+#include "platform/comctl/ListView.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/PictureBox.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStringList>
+#include <QVBoxLayout>
+
+namespace {
+
+// The files the console is delivered as, in the order the box lists them.
+const char* const kDeliverables[] = {"tarnwick", "libcvmime10.so", "libcvcomm121.so"};
+
+const char* const kLegalNotice = "Copyright (C) Varnholt. All rights reserved.";
+const char* const kComments = "The administration console for Corvane mail servers.";
+
+QFrame* line(const QString& name, QWidget* parent) {
+    auto* l = new QFrame(parent);
+    l->setObjectName(name);
+    l->setFrameShape(QFrame::HLine);
+    l->setFrameShadow(QFrame::Sunken);
+    return l;
+}
+
+} // namespace
+
+fApp_About::fApp_About(QWidget* parent) : fApp_About(platform::shell::programFolder(), parent) {}
+
+fApp_About::fApp_About(const QString& folder, QWidget* parent) : platform::ui::Form(parent) {
+    setObjectName(QStringLiteral("fApp_About"));
+    setWindowTitle(QStringLiteral("About ") + platform::ui::productName());
+
+    pbAbout_ = new platform::ui::PictureBox(this);
+    pbAbout_->setObjectName(QStringLiteral("pbAbout"));
+    pbAbout_->setFixedSize(48, 48);
+    lblProductName_ = new QLabel(this);
+    lblProductName_->setObjectName(QStringLiteral("lblProductName"));
+    QFont big = lblProductName_->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    lblProductName_->setFont(big);
+    lblVersion_ = new QLabel(this);
+    lblVersion_->setObjectName(QStringLiteral("lblVersion"));
+    lblCopyright_ = new QLabel(this);
+    lblCopyright_->setObjectName(QStringLiteral("lblCopyright"));
+    lblComments_ = new QLabel(this);
+    lblComments_->setObjectName(QStringLiteral("lblComments"));
+    lblComments_->setWordWrap(true);
+    Label1_ = new QLabel(QStringLiteral("File Versions"), this);
+    Label1_->setObjectName(QStringLiteral("Label1"));
+    lvVersions_ = new platform::comctl::ListView(this);
+    lvVersions_->setObjectName(QStringLiteral("lvVersions"));
+    lvVersions_->setListStyle(platform::comctl::ListStyle::Details);
+    cmdClose_ = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose_->setObjectName(QStringLiteral("cmdClose"));
+
+    auto* head = new QGridLayout;
+    head->addWidget(pbAbout_, 0, 0, 4, 1, Qt::AlignTop);
+    head->addWidget(lblProductName_, 0, 1);
+    head->addWidget(lblVersion_, 1, 1);
+    head->addWidget(lblCopyright_, 2, 1);
+    head->addWidget(lblComments_, 3, 1);
+    head->setColumnStretch(1, 1);
+    auto* foot = new QHBoxLayout;
+    foot->addStretch();
+    foot->addWidget(cmdClose_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addWidget(line(QStringLiteral("Line1(0)"), this));
+    layout->addWidget(Label1_);
+    layout->addWidget(lvVersions_, 1);
+    layout->addWidget(line(QStringLiteral("Line1(2)"), this));
+    layout->addLayout(foot);
+    resize(460, 340);
+
+    setDefaultButton(cmdClose_);
+    setCancelButton(cmdClose_);
+    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+
+    modGeneral::DrawIcon(QStringLiteral("CORVANE"), 48, *pbAbout_);
+
+    // The program's own version: major.minor as the name, the revision as the build.
+    QStringList own =
+        platform::shell::fileVersion(QCoreApplication::applicationFilePath()).split(QLatin1Char('.'));
+    while (own.size() < 4)
+        own << QStringLiteral("0");
+    lblProductName_->setText(QStringLiteral("Tarnwick ") + QString::number(own[0].toInt()) + u'.' +
+                             QString::number(own[1].toInt()));
+    lblVersion_->setText(QStringLiteral("Build:  ") + QString::number(own[3].toInt()));
+    lblCopyright_->setText(QString::fromLatin1(kLegalNotice).trimmed());
+    lblComments_->setText(QString::fromLatin1(kComments).trimmed());
+
+    // Kept above the others, its top at two thirds of the centred top, so it sits a little
+    // above the middle of the screen.
+    OnTop::MakeTopMost(this);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const int top = area.y() + (area.height() - height()) / 2;
+        move(area.x() + (area.width() - width()) / 2, top / 3 * 2);
+    }
+    repaint();
+
+    lvVersions_->addColumn(QStringLiteral("File Name"), 3500.22);
+    lvVersions_->addColumn(QStringLiteral("Version"), 1440);
+    for (const char* file : kDeliverables) {
+        const QString name = QString::fromLatin1(file);
+        lvVersions_->addItem(QString(), name)->setText(1, Version::GetVersion(folder, name));
+    }
+    if (modStartup::CommonControls6) lvVersions_->setHighlightedColumn(0);
+}
+
+void fApp_About::cmdClose_Click() {
+    OnTop::MakeNormal(this);
+    hide();
+    platform::ui::unload(this);
+}
