@@ -1,10 +1,17 @@
 // Filling and sorting a list of 50,000 rows, the way the views fill their lists: redrawing
 // held, rows added one by one with two sub-items, one sort, redrawing released; then the
-// column clicks that re-sort it. Run on Qt's offscreen platform with the list shown.
+// column clicks that re-sort it. Run on Qt's offscreen platform with the list shown. The
+// _Ratio run alternates that fill with a QStandardItemModel in a QTreeView filled with the same
+// rows and sorted the same way, and gives the ratio list/toolkit (min, median, max).
 #include "platform/comctl/ListView.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 using platform::comctl::ListStyle;
 using platform::comctl::ListView;
@@ -65,6 +72,54 @@ void BM_Fill50000AndSortUnheld(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 BENCHMARK(BM_Fill50000AndSortUnheld)->Unit(benchmark::kMillisecond);
+
+// The toolkit's own model and view, shown the same size, filled with the same rows.
+void fillToolkit(QTreeView& view) {
+    auto* model = new QStandardItemModel(0, 3, &view);
+    model->setHorizontalHeaderLabels(
+        {QStringLiteral("Mailbox"), QStringLiteral("Type"), QStringLiteral("Size")});
+    for (int i = 0; i < Rows; ++i) {
+        auto* size = new QStandardItem;
+        size->setData((i * 7919) % 100000, Qt::DisplayRole);
+        model->appendRow(
+            {new QStandardItem(nameOf(i)),
+             new QStandardItem(i % 7 ? QStringLiteral("Standard Mailbox") : QStringLiteral("Mailing List")),
+             size});
+    }
+    model->sort(0);
+    view.setModel(model);
+    QCoreApplication::processEvents(); // the view lays out and paints once
+}
+
+void BM_Fill50000AndSort_Ratio(benchmark::State& state) {
+    ListView lv;
+    setUp(lv);
+    QTreeView view;
+    view.resize(800, 600);
+    view.show();
+    std::vector<double> ratios;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        fill(lv);
+        const double list = double(clock.nsecsElapsed());
+        // The list empties itself inside its fill; the toolkit's last model goes untimed.
+        if (QAbstractItemModel* previous = view.model()) {
+            view.setModel(nullptr);
+            delete previous;
+        }
+        clock.start();
+        fillToolkit(view);
+        const double toolkit = double(clock.nsecsElapsed());
+        if (lv.count() != Rows || view.model()->rowCount() != Rows) state.SkipWithError("rows lost");
+        ratios.push_back(list / toolkit);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio_min"] = ratios.front();
+    state.counters["ratio_median"] = ratios[ratios.size() / 2];
+    state.counters["ratio_max"] = ratios.back();
+}
+BENCHMARK(BM_Fill50000AndSort_Ratio)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 void BM_ColumnClickSort50000(benchmark::State& state) {
     ListView lv;

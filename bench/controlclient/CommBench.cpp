@@ -6,15 +6,17 @@
 //    assembled into the reply text, against reading the same bytes;
 //  - a reply of 16 to 64 MB, with the heap's peak during the call beside the time: per byte of
 //    the reply as it travels, and per byte of the text returned (two bytes a character).
+// The ..._Ratio runs put both sides in one run, alternating, and print the ratio library/plain.
 // Run: build-bench/bin/bench_controlclient (configure with -DTARNWICK_BENCH=ON).
 #include "CComm.h"
 #include "Commands.h"
-#include "bench/model/PeakMemory.h"
+#include "PeakMemory.h"
 #include "tests/support/fakeserver/FakeCorvane.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -23,6 +25,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace cvcomm121;
 using namespace twtest;
@@ -47,11 +50,11 @@ std::shared_ptr<Commands> connectedCommands(bool keepAlive = true) {
 // A plain blocking client: one send per command, reads until the reply's end is in.
 class PlainClient {
 public:
-    PlainClient() {
+    explicit PlainClient(quint16 port = server().port()) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
-        address.sin_port = htons(server().port());
+        address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
             qFatal("bench: plain connect failed");
@@ -86,6 +89,41 @@ double threadCpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// Times the library and the plain program side by side: rounds alternate the two, each round
+// running both on the same work, and the counters give the ratio library/plain over the rounds
+// (min, median, max), so a load that comes and goes on the machine hits both sides alike.
+// Returns the library side's total time in nanoseconds.
+template <class Library, class Plain>
+double alternate(benchmark::State& state, int perRound, Library library, Plain plain) {
+    std::vector<double> ratios;
+    double libraryNs = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        for (int i = 0; i < perRound; ++i)
+            library();
+        const double lib = static_cast<double>(clock.nsecsElapsed());
+        libraryNs += lib;
+        clock.start();
+        for (int i = 0; i < perRound; ++i)
+            plain();
+        const double raw = static_cast<double>(clock.nsecsElapsed());
+        ratios.push_back(lib / raw);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio_min"] = ratios.front();
+    state.counters["ratio_median"] = ratios[ratios.size() / 2];
+    state.counters["ratio_max"] = ratios.back();
+    return libraryNs;
+}
+
+// The thread's voluntary context switches: each one is a wake-up after the thread blocked.
+long threadWakeUps() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
 // The console issues its commands from event handlers and returns to its event loop, where
 // objects released with deleteLater (the keep-alive timer's system timers among them) go; the
 // benchmark does the same every few commands, inside the timing.
@@ -114,23 +152,51 @@ void BM_NoopRoundTrip_PlainSocket(benchmark::State& state) {
 }
 BENCHMARK(BM_NoopRoundTrip_PlainSocket)->Unit(benchmark::kMicrosecond);
 
-// The reply is held back for a second; the counter gives the waiting thread's processor time
-// as a share of one core.
+// Both sides in one run, 200 round trips a side per round, 21 rounds.
+void BM_NoopRoundTrip_Ratio(benchmark::State& state) {
+    auto commands = connectedCommands(state.range(0) != 0);
+    PlainClient client;
+    qint64 n = 0;
+    alternate(
+        state, 200,
+        [&] {
+            if (commands->NoOp() != QLatin1String("+00000 OK\r\n")) state.SkipWithError("unexpected reply");
+            if (++n % 16 == 0) returnToEventLoop();
+        },
+        [&] {
+            if (client.exchange("NOOP\r\n", "\r\n") != "+00000 OK\r\n")
+                state.SkipWithError("unexpected reply");
+        });
+    server().clearJournal();
+}
+BENCHMARK(BM_NoopRoundTrip_Ratio)
+    ->ArgName("keepAlive")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(21)
+    ->Unit(benchmark::kMillisecond);
+
+// The reply is held back for a second; the counters give the waiting thread's processor time
+// as a share of one core and how often a second it woke up.
 void BM_WaitOnSilentServer(benchmark::State& state) {
     auto commands = connectedCommands();
     double cpu = 0;
     double wall = 0;
+    long wakeUps = 0;
     for (auto _ : state) {
         server().setGated(true);
         QTimer::singleShot(1000, [] { server().setGated(false); });
         QElapsedTimer clock;
         clock.start();
         const double before = threadCpuSeconds();
+        const long wokenBefore = threadWakeUps();
         if (commands->NoOp() != QLatin1String("+00000 OK\r\n")) state.SkipWithError("unexpected reply");
         cpu += threadCpuSeconds() - before;
+        wakeUps += threadWakeUps() - wokenBefore;
         wall += static_cast<double>(clock.nsecsElapsed()) / 1e9;
     }
     state.counters["cpu_percent_of_core"] = 100.0 * cpu / wall;
+    state.counters["wake_ups_per_second"] = static_cast<double>(wakeUps) / wall;
 }
 BENCHMARK(BM_WaitOnSilentServer)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -241,6 +307,38 @@ private:
     quint16 port_ = 0;
     std::thread thread_;
 };
+
+// The list reply served by a plain program (no fake server in the way), assembled by the
+// exchange against a raw read of the same bytes, the two sides alternating: 5,000 to 200,000
+// lines. ns_per_line shows whether the exchange stays linear.
+void BM_ListReply_Ratio(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    const QByteArray reply = listReply(lines);
+    RawReplyServer forLibrary(reply);
+    RawReplyServer forPlain(reply);
+    Commands commands;
+    if (!commands.Connect(FakeCorvane::address(), forLibrary.port(), false)
+             .startsWith(QLatin1String("+00000")))
+        state.SkipWithError("no greeting");
+    PlainClient client(forPlain.port());
+    const int perRound = qMax(1, 50000 / lines);
+    const double libraryNs = alternate(
+        state, perRound,
+        [&] {
+            if (commands.UserList().size() != reply.size()) state.SkipWithError("reply cut short");
+        },
+        [&] {
+            if (client.exchange("USERLIST\t*\t*\r\n", "\r\n.\r\n").size() != reply.size())
+                state.SkipWithError("reply cut short");
+        });
+    state.counters["ns_per_line"] = libraryNs / static_cast<double>(state.iterations() * perRound * lines);
+}
+BENCHMARK(BM_ListReply_Ratio)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Iterations(21)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LargeReply_PeakMemory(benchmark::State& state) {
     const qsizetype megabytes = state.range(0);

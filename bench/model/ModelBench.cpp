@@ -7,7 +7,9 @@
 // over TCP, so they add the exchange (sending, chunking, assembling the reply). Each size runs
 // on a fresh collection; peak_bytes is the highest heap use above the start during one refresh
 // (for the stand-in runs the reply text itself excluded), per_item that divided by the item
-// count. The fitted complexity shows whether the time grows linearly.
+// count. The fitted complexity shows whether the time grows linearly. BM_UsersRefreshList_Ratio
+// sets a refresh against a plain program doing the same work, and the first line printed is a
+// refresh in a fresh process beside a warm one.
 #include "Domains.h"
 #include "PeakMemory.h"
 #include "ScriptedCommands.h"
@@ -17,8 +19,13 @@
 #include "tests/support/fakeserver/FakeCorvane.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <malloc.h>
+#include <vector>
 
 using namespace cvcomm121;
 
@@ -83,6 +90,52 @@ void BM_UsersRefreshList(benchmark::State& state) {
 
 void BM_DomainsRefreshList(benchmark::State& state) {
     RunRefresh<Domains>(state, DomainListReply(int(state.range(0))));
+}
+
+// The same reply split into lines by a plain program that fills a hash under the same keys
+// (the account name, letter case folded), the two sides alternating in rounds; the counters give
+// the ratio refresh/plain.
+void BM_UsersRefreshList_Ratio(benchmark::State& state) {
+    const auto n = state.range(0);
+    const QString reply = UserListReply(int(n));
+    auto cmd = std::make_shared<ScriptedCommands>();
+    cmd->defaultReply = reply;
+    std::vector<double> ratios;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        auto users = Fresh<Users>(cmd);
+        cmd->calls.clear();
+        clock.start();
+        users->RefreshList();
+        const double library = double(clock.nsecsElapsed());
+        if (users->Count() != n) state.SkipWithError("the list was not read whole");
+        users.reset();
+
+        clock.start();
+        QHash<QString, QString> plain;
+        plain.reserve(reply.count(u'\n'));
+        const QString fetched = reply; // the plain side receives its reply too
+        for (QStringView line : QStringView(fetched).tokenize(u"\r\n", Qt::SkipEmptyParts)) {
+            if (line.startsWith(u'+') || line == u".") continue;
+            qsizetype field = 0;
+            QStringView name;
+            for (QStringView f : line.tokenize(u'\t')) {
+                if (field++ == 1) {
+                    name =
+                        f.size() >= 2 && f.front() == u'"' && f.back() == u'"' ? f.mid(1, f.size() - 2) : f;
+                    break;
+                }
+            }
+            plain.insert(name.toString().toCaseFolded(), line.toString());
+        }
+        const double raw = double(clock.nsecsElapsed());
+        if (plain.size() != n) state.SkipWithError("the plain side lost lines");
+        ratios.push_back(library / raw);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio_min"] = ratios.front();
+    state.counters["ratio_median"] = ratios[ratios.size() / 2];
+    state.counters["ratio_max"] = ratios.back();
 }
 
 // A fake server holding one domain with `mailboxes` mailboxes and `domains` domains in all,
@@ -172,6 +225,7 @@ BENCHMARK(BM_DomainsRefreshListOverLoopback)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+BENCHMARK(BM_UsersRefreshList_Ratio)->Arg(50000)->Iterations(21)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersRefreshList)
     ->Arg(12500)
     ->Arg(25000)
@@ -187,13 +241,35 @@ BENCHMARK(BM_DomainsRefreshList)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+namespace {
+
+// The first refresh of a process meets fresh pages everywhere; printed before any benchmark
+// has run (and before the allocator is told to keep its memory), beside a second, warm one.
+void FirstRefreshInFreshProcess() {
+    auto cmd = std::make_shared<ScriptedCommands>();
+    cmd->defaultReply = UserListReply(50000);
+    double ms[2] = {0, 0};
+    for (double& m : ms) {
+        auto users = Fresh<Users>(cmd);
+        QElapsedTimer clock;
+        clock.start();
+        users->RefreshList();
+        m = double(clock.nsecsElapsed()) / 1e6;
+    }
+    std::printf("Users.RefreshList of 50000 lines: first in a fresh process %.1f ms, warm %.1f ms (%.2fx)\n",
+                ms[0], ms[1], ms[0] / ms[1]);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    FirstRefreshInFreshProcess();
     // Keep freed memory in the process: otherwise each run hands the last run's items back to
     // the system and pays for fresh pages again, and the figures show the kernel rather than
     // the object model.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

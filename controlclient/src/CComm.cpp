@@ -19,8 +19,10 @@ constexpr qint32 kConnectTicks = 10;
 constexpr qsizetype kMaxGreeting = 4096;
 // The keep-alive timer's idle ticks after which NOOP goes out (on the next one).
 constexpr qint32 kIdleTicks = 30;
-// The longest a waiting pass blocks before it looks at its reply again.
-constexpr int kPassMs = 1;
+// The longest a waiting pass blocks before it looks at its reply again. The socket, the timers and
+// every window event wake a pass at once, so the bound only matters for a cancel that comes from
+// outside the event loop; a short one would only wake an idle wait for nothing.
+constexpr int kPassMs = 250;
 
 QString clientReply(const char* text) {
     return QString::fromLatin1(text);
@@ -111,14 +113,19 @@ private:
     }
 
     // Each chunk becomes text as it arrives and its bytes go, so a reply is held once; the
-    // text grows by a quarter at a time, in place where the allocator can.
+    // text grows by a quarter at a time, in place where the allocator can. The bulk goes
+    // through the toolkit's Latin-1 conversion; only the bytes 0x80..0x9F, where the code page
+    // differs from Latin-1, are put right after it.
     void AppendText(const QByteArray& chunk) {
         const qsizetype needed = size + chunk.size();
         if (needed > text.capacity()) text.reserve(qMax(needed, text.capacity() + text.capacity() / 4 + 256));
-        text.resize(needed);
+        text.append(QLatin1StringView(chunk));
         QChar* out = text.data() + size;
-        for (const char byte : chunk)
-            *out++ = QChar(platform::codepage::charOf(static_cast<unsigned char>(byte)));
+        const char* const bytes = chunk.constData();
+        for (qsizetype i = 0, n = chunk.size(); i < n; ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if (byte >= 0x80 && byte <= 0x9F) out[i] = QChar(platform::codepage::charOf(byte));
+        }
         size = needed;
     }
 

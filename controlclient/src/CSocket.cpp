@@ -464,14 +464,21 @@ void CSocket::TakeData(QVariant& vData, bool peek, const QVariant& vType, const 
 }
 
 qint32 CSocket::RecvToBuffer() {
-    QByteArray chunk(receiveSize_, Qt::Uninitialized);
+    // Read straight behind what is already held: no chunk of its own to allocate and copy. A
+    // stream is read in pieces the allocator serves from its heap: a larger block is mapped
+    // fresh for every read and each of its pages costs a fault. What is left is announced again.
+    constexpr int kStreamPiece = 64 * 1024;
+    const int want = protocol_ == 0 ? qMin(receiveSize_, kStreamPiece) : receiveSize_;
+    const qsizetype held = receiveBuffer_.size();
+    receiveBuffer_.resize(held + want);
+    char* const into = receiveBuffer_.data() + held;
     int n = 0;
     if (protocol_ == 0) {
-        n = winsock::Recv(socketHandle_, chunk.data(), receiveSize_);
+        n = winsock::Recv(socketHandle_, into, want);
     } else {
         quint32 address = 0;
         quint16 port = 0;
-        n = winsock::RecvFrom(socketHandle_, chunk.data(), receiveSize_, &address, &port);
+        n = winsock::RecvFrom(socketHandle_, into, want, &address, &port);
         if (n >= 0) {
             remotePort_ = modSocket::WordToUnsigned(port);
             remoteHostIP_ = winsock::InetNtoa(address);
@@ -481,8 +488,9 @@ qint32 CSocket::RecvToBuffer() {
                               : remoteHostIP_;
         }
     }
-    if (n < 0) RaiseError(winsock::LastError(), QStringLiteral("CSocket.RecvToBuffer"));
-    if (n > 0) receiveBuffer_.append(chunk.constData(), n);
+    const int error = n < 0 ? winsock::LastError() : 0;
+    receiveBuffer_.resize(held + qMax(n, 0));
+    if (n < 0) RaiseError(error, QStringLiteral("CSocket.RecvToBuffer"));
     return n;
 }
 

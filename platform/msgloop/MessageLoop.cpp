@@ -1,5 +1,6 @@
 #include "MessageLoop.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <QtDebug>
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <memory>
 
 namespace platform::msgloop {
@@ -47,24 +49,42 @@ public:
 
     bool event(QEvent* e) override {
         if (e->type() != MessageEventType) return QObject::event(e);
-        if (destroyed) return true;
         auto* m = static_cast<MessageEvent*>(e);
+        deliver(m->message, m->wParam, m->lParam);
+        return true;
+    }
+
+    void deliver(quint32 message, WParam wParam, LParam lParam) {
+        if (destroyed) return;
         // The procedure may replace itself or destroy the window while it runs; it is called
         // through a copy and the object outlives the call.
         WindowProcedure proc = procedure;
         ++dispatchDepth;
         try {
-            if (proc) proc(handle, m->message, m->wParam, m->lParam);
+            if (proc) proc(handle, message, wParam, lParam);
         } catch (const std::exception& ex) {
-            qWarning("msgloop: message 0x%x dropped an error: %s", m->message, ex.what());
+            qWarning("msgloop: message 0x%x dropped an error: %s", message, ex.what());
         } catch (...) {
-            qWarning("msgloop: message 0x%x dropped an error", m->message);
+            qWarning("msgloop: message 0x%x dropped an error", message);
         }
         --dispatchDepth;
         if (destroyed && dispatchDepth == 0) deleteLater();
-        return true;
     }
 };
+
+// Messages a thread posts to its own windows while it polls inside WaitForEvents (a socket's
+// notice above all). The wait hands them out itself once the poll returns, so they do not cost
+// the event loop a wake-up. Should a nested event loop start before that, they go to the loop's
+// queue as soon as it is about to block, so nothing waits on the outer wait to finish.
+struct LocalMessage {
+    WindowHandle window;
+    quint32 message;
+    WParam wParam;
+    LParam lParam;
+};
+thread_local std::deque<LocalMessage> localMessages;
+// Set while WaitForEvents polls, to the thread's event loop level then.
+thread_local int pollingAtLevel = -1;
 
 struct Windows {
     QMutex mutex;
@@ -82,6 +102,27 @@ MessageWindow* windowOf(WindowHandle h) {
     auto& w = windows();
     QMutexLocker lock(&w.mutex);
     return w.byHandle.value(h, nullptr);
+}
+
+// Hands out the messages kept for this thread's windows, in the order they were posted; a
+// procedure may post more meanwhile.
+void deliverLocalMessages() {
+    while (!localMessages.empty()) {
+        const LocalMessage m = localMessages.front();
+        localMessages.pop_front();
+        if (auto* window = windowOf(m.window)) window->deliver(m.message, m.wParam, m.lParam);
+    }
+}
+
+// A nested event loop is about to block: what is kept goes to the queue it serves.
+void spillLocalMessages() {
+    if (localMessages.empty()) return;
+    auto& w = windows();
+    QMutexLocker lock(&w.mutex);
+    for (const LocalMessage& m : localMessages)
+        if (auto* obj = w.byHandle.value(m.window, nullptr))
+            QCoreApplication::postEvent(obj, new MessageEvent(m.message, m.wParam, m.lParam));
+    localMessages.clear();
 }
 
 struct RegisteredMessages {
@@ -207,6 +248,11 @@ bool PostMessage(WindowHandle window, quint32 message, WParam wParam, LParam lPa
     QMutexLocker lock(&w.mutex);
     auto* obj = w.byHandle.value(window, nullptr);
     if (!obj) return false;
+    if (pollingAtLevel >= 0 && obj->thread() == QThread::currentThread() &&
+        QThread::currentThread()->loopLevel() == pollingAtLevel) {
+        localMessages.push_back({window, message, wParam, lParam});
+        return true;
+    }
     QCoreApplication::postEvent(obj, new MessageEvent(message, wParam, lParam));
     return true;
 }
@@ -291,11 +337,19 @@ quint32 TickCount() {
 }
 
 void DoEvents() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!QCoreApplication::instance()) return;
+    deliverLocalMessages();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 bool WaitForEvents(int maxMs) {
     if (!QCoreApplication::instance()) return false;
+    // Messages kept by an outer wait come first, in their order; they are the event this wait
+    // was for.
+    if (!localMessages.empty()) {
+        deliverLocalMessages();
+        return true;
+    }
     if (maxMs <= 0) {
         DoEvents();
         return false;
@@ -311,6 +365,9 @@ bool WaitForEvents(int maxMs) {
             timer.setSingleShot(true);
             timer.setTimerType(Qt::PreciseTimer);
             QObject::connect(&timer, &QTimer::timeout, &timer, [this] { timedOut = true; });
+            if (auto* dispatcher = QAbstractEventDispatcher::instance())
+                QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &timer,
+                                 [] { spillLocalMessages(); });
         }
     };
     thread_local std::unique_ptr<Bound> bound;
@@ -319,13 +376,22 @@ bool WaitForEvents(int maxMs) {
     const quint64 wait = ++b.waits;
     b.timedOut = false;
     b.timer.start(maxMs);
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    {
+        const int outer = pollingAtLevel;
+        pollingAtLevel = QThread::currentThread()->loopLevel();
+        struct Restore {
+            int level;
+            ~Restore() { pollingAtLevel = level; }
+        } restore{outer};
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
     // A wait nested in an event handled above took the timer over: this one woke for that
     // event.
-    const bool woke = b.waits != wait || !b.timedOut;
+    const bool woke = b.waits != wait || !b.timedOut || !localMessages.empty();
     b.timer.stop();
     // What the events handled above posted (a socket's notification message above all) is
     // delivered now; sockets and timers were just polled, so no second poll is needed.
+    deliverLocalMessages();
     QCoreApplication::sendPostedEvents();
     return woke;
 }

@@ -54,7 +54,9 @@ LResult CallWindowProcedure(const WindowProcedure& procedure, WindowHandle windo
                             WParam wParam, LParam lParam);
 
 // Queues a message for the window's procedure. Safe from any thread. False when the window
-// does not exist.
+// does not exist. Posted by the window's own thread while WaitForEvents polls (from a socket
+// notification or a timer), the message is handed out by that wait when the poll returns, in
+// order, without waking the event loop for it.
 bool PostMessage(WindowHandle window, quint32 message, WParam wParam, LParam lParam);
 
 // Message id for a name, the same for the same name (letter case ignored) for the whole

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -50,6 +51,11 @@ struct SocketRecord {
     bool writeWanted = false; // a Send could not hand over everything
     bool closePosted = false;
     bool sendShutdown = false;
+    // Bytes the notification already took from the stream socket, served to Recv before the
+    // socket is read again: one read per arrival instead of a peek and a read.
+    QByteArray inbox;
+    qsizetype inboxAt = 0; // the first byte not yet handed to Recv
+    int endError = -1;     // the peer's close (0) or the connection's error, seen behind the inbox
 };
 
 struct Service {
@@ -98,6 +104,36 @@ void postClose(Socket s, SocketRecord& rec, int error) {
     post(s, rec, FdClose, error);
 }
 
+constexpr qsizetype kInboxBytes = 256 * 1024;
+
+qsizetype inboxSize(const SocketRecord& rec) {
+    return rec.inbox.size() - rec.inboxAt;
+}
+
+// Reads what the stream socket holds into the record's inbox: the bytes read (> 0), 0 at the
+// peer's close or a connection error (kept in endError), -1 when nothing waits.
+int fillInbox(SocketRecord& rec) {
+    if (rec.endError >= 0) return 0;
+    if (rec.inboxAt == rec.inbox.size()) {
+        // Emptied: start again at the front, keeping the allocation.
+        rec.inbox.resize(0);
+        rec.inboxAt = 0;
+    }
+    const qsizetype used = rec.inbox.size();
+    rec.inbox.resize(used + kInboxBytes);
+    const ssize_t n = ::recv(rec.fd, rec.inbox.data() + used, static_cast<size_t>(kInboxBytes), MSG_DONTWAIT);
+    const int e = errno;
+    rec.inbox.resize(used + (n > 0 ? n : 0));
+    if (n > 0) return static_cast<int>(n);
+    if (n == 0) {
+        rec.endError = 0;
+        return 0;
+    }
+    if (e == EAGAIN || e == EWOULDBLOCK || e == EINTR) return -1;
+    rec.endError = ErrorFromErrno(e);
+    return 0;
+}
+
 void onReadable(Socket s) {
     auto rec = recordOf(s);
     if (!rec) return;
@@ -112,15 +148,12 @@ void onReadable(Socket s) {
         post(s, *rec, FdRead, 0);
     } else {
         // Data before the close: FdRead while bytes wait, FdClose only once they are gone.
-        char probe;
-        const ssize_t n = ::recv(rec->fd, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
-        if (n > 0) {
+        const int got = fillInbox(*rec);
+        if (got > 0 || (got == 0 && inboxSize(*rec) > 0)) {
             rec->readPending = true;
             post(s, *rec, FdRead, 0);
-        } else if (n == 0) {
-            postClose(s, *rec, 0);
-        } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-            postClose(s, *rec, ErrorFromErrno(errno));
+        } else if (got == 0) {
+            postClose(s, *rec, rec->endError);
         }
     }
     updateNotifiers(*rec);
@@ -547,10 +580,24 @@ int Recv(Socket s, char* buffer, int length) {
     auto rec = recordOf(s);
     if (!rec) return fail(code::NotSocket);
     if (length < 0) return fail(code::InvalidArgument);
-    const ssize_t n = ::recv(rec->fd, buffer, static_cast<size_t>(length), MSG_DONTWAIT);
-    const int e = errno;
     rec->readPending = false;
     rec->readMuted = false;
+    if (const qsizetype held = inboxSize(*rec); held > 0) {
+        const int n = static_cast<int>(qMin<qsizetype>(held, length));
+        memcpy(buffer, rec->inbox.constData() + rec->inboxAt, static_cast<size_t>(n));
+        rec->inboxAt += n;
+        if (inboxSize(*rec) > 0) {
+            // Data is still waiting: that is announced again, as the socket itself would.
+            rec->readPending = true;
+            post(s, *rec, FdRead, 0);
+        } else if (rec->endError >= 0) {
+            postClose(s, *rec, rec->endError);
+        }
+        updateNotifiers(*rec);
+        return n;
+    }
+    const ssize_t n = ::recv(rec->fd, buffer, static_cast<size_t>(length), MSG_DONTWAIT);
+    const int e = errno;
     updateNotifiers(*rec);
     if (n < 0) return fail(ErrorFromErrno(e));
     return static_cast<int>(n);

@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -236,6 +239,68 @@ TEST(Pump, DoEventsDeliversWhatIsPendingWithoutWaiting) {
     ASSERT_EQ(w.received.size(), 2u);
     EXPECT_EQ(w.received[0].message, 0x800u);
     EXPECT_EQ(w.received[1].message, 0x801u);
+}
+
+// Messages the thread posts to its own window while it waits (from a timer here, as from a
+// socket's notification) arrive in order once the wait returns, after what was posted before
+// the wait, and reach a loop nested in the posting procedure instead of waiting for the outer
+// wait to end.
+TEST(Pump, MessagesPostedDuringAWaitArriveInOrderAndReachNestedLoops) {
+    struct Case {
+        const char* name;
+        // Runs in the timer's procedure after it posted 0x901 and 0x902; true when it saw both
+        // delivered there.
+        std::function<bool(Window&)> inProcedure;
+        bool deliversInside;
+    };
+    const auto both = [](Window& w) { return w.received.size() >= 3; };
+    const Case cases[] = {
+        {"returns at once", [](Window&) { return false; }, false},
+        {"nested event loop",
+         [&](Window& w) {
+             QEventLoop nested;
+             QTimer::singleShot(10000, &nested, &QEventLoop::quit); // a guard only
+             QTimer poll;
+             QObject::connect(&poll, &QTimer::timeout, &nested, [&] {
+                 if (both(w)) nested.quit();
+             });
+             poll.start(1);
+             nested.exec();
+             return both(w);
+         },
+         true},
+        {"nested wait", [&](Window& w) { return pumpUntil([&] { return both(w); }); }, true},
+        {"DoEvents",
+         [&](Window& w) {
+             DoEvents();
+             return both(w);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        DoEvents();
+        ASSERT_TRUE(PostMessage(w.handle, 0x900, 0, 0));
+        bool fired = false;
+        bool seenInside = false;
+        const quintptr id = SetTimer(1, [&](WindowHandle, quint32, quintptr timer, quint32) {
+            KillTimer(timer);
+            if (fired) return;
+            fired = true;
+            PostMessage(w.handle, 0x901, 1, 0);
+            PostMessage(w.handle, 0x902, 2, 0);
+            seenInside = c.inProcedure(w);
+        });
+        ASSERT_NE(id, 0u);
+        ASSERT_TRUE(pumpUntil([&] { return fired; }));
+        // Delivered by the time the wait that ran the procedure returned: no further pumping.
+        ASSERT_EQ(w.received.size(), 3u);
+        EXPECT_EQ(w.received[0].message, 0x900u);
+        EXPECT_EQ(w.received[1].message, 0x901u);
+        EXPECT_EQ(w.received[2].message, 0x902u);
+        EXPECT_EQ(seenInside, c.deliversInside);
+    }
 }
 
 } // namespace
