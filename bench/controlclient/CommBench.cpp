@@ -3,10 +3,13 @@
 //  - a NOOP round trip;
 //  - the processor time a wait on a silent server costs (the reply is held back for a second);
 //  - a list reply of 12,500 to 50,000 lines (about 3 MB at the top) sent in random 1-4 KB chunks,
-//    assembled into the reply text, against reading the same bytes.
+//    assembled into the reply text, against reading the same bytes;
+//  - a reply of 16 to 64 MB, with the heap's peak during the call beside the time: per byte of
+//    the reply as it travels, and per byte of the text returned (two bytes a character).
 // Run: build-bench/bin/bench_controlclient (configure with -DTARNWICK_BENCH=ON).
 #include "CComm.h"
 #include "Commands.h"
+#include "bench/model/PeakMemory.h"
 #include "tests/support/fakeserver/FakeCorvane.h"
 
 #include <QCoreApplication>
@@ -18,6 +21,7 @@
 #include <random>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace cvcomm121;
@@ -186,6 +190,87 @@ BENCHMARK(BM_ListReply_PlainSocket)
     ->Range(12500, 50000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// A server of its own for the memory figure: it answers every line with the same prepared reply
+// straight from one buffer, so that nothing it does shows in the heap being measured.
+class RawReplyServer {
+public:
+    explicit RawReplyServer(QByteArray reply) : reply_(std::move(reply)) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(listener_, 1) != 0)
+            qFatal("bench: raw server cannot listen");
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~RawReplyServer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        thread_.join();
+    }
+    quint16 port() const { return port_; }
+
+private:
+    void Serve() {
+        const int fd = ::accept(listener_, nullptr, nullptr);
+        if (fd < 0) return;
+        const char greeting[] = "+00000 <1.1@bench> Corvane 1.25 CTRL Server\r\n";
+        ::send(fd, greeting, sizeof greeting - 1, 0);
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            for (qsizetype at = 0; at < reply_.size();) {
+                const ssize_t sent =
+                    ::send(fd, reply_.constData() + at,
+                           static_cast<size_t>(qMin<qsizetype>(reply_.size() - at, 1 << 16)), 0);
+                if (sent <= 0) break;
+                at += sent;
+            }
+        }
+        ::close(fd);
+    }
+
+    QByteArray reply_;
+    int listener_ = -1;
+    quint16 port_ = 0;
+    std::thread thread_;
+};
+
+void BM_LargeReply_PeakMemory(benchmark::State& state) {
+    const qsizetype megabytes = state.range(0);
+    QByteArray reply = listReply(static_cast<int>(megabytes * 1024 * 1024 / 62));
+    RawReplyServer raw(reply);
+    Commands commands;
+    if (!commands.Connect(FakeCorvane::address(), raw.port(), false).startsWith(QLatin1String("+00000")))
+        state.SkipWithError("no greeting");
+    double worst = 0;
+    qsizetype textBytes = 0;
+    for (auto _ : state) {
+        peakmemory::Start();
+        const QString got = commands.UserList();
+        const double peak = static_cast<double>(peakmemory::Stop());
+        if (got.size() != reply.size()) state.SkipWithError("reply cut short");
+        textBytes = got.size() * qsizetype(sizeof(QChar));
+        worst = qMax(worst, peak);
+    }
+    state.counters["reply_MB"] = static_cast<double>(reply.size()) / (1024 * 1024);
+    state.counters["peak_MB"] = worst / (1024 * 1024);
+    state.counters["peak_per_reply_byte"] = worst / static_cast<double>(reply.size());
+    state.counters["peak_per_text_byte"] = worst / static_cast<double>(textBytes);
+    state.SetBytesProcessed(state.iterations() * reply.size());
+}
+BENCHMARK(BM_LargeReply_PeakMemory)
+    ->ArgName("MB")
+    ->Arg(16)
+    ->Arg(64)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

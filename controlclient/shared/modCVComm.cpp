@@ -83,7 +83,9 @@ QString ToKeyForm(const QString& sName) {
 }
 
 QString FromKeyForm(const QString& sKey) {
-    if (sKey.isEmpty() || sKey.front() != u'{') return sKey;
+    // Only a whole key form is one: a name that merely begins with "{" goes as it is, not
+    // short of its first and last character.
+    if (sKey.size() < 2 || sKey.front() != u'{' || sKey.back() != u'}') return sKey;
     return sKey.mid(1, sKey.size() - 2);
 }
 

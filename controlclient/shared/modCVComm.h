@@ -13,8 +13,8 @@ namespace cvcomm121::modCVComm {
 // or themselves begin with "{" are wrapped; an empty name stays empty.
 QString ToKeyForm(const QString& sName);
 
-// The name back from its key form: a text that begins with "{" loses its first and last
-// character, whatever the last one is; any other text comes back unchanged.
+// The name back from its key form: a text that begins with "{" and ends with "}" loses the
+// two; any other text comes back unchanged.
 QString FromKeyForm(const QString& sKey);
 
 // One reply field without the spaces around it and without one pair of surrounding double

@@ -15,6 +15,8 @@ namespace {
 constexpr qint32 kTickMs = 1000;
 // The connect timer's ticks before a connect without greeting is given up.
 constexpr qint32 kConnectTicks = 10;
+// The longest greeting line taken; a server that sends more without a line end is not one.
+constexpr qsizetype kMaxGreeting = 4096;
 // The keep-alive timer's idle ticks after which NOOP goes out (on the next one).
 constexpr qint32 kIdleTicks = 30;
 // The longest a waiting pass blocks before it looks at its reply again.
@@ -29,60 +31,98 @@ QString clientReply(const char* text) {
 // One awaited reply. It lives on the stack of the call that waits for it.
 struct CComm::Reply {
     explicit Reply(ParseMethods method, bool isKeepAlive = false)
-        : parseMethod(method), keepAlive(isKeepAlive) {
-        chunks.reserve(20);
-    }
+        : parseMethod(method), keepAlive(isKeepAlive) {}
 
-    // The completion test looks at the end of the reply only: its first byte and its last
-    // five, kept across chunks so that a terminator split over several chunks still counts.
-    void Append(QByteArray chunk) {
-        if (chunk.isEmpty()) return;
+    // Takes the bytes of one chunk up to the end of the reply and returns what follows it,
+    // which belongs to the next reply. The end is searched for wherever it lies in the chunk,
+    // and a terminator split over chunks still counts: the last bytes of the earlier chunks
+    // are kept for that.
+    QByteArray Append(QByteArray chunk) {
+        if (chunk.isEmpty() || done) return chunk;
         if (size == 0) first = chunk.front();
-        size += chunk.size();
-        if (chunk.size() >= 5) {
-            tail = chunk.right(5);
+        ++chunkCount;
+        QByteArray rest;
+        const qsizetype end = EndIn(chunk);
+        if (end >= 0) {
+            rest = chunk.mid(end);
+            chunk.truncate(end);
+            done = true;
         } else {
-            tail += chunk;
-            if (tail.size() > 5) tail.remove(0, tail.size() - 5);
+            KeepTail(chunk);
         }
-        chunks.append(std::move(chunk));
-        done = IsComplete();
+        AppendText(chunk);
+        return rest;
     }
 
-    bool IsComplete() const {
-        switch (parseMethod) {
-        case CV_PARSERESTR:
-        case CV_PARSECONNECT:
-            return tail.endsWith("\r\n");
-        case CV_PARSEDATA:
-            // An error reply is one line; it is complete once its CR LF is in, so a split
-            // error line never leaks into the next reply.
-            if (first == '-') return tail.endsWith("\r\n");
-            return tail.endsWith("\r\n.\r\n");
-        default:
-            return false;
-        }
-    }
-
-    // The reply as received, as text. Each chunk goes into the text at once and is let go, so
-    // a reply of many megabytes is never held a third time as one joined byte array.
+    // The reply as received, as text.
     QString Text() {
-        QString text(size, Qt::Uninitialized);
-        QChar* out = text.data();
-        for (QByteArray& chunk : chunks) {
-            for (const char byte : std::as_const(chunk))
-                *out++ = QChar(platform::codepage::charOf(static_cast<unsigned char>(byte)));
-            chunk = QByteArray();
-        }
-        return text;
+        text.squeeze();
+        return std::move(text);
     }
+
+    qsizetype Size() const { return size; }
 
     ParseMethods parseMethod;
     bool keepAlive;         // the keep-alive NOOP: a command may take its reply over
     bool claimed = false;   // a command is finishing this reply before its own goes out
     bool abandoned = false; // the command that finished it lost the connection instead
     bool done = false;
-    QList<QByteArray> chunks;
+    qint32 chunkCount = 0;
+
+private:
+    // What ends the reply: one line, or a list or file closed by a line holding only "."
+    // (data lines that begin with "." come doubled, so no data line looks like it). An error
+    // reply is one line. Null for a parse method that never completes.
+    const char* Terminator() const {
+        switch (parseMethod) {
+        case CV_PARSERESTR:
+        case CV_PARSECONNECT:
+            return "\r\n";
+        case CV_PARSEDATA:
+            return first == '-' ? "\r\n" : "\r\n.\r\n";
+        default:
+            return nullptr;
+        }
+    }
+
+    // The offset in chunk just after the end of the reply, or -1.
+    qsizetype EndIn(const QByteArray& chunk) const {
+        const char* terminator = Terminator();
+        if (!terminator) return -1;
+        const qsizetype length = qsizetype(qstrlen(terminator));
+        // A terminator that began in an earlier chunk.
+        if (!tail.isEmpty()) {
+            const QByteArray seam = tail + chunk.left(length - 1);
+            const qsizetype at = seam.indexOf(terminator);
+            if (at >= 0) return at + length - tail.size();
+        }
+        const qsizetype at = chunk.indexOf(terminator);
+        return at < 0 ? -1 : at + length;
+    }
+
+    void KeepTail(const QByteArray& chunk) {
+        constexpr qsizetype keep = 4; // a terminator less its last byte
+        if (chunk.size() >= keep) {
+            tail = chunk.right(keep);
+        } else {
+            tail += chunk;
+            if (tail.size() > keep) tail.remove(0, tail.size() - keep);
+        }
+    }
+
+    // Each chunk becomes text as it arrives and its bytes go, so a reply is held once; the
+    // text grows by a quarter at a time, in place where the allocator can.
+    void AppendText(const QByteArray& chunk) {
+        const qsizetype needed = size + chunk.size();
+        if (needed > text.capacity()) text.reserve(qMax(needed, text.capacity() + text.capacity() / 4 + 256));
+        text.resize(needed);
+        QChar* out = text.data() + size;
+        for (const char byte : chunk)
+            *out++ = QChar(platform::codepage::charOf(static_cast<unsigned char>(byte)));
+        size = needed;
+    }
+
+    QString text;
     qsizetype size = 0;
     char first = 0;
     QByteArray tail;
@@ -103,18 +143,25 @@ CComm::~CComm() {
     timerConnect_->Timer = nullptr;
     StopTimer(*timer_);
     StopTimer(*timerConnect_);
-    if (winsock_) winsock_->OnDataArrival = nullptr;
+    if (winsock_) {
+        winsock_->OnDataArrival = nullptr;
+        winsock_->OnClose = nullptr;
+    }
 }
 
 void CComm::NewSocket() {
     // The next socket exists before the old one goes, so the socket service stays up.
     auto fresh = CSocket::Create();
     fresh->OnDataArrival = [this](qint32) { dataArrived_ = true; };
+    fresh->OnClose = [this] { peerClosed_ = true; };
     if (winsock_) {
         winsock_->OnDataArrival = nullptr;
+        winsock_->OnClose = nullptr;
         winsock_->CloseSocket();
     }
     winsock_ = std::move(fresh);
+    carry_.clear();
+    peerClosed_ = false;
 }
 
 void CComm::StopTimer(CTimer& timer) {
@@ -131,9 +178,15 @@ void CComm::Release() {
     StopTimer(*timerConnect_);
 }
 
+bool CComm::Busy() const {
+    return current_ && (!current_->keepAlive || current_->claimed);
+}
+
 QString CComm::ServerConnect(const QString& Address, qint32 Port, bool KeepAlive) {
     if (current_) return clientReply(reply::CommandInProgress);
     if (released_) return clientReply(reply::NoConnection);
+    // A second connect would wait for a greeting the open session never sends.
+    if (winsock_->State() == SocketState::Connected) return clientReply(reply::AlreadyConnected);
     // The owner may let go of us from an event while we wait.
     const auto self = weak_from_this().lock();
 
@@ -151,6 +204,8 @@ QString CComm::ServerConnect(const QString& Address, qint32 Port, bool KeepAlive
         timerConnect_->Enabled(true);
         dataArrived_ = false;
         cancelRequested_ = false;
+        peerClosed_ = false;
+        carry_.clear();
 
         winsock_->RemoteHost(Address);
         winsock_->RemotePort(Port);
@@ -183,9 +238,15 @@ QString CComm::ServerConnect(const QString& Address, qint32 Port, bool KeepAlive
             // together with the server's close is not lost.
             if (dataArrived_) {
                 FetchChunk(greeting);
+                if (greeting.Size() > kMaxGreeting) {
+                    StopTimer(*timerConnect_);
+                    NewSocket();
+                    return clientReply(reply::NoConnection);
+                }
                 continue;
             }
-            if (winsock_->State() > SocketState::Connected) {
+            // A server that closed without a greeting has said all it will.
+            if (peerClosed_ || winsock_->State() > SocketState::Connected) {
                 StopTimer(*timerConnect_);
                 return clientReply(reply::NoConnection);
             }
@@ -256,6 +317,12 @@ QString CComm::Exchange(const QString& command, ParseMethods parseMethod, bool k
 }
 
 CComm::WaitEnd CComm::AwaitReply(Reply& reply) {
+    // What followed the last reply in its packet begins this one.
+    if (!carry_.isEmpty()) {
+        QByteArray earlier = std::move(carry_);
+        carry_ = reply.Append(std::move(earlier));
+        chunkCount_ = reply.chunkCount;
+    }
     for (;;) {
         if (reply.done) return WaitEnd::Complete;
         if (reply.abandoned || released_ || cancelRequested_) return WaitEnd::Lost;
@@ -274,8 +341,9 @@ void CComm::FetchChunk(Reply& reply) {
     dataArrived_ = false;
     QVariant data;
     winsock_->GetData(data, QVariant(DataType::ByteArray));
-    reply.Append(data.toByteArray());
-    chunkCount_ = static_cast<qint32>(reply.chunks.size());
+    QByteArray rest = reply.Append(data.toByteArray());
+    if (!rest.isEmpty()) carry_.append(rest);
+    chunkCount_ = reply.chunkCount;
 }
 
 void CComm::WaitPass() {

@@ -18,6 +18,8 @@ inline constexpr char NoConnection[] = "-99999 NO CONNECTION\r\n";
 inline constexpr char ConnectionCanceled[] = "-99997 Connection Canceled\r\n";
 // Another exchange is still waiting for its reply; nothing was sent.
 inline constexpr char CommandInProgress[] = "-99998 Command already in progress\r\n";
+// A connect on a connection that is already up; the session stays as it is.
+inline constexpr char AlreadyConnected[] = "-99994 Already connected\r\n";
 } // namespace reply
 
 // One conversation with the server over one TCP connection: connect and read the greeting,
@@ -49,6 +51,8 @@ public:
     void CancelProcess();
     // True from the start of a call until it completes normally.
     bool IsExecuting() const { return isExecuting_; }
+    // True while a reply is awaited that a new call would be refused behind.
+    bool Busy() const;
     // The control connection.
     CSocket& Winsock() const { return *winsock_; }
 
@@ -77,6 +81,8 @@ private:
     void OnConnectTick();
 
     std::shared_ptr<CSocket> winsock_;
+    // Bytes that arrived behind the end of a reply: the beginning of the next one.
+    QByteArray carry_;
     std::shared_ptr<CTimer> timer_;
     std::shared_ptr<CTimer> timerConnect_;
     Reply* current_ = nullptr; // the reply being awaited, if any
@@ -84,6 +90,7 @@ private:
     bool dataArrived_ = false;
     bool cancelRequested_ = false;
     bool released_ = false;
+    bool peerClosed_ = false; // the server closed the connection
     qint32 idleTicks_ = 0;
     qint32 connectTicks_ = 0;
     qint32 chunkCount_ = 0;

@@ -138,6 +138,9 @@ void CSocket::CloseSocket() {
         }
         if (state_ == SocketState::Connected) {
             state_ = SocketState::Closing;
+            // Nothing more goes out once the sending side is shut.
+            sendBuffer_.clear();
+            sendCompleteOwed_ = false;
             winsock::ShutdownSocket(socketHandle_, winsock::ShutdownHow::Send);
         } else {
             pDestroySocket();
@@ -387,6 +390,9 @@ void CSocket::pDestroySocket() {
 
 void CSocket::DestroyHandle() {
     if (socketHandle_ == -1) return;
+    // Bytes not yet sent belong to the connection that is going; the next one starts clean.
+    sendBuffer_.clear();
+    sendCompleteOwed_ = false;
     const qint32 handle = socketHandle_;
     modSocket::ForgetSocket(handle);
     socketHandle_ = -1;
@@ -522,8 +528,11 @@ bool CSocket::EnsureSocket() {
         const qint32 handle = CreateSocketHandle();
         if (handle == -1) return false;
         socketHandle_ = handle;
-        // Bytes kept from an earlier connection's close do not belong to the new one.
+        // Bytes kept from an earlier connection's close do not belong to the new one, nor do
+        // bytes the earlier one never got to send.
         receiveBuffer_.clear();
+        sendBuffer_.clear();
+        sendCompleteOwed_ = false;
         bytesReceived_ = 0;
         ReadBufferSizes();
     }

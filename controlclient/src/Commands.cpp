@@ -13,18 +13,18 @@ namespace {
 
 const QString kStar = QStringLiteral("*");
 
-// (k): the name out of key form.
-QString K(const QString& name) {
+// A name as the server takes it: out of key form.
+QString unkeyed(const QString& name) {
     return modCVComm::FromKeyForm(name);
 }
 
-// (e): an empty argument goes out as "*".
-QString E(const QString& value) {
+// An empty argument goes out as "*", which the server reads as "all".
+QString starIfEmpty(const QString& value) {
     return value.isEmpty() ? kStar : value;
 }
 
-// (q): the field between double quotes, nothing more.
-QString Q(const QString& field) {
+// The field between double quotes, nothing more.
+QString quoted(const QString& field) {
     return QLatin1Char('"') + field + QLatin1Char('"');
 }
 
@@ -36,24 +36,61 @@ bool hasLineBreakOrNul(QStringView text) {
     return false;
 }
 
-// A field may not hold what would end the line or start another field.
-bool isSendableField(QStringView field) {
-    return !hasLineBreakOrNul(field) && !field.contains(u'\t');
-}
-
-// True when one of the lines of `body` holds only "."; the piece after the last line break
-// counts too, since it becomes a line of its own once the upload is closed.
-bool hasTerminatorLine(QStringView body) {
-    qsizetype start = 0;
-    while (start <= body.size()) {
-        qsizetype end = body.indexOf(u'\n', start);
-        if (end < 0) end = body.size();
-        QStringView line = body.mid(start, end - start);
-        if (line.endsWith(u'\r')) line.chop(1);
-        if (line == u".") return true;
-        start = end + 1;
+// The server ends the session at once, without a reply, on a command line holding a byte above
+// 0x7F; every character beyond ASCII becomes such a byte in the ANSI code page.
+bool hasNonAscii(QStringView text) {
+    for (QChar c : text) {
+        if (c.unicode() > 0x7F) return true;
     }
     return false;
+}
+
+// A field may not hold what would end the line, start another field or end the session.
+bool isSendableField(QStringView field) {
+    return !hasLineBreakOrNul(field) && !field.contains(u'\t') && !hasNonAscii(field);
+}
+
+// The data as it travels: every line that begins with "." gets a second one (the server takes
+// one off again), so no data line can be read as the closing line; a last line without its
+// line end gets one, and the closing "." line follows.
+QString stuffed(QStringView data) {
+    QString out;
+    out.reserve(data.size() + data.size() / 64 + 8);
+    bool lineStart = true;
+    for (QChar c : data) {
+        if (lineStart && c == u'.') out += u'.';
+        out += c;
+        lineStart = c == u'\n';
+    }
+    if (!lineStart) out += QLatin1String("\r\n");
+    out += QLatin1String(".\r\n");
+    return out;
+}
+
+// The server doubles a leading "." on every data line it sends; one is taken off each such line
+// between the status line and the closing "." line. Done in place: a file or message reply may
+// run to many megabytes.
+QString unstuffed(QString reply) {
+    if (reply.startsWith(u'-') || !reply.endsWith(QLatin1String("\r\n.\r\n"))) return reply;
+    const qsizetype firstLineEnd = reply.indexOf(u'\n');
+    const qsizetype closing = reply.size() - 3;
+    if (firstLineEnd < 0 || firstLineEnd + 1 > closing) return reply;
+    QChar* text = reply.data();
+    qsizetype to = firstLineEnd + 1;
+    bool lineStart = true;
+    for (qsizetype from = firstLineEnd + 1; from < closing; ++from) {
+        const QChar c = text[from];
+        if (lineStart && c == u'.') {
+            lineStart = false;
+            continue;
+        }
+        text[to++] = c;
+        lineStart = c == u'\n';
+    }
+    for (qsizetype from = closing; from < reply.size(); ++from)
+        text[to++] = text[from];
+    reply.truncate(to);
+    return reply;
 }
 
 } // namespace
@@ -101,31 +138,33 @@ QString Commands::Login(const QString& UserName, const QString& Password, const 
 
 QString Commands::SendCustomCommand(const QString& Command, ParseMethods ParseMethod) {
     // The command is a whole line of its own fields, TABs included; only a line break or a
-    // NUL would let a second command ride along.
-    if (hasLineBreakOrNul(Command)) return QString::fromLatin1(reply::InvalidCharacters);
+    // NUL would let a second command ride along, and a byte above 0x7F would end the session.
+    if (hasLineBreakOrNul(Command) || hasNonAscii(Command))
+        return QString::fromLatin1(reply::InvalidCharacters);
     auto comm = comm_;
     return comm->Execute(Command + QLatin1String("\r\n"), ParseMethod);
 }
 
 QString Commands::AliasAdd(const QString& Domain, const QString& UserName, const QString& AliasName) {
-    return Send({QStringLiteral("ALIASADD"), K(Domain), K(AliasName), K(UserName)}, CV_PARSERESTR);
+    return Send({QStringLiteral("ALIASADD"), unkeyed(Domain), unkeyed(AliasName), unkeyed(UserName)},
+                CV_PARSERESTR);
 }
 
 QString Commands::AliasDel(const QString& Domain, const QString& AliasName) {
-    return Send({QStringLiteral("ALIASDEL"), K(Domain), K(AliasName)}, CV_PARSERESTR);
+    return Send({QStringLiteral("ALIASDEL"), unkeyed(Domain), unkeyed(AliasName)}, CV_PARSERESTR);
 }
 
 QString Commands::AliasDomainAdd(const QString& Domain, const QString& AliasName) {
-    return Send({QStringLiteral("ALIASDOMAINADD"), K(Domain), K(AliasName)}, CV_PARSERESTR);
+    return Send({QStringLiteral("ALIASDOMAINADD"), unkeyed(Domain), unkeyed(AliasName)}, CV_PARSERESTR);
 }
 
 QString Commands::AliasDomainDel(const QString& AliasName) {
-    return Send({QStringLiteral("ALIASDOMAINDEL"), K(AliasName)}, CV_PARSERESTR);
+    return Send({QStringLiteral("ALIASDOMAINDEL"), unkeyed(AliasName)}, CV_PARSERESTR);
 }
 
 QString Commands::AliasDomainList(const QString& Domain, const QString& AliasName) {
-    const QString domain = K(E(Domain));
-    const QString alias = K(E(AliasName));
+    const QString domain = unkeyed(starIfEmpty(Domain));
+    const QString alias = unkeyed(starIfEmpty(AliasName));
     // The aliases of one domain: the server takes the domain alone.
     if (domain != kStar && alias == kStar)
         return Send({QStringLiteral("ALIASDOMAINLIST"), domain}, CV_PARSEDATA);
@@ -133,11 +172,13 @@ QString Commands::AliasDomainList(const QString& Domain, const QString& AliasNam
 }
 
 QString Commands::AliasList(const QString& Domain, const QString& UserAlias, const QString& UserName) {
-    return Send({QStringLiteral("ALIASLIST"), K(E(Domain)), K(E(UserAlias)), K(E(UserName))}, CV_PARSEDATA);
+    return Send({QStringLiteral("ALIASLIST"), unkeyed(starIfEmpty(Domain)), unkeyed(starIfEmpty(UserAlias)),
+                 unkeyed(starIfEmpty(UserName))},
+                CV_PARSEDATA);
 }
 
 QString Commands::CfgFileGet(const QString& FileName) {
-    return Send({QStringLiteral("CFGFILEGET"), FileName}, CV_PARSEDATA);
+    return unstuffed(Send({QStringLiteral("CFGFILEGET"), FileName}, CV_PARSEDATA));
 }
 
 QString Commands::CfgFileSet(const QString& FileName, const QString& FileData) {
@@ -146,27 +187,29 @@ QString Commands::CfgFileSet(const QString& FileName, const QString& FileData) {
 
 QString Commands::CustDomDel(const QString& Domain) {
     // The server removes a custom domain whose file is set empty.
-    return Upload({Q(QStringLiteral("CUSTDOMSET")), Q(K(Domain))}, QString(), DataStep::TerminatorOnly);
+    return Upload({quoted(QStringLiteral("CUSTDOMSET")), quoted(unkeyed(Domain))}, QString(),
+                  DataStep::TerminatorOnly);
 }
 
 QString Commands::CustDomGet(const QString& Domain) {
-    return Send({Q(QStringLiteral("CUSTDOMGET")), Q(K(Domain))}, CV_PARSEDATA);
+    return unstuffed(Send({quoted(QStringLiteral("CUSTDOMGET")), quoted(unkeyed(Domain))}, CV_PARSEDATA));
 }
 
 QString Commands::CustDomList() {
-    return Send({Q(QStringLiteral("CUSTDOMLIST"))}, CV_PARSEDATA);
+    return Send({quoted(QStringLiteral("CUSTDOMLIST"))}, CV_PARSEDATA);
 }
 
 QString Commands::CustDomSet(const QString& Domain, const QString& FileData) {
-    return Upload({Q(QStringLiteral("CUSTDOMSET")), Q(K(Domain))}, FileData, DataStep::AsGiven);
+    return Upload({quoted(QStringLiteral("CUSTDOMSET")), quoted(unkeyed(Domain))}, FileData,
+                  DataStep::AsGiven);
 }
 
 QString Commands::DomainAdd(const QString& Domain) {
-    return Send({QStringLiteral("DOMAINADD"), K(Domain)}, CV_PARSERESTR);
+    return Send({QStringLiteral("DOMAINADD"), unkeyed(Domain)}, CV_PARSERESTR);
 }
 
 QString Commands::DomainDel(const QString& Domain) {
-    return Send({QStringLiteral("DOMAINDEL"), K(Domain)}, CV_PARSERESTR);
+    return Send({QStringLiteral("DOMAINDEL"), unkeyed(Domain)}, CV_PARSERESTR);
 }
 
 QString Commands::DomainList(const QString& Filters) {
@@ -190,7 +233,8 @@ QString Commands::ExternalAliasList(const QString& sLocalAddress) {
 }
 
 QString Commands::FileList(const QString& RelativePath, const QString& FileFilter) {
-    return Send({Q(QStringLiteral("FILELIST")), Q(RelativePath), Q(E(FileFilter))}, CV_PARSEDATA);
+    return Send({quoted(QStringLiteral("FILELIST")), quoted(RelativePath), quoted(starIfEmpty(FileFilter))},
+                CV_PARSEDATA);
 }
 
 QString Commands::FrozDel(const QString& Lev0, const QString& Lev1, const QString& MsgFile) {
@@ -198,11 +242,11 @@ QString Commands::FrozDel(const QString& Lev0, const QString& Lev1, const QStrin
 }
 
 QString Commands::FrozGetLog(const QString& Lev0, const QString& Lev1, const QString& MsgFile) {
-    return Send({QStringLiteral("FROZGETLOG"), Lev0, Lev1, MsgFile}, CV_PARSEDATA);
+    return unstuffed(Send({QStringLiteral("FROZGETLOG"), Lev0, Lev1, MsgFile}, CV_PARSEDATA));
 }
 
 QString Commands::FrozGetMsg(const QString& Lev0, const QString& Lev1, const QString& MsgFile) {
-    return Send({QStringLiteral("FROZGETMSG"), Lev0, Lev1, MsgFile}, CV_PARSEDATA);
+    return unstuffed(Send({QStringLiteral("FROZGETMSG"), Lev0, Lev1, MsgFile}, CV_PARSEDATA));
 }
 
 QString Commands::FrozList() {
@@ -215,16 +259,18 @@ QString Commands::FrozSubmit(const QString& Lev0, const QString& Lev1, const QSt
 
 QString Commands::MlUserAdd(const QString& Domain, const QString& MlUserName, const QString& MailAddress,
                             const QString& Perms) {
-    return Send({QStringLiteral("MLUSERADD"), K(Domain), K(MlUserName), K(MailAddress), Perms},
-                CV_PARSERESTR);
+    return Send(
+        {QStringLiteral("MLUSERADD"), unkeyed(Domain), unkeyed(MlUserName), unkeyed(MailAddress), Perms},
+        CV_PARSERESTR);
 }
 
 QString Commands::MlUserDel(const QString& Domain, const QString& MlUserName, const QString& MailAddress) {
-    return Send({QStringLiteral("MLUSERDEL"), K(Domain), K(MlUserName), K(MailAddress)}, CV_PARSERESTR);
+    return Send({QStringLiteral("MLUSERDEL"), unkeyed(Domain), unkeyed(MlUserName), unkeyed(MailAddress)},
+                CV_PARSERESTR);
 }
 
 QString Commands::MlUserList(const QString& Domain, const QString& MlUserName) {
-    return Send({QStringLiteral("MLUSERLIST"), K(Domain), K(MlUserName)}, CV_PARSEDATA);
+    return Send({QStringLiteral("MLUSERLIST"), unkeyed(Domain), unkeyed(MlUserName)}, CV_PARSEDATA);
 }
 
 QString Commands::NoOp() {
@@ -234,27 +280,27 @@ QString Commands::NoOp() {
 QString Commands::PopLnkAdd(const QString& LocDomain, const QString& LocUserName, const QString& ExternDomain,
                             const QString& ExternUserName, const QString& ExternPassword,
                             const QString& AuthType) {
-    return Send({QStringLiteral("POPLNKADD"), K(LocDomain), K(LocUserName), K(ExternDomain),
-                 K(ExternUserName), ExternPassword, AuthType},
+    return Send({QStringLiteral("POPLNKADD"), unkeyed(LocDomain), unkeyed(LocUserName), unkeyed(ExternDomain),
+                 unkeyed(ExternUserName), ExternPassword, AuthType},
                 CV_PARSERESTR);
 }
 
 QString Commands::PopLnkDel(const QString& LocDomain, const QString& LocUserName, const QString& ExternDomain,
                             const QString& ExternUserName) {
-    return Send(
-        {QStringLiteral("POPLNKDEL"), K(LocDomain), K(LocUserName), K(ExternDomain), K(ExternUserName)},
-        CV_PARSERESTR);
+    return Send({QStringLiteral("POPLNKDEL"), unkeyed(LocDomain), unkeyed(LocUserName), unkeyed(ExternDomain),
+                 unkeyed(ExternUserName)},
+                CV_PARSERESTR);
 }
 
 QString Commands::PopLnkEnable(const QString& LocDomain, const QString& LocUserName,
                                const QString& ExternDomain, const QString& ExternUserName, qint16 Enable) {
-    return Send({QStringLiteral("POPLNKENABLE"), QString::number(Enable), K(LocDomain), K(LocUserName),
-                 K(ExternDomain), K(ExternUserName)},
+    return Send({QStringLiteral("POPLNKENABLE"), QString::number(Enable), unkeyed(LocDomain),
+                 unkeyed(LocUserName), unkeyed(ExternDomain), unkeyed(ExternUserName)},
                 CV_PARSERESTR);
 }
 
 QString Commands::PopLnkList(const QString& LocDomain, const QString& LocUserName) {
-    return Send({QStringLiteral("POPLNKLIST"), K(LocDomain), K(LocUserName)}, CV_PARSEDATA);
+    return Send({QStringLiteral("POPLNKLIST"), unkeyed(LocDomain), unkeyed(LocUserName)}, CV_PARSEDATA);
 }
 
 QString Commands::Quit() {
@@ -266,51 +312,56 @@ QString Commands::Quit() {
 
 QString Commands::UserAdd(const QString& Domain, const QString& UserName, const QString& Password,
                           const QString& UserType) {
-    return Send({QStringLiteral("USERADD"), K(Domain), K(UserName), Password, UserType}, CV_PARSERESTR);
+    return Send({QStringLiteral("USERADD"), unkeyed(Domain), unkeyed(UserName), Password, UserType},
+                CV_PARSERESTR);
 }
 
 QString Commands::UserAuth(const QString& Domain, const QString& UserName, const QString& Password) {
-    return Send({QStringLiteral("USERAUTH"), K(Domain), K(UserName), Password}, CV_PARSERESTR);
+    return Send({QStringLiteral("USERAUTH"), unkeyed(Domain), unkeyed(UserName), Password}, CV_PARSERESTR);
 }
 
 QString Commands::UserDel(const QString& Domain, const QString& UserName) {
-    return Send({QStringLiteral("USERDEL"), K(Domain), K(UserName)}, CV_PARSERESTR);
+    return Send({QStringLiteral("USERDEL"), unkeyed(Domain), unkeyed(UserName)}, CV_PARSERESTR);
 }
 
 QString Commands::UserGetMProc(const QString& Domain, const QString& UserName) {
-    return Send({QStringLiteral("USERGETMPROC"), K(Domain), K(UserName)}, CV_PARSEDATA);
+    return unstuffed(
+        Send({QStringLiteral("USERGETMPROC"), unkeyed(Domain), unkeyed(UserName)}, CV_PARSEDATA));
 }
 
 QString Commands::UserList(const QString& Domain, const QString& UserName) {
-    return Send({QStringLiteral("USERLIST"), K(E(Domain)), K(E(UserName))}, CV_PARSEDATA);
+    return Send({QStringLiteral("USERLIST"), unkeyed(starIfEmpty(Domain)), unkeyed(starIfEmpty(UserName))},
+                CV_PARSEDATA);
 }
 
 QString Commands::UserPasswd(const QString& Domain, const QString& UserName, const QString& Password) {
-    return Send({QStringLiteral("USERPASSWD"), K(Domain), K(UserName), Password}, CV_PARSERESTR);
+    return Send({QStringLiteral("USERPASSWD"), unkeyed(Domain), unkeyed(UserName), Password}, CV_PARSERESTR);
 }
 
 QVariant Commands::UserSetMProc(const QString& Domain, const QString& UserName, const QString& FileData) {
-    return QVariant(
-        Upload({QStringLiteral("USERSETMPROC"), K(Domain), K(UserName)}, FileData, DataStep::AsGiven));
+    return QVariant(Upload({QStringLiteral("USERSETMPROC"), unkeyed(Domain), unkeyed(UserName)}, FileData,
+                           DataStep::AsGiven));
 }
 
 QString Commands::UserStat(const QString& Domain, const QString& UserName) {
-    return Send({QStringLiteral("USERSTAT"), K(Domain), K(UserName)}, CV_PARSEDATA);
+    return Send({QStringLiteral("USERSTAT"), unkeyed(Domain), unkeyed(UserName)}, CV_PARSEDATA);
 }
 
 QString Commands::UserVars(const QString& Domain, const QString& UserName) {
-    return Send({QStringLiteral("USERVARS"), K(Domain), K(UserName)}, CV_PARSEDATA);
+    return Send({QStringLiteral("USERVARS"), unkeyed(Domain), unkeyed(UserName)}, CV_PARSEDATA);
 }
 
 QString Commands::UserVarsDel(const QString& Domain, const QString& UserName, const QString& VarName) {
     // ".|rm" as the value makes the server remove the variable.
-    return Send({QStringLiteral("USERVARSSET"), K(Domain), K(UserName), K(VarName), QStringLiteral(".|rm")},
+    return Send({QStringLiteral("USERVARSSET"), unkeyed(Domain), unkeyed(UserName), unkeyed(VarName),
+                 QStringLiteral(".|rm")},
                 CV_PARSERESTR);
 }
 
 QString Commands::UserVarsSet(const QString& Domain, const QString& UserName, const QString& VarName,
                               const QString& VarValue) {
-    return Send({QStringLiteral("USERVARSSET"), K(Domain), K(UserName), Q(K(VarName)), Q(VarValue)},
+    return Send({QStringLiteral("USERVARSSET"), unkeyed(Domain), unkeyed(UserName), quoted(unkeyed(VarName)),
+                 quoted(VarValue)},
                 CV_PARSERESTR);
 }
 
@@ -329,19 +380,18 @@ QString Commands::Upload(const QStringList& fields, const QString& fileData, Dat
 
     // Everything is checked before the command line goes out: once the server has asked for
     // the data, whatever we send next is taken as file content.
-    QString body;
+    QStringView data;
     if (step != DataStep::TerminatorOnly) {
-        body = fileData;
+        data = fileData;
         if (step == DataStep::AsGiven) {
-            // The data carries its closing "." line; without it the server would wait for ever.
-            if (!body.endsWith(QLatin1String(".\r\n"))) return QString::fromLatin1(reply::InvalidUploadData);
-            body.chop(3);
+            // The data carries its closing line, a line holding only "." and nothing else;
+            // without it the server would wait for ever.
+            if (data != u".\r\n" && !data.endsWith(u"\n.\r\n"))
+                return QString::fromLatin1(reply::InvalidUploadData);
+            data.chop(3);
         }
-        if (hasTerminatorLine(body)) return QString::fromLatin1(reply::InvalidUploadData);
-        // Data whose last line lacks its CR LF would take the "." onto that line.
-        if (!body.isEmpty() && !body.endsWith(QLatin1Char('\n'))) body += QLatin1String("\r\n");
     }
-    body += QLatin1String(".\r\n");
+    const QString body = stuffed(data);
 
     auto comm = comm_;
     const QString first =

@@ -12,10 +12,10 @@ class CComm;
 // Our own failure lines for requests that are refused before anything is sent.
 namespace reply {
 // A field holds CR, LF, NUL or TAB: sent as it is, it would end the line early or shift
-// the fields, and the rest would run as another command.
+// the fields, and the rest would run as another command. Or it holds a character beyond
+// ASCII, on which the server ends the session without a reply.
 inline constexpr char InvalidCharacters[] = "-99996 Invalid characters in command\r\n";
-// Upload data holds a line of only "." (it would end the upload early), or data that
-// must carry its own closing "." line does not.
+// Upload data that must carry its own closing "." line does not.
 inline constexpr char InvalidUploadData[] = "-99996 Invalid upload data\r\n";
 } // namespace reply
 

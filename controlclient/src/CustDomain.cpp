@@ -8,6 +8,11 @@ QString CustDomain::NameToSend(const QString& key) {
     return key == u"*" ? QString() : key;
 }
 
+QString CustDomain::UploadData(const QString& mailProc) {
+    if (mailProc.isEmpty() || mailProc.endsWith(u'\n')) return mailProc + QLatin1String(".\r\n");
+    return mailProc + QLatin1String("\r\n.\r\n");
+}
+
 bool CustDomain::IsSendable(const QString& key) {
     const QString name = modCVComm::FromKeyForm(NameToSend(key));
     return name.isEmpty() || objectmodel::IsSafePathPart(name);
@@ -37,7 +42,7 @@ void CustDomain::SaveMailProc() {
     }
     const auto cmd = commands();
     // The upload carries its own closing line.
-    const QString reply = cmd->CustDomSet(NameToSend(domainName_), mailProc_ + QLatin1String(".\r\n"));
+    const QString reply = cmd->CustDomSet(NameToSend(domainName_), UploadData(mailProc_));
     if (!objectmodel::WriteAccepted(reply)) response_ = reply;
 }
 

@@ -21,6 +21,9 @@ public:
 
     // The name that goes to the server for a key: empty for "*", the unnamed custom domain.
     static QString NameToSend(const QString& key);
+    // The text as an upload that carries its own closing line: a last line without its line
+    // end gets one first, so the closing "." stands on a line of its own.
+    static QString UploadData(const QString& mailProc);
     // True when the server may build its file path from the name sent for key: the unnamed
     // one, or a name that cannot leave the custom-domain folder.
     static bool IsSendable(const QString& key);

@@ -31,7 +31,7 @@ std::shared_ptr<_CustDomain> CustDomains::Add(const QString& sCustDomain, const 
     }
     const auto cmd = commands();
     // The upload carries its own closing line.
-    const QString reply = cmd->CustDomSet(CustDomain::NameToSend(key), sMProc + QLatin1String(".\r\n"));
+    const QString reply = cmd->CustDomSet(CustDomain::NameToSend(key), CustDomain::UploadData(sMProc));
     return FinishAdd(reply, [&] { return NewCustDomain(key); });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CComm.h"
+#include "Commands.h"
 #include "ItemSet.h"
 #include "ObjectModel.h"
 #include "OwnerLink.h"
@@ -56,14 +58,19 @@ protected:
     // The key under which an item is held.
     virtual QString KeyOf(const ItemImpl& item) const = 0;
 
-    // Refresh steps 1 and 2: a new, empty item set; Response cleared unless the collection
+    // The start of a refresh: a new, empty item set; Response cleared unless the collection
     // keeps an earlier failure through its refreshes.
+    // A refresh started from an event while another call on the same connection waits is
+    // refused before anything is sent: it leaves the items alone, and the refresh that waits
+    // ends with its own outcome, not the refusal.
     void BeginRefresh(bool clearResponse = true) {
+        if (CommandsBusy()) return;
         items_.clear();
         if (clearResponse) response_.clear();
+        responseAtBegin_ = response_;
     }
 
-    // Refresh steps 4 to 9 on the reply of the list command. makeItem(QStringView line) returns
+    // Fills the collection from the reply of the list command. makeItem(QStringView line) returns
     // the item of one data line, or null to pass over the line (a line with fewer fields than
     // the collection reads, or one the collection does not keep). The first line with a key
     // wins; later lines with the same key (letter case aside) are dropped. False when the reply
@@ -85,10 +92,11 @@ protected:
             }
         });
         if (lastPart) refreshed_ = true;
+        response_ = responseAtBegin_;
         return true;
     }
 
-    // Add steps 4 and 5: on exactly "+00000 OK" the item made by makeItem() goes under its key
+    // The end of an add: on exactly "+00000 OK" the item made by makeItem() goes under its key
     // and is returned. The server holds the entry now, so an item held under the same key
     // (letter case aside) is replaced in its place rather than the success turned into an
     // error. Any other reply goes to Response and nothing is returned.
@@ -102,7 +110,7 @@ protected:
         return item;
     }
 
-    // Remove step 3: once the server has accepted the deletion the key is dropped; a key that
+    // The end of a remove: once the server has accepted the deletion the key is dropped; a key that
     // is not held is no error then, the entry is gone either way. Otherwise the reply goes to
     // Response and the item stays.
     void FinishRemove(const QString& reply, const QString& key) {
@@ -133,9 +141,15 @@ protected:
     static void ToKey(QString& text) { text = objectmodel::CallerKeyForm(text); }
 
 private:
+    bool CommandsBusy() const {
+        const auto* own = dynamic_cast<const Commands*>(this->GetCommands().get());
+        return own && own->Comm().Busy();
+    }
+
     ItemSet<ItemIface, ItemImpl> items_;
     bool refreshed_ = false;
     QString response_;
+    QString responseAtBegin_; // what Response is when the refresh under way succeeds
 };
 
 } // namespace cvcomm121

@@ -150,6 +150,19 @@ void ZARivovi::Connect() {
     const auto self = weak_from_this().lock();
     const auto cmd = commands_;
 
+    // A connect started while another call waits, or on a session that is up, is refused with
+    // nothing else changed: the waiting call and the session go on as they were.
+    if (const auto own = std::dynamic_pointer_cast<cvcomm121::Commands>(cmd)) {
+        if (own->Comm().Busy()) {
+            response_ = QLatin1String(reply::CommandInProgress);
+            return;
+        }
+        if (own->PortStatus() == SocketState::Connected) {
+            response_ = QLatin1String(reply::AlreadyConnected);
+            return;
+        }
+    }
+
     const QString greeting = cmd->Connect(address_, port_, keepAlive_);
     if (greeting.startsWith(u'-')) {
         ResetServer();
@@ -159,7 +172,7 @@ void ZARivovi::Connect() {
 
     // "+00000 <stamp> name version ...", split at every single space.
     const QStringList tokens = greeting.split(u' ');
-    if (tokens.size() < 4 || tokens[1].size() < 2) {
+    if (!greeting.startsWith(u'+') || tokens.size() < 4 || tokens[1].size() < 2) {
         // The greeting cannot be read. The error is raised as it stands, but not over an open
         // connection that a caller would take for a good one.
         CloseConnection(cmd);

@@ -7,12 +7,15 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QShortcut>
 
 namespace platform::comctl {
 
 PopupMenu::PopupMenu(QWidget* owner) : owner_(owner), root_(new QMenu(owner)) {}
 
 PopupMenu::~PopupMenu() {
+    for (const auto& s : shortcuts_)
+        delete s.data();
     for (auto& it : items_)
         delete it->submenu_;
     delete root_;
@@ -25,7 +28,7 @@ void PopupMenu::setImageList(ImageList* list) {
 }
 
 int PopupMenu::add(const QString& caption, int parent, int icon, const QString& key, bool ticked,
-                   bool enabled) {
+                   bool enabled, const QString& helpText, qint32 itemData) {
     if (!key.isEmpty() && indexOf(key) >= 0)
         platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated,
                                          QStringLiteral("PopupMenu.Add"));
@@ -34,6 +37,8 @@ int PopupMenu::add(const QString& caption, int parent, int icon, const QString& 
     items_.push_back(std::unique_ptr<MenuItem>(new MenuItem(this, index, parent, key, caption)));
     MenuItem* it = items_.back().get();
     it->icon_ = icon;
+    it->helpText_ = helpText;
+    it->itemData_ = itemData;
     it->ticked_ = ticked;
     it->enabled_ = enabled;
     QMenu* level = levelMenu(parent);
@@ -45,7 +50,55 @@ int PopupMenu::add(const QString& caption, int parent, int icon, const QString& 
         if (!inPopup_ && it->enabled_) emit itemClick(it->index_);
     });
     it->update();
+    bindShortcut(it);
     return index;
+}
+
+QKeySequence PopupMenu::shortcutOf(const QString& caption) {
+    const qsizetype tab = caption.indexOf(QLatin1Char('\t'));
+    if (tab < 0) return QKeySequence();
+    // The menus spell the arrow keys out ("Alt+Left Arrow").
+    QString text = caption.mid(tab + 1).trimmed();
+    text.replace(QStringLiteral(" Arrow"), QString(), Qt::CaseInsensitive);
+    const QKeySequence keys = QKeySequence::fromString(text, QKeySequence::PortableText);
+    return keys.count() == 1 && keys[0].key() != Qt::Key_unknown ? keys : QKeySequence();
+}
+
+void PopupMenu::bindShortcuts(QWidget* window) {
+    for (const auto& s : shortcuts_)
+        delete s.data();
+    shortcuts_.clear();
+    shortcutWindow_ = window;
+    for (const auto& it : items_)
+        bindShortcut(it.get());
+}
+
+void PopupMenu::bindShortcut(const MenuItem* item) {
+    if (!shortcutWindow_) return;
+    const QKeySequence keys = shortcutOf(item->caption_);
+    if (keys.isEmpty()) return;
+    // One shortcut per key: several entries (the Refresh of each Actions menu) share F5, and
+    // the one that can be reached decides.
+    for (const auto& s : shortcuts_)
+        if (s && s->key() == keys) return;
+    auto* shortcut = new QShortcut(keys, shortcutWindow_);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, keys] { shortcutPressed(keys); });
+    shortcuts_ << shortcut;
+}
+
+bool PopupMenu::reachable(const MenuItem* item) const {
+    for (const MenuItem* at = item; at; at = this->item(at->parent_))
+        if (!at->visible_ || !at->enabled_) return false;
+    return !item->isSeparator();
+}
+
+void PopupMenu::shortcutPressed(const QKeySequence& keys) {
+    for (const auto& it : items_) {
+        if (shortcutOf(it->caption_) != keys || !reachable(it.get())) continue;
+        emit itemClick(it->index_);
+        return;
+    }
 }
 
 MenuItem* PopupMenu::item(int index) const {
@@ -157,6 +210,7 @@ void MenuItem::update() {
     if (!a) return;
     a->setSeparator(isSeparator());
     a->setText(caption_);
+    a->setStatusTip(helpText_);
     if (submenu_) submenu_->setTitle(caption_);
     ImageList* images = menu_->images_;
     a->setIcon(images && icon_ >= 0 ? images->icon(icon_) : QIcon());

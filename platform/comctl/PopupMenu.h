@@ -2,6 +2,7 @@
 
 #include "platform/comctl/ImageList.h"
 
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -13,6 +14,7 @@
 class QAction;
 class QActionGroup;
 class QMenu;
+class QShortcut;
 class QWidget;
 
 namespace platform::comctl {
@@ -35,6 +37,9 @@ public:
     void setCaption(const QString& caption);
     int icon() const { return icon_; }
     void setIcon(int index);
+    // Shown in the status line while the entry is highlighted; the number is the caller's own.
+    QString helpText() const { return helpText_; }
+    qint32 itemData() const { return itemData_; }
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool on);
     bool isVisible() const { return visible_; }
@@ -59,6 +64,8 @@ private:
     int parent_;
     QString key_;
     QString caption_;
+    QString helpText_;
+    qint32 itemData_ = 0;
     int icon_ = -1;
     bool enabled_ = true;
     bool visible_ = true;
@@ -90,7 +97,8 @@ public:
     // Adds an entry under `parent` (-1: the top level) and returns its index. A key another
     // entry holds raises error 457.
     int add(const QString& caption, int parent = -1, int icon = -1, const QString& key = QString(),
-            bool ticked = false, bool enabled = true);
+            bool ticked = false, bool enabled = true, const QString& helpText = QString(),
+            qint32 itemData = 0);
 
     int count() const { return int(items_.size()); }
     MenuItem* item(int index) const;
@@ -106,6 +114,14 @@ public:
     // The submenu of an entry, made on first use (a menu bar drops these).
     QMenu* submenu(int index);
 
+    // Makes the shortcut texts of the entries ("Ctrl+C", "F5", "Alt+Left Arrow") keyboard
+    // shortcuts of `window`. A key chooses the first entry with that shortcut that can be
+    // reached now: it and every entry above it visible and enabled. A focused text box keeps
+    // the keys it uses itself (Ctrl+C, Ctrl+X, ...). Entries added later are bound too.
+    void bindShortcuts(QWidget* window);
+    // The key sequence of a shortcut text; empty when the text names no key.
+    static QKeySequence shortcutOf(const QString& caption);
+
 signals:
     void itemClick(int index);
 
@@ -113,6 +129,9 @@ private:
     friend class MenuItem;
     QMenu* levelMenu(int parent);
     void chosen(MenuItem* item);
+    bool reachable(const MenuItem* item) const;
+    void bindShortcut(const MenuItem* item);
+    void shortcutPressed(const QKeySequence& keys);
 
     QPointer<QWidget> owner_;
     bool themed_ = false;
@@ -120,6 +139,8 @@ private:
     std::vector<std::unique_ptr<MenuItem>> items_;
     QMenu* root_;
     bool inPopup_ = false;
+    QPointer<QWidget> shortcutWindow_;
+    QList<QPointer<QShortcut>> shortcuts_; // children of the window
 };
 
 } // namespace platform::comctl

@@ -14,6 +14,12 @@ ReBar::ReBar(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+ReBar::~ReBar() {
+    // The children go after the bar's own parts; they must not call back into a bar half gone.
+    for (const Band& b : bands_)
+        disconnect(b.child, &QObject::destroyed, this, nullptr);
+}
+
 int ReBar::addBand(QWidget* child, const QString& text, const QString& key) {
     if (!child) com::RaiseRuntimeError(com::err::InvalidCall, QStringLiteral("ReBar.AddBand"));
     if (!key.isEmpty() && bandIndex(key) >= 0)

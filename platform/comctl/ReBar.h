@@ -14,6 +14,7 @@ class ReBar : public QWidget {
     Q_OBJECT
 public:
     explicit ReBar(QWidget* parent = nullptr);
+    ~ReBar() override;
 
     // Adds a band holding `child` below the others; returns its number (from 0). A key the bar
     // already holds (letter case aside) raises error 457; the child is then left alone.

@@ -102,6 +102,7 @@ void Toolbar::buildMenuBar(PopupMenu* menu) {
         b->button_->setPopupMode(QToolButton::InstantPopup);
         QMenu* sub = menu->submenu(i);
         b->button_->setMenu(sub);
+        b->setVisible(top->isVisible());
         const int index = b->index_;
         connect(sub, &QMenu::aboutToShow, this, [this, index] { emit menuDropDown(index); });
     }
@@ -129,10 +130,11 @@ void ToolbarButton::setVisible(bool on) {
 }
 
 bool ToolbarButton::isEnabled() const {
-    return action_->isEnabled();
+    return enabled_;
 }
 
 void ToolbarButton::setEnabled(bool on) {
+    enabled_ = on;
     action_->setEnabled(on);
     if (button_) button_->setEnabled(on);
 }

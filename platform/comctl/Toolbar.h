@@ -47,6 +47,7 @@ private:
     QString key_;
     ButtonStyle style_;
     int image_ = -1;
+    bool enabled_ = true; // a hidden action reads as disabled; the button keeps its own state
     QAction* action_ = nullptr;
     QToolButton* button_ = nullptr;
 };
@@ -56,8 +57,9 @@ private:
 // A drop-down button reports its arrow apart from its face.
 //
 // buildMenuBar() makes the toolbar a menu bar: one button per top-level entry of a popup
-// menu tree, keyed like the entry, dropping the entry's submenu; menuDropDown comes just
-// before a submenu drops, so its entries can be brought up to date.
+// menu tree, keyed like the entry, dropping the entry's submenu and shown as the entry is (a
+// hidden entry gives a hidden button); menuDropDown comes just before a submenu drops, so its
+// entries can be brought up to date.
 class Toolbar : public QToolBar {
     Q_OBJECT
 public:

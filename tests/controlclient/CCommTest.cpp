@@ -255,7 +255,7 @@ TEST_F(CCommTest, NoopGoesOutOnTheThirtyFirstIdleTickOnly) {
     for (int i = 0; i < 20; ++i)
         comm->Timer().FireTimer();
     EXPECT_EQ(comm->Execute(QStringLiteral("DOMAINLIST\t*\r\n"), CV_PARSEDATA),
-              QStringLiteral("+00000 OK\r\n.\r\n"));
+              QStringLiteral("+00100 OK\r\n.\r\n"));
     for (int i = 0; i < 30; ++i)
         comm->Timer().FireTimer();
     EXPECT_EQ(server.journal(), QList<QByteArray>{"DOMAINLIST\t*\r\n"});
@@ -277,7 +277,7 @@ TEST_F(CCommTest, ACommandStartedWhileTheKeepAliveNoopWaitsGoesOutAfterIt) {
         inner = comm->Execute(QStringLiteral("DOMAINLIST\t*\r\n"), CV_PARSEDATA);
     });
     comm->Timer().FireTimer(); // NOOP goes out and waits; the command runs inside that wait
-    EXPECT_EQ(inner, QStringLiteral("+00000 OK\r\n.\r\n"));
+    EXPECT_EQ(inner, QStringLiteral("+00100 OK\r\n.\r\n"));
     EXPECT_EQ(server.journal(), (QList<QByteArray>{"NOOP\r\n", "DOMAINLIST\t*\r\n"}));
     EXPECT_FALSE(comm->IsExecuting());
     EXPECT_TRUE(comm->Timer().Enabled());
@@ -295,7 +295,7 @@ TEST_F(CCommTest, AnotherCommandWhileACommandWaitsIsRefusedAndSendsNothing) {
         server.setGated(false);
     });
     EXPECT_EQ(comm->Execute(QStringLiteral("DOMAINLIST\t*\r\n"), CV_PARSEDATA),
-              QStringLiteral("+00000 OK\r\n.\r\n"));
+              QStringLiteral("+00100 OK\r\n.\r\n"));
     EXPECT_EQ(refused, QString::fromLatin1(reply::CommandInProgress));
     EXPECT_EQ(refusedConnect, QString::fromLatin1(reply::CommandInProgress));
     EXPECT_EQ(server.journal(), QList<QByteArray>{"DOMAINLIST\t*\r\n"});

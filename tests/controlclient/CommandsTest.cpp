@@ -15,7 +15,7 @@ using namespace twtest;
 namespace {
 
 const QString OK = QStringLiteral("+00000 OK\r\n");
-const QString EmptyList = QStringLiteral("+00000 OK\r\n.\r\n");
+const QString EmptyList = QStringLiteral("+00100 OK\r\n.\r\n");
 
 class CommandsTest : public ::testing::Test {
 protected:
@@ -270,10 +270,17 @@ TEST_F(CommandsTest, UploadsSendTheirDataOnlyAfterTheServerAsksForIt) {
         {"CustDomSet",
          [](Commands& c) { return QVariant(c.CustDomSet("{1.com}", "\"mailbox\"\r\n.\r\n")); },
          {"\"CUSTDOMSET\"\t\"1.com\"\r\n", "\"mailbox\"\r\n", ".\r\n"}},
-        // The caller appended "." to data without a final CR LF.
-        {"CustDomSet unterminated",
-         [](Commands& c) { return QVariant(c.CustDomSet("b.com", "\"redirect\"\t\"x@y\".\r\n")); },
-         {"\"CUSTDOMSET\"\t\"b.com\"\r\n", "\"redirect\"\t\"x@y\"\r\n", ".\r\n"}},
+        // Every data line that begins with "." gets a second one; the server takes it off again.
+        {"CfgFileSet dot lines",
+         [](Commands& c) { return QVariant(c.CfgFileSet("x.tab", ".a\r\n..b\r\n.\r\nplain\r\n.")); },
+         {"CFGFILESET\tx.tab\r\n", "..a\r\n", "...b\r\n", "..\r\n", "plain\r\n", "..\r\n", ".\r\n"}},
+        {"CustDomSet dot lines",
+         [](Commands& c) { return QVariant(c.CustDomSet("b.com", ".\r\n.x\r\n.\r\n")); },
+         {"\"CUSTDOMSET\"\t\"b.com\"\r\n", "..\r\n", "..x\r\n", ".\r\n"}},
+        // "abc." is data; only a line holding "." alone closes it.
+        {"UserSetMProc line ending in a dot",
+         [](Commands& c) { return c.UserSetMProc("a.com", "joe", "abc.\r\n.\r\n"); },
+         {"USERSETMPROC\ta.com\tjoe\r\n", "abc.\r\n", ".\r\n"}},
         {"CustDomDel",
          [](Commands& c) { return QVariant(c.CustDomDel("b.com")); },
          {"\"CUSTDOMSET\"\t\"b.com\"\r\n", ".\r\n"}},
@@ -332,17 +339,27 @@ TEST_F(CommandsTest, FieldsThatWouldBreakTheLineAreRefusedAndNothingIsSent) {
         {"line break in a custom command",
          [](Commands& c) { return c.SendCustomCommand("NOOP\r\nQUIT", CV_PARSERESTR); },
          reply::InvalidCharacters},
-        // A line holding only "." would end the upload early; the rest would run as commands.
-        {"dot line inside upload data",
-         [](Commands& c) { return c.CfgFileSet("x.tab", "a\r\n.\r\nQUIT\r\n"); }, reply::InvalidUploadData},
-        {"dot line at the end of upload data", [](Commands& c) { return c.CfgFileSet("x.tab", "a\r\n."); },
-         reply::InvalidUploadData},
-        {"dot line before the closing one",
-         [](Commands& c) { return c.CustDomSet("a.com", ".\nQUIT\r\n.\r\n"); }, reply::InvalidUploadData},
+        // The server ends the session on a byte above 0x7F in a command line.
+        {"accented domain name", [](Commands& c) { return c.DomainAdd(QStringLiteral("caf\u00e9.com")); },
+         reply::InvalidCharacters},
+        {"accented alias", [](Commands& c) { return c.AliasAdd("a.com", "joe", QStringLiteral("j\u00f6")); },
+         reply::InvalidCharacters},
+        {"non-Latin clear password",
+         [](Commands& c) { return c.Login("admin", QStringLiteral("\u20acuro")); }, reply::InvalidCharacters},
+        {"accented upload file name",
+         [](Commands& c) { return c.CfgFileSet(QStringLiteral("\u00e9.tab"), "a\r\n"); },
+         reply::InvalidCharacters},
+        {"accented custom command",
+         [](Commands& c) {
+             return c.SendCustomCommand(QStringLiteral("DOMAINADD\t\u00e9.com"), CV_PARSERESTR);
+         },
+         reply::InvalidCharacters},
         // Without its closing line the server would wait for ever.
         {"mail processing data without its closing line",
          [](Commands& c) { return c.UserSetMProc("a.com", "joe", "\"mailbox\"\r\n").toString(); },
          reply::InvalidUploadData},
+        {"a closing dot that does not stand alone",
+         [](Commands& c) { return c.CustDomSet("a.com", "abc.\r\n"); }, reply::InvalidUploadData},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -353,14 +370,50 @@ TEST_F(CommandsTest, FieldsThatWouldBreakTheLineAreRefusedAndNothingIsSent) {
         EXPECT_EQ(received(1), QList<QByteArray>{"NOOP\r\n"});
     }
 
-    // Valid traffic is unchanged: a TAB inside a custom command separates its fields; a dot
-    // that is not alone on its line is data.
+    // Valid traffic is unchanged: a TAB inside a custom command separates its fields; upload
+    // data may hold any byte.
     server.clearJournal();
     EXPECT_EQ(guarded([&] { return commands->SendCustomCommand("USERLIST\ta.com\t*", CV_PARSEDATA); }),
               EmptyList);
-    EXPECT_EQ(guarded([&] { return commands->CfgFileSet("x.tab", ".a\r\n..\r\n. \r\n"); }), OK);
-    EXPECT_EQ(received(6), (QList<QByteArray>{"USERLIST\ta.com\t*\r\n", "CFGFILESET\tx.tab\r\n", ".a\r\n",
-                                              "..\r\n", ". \r\n", ".\r\n"}));
+    EXPECT_EQ(guarded([&] { return commands->CfgFileSet("x.tab", QStringLiteral("caf\u00e9\r\n")); }), OK);
+    EXPECT_EQ(received(4),
+              (QList<QByteArray>{"USERLIST\ta.com\t*\r\n", "CFGFILESET\tx.tab\r\n", "caf\xe9\r\n", ".\r\n"}));
+}
+
+TEST_F(CommandsTest, DataRepliesLoseTheServersStuffingAndOtherRepliesStayAsSent) {
+    const QByteArray stuffed = "+00100 OK\r\n..a\r\n...b\r\n..\r\nplain\r\n.\r\n";
+    const QString plain = QStringLiteral("+00100 OK\r\n.a\r\n..b\r\n.\r\nplain\r\n.\r\n");
+    const struct {
+        const char* name;
+        QByteArray command;
+        std::function<QString(Commands&)> call;
+        QByteArray sent;
+        QString expected;
+    } cases[] = {
+        {"file", "CFGFILEGET", [](Commands& c) { return c.CfgFileGet("x.tab"); }, stuffed, plain},
+        {"custom domain", "CUSTDOMGET", [](Commands& c) { return c.CustDomGet("b.com"); }, stuffed, plain},
+        {"mail processing", "USERGETMPROC", [](Commands& c) { return c.UserGetMProc("a.com", "joe"); },
+         stuffed, plain},
+        {"frozen message", "FROZGETMSG", [](Commands& c) { return c.FrozGetMsg("0", "1", "m"); }, stuffed,
+         plain},
+        {"frozen log", "FROZGETLOG", [](Commands& c) { return c.FrozGetLog("0", "1", "m"); }, stuffed, plain},
+        {"file split in chunks", "CFGFILEGET", [](Commands& c) { return c.CfgFileGet("x.tab"); }, stuffed,
+         plain},
+        {"empty file", "CFGFILEGET", [](Commands& c) { return c.CfgFileGet("x.tab"); }, "+00100 OK\r\n.\r\n",
+         "+00100 OK\r\n.\r\n"},
+        {"error line", "CFGFILEGET", [](Commands& c) { return c.CfgFileGet("x.tab"); },
+         "-00019 Unable to open file\r\n", "-00019 Unable to open file\r\n"},
+        // A list is no file: its lines are read as they come.
+        {"list", "DOMAINLIST", [](Commands& c) { return c.DomainList(); }, "+00100 OK\r\n..x\r\n.\r\n",
+         "+00100 OK\r\n..x\r\n.\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reply reply = Reply::text(c.sent);
+        if (QByteArray(c.name).contains("chunks")) reply.splitEvery(3);
+        server.scriptReply(c.command, reply);
+        EXPECT_EQ(guarded([&] { return c.call(*commands); }), c.expected);
+    }
 }
 
 class LoginTest : public CommandsTest {
@@ -389,7 +442,7 @@ TEST_F(LoginTest, WithoutAStampThePasswordGoesAsItIs) {
 
 TEST_F(LoginTest, AWrongPasswordGetsTheServersRefusal) {
     EXPECT_EQ(guarded([&] { return commands->Login("admin", "guess", "1896.697170952@dbc.mtview.ca.us"); }),
-              QStringLiteral("-00110 Bad controller login\r\n"));
+              QStringLiteral("-00105 Bad controller login\r\n"));
 }
 
 TEST_F(CommandsTest, QuitClosesTheConnectionAndLaterCommandsFindNone) {

@@ -355,18 +355,20 @@ TEST_F(MailboxChildrenServerTest, FakeServerTakesWholeLinkListsAndSeveralVariabl
               "+00000 OK\r\n");
     EXPECT_EQ(ServerVariables(), QStringList({"2fa=1", "A=1"}));
 
-    EXPECT_EQ(cmd->PopLnkAdd("&d.net", "", "pop.d.net", "all", "pw5", "CLR"), "+00000 OK\r\n");
+    // An empty local user vanishes in the server's parser, and the field count fails.
+    EXPECT_EQ(cmd->PopLnkAdd("&d.net", "", "pop.d.net", "all", "pw5", "CLR"), Line(Known::BadSyntax, "1.25"));
+    EXPECT_EQ(cmd->PopLnkAdd("&d.net", "x", "pop.d.net", "all", "pw5", "CLR"), "+00000 OK\r\n");
     EXPECT_EQ(cmd->PopLnkAdd("nowhere.org", "joe", "pop.d.net", "all", "pw", "CLR"),
               Line(Known::Pop3DomainNotHandled, "1.25"));
-    EXPECT_EQ(cmd->PopLnkEnable("@c.net", "", "pop.c.net", "all", 0), "+00000 OK\r\n");
+    EXPECT_EQ(cmd->PopLnkEnable("&d.net", "x", "pop.d.net", "all", 0), "+00000 OK\r\n");
     EXPECT_EQ(cmd->PopLnkList("", ""),
-              "+00000 OK\r\n"
+              "+00100 OK\r\n"
               "\"a.com\"\t\"joe\"\t\"pop.b.org\"\t\"bob\"\t\"pw1\"\t\"CLR\"\t\"ON\"\r\n"
               "\"a.com\"\t\"ann\"\t\"pop.b.org\"\t\"bob\"\t\"pw2\"\t\"CLR\"\t\"ON\"\r\n"
               "\"a.com\"\t\"joe\"\t\"10.0.0.1\"\t\"carl\"\t\"pw3\"\t\"APOP\"\t\"OFF\"\r\n"
-              "\"@c.net\"\t\"\"\t\"pop.c.net\"\t\"all\"\t\"pw4\"\t\"CLR\"\t\"OFF\"\r\n"
-              "\"&d.net\"\t\"\"\t\"pop.d.net\"\t\"all\"\t\"pw5\"\t\"CLR\"\t\"ON\"\r\n"
+              "\"@c.net\"\t\"\"\t\"pop.c.net\"\t\"all\"\t\"pw4\"\t\"CLR\"\t\"ON\"\r\n"
+              "\"&d.net\"\t\"x\"\t\"pop.d.net\"\t\"all\"\t\"pw5\"\t\"CLR\"\t\"OFF\"\r\n"
               ".\r\n");
     EXPECT_EQ(cmd->PopLnkList("a.com", "ann"),
-              "+00000 OK\r\n\"a.com\"\t\"ann\"\t\"pop.b.org\"\t\"bob\"\t\"pw2\"\t\"CLR\"\t\"ON\"\r\n.\r\n");
+              "+00100 OK\r\n\"a.com\"\t\"ann\"\t\"pop.b.org\"\t\"bob\"\t\"pw2\"\t\"CLR\"\t\"ON\"\r\n.\r\n");
 }

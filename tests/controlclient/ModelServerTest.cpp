@@ -169,7 +169,7 @@ TEST_F(ModelServerTest, MailProcessingFileRoundTrip) {
     const auto stored = State([](ServerState& s) {
         return twtest::serverfiles::read(s, "\\domains\\a.com\\joe\\mailproc.tab").value_or("(none)");
     });
-    EXPECT_EQ(stored, text.toLatin1());
+    EXPECT_EQ(stored, "\"redirect\"\t\"x@y.org\"\n\"mailbox\"\n"); // LF ends on the server's disk
 
     const auto fresh = UsersOf("a.com")->Item("joe");
     fresh->GetMailProc();

@@ -76,7 +76,7 @@ TEST_F(ServerObjectsTest, FrozenMessagesListedReadDeletedAndRescheduled) {
     EXPECT_EQ(bounce->Lev0(), "0");
     EXPECT_EQ(bounce->Lev1(), "3");
     EXPECT_FALSE(bounce->TimeDate().isEmpty());
-    EXPECT_EQ(bounce->Size(), QString::number(ServerFile("\\spool\\0\\3\\frozen\\Msg.A").size()));
+    EXPECT_EQ(bounce->Size(), QString::number(ServerFile("\\spool\\0\\3\\froz\\Msg.A").size()));
     // An all-digit file name is its own key, without braces.
     EXPECT_EQ(frozen->Item("20061")->From(), "ann@b.org");
     EXPECT_EQ(RaisedNumber([&] { frozen->Item("{20061}"); }), platform::com::err::InvalidCall);
@@ -103,7 +103,7 @@ TEST_F(ServerObjectsTest, FrozenMessagesListedReadDeletedAndRescheduled) {
     frozen->Remove(key);
     EXPECT_EQ(frozen->Response(), "");
     EXPECT_EQ(Journal().last(), "FROZDEL\t0\t3\tMsg.A\r\n");
-    EXPECT_EQ(ServerFile("\\spool\\0\\3\\frozen\\Msg.A"), "(none)");
+    EXPECT_EQ(ServerFile("\\spool\\0\\3\\froz\\Msg.A"), "(none)");
     EXPECT_EQ(ServerFile("\\spool\\0\\3\\slog\\Msg.A"), "(none)");
     EXPECT_EQ(frozen->Count(), 2);
 
@@ -117,8 +117,8 @@ TEST_F(ServerObjectsTest, FrozenMessagesListedReadDeletedAndRescheduled) {
     frozen->Reschedule(key);
     EXPECT_EQ(frozen->Response(), "");
     EXPECT_EQ(Journal().last(), "FROZSUBMIT\t1\t0\t20061\r\n");
-    EXPECT_TRUE(ServerFile("\\spool\\1\\0\\mess\\20061").endsWith("<<MAIL-DATA>>\r\nx\r\n"));
-    EXPECT_EQ(ServerFile("\\spool\\1\\0\\frozen\\20061"), "(none)");
+    EXPECT_TRUE(ServerFile("\\spool\\1\\0\\mess\\20061").endsWith("<<MAIL-DATA>>\nx\n"));
+    EXPECT_EQ(ServerFile("\\spool\\1\\0\\froz\\20061"), "(none)");
     EXPECT_EQ(Keys(frozen->NewEnum(), &_Message::MessageFile), QStringList({"last"}));
 
     // A refusal, even a positive one other than "+00000 OK", keeps the item.
@@ -145,11 +145,18 @@ using ConnectorTest = ServerObjectsTest;
 
 TEST_F(ConnectorTest, ConnectorsOfEachMarkAddedListedSwitchedAndRemoved) {
     auto connectors = root->POP3Connectors();
-    ASSERT_NE(connectors->Add("@a.com", "", "pop.isp.net", "box7", "pw1"), nullptr)
+    // The server drops an empty field, so a connector without a local user cannot be made
+    // through the protocol; those come from the server's own list.
+    EXPECT_EQ(connectors->Add("@a.com", "", "pop.isp.net", "box7", "pw1"), nullptr);
+    EXPECT_EQ(connectors->Response(), KnownReply(Known::BadSyntax));
+    server.withState([](ServerState& s) {
+        s.accounts.pop3Links.append({"@a.com", "", "pop.isp.net", "box7", "pw1", "CLR", true});
+        s.accounts.pop3Links.append({"&a.com", "", "pop.isp.net", "box7", "pw2", "APOP", true});
+    });
+    server.clearJournal();
+    ASSERT_NE(connectors->Add("?b.org", "sales", "10.0.0.1", "s", "pw3", "CLR,Leave"), nullptr)
         << connectors->Response().toStdString();
-    ASSERT_NE(connectors->Add("&a.com", "", "pop.isp.net", "box7", "pw2", "APOP"), nullptr);
-    ASSERT_NE(connectors->Add("?b.org", "sales", "10.0.0.1", "s", "pw3", "CLR,Leave"), nullptr);
-    EXPECT_EQ(Journal().first(), "POPLNKADD\t@a.com\t\tpop.isp.net\tbox7\tpw1\tCLR\r\n");
+    EXPECT_EQ(Journal().first(), "POPLNKADD\t?b.org\tsales\t10.0.0.1\ts\tpw3\tCLR,Leave\r\n");
 
     connectors->RefreshList();
     EXPECT_EQ(connectors->Response(), "");
@@ -162,39 +169,43 @@ TEST_F(ConnectorTest, ConnectorsOfEachMarkAddedListedSwitchedAndRemoved) {
                                             c->ExternalUserName());
     EXPECT_EQ(keys, QStringList({"{:@a.com:pop.isp.net:box7}", "{:&a.com:pop.isp.net:box7}",
                                  "sales:?b.org:10.0.0.1:s"}));
-    const auto link = connectors->Item("{:&a.com:pop.isp.net:box7}");
-    EXPECT_EQ(link->Domain(), "&a.com");
-    EXPECT_EQ(link->ExternalPassword(), "pw2");
-    EXPECT_EQ(link->AuthType(), "APOP");
+    const auto amp = connectors->Item("{:&a.com:pop.isp.net:box7}");
+    EXPECT_EQ(amp->Domain(), "&a.com");
+    EXPECT_EQ(amp->ExternalPassword(), "pw2");
+    EXPECT_EQ(amp->AuthType(), "APOP");
+    const auto link = connectors->Item("sales:?b.org:10.0.0.1:s");
     EXPECT_TRUE(link->Enabled());
 
-    // Switched off on the server, read back as off.
+    // Switched off on the server (a file in its pop3links folder), read back as off.
     link->Enabled(false);
     link->SaveEnabled();
     EXPECT_EQ(link->Response(), "");
-    EXPECT_EQ(Journal().last(), "POPLNKENABLE\t0\t&a.com\t\tpop.isp.net\tbox7\r\n");
+    EXPECT_EQ(Journal().last(), "POPLNKENABLE\t0\t?b.org\tsales\t10.0.0.1\ts\r\n");
+    EXPECT_EQ(ServerFile("\\pop3links\\s@10.0.0.1.disabled"), "");
     connectors->RefreshList();
-    EXPECT_FALSE(connectors->Item("{:&a.com:pop.isp.net:box7}")->Enabled());
+    EXPECT_FALSE(connectors->Item("sales:?b.org:10.0.0.1:s")->Enabled());
     EXPECT_TRUE(connectors->Item("{:@a.com:pop.isp.net:box7}")->Enabled());
 
-    // Found and removed with the same key text, braces or not.
-    QString key = ":@a.com:pop.isp.net:box7";
-    EXPECT_TRUE(connectors->Exists(key));
-    EXPECT_EQ(key, "{:@a.com:pop.isp.net:box7}");
+    // Found with the same key text, braces or not.
+    QString braced = ":@a.com:pop.isp.net:box7";
+    EXPECT_TRUE(connectors->Exists(braced));
+    EXPECT_EQ(braced, "{:@a.com:pop.isp.net:box7}");
+    QString key = "sales:?b.org:10.0.0.1:s";
     connectors->Remove(key);
     EXPECT_EQ(connectors->Response(), "");
-    EXPECT_EQ(Journal().last(), "POPLNKDEL\t@a.com\t\tpop.isp.net\tbox7\r\n");
+    EXPECT_EQ(Journal().last(), "POPLNKDEL\t?b.org\tsales\t10.0.0.1\ts\r\n");
     const QString all = root->Commands()->PopLnkList("", "");
-    EXPECT_FALSE(all.contains("\"@a.com\"")) << all.toStdString();
+    EXPECT_FALSE(all.contains("\"?b.org\"")) << all.toStdString();
     EXPECT_TRUE(all.contains("\"&a.com\"")) << all.toStdString();
     EXPECT_EQ(connectors->Count(), 2);
 
     // The server's refusal stays in Response through a later refresh.
+    ASSERT_NE(connectors->Add("?b.org", "sales", "10.0.0.1", "s", "pw3"), nullptr);
     EXPECT_EQ(connectors->Add("?b.org", "SALES", "10.0.0.1", "S", "x"), nullptr);
     EXPECT_EQ(connectors->Response(), KnownReply(Known::Pop3LinkExists));
     connectors->RefreshList();
     EXPECT_EQ(connectors->Response(), KnownReply(Known::Pop3LinkExists));
-    EXPECT_EQ(connectors->Count(), 2);
+    EXPECT_EQ(connectors->Count(), 3);
 }
 
 TEST_F(ConnectorTest, ConnectorsAreTakenOutOfTheWholeListOfLinks) {
@@ -265,20 +276,25 @@ TEST_F(ServerObjectsTest, DomainAliasesAddedListedAndRemoved) {
 
 // --- custom domains --------------------------------------------------------------------------
 
-TEST_F(ServerObjectsTest, CustomDomainsRoundTripIncludingTheUnnamedOne) {
+TEST_F(ServerObjectsTest, CustomDomainsRoundTripAndTheUnnamedOneIsReadOnly) {
     auto custom = root->CustomDomains();
     const QString any = "\"smtprelay\"\t\"relay.isp.net:25\"\r\n";
     const QString first = "\"mailbox\"\r\n";
-    ASSERT_NE(custom->Add("*", any), nullptr) << custom->Response().toStdString();
+    // The server refuses to store a custom domain without a name; one it holds is listed.
+    EXPECT_EQ(custom->Add("*", any), nullptr);
+    EXPECT_EQ(custom->Response(), KnownReply(Known::BadName));
     EXPECT_EQ(Journal().at(0), "\"CUSTDOMSET\"\t\"\"\r\n");
-    ASSERT_NE(custom->Add("1st.org", first), nullptr);
+    server.withState([](ServerState& s) {
+        s.objects.customDomains.append(twtest::FakeCustomDomain{"", "\"smtprelay\"\t\"relay.isp.net:25\"\n"});
+    });
+    ASSERT_NE(custom->Add("1st.org", first), nullptr) << custom->Response().toStdString();
     EXPECT_EQ(State([](ServerState& s) {
                   QStringList rows;
                   for (const auto& d : s.objects.customDomains)
                       rows << d.name + "=" + QString::fromLatin1(d.mailProc);
                   return rows;
               }),
-              QStringList({"=" + any, "1st.org=" + first}));
+              QStringList({"=\"smtprelay\"\t\"relay.isp.net:25\"\n", "1st.org=\"mailbox\"\n"}));
 
     custom->RefreshList();
     EXPECT_EQ(Keys(custom->NewEnum(), &_CustDomain::DomainName), QStringList({"*", "{1st.org}"}));
@@ -289,21 +305,27 @@ TEST_F(ServerObjectsTest, CustomDomainsRoundTripIncludingTheUnnamedOne) {
     EXPECT_EQ(Journal().last(), "\"CUSTDOMGET\"\t\"\"\r\n");
 
     // Changed text without its last line break: the line break goes in before the end line.
-    unnamed->MailProc("\"smtprelay\"\t\"other.isp.net:25\"");
-    unnamed->SaveMailProc();
-    EXPECT_EQ(unnamed->Response(), "");
-    EXPECT_EQ(State([](ServerState& s) { return s.objects.customDomain("")->mailProc; }),
-              "\"smtprelay\"\t\"other.isp.net:25\"\r\n");
-    EXPECT_EQ(Journal().last(), ".\r\n");
+    const auto named = custom->Item("{1st.org}");
+    named->MailProc("\"smtprelay\"\t\"other.isp.net:25\"");
+    named->SaveMailProc();
+    EXPECT_EQ(named->Response(), "");
+    EXPECT_EQ(State([](ServerState& s) { return s.objects.customDomain("1st.org")->mailProc; }),
+              "\"smtprelay\"\t\"other.isp.net:25\"\n");
+    EXPECT_EQ(Journal().mid(Journal().size() - 2),
+              QList<QByteArray>({"\"smtprelay\"\t\"other.isp.net:25\"\r\n", ".\r\n"}));
 
-    QString key = "*";
+    QString key = "1st.org";
     custom->Remove(key);
     EXPECT_EQ(custom->Response(), "");
-    EXPECT_EQ(Journal().mid(Journal().size() - 2), QList<QByteArray>({"\"CUSTDOMSET\"\t\"\"\r\n", ".\r\n"}));
+    EXPECT_EQ(Journal().mid(Journal().size() - 2),
+              QList<QByteArray>({"\"CUSTDOMSET\"\t\"1st.org\"\r\n", ".\r\n"}));
     custom->RefreshList();
-    EXPECT_EQ(Keys(custom->NewEnum(), &_CustDomain::DomainName), QStringList({"{1st.org}"}));
+    EXPECT_EQ(Keys(custom->NewEnum(), &_CustDomain::DomainName), QStringList({"*"}));
 
-    // Removing it again: the server no longer knows it.
+    // Removing one the server no longer knows.
+    ASSERT_NE(custom->Add("2nd.org", first), nullptr);
+    server.withState([](ServerState& s) { s.objects.customDomains.removeLast(); });
+    key = "2nd.org";
     custom->Remove(key);
     EXPECT_EQ(custom->Response(), KnownReply(Known::DomainNotFound));
 }
@@ -326,9 +348,9 @@ TEST_F(ServerObjectsTest, CommandAliasesAreFilesCreatedReadChangedAndRemoved) {
     ASSERT_NE(sales, nullptr) << aliases->Response().toStdString();
     EXPECT_EQ(sales->UserName(), "sales");
     EXPECT_EQ(sales->MailProc(), "");
-    EXPECT_EQ(ServerFile("\\cmdaliases\\4u.com\\sales.tab"), text.toLatin1());
+    EXPECT_EQ(ServerFile("\\cmdaliases\\4u.com\\sales.tab"), "\"mailbox\"\n\"redirect\"\t\"boss@4u.com\"\n");
     ASSERT_NE(aliases->Add("123", "\"mailbox\"\r\n"), nullptr);
-    EXPECT_EQ(ServerFile("\\cmdaliases\\4u.com\\123.tab"), "\"mailbox\"\r\n");
+    EXPECT_EQ(ServerFile("\\cmdaliases\\4u.com\\123.tab"), "\"mailbox\"\n");
 
     aliases->RefreshList();
     EXPECT_TRUE(aliases->Refreshed());
@@ -342,15 +364,15 @@ TEST_F(ServerObjectsTest, CommandAliasesAreFilesCreatedReadChangedAndRemoved) {
     item->MailProc("\"external\"\t\"0\"\t\"5\"\t\"prog\"");
     item->SaveMailProc();
     EXPECT_EQ(item->Response(), "");
-    EXPECT_EQ(ServerFile("\\cmdaliases\\4u.com\\sales.tab"), "\"external\"\t\"0\"\t\"5\"\t\"prog\"\r\n");
+    EXPECT_EQ(ServerFile("\\cmdaliases\\4u.com\\sales.tab"), "\"external\"\t\"0\"\t\"5\"\t\"prog\"\n");
 
-    // Removed: the file is written empty and the item goes.
+    // Removed: the file is written empty, which deletes it, and the item goes.
     QString key = "{123}";
     aliases->Remove(key);
     EXPECT_EQ(aliases->Response(), "");
     EXPECT_EQ(Journal().mid(Journal().size() - 2),
               QList<QByteArray>({"CFGFILESET\t\\cmdaliases\\4u.com\\123.tab\r\n", ".\r\n"}));
-    EXPECT_EQ(ServerFile("\\cmdaliases\\4u.com\\123.tab"), "");
+    EXPECT_EQ(ServerFile("\\cmdaliases\\4u.com\\123.tab"), "(none)");
     EXPECT_EQ(Keys(aliases->NewEnum(), &_CmdAlias::UserName), QStringList({"sales"}));
 
     // A server refusal of the read empties MailProc.
@@ -416,7 +438,8 @@ TEST_F(ServerObjectsTest, ServerTabReadAndWrittenBackByteExact) {
         serverTab +=
             "\"Var" + QByteArray::number(i) + "\"\t\"v\xe9l\xfc" + QByteArray::number(i * 7) + "\"\r\n";
     serverTab += "# comment line\r\n\r\n\"SmtpServerDomain\"\t\"mail.a.com\"\r\n";
-    PutServerFile("\\server.tab", serverTab);
+    // Kept with LF ends on the server's disk, read with CR LF.
+    PutServerFile("\\server.tab", QByteArray(serverTab).replace("\r\n", "\n"));
 
     auto files = root->FileServices();
     const QString text = files->FileRead("server.tab", "");
@@ -428,11 +451,11 @@ TEST_F(ServerObjectsTest, ServerTabReadAndWrittenBackByteExact) {
     files->FileWrite("server.tab", "", text);
     EXPECT_EQ(files->Response(), "");
     EXPECT_TRUE(Journal().contains("CFGFILESET\t\\server.tab\r\n"));
-    EXPECT_EQ(ServerFile("\\server.tab"), serverTab);
+    EXPECT_EQ(ServerFile("\\server.tab"), QByteArray(serverTab).replace("\r\n", "\n"));
 
     // Data without its last line break gets one before the end line.
     files->FileWrite("notes.txt", "\\", "one\r\ntwo");
-    EXPECT_EQ(ServerFile("\\notes.txt"), "one\r\ntwo\r\n");
+    EXPECT_EQ(ServerFile("\\notes.txt"), "one\ntwo\n");
 }
 
 TEST_F(ServerObjectsTest, FileListKeepsElementZeroEmptyAndCountsTheFiles) {
@@ -465,14 +488,14 @@ TEST_F(ServerObjectsTest, FileListKeepsElementZeroEmptyAndCountsTheFiles) {
     EXPECT_FALSE(files->DirectoryExists("\\nowhere"));
     EXPECT_EQ(files->Response(), "");
 
-    // A deleted file stays, empty, and stays listed.
+    // A deleted file is gone and no longer listed.
     files->FileDelete("in.tab", "\\filters\\");
     EXPECT_EQ(files->Response(), "");
     EXPECT_EQ(Journal().mid(Journal().size() - 2),
               QList<QByteArray>({"CFGFILESET\tfilters\\in.tab\r\n", ".\r\n"}));
-    EXPECT_EQ(files->FileSize("in.tab", "filters"), 0);
+    EXPECT_EQ(files->FileSize("in.tab", "filters"), -1);
     EXPECT_EQ(files->FileRead("in.tab", "filters"), "");
-    EXPECT_EQ(files->Response(), "");
+    EXPECT_EQ(files->Response(), KnownReply(Known::CannotOpenFile));
 }
 
 TEST_F(ServerObjectsTest, AMissingFolderByEdition) {

@@ -53,7 +53,7 @@ TEST_F(RootServerTest, AWrongPasswordResetsEverythingButStampAndResponse) {
     root->Password("wrong");
     const auto domains = root->Domains();
     root->Connect();
-    EXPECT_EQ(root->Response(), "-00110 Bad controller login\r\n");
+    EXPECT_EQ(root->Response(), "-00105 Bad controller login\r\n");
     EXPECT_EQ(root->TimeStamp(), QString::fromLatin1(server.lastStamp()));
     EXPECT_EQ(root->Address(), "");
     EXPECT_EQ(root->Port(), 6017);
@@ -164,7 +164,7 @@ TEST_F(RootServerTest, TheSameObjectConnectsAgainAfterEachReset) {
     Settings(*root);
     root->Password("wrong");
     root->Connect();
-    EXPECT_EQ(root->Response(), "-00110 Bad controller login\r\n");
+    EXPECT_EQ(root->Response(), "-00105 Bad controller login\r\n");
     for (int round = 0; round < 2; ++round) {
         root->ResetResponse();
         Connect();

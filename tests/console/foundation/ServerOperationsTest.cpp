@@ -110,8 +110,9 @@ TEST_F(ServerOperations, EachKindOfObjectChangesOnTheServer) {
                                 QStringLiteral("hello\r\n"));
          },
          [](ServerState& s) {
+             // The server keeps its files with LF line ends.
              return twtest::serverfiles::read(s, QStringLiteral("\\notes.txt")).value_or(QByteArray()) ==
-                    "hello\r\n";
+                    "hello\n";
          }},
         {"Saving Custom Actions...",
          [&](ICommands& c) { return c.MProcSave(d, joe, QStringLiteral("redirect\tann@a.com\r\n")); },
@@ -262,7 +263,11 @@ TEST_F(ServerOperations, AConnectorIsDeletedByItsListKey) {
     const QString listKey = modGeneral::ToListKey(QStringLiteral("joe:@a.com:pop.b.org:bob1"));
     ASSERT_EQ(listKey, "{joe:@a.com:pop.b.org:bob1}");
     EXPECT_EQ(commands.PopConnEnable(listKey, false), 0);
-    EXPECT_FALSE(State([](ServerState& s) { return s.accounts.pop3Links.value(0).enabled; }));
+    // A switched-off connector is a file named after its remote account in the server's pop3links folder.
+    EXPECT_TRUE(State([](ServerState& s) {
+        return twtest::serverfiles::read(s, QStringLiteral("\\pop3links\\bob1@pop.b.org.disabled"))
+            .has_value();
+    }));
     EXPECT_EQ(commands.PopConnDelete(listKey), 0);
     EXPECT_EQ(State([](ServerState& s) { return int(s.accounts.pop3Links.size()); }), 0);
     EXPECT_EQ(modStartup::ServerObject->POP3Connectors()->Count(), 0);

@@ -38,7 +38,8 @@ TEST(SharedFunctions, ListKeys) {
         EXPECT_EQ(FromListKey(ToListKey(QString::fromLatin1(name))), QString::fromLatin1(name)) << name;
     }
     const std::pair<const char*, const char*> fromKey[] = {
-        {"{123}", "123"}, {"abc", "abc"}, {"abc}", "abc}"}, {"{abc", "ab"}, {"", ""}, {"{", ""},
+        {"{123}", "123"}, {"abc", "abc"}, {"abc}", "abc}"}, {"{abc", "{abc"},
+        {"", ""},         {"{", "{"},     {"{}", ""},
     };
     for (const auto& [key, name] : fromKey)
         EXPECT_EQ(FromListKey(QString::fromLatin1(key)), QString::fromLatin1(name)) << key;

@@ -36,12 +36,13 @@ TEST(KeyForm, WrapsNamesThatCouldPassForNumbers) {
         EXPECT_EQ(ToKeyForm(QString::fromLatin1(c.name)), QString::fromLatin1(c.key)) << c.name;
 }
 
-TEST(KeyForm, FromKeyFormDropsTheOuterPair) {
+TEST(KeyForm, FromKeyFormDropsTheOuterPairOfAWholeKeyFormOnly) {
     const struct {
         const char* key;
         const char* name;
     } cases[] = {
-        {"{2006}", "2006"}, {"abc", "abc"}, {"{abc]", "abc"}, {"{", ""}, {"", ""}, {"abc}", "abc}"},
+        {"{2006}", "2006"}, {"abc", "abc"}, {"{abc]", "{abc]"}, {"{abc", "{abc"},
+        {"{", "{"},         {"{}", ""},     {"", ""},           {"abc}", "abc}"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FromKeyForm(QString::fromLatin1(c.key)), QString::fromLatin1(c.name)) << c.key;

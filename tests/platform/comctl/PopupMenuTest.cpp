@@ -7,7 +7,9 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -47,13 +49,20 @@ TEST_F(PopupMenuTest, EntriesAreFoundByKeyAndIndex) {
     EXPECT_TRUE(menu.item("mnuAdminIPMapSep1")->isSeparator());
     EXPECT_EQ(menu.indexOf("nothing"), -1);
     EXPECT_EQ(menu.item("nothing"), nullptr);
+    // Help text and item data are kept as given; the help text is the entry's status tip.
+    const int help = menu.add("&Help", top, -1, "mnuAdminIPMapHelp", false, true, "Shows the help", 42);
+    EXPECT_EQ(menu.item(help)->helpText(), "Shows the help");
+    EXPECT_EQ(menu.item(help)->itemData(), 42);
+    EXPECT_EQ(menu.submenu(top)->actions().back()->statusTip(), "Shows the help");
+    EXPECT_EQ(menu.item("mnuAdminIPMapNew")->helpText(), "");
+    EXPECT_EQ(menu.item("mnuAdminIPMapNew")->itemData(), 0);
     try {
         menu.add("again", top, -1, "MNUADMINIPMAPNEW");
         FAIL() << "a duplicate key was taken";
     } catch (const platform::com::ComError& e) {
         EXPECT_EQ(e.number(), 457);
     }
-    EXPECT_EQ(menu.count(), 6);
+    EXPECT_EQ(menu.count(), 7);
 }
 
 TEST_F(PopupMenuTest, PopsUpTheLevelThatHoldsTheEntryAndReportsTheChoice) {
@@ -158,4 +167,77 @@ TEST_F(PopupMenuTest, AToolbarBuiltFromTheTreeDropsItsSubmenus) {
 
     tb.button("mnuActDomain")->setVisible(false);
     EXPECT_FALSE(tb.button("mnuActDomain")->isVisible());
+}
+
+TEST(PopupMenuShortcuts, ShortcutTextsBecomeWindowKeysForTheEntryThatCanBeReached) {
+    struct Case {
+        const char* caption;
+        QKeySequence keys;
+    };
+    for (const Case& c :
+         {Case{"&Connect\tCtrl+C", QKeySequence("Ctrl+C")}, Case{"&Refresh\tF5", QKeySequence("F5")},
+          Case{"&Back\tAlt+Left Arrow", QKeySequence("Alt+Left")},
+          Case{"&Forward\tAlt+Right Arrow", QKeySequence("Alt+Right")},
+          Case{"&1 Welcome Screen\tCtrl+1", QKeySequence("Ctrl+1")}, Case{"Plain", QKeySequence()},
+          Case{"Odd\tnot a key", QKeySequence()}})
+        EXPECT_EQ(PopupMenu::shortcutOf(QString::fromUtf8(c.caption)), c.keys) << c.caption;
+
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    auto* other = new QToolButton(&window);
+    other->move(0, 40);
+    PopupMenu bar(&window);
+    const int file = bar.add("&File", -1, -1, "mnuFile");
+    bar.add("&Connect\tCtrl+C", file, -1, "mnuFile_Connect");
+    const int actA = bar.add("&Actions", -1, -1, "mnuActA");
+    bar.add("&Refresh\tF5", actA, -1, "mnuActA_Refresh");
+    const int actB = bar.add("&Actions", -1, -1, "mnuActB");
+    bar.bindShortcuts(&window);
+    bar.add("&Refresh\tF5", actB, -1, "mnuActB_Refresh"); // added after binding
+    QStringList chosen;
+    QObject::connect(&bar, &PopupMenu::itemClick, [&](int i) { chosen << bar.keyOf(i); });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // F5 goes to the Actions menu on show; with both hidden it goes nowhere.
+    bar.item("mnuActA")->setVisible(false);
+    other->setFocus();
+    QTest::keyClick(&window, Qt::Key_F5);
+    bar.item("mnuActA")->setVisible(true);
+    bar.item("mnuActB")->setVisible(false);
+    QTest::keyClick(&window, Qt::Key_F5);
+    bar.item("mnuActA")->setVisible(false);
+    QTest::keyClick(&window, Qt::Key_F5);
+    EXPECT_EQ(chosen, (QStringList{"mnuActB_Refresh", "mnuActA_Refresh"}));
+
+    // A disabled entry takes no key; a text box keeps its own Ctrl+C.
+    chosen.clear();
+    bar.item("mnuFile_Connect")->setEnabled(false);
+    QTest::keyClick(other, Qt::Key_C, Qt::ControlModifier);
+    bar.item("mnuFile_Connect")->setEnabled(true);
+    box->setFocus();
+    box->setText("abc");
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(chosen.isEmpty()) << chosen.join(',').toStdString();
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(chosen, QStringList{"mnuFile_Connect"});
+}
+
+TEST(PopupMenuShortcuts, AMenuBarShowsOnlyTheEntriesThatAreShown) {
+    PopupMenu bar;
+    bar.add("&File", -1, -1, "mnuFile");
+    const int hidden = bar.add("&Actions", -1, -1, "mnuActHidden");
+    bar.item(hidden)->setVisible(false);
+    Toolbar tb;
+    tb.buildMenuBar(&bar);
+    EXPECT_TRUE(tb.button("mnuFile")->isVisible());
+    EXPECT_FALSE(tb.button("mnuActHidden")->isVisible());
+    // Hidden is not disabled: the button keeps its own state for when it shows.
+    EXPECT_TRUE(tb.button("mnuActHidden")->isEnabled());
+    tb.button("mnuActHidden")->setEnabled(false);
+    tb.button("mnuActHidden")->setVisible(true);
+    EXPECT_FALSE(tb.button("mnuActHidden")->isEnabled());
+    EXPECT_FALSE(tb.button("mnuActHidden")->widget()->isEnabled());
 }

@@ -77,3 +77,15 @@ TEST(ReBar, BandsStackInOrderAndTheHeightFollowsThem) {
     EXPECT_EQ(menu->parent(), nullptr);
     delete menu;
 }
+
+TEST(ReBar, GoesWithTheWindowTogetherWithItsBands) {
+    // The bands' children are the bar's children; destroying the window must not let a
+    // departing child call back into the bar being destroyed.
+    auto* window = new QWidget;
+    auto* bar = new ReBar(window);
+    bar->addBand(new Block(20), QString(), "MenuBar");
+    bar->addBand(new Block(30), QString(), "Toolbar");
+    QSignalSpy heights(bar, &ReBar::heightChanged);
+    delete window;
+    EXPECT_TRUE(heights.isEmpty());
+}

@@ -1,4 +1,5 @@
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/CommonDialog.h"
 #include "platform/ui/FileFilter.h"
 
 #include "Script.h"
@@ -112,4 +113,20 @@ TEST(FileFilter, TurnsTheConsoleFormIntoQtChoices) {
         EXPECT_EQ(parseFileFilter(c.filter), c.parsed) << c.filter.toStdString();
         EXPECT_EQ(toQtFileFilter(c.filter), c.qt) << c.filter.toStdString();
     }
+}
+
+TEST(CommonDialog, HandsTheChosenFileBackAndKeepsItsNameOnCancel) {
+    uiseam::Script ui;
+    CommonDialog dialog;
+    dialog.DialogTitle = "Export List...";
+    dialog.Filter = "Text (*.txt)|*.txt";
+    dialog.FileName = "domains.txt";
+    ui.saveFile("Export List...", std::nullopt);
+    EXPECT_FALSE(dialog.ShowSave());
+    EXPECT_EQ(dialog.FileName, "domains.txt");
+    ui.openFile("Import...", QString("/tmp/in.txt"));
+    dialog.DialogTitle = "Import...";
+    EXPECT_TRUE(dialog.ShowOpen());
+    EXPECT_EQ(dialog.FileName, "/tmp/in.txt");
+    EXPECT_EQ(ui.shown().front().file.fileName, "domains.txt");
 }

@@ -9,6 +9,7 @@
 #include "ServerObjectHandlers.h"
 
 #include <QRegularExpression>
+#include <variant>
 
 namespace twtest {
 
@@ -18,6 +19,29 @@ using namespace handlers;
 
 QString mailboxFolder(const QString& domain, const QString& mailbox) {
     return QStringLiteral("\\domains\\%1\\%2").arg(domain, mailbox);
+}
+
+// The variables the server gives a new mailbox.
+QList<FakeVariable> defaultVariables() {
+    return {{QStringLiteral("RealName"), QString()},
+            {QStringLiteral("HomePage"), QString()},
+            {QStringLiteral("MaxMBSize"), QStringLiteral("10000")},
+            {QStringLiteral("ReceiveEnable"), QStringLiteral("1")},
+            {QStringLiteral("PopEnable"), QStringLiteral("1")}};
+}
+
+QString mailProcFile(const QString& domain, const QString& mailbox) {
+    return mailboxFolder(domain, mailbox) + QStringLiteral("\\mailproc.tab");
+}
+
+// An upload without lines deletes the file; otherwise the file is written.
+Reply storeFile(Session& session, const QString& path, const QByteArray& data) {
+    if (data.isEmpty()) {
+        serverfiles::remove(session.state(), path);
+        return Reply::text(okReply());
+    }
+    if (!serverfiles::write(session.state(), path, data)) return known(session, Known::CannotOpenFile);
+    return Reply::text(okReply());
 }
 
 void dropExternalAliasesOf(AccountData& data, const std::function<bool(const QString& local)>& gone) {
@@ -34,12 +58,14 @@ Reply domainList(Session& session, const Request& request) {
 
 Reply domainAdd(Session& session, const Request& request) {
     if (request.fields.size() != 2) return known(session, Known::BadSyntax);
-    const QString name = text(request.field(1));
+    // The server keeps domain names in lower case.
+    const QString name = text(request.field(1)).toLower();
     AccountData& data = session.state().accounts;
     if (!validName(name)) return known(session, Known::BadName);
     if (data.domain(name)) return known(session, Known::DomainExists);
     data.domains.append({name, {}});
     serverfiles::makeFolder(session.state(), QStringLiteral("\\domains\\") + name);
+    serverfiles::makeFolder(session.state(), QStringLiteral("\\cmdaliases\\") + name);
     return Reply::text(okReply());
 }
 
@@ -56,6 +82,7 @@ Reply domainDel(Session& session, const Request& request) {
     dropExternalAliasesOf(data,
                           [&](const QString& local) { return local.endsWith(suffix, Qt::CaseInsensitive); });
     serverfiles::removeFolder(session.state(), folder);
+    serverfiles::removeFolder(session.state(), QStringLiteral("\\cmdaliases\\") + name);
     return Reply::text(okReply());
 }
 
@@ -89,6 +116,7 @@ Reply userAdd(Session& session, const Request& request) {
     if (!validName(name)) return known(session, Known::BadName);
     if (d->mailbox(name)) return known(session, Known::UserExists);
     d->mailboxes.append({name, text(request.field(3)), type});
+    d->mailboxes.last().variables = defaultVariables();
     serverfiles::makeFolder(session.state(), mailboxFolder(d->name, name));
     return Reply::text(okReply());
 }
@@ -164,32 +192,41 @@ Reply cfgFileGet(Session& session, const Request& request) {
     if (request.fields.size() != 2) return known(session, Known::BadSyntax);
     const auto data = serverfiles::read(session.state(), text(request.field(1)));
     if (!data) return known(session, Known::CannotOpenFile);
-    QByteArray reply = okReply() + *data;
-    if (!data->isEmpty() && !data->endsWith("\r\n")) reply += "\r\n";
-    return Reply::text(reply + ".\r\n");
-}
-
-// Takes the data lines up to the one holding only "." into the file.
-Session::LineConsumer fileUpload(QByteArray commandLine, QString path) {
-    auto data = std::make_shared<QByteArray>();
-    return [commandLine, path, data](Session& session, const Request& request) -> std::optional<Reply> {
-        if (request.text != ".") {
-            data->append(request.line);
-            return std::nullopt;
-        }
-        session.setLineConsumer(nullptr);
-        session.state().uploads.append({commandLine, *data});
-        if (!serverfiles::write(session.state(), path, *data)) return known(session, Known::CannotOpenFile);
-        return Reply::text(okReply());
-    };
+    return Reply::text(dataReply(*data));
 }
 
 Reply cfgFileSet(Session& session, const Request& request) {
     if (request.fields.size() != 2) return known(session, Known::BadSyntax);
     const QString path = text(request.field(1));
     if (serverfiles::localPath(session.state(), path).isEmpty()) return known(session, Known::CannotOpenFile);
-    session.setLineConsumer(fileUpload(request.line, path));
-    return Reply::text(uploadReply());
+    return takeUpload(session, request,
+                      [path](Session& s, const QByteArray& data) { return storeFile(s, path, data); });
+}
+
+// The mail-processing file of the mailbox named by fields 1 and 2, or the failure line to answer.
+std::variant<QString, Reply> mailProcFileOf(Session& session, const Request& request) {
+    if (request.fields.size() != 3) return known(session, Known::BadSyntax);
+    FakeDomain* d = session.state().accounts.domain(text(request.field(1)));
+    if (!d) return known(session, Known::DomainNotFound);
+    const FakeMailbox* m = d->mailbox(text(request.field(2)));
+    if (!m) return known(session, Known::UserNotFound);
+    return mailProcFile(d->name, m->name);
+}
+
+Reply userGetMProc(Session& session, const Request& request) {
+    const auto path = mailProcFileOf(session, request);
+    if (const auto* failure = std::get_if<Reply>(&path)) return *failure;
+    const auto data = serverfiles::read(session.state(), std::get<QString>(path));
+    if (!data) return known(session, Known::MProcMissing);
+    return Reply::text(dataReply(*data));
+}
+
+Reply userSetMProc(Session& session, const Request& request) {
+    const auto path = mailProcFileOf(session, request);
+    if (const auto* failure = std::get_if<Reply>(&path)) return *failure;
+    return takeUpload(session, request, [file = std::get<QString>(path)](Session& s, const QByteArray& data) {
+        return storeFile(s, file, data);
+    });
 }
 
 } // namespace
@@ -207,6 +244,8 @@ void installAccountHandlers(FakeCorvane& server) {
     server.setHandler("EXALIASDEL", exAliasDel);
     server.setHandler("CFGFILEGET", cfgFileGet);
     server.setHandler("CFGFILESET", cfgFileSet);
+    server.setHandler("USERGETMPROC", userGetMProc);
+    server.setHandler("USERSETMPROC", userSetMProc);
     installMailboxChildHandlers(server);
     installServerObjectHandlers(server);
 }

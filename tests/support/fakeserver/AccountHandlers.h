@@ -10,7 +10,11 @@ class FakeCorvane;
 //   USERLIST, USERADD, USERDEL, USERPASSWD,
 //   EXALIASLIST, EXALIASADD, EXALIASDEL,
 //   CFGFILEGET, CFGFILESET (files below the server's root folder, such as a mailbox's
-//   \domains\<domain>\<mailbox>\mailproc.tab).
+//   \domains\<domain>\<mailbox>\mailproc.tab; an upload without lines deletes the file),
+//   USERGETMPROC, USERSETMPROC (that mailbox's mail-processing file).
+// Files are kept with LF line ends and sent with CR LF. DOMAINADD keeps the name in lower case
+// and makes the domain's folder and its command-alias folder; a new mailbox gets the server's
+// default variables.
 // Names compare without regard to letter case, as on the real server; lists keep the order in
 // which entries were made.
 void installAccountHandlers(FakeCorvane& server);

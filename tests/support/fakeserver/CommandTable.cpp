@@ -78,24 +78,33 @@ bool wellFormed(const Row& row, const Request& request) {
     return true;
 }
 
-// Takes the data lines of an upload up to the line holding only ".".
-Session::LineConsumer uploadConsumer(QByteArray commandLine) {
-    auto data = std::make_shared<QByteArray>();
-    return [commandLine, data](Session& session, const Request& request) -> std::optional<Reply> {
-        if (request.text != ".") {
-            data->append(request.line);
-            return std::nullopt;
-        }
-        session.state().uploads.append({commandLine, *data});
-        session.setLineConsumer(nullptr);
-        return Reply::text(okReply());
-    };
-}
-
 } // namespace
 
 QByteArray uploadReply() {
-    return QByteArrayLiteral("+00101 Send data, end with a line holding only \".\"\r\n");
+    return QByteArrayLiteral("+00101 OK\r\n");
+}
+
+Reply takeUpload(Session& session, const Request& request, UploadStore store) {
+    struct Received {
+        QByteArray lines; // as they came
+        QByteArray data;  // as the file keeps them
+    };
+    auto received = std::make_shared<Received>();
+    const QByteArray commandLine = request.line;
+    session.setLineConsumer(
+        [commandLine, received, store](Session& s, const Request& line) -> std::optional<Reply> {
+            if (line.text != ".") {
+                received->lines.append(line.line);
+                received->data.append(line.text.startsWith('.') ? line.text.mid(1) : line.text);
+                received->data.append('\n');
+                return std::nullopt;
+            }
+            s.setLineConsumer(nullptr);
+            s.state().uploads.append({commandLine, received->lines});
+            return store(s, received->data);
+        },
+        true);
+    return Reply::text(uploadReply());
 }
 
 QList<CommandEntry> commandTable() {
@@ -108,10 +117,11 @@ QList<CommandEntry> commandTable() {
                           case Shape::Status:
                               return Reply::text(okReply());
                           case Shape::List:
-                              return Reply::text(okReply() + ".\r\n");
+                              return Reply::text(listOkReply() + ".\r\n");
                           case Shape::Upload:
-                              session.setLineConsumer(uploadConsumer(request.line));
-                              return Reply::text(uploadReply());
+                              return takeUpload(session, request, [](Session&, const QByteArray&) {
+                                  return Reply::text(okReply());
+                              });
                           }
                           return Reply::text(okReply());
                       }});
@@ -133,7 +143,7 @@ Session::LineConsumer loginConsumer() {
                     .toHex();
             good = secret == password || secret == "#" + digest;
         }
-        if (!good) return Reply::text("-00110 Bad controller login\r\n").thenClose();
+        if (!good) return Reply::text("-00105 Bad controller login\r\n").thenClose();
         session.setLineConsumer(nullptr);
         return Reply::text(okReply());
     };

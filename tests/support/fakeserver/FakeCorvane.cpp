@@ -14,10 +14,21 @@
 #include <QThread>
 #include <QTimer>
 #include <QWaitCondition>
+#include <sys/socket.h>
 
 namespace twtest {
 
 class Connection;
+
+namespace {
+
+bool hasHighByte(const QByteArray& line) {
+    for (const char c : line)
+        if (static_cast<unsigned char>(c) > 0x7F) return true;
+    return false;
+}
+
+} // namespace
 
 struct FakeCorvane::Shared {
     Options options;
@@ -34,6 +45,7 @@ struct FakeCorvane::Shared {
     bool gated = false;
     int credits = 0;
     qint64 closeAfter = -1;
+    qint64 resetAfter = -1;
     int connectionCount = 0;
     int open = 0;
     QByteArray lastStamp;
@@ -188,7 +200,29 @@ private:
     }
 
     void onReadyRead() {
-        input_ += socket_->readAll();
+        qint64 resetAfter = -1;
+        {
+            QMutexLocker lock(&shared_->mutex);
+            resetAfter = shared_->resetAfter;
+        }
+        if (resetAfter >= 0) {
+            const QByteArray bytes = socket_->read(qMax<qint64>(0, resetAfter - received_));
+            received_ += bytes.size();
+            input_ += bytes;
+            if (received_ >= resetAfter) {
+                takeLines();
+                resetNow();
+                return;
+            }
+        } else {
+            const QByteArray bytes = socket_->readAll();
+            received_ += bytes.size();
+            input_ += bytes;
+        }
+        takeLines();
+    }
+
+    void takeLines() {
         qsizetype end;
         while ((end = input_.indexOf('\n')) >= 0) {
             const QByteArray line = input_.left(end + 1);
@@ -199,6 +233,11 @@ private:
     }
 
     void answer(const Request& request) {
+        if (!session_.takesDataLines() && hasHighByte(request.line)) {
+            // The server ends the session at once on such a command line, without a word.
+            closeNow();
+            return;
+        }
         if (const auto& consumer = session_.lineConsumer()) {
             std::optional<Reply> reply;
             {
@@ -231,6 +270,18 @@ private:
         deliver(reply);
     }
 
+    // Unread bytes are left behind and the connection is aborted with a reset.
+    void resetNow() {
+        closed_ = true;
+        queue_.clear();
+        const qintptr fd = socket_->socketDescriptor();
+        if (fd >= 0) {
+            const linger hard{1, 0};
+            ::setsockopt(static_cast<int>(fd), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        }
+        socket_->abort();
+    }
+
     void onDisconnected() {
         // A last line without its line end still counts as received.
         if (!input_.isEmpty()) {
@@ -252,6 +303,7 @@ private:
     QByteArray input_;
     QQueue<Out> queue_;
     qint64 sent_ = 0;
+    qint64 received_ = 0;
     bool closed_ = false;
     bool pauseRunning_ = false;
 };
@@ -428,6 +480,11 @@ int FakeCorvane::heldChunks() const {
 void FakeCorvane::setCloseAfterBytes(qint64 bytes) {
     QMutexLocker lock(&shared_->mutex);
     shared_->closeAfter = bytes < 0 ? -1 : bytes;
+}
+
+void FakeCorvane::setResetAfterReceiving(qint64 bytes) {
+    QMutexLocker lock(&shared_->mutex);
+    shared_->resetAfter = bytes < 0 ? -1 : bytes;
 }
 
 void FakeCorvane::dropConnections() {

@@ -25,8 +25,9 @@ namespace twtest {
 //
 // Every line received is kept in a journal, byte for byte. Knobs change how replies travel:
 // split into chunks (paced or released one by one), withheld (silence), or cut off by a closed
-// connection. All members may be called from any thread; handlers and hooks run on the server's
-// thread while it holds the state's lock.
+// connection, or a reset once the client has sent enough. Two replies in one packet are one
+// scripted reply holding both. All members may be called from any thread; handlers and hooks run on the
+// server's thread while it holds the state's lock.
 class FakeCorvane {
 public:
     using Handler = std::function<Reply(Session&, const Request&)>;
@@ -78,6 +79,9 @@ public:
     void setCloseAfterBytes(qint64 bytes);
     // Closes every open connection now (after what is already written).
     void dropConnections();
+    // Each connection stops reading and resets (RST, nothing more is read or sent) once it has
+    // received this many bytes in all, as a server does that gives up on a long upload; -1 never.
+    void setResetAfterReceiving(qint64 bytes);
 
     // --- observation ---------------------------------------------------------------------------
     QList<QByteArray> journal() const; // every line received, with its line end, in order

@@ -165,7 +165,23 @@ TEST_F(FakeCorvaneTest, DroppedConnections) {
         EXPECT_EQ(readUntilClosed(client), "");
         EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState);
     }
-    EXPECT_EQ(server.connectionCount(), 3);
+    {
+        SCOPED_TRACE("a reset once the client has sent enough: nothing after it is read");
+        server.setGreetingEnabled(false);
+        server.setResetAfterReceiving(1000);
+        server.clearJournal();
+        QTcpSocket client;
+        connectClient(client);
+        client.write(QByteArray(600, 'a') + "\r\n" + QByteArray(200000, 'b'));
+        readUntilClosed(client);
+        EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState);
+        ASSERT_TRUE(server.waitForJournal(2, Guard));
+        const QList<QByteArray> journal = server.journal();
+        EXPECT_EQ(journal.value(0).size(), 602);
+        EXPECT_EQ(journal.value(1), QByteArray(398, 'b'));
+        server.setResetAfterReceiving(-1);
+    }
+    EXPECT_EQ(server.connectionCount(), 4);
 }
 
 TEST_F(FakeCorvaneTest, HandlersStateAndLineConsumersExtendTheProtocol) {
@@ -207,8 +223,9 @@ TEST_F(FakeCorvaneTest, TheCommandTableTakesWellFormedLinesOnly) {
         {"DOMAINLIST\t*\t*\r\n", badSyntax},                       // a field too many
         {"POPLNKENABLE\ta.com\tjoe\tb.org\tjb\t1\r\n", badSyntax}, // the flag must lead
         {"USERVARSSET\ta.com\tjoe\t\"RealName\"\r\n", badSyntax},  // a name without value
-        {"\"FILELIST\"\t\"a\"\t\"*\"\r\n", "+00000 OK\r\n.\r\n"},  // quoted command word
-        {"USERLIST\t*\t*\r\n", "+00000 OK\r\n.\r\n"},
+        {"\"FILELIST\"\t\"a\"\t\"*\"\r\n", "+00100 OK\r\n.\r\n"},  // quoted command word
+        {"USERLIST\t*\t*\r\n", "+00100 OK\r\n.\r\n"},
+        {"USERADD\ta.com\tjoe\t\tU\r\n", badSyntax}, // the empty field vanishes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.constData());
@@ -218,9 +235,9 @@ TEST_F(FakeCorvaneTest, TheCommandTableTakesWellFormedLinesOnly) {
         EXPECT_EQ(got, c.reply);
     }
 
-    // An upload: "+00101", the data up to the line holding only ".", then the reply.
+    // An upload: "+00101 OK", the data up to the line holding only ".", then the reply.
     send(client, "CFGFILESET\tx.tab\r\n");
-    EXPECT_EQ(readLine(client), uploadReply());
+    EXPECT_EQ(readLine(client), "+00101 OK\r\n");
     send(client, "a\tb\r\n..\r\n.\r\n");
     EXPECT_EQ(readLine(client), "+00000 OK\r\n");
     server.withState([](ServerState& st) {
@@ -252,9 +269,9 @@ TEST_F(FakeCorvaneTest, LoginTakesThePasswordOrTheDigestOfStampAndPassword) {
               "+00000 OK\r\n+00000 OK\r\n");
     // A bad login is refused and the connection closed: the NOOP behind it gets nothing.
     EXPECT_EQ(login([](const QByteArray&) { return QByteArray("admin\tPW\r\n"); }),
-              "-00110 Bad controller login\r\n");
+              "-00105 Bad controller login\r\n");
     EXPECT_EQ(login([](const QByteArray&) { return QByteArray("NOOP\r\n"); }),
-              "-00110 Bad controller login\r\n");
+              "-00105 Bad controller login\r\n");
 }
 
 TEST(ReplyCatalog, NumbersFollowTheEdition) {

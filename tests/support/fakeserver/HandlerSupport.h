@@ -34,9 +34,28 @@ inline Reply known(Session& session, Known which) {
 
 // The status line, one line per entry, the closing ".".
 inline QByteArray listReply(const QList<QByteArray>& lines) {
-    QByteArray reply = okReply();
+    QByteArray reply = listOkReply();
     for (const QByteArray& line : lines)
         reply += line + "\r\n";
+    return reply + ".\r\n";
+}
+
+// A file's bytes as the server sends them: the status line, each line of the file with CR LF
+// (files are kept with LF ends) and a leading "." doubled, then the closing ".".
+inline QByteArray dataReply(const QByteArray& file) {
+    QByteArray reply = listOkReply();
+    reply.reserve(reply.size() + file.size() + file.size() / 32 + 8);
+    qsizetype from = 0;
+    while (from < file.size()) {
+        qsizetype end = file.indexOf('\n', from);
+        if (end < 0) end = file.size();
+        QByteArrayView line(file.constData() + from, end - from);
+        if (line.endsWith('\r')) line.chop(1);
+        if (line.startsWith('.')) reply += '.';
+        reply += line;
+        reply += "\r\n";
+        from = end + 1;
+    }
     return reply + ".\r\n";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -18,8 +19,9 @@ struct FakeVariable {
 struct FakeMailboxStats {
     QString mailboxSize = QStringLiteral("0");
     QString mailboxMessages = QStringLiteral("0");
-    QString lastLoginIP;
-    QString lastLoginTimeDate;
+    // A mailbox never used reports the null address, with the time it was made.
+    QString lastLoginIP = QStringLiteral("0.0.0.0");
+    QString lastLoginTimeDate = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 };
 
 struct FakeListMember {

@@ -3,6 +3,7 @@
 #include "FakeCorvane.h"
 #include "HandlerSupport.h"
 #include "ReplyCatalog.h"
+#include "ServerFiles.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -224,6 +225,26 @@ QList<FakePop3Link>::iterator findLink(AccountData& data, const Request& request
     });
 }
 
+// A connector's switch lives in the server root's pop3links folder: a switched-off connector has
+// a file there named after its remote account.
+QString connectorSwitchFile(const FakePop3Link& link) {
+    return QStringLiteral("\\pop3links\\%1@%2.disabled").arg(link.externalUser, link.externalDomain);
+}
+
+bool isEnabled(ServerState& state, const FakePop3Link& link) {
+    if (!isConnector(link.localDomain)) return link.enabled;
+    return !serverfiles::read(state, connectorSwitchFile(link)).has_value();
+}
+
+void setEnabled(ServerState& state, FakePop3Link& link, bool on) {
+    if (!isConnector(link.localDomain))
+        link.enabled = on;
+    else if (on)
+        serverfiles::remove(state, connectorSwitchFile(link));
+    else
+        serverfiles::write(state, connectorSwitchFile(link), QByteArray());
+}
+
 // The links of one mailbox, of one local domain, or, with no names, all links and connectors.
 Reply popLnkList(Session& session, const Request& request) {
     if (fieldCount(request) > 3) return known(session, Known::BadSyntax);
@@ -234,7 +255,8 @@ Reply popLnkList(Session& session, const Request& request) {
         if (!localDomain.isEmpty() && !same(l.localDomain, localDomain)) continue;
         if (!localUser.isEmpty() && !same(l.localUser, localUser)) continue;
         lines << line({l.localDomain, l.localUser, l.externalDomain, l.externalUser, l.externalPassword,
-                       l.authType, l.enabled ? QStringLiteral("ON") : QStringLiteral("OFF")});
+                       l.authType,
+                       isEnabled(session.state(), l) ? QStringLiteral("ON") : QStringLiteral("OFF")});
     }
     return list(lines);
 }
@@ -264,6 +286,7 @@ Reply popLnkDel(Session& session, const Request& request) {
     AccountData& data = session.state().accounts;
     const auto it = findLink(data, request, 1);
     if (it == data.pop3Links.end()) return known(session, Known::Pop3LinkNotFound);
+    setEnabled(session.state(), *it, true);
     data.pop3Links.erase(it);
     return ok();
 }
@@ -276,7 +299,7 @@ Reply popLnkEnable(Session& session, const Request& request) {
     AccountData& data = session.state().accounts;
     const auto it = findLink(data, request, 2);
     if (it == data.pop3Links.end()) return known(session, Known::Pop3LinkNotFound);
-    it->enabled = enable == QLatin1String("1");
+    setEnabled(session.state(), *it, enable == QLatin1String("1"));
     return ok();
 }
 

@@ -11,7 +11,8 @@ class FakeCorvane;
 //   ALIASLIST, ALIASADD, ALIASDEL,
 //   MLUSERLIST, MLUSERADD, MLUSERDEL,
 //   POPLNKLIST, POPLNKADD, POPLNKDEL, POPLNKENABLE (the mailboxes' links and, with a local
-//   domain beginning "@", "&" or "?", the server's POP3 connectors).
+//   domain beginning "@", "&" or "?", the server's POP3 connectors, whose switch is a file in
+//   the root's \pop3links folder).
 // Fields may come in double quotes, which are taken off. Names compare without regard to letter
 // case; lists keep the order in which entries were made. installAccountHandlers installs these.
 void installMailboxChildHandlers(FakeCorvane& server);

@@ -66,4 +66,8 @@ QByteArray okReply() {
     return QByteArrayLiteral("+00000 OK\r\n");
 }
 
+QByteArray listOkReply() {
+    return QByteArrayLiteral("+00100 OK\r\n");
+}
+
 } // namespace twtest

@@ -36,4 +36,7 @@ QByteArray knownReply(Known which, const QString& edition);
 // "+00000 OK\r\n"
 QByteArray okReply();
 
+// "+00100 OK\r\n": the status line that opens a list or a file.
+QByteArray listOkReply();
+
 } // namespace twtest

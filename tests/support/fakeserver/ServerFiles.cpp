@@ -62,6 +62,11 @@ bool write(ServerState& state, const QString& serverPath, const QByteArray& data
     return file.commit();
 }
 
+bool remove(ServerState& state, const QString& serverPath) {
+    const QString local = localPath(state, serverPath);
+    return !local.isEmpty() && QFileInfo(local).isFile() && QFile::remove(local);
+}
+
 bool makeFolder(ServerState& state, const QString& serverPath) {
     const QString local = localPath(state, serverPath);
     return !local.isEmpty() && QDir().mkpath(local);

@@ -20,6 +20,8 @@ QString localPath(ServerState& state, const QString& serverPath);
 std::optional<QByteArray> read(ServerState& state, const QString& serverPath);
 // Writes the file, making its folders; false when the path is refused or the write fails.
 bool write(ServerState& state, const QString& serverPath, const QByteArray& data);
+// Removes a file; false when there is none.
+bool remove(ServerState& state, const QString& serverPath);
 // Makes a folder (and its parents); removes a folder with everything in it.
 bool makeFolder(ServerState& state, const QString& serverPath);
 bool removeFolder(ServerState& state, const QString& serverPath);

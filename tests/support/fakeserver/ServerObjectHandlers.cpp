@@ -19,17 +19,6 @@ namespace {
 
 using namespace handlers;
 
-// A file's bytes as a data reply: the status line, the lines, the closing ".".
-QByteArray dataReply(const QByteArray& data) {
-    QByteArray reply;
-    reply.reserve(data.size() + 32);
-    reply += okReply();
-    reply += data;
-    if (!data.isEmpty() && !data.endsWith("\r\n")) reply += "\r\n";
-    reply += ".\r\n";
-    return reply;
-}
-
 // A name that also stands in a path below the root: never "." or "..".
 bool validPathName(const QString& name) {
     return validName(name) && name != QLatin1String(".") && name != QLatin1String("..");
@@ -51,7 +40,7 @@ QString spoolPath(const QString& lev0, const QString& lev1, const char* folder, 
 // The local file of a frozen message; empty when it does not exist.
 QString frozenFile(ServerState& state, const Request& request) {
     const QString local = serverfiles::localPath(
-        state, spoolPath(text(request.field(1)), text(request.field(2)), "frozen", text(request.field(3))));
+        state, spoolPath(text(request.field(1)), text(request.field(2)), "froz", text(request.field(3))));
     return !local.isEmpty() && QFileInfo(local).isFile() ? local : QString();
 }
 
@@ -63,19 +52,27 @@ void readEnvelope(const QString& path, QString& from, QString& to) {
         const QByteArray line = file.readLine().trimmed();
         if (line == "<<MAIL-DATA>>") break;
         if (line.startsWith("MAIL FROM:"))
-            from = text(line.mid(10));
+            from = text(line.mid(10).trimmed());
         else if (line.startsWith("RCPT TO:") && to.isEmpty())
-            to = text(line.mid(8));
+            to = text(line.mid(8).trimmed());
     }
 }
 
+// The server logs each delivery attempt on a line of its own.
+int tryCount(ServerState& state, const QString& lev0, const QString& lev1, const QString& file) {
+    const auto log = serverfiles::read(state, spoolPath(lev0, lev1, "slog", file));
+    return log ? static_cast<int>(log->count('\n')) : 0;
+}
+
+// Nine fields: the file, the two folder levels, sender, recipient, time, size, the try count and
+// the queue folder.
 Reply frozList(Session& session, const Request& request) {
     if (request.fields.size() != 1) return known(session, Known::BadSyntax);
     QList<QByteArray> lines;
     const QString spool = serverfiles::localPath(session.state(), QStringLiteral("\\spool"));
     for (const QString& lev0 : sortedEntries(spool, QDir::Dirs)) {
         for (const QString& lev1 : sortedEntries(spool + u'/' + lev0, QDir::Dirs)) {
-            const QString frozen = spool + u'/' + lev0 + u'/' + lev1 + QStringLiteral("/frozen");
+            const QString frozen = spool + u'/' + lev0 + u'/' + lev1 + QStringLiteral("/froz");
             for (const QString& file : sortedEntries(frozen, QDir::Files)) {
                 const QFileInfo info(frozen + u'/' + file);
                 QString from, to;
@@ -83,7 +80,9 @@ Reply frozList(Session& session, const Request& request) {
                 lines << quoted(file) + '\t' + quoted(lev0) + '\t' + quoted(lev1) + '\t' + quoted(from) +
                              '\t' + quoted(to) + '\t' +
                              quoted(info.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))) +
-                             '\t' + quoted(QString::number(info.size()));
+                             '\t' + quoted(QString::number(info.size())) + '\t' +
+                             quoted(QString::number(tryCount(session.state(), lev0, lev1, file))) + '\t' +
+                             quoted(QStringLiteral("froz"));
             }
         }
     }
@@ -206,48 +205,39 @@ Reply custDomGet(Session& session, const Request& request) {
     return Reply::text(dataReply(d->mailProc));
 }
 
-// Takes the lines up to the one holding only "." as the custom domain's text; no lines at all
-// remove the custom domain.
-Session::LineConsumer custDomUpload(QByteArray commandLine, QString name) {
-    auto data = std::make_shared<QByteArray>();
-    return [commandLine, name, data](Session& session, const Request& request) -> std::optional<Reply> {
-        if (request.text != ".") {
-            data->append(request.line);
-            return std::nullopt;
-        }
-        session.setLineConsumer(nullptr);
-        ServerState& state = session.state();
-        state.uploads.append({commandLine, *data});
-        FakeCustomDomain* d = state.objects.customDomain(name);
-        if (data->isEmpty()) {
-            if (!d) return known(session, Known::DomainNotFound);
-            state.objects.customDomains.removeIf(
-                [&](const FakeCustomDomain& x) { return x.name.compare(name, Qt::CaseInsensitive) == 0; });
-        } else if (d) {
-            d->mailProc = *data;
-        } else {
-            state.objects.customDomains.append({name, *data});
-        }
-        return Reply::text(okReply());
-    };
-}
-
+// The lines of the upload become the custom domain's text; no lines at all remove it.
 Reply custDomSet(Session& session, const Request& request) {
     if (request.fields.size() != 2) return known(session, Known::BadSyntax);
     const QString name = unquoted(request.field(1));
-    if (!name.isEmpty() && !validPathName(name)) return known(session, Known::BadName);
-    session.setLineConsumer(custDomUpload(request.line, name));
-    return Reply::text(uploadReply());
+    if (!validPathName(name)) return known(session, Known::BadName);
+    return takeUpload(session, request, [name](Session& s, const QByteArray& data) {
+        ServerState& state = s.state();
+        FakeCustomDomain* d = state.objects.customDomain(name);
+        if (data.isEmpty()) {
+            if (!d) return known(s, Known::DomainNotFound);
+            state.objects.customDomains.removeIf(
+                [&](const FakeCustomDomain& x) { return x.name.compare(name, Qt::CaseInsensitive) == 0; });
+        } else if (d) {
+            d->mailProc = data;
+        } else {
+            state.objects.customDomains.append({name, data});
+        }
+        return Reply::text(okReply());
+    });
 }
 
 } // namespace
 
 bool addFrozenMessage(ServerState& state, const FakeFrozenMessage& m) {
-    QByteArray file =
-        "MAIL FROM:<" + m.from.toLatin1() + ">\r\nRCPT TO:<" + m.to.toLatin1() + ">\r\n<<MAIL-DATA>>\r\n";
-    file += m.message;
-    if (!serverfiles::write(state, spoolPath(m.lev0, m.lev1, "frozen", m.file), file)) return false;
-    return m.log.isEmpty() || serverfiles::write(state, spoolPath(m.lev0, m.lev1, "slog", m.file), m.log);
+    // The envelope: where the message came from, the SMTP domain, the message id, sender and
+    // recipient; the message follows "<<MAIL-DATA>>". Kept, like every file, with LF ends.
+    QByteArray file = "127.0.0.1:25;127.0.0.1:40102\n" + state.hostName.toLatin1() + "\nS" +
+                      m.file.toLatin1() + "\nMAIL FROM: <" + m.from.toLatin1() + ">\nRCPT TO: <" +
+                      m.to.toLatin1() + ">\n<<MAIL-DATA>>\n";
+    file += QByteArray(m.message).replace("\r\n", "\n");
+    if (!serverfiles::write(state, spoolPath(m.lev0, m.lev1, "froz", m.file), file)) return false;
+    return m.log.isEmpty() || serverfiles::write(state, spoolPath(m.lev0, m.lev1, "slog", m.file),
+                                                 QByteArray(m.log).replace("\r\n", "\n"));
 }
 
 void installServerObjectHandlers(FakeCorvane& server) {

@@ -16,13 +16,15 @@ struct ServerState;
 //   CUSTDOMLIST, CUSTDOMGET, CUSTDOMSET (an upload without lines removes the custom domain).
 //
 // Frozen messages are files below the root folder: the message in
-// \spool\<lev0>\<lev1>\frozen\<file> (the server's envelope lines "MAIL FROM:<...>" and
-// "RCPT TO:<...>", the line "<<MAIL-DATA>>", then the message), its log in
-// \spool\<lev0>\<lev1>\slog\<file>. A resubmitted message moves to \spool\<lev0>\<lev1>\mess.
+// \spool\<lev0>\<lev1>\froz\<file> (the server's envelope lines: an information line, the SMTP
+// domain, the message id, "MAIL FROM: <...>", "RCPT TO: <...>"; then the line "<<MAIL-DATA>>" and
+// the message), its log in \spool\<lev0>\<lev1>\slog\<file>, one line per delivery attempt.
+// FROZLIST lists nine fields: file, levels, sender, recipient, time, size, tries, queue folder.
+// A resubmitted message moves to \spool\<lev0>\<lev1>\mess.
 // Command aliases are the files \cmdaliases\<domain>\<alias>.tab, written with CFGFILESET.
 //
-// An upload of no lines through CFGFILESET leaves the file in place, empty, and it stays
-// listed; only CUSTDOMSET takes an empty upload as a removal.
+// An upload of no lines deletes the file (CFGFILESET) or removes the custom domain (CUSTDOMSET);
+// a custom domain needs a name.
 void installServerObjectHandlers(FakeCorvane& server);
 
 // A frozen message as a test sets it up.

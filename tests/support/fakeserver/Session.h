@@ -25,8 +25,14 @@ public:
     ServerState& state() { return *state_; }               // only while a handler or hook runs
     QHash<QString, QVariant>& values() { return values_; } // per-connection data of the handlers
 
-    void setLineConsumer(LineConsumer consumer) { consumer_ = std::move(consumer); }
+    // `dataLines`: the consumer takes the data of an upload, whose lines may hold any byte;
+    // a command line with a byte above 0x7F ends the session.
+    void setLineConsumer(LineConsumer consumer, bool dataLines = false) {
+        consumer_ = std::move(consumer);
+        dataLines_ = consumer_ && dataLines;
+    }
     const LineConsumer& lineConsumer() const { return consumer_; }
+    bool takesDataLines() const { return dataLines_; }
 
     void setStamp(QByteArray stamp) { stamp_ = std::move(stamp); }
 
@@ -36,6 +42,7 @@ private:
     QByteArray stamp_;
     QHash<QString, QVariant> values_;
     LineConsumer consumer_;
+    bool dataLines_ = false;
 };
 
 } // namespace twtest

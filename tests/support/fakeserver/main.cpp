@@ -1,7 +1,9 @@
 // fake-corvane: the tests' fake Corvane server as a program, to point the console at by hand.
 //   fake-corvane --port N --root DIR [--edition 1.23|1.24|1.25] [--account NAME:PASSWORD ...]
+//                [--sample]
 #include "tests/support/fakeserver/AccountHandlers.h"
 #include "tests/support/fakeserver/FakeCorvane.h"
+#include "tests/support/fakeserver/SampleServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -28,7 +30,13 @@ int main(int argc, char** argv) {
         QStringLiteral("account"),
         QStringLiteral("A control account for the login (repeatable). Without any, no login is asked."),
         QStringLiteral("NAME:PASSWORD"));
-    parser.addOptions({portOption, rootOption, editionOption, accountOption});
+    const QCommandLineOption sampleOption(
+        QStringLiteral("sample"),
+        QStringLiteral(
+            "Start with a sample server to look at (domains, mailboxes, lists, frozen messages, ...) "
+            "and the control account %1:%2.")
+            .arg(twtest::SampleAccount, twtest::SamplePassword));
+    parser.addOptions({portOption, rootOption, editionOption, accountOption, sampleOption});
     parser.process(app);
 
     bool portOk = false;
@@ -64,7 +72,15 @@ int main(int argc, char** argv) {
 
     twtest::FakeCorvane server({static_cast<quint16>(port), root, edition});
     twtest::installAccountHandlers(server);
-    server.withState([&](twtest::ServerState& state) { state.controlAccounts = accounts; });
+    bool sampleOk = true;
+    server.withState([&](twtest::ServerState& state) {
+        state.controlAccounts = accounts;
+        if (parser.isSet(sampleOption)) sampleOk = twtest::loadSampleServer(state);
+    });
+    if (!sampleOk) {
+        std::fprintf(stderr, "fake-corvane: the sample server's files could not be written\n");
+        return 1;
+    }
     if (!server.start()) {
         std::fprintf(stderr, "fake-corvane: cannot listen on 127.0.0.1:%u\n", port);
         return 1;

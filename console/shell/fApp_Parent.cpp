@@ -1,0 +1,405 @@
+#include "fApp_Parent.h"
+
+#include "fApp_Welcome.h"
+
+#include "console/foundation/Configuration.h"
+#include "console/foundation/IViewWindow.h"
+#include "console/foundation/fApp_Icons.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "navbar/ctxOutlookBar.h"
+#include "platform/comctl/PopupMenu.h"
+#include "platform/comctl/ReBar.h"
+#include "platform/comctl/StatusBar.h"
+#include "platform/comctl/Toolbar.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MdiHost.h"
+#include "platform/ui/OlePicture.h"
+#include "platform/ui/Twips.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+using platform::ui::toPixels;
+using platform::ui::toTwips;
+
+namespace {
+
+// Twips to pixels for a place the window keeps in twips.
+int px(qint32 twips) {
+    return toPixels(double(twips));
+}
+
+qint32 twips(int pixels) {
+    return qint32(toTwips(pixels));
+}
+
+} // namespace
+
+fApp_Parent::fApp_Parent(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("fApp_Parent"));
+    platform::ui::registerForm(this);
+
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+
+    pbRebarSupport_ = new QWidget(this);
+    pbRebarSupport_->setObjectName(QStringLiteral("pbRebarSupport"));
+    frame->addWidget(pbRebarSupport_);
+
+    auto* middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    pbContainer_ = new QWidget(this);
+    pbContainer_->setObjectName(QStringLiteral("pbContainer"));
+    middle->addWidget(pbContainer_);
+    mdi_ = new platform::ui::MdiHost(this);
+    middle->addWidget(mdi_, 1);
+    frame->addLayout(middle, 1);
+
+    StatusBar_ = new platform::comctl::StatusBar(this);
+    StatusBar_->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar_->setSizeGripEnabled(false);
+    frame->addWidget(StatusBar_);
+
+    OfficeBar_ = new ctxOutlookBar(pbContainer_);
+    OfficeBar_->setObjectName(QStringLiteral("OfficeBar"));
+    lblSplitter_ = new QLabel(pbContainer_);
+    lblSplitter_->setObjectName(QStringLiteral("lblSplitter"));
+    lblSplitter_->setAutoFillBackground(true);
+    lblSplitter_->setCursor(Qt::SizeHorCursor);
+    lblSplitter_->installEventFilter(this);
+    lblSplitter_->raise();
+
+    tbMenu_ = new platform::comctl::Toolbar(pbRebarSupport_);
+    tbMenu_->setObjectName(QStringLiteral("tbMenu"));
+    Toolbar_ = new platform::comctl::Toolbar(pbRebarSupport_);
+    Toolbar_->setObjectName(QStringLiteral("Toolbar"));
+
+    tmrConnection_.setInterval(1000);
+    tmrConnection_.start();
+    tmrRefresh_.setInterval(100);
+    connect(&tmrRefresh_, &QTimer::timeout, this, &fApp_Parent::RefreshTick);
+}
+
+// The views live in the child area and go with it; the loaded forms forget the window by themselves.
+fApp_Parent::~fApp_Parent() {
+    if (linked_) {
+        // The application state keeps the text from here on, as before the window came.
+        const QString text = StatusBarText();
+        modStartup::MainWindow.StatusBarText = nullptr;
+        modStartup::MainWindow.SetStatusBarText = nullptr;
+        modStartup::MainWindow.SetSecurityPanel = nullptr;
+        modStartup::SetStatusBarText(text);
+    }
+}
+
+void fApp_Parent::LinkApplicationState() {
+    // The server operations and the shared functions reach the status bar through these.
+    const QPointer<fApp_Parent> self(this);
+    modStartup::MainWindow.StatusBarText = [self] { return self ? self->StatusBarText() : QString(); };
+    modStartup::MainWindow.SetStatusBarText = [self](const QString& text) {
+        if (self) self->setStatusBarText(text);
+    };
+    modStartup::MainWindow.SetSecurityPanel = [self](int iconIndex, const QString& text) {
+        if (!self) return;
+        platform::comctl::StatusPanel* panel = self->StatusBar_->panel(QStringLiteral("pnlSecurity"));
+        panel->setIcon(iconIndex);
+        panel->setText(text);
+    };
+    linked_ = true;
+}
+
+bool fApp_Parent::Load(Configuration* configuration) {
+    if (!configuration) return false;
+    config_ = configuration;
+    themesActive_ = modStartup::ThemesActive;
+
+    hide();
+    ShuttingDownFlag_ = false;
+    ViewHistory_ = QStringList{QString()};
+    HistoryIndex_ = 0;
+    NavigatingFlag_ = false;
+
+    setWindowTitle(platform::ui::productName());
+    BuildStatusBar();
+    LinkApplicationState();
+    BuildNavigation();
+    ApplyNavbarGeometry();
+    Place();
+    const QSize outer = frameGeometry().size();
+    LastLayoutHeight_ = twips(outer.height());
+    LastLayoutWidth_ = twips(outer.width());
+    BuildMenus();
+    BuildReBar();
+
+    ApplyConnected(false);
+    DisconnectingFlag_ = false;
+
+    MenuBar_->item(QStringLiteral("mnuView_Description"))->setTicked(config_->ShowDescriptionBar());
+    MenuBar_->item(QStringLiteral("mnuView_StatusBar"))->setTicked(config_->ShowStatusBar());
+    MenuBar_->item(QStringLiteral("mnuView_Navigation"))->setTicked(config_->NavbarVisible());
+    ApplyDescriptionBar(config_->ShowDescriptionBar());
+    ApplyStatusBar(config_->ShowStatusBar());
+    ApplyNavigationBar(config_->NavbarVisible());
+
+    LoadWelcome();
+    OfficeBar_->Groups()
+        ->Item(QStringLiteral("HELP"))
+        ->GroupItems()
+        ->Item(QStringLiteral("HELP.WELCOME"))
+        ->setSelected(true);
+
+    if (themesActive_) {
+        officeBarTop_ = 0;
+        officeBarLeft_ = 0;
+        splitterTop_ = 0;
+        placeOfficeBar();
+        placeSplitter();
+    }
+    tmrRefresh_.start();
+    return true;
+}
+
+// --- status bar ----------------------------------------------------------------------------
+
+void fApp_Parent::BuildStatusBar() {
+    StatusBar_->setImageList(fApp_Icons::instance().list(16, modStartup::AlphaIcons));
+    StatusBar_->addPanel(QStringLiteral("pnlStatus"), QStringLiteral("Not Connected."), 64, true);
+    platform::comctl::StatusPanel* security =
+        StatusBar_->addPanel(QStringLiteral("pnlSecurity"), QString(), 9, false);
+    security->setIcon(modGeneral::IconIndex(QStringLiteral("CLEAR")));
+    StatusBar_->addPanel(QStringLiteral("pnlVersion"), QString(), 120, false);
+}
+
+QString fApp_Parent::StatusBarText() const {
+    return StatusBar_->panel(0)->text();
+}
+
+void fApp_Parent::setStatusBarText(const QString& text) {
+    StatusBar_->panel(0)->setText(text);
+}
+
+// --- navigation bar and splitter -----------------------------------------------------------
+
+void fApp_Parent::BuildNavigation() {
+    // The bar's design (formats and the group "HELP") is stored with the window; the group's
+    // items come from here.
+    QFile design(QStringLiteral(":/navbar/OfficeBar.twpb"));
+    if (design.open(QIODevice::ReadOnly)) OfficeBar_->ReadProperties(design.readAll());
+    const std::shared_ptr<OBButton> help = OfficeBar_->Groups()->Item(QStringLiteral("HELP"));
+    platform::comctl::ImageList* icons =
+        fApp_Icons::instance().list(config_->NavbarIconSize() == 48 ? 48 : 32, modStartup::AlphaIcons);
+    struct Item {
+        const char* key;
+        const char* caption;
+        const char* icon;
+    };
+    for (const Item& i :
+         {Item{"HELP.WELCOME", "Welcome Screen", "HOME"}, Item{"HELP.UPDATE", "Update Tarnwick", "UPDATE"},
+          Item{"HELP.VARNHOLT", "Visit Varnholt Website", "DOCUMENTVARNHOLT"}})
+        help->GroupItems()->Add(
+            QString::fromLatin1(i.caption),
+            platform::ui::OlePicture::fromPixmap(icons->pixmap(QString::fromLatin1(i.icon))), nullptr,
+            QString::fromLatin1(i.key));
+}
+
+void fApp_Parent::ApplyNavbarGeometry() {
+    containerWidth_ = config_->NavbarWidth();
+    pbContainer_->setFixedWidth(px(containerWidth_));
+    if (!themesActive_) officeBarLeft_ = 0;
+    officeBarWidth_ = config_->NavbarWidth() - 45;
+    splitterLeft_ = config_->NavbarWidth() - 75;
+    placeOfficeBar();
+    placeSplitter();
+}
+
+void fApp_Parent::placeOfficeBar() {
+    OfficeBar_->setGeometry(px(officeBarLeft_), px(officeBarTop_), px(officeBarWidth_),
+                            qMax(0, pbContainer_->height() - px(officeBarTop_)));
+}
+
+void fApp_Parent::placeSplitter() {
+    lblSplitter_->setGeometry(px(splitterLeft_), px(splitterTop_), px(180),
+                              qMax(0, height() - px(splitterTop_)));
+    QPalette p = lblSplitter_->palette();
+    p.setColor(QPalette::Window, palette().color(splitterPressed_ ? QPalette::Dark : QPalette::Button));
+    lblSplitter_->setPalette(p);
+}
+
+void fApp_Parent::SplitterMouseDown(int, qint32) {
+    splitterPressed_ = true;
+    placeSplitter();
+    SplitterContainerWidth_ = containerWidth_;
+}
+
+void fApp_Parent::SplitterMouseMove(int button, qint32 x) {
+    if (button != 1 || x == 0) return;
+    const qint32 width = SplitterContainerWidth_ + x;
+    if (width < 2000 || width > 6000) return;
+    officeBarWidth_ += x;
+    containerWidth_ += x;
+    splitterLeft_ += x;
+    pbContainer_->setFixedWidth(px(containerWidth_));
+    placeOfficeBar();
+    placeSplitter();
+    SplitterContainerWidth_ = containerWidth_;
+}
+
+void fApp_Parent::SplitterMouseUp(int, qint32) {
+    splitterPressed_ = false;
+    placeSplitter();
+}
+
+bool fApp_Parent::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != lblSplitter_) return QWidget::eventFilter(watched, event);
+    auto mouseButton = [](Qt::MouseButtons b) {
+        return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+    };
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const qint32 x = twips(e->position().toPoint().x());
+        if (event->type() == QEvent::MouseButtonPress)
+            SplitterMouseDown(mouseButton(e->button()), x);
+        else if (event->type() == QEvent::MouseMove)
+            SplitterMouseMove(mouseButton(e->buttons()), x);
+        else
+            SplitterMouseUp(mouseButton(e->button()), x);
+        return true;
+    }
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+// --- placement, rebar and layout -----------------------------------------------------------
+
+void fApp_Parent::Place() {
+    if (config_->WindowAppState() != 0) {
+        setWindowState(Qt::WindowMaximized);
+        return;
+    }
+    setWindowState(Qt::WindowNoState);
+    // The stored values are the outer frame's; the frame's own edges come off the inside.
+    const QSize edges = frameGeometry().size() - geometry().size();
+    resize(width(), px(config_->WindowAppHeight()) - edges.height());
+    move(px(config_->WindowAppLeft()), y());
+    move(x(), px(config_->WindowAppTop()));
+    resize(px(config_->WindowAppWidth()) - edges.width(), height());
+}
+
+void fApp_Parent::BuildReBar() {
+    ReBar_ = new platform::comctl::ReBar(pbRebarSupport_);
+    ReBar_->setObjectName(QStringLiteral("ReBar"));
+    auto* support = new QVBoxLayout(pbRebarSupport_);
+    support->setContentsMargins(0, 0, 0, 0);
+    support->addWidget(ReBar_);
+    // Each toolbar has a row of its own, the menu bar's above the toolbar's, at least 24 pixels high.
+    ReBar_->setBandMinHeight(ReBar_->addBand(tbMenu_, QString(), QStringLiteral("MenuBar")), 24);
+    ReBar_->setBandMinHeight(ReBar_->addBand(Toolbar_, QString(), QStringLiteral("Toolbar")), 24);
+    pbRebarSupport_->setFixedHeight(ReBar_->heightPixels());
+    connect(ReBar_, &platform::comctl::ReBar::heightChanged, this, &fApp_Parent::ReBarHeightChanged);
+}
+
+void fApp_Parent::ReBarHeightChanged() {
+    pbRebarSupport_->setFixedHeight(ReBar_->heightPixels());
+    LastLayoutHeight_ = 0;
+    LastLayoutWidth_ = 0;
+    RefreshTick();
+}
+
+void fApp_Parent::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The bar's height is the refresh tick's; the splitter's clip follows at once.
+    placeSplitter();
+}
+
+void fApp_Parent::RefreshTick() {
+    const QSize outer = frameGeometry().size();
+    if (twips(outer.height()) == LastLayoutHeight_ && twips(outer.width()) == LastLayoutWidth_) return;
+    // The aligned parts take their places first, as they would on any change of size.
+    if (layout()) layout()->activate();
+    lblSplitter_->resize(px(180), qMax(0, height() - px(splitterTop_)));
+    if (isMinimized()) return;
+    OfficeBar_->resize(px(officeBarWidth_), qMax(0, pbContainer_->height() - px(officeBarTop_)));
+    QCoreApplication::processEvents();
+    LastLayoutHeight_ = twips(outer.height());
+    LastLayoutWidth_ = twips(outer.width());
+    if (ReBar_) ReBar_->relayout();
+}
+
+// --- the three switches --------------------------------------------------------------------
+
+void fApp_Parent::ApplyDescriptionBar(bool show) {
+    config_->setShowDescriptionBar(show);
+    for (QWidget* form : platform::ui::forms())
+        if (auto* view = dynamic_cast<IViewWindow*>(form)) view->setDescriptionBar(show);
+}
+
+void fApp_Parent::ApplyNavigationBar(bool show) {
+    config_->setNavbarVisible(show);
+    pbContainer_->setVisible(show);
+}
+
+void fApp_Parent::ApplyStatusBar(bool show) {
+    config_->setShowStatusBar(show);
+    StatusBar_->setVisible(show);
+    LastLayoutHeight_ = 0;
+    LastLayoutWidth_ = 0;
+    RefreshTick();
+}
+
+// --- start state ---------------------------------------------------------------------------
+
+void fApp_Parent::ApplyConnected(bool connected) {
+    ConnectedFlag_ = connected;
+    using platform::comctl::MenuItem;
+    MenuBar_->item(QStringLiteral("mnuFile_Connect"))->setEnabled(!connected);
+    for (const char* key : {"mnuFile_Disconnect", "mnuFile_NewDomain", "mnuFile_NewMailbox",
+                            "mnuFile_NewMailingList", "mnuFile_NewCustomDomain", "mnuFile_NewCustomMailbox",
+                            "mnuTools_ImportMailbox", "mnuTools_ServerConfig"})
+        MenuBar_->item(QString::fromLatin1(key))->setEnabled(connected);
+    for (const char* key :
+         {"mnuWindow_Sep2", "mnuWindow_ViewDomains", "mnuWindow_ViewMailboxes", "mnuWindow_ViewCDomains",
+          "mnuWindow_ViewSearch", "mnuWindow_ViewFrozen", "mnuWindow_ViewPOP3Conn"})
+        MenuBar_->item(QString::fromLatin1(key))->setVisible(connected);
+    Toolbar_->button(QStringLiteral("CONNECT"))->setVisible(!connected);
+    Toolbar_->button(QStringLiteral("DISCONNECT"))->setVisible(connected);
+    Toolbar_->button(QStringLiteral("NEW"))->setEnabled(connected);
+    Toolbar_->button(QStringLiteral("SEARCH"))->setEnabled(connected);
+    if (!connected)
+        for (const char* key : {"PROPERTIES", "REFRESH", "EXPORTLIST"})
+            Toolbar_->button(QString::fromLatin1(key))->setEnabled(false);
+}
+
+void fApp_Parent::LoadWelcome() {
+    welcome_ = new fApp_Welcome;
+    mdi_->addChild(welcome_);
+
+    // The welcome page becomes the current view: it is recorded, and its unconnected Actions
+    // menu goes on the menu bar with the Go menu's mark on it.
+    CurrentViewName_ = QStringLiteral("fApp_Welcome");
+    ViewHistory_ = QStringList{QString(), CurrentViewName_};
+    HistoryIndex_ = 1;
+    ActionMenuKey_ = QStringLiteral("mnuActWelcome1");
+    tbMenu_->button(ActionMenuKey_)->setVisible(true);
+    MenuBar_->item(QStringLiteral("mnuWindow_ViewWelcome"))->setMarked(true);
+    for (const char* key : {"PROPERTIES", "EXPORTLIST", "REFRESH"})
+        Toolbar_->button(QString::fromLatin1(key))->setEnabled(false);
+    // No list on the welcome page: the style entries and the layout entry are hidden.
+    for (const char* key : {"mnuView_Large", "mnuView_Small", "mnuView_List", "mnuView_Detail",
+                            "mnuView_Sep1", "mnuView_Sep2", "mnuView_Customize"})
+        MenuBar_->item(QString::fromLatin1(key))->setVisible(false);
+}
+
+fApp_Welcome* fApp_Parent::Welcome() const {
+    return welcome_;
+}

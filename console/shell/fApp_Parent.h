@@ -1,0 +1,160 @@
+#pragma once
+
+#include "platform/ui/CommonDialog.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+class Configuration;
+class ctxOutlookBar;
+class fApp_Welcome;
+
+namespace platform::comctl {
+class PopupMenu;
+class ReBar;
+class StatusBar;
+class Toolbar;
+} // namespace platform::comctl
+namespace platform::ui {
+class MdiHost;
+}
+
+// The console's one main window: a multiple-document frame with the menu bar and toolbar in a
+// band area on top, the navigation bar with its splitter on the left, the status bar at the
+// bottom and the views as maximised child windows in the rest.
+//
+// Sizes the window keeps for its own layout are in twips and held in 32 bits: a window wider
+// than 2184 pixels would not fit 16 bits and would be laid out again on every refresh tick.
+class fApp_Parent : public QWidget {
+    Q_OBJECT
+public:
+    explicit fApp_Parent(QWidget* parent = nullptr);
+    ~fApp_Parent() override;
+
+    // Builds the window from the preferences, hidden. False, with nothing built, when there are
+    // no preferences: the program then ends at once.
+    bool Load(Configuration* configuration);
+
+    QString StatusBarText() const;
+    void setStatusBarText(const QString& text);
+    bool ShuttingDown() const { return ShuttingDownFlag_; }
+    bool Connected() const { return ConnectedFlag_; }
+    QString CurrentWindow() const { return CurrentViewName_; }
+    platform::comctl::PopupMenu* MenuBar() const { return MenuBar_; }
+    platform::ui::CommonDialog& cdlgSave() { return cdlgSave_; }
+
+    // The parts of the window, for the views, the other main-window code and tests.
+    platform::comctl::StatusBar* statusBar() const { return StatusBar_; }
+    platform::comctl::ReBar* reBar() const { return ReBar_; }
+    platform::comctl::Toolbar* tbMenu() const { return tbMenu_; }
+    platform::comctl::Toolbar* toolbar() const { return Toolbar_; }
+    platform::comctl::PopupMenu* mnuNew() const { return mnuNew_; }
+    platform::comctl::PopupMenu* mnuOfficeBar() const { return mnuOfficeBar_; }
+    ctxOutlookBar* OfficeBar() const { return OfficeBar_; }
+    QWidget* pbContainer() const { return pbContainer_; }
+    QWidget* pbRebarSupport() const { return pbRebarSupport_; }
+    QLabel* lblSplitter() const { return lblSplitter_; }
+    platform::ui::MdiHost* mdiArea() const { return mdi_; }
+    fApp_Welcome* Welcome() const;
+    QTimer& tmrConnection() { return tmrConnection_; }
+    QTimer& tmrRefresh() { return tmrRefresh_; }
+
+    // Places in twips as the window keeps them.
+    qint32 ContainerWidth() const { return containerWidth_; }
+    qint32 OfficeBarLeft() const { return officeBarLeft_; }
+    qint32 OfficeBarTop() const { return officeBarTop_; }
+    qint32 OfficeBarWidth() const { return officeBarWidth_; }
+    qint32 SplitterLeft() const { return splitterLeft_; }
+    qint32 SplitterTop() const { return splitterTop_; }
+    qint32 LastLayoutHeight() const { return LastLayoutHeight_; }
+    qint32 LastLayoutWidth() const { return LastLayoutWidth_; }
+    qint32 SplitterContainerWidth() const { return SplitterContainerWidth_; }
+    QStringList ViewHistory() const { return ViewHistory_; }
+    qint32 HistoryIndex() const { return HistoryIndex_; }
+    QString ActionMenuKey() const { return ActionMenuKey_; }
+
+    // The splitter's mouse rules: button 1 left, 2 right, 4 middle (a mask while moving); x in
+    // twips from the splitter's left edge.
+    void SplitterMouseDown(int button, qint32 x);
+    void SplitterMouseMove(int button, qint32 x);
+    void SplitterMouseUp(int button, qint32 x);
+
+    // The keys of the nine Actions menus.
+    static const QStringList& ActionMenuKeys();
+
+    void ApplyDescriptionBar(bool show);
+    void ApplyNavigationBar(bool show);
+    void ApplyStatusBar(bool show);
+
+    // The refresh tick's layout: the splitter and the navigation bar take the window's height
+    // after a change of its size.
+    void RefreshTick();
+    // The rebar reported a new height.
+    void ReBarHeightChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildStatusBar();
+    void LinkApplicationState();
+    void BuildNavigation();
+    void ApplyNavbarGeometry();
+    void Place();
+    void BuildMenus();
+    void BuildMenuBar();
+    void BuildPopupMenus();
+    void BuildToolbar();
+    void BuildReBar();
+    void ApplyConnected(bool connected);
+    void LoadWelcome();
+    void placeOfficeBar();
+    void placeSplitter();
+
+    Configuration* config_ = nullptr;
+
+    platform::comctl::StatusBar* StatusBar_ = nullptr;
+    QWidget* pbRebarSupport_ = nullptr;
+    platform::comctl::ReBar* ReBar_ = nullptr;
+    platform::comctl::Toolbar* tbMenu_ = nullptr;
+    platform::comctl::Toolbar* Toolbar_ = nullptr;
+    QWidget* pbContainer_ = nullptr;
+    ctxOutlookBar* OfficeBar_ = nullptr;
+    QLabel* lblSplitter_ = nullptr;
+    platform::ui::MdiHost* mdi_ = nullptr;
+    platform::comctl::PopupMenu* MenuBar_ = nullptr;
+    platform::comctl::PopupMenu* mnuNew_ = nullptr;
+    platform::comctl::PopupMenu* mnuOfficeBar_ = nullptr;
+    platform::ui::CommonDialog cdlgSave_;
+    QTimer tmrConnection_;
+    QTimer tmrRefresh_;
+    QPointer<fApp_Welcome> welcome_;
+    bool themesActive_ = false;
+    bool linked_ = false; // the application state reaches the status bar through this window
+
+    // Twips places of the navigation bar's parts, kept as given so they read back exactly.
+    qint32 containerWidth_ = 0;
+    qint32 officeBarLeft_ = 0;
+    qint32 officeBarTop_ = 60;
+    qint32 officeBarWidth_ = 0;
+    qint32 splitterLeft_ = 0;
+    qint32 splitterTop_ = 60;
+    bool splitterPressed_ = false;
+
+    QStringList ViewHistory_;
+    qint32 HistoryIndex_ = 0;
+    qint32 HistoryStartIndex_ = 0;
+    QString CurrentViewName_;
+    QString ActionMenuKey_;
+    bool ConnectedFlag_ = false;
+    bool DisconnectingFlag_ = false;
+    bool NavigatingFlag_ = false;
+    bool ShuttingDownFlag_ = false;
+    qint32 SplitterContainerWidth_ = 0;
+    qint32 LastLayoutHeight_ = 0;
+    qint32 LastLayoutWidth_ = 0;
+};

@@ -1,0 +1,64 @@
+#include "MdiHost.h"
+
+#include <QMdiSubWindow>
+
+namespace platform::ui {
+
+MdiHost::MdiHost(QWidget* parent) : QMdiArea(parent) {
+    setObjectName(QStringLiteral("MdiHost"));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(this, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
+        QWidget* child = frame ? frame->widget() : nullptr;
+        // Qt reports deactivation with nullptr while the frame loses focus; only a real change counts.
+        if (!child && !subWindowList().isEmpty()) return;
+        if (child == lastActive_) return;
+        lastActive_ = child;
+        emit childActivated(child);
+    });
+}
+
+QMdiSubWindow* MdiHost::frameOf(const QWidget* child) const {
+    if (!child) return nullptr;
+    for (QMdiSubWindow* frame : subWindowList())
+        if (frame->widget() == child) return frame;
+    return nullptr;
+}
+
+void MdiHost::addChild(QWidget* child) {
+    if (!child || frameOf(child)) return;
+    const bool wasVisible = child->isVisible();
+    QMdiSubWindow* frame = addSubWindow(child, Qt::FramelessWindowHint);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    // A child that goes away (unloaded, deleted) takes its frame with it.
+    connect(child, &QObject::destroyed, frame, &QObject::deleteLater);
+    frame->setWindowState(Qt::WindowMaximized);
+    if (!wasVisible) frame->hide();
+}
+
+void MdiHost::showChild(QWidget* child) {
+    if (!child) return;
+    addChild(child);
+    QMdiSubWindow* frame = frameOf(child);
+    child->show();
+    frame->showMaximized();
+    setActiveSubWindow(frame);
+}
+
+QWidget* MdiHost::activeChild() const {
+    QMdiSubWindow* frame = currentSubWindow();
+    return frame ? frame->widget() : nullptr;
+}
+
+QList<QWidget*> MdiHost::children() const {
+    QList<QWidget*> out;
+    for (QMdiSubWindow* frame : subWindowList())
+        if (frame->widget()) out << frame->widget();
+    return out;
+}
+
+bool MdiHost::holds(const QWidget* child) const {
+    return frameOf(child) != nullptr;
+}
+
+} // namespace platform::ui

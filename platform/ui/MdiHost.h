@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QMdiArea>
+
+namespace platform::ui {
+
+// The child area of a multiple-document frame. Every child window shown in it fills the area
+// (maximised) and carries no frame of its own; one child is active at a time, and the host says
+// so whenever the active child changes, so the frame can follow the view in front.
+class MdiHost : public QMdiArea {
+    Q_OBJECT
+public:
+    explicit MdiHost(QWidget* parent = nullptr);
+
+    // Takes `child` into the area, maximised; it stays hidden until shown. Adding it again
+    // does nothing. The child is deleted with its sub-window once it is destroyed or unloaded.
+    void addChild(QWidget* child);
+    // Shows a child (adding it first when needed), maximised, and makes it the active one.
+    void showChild(QWidget* child);
+    // The active child window, or nullptr.
+    QWidget* activeChild() const;
+    QList<QWidget*> children() const;
+    bool holds(const QWidget* child) const;
+
+signals:
+    // The active child changed (nullptr once the last child has gone).
+    void childActivated(QWidget* child);
+
+private:
+    QMdiSubWindow* frameOf(const QWidget* child) const;
+    const QWidget* lastActive_ = nullptr; // compared only, never used: it may be gone
+};
+
+} // namespace platform::ui

@@ -1,0 +1,210 @@
+// The root object and the exchange against a fake server that misbehaves: replies glued
+// together or cut off, greetings that are no greetings, resets in mid-upload, and calls that
+// events start while another call waits.
+#include "CComm.h"
+#include "Commands.h"
+#include "ModelTestSupport.h"
+#include "ServerFixture.h"
+
+using namespace cvcomm121;
+using twtest::Reply;
+
+namespace {
+
+const QString OK = QStringLiteral("+00000 OK\r\n");
+
+class BrokenServerTest : public ServerFixture {
+protected:
+    // Runs `nested` from an event once the call in `outer` waits; the server holds its replies
+    // until then.
+    QString WhileWaiting(const std::function<void()>& outer, const std::function<QString()>& nested) {
+        QString nestedResult;
+        server.setGated(true);
+        QTimer::singleShot(20, [&] {
+            nestedResult = nested();
+            server.setGated(false);
+        });
+        outer();
+        return nestedResult;
+    }
+    // Fails when the call is still waiting after `ms`: the cases below must end long before the
+    // connect limit of ten seconds.
+    void Prompt(const std::function<void()>& call, int ms = 5000) {
+        bool waiting = true;
+        bool late = false;
+        QTimer::singleShot(ms, [&] { late = waiting; });
+        call();
+        waiting = false;
+        EXPECT_FALSE(late) << "the call waited for the connect limit";
+    }
+};
+
+TEST_F(BrokenServerTest, BytesOfAnUploadCutOffByTheServerNeverReachTheNextSession) {
+    Connect();
+    server.setResetAfterReceiving(64 * 1024);
+    QByteArray line(1000, 'x');
+    line += "\r\n";
+    const QString big = QString::fromLatin1(line.repeated(16 * 1024)); // 16 MB
+    root->FileServices()->FileWrite("big.tab", "", big);
+    EXPECT_EQ(root->FileServices()->Response(), QString::fromLatin1(reply::NoConnection));
+    EXPECT_NE(root->PortStatus(), 7);
+
+    server.setResetAfterReceiving(-1);
+    server.clearJournal();
+    root->ResetResponse();
+    root->Connect();
+    EXPECT_EQ(root->Response(), "");
+    ASSERT_EQ(root->PortStatus(), 7);
+    // The login went first on the new connection (the server took it), and no line of the old
+    // file reached it (what the old connection read before its reset ends mid-line).
+    for (const QByteArray& received : Journal())
+        EXPECT_NE(received, line) << "old upload data reached the new session";
+}
+
+TEST_F(BrokenServerTest, ARefusedNestedConnectChangesNothingButItsOwnReply) {
+    Settings(*root);
+    const QString nested = WhileWaiting([&] { root->Connect(); },
+                                        [&] {
+                                            root->Connect();
+                                            return root->Response();
+                                        });
+    EXPECT_EQ(nested, QString::fromLatin1(reply::CommandInProgress));
+    EXPECT_EQ(root->PortStatus(), 7);
+    EXPECT_EQ(root->Address(), twtest::FakeCorvane::address()) << "the root was reset";
+    ASSERT_EQ(Journal().size(), 1);
+    EXPECT_TRUE(Journal().first().startsWith(QByteArray(Account) + "\t#")) << "logged in with empty settings";
+    EXPECT_EQ(root->Commands()->NoOp(), OK);
+
+    // A connect while a command waits: the command gets its reply, the session stays.
+    root->ResetResponse();
+    QString inner;
+    inner = WhileWaiting([&] { EXPECT_EQ(root->Commands()->NoOp(), OK); },
+                         [&] {
+                             root->Connect();
+                             return root->Response();
+                         });
+    EXPECT_EQ(inner, QString::fromLatin1(reply::CommandInProgress));
+    EXPECT_EQ(root->PortStatus(), 7);
+    EXPECT_EQ(root->Commands()->NoOp(), OK);
+}
+
+TEST_F(BrokenServerTest, AConnectOnAConnectedRootIsRefusedAtOnceAndTheSessionStays) {
+    Connect();
+    Prompt([&] { root->Connect(); });
+    EXPECT_EQ(root->Response(), QString::fromLatin1(reply::AlreadyConnected));
+    EXPECT_EQ(root->PortStatus(), 7);
+    EXPECT_EQ(root->Address(), twtest::FakeCorvane::address());
+    EXPECT_TRUE(Journal().isEmpty());
+    EXPECT_EQ(root->Commands()->NoOp(), OK);
+}
+
+TEST_F(BrokenServerTest, TheGreetingIsItsFirstLineAndBeginsWithPlus) {
+    // The line behind the greeting is the next reply: here the login's.
+    server.scriptGreeting(Reply::text("+00000 <1.2@h> Corvane 1.25\r\n-00105 Bad controller login\r\n"));
+    Settings(*root);
+    root->Connect();
+    EXPECT_EQ(root->TimeStamp(), "1.2@h");
+    EXPECT_EQ(root->Response(), "-00105 Bad controller login\r\n");
+
+    // A good greeting with a line glued behind it reads its version alone.
+    server.scriptGreeting(Reply::text("+00000 <3.4@h> Corvane 1.24\r\n+00000 OK\r\n"));
+    Settings(*root, false);
+    root->Connect();
+    EXPECT_EQ(root->ServerVersion(), "1.24");
+    EXPECT_EQ(root->ServerVersionNumeric(), 124);
+    EXPECT_EQ(root->TimeStamp(), "3.4@h");
+    root->Disconnect();
+
+    // Four tokens, but no status: no greeting, and no login is sent.
+    server.clearJournal();
+    server.scriptGreeting(Reply::text("*00000 <5.6@h> Corvane 1.25 x\r\n"));
+    Settings(*root);
+    EXPECT_NE(RaisedNumber([&] { root->Connect(); }), 0);
+    for (const QByteArray& line : Journal())
+        EXPECT_FALSE(line.startsWith(Account)) << "a login went out";
+}
+
+TEST_F(BrokenServerTest, AGreetingCutOffOrFloodedEndsTheConnectAtOnce) {
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"cut off by the server's close", [&] { server.setCloseAfterBytes(10); }},
+        {"a line longer than 4 KB", [&] { server.scriptGreeting(Reply::text(QByteArray(64 * 1024, 'g'))); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        root->ResetResponse();
+        Settings(*root);
+        Prompt([&] { root->Connect(); });
+        EXPECT_EQ(root->Response(), QString::fromLatin1(reply::NoConnection));
+        EXPECT_EQ(root->PortStatus(), 0);
+        server.setCloseAfterBytes(-1);
+    }
+}
+
+TEST_F(BrokenServerTest, RepliesGluedTogetherAreTakenOneAtATime) {
+    Connect();
+    const auto cmd = root->Commands();
+    const struct {
+        const char* name;
+        QByteArray command;
+        Reply packet;
+        std::function<QString()> call;
+        QString first;
+        QString next; // what the following NOOP gets
+    } cases[] = {
+        {"a list and one more line", "DOMAINLIST",
+         Reply::text("+00100 OK\r\n\"a.com\"\r\n.\r\n+00000 extra\r\n"), [&] { return cmd->DomainList(); },
+         "+00100 OK\r\n\"a.com\"\r\n.\r\n", "+00000 extra\r\n"},
+        {"two status lines", "NOOP", Reply::text("+00000 one\r\n+00000 two\r\n"), [&] { return cmd->NoOp(); },
+         "+00000 one\r\n", "+00000 two\r\n"},
+        {"an error line and a status line", "USERLIST",
+         Reply::text("-00012 User not found\r\n+00000 after\r\n"), [&] { return cmd->UserList(); },
+         "-00012 User not found\r\n", "+00000 after\r\n"},
+        {"terminator split, next reply in the last chunk", "DOMAINLIST",
+         Reply::text("+00100 OK\r\n\"b.com\"\r\n.\r\n+00000 late\r\n").split({19, 22}),
+         [&] { return cmd->DomainList(); }, "+00100 OK\r\n\"b.com\"\r\n.\r\n", "+00000 late\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.scriptReply(c.command, c.packet);
+        EXPECT_EQ(c.call(), c.first);
+        // The rest came first, so the server's own answer to this NOOP is the one after.
+        // Answered from what was left over: the server stays silent on the NOOP itself.
+        server.scriptReply("NOOP", Reply::silence());
+        EXPECT_EQ(cmd->NoOp(), c.next);
+    }
+}
+
+TEST_F(BrokenServerTest, ARefusedNestedRefreshLeavesTheOuterRefreshItsOwnOutcome) {
+    server.withState([](twtest::ServerState& s) {
+        s.accounts.addDomain("a.com");
+        s.accounts.addDomain("b.org");
+    });
+    Connect();
+    auto domains = root->Domains();
+    const QString nested = WhileWaiting([&] { domains->RefreshList(); },
+                                        [&] {
+                                            domains->RefreshList();
+                                            return domains->Response();
+                                        });
+    EXPECT_EQ(nested, QString::fromLatin1(reply::CommandInProgress));
+    EXPECT_EQ(domains->Response(), "");
+    EXPECT_TRUE(domains->Refreshed());
+    EXPECT_EQ(domains->Count(), 2);
+}
+
+TEST_F(BrokenServerTest, OnlyAWholeKeyFormIsReadAsAKey) {
+    Connect();
+    auto domains = root->Domains();
+    QString name = "{abc";
+    domains->Add(name);
+    EXPECT_EQ(Journal().last(), "DOMAINADD\t{abc\r\n");
+    QString key = "{2006}";
+    domains->Add(key);
+    EXPECT_EQ(Journal().last(), "DOMAINADD\t2006\r\n");
+}
+
+} // namespace

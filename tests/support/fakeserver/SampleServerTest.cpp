@@ -1,0 +1,82 @@
+// The sample server of the demo run, as the console will see it over the wire.
+#include "tests/support/fakeserver/SampleServer.h"
+#include "tests/support/fakeserver/AccountHandlers.h"
+#include "tests/support/fakeserver/FakeCorvane.h"
+
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace twtest;
+
+namespace {
+
+constexpr int Guard = 10000; // only keeps a broken server from hanging the test
+
+QByteArray readLine(QTcpSocket& client) {
+    while (!client.canReadLine())
+        if (!client.waitForReadyRead(Guard)) return client.readAll();
+    return client.readLine();
+}
+
+// A list reply: its status line, then the lines up to the one holding only ".".
+QByteArrayList ask(QTcpSocket& client, const QByteArray& line) {
+    client.write(line + "\r\n");
+    client.waitForBytesWritten(Guard);
+    QByteArrayList lines{readLine(client).trimmed()};
+    if (!lines.first().startsWith("+")) return lines;
+    for (QByteArray l = readLine(client); !l.isEmpty() && l != ".\r\n"; l = readLine(client))
+        lines << l.chopped(2);
+    return lines;
+}
+
+TEST(SampleServer, HoldsTheDemoDataBehindTheDemoAccount) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    FakeCorvane server({0, root.path(), QStringLiteral("1.25")});
+    installAccountHandlers(server);
+    bool loaded = false;
+    server.withState([&](ServerState& state) { loaded = loadSampleServer(state); });
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(server.start());
+
+    QTcpSocket client;
+    client.connectToHost(FakeCorvane::address(), server.port());
+    ASSERT_TRUE(client.waitForConnected(Guard));
+    ASSERT_TRUE(readLine(client).startsWith("+00000"));
+    client.write((SampleAccount + '\t' + SamplePassword + "\r\n").toLatin1());
+    ASSERT_TRUE(readLine(client).startsWith("+00000"));
+
+    const struct {
+        QByteArray command;
+        QByteArrayList lines; // the body, in order
+    } cases[] = {
+        {"DOMAINLIST", {"\"example.com\"", "\"4seasons.test\"", "\"mail.example.org\""}},
+        {"USERLIST\texample.com",
+         {"\"example.com\"\t\"joe\"\t\"joe-secret\"\t\"U\"",
+          "\"example.com\"\t\"ann\"\t\"ann-secret\"\t\"U\"", "\"example.com\"\t\"staff\"\t\"\"\t\"M\""}},
+        {"MLUSERLIST\texample.com\tstaff",
+         {"\"joe@example.com\"\t\"RW\"", "\"ann@example.com\"\t\"RW\"", "\"partner@example.org\"\t\"R\""}},
+        {"USERVARS\texample.com\tstaff",
+         {"\"RealName\"\t\"Staff list\"", "\"ListSender\"\t\"staff@example.com\"", "\"ClosedML\"\t\"1\""}},
+        {"ALIASLIST\texample.com",
+         {"\"example.com\"\t\"info\"\t\"joe\"", "\"example.com\"\t\"sales\"\t\"ann@example.com\""}},
+        {"CUSTDOMLIST", {"\"lists.example.com\"", "\"\""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        const QByteArrayList reply = ask(client, c.command);
+        ASSERT_FALSE(reply.isEmpty());
+        EXPECT_TRUE(reply.first().startsWith("+")) << reply.first().toStdString();
+        EXPECT_EQ(reply.mid(1), c.lines);
+    }
+
+    // A POP3 link and a connector; two frozen messages with their logs; server.tab.
+    EXPECT_EQ(ask(client, "POPLNKLIST").size(), 3);
+    EXPECT_EQ(ask(client, "FROZLIST").size(), 3);
+    EXPECT_TRUE(ask(client, "FROZGETLOG\t0\t3\tfrozen01.tmp").value(1).contains("host not found"));
+    EXPECT_TRUE(ask(client, "FROZGETLOG\t1\t7\tfrozen02.tmp").value(1).contains("over quota"));
+    EXPECT_TRUE(ask(client, "CFGFILEGET\tserver.tab").contains("\"RootDomain\"\t\"example.com\""));
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+// The fake server's handlers behave as the real server does, seen through a plain client: data
+// travels dot-stuffed and files are kept with LF ends, empty fields vanish, a command line with a
+// byte above 0x7F ends the session, empty uploads delete, and the spool has the server's layout.
+#include "tests/support/fakeserver/AccountHandlers.h"
+#include "tests/support/fakeserver/FakeCorvane.h"
+#include "tests/support/fakeserver/ReplyCatalog.h"
+#include "tests/support/fakeserver/ServerObjectHandlers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace twtest;
+
+namespace {
+
+constexpr int Guard = 10000;
+
+class ServerBehaviourTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        server.withState([&](ServerState& s) { s.rootDir = root.path(); });
+        installAccountHandlers(server);
+        ASSERT_TRUE(server.start());
+        client.connectToHost(FakeCorvane::address(), server.port());
+        ASSERT_TRUE(client.waitForConnected(Guard));
+        readReply(false);
+    }
+
+    // One reply: a status line, and for a "+" line of a list or file everything up to ".".
+    QByteArray readReply(bool list) {
+        QByteArray got = readLine();
+        if (!list || !got.startsWith('+')) return got;
+        QByteArray line;
+        do {
+            line = readLine();
+            got += line;
+        } while (!line.isEmpty() && line != ".\r\n");
+        return got;
+    }
+    QByteArray readLine() {
+        while (!client.canReadLine())
+            if (!client.waitForReadyRead(Guard)) return client.readAll();
+        return client.readLine();
+    }
+    QByteArray exchange(const QByteArray& bytes, bool list = false) {
+        client.write(bytes);
+        client.waitForBytesWritten(Guard);
+        return readReply(list);
+    }
+    QByteArray disk(const QString& relative) {
+        QFile file(root.path() + u'/' + relative);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    }
+    QByteArray known(Known which) { return knownReply(which, server.edition()); }
+
+    QTemporaryDir root;
+    FakeCorvane server;
+    QTcpSocket client;
+};
+
+TEST_F(ServerBehaviourTest, ConversationsAnswerAsTheServerDoes) {
+    const QByteArray ok = "+00000 OK\r\n";
+    const struct {
+        const char* name;
+        QByteArray send;
+        bool list;
+        QByteArray reply;
+    } steps[] = {
+        {"list replies open with +00100", "DOMAINLIST\t*\r\n", true, "+00100 OK\r\n.\r\n"},
+        {"a domain name is kept in lower case", "DOMAINADD\tA.Com\r\n", false, ok},
+        {"", "DOMAINLIST\t*\r\n", true, "+00100 OK\r\n\"a.com\"\r\n.\r\n"},
+        {"an empty password vanishes and the count fails", "USERADD\ta.com\tjoe\t\tU\r\n", false,
+         known(Known::BadSyntax)},
+        {"", "USERADD\ta.com\tjoe\tpw\tU\r\n", false, ok},
+        {"a new mailbox has the default variables", "USERVARS\ta.com\tjoe\r\n", true,
+         "+00100 OK\r\n\"RealName\"\t\"\"\r\n\"HomePage\"\t\"\"\r\n\"MaxMBSize\"\t\"10000\"\r\n"
+         "\"ReceiveEnable\"\t\"1\"\r\n\"PopEnable\"\t\"1\"\r\n.\r\n"},
+        {"an empty local user vanishes and the count fails", "POPLNKADD\ta.com\t\tb.org\tjb\tpw\tCLR\r\n",
+         false, known(Known::BadSyntax)},
+        {"the upload prompt", "CFGFILESET\tdots.tab\r\n", false, "+00101 OK\r\n"},
+        {"one leading dot of each data line is taken off", "..a\r\n...b\r\n..\r\nplain\r\n.\r\n", false, ok},
+        {"a leading dot is doubled on the way out", "CFGFILEGET\tdots.tab\r\n", true,
+         "+00100 OK\r\n..a\r\n...b\r\n..\r\nplain\r\n.\r\n"},
+        {"the listed size is the size on disk", "\"FILELIST\"\t\"\"\t\"dots.tab\"\r\n", true,
+         "+00100 OK\r\n\"dots.tab\"\t\"15\"\r\n.\r\n"},
+        {"mail processing of a mailbox", "USERGETMPROC\ta.com\tjoe\r\n", false, known(Known::MProcMissing)},
+        {"", "USERSETMPROC\ta.com\tjoe\r\n", false, "+00101 OK\r\n"},
+        {"", "\"mailbox\"\r\n..x\r\n.\r\n", false, ok},
+        {"", "USERGETMPROC\ta.com\tjoe\r\n", true, "+00100 OK\r\n\"mailbox\"\r\n..x\r\n.\r\n"},
+        {"a custom domain needs a name", "\"CUSTDOMSET\"\t\"\"\r\n", false, known(Known::BadName)},
+        {"an upload without lines deletes the file", "CFGFILESET\tdots.tab\r\n", false, "+00101 OK\r\n"},
+        {"", ".\r\n", false, ok},
+        {"", "\"FILELIST\"\t\"\"\t\"dots.tab\"\r\n", true, "+00100 OK\r\n.\r\n"},
+        {"", "CFGFILEGET\tdots.tab\r\n", false, known(Known::CannotOpenFile)},
+        {"a mailbox never used", "USERSTAT\ta.com\tjoe\r\n", true, {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        SCOPED_TRACE(step.send.constData());
+        const QByteArray got = exchange(step.send, step.list);
+        if (!step.reply.isEmpty()) {
+            EXPECT_EQ(got, step.reply);
+        }
+        if (step.send.startsWith("USERSTAT")) {
+            EXPECT_TRUE(got.contains("\"LastLoginIP\"\t\"0.0.0.0\"\r\n")) << got.constData();
+            EXPECT_TRUE(got.contains("\"LastLoginTimeDate\"\t\"2")) << got.constData();
+        }
+        if (step.send.startsWith("..a")) {
+            EXPECT_EQ(disk("dots.tab"), ".a\n..b\n.\nplain\n");
+        }
+        if (step.send.startsWith("\"mailbox\"")) {
+            EXPECT_EQ(disk("domains/a.com/joe/mailproc.tab"), "\"mailbox\"\n.x\n");
+        }
+        if (step.send.startsWith("DOMAINADD")) {
+            EXPECT_TRUE(QFileInfo(root.path() + "/cmdaliases/a.com").isDir());
+        }
+    }
+    EXPECT_EQ(disk("dots.tab"), "(none)");
+}
+
+TEST_F(ServerBehaviourTest, AByteAboveAsciiInACommandLineEndsTheSessionWithoutAReply) {
+    ASSERT_EQ(exchange("DOMAINADD\ta.com\r\nUSERADD\ta.com\tjoe\tpw\tU\r\n"), "+00000 OK\r\n");
+    ASSERT_EQ(readLine(), "+00000 OK\r\n");
+    // Upload data may hold such bytes: the server stores them as sent.
+    ASSERT_EQ(exchange("CFGFILESET\tw.tab\r\n"), "+00101 OK\r\n");
+    ASSERT_EQ(exchange("caf\xe9\r\n.\r\n"), "+00000 OK\r\n");
+    EXPECT_EQ(disk("w.tab"), "caf\xe9\n");
+
+    client.write("USERPASSWD\ta.com\tjoe\tp\xe9\r\nNOOP\r\n");
+    client.waitForBytesWritten(Guard);
+    QByteArray rest;
+    while (client.state() == QAbstractSocket::ConnectedState && client.waitForReadyRead(Guard))
+        rest += client.readAll();
+    EXPECT_EQ(rest + client.readAll(), "");
+    EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState);
+    server.withState([](ServerState& s) { EXPECT_EQ(s.accounts.mailbox("a.com", "joe")->password, "pw"); });
+}
+
+TEST_F(ServerBehaviourTest, FrozenMessagesLiveInTheSpoolWithTheirEnvelope) {
+    server.withState([](ServerState& s) {
+        ASSERT_TRUE(addFrozenMessage(s, {"3", "7", "m1", "ann@b.org", "joe@a.com",
+                                         "Subject: x\r\n\r\n.hi\r\n", "try 1\r\ntry 2\r\n"}));
+    });
+    const QByteArray file = disk("spool/3/7/froz/m1");
+    const QList<QByteArray> lines = file.split('\n');
+    ASSERT_GE(lines.size(), 7);
+    EXPECT_EQ(lines[3], "MAIL FROM: <ann@b.org>");
+    EXPECT_EQ(lines[4], "RCPT TO: <joe@a.com>");
+    EXPECT_EQ(lines[5], "<<MAIL-DATA>>");
+    EXPECT_FALSE(file.contains('\r'));
+    EXPECT_EQ(disk("spool/3/7/slog/m1"), "try 1\ntry 2\n");
+
+    const QByteArray list = exchange("FROZLIST\r\n", true);
+    const QList<QByteArray> fields = list.split('\n').value(1).chopped(1).split('\t');
+    ASSERT_EQ(fields.size(), 9) << list.constData();
+    EXPECT_EQ(fields[0], "\"m1\"");
+    EXPECT_EQ(fields[3], "\"<ann@b.org>\"");
+    EXPECT_EQ(fields[6], '"' + QByteArray::number(file.size()) + '"');
+    EXPECT_EQ(fields[7], "\"2\"");
+    EXPECT_EQ(fields[8], "\"froz\"");
+
+    // The whole file, every line with CR LF and a leading dot doubled.
+    QByteArray whole = file;
+    whole.replace("\n.hi", "\n..hi").replace("\n", "\r\n");
+    EXPECT_EQ(exchange("FROZGETMSG\t3\t7\tm1\r\n", true), "+00100 OK\r\n" + whole + ".\r\n");
+}
+
+TEST_F(ServerBehaviourTest, AConnectorsSwitchIsAFileInThePop3LinksFolder) {
+    ASSERT_EQ(exchange("POPLNKADD\t@x.net\tjoe\tpop.b.org\tjb\tpw\tCLR\r\n"), "+00000 OK\r\n");
+    const QString switchFile = root.path() + "/pop3links/jb@pop.b.org.disabled";
+    const struct {
+        QByteArray enable;
+        bool fileThere;
+        QByteArray shown;
+    } cases[] = {{"0", true, "\"OFF\""}, {"1", false, "\"ON\""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.enable.constData());
+        ASSERT_EQ(exchange("POPLNKENABLE\t" + c.enable + "\t@x.net\tjoe\tpop.b.org\tjb\r\n"),
+                  "+00000 OK\r\n");
+        EXPECT_EQ(QFileInfo::exists(switchFile), c.fileThere);
+        EXPECT_TRUE(exchange("POPLNKLIST\t@x.net\r\n", true).contains(c.shown + "\r\n.\r\n"));
+    }
+}
+
+} // namespace
