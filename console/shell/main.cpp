@@ -1,5 +1,4 @@
 // tarnwick: the console program.
-#include "console/foundation/Phonebook.h"
 #include "console/foundation/modStartup.h"
 #include "console/shell/fApp_Parent.h"
 #include "console/shell/fApp_Welcome.h"
@@ -9,22 +8,11 @@
 #include <QApplication>
 #include <memory>
 
-namespace {
-
-// Until the console keeps server profiles, it starts with none.
-class NoProfiles : public Phonebook {
-public:
-    void Load() override {}
-};
-
-} // namespace
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarnwick"));
 
     std::unique_ptr<fApp_Parent> mainWindow;
-    modStartup::Startup.NewPhonebook = [] { return std::make_shared<NoProfiles>(); };
     modStartup::Startup.LoadMainWindow = [&mainWindow] {
         mainWindow = std::make_unique<fApp_Parent>();
         if (!mainWindow->Load(modStartup::Preferences.get()))

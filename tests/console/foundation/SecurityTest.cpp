@@ -210,10 +210,18 @@ TEST_F(SecurityTest, SaveWritesTheFileByteExactAndEqualsSignsSurvive) {
     EXPECT_THROW(security->Add(QStringLiteral("HIDDEN.com"), SecurityKey::Domain), platform::com::ComError);
     security->Remove(QStringLiteral("boss"), SecurityKey::MailboxName);
     ASSERT_TRUE(security->SaveSecurity());
-    EXPECT_EQ(fileOnServer(kSecurityPath),
-              "#SECURITY VERSION 1.0\r\nLOCK=" + encoded("sesame").toLatin1() +
-                  "\r\nDOMAIN=Hidden.com\r\nDOMAIN=1abc.com\r\nPASSWORD=Se=cret\r\n"
-                  "PASSWORD=a=b\r\n");
+    const QByteArray sent =
+        "#SECURITY VERSION 1.0\r\nLOCK=" + encoded("sesame").toLatin1() +
+        "\r\nDOMAIN=Hidden.com\r\nDOMAIN=1abc.com\r\nPASSWORD=Se=cret\r\nPASSWORD=a=b\r\n";
+    // The upload's lines as they went over the wire, up to the end marker.
+    const QList<QByteArray> journal = server.journal();
+    QByteArray uploaded;
+    for (qsizetype i = journal.size() - 2; i >= 0 && !journal[i].contains("CFGFILESET"); --i)
+        uploaded.prepend(journal[i]);
+    EXPECT_EQ(uploaded, sent);
+    EXPECT_EQ(journal.last(), ".\r\n");
+    // The server keeps its files with LF line ends.
+    EXPECT_EQ(fileOnServer(kSecurityPath), QByteArray(sent).replace("\r\n", "\n"));
     security->LoadSecurity();
     EXPECT_EQ(keywords(), (QStringList{"0:Hidden.com", "0:1abc.com", "2:Se=cret", "2:a=b"}));
     EXPECT_TRUE(security->IsBanned(QStringLiteral("A=B"), SecurityKey::MailboxPassword));

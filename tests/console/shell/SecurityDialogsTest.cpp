@@ -106,8 +106,8 @@ TEST_F(SecurityDialogs, SetupWritesTheLockAsTypedThenStartsLocked) {
     setup->cmdOk->click();
     EXPECT_TRUE(ui.done());
     const QString lock = cvcomm121::CryptoAPI().CVEncrypt(QStringLiteral("     a"));
-    EXPECT_EQ(securityFile(),
-              "#SECURITY VERSION 1.0\r\nLOCK=" + lock.toLatin1() + "\r\nDOMAIN=hidden.com\r\n");
+    // The server keeps its files with LF line ends.
+    EXPECT_EQ(securityFile(), "#SECURITY VERSION 1.0\nLOCK=" + lock.toLatin1() + "\nDOMAIN=hidden.com\n");
     EXPECT_EQ(security->CurrentMode(), Security::Locked);
     EXPECT_EQ(panelText, "Extended Security enabled.");
     EXPECT_TRUE(statusLog.contains("Saving security configuration..."));
