@@ -1,5 +1,6 @@
 #include "fApp_PasswordVerify.h"
 
+#include "DialogButtons.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QGridLayout>
@@ -25,17 +26,7 @@ fApp_PasswordVerify::fApp_PasswordVerify(QWidget* parent) : Form(parent) {
         grid->addWidget(txtPassword[i], i, 1);
     }
     layout->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    cmdOk = new QPushButton(QStringLiteral("OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
-    setDefaultButton(cmdOk);
-    setCancelButton(cmdCancel);
+    addOkCancelButtons(this, layout, QStringLiteral("OK"), QStringLiteral("Cancel"), cmdOk, cmdCancel);
     setTabOrder(txtPassword[0], txtPassword[1]);
     setTabOrder(txtPassword[1], cmdOk);
     setTabOrder(cmdOk, cmdCancel);

@@ -1,6 +1,7 @@
 #include "fSecurity_FiltersAdd.h"
 
 #include "DialogBanner.h"
+#include "DialogButtons.h"
 #include "console/foundation/SecurityKey.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -59,17 +60,7 @@ fSecurity_FiltersAdd::fSecurity_FiltersAdd(QWidget* parent) : Form(parent) {
     layout->addWidget(txtPassword);
     layout->addWidget(cmbDomain);
 
-    auto* buttons = new QHBoxLayout;
-    cmdOk = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
-    setDefaultButton(cmdOk);
-    setCancelButton(cmdCancel);
+    addOkCancelButtons(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk, cmdCancel);
 
     connect(optUsername, &QRadioButton::clicked, this, [this] { SwitchKind(ByName); });
     connect(optPassword, &QRadioButton::clicked, this, [this] { SwitchKind(ByPassword); });

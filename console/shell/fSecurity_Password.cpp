@@ -1,6 +1,7 @@
 #include "fSecurity_Password.h"
 
 #include "DialogBanner.h"
+#include "DialogButtons.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QHBoxLayout>
@@ -29,17 +30,7 @@ fSecurity_Password::fSecurity_Password(QWidget* parent) : Form(parent) {
     label->setBuddy(txtPassword);
     layout->addWidget(label);
     layout->addWidget(txtPassword);
-    auto* buttons = new QHBoxLayout;
-    cmdOk = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
-    setDefaultButton(cmdOk);
-    setCancelButton(cmdCancel);
+    addOkCancelButtons(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk, cmdCancel);
 
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         cancelled_ = false;

@@ -1,6 +1,7 @@
 #include "fSecurity_Setup.h"
 
 #include "DialogBanner.h"
+#include "DialogButtons.h"
 #include "console/foundation/Security.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -68,17 +69,7 @@ fSecurity_Setup::fSecurity_Setup(QWidget* parent) : Form(parent) {
         grid->addWidget(txtPassword[i], i, 1);
     }
     layout->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    cmdOk = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
-    setDefaultButton(cmdOk);
-    setCancelButton(cmdCancel);
+    addOkCancelButtons(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk, cmdCancel);
 
     connect(cmdOk, &QPushButton::clicked, this, &fSecurity_Setup::Apply);
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
