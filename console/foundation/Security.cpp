@@ -1,3 +1,224 @@
 #include "Security.h"
 
+#include "LeadingNumber.h"
+#include "controlclient/shared/CryptoAPI.h"
+#include "cvcomm121/_ZARivovi.h"
+#include "modGeneral.h"
+#include "modStartup.h"
+#include "platform/com/ComError.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QStringList>
+
+const QString Security::SecurityFileName = QStringLiteral("trnwkv_security.tab");
+
+namespace {
+
+constexpr int Retry = 2;
+constexpr int ConnectionLost = 3;
+
+const QString kPrefixes[] = {QStringLiteral("DOMAIN:"), QStringLiteral("USER:"), QStringLiteral("PASSWORD:")};
+const QString kWords[] = {QStringLiteral("DOMAIN"), QStringLiteral("USER"), QStringLiteral("PASSWORD")};
+
+bool validKind(qint32 kind) {
+    return kind >= SecurityKey::Domain && kind <= SecurityKey::MailboxPassword;
+}
+
+// The lookup form of a filter key: lower case, and names without list-key braces (passwords are
+// taken as they are).
+QString lookupKey(const QString& keyword, qint32 kind) {
+    const QString word = kind == SecurityKey::MailboxPassword ? keyword : modGeneral::FromListKey(keyword);
+    return (kPrefixes[kind] + word).toLower();
+}
+
+QString lookupKey(const QString& key) {
+    for (qint32 kind = 0; kind < 3; ++kind)
+        if (key.startsWith(kPrefixes[kind], Qt::CaseInsensitive))
+            return lookupKey(key.mid(kPrefixes[kind].size()), kind);
+    return key.toLower();
+}
+
+// Every CR LF-ended line; what follows the last CR LF was never finished and is not read.
+QStringList finishedLines(const QString& text) {
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    lines.removeLast();
+    return lines;
+}
+
+template <class Call> int repeated(Call call) {
+    int result;
+    do {
+        result = call();
+    } while (result == Retry);
+    return result;
+}
+
+} // namespace
+
+Security::Security() = default;
 Security::~Security() = default;
+
+std::shared_ptr<SecurityKey> Security::Item(const QString& key) const {
+    const auto found = byKey_.constFind(lookupKey(key));
+    if (found == byKey_.constEnd())
+        throw platform::com::ComError(platform::com::err::InvalidCall,
+                                      QStringLiteral("No security filter ") + key,
+                                      QStringLiteral("Security"));
+    return *found;
+}
+
+void Security::addFilter(const QString& keyword, qint32 kind) {
+    const QString key = lookupKey(keyword, kind);
+    if (byKey_.contains(key))
+        throw platform::com::ComError(platform::com::err::KeyAlreadyAssociated,
+                                      QStringLiteral("The security filter already exists."),
+                                      QStringLiteral("Security"));
+    auto filter = std::make_shared<SecurityKey>();
+    filter->KeyType(kind);
+    filter->KeyWord(keyword);
+    filters_.append(filter);
+    byKey_.insert(key, filter);
+}
+
+std::shared_ptr<SecurityKey> Security::Add(const QString& sKeyword, qint32 eSecurityType) {
+    if (mode_ == Locked) return nullptr;
+    if (!validKind(eSecurityType))
+        throw platform::com::ComError(platform::com::err::InvalidCall,
+                                      QStringLiteral("Unknown security filter kind"),
+                                      QStringLiteral("Security"));
+    addFilter(sKeyword, eSecurityType);
+    return filters_.last();
+}
+
+void Security::Remove(const QString& sKeyword, qint32 eSecurityType) {
+    if (mode_ == Locked) return;
+    const auto filter = Item(validKind(eSecurityType) ? kPrefixes[eSecurityType] + sKeyword : sKeyword);
+    byKey_.remove(lookupKey(filter->KeyWord(), filter->KeyType()));
+    filters_.removeOne(filter);
+}
+
+bool Security::IsBanned(const QString& sKeyword, qint32 eSecurityCheck) const {
+    if (mode_ != Locked || !validKind(eSecurityCheck)) return false;
+    return byKey_.contains(lookupKey(sKeyword, eSecurityCheck));
+}
+
+void Security::LoadSecurity() {
+    const auto commands = modStartup::ServerOperations;
+    if (!commands) {
+        mode_ = NotConfigured;
+        return;
+    }
+    bool exists = false;
+    int result = repeated([&] { return commands->FileExists(SecurityFileName, QString(), exists); });
+    if (result != 0) {
+        // The server may hold a security file this console could not see: nothing may be
+        // written over it until a load succeeds.
+        mode_ = NotConfigured;
+        unreadable_ = true;
+        if (result == ConnectionLost) return;
+        exists = false;
+    } else {
+        unreadable_ = false;
+    }
+    if (!exists) {
+        mode_ = NotConfigured;
+    } else {
+        QString text;
+        result = repeated([&] { return commands->FileRead(SecurityFileName, QString(), text); });
+        if (result != 0) {
+            mode_ = NotConfigured;
+            unreadable_ = true;
+            return;
+        }
+        readSecurityFile(text);
+        mode_ = Locked;
+    }
+
+    const QString userName = modStartup::ServerObject ? modStartup::ServerObject->UserName() : QString();
+    const QString accountFile = QStringLiteral("ctrl-") + userName.toLower() + QStringLiteral(".tab");
+    exists = false;
+    result = repeated([&] { return commands->FileExists(accountFile, QString(), exists); });
+    if (result != 0 || !exists) {
+        serverConfiguration_ = 0;
+        return;
+    }
+    QString text;
+    result = repeated([&] { return commands->FileRead(accountFile, QString(), text); });
+    if (result != 0) {
+        // A level that is there but unreadable may well be the one that bars the settings.
+        serverConfiguration_ = 1;
+        return;
+    }
+    readAccountFile(text);
+}
+
+void Security::readSecurityFile(const QString& text) {
+    filters_.clear();
+    byKey_.clear();
+    // A file without a lock line must not keep the lock of an earlier server.
+    lock_.clear();
+    for (const QString& line : finishedLines(text)) {
+        if (line.isEmpty() || line.startsWith(u'#')) continue;
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0) continue;
+        const QString word = line.left(equals);
+        // Everything after the first "=": a password may hold one.
+        const QString value = line.mid(equals + 1);
+        if (word == QLatin1String("LOCK")) {
+            lock_ = value;
+            continue;
+        }
+        for (qint32 kind = 0; kind < 3; ++kind) {
+            if (word != kWords[kind]) continue;
+            // A line repeated by hand adds nothing.
+            if (!byKey_.contains(lookupKey(value, kind))) addFilter(value, kind);
+        }
+    }
+}
+
+void Security::readAccountFile(const QString& text) {
+    for (const QString& line : finishedLines(text)) {
+        if (line.isEmpty() || line.startsWith(u'#')) continue;
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0) continue;
+        if (line.left(equals).toUpper() == QLatin1String("SERVERCONFIGLEVEL"))
+            serverConfiguration_ = LeadingNumber(QStringView(line).mid(equals + 1));
+    }
+}
+
+void Security::LockSecurity() {
+    if (mode_ == Unlocked) mode_ = Locked;
+}
+
+void Security::Reset() {
+    if (modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7) return;
+    filters_.clear();
+    byKey_.clear();
+    mode_ = NotConfigured;
+    serverConfiguration_ = 0;
+}
+
+bool Security::SaveSecurity() {
+    if (unreadable_) {
+        platform::ui::warning(
+            QStringLiteral("The security information of this server could not be read, so it is "
+                           "not changed. Connect to the server again, then try once more."));
+        return false;
+    }
+    const auto commands = modStartup::ServerOperations;
+    if (!commands) return false;
+    QString text = QStringLiteral("#SECURITY VERSION 1.0\r\nLOCK=") + lock_ + QStringLiteral("\r\n");
+    for (const auto& filter : filters_)
+        text += kWords[filter->KeyType()] + u'=' + filter->KeyWord() + QStringLiteral("\r\n");
+    const int result = repeated([&] { return commands->FileWrite(SecurityFileName, QString(), text); });
+    if (result == 1) platform::ui::warning(QStringLiteral("Could not save security information."));
+    return result == 0;
+}
+
+void Security::UnlockSecurity(const QString& sSecurityLock) {
+    if (mode_ != Locked) return;
+    if (cvcomm121::CryptoAPI().CVEncrypt(sSecurityLock) == lock_)
+        mode_ = Unlocked;
+    else
+        platform::ui::information(QStringLiteral("You password is invalid."));
+}

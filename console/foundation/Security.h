@@ -1,22 +1,76 @@
 #pragma once
 
-#include <QtGlobal>
+#include "SecurityKey.h"
 
-// The access security of the console: which domains, mailboxes and passwords the lists may
-// show. Start-up creates the one instance (modStartup::AccessSecurity) in mode 2, not configured;
-// its filters and the file they come from belong to the security windows, which extend it.
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <memory>
+
+// The access security of the connected server: filters that hide domains, mailbox names and
+// mailboxes with a given password from the console's lists while the security is locked. The
+// settings live in "trnwkv_security.tab" in the server's root folder, so every console that
+// connects obeys them; the control account's configuration level comes from the account file
+// beside it. Start-up creates the one instance in mode 2, not configured.
 class Security {
 public:
     enum Mode : qint32 { Unlocked = 0, Locked = 1, NotConfigured = 2 };
 
-    virtual ~Security();
+    static const QString SecurityFileName;
 
+    Security();
+    virtual ~Security();
+    Security(const Security&) = delete;
+    Security& operator=(const Security&) = delete;
+
+    qint32 Count() const { return qint32(filters_.size()); }
+    // The filter stored under "DOMAIN:", "USER:" or "PASSWORD:" and its keyword; a missing key
+    // raises.
+    std::shared_ptr<SecurityKey> Item(const QString& key) const;
     virtual qint32 CurrentMode() const { return mode_; }
+    // The filters in the order they were added.
+    QList<std::shared_ptr<SecurityKey>> NewEnum() const { return filters_; }
+    // The security password in the server's password encoding.
+    QString SecurityLock() const { return lock_; }
+    void SecurityLock(const QString& sSecurityLock) { lock_ = sSecurityLock; }
     // The control account's configuration level read at connect (0 when none); level 1 bars
     // the server settings editor.
     virtual qint32 ServerConfiguration() const { return serverConfiguration_; }
 
+    // A new filter; nothing while locked. A filter already present (names compare without
+    // regard to case) raises.
+    std::shared_ptr<SecurityKey> Add(const QString& sKeyword, qint32 eSecurityType);
+    // True when the lists must hide the item: only while locked, and only for a filter of the
+    // same kind with the same whole name. Names are compared without list-key braces, so a
+    // numeric domain "{1abc.com}" as the lists hold it meets the filter "1abc.com".
+    bool IsBanned(const QString& sKeyword, qint32 eSecurityCheck) const;
+    // Reads the security file and the account file through the server operations.
+    void LoadSecurity();
+    void LockSecurity();
+    // Removes a filter; nothing while locked. A filter that is not present raises.
+    void Remove(const QString& sKeyword, qint32 eSecurityType);
+    // Forgets the previous connection's security; nothing while still connected.
+    void Reset();
+    // Writes the lock and the filters to the server; true only when the file was written. A
+    // security file that could not be read at the last load is never written over.
+    bool SaveSecurity();
+    // Tries a security password in plain text; a wrong one is told to the user.
+    void UnlockSecurity(const QString& sSecurityLock);
+
+    // True when the last load found a security file it could not check or read.
+    bool SecurityFileUnreadable() const { return unreadable_; }
+
 protected:
     qint32 mode_ = NotConfigured;
     qint32 serverConfiguration_ = 0;
+
+private:
+    void addFilter(const QString& keyword, qint32 kind);
+    void readSecurityFile(const QString& text);
+    void readAccountFile(const QString& text);
+
+    QList<std::shared_ptr<SecurityKey>> filters_;
+    QHash<QString, std::shared_ptr<SecurityKey>> byKey_; // lower-case key without braces
+    QString lock_;
+    bool unreadable_ = false;
 };

@@ -50,8 +50,7 @@ bool InitCommonControls() {
 
 void InitPhonebook() {
     ShowSplashStatus(QStringLiteral("Initalizing Phonebook..."));
-    if (!Startup.NewPhonebook) MissingPart("The server profiles");
-    Profiles = Startup.NewPhonebook();
+    Profiles = Startup.NewPhonebook ? Startup.NewPhonebook() : std::make_shared<Phonebook>();
     if (!Profiles) MissingPart("The server profiles");
     Profiles->Load();
 }

@@ -65,7 +65,7 @@ struct StartupLink {
     std::function<void()> LoadSplash;
     std::function<void(const QString&)> SetSplashStatus;
     std::function<void()> UnloadSplash;
-    // A new, unloaded Phonebook. Empty: the profiles step fails.
+    // A new, unloaded Phonebook. Empty: the profiles of the user's application data.
     std::function<std::shared_ptr<Phonebook>()> NewPhonebook;
     // Loads fApp_Parent, which loads its welcome window. Empty: the interface step fails.
     std::function<void()> LoadMainWindow;

@@ -1,32 +1,22 @@
 // tarnwick: the console program.
-#include "console/foundation/Phonebook.h"
 #include "console/foundation/modStartup.h"
 #include "console/shell/GeneralDialogs.h"
 #include "console/shell/fApp_Parent.h"
 #include "console/shell/fApp_Welcome.h"
+#include "controlclient/shared/CryptoAPIBoxes.h"
 #include "platform/com/ComError.h"
 #include "platform/ui/MdiHost.h"
 
 #include <QApplication>
 #include <memory>
 
-namespace {
-
-// Until the console keeps server profiles, it starts with none.
-class NoProfiles : public Phonebook {
-public:
-    void Load() override {}
-};
-
-} // namespace
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarnwick"));
     GeneralDialogs::Register();
+    cvcomm121::ShowCryptoAPIMessagesInBoxes();
 
     std::unique_ptr<fApp_Parent> mainWindow;
-    modStartup::Startup.NewPhonebook = [] { return std::make_shared<NoProfiles>(); };
     modStartup::Startup.LoadMainWindow = [&mainWindow] {
         mainWindow = std::make_unique<fApp_Parent>();
         if (!mainWindow->Load(modStartup::Preferences.get()))

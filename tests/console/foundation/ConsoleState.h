@@ -36,6 +36,7 @@ protected:
             return script_->font(r);
         }
         QString popup(const platform::ui::PopupRequest& r) override { return script_->popup(r); }
+        void modalShown(QWidget* form) override { script_->modalShown(form); }
 
     private:
         ConsoleState& owner_;

@@ -7,9 +7,11 @@
 #include "platform/com/ComError.h"
 #include "platform/com/ComponentLoader.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPalette>
 #include <QTemporaryDir>
@@ -68,6 +70,7 @@ protected:
         ConsoleState::TearDown();
         platform::registry::setStoreFile(platform::registry::Root::CurrentUser, QString());
         platform::registry::setStoreFile(platform::registry::Root::LocalMachine, QString());
+        platform::shell::setSpecialFolder(platform::shell::folder::AppData, QString());
     }
 
     QTemporaryDir dir;
@@ -161,7 +164,15 @@ TEST_F(Startup, EachMissingPieceFailsTheStart) {
                  QStringLiteral("cvcomm121"),
                  [](const QString&, platform::com::ObjectPtr*) { return false; });
          }},
-        {"server profiles", [] { modStartup::Startup.NewPhonebook = nullptr; }},
+        {"server profiles",
+         [this] {
+             // The console's own profiles, from a file every read of which fails.
+             modStartup::Startup.NewPhonebook = nullptr;
+             platform::shell::setSpecialFolder(platform::shell::folder::AppData, dir.path());
+             QDir().mkpath(dir.filePath(QStringLiteral("Varnholt/Tarnwick")));
+             QFile::link(QStringLiteral("/proc/self/mem"),
+                         dir.filePath(QStringLiteral("Varnholt/Tarnwick/phonebook.tab")));
+         }},
         {"main window", [] { modStartup::Startup.LoadMainWindow = nullptr; }},
     };
     const auto setUp = modStartup::Startup;

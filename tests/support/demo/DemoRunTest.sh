@@ -63,6 +63,16 @@ want='"example.com" "4seasons.test" "mail.example.org"'
 # The console's preferences went into the build tree.
 [ -s "$build/demo/config/tarnwick/user.registry" ] || fail "no preferences in the scratch folder"
 
+# The ready server profile: the demo server, its password kept scrambled, connected at start.
+profiles=$build/demo/data/Varnholt/Tarnwick/phonebook.tab
+[ -s "$profiles" ] || fail "no server profile in the scratch folder"
+[ "$(stat -c %a "$profiles")" = 600 ] || fail "the profiles file is not private"
+profile=$(head -n 1 "$profiles" | tr -d '\r')
+tab=$'\t'
+[[ $profile == "\"Demo Server\"$tab\"127.0.0.1\"$tab\"$port\"$tab\"admin\"$tab\""[0-9a-f]*"\"$tab\"True\"$tab\"True\"$tab\"0\"$tab\"True\"" ]] ||
+  fail "profile: $profile"
+[[ $profile != *'"demo"'* ]] || fail "the password is in the clear"
+
 kill "$console_pid"
 # Ended (a zombie until reaped counts as ended).
 wait_for '[ -z "$(ps -o stat= -p "$demo_pid" | grep -v Z)" ]' || fail "the demo did not end with the console"

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QBoxLayout;
+class QPushButton;
+
+namespace platform::ui {
+class Form;
+}
+
+// The OK and Cancel buttons at the bottom right of a small dialog, named cmdOk and cmdCancel:
+// Enter presses OK, Escape presses Cancel.
+void addOkCancelButtons(platform::ui::Form* form, QBoxLayout* layout, const QString& okCaption,
+                        const QString& cancelCaption, QPushButton*& cmdOk, QPushButton*& cmdCancel);

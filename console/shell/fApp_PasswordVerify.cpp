@@ -1,0 +1,79 @@
+#include "fApp_PasswordVerify.h"
+
+#include "DialogButtons.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+fApp_PasswordVerify::fApp_PasswordVerify(QWidget* parent) : Form(parent) {
+    setObjectName(QStringLiteral("fApp_PasswordVerify"));
+    setWindowTitle(QStringLiteral("Set Password"));
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    const QString captions[] = {QStringLiteral("&New Password"), QStringLiteral("&Confirm Password")};
+    for (int i = 0; i < 2; ++i) {
+        lblPassword[i] = new QLabel(captions[i], this);
+        txtPassword[i] = new QLineEdit(this);
+        txtPassword[i]->setObjectName(QStringLiteral("txtPassword(%1)").arg(i));
+        txtPassword[i]->setEchoMode(QLineEdit::Password);
+        lblPassword[i]->setBuddy(txtPassword[i]);
+        grid->addWidget(lblPassword[i], i, 0);
+        grid->addWidget(txtPassword[i], i, 1);
+    }
+    layout->addLayout(grid);
+    addOkCancelButtons(this, layout, QStringLiteral("OK"), QStringLiteral("Cancel"), cmdOk, cmdCancel);
+    setTabOrder(txtPassword[0], txtPassword[1]);
+    setTabOrder(txtPassword[1], cmdOk);
+    setTabOrder(cmdOk, cmdCancel);
+
+    connect(cmdOk, &QPushButton::clicked, this, &fApp_PasswordVerify::Confirm);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        cancelled_ = true;
+        hide();
+    });
+}
+
+void fApp_PasswordVerify::Confirm() {
+    const QString first = txtPassword[0]->text().trimmed();
+    if (first != txtPassword[1]->text().trimmed()) {
+        platform::ui::information(QStringLiteral("The passwords do not match."));
+        txtPassword[1]->clear();
+        txtPassword[1]->setFocus();
+        return;
+    }
+    if (!allowBlank_ && first.isEmpty()) {
+        platform::ui::information(QStringLiteral("Blank passwords are not allowed."));
+        return;
+    }
+    if (first.contains(u' ')) {
+        platform::ui::warning(QStringLiteral("Invalid password."));
+        return;
+    }
+    cancelled_ = false;
+    hide();
+}
+
+bool fApp_PasswordVerify::VerifyPassword(QString& sPassword, bool bAllowBlank, bool bVerifyMode) {
+    cancelled_ = true;
+    allowBlank_ = bAllowBlank;
+    if (bVerifyMode) {
+        txtPassword[0]->setText(sPassword);
+        // The password is known already: the user starts in the confirmation box, and the
+        // first box comes last.
+        setTabOrder(txtPassword[1], cmdOk);
+        setTabOrder(cmdOk, cmdCancel);
+        setTabOrder(cmdCancel, txtPassword[0]);
+        txtPassword[1]->setFocus();
+    } else {
+        txtPassword[0]->setFocus();
+    }
+    showModal();
+    // What the caller gets is what was compared and checked.
+    sPassword = txtPassword[0]->text().trimmed();
+    return !cancelled_;
+}

@@ -1,0 +1,136 @@
+#include "fSecurity_FiltersAdd.h"
+
+#include "DialogBanner.h"
+#include "DialogButtons.h"
+#include "console/foundation/SecurityKey.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+enum DialogKind : qint32 { ByName = 0, ByPassword = 1, ByDomain = 2 };
+
+} // namespace
+
+fSecurity_FiltersAdd::fSecurity_FiltersAdd(QWidget* parent) : Form(parent) {
+    setObjectName(QStringLiteral("fSecurity_FiltersAdd"));
+    setWindowTitle(QStringLiteral("Add Security Filter"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(makeDialogBanner(
+        QStringLiteral("Security Filters"),
+        QStringLiteral("Security filters help you specify information that should not always be displayed."),
+        this));
+    auto* info =
+        new QLabel(QStringLiteral("Filters let you hide domains and mailboxes from being viewed within the "
+                                  "application.  Select the filter you wish to add."),
+                   this);
+    info->setWordWrap(true);
+    layout->addWidget(info);
+
+    auto option = [this, layout](const char* name, const QString& caption) {
+        auto* button = new QRadioButton(caption, this);
+        button->setObjectName(QLatin1String(name));
+        layout->addWidget(button);
+        return button;
+    };
+    optUsername = option("optUsername", QStringLiteral("Hide all mailboxes with a specified name."));
+    optPassword = option("optPassword", QStringLiteral("Hide all mailboxes with a specified password."));
+    optDomain = option("optDomain", QStringLiteral("Hide an entire domain."));
+
+    lblOption = new QLabel(this);
+    lblOption->setObjectName(QStringLiteral("lblOption"));
+    txtUsername = new QLineEdit(this);
+    txtUsername->setObjectName(QStringLiteral("txtUsername"));
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    // Only the listed domains can be hidden: the lists show nothing else.
+    cmbDomain = new QComboBox(this);
+    cmbDomain->setObjectName(QStringLiteral("cmbDomain"));
+    layout->addWidget(lblOption);
+    layout->addWidget(txtUsername);
+    layout->addWidget(txtPassword);
+    layout->addWidget(cmbDomain);
+
+    addOkCancelButtons(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk, cmdCancel);
+
+    connect(optUsername, &QRadioButton::clicked, this, [this] { SwitchKind(ByName); });
+    connect(optPassword, &QRadioButton::clicked, this, [this] { SwitchKind(ByPassword); });
+    connect(optDomain, &QRadioButton::clicked, this, [this] { SwitchKind(ByDomain); });
+    connect(cmdOk, &QPushButton::clicked, this, &fSecurity_FiltersAdd::Confirm);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        cancelled_ = true;
+        hide();
+    });
+
+    SwitchKind(ByName);
+    // The domains as last fetched: no server call, and the filters themselves are not asked.
+    if (const auto server = modStartup::ServerObject) {
+        if (const auto domains = server->Domains()) {
+            for (const auto& domain : domains->NewEnum())
+                cmbDomain->addItem(modGeneral::FromListKey(domain->DomainName()));
+        }
+    }
+    if (cmbDomain->count() > 0) cmbDomain->setCurrentIndex(0);
+}
+
+void fSecurity_FiltersAdd::SwitchKind(qint32 kind) {
+    static const char* const captions[] = {"Username", "Password", "Domain"};
+    kind_ = kind;
+    lblOption->setText(QLatin1String(captions[kind]));
+    txtUsername->setVisible(kind == ByName);
+    txtPassword->setVisible(kind == ByPassword);
+    cmbDomain->setVisible(kind == ByDomain);
+    QRadioButton* options[] = {optUsername, optPassword, optDomain};
+    options[kind]->setChecked(true);
+}
+
+void fSecurity_FiltersAdd::Confirm() {
+    if (kind_ == ByName) {
+        QString name = txtUsername->text().trimmed();
+        if (!modGeneral::IsValidUserName(name, false)) {
+            platform::ui::warning(QStringLiteral("Invalid mailbox name."));
+            return;
+        }
+    } else if (kind_ == ByPassword) {
+        const QString password = txtPassword->text().trimmed();
+        if (password.isEmpty()) {
+            platform::ui::information(QStringLiteral("Blank passwords are not allowed."));
+            return;
+        }
+        if (password.contains(u' ')) {
+            platform::ui::warning(QStringLiteral("Invalid password."));
+            return;
+        }
+    }
+    cancelled_ = false;
+    hide();
+}
+
+bool fSecurity_FiltersAdd::GetFilter(QString& sKeyword, qint32& eFilterType) {
+    cancelled_ = true;
+    showModal();
+    switch (kind_) {
+    case ByName:
+        eFilterType = SecurityKey::MailboxName;
+        sKeyword = txtUsername->text();
+        break;
+    case ByPassword:
+        eFilterType = SecurityKey::MailboxPassword;
+        sKeyword = txtPassword->text();
+        break;
+    default:
+        eFilterType = SecurityKey::Domain;
+        sKeyword = cmbDomain->currentText();
+        break;
+    }
+    return !cancelled_;
+}

@@ -1,0 +1,52 @@
+#include "fSecurity_Password.h"
+
+#include "DialogBanner.h"
+#include "DialogButtons.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+fSecurity_Password::fSecurity_Password(QWidget* parent) : Form(parent) {
+    setObjectName(QStringLiteral("fSecurity_Password"));
+    setWindowTitle(platform::ui::productName());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(makeDialogBanner(QStringLiteral("Security Login"),
+                                       QStringLiteral("Login to  the application security settings."), this));
+    auto* info =
+        new QLabel(QStringLiteral("Please enter the password you chose to access the security settings for "
+                                  "this server.  If you have lost this password, please contact your "
+                                  "network administrator."),
+                   this);
+    info->setWordWrap(true);
+    layout->addWidget(info);
+    auto* label = new QLabel(QStringLiteral("&Security Password"), this);
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    label->setBuddy(txtPassword);
+    layout->addWidget(label);
+    layout->addWidget(txtPassword);
+    addOkCancelButtons(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk, cmdCancel);
+
+    connect(cmdOk, &QPushButton::clicked, this, [this] {
+        cancelled_ = false;
+        hide();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        cancelled_ = true;
+        hide();
+    });
+}
+
+bool fSecurity_Password::QueryPassword(QString& sPassword) {
+    // Closing the window from its frame counts as Cancel.
+    cancelled_ = true;
+    txtPassword->setFocus();
+    showModal();
+    sPassword = txtPassword->text();
+    return !cancelled_;
+}

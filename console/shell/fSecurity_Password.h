@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+class QLineEdit;
+class QPushButton;
+
+// The security login: asks for the security password before the settings may be changed.
+class fSecurity_Password : public platform::ui::Form {
+    Q_OBJECT
+public:
+    explicit fSecurity_Password(QWidget* parent = nullptr);
+
+    // Shows the dialog modally; sPassword gets the box's text as typed. True on OK.
+    bool QueryPassword(QString& sPassword);
+
+    QLineEdit* txtPassword;
+    QPushButton* cmdOk;
+    QPushButton* cmdCancel;
+
+private:
+    bool cancelled_ = true;
+};

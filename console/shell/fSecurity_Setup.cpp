@@ -1,0 +1,122 @@
+#include "fSecurity_Setup.h"
+
+#include "DialogBanner.h"
+#include "DialogButtons.h"
+#include "console/foundation/Security.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "controlclient/shared/CryptoAPI.h"
+#include "platform/msgloop/MessageLoop.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MousePointer.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The status text and the hourglass for the server work; both go back when it ends.
+class ServerWork {
+public:
+    ServerWork() { show(QStringLiteral("Saving security configuration...")); }
+    ~ServerWork() {
+        modStartup::SetStatusBarText(modStartup::IdleStatusText);
+        platform::ui::setMousePointer(platform::ui::MousePointer::Default);
+        platform::msgloop::DoEvents();
+    }
+    ServerWork(const ServerWork&) = delete;
+    ServerWork& operator=(const ServerWork&) = delete;
+    void show(const QString& text) {
+        modStartup::SetStatusBarText(text);
+        platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
+        platform::msgloop::DoEvents();
+    }
+};
+
+} // namespace
+
+fSecurity_Setup::fSecurity_Setup(QWidget* parent) : Form(parent) {
+    setObjectName(QStringLiteral("fSecurity_Setup"));
+    setWindowTitle(QStringLiteral("Tarnwick KV Security Setup"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(
+        makeDialogBanner(QStringLiteral("Tarnwick Security"),
+                         QStringLiteral("This allows you to setup security for users of Tarnwick."), this));
+    auto* info = new QLabel(
+        QStringLiteral("Tarnwick contains a small amount of security to hide domains and mailboxes "
+                       "from viewing to unauthorized Administrators.  To start using this "
+                       "feature, you must first create a password that will be used to lock and "
+                       "unlock the security features."),
+        this);
+    info->setWordWrap(true);
+    layout->addWidget(info);
+    auto* grid = new QGridLayout;
+    const QString captions[] = {QStringLiteral("New Password:"), QStringLiteral("Verify Password:")};
+    for (int i = 0; i < 2; ++i) {
+        auto* label = new QLabel(captions[i], this);
+        txtPassword[i] = new QLineEdit(this);
+        txtPassword[i]->setObjectName(QStringLiteral("txtPassword(%1)").arg(i));
+        txtPassword[i]->setEchoMode(QLineEdit::Password);
+        label->setBuddy(txtPassword[i]);
+        grid->addWidget(label, i, 0);
+        grid->addWidget(txtPassword[i], i, 1);
+    }
+    layout->addLayout(grid);
+    addOkCancelButtons(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk, cmdCancel);
+
+    connect(cmdOk, &QPushButton::clicked, this, &fSecurity_Setup::Apply);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        hide();
+        platform::ui::unload(this);
+    });
+}
+
+void fSecurity_Setup::Apply() {
+    const QString password = txtPassword[0]->text();
+    if (password.size() < 5) {
+        platform::ui::warning(QStringLiteral("Your password must be at least 5 characters long."));
+        return;
+    }
+    if (password != txtPassword[1]->text()) {
+        platform::ui::warning(QStringLiteral("Your passwords do not match."));
+        txtPassword[1]->clear();
+        txtPassword[1]->setFocus();
+        return;
+    }
+    if (password.trimmed().contains(u' ')) {
+        platform::ui::warning(QStringLiteral("Invalid password."));
+        return;
+    }
+    const auto security = modStartup::AccessSecurity;
+    // Another server operation is running: the user tries again once it is over.
+    if (!security || modGeneral::IsBusy()) return;
+
+    QPointer<fSecurity_Setup> self(this);
+    const QString previousLock = security->SecurityLock();
+    security->SecurityLock(cvcomm121::CryptoAPI().CVEncrypt(password));
+    {
+        ServerWork work;
+        // Nothing was written: the server keeps its old lock, and so does the console.
+        if (!security->SaveSecurity()) {
+            security->SecurityLock(previousLock);
+            return;
+        }
+        // Loaded back at once, so the new security starts locked.
+        work.show(QStringLiteral("Applying security configuration..."));
+        security->LoadSecurity();
+        modGeneral::UpdateSecurityPanel();
+    }
+    platform::ui::information(QStringLiteral("Security has been applied."));
+    if (QWidget* options = platform::ui::loadedForm(QStringLiteral("fApp_Options")))
+        QMetaObject::invokeMethod(options, "RefreshView");
+    if (!self) return;
+    hide();
+    platform::ui::unload(this);
+}
