@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
 
@@ -186,17 +185,10 @@ void Phonebook::Save() const {
         text += fields.join(u'\t') + QStringLiteral("\r\n");
     }
     const QByteArray bytes = platform::codepage::toAnsi(text);
-    QSaveFile file(fileName_);
     // The new file is the user's alone from the start, whatever the old one allowed.
-    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    // Unbuffered, so that a short write (a full disk, a size limit) is seen here: the buffered
-    // flush at commit lets it pass and would replace the profiles with a cut file.
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                   file.setPermissions(ownerOnly) && file.write(bytes) == bytes.size();
-    if (!written) file.cancelWriting();
-    if (!file.commit() || !written)
-        raise(ErrFileAccess, QStringLiteral("The server profiles could not be saved: ") + file.errorString());
-    QFile::setPermissions(fileName_, ownerOnly);
+    QString reason;
+    if (!platform::shell::replaceFile(fileName_, bytes, true, &reason))
+        raise(ErrFileAccess, QStringLiteral("The server profiles could not be saved: ") + reason);
 }
 
 QString Phonebook::ScramblePassword(const QString& sPassword) {

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <fcntl.h>
@@ -196,10 +195,10 @@ Result save(const QString& file, const Store& store) {
             text += encode(v.name.toUtf8(), true) + '=' + QByteArray::number(v.value.type) + ':' +
                     encode(v.value.data, false) + '\n';
     }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+    QString reason;
+    if (!platform::shell::replaceFile(file, text, false, &reason))
         return failure(Status::IoError,
-                       QStringLiteral("Cannot write the registry store %1: %2").arg(file, out.errorString()));
+                       QStringLiteral("Cannot write the registry store %1: %2").arg(file, reason));
     return {};
 }
 

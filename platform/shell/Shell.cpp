@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -136,6 +137,24 @@ QString createTempFile(const QString& prefix) {
     if (fd < 0) return {};
     ::close(fd);
     return QFile::decodeName(pattern);
+}
+
+bool replaceFile(const QString& path, const QByteArray& bytes, bool ownerOnly, QString* error) {
+    QSaveFile file(path);
+    // The buffered flush at commit lets a short write pass and commits the cut file.
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (written && ownerOnly) written = file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (written) written = file.write(bytes) == bytes.size();
+    if (!written) {
+        if (error) *error = file.errorString();
+        file.cancelWriting(); // the temporary file goes with `file`
+        return false;
+    }
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 QString fileVersion(const QString& path) {

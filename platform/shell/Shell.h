@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // What the console asks of the desktop shell: where the special folders lie, where the
@@ -43,6 +44,14 @@ QString tempFolder();
 // user only, and returns its full path; the name begins with the first three characters of
 // `prefix`. Empty when no file could be made. The caller owns the file and deletes it.
 QString createTempFile(const QString& prefix);
+
+// Replaces the file at `path` with `bytes` in one rename, so that a reader sees the old file or
+// the new one, never a part. Written unbuffered, so that a short write (a full disk, a size limit)
+// fails here instead of a cut file taking the old one's place. With `ownerOnly` the new file is
+// readable and writable by this user alone from the start. Returns false and leaves the old file
+// untouched on any failure, with the reason in `error` when given.
+bool replaceFile(const QString& path, const QByteArray& bytes, bool ownerOnly = false,
+                 QString* error = nullptr);
 
 // The four-part file version stamped into a program or library by the build
 // (tw_stamp_version); "0.0.0.0" for a file that has none or cannot be read.

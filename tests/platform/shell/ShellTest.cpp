@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace platform::shell;
 
 namespace {
@@ -112,4 +115,44 @@ TEST(FileVersion, FilesWithoutAUsableStampGiveZeros) {
     }
     EXPECT_EQ(fileVersion(dir.filePath(QStringLiteral("missing"))), QStringLiteral("0.0.0.0"));
     EXPECT_EQ(fileVersion(dir.path()), QStringLiteral("0.0.0.0"));
+}
+
+TEST(ReplaceFile, WritesTheNewBytesOwnerOnlyWhenAsked) {
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("store"), "old\n");
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOther);
+
+    ASSERT_TRUE(replaceFile(path, "new\n", true));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "new\n");
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("store")});
+}
+
+TEST(ReplaceFile, AShortWriteKeepsTheOldFile) {
+    // A file-size limit cuts every write past 64 bytes, as a full disk would: neither a small
+    // file (one buffered write) nor a large one may replace the old file with a cut one.
+    QTemporaryDir dir;
+    const QByteArray old = "the old store\n";
+    const QString path = writeFile(dir, QStringLiteral("store"), old);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const rlimit limit{64, previous.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    bool replaced[2];
+    QString reason;
+    replaced[0] = replaceFile(path, QByteArray(1000, 'x'), false, &reason);
+    replaced[1] = replaceFile(path, QByteArray(100000, 'y'));
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(replaced[0]);
+    EXPECT_FALSE(replaced[1]);
+    EXPECT_FALSE(reason.isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("store")});
 }
