@@ -1,6 +1,5 @@
 # Helpers shared by every folder of the tree.
 include(TarnwickVersion)
-include(GoogleTest)
 
 # tw_add_subdirectories([EXCLUDE dir ...]): adds each sub-folder of the current folder that has a
 # CMakeLists.txt, in name order.
@@ -42,9 +41,10 @@ function(tw_publish_headers target)
 endfunction()
 
 # tw_add_test(NAME name [GUI] SOURCES ... LIBS ... [TIMEOUT seconds])
-# One GoogleTest executable per area. CTest sees each of its test cases as a test of its own
-# ("<name>.<Suite>.<Case>"), so `ctest -j` spreads them over the cores. The cases are listed
-# when ctest starts, so cases generated at run time (one per file of a folder) are seen too.
+# One GoogleTest executable per area. CTest sees each of its test suites as a test of its own
+# ("<name>.<Suite>"), so `ctest -j` spreads them over the cores while a suite's cases share one
+# process start (a GUI program's start costs more than most of its cases). The suites are listed
+# when ctest starts (cmake/AddTestSuites.cmake), so cases generated at run time are run too.
 # GUI tests get a QApplication on the offscreen platform; the others a QCoreApplication.
 function(tw_add_test)
   cmake_parse_arguments(T "GUI" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
@@ -58,11 +58,13 @@ function(tw_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
-  gtest_discover_tests(${T_NAME}
-    TEST_PREFIX "${T_NAME}."
-    EXTRA_ARGS --gtest_color=no
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT ${T_TIMEOUT}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARNWICK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_suites.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(TW_PROGRAM [==[$<TARGET_FILE:${T_NAME}>]==])
+set(TW_NAME [==[${T_NAME}]==])
+set(TW_TIMEOUT ${T_TIMEOUT})
+set(TW_DATA [==[${CMAKE_CURRENT_SOURCE_DIR}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/AddTestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
