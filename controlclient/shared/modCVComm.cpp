@@ -107,17 +107,23 @@ QString StripQuotes(const QString& sText, bool bAngleBrackets) {
 
 void StripListFrame(QString& sText) {
     if (sText.isEmpty()) return;
+    const QStringView body = ListFrameBody(sText);
+    if (body.isEmpty())
+        sText.clear();
+    else
+        sText = body.toString();
+}
+
+QStringView ListFrameBody(QStringView sText) {
+    if (sText.isEmpty()) return {};
     const qsizetype first = sText.indexOf(QLatin1String("\r\n"));
     const qsizetype closing = sText.lastIndexOf(QLatin1String("\r\n.\r\n"));
-    if (first == closing) {
-        sText.clear();
-        return;
-    }
+    if (first == closing) return {};
     if (closing < 0)
         platform::com::RaiseRuntimeError(platform::com::err::InvalidCall,
                                          QStringLiteral("modCVComm.StripListFrame"));
     // From after the status line up to and including the CR LF that opens the closing line.
-    sText = sText.mid(first + 2, closing - first);
+    return sText.sliced(first + 2, closing - first);
 }
 
 } // namespace cvcomm121::modCVComm

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // Key form and reply text helpers that the library and the console apply alike.
 //
@@ -25,6 +26,9 @@ QString StripQuotes(const QString& sText, bool bAngleBrackets = false);
 // CR LF. A reply without data lines becomes "". A text with a CR LF but no closing line is not a
 // list reply and raises error 5.
 void StripListFrame(QString& sText);
+
+// The same cut as a view into the text, for readers that need no copy of the body.
+QStringView ListFrameBody(QStringView sText);
 
 // True when the whole text reads as a number: blanks around it, a sign, digits with "," grouping
 // and "." decimals, an exponent (E or D), or "&H" hexadecimal and "&O" octal forms. The

@@ -26,9 +26,10 @@ public:
 
     // Adds the item under key unless the key is held; false when it was held (the set is unchanged).
     bool insertIfAbsent(const QString& key, ImplPtr item) {
-        QString folded = fold(key);
-        if (index_.contains(folded)) return false;
-        index_.insert(std::move(folded), item);
+        // One look-up: a new slot holds no item yet (items are never null).
+        ImplPtr& slot = index_[fold(key)];
+        if (slot) return false;
+        slot = item;
         order_.append(std::move(item));
         return true;
     }
@@ -65,7 +66,13 @@ public:
     }
 
 private:
-    static QString fold(const QString& key) { return key.toCaseFolded(); }
+    // Most keys are plain lower-case ASCII and fold to themselves: that case shares the text
+    // instead of running the full Unicode folding.
+    static QString fold(const QString& key) {
+        for (const QChar c : key)
+            if (c.unicode() >= 0x80 || (c >= u'A' && c <= u'Z')) return key.toCaseFolded();
+        return key;
+    }
 
     qsizetype positionOf(const ItemImpl* item) const {
         const ItemIface* wanted = item;

@@ -47,8 +47,17 @@ void WriteMailProcFile(_Commands& cmd, const QString& path, const QString& text,
     if (ReplyFailed(reply)) response = reply;
 }
 
-QList<QStringView> Fields(QStringView line) {
-    return line.split(u'\t');
+FieldList Fields(QStringView line) {
+    FieldList fields;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype tab = line.indexOf(u'\t', start);
+        if (tab < 0) break;
+        fields.append(line.sliced(start, tab - start));
+        start = tab + 1;
+    }
+    fields.append(line.sliced(start));
+    return fields;
 }
 
 QStringView StripQuotesView(QStringView field, bool bAngleBrackets) {
@@ -67,11 +76,11 @@ QStringView StripQuotesView(QStringView field, bool bAngleBrackets) {
     return field.sliced(b, e - b);
 }
 
-QString Field(const QList<QStringView>& fields, qsizetype i) {
+QString Field(const FieldList& fields, qsizetype i) {
     return StripQuotesView(fields.at(i)).toString();
 }
 
-QString NameField(const QList<QStringView>& fields, qsizetype i) {
+QString NameField(const FieldList& fields, qsizetype i) {
     return modCVComm::ToKeyForm(Field(fields, i));
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 namespace cvcomm121 {
 class _Commands;
@@ -41,9 +42,9 @@ void WriteMailProcFile(_Commands& cmd, const QString& path, const QString& text,
 
 // Calls lineFn(QStringView line) for each data line of a list reply, in order, without its
 // CR LF. Empty lines inside the list are passed on too. The views die with the call.
-template <class LineFn> void ForEachListLine(QString reply, LineFn&& lineFn) {
-    modCVComm::StripListFrame(reply);
-    const QStringView body(reply);
+template <class LineFn> void ForEachListLine(const QString& reply, LineFn&& lineFn) {
+    // Read in place: a copy of the body would cost as much as the whole reply again.
+    const QStringView body = modCVComm::ListFrameBody(reply);
     qsizetype start = 0;
     for (;;) {
         const qsizetype end = body.indexOf(u"\r\n", start);
@@ -53,18 +54,20 @@ template <class LineFn> void ForEachListLine(QString reply, LineFn&& lineFn) {
     }
 }
 
-// The TAB-separated fields of a list line.
-QList<QStringView> Fields(QStringView line);
+// The TAB-separated fields of a list line. Kept on the stack for the usual field counts, so a
+// list of any length reads its lines without an allocation each.
+using FieldList = QVarLengthArray<QStringView, 16>;
+FieldList Fields(QStringView line);
 
 // StripQuotes on a piece of a reply, without copying it first: the same result as
 // modCVComm::StripQuotes(field.toString(), bAngleBrackets).
 QStringView StripQuotesView(QStringView field, bool bAngleBrackets = false);
 
 // Field i through StripQuotes.
-QString Field(const QList<QStringView>& fields, qsizetype i);
+QString Field(const FieldList& fields, qsizetype i);
 
 // Field i through StripQuotes, then in key form.
-QString NameField(const QList<QStringView>& fields, qsizetype i);
+QString NameField(const FieldList& fields, qsizetype i);
 
 // The key form of a text that a caller hands to Add, Exists or Remove. A text that begins with
 // "{" is taken to be in key form already: a key the collection handed out, or one that an

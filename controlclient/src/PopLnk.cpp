@@ -4,8 +4,9 @@
 
 namespace cvcomm121 {
 
-std::shared_ptr<PopLnk> PopLnk::FromListFields(const QList<QStringView>& fields,
-                                               QString (*nameField)(const QList<QStringView>&, qsizetype)) {
+std::shared_ptr<PopLnk> PopLnk::FromListFields(const objectmodel::FieldList& fields,
+                                               QString (*nameField)(const objectmodel::FieldList&,
+                                                                    qsizetype)) {
     if (fields.size() < 7) return nullptr;
     auto link = std::make_shared<PopLnk>();
     link->Assign(nameField(fields, 0), nameField(fields, 1), nameField(fields, 2), nameField(fields, 3),

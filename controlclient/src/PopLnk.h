@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectModel.h"
 #include "ServerItem.h"
 #include "cvcomm121/_PopLnk.h"
 
@@ -25,8 +26,9 @@ public:
     // A link made from one line of the POP3 link list: local domain, local user, external
     // domain, external user, external password, authentication, state (only "OFF" is off).
     // `nameField` reads the four name fields; nullptr for a line without all seven fields.
-    static std::shared_ptr<PopLnk> FromListFields(const QList<QStringView>& fields,
-                                                  QString (*nameField)(const QList<QStringView>&, qsizetype));
+    static std::shared_ptr<PopLnk> FromListFields(const objectmodel::FieldList& fields,
+                                                  QString (*nameField)(const objectmodel::FieldList&,
+                                                                       qsizetype));
     void Assign(const QString& domain, const QString& userName, const QString& externalDomain,
                 const QString& externalUserName, const QString& externalPassword, const QString& authType,
                 bool enabled);
