@@ -19,7 +19,9 @@
 #include <optional>
 
 class OBMemDC;
+class QLineEdit;
 class QMimeData;
+class QTimer;
 
 // The navigation bar: groups of buttons, one open at a time, drawn in a tree of eighteen
 // formats. The host fills Groups at run time and listens to the events; the bar stores its
@@ -158,6 +160,15 @@ public:
     qint32 HitTest(float X, float Y, std::shared_ptr<OBButton>& oBtn);
     void OleDrag();
     void StartLabelEdit(std::shared_ptr<OBButton>& oBtn);
+    // The automatic start: the pointer rested on the button clicked a second time.
+    void pRequestLabelEdit();
+    // Ends the edit with `NewCaption`; a second end (the box already hidden) does nothing.
+    void pEndLabelEdit(QString& NewCaption);
+    OBButtonPtr editedButton() const { return mBtnEdit_; }
+    QLineEdit* labelEditBox() const { return mLabelEdit_; }
+    // The hover report after an arming click (what the hover timer delivers).
+    void pHoverReport();
+    bool hoverEditArmed() const { return mHoverX_ >= 0; }
     // Asks for a repaint; it only invalidates.
     void RefreshControl() override;
 
@@ -263,6 +274,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     OBFormatDefPtr format(FormatIndex i);
@@ -356,6 +368,15 @@ private:
     qint32 mArrowPressed_ = 0;
     // Where the pointer is over the bar, in pixels; none once it has left.
     std::optional<QPoint> pointer_;
+    // The caption under edit stays the button's until the edit ends; painting leaves it blank.
+    QString shownCaption(const OBButtonPtr& b) const;
+    void pSizeLabelEdit();
+    void pEndLabelEditWithText();
+    OBButtonPtr mBtnEdit_;
+    QLineEdit* mLabelEdit_ = nullptr;
+    QString mEditOldCaption_;
+    qint32 mEditAlign_ = 0;
+    QTimer* hoverTimer_ = nullptr;
     QString shownPaintFailure_;
     bool paintBoxQueued_ = false;
 };
