@@ -5,6 +5,7 @@
 #include "OBButtons.h"
 #include "OBFormatDef.h"
 #include "OBFrameLayout.h"
+#include "console/foundation/ISubclasser.h"
 #include "platform/ui/OleFont.h"
 #include "platform/ui/PropertyBag.h"
 
@@ -12,6 +13,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -22,11 +24,12 @@ class OBMemDC;
 class QLineEdit;
 class QMimeData;
 class QTimer;
+class Subclasser;
 
 // The navigation bar: groups of buttons, one open at a time, drawn in a tree of eighteen
 // formats. The host fills Groups at run time and listens to the events; the bar stores its
 // design (font, formats, groups, behaviour) in a property bag.
-class ctxOutlookBar : public QWidget, public IOBControl {
+class ctxOutlookBar : public QWidget, public IOBControl, public ISubclasser {
     Q_OBJECT
 public:
     // The eighteen stored formats, in the order they are built and stored.
@@ -169,6 +172,20 @@ public:
     // The hover report after an arming click (what the hover timer delivers).
     void pHoverReport();
     bool hoverEditArmed() const { return mHoverX_ >= 0; }
+
+    // The one tool of the bar's tip: registered by the first text (even an empty one), removed
+    // by an empty text, registered again by the next.
+    void pSetToolTipText(const QString& text);
+    bool toolTipRegistered() const { return tipRegistered_; }
+    QString toolTipText() const { return tipText_; }
+    // At design time the bar listens to no window messages.
+    void setDesignMode(bool v) { designMode_ = v; }
+    // The subclasser attached through at show; the program's shared one unless set.
+    void setSubclasser(Subclasser* s) { mSubclasser_ = s; }
+    bool ownWindowAttached() const { return ownAttached_; }
+    QWidget* attachedParentWindow() const { return mParentWnd_; }
+    void WndProc(bool bBefore, bool& bHandled, long& lReturn, QWidget* lng_hWnd, int uMsg,
+                 QEvent* event) override;
     // Asks for a repaint; it only invalidates.
     void RefreshControl() override;
 
@@ -275,6 +292,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     OBFormatDefPtr format(FormatIndex i);
@@ -377,6 +398,22 @@ private:
     QString mEditOldCaption_;
     qint32 mEditAlign_ = 0;
     QTimer* hoverTimer_ = nullptr;
+
+    // Window messages: what one message does, whether it came through the subclasser or, for
+    // a window the subclasser could not take for this bar, as the bar's own event.
+    bool pWndProcBefore(QWidget* window, QEvent* event);
+    void pSubclassWindows();
+    void pReleaseWindows();
+    void pSettingsChanged();
+    void pWheelStep(QPoint screenPos, int delta);
+    void pRefreshHover();
+    bool tipRegistered_ = false;
+    QString tipText_;
+    bool designMode_ = false;
+    bool shownAtRunTime_ = false;
+    Subclasser* mSubclasser_ = nullptr;
+    QPointer<QWidget> mParentWnd_;
+    bool ownAttached_ = false;
     QString shownPaintFailure_;
     bool paintBoxQueued_ = false;
 };
