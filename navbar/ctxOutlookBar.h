@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QMimeData>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -22,7 +23,7 @@
 
 class OBMemDC;
 class QLineEdit;
-class QMimeData;
+class QDrag;
 class QTimer;
 class Subclasser;
 
@@ -184,6 +185,17 @@ public:
     void setSubclasser(Subclasser* s) { mSubclasser_ = s; }
     bool ownWindowAttached() const { return ownAttached_; }
     QWidget* attachedParentWindow() const { return mParentWnd_; }
+    // Drag and drop. The platform's notifications with positions in twips; a drag in progress
+    // is run by `dragRunner` (QDrag::exec unless set), which tests replace.
+    void pStartButtonDrag();
+    void UserControl_OLEStartDrag(QMimeData*& Data, qint32& AllowedEffects);
+    void UserControl_OLEDragOver(QMimeData* Data, qint32& Effect, qint16 Button, qint16 Shift, float X,
+                                 float Y, qint16 State);
+    void UserControl_OLEDragDrop(QMimeData* Data, qint32& Effect, qint16 Button, qint16 Shift, float X,
+                                 float Y);
+    void UserControl_OLECompleteDrag(qint32 Effect);
+    void setDragRunner(std::function<Qt::DropAction(QDrag&)> run) { dragRunner_ = std::move(run); }
+    OBButtonPtr draggedButton() const { return mBtnDrag_; }
     void WndProc(bool bBefore, bool& bHandled, long& lReturn, QWidget* lng_hWnd, int uMsg,
                  QEvent* event) override;
     // Asks for a repaint; it only invalidates.
@@ -296,6 +308,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     OBFormatDefPtr format(FormatIndex i);
@@ -407,6 +423,15 @@ private:
     void pSettingsChanged();
     void pWheelStep(QPoint screenPos, int delta);
     void pRefreshHover();
+    void pDragOverItem(qint32 code, const OBButtonPtr& b, float X, float Y, qint32& Effect);
+    void pDragOverGroup(float X, float Y, qint32& Effect);
+    void pNativeDrag(QDropEvent* event, qint16 state);
+    OBButtonPtr mBtnDrag_;
+    std::function<Qt::DropAction(QDrag&)> dragRunner_;
+    // Qt repeats no drag-move while the pointer rests: this repeats the last one over an arrow.
+    QTimer* dragRepeat_ = nullptr;
+    float dragRepeatX_ = 0, dragRepeatY_ = 0;
+    QPointer<QMimeData> dragRepeatData_;
     bool tipRegistered_ = false;
     QString tipText_;
     bool designMode_ = false;
