@@ -1,3 +1,4 @@
+#include "BarGeometry.h"
 #include "PinnedLook.h"
 #include "ctxOutlookBar.h"
 #include "platform/ui/Twips.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 using Edges = OBFrameLayout::Edges;
+
+using navbartest::mid;
 
 namespace {
 
@@ -49,22 +52,8 @@ public:
         bar.setSelectedGroup(g1);
         bar.setScrollPos(0);
     }
-    Edges slotOf(const OBButtonPtr& item) {
-        const OBFrameLayout f = bar.pFrameGeometry(0, nullptr);
-        for (const auto& s : f.upper.itemSlots)
-            if (s.item == item) return s.slot;
-        ADD_FAILURE() << "item not shown";
-        return {};
-    }
-    Edges headerOf(const OBButtonPtr& group) {
-        const OBFrameLayout f = bar.pFrameGeometry(0, nullptr);
-        for (const auto* stack : {&f.top, &f.bottom})
-            for (const auto& h : *stack)
-                if (h.group == group) return h.header;
-        ADD_FAILURE() << "header not shown";
-        return {};
-    }
-    static QPoint mid(const Edges& e) { return {(e.l + e.r) / 2, (e.t + e.b) / 2}; }
+    Edges slotOf(const OBButtonPtr& item) { return navbartest::slotOf(bar, item); }
+    Edges headerOf(const OBButtonPtr& group) { return navbartest::headerOf(bar, group); }
     void send(QEvent::Type type, QPoint at, Qt::MouseButtons held) {
         QMouseEvent e(type, QPointF(at), QPointF(at),
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);

@@ -1,3 +1,4 @@
+#include "BarGeometry.h"
 #include "PinnedLook.h"
 #include "ctxOutlookBar.h"
 #include "platform/ui/PropertyBag.h"
@@ -30,21 +31,8 @@ public:
     }
     void edit(OBButtonPtr b) { bar.StartLabelEdit(b); }
     QLineEdit* box() { return bar.findChild<QLineEdit*>(QStringLiteral("LabelEdit")); }
-    Edges slotOf(const OBButtonPtr& item) {
-        const OBFrameLayout f = bar.pFrameGeometry(0, nullptr);
-        for (const auto& s : f.upper.itemSlots)
-            if (s.item == item) return s.slot;
-        ADD_FAILURE() << "item not shown";
-        return {};
-    }
-    Edges headerOf(const OBButtonPtr& group) {
-        const OBFrameLayout f = bar.pFrameGeometry(0, nullptr);
-        for (const auto* stack : {&f.top, &f.bottom})
-            for (const auto& h : *stack)
-                if (h.group == group) return h.header;
-        ADD_FAILURE() << "header not shown";
-        return {};
-    }
+    Edges slotOf(const OBButtonPtr& item) { return navbartest::slotOf(bar, item); }
+    Edges headerOf(const OBButtonPtr& group) { return navbartest::headerOf(bar, group); }
     void press(QPoint at, QEvent::Type type) {
         QMouseEvent e(type, QPointF(at), QPointF(at), Qt::LeftButton,
                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);

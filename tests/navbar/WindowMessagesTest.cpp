@@ -1,3 +1,4 @@
+#include "BarGeometry.h"
 #include "OBWheelForwardEvent.h"
 #include "PinnedLook.h"
 #include "console/foundation/Subclasser.h"
@@ -10,8 +11,6 @@
 #include <QToolTip>
 #include <gtest/gtest.h>
 #include <memory>
-
-using Edges = OBFrameLayout::Edges;
 
 namespace {
 
@@ -40,12 +39,7 @@ public:
         QCoreApplication::sendEvent(&bar, &e);
     }
     QPoint midOf(ctxOutlookBar& bar, int itemIndex) {
-        const OBFrameLayout f = bar.pFrameGeometry(0, nullptr);
-        const OBButtonPtr item = bar.Groups()->Item(1)->GroupItems()->Item(itemIndex);
-        for (const auto& s : f.upper.itemSlots)
-            if (s.item == item) return {(s.slot.l + s.slot.r) / 2, (s.slot.t + s.slot.b) / 2};
-        ADD_FAILURE() << "item not shown";
-        return {};
+        return navbartest::mid(navbartest::slotOf(bar, bar.Groups()->Item(1)->GroupItems()->Item(itemIndex)));
     }
 
     int fatals = 0;
