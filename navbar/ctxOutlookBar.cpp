@@ -1,18 +1,30 @@
 #include "ctxOutlookBar.h"
 
 #include "BagReads.h"
+#include "OBDragData.h"
 #include "OBMemDC.h"
+#include "OBWheelForwardEvent.h"
+#include "console/foundation/Subclasser.h"
+#include "console/foundation/modSubclassFactory.h"
 #include "modOB_ErrorHandling.h"
 #include "modOB_Globals.h"
 #include "platform/com/ComError.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QTextDocument>
 #include <QThread>
+#include <QTimer>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <cmath>
 
 using platform::ui::OleFont;
@@ -132,6 +144,8 @@ ctxOutlookBar::ctxOutlookBar(QWidget* parent) : QWidget(parent) {
 }
 
 ctxOutlookBar::~ctxOutlookBar() {
+    // The subclasser holds this bar without keeping it alive.
+    quietly([&] { pReleaseWindows(); });
     // A failure being handled when the bar goes stays as it was.
     modOB_ErrorHandling::RecordError(QString(), QString());
     quietly([&] {
@@ -493,7 +507,7 @@ void ctxOutlookBar::pAnimateGroupChange(const OBButtonPtr& group) {
 
 void ctxOutlookBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // Ending a caption edit comes with label editing.
+    quietly([&] { pEndLabelEditWithText(); });
     quietly([&] {
         if (selectedItem_ && selectedItem_->Parent() == selectedGroup_) EnsureVisible(selectedItem_, false);
     });
@@ -981,8 +995,8 @@ void ctxOutlookBar::pPaintGroup(OBMemDC& dc, const OBFrameLayout::Edges& e, cons
         const int flags = alignFlags(*f) + 0x20 + 0x40000 + 0x10;
         const int p = f->Padding();
         dc.setFont(*f->Font());
-        pPaintCaption(dc, group->Caption(), L + p + f->OffsetX(), T + p + f->OffsetY(), R - p + f->OffsetX(),
-                      B - p + f->OffsetY(), flags, enabled, f->ForeColor());
+        pPaintCaption(dc, shownCaption(group), L + p + f->OffsetX(), T + p + f->OffsetY(),
+                      R - p + f->OffsetX(), B - p + f->OffsetY(), flags, enabled, f->ForeColor());
     } catch (...) {
         modOB_ErrorHandling::Trace(QStringLiteral("pPaintGroup"), kModule);
     }
@@ -1113,7 +1127,7 @@ void ctxOutlookBar::pPaintItem(OBMemDC& dc, int L, int T, int R, int B, const OB
         B += -P - BS + F.OffsetY();
         dc.setFont(*F.Font());
         int flags = alignFlags(F);
-        const QString caption = item->Caption();
+        const QString caption = shownCaption(item);
         if (wrapText_ || caption.contains(QLatin1String("\r\n"))) {
             flags += 0x10 + 0x40000;
             int l = L, t = 0, r = R, bottom = B;
@@ -1265,6 +1279,7 @@ void ctxOutlookBar::pSetHover(const OBButtonPtr& b) {
 }
 
 void ctxOutlookBar::UserControl_MouseDown(qint16 Button, qint16 Shift, float X, float Y) {
+    quietly([&] { pEndLabelEditWithText(); });
     mDragStartX_ = X;
     mDragStartY_ = Y;
     emit MouseDown(Button, Shift, X, Y);
@@ -1298,7 +1313,7 @@ void ctxOutlookBar::UserControl_MouseMove(qint16 Button, qint16 Shift, float X, 
         mDragStartX_ = -1;
         emit MouseDragged(b, s, sx, sy);
         pForgetRemoved();
-        // Starting an OLE drag comes with drag and drop.
+        quietly([&] { pStartButtonDrag(); });
     }
     emit MouseMove(Button, Shift, X, Y);
     pForgetRemoved();
@@ -1306,10 +1321,15 @@ void ctxOutlookBar::UserControl_MouseMove(qint16 Button, qint16 Shift, float X, 
         mBtnPressed_.reset();
         RefreshControl();
     }
+    // No hover tracking under the edit box.
+    if (mBtnEdit_) return;
     OBButtonPtr hit;
     qint32 code = 0;
     quietly([&] { code = HitTest(X, Y, hit); });
-    pSetHover(hit);
+    if (hit != mBtnHover_) {
+        pSetHover(hit);
+        quietly([&] { pSetToolTipText(hit ? hit->ToolTipText() : QString()); });
+    }
     if (code == 1)
         setCursor(mHandCursor_);
     else
@@ -1317,6 +1337,7 @@ void ctxOutlookBar::UserControl_MouseMove(qint16 Button, qint16 Shift, float X, 
 }
 
 void ctxOutlookBar::UserControl_MouseUp(qint16 Button, qint16 Shift, float X, float Y) {
+    quietly([&] { pEndLabelEditWithText(); });
     mDragStartX_ = -1;
     emit MouseUp(Button, Shift, X, Y);
     pForgetRemoved();
@@ -1331,6 +1352,14 @@ void ctxOutlookBar::UserControl_MouseUp(qint16 Button, qint16 Shift, float X, fl
             if (stillHere && labelEdit_ == 0 && (b == mBtnLastClick_ || b == selectedGroup_)) {
                 mHoverX_ = X;
                 mHoverY_ = Y;
+                quietly([&] {
+                    if (!hoverTimer_) {
+                        hoverTimer_ = new QTimer(this);
+                        hoverTimer_->setSingleShot(true);
+                        connect(hoverTimer_, &QTimer::timeout, this, &ctxOutlookBar::pHoverReport);
+                    }
+                    hoverTimer_->start(mHoverTime_);
+                });
             }
             mBtnLastClick_ = stillHere ? b : nullptr;
             mBtnPressed_.reset();
@@ -1472,6 +1501,8 @@ void ctxOutlookBar::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ctxOutlookBar::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
+    // Taken by the subclasser's call already.
+    if (ownAttached_) return;
     pointer_.reset();
     UserControl_MouseMove(0, 0, -1, -1);
 }
@@ -1491,4 +1522,572 @@ void ctxOutlookBar::keyReleaseEvent(QKeyEvent* event) {
     qint16 code = qint16(platform::ui::keyCode(event));
     qint16 shift = qint16(platform::ui::shiftState(event->modifiers()));
     emit KeyUp(code, shift);
+}
+
+// ---- caption editing
+
+QString ctxOutlookBar::shownCaption(const OBButtonPtr& b) const {
+    return b && b == mBtnEdit_ ? QString() : b->Caption();
+}
+
+void ctxOutlookBar::pHoverReport() {
+    if (mHoverX_ >= 0) pRequestLabelEdit();
+}
+
+void ctxOutlookBar::pRequestLabelEdit() {
+    // A held button (or any grab) means the user is still doing something else.
+    if (QWidget::mouseGrabber() || QGuiApplication::mouseButtons() != Qt::NoButton) return;
+    bool cancel = false;
+    emit BeforeLabelEdit(cancel);
+    pForgetRemoved();
+    if (cancel) return;
+    OBButtonPtr b = mBtnLastClick_;
+    StartLabelEdit(b);
+}
+
+void ctxOutlookBar::StartLabelEdit(std::shared_ptr<OBButton>& oBtn) {
+    quietly([&] { pEndLabelEditWithText(); });
+    mBtnEdit_ = oBtn ? oBtn : selectedItem_ ? selectedItem_ : selectedGroup_;
+    if (!mBtnEdit_) return;
+    if (!mBtnEdit_->Visible() || !pInTree(mBtnEdit_)) {
+        mBtnEdit_.reset();
+        return;
+    }
+    quietly([&] {
+        if (QWidget* grabber = QWidget::mouseGrabber(); grabber == this) releaseMouse();
+    });
+    mHoverX_ = -1;
+    quietly([&] { pSetToolTipText(QString()); });
+    mEditOldCaption_ = mBtnEdit_->Caption();
+    quietly([&] { EnsureVisible(mBtnEdit_, true); });
+    quietly([&] { pRenderFormats(); });
+    if (mLabelEdit_) {
+        mLabelEdit_->removeEventFilter(this);
+        delete mLabelEdit_;
+        mLabelEdit_ = nullptr;
+    }
+    mEditAlign_ = 1;
+    quietly([&] {
+        if (mBtnEdit_->Class() == 0)
+            mEditAlign_ =
+                rendered_[mBtnEdit_->Parent()->IconsType() == 0 ? RndItmNrm : RndItmLrg]->HorAlignment();
+    });
+    mLabelEdit_ = new QLineEdit(this);
+    mLabelEdit_->setObjectName(QStringLiteral("LabelEdit"));
+    mLabelEdit_->setFrame(false);
+    quietly([&] { mLabelEdit_->setFont(pGetControlFont()->toQFont()); });
+    mLabelEdit_->setText(mEditOldCaption_);
+    mLabelEdit_->installEventFilter(this);
+    connect(mLabelEdit_, &QLineEdit::textChanged, this, [this] { quietly([&] { pSizeLabelEdit(); }); });
+    quietly([&] { pSizeLabelEdit(); });
+    mLabelEdit_->raise();
+    mLabelEdit_->selectAll();
+    mLabelEdit_->show();
+    mLabelEdit_->setFocus();
+    RefreshControl();
+}
+
+void ctxOutlookBar::pSizeLabelEdit() {
+    if (!mBtnEdit_ || !mLabelEdit_) return;
+    pRenderFormats();
+    const double W = clientWidthPx(), H = clientHeightPx();
+    const qint32 border = rendered_[RndContrl]->BorderSize();
+    const qint32 G = mGroupHeight_;
+    const QString text = mLabelEdit_->text();
+    const auto editFont = std::make_shared<platform::ui::OleFont>(mLabelEdit_->font());
+    int x = 0, y = 0, width = 0, height = 0;
+    if (mBtnEdit_->Class() == 1) {
+        const qint32 p = mBtnEdit_->Position();
+        if (selectedGroup_ && p > selectedGroup_->Position()) {
+            const qint32 last = Groups()->Item(Groups()->Count())->Position();
+            y = int(std::nearbyint(H - border - (last - p + 1) * (G + 1) + 1));
+        } else {
+            y = (G + 1) * (p - 1) + border;
+        }
+        x = border;
+        width = int(std::nearbyint(W - 2 * border));
+        OBMemDC dc;
+        dc.setFont(*editFont);
+        int l = border + 4, t = 0, r = border + width - 4, b = 0;
+        dc.DrawText(text + QLatin1Char(' '), l, t, r, b, 0x400 + 0x10);
+        height = std::max(b - t + 4, G);
+    } else {
+        const OBButtonPtr g = mBtnEdit_->Parent();
+        const bool small = g->IconsType() == 0;
+        const OBFormatDef& F = *rendered_[small ? RndItmNrm : RndItmLrg];
+        const OBFormatDef& I = *rendered_[small ? RndSIcNrm : RndLIcNrm];
+        qint32 h = 0, iw = 0, ih = 0;
+        pGetItemInfo(g, h, iw, ih);
+        int top = (G + 1) * g->Position() + (mBtnEdit_->Position() - 1) * h - mScrollPos_ + border + 3;
+        int bottom = top + h, left = border + 4, right = int(std::nearbyint(W - (border + 4)));
+        const bool u = (F.HorAlignment() == I.HorAlignment() && F.VertAlignment() != I.VertAlignment()) ||
+                       I.HorAlignment() == 1;
+        const bool beside = F.VertAlignment() == I.VertAlignment() || u;
+        if (I.HorAlignment() == 2 && beside)
+            right -= 2 * (F.BorderSize() + F.Padding() + I.Padding()) + iw;
+        else if (I.HorAlignment() == 0 && beside)
+            left += F.BorderSize() + 2 * F.Padding() + 2 * I.Padding() + iw;
+        if (u && I.VertAlignment() == 2)
+            bottom -= F.BorderSize() + ih + 2 * I.Padding();
+        else if (u && I.VertAlignment() == 0)
+            top += F.BorderSize() + ih + 2 * I.Padding();
+        const int inset = F.Padding() + F.BorderSize();
+        const int l2 = left + inset + F.OffsetX() - 2, t2 = top + inset + F.OffsetY() - 2;
+        const int r2 = right - inset + F.OffsetX() + 2, b2 = bottom - inset + F.OffsetY() + 2;
+        OBMemDC dc;
+        dc.setFont(*pGetControlFont());
+        width = std::min(int(std::nearbyint(dc.TextWidth(text) + 16.0)), r2 - l2);
+        x = mEditAlign_ == 0 ? l2 : mEditAlign_ == 1 ? (l2 + r2 - width) / 2 : r2 - width;
+        int textHeight = dc.TextHeight(text);
+        if (F.HorAlignment() == 1) {
+            dc.setFont(*editFont);
+            int l = l2 + 4, t = 0, r = r2 - 4, b = 0;
+            // Edit-control, calculating and word-breaking flags with the format's alignment.
+            dc.DrawText(text + QLatin1Char(' '), l, t, r, b, alignFlags(F) + 0x2000 + 0x400 + 0x10);
+            textHeight = b - t;
+        }
+        height = textHeight + 4;
+        y = F.VertAlignment() == 0 ? t2 : F.VertAlignment() == 1 ? (t2 + b2 - height) / 2 : b2 - height;
+        y = std::max(y, t2);
+    }
+    const QRect want(x, y, width, height);
+    if (mLabelEdit_->geometry() != want) mLabelEdit_->setGeometry(want);
+}
+
+void ctxOutlookBar::pEndLabelEditWithText() {
+    if (!mBtnEdit_ || !mLabelEdit_) return;
+    QString text = mLabelEdit_->text();
+    pEndLabelEdit(text);
+}
+
+void ctxOutlookBar::pEndLabelEdit(QString& NewCaption) {
+    if (mLabelEdit_) {
+        if (mLabelEdit_->isHidden()) return;
+        // Hidden before anything else: the focus loss that hiding causes must find the edit over.
+        mLabelEdit_->hide();
+    }
+    const OBButtonPtr b = std::exchange(mBtnEdit_, nullptr);
+    if (!b) return;
+    bool cancel = false;
+    if (NewCaption != mEditOldCaption_) {
+        quietly([&] { emit AfterLabelEdit(cancel, NewCaption); });
+        pForgetRemoved();
+    }
+    quietly([&] { b->setCaption(cancel ? mEditOldCaption_ : NewCaption); });
+    RefreshControl();
+}
+
+bool ctxOutlookBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mLabelEdit_ && mLabelEdit_) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+            if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                quietly([&] { pEndLabelEditWithText(); });
+                return true;
+            }
+            if (plain && key->key() == Qt::Key_Escape) {
+                QString old = mEditOldCaption_;
+                quietly([&] { pEndLabelEdit(old); });
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            quietly([&] { pEndLabelEditWithText(); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- tooltips and window messages
+
+void ctxOutlookBar::pSetToolTipText(const QString& text) {
+    tipText_ = text;
+    if (!tipRegistered_)
+        tipRegistered_ = true; // registered whatever the text, even an empty one
+    else if (text.isEmpty())
+        tipRegistered_ = false;
+}
+
+namespace {
+
+// The tip as plain text: ampersands and markup as typed, lines only where the text breaks.
+QString plainTip(const QString& text) {
+    QString lines = text.toHtmlEscaped();
+    lines.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+    lines.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    return QStringLiteral("<p style='white-space:pre'>") + lines + QStringLiteral("</p>");
+}
+
+bool isSettingsChange(QEvent::Type t) {
+    return t == QEvent::ThemeChange || t == QEvent::ApplicationFontChange || t == QEvent::StyleChange;
+}
+
+} // namespace
+
+bool ctxOutlookBar::event(QEvent* event) {
+    const QEvent::Type t = event->type();
+    if (t == QEvent::ToolTip) {
+        if (tipRegistered_ && !tipText_.isEmpty() && !mBtnEdit_) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), plainTip(tipText_), this,
+                               rect());
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    // A window the subclasser does not hold for this bar still reaches it as its own events.
+    if (shownAtRunTime_) {
+        const bool viaParent = isSettingsChange(t);
+        const bool viaOwn = t == QEvent::PaletteChange || t == QEvent::WindowDeactivate ||
+                            t == QEvent::UngrabMouse || t == OBWheelForwardEvent::eventType();
+        if ((viaParent && !mParentWnd_) || (viaOwn && !ownAttached_)) {
+            if (pWndProcBefore(this, event)) return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void ctxOutlookBar::WndProc(bool bBefore, bool& bHandled, long&, QWidget* lng_hWnd, int, QEvent* event) {
+    if (!bBefore) return;
+    try {
+        bHandled = pWndProcBefore(lng_hWnd, event);
+    } catch (...) {
+        // Nothing of a failing step reaches the window.
+    }
+}
+
+bool ctxOutlookBar::pWndProcBefore(QWidget*, QEvent* event) {
+    const QEvent::Type t = event->type();
+    if (t == QEvent::WindowDeactivate || t == QEvent::UngrabMouse) {
+        mBtnPressed_.reset();
+        quietly([&] { RefreshControl(); });
+    } else if (isSettingsChange(t) || t == QEvent::PaletteChange) {
+        pSettingsChanged();
+    } else if (t == QEvent::Leave) {
+        pointer_.reset();
+        quietly([&] { UserControl_MouseMove(0, 0, -1, -1); });
+    } else if (t == OBWheelForwardEvent::eventType()) {
+        const auto* wheel = static_cast<OBWheelForwardEvent*>(event);
+        pWheelStep(wheel->screenPos(), wheel->delta());
+        return true;
+    }
+    return false;
+}
+
+void ctxOutlookBar::pSettingsChanged() {
+    quietly([&] { pEndLabelEditWithText(); });
+    quietly([&] { pCalcMetrics(); });
+    quietly([&] { RefreshControl(); });
+    emit WindowsSettingsChanged();
+    pForgetRemoved();
+    quietly([&] { pRefreshHover(); });
+}
+
+void ctxOutlookBar::pWheelStep(QPoint screenPos, int delta) {
+    quietly([&] { pEndLabelEditWithText(); });
+    quietly([&] {
+        const QPoint p = mapFromGlobal(screenPos);
+        OBButtonPtr b;
+        const qint32 code =
+            HitTest(float(platform::ui::toTwips(p.x())), float(platform::ui::toTwips(p.y())), b);
+        if (code != 2 && code != 6) return;
+        qint32 h = 0, w = 0, tallest = 0;
+        pGetItemInfo(selectedGroup_, h, w, tallest);
+        // One message, one step, whatever the size of the delta.
+        const qint32 step = delta > 0 ? -scrollItemsCount_ : scrollItemsCount_;
+        pAnimateScroll(mScrollPos_ + h * step);
+        pRefreshHover();
+    });
+}
+
+void ctxOutlookBar::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (delta == 0) return QWidget::wheelEvent(event);
+    pWheelStep(event->globalPosition().toPoint(), delta);
+    event->accept();
+}
+
+void ctxOutlookBar::pRefreshHover() {
+    // What lies under the pointer now that the bar has moved or changed beneath it.
+    if (mBtnEdit_) return;
+    const QPoint p = mapFromGlobal(QCursor::pos());
+    if (!rect().contains(p)) return;
+    pointer_ = p;
+    UserControl_MouseMove(0, 0, float(platform::ui::toTwips(p.x())), float(platform::ui::toTwips(p.y())));
+}
+
+void ctxOutlookBar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (designMode_) return;
+    shownAtRunTime_ = true;
+    quietly([&] { pSubclassWindows(); });
+}
+
+void ctxOutlookBar::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    shownAtRunTime_ = false;
+    quietly([&] { pReleaseWindows(); });
+}
+
+void ctxOutlookBar::pSubclassWindows() {
+    if (!mSubclasser_) mSubclasser_ = &modSubclassFactory::GetSubclasser();
+    Subclasser& sc = *mSubclasser_;
+    // The subclasser ends the program for a window it holds already: another bar on the same
+    // form keeps the form, and this bar takes the form's changes as its own events.
+    QWidget* top = window();
+    if (!mParentWnd_ && top != this && !sc.isSubclassed(top) && sc.Subclass(top, this)) {
+        mParentWnd_ = top;
+        for (QEvent::Type t : {QEvent::ThemeChange, QEvent::ApplicationFontChange, QEvent::StyleChange})
+            sc.AddMsg(top, t, Subclasser::MSG_BEFORE);
+    }
+    if (!ownAttached_ && !sc.isSubclassed(this) && sc.Subclass(this, this)) {
+        ownAttached_ = true;
+        for (QEvent::Type t : {QEvent::PaletteChange, QEvent::WindowDeactivate, QEvent::UngrabMouse,
+                               QEvent::Leave, OBWheelForwardEvent::eventType()})
+            sc.AddMsg(this, t, Subclasser::MSG_BEFORE);
+    }
+}
+
+void ctxOutlookBar::pReleaseWindows() {
+    if (!mSubclasser_) return;
+    Subclasser& sc = *mSubclasser_;
+    // Only what this bar attached, and only while the subclasser still holds it.
+    if (mParentWnd_ && sc.isSubclassed(mParentWnd_)) sc.UnSubclass(mParentWnd_);
+    mParentWnd_ = nullptr;
+    if (ownAttached_ && sc.isSubclassed(this)) sc.UnSubclass(this);
+    ownAttached_ = false;
+}
+
+// ---- drag and drop
+
+namespace {
+
+constexpr qint32 EffectNone = 0, EffectMove = 2, EffectScroll = qint32(0x80000000);
+
+} // namespace
+
+void ctxOutlookBar::OleDrag() {
+    QDrag drag(this);
+    QMimeData* data = new OBDragData([this](const QString& format) {
+        QMimeData* d = nullptr;
+        qint16 f = format == QLatin1String("text/plain") ? 1 : 0;
+        emit OLESetData(d, f);
+    });
+    qint32 allowed = EffectMove | EffectScroll;
+    QMimeData* given = data;
+    quietly([&] { UserControl_OLEStartDrag(given, allowed); });
+    drag.setMimeData(data);
+    connect(&drag, &QDrag::actionChanged, this, [this](Qt::DropAction a) {
+        qint32 effect = a == Qt::MoveAction ? EffectMove : EffectNone;
+        bool defaultCursors = true;
+        emit OLEGiveFeedback(effect, defaultCursors);
+    });
+    Qt::DropAction done = Qt::IgnoreAction;
+    quietly([&] { done = dragRunner_ ? dragRunner_(drag) : drag.exec(Qt::MoveAction); });
+    UserControl_OLECompleteDrag(done == Qt::MoveAction ? EffectMove : EffectNone);
+}
+
+void ctxOutlookBar::pStartButtonDrag() {
+    if (oleDragMode_ != 1 || !mBtnPressed_) return;
+    if (mBtnPressed_->Class() != 0 && !(mBtnPressed_->Class() == 1 && allowGroupDrag_)) return;
+    mBtnDrag_ = std::exchange(mBtnPressed_, nullptr);
+    RefreshControl();
+    // The bar takes the drop of its own button even when it accepts no other drops.
+    setAcceptDrops(true);
+    OleDrag();
+    setOleDropMode(oleDropMode_);
+}
+
+void ctxOutlookBar::UserControl_OLEStartDrag(QMimeData*& Data, qint32& AllowedEffects) {
+    if (oleDragMode_ == 1 && Data) {
+        Data->setData(QStringLiteral("text/plain"), QByteArray());
+        AllowedEffects = EffectMove | EffectScroll;
+    }
+    emit OLEStartDrag(Data, AllowedEffects);
+}
+
+void ctxOutlookBar::UserControl_OLEDragOver(QMimeData* Data, qint32& Effect, qint16 Button, qint16 Shift,
+                                            float X, float Y, qint16 State) {
+    emit OLEDragOver(Data, Effect, Button, Shift, X, Y, State);
+    pForgetRemoved();
+    if (mBtnDrag_ && !pInTree(mBtnDrag_)) mBtnDrag_.reset();
+    if (!mBtnDrag_) return;
+    quietly([&] {
+        OBButtonPtr b;
+        const qint32 code = HitTest(X, Y, b);
+        if (mBtnDrag_->Class() == 0)
+            pDragOverItem(code, b, X, Y, Effect);
+        else
+            pDragOverGroup(X, Y, Effect);
+        // Resting over an arrow keeps scrolling.
+        if ((code == 3 || code == 4) && mBtnDrag_->Class() == 0 && State != 1) {
+            if (!dragRepeat_) {
+                dragRepeat_ = new QTimer(this);
+                dragRepeat_->setInterval(100);
+                connect(dragRepeat_, &QTimer::timeout, this, [this] {
+                    qint32 e = EffectMove;
+                    UserControl_OLEDragOver(dragRepeatData_, e, 1, 0, dragRepeatX_, dragRepeatY_, 2);
+                });
+            }
+            dragRepeatX_ = X;
+            dragRepeatY_ = Y;
+            dragRepeatData_ = Data;
+            if (!dragRepeat_->isActive()) dragRepeat_->start();
+        } else if (dragRepeat_) {
+            dragRepeat_->stop();
+        }
+    });
+}
+
+void ctxOutlookBar::pDragOverItem(qint32 code, const OBButtonPtr& b, float X, float Y, qint32& Effect) {
+    qint32 h = 0, w = 0, t = 0;
+    if (code == 3 || code == 4) {
+        setDropHighlightIdx(-1);
+        pGetItemInfo(selectedGroup_, h, w, t);
+        pAnimateScroll(mScrollPos_ + (code == 3 ? -1 : 1) * scrollItemsCount_ * h);
+        RefreshControl();
+        Effect = EffectMove | EffectScroll;
+        return;
+    }
+    const float px = float(platform::ui::twipsPerPixelY());
+    OBButtonPtr a, u;
+    HitTest(X, Y - 8 * px, a);
+    HitTest(X, Y + 7 * px, u);
+    if (a && a->Class() != 0) a.reset();
+    if (u && u->Class() != 0) u.reset();
+    if (b && b->Class() == 1) {
+        if (b != selectedGroup_) {
+            setDropHighlightIdx(-1);
+            Effect = EffectMove;
+            pAnimateGroupChange(b);
+        }
+        return;
+    }
+    // A group that holds the dragged item's key already cannot take it.
+    const QString key = mBtnDrag_->Key();
+    const bool refused = selectedGroup_ && mBtnDrag_->Parent() != selectedGroup_ && !key.isEmpty() &&
+                         selectedGroup_->GroupItems()->Exists(QVariant(key));
+    if (refused || a == u) {
+        if (!refused && selectedGroup_ && selectedGroup_->GroupItems()->Count() == 0 && code == 6) {
+            setDropHighlightIdx(0);
+            Effect = EffectMove;
+        } else {
+            setDropHighlightIdx(-1);
+            Effect = EffectNone;
+        }
+        if (b != mBtnHover_) pSetHover(b);
+    } else if (a) {
+        mBtnHover_.reset();
+        setDropHighlightIdx(a->Position());
+        Effect = EffectMove;
+    } else {
+        mBtnHover_.reset();
+        setDropHighlightIdx(u->Position() - 1);
+        Effect = EffectMove;
+    }
+    RefreshControl();
+}
+
+void ctxOutlookBar::pDragOverGroup(float X, float Y, qint32& Effect) {
+    const float px = float(platform::ui::twipsPerPixelY());
+    OBButtonPtr a, u;
+    const qint32 ca = HitTest(X, Y - 8 * px, a);
+    const qint32 cu = HitTest(X, Y + 7 * px, u);
+    if (a && a->Class() != 1) a.reset();
+    if (u && u->Class() != 1) u.reset();
+    if (cu == 0 && (ca == 6 || ca == 2)) a = selectedGroup_;
+    if (a == mBtnDrag_ || u == mBtnDrag_ || a == u) {
+        setGroupHighlightIdx(-1);
+        Effect = EffectNone;
+    } else if (u) {
+        setGroupHighlightIdx(u->Position() - 1);
+        Effect = EffectMove;
+    } else if (cu == 0) {
+        setGroupHighlightIdx(a->Position());
+        Effect = EffectMove;
+    } else {
+        setGroupHighlightIdx(-1);
+        Effect = EffectNone;
+    }
+    RefreshControl();
+}
+
+void ctxOutlookBar::UserControl_OLEDragDrop(QMimeData* Data, qint32& Effect, qint16 Button, qint16 Shift,
+                                            float X, float Y) {
+    if (dragRepeat_) dragRepeat_->stop();
+    emit OLEDragDrop(Data, Effect, Button, Shift, X, Y);
+    pForgetRemoved();
+    if (mBtnDrag_ && !pInTree(mBtnDrag_)) mBtnDrag_.reset();
+    if (!mBtnDrag_ || (dropHighlightIdx_ < 0 && groupHighlightIdx_ < 0)) return;
+    const bool item = mBtnDrag_->Class() == 0;
+    const qint32 place = item ? dropHighlightIdx_ : groupHighlightIdx_;
+    if (place < 0) return;
+    bool cancel = false;
+    emit OLEBeforeMove(mBtnDrag_, place, cancel);
+    pForgetRemoved();
+    if (cancel || !mBtnDrag_ || !pInTree(mBtnDrag_)) return;
+    quietly([&] {
+        const auto target = item ? (selectedGroup_ ? selectedGroup_->GroupItems() : nullptr) : Groups();
+        if (!target) return;
+        const OBButtonPtr t = place > 0 ? target->ItemByPosition(place) : nullptr;
+        if (t == mBtnDrag_) return;
+        const auto own = mBtnDrag_->Parent()->GroupItems();
+        // Checked before the button leaves its collection, so a refused insertion loses nothing.
+        const QString key = mBtnDrag_->Key();
+        if (own != target && !key.isEmpty() && target->Exists(QVariant(key))) return;
+        const OBButtonPtr moving = mBtnDrag_;
+        own->frRemove(moving->Index());
+        target->frAdd(moving, t ? t->Index() + 1 : 1);
+    });
+    RefreshControl();
+}
+
+void ctxOutlookBar::UserControl_OLECompleteDrag(qint32 Effect) {
+    if (dragRepeat_) dragRepeat_->stop();
+    emit OLECompleteDrag(Effect);
+    setDropHighlightIdx(-1);
+    setGroupHighlightIdx(-1);
+    mBtnDrag_.reset();
+}
+
+void ctxOutlookBar::pNativeDrag(QDropEvent* event, qint16 state) {
+    const QPoint p = event->position().toPoint();
+    qint32 effect = event->dropAction() == Qt::MoveAction ? EffectMove : EffectNone;
+    const qint16 button = qint16(platform::ui::mouseButton(Qt::LeftButton));
+    const qint16 shift = qint16(platform::ui::shiftState(event->modifiers()));
+    const float X = float(platform::ui::toTwips(p.x())), Y = float(platform::ui::toTwips(p.y()));
+    if (state < 0)
+        UserControl_OLEDragDrop(const_cast<QMimeData*>(event->mimeData()), effect, button, shift, X, Y);
+    else
+        UserControl_OLEDragOver(const_cast<QMimeData*>(event->mimeData()), effect, button, shift, X, Y,
+                                state);
+    // Move and no drop are what Qt can show; the scroll flag stays the bar's.
+    if (effect & EffectMove) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void ctxOutlookBar::dragEnterEvent(QDragEnterEvent* event) {
+    pNativeDrag(event, 0);
+    // The enter must be taken for moves and the drop to follow.
+    event->acceptProposedAction();
+}
+
+void ctxOutlookBar::dragMoveEvent(QDragMoveEvent* event) {
+    pNativeDrag(event, 2);
+}
+
+void ctxOutlookBar::dragLeaveEvent(QDragLeaveEvent*) {
+    if (dragRepeat_) dragRepeat_->stop();
+    qint32 effect = EffectNone;
+    QMimeData* none = nullptr;
+    UserControl_OLEDragOver(none, effect, 0, 0, -1, -1, 1);
+}
+
+void ctxOutlookBar::dropEvent(QDropEvent* event) {
+    pNativeDrag(event, -1);
 }

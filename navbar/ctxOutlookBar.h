@@ -5,6 +5,7 @@
 #include "OBButtons.h"
 #include "OBFormatDef.h"
 #include "OBFrameLayout.h"
+#include "console/foundation/ISubclasser.h"
 #include "platform/ui/OleFont.h"
 #include "platform/ui/PropertyBag.h"
 
@@ -12,6 +13,8 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QMimeData>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -19,12 +22,15 @@
 #include <optional>
 
 class OBMemDC;
-class QMimeData;
+class QLineEdit;
+class QDrag;
+class QTimer;
+class Subclasser;
 
 // The navigation bar: groups of buttons, one open at a time, drawn in a tree of eighteen
 // formats. The host fills Groups at run time and listens to the events; the bar stores its
 // design (font, formats, groups, behaviour) in a property bag.
-class ctxOutlookBar : public QWidget, public IOBControl {
+class ctxOutlookBar : public QWidget, public IOBControl, public ISubclasser {
     Q_OBJECT
 public:
     // The eighteen stored formats, in the order they are built and stored.
@@ -158,6 +164,40 @@ public:
     qint32 HitTest(float X, float Y, std::shared_ptr<OBButton>& oBtn);
     void OleDrag();
     void StartLabelEdit(std::shared_ptr<OBButton>& oBtn);
+    // The automatic start: the pointer rested on the button clicked a second time.
+    void pRequestLabelEdit();
+    // Ends the edit with `NewCaption`; a second end (the box already hidden) does nothing.
+    void pEndLabelEdit(QString& NewCaption);
+    OBButtonPtr editedButton() const { return mBtnEdit_; }
+    QLineEdit* labelEditBox() const { return mLabelEdit_; }
+    // The hover report after an arming click (what the hover timer delivers).
+    void pHoverReport();
+    bool hoverEditArmed() const { return mHoverX_ >= 0; }
+
+    // The one tool of the bar's tip: registered by the first text (even an empty one), removed
+    // by an empty text, registered again by the next.
+    void pSetToolTipText(const QString& text);
+    bool toolTipRegistered() const { return tipRegistered_; }
+    QString toolTipText() const { return tipText_; }
+    // At design time the bar listens to no window messages.
+    void setDesignMode(bool v) { designMode_ = v; }
+    // The subclasser attached through at show; the program's shared one unless set.
+    void setSubclasser(Subclasser* s) { mSubclasser_ = s; }
+    bool ownWindowAttached() const { return ownAttached_; }
+    QWidget* attachedParentWindow() const { return mParentWnd_; }
+    // Drag and drop. The platform's notifications with positions in twips; a drag in progress
+    // is run by `dragRunner` (QDrag::exec unless set), which tests replace.
+    void pStartButtonDrag();
+    void UserControl_OLEStartDrag(QMimeData*& Data, qint32& AllowedEffects);
+    void UserControl_OLEDragOver(QMimeData* Data, qint32& Effect, qint16 Button, qint16 Shift, float X,
+                                 float Y, qint16 State);
+    void UserControl_OLEDragDrop(QMimeData* Data, qint32& Effect, qint16 Button, qint16 Shift, float X,
+                                 float Y);
+    void UserControl_OLECompleteDrag(qint32 Effect);
+    void setDragRunner(std::function<Qt::DropAction(QDrag&)> run) { dragRunner_ = std::move(run); }
+    OBButtonPtr draggedButton() const { return mBtnDrag_; }
+    void WndProc(bool bBefore, bool& bHandled, long& lReturn, QWidget* lng_hWnd, int uMsg,
+                 QEvent* event) override;
     // Asks for a repaint; it only invalidates.
     void RefreshControl() override;
 
@@ -263,6 +303,15 @@ protected:
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     OBFormatDefPtr format(FormatIndex i);
@@ -356,6 +405,40 @@ private:
     qint32 mArrowPressed_ = 0;
     // Where the pointer is over the bar, in pixels; none once it has left.
     std::optional<QPoint> pointer_;
+    // The caption under edit stays the button's until the edit ends; painting leaves it blank.
+    QString shownCaption(const OBButtonPtr& b) const;
+    void pSizeLabelEdit();
+    void pEndLabelEditWithText();
+    OBButtonPtr mBtnEdit_;
+    QLineEdit* mLabelEdit_ = nullptr;
+    QString mEditOldCaption_;
+    qint32 mEditAlign_ = 0;
+    QTimer* hoverTimer_ = nullptr;
+
+    // Window messages: what one message does, whether it came through the subclasser or, for
+    // a window the subclasser could not take for this bar, as the bar's own event.
+    bool pWndProcBefore(QWidget* window, QEvent* event);
+    void pSubclassWindows();
+    void pReleaseWindows();
+    void pSettingsChanged();
+    void pWheelStep(QPoint screenPos, int delta);
+    void pRefreshHover();
+    void pDragOverItem(qint32 code, const OBButtonPtr& b, float X, float Y, qint32& Effect);
+    void pDragOverGroup(float X, float Y, qint32& Effect);
+    void pNativeDrag(QDropEvent* event, qint16 state);
+    OBButtonPtr mBtnDrag_;
+    std::function<Qt::DropAction(QDrag&)> dragRunner_;
+    // Qt repeats no drag-move while the pointer rests: this repeats the last one over an arrow.
+    QTimer* dragRepeat_ = nullptr;
+    float dragRepeatX_ = 0, dragRepeatY_ = 0;
+    QPointer<QMimeData> dragRepeatData_;
+    bool tipRegistered_ = false;
+    QString tipText_;
+    bool designMode_ = false;
+    bool shownAtRunTime_ = false;
+    Subclasser* mSubclasser_ = nullptr;
+    QPointer<QWidget> mParentWnd_;
+    bool ownAttached_ = false;
     QString shownPaintFailure_;
     bool paintBoxQueued_ = false;
 };
