@@ -100,6 +100,30 @@ HSV ColorToHSV(qint32 color) {
     return out;
 }
 
+void HueSectorToRgb(int sector, double fraction, double s, double v, double& r, double& g, double& b) {
+    const double p = (1 - s) * v, q = (1 - s * fraction) * v, t = (1 - s * (1 - fraction)) * v;
+    switch (sector) {
+    case 0:
+        r = v, g = t, b = p;
+        break;
+    case 1:
+        r = q, g = v, b = p;
+        break;
+    case 2:
+        r = p, g = v, b = t;
+        break;
+    case 3:
+        r = p, g = q, b = v;
+        break;
+    case 4:
+        r = t, g = p, b = v;
+        break;
+    default:
+        r = v, g = p, b = q;
+        break;
+    }
+}
+
 qint32 HSVToColor(const HSV& hsv) {
     double r, g, b;
     if (hsv.s <= 0) {
@@ -107,28 +131,7 @@ qint32 HSVToColor(const HSV& hsv) {
     } else {
         const double h = hsv.h / 60.0;
         const int i = int(std::floor(h));
-        const double f = h - i, v = hsv.v / 100.0, s = hsv.s / 100.0;
-        const double p = (1 - s) * v, q = (1 - s * f) * v, t = (1 - s * (1 - f)) * v;
-        switch (i) {
-        case 0:
-            r = v, g = t, b = p;
-            break;
-        case 1:
-            r = q, g = v, b = p;
-            break;
-        case 2:
-            r = p, g = v, b = t;
-            break;
-        case 3:
-            r = p, g = q, b = v;
-            break;
-        case 4:
-            r = t, g = p, b = v;
-            break;
-        default:
-            r = v, g = p, b = q;
-            break;
-        }
+        HueSectorToRgb(i, h - i, hsv.s / 100.0, hsv.v / 100.0, r, g, b);
         r *= 255.0, g *= 255.0, b *= 255.0;
     }
     auto byte = [](double x) { return std::clamp(qint32(std::nearbyint(x)), 0, 255); };

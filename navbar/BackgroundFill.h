@@ -29,6 +29,10 @@ struct HSV {
 bool PictureMissing(const platform::ui::OlePicturePtr& picture);
 HSV ColorToHSV(qint32 color);
 qint32 HSVToColor(const HSV& hsv);
+// The red, green and blue (0..1) of a saturated colour in the hue sector `sector` (0..5, 60 degrees
+// each) at `fraction` of the way through it, for saturation and value 0..1. A sector outside 0..4 is
+// taken as 5; callers that treat hues of 360 and above otherwise test before.
+void HueSectorToRgb(int sector, double fraction, double s, double v, double& r, double& g, double& b);
 // The one colour of a Color Offset fill.
 qint32 OffsetColor(qint32 color, qint32 offsetHue, qint32 percentSaturation, qint32 percentBrightness);
 // The one colour of an Alpha Blend fill.

@@ -1,5 +1,6 @@
 #include "ColorModels.h"
 
+#include "BackgroundFill.h"
 #include "platform/ui/OleColor.h"
 
 #include <QLocale>
@@ -32,33 +33,12 @@ qint32 pHsbToRgb(const HsbValue& hsb) {
         const int grey = pToByte(hsb.Brightness * 255.0 / 100.0);
         return pRgb(grey, grey, grey);
     }
-    const double h = hsb.Hue / 60.0, v = hsb.Brightness / 100.0, s = hsb.Saturation / 100.0;
-    const double i = std::floor(h);
-    const double f = h - i;
-    const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    const double h = hsb.Hue / 60.0;
+    const int sector = int(std::floor(h));
+    if (sector < 0 || sector > 5) return 0; // a hue outside 0..359 shows black here
     double r, g, b;
-    switch (int(i)) {
-    case 0:
-        r = v, g = t, b = p;
-        break;
-    case 1:
-        r = q, g = v, b = p;
-        break;
-    case 2:
-        r = p, g = v, b = t;
-        break;
-    case 3:
-        r = p, g = q, b = v;
-        break;
-    case 4:
-        r = t, g = p, b = v;
-        break;
-    case 5:
-        r = v, g = p, b = q;
-        break;
-    default:
-        return 0;
-    }
+    BackgroundFill::HueSectorToRgb(sector, h - sector, hsb.Saturation / 100.0, hsb.Brightness / 100.0, r, g,
+                                   b);
     return pRgb(pToByte(r * 255), pToByte(g * 255), pToByte(b * 255));
 }
 
