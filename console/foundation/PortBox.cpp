@@ -1,0 +1,77 @@
+#include "PortBox.h"
+
+#include "ctxUpDown.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+PortBox::PortBox(QLineEdit* box, ctxUpDown* spin) : QObject(box), box_(box) {
+    if (box) box->installEventFilter(this);
+    if (spin) connect(spin, &ctxUpDown::Change, this, &PortBox::step);
+}
+
+int PortBox::valueOf(const QString& text) {
+    const QString t = text.trimmed();
+    qint64 value = 0;
+    for (QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
+        value = value * 10 + (c.unicode() - '0');
+        if (value > 65535) return 65536;
+    }
+    return int(value);
+}
+
+QString PortBox::leaveText(const QString& text) {
+    const int value = valueOf(text);
+    if (value < 1) return QStringLiteral("1");
+    if (value > 65535) return QStringLiteral("65535");
+    return QString::number(value);
+}
+
+QString PortBox::stepText(const QString& text, int step) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || !t.front().isDigit()) return QStringLiteral("6017");
+    int value = valueOf(t) + (step < 0 ? -1 : 1);
+    if (value > 65535)
+        value = 0;
+    else if (value < 0)
+        value = 65535;
+    return QString::number(value);
+}
+
+void PortBox::applyLeaveRule() {
+    if (!box_) return;
+    const QString text = leaveText(box_->text());
+    if (text != box_->text()) {
+        box_->setText(text);
+        box_->setCursorPosition(int(text.size()));
+    }
+}
+
+int PortBox::port() const {
+    return box_ ? valueOf(leaveText(box_->text())) : 1;
+}
+
+void PortBox::step(int delta) {
+    if (!box_ || !box_->isEnabled()) return;
+    box_->setText(stepText(box_->text(), delta));
+}
+
+bool PortBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == box_) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const QString text = key->text();
+            // Keys that type nothing (arrows, Delete, Home, Enter for the default button) pass.
+            if (!text.isEmpty() && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
+                const QChar c = text.front();
+                const bool allowed = (text.size() == 1 && c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                                     c == QLatin1Char('\b') || c == QLatin1Char('\t');
+                if (!allowed) return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            applyLeaveRule();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
