@@ -2,7 +2,9 @@
 
 // The console's general windows, made known to the form factory under their names, so code that
 // does not link against them can open them: the about box "fApp_About", the text viewer
-// "fApp_DocView" and the address list editor "fApp_EMailList" (modGeneral::EditEmailList).
+// "fApp_DocView", the address list editor "fApp_EMailList" (modGeneral::EditEmailList), the
+// long-task window "fApp_LongProcess" and the progress window "fApp_Progress". The server
+// operations' long-task link is pointed at the shared long-task window.
 namespace GeneralDialogs {
 
 void Register();

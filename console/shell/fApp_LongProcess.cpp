@@ -1,0 +1,171 @@
+#include "fApp_LongProcess.h"
+
+#include "console/foundation/OnTop.h"
+#include "console/foundation/modStartup.h"
+#include "platform/comctl/Animation.h"
+#include "platform/comctl/ProgressBar.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/Forms.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QHash>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QHash<QString, fApp_LongProcess::TaskBody>& Bodies() {
+    static QHash<QString, fApp_LongProcess::TaskBody> bodies;
+    return bodies;
+}
+
+QPointer<fApp_LongProcess>& SharedInstance() {
+    static QPointer<fApp_LongProcess> shared;
+    return shared;
+}
+
+} // namespace
+
+fApp_LongProcess::fApp_LongProcess(QWidget* parent) : platform::ui::Form(parent) {
+    setObjectName(QStringLiteral("fApp_LongProcess"));
+    setWindowTitle(QStringLiteral("[Caption]"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    lblTask_ = new QLabel(QStringLiteral("[Current Task]"), this);
+    lblTask_->setObjectName(QStringLiteral("lblTask"));
+    lblTask_->setWordWrap(true);
+    // The bar lies beneath the animation, in the same place: it shows once the animation hides.
+    pgbProgress_ = new platform::comctl::ProgressBar(this);
+    pgbProgress_->setObjectName(QStringLiteral("pgbProgress"));
+    anmProgress_ = new platform::comctl::Animation(this);
+    anmProgress_->setObjectName(QStringLiteral("anmProgress"));
+    anmProgress_->setAutoFillBackground(true);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* place = new QGridLayout;
+    place->addWidget(pgbProgress_, 0, 0, Qt::AlignVCenter);
+    place->addWidget(anmProgress_, 0, 0);
+    layout->addLayout(place);
+    layout->addWidget(lblTask_);
+    resize(360, 130);
+
+    tmrProcess_.setInterval(250);
+    tmrProcess_.setSingleShot(true);
+    connect(&tmrProcess_, &QTimer::timeout, this, &fApp_LongProcess::tmrProcess_Timer);
+    tmrTimer_.setInterval(1000);
+    connect(&tmrTimer_, &QTimer::timeout, this, &fApp_LongProcess::tmrTimer_Timer);
+
+    // A missing clip leaves the window without animation; nothing else changes.
+    if (anmProgress_->open(
+            QDir(platform::shell::programFolder()).filePath(QStringLiteral("resources/avis/process.avi"))))
+        anmProgress_->play();
+}
+
+fApp_LongProcess::~fApp_LongProcess() {
+    anmProgress_->stop();
+    if (onTopFlag_) OnTop::MakeNormal(this);
+    TimerStop();
+}
+
+fApp_LongProcess* fApp_LongProcess::Shared() {
+    auto& shared = SharedInstance();
+    if (!shared || !platform::ui::isFormLoaded(shared)) shared = new fApp_LongProcess;
+    return shared;
+}
+
+fApp_LongProcess* fApp_LongProcess::SharedIfLoaded() {
+    auto& shared = SharedInstance();
+    return shared && platform::ui::isFormLoaded(shared) ? shared.data() : nullptr;
+}
+
+void fApp_LongProcess::LinkServerOperations() {
+    modStartup::LongTask.Window = [] { return static_cast<QWidget*>(SharedIfLoaded()); };
+    modStartup::LongTask.SetIsOnTop = [](bool onTop) {
+        if (fApp_LongProcess* shared = SharedIfLoaded()) shared->setIsOnTop(onTop);
+    };
+}
+
+void fApp_LongProcess::RegisterTask(const QString& name, TaskBody body) {
+    if (body)
+        Bodies().insert(name, std::move(body));
+    else
+        Bodies().remove(name);
+}
+
+void fApp_LongProcess::repaintNow() {
+    repaint();
+    QCoreApplication::processEvents();
+}
+
+void fApp_LongProcess::setFormCaption(const QString& caption) {
+    setWindowTitle(caption);
+    repaintNow();
+}
+
+QString fApp_LongProcess::Task() const {
+    return lblTask_->text();
+}
+
+void fApp_LongProcess::setTask(const QString& text) {
+    lblTask_->setText(text);
+    repaintNow();
+}
+
+void fApp_LongProcess::setIsOnTop(bool onTop) {
+    if (onTop == onTopFlag_) return;
+    onTopFlag_ = onTop;
+    if (onTop)
+        OnTop::MakeTopMost(this);
+    else
+        OnTop::MakeNormal(this);
+}
+
+void fApp_LongProcess::TimerStart() {
+    tmrTimer_.start();
+}
+
+void fApp_LongProcess::TimerStop() {
+    tmrTimer_.stop();
+    tickCount_ = 0;
+}
+
+int fApp_LongProcess::ExecProcess(const QString& taskString, bool useProgressBar) {
+    taskString_ = taskString;
+    tmrProcess_.start();
+    if (useProgressBar) {
+        anmProgress_->stop();
+        anmProgress_->hide();
+    }
+    QPointer<fApp_LongProcess> self(this);
+    showModal();
+    // Only the disconnect destroys a window while its task runs: the connection is gone.
+    if (!self) return 3;
+    return taskResult_;
+}
+
+void fApp_LongProcess::tmrProcess_Timer() {
+    tmrProcess_.stop();
+    const qsizetype colon = taskString_.indexOf(QLatin1Char(':'));
+    const QString name = colon < 0 ? taskString_ : taskString_.left(colon);
+    const QString argument = colon < 0 ? QString() : taskString_.mid(colon + 1);
+
+    QPointer<fApp_LongProcess> self(this);
+    int result = 1;
+    if (name == QLatin1String("FrozList.GetFrozList") || name == QLatin1String("FrozList.FrozGetMsg")) {
+        const auto& commands = modStartup::ServerOperations;
+        if (commands)
+            result = name == QLatin1String("FrozList.GetFrozList") ? commands->FrozGetList()
+                                                                   : commands->FrozGetMessage(argument);
+    } else if (const auto body = Bodies().value(name)) {
+        // A copy: the body may register or remove bodies while it runs.
+        result = body(*this, argument) ? 0 : 1;
+    }
+    // A name no body answers to ends at once with a failure instead of leaving the modal
+    // window up for ever. The body may have waited, and a lost connection unloads this window:
+    // only a window still there is touched.
+    if (!self) return;
+    taskResult_ = result;
+    hide();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+class QLabel;
+class QPushButton;
+
+namespace platform::comctl {
+class ProgressBar;
+}
+
+// The progress window: a status line, a bar and a Cancel button for long work that the caller
+// drives step by step. Cancel only disables itself; the caller tests the button between steps
+// and stops when it is disabled.
+class fApp_Progress : public platform::ui::Form {
+    Q_OBJECT
+public:
+    explicit fApp_Progress(QWidget* parent = nullptr);
+    ~fApp_Progress() override;
+
+    bool IsOnTop() const { return onTopFlag_; }
+    void setIsOnTop(bool onTop);
+
+    QLabel* lblStatus() const { return lblStatus_; }
+    platform::comctl::ProgressBar* Progress() const { return Progress_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
+
+private:
+    QLabel* lblStatus_;
+    platform::comctl::ProgressBar* Progress_;
+    QPushButton* cmdCancel_;
+    bool onTopFlag_ = false;
+};

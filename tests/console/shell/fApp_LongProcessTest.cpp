@@ -1,0 +1,164 @@
+#include "console/shell/fApp_LongProcess.h"
+#include "ConnectedConsole.h"
+#include "Screenshot.h"
+#include "console/foundation/CVCommands.h"
+#include "console/shell/GeneralDialogs.h"
+#include "console/shell/fApp_Progress.h"
+#include "platform/comctl/Animation.h"
+#include "platform/comctl/ProgressBar.h"
+#include "platform/ui/FormFactory.h"
+#include "tests/support/fakeserver/ServerObjectHandlers.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using platform::ui::Answer;
+using uiseam::text;
+
+namespace {
+
+// The long-task window run against the fake server, the way the frozen-message list uses it.
+class LongTask : public ConnectedConsole {
+protected:
+    void SetUp() override {
+        ConnectedConsole::SetUp();
+        twtest::installServerObjectHandlers(server);
+        modStartup::ServerOperations = std::make_shared<CVCommands>();
+    }
+    void TearDown() override {
+        fApp_LongProcess::RegisterTask("Import.Tab", {});
+        ConnectedConsole::TearDown();
+    }
+
+    // The long-task window is expected next, running on its own until its task hides it.
+    void ExpectWindow() { ui.modal(text("fApp_LongProcess")); }
+
+    // A fresh window per run, as callers use it; the task's tick comes from its own timer. Boxes
+    // the task shows are expected after ExpectWindow().
+    int RunAfterBoxes(const QString& task, bool bar = false) {
+        QPointer<fApp_LongProcess> window = new fApp_LongProcess;
+        window->setFormCaption("Frozen Messages");
+        window->setTask("Retrieving the frozen message list...");
+        const int result = window->ExecProcess(task, bar);
+        if (window) platform::ui::unload(window);
+        return result;
+    }
+    int RunTask(const QString& task, bool bar = false) {
+        ExpectWindow();
+        return RunAfterBoxes(task, bar);
+    }
+};
+
+} // namespace
+
+TEST_F(LongTask, FrozenListRunsThroughTheServerOperations) {
+    server.withState([](twtest::ServerState& s) {
+        ASSERT_TRUE(twtest::addFrozenMessage(
+            s, {"0", "1", "12345", "a@b.com", "c@d.com", "Subject: x\r\n\r\nx\r\n", {}}));
+    });
+    EXPECT_EQ(RunTask("FrozList.GetFrozList"), 0);
+    EXPECT_EQ(server.journal().last(), "FROZLIST\r\n");
+    EXPECT_EQ(modStartup::ServerObject->FrozList()->Count(), 1);
+
+    // An unexpected reply answered Retry gives 2, for the caller to run the task again.
+    server.scriptReply("FROZLIST", twtest::Reply::text("-00999 Something new\r\n"));
+    ExpectWindow();
+    ui.message(testing::StartsWith("The server returned an unknown or unexpected response:"), Answer::Retry);
+    EXPECT_EQ(RunAfterBoxes("FrozList.GetFrozList"), 2);
+
+    // A dropped connection: the warning, the disconnect, and 3.
+    server.scriptReply("FROZLIST", twtest::Reply::closeOnly());
+    ExpectWindow();
+    ui.message(text(QStringLiteral("The connection to the server has been lost.")));
+    EXPECT_EQ(RunAfterBoxes("FrozList.GetFrozList"), 3);
+    EXPECT_EQ(disconnects, 1);
+    EXPECT_TRUE(ui.done());
+}
+
+TEST_F(LongTask, TheArgumentIsEverythingAfterTheFirstColonAndUnknownNamesEnd) {
+    QStringList arguments;
+    fApp_LongProcess::RegisterTask("Import.Tab", [&](fApp_LongProcess& window, const QString& argument) {
+        arguments << argument;
+        EXPECT_TRUE(window.isVisible()) << "the task runs inside the window's modal display";
+        return argument.startsWith("R,");
+    });
+    EXPECT_EQ(RunTask("Import.Tab:R,C:\\lists\\a:b.tab"), 0);
+    EXPECT_EQ(RunTask("Import.Tab:W,other"), 1);
+    EXPECT_EQ(arguments, (QStringList{"R,C:\\lists\\a:b.tab", "W,other"}));
+
+    // Names are exact; one without a body ends the window with 1 instead of waiting for ever.
+    EXPECT_EQ(RunTask("import.tab:R,x"), 1);
+    EXPECT_EQ(RunTask("Mailbox.MsgDelete:joe@a.com"), 1);
+    EXPECT_EQ(RunTask("Nothing"), 1);
+    EXPECT_EQ(arguments.size(), 2);
+}
+
+TEST_F(LongTask, AnimationOrProgressBarAndTheTopMostSwitch) {
+    fApp_LongProcess::RegisterTask("Import.Tab", [&](fApp_LongProcess& window, const QString& argument) {
+        const bool bar = argument == "bar";
+        EXPECT_EQ(window.anmProgress()->isVisible(), !bar);
+        EXPECT_TRUE(window.pgbProgress()->isVisible());
+        twtest::saveScreenshot(&window, bar ? "fApp_LongProcess-bar" : "fApp_LongProcess");
+        return true;
+    });
+    EXPECT_EQ(RunTask("Import.Tab:animation"), 0);
+    EXPECT_EQ(RunTask("Import.Tab:bar", true), 0);
+
+    fApp_LongProcess* shared = fApp_LongProcess::Shared();
+    EXPECT_EQ(fApp_LongProcess::Shared(), shared);
+    fApp_LongProcess::LinkServerOperations();
+    ASSERT_EQ(modStartup::LongTask.Window(), shared);
+    shared->setIsOnTop(true);
+    shared->setIsOnTop(true);
+    EXPECT_TRUE(shared->IsOnTop());
+    EXPECT_TRUE(shared->windowFlags() & Qt::WindowStaysOnTopHint);
+    modStartup::LongTask.SetIsOnTop(false);
+    EXPECT_FALSE(shared->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    // Unloaded (as the disconnect does), the link no longer reaches it and the next use loads
+    // a new one.
+    platform::ui::unload(shared);
+    EXPECT_EQ(modStartup::LongTask.Window(), nullptr);
+    EXPECT_NE(fApp_LongProcess::Shared(), nullptr);
+    platform::ui::unload(fApp_LongProcess::Shared());
+}
+
+TEST_F(LongTask, TheSecondsTimerCountsUntilStopped) {
+    fApp_LongProcess window;
+    window.TimerStart();
+    EXPECT_TRUE(window.tmrTimer().isActive());
+    window.tmrTimer_Timer();
+    window.tmrTimer_Timer();
+    EXPECT_EQ(window.TickCount(), 2);
+    window.TimerReset();
+    EXPECT_EQ(window.TickCount(), 0);
+    window.tmrTimer_Timer();
+    window.TimerStop();
+    EXPECT_FALSE(window.tmrTimer().isActive());
+    EXPECT_EQ(window.TickCount(), 0);
+}
+
+TEST(ProgressWindow, CancelOnlyDisablesItself) {
+    GeneralDialogs::Register();
+    QPointer<QWidget> created = platform::ui::createForm("fApp_Progress");
+    auto* progress = qobject_cast<fApp_Progress*>(created.data());
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->windowTitle(), "[Topic]");
+    EXPECT_EQ(progress->lblStatus()->text(), "[Label]");
+    progress->setWindowTitle("Deleting Frozen Messages");
+    progress->lblStatus()->setText("Deleting 2 of 5");
+    progress->Progress()->setRange(0, 5);
+    progress->Progress()->setValue(2);
+    progress->show();
+    progress->setIsOnTop(true);
+    twtest::saveScreenshot(progress, "fApp_Progress");
+
+    QTest::mouseClick(progress->cmdCancel(), Qt::LeftButton);
+    EXPECT_FALSE(progress->cmdCancel()->isEnabled());
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(progress->Progress()->value(), 2);
+    progress->setIsOnTop(false);
+    EXPECT_FALSE(progress->windowFlags() & Qt::WindowStaysOnTopHint);
+    platform::ui::unload(progress);
+}
