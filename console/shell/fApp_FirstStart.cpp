@@ -1,0 +1,458 @@
+#include "fApp_FirstStart.h"
+
+#include "DialogBanner.h"
+#include "console/foundation/PortBox.h"
+#include "console/foundation/ctxUpDown.h"
+#include "console/foundation/modStartup.h"
+#include "platform/com/ComError.h"
+#include "platform/com/ComponentLoader.h"
+#include "platform/comctl/Animation.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MousePointer.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QThread>
+#include <QVBoxLayout>
+#include <optional>
+
+using platform::ui::Answer;
+using platform::ui::Buttons;
+using platform::ui::Icon;
+
+namespace {
+
+QLabel* paragraph(const QString& text, QWidget* parent, bool bold = false) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    if (bold) {
+        QFont f = label->font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 1.3);
+        label->setFont(f);
+    }
+    return label;
+}
+
+QLineEdit* field(const QString& caption, const QString& name, QWidget* page, QVBoxLayout* layout) {
+    auto* box = new QLineEdit(page);
+    box->setObjectName(name);
+    auto* label = new QLabel(caption, page);
+    label->setBuddy(box);
+    layout->addWidget(label);
+    layout->addWidget(box);
+    return box;
+}
+
+// The message for a refused test login, by the first six characters of the reply; the page to
+// go back to is the account page for the credential replies, else the server page.
+std::pair<QString, int> LoginFailure(const QString& response) {
+    const QString prefix = response.left(6);
+    if (prefix == QLatin1String("-99999"))
+        return {QStringLiteral("Connection to server could not be established."), 1};
+    if (prefix == QLatin1String("-00110") || prefix == QLatin1String("-00161") ||
+        prefix == QLatin1String("-00171"))
+        return {QStringLiteral("Invalid username or password."), 2};
+    if (prefix == QLatin1String("-00105")) return {QStringLiteral("invalid username or password."), 2};
+    return {QStringLiteral("Unknown Response: \r\n") + response, 1};
+}
+
+std::shared_ptr<cvcomm121::_ZARivovi> NewServerObject() {
+    return platform::com::CreateObjectAs<cvcomm121::_ZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
+}
+
+} // namespace
+
+fApp_FirstStart::fApp_FirstStart(MainWindowLink link, QWidget* parent)
+    : platform::ui::Form(parent), link_(std::move(link)) {
+    setObjectName(QStringLiteral("fApp_FirstStart"));
+    setWindowTitle(platform::ui::productName() + QStringLiteral(" First Start Wizard"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(
+        makeDialogBanner(QStringLiteral("First Start Wizard"),
+                         QStringLiteral("This wizard will help guide you through the setup of your first "
+                                        "mail server, and configuring the application."),
+                         this));
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("pages"));
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 12, 16, 8);
+    body->addWidget(pages_, 1);
+    layout->addLayout(body, 1);
+
+    auto page = [this](int index) {
+        auto* w = new QWidget(pages_);
+        w->setObjectName(QStringLiteral("fraPage%1").arg(index));
+        auto* l = new QVBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        pages_->addWidget(w);
+        return std::pair{w, l};
+    };
+
+    {
+        auto [w, l] = page(0);
+        l->addWidget(paragraph(QStringLiteral("Welcome To the Tarnwick First Start Wizard"), w, true));
+        l->addWidget(
+            paragraph(QStringLiteral("This wizard will guide you through the initial steps necessary to "
+                                     "connect to your mail server for the first time.  You may setup your "
+                                     "connection manually instead by clicking the 'Cancel' button at any "
+                                     "time."),
+                      w));
+        l->addWidget(paragraph(QStringLiteral("Click on the 'Next' button to begin."), w));
+        l->addStretch(1);
+    }
+    {
+        auto [w, l] = page(1);
+        l->addWidget(
+            paragraph(QStringLiteral("Enter the IP address or hostname for your mail server in the space "
+                                     "provided below, as well as the port used for remote management "
+                                     "sessions.  "),
+                      w));
+        txtServer_ =
+            field(QStringLiteral("&Server IP Address or Hostname"), QStringLiteral("txtServer"), w, l);
+        auto* portLabel = new QLabel(QStringLiteral("&Port"), w);
+        txtPort_ = new QLineEdit(QStringLiteral("6017"), w);
+        txtPort_->setObjectName(QStringLiteral("txtPort"));
+        txtPort_->setMaximumWidth(80);
+        portLabel->setBuddy(txtPort_);
+        updPort_ = new ctxUpDown(w);
+        updPort_->setObjectName(QStringLiteral("updPort"));
+        portRules_ = new PortBox(txtPort_, updPort_);
+        auto* portRow = new QHBoxLayout;
+        portRow->setSpacing(0);
+        portRow->addWidget(txtPort_);
+        portRow->addWidget(updPort_);
+        portRow->addStretch(1);
+        l->addWidget(portLabel);
+        l->addLayout(portRow);
+        l->addStretch(1);
+    }
+    {
+        auto [w, l] = page(2);
+        l->addWidget(
+            paragraph(QStringLiteral("Please provide the administrative username and password necessary to "
+                                     "establish a remote connection to your Corvane server.  If you are "
+                                     "unsure of this information, please contact your network "
+                                     "administrator."),
+                      w));
+        txtUsername_ = field(QStringLiteral("&Username"), QStringLiteral("txtUsername"), w, l);
+        txtPassword_ = field(QStringLiteral("&Password"), QStringLiteral("txtPassword"), w, l);
+        txtPassword_->setEchoMode(QLineEdit::Password);
+        l->addStretch(1);
+    }
+    {
+        auto [w, l] = page(3);
+        anmConnect_ = new platform::comctl::Animation(w);
+        anmConnect_->setObjectName(QStringLiteral("anmConnect"));
+        l->addWidget(anmConnect_, 0, Qt::AlignHCenter);
+        l->addWidget(
+            paragraph(QStringLiteral("Please wait, we are attempting to contact your Corvane server for the "
+                                     "first time.  This may take several moments..."),
+                      w));
+        l->addStretch(1);
+    }
+    {
+        auto [w, l] = page(4);
+        l->addWidget(
+            paragraph(QStringLiteral("Please enter a name for this new profile, for example \"Main Office\" "
+                                     "or \"Mail Server 2\"."),
+                      w));
+        txtProfileName_ = field(QStringLiteral("&Profile Name"), QStringLiteral("txtProfileName"), w, l);
+        l->addStretch(1);
+    }
+    {
+        auto [w, l] = page(5);
+        l->addWidget(paragraph(QStringLiteral("Congratulations!"), w, true));
+        l->addWidget(
+            paragraph(QStringLiteral("You have successfully created a new profile for Tarnwick.  To "
+                                     "establish a connection to the server in the future, choose "
+                                     "\"Connect to Server...\" under the file menu, and choose the profile "
+                                     "you wish to connect to."),
+                      w));
+        chkConnect_ = new QCheckBox(QStringLiteral("Connect to the server now."), w);
+        chkConnect_->setObjectName(QStringLiteral("chkConnect"));
+        l->addWidget(chkConnect_);
+        l->addStretch(1);
+    }
+
+    lblCurrentFrame_ = new QLabel(QStringLiteral("0"), this);
+    lblCurrentFrame_->setObjectName(QStringLiteral("lblCurrentFrame"));
+    lblCurrentFrame_->hide();
+
+    cmdBack_ = new QPushButton(QStringLiteral("< &Back"), this);
+    cmdBack_->setObjectName(QStringLiteral("cmdBack"));
+    cmdBack_->setEnabled(false);
+    cmdNext_ = new QPushButton(QStringLiteral("&Next >"), this);
+    cmdNext_->setObjectName(QStringLiteral("cmdNext"));
+    cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    setDefaultButton(cmdNext_);
+    setCancelButton(cmdCancel_);
+    connect(cmdBack_, &QPushButton::clicked, this, &fApp_FirstStart::cmdBack_Click);
+    connect(cmdNext_, &QPushButton::clicked, this, &fApp_FirstStart::cmdNext_Click);
+    connect(cmdCancel_, &QPushButton::clicked, this, &fApp_FirstStart::cmdCancel_Click);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(16, 4, 16, 12);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdBack_);
+    buttons->addWidget(cmdNext_);
+    buttons->addSpacing(8);
+    buttons->addWidget(cmdCancel_);
+    layout->addLayout(buttons);
+
+    tmrWait_.setInterval(1000);
+    connect(&tmrWait_, &QTimer::timeout, this, [this] { ++waitTicks_; });
+
+    // The profiles the user already has stay: the new profile is added to them.
+    showPage(0);
+    resize(480, 380);
+}
+
+int fApp_FirstStart::CurrentPage() const {
+    return lblCurrentFrame_->text().toInt();
+}
+
+QWidget* fApp_FirstStart::Page(int index) const {
+    return pages_->widget(index);
+}
+
+void fApp_FirstStart::showPage(int page) {
+    pages_->setCurrentIndex(page);
+    lblCurrentFrame_->setText(QString::number(page));
+}
+
+void fApp_FirstStart::refuse(const QString& text, QLineEdit* box) {
+    platform::ui::warning(text);
+    box->selectAll();
+    box->setFocus();
+}
+
+bool fApp_FirstStart::checkPage(int page) {
+    switch (page) {
+    case 1: {
+        // Enter may press Next while the port box still has the focus: its leave rule first.
+        portRules_->applyLeaveRule();
+        const QString server = txtServer_->text().trimmed();
+        if (server.isEmpty() || server.contains(QLatin1Char(' '))) {
+            refuse(QStringLiteral("Cannot continue.  Invalid server name."), txtServer_);
+            return false;
+        }
+        if (PortBox::valueOf(txtPort_->text()) <= 0) {
+            refuse(QStringLiteral("Cannot continue.  Invalid port number."), txtPort_);
+            return false;
+        }
+        return true;
+    }
+    case 2:
+        if (txtUsername_->text().trimmed().isEmpty()) {
+            refuse(QStringLiteral("Cannot continue.  Invalid username."), txtUsername_);
+            return false;
+        }
+        if (txtPassword_->text().trimmed().isEmpty()) {
+            refuse(QStringLiteral("Cannot continue.  Invalid password."), txtPassword_);
+            return false;
+        }
+        return true;
+    case 4:
+        if (txtProfileName_->text().trimmed().isEmpty()) {
+            refuse(QStringLiteral("Cannot continue.  Invalid profile name."), txtProfileName_);
+            return false;
+        }
+        CreateProfile();
+        return true;
+    default:
+        return true;
+    }
+}
+
+void fApp_FirstStart::cmdNext_Click() {
+    if (cmdNext_->text() == QLatin1String("&Finish")) {
+        finished_ = true;
+        // A preference that cannot be written is no reason to lose the new profile or to end
+        // the program: say so and close as usual.
+        try {
+            if (modStartup::Preferences) modStartup::Preferences->Save();
+        } catch (const platform::com::ComError& e) {
+            platform::ui::warning(e.description());
+        }
+        if (chkConnect_->isChecked()) connectNow_ = true;
+        cmdCancel_Click();
+        return;
+    }
+    const int leaving = CurrentPage();
+    if (!checkPage(leaving)) return;
+    const int next = leaving + 1;
+    showPage(next);
+    if (next == lastPage_) cmdNext_->setText(QStringLiteral("&Finish"));
+    cmdBack_->setEnabled(true);
+    switch (leaving) {
+    case 0:
+        txtServer_->setFocus();
+        break;
+    case 1:
+        txtUsername_->setFocus();
+        break;
+    case 2:
+        TestConnection();
+        break;
+    case 3:
+        txtProfileName_->setFocus();
+        break;
+    case 4:
+        chkConnect_->setFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void fApp_FirstStart::cmdBack_Click() {
+    const int current = CurrentPage();
+    const int previous = current == 4 ? 2 : std::max(0, current - 1);
+    showPage(previous);
+    cmdBack_->setEnabled(previous != 0);
+    cmdNext_->setText(QStringLiteral("&Next >"));
+    switch (previous) {
+    case 1:
+        txtServer_->setFocus();
+        break;
+    case 2:
+        txtUsername_->setFocus();
+        break;
+    case 4:
+        txtProfileName_->setFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void fApp_FirstStart::TestConnection() {
+    QPointer<fApp_FirstStart> self(this);
+    if (anmConnect_->open(
+            QDir(platform::shell::programFolder()).filePath(QStringLiteral("resources/avis/connection.avi"))))
+        anmConnect_->play();
+    cmdNext_->setEnabled(false);
+    cmdBack_->setEnabled(false);
+    cmdCancel_->setEnabled(false);
+    int target = 1;
+    {
+        platform::ui::WaitCursor hourglass;
+        QCoreApplication::processEvents();
+
+        bool connect = true;
+        auto& server = modStartup::ServerObject;
+        while (!server || server->Commands()->PortStatus() != 0) {
+            if (platform::ui::msgBox(
+                    QStringLiteral("Winsock is not ready to make a connection.  Do you wish to attempt "
+                                   "a reset?"),
+                    Buttons::YesNo) != Answer::Yes) {
+                connect = false;
+                break;
+            }
+            server.reset();
+            server = NewServerObject();
+        }
+        if (!self) return;
+
+        std::optional<QString> failure;
+        if (connect) {
+            server->Address(txtServer_->text().trimmed());
+            server->Port(PortBox::valueOf(txtPort_->text()));
+            server->UserName(txtUsername_->text().trimmed());
+            server->Password(txtPassword_->text().trimmed());
+            server->KeepAlive(true);
+            server->UseMD5(true);
+
+            waitTicks_ = 0;
+            tmrWait_.start();
+            try {
+                server->Connect();
+            } catch (const platform::com::ComError& e) {
+                // A greeting the library cannot read: the same message as any unknown reply.
+                failure = QStringLiteral("Unknown Response: \r\n") + e.description();
+            }
+            if (!self) return;
+            WaitTicks(2);
+            if (!self) return;
+            if (!failure && server->PortStatus() == 7) {
+                target = 4;
+                server->Disconnect();
+            } else {
+                auto [text, page] = failure ? std::pair{*failure, 1} : LoginFailure(server->Response());
+                target = page;
+                platform::ui::information(text);
+                if (!self) return;
+            }
+        }
+    }
+    anmConnect_->stop();
+    cmdCancel_->setEnabled(true);
+    cmdNext_->setEnabled(true);
+    cmdBack_->setEnabled(true);
+    QCoreApplication::processEvents();
+    if (!self) return;
+    showPage(target - 1);
+    cmdNext_Click();
+}
+
+void fApp_FirstStart::WaitTicks(int ticks) {
+    QPointer<fApp_FirstStart> self(this);
+    while (self && waitTicks_ < ticks) {
+        QThread::msleep(1);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    if (self) tmrWait_.stop();
+}
+
+void fApp_FirstStart::CreateProfile() {
+    auto& profiles = modStartup::Profiles;
+    if (!profiles) return;
+    const QString name = txtProfileName_->text().trimmed();
+    // A profile of the same name is replaced; every other profile stays.
+    if (profiles->Exists(name)) profiles->Remove(name);
+    auto entry =
+        profiles->Add(name, txtServer_->text().trimmed(), PortBox::valueOf(txtPort_->text()), true, true);
+    entry->Username(txtUsername_->text().trimmed());
+    entry->Password(txtPassword_->text().trimmed());
+    const qint32 stamp = profiles->CurrentConnectId() + 1;
+    entry->ConnectionId(stamp);
+    profiles->CurrentConnectId(stamp);
+    try {
+        profiles->Save();
+    } catch (const platform::com::ComError& e) {
+        platform::ui::warning(e.description());
+    }
+}
+
+void fApp_FirstStart::cmdCancel_Click() {
+    if (!finished_ &&
+        platform::ui::msgBox(QStringLiteral("Are you sure you want to cancel the First Start Wizard?"),
+                             Buttons::YesNo) != Answer::Yes)
+        return;
+    QPointer<fApp_FirstStart> self(this);
+    if (link_.ShowWelcomeDefault) link_.ShowWelcomeDefault();
+    if (!self) return;
+    hide();
+    if (auto& preferences = modStartup::Preferences) {
+        preferences->setAppFirstRun(false);
+        preferences->setAppFirstRunUser(false);
+    }
+    if (link_.BringUpMainWindow) link_.BringUpMainWindow();
+    if (finished_ && connectNow_ && link_.ConnectProfile && modStartup::Profiles) {
+        platform::ui::WaitCursor hourglass;
+        link_.ConnectProfile(modStartup::Profiles->GetRecentPlace(0));
+    }
+    if (self) platform::ui::unload(this);
+}

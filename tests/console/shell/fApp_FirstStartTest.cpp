@@ -1,0 +1,230 @@
+#include "console/shell/fApp_FirstStart.h"
+#include "ConnectedConsole.h"
+#include "Screenshot.h"
+#include "console/foundation/Configuration.h"
+#include "console/foundation/Phonebook.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/shell/Shell.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::ui::Answer;
+using uiseam::text;
+
+namespace {
+
+// The wizard on a first run: profiles and preferences in folders of the test's own, the fake
+// server holding the control account admin / s3cret, and the server object not connected.
+class FirstStart : public ConnectedConsole {
+protected:
+    void SetUp() override {
+        ConnectedConsole::SetUp();
+        modStartup::ServerObject->Disconnect();
+        ASSERT_TRUE(dir_.isValid());
+        platform::shell::setSpecialFolder(platform::shell::folder::AppData, dir_.path());
+        platform::registry::setStoreFile(platform::registry::Root::CurrentUser,
+                                         dir_.filePath("user.registry"));
+        platform::registry::setStoreFile(platform::registry::Root::LocalMachine,
+                                         dir_.filePath("machine.registry"));
+        modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
+        modStartup::Preferences->setAppFirstRun(true);
+        modStartup::Preferences->setAppFirstRunUser(true);
+        modStartup::Profiles = std::make_shared<Phonebook>();
+        auto old = modStartup::Profiles->Add("Office", "10.0.0.1", 6017, true, false);
+        old->ConnectionId(4);
+        modStartup::Profiles->CurrentConnectId(4);
+
+        fApp_FirstStart::MainWindowLink link;
+        link.ShowWelcomeDefault = [this] { calls << "welcome default"; };
+        link.BringUpMainWindow = [this] { calls << "main window"; };
+        link.ConnectProfile = [this](const QString& profile) { calls << "connect " + profile; };
+        wizard_ = new fApp_FirstStart(link);
+        wizard_->tmrWait().setInterval(5);
+        QObject::connect(&wizard_->tmrWait(), &QTimer::timeout,
+                         [this] { pagesAtTicks << wizard_->CurrentPage(); });
+        wizard_->show();
+    }
+    void TearDown() override {
+        if (wizard_) platform::ui::unload(wizard_);
+        platform::shell::setSpecialFolder(platform::shell::folder::AppData, QString());
+        platform::registry::setStoreFile(platform::registry::Root::CurrentUser, QString());
+        platform::registry::setStoreFile(platform::registry::Root::LocalMachine, QString());
+        ConnectedConsole::TearDown();
+    }
+
+    void type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+    }
+    void next() { QTest::mouseClick(wizard_->cmdNext(), Qt::LeftButton); }
+
+    // From the welcome page to the account page, with the fake server's address and port.
+    void toAccountPage() {
+        next();
+        type(wizard_->txtServer(), twtest::FakeCorvane::address());
+        type(wizard_->txtPort(), QString::number(server.port()));
+        next();
+        ASSERT_EQ(wizard_->CurrentPage(), 2);
+    }
+    void login(const QString& user, const QString& password) {
+        type(wizard_->txtUsername(), user);
+        type(wizard_->txtPassword(), password);
+        next();
+    }
+
+    QTemporaryDir dir_;
+    QPointer<fApp_FirstStart> wizard_;
+    QStringList calls;
+    QList<int> pagesAtTicks;
+};
+
+} // namespace
+
+TEST_F(FirstStart, AGoodTestLoginLeadsToANewProfileBesideTheOldOnes) {
+    twtest::saveScreenshot(wizard_, "fApp_FirstStart");
+    EXPECT_FALSE(wizard_->cmdBack()->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(toAccountPage());
+    twtest::saveScreenshot(wizard_, "fApp_FirstStart.account");
+    login("admin", "s3cret");
+
+    EXPECT_EQ(wizard_->CurrentPage(), 4);
+    ASSERT_GE(pagesAtTicks.size(), 2) << "the test page stays up two ticks however fast the server is";
+    EXPECT_EQ(pagesAtTicks.mid(0, 2), (QList<int>{3, 3}));
+    EXPECT_EQ(modStartup::ServerObject->PortStatus(), 0) << "the wizard only tests the login";
+    EXPECT_EQ(server.journal().last(), "QUIT\r\n");
+
+    type(wizard_->txtProfileName(), "  Main  ");
+    next();
+    EXPECT_EQ(wizard_->CurrentPage(), 5);
+    EXPECT_EQ(wizard_->cmdNext()->text(), "&Finish");
+    twtest::saveScreenshot(wizard_, "fApp_FirstStart.finish");
+
+    // The older profile stays; the new one is the most recent, and both are in the file.
+    Phonebook reread;
+    reread.Load();
+    ASSERT_EQ(reread.Count(), 2);
+    auto main = reread.Item("Main");
+    EXPECT_EQ(main->HostAddress(), twtest::FakeCorvane::address());
+    EXPECT_EQ(main->Port(), server.port());
+    EXPECT_EQ(main->Username(), "admin");
+    EXPECT_EQ(main->Password(), "s3cret");
+    EXPECT_TRUE(main->UseMD5());
+    EXPECT_EQ(main->ConnectionId(), 5);
+    EXPECT_EQ(reread.GetRecentPlace(0), "Main");
+    EXPECT_TRUE(reread.Exists("Office"));
+
+    // Back skips the test page; Next then runs the profile page again (same name: replaced).
+    QTest::mouseClick(wizard_->cmdBack(), Qt::LeftButton);
+    EXPECT_EQ(wizard_->CurrentPage(), 4);
+    EXPECT_EQ(wizard_->cmdNext()->text(), "&Next >");
+    QTest::mouseClick(wizard_->cmdBack(), Qt::LeftButton);
+    EXPECT_EQ(wizard_->CurrentPage(), 2);
+    EXPECT_TRUE(ui.done());
+}
+
+TEST_F(FirstStart, ARefusedTestLoginTellsWhyAndGoesBackToItsPage) {
+    struct Case {
+        const char* password;
+        const char* greeting; // scripted, else the server's own
+        bool stopServer;
+        const char* message;
+        int page;
+    };
+    const Case cases[] = {
+        {"wrong", nullptr, false, "invalid username or password.", 2},
+        {"s3cret", "+00000 <1.2@h> Corvane 1.25\r\n-00110 Account disabled\r\n", false,
+         "Invalid username or password.", 2},
+        {"s3cret", "*00000 <5.6@h> Corvane 1.25 x\r\n", false, "Unknown Response: \r\n", 1},
+        {"s3cret", "+00000 <1.2@h> Corvane 1.25\r\n-00999 Something new\r\n", false,
+         "Unknown Response: \r\n-00999 Something new\r\n", 1},
+        {"s3cret", nullptr, true, "Connection to server could not be established.", 1},
+    };
+    ASSERT_NO_FATAL_FAILURE(toAccountPage());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        if (c.greeting) server.scriptGreeting(twtest::Reply::text(c.greeting));
+        if (c.stopServer) server.stop();
+        ui.message(testing::StartsWith(c.message));
+        login("admin", c.password);
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(wizard_->CurrentPage(), c.page);
+        EXPECT_TRUE(wizard_->cmdNext()->isEnabled());
+        EXPECT_TRUE(wizard_->cmdCancel()->isEnabled());
+        if (c.page == 1) {
+            next(); // the server page's checks pass again
+            ASSERT_EQ(wizard_->CurrentPage(), 2);
+        }
+    }
+}
+
+TEST_F(FirstStart, EachPageChecksItsBoxesBeforeMovingOn) {
+    next();
+    const std::pair<const char*, const char*> servers[] = {
+        {"", "Cannot continue.  Invalid server name."},
+        {"mail host", "Cannot continue.  Invalid server name."}};
+    for (const auto& [typed, message] : servers) {
+        type(wizard_->txtServer(), typed);
+        ui.message(text(message));
+        next();
+        EXPECT_EQ(wizard_->CurrentPage(), 1);
+        EXPECT_EQ(wizard_->focusWidget(), wizard_->txtServer());
+    }
+    // Enter in the port box presses Next with the box's leave rule applied first.
+    type(wizard_->txtServer(), "mail.example.com");
+    type(wizard_->txtPort(), "99999");
+    QTest::keyClick(wizard_->txtPort(), Qt::Key_Return);
+    EXPECT_EQ(wizard_->txtPort()->text(), "65535");
+    EXPECT_EQ(wizard_->CurrentPage(), 2);
+
+    type(wizard_->txtUsername(), " ");
+    ui.message(text("Cannot continue.  Invalid username."));
+    next();
+    type(wizard_->txtUsername(), "admin");
+    ui.message(text("Cannot continue.  Invalid password."));
+    next();
+    EXPECT_EQ(wizard_->CurrentPage(), 2);
+    EXPECT_EQ(wizard_->focusWidget(), wizard_->txtPassword());
+    EXPECT_TRUE(ui.done());
+}
+
+TEST_F(FirstStart, FinishConnectsTheNewProfileAndSurvivesPreferencesThatCannotBeSaved) {
+    ASSERT_NO_FATAL_FAILURE(toAccountPage());
+    login("admin", "s3cret");
+    type(wizard_->txtProfileName(), "Main");
+    next();
+    wizard_->chkConnect()->setChecked(true);
+    // The user's store cannot be written: a folder stands where its file should be.
+    QDir(dir_.path()).mkpath("blocked/user.registry");
+    platform::registry::setStoreFile(platform::registry::Root::CurrentUser,
+                                     dir_.filePath("blocked/user.registry"));
+    ui.message(testing::_).icon(platform::ui::Icon::Exclamation);
+    next();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(calls, (QStringList{"welcome default", "main window", "connect Main"}));
+    EXPECT_FALSE(modStartup::Preferences->AppFirstRun());
+    EXPECT_FALSE(modStartup::Preferences->AppFirstRunUser());
+    QTest::qWait(0);
+    EXPECT_TRUE(wizard_.isNull() || !platform::ui::isFormLoaded(wizard_));
+}
+
+TEST_F(FirstStart, CancelAsksAndKeepsTheProfiles) {
+    ui.message(text("Are you sure you want to cancel the First Start Wizard?"), Answer::No);
+    QTest::mouseClick(wizard_->cmdCancel(), Qt::LeftButton);
+    EXPECT_TRUE(wizard_->isVisible());
+    EXPECT_TRUE(calls.isEmpty());
+
+    ui.message(text("Are you sure you want to cancel the First Start Wizard?"), Answer::Yes);
+    QTest::keyClick(wizard_, Qt::Key_Escape);
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(calls, (QStringList{"welcome default", "main window"}));
+    EXPECT_FALSE(modStartup::Preferences->AppFirstRunUser());
+    EXPECT_EQ(modStartup::Profiles->Count(), 1);
+}
