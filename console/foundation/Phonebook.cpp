@@ -128,6 +128,12 @@ void Phonebook::Load() {
         raise(ErrFileAccess, QStringLiteral("The server profiles could not be read: ") + file.errorString());
     }
 
+    entries_ = ReadEntries(bytes);
+    unreadable_ = false;
+    UpdateCurrentConnectId();
+}
+
+QList<std::shared_ptr<PhonebookEntry>> Phonebook::ReadEntries(const QByteArray& bytes) {
     QList<std::shared_ptr<PhonebookEntry>> loaded;
     const QString text = platform::codepage::fromAnsi(bytes);
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
@@ -153,9 +159,7 @@ void Phonebook::Load() {
         });
         if (!repeated) loaded.append(entry);
     }
-    entries_ = loaded;
-    unreadable_ = false;
-    UpdateCurrentConnectId();
+    return loaded;
 }
 
 void Phonebook::UpdateCurrentConnectId() {

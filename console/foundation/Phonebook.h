@@ -50,6 +50,10 @@ public:
 
     QString FileName() const { return fileName_; }
 
+    // The profiles in the bytes of a profiles file (or of the older console's server list, which
+    // has the same lines), in file order; a name repeated without regard to case keeps its first.
+    static QList<std::shared_ptr<PhonebookEntry>> ReadEntries(const QByteArray& bytes);
+
     static QString ScramblePassword(const QString& sPassword);
     static QString UnscramblePassword(const QString& sScrambled);
 

@@ -1,5 +1,7 @@
 #include "fApp_About.h"
 
+#include "ProgramInfo.h"
+
 #include "console/foundation/OnTop.h"
 #include "console/foundation/Version.h"
 #include "console/foundation/modGeneral.h"
@@ -27,9 +29,6 @@ namespace {
 
 // The files the console is delivered as, in the order the box lists them.
 const char* const kDeliverables[] = {"tarnwick", "libcvmime10.so", "libcvcomm121.so"};
-
-const char* const kLegalNotice = "Copyright (C) Varnholt. All rights reserved.";
-const char* const kComments = "The administration console for Corvane mail servers.";
 
 QFrame* line(const QString& name, QWidget* parent) {
     auto* l = new QFrame(parent);
@@ -104,8 +103,8 @@ fApp_About::fApp_About(const QString& folder, QWidget* parent) : platform::ui::F
     lblProductName_->setText(QStringLiteral("Tarnwick ") + QString::number(own[0].toInt()) + u'.' +
                              QString::number(own[1].toInt()));
     lblVersion_->setText(QStringLiteral("Build:  ") + QString::number(own[3].toInt()));
-    lblCopyright_->setText(QString::fromLatin1(kLegalNotice).trimmed());
-    lblComments_->setText(QString::fromLatin1(kComments).trimmed());
+    lblCopyright_->setText(ProgramInfo::LegalNotice().trimmed());
+    lblComments_->setText(ProgramInfo::Comments().trimmed());
 
     // Kept above the others, its top at two thirds of the centred top, so it sits a little
     // above the middle of the screen.

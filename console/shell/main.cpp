@@ -2,12 +2,16 @@
 #include "console/foundation/modStartup.h"
 #include "console/shell/GeneralDialogs.h"
 #include "console/shell/fApp_Parent.h"
+#include "console/shell/fApp_Splash.h"
 #include "console/shell/fApp_Welcome.h"
 #include "controlclient/shared/CryptoAPIBoxes.h"
 #include "platform/com/ComError.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/MdiHost.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPointer>
 #include <memory>
 
 int main(int argc, char** argv) {
@@ -24,14 +28,34 @@ int main(int argc, char** argv) {
                                           QStringLiteral("The preferences are missing"),
                                           QStringLiteral("fApp_Parent.Load"));
     };
+
+    // The splash window runs the start sequence once start-up has finished; it brings up the
+    // main window with the welcome page in front, or the first-start wizard, which does so
+    // when it closes.
+    const auto bringUpMainWindow = [&mainWindow] {
+        if (!mainWindow) return;
+        mainWindow->show();
+        mainWindow->mdiArea()->showChild(mainWindow->Welcome());
+        mainWindow->setEnabled(true);
+        mainWindow->activateWindow();
+        mainWindow->setFocus();
+    };
+    fApp_Splash::StartLink start;
+    start.BringUpMainWindow = bringUpMainWindow;
+    start.FirstStart.BringUpMainWindow = bringUpMainWindow;
+    QPointer<fApp_Splash> splash;
+    modStartup::Startup.LoadSplash = [&splash, &start] {
+        splash = new fApp_Splash(start);
+        splash->Start();
+    };
+    modStartup::Startup.SetSplashStatus = [&splash](const QString& text) {
+        if (splash) splash->lblStatus()->setText(text);
+    };
+    modStartup::Startup.UnloadSplash = [&splash] {
+        if (splash) platform::ui::unload(splash);
+    };
     modStartup::Main(); // a failed start ends the program inside
 
-    // Until the start sequence does it: the window comes up with the welcome page in front.
-    mainWindow->show();
-    mainWindow->mdiArea()->showChild(mainWindow->Welcome());
-    mainWindow->setEnabled(true);
-    mainWindow->activateWindow();
-    mainWindow->setFocus();
     const int code = app.exec();
 
     mainWindow.reset();
