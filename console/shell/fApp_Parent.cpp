@@ -382,6 +382,10 @@ void fApp_Parent::ApplyConnected(bool connected) {
 
 void fApp_Parent::LoadWelcome() {
     welcome_ = new fApp_Welcome;
+    fApp_Welcome::MainWindowLink link;
+    link.Connected = [this] { return Connected(); };
+    link.MenuBar = [this] { return MenuBar(); };
+    welcome_->setLink(link);
     mdi_->addChild(welcome_);
 
     // The welcome page becomes the current view: it is recorded, and its unconnected Actions

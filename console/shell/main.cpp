@@ -5,6 +5,7 @@
 #include "console/shell/fApp_Splash.h"
 #include "console/shell/fApp_Welcome.h"
 #include "controlclient/shared/CryptoAPIBoxes.h"
+#include "platform/browser/WebBrowser.h"
 #include "platform/com/ComError.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MdiHost.h"
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
     };
     modStartup::Startup.UnloadSplash = [&splash] {
         if (splash) platform::ui::unload(splash);
+    };
+    modStartup::Startup.WelcomeBusy = [&mainWindow] {
+        return mainWindow && mainWindow->Welcome() && mainWindow->Welcome()->wbWindow()->Busy();
     };
     modStartup::Main(); // a failed start ends the program inside
 

@@ -48,6 +48,8 @@ public:
 
     // Replaces an element's content with HTML and shows the page again.
     void setInnerHtml(HtmlNode* element, const QString& html);
+    // Shows the page again after its tree was changed directly.
+    void Refresh() { render(); }
 
     // What a click on an element does: it becomes the active element and onclick is raised.
     void click(HtmlNode* element);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The desktop's "open" of a document or an address: whatever program the desktop has chosen for
+// it. Nothing of ours builds a command line from the target.
+namespace platform::shell {
+
+// False when the desktop could not open it.
+bool shellOpen(const QString& target);
+
+// Replaces the desktop for tests (empty: the desktop again).
+void setShellOpenHandler(std::function<bool(const QString& target)> handler);
+
+} // namespace platform::shell
