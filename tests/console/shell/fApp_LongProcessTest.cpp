@@ -98,6 +98,7 @@ TEST_F(LongTask, AnimationOrProgressBarAndTheTopMostSwitch) {
     fApp_LongProcess::RegisterTask("Import.Tab", [&](fApp_LongProcess& window, const QString& argument) {
         const bool bar = argument == "bar";
         EXPECT_EQ(window.anmProgress()->isVisible(), !bar);
+        EXPECT_EQ(window.anmProgress()->isPlaying(), !bar) << "the clip beside the program plays";
         EXPECT_TRUE(window.pgbProgress()->isVisible());
         twtest::saveScreenshot(&window, bar ? "fApp_LongProcess-bar" : "fApp_LongProcess");
         return true;
