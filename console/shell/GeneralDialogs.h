@@ -2,7 +2,9 @@
 
 // The console's general windows, made known to the form factory under their names, so code that
 // does not link against them can open them: the about box "fApp_About", the text viewer
-// "fApp_DocView" and the address list editor "fApp_EMailList" (modGeneral::EditEmailList).
+// "fApp_DocView", the address list editor "fApp_EMailList" (modGeneral::EditEmailList) and the
+// preferences "fApp_Options", which the main window and the welcome page open. There is one
+// preferences window at a time: they ask for the loaded one first.
 namespace GeneralDialogs {
 
 void Register();
