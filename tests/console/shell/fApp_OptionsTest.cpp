@@ -11,6 +11,7 @@
 #include "console/shell/fApp_PasswordVerify.h"
 #include "console/shell/fSecurity_FiltersAdd.h"
 #include "console/shell/fSecurity_Password.h"
+#include "console/shell/fSecurity_Setup.h"
 #include "controlclient/shared/CryptoAPI.h"
 #include "platform/comctl/ListItem.h"
 #include "platform/comctl/ListView.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
-#include "tests/support/fakeserver/ReplyCatalog.h"
 #include "tests/support/fakeserver/ServerFiles.h"
 
 #include <QAbstractItemView>
@@ -392,6 +392,40 @@ TEST_F(OptionsTest, TheSecurityPageFollowsTheConnectionAndTheMode) {
     }
 }
 
+TEST_F(OptionsTest, AFirstSetUpLocksTheSecurityAndItsLockIsTheOneOkWrites) {
+    fApp_Options& w = open();
+    w.TabSelect(QStringLiteral("tabSecurity"));
+    ASSERT_EQ(shownPage(), 0);
+    ui.modal("fSecurity_Setup", [](QWidget* form) {
+        auto* setup = static_cast<fSecurity_Setup*>(form);
+        setup->txtPassword[0]->setText(QStringLiteral("sesame"));
+        setup->txtPassword[1]->setText(QStringLiteral("sesame"));
+        setup->cmdOk->click();
+    });
+    ui.message(text("Security has been applied."));
+    w.cmdSecConfig->click();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(shownPage(), 1);
+    EXPECT_EQ(w.HeldLock(), lockOf(QStringLiteral("sesame")));
+    EXPECT_FALSE(platform::ui::findForm<fSecurity_Setup>());
+    w.cmdOkay->click();
+    EXPECT_EQ(securityFile(),
+              "#SECURITY VERSION 1.0\nLOCK=" + lockOf(QStringLiteral("sesame")).toLatin1() + "\n");
+}
+
+TEST_F(OptionsTest, ServerConfigurationOpensTheSettingsEditorOfTheServersEdition) {
+    ASSERT_EQ(modStartup::ServerObject->ServerVersionNumeric(), 125);
+    const QString name = QStringLiteral("fConfig_Main125");
+    platform::ui::registerFormCreator(name, [] { return new QWidget; });
+    fApp_Options& w = open();
+    w.TabSelect(QStringLiteral("tabServer"));
+    w.cmdConfig->click();
+    QWidget* opened = platform::ui::loadedForm(name);
+    EXPECT_TRUE(opened && opened->isVisible());
+    platform::ui::registerFormCreator(name, {});
+    if (opened) platform::ui::unload(opened);
+}
+
 TEST_F(OptionsTest, FiltersAreListedByKindAndSortedByTheClickedColumn) {
     modStartup::CommonControls6 = true;
     secureServer(QStringLiteral("sesame"), "USER=zed\nDOMAIN=b.com\nPASSWORD=pw1\n");
@@ -551,9 +585,7 @@ TEST_F(OptionsTest, OkWithoutASecurityOnTheServerWritesNoFile) {
         {"a security file that could not be read",
          [&] {
              State([&](ServerState& s) { return twtest::serverfiles::write(s, kSecurityPath, unreadable); });
-             server.scriptReply("CFGFILEGET", twtest::Reply::text(twtest::knownReply(
-                                                  twtest::Known::CannotOpenFile, server.edition())));
-             ui.message(text("The file could not be located on the server."));
+             FailFileCommand("CFGFILEGET");
              security->LoadSecurity();
          },
          unreadable},
