@@ -4,6 +4,7 @@
 #include "fApp_DocView.h"
 #include "fApp_EMailList.h"
 #include "fApp_LongProcess.h"
+#include "fApp_Options.h"
 #include "fApp_Progress.h"
 
 #include "platform/ui/FormFactory.h"
@@ -18,6 +19,7 @@ void Register() {
                                       [] { return new fApp_LongProcess; });
     platform::ui::registerFormCreator(QStringLiteral("fApp_Progress"), [] { return new fApp_Progress; });
     fApp_LongProcess::LinkServerOperations();
+    platform::ui::registerFormCreator(QStringLiteral("fApp_Options"), [] { return new fApp_Options; });
 }
 
 } // namespace GeneralDialogs

@@ -88,6 +88,8 @@ public:
     void ApplyDescriptionBar(bool show);
     void ApplyNavigationBar(bool show);
     void ApplyStatusBar(bool show);
+    // The navigation bar's container, bar and splitter placed after the preferences' width.
+    void ApplyNavbarGeometry();
 
     // The refresh tick's layout: the splitter and the navigation bar take the window's height
     // after a change of its size.
@@ -103,7 +105,6 @@ private:
     void BuildStatusBar();
     void LinkApplicationState();
     void BuildNavigation();
-    void ApplyNavbarGeometry();
     void Place();
     void BuildMenus();
     void BuildMenuBar();

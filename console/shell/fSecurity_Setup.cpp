@@ -2,15 +2,14 @@
 
 #include "DialogBanner.h"
 #include "DialogButtons.h"
+#include "ServerWork.h"
 #include "console/foundation/Security.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "controlclient/shared/CryptoAPI.h"
-#include "platform/msgloop/MessageLoop.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/MousePointer.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,28 +18,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// The status text and the hourglass for the server work; both go back when it ends.
-class ServerWork {
-public:
-    ServerWork() { show(QStringLiteral("Saving security configuration...")); }
-    ~ServerWork() {
-        modStartup::SetStatusBarText(modStartup::IdleStatusText);
-        platform::ui::setMousePointer(platform::ui::MousePointer::Default);
-        platform::msgloop::DoEvents();
-    }
-    ServerWork(const ServerWork&) = delete;
-    ServerWork& operator=(const ServerWork&) = delete;
-    void show(const QString& text) {
-        modStartup::SetStatusBarText(text);
-        platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
-        platform::msgloop::DoEvents();
-    }
-};
-
-} // namespace
 
 fSecurity_Setup::fSecurity_Setup(QWidget* parent) : Form(parent) {
     setObjectName(QStringLiteral("fSecurity_Setup"));
@@ -102,7 +79,7 @@ void fSecurity_Setup::Apply() {
     const QString previousLock = security->SecurityLock();
     security->SecurityLock(cvcomm121::CryptoAPI().CVEncrypt(password));
     {
-        ServerWork work;
+        ServerWork work(QStringLiteral("Saving security configuration..."));
         // Nothing was written: the server keeps its old lock, and so does the console.
         if (!security->SaveSecurity()) {
             security->SecurityLock(previousLock);

@@ -5,6 +5,7 @@
 #include "platform/com/ComponentLoader.h"
 #include "tests/support/fakeserver/AccountHandlers.h"
 #include "tests/support/fakeserver/FakeCorvane.h"
+#include "tests/support/fakeserver/ReplyCatalog.h"
 
 // The console connected to a fake server that holds the domain a.com with the mailbox joe and
 // the mailing list staff. The server object is created by class name, as start-up does.
@@ -40,6 +41,14 @@ protected:
         ASSERT_EQ(root->PortStatus(), 7) << root->Response().toStdString();
         modStartup::ServerObject = root;
         statusLog.clear();
+    }
+
+    // The server's next reply to the file command (CFGFILEGET, CFGFILESET) says it cannot open
+    // the file; the facade's warning about it is expected.
+    void FailFileCommand(const char* command) {
+        server.scriptReply(command, twtest::Reply::text(
+                                        twtest::knownReply(twtest::Known::CannotOpenFile, server.edition())));
+        ui.message(uiseam::text(QStringLiteral("The file could not be located on the server.")));
     }
 
     template <class F> auto State(F read) {

@@ -7,7 +7,6 @@
 #include "console/shell/fSecurity_Setup.h"
 #include "controlclient/shared/CryptoAPI.h"
 #include "platform/ui/Dialogs.h"
-#include "tests/support/fakeserver/ReplyCatalog.h"
 #include "tests/support/fakeserver/ServerFiles.h"
 
 #include <QComboBox>
@@ -127,17 +126,13 @@ TEST_F(SecurityDialogs, SetupKeepsTheOldLockWhenNothingIsWritten) {
         {"another operation runs", [this] { statusText = QStringLiteral("Retrieving Domain List..."); }},
         {"the write fails",
          [this] {
-             server.scriptReply("CFGFILESET", twtest::Reply::text(twtest::knownReply(
-                                                  twtest::Known::CannotOpenFile, server.edition())));
-             ui.message(text("The file could not be located on the server."));
+             FailFileCommand("CFGFILESET");
              ui.message(text("Could not save security information.")).icon(Icon::Exclamation);
          }},
         {"the server's security file could not be read",
          [&] {
              State([&](ServerState& s) { return twtest::serverfiles::write(s, kSecurityPath, unreadable); });
-             server.scriptReply("CFGFILEGET", twtest::Reply::text(twtest::knownReply(
-                                                  twtest::Known::CannotOpenFile, server.edition())));
-             ui.message(text("The file could not be located on the server."));
+             FailFileCommand("CFGFILEGET");
              security->LoadSecurity();
              ui.message(testing::HasSubstr("could not be read")).icon(Icon::Exclamation);
          }},

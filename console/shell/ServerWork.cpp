@@ -1,0 +1,21 @@
+#include "ServerWork.h"
+
+#include "console/foundation/modStartup.h"
+#include "platform/msgloop/MessageLoop.h"
+#include "platform/ui/MousePointer.h"
+
+ServerWork::ServerWork(const QString& text) {
+    show(text);
+}
+
+ServerWork::~ServerWork() {
+    modStartup::SetStatusBarText(modStartup::IdleStatusText);
+    platform::ui::setMousePointer(platform::ui::MousePointer::Default);
+    platform::msgloop::DoEvents();
+}
+
+void ServerWork::show(const QString& text) {
+    modStartup::SetStatusBarText(text);
+    platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
+    platform::msgloop::DoEvents();
+}

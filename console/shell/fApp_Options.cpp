@@ -1,0 +1,663 @@
+#include "fApp_Options.h"
+
+#include "ServerWork.h"
+#include "fApp_Parent.h"
+#include "fApp_PasswordVerify.h"
+#include "fSecurity_FiltersAdd.h"
+#include "fSecurity_Password.h"
+#include "fSecurity_Setup.h"
+
+#include "console/foundation/Configuration.h"
+#include "console/foundation/IViewWindow.h"
+#include "console/foundation/Security.h"
+#include "console/foundation/fApp_Icons.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "controlclient/shared/CryptoAPI.h"
+#include "platform/com/ComError.h"
+#include "platform/comctl/ListItem.h"
+#include "platform/comctl/ListView.h"
+#include "platform/comctl/PopupMenu.h"
+#include "platform/comctl/TabStrip.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/OleColor.h"
+#include "platform/ui/PictureBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using platform::comctl::ListItem;
+using platform::comctl::ListView;
+
+namespace {
+
+// One row of the preference list and the preference behind it.
+struct OptionRow {
+    const char* key;
+    const char* caption;
+    bool (*checked)(Configuration&);
+    void (*store)(Configuration&, bool);
+};
+
+// In the order the list shows them; the last three are the machine-wide ones.
+const OptionRow kOptionRows[] = {
+    {"USR_AlwaysRefresh", "Always refresh content after executing a command.",
+     [](Configuration& c) { return c.AlwaysRefresh(); },
+     [](Configuration& c, bool on) { c.setAlwaysRefresh(on); }},
+    {"USR_DisplayDomains", "Display the domains list after connection.",
+     [](Configuration& c) { return c.DisplayDomains(); },
+     [](Configuration& c, bool on) { c.setDisplayDomains(on); }},
+    {"USR_DisplayExtraDomain", "Display extra domain information when browsing.",
+     [](Configuration& c) { return c.DisplayExtraDomain(); },
+     [](Configuration& c, bool on) { c.setDisplayExtraDomain(on); }},
+    {"USR_DisplayExtraMailbox", "Display extra mailbox information when viewing a domain.",
+     [](Configuration& c) { return c.DisplayExtraMailbox(); },
+     [](Configuration& c, bool on) { c.setDisplayExtraMailbox(on); }},
+    {"USR_DisplaySearchCount", "Display the number of users found after performing a search.",
+     [](Configuration& c) { return c.DisplaySearchCount(); },
+     [](Configuration& c, bool on) { c.setDisplaySearchCount(on); }},
+    {"USR_NavbarIconSize", "Use large icons in Navigation Bar. (Require Restart)",
+     [](Configuration& c) { return c.NavbarIconSize() == 48; },
+     [](Configuration& c, bool on) { c.setNavbarIconSize(on ? 48 : 32); }},
+    {"USR_ShowGridLines", "Display gridlines on all lists.",
+     [](Configuration& c) { return c.ShowGridLines(); },
+     [](Configuration& c, bool on) { c.setShowGridLines(on); }},
+    {"USR_ToolbarIconSize", "Use small toolbar icons. (Requires Restart)",
+     [](Configuration& c) { return c.ToolbarIconSize() == 16; },
+     [](Configuration& c, bool on) { c.setToolbarIconSize(on ? 16 : 24); }},
+    {"GLB_ForceLowerCase", "Force all mailboxes, domains, and other information to lower case.",
+     [](Configuration& c) { return c.ForceLowerCase(); },
+     [](Configuration& c, bool on) { c.setForceLowerCase(on); }},
+    {"GLB_UpdateContent", "Periodically check for updates to the HTML content.",
+     [](Configuration& c) { return c.UpdateContent(); },
+     [](Configuration& c, bool on) { c.setUpdateContent(on); }},
+    {"GLB_UpdateProduct", "Periodically check for updates to the application.",
+     [](Configuration& c) { return c.UpdateProduct(); },
+     [](Configuration& c, bool on) { c.setUpdateProduct(on); }},
+};
+constexpr int kUserRows = 8;
+// OK stores the extra mailbox information before the extra domain information.
+constexpr int kStoreOrder[] = {0, 1, 3, 2, 4, 5, 6, 7, 8, 9, 10};
+
+// Row key prefix, icon and type caption of each filter kind.
+struct FilterKind {
+    const char* prefix;
+    const char* icon;
+    const char* type;
+};
+const FilterKind kFilterKinds[] = {
+    {"DOMAIN:", "DOMAIN", "Domain"}, {"USER:", "MAILBOX", "Mailbox"}, {"PASSWORD:", "PASSWORD", "Password"}};
+
+// The loaded views whose lists follow the grid-line preference, by window and list name.
+const char* const kGridViews[][2] = {{"fDomain_List", "lvDomains"},
+                                     {"fUser_List", "lvUsers"},
+                                     {"fCustDomain_List", "lvCDomains"},
+                                     {"fUser_Search", "lvUsers"},
+                                     {"fFroz_List", "lvMessages"}};
+
+// The views that hide what the security hides, refreshed in this order after Lock and Unlock.
+const char* const kSecuredViews[] = {"fDomain_List", "fUser_List", "fCustDomain_List", "fUser_Search"};
+
+bool connected() {
+    return modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7;
+}
+
+qint32 securityMode() {
+    return modStartup::AccessSecurity ? modStartup::AccessSecurity->CurrentMode()
+                                      : qint32(Security::NotConfigured);
+}
+
+QLabel* wrappedLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+// A panel's head: its 32-pixel icon box beside its text.
+platform::ui::PictureBox* iconBox(const QString& name, QWidget* parent) {
+    auto* box = new platform::ui::PictureBox(parent);
+    box->setObjectName(name);
+    box->setFixedSize(32, 32);
+    return box;
+}
+
+QHBoxLayout* head(QWidget* icon, QWidget* text) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(text, 1);
+    return row;
+}
+
+} // namespace
+
+fApp_Options::fApp_Options(QWidget* parent) : platform::ui::Form(parent) {
+    setObjectName(QStringLiteral("fApp_Options"));
+    BuildControls();
+    LoadOptions();
+}
+
+fApp_Options::~fApp_Options() = default;
+
+void fApp_Options::BuildControls() {
+    setWindowTitle(platform::ui::productName() + QStringLiteral(" Preferences"));
+
+    tcPreferences = new platform::comctl::TabStrip(this);
+    tcPreferences->setObjectName(QStringLiteral("tcPreferences"));
+    cmdOkay = button(QStringLiteral("cmdOkay"), QStringLiteral("&OK"), this);
+    cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOkay);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tcPreferences, 1);
+    layout->addLayout(buttons);
+
+    const char* const panelNames[] = {"pbTabGeneral", "pbTabSecurity", "pbTabServer"};
+    for (int i = 0; i < 3; ++i) {
+        panels[i] = new QWidget(this);
+        panels[i]->setObjectName(QLatin1String(panelNames[i]));
+        panels[i]->hide();
+    }
+
+    // General.
+    QWidget* general = panels[0];
+    pbIconPreferences = iconBox(QStringLiteral("pbIconPreferences"), general);
+    lvOptions = new ListView(general);
+    lvOptions->setObjectName(QStringLiteral("lvOptions"));
+    lvOptions->setListStyle(platform::comctl::ListStyle::Details);
+    lvOptions->setCheckboxes(true);
+    cmdRestoreDefaults =
+        button(QStringLiteral("cmdRestoreDefaults"), QStringLiteral("&Restore Defaults"), general);
+    auto* generalLayout = new QVBoxLayout(general);
+    generalLayout->addLayout(
+        head(pbIconPreferences, wrappedLabel(QStringLiteral("Change your local preferences for "
+                                                            "Tarnwick to help enhance your user "
+                                                            "experience."),
+                                             general)));
+    generalLayout->addWidget(lvOptions, 1);
+    generalLayout->addWidget(cmdRestoreDefaults, 0, Qt::AlignRight);
+
+    // Security.
+    QWidget* secure = panels[1];
+    pbIconSecurity = iconBox(QStringLiteral("pbIconSecurity"), secure);
+    lblInfo_Security = wrappedLabel(QStringLiteral("Tarnwick has a small list of security options available "
+                                                   "which you can use to restrict access to certain "
+                                                   "information from administrators."),
+                                    secure);
+    lblInfo_Security->setObjectName(QStringLiteral("lblInfo_Security"));
+    auto* secureLayout = new QVBoxLayout(secure);
+    secureLayout->addLayout(head(pbIconSecurity, lblInfo_Security));
+    for (int i = 0; i < 3; ++i) {
+        pbSecurity[i] = new QWidget(secure);
+        pbSecurity[i]->setObjectName(QStringLiteral("pbSecurity(%1)").arg(i));
+        secureLayout->addWidget(pbSecurity[i], 1);
+    }
+    // The set-up and unlock pages: a frame with a text and a button.
+    const QString frameTexts[] = {
+        QStringLiteral(
+            "You currently don't have security for Tarnwick installed on this server.  To configure "
+            "security, click on the 'Configure Extended Security' button below, and setup a password "
+            "to use for the extended security services."),
+        QStringLiteral(
+            "Tarnwick Extended Security is currently enabled.  To modify the security settings, or "
+            "turn off the extended security, click on the unlock button below.")};
+    lblSecurityConfig = wrappedLabel(frameTexts[0], pbSecurity[0]);
+    lblSecurityConfig->setObjectName(QStringLiteral("lblSecurityConfig"));
+    lblSecurityUnlock = wrappedLabel(frameTexts[1], pbSecurity[1]);
+    cmdSecConfig =
+        button(QStringLiteral("cmdSecConfig"), QStringLiteral("Configure Extended Security"), pbSecurity[0]);
+    cmdSecUnLock =
+        button(QStringLiteral("cmdSecUnLock"), QStringLiteral("&Unlock Extended Security"), pbSecurity[1]);
+    QLabel* frameLabels[] = {lblSecurityConfig, lblSecurityUnlock};
+    QPushButton* frameButtons[] = {cmdSecConfig, cmdSecUnLock};
+    for (int i = 0; i < 2; ++i) {
+        fraSecurity[i] = new QGroupBox(pbSecurity[i]);
+        fraSecurity[i]->setObjectName(QStringLiteral("fraSecurity(%1)").arg(i));
+        pbSecurityFill[i] = new QWidget(fraSecurity[i]);
+        frameLabels[i]->setParent(pbSecurityFill[i]);
+        frameButtons[i]->setParent(pbSecurityFill[i]);
+        auto* fill = new QVBoxLayout(pbSecurityFill[i]);
+        fill->addWidget(frameLabels[i]);
+        fill->addWidget(frameButtons[i], 0, Qt::AlignLeft);
+        fill->addStretch();
+        auto* frame = new QVBoxLayout(fraSecurity[i]);
+        frame->addWidget(pbSecurityFill[i]);
+        auto* page = new QVBoxLayout(pbSecurity[i]);
+        page->setContentsMargins(0, 0, 0, 0);
+        page->addWidget(fraSecurity[i]);
+    }
+    // The filter page.
+    pbSecurityFill[2] = new QWidget(pbSecurity[2]);
+    auto* filterLabel = new QLabel(QStringLiteral("&Security Filter List"), pbSecurityFill[2]);
+    lvFilters = new ListView(pbSecurityFill[2]);
+    lvFilters->setObjectName(QStringLiteral("lvFilters"));
+    filterLabel->setBuddy(lvFilters);
+    cmdSecAdd = button(QStringLiteral("cmdSecAdd"), QStringLiteral("A&dd"), pbSecurityFill[2]);
+    cmdSecDel = button(QStringLiteral("cmdSecDel"), QStringLiteral("&Remove"), pbSecurityFill[2]);
+    cmdSecChangePass =
+        button(QStringLiteral("cmdSecChangePass"), QStringLiteral("Change &Password"), pbSecurityFill[2]);
+    cmdSecLock = button(QStringLiteral("cmdSecLock"), QStringLiteral("&Lock Security"), pbSecurityFill[2]);
+    auto* filterButtons = new QVBoxLayout;
+    for (QPushButton* b : {cmdSecAdd, cmdSecDel, cmdSecChangePass, cmdSecLock})
+        filterButtons->addWidget(b);
+    filterButtons->addStretch();
+    auto* filterGrid = new QGridLayout(pbSecurityFill[2]);
+    filterGrid->setContentsMargins(0, 0, 0, 0);
+    filterGrid->addWidget(filterLabel, 0, 0);
+    filterGrid->addWidget(lvFilters, 1, 0);
+    filterGrid->addLayout(filterButtons, 1, 1);
+    auto* filterPage = new QVBoxLayout(pbSecurity[2]);
+    filterPage->setContentsMargins(0, 0, 0, 0);
+    filterPage->addWidget(pbSecurityFill[2]);
+
+    // Server.
+    QWidget* server = panels[2];
+    pbIconServerConfig = iconBox(QStringLiteral("pbIconServerConfig"), server);
+    lblInfo_Config =
+        wrappedLabel(QStringLiteral("Modify the configuration of your server.  This option may not be "
+                                    "available depending on the software you have installed on your "
+                                    "computer."),
+                     server);
+    lblInfo_Config->setObjectName(QStringLiteral("lblInfo_Config"));
+    cmdConfig = button(QStringLiteral("cmdConfig"), QStringLiteral("Server C&onfiguration"), server);
+    auto* serverLayout = new QVBoxLayout(server);
+    serverLayout->addLayout(head(pbIconServerConfig, lblInfo_Config));
+    serverLayout->addWidget(cmdConfig, 0, Qt::AlignLeft);
+    serverLayout->addStretch();
+
+    resize(500, 420);
+
+    tmrTheme.setInterval(10);
+    connect(&tmrTheme, &QTimer::timeout, this, [this] { tmrTheme.stop(); });
+    connect(tcPreferences, &platform::comctl::TabStrip::tabClick, this, [this] { ShowTab(); });
+    connect(lvOptions, &ListView::dblClick, this, [this] {
+        if (ListItem* row = lvOptions->selectedItem()) row->setChecked(!row->checked());
+    });
+    connect(cmdRestoreDefaults, &QPushButton::clicked, this, [this] { RestoreDefaults(); });
+    connect(cmdOkay, &QPushButton::clicked, this, [this] { Okay(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Cancel(); });
+    connect(cmdSecAdd, &QPushButton::clicked, this, [this] { AddFilter(); });
+    connect(cmdSecDel, &QPushButton::clicked, this, [this] { RemoveFilters(); });
+    connect(cmdSecChangePass, &QPushButton::clicked, this, [this] { ChangePassword(); });
+    connect(cmdSecLock, &QPushButton::clicked, this, [this] { LockSecurity(); });
+    connect(cmdSecUnLock, &QPushButton::clicked, this, [this] { UnlockSecurity(); });
+    connect(cmdSecConfig, &QPushButton::clicked, this, [this] { ConfigureSecurity(); });
+    connect(cmdConfig, &QPushButton::clicked, this, [] { modGeneral::ShowServerSettings(); });
+    connect(lvFilters, &ListView::columnClick, this, [this](int column) {
+        lvFilters->toggleSort(column);
+        if (modStartup::CommonControls6) lvFilters->setHighlightedColumn(column);
+    });
+    connect(lvFilters, &ListView::keyDown, this,
+            [this](int& keyCode, int shift) { FilterKeyDown(keyCode, shift); });
+    connect(lvFilters, &ListView::mouseUp, this, [this](int b, int, QPoint pos) { FilterMouseUp(b, pos); });
+}
+
+void fApp_Options::LoadOptions() {
+    // The filter menu.
+    mnuFilter = new platform::comctl::PopupMenu(this);
+    mnuFilter->setThemed(modStartup::ThemesActive);
+    mnuFilter->setImageList(fApp_Icons::instance().list(16, modStartup::AlphaIcons));
+    const int root = mnuFilter->add(QStringLiteral("_MnuFilter"), -1, -1, QStringLiteral("mnuFilter"));
+    mnuFilter->add(QStringLiteral("&New Filter"), root, modGeneral::IconIndex(QStringLiteral("SECURITYOFF")),
+                   QStringLiteral("mnuFilterNew"));
+    mnuFilter->add(QStringLiteral("-"), root, -1, QStringLiteral("mnuFilterSep1"));
+    mnuFilter->add(QStringLiteral("&Delete"), root, modGeneral::IconIndex(QStringLiteral("DELETE")),
+                   QStringLiteral("mnuFilterDelete"));
+    connect(mnuFilter, &platform::comctl::PopupMenu::itemClick, this,
+            [this](int index) { FilterMenuClick(index); });
+
+    tcPreferences->addTab(QStringLiteral("tabGeneral"), QStringLiteral("General"));
+    tcPreferences->addTab(QStringLiteral("tabSecurity"), QStringLiteral("Security"));
+    tcPreferences->addTab(QStringLiteral("tabServer"), QStringLiteral("Server"));
+
+    const bool grid = modStartup::Preferences && modStartup::Preferences->ShowGridLines();
+    lvOptions->addColumn(QStringLiteral("Setting"), 1440);
+    lvFilters->addColumn(QStringLiteral("Filter"), 3885.16);
+    lvFilters->addColumn(QStringLiteral("Type"), 1440);
+    lvFilters->setListStyle(platform::comctl::ListStyle::Details);
+    lvFilters->setMultiSelect(true);
+    // The 32-bit lists whatever the display: the list draws them on its own background.
+    lvFilters->setIcons(fApp_Icons::instance().list(32, true));
+    lvFilters->setSmallIcons(fApp_Icons::instance().list(16, true));
+    lvOptions->setGridLines(grid);
+    lvFilters->setGridLines(grid);
+
+    const int rows = modStartup::UserIsAdmin ? int(std::size(kOptionRows)) : kUserRows;
+    for (int i = 0; i < rows; ++i)
+        lvOptions->addItem(QLatin1String(kOptionRows[i].key), QLatin1String(kOptionRows[i].caption));
+    lvOptions->autoFitColumns(1440);
+    SetChecks();
+
+    const auto security = modStartup::AccessSecurity;
+    if (security) {
+        heldLock_ = security->SecurityLock();
+        for (const auto& filter : security->NewEnum())
+            AddFilterRow(filter->KeyWord(), filter->KeyType());
+    }
+
+    lblInfo_Config->setEnabled(true);
+    cmdConfig->setEnabled(true);
+    RefreshView();
+    lvFilters->column(0)->setSortOrder(platform::comctl::SortOrder::Ascending);
+    lvFilters->sort(0);
+
+    if (modStartup::ThemesActive) {
+        const QColor face = platform::ui::toQColor(modStartup::ButtonFaceColour);
+        QList<QWidget*> faced{panels.begin(), panels.end()};
+        faced << pbIconPreferences << pbIconSecurity << pbIconServerConfig;
+        faced << QList<QWidget*>{pbSecurityFill.begin(), pbSecurityFill.end()};
+        for (QWidget* w : faced) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Window, face);
+            w->setPalette(p);
+            w->setAutoFillBackground(true);
+        }
+    }
+
+    modGeneral::DrawIcon(QStringLiteral("OPTIONS"), 32, *pbIconPreferences);
+    modGeneral::DrawIcon(QStringLiteral("SECURITYOFF"), 32, *pbIconSecurity);
+    modGeneral::DrawIcon(QStringLiteral("CORVANE"), 32, *pbIconServerConfig);
+    TabSelect(QStringLiteral("tabGeneral"));
+}
+
+void fApp_Options::SetChecks() {
+    Configuration* preferences = modStartup::Preferences.get();
+    if (!preferences) return;
+    for (int i = 0; i < lvOptions->count(); ++i)
+        lvOptions->item(i)->setChecked(kOptionRows[i].checked(*preferences));
+}
+
+void fApp_Options::AddFilterRow(const QString& keyword, qint32 kind) {
+    if (kind < 0 || kind > 2) return;
+    const FilterKind& k = kFilterKinds[kind];
+    const QString key = QLatin1String(k.prefix) + keyword;
+    // The security holds each filter once; a row already there stands for it.
+    if (lvFilters->contains(key)) return;
+    const int icon = modGeneral::IconIndex(QLatin1String(k.icon));
+    ListItem* row = lvFilters->addItem(key, keyword, icon, icon);
+    row->setText(1, QLatin1String(k.type));
+    row->setTag(QString::number(kind));
+}
+
+void fApp_Options::resizeEvent(QResizeEvent* event) {
+    platform::ui::Form::resizeEvent(event);
+    const QRect area = tcPreferences->clientArea();
+    for (QWidget* panel : panels) {
+        panel->setGeometry(area);
+        panel->raise();
+    }
+}
+
+// --- tabs and pages ------------------------------------------------------------------------
+
+void fApp_Options::TabSelect(const QString& sTabKey) {
+    tcPreferences->setSelectedKey(sTabKey);
+    ShowTab();
+}
+
+void fApp_Options::ShowTab() {
+    const int shown = tcPreferences->selectedIndex();
+    for (int i = 0; i < int(panels.size()); ++i)
+        panels[i]->setVisible(i == shown);
+    if (modStartup::ThemesActive) tmrTheme.start();
+}
+
+void fApp_Options::SetFocus() {
+    show();
+    raise();
+    activateWindow();
+    setFocus();
+}
+
+void fApp_Options::RefreshView() {
+    for (QWidget* page : pbSecurity)
+        page->hide();
+    const bool online = connected();
+    lblInfo_Security->setEnabled(online);
+    if (online) {
+        switch (securityMode()) {
+        case Security::Unlocked:
+            pbSecurity[2]->show();
+            break;
+        case Security::Locked:
+            pbSecurity[1]->show();
+            break;
+        default:
+            pbSecurity[0]->show();
+            break;
+        }
+    } else {
+        pbSecurity[0]->show();
+    }
+    for (QWidget* w : {static_cast<QWidget*>(fraSecurity[0]), static_cast<QWidget*>(lblSecurityConfig),
+                       static_cast<QWidget*>(cmdSecConfig)})
+        w->setEnabled(online);
+    lblInfo_Config->setEnabled(online);
+    cmdConfig->setEnabled(online);
+}
+
+// --- preferences ---------------------------------------------------------------------------
+
+void fApp_Options::RestoreDefaults() {
+    const auto answer = platform::ui::msgBox(
+        QStringLiteral("This will reset your settings to their default state, and may\r\n"
+                       "effect other users.  These changes can not be canceled.\r\n"
+                       "Are you sure you want to proceed?"),
+        platform::ui::Buttons::YesNo);
+    if (answer != platform::ui::Answer::Yes) return;
+    const auto preferences = modStartup::Preferences;
+    if (!preferences) return;
+    preferences->RestoreDefaults(true, modStartup::UserIsAdmin, false);
+    if (fApp_Parent* main = platform::ui::findForm<fApp_Parent>()) {
+        main->ApplyNavbarGeometry();
+        main->ApplyNavigationBar(preferences->NavbarVisible());
+    }
+    SetChecks();
+}
+
+void fApp_Options::Okay() {
+    const auto preferences = modStartup::Preferences;
+    if (preferences) {
+        for (int i : kStoreOrder)
+            if (i < lvOptions->count()) kOptionRows[i].store(*preferences, lvOptions->item(i)->checked());
+        const bool grid = preferences->ShowGridLines();
+        for (const auto& view : kGridViews)
+            if (QWidget* window = platform::ui::loadedForm(QLatin1String(view[0])))
+                if (auto* list = window->findChild<ListView*>(QLatin1String(view[1])))
+                    list->setGridLines(grid);
+        lvOptions->setGridLines(grid);
+        // A registry that cannot be written must not end the program: the preferences stay as
+        // set for this run.
+        try {
+            preferences->Save();
+        } catch (const platform::com::ComError& e) {
+            platform::ui::warning(e.description());
+        }
+    }
+
+    QPointer<fApp_Options> self(this);
+    const auto security = modStartup::AccessSecurity;
+    // Only a security that this server has: in mode 2 the held lock may be another server's.
+    const qint32 mode = securityMode();
+    if (security && connected() && (mode == Security::Unlocked || mode == Security::Locked) &&
+        !modGeneral::IsBusy()) {
+        ServerWork work(QStringLiteral("Saving security information..."));
+        security->SecurityLock(heldLock_);
+        security->SaveSecurity();
+    }
+    if (!self) return;
+    hide();
+    platform::ui::unload(this);
+}
+
+void fApp_Options::Cancel() {
+    QPointer<fApp_Options> self(this);
+    const auto security = modStartup::AccessSecurity;
+    const qint32 mode = securityMode();
+    if (security && (mode == Security::Unlocked || mode == Security::Locked)) {
+        if (modGeneral::IsBusy()) return;
+        const QString lockBefore = security->SecurityLock();
+        {
+            ServerWork work(QStringLiteral("Applying security settings..."));
+            security->LoadSecurity();
+            modGeneral::UpdateSecurityPanel();
+        }
+        // Opened again only under the lock it was opened with: a lock another console set
+        // meanwhile asks for its own password.
+        if (mode == Security::Unlocked && security->CurrentMode() == Security::Locked &&
+            security->SecurityLock() == lockBefore) {
+            security->UnlockSecurity(cvcomm121::CryptoAPI().CVDecrypt(lockBefore));
+            modGeneral::UpdateSecurityPanel();
+        }
+    } else if (security) {
+        security->Reset();
+    }
+    if (!self) return;
+    hide();
+    platform::ui::unload(this);
+}
+
+// --- security ------------------------------------------------------------------------------
+
+void fApp_Options::AddFilter() {
+    QPointer<fApp_Options> self(this);
+    QPointer<fSecurity_FiltersAdd> dialog = new fSecurity_FiltersAdd;
+    QString keyword;
+    qint32 kind = 0;
+    const bool chosen = dialog->GetFilter(keyword, kind);
+    if (dialog) platform::ui::unload(dialog);
+    const auto security = modStartup::AccessSecurity;
+    if (!chosen || !self || !security) return;
+    try {
+        if (security->Add(keyword, kind)) AddFilterRow(keyword, kind);
+    } catch (const platform::com::ComError& e) {
+        if (e.number() != platform::com::err::KeyAlreadyAssociated) throw;
+        platform::ui::information(QStringLiteral("The filter already exists."));
+    }
+}
+
+void fApp_Options::RemoveFilters() {
+    const QList<ListItem*> selected = lvFilters->selectedItems();
+    if (selected.isEmpty()) return;
+    QStringList keys;
+    for (const ListItem* row : selected)
+        keys << row->key();
+    const auto security = modStartup::AccessSecurity;
+    for (const QString& key : keys) {
+        ListItem* row = lvFilters->item(key);
+        if (!row) continue;
+        // A disconnect meanwhile has emptied the security: the row only goes.
+        try {
+            if (security) security->Remove(row->text(), row->tag().toInt());
+        } catch (const platform::com::ComError&) {
+        }
+        lvFilters->removeItem(row);
+    }
+}
+
+void fApp_Options::ChangePassword() {
+    cvcomm121::CryptoAPI crypto;
+    QString password = crypto.CVDecrypt(heldLock_);
+    QPointer<fApp_Options> self(this);
+    QPointer<fApp_PasswordVerify> dialog = new fApp_PasswordVerify;
+    const bool changed = dialog->VerifyPassword(password, false, false);
+    if (dialog) platform::ui::unload(dialog);
+    if (changed && self) heldLock_ = crypto.CVEncrypt(password);
+}
+
+void fApp_Options::LockSecurity() {
+    if (const auto security = modStartup::AccessSecurity) security->LockSecurity();
+    modGeneral::UpdateSecurityPanel();
+    RefreshView();
+    repaint();
+    RefreshViews();
+}
+
+void fApp_Options::UnlockSecurity() {
+    QPointer<fApp_Options> self(this);
+    QPointer<fSecurity_Password> dialog = new fSecurity_Password;
+    QString password;
+    const bool typed = dialog->QueryPassword(password);
+    if (dialog) platform::ui::unload(dialog);
+    if (!typed || !self) return;
+    if (const auto security = modStartup::AccessSecurity) security->UnlockSecurity(password);
+    modGeneral::UpdateSecurityPanel();
+    if (!self) return;
+    RefreshView();
+    repaint();
+    RefreshViews();
+}
+
+void fApp_Options::RefreshViews() {
+    for (const char* name : kSecuredViews) {
+        // Asked again for each view: a refresh waits for the server and the others may go meanwhile.
+        auto* view = dynamic_cast<IViewWindow*>(platform::ui::loadedForm(QLatin1String(name)));
+        if (view && view->SecurityContext() != securityMode()) view->RefreshList(false);
+    }
+}
+
+void fApp_Options::ConfigureSecurity() {
+    QPointer<fApp_Options> self(this);
+    QPointer<fSecurity_Setup> setup = new fSecurity_Setup;
+    setup->showModal();
+    // Closed by its frame it only hid.
+    if (setup) platform::ui::unload(setup);
+    if (self && modStartup::AccessSecurity) heldLock_ = modStartup::AccessSecurity->SecurityLock();
+}
+
+// --- the filter list's events --------------------------------------------------------------
+
+void fApp_Options::FilterKeyDown(int& keyCode, int modifiers) {
+    using namespace platform::ui;
+    if (keyCode == 'A' && modifiers == shift::Ctrl) {
+        lvFilters->selectAll();
+        keyCode = 0;
+    } else if (keyCode == vk::Delete) {
+        RemoveFilters();
+        keyCode = 0;
+    } else if (keyCode == vk::Apps) {
+        ListItem* row = lvFilters->selectedItem();
+        if (!row) return;
+        keyCode = 0;
+        qint32 left = 0, top = 0;
+        modGeneral::GetWindowPosition(lvFilters, left, top);
+        mnuFilter->item(QStringLiteral("mnuFilterSep1"))->setVisible(true);
+        mnuFilter->item(QStringLiteral("mnuFilterDelete"))->setVisible(true);
+        mnuFilter->popup(QStringLiteral("mnuFilterNew"),
+                         QPoint(left + toPixels(row->left()) + 8, top + toPixels(row->top()) + 8));
+    }
+}
+
+void fApp_Options::FilterMouseUp(int button, QPoint pos) {
+    if (button != platform::ui::button::Right) return;
+    const bool overRow = lvFilters->hitTest(pos) != nullptr;
+    mnuFilter->item(QStringLiteral("mnuFilterSep1"))->setVisible(overRow);
+    mnuFilter->item(QStringLiteral("mnuFilterDelete"))->setVisible(overRow);
+    qint32 x = 0, y = 0;
+    modGeneral::GetCursorPosition(x, y);
+    mnuFilter->popup(QStringLiteral("mnuFilterNew"), QPoint(x, y));
+}
+
+void fApp_Options::FilterMenuClick(int index) {
+    const QString key = mnuFilter->keyOf(index);
+    if (key == QLatin1String("mnuFilterNew"))
+        AddFilter();
+    else if (key == QLatin1String("mnuFilterDelete"))
+        RemoveFilters();
+}
