@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modOB_ErrorHandling.h"
+#include "EditorTrail.h"
 #include "platform/msgloop/MessageLoop.h"
 #include "platform/ui/PropertyPage.h"
 
@@ -10,7 +10,7 @@
 template <class Editor> class EditorPage : public platform::ui::PropertyPage {
 public:
     EditorPage(const QString& caption, const QString& name, QWidget* parent)
-        : PropertyPage(caption, parent), name_(name), editor_(new Editor(this)) {
+        : PropertyPage(caption, parent), trail_(name, name), editor_(new Editor(this)) {
         setObjectName(name);
         // 6570 by 4560 twips; the editor 45 and 15 twips larger.
         resize(438, 304);
@@ -22,17 +22,15 @@ public:
 
 protected:
     void selectionChanged() override {
-        if (modOB_ErrorHandling::RunBoxedStep(QStringLiteral("PropertyPage_SelectionChanged"), name_, name_,
-                                              [this] { editor_->SelectionChanged(selectedControls()); }) !=
-            modOB_ErrorHandling::StepOutcome::Aborted)
+        if (trail_.step(QStringLiteral("PropertyPage_SelectionChanged"),
+                        [this] { editor_->SelectionChanged(selectedControls()); }))
             platform::msgloop::DoEvents();
     }
     void applyChanges() override {
-        modOB_ErrorHandling::RunBoxedStep(QStringLiteral("PropertyPage_ApplyChanges"), name_, name_,
-                                          [this] { editor_->ApplyChanges(); });
+        trail_.step(QStringLiteral("PropertyPage_ApplyChanges"), [this] { editor_->ApplyChanges(); });
     }
 
 private:
-    QString name_;
+    EditorTrail trail_;
     Editor* editor_;
 };

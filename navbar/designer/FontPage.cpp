@@ -60,16 +60,9 @@ void FontPage::showFont() {
 }
 
 void FontPage::cmdFont_Click() {
-    const auto chosen =
-        platform::ui::fontDialog({font_->Name(), font_->Size(), font_->Bold(), font_->Italic(),
-                                  font_->Underline(), font_->Strikethrough()});
+    const auto chosen = platform::ui::fontDialog(font_->choice());
     if (!chosen) return;
-    font_->setName(chosen->name);
-    font_->setSize(chosen->size);
-    font_->setBold(chosen->bold);
-    font_->setItalic(chosen->italic);
-    font_->setUnderline(chosen->underline);
-    font_->setStrikethrough(chosen->strikethrough);
+    font_->setChoice(*chosen);
     showFont();
     setChanged(true);
 }

@@ -1,11 +1,11 @@
 #include "ctxFormats.h"
 
 #include "BagReads.h"
+#include "EditorTrail.h"
 #include "FormatFields.h"
 #include "PreviewBox.h"
 #include "ThreeStateCheckBox.h"
 #include "ctxOutlookBar.h"
-#include "modOB_ErrorHandling.h"
 #include "modOB_Globals.h"
 #include "platform/com/ComError.h"
 #include "platform/comctl/TreeView.h"
@@ -29,8 +29,8 @@ using platform::ui::OlePicture;
 
 namespace {
 
-const QString kModule = QStringLiteral("ctxFormats");
 const QString kTitle = QStringLiteral("Formats Property Page");
+const EditorTrail trail(QStringLiteral("ctxFormats"), kTitle);
 const QString kFormatFilter = QStringLiteral("Format files (*.obf)|*.obf|All files (*.*)|*.*");
 const QString kPictureFilter = QStringLiteral(
     "Icons And Graphics (*.ico;*.bmp;*.gif;*.jpg)|*.ico;*.bmp;*.gif;*.jpg|All files (*.*)|*.*");
@@ -62,17 +62,6 @@ const FormatProperty Properties[ctxFormats::FormatCount] = {
     {&ctxOutlookBar::FormatLargeIconPressed, &ctxOutlookBar::setFormatLargeIconPressed},
     {&ctxOutlookBar::FormatLargeIconSelected, &ctxOutlookBar::setFormatLargeIconSelected},
 };
-
-void trace(const QString& procedure) {
-    modOB_ErrorHandling::Trace(procedure, kModule);
-}
-
-// Runs the steps of a command in order, each with the Abort/Retry/Ignore box on a failure;
-// false once a step was aborted.
-bool boxedStep(const QString& procedure, const std::function<void()>& step) {
-    return modOB_ErrorHandling::RunBoxedStep(procedure, kModule, kTitle, step) !=
-           modOB_ErrorHandling::StepOutcome::Aborted;
-}
 
 QString withoutBlanks(QString text) {
     return text.remove(QLatin1Char(' '));
@@ -246,7 +235,7 @@ void ctxFormats::SelectionChanged(const QList<QWidget*>& SelectedControls) {
         control_ = bar;
         pLoadFormats();
     } catch (...) {
-        trace(QStringLiteral("SelectionChanged"));
+        trail.trace(QStringLiteral("SelectionChanged"));
     }
 }
 
@@ -282,7 +271,7 @@ OBFormatDefPtr ctxFormats::pCloneFormat(int position) {
         else
             copy->setParentFont(source->ParentFont());
     } catch (...) {
-        trace(QStringLiteral("pCloneFormat"));
+        trail.trace(QStringLiteral("pCloneFormat"));
     }
     return copy;
 }
@@ -305,13 +294,13 @@ void ctxFormats::pFillListBox() {
         }
     } catch (...) {
         trvFormats->setUpdatesEnabled(true);
-        trace(QStringLiteral("pFillListBox"));
+        trail.trace(QStringLiteral("pFillListBox"));
     }
 }
 
 void ctxFormats::trvFormats_NodeClick(platform::comctl::TreeNode* node) {
     if (!node) return;
-    boxedStep(QStringLiteral("trvFormats_NodeClick"), [&] { pNavigateFormat(node->index()); });
+    trail.step(QStringLiteral("trvFormats_NodeClick"), [&] { pNavigateFormat(node->index()); });
 }
 
 void ctxFormats::pNavigateFormat(int i) {
@@ -328,7 +317,7 @@ void ctxFormats::pNavigateFormat(int i) {
         picFormat->show();
         currentIndex_ = i;
     } catch (...) {
-        trace(QStringLiteral("pNavigateFormat"));
+        trail.trace(QStringLiteral("pNavigateFormat"));
     }
 }
 
@@ -346,7 +335,7 @@ void ctxFormats::ApplyChanges() {
             pLoadFormats();
         }
     } catch (...) {
-        trace(QStringLiteral("ApplyChanges"));
+        trail.trace(QStringLiteral("ApplyChanges"));
     }
 }
 
@@ -403,7 +392,7 @@ void ctxFormats::pFillControls(const OBFormatDefPtr& copy) {
         }
         if (kind == 8) chkTileAbsolute->setChecked(g.TileAbsolutePosition());
     } catch (...) {
-        trace(QStringLiteral("pFillControls"));
+        trail.trace(QStringLiteral("pFillControls"));
     }
 }
 
@@ -416,7 +405,7 @@ void ctxFormats::pFillFont() {
         const OBFormatDefPtr parent = current_->ParentFmt();
         txtFont->setText(parent ? parent->FullName() + QStringLiteral(" + ") + description : description);
     } catch (...) {
-        trace(QStringLiteral("pFillFont"));
+        trail.trace(QStringLiteral("pFillFont"));
     }
 }
 
@@ -454,7 +443,7 @@ void ctxFormats::pUploadFormat() {
         g.setPicture(kind == 7 || kind == 8 ? picBitmap->picture() : nullptr);
         if (kind == 8) g.setTileAbsolutePosition(chkTileAbsolute->isChecked());
     } catch (...) {
-        trace(QStringLiteral("pUploadFormat"));
+        trail.trace(QStringLiteral("pUploadFormat"));
     }
 }
 
@@ -478,7 +467,7 @@ void ctxFormats::pShowGradientFields() {
 }
 
 void ctxFormats::cobGradType_Click() {
-    boxedStep(QStringLiteral("cobGradType_Click"), [&] {
+    trail.step(QStringLiteral("cobGradType_Click"), [&] {
         pShowGradientFields();
         edited();
     });
@@ -489,20 +478,10 @@ void ctxFormats::cobGradType_Click() {
 void ctxFormats::cmdFont_Click() {
     const QString proc = QStringLiteral("cmdFont_Click");
     std::optional<platform::ui::FontChoice> chosen;
-    if (!boxedStep(proc, [&] {
-            chosen =
-                platform::ui::fontDialog({mFont_->Name(), mFont_->Size(), mFont_->Bold(), mFont_->Italic(),
-                                          mFont_->Underline(), mFont_->Strikethrough()});
-        }))
-        return;
+    if (!trail.step(proc, [&] { chosen = platform::ui::fontDialog(mFont_->choice()); })) return;
     if (!chosen) return;
-    boxedStep(proc, [&] {
-        mFont_->setBold(chosen->bold);
-        mFont_->setItalic(chosen->italic);
-        mFont_->setName(chosen->name);
-        mFont_->setSize(chosen->size);
-        mFont_->setStrikethrough(chosen->strikethrough);
-        mFont_->setUnderline(chosen->underline);
+    trail.step(proc, [&] {
+        mFont_->setChoice(*chosen);
         pFillFont();
     });
 }
@@ -532,15 +511,15 @@ void ctxFormats::cmdBitmapClear_Click() {
 void ctxFormats::cmdOpen_Click() {
     const QString proc = QStringLiteral("cmdOpen_Click");
     bool chosen = false;
-    if (!boxedStep(proc,
-                   [&] {
-                       ComDlgFile.Filter = kFormatFilter;
-                       chosen = ComDlgFile.ShowOpen();
-                   }) ||
+    if (!trail.step(proc,
+                    [&] {
+                        ComDlgFile.Filter = kFormatFilter;
+                        chosen = ComDlgFile.ShowOpen();
+                    }) ||
         !chosen)
         return;
     platform::ui::PropertyBag bag;
-    if (!boxedStep(proc, [&] {
+    if (!trail.step(proc, [&] {
             QFile file(ComDlgFile.FileName);
             if (!file.open(QIODevice::ReadOnly))
                 throw platform::com::ComError(PathFileAccessError, file.errorString(),
@@ -555,13 +534,13 @@ void ctxFormats::cmdOpen_Click() {
     for (const OBFormatDefPtr& copy : copies_) {
         // A file without the copy's key leaves the copy as it is; an older file keeps one value
         // for all four formats that share a name.
-        if (!boxedStep(proc, [&] {
+        if (!trail.step(proc, [&] {
                 const QByteArray legacy = BagReads::Bytes(bag, legacyFileKey(*copy), copy->Contents());
                 copy->setContents(BagReads::Bytes(bag, fileKey(*copy), legacy));
             }))
             return;
     }
-    boxedStep(proc, [&] {
+    trail.step(proc, [&] {
         if (current_) pFillControls(current_);
         setChanged(true);
     });
@@ -570,21 +549,21 @@ void ctxFormats::cmdOpen_Click() {
 void ctxFormats::cmdSave_Click() {
     const QString proc = QStringLiteral("cmdSave_Click");
     bool chosen = false;
-    if (!boxedStep(proc,
-                   [&] {
-                       ComDlgFile.Filter = kFormatFilter;
-                       chosen = ComDlgFile.ShowSave();
-                   }) ||
+    if (!trail.step(proc,
+                    [&] {
+                        ComDlgFile.Filter = kFormatFilter;
+                        chosen = ComDlgFile.ShowSave();
+                    }) ||
         !chosen)
         return;
-    if (!boxedStep(proc, [&] { pUploadFormat(); })) return;
+    if (!trail.step(proc, [&] { pUploadFormat(); })) return;
     platform::ui::PropertyBag bag;
-    if (!boxedStep(proc, [&] {
+    if (!trail.step(proc, [&] {
             for (const OBFormatDefPtr& copy : copies_)
                 bag.writeProperty(fileKey(*copy), copy->Contents());
         }))
         return;
-    boxedStep(proc, [&] {
+    trail.step(proc, [&] {
         // A temporary file renamed over the old one: a failed save never leaves half a file.
         QString error;
         if (!platform::shell::replaceFile(ComDlgFile.FileName, bag.contents(), false, &error))

@@ -1,10 +1,10 @@
 #include "ctxGroups.h"
 
+#include "EditorTrail.h"
 #include "OBButtons.h"
 #include "PreviewBox.h"
 #include "console/foundation/LeadingNumber.h"
 #include "ctxOutlookBar.h"
-#include "modOB_ErrorHandling.h"
 #include "modOB_Globals.h"
 #include "platform/com/ComError.h"
 #include "platform/comctl/TreeView.h"
@@ -24,20 +24,11 @@ using platform::comctl::TreeNode;
 
 namespace {
 
-const QString kModule = QStringLiteral("ctxGroups");
 const QString kTitle = QStringLiteral("Groups Property Page");
+const EditorTrail trail(QStringLiteral("ctxGroups"), kTitle);
 const QString kRootKey = QStringLiteral("Root");
 const QString kMultiline = QStringLiteral("Multiline: use \\n for newline separator");
 constexpr int KeyF2 = 113;
-
-void trace(const QString& procedure) {
-    modOB_ErrorHandling::Trace(procedure, kModule);
-}
-
-bool boxedStep(const QString& procedure, const std::function<void()>& step) {
-    return modOB_ErrorHandling::RunBoxedStep(procedure, kModule, kTitle, step) !=
-           modOB_ErrorHandling::StepOutcome::Aborted;
-}
 
 // Captions and tips keep line breaks as CR LF; the boxes and the tree show them as "\n".
 QString shown(QString text) {
@@ -227,7 +218,7 @@ void ctxGroups::SelectionChanged(const QList<QWidget*>& SelectedControls) {
             pLoadGroups();
         }
     } catch (...) {
-        trace(QStringLiteral("SelectionChanged"));
+        trail.trace(QStringLiteral("SelectionChanged"));
     }
     platform::msgloop::DoEvents();
 }
@@ -241,7 +232,7 @@ void ctxGroups::ApplyChanges() {
         control_->setGroups(root_->GroupItems());
         pSelectInControl();
     } catch (...) {
-        trace(QStringLiteral("ApplyChanges"));
+        trail.trace(QStringLiteral("ApplyChanges"));
     }
 }
 
@@ -283,7 +274,7 @@ void ctxGroups::pLoadGroups() {
         if (hadFocus) trvGroups->setFocus();
     } catch (...) {
         trvGroups->show();
-        trace(QStringLiteral("pLoadGroups"));
+        trail.trace(QStringLiteral("pLoadGroups"));
     }
 }
 
@@ -299,20 +290,20 @@ OBButtonPtr ctxGroups::pGetButton(TreeNode* node) {
         const OBButtonPtr group = root_->GroupItems()->Item(leadingNumber(parent->key()));
         return group->GroupItems()->Item(leadingNumber(key));
     } catch (...) {
-        trace(QStringLiteral("pGetButton"));
+        trail.trace(QStringLiteral("pGetButton"));
         return nullptr;
     }
 }
 
 void ctxGroups::trvGroups_NodeClick(TreeNode* node) {
     const QString proc = QStringLiteral("trvGroups_NodeClick");
-    if (!boxedStep(proc, [&] { pUploadButton(); })) return;
-    if (!boxedStep(proc, [&] {
+    if (!trail.step(proc, [&] { pUploadButton(); })) return;
+    if (!trail.step(proc, [&] {
             current_ = pGetButton(node);
             pFillControls(current_);
         }))
         return;
-    boxedStep(proc, [&] { pSelectInControl(); });
+    trail.step(proc, [&] { pSelectInControl(); });
 }
 
 void ctxGroups::beginLabelEdit() {
@@ -321,12 +312,12 @@ void ctxGroups::beginLabelEdit() {
 }
 
 void ctxGroups::cmdRename_Click() {
-    boxedStep(QStringLiteral("cmdRename_Click"), [&] { beginLabelEdit(); });
+    trail.step(QStringLiteral("cmdRename_Click"), [&] { beginLabelEdit(); });
 }
 
 void ctxGroups::trvGroups_KeyDown(int& keyCode, int shift) {
     if (keyCode != KeyF2 || shift != 0) return;
-    boxedStep(QStringLiteral("trvGroups_KeyDown"), [&] { beginLabelEdit(); });
+    trail.step(QStringLiteral("trvGroups_KeyDown"), [&] { beginLabelEdit(); });
 }
 
 void ctxGroups::trvGroups_DblClick() {
@@ -342,7 +333,7 @@ void ctxGroups::trvGroups_BeforeLabelEdit(bool& cancel) {
 
 void ctxGroups::trvGroups_AfterLabelEdit(bool&, const QString& newText) {
     const QString proc = QStringLiteral("trvGroups_AfterLabelEdit");
-    boxedStep(proc, [&] {
+    trail.step(proc, [&] {
         current_ = pGetButton(trvGroups->selectedNode());
         if (!current_)
             platform::com::RaiseRuntimeError(platform::com::err::ObjectNotSet, QStringLiteral("ctxGroups"));
@@ -357,9 +348,9 @@ void ctxGroups::trvGroups_AfterLabelEdit(bool&, const QString& newText) {
 void ctxGroups::cmdAdd_Click() {
     const QString proc = QStringLiteral("cmdAdd_Click");
     if (!current_) return;
-    if (!boxedStep(proc, [&] { pUploadButton(); })) return;
+    if (!trail.step(proc, [&] { pUploadButton(); })) return;
     OBButtonPtr added;
-    if (!boxedStep(proc, [&] {
+    if (!trail.step(proc, [&] {
             if (current_->Class() == 0) {
                 const OBButtonsPtr items = current_->Parent()->GroupItems();
                 added = items->Add(QStringLiteral("New Item%1").arg(items->Count()), nullptr, nullptr,
@@ -374,12 +365,12 @@ void ctxGroups::cmdAdd_Click() {
             added->setToolTipText(QString());
         }))
         return;
-    if (!boxedStep(proc, [&] {
+    if (!trail.step(proc, [&] {
             pLoadGroups();
             setChanged(true);
         }))
         return;
-    if (!boxedStep(proc, [&] {
+    if (!trail.step(proc, [&] {
             TreeNode* node = trvGroups->node(nodeKey(*added));
             if (!node)
                 platform::com::RaiseRuntimeError(platform::com::err::InvalidCall,
@@ -388,14 +379,14 @@ void ctxGroups::cmdAdd_Click() {
             beginLabelEdit();
         }))
         return;
-    boxedStep(proc, [&] {
+    trail.step(proc, [&] {
         current_ = pGetButton(trvGroups->selectedNode());
         pFillControls(current_);
     });
 }
 
 void ctxGroups::cmdRemove_Click() {
-    boxedStep(QStringLiteral("cmdRemove_Click"), [&] {
+    trail.step(QStringLiteral("cmdRemove_Click"), [&] {
         if (!current_ || current_->Class() == 2) return;
         current_->Parent()->GroupItems()->Remove(current_->Index());
         current_.reset();
@@ -437,7 +428,7 @@ void ctxGroups::pFillControls(const OBButtonPtr& button) {
         chkEnabled->setEnabled(b.Class() != 2);
         picControls->show();
     } catch (...) {
-        trace(QStringLiteral("pFillControls"));
+        trail.trace(QStringLiteral("pFillControls"));
     }
 }
 
@@ -465,7 +456,7 @@ void ctxGroups::pUploadButton() {
         b.setEnabled(chkEnabled->isChecked());
         b.setVisible(chkVisible->isChecked());
     } catch (...) {
-        trace(QStringLiteral("pUploadButton"));
+        trail.trace(QStringLiteral("pUploadButton"));
     }
     if (!refusedKey.isEmpty())
         platform::ui::msgBox(
