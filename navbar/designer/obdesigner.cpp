@@ -6,17 +6,17 @@
 // obdesigner FILE: designs a navigation bar and saves its stored properties in FILE, as the
 // console's forms keep the designs of the bars they place.
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("obdesigner"));
-    const QStringList args = QApplication::arguments();
-    if (args.size() != 2) {
+    // The usage needs no display.
+    if (argc != 2) {
         std::fputs("usage: obdesigner FILE\n"
                    "Opens the navigation bar design in FILE (a new bar when FILE does not exist).\n",
                    stderr);
         return 2;
     }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("obdesigner"));
     OBDesignerWindow window;
-    if (!window.open(args[1])) return 1;
+    if (!window.open(QApplication::arguments().at(1))) return 1;
     window.show();
     return QApplication::exec();
 }
