@@ -11,6 +11,7 @@
 #include "platform/ui/PropertyBag.h"
 #include "platform/ui/PropertyPageHost.h"
 
+#include <QCloseEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -52,6 +53,8 @@ bool OBDesignerWindow::open(const QString& path) {
     setWindowTitle(kTitle + QStringLiteral(" - ") + path);
     if (!QFile::exists(path)) {
         bar_->InitProperties();
+        // A new design is worth keeping even as it is.
+        saved_.clear();
         return true;
     }
     QFile file(path);
@@ -67,6 +70,7 @@ bool OBDesignerWindow::open(const QString& path) {
         return false;
     }
     bar_->ReadProperties(bag);
+    saved_ = design();
     return true;
 }
 
@@ -77,15 +81,43 @@ void OBDesignerWindow::showPropertyPages() {
     host.showModal();
 }
 
-bool OBDesignerWindow::save() {
+QByteArray OBDesignerWindow::design() const {
     platform::ui::PropertyBag bag;
     bar_->WriteProperties(bag);
+    return bag.contents();
+}
+
+bool OBDesignerWindow::save() {
     QString error;
     try {
-        if (platform::shell::replaceFile(path_, bag.contents(), false, &error)) return true;
+        const QByteArray bytes = design();
+        if (platform::shell::replaceFile(path_, bytes, false, &error)) {
+            saved_ = bytes;
+            return true;
+        }
     } catch (const platform::com::ComError& e) {
         error = e.description();
     }
     failed(QStringLiteral("%1 could not be saved: %2").arg(path_, error));
     return false;
+}
+
+void OBDesignerWindow::closeEvent(QCloseEvent* event) {
+    // A design changed since it was opened or saved is not dropped without asking.
+    bool leave = true;
+    try {
+        if (design() != saved_) {
+            using platform::ui::Answer;
+            const Answer a = platform::ui::msgBox(QStringLiteral("Save the changes to %1?").arg(path_),
+                                                  platform::ui::Buttons::YesNoCancel,
+                                                  platform::ui::Icon::Question, kTitle);
+            leave = a == Answer::No || (a == Answer::Yes && save());
+        }
+    } catch (const platform::com::ComError&) {
+        // A design that cannot even be written out has nothing to save.
+    }
+    if (leave)
+        event->accept();
+    else
+        event->ignore();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QWidget>
 
@@ -20,13 +21,21 @@ public:
     void showPropertyPages();
     // False, after a box saying why, when the file could not be written; the old file stays.
     bool save();
+    // The design as the file would hold it.
+    QByteArray design() const;
 
     ctxOutlookBar* bar() const { return bar_; }
     QString path() const { return path_; }
     QPushButton* cmdProperties;
     QPushButton* cmdSave;
 
+protected:
+    // Asks before a changed design is dropped.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     ctxOutlookBar* bar_;
     QString path_;
+    // What the file holds; empty for a design not saved yet.
+    QByteArray saved_;
 };

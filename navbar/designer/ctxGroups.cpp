@@ -371,7 +371,7 @@ void ctxGroups::cmdAdd_Click() {
         }))
         return;
     if (!trail.step(proc, [&] {
-            TreeNode* node = trvGroups->node(nodeKey(*added));
+            TreeNode* node = added ? trvGroups->node(nodeKey(*added)) : nullptr;
             if (!node)
                 platform::com::RaiseRuntimeError(platform::com::err::InvalidCall,
                                                  QStringLiteral("Nodes.Item"));

@@ -179,4 +179,30 @@ TEST_F(Pages, ObdesignerSavesABagThatANewBarReadsBackIntoTheSameBytes) {
     EXPECT_FALSE(refused.open(damaged));
 }
 
+TEST_F(Pages, ObdesignerAsksBeforeAChangedDesignIsDropped) {
+    const QString path = dir.filePath(QStringLiteral("Bar.twpb"));
+    OBDesignerWindow window;
+    ASSERT_TRUE(window.open(path));
+    window.show();
+    const auto question = HasSubstr("Save the changes to");
+    ui.message(question, uiseam::Answer::Cancel).buttons(uiseam::Buttons::YesNoCancel);
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    ui.message(question, uiseam::Answer::Yes);
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(readFile(path).isEmpty());
+
+    // Saved and unchanged, it closes without a word; changed, No drops the change.
+    window.show();
+    EXPECT_TRUE(window.close());
+    window.show();
+    window.bar()->setMaskColor(0x123456);
+    ui.message(question, uiseam::Answer::No);
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(ui.done());
+    ctxOutlookBar stored;
+    stored.ReadProperties(readFile(path));
+    EXPECT_EQ(stored.MaskColor(), 0xFF00FF);
+}
+
 } // namespace
