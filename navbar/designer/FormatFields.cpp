@@ -98,11 +98,6 @@ FormatFields::FormatFields(QWidget* panel, std::function<bool()> loading, std::f
     cobHorAlignment = makeCombo(panel, "cobHorAlignment", false);
     cobVertAlignment = makeCombo(panel, "cobVertAlignment", false);
     cobGradType = makeCombo(panel, "cobGradType", false);
-    pFillCombo(cobBorder, QStringLiteral("None|0|Fixed|1|Single3D|2|Double3D|3"));
-    pFillCombo(cobHorAlignment, QStringLiteral("Left|0|Center|1|Right|2"));
-    pFillCombo(cobVertAlignment, QStringLiteral("Top|0|Middle|1|Bottom|2"));
-    pFillCombo(cobGradType, QStringLiteral("Solid|0|Horizontal|1|Vertical|2|Blend|3|Transparent|4|Color "
-                                           "Offset|5|Alpha Blend|6|Stretched|7|Tiled|8"));
     for (QComboBox* box : {cobBorder, cobHorAlignment, cobVertAlignment, cobGradType})
         connect(box, qOverload<int>(&QComboBox::activated), this, &FormatFields::edited);
 
@@ -117,7 +112,6 @@ FormatFields::FormatFields(QWidget* panel, std::function<bool()> loading, std::f
         button->setObjectName(QLatin1String(buttonName));
         button->setFixedSize(21, 21);
         button->setAutoFillBackground(true);
-        pFillColorCombo(box);
         // Typing leaves the list: the text is what the box stands for.
         connect(box->lineEdit(), &QLineEdit::textEdited, box, [box](const QString& typed) {
             if (box->currentIndex() < 0) return;
@@ -151,12 +145,23 @@ FormatFields::FormatFields(QWidget* panel, std::function<bool()> loading, std::f
     chkSunken->setProperty("Tag", QString());
     connect(chkSunken, &QCheckBox::clicked, this, &FormatFields::sunkenClicked);
 
+    pFillBoxes();
     for (auto [box, button] : {std::pair{cobForeColor, cmdForeColor},
                                {cobBorderColor, cmdBorderColor},
                                {cobGradColor, cmdGradColor},
                                {cobGradSecondColor, cmdGradSecondColor}})
         pUpdateColorButton(box, button);
     filling_ = false;
+}
+
+void FormatFields::pFillBoxes() {
+    pFillCombo(cobBorder, QStringLiteral("None|0|Fixed|1|Single3D|2|Double3D|3"));
+    pFillCombo(cobHorAlignment, QStringLiteral("Left|0|Center|1|Right|2"));
+    pFillCombo(cobVertAlignment, QStringLiteral("Top|0|Middle|1|Bottom|2"));
+    pFillCombo(cobGradType, QStringLiteral("Solid|0|Horizontal|1|Vertical|2|Blend|3|Transparent|4|Color "
+                                           "Offset|5|Alpha Blend|6|Stretched|7|Tiled|8"));
+    for (QComboBox* box : {cobForeColor, cobBorderColor, cobGradColor, cobGradSecondColor})
+        pFillColorCombo(box);
 }
 
 void FormatFields::edited() {

@@ -29,6 +29,8 @@ public:
     QLineEdit *txtGradHue, *txtGradSat, *txtGradBri, *txtGradAlpha;
     ThreeStateCheckBox* chkSunken;
 
+    // Fills the four list boxes and the four colour boxes afresh.
+    void pFillBoxes();
     // "Name|value|Name|value...": "<Undefined>" (-1) first, then "value - Name" per pair.
     static void pFillCombo(QComboBox* box, const QString& definition);
     // "<Undefined>" and the 27 system colours, each as "Name - &Hnn".

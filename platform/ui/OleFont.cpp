@@ -1,5 +1,7 @@
 #include "OleFont.h"
 
+#include "Prompter.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +17,19 @@ OleFont::OleFont(const QFont& font) {
     italic_ = font.italic();
     underline_ = font.underline();
     strikethrough_ = font.strikeOut();
+}
+
+FontChoice OleFont::choice() const {
+    return {Name(), Size(), Bold(), Italic(), Underline(), Strikethrough()};
+}
+
+void OleFont::setChoice(const FontChoice& c) {
+    if (c.bold != Bold()) setBold(c.bold);
+    setItalic(c.italic);
+    setName(c.name);
+    setSize(c.size);
+    setStrikethrough(c.strikethrough);
+    setUnderline(c.underline);
 }
 
 template <class T> void OleFont::assign(T& field, const T& value, const char* attribute) {

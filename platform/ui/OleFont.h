@@ -8,6 +8,8 @@
 
 namespace platform::ui {
 
+struct FontChoice;
+
 // A font object of the form toolkit: eight attributes, the size kept in ten-thousandths of a
 // point as the toolkit stores it, and a notice whenever an attribute changes, so an owner
 // that shows text in it can redraw.
@@ -38,6 +40,11 @@ public:
     void setWeight(int v);
     int Charset() const { return charset_; }
     void setCharset(int v);
+
+    // What the font dialog shows of the font, and taking its choice back: name, size and the
+    // four flags. The weight changes only when bold does.
+    FontChoice choice() const;
+    void setChoice(const FontChoice& choice);
 
     // A new, independent font with the same attributes.
     std::shared_ptr<OleFont> Clone() const;

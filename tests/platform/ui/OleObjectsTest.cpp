@@ -2,6 +2,7 @@
 #include "platform/com/ComError.h"
 #include "platform/ui/OleFont.h"
 #include "platform/ui/OlePicture.h"
+#include "platform/ui/Prompter.h"
 #include "platform/ui/PropertyBag.h"
 
 #include <QBuffer>
@@ -192,6 +193,23 @@ TEST(OleFont, SizeInTenThousandthsAndOneNoticePerChange) {
     EXPECT_FALSE(f.Italic());
     EXPECT_EQ(spy.count(), 4);
     EXPECT_EQ(f.toQFont().family(), QStringLiteral("DejaVu Sans"));
+}
+
+TEST(OleFont, HandsTheFontDialogItsChoiceAndTakesItBack) {
+    OleFont f;
+    f.setName(QStringLiteral("Tahoma"));
+    f.setSize(9);
+    f.setWeight(600);
+    f.setCharset(2);
+    EXPECT_EQ(f.choice(), (FontChoice{QStringLiteral("Tahoma"), 9, true, false, false, false}));
+    // The same boldness keeps the weight; the character set is never the dialog's.
+    f.setChoice({QStringLiteral("DejaVu Sans"), 12.5, true, true, true, true});
+    EXPECT_EQ(f.Weight(), 600);
+    EXPECT_EQ(f.Charset(), 2);
+    EXPECT_EQ(f.choice(), (FontChoice{QStringLiteral("DejaVu Sans"), 12.5, true, true, true, true}));
+    f.setChoice({QStringLiteral("DejaVu Sans"), 12.5, false, false, false, false});
+    EXPECT_EQ(f.Weight(), 400);
+    EXPECT_FALSE(f.Italic());
 }
 
 TEST(OlePicture, HandleSizeAndFiles) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+class QPushButton;
+class ctxOutlookBar;
+
+// The window of obdesigner: one navigation bar in design mode, read from a design file (or
+// new when the file does not exist yet), its property pages, and Save, which writes the bar's
+// stored properties back to the file.
+class OBDesignerWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit OBDesignerWindow(QWidget* parent = nullptr);
+
+    // False, after a box saying why, when the file holds no design.
+    bool open(const QString& path);
+    // The property pages, modal.
+    void showPropertyPages();
+    // False, after a box saying why, when the file could not be written; the old file stays.
+    bool save();
+    // The design as the file would hold it.
+    QByteArray design() const;
+
+    ctxOutlookBar* bar() const { return bar_; }
+    QString path() const { return path_; }
+    QPushButton* cmdProperties;
+    QPushButton* cmdSave;
+
+protected:
+    // Asks before a changed design is dropped.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    ctxOutlookBar* bar_;
+    QString path_;
+    // What the file holds; empty for a design not saved yet.
+    QByteArray saved_;
+};
