@@ -1,6 +1,7 @@
 #include "CustomActionList.h"
 
 #include "DialogParts.h"
+#include "RowMenu.h"
 
 #include "console/foundation/AskNewForm.h"
 #include "console/foundation/IMailProcCommandEditor.h"
@@ -15,12 +16,10 @@
 #include "platform/comctl/PopupMenu.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
-#include "platform/ui/Twips.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 using platform::comctl::ListItem;
 
@@ -68,20 +67,9 @@ CustomActionList::CustomActionList(CustomActionKinds kinds, QWidget* parent)
     layout->addLayout(listRow, 1);
     layout->addLayout(buttons);
 
-    mnuActions_ = new platform::comctl::PopupMenu(this);
-    mnuActions_->setThemed(modStartup::ThemesActive);
-    mnuActions_->setImageList(fApp_Icons::instance().list(16, modStartup::AlphaIcons));
-    const int root = mnuActions_->add(QStringLiteral("_MnuActions"), -1, -1, QStringLiteral("mnuActions"));
-    auto entry = [this, root](const char* caption, const char* icon, const char* key) {
-        mnuActions_->add(QLatin1String(caption), root, icon ? modGeneral::IconIndex(QLatin1String(icon)) : -1,
-                         QLatin1String(key));
-    };
-    entry("&New Action...", "CUSTOMACTION", "mnuActionsNew");
-    entry("-", nullptr, "mnuActionsSep1");
-    entry("&Delete", "DELETE", "mnuActionsDelete");
-    entry("&Reload", "REFRESH", "mnuActionsRefresh");
-    entry("-", nullptr, "mnuActionsSep2");
-    entry("&Properties", "PROPERTIES", "mnuActionsProperties");
+    mnuActions_ = std::make_unique<RowMenu>(lvActions_, this, QStringLiteral("mnuActions"),
+                                            QStringLiteral("&New Action..."), QStringLiteral("CUSTOMACTION"),
+                                            QStringLiteral("&Reload"));
 
     connect(cmdActionAdd_, &QPushButton::clicked, this, &CustomActionList::New);
     connect(cmdActionEdit_, &QPushButton::clicked, this, &CustomActionList::Edit);
@@ -92,7 +80,13 @@ CustomActionList::CustomActionList(CustomActionKinds kinds, QWidget* parent)
     connect(lvActions_, &platform::comctl::ListView::keyDown, this, &CustomActionList::KeyDown);
     connect(lvActions_, &platform::comctl::ListView::mouseUp, this,
             [this](int button, int, QPoint pos) { MouseUp(button, pos); });
-    connect(mnuActions_, &platform::comctl::PopupMenu::itemClick, this, &CustomActionList::MenuClick);
+    connect(mnuActions_->menu(), &platform::comctl::PopupMenu::itemClick, this, &CustomActionList::MenuClick);
+}
+
+CustomActionList::~CustomActionList() = default;
+
+platform::comctl::PopupMenu* CustomActionList::mnuActions() const {
+    return mnuActions_->menu();
 }
 
 qint32 CustomActionList::ServerVersion() {
@@ -260,40 +254,22 @@ void CustomActionList::KeyDown(int& keyCode, int shift) {
     } else if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) {
         lvActions_->selectAll();
     } else if (keyCode == vk::Apps) {
-        ListItem* item = lvActions_->selectedItem();
-        if (!item) return;
-        item->ensureVisible();
-        qint32 left = 0, top = 0;
-        modGeneral::GetWindowPosition(lvActions_, left, top);
-        const int tpp = platform::ui::TwipsPerPixel;
-        const QPoint at(int(std::lround(left + item->left() / tpp + 8)),
-                        int(std::lround(top + item->top() / tpp + 8)));
-        for (const char* key : {"mnuActionsDelete", "mnuActionsSep2", "mnuActionsProperties"})
-            mnuActions_->item(QLatin1String(key))->setVisible(true);
-        mnuActions_->popup(QStringLiteral("mnuActionsNew"), at);
+        mnuActions_->PopupAtSelectedRow(false);
     }
 }
 
 void CustomActionList::MouseUp(int button, QPoint pos) {
-    if (button != platform::ui::button::Right) return;
-    qint32 x = 0, y = 0;
-    modGeneral::GetCursorPosition(x, y);
-    const bool onRow = lvActions_->hitTest(pos) != nullptr;
-    const bool single = onRow && !modListView::HasMultipleSelected(*lvActions_);
-    mnuActions_->item(QStringLiteral("mnuActionsDelete"))->setVisible(onRow);
-    mnuActions_->item(QStringLiteral("mnuActionsSep2"))->setVisible(single);
-    mnuActions_->item(QStringLiteral("mnuActionsProperties"))->setVisible(single);
-    mnuActions_->popup(QStringLiteral("mnuActionsNew"), QPoint(x, y));
+    if (button == platform::ui::button::Right) mnuActions_->PopupAtCursor(pos);
 }
 
 void CustomActionList::MenuClick(int index) {
-    const QString key = mnuActions_->keyOf(index);
-    if (key == QLatin1String("mnuActionsNew"))
+    const QString chosen = mnuActions_->Chosen(index);
+    if (chosen == QLatin1String("New"))
         New();
-    else if (key == QLatin1String("mnuActionsDelete"))
+    else if (chosen == QLatin1String("Delete"))
         Delete();
-    else if (key == QLatin1String("mnuActionsRefresh"))
+    else if (chosen == QLatin1String("Refresh"))
         emit reloadRequested();
-    else if (key == QLatin1String("mnuActionsProperties"))
+    else if (chosen == QLatin1String("Properties"))
         Edit();
 }

@@ -4,8 +4,10 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 
 class QPushButton;
+class RowMenu;
 
 namespace platform::comctl {
 class ListItem;
@@ -21,6 +23,7 @@ class CustomActionList : public QWidget {
     Q_OBJECT
 public:
     explicit CustomActionList(CustomActionKinds kinds, QWidget* parent = nullptr);
+    ~CustomActionList() override;
 
     // The wizard's last choice: save to the mailbox (true) or continue delivery (false).
     void setMailboxSave(bool on) { mailboxSave_ = on; }
@@ -45,7 +48,7 @@ public:
     QPushButton* cmdActionDelete() const { return cmdActionDelete_; }
     QPushButton* cmdActionUp() const { return cmdActionUp_; }
     QPushButton* cmdActionDown() const { return cmdActionDown_; }
-    platform::comctl::PopupMenu* mnuActions() const { return mnuActions_; }
+    platform::comctl::PopupMenu* mnuActions() const;
 
 signals:
     // The menu entry "&Reload": the owner loads the lines again.
@@ -71,5 +74,5 @@ private:
     QPushButton* cmdActionDelete_;
     QPushButton* cmdActionUp_;
     QPushButton* cmdActionDown_;
-    platform::comctl::PopupMenu* mnuActions_;
+    std::unique_ptr<RowMenu> mnuActions_;
 };

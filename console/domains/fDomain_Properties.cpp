@@ -4,8 +4,8 @@
 #include "DialogParts.h"
 #include "DomainActionKinds.h"
 #include "FacadeCall.h"
+#include "RowMenu.h"
 
-#include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
@@ -16,7 +16,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/PictureBox.h"
-#include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -24,7 +23,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 using platform::comctl::ListItem;
 
@@ -55,6 +53,8 @@ QLabel* description(const char* name, const QString& text, QWidget* parent) {
 }
 
 } // namespace
+
+fDomain_Properties::~fDomain_Properties() = default;
 
 fDomain_Properties::fDomain_Properties(QWidget* parent) : Form(parent) {
     setObjectName(QStringLiteral("fDomain_Properties"));
@@ -142,21 +142,9 @@ fDomain_Properties::fDomain_Properties(QWidget* parent) : Form(parent) {
     pbAliases_->hide();
     pbActions_->hide();
 
-    // The alias menu.
-    mnuDomAlias_ = new platform::comctl::PopupMenu(this);
-    mnuDomAlias_->setThemed(modStartup::ThemesActive);
-    mnuDomAlias_->setImageList(fApp_Icons::instance().list(16, modStartup::AlphaIcons));
-    const int root = mnuDomAlias_->add(QStringLiteral("_MnuDomAlias"), -1, -1, QStringLiteral("mnuDomAlias"));
-    auto entry = [this, root](const char* caption, const char* iconKey, const char* key) {
-        mnuDomAlias_->add(QLatin1String(caption), root,
-                          iconKey ? modGeneral::IconIndex(QLatin1String(iconKey)) : -1, QLatin1String(key));
-    };
-    entry("&New Alias...", "DOMAIN", "mnuDomAliasNew");
-    entry("-", nullptr, "mnuDomAliasSep1");
-    entry("&Delete", "DELETE", "mnuDomAliasDelete");
-    entry("&Refresh", "REFRESH", "mnuDomAliasRefresh");
-    entry("-", nullptr, "mnuDomAliasSep2");
-    entry("&Properties", "PROPERTIES", "mnuDomAliasProperties");
+    mnuDomAlias_ = std::make_unique<RowMenu>(lvDomAliases_, this, QStringLiteral("mnuDomAlias"),
+                                             QStringLiteral("&New Alias..."), QStringLiteral("DOMAIN"),
+                                             QStringLiteral("&Refresh"));
 
     tmrXPTheme_.setInterval(10);
     connect(&tmrXPTheme_, &QTimer::timeout, this, [this] { tmrXPTheme_.stop(); });
@@ -182,7 +170,8 @@ fDomain_Properties::fDomain_Properties(QWidget* parent) : Form(parent) {
     connect(lvDomAliases_, &platform::comctl::ListView::keyDown, this, &fDomain_Properties::AliasKeyDown);
     connect(lvDomAliases_, &platform::comctl::ListView::mouseUp, this,
             [this](int button, int, QPoint pos) { AliasMouseUp(button, pos); });
-    connect(mnuDomAlias_, &platform::comctl::PopupMenu::itemClick, this, &fDomain_Properties::AliasMenuClick);
+    connect(mnuDomAlias_->menu(), &platform::comctl::PopupMenu::itemClick, this,
+            &fDomain_Properties::AliasMenuClick);
     connect(actions_, &CustomActionList::reloadRequested, this, [this] { LoadActions(); });
 }
 
@@ -347,43 +336,23 @@ void fDomain_Properties::AliasKeyDown(int& keyCode, int shift) {
     } else if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) {
         lvDomAliases_->selectAll();
     } else if (keyCode == vk::Apps) {
-        ListItem* item = lvDomAliases_->selectedItem();
-        if (!item) return;
-        item->ensureVisible();
-        qint32 left = 0, top = 0;
-        modGeneral::GetWindowPosition(lvDomAliases_, left, top);
-        const int tpp = platform::ui::TwipsPerPixel;
-        const bool single = !modListView::HasMultipleSelected(*lvDomAliases_);
-        mnuDomAlias_->item(QStringLiteral("mnuDomAliasDelete"))->setVisible(true);
-        mnuDomAlias_->item(QStringLiteral("mnuDomAliasSep2"))->setVisible(single);
-        mnuDomAlias_->item(QStringLiteral("mnuDomAliasProperties"))->setVisible(single);
-        mnuDomAlias_->popup(QStringLiteral("mnuDomAliasNew"),
-                            QPoint(int(std::lround(left + item->left() / tpp + 8)),
-                                   int(std::lround(top + item->top() / tpp + 8))));
+        mnuDomAlias_->PopupAtSelectedRow(true);
     }
 }
 
 void fDomain_Properties::AliasMouseUp(int button, QPoint pos) {
-    if (button != platform::ui::button::Right) return;
-    qint32 x = 0, y = 0;
-    modGeneral::GetCursorPosition(x, y);
-    const bool onRow = lvDomAliases_->hitTest(pos) != nullptr;
-    const bool single = onRow && !modListView::HasMultipleSelected(*lvDomAliases_);
-    mnuDomAlias_->item(QStringLiteral("mnuDomAliasDelete"))->setVisible(onRow);
-    mnuDomAlias_->item(QStringLiteral("mnuDomAliasSep2"))->setVisible(single);
-    mnuDomAlias_->item(QStringLiteral("mnuDomAliasProperties"))->setVisible(single);
-    mnuDomAlias_->popup(QStringLiteral("mnuDomAliasNew"), QPoint(x, y));
+    if (button == platform::ui::button::Right) mnuDomAlias_->PopupAtCursor(pos);
 }
 
 void fDomain_Properties::AliasMenuClick(int index) {
-    const QString key = mnuDomAlias_->keyOf(index);
-    if (key == QLatin1String("mnuDomAliasNew"))
+    const QString chosen = mnuDomAlias_->Chosen(index);
+    if (chosen == QLatin1String("New"))
         NewAlias();
-    else if (key == QLatin1String("mnuDomAliasDelete"))
+    else if (chosen == QLatin1String("Delete"))
         DeleteAliases();
-    else if (key == QLatin1String("mnuDomAliasRefresh"))
+    else if (chosen == QLatin1String("Refresh"))
         LoadAliases();
-    else if (key == QLatin1String("mnuDomAliasProperties"))
+    else if (chosen == QLatin1String("Properties"))
         EditAlias();
 }
 
@@ -471,4 +440,8 @@ bool fDomain_Properties::eventFilter(QObject* watched, QEvent* e) {
     // The panels lie over the tab strip's client area wherever the layout puts the strip.
     if (watched == tcProperties_ && (e->type() == QEvent::Resize || e->type() == QEvent::Move)) PlacePanels();
     return Form::eventFilter(watched, e);
+}
+
+platform::comctl::PopupMenu* fDomain_Properties::mnuDomAlias() const {
+    return mnuDomAlias_->menu();
 }

@@ -3,10 +3,12 @@
 #include "platform/ui/Form.h"
 
 #include <QTimer>
+#include <memory>
 
 class CustomActionList;
 class QLabel;
 class QPushButton;
+class RowMenu;
 
 namespace platform::comctl {
 class ListView;
@@ -23,6 +25,7 @@ class fDomain_Properties : public platform::ui::Form {
     Q_OBJECT
 public:
     explicit fDomain_Properties(QWidget* parent = nullptr);
+    ~fDomain_Properties() override;
 
     // sDomain: the domain list's row key (list-key form), kept as it is for every server call.
     // lCurrentTab: 0 "Aliases", 1 "Custom Actions". Returns when the window has closed, or at
@@ -49,7 +52,7 @@ public:
     QPushButton* cmdDomAliasEdit() const { return cmdDomAliasEdit_; }
     QPushButton* cmdDomAliasDelete() const { return cmdDomAliasDelete_; }
     QPushButton* cmdCancel() const { return cmdCancel_; }
-    platform::comctl::PopupMenu* mnuDomAlias() const { return mnuDomAlias_; }
+    platform::comctl::PopupMenu* mnuDomAlias() const;
     CustomActionList* actions() const { return actions_; }
 
 protected:
@@ -81,7 +84,7 @@ private:
     platform::ui::PictureBox* pbIconAction_;
     CustomActionList* actions_;
     QPushButton* cmdCancel_;
-    platform::comctl::PopupMenu* mnuDomAlias_;
+    std::unique_ptr<RowMenu> mnuDomAlias_;
     QTimer tmrXPTheme_;
     QString domain_;
     bool lost_ = false; // the connection went during a call: the window closes, nothing more is sent
