@@ -138,27 +138,35 @@ TEST_F(fDomain_PropertiesTest, AnEmptyListEmptiesTheFileAndWithoutOneNothingIsWr
     EXPECT_EQ(State([](twtest::ServerState& s) { return int(s.uploads.size()); }), 1);
 }
 
-TEST_F(fDomain_PropertiesTest, AFailedReloadKeepsTheRowsAndAFailedStoreLetsTheWindowGo) {
-    putFile(kPath, "\"smtp\"\r\n\"mailbox\"\r\n");
+TEST_F(fDomain_PropertiesTest, AFailedReloadKeepsTheRowsSoCloseWritesTheFileAsItWas) {
+    putFile(kPath, "\"smtp\"\r\n\"Bounce\"\t\"x\"\r\n\"mailbox\"\r\n");
     open(1, [&](fDomain_Properties& w) {
         server.scriptReply("CFGFILEGET", twtest::Reply::text(failure(twtest::Known::CannotOpenFile)));
         ui.message(testing::_);
         emit w.actions()->reloadRequested();
-        EXPECT_EQ(w.actions()->count(), 2);
-        // Then a refused store: asked, kept open on No, left on Yes.
+        EXPECT_EQ(w.actions()->count(), 3);
+        sent();
+    });
+    EXPECT_EQ(sent(), QStringList{kSet});
+    EXPECT_EQ(lastUpload(), "\"smtp\"\r\n\"Bounce\"\t\"x\"\r\n\"mailbox\"\r\n");
+}
+
+TEST_F(fDomain_PropertiesTest, AfterAFailedStoreTheWindowCanBeLeftWithoutSaving) {
+    putFile(kPath, "\"smtp\"\r\n");
+    open(1, [&](fDomain_Properties& w) {
+        const char* ask = "The custom actions could not be saved.  Close without saving them?";
         server.scriptReply("CFGFILESET", twtest::Reply::text(failure(twtest::Known::CannotOpenFile)));
         ui.message(testing::_);
-        ui.message("The custom actions could not be saved.  Close without saving them?", Answer::No)
-            .buttons(uiseam::Buttons::YesNo);
+        ui.message(ask, Answer::No).buttons(uiseam::Buttons::YesNo);
         w.cmdCancel()->click();
         EXPECT_TRUE(w.isVisible());
         server.scriptReply("CFGFILESET", twtest::Reply::text(failure(twtest::Known::CannotOpenFile)));
         ui.message(testing::_);
-        ui.message("The custom actions could not be saved.  Close without saving them?", Answer::Yes);
+        ui.message(ask, Answer::Yes);
         w.cmdCancel()->click();
         EXPECT_FALSE(w.isVisible());
     });
-    EXPECT_EQ(fileOnServer(kPath), "\"smtp\"\r\n\"mailbox\"\r\n");
+    EXPECT_EQ(fileOnServer(kPath), "\"smtp\"\r\n");
 }
 
 TEST_F(fDomain_PropertiesTest, AWindowWhoseActionsCannotBeReadDoesNotOpen) {
