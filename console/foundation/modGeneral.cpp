@@ -1,5 +1,6 @@
 #include "modGeneral.h"
 
+#include "AskNewForm.h"
 #include "IBugReport.h"
 #include "IEMailList.h"
 #include "IViewWindow.h"
@@ -178,21 +179,6 @@ void GetWindowPosition(const QWidget* window, qint32& left, qint32& top) {
     left = at.x();
     top = at.y();
 }
-
-namespace {
-
-// A window of another subsystem, created by name and asked through its interface; unloaded
-// afterwards unless it went away on its own.
-template <class Interface, class Ask> bool AskNewForm(const QString& name, Ask ask) {
-    QPointer<QWidget> form = platform::ui::createForm(name);
-    if (!form) return false;
-    bool answer = false;
-    if (auto* asked = dynamic_cast<Interface*>(form.data())) answer = ask(*asked);
-    if (form) platform::ui::unload(form);
-    return answer;
-}
-
-} // namespace
 
 bool EditEmailList(QString& sList, const QString& sPrompt, qint32 eListType) {
     return AskNewForm<IEMailList>(QStringLiteral("fApp_EMailList"), [&](IEMailList& editor) {

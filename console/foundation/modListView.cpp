@@ -21,16 +21,21 @@ QString quoted(QString field) {
 }
 
 // The new row takes the moving row's place; the old one goes, and the new one inherits its
-// key and tag (after the old one is gone, so the key is free).
+// key and tag (after the old one is gone, so the key is free). Its colour and tooltip come
+// along too: a row marked as faulty stays marked wherever it is moved.
 void moveTo(ListView& list, ListItem* item, int newRow, int oldRowAfterInsert) {
     const QString key = item->key();
     const QString tag = item->tag();
+    const QColor fore = item->foreColor();
+    const QString tip = item->toolTip();
     ListItem* moved = list.insertItem(newRow, QString(), item->text(), item->icon(), item->smallIcon());
     for (int c = 1; c < list.columnCount(); ++c)
         moved->setText(c, item->text(c));
     list.removeItem(list.item(oldRowAfterInsert));
     moved->setKey(key);
     moved->setTag(tag);
+    moved->setForeColor(fore);
+    moved->setToolTip(tip);
     moved->setSelected(true);
     moved->ensureVisible();
 }

@@ -16,9 +16,10 @@ using ValueMap = QList<QPair<QString, QString>>;
 // True when two or more rows are selected.
 bool HasMultipleSelected(const platform::comctl::ListView& list);
 
-// Moves `item` one place up or down; the moved row keeps its text, icons, sub-items, key and
-// tag, is selected and scrolled into view. Nothing moves without a selected row, and the
-// first row up or the last row down stays (the list still takes the focus).
+// Moves `item` one place up or down; the moved row keeps its text, icons, sub-items, key, tag,
+// fore colour and tooltip, is selected and scrolled into view. Nothing moves without a
+// selected row, and the first row up or the last row down stays (the list still takes the
+// focus).
 void MoveItemUp(platform::comctl::ListView& list, platform::comctl::ListItem* item);
 void MoveItemDown(platform::comctl::ListView& list, platform::comctl::ListItem* item);
 

@@ -12,6 +12,10 @@
 
 class QWidget;
 
+namespace platform::comctl {
+class PopupMenu;
+}
+
 // The console's entry procedure and its application-wide state: one copy for the whole program,
 // read and written on the user-interface thread only.
 namespace modStartup {
@@ -47,6 +51,13 @@ struct MainWindowLink {
     std::function<void()> Disconnect;
     // The panel "pnlSecurity": an icon of the icon store (-1 none) and its second text.
     std::function<void(int iconIndex, const QString& text)> SetSecurityPanel;
+    // fApp_Parent.MenuBar: the menu tree whose Actions menus the views show and pop up.
+    std::function<platform::comctl::PopupMenu*()> MenuBar;
+    // fApp_Parent.CurrentWindow get and let: the name of the view in front.
+    std::function<QString()> CurrentWindow;
+    std::function<void(const QString&)> SetCurrentWindow;
+    // Shows a view as a maximised child window of the main window.
+    std::function<void(QWidget*)> ShowView;
 };
 inline MainWindowLink MainWindow;
 

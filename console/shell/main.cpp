@@ -1,4 +1,5 @@
 // tarnwick: the console program.
+#include "console/domains/DomainForms.h"
 #include "console/foundation/modStartup.h"
 #include "console/shell/GeneralDialogs.h"
 #include "console/shell/fApp_Parent.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarnwick"));
     GeneralDialogs::Register();
+    DomainForms::Register();
     cvcomm121::ShowCryptoAPIMessagesInBoxes();
 
     std::unique_ptr<fApp_Parent> mainWindow;

@@ -160,6 +160,7 @@ protected:
             it->setTag(QString("tag %1").arg(i));
         }
         lv.item(1)->setForeColor(Qt::red);
+        lv.item(1)->setToolTip("Contains invalid entries.");
         lv.show();
         QApplication::setActiveWindow(&lv);
     }
@@ -185,7 +186,11 @@ TEST_F(MoveTest, MovingARowKeepsItsKeyTagAndCells) {
     EXPECT_EQ(moved->text(1), "details 1");
     EXPECT_EQ(moved->icon(), 1);
     EXPECT_EQ(moved->smallIcon(), 11);
-    EXPECT_FALSE(moved->foreColor().isValid()); // colours stay behind
+    // A row marked as faulty keeps its marking where it goes; the row it passed keeps none.
+    EXPECT_EQ(moved->foreColor(), QColor(Qt::red));
+    EXPECT_EQ(moved->toolTip(), "Contains invalid entries.");
+    EXPECT_FALSE(lv.item("K0")->foreColor().isValid());
+    EXPECT_TRUE(lv.item("K0")->toolTip().isEmpty());
     EXPECT_EQ(lv.selectedItem(), moved);
     EXPECT_TRUE(lv.itemView()->hasFocus());
 
@@ -194,6 +199,7 @@ TEST_F(MoveTest, MovingARowKeepsItsKeyTagAndCells) {
     EXPECT_EQ(keys(), (QStringList{"K0", "K2", "K1"}));
     EXPECT_EQ(lv.selectedItem(), lv.item("K1"));
     EXPECT_EQ(lv.item("k1")->tag(), "tag 1");
+    EXPECT_EQ(lv.item("K1")->foreColor(), QColor(Qt::red));
 
     // The last row down and the first row up stay where they are.
     modListView::MoveItemDown(lv, lv.selectedItem());

@@ -1,0 +1,139 @@
+#include "CustomActionCodec.h"
+
+#include "console/foundation/modGeneral.h"
+
+namespace {
+
+const QString kInvalidEntry = QStringLiteral("<Invalid Entry>");
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString keywordOf(const QStringList& fields) {
+    return modGeneral::Unquote(fields.value(0)).trimmed().toLower();
+}
+
+void markInvalid(CustomActionRow& row, const QString& reason) {
+    row.invalid = true;
+    row.marked = true;
+    row.detail = kInvalidEntry;
+    row.toolTip = reason;
+}
+
+} // namespace
+
+CustomActionCodec::CustomActionCodec(CustomActionKinds kinds) : kinds_(std::move(kinds)) {}
+
+const CustomActionKind* CustomActionCodec::KindOf(const QString& line) const {
+    const QString keyword = keywordOf(line.split(QLatin1Char('\t')));
+    for (const CustomActionKind& kind : kinds_)
+        if (kind.keyword == keyword) return &kind;
+    return nullptr;
+}
+
+std::optional<CustomActionRow> CustomActionCodec::Row(const QString& line, bool checkTargets,
+                                                      qint32 serverVersion) const {
+    if (line.isEmpty()) return std::nullopt;
+    const QStringList fields = line.split(QLatin1Char('\t'));
+    CustomActionRow row;
+    const CustomActionKind* kind = KindOf(line);
+    if (!kind) {
+        // Kept as a row of its own, so storing the rows writes the line back where it was.
+        row.caption = modGeneral::Unquote(fields[0]);
+        markInvalid(row, QStringLiteral("Unknown action type."));
+        return row;
+    }
+    row.kind = int(kind - kinds_.constData());
+    row.caption = kind->caption;
+    row.iconKey = kind->iconKey;
+    row.keyPrefix = kind->keyPrefix;
+    switch (kind->detail) {
+    case CustomActionKind::Detail::None:
+        row.detail = QStringLiteral("<none>");
+        break;
+    case CustomActionKind::Detail::Targets: {
+        if (fields.size() < 2) {
+            markInvalid(row, QStringLiteral("Not enough parameters."));
+            break;
+        }
+        QStringList targets;
+        for (qsizetype i = 1; i < fields.size(); ++i)
+            targets << modGeneral::Unquote(fields[i]).trimmed().toLower();
+        row.detail = targets.join(QStringLiteral("; "));
+        if (checkTargets && !TargetsValid(fields, serverVersion)) {
+            row.marked = true;
+            row.toolTip = QStringLiteral("Contains invalid entries.");
+        }
+        break;
+    }
+    case CustomActionKind::Detail::Program: {
+        if (fields.size() < 4) {
+            markInvalid(row, QStringLiteral("Not enough parameters."));
+            break;
+        }
+        const QString path = modGeneral::Unquote(fields[3]);
+        const QString name = path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
+        if (name.isEmpty())
+            markInvalid(row, QStringLiteral("Invalid executable name."));
+        else
+            row.detail = name;
+        break;
+    }
+    case CustomActionKind::Detail::RelayList:
+        if (fields.size() < 2)
+            markInvalid(row, QStringLiteral("Not enough parameters."));
+        else
+            row.detail = modGeneral::Unquote(fields[1]).trimmed().toLower();
+        break;
+    }
+    return row;
+}
+
+bool CustomActionCodec::TargetsValid(const QStringList& fields, qint32 serverVersion) {
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+        const QString target = modGeneral::Unquote(fields[i]);
+        if (modGeneral::IsValidEmailAddress(target, false)) continue;
+        if (serverVersion >= 119 && modGeneral::IsValidDomainName(target, false)) continue;
+        return false;
+    }
+    return true;
+}
+
+CustomActionCodec::TargetEdit CustomActionCodec::EditTargets(const QString& keyword, const QString& list) {
+    TargetEdit edit;
+    if (list.isEmpty()) {
+        edit.remove = true;
+        return edit;
+    }
+    const QString head = QLatin1Char('"') + keyword + QLatin1Char('"');
+    if (!list.contains(QLatin1Char(';'))) {
+        edit.detail = list.toLower();
+        edit.tag = head + QStringLiteral("\t\"") + list + QLatin1Char('"');
+        return edit;
+    }
+    QStringList entries;
+    for (const QString& part : list.split(QLatin1Char(';'))) {
+        const QString entry = part.toLower().trimmed();
+        if (!entry.isEmpty()) entries << entry;
+    }
+    if (entries.isEmpty()) {
+        edit.unchanged = true;
+        return edit;
+    }
+    edit.tag = head;
+    for (const QString& entry : entries)
+        edit.tag += QStringLiteral("\t\"") + entry + QLatin1Char('"');
+    edit.detail = entries.join(QStringLiteral("; "));
+    return edit;
+}
+
+QStringList CustomActionCodec::Lines(const QString& text) {
+    QStringList parts = text.split(kCrLf);
+    parts.removeLast();
+    return parts;
+}
+
+QString CustomActionCodec::Text(const QStringList& tags) {
+    QString text;
+    for (const QString& tag : tags)
+        text += tag + kCrLf;
+    return text;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+// The domain windows, made known to the form factory under their names, so the main window and
+// the other subsystems can open them without linking against them: "fDomain_List",
+// "fDomain_Add", "fDomain_Delete", "fDomain_Chooser" and "fDomain_Properties".
+namespace DomainForms {
+
+void Register();
+
+} // namespace DomainForms

@@ -1,0 +1,63 @@
+#include "RowMenu.h"
+
+#include "console/foundation/fApp_Icons.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modListView.h"
+#include "console/foundation/modStartup.h"
+#include "platform/comctl/ListView.h"
+#include "platform/comctl/PopupMenu.h"
+#include "platform/ui/Twips.h"
+
+#include <cmath>
+
+RowMenu::RowMenu(platform::comctl::ListView* list, QWidget* owner, const QString& prefix,
+                 const QString& newCaption, const QString& newIcon, const QString& refreshCaption)
+    : list_(list), menu_(new platform::comctl::PopupMenu(owner)), prefix_(prefix) {
+    menu_->setThemed(modStartup::ThemesActive);
+    menu_->setImageList(fApp_Icons::instance().list(16, modStartup::AlphaIcons));
+    QString rootCaption = prefix;
+    rootCaption[0] = rootCaption[0].toUpper();
+    const int root = menu_->add(QLatin1Char('_') + rootCaption, -1, -1, prefix);
+    auto entry = [&](const QString& caption, const QString& icon, const char* key) {
+        menu_->add(caption, root, icon.isEmpty() ? -1 : modGeneral::IconIndex(icon),
+                   prefix + QLatin1String(key));
+    };
+    entry(newCaption, newIcon, "New");
+    entry(QStringLiteral("-"), QString(), "Sep1");
+    entry(QStringLiteral("&Delete"), QStringLiteral("DELETE"), "Delete");
+    entry(refreshCaption, QStringLiteral("REFRESH"), "Refresh");
+    entry(QStringLiteral("-"), QString(), "Sep2");
+    entry(QStringLiteral("&Properties"), QStringLiteral("PROPERTIES"), "Properties");
+}
+
+void RowMenu::ShowRowEntries(bool remove, bool properties) {
+    menu_->item(prefix_ + QStringLiteral("Delete"))->setVisible(remove);
+    menu_->item(prefix_ + QStringLiteral("Sep2"))->setVisible(properties);
+    menu_->item(prefix_ + QStringLiteral("Properties"))->setVisible(properties);
+}
+
+void RowMenu::PopupAtSelectedRow(bool propertiesForOneOnly) {
+    platform::comctl::ListItem* item = list_->selectedItem();
+    if (!item) return;
+    item->ensureVisible();
+    qint32 left = 0, top = 0;
+    modGeneral::GetWindowPosition(list_, left, top);
+    const double tpp = platform::ui::TwipsPerPixel;
+    const QPoint at(int(std::lround(left + item->left() / tpp + 8)),
+                    int(std::lround(top + item->top() / tpp + 8)));
+    ShowRowEntries(true, !propertiesForOneOnly || !modListView::HasMultipleSelected(*list_));
+    menu_->popup(prefix_ + QStringLiteral("New"), at);
+}
+
+void RowMenu::PopupAtCursor(QPoint pos) {
+    qint32 x = 0, y = 0;
+    modGeneral::GetCursorPosition(x, y);
+    const bool onRow = list_->hitTest(pos) != nullptr;
+    ShowRowEntries(onRow, onRow && !modListView::HasMultipleSelected(*list_));
+    menu_->popup(prefix_ + QStringLiteral("New"), QPoint(x, y));
+}
+
+QString RowMenu::Chosen(int index) const {
+    const QString key = menu_->keyOf(index);
+    return key.startsWith(prefix_, Qt::CaseInsensitive) ? key.mid(prefix_.size()) : QString();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+class QWidget;
+
+namespace platform::comctl {
+class ListView;
+class PopupMenu;
+} // namespace platform::comctl
+
+// The popup menu of a list of the domain properties: New, Delete, a refresh, Properties, under
+// the root "_Mnu<Name>" keyed `prefix` ("mnuActions": "mnuActionsNew", "mnuActionsDelete",
+// "mnuActionsRefresh", "mnuActionsProperties" and the separators "...Sep1", "...Sep2"). It pops
+// up at the selected row (the context-menu key) or at the cursor (the right mouse button) and
+// shows the row entries as the rows there allow.
+class RowMenu {
+public:
+    RowMenu(platform::comctl::ListView* list, QWidget* owner, const QString& prefix,
+            const QString& newCaption, const QString& newIcon, const QString& refreshCaption);
+
+    platform::comctl::PopupMenu* menu() const { return menu_; }
+
+    // At the selected row, 8 pixels in; nothing without one. With `propertiesForOneOnly`,
+    // the second separator and Properties show only while not more than one row is selected.
+    void PopupAtSelectedRow(bool propertiesForOneOnly);
+    // At the cursor; `pos` is where the list was clicked. Without a row there, Delete and
+    // Properties are hidden; Properties only for a single selected row.
+    void PopupAtCursor(QPoint pos);
+
+    // The chosen entry without the prefix: "New", "Delete", "Refresh" or "Properties".
+    QString Chosen(int index) const;
+
+private:
+    void ShowRowEntries(bool remove, bool properties);
+
+    platform::comctl::ListView* list_;
+    platform::comctl::PopupMenu* menu_;
+    QString prefix_;
+};

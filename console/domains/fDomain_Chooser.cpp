@@ -1,0 +1,66 @@
+#include "fDomain_Chooser.h"
+
+#include "DialogParts.h"
+
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+fDomain_Chooser::fDomain_Chooser(QWidget* parent) : Form(parent) {
+    setObjectName(QStringLiteral("fDomain_Chooser"));
+    setWindowTitle(QStringLiteral("Domain Chooser"));
+    auto* lblDescription = new QLabel(
+        QStringLiteral("Select the domain you wish to view the mailboxes for from the list below."), this);
+    lblDescription->setObjectName(QStringLiteral("lblDescription"));
+    lblDescription->setWordWrap(true);
+    auto* lblDomain = new QLabel(QStringLiteral("Domain:"), this);
+    lblDomain->setObjectName(QStringLiteral("lblDomain"));
+    cmbDomain_ = new QComboBox(this);
+    cmbDomain_->setObjectName(QStringLiteral("cmbDomain"));
+    cmbDomain_->setEditable(false);
+    cmdOk_ = DialogParts::Button(QStringLiteral("&OK"), QStringLiteral("cmdOk"), this);
+    cmdCancel_ = DialogParts::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblDescription);
+    layout->addWidget(DialogParts::Line(QStringLiteral("Line1(0)"), this));
+    layout->addWidget(lblDomain);
+    layout->addWidget(cmbDomain_);
+    layout->addWidget(DialogParts::Line(QStringLiteral("Line1(1)"), this));
+    DialogParts::AddButtonRow(layout, cmdOk_, cmdCancel_);
+    resize(340, 180);
+
+    setDefaultButton(cmdOk_);
+    setCancelButton(cmdCancel_);
+    connect(cmdOk_, &QPushButton::clicked, this, [this] {
+        chosen_ = modGeneral::ToListKey(cmbDomain_->currentText());
+        Cancelled_ = false;
+        hide();
+    });
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
+        Cancelled_ = true;
+        hide();
+    });
+
+    const auto server = modStartup::ServerObject;
+    const auto security = modStartup::AccessSecurity;
+    if (server) {
+        for (const auto& domain : server->Domains()->NewEnum()) {
+            if (security && security->IsBanned(domain->DomainName(), 0)) continue;
+            cmbDomain_->addItem(modGeneral::FromListKey(domain->DomainName()));
+        }
+    }
+    if (cmbDomain_->count() > 0) cmbDomain_->setCurrentIndex(0);
+}
+
+bool fDomain_Chooser::ChooseDomain(QString& sDomain) {
+    Cancelled_ = true;
+    chosen_.clear();
+    showModal();
+    sDomain = Cancelled_ ? QString() : chosen_;
+    return !Cancelled_;
+}

@@ -1,0 +1,95 @@
+#include "fDomain_Delete.h"
+
+#include "DialogParts.h"
+#include "FacadeCall.h"
+
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/PictureBox.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+fDomain_Delete::fDomain_Delete(QWidget* parent) : Form(parent) {
+    setObjectName(QStringLiteral("fDomain_Delete"));
+    setWindowTitle(QStringLiteral("Delete Existing Domain"));
+    pbIcon_ = new platform::ui::PictureBox(this);
+    pbIcon_->setObjectName(QStringLiteral("pbIcon"));
+    pbIcon_->setFixedSize(48, 48);
+    auto* label1 = new QLabel(QStringLiteral("DELETE:"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    lblDomain_ = new QLabel(QStringLiteral("[Domain Name]"), this);
+    lblDomain_->setObjectName(QStringLiteral("lblDomain"));
+    QFont bold = lblDomain_->font();
+    bold.setBold(true);
+    label1->setFont(bold);
+    lblDomain_->setFont(bold);
+    auto* lblCaption = new QLabel(
+        QStringLiteral(
+            "WARNING!  You are about to delete a domain from the server.  All users, mailing lists, and "
+            "additional information will be lost.  Please verify this action by checking the box "
+            "provided below."),
+        this);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    lblCaption->setWordWrap(true);
+    chkVerify_ = new QCheckBox(QStringLiteral("I am sure that I want to delete the existing domain."), this);
+    chkVerify_->setObjectName(QStringLiteral("chkVerify"));
+    cmdDelete_ = DialogParts::Button(QStringLiteral("&Delete"), QStringLiteral("cmdDelete"), this);
+    cmdCancel_ = DialogParts::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+
+    auto* head = new QGridLayout;
+    head->addWidget(pbIcon_, 0, 0, 2, 1, Qt::AlignTop);
+    head->addWidget(label1, 0, 1);
+    head->addWidget(lblDomain_, 0, 2);
+    head->addWidget(lblCaption, 1, 1, 1, 2);
+    head->setColumnStretch(2, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addWidget(DialogParts::Line(QStringLiteral("Line1(0)"), this));
+    layout->addWidget(chkVerify_);
+    layout->addWidget(DialogParts::Line(QStringLiteral("Line1(1)"), this));
+    DialogParts::AddButtonRow(layout, cmdDelete_, cmdCancel_);
+    resize(420, 220);
+
+    setCancelButton(cmdCancel_);
+    connect(cmdDelete_, &QPushButton::clicked, this, &fDomain_Delete::cmdDelete_Click);
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
+        Cancelled_ = true;
+        hide();
+    });
+    modGeneral::DrawIcon(QStringLiteral("DOMAIN"), 48, *pbIcon_);
+}
+
+bool fDomain_Delete::DeleteDomain(const QString& sDomain) {
+    Cancelled_ = true;
+    domain_ = sDomain;
+    lblDomain_->setText(modGeneral::FromListKey(sDomain));
+    showModal();
+    return !Cancelled_;
+}
+
+void fDomain_Delete::cmdDelete_Click() {
+    if (!chkVerify_->isChecked()) {
+        platform::ui::msgBox(
+            QStringLiteral("You must acknowledge the deletion of this domain by checking the "
+                           "verify box."),
+            platform::ui::Buttons::OK, platform::ui::Icon::Information);
+        return;
+    }
+    if (modGeneral::IsBusy()) return;
+    const auto commands = modStartup::ServerOperations;
+    if (!commands) return;
+    const QPointer<fDomain_Delete> self(this);
+    QString domain = domain_;
+    const int result = UntilFinal([&] { return commands->DomainDelete(domain); });
+    if (!self) return;
+    if (result == 0 || result == 3) {
+        Cancelled_ = result != 0;
+        hide();
+    }
+}

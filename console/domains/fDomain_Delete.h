@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace platform::ui {
+class PictureBox;
+}
+
+// "Delete Existing Domain": confirms the deletion of one domain and deletes it on the server.
+class fDomain_Delete : public platform::ui::Form {
+    Q_OBJECT
+public:
+    explicit fDomain_Delete(QWidget* parent = nullptr);
+
+    // sDomain is the domain's list key. Shows the dialog modally; true when the server deleted
+    // the domain.
+    bool DeleteDomain(const QString& sDomain);
+
+    QLabel* lblDomain() const { return lblDomain_; }
+    QCheckBox* chkVerify() const { return chkVerify_; }
+    QPushButton* cmdDelete() const { return cmdDelete_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
+
+private:
+    void cmdDelete_Click();
+
+    platform::ui::PictureBox* pbIcon_;
+    QLabel* lblDomain_;
+    QCheckBox* chkVerify_;
+    QPushButton* cmdDelete_;
+    QPushButton* cmdCancel_;
+    QString domain_;
+    bool Cancelled_ = true;
+};

@@ -1,0 +1,377 @@
+#include "fDomain_List.h"
+
+#include "FacadeCall.h"
+#include "fDomain_Delete.h"
+#include "fDomain_Properties.h"
+
+#include "console/foundation/IMailboxList.h"
+#include "console/foundation/fApp_Icons.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "platform/comctl/ListView.h"
+#include "platform/comctl/PopupMenu.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/PictureBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QFrame>
+#include <QHash>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+using platform::comctl::ListItem;
+
+namespace {
+
+const QString kName = QStringLiteral("fDomain_List");
+const QString kMailboxView = QStringLiteral("fUser_List");
+// The server maker's web site, named at the end of the "unsupported feature" warning.
+const QString kServerMakerSite = QStringLiteral("https://www.corvane.example/");
+
+// The entries of the domain Actions menu that need a selected row.
+const char* const kSelectionEntries[] = {
+    "mnuActDomain_Explore", "mnuActDomain_New",       "mnuActDomain_ImportMailboxHere",
+    "mnuActDomain_Sep2",    "mnuActDomain_ShowExtra", "mnuActDomain_Delete",
+    "mnuActDomain_Sep4",    "mnuActDomain_Properties"};
+
+platform::comctl::PopupMenu* menuBar() {
+    return modStartup::MainWindow.MenuBar ? modStartup::MainWindow.MenuBar() : nullptr;
+}
+
+bool isNumber(const QString& text) {
+    bool ok = false;
+    text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+fDomain_List::fDomain_List(QWidget* parent) : Form(parent) {
+    setObjectName(kName);
+    setWindowTitle(QStringLiteral("Local Domains"));
+
+    Banner_ = new QWidget(this);
+    Banner_->setObjectName(QStringLiteral("Banner"));
+    Banner_->setAutoFillBackground(true);
+    QPalette white = Banner_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Banner_->setPalette(white);
+    imgGroup_ = new platform::ui::PictureBox(Banner_);
+    imgGroup_->setObjectName(QStringLiteral("imgGroup"));
+    imgGroup_->setGeometry(8, 6, 32, 32);
+    modGeneral::DrawIcon(QStringLiteral("DOMAIN"), 32, *imgGroup_);
+    lblCaption_ = new QLabel(QStringLiteral("Local Domains List"), Banner_);
+    lblCaption_->setObjectName(QStringLiteral("lblCaption"));
+    QFont bold = lblCaption_->font();
+    bold.setBold(true);
+    lblCaption_->setFont(bold);
+    lblCaption_->move(48, 6);
+    lblCaption_->adjustSize();
+    lblDescription_ =
+        new QLabel(QStringLiteral("This is a list of all domains handled by your server."), Banner_);
+    lblDescription_->setObjectName(QStringLiteral("lblDescription"));
+    lblDescription_->move(48, 24);
+    lblDescription_->adjustSize();
+    for (int i = 0; i < 3; ++i) {
+        Line1_[i] = new QFrame(Banner_);
+        Line1_[i]->setObjectName(QStringLiteral("Line1(%1)").arg(i));
+        Line1_[i]->setFrameShape(QFrame::HLine);
+        Line1_[i]->setFrameShadow(QFrame::Sunken);
+    }
+    Banner_->setGeometry(0, 0, width(), 46);
+    Line1_[0]->setGeometry(0, 0, width(), 2);
+    Line1_[1]->setGeometry(0, 44, width(), 2);
+    Line1_[2]->setGeometry(0, 42, width(), 2);
+    Line1_[2]->setVisible(false);
+
+    lvDomains_ = new platform::comctl::ListView(this);
+    lvDomains_->setObjectName(QStringLiteral("lvDomains"));
+    lvDomains_->setGeometry(0, 48, width(), height() - 48);
+    lvDomains_->setFullRowSelect(true);
+
+    // Load.
+    lvDomains_->addColumn(QStringLiteral("Domain Name"), 4999.74)
+        ->setSortOrder(platform::comctl::SortOrder::Ascending);
+    lvDomains_->addColumn(QStringLiteral("Total Mailboxes"), 1440)
+        ->setSortType(platform::comctl::SortType::Number);
+    lvDomains_->setIcons(fApp_Icons::instance().list(32, modStartup::AlphaIcons));
+    lvDomains_->setSmallIcons(fApp_Icons::instance().list(16, modStartup::AlphaIcons));
+    lvDomains_->sort();
+    if (modStartup::CommonControls6) {
+        lvDomains_->setSortMark(true);
+        lvDomains_->setHighlightedColumn(0);
+    }
+    const auto config = modStartup::Preferences;
+    if (config) {
+        lvDomains_->setGridLines(config->ShowGridLines());
+        lvDomains_->setListStyle(platform::comctl::ListStyle(config->WindowDomainStyle()));
+    }
+    if (modStartup::ThemesActive) {
+        lvDomains_->move(lvDomains_->x(), lvDomains_->y() - Banner_->y());
+        Banner_->move(Banner_->x(), 0);
+        Line1_[2]->setVisible(true);
+    }
+    ListTopWithBanner_ = lvDomains_->y();
+    setDescriptionBar(config ? config->ShowDescriptionBar() : true);
+
+    connect(lvDomains_, &platform::comctl::ListView::columnClick, this, &fDomain_List::ColumnClick);
+    connect(lvDomains_, &platform::comctl::ListView::dblClick, this, &fDomain_List::ViewSelected);
+    connect(lvDomains_, &platform::comctl::ListView::keyDown, this, &fDomain_List::KeyDown);
+    connect(lvDomains_, &platform::comctl::ListView::mouseUp, this,
+            [this](int b, int, QPoint) { MouseUp(b); });
+
+    RefreshList(false);
+}
+
+bool fDomain_List::Proceed(int result) {
+    if (result == 0) return true;
+    // 3: the console has disconnected; the orderly disconnect unloads the views, this one
+    // included, so nothing of the window is touched any more.
+    if (result == 3 && modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
+    return false;
+}
+
+void fDomain_List::RefreshList(bool bRefreshServer) {
+    const auto security = modStartup::AccessSecurity;
+    SecurityContext_ = security ? security->CurrentMode() : 0;
+    if (bRefreshServer) {
+        if (modGeneral::IsBusy()) return;
+        const auto commands = modStartup::ServerOperations;
+        if (!commands) return;
+        const QPointer<fDomain_List> self(this);
+        const int result = UntilFinal([&] { return commands->DomainList(); });
+        if (!self || !Proceed(result)) return;
+    }
+    const auto server = modStartup::ServerObject;
+    const auto config = modStartup::Preferences;
+    const bool lower = config && config->ForceLowerCase();
+    const bool extra = config && config->DisplayExtraDomain();
+    const int icon = modGeneral::IconIndex(QStringLiteral("DOMAIN"));
+
+    lvDomains_->setRedraw(false);
+    lvDomains_->clear();
+    if (server) {
+        for (const auto& domain : server->Domains()->NewEnum()) {
+            const QString name = domain->DomainName();
+            if (security && security->IsBanned(name, 0)) continue;
+            const QString text = modGeneral::FromListKey(name);
+            ListItem* item = lvDomains_->addItem(name.toLower(), lower ? text.toLower() : text, icon, icon);
+            item->setText(1, extra ? QStringLiteral("0") : QStringLiteral("-"));
+        }
+    }
+    const QPointer<fDomain_List> self(this);
+    // Nothing to count without rows: a list that was never fetched asks the server nothing.
+    if (extra && lvDomains_->count() > 0) CountMailboxes(QStringLiteral("*"));
+    if (!self) return;
+    lvDomains_->sort();
+    if (lvDomains_->count() > 0) {
+        lvDomains_->item(0)->ensureVisible();
+        lvDomains_->item(0)->setSelected(true);
+    }
+    lvDomains_->setRedraw(true);
+}
+
+bool fDomain_List::CountMailboxes(const QString& sKey) {
+    const auto commands = modStartup::ServerOperations;
+    if (!commands) return false;
+    cvcomm121::SearchResults results;
+    const QPointer<fDomain_List> self(this);
+    const int result = UntilFinal([&] { return commands->UserSearch(sKey, QStringLiteral("*"), results); });
+    if (!self || !Proceed(result)) return false;
+    const qsizetype records = results.isEmpty() ? 0 : results.size() - 1; // element 0 is empty
+    if (sKey != QLatin1String("*")) {
+        if (ListItem* item = lvDomains_->item(sKey)) item->setText(1, QString::number(records));
+        return true;
+    }
+    // One pass over the records; each finds its row by key. Counts are gathered first and
+    // written once per row.
+    const auto security = modStartup::AccessSecurity;
+    QHash<QString, qint64> counts;
+    for (qsizetype i = 1; i < results.size(); ++i) {
+        const QString domain = results[i].Domain.toLower();
+        if (security && security->IsBanned(domain, 0)) continue;
+        ++counts[domain];
+    }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        ListItem* item = lvDomains_->item(it.key());
+        if (!item) continue;
+        bool ok = false;
+        const qint64 start = item->text(1).toLongLong(&ok);
+        if (!ok) continue; // a cell that is no number is skipped
+        item->setText(1, QString::number(start + it.value()));
+    }
+    return true;
+}
+
+void fDomain_List::DeleteSelected() {
+    ListItem* item = lvDomains_->selectedItem();
+    if (!item) return;
+    const QString key = item->key();
+    const QPointer<fDomain_List> self(this);
+    QPointer<fDomain_Delete> dialog = new fDomain_Delete;
+    const bool deleted = dialog->DeleteDomain(modGeneral::ToListKey(modGeneral::FromListKey(key)));
+    if (dialog) platform::ui::unload(dialog);
+    if (!self || !deleted) return;
+    // The mailbox view holds the domain as the server spells it: compare without case.
+    if (QWidget* mailboxes = platform::ui::loadedForm(kMailboxView)) {
+        auto* view = dynamic_cast<IMailboxList*>(mailboxes);
+        if (view && view->Domain().compare(key, Qt::CaseInsensitive) == 0) {
+            mailboxes->hide();
+            platform::ui::unload(mailboxes);
+        }
+    }
+    lvDomains_->removeItem(key);
+    if (lvDomains_->count() > 0) {
+        lvDomains_->item(0)->setSelected(true);
+        lvDomains_->item(0)->ensureVisible();
+        lvDomains_->itemView()->setFocus();
+    }
+}
+
+void fDomain_List::ViewSelected() {
+    ListItem* item = lvDomains_->selectedItem();
+    if (!item) return;
+    const QString key = item->key();
+    QWidget* form = platform::ui::loadedForm(kMailboxView);
+    if (form) {
+        form->setFocus();
+    } else {
+        form = platform::ui::createForm(kMailboxView);
+        if (!form) return;
+        if (modStartup::MainWindow.ShowView)
+            modStartup::MainWindow.ShowView(form);
+        else
+            form->showMaximized();
+    }
+    const QPointer<QWidget> view(form);
+    auto* mailboxes = dynamic_cast<IMailboxList*>(form);
+    if (mailboxes && mailboxes->Domain() != key) {
+        mailboxes->setDomain(key);
+        if (auto* list = dynamic_cast<IViewWindow*>(form)) {
+            const auto config = modStartup::Preferences;
+            list->RefreshList(config && config->AlwaysRefresh());
+        }
+    }
+    if (view && modStartup::MainWindow.SetCurrentWindow)
+        modStartup::MainWindow.SetCurrentWindow(kMailboxView);
+}
+
+void fDomain_List::ViewProperties(qint32 lCurrentTab) {
+    ListItem* item = lvDomains_->selectedItem();
+    if (!item) return;
+    const auto server = modStartup::ServerObject;
+    if (server && server->ServerVersionNumeric() > 118) {
+        QPointer<fDomain_Properties> properties = new fDomain_Properties;
+        properties->GetDomainProperties(item->key(), lCurrentTab);
+        if (properties) platform::ui::unload(properties);
+        return;
+    }
+    const QString crlf = QStringLiteral("\r\n");
+    platform::ui::msgBox(
+        QStringLiteral("UNSUPPORTED FEATURE:  Due to changes in Corvane, this feature is not") + crlf +
+            QStringLiteral("available on servers running Corvane 1.18 or earlier.  It is recommended ") +
+            crlf + QStringLiteral("that you upgrade to Corvane 1.20 or later.") + crlf + crlf +
+            QStringLiteral("For more information please visit ") + kServerMakerSite,
+        platform::ui::Buttons::OK, platform::ui::Icon::Exclamation);
+}
+
+void fDomain_List::UpdateActionMenu() {
+    platform::comctl::PopupMenu* menu = menuBar();
+    if (!menu) return;
+    ListItem* item = lvDomains_->selectedItem();
+    for (const char* key : kSelectionEntries)
+        if (auto* entry = menu->item(QLatin1String(key))) entry->setVisible(item != nullptr);
+    if (!item) return;
+    if (auto* entry = menu->item(QStringLiteral("mnuActDomain_ShowExtra")))
+        entry->setEnabled(!isNumber(item->text(1)));
+}
+
+bool fDomain_List::DescriptionBar() const {
+    return !Banner_->isHidden();
+}
+
+void fDomain_List::setDescriptionBar(bool visible) {
+    Banner_->setVisible(visible);
+    lvDomains_->move(lvDomains_->x(), visible ? ListTopWithBanner_ : Banner_->y());
+    Relayout();
+}
+
+int fDomain_List::ListCount() const {
+    return lvDomains_->count();
+}
+
+int fDomain_List::ListStyle() const {
+    return int(lvDomains_->listStyle());
+}
+
+void fDomain_List::setListStyle(int style) {
+    lvDomains_->setListStyle(platform::comctl::ListStyle(style));
+}
+
+void fDomain_List::ColumnClick(int column) {
+    // 0 -> 1, 1 -> 2, 2 -> 1, re-sorted by the column, which takes the mark.
+    lvDomains_->toggleSort(column);
+}
+
+void fDomain_List::KeyDown(int& keyCode, int) {
+    namespace vk = platform::ui::vk;
+    if (keyCode == vk::Return) {
+        ViewSelected();
+    } else if (keyCode == vk::Delete) {
+        DeleteSelected();
+    } else if (keyCode == vk::Apps) {
+        ListItem* item = lvDomains_->selectedItem();
+        if (!item) return;
+        item->ensureVisible();
+        qint32 left = 0, top = 0;
+        modGeneral::GetWindowPosition(lvDomains_->itemView(), left, top);
+        const int style = ListStyle();
+        const int offset = (style == 0 || style == 4) ? 16 : (style >= 1 && style <= 3) ? 8 : 0;
+        const int tpp = platform::ui::TwipsPerPixel;
+        PopupActionMenu(
+            QPoint(left + int(item->left() / tpp) + offset, top + int(item->top() / tpp) + offset));
+    }
+}
+
+void fDomain_List::MouseUp(int button) {
+    if (button != platform::ui::button::Right) return;
+    qint32 x = 0, y = 0;
+    modGeneral::GetCursorPosition(x, y);
+    if (platform::comctl::PopupMenu* menu = menuBar()) {
+        for (const char* key : {"mnuActDomain_ViewSep", "mnuActDomain_View"})
+            if (auto* entry = menu->item(QLatin1String(key))) entry->setVisible(true);
+    }
+    PopupActionMenu(QPoint(x, y));
+}
+
+void fDomain_List::PopupActionMenu(QPoint at) {
+    UpdateActionMenu();
+    if (platform::comctl::PopupMenu* menu = menuBar())
+        menu->popup(QStringLiteral("mnuActDomain_NewDomain"), at);
+}
+
+bool fDomain_List::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && modStartup::MainWindow.CurrentWindow &&
+        modStartup::MainWindow.SetCurrentWindow && modStartup::MainWindow.CurrentWindow() != kName)
+        modStartup::MainWindow.SetCurrentWindow(kName);
+    return Form::event(e);
+}
+
+void fDomain_List::resizeEvent(QResizeEvent* e) {
+    Form::resizeEvent(e);
+    Relayout();
+}
+
+void fDomain_List::Relayout() {
+    if (window()->isMinimized()) return;
+    Banner_->resize(width(), Banner_->height());
+    Line1_[0]->resize(Banner_->width(), Line1_[0]->height());
+    Line1_[1]->resize(Banner_->width(), Line1_[1]->height());
+    lvDomains_->resize(width() - lvDomains_->x(), height() - lvDomains_->y());
+}

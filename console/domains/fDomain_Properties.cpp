@@ -1,0 +1,447 @@
+#include "fDomain_Properties.h"
+
+#include "CustomActionList.h"
+#include "DialogParts.h"
+#include "DomainActionKinds.h"
+#include "FacadeCall.h"
+#include "RowMenu.h"
+
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modListView.h"
+#include "console/foundation/modStartup.h"
+#include "platform/com/ComError.h"
+#include "platform/comctl/ListView.h"
+#include "platform/comctl/PopupMenu.h"
+#include "platform/comctl/TabStrip.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/PictureBox.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using platform::comctl::ListItem;
+
+namespace {
+
+const QString kFileName = QStringLiteral("mailproc.tab");
+const QString kAliasTitle = QStringLiteral("Domain Alias");
+const QString kAliasPrompt =
+    QStringLiteral("Please enter a domain name which will act as an alias \r\nto the current domain.");
+
+void warn(const QString& text) {
+    platform::ui::msgBox(text, platform::ui::Buttons::OK, platform::ui::Icon::Exclamation);
+}
+
+platform::ui::PictureBox* icon(const char* name, const char* key, QWidget* parent) {
+    auto* box = new platform::ui::PictureBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setFixedSize(32, 32);
+    modGeneral::DrawIcon(QLatin1String(key), 32, *box);
+    return box;
+}
+
+QLabel* description(const char* name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+fDomain_Properties::~fDomain_Properties() = default;
+
+fDomain_Properties::fDomain_Properties(QWidget* parent) : Form(parent) {
+    setObjectName(QStringLiteral("fDomain_Properties"));
+    setWindowTitle(QStringLiteral("[Domain] Properties"));
+    // Close (or Esc) is the only way out: it stores the custom actions.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    tcProperties_ = new platform::comctl::TabStrip(this);
+    tcProperties_->setObjectName(QStringLiteral("tcProperties"));
+    tcProperties_->addTab(QStringLiteral("tabAliases"), QStringLiteral("Aliases"));
+    tcProperties_->addTab(QStringLiteral("tabActions"), QStringLiteral("Custom Actions"));
+    cmdCancel_ = DialogParts::Button(QStringLiteral("&Close"), QStringLiteral("cmdCancel"), this);
+
+    // The aliases panel.
+    pbAliases_ = new QWidget(this);
+    pbAliases_->setObjectName(QStringLiteral("pbAliases"));
+    pbIconDomain_ = icon("pbIconDomain", "DOMAIN", pbAliases_);
+    lvDomAliases_ = new platform::comctl::ListView(pbAliases_);
+    lvDomAliases_->setObjectName(QStringLiteral("lvDomAliases"));
+    lvDomAliases_->setListStyle(platform::comctl::ListStyle::Details);
+    lvDomAliases_->setMultiSelect(true);
+    lvDomAliases_->setFullRowSelect(true);
+    lvDomAliases_->addColumn(QStringLiteral("Alias"), 2880)
+        ->setSortOrder(platform::comctl::SortOrder::Ascending);
+    if (modStartup::Preferences) lvDomAliases_->setGridLines(modStartup::Preferences->ShowGridLines());
+    if (modStartup::CommonControls6) {
+        lvDomAliases_->setSortMark(true);
+        lvDomAliases_->setHighlightedColumn(0);
+    }
+    cmdDomAliasAdd_ =
+        DialogParts::Button(QStringLiteral("&New"), QStringLiteral("cmdDomAliasAdd"), pbAliases_);
+    cmdDomAliasEdit_ =
+        DialogParts::Button(QStringLiteral("&Edit"), QStringLiteral("cmdDomAliasEdit"), pbAliases_);
+    cmdDomAliasDelete_ =
+        DialogParts::Button(QStringLiteral("&Remove"), QStringLiteral("cmdDomAliasDelete"), pbAliases_);
+    auto* aliasHead = new QHBoxLayout;
+    aliasHead->addWidget(pbIconDomain_, 0, Qt::AlignTop);
+    aliasHead->addWidget(
+        description(
+            "lblDAliasDesc",
+            QStringLiteral("Domain Aliases work in a similar fashion to Mailbox Aliases.  Messages that are "
+                           "sent to a domain alias will automatically be forwarded to the mailbox of the "
+                           "actual domain name."),
+            pbAliases_),
+        1);
+    auto* aliasLayout = new QVBoxLayout(pbAliases_);
+    aliasLayout->addLayout(aliasHead);
+    aliasLayout->addWidget(lvDomAliases_, 1);
+    auto* aliasButtons = new QHBoxLayout;
+    aliasButtons->addStretch();
+    aliasButtons->addWidget(cmdDomAliasAdd_);
+    aliasButtons->addWidget(cmdDomAliasEdit_);
+    aliasButtons->addWidget(cmdDomAliasDelete_);
+    aliasLayout->addLayout(aliasButtons);
+
+    // The custom actions panel.
+    pbActions_ = new QWidget(this);
+    pbActions_->setObjectName(QStringLiteral("pbActions"));
+    pbIconAction_ = icon("pbIconAction", "CUSTOMACTIONS", pbActions_);
+    actions_ = new CustomActionList(DomainActionKinds(), pbActions_);
+    actions_->setMailboxSave(false);
+    auto* actionHead = new QHBoxLayout;
+    actionHead->addWidget(pbIconAction_, 0, Qt::AlignTop);
+    actionHead->addWidget(
+        description("lblActionDesc",
+                    QStringLiteral("Custom actions at the domain level are similar to those found "
+                                   "on an individual mailbox, but occur on all mailboxes within "
+                                   "the specified domain."),
+                    pbActions_),
+        1);
+    auto* actionLayout = new QVBoxLayout(pbActions_);
+    actionLayout->addLayout(actionHead);
+    actionLayout->addWidget(actions_, 1);
+
+    if (modStartup::ThemesActive) {
+        for (QWidget* w : {static_cast<QWidget*>(pbActions_), pbAliases_,
+                           static_cast<QWidget*>(pbIconAction_), static_cast<QWidget*>(pbIconDomain_)}) {
+            QPalette p = w->palette();
+            const quint32 c = modStartup::ButtonFaceColour;
+            p.setColor(QPalette::Window, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+            w->setPalette(p);
+            w->setAutoFillBackground(true);
+        }
+    }
+    pbAliases_->hide();
+    pbActions_->hide();
+
+    mnuDomAlias_ = std::make_unique<RowMenu>(lvDomAliases_, this, QStringLiteral("mnuDomAlias"),
+                                             QStringLiteral("&New Alias..."), QStringLiteral("DOMAIN"),
+                                             QStringLiteral("&Refresh"));
+
+    tmrXPTheme_.setInterval(10);
+    connect(&tmrXPTheme_, &QTimer::timeout, this, [this] { tmrXPTheme_.stop(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tcProperties_, 1);
+    auto* foot = new QHBoxLayout;
+    foot->addStretch();
+    foot->addWidget(cmdCancel_);
+    layout->addLayout(foot);
+    resize(440, 400);
+
+    setCancelButton(cmdCancel_);
+    tcProperties_->installEventFilter(this);
+    connect(cmdCancel_, &QPushButton::clicked, this, &fDomain_Properties::CloseWindow);
+    connect(tcProperties_, &platform::comctl::TabStrip::tabClick, this, &fDomain_Properties::TabSwitch);
+    connect(cmdDomAliasAdd_, &QPushButton::clicked, this, &fDomain_Properties::NewAlias);
+    connect(cmdDomAliasEdit_, &QPushButton::clicked, this, &fDomain_Properties::EditAlias);
+    connect(cmdDomAliasDelete_, &QPushButton::clicked, this, &fDomain_Properties::DeleteAliases);
+    connect(lvDomAliases_, &platform::comctl::ListView::columnClick, lvDomAliases_,
+            &platform::comctl::ListView::toggleSort);
+    connect(lvDomAliases_, &platform::comctl::ListView::dblClick, this, &fDomain_Properties::EditAlias);
+    connect(lvDomAliases_, &platform::comctl::ListView::keyDown, this, &fDomain_Properties::AliasKeyDown);
+    connect(lvDomAliases_, &platform::comctl::ListView::mouseUp, this,
+            [this](int button, int, QPoint pos) { AliasMouseUp(button, pos); });
+    connect(mnuDomAlias_->menu(), &platform::comctl::PopupMenu::itemClick, this,
+            &fDomain_Properties::AliasMenuClick);
+    connect(actions_, &CustomActionList::reloadRequested, this, [this] { LoadActions(); });
+}
+
+void fDomain_Properties::GetDomainProperties(const QString& sDomain, qint32 lCurrentTab) {
+    domain_ = sDomain;
+    QString caption = modGeneral::FromListKey(sDomain.toLower());
+    if (!caption.isEmpty()) caption[0] = caption[0].toUpper();
+    setWindowTitle(caption + QStringLiteral(" Properties"));
+    const QPointer<fDomain_Properties> self(this);
+    LoadAliases();
+    if (!self || lost_) return;
+    if (!LoadActions() || !self) return;
+    tcProperties_->setSelectedIndex(lCurrentTab == 1 ? 1 : 0);
+    TabSwitch();
+    showModal();
+}
+
+bool fDomain_Properties::Proceed(int result) {
+    if (result == 0) return true;
+    if (result == 3) {
+        // The console has disconnected: the window goes and sends nothing more.
+        lost_ = true;
+        hide();
+    }
+    return false;
+}
+
+QString fDomain_Properties::ActionsPath() const {
+    // The server's folder is named after the domain itself, not its list key ("{1abc.com}").
+    return QStringLiteral("domains\\") + modGeneral::FromListKey(domain_);
+}
+
+// --- Aliases -----------------------------------------------------------------------------------
+
+void fDomain_Properties::LoadAliases() {
+    lvDomAliases_->clear();
+    if (modGeneral::IsBusy() || lost_) return;
+    const auto commands = modStartup::ServerOperations;
+    if (!commands) return;
+    const QPointer<fDomain_Properties> self(this);
+    const int result = UntilFinal([&] { return commands->DomainAliasList(domain_); });
+    if (!self || !Proceed(result)) return;
+    lvDomAliases_->setRedraw(false);
+    if (const auto server = modStartup::ServerObject) {
+        try {
+            for (const auto& alias : server->Domains()->Item(domain_)->DomainAliases()->NewEnum())
+                lvDomAliases_->addItem(alias->Alias(), modGeneral::FromListKey(alias->Alias().toLower()));
+        } catch (const platform::com::ComError&) {
+            // The domain went from the collection meanwhile: no aliases to show.
+        }
+    }
+    lvDomAliases_->sort();
+    lvDomAliases_->setRedraw(true);
+    if (lvDomAliases_->count() > 0) {
+        lvDomAliases_->item(0)->setSelected(true);
+        lvDomAliases_->item(0)->ensureVisible();
+    }
+}
+
+bool fDomain_Properties::IsBracketedIPAddress(const QString& text) {
+    if (text.size() <= 6) return false;
+    QString rest = text;
+    if (rest.startsWith(QLatin1Char('[')) && rest.endsWith(QLatin1Char(']')))
+        rest = rest.mid(1, rest.size() - 2);
+    const QStringList parts = rest.split(QLatin1Char('.'));
+    if (parts.size() != 4) return false;
+    for (const QString& part : parts) {
+        // One to three ASCII digits: no sign, exponent, blank or other digit forms.
+        if (part.isEmpty() || part.size() > 3) return false;
+        for (QChar c : part)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+        if (part.toInt() > 255) return false;
+    }
+    return true;
+}
+
+bool fDomain_Properties::AddAliasRow(QString alias) {
+    const auto commands = modStartup::ServerOperations;
+    if (!commands) return false;
+    const QPointer<fDomain_Properties> self(this);
+    const int result = UntilFinal([&] {
+        QString key = alias;
+        return commands->DomainAliasAdd(domain_, key);
+    });
+    if (!self || !Proceed(result)) return false;
+    ListItem* item = lvDomAliases_->item(alias);
+    if (!item) item = lvDomAliases_->addItem(alias, modGeneral::FromListKey(alias));
+    lvDomAliases_->sort();
+    for (ListItem* selected : lvDomAliases_->selectedItems())
+        selected->setSelected(false);
+    item->ensureVisible();
+    item->setSelected(true);
+    return true;
+}
+
+void fDomain_Properties::NewAlias() {
+    if (modGeneral::IsBusy()) return;
+    QString answer = platform::ui::inputBox(kAliasPrompt, kAliasTitle);
+    if (answer.isEmpty()) return;
+    answer = answer.toLower();
+    const bool literal = answer.startsWith(QLatin1Char('[')) && answer.endsWith(QLatin1Char(']')) &&
+                         IsBracketedIPAddress(answer);
+    if (!modGeneral::IsValidDomainName(answer, false) && !literal) {
+        warn(QStringLiteral("The domain alias that you entered was invalid."));
+        return;
+    }
+    AddAliasRow(modGeneral::ToListKey(answer));
+}
+
+void fDomain_Properties::EditAlias() {
+    ListItem* item = lvDomAliases_->selectedItem();
+    if (modGeneral::IsBusy() || modListView::HasMultipleSelected(*lvDomAliases_) || !item) return;
+    const QString oldKey = item->key();
+    const QString answer =
+        platform::ui::inputBox(kAliasPrompt, kAliasTitle, item->text()).toLower().trimmed();
+    if (answer.isEmpty() || answer == item->text()) return;
+    if (!modGeneral::IsValidDomainName(answer, false)) {
+        warn(QStringLiteral("The domain name that you entered was invalid."));
+        return;
+    }
+    // The new alias first: when the server refuses it, the old one is still there.
+    const QPointer<fDomain_Properties> self(this);
+    if (!AddAliasRow(modGeneral::ToListKey(answer)) || !self) return;
+    if (RemoveDomainAlias(oldKey) && self) lvDomAliases_->removeItem(oldKey);
+}
+
+bool fDomain_Properties::RemoveDomainAlias(const QString& aliasKey) {
+    if (modGeneral::IsBusy() || lost_) return false;
+    const auto commands = modStartup::ServerOperations;
+    if (!commands) return false;
+    const QPointer<fDomain_Properties> self(this);
+    const int result = UntilFinal([&] {
+        QString key = aliasKey;
+        return commands->DomainAliasDelete(domain_, key);
+    });
+    if (!self) return false;
+    return Proceed(result);
+}
+
+void fDomain_Properties::DeleteAliases() {
+    if (modGeneral::IsBusy() || !lvDomAliases_->selectedItem()) return;
+    if (platform::ui::msgBox(QStringLiteral("Are you sure you want to delete the selected domain alias(es)?"),
+                             platform::ui::Buttons::YesNo,
+                             platform::ui::Icon::Question) != platform::ui::Answer::Yes)
+        return;
+    QStringList keys;
+    for (ListItem* item : lvDomAliases_->selectedItems())
+        keys << item->key();
+    const QPointer<fDomain_Properties> self(this);
+    for (const QString& key : keys) {
+        if (!RemoveDomainAlias(key) || !self) return;
+        lvDomAliases_->removeItem(key);
+    }
+}
+
+void fDomain_Properties::AliasKeyDown(int& keyCode, int shift) {
+    namespace vk = platform::ui::vk;
+    if (keyCode == vk::Return) {
+        EditAlias();
+    } else if (keyCode == vk::Delete) {
+        DeleteAliases();
+    } else if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) {
+        lvDomAliases_->selectAll();
+    } else if (keyCode == vk::Apps) {
+        mnuDomAlias_->PopupAtSelectedRow(true);
+    }
+}
+
+void fDomain_Properties::AliasMouseUp(int button, QPoint pos) {
+    if (button == platform::ui::button::Right) mnuDomAlias_->PopupAtCursor(pos);
+}
+
+void fDomain_Properties::AliasMenuClick(int index) {
+    const QString chosen = mnuDomAlias_->Chosen(index);
+    if (chosen == QLatin1String("New"))
+        NewAlias();
+    else if (chosen == QLatin1String("Delete"))
+        DeleteAliases();
+    else if (chosen == QLatin1String("Refresh"))
+        LoadAliases();
+    else if (chosen == QLatin1String("Properties"))
+        EditAlias();
+}
+
+// --- Custom actions ----------------------------------------------------------------------------
+
+bool fDomain_Properties::LoadActions() {
+    if (lost_) return false;
+    const auto commands = modStartup::ServerOperations;
+    if (!commands) return false;
+    const QPointer<fDomain_Properties> self(this);
+    bool exists = false;
+    int result = UntilFinal([&] { return commands->FileExists(kFileName, ActionsPath(), exists); });
+    if (!self || !Proceed(result)) return false;
+    QString text;
+    if (exists) {
+        result = UntilFinal([&] { return commands->FileRead(kFileName, ActionsPath(), text); });
+        if (!self || !Proceed(result)) return false;
+    }
+    // Only a load that worked replaces the rows: a failed one must not leave an empty list
+    // that Close would write over the file.
+    actions_->SetLines(CustomActionCodec::Lines(text));
+    return true;
+}
+
+bool fDomain_Properties::StoreActions() {
+    if (lost_) return true;
+    const auto commands = modStartup::ServerOperations;
+    if (!commands) return true;
+    const QPointer<fDomain_Properties> self(this);
+    int result = 0;
+    if (actions_->count() == 0) {
+        bool exists = false;
+        result = UntilFinal([&] { return commands->FileExists(kFileName, ActionsPath(), exists); });
+        if (result == 0 && exists)
+            result = UntilFinal([&] { return commands->FileDelete(kFileName, ActionsPath()); });
+    } else {
+        const QString text = actions_->Text();
+        result = UntilFinal([&] { return commands->FileWrite(kFileName, ActionsPath(), text); });
+    }
+    if (!self || result != 1) return true;
+    // The failure has been shown; the window stays unless the administrator gives the changes up.
+    return platform::ui::msgBox(
+               QStringLiteral("The custom actions could not be saved.  Close without saving them?"),
+               platform::ui::Buttons::YesNo, platform::ui::Icon::Question) == platform::ui::Answer::Yes;
+}
+
+// --- The window --------------------------------------------------------------------------------
+
+void fDomain_Properties::CloseWindow() {
+    const QPointer<fDomain_Properties> self(this);
+    if (StoreActions() && self) hide();
+}
+
+void fDomain_Properties::closeEvent(QCloseEvent* e) {
+    // The frame closes the window only the way Close does.
+    e->ignore();
+    CloseWindow();
+}
+
+void fDomain_Properties::TabSwitch() {
+    const QString key = tcProperties_->selectedKey();
+    QWidget* shown = nullptr;
+    if (key == QLatin1String("tabAliases")) {
+        pbActions_->hide();
+        shown = pbAliases_;
+    } else if (key == QLatin1String("tabActions")) {
+        pbAliases_->hide();
+        shown = pbActions_;
+    } else {
+        return;
+    }
+    PlacePanels();
+    shown->show();
+    shown->raise();
+    if (modStartup::ThemesActive) tmrXPTheme_.start();
+}
+
+void fDomain_Properties::PlacePanels() {
+    const QRect area = tcProperties_->clientArea();
+    pbAliases_->setGeometry(area);
+    pbActions_->setGeometry(area);
+}
+
+bool fDomain_Properties::eventFilter(QObject* watched, QEvent* e) {
+    // The panels lie over the tab strip's client area wherever the layout puts the strip.
+    if (watched == tcProperties_ && (e->type() == QEvent::Resize || e->type() == QEvent::Move)) PlacePanels();
+    return Form::eventFilter(watched, e);
+}
+
+platform::comctl::PopupMenu* fDomain_Properties::mnuDomAlias() const {
+    return mnuDomAlias_->menu();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+#include <QTimer>
+#include <memory>
+
+class CustomActionList;
+class QLabel;
+class QPushButton;
+class RowMenu;
+
+namespace platform::comctl {
+class ListView;
+class PopupMenu;
+class TabStrip;
+} // namespace platform::comctl
+namespace platform::ui {
+class PictureBox;
+}
+
+// The properties of one domain: its aliases, changed on the server at once, and its custom
+// actions (the domain's "mailproc.tab"), stored when the window closes through Close or Esc.
+class fDomain_Properties : public platform::ui::Form {
+    Q_OBJECT
+public:
+    explicit fDomain_Properties(QWidget* parent = nullptr);
+    ~fDomain_Properties() override;
+
+    // sDomain: the domain list's row key (list-key form), kept as it is for every server call.
+    // lCurrentTab: 0 "Aliases", 1 "Custom Actions". Returns when the window has closed, or at
+    // once when the custom actions cannot be loaded.
+    void GetDomainProperties(const QString& sDomain, qint32 lCurrentTab);
+
+    // An address literal: "[" four numbers 0 to 255 joined by "." "]".
+    static bool IsBracketedIPAddress(const QString& text);
+
+    void LoadAliases();
+    // False, with the rows as they were, when the file could not be read.
+    bool LoadActions();
+    void NewAlias();
+    void EditAlias();
+    void DeleteAliases();
+    // The Close button.
+    void CloseWindow();
+
+    platform::comctl::TabStrip* tcProperties() const { return tcProperties_; }
+    QWidget* pbAliases() const { return pbAliases_; }
+    QWidget* pbActions() const { return pbActions_; }
+    platform::comctl::ListView* lvDomAliases() const { return lvDomAliases_; }
+    QPushButton* cmdDomAliasAdd() const { return cmdDomAliasAdd_; }
+    QPushButton* cmdDomAliasEdit() const { return cmdDomAliasEdit_; }
+    QPushButton* cmdDomAliasDelete() const { return cmdDomAliasDelete_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
+    platform::comctl::PopupMenu* mnuDomAlias() const;
+    CustomActionList* actions() const { return actions_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // The final result of a facade call; on 3 the window closes and false comes back.
+    bool Proceed(int result);
+    QString ActionsPath() const;
+    bool RemoveDomainAlias(const QString& aliasKey);
+    bool AddAliasRow(QString alias);
+    // Stores the custom actions; true when the window may close.
+    bool StoreActions();
+    void TabSwitch();
+    void AliasKeyDown(int& keyCode, int shift);
+    void AliasMouseUp(int button, QPoint pos);
+    void AliasMenuClick(int index);
+    void PlacePanels();
+
+    platform::comctl::TabStrip* tcProperties_;
+    QWidget* pbAliases_;
+    QWidget* pbActions_;
+    platform::comctl::ListView* lvDomAliases_;
+    QPushButton* cmdDomAliasAdd_;
+    QPushButton* cmdDomAliasEdit_;
+    QPushButton* cmdDomAliasDelete_;
+    platform::ui::PictureBox* pbIconDomain_;
+    platform::ui::PictureBox* pbIconAction_;
+    CustomActionList* actions_;
+    QPushButton* cmdCancel_;
+    std::unique_ptr<RowMenu> mnuDomAlias_;
+    QTimer tmrXPTheme_;
+    QString domain_;
+    bool lost_ = false; // the connection went during a call: the window closes, nothing more is sent
+};

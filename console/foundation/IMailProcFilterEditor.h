@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The filter line editor fMailProc_FilterEdit, created by name through the form factory.
+class IMailProcFilterEditor {
+public:
+    virtual ~IMailProcFilterEditor() = default;
+    // Edits one "filter" line (fields 2 to 4 present). True on OK with the new line in sAction
+    // and the filter's file name in sDisplay.
+    virtual bool GetFilter(QString& sAction, QString& sDisplay) = 0;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The relay list editors fMailProc_RelaysEdit124 and the older fMailProc_RelaysEdit, created by
+// name through the form factory.
+class IMailProcRelayEditor {
+public:
+    virtual ~IMailProcRelayEditor() = default;
+    // Edits one "smtprelay" line (field 2 present). True on OK with the new line in sAction and
+    // the relay list in sDisplay; an empty sAction means every server was removed.
+    virtual bool GetRelay(QString& sAction, QString& sDisplay) = 0;
+};

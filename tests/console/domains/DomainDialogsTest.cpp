@@ -1,0 +1,122 @@
+#include "DomainServerFixture.h"
+#include "Screenshot.h"
+#include "console/domains/fDomain_Add.h"
+#include "console/domains/fDomain_Chooser.h"
+#include "console/domains/fDomain_List.h"
+#include "platform/comctl/ListView.h"
+#include "platform/ui/Forms.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DomainDialogsTest : public DomainServerFixture {};
+
+bool hasDomain(twtest::FakeCorvane& server, const char* name) {
+    bool found = false;
+    server.withState([&](twtest::ServerState& s) {
+        for (const auto& d : s.accounts.domains)
+            found = found || d.name == QLatin1String(name);
+    });
+    return found;
+}
+
+} // namespace
+
+TEST_F(DomainDialogsTest, AddSendsTheNameAsTypedAndTheListShowsItLowerCased) {
+    fDomain_Add dialog;
+    ui.modal("fDomain_Add", [this](QWidget* w) {
+        auto* dlg = static_cast<fDomain_Add*>(w);
+        // Invalid names never reach the server.
+        dlg->txtDomain()->setText("no-dot");
+        ui.message("Invalid domain name.").icon(uiseam::Icon::Exclamation);
+        dlg->cmdAdd()->click();
+        EXPECT_TRUE(sent().isEmpty());
+        dlg->txtDomain()->setText("  Example.COM ");
+        twtest::saveScreenshot(w, "fDomain_Add");
+        dlg->cmdAdd()->click();
+    });
+    ASSERT_TRUE(dialog.AddDomain());
+    EXPECT_EQ(dialog.Domain(), "Example.COM");
+    EXPECT_EQ(sent(), QStringList{"DOMAINADD\tExample.COM"});
+    EXPECT_TRUE(hasDomain(server, "example.com"));
+
+    modStartup::Preferences->setForceLowerCase(true);
+    fDomain_List list;
+    EXPECT_TRUE(list.lvDomains()->contains("example.com"));
+    EXPECT_EQ(list.lvDomains()->item("example.com")->text(), "example.com");
+}
+
+TEST_F(DomainDialogsTest, ARefusedAddKeepsTheDialogOpenAndALostConnectionCancels) {
+    fDomain_Add dialog;
+    ui.modal("fDomain_Add", [this](QWidget* w) {
+        auto* dlg = static_cast<fDomain_Add*>(w);
+        dlg->txtDomain()->setText("a.com"); // exists
+        ui.message(testing::_);
+        dlg->cmdAdd()->click();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(sent(), QStringList{"DOMAINADD\ta.com"});
+        dlg->txtDomain()->setText("1new.com");
+        server.scriptReply("DOMAINADD", twtest::Reply::closeOnly());
+        ui.message(testing::_);
+        dlg->cmdAdd()->click();
+    });
+    EXPECT_FALSE(dialog.AddDomain());
+    EXPECT_EQ(sent(), QStringList{"DOMAINADD\t1new.com"});
+    EXPECT_GE(disconnects, 1);
+    EXPECT_FALSE(hasDomain(server, "1new.com"));
+    EXPECT_EQ(State([](twtest::ServerState& s) { return int(s.accounts.domains.size()); }), 1);
+
+    // A name that begins with a digit comes back in list-key form.
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    modStartup::MainWindow.Disconnect = {};
+    fDomain_Add again;
+    ui.modal("fDomain_Add", [](QWidget* w) {
+        auto* dlg = static_cast<fDomain_Add*>(w);
+        dlg->txtDomain()->setText("1abc.com");
+        dlg->cmdAdd()->click();
+    });
+    ASSERT_TRUE(again.AddDomain());
+    EXPECT_EQ(again.Domain(), "{1abc.com}");
+}
+
+TEST_F(DomainDialogsTest, TheChooserListsWhatTheSecurityShows) {
+    server.withState([](twtest::ServerState& s) {
+        s.accounts.addDomain("1b.net");
+        s.accounts.addDomain("hidden.org");
+    });
+    ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+    modStartup::AccessSecurity = std::make_shared<LockedSecurity>("hidden.org");
+    {
+        fDomain_Chooser chooser;
+        QStringList items;
+        for (int i = 0; i < chooser.cmbDomain()->count(); ++i)
+            items << chooser.cmbDomain()->itemText(i);
+        EXPECT_EQ(items, (QStringList{"a.com", "1b.net"}));
+        ui.modal("fDomain_Chooser", [](QWidget* w) {
+            auto* dlg = static_cast<fDomain_Chooser*>(w);
+            dlg->cmbDomain()->setCurrentIndex(1);
+            dlg->cmdOk()->click();
+        });
+        QString chosen = "stale";
+        EXPECT_TRUE(chooser.ChooseDomain(chosen));
+        EXPECT_EQ(chosen, "{1b.net}");
+        ui.modal("fDomain_Chooser",
+                 [](QWidget* w) { static_cast<fDomain_Chooser*>(w)->cmdCancel()->click(); });
+        EXPECT_FALSE(chooser.ChooseDomain(chosen));
+        EXPECT_EQ(chosen, "");
+    }
+    // Every domain hidden: OK with nothing chosen.
+    modStartup::AccessSecurity.reset();
+    server.withState([](twtest::ServerState& s) { s.accounts.domains.clear(); });
+    ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+    fDomain_Chooser empty;
+    ui.modal("fDomain_Chooser", [](QWidget* w) { static_cast<fDomain_Chooser*>(w)->cmdOk()->click(); });
+    QString chosen = "stale";
+    EXPECT_TRUE(empty.ChooseDomain(chosen));
+    EXPECT_EQ(chosen, "");
+}

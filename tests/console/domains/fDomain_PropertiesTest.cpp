@@ -1,0 +1,289 @@
+#include "console/domains/fDomain_Properties.h"
+#include "DomainServerFixture.h"
+#include "Screenshot.h"
+#include "console/domains/CustomActionList.h"
+#include "platform/comctl/ListView.h"
+#include "platform/comctl/TabStrip.h"
+#include "platform/ui/Forms.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+using uiseam::Answer;
+
+namespace {
+
+const QString kPath = QStringLiteral("\\domains\\1abc.com\\mailproc.tab");
+const QString kList = QStringLiteral("\"FILELIST\"\t\"domains\\1abc.com\"\t\"mailproc.tab\"");
+const QString kGet = QStringLiteral("CFGFILEGET\tdomains\\1abc.com\\mailproc.tab");
+const QString kSet = QStringLiteral("CFGFILESET\tdomains\\1abc.com\\mailproc.tab");
+
+// The domain 1abc.com (list key "{1abc.com}") with the aliases b.com and c.com.
+class fDomain_PropertiesTest : public DomainServerFixture {
+protected:
+    void SetUp() override {
+        DomainServerFixture::SetUp();
+        server.withState([](twtest::ServerState& s) {
+            s.accounts.addDomain("1abc.com");
+            twtest::serverfiles::makeFolder(s, "\\domains\\1abc.com");
+            s.objects.domainAliases << twtest::FakeDomainAlias{"1abc.com", "b.com"}
+                                    << twtest::FakeDomainAlias{"1abc.com", "c.com"};
+        });
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+        sent();
+    }
+    // Opens the window on a tab; `drive` runs while it is shown, then Close is pressed unless
+    // the window has gone.
+    void open(qint32 tab, std::function<void(fDomain_Properties&)> drive, bool pressClose = true) {
+        window = new fDomain_Properties;
+        ui.modal("fDomain_Properties", [&, pressClose](QWidget* w) {
+            auto* props = static_cast<fDomain_Properties*>(w);
+            drive(*props);
+            if (pressClose && props->isVisible()) props->cmdCancel()->click();
+        });
+        window->GetDomainProperties("{1abc.com}", tab);
+    }
+    void TearDown() override {
+        if (window) platform::ui::unload(window);
+        DomainServerFixture::TearDown();
+    }
+    QStringList aliasRows() const {
+        QStringList out;
+        for (int i = 0; i < window->lvDomAliases()->count(); ++i)
+            out << window->lvDomAliases()->item(i)->text();
+        return out;
+    }
+    QStringList aliasesOnServer() {
+        return State([](twtest::ServerState& s) {
+            QStringList out;
+            for (const auto& a : s.objects.domainAliases)
+                out << a.alias;
+            return out;
+        });
+    }
+    void selectAlias(const QString& text, bool alone = true) {
+        for (int i = 0; i < window->lvDomAliases()->count(); ++i) {
+            auto* it = window->lvDomAliases()->item(i);
+            if (alone) it->setSelected(false);
+            if (it->text() == text) it->setSelected(true);
+        }
+    }
+
+    QPointer<fDomain_Properties> window;
+};
+
+} // namespace
+
+TEST(DomainAliases, BracketedAddresses) {
+    const std::pair<const char*, bool> cases[] = {
+        {"[10.0.0.1]", true},   {"[255.255.255.255]", true}, {"10.0.0.1", true},     {"[1.2.3]", false},
+        {"[1e2.0.0.1]", false}, {"[+5.0.0.1]", false},       {"[256.0.0.1]", false}, {"[1.2.3.]", false},
+        {"[1.2.3.4.5]", false}, {"[0001.2.3.4]", false},     {"[ 1.2.3.4]", false},  {"[1.2]", false},
+    };
+    for (const auto& [text, ok] : cases)
+        EXPECT_EQ(fDomain_Properties::IsBracketedIPAddress(text), ok) << text;
+}
+
+TEST_F(fDomain_PropertiesTest, OpensOnTheChosenTabWithAliasesAndActions) {
+    putFile(kPath, "\"Redirect\"\t\"Joe@A.com\"\r\n\"Bounce\"\t\"x\"\r\n\"smtp\"\r\n");
+    open(1, [&](fDomain_Properties& w) {
+        EXPECT_EQ(w.windowTitle(), "1abc.com Properties");
+        EXPECT_EQ(w.tcProperties()->selectedKey(), "tabActions");
+        EXPECT_TRUE(w.pbActions()->isVisible());
+        EXPECT_FALSE(w.pbAliases()->isVisible());
+        EXPECT_EQ(aliasRows(), (QStringList{"b.com", "c.com"}));
+        EXPECT_EQ(w.actions()->count(), 3);
+        twtest::saveScreenshot(&w, "fDomain_Properties.actions");
+        w.tcProperties()->setSelectedKey("tabAliases");
+        EXPECT_TRUE(w.pbAliases()->isVisible());
+        twtest::saveScreenshot(&w, "fDomain_Properties");
+        // Two rows swapped before Close.
+        w.actions()->lvActions()->item(2)->setSelected(true);
+        w.actions()->MoveUp();
+        sent();
+    });
+    EXPECT_EQ(sent(), QStringList{kSet});
+    EXPECT_EQ(lastUpload(), "\"Redirect\"\t\"Joe@A.com\"\r\n\"smtp\"\r\n\"Bounce\"\t\"x\"\r\n");
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(fDomain_PropertiesTest, TheFileGoesByTheDomainsOwnNameAndKeepsUnknownLines) {
+    putFile(kPath, "\"external\"\t\"0\"\t\"5\"\t\"c:\\x\\\"\r\n\"Bounce\"\t\"x\"\r\n");
+    open(0, [&](fDomain_Properties&) {
+        EXPECT_EQ(sent(), (QStringList{"ALIASDOMAINLIST\t1abc.com", kList, kGet}));
+    });
+    EXPECT_EQ(sent(), QStringList{kSet});
+    EXPECT_EQ(lastUpload(), "\"external\"\t\"0\"\t\"5\"\t\"c:\\x\\\"\r\n\"Bounce\"\t\"x\"\r\n");
+}
+
+TEST_F(fDomain_PropertiesTest, AnEmptyListEmptiesTheFileAndWithoutOneNothingIsWritten) {
+    putFile(kPath, "\"smtp\"\r\n");
+    open(1, [&](fDomain_Properties& w) {
+        w.actions()->lvActions()->selectAll();
+        ui.message("Are you sure you want to delete the selected action(s)?", Answer::Yes);
+        w.actions()->Delete();
+        sent();
+    });
+    EXPECT_EQ(sent(), (QStringList{kList, kSet}));
+    EXPECT_EQ(fileOnServer(kPath), "(missing)");
+
+    // No file and no rows: the close only looks.
+    open(1, [&](fDomain_Properties& w) {
+        EXPECT_EQ(w.actions()->count(), 0);
+        sent();
+    });
+    EXPECT_EQ(sent(), QStringList{kList});
+    EXPECT_EQ(State([](twtest::ServerState& s) { return int(s.uploads.size()); }), 1);
+}
+
+TEST_F(fDomain_PropertiesTest, AFailedReloadKeepsTheRowsSoCloseWritesTheFileAsItWas) {
+    putFile(kPath, "\"smtp\"\r\n\"Bounce\"\t\"x\"\r\n\"mailbox\"\r\n");
+    open(1, [&](fDomain_Properties& w) {
+        server.scriptReply("CFGFILEGET", twtest::Reply::text(failure(twtest::Known::CannotOpenFile)));
+        ui.message(testing::_);
+        emit w.actions()->reloadRequested();
+        EXPECT_EQ(w.actions()->count(), 3);
+        sent();
+    });
+    EXPECT_EQ(sent(), QStringList{kSet});
+    EXPECT_EQ(lastUpload(), "\"smtp\"\r\n\"Bounce\"\t\"x\"\r\n\"mailbox\"\r\n");
+}
+
+TEST_F(fDomain_PropertiesTest, AfterAFailedStoreTheWindowCanBeLeftWithoutSaving) {
+    putFile(kPath, "\"smtp\"\r\n");
+    open(1, [&](fDomain_Properties& w) {
+        const char* ask = "The custom actions could not be saved.  Close without saving them?";
+        server.scriptReply("CFGFILESET", twtest::Reply::text(failure(twtest::Known::CannotOpenFile)));
+        ui.message(testing::_);
+        ui.message(ask, Answer::No).buttons(uiseam::Buttons::YesNo);
+        w.cmdCancel()->click();
+        EXPECT_TRUE(w.isVisible());
+        server.scriptReply("CFGFILESET", twtest::Reply::text(failure(twtest::Known::CannotOpenFile)));
+        ui.message(testing::_);
+        ui.message(ask, Answer::Yes);
+        w.cmdCancel()->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(fileOnServer(kPath), "\"smtp\"\r\n");
+}
+
+TEST_F(fDomain_PropertiesTest, AWindowWhoseActionsCannotBeReadDoesNotOpen) {
+    putFile(kPath, "\"smtp\"\r\n");
+    server.scriptReply("CFGFILEGET", twtest::Reply::text(failure(twtest::Known::CannotOpenFile)));
+    ui.message(testing::_);
+    window = new fDomain_Properties;
+    window->GetDomainProperties("{1abc.com}", 0); // no modal expected
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(fDomain_PropertiesTest, NewAliasesAndAddressLiterals) {
+    open(0, [&](fDomain_Properties& w) {
+        const char* prompt =
+            "Please enter a domain name which will act as an alias \r\nto the current domain.";
+        for (const char* refused : {"[1e2.0.0.1]", "[1.2.3]", "bad..name"}) {
+            ui.input(prompt, QString(refused)).title(uiseam::text("Domain Alias"));
+            ui.message("The domain alias that you entered was invalid.").icon(uiseam::Icon::Exclamation);
+            w.NewAlias();
+        }
+        // The console takes the literal and sends it; this server refuses such names.
+        sent();
+        ui.input(prompt, QString("[10.0.0.1]"));
+        ui.message(testing::_);
+        w.NewAlias();
+        EXPECT_EQ(sent(), QStringList{"ALIASDOMAINADD\t1abc.com\t[10.0.0.1]"});
+        ui.input(prompt, QString("UPPER.Net"));
+        w.NewAlias();
+        ui.input(prompt, std::nullopt);
+        w.NewAlias();
+        EXPECT_EQ(sent(), QStringList{"ALIASDOMAINADD\t1abc.com\tupper.net"});
+        EXPECT_EQ(aliasRows(), (QStringList{"b.com", "c.com", "upper.net"}));
+        EXPECT_EQ(w.lvDomAliases()->selectedItem()->text(), "upper.net");
+    });
+    EXPECT_EQ(aliasesOnServer(), (QStringList{"b.com", "c.com", "upper.net"}));
+}
+
+TEST_F(fDomain_PropertiesTest, EditAddsTheNewAliasBeforeRemovingTheOld) {
+    open(0, [&](fDomain_Properties& w) {
+        const auto prompt = testing::StartsWith("Please enter a domain name");
+        selectAlias("b.com");
+        sent();
+        ui.input(prompt, QString(" D.com "));
+        w.EditAlias();
+        EXPECT_EQ(sent(), (QStringList{"ALIASDOMAINADD\t1abc.com\td.com", "ALIASDOMAINDEL\tb.com"}));
+        EXPECT_EQ(aliasRows(), (QStringList{"c.com", "d.com"}));
+        // A refused add leaves the old alias in place.
+        selectAlias("c.com");
+        server.scriptReply("ALIASDOMAINADD", twtest::Reply::text(failure(twtest::Known::DomainAliasExists)));
+        ui.input(prompt, QString("e.com"));
+        ui.message(testing::_);
+        w.EditAlias();
+        EXPECT_EQ(aliasRows(), (QStringList{"c.com", "d.com"}));
+        // The same name in another case, a bracketed literal: nothing / refused.
+        ui.input(prompt, QString("C.COM"));
+        w.EditAlias();
+        ui.input(prompt, QString("[10.0.0.1]"));
+        ui.message("The domain name that you entered was invalid.");
+        w.EditAlias();
+        sent();
+    });
+    EXPECT_EQ(aliasesOnServer(), (QStringList{"c.com", "d.com"}));
+}
+
+TEST_F(fDomain_PropertiesTest, DeleteStopsAtTheFirstRefusal) {
+    server.withState([](twtest::ServerState& s) {
+        s.objects.domainAliases << twtest::FakeDomainAlias{"1abc.com", "d.com"};
+    });
+    open(0, [&](fDomain_Properties& w) {
+        w.lvDomAliases()->selectAll();
+        ui.message("Are you sure you want to delete the selected domain alias(es)?", Answer::Yes)
+            .buttons(uiseam::Buttons::YesNo);
+        server.scriptReply("ALIASDOMAINDEL", twtest::Reply::text(twtest::okReply()));
+        server.scriptReply("ALIASDOMAINDEL", twtest::Reply::text(failure(twtest::Known::BadName)));
+        ui.message(testing::_);
+        sent();
+        w.DeleteAliases();
+        EXPECT_EQ(sent(), (QStringList{"ALIASDOMAINDEL\tb.com", "ALIASDOMAINDEL\tc.com"}));
+        EXPECT_EQ(aliasRows(), (QStringList{"c.com", "d.com"}));
+    });
+}
+
+TEST_F(fDomain_PropertiesTest, ALostConnectionClosesTheWindowAndSendsNothingMore) {
+    // While loading the aliases: the window never opens and the file is not asked for.
+    server.scriptReply("ALIASDOMAINLIST", twtest::Reply::closeOnly());
+    ui.message(testing::_);
+    window = new fDomain_Properties;
+    window->GetDomainProperties("{1abc.com}", 0);
+    EXPECT_EQ(sent(), QStringList{"ALIASDOMAINLIST\t1abc.com"});
+    EXPECT_FALSE(window->isVisible());
+    platform::ui::unload(window);
+
+    // While adding an alias: closed, and Close stores nothing.
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+    sent();
+    putFile(kPath, "\"smtp\"\r\n");
+    open(0, [&](fDomain_Properties& w) {
+        sent();
+        server.scriptReply("ALIASDOMAINADD", twtest::Reply::closeOnly());
+        ui.input(testing::_, QString("x.com"));
+        ui.message(testing::_);
+        w.NewAlias();
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(sent(), QStringList{"ALIASDOMAINADD\t1abc.com\tx.com"});
+
+    // While storing: closed.
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+    sent();
+    open(0, [&](fDomain_Properties&) {
+        sent();
+        server.scriptReply("CFGFILESET", twtest::Reply::closeOnly());
+        ui.message(testing::_);
+    });
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(sent(), QStringList{kSet});
+    EXPECT_EQ(fileOnServer(kPath), "\"smtp\"\r\n");
+}
