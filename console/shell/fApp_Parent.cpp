@@ -82,9 +82,14 @@ fApp_Parent::fApp_Parent(QWidget* parent) : QWidget(parent) {
     Toolbar_->setObjectName(QStringLiteral("Toolbar"));
 
     tmrConnection_.setInterval(1000);
+    connect(&tmrConnection_, &QTimer::timeout, this, &fApp_Parent::ConnectionTick);
     tmrConnection_.start();
     tmrRefresh_.setInterval(100);
     connect(&tmrRefresh_, &QTimer::timeout, this, &fApp_Parent::RefreshTick);
+    // A view reports itself once it is in front; queued, so that a view being set up (the
+    // mailbox view gets its domain after it is shown) is recorded as it ends up.
+    connect(mdi_, &platform::ui::MdiHost::childActivated, this, &fApp_Parent::onChildActivated,
+            Qt::QueuedConnection);
 }
 
 // The views live in the child area and go with it; the loaded forms forget the window by themselves.
@@ -95,6 +100,7 @@ fApp_Parent::~fApp_Parent() {
         modStartup::MainWindow.StatusBarText = nullptr;
         modStartup::MainWindow.SetStatusBarText = nullptr;
         modStartup::MainWindow.SetSecurityPanel = nullptr;
+        modStartup::MainWindow.Disconnect = nullptr;
         modStartup::SetStatusBarText(text);
     }
 }
@@ -105,6 +111,9 @@ void fApp_Parent::LinkApplicationState() {
     modStartup::MainWindow.StatusBarText = [self] { return self ? self->StatusBarText() : QString(); };
     modStartup::MainWindow.SetStatusBarText = [self](const QString& text) {
         if (self) self->setStatusBarText(text);
+    };
+    modStartup::MainWindow.Disconnect = [self] {
+        if (self) self->Disconnect();
     };
     modStartup::MainWindow.SetSecurityPanel = [self](int iconIndex, const QString& text) {
         if (!self) return;
@@ -138,7 +147,7 @@ bool fApp_Parent::Load(Configuration* configuration) {
     BuildMenus();
     BuildReBar();
 
-    ApplyConnected(false);
+    setConnected(false);
     DisconnectingFlag_ = false;
 
     MenuBar_->item(QStringLiteral("mnuView_Description"))->setTicked(config_->ShowDescriptionBar());
@@ -324,16 +333,27 @@ void fApp_Parent::resizeEvent(QResizeEvent* event) {
 
 void fApp_Parent::RefreshTick() {
     const QSize outer = frameGeometry().size();
-    if (twips(outer.height()) == LastLayoutHeight_ && twips(outer.width()) == LastLayoutWidth_) return;
-    // The aligned parts take their places first, as they would on any change of size.
-    if (layout()) layout()->activate();
-    lblSplitter_->resize(px(180), qMax(0, height() - px(splitterTop_)));
-    if (isMinimized()) return;
-    OfficeBar_->resize(px(officeBarWidth_), qMax(0, pbContainer_->height() - px(officeBarTop_)));
-    QCoreApplication::processEvents();
-    LastLayoutHeight_ = twips(outer.height());
-    LastLayoutWidth_ = twips(outer.width());
-    if (ReBar_) ReBar_->relayout();
+    bool minimised = false;
+    if (twips(outer.height()) != LastLayoutHeight_ || twips(outer.width()) != LastLayoutWidth_) {
+        // The aligned parts take their places first, as they would on any change of size.
+        if (layout()) layout()->activate();
+        lblSplitter_->resize(px(180), qMax(0, height() - px(splitterTop_)));
+        minimised = isMinimized();
+        if (!minimised) {
+            OfficeBar_->resize(px(officeBarWidth_), qMax(0, pbContainer_->height() - px(officeBarTop_)));
+            QCoreApplication::processEvents();
+            LastLayoutHeight_ = twips(outer.height());
+            LastLayoutWidth_ = twips(outer.width());
+            if (ReBar_) ReBar_->relayout();
+        }
+    }
+    if (!minimised) RefreshSelection();
+    // Also while minimised: a close asked for then must not wait for the window to be restored.
+    if (ShuttingDownFlag_ && !shutdownStarted_) {
+        shutdownStarted_ = true;
+        tmrRefresh_.stop();
+        RunShutdown();
+    }
 }
 
 // --- the three switches --------------------------------------------------------------------
@@ -359,7 +379,7 @@ void fApp_Parent::ApplyStatusBar(bool show) {
 
 // --- start state ---------------------------------------------------------------------------
 
-void fApp_Parent::ApplyConnected(bool connected) {
+void fApp_Parent::setConnected(bool connected) {
     ConnectedFlag_ = connected;
     using platform::comctl::MenuItem;
     MenuBar_->item(QStringLiteral("mnuFile_Connect"))->setEnabled(!connected);

@@ -9,10 +9,12 @@
 #include <QWidget>
 
 class Configuration;
+class OBButton;
 class ctxOutlookBar;
 class fApp_Welcome;
 
 namespace platform::comctl {
+class ListView;
 class PopupMenu;
 class ReBar;
 class StatusBar;
@@ -41,8 +43,44 @@ public:
     QString StatusBarText() const;
     void setStatusBarText(const QString& text);
     bool ShuttingDown() const { return ShuttingDownFlag_; }
+
+    // --- connection state, timers and shut-down ---
     bool Connected() const { return ConnectedFlag_; }
+    // Stores the state and sets the menu entries and toolbar buttons that follow it.
+    void setConnected(bool connected);
+    // The orderly disconnect: safe without a connection, reports nothing, never fails. The
+    // views it unloads are deleted later, so a view that called it survives until it returns.
+    void Disconnect();
+    // The Exit command: asks first while connected; the next refresh tick shuts down.
+    void Quit();
+    // Connects the first profile marked to connect at start, if any.
+    void ConnectOnStartup();
+    // Connects a saved profile by name; without a stored password the connect dialog opens
+    // at the password box instead.
+    void ConnectProfile(const QString& name);
+    // The lost-connection check of tmrConnection.
+    void ConnectionTick();
+    bool Disconnecting() const { return DisconnectingFlag_; }
+
+    // --- views, Actions menu and history ---
     QString CurrentWindow() const { return CurrentViewName_; }
+    // Called by each view as it becomes active, with its window name; swaps the Actions menu,
+    // records the history and sets the toolbar and View menu for the view.
+    void setCurrentWindow(const QString& name);
+    // Brings up a view by its key (or window name); `domain` serves the mailbox view only.
+    void ShowView(const QString& key, const QString& domain = QString());
+    void SetListStyle(int style);
+    void CheckListStyle(int style);
+    void ShowViewMenuItems(bool large, bool small, bool list, bool detail, bool extra);
+    void SyncActionViewItems();
+    void ActionViewVisible(bool bVisible);
+    void HistoryBack();
+    void HistoryForward();
+    void HistoryClear();
+    void UpdateHistoryButtons();
+    // Handles the navigation button `sButtonKey` of group `sButtonGroup` as a click on it;
+    // ignored while a server operation runs.
+    void ClickOfficeButton(const QString& sButtonGroup, const QString& sButtonKey);
     platform::comctl::PopupMenu* MenuBar() const { return MenuBar_; }
     platform::ui::CommonDialog& cdlgSave() { return cdlgSave_; }
 
@@ -74,6 +112,7 @@ public:
     qint32 SplitterContainerWidth() const { return SplitterContainerWidth_; }
     QStringList ViewHistory() const { return ViewHistory_; }
     qint32 HistoryIndex() const { return HistoryIndex_; }
+    qint32 HistoryStartIndex() const { return HistoryStartIndex_; }
     QString ActionMenuKey() const { return ActionMenuKey_; }
 
     // The splitter's mouse rules: button 1 left, 2 right, 4 middle (a mask while moving); x in
@@ -89,13 +128,14 @@ public:
     void ApplyNavigationBar(bool show);
     void ApplyStatusBar(bool show);
 
-    // The refresh tick's layout: the splitter and the navigation bar take the window's height
-    // after a change of its size.
+    // The refresh tick: the layout after a change of the window's size, the navigation
+    // selection and the Properties button by the current view, and the shut-down once asked.
     void RefreshTick();
     // The rebar reported a new height.
     void ReBarHeightChanged();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -110,8 +150,21 @@ private:
     void BuildPopupMenus();
     void BuildToolbar();
     void BuildReBar();
-    void ApplyConnected(bool connected);
     void LoadWelcome();
+    void RunShutdown();
+    void RefreshSelection();
+    // The loaded view of that window name, or nullptr.
+    QWidget* LoadedView(const QString& windowName) const;
+    // The list control of a loaded list view, or nullptr.
+    platform::comctl::ListView* ViewList(const QString& windowName) const;
+    // The navigation item of the connected server's group (group keyed by the server address).
+    std::shared_ptr<OBButton> NavItem(const QString& group, const QString& key) const;
+    void SelectNavItem(const QString& group, const QString& key);
+    // Shows a view window, loading, maximising and showing it when it is not loaded. True when
+    // it was loaded now (the caller fills a new list).
+    QWidget* ShowViewWindow(const QString& windowName, bool& created);
+    bool HistoryStep(int direction);
+    void onChildActivated(QWidget* child);
     void placeOfficeBar();
     void placeSplitter();
 
@@ -154,6 +207,8 @@ private:
     bool DisconnectingFlag_ = false;
     bool NavigatingFlag_ = false;
     bool ShuttingDownFlag_ = false;
+    bool shutdownStarted_ = false; // the sequence runs once, however the tick is reached
+    bool lostWarningOpen_ = false; // the lost-connection warning is up: no second one
     qint32 SplitterContainerWidth_ = 0;
     qint32 LastLayoutHeight_ = 0;
     qint32 LastLayoutWidth_ = 0;

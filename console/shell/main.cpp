@@ -8,7 +8,7 @@
 #include "platform/ui/MdiHost.h"
 
 #include <QApplication>
-#include <memory>
+#include <QPointer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -16,15 +16,17 @@ int main(int argc, char** argv) {
     GeneralDialogs::Register();
     cvcomm121::ShowCryptoAPIMessagesInBoxes();
 
-    std::unique_ptr<fApp_Parent> mainWindow;
+    // The window unloads itself at the end of its shut-down; until then it is the program.
+    QPointer<fApp_Parent> mainWindow;
     modStartup::Startup.LoadMainWindow = [&mainWindow] {
-        mainWindow = std::make_unique<fApp_Parent>();
+        mainWindow = new fApp_Parent;
         if (!mainWindow->Load(modStartup::Preferences.get()))
             throw platform::com::ComError(platform::com::err::CannotCreateObject,
                                           QStringLiteral("The preferences are missing"),
                                           QStringLiteral("fApp_Parent.Load"));
     };
     modStartup::Main(); // a failed start ends the program inside
+    QObject::connect(mainWindow, &QObject::destroyed, &app, [] { QCoreApplication::exit(0); });
 
     // Until the start sequence does it: the window comes up with the welcome page in front.
     mainWindow->show();
@@ -32,9 +34,10 @@ int main(int argc, char** argv) {
     mainWindow->setEnabled(true);
     mainWindow->activateWindow();
     mainWindow->setFocus();
+    mainWindow->ConnectOnStartup();
     const int code = app.exec();
 
-    mainWindow.reset();
+    delete mainWindow.data();
     // The preferences write themselves as the last reference goes.
     modStartup::ServerOperations.reset();
     modStartup::ServerObject.reset();
