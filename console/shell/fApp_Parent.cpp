@@ -202,20 +202,20 @@ void fApp_Parent::BuildNavigation() {
     QFile design(QStringLiteral(":/navbar/OfficeBar.twpb"));
     if (design.open(QIODevice::ReadOnly)) OfficeBar_->ReadProperties(design.readAll());
     const std::shared_ptr<OBButton> help = OfficeBar_->Groups()->Item(QStringLiteral("HELP"));
-    platform::comctl::ImageList* icons =
-        fApp_Icons::instance().list(config_->NavbarIconSize() == 48 ? 48 : 32, modStartup::AlphaIcons);
-    struct Item {
-        const char* key;
-        const char* caption;
-        const char* icon;
-    };
-    for (const Item& i :
-         {Item{"HELP.WELCOME", "Welcome Screen", "HOME"}, Item{"HELP.UPDATE", "Update Tarnwick", "UPDATE"},
-          Item{"HELP.VARNHOLT", "Visit Varnholt Website", "DOCUMENTVARNHOLT"}})
-        help->GroupItems()->Add(
-            QString::fromLatin1(i.caption),
-            platform::ui::OlePicture::fromPixmap(icons->pixmap(QString::fromLatin1(i.icon))), nullptr,
-            QString::fromLatin1(i.key));
+    AddNavigationItem(help, QStringLiteral("Welcome Screen"), QStringLiteral("HOME"),
+                      QStringLiteral("HELP.WELCOME"));
+    AddNavigationItem(help, QStringLiteral("Update Tarnwick"), QStringLiteral("UPDATE"),
+                      QStringLiteral("HELP.UPDATE"));
+    AddNavigationItem(help, QStringLiteral("Visit Varnholt Website"), QStringLiteral("DOCUMENTVARNHOLT"),
+                      QStringLiteral("HELP.VARNHOLT"));
+}
+
+void fApp_Parent::AddNavigationItem(const std::shared_ptr<OBButton>& group, const QString& caption,
+                                    const QString& icon, const QString& key) {
+    platform::comctl::ImageList* icons = fApp_Icons::instance().list(
+        config_ && config_->NavbarIconSize() == 48 ? 48 : 32, modStartup::AlphaIcons);
+    group->GroupItems()->Add(caption, platform::ui::OlePicture::fromPixmap(icons->pixmap(icon)), nullptr,
+                             key);
 }
 
 void fApp_Parent::ApplyNavbarGeometry() {

@@ -81,6 +81,10 @@ public:
     // Handles the navigation button `sButtonKey` of group `sButtonGroup` as a click on it;
     // ignored while a server operation runs.
     void ClickOfficeButton(const QString& sButtonGroup, const QString& sButtonKey);
+    // Adds an item to a navigation group with the icon of that key as its large icon, from the
+    // icon store's list of the navigation bar's icon size.
+    void AddNavigationItem(const std::shared_ptr<OBButton>& group, const QString& caption,
+                           const QString& icon, const QString& key);
     platform::comctl::PopupMenu* MenuBar() const { return MenuBar_; }
     platform::ui::CommonDialog& cdlgSave() { return cdlgSave_; }
 
@@ -163,7 +167,7 @@ private:
     // Shows a view window, loading, maximising and showing it when it is not loaded. True when
     // it was loaded now (the caller fills a new list).
     QWidget* ShowViewWindow(const QString& windowName, bool& created);
-    bool HistoryStep(int direction);
+    void HistoryStep(int direction);
     void onChildActivated(QWidget* child);
     void placeOfficeBar();
     void placeSplitter();

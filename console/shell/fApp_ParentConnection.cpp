@@ -36,7 +36,7 @@ const QString kConnected = QStringLiteral("Connected.");
 const QString kNotConnected = QStringLiteral("Not Connected.");
 
 // One step of a sequence that must reach its end: a failure skips the step only.
-template <class Step> void Step_(Step step) {
+template <class Step> void SkipOnFailure(Step step) {
     try {
         step();
     } catch (const std::exception&) {
@@ -62,29 +62,29 @@ void fApp_Parent::ConnectionTick() {
 void fApp_Parent::Disconnect() {
     const QPointer<fApp_Parent> self(this);
     DisconnectingFlag_ = true;
-    Step_([&] {
+    SkipOnFailure([&] {
         setStatusBarText(QStringLiteral("Disconnecting..."));
         platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
         platform::msgloop::DoEvents();
     });
     if (!self) return;
-    Step_([] {
+    SkipOnFailure([] {
         if (const auto server = modStartup::ServerObject) {
             server->Disconnect();
             server->ResetResponse();
         }
     });
-    Step_([] { modStartup::ReplaceServerObject(); });
-    Step_([] {
+    SkipOnFailure([] { modStartup::ReplaceServerObject(); });
+    SkipOnFailure([] {
         if (modStartup::AccessSecurity) modStartup::AccessSecurity->Reset();
     });
-    Step_([&] { setConnected(false); });
-    Step_([&] {
+    SkipOnFailure([&] { setConnected(false); });
+    SkipOnFailure([&] {
         if (!modStartup::ConnectedServerAddress.isEmpty())
             OfficeBar_->Groups()->Remove(modStartup::ConnectedServerAddress);
     });
-    Step_([&] { HistoryClear(); });
-    Step_([&] {
+    SkipOnFailure([&] { HistoryClear(); });
+    SkipOnFailure([&] {
         // The welcome page's own content follows the connection state once the page has it.
         if (!welcome_ || !platform::ui::isFormLoaded(welcome_)) {
             welcome_ = new fApp_Welcome;
@@ -93,13 +93,13 @@ void fApp_Parent::Disconnect() {
         mdi_->showChild(welcome_);
         welcome_->setFocus();
     });
-    Step_([&] { setCurrentWindow(QStringLiteral("fApp_Welcome")); });
+    SkipOnFailure([&] { setCurrentWindow(QStringLiteral("fApp_Welcome")); });
     if (!self) return;
     // The server views go; deleted later, so a view whose command led here is still there when
     // its call returns.
     for (const char* name : {"fDomain_List", "fCustDomain_List", "fUser_List", "fUser_Search",
                              "fApp_LongProcess", "fFroz_List", "fPop3Conn_List"}) {
-        Step_([&] {
+        SkipOnFailure([&] {
             const QString window = QString::fromLatin1(name);
             QWidget* form = platform::ui::loadedForm(window);
             if (window == QLatin1String("fApp_LongProcess")) {
@@ -112,11 +112,11 @@ void fApp_Parent::Disconnect() {
             platform::ui::unload(form);
         });
     }
-    Step_([&] {
+    SkipOnFailure([&] {
         modStartup::IdleStatusText = kNotConnected;
         setStatusBarText(kNotConnected);
     });
-    Step_([&] {
+    SkipOnFailure([&] {
         StatusBar_->panel(QStringLiteral("pnlVersion"))->setText(QString());
         platform::comctl::StatusPanel* security = StatusBar_->panel(QStringLiteral("pnlSecurity"));
         security->setIcon(modGeneral::IconIndex(QStringLiteral("CLEAR")));
@@ -189,7 +189,7 @@ void fApp_Parent::closeEvent(QCloseEvent* event) {
 void fApp_Parent::RunShutdown() {
     const QPointer<fApp_Parent> self(this);
     // 1. The window's layout for the next start.
-    Step_([&] {
+    SkipOnFailure([&] {
         if (!config_) return;
         config_->setNavbarWidth(containerWidth_);
         if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
@@ -209,29 +209,29 @@ void fApp_Parent::RunShutdown() {
         }
     });
     // 2.
-    Step_([&] {
+    SkipOnFailure([&] {
         setStatusBarText(QStringLiteral("Shutting down..."));
         platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
         platform::msgloop::DoEvents();
     });
     if (!self) return;
     // 3.
-    Step_([&] {
+    SkipOnFailure([&] {
         if (modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7) Disconnect();
     });
     if (!self) return;
     // 4.-5.
-    Step_([] { modGeneral::HideAllForms(); });
-    Step_([] {
+    SkipOnFailure([] { modGeneral::HideAllForms(); });
+    SkipOnFailure([] {
         if (modStartup::Profiles) modStartup::Profiles->Save();
     });
     // The update and news checks join here once the online services are part of the console.
     // 8.
-    Step_([&] {
+    SkipOnFailure([&] {
         if (ReBar_) ReBar_->tearDown();
     });
     // 9. The preferences write themselves as they go.
-    Step_([&] {
+    SkipOnFailure([&] {
         modStartup::ServerObject.reset();
         modStartup::ServerOperations.reset();
         config_ = nullptr;
@@ -240,9 +240,9 @@ void fApp_Parent::RunShutdown() {
         modStartup::AccessSecurity.reset();
     });
     // 10.-11. The program ends with its last window.
-    Step_([&] {
+    SkipOnFailure([&] {
         platform::ui::closeWindow(this, platform::ui::CloseReason::Program);
         platform::ui::unload(this);
     });
-    Step_([] { modGeneral::UnloadAllForms(); });
+    SkipOnFailure([] { modGeneral::UnloadAllForms(); });
 }

@@ -414,7 +414,7 @@ void fApp_Parent::HistoryForward() {
     NavigatingFlag_ = false;
 }
 
-bool fApp_Parent::HistoryStep(int direction) {
+void fApp_Parent::HistoryStep(int direction) {
     const QString start = ViewHistory_.value(HistoryStartIndex_);
     qint32 index = HistoryIndex_;
     while (true) {
@@ -427,7 +427,7 @@ bool fApp_Parent::HistoryStep(int direction) {
             HistoryIndex_ = index;
             ShowView(entry);
             UpdateHistoryButtons();
-            return true;
+            return;
         }
         QString domain = entry.mid(comma + 1);
         const auto domains = modStartup::ServerObject ? modStartup::ServerObject->Domains() : nullptr;
@@ -435,7 +435,7 @@ bool fApp_Parent::HistoryStep(int direction) {
             HistoryIndex_ = index;
             ShowView(QStringLiteral("MAILBOXES"), entry.mid(comma + 1));
             UpdateHistoryButtons();
-            return true;
+            return;
         }
         // the domain has been deleted since: skipped
     }
@@ -447,5 +447,4 @@ bool fApp_Parent::HistoryStep(int direction) {
         HistoryIndex_ = 0;
     }
     UpdateHistoryButtons();
-    return false;
 }

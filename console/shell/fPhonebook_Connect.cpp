@@ -7,7 +7,6 @@
 #include "console/foundation/Configuration.h"
 #include "console/foundation/PortBox.h"
 #include "console/foundation/ctxUpDown.h"
-#include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/_Commands.h"
@@ -15,13 +14,11 @@
 #include "navbar/OBButtons.h"
 #include "navbar/ctxOutlookBar.h"
 #include "platform/com/ComError.h"
-#include "platform/comctl/ImageList.h"
 #include "platform/comctl/StatusBar.h"
 #include "platform/msgloop/MessageLoop.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MousePointer.h"
-#include "platform/ui/OlePicture.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -358,9 +355,6 @@ void fPhonebook_Connect::AddServerGroup(const QString& address) {
     modStartup::ConnectedServerAddress = address;
     group->setIconsType(1);
     group->setSelected(true);
-    platform::comctl::ImageList* icons = fApp_Icons::instance().list(
-        modStartup::Preferences && modStartup::Preferences->NavbarIconSize() == 48 ? 48 : 32,
-        modStartup::AlphaIcons);
     struct Item {
         const char* caption;
         const char* icon;
@@ -371,10 +365,8 @@ void fPhonebook_Connect::AddServerGroup(const QString& address) {
                           Item{"Search for Mailboxes", "MAILBOXSEARCH", "DOMN.SEARCH"},
                           Item{"POP3 Connectors", "POP3CONNECTOR", "DOMN.POP3CONN"},
                           Item{"Undeliverable Messages", "UNDELIVERABLE", "DOMN.FROZLIST"}})
-        group->GroupItems()->Add(
-            QString::fromLatin1(i.caption),
-            platform::ui::OlePicture::fromPixmap(icons->pixmap(QString::fromLatin1(i.icon))), nullptr,
-            QString::fromLatin1(i.key));
+        main_->AddNavigationItem(group, QString::fromLatin1(i.caption), QString::fromLatin1(i.icon),
+                                 QString::fromLatin1(i.key));
 }
 
 void fPhonebook_Connect::Connect() {

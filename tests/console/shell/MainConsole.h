@@ -56,6 +56,8 @@ protected:
         window = new fApp_Parent;
         ASSERT_TRUE(window->Load(modStartup::Preferences.get()));
         window->show();
+        // The tests run the lost-connection check themselves, at the moment they choose.
+        window->tmrConnection().stop();
         window->setStatusBarText(modStartup::IdleStatusText);
         statusLog.clear();
     }
@@ -66,6 +68,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (modStartup::ServerObject) modStartup::ServerObject->Disconnect();
         standIns_.unregisterAll();
+        StandInView::onRefresh = nullptr;
         ConsoleState::TearDown();
         platform::shell::setSpecialFolder(platform::shell::folder::AppData, QString());
         using platform::registry::Root;

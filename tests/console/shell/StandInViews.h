@@ -27,7 +27,12 @@ public:
     }
     int ListStyle() const override { return style; }
     void setListStyle(int s) override { style = s; }
-    void RefreshList(bool full) override { refreshes << full; }
+    void RefreshList(bool full) override {
+        refreshes << full;
+        if (onRefresh) onRefresh();
+    }
+    // Runs inside every stand-in's RefreshList, where a real view talks to the server.
+    static inline std::function<void()> onRefresh;
     QString Domain() const override { return domain; }
     void setDomain(const QString& d) override { domain = d; }
 

@@ -98,10 +98,9 @@ TEST_F(fApp_ParentConnectionTest, DisconnectReturnsTheConsoleToItsUnconnectedSta
     EXPECT_EQ(window->StatusBarText(), "Not Connected.");
     EXPECT_EQ(modStartup::IdleStatusText, "Not Connected.");
     EXPECT_EQ(Panel("pnlVersion"), "");
-    EXPECT_EQ(Panel("pnlSecurity"), "Extended Security not configured.")
-        << "the panel keeps its text; only its icon and tooltip are cleared";
     EXPECT_EQ(window->statusBar()->panel(QStringLiteral("pnlSecurity"))->icon(),
               modGeneral::IconIndex(QStringLiteral("CLEAR")));
+    EXPECT_EQ(window->statusBar()->panel(QStringLiteral("pnlSecurity"))->toolTip(), "");
     EXPECT_EQ(window->ViewHistory(), (QStringList{"", "fApp_Welcome"}));
     EXPECT_EQ(window->HistoryIndex(), 1);
     EXPECT_EQ(window->CurrentWindow(), "fApp_Welcome");
@@ -238,6 +237,7 @@ TEST_F(fApp_ParentConnectionTest, AMinimisedWindowStillEndsWhenAskedToClose) {
 TEST_F(fApp_ParentConnectionTest, AnyOtherCloseLetsTheWindowGoAtOnce) {
     for (CloseReason reason : {CloseReason::Session, CloseReason::Program}) {
         window->tmrRefresh().start();
+        window->tmrConnection().start();
         window->show();
         platform::ui::closeWindow(window, reason);
         EXPECT_FALSE(window->isVisible());

@@ -214,6 +214,45 @@ TEST_F(fPhonebook_ConnectTest, AFailingDomainListLeavesNoLoginOpen) {
     EXPECT_EQ(modStartup::Profiles->CurrentConnectId(), stamp) << "not stamped";
 }
 
+TEST_F(fPhonebook_ConnectTest, TheDomainListOpensWhenWantedAndALossThereLeavesNothingConnected) {
+    AddProfile(QStringLiteral("Lab"));
+    modStartup::Preferences->setDisplayDomains(true);
+    ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
+    EXPECT_EQ(window->CurrentWindow(), "fDomain_List");
+    EXPECT_EQ(window->OfficeBar()->SelectedItem()->Key(), "DOMN.DOMAINS");
+    window->Disconnect();
+
+    // The connection drops while the domain list loads.
+    StandInView::onRefresh = [&] {
+        server.dropConnections();
+        ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
+    };
+    const qint32 stamp = modStartup::Profiles->CurrentConnectId();
+    EXPECT_FALSE(ConnectWith(QStringLiteral("Lab")));
+    EXPECT_FALSE(window->Connected());
+    EXPECT_EQ(ServerGroup(), nullptr) << "the group went with the connection";
+    EXPECT_EQ(window->StatusBarText(), "Not Connected.");
+    EXPECT_EQ(modStartup::IdleStatusText, "Not Connected.");
+    EXPECT_TRUE(Button("CONNECT")->isVisible());
+    EXPECT_EQ(modStartup::Profiles->CurrentConnectId(), stamp) << "not stamped";
+}
+
+TEST_F(fPhonebook_ConnectTest, ADialogUnloadedDuringTheConnectLeavesNoLoginOpen) {
+    AddProfile(QStringLiteral("Lab"));
+    QPointer<fPhonebook_Connect> dialog = OpenDialog();
+    server.setGated(true); // the greeting waits
+    QTimer::singleShot(0, [&] {
+        platform::ui::unload(dialog);
+        server.setGated(false);
+    });
+    dialog->Connect();
+    EXPECT_TRUE(twtest::PumpUntil([&] { return server.openConnections() == 0; }));
+    EXPECT_TRUE(QuitSent()) << "the login was closed";
+    EXPECT_FALSE(window->Connected());
+    EXPECT_EQ(ServerGroup(), nullptr);
+    EXPECT_EQ(modStartup::ServerObject->Address(), "") << "a fresh server object";
+}
+
 TEST_F(fPhonebook_ConnectTest, ASocketThatIsNotClosedIsResetOnlyWhenTheUserAgrees) {
     AddProfile(QStringLiteral("Lab"));
     ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
