@@ -138,28 +138,10 @@ TEST_F(fApp_ParentConnectionTest, ADroppedConnectionIsReportedOnceThenDisconnect
     ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
 
     // While the warning is open, further ticks start no second one.
-    class TickInsideBox : public platform::ui::Prompter {
-    public:
-        TickInsideBox(fApp_Parent* w) : window_(w), next_(platform::ui::setPrompter(this)) {}
-        ~TickInsideBox() override { platform::ui::setPrompter(next_); }
-        platform::ui::Answer message(const platform::ui::MessageRequest& r) override {
-            window_->ConnectionTick();
-            window_->ConnectionTick();
-            return next_->message(r);
-        }
-        std::optional<QString> input(const platform::ui::InputRequest& r) override { return next_->input(r); }
-        std::optional<QString> file(const platform::ui::FileRequest& r) override { return next_->file(r); }
-        std::optional<platform::ui::FontChoice> font(const platform::ui::FontRequest& r) override {
-            return next_->font(r);
-        }
-        QString popup(const platform::ui::PopupRequest& r) override { return next_->popup(r); }
-        void modalShown(QWidget* form) override { next_->modalShown(form); }
-
-    private:
-        fApp_Parent* window_;
-        platform::ui::Prompter* next_;
-    } ticks(window);
-
+    whileBoxOpen = [this] {
+        window->ConnectionTick();
+        window->ConnectionTick();
+    };
     ui.message(text("Connection to the server was lost.")).icon(Icon::Exclamation).buttons(Buttons::OK);
     window->ConnectionTick();
     EXPECT_EQ(ui.shown().size(), 1u);
