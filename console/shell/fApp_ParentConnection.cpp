@@ -188,7 +188,7 @@ void fApp_Parent::closeEvent(QCloseEvent* event) {
 
 void fApp_Parent::RunShutdown() {
     const QPointer<fApp_Parent> self(this);
-    // 1. The window's layout for the next start.
+    // The window's layout for the next start.
     SkipOnFailure([&] {
         if (!config_) return;
         config_->setNavbarWidth(containerWidth_);
@@ -208,29 +208,25 @@ void fApp_Parent::RunShutdown() {
             config_->setWindowAppWidth(0);
         }
     });
-    // 2.
     SkipOnFailure([&] {
         setStatusBarText(QStringLiteral("Shutting down..."));
         platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
         platform::msgloop::DoEvents();
     });
     if (!self) return;
-    // 3.
     SkipOnFailure([&] {
         if (modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7) Disconnect();
     });
     if (!self) return;
-    // 4.-5.
     SkipOnFailure([] { modGeneral::HideAllForms(); });
     SkipOnFailure([] {
         if (modStartup::Profiles) modStartup::Profiles->Save();
     });
     // The update and news checks join here once the online services are part of the console.
-    // 8.
     SkipOnFailure([&] {
         if (ReBar_) ReBar_->tearDown();
     });
-    // 9. The preferences write themselves as they go.
+    // The preferences write themselves as they go.
     SkipOnFailure([&] {
         modStartup::ServerObject.reset();
         modStartup::ServerOperations.reset();
@@ -239,7 +235,7 @@ void fApp_Parent::RunShutdown() {
         modStartup::Profiles.reset();
         modStartup::AccessSecurity.reset();
     });
-    // 10.-11. The program ends with its last window.
+    // The program ends with its last window.
     SkipOnFailure([&] {
         platform::ui::closeWindow(this, platform::ui::CloseReason::Program);
         platform::ui::unload(this);

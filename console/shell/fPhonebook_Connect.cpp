@@ -374,7 +374,7 @@ void fPhonebook_Connect::Connect() {
     const QPointer<fPhonebook_Connect> self(this);
     const QPointer<fApp_Parent> main(main_);
 
-    // 1. Corrections go into the boxes, and through them into the profile.
+    // Corrections go into the boxes, and through them into the profile.
     const QString portText = txtPort->text().trimmed();
     if (portText.isEmpty())
         txtPort->setText(QStringLiteral("1"));
@@ -384,7 +384,7 @@ void fPhonebook_Connect::Connect() {
         txtPort->setText(QStringLiteral("65535"));
     if (txtServer->text().trimmed().isEmpty()) txtServer->setText(QStringLiteral("127.0.0.1"));
 
-    // 2. The control socket must be closed before a new connection.
+    // The control socket must be closed before a new connection.
     try {
         if (!modStartup::ServerObject) modStartup::ReplaceServerObject();
         while (modStartup::ServerObject->Commands()->PortStatus() != 0) {
@@ -403,7 +403,7 @@ void fPhonebook_Connect::Connect() {
         return;
     }
 
-    // 3. The server object takes the profile's fields.
+    // The server object takes the profile's fields.
     const std::shared_ptr<cvcomm121::_ZARivovi> server = modStartup::ServerObject;
     server->Address(txtServer->text().trimmed());
     server->Port(PortBox::valueOf(txtPort->text().trimmed()));
@@ -412,10 +412,9 @@ void fPhonebook_Connect::Connect() {
     server->KeepAlive(true);
     server->UseMD5(chkMD5->isChecked());
 
-    // 4.
     if (modGeneral::IsBusy()) return;
 
-    // 5. The library connects and logs in; events run meanwhile, so Cancel works, and so may
+    // The library connects and logs in; events run meanwhile, so Cancel works, and so may
     // anything else: this dialog and the main window are looked for again afterwards.
     modStartup::SetStatusBarText(QStringLiteral("Connecting..."));
     cmdCancel->setText(QStringLiteral("Cancel"));
@@ -439,7 +438,7 @@ void fPhonebook_Connect::Connect() {
     modStartup::SetStatusBarText(modStartup::IdleStatusText);
     setPointer(platform::ui::MousePointer::Default);
 
-    // 6.
+    // A failed login leaves its reply; the next attempt starts on a fresh object.
     if (raised || server->PortStatus() != 7) {
         const QString response = raised ? unreadable : server->Response();
         if (raised) {
@@ -466,10 +465,10 @@ void fPhonebook_Connect::Connect() {
         return;
     }
 
-    // 7. The operations of the server's edition.
+    // The operations of the server's edition.
     modStartup::ServerOperations = modStartup::CommandsForServer(server->ServerVersionNumeric());
 
-    // 8.-10. The domain list; 3 means the facade has already disconnected.
+    // The domain list; a lost connection (3) has already been disconnected by the facade.
     if (modGeneral::IsBusy()) {
         abandonLogin(server);
         return;
@@ -487,7 +486,7 @@ void fPhonebook_Connect::Connect() {
         return;
     }
 
-    // 11. The access security of this server.
+    // The access security of this server.
     modStartup::SetStatusBarText(QStringLiteral("Applying Security..."));
     setPointer(platform::ui::MousePointer::Hourglass);
     platform::msgloop::DoEvents();
@@ -501,7 +500,7 @@ void fPhonebook_Connect::Connect() {
         return;
     }
 
-    // 12. The server's navigation group; from now on a disconnect knows which group to remove.
+    // The server's navigation group; from now on a disconnect knows which group to remove.
     const QString address = server->Address();
     try {
         AddServerGroup(address);
@@ -509,12 +508,11 @@ void fPhonebook_Connect::Connect() {
         // the navigation bar is no reason to refuse the connection
     }
 
-    // 13.
     modStartup::IdleStatusText = QStringLiteral("Connected.");
     modStartup::SetStatusBarText(modStartup::IdleStatusText);
     setVersionPanel(main, QStringLiteral("Corvane Server ") + server->ServerVersion());
 
-    // 15. The domain list, when the administrator wants it at once; it talks to the server.
+    // The domain list, when the administrator wants it at once; it talks to the server.
     if (modStartup::Preferences && modStartup::Preferences->DisplayDomains()) {
         main->ClickOfficeButton(address, QStringLiteral("DOMN.DOMAINS"));
         if (!main) return;
@@ -529,11 +527,10 @@ void fPhonebook_Connect::Connect() {
         }
     }
 
-    // 16.
     main->setConnected(true);
     setPointer(platform::ui::MousePointer::Default);
 
-    // 17. The profile becomes the most recent one.
+    // The profile becomes the most recent one.
     if (modStartup::Profiles) {
         modStartup::Profiles->CurrentConnectId(modStartup::Profiles->CurrentConnectId() + 1);
         if (const auto entry = Chosen()) entry->ConnectionId(modStartup::Profiles->CurrentConnectId());
@@ -544,6 +541,5 @@ void fPhonebook_Connect::Connect() {
         }
     }
 
-    // 18.
     CloseDialog();
 }
