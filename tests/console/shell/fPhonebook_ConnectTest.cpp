@@ -300,6 +300,15 @@ TEST_F(fPhonebook_ConnectTest, AStartupProfileConnectsWithoutTheDialogOrOpensItA
     EXPECT_EQ(platform::ui::findForm<fPhonebook_Connect>(), nullptr);
 }
 
+TEST_F(fPhonebook_ConnectTest, AStartupConnectThatFailsReportsAndLeavesNoDialog) {
+    AddProfile(QStringLiteral("Marked"), QStringLiteral("wrong"))->ConnectOnStartup(true);
+    ui.message(text("invalid username or password.")).icon(Icon::Information);
+    window->ConnectOnStartup();
+    EXPECT_FALSE(window->Connected());
+    EXPECT_EQ(platform::ui::findForm<fPhonebook_Connect>(), nullptr);
+    EXPECT_TRUE(window->Welcome()->isEnabled());
+}
+
 // --- the dialog's own behaviour ------------------------------------------------------------
 
 TEST_F(fPhonebook_ConnectTest, FieldsAreWrittenStraightIntoTheChosenProfileButNotWhileLoading) {
