@@ -1,18 +1,19 @@
 #pragma once
 
+#include "console/foundation/IDomainChooser.h"
 #include "platform/ui/Form.h"
 
 class QComboBox;
 class QPushButton;
 
 // "Domain Chooser": picks the domain whose mailboxes the mailbox view shows.
-class fDomain_Chooser : public platform::ui::Form {
+class fDomain_Chooser : public platform::ui::Form, public IDomainChooser {
     Q_OBJECT
 public:
     explicit fDomain_Chooser(QWidget* parent = nullptr);
 
     // Shows the dialog modally. sDomain: the chosen domain in list-key form, "" when cancelled.
-    bool ChooseDomain(QString& sDomain);
+    bool ChooseDomain(QString& sDomain) override;
 
     QComboBox* cmbDomain() const { return cmbDomain_; }
     QPushButton* cmdOk() const { return cmdOk_; }

@@ -4,7 +4,7 @@
 #include "fDomain_Delete.h"
 #include "fDomain_Properties.h"
 
-#include "console/foundation/IMailboxList.h"
+#include "console/foundation/IMailboxView.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -220,7 +220,7 @@ void fDomain_List::DeleteSelected() {
     if (!self || !deleted) return;
     // The mailbox view holds the domain as the server spells it: compare without case.
     if (QWidget* mailboxes = platform::ui::loadedForm(kMailboxView)) {
-        auto* view = dynamic_cast<IMailboxList*>(mailboxes);
+        auto* view = dynamic_cast<IMailboxView*>(mailboxes);
         if (view && view->Domain().compare(key, Qt::CaseInsensitive) == 0) {
             mailboxes->hide();
             platform::ui::unload(mailboxes);
@@ -250,7 +250,7 @@ void fDomain_List::ViewSelected() {
             form->showMaximized();
     }
     const QPointer<QWidget> view(form);
-    auto* mailboxes = dynamic_cast<IMailboxList*>(form);
+    auto* mailboxes = dynamic_cast<IMailboxView*>(form);
     if (mailboxes && mailboxes->Domain() != key) {
         mailboxes->setDomain(key);
         if (auto* list = dynamic_cast<IViewWindow*>(form)) {

@@ -68,7 +68,7 @@ void InitSecurity() {
 
 void InitServerInterface() {
     ShowSplashStatus(QStringLiteral("Initalizing Corvane Interface Protocol..."));
-    ServerObject = platform::com::CreateObjectAs<cvcomm121::_ZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
+    ReplaceServerObject();
     ServerOperations = std::make_shared<CVCommands>();
 }
 
@@ -120,6 +120,11 @@ std::shared_ptr<ICommands> CommandsForServer(qint32 serverVersionNumeric) {
     if (serverVersionNumeric == 124) return std::make_shared<CCommands124>();
     if (serverVersionNumeric > 124) return std::make_shared<CCommands125>();
     return std::make_shared<CVCommands>();
+}
+
+void ReplaceServerObject() {
+    ServerObject.reset();
+    ServerObject = platform::com::CreateObjectAs<cvcomm121::_ZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
 }
 
 QString StatusBarText() {

@@ -92,6 +92,11 @@ inline StartupLink Startup;
 // ServerOperations.
 std::shared_ptr<ICommands> CommandsForServer(qint32 serverVersionNumeric);
 
+// Releases the shared server object and creates a fresh one in its place, as after every
+// disconnect and failed connect. Raises when the control client library cannot be created; the
+// old object is gone either way.
+void ReplaceServerObject();
+
 // The status text, through the main window when it is there.
 QString StatusBarText();
 void SetStatusBarText(const QString& text);

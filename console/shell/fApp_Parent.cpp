@@ -1,6 +1,7 @@
 #include "fApp_Parent.h"
 
 #include "fApp_Welcome.h"
+#include "fPhonebook_Connect.h"
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/IViewWindow.h"
@@ -82,9 +83,14 @@ fApp_Parent::fApp_Parent(QWidget* parent) : QWidget(parent) {
     Toolbar_->setObjectName(QStringLiteral("Toolbar"));
 
     tmrConnection_.setInterval(1000);
+    connect(&tmrConnection_, &QTimer::timeout, this, &fApp_Parent::ConnectionTick);
     tmrConnection_.start();
     tmrRefresh_.setInterval(100);
     connect(&tmrRefresh_, &QTimer::timeout, this, &fApp_Parent::RefreshTick);
+    // A view reports itself once it is in front; queued, so that a view being set up (the
+    // mailbox view gets its domain after it is shown) is recorded as it ends up.
+    connect(mdi_, &platform::ui::MdiHost::childActivated, this, &fApp_Parent::onChildActivated,
+            Qt::QueuedConnection);
 }
 
 // The views live in the child area and go with it; the loaded forms forget the window by themselves.
@@ -95,6 +101,7 @@ fApp_Parent::~fApp_Parent() {
         modStartup::MainWindow.StatusBarText = nullptr;
         modStartup::MainWindow.SetStatusBarText = nullptr;
         modStartup::MainWindow.SetSecurityPanel = nullptr;
+        modStartup::MainWindow.Disconnect = nullptr;
         modStartup::SetStatusBarText(text);
     }
 }
@@ -106,11 +113,23 @@ void fApp_Parent::LinkApplicationState() {
     modStartup::MainWindow.SetStatusBarText = [self](const QString& text) {
         if (self) self->setStatusBarText(text);
     };
+    modStartup::MainWindow.Disconnect = [self] {
+        if (self) self->Disconnect();
+    };
     modStartup::MainWindow.SetSecurityPanel = [self](int iconIndex, const QString& text) {
         if (!self) return;
         platform::comctl::StatusPanel* panel = self->StatusBar_->panel(QStringLiteral("pnlSecurity"));
         panel->setIcon(iconIndex);
         panel->setText(text);
+    };
+    // The views reach the menu tree, the view in front and the MDI host through these.
+    modStartup::MainWindow.MenuBar = [self] { return self ? self->MenuBar() : nullptr; };
+    modStartup::MainWindow.CurrentWindow = [self] { return self ? self->CurrentWindow() : QString(); };
+    modStartup::MainWindow.SetCurrentWindow = [self](const QString& name) {
+        if (self) self->setCurrentWindow(name);
+    };
+    modStartup::MainWindow.ShowView = [self](QWidget* view) {
+        if (self && view) self->mdi_->showChild(view);
     };
     linked_ = true;
 }
@@ -138,7 +157,7 @@ bool fApp_Parent::Load(Configuration* configuration) {
     BuildMenus();
     BuildReBar();
 
-    ApplyConnected(false);
+    setConnected(false);
     DisconnectingFlag_ = false;
 
     MenuBar_->item(QStringLiteral("mnuView_Description"))->setTicked(config_->ShowDescriptionBar());
@@ -193,20 +212,20 @@ void fApp_Parent::BuildNavigation() {
     QFile design(QStringLiteral(":/navbar/OfficeBar.twpb"));
     if (design.open(QIODevice::ReadOnly)) OfficeBar_->ReadProperties(design.readAll());
     const std::shared_ptr<OBButton> help = OfficeBar_->Groups()->Item(QStringLiteral("HELP"));
-    platform::comctl::ImageList* icons =
-        fApp_Icons::instance().list(config_->NavbarIconSize() == 48 ? 48 : 32, modStartup::AlphaIcons);
-    struct Item {
-        const char* key;
-        const char* caption;
-        const char* icon;
-    };
-    for (const Item& i :
-         {Item{"HELP.WELCOME", "Welcome Screen", "HOME"}, Item{"HELP.UPDATE", "Update Tarnwick", "UPDATE"},
-          Item{"HELP.VARNHOLT", "Visit Varnholt Website", "DOCUMENTVARNHOLT"}})
-        help->GroupItems()->Add(
-            QString::fromLatin1(i.caption),
-            platform::ui::OlePicture::fromPixmap(icons->pixmap(QString::fromLatin1(i.icon))), nullptr,
-            QString::fromLatin1(i.key));
+    AddNavigationItem(help, QStringLiteral("Welcome Screen"), QStringLiteral("HOME"),
+                      QStringLiteral("HELP.WELCOME"));
+    AddNavigationItem(help, QStringLiteral("Update Tarnwick"), QStringLiteral("UPDATE"),
+                      QStringLiteral("HELP.UPDATE"));
+    AddNavigationItem(help, QStringLiteral("Visit Varnholt Website"), QStringLiteral("DOCUMENTVARNHOLT"),
+                      QStringLiteral("HELP.VARNHOLT"));
+}
+
+void fApp_Parent::AddNavigationItem(const std::shared_ptr<OBButton>& group, const QString& caption,
+                                    const QString& icon, const QString& key) {
+    platform::comctl::ImageList* icons = fApp_Icons::instance().list(
+        config_ && config_->NavbarIconSize() == 48 ? 48 : 32, modStartup::AlphaIcons);
+    group->GroupItems()->Add(caption, platform::ui::OlePicture::fromPixmap(icons->pixmap(icon)), nullptr,
+                             key);
 }
 
 void fApp_Parent::ApplyNavbarGeometry() {
@@ -324,16 +343,27 @@ void fApp_Parent::resizeEvent(QResizeEvent* event) {
 
 void fApp_Parent::RefreshTick() {
     const QSize outer = frameGeometry().size();
-    if (twips(outer.height()) == LastLayoutHeight_ && twips(outer.width()) == LastLayoutWidth_) return;
-    // The aligned parts take their places first, as they would on any change of size.
-    if (layout()) layout()->activate();
-    lblSplitter_->resize(px(180), qMax(0, height() - px(splitterTop_)));
-    if (isMinimized()) return;
-    OfficeBar_->resize(px(officeBarWidth_), qMax(0, pbContainer_->height() - px(officeBarTop_)));
-    QCoreApplication::processEvents();
-    LastLayoutHeight_ = twips(outer.height());
-    LastLayoutWidth_ = twips(outer.width());
-    if (ReBar_) ReBar_->relayout();
+    bool minimised = false;
+    if (twips(outer.height()) != LastLayoutHeight_ || twips(outer.width()) != LastLayoutWidth_) {
+        // The aligned parts take their places first, as they would on any change of size.
+        if (layout()) layout()->activate();
+        lblSplitter_->resize(px(180), qMax(0, height() - px(splitterTop_)));
+        minimised = isMinimized();
+        if (!minimised) {
+            OfficeBar_->resize(px(officeBarWidth_), qMax(0, pbContainer_->height() - px(officeBarTop_)));
+            QCoreApplication::processEvents();
+            LastLayoutHeight_ = twips(outer.height());
+            LastLayoutWidth_ = twips(outer.width());
+            if (ReBar_) ReBar_->relayout();
+        }
+    }
+    if (!minimised) RefreshSelection();
+    // Also while minimised: a close asked for then must not wait for the window to be restored.
+    if (ShuttingDownFlag_ && !shutdownStarted_) {
+        shutdownStarted_ = true;
+        tmrRefresh_.stop();
+        RunShutdown();
+    }
 }
 
 // --- the three switches --------------------------------------------------------------------
@@ -359,8 +389,12 @@ void fApp_Parent::ApplyStatusBar(bool show) {
 
 // --- start state ---------------------------------------------------------------------------
 
-void fApp_Parent::ApplyConnected(bool connected) {
+void fApp_Parent::setConnected(bool connected) {
+    const bool wasConnected = ConnectedFlag_;
     ConnectedFlag_ = connected;
+    // The welcome page follows: its guard lets the connected page in only from now on.
+    if (connected && !wasConnected && welcome_ && platform::ui::isFormLoaded(welcome_))
+        welcome_->ShowPage(QStringLiteral("connected"), QStringLiteral("connected.htm"));
     using platform::comctl::MenuItem;
     MenuBar_->item(QStringLiteral("mnuFile_Connect"))->setEnabled(!connected);
     for (const char* key : {"mnuFile_Disconnect", "mnuFile_NewDomain", "mnuFile_NewMailbox",
@@ -381,11 +415,7 @@ void fApp_Parent::ApplyConnected(bool connected) {
 }
 
 void fApp_Parent::LoadWelcome() {
-    welcome_ = new fApp_Welcome;
-    fApp_Welcome::MainWindowLink link;
-    link.Connected = [this] { return Connected(); };
-    link.MenuBar = [this] { return MenuBar(); };
-    welcome_->setLink(link);
+    welcome_ = NewWelcome();
     mdi_->addChild(welcome_);
 
     // The welcome page becomes the current view: it is recorded, and its unconnected Actions
@@ -402,6 +432,49 @@ void fApp_Parent::LoadWelcome() {
     for (const char* key : {"mnuView_Large", "mnuView_Small", "mnuView_List", "mnuView_Detail",
                             "mnuView_Sep1", "mnuView_Sep2", "mnuView_Customize"})
         MenuBar_->item(QString::fromLatin1(key))->setVisible(false);
+}
+
+fApp_Welcome* fApp_Parent::NewWelcome() {
+    auto* welcome = new fApp_Welcome;
+    fApp_Welcome::MainWindowLink link;
+    link.Connected = [this] { return Connected(); };
+    // A page that finishes loading behind another view does not take the front from it.
+    link.SetCurrentWindow = [this, welcome](const QString& window) {
+        if (mdi_->activeChild() == welcome) setCurrentWindow(window);
+    };
+    link.MenuBar = [this] { return MenuBar(); };
+    link.RunCommand = [this](const QString& command, const QString& argument) {
+        WelcomeCommand(command, argument);
+    };
+    welcome->setLink(link);
+    return welcome;
+}
+
+void fApp_Parent::WelcomeCommand(const QString& command, const QString& argument) {
+    static const std::pair<const char*, const char*> views[] = {{"domains_list", "DOMAINS"},
+                                                                {"custdom_list", "CUSTOMDOMAINS"},
+                                                                {"pop3conn_list", "POP3CONN"},
+                                                                {"frozen_list", "FROZENLIST"},
+                                                                {"search_open", "MAILBOXSEARCH"}};
+    for (const auto& [name, key] : views)
+        if (command == QLatin1String(name)) {
+            ShowView(QString::fromLatin1(key));
+            return;
+        }
+    if (command == QLatin1String("phonebook_connect")) {
+        ConnectProfile(argument);
+    } else if (command == QLatin1String("phonebook_open") || command == QLatin1String("phonebook_new")) {
+        QPointer<fPhonebook_Connect> dialog = platform::ui::findForm<fPhonebook_Connect>();
+        const bool loaded = dialog;
+        if (!loaded) dialog = new fPhonebook_Connect(this, this);
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+        if (command == QLatin1String("phonebook_new")) {
+            if (!loaded) dialog->setCloseOnNewProfile(true);
+            dialog->CreateNewEntry();
+        }
+    }
 }
 
 fApp_Welcome* fApp_Parent::Welcome() const {

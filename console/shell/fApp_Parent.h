@@ -9,10 +9,12 @@
 #include <QWidget>
 
 class Configuration;
+class OBButton;
 class ctxOutlookBar;
 class fApp_Welcome;
 
 namespace platform::comctl {
+class ListView;
 class PopupMenu;
 class ReBar;
 class StatusBar;
@@ -41,8 +43,48 @@ public:
     QString StatusBarText() const;
     void setStatusBarText(const QString& text);
     bool ShuttingDown() const { return ShuttingDownFlag_; }
+
+    // --- connection state, timers and shut-down ---
     bool Connected() const { return ConnectedFlag_; }
+    // Stores the state and sets the menu entries and toolbar buttons that follow it.
+    void setConnected(bool connected);
+    // The orderly disconnect: safe without a connection, reports nothing, never fails. The
+    // views it unloads are deleted later, so a view that called it survives until it returns.
+    void Disconnect();
+    // The Exit command: asks first while connected; the next refresh tick shuts down.
+    void Quit();
+    // Connects the first profile marked to connect at start, if any.
+    void ConnectOnStartup();
+    // Connects a saved profile by name; without a stored password the connect dialog opens
+    // at the password box instead.
+    void ConnectProfile(const QString& name);
+    // The lost-connection check of tmrConnection.
+    void ConnectionTick();
+    bool Disconnecting() const { return DisconnectingFlag_; }
+
+    // --- views, Actions menu and history ---
     QString CurrentWindow() const { return CurrentViewName_; }
+    // Called by each view as it becomes active, with its window name; swaps the Actions menu,
+    // records the history and sets the toolbar and View menu for the view.
+    void setCurrentWindow(const QString& name);
+    // Brings up a view by its key (or window name); `domain` serves the mailbox view only.
+    void ShowView(const QString& key, const QString& domain = QString());
+    void SetListStyle(int style);
+    void CheckListStyle(int style);
+    void ShowViewMenuItems(bool large, bool small, bool list, bool detail, bool extra);
+    void SyncActionViewItems();
+    void ActionViewVisible(bool bVisible);
+    void HistoryBack();
+    void HistoryForward();
+    void HistoryClear();
+    void UpdateHistoryButtons();
+    // Handles the navigation button `sButtonKey` of group `sButtonGroup` as a click on it;
+    // ignored while a server operation runs.
+    void ClickOfficeButton(const QString& sButtonGroup, const QString& sButtonKey);
+    // Adds an item to a navigation group with the icon of that key as its large icon, from the
+    // icon store's list of the navigation bar's icon size.
+    void AddNavigationItem(const std::shared_ptr<OBButton>& group, const QString& caption,
+                           const QString& icon, const QString& key);
     platform::comctl::PopupMenu* MenuBar() const { return MenuBar_; }
     platform::ui::CommonDialog& cdlgSave() { return cdlgSave_; }
 
@@ -59,6 +101,10 @@ public:
     QLabel* lblSplitter() const { return lblSplitter_; }
     platform::ui::MdiHost* mdiArea() const { return mdi_; }
     fApp_Welcome* Welcome() const;
+    // A new welcome page linked to this window (loaded, not yet shown).
+    fApp_Welcome* NewWelcome();
+    // The welcome page's commands that open a server view or the connect dialog.
+    void WelcomeCommand(const QString& command, const QString& argument);
     QTimer& tmrConnection() { return tmrConnection_; }
     QTimer& tmrRefresh() { return tmrRefresh_; }
 
@@ -74,6 +120,7 @@ public:
     qint32 SplitterContainerWidth() const { return SplitterContainerWidth_; }
     QStringList ViewHistory() const { return ViewHistory_; }
     qint32 HistoryIndex() const { return HistoryIndex_; }
+    qint32 HistoryStartIndex() const { return HistoryStartIndex_; }
     QString ActionMenuKey() const { return ActionMenuKey_; }
 
     // The splitter's mouse rules: button 1 left, 2 right, 4 middle (a mask while moving); x in
@@ -91,13 +138,14 @@ public:
     // The navigation bar's container, bar and splitter placed after the preferences' width.
     void ApplyNavbarGeometry();
 
-    // The refresh tick's layout: the splitter and the navigation bar take the window's height
-    // after a change of its size.
+    // The refresh tick: the layout after a change of the window's size, the navigation
+    // selection and the Properties button by the current view, and the shut-down once asked.
     void RefreshTick();
     // The rebar reported a new height.
     void ReBarHeightChanged();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -111,8 +159,21 @@ private:
     void BuildPopupMenus();
     void BuildToolbar();
     void BuildReBar();
-    void ApplyConnected(bool connected);
     void LoadWelcome();
+    void RunShutdown();
+    void RefreshSelection();
+    // The loaded view of that window name, or nullptr.
+    QWidget* LoadedView(const QString& windowName) const;
+    // The list control of a loaded list view, or nullptr.
+    platform::comctl::ListView* ViewList(const QString& windowName) const;
+    // The navigation item of the connected server's group (group keyed by the server address).
+    std::shared_ptr<OBButton> NavItem(const QString& group, const QString& key) const;
+    void SelectNavItem(const QString& group, const QString& key);
+    // Shows a view window, loading, maximising and showing it when it is not loaded. True when
+    // it was loaded now (the caller fills a new list).
+    QWidget* ShowViewWindow(const QString& windowName, bool& created);
+    void HistoryStep(int direction);
+    void onChildActivated(QWidget* child);
     void placeOfficeBar();
     void placeSplitter();
 
@@ -155,6 +216,8 @@ private:
     bool DisconnectingFlag_ = false;
     bool NavigatingFlag_ = false;
     bool ShuttingDownFlag_ = false;
+    bool shutdownStarted_ = false; // the sequence runs once, however the tick is reached
+    bool lostWarningOpen_ = false; // the lost-connection warning is up: no second one
     qint32 SplitterContainerWidth_ = 0;
     qint32 LastLayoutHeight_ = 0;
     qint32 LastLayoutWidth_ = 0;

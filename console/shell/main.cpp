@@ -23,9 +23,10 @@ int main(int argc, char** argv) {
     DomainForms::Register();
     cvcomm121::ShowCryptoAPIMessagesInBoxes();
 
-    std::unique_ptr<fApp_Parent> mainWindow;
+    // The window unloads itself at the end of its shut-down; until then it is the program.
+    QPointer<fApp_Parent> mainWindow;
     modStartup::Startup.LoadMainWindow = [&mainWindow] {
-        mainWindow = std::make_unique<fApp_Parent>();
+        mainWindow = new fApp_Parent;
         if (!mainWindow->Load(modStartup::Preferences.get()))
             throw platform::com::ComError(platform::com::err::CannotCreateObject,
                                           QStringLiteral("The preferences are missing"),
@@ -45,7 +46,19 @@ int main(int argc, char** argv) {
     };
     fApp_Splash::StartLink start;
     start.BringUpMainWindow = bringUpMainWindow;
+    start.ConnectOnStartup = [&mainWindow] {
+        if (mainWindow) mainWindow->ConnectOnStartup();
+    };
     start.FirstStart.BringUpMainWindow = bringUpMainWindow;
+    start.FirstStart.ShowWelcomeDefault = [&mainWindow] {
+        if (mainWindow && mainWindow->Welcome())
+            mainWindow->Welcome()->ShowPage(QStringLiteral("default"), QStringLiteral("default.htm"));
+    };
+    start.FirstStart.ConnectProfile = [&mainWindow](const QString& profile) {
+        if (mainWindow && mainWindow->Welcome())
+            mainWindow->Welcome()->Execute(
+                fApp_Welcome::ProfileCommand(QStringLiteral("phonebook_connect"), profile));
+    };
     QPointer<fApp_Splash> splash;
     modStartup::Startup.LoadSplash = [&splash, &start] {
         splash = new fApp_Splash(start);
@@ -61,10 +74,11 @@ int main(int argc, char** argv) {
         return mainWindow && mainWindow->Welcome() && mainWindow->Welcome()->wbWindow()->Busy();
     };
     modStartup::Main(); // a failed start ends the program inside
+    QObject::connect(mainWindow, &QObject::destroyed, &app, [] { QCoreApplication::exit(0); });
 
     const int code = app.exec();
 
-    mainWindow.reset();
+    delete mainWindow.data();
     // The preferences write themselves as the last reference goes.
     modStartup::ServerOperations.reset();
     modStartup::ServerObject.reset();

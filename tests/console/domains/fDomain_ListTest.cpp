@@ -1,7 +1,7 @@
 #include "console/domains/fDomain_List.h"
 #include "DomainServerFixture.h"
 #include "Screenshot.h"
-#include "console/foundation/IMailboxList.h"
+#include "console/foundation/IMailboxView.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
@@ -17,7 +17,7 @@ using uiseam::Answer;
 namespace {
 
 // The mailbox view as far as the domain list reaches it.
-class MailboxView : public QWidget, public IMailboxList, public IViewWindow {
+class MailboxView : public QWidget, public IMailboxView, public IViewWindow {
 public:
     QString Domain() const override { return domain; }
     void setDomain(const QString& d) override { domain = d; }

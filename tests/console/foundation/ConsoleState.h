@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -23,6 +24,7 @@ protected:
         explicit BoxWatch(ConsoleState& owner) : owner_(owner), script_(platform::ui::setPrompter(this)) {}
         ~BoxWatch() override { platform::ui::setPrompter(script_); }
         platform::ui::Answer message(const platform::ui::MessageRequest& r) override {
+            if (owner_.whileBoxOpen) owner_.whileBoxOpen();
             owner_.busyAtBox << modGeneral::IsBusy();
             owner_.statusAtBox << modStartup::StatusBarText();
             owner_.onTopAtBox << owner_.longTaskOnTop;
@@ -111,6 +113,8 @@ protected:
     QList<bool> busyAtBox;
     QStringList statusAtBox;
     QList<bool> onTopAtBox;
+    // Runs at every box before it is answered, as timers and input would while it is open.
+    std::function<void()> whileBoxOpen;
 
 private:
     BoxWatch watch_{*this};

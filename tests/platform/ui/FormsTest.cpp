@@ -1,10 +1,12 @@
 #include "platform/ui/Forms.h"
+#include "platform/ui/CloseReason.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MousePointer.h"
 
 #include "Script.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -193,4 +195,26 @@ TEST_F(FormsTest, ClosingAModalFormHidesItAndAModelessOneUnloads) {
     dlg->show();
     dlg->close();
     EXPECT_FALSE(isFormLoaded(dlg));
+}
+
+// The main window tells a user's close from the program's own: each close carries its reason,
+// and a close without one counts as the program's.
+TEST(CloseReasonTest, EachCloseCarriesItsReason) {
+    class Recorder : public QWidget {
+    public:
+        QList<CloseReason> seen;
+
+    protected:
+        void closeEvent(QCloseEvent* e) override {
+            seen << closeReason(this, *e);
+            e->ignore();
+        }
+    };
+    Recorder w;
+    closeWindow(&w, CloseReason::User);
+    closeWindow(&w, CloseReason::Session);
+    w.close();
+    closeWindow(&w, CloseReason::Program);
+    EXPECT_EQ(w.seen, (QList<CloseReason>{CloseReason::User, CloseReason::Session, CloseReason::Program,
+                                          CloseReason::Program}));
 }

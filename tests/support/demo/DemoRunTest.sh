@@ -63,14 +63,17 @@ want='"example.com" "4seasons.test" "mail.example.org"'
 # The console's preferences went into the build tree.
 [ -s "$build/demo/config/tarnwick/user.registry" ] || fail "no preferences in the scratch folder"
 
-# The ready server profile: the demo server, its password kept scrambled, connected at start.
+# The ready server profile: the demo server, its password kept scrambled, connected at start;
+# the console connects it on its own and stamps it as the most recent profile (stamp 1).
 profiles=$build/demo/data/Varnholt/Tarnwick/phonebook.tab
 [ -s "$profiles" ] || fail "no server profile in the scratch folder"
 [ "$(stat -c %a "$profiles")" = 600 ] || fail "the profiles file is not private"
-profile=$(head -n 1 "$profiles" | tr -d '\r')
 tab=$'\t'
-[[ $profile == "\"Demo Server\"$tab\"127.0.0.1\"$tab\"$port\"$tab\"admin\"$tab\""[0-9a-f]*"\"$tab\"True\"$tab\"True\"$tab\"0\"$tab\"True\"" ]] ||
-  fail "profile: $profile"
+stamped() {
+  profile=$(head -n 1 "$profiles" | tr -d '\r')
+  [[ $profile == "\"Demo Server\"$tab\"127.0.0.1\"$tab\"$port\"$tab\"admin\"$tab\""[0-9a-f]*"\"$tab\"True\"$tab\"True\"$tab\"1\"$tab\"True\"" ]]
+}
+wait_for stamped || fail "the console did not connect at start; profile: $profile"
 [[ $profile != *'"demo"'* ]] || fail "the password is in the clear"
 
 kill "$console_pid"

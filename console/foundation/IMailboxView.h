@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The mailbox view (fUser_List) beside its IViewWindow members: the domain it lists. The main
+// window sets it when it brings the view up for a domain and records it in the view history.
+class IMailboxView {
+public:
+    virtual ~IMailboxView() = default;
+    // The domain the view lists, in list-key form.
+    virtual QString Domain() const = 0;
+    // Lists another domain: sets the captions and clears the list.
+    virtual void setDomain(const QString& domain) = 0;
+};

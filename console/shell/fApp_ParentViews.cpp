@@ -1,0 +1,450 @@
+// The main window's views: bringing one up by its key, what the window changes when a view
+// reports itself, the list styles, and the back and forward history.
+#include "fApp_Parent.h"
+
+#include "fApp_Welcome.h"
+
+#include "console/foundation/Configuration.h"
+#include "console/foundation/IDomainChooser.h"
+#include "console/foundation/IMailboxView.h"
+#include "console/foundation/IViewWindow.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "cvcomm121/_Domains.h"
+#include "navbar/OBButton.h"
+#include "navbar/OBButtons.h"
+#include "navbar/ctxOutlookBar.h"
+#include "platform/comctl/ListView.h"
+#include "platform/comctl/PopupMenu.h"
+#include "platform/comctl/Toolbar.h"
+#include "platform/msgloop/MessageLoop.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MdiHost.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace {
+
+using StyleGet = qint32 (Configuration::*)();
+using StyleSet = void (Configuration::*)(qint32);
+
+struct View {
+    const char* key;
+    const char* window;
+    const char* actionMenu; // the welcome page's depends on the connection state
+    const char* goEntry;
+    const char* navGroup; // "" for the server's group; nullptr: no navigation item
+    const char* navItem;
+    const char* list; // nullptr: no list
+    StyleGet styleGet;
+    StyleSet styleSet;
+};
+
+const View kViews[] = {
+    {"WELCOME", "fApp_Welcome", "mnuActWelcome1", "mnuWindow_ViewWelcome", "HELP", "HELP.WELCOME", nullptr,
+     nullptr, nullptr},
+    {"UPDATE", "fUpdate_View", "mnuActUpdate", "mnuWindow_ViewUpdate", "HELP", "HELP.UPDATE", nullptr,
+     nullptr, nullptr},
+    {"DOMAINS", "fDomain_List", "mnuActDomain", "mnuWindow_ViewDomains", "", "DOMN.DOMAINS", "lvDomains",
+     &Configuration::WindowDomainStyle, &Configuration::setWindowDomainStyle},
+    {"CUSTOMDOMAINS", "fCustDomain_List", "mnuActCDomain", "mnuWindow_ViewCDomains", "", "DOMN.CUSTOM",
+     "lvCDomains", &Configuration::WindowCDomainStyle, &Configuration::setWindowCDomainStyle},
+    {"MAILBOXES", "fUser_List", "mnuActMbx", "mnuWindow_ViewMailboxes", nullptr, nullptr, "lvUsers",
+     &Configuration::WindowMailboxStyle, &Configuration::setWindowMailboxStyle},
+    {"MAILBOXSEARCH", "fUser_Search", "mnuActSearch", "mnuWindow_ViewSearch", "", "DOMN.SEARCH", "lvUsers",
+     &Configuration::WindowSearchStyle, &Configuration::setWindowSearchStyle},
+    {"FROZENLIST", "fFroz_List", "mnuActFrozen", "mnuWindow_ViewFrozen", "", "DOMN.FROZLIST", "lvMessages",
+     &Configuration::WindowUndeliverableStyle, &Configuration::setWindowUndeliverableStyle},
+    {"POP3CONN", "fPop3Conn_List", "mnuActPOP3Conn", "mnuWindow_ViewPOP3Conn", "", "DOMN.POP3CONN",
+     "lvConnectors", &Configuration::WindowPop3ConnStyle, &Configuration::setWindowPop3ConnStyle},
+};
+
+const View* viewByWindow(const QString& window) {
+    for (const View& v : kViews)
+        if (window == QLatin1String(v.window)) return &v;
+    return nullptr;
+}
+
+const View* viewByKey(const QString& key) {
+    for (const View& v : kViews)
+        if (key == QLatin1String(v.key)) return &v;
+    return nullptr;
+}
+
+// The Go-menu entry of an Actions menu key.
+QString goEntryOf(const QString& actionMenu) {
+    if (actionMenu.startsWith(QLatin1String("mnuActWelcome"))) return QStringLiteral("mnuWindow_ViewWelcome");
+    for (const View& v : kViews)
+        if (actionMenu == QLatin1String(v.actionMenu)) return QString::fromLatin1(v.goEntry);
+    return QString();
+}
+
+bool isListMenu(const QString& key) {
+    static const QStringList keys = {"mnuActDomain", "mnuActMbx",    "mnuActCDomain",
+                                     "mnuActSearch", "mnuActFrozen", "mnuActPOP3Conn"};
+    return keys.contains(key);
+}
+
+QString serverGroup() {
+    return modStartup::ServerObject ? modStartup::ServerObject->Address() : QString();
+}
+
+} // namespace
+
+QWidget* fApp_Parent::LoadedView(const QString& windowName) const {
+    if (windowName == QLatin1String("fApp_Welcome"))
+        return welcome_ && platform::ui::isFormLoaded(welcome_) ? welcome_.data() : nullptr;
+    return platform::ui::loadedForm(windowName);
+}
+
+platform::comctl::ListView* fApp_Parent::ViewList(const QString& windowName) const {
+    const View* v = viewByWindow(windowName);
+    if (!v || !v->list) return nullptr;
+    QWidget* view = LoadedView(windowName);
+    return view ? view->findChild<platform::comctl::ListView*>(QString::fromLatin1(v->list)) : nullptr;
+}
+
+std::shared_ptr<OBButton> fApp_Parent::NavItem(const QString& group, const QString& key) const {
+    if (group.isEmpty()) return nullptr;
+    const auto groups = OfficeBar_->Groups();
+    if (!groups->Exists(group)) return nullptr;
+    const auto items = groups->Item(group)->GroupItems();
+    return items->Exists(key) ? items->Item(key) : nullptr;
+}
+
+void fApp_Parent::SelectNavItem(const QString& group, const QString& key) {
+    const auto selected = OfficeBar_->SelectedItem();
+    if (selected && selected->Key() == key) return;
+    if (const auto item = NavItem(group, key)) item->setSelected(true);
+}
+
+void fApp_Parent::RefreshSelection() {
+    const View* view = viewByWindow(CurrentViewName_);
+    if (!view) return;
+    // Selected only when another item is, so an unchanged selection is not set again.
+    if (view->navGroup)
+        SelectNavItem(*view->navGroup ? QString::fromLatin1(view->navGroup) : serverGroup(),
+                      QString::fromLatin1(view->navItem));
+    const platform::comctl::ListView* list = ViewList(CurrentViewName_);
+    Toolbar_->button(QStringLiteral("PROPERTIES"))->setEnabled(list && list->selectedItem());
+}
+
+void fApp_Parent::onChildActivated(QWidget* child) {
+    if (!child || !viewByWindow(child->objectName())) return;
+    setCurrentWindow(child->objectName());
+}
+
+void fApp_Parent::setCurrentWindow(const QString& name) {
+    if (!config_) return;
+    const View* view = viewByWindow(name);
+    if (!view) return;
+    const bool welcome = view->key == QLatin1String("WELCOME");
+    if (welcome) {
+        const QString key =
+            ConnectedFlag_ ? QStringLiteral("mnuActWelcome2") : QStringLiteral("mnuActWelcome1");
+        if (ActionMenuKey_ == key) return;
+    } else if (name == CurrentViewName_) {
+        return;
+    }
+    CurrentViewName_ = name;
+
+    if (!NavigatingFlag_) {
+        QString entry = name;
+        if (name == QLatin1String("fUser_List")) {
+            const auto* mailboxes = dynamic_cast<IMailboxView*>(LoadedView(name));
+            entry += QLatin1Char(',') + (mailboxes ? mailboxes->Domain() : QString());
+        }
+        if (ViewHistory_.size() <= 1) {
+            ViewHistory_ = QStringList{QString(), entry};
+            HistoryIndex_ = 1;
+        } else {
+            ViewHistory_ = ViewHistory_.mid(0, HistoryIndex_ + 1);
+            if (ViewHistory_.value(HistoryIndex_) != entry) {
+                ViewHistory_.append(entry);
+                HistoryIndex_ = qint32(ViewHistory_.size() - 1);
+            }
+        }
+        UpdateHistoryButtons();
+    }
+
+    const QPointer<fApp_Parent> self(this);
+    platform::msgloop::DoEvents();
+    if (!self || !config_) return;
+
+    if (!ActionMenuKey_.isEmpty()) {
+        if (auto* button = tbMenu_->button(ActionMenuKey_)) button->setVisible(false);
+        if (auto* go = MenuBar_->item(goEntryOf(ActionMenuKey_))) go->setMarked(false);
+    }
+
+    QString actionMenu = QString::fromLatin1(view->actionMenu);
+    if (view->list) {
+        setConnected(true);
+        if (view->navGroup) SelectNavItem(serverGroup(), QString::fromLatin1(view->navItem));
+    } else {
+        setConnected(modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7);
+        SelectNavItem(QString::fromLatin1(view->navGroup), QString::fromLatin1(view->navItem));
+        if (welcome)
+            actionMenu = ConnectedFlag_ ? QStringLiteral("mnuActWelcome2") : QStringLiteral("mnuActWelcome1");
+    }
+    if (auto* button = tbMenu_->button(actionMenu)) button->setVisible(true);
+    ActionMenuKey_ = actionMenu;
+    if (auto* go = MenuBar_->item(QString::fromLatin1(view->goEntry))) go->setMarked(true);
+
+    if (view->list) {
+        Toolbar_->button(QStringLiteral("PROPERTIES"))->setEnabled(false);
+        Toolbar_->button(QStringLiteral("EXPORTLIST"))->setEnabled(true);
+        Toolbar_->button(QStringLiteral("REFRESH"))->setEnabled(true);
+        ShowViewMenuItems(true, true, true, true, view->key == QLatin1String("MAILBOXES"));
+        const auto* list = dynamic_cast<IViewWindow*>(LoadedView(name));
+        CheckListStyle(list ? list->ListStyle() : -1);
+    } else {
+        for (const char* key : {"PROPERTIES", "EXPORTLIST", "REFRESH"})
+            Toolbar_->button(QString::fromLatin1(key))->setEnabled(false);
+        ShowViewMenuItems(false, false, false, false, false);
+    }
+    SyncActionViewItems();
+}
+
+void fApp_Parent::ShowViewMenuItems(bool large, bool small, bool list, bool detail, bool extra) {
+    MenuBar_->item(QStringLiteral("mnuView_Large"))->setVisible(large);
+    MenuBar_->item(QStringLiteral("mnuView_Small"))->setVisible(small);
+    MenuBar_->item(QStringLiteral("mnuView_List"))->setVisible(list);
+    MenuBar_->item(QStringLiteral("mnuView_Detail"))->setVisible(detail);
+    MenuBar_->item(QStringLiteral("mnuView_Sep1"))->setVisible(large || small || list || detail);
+    MenuBar_->item(QStringLiteral("mnuView_Sep2"))->setVisible(extra);
+    MenuBar_->item(QStringLiteral("mnuView_Customize"))->setVisible(extra);
+}
+
+void fApp_Parent::CheckListStyle(int style) {
+    static const char* const entries[] = {"mnuView_Large", "mnuView_Detail", "mnuView_Small", "mnuView_List"};
+    for (const char* key : entries)
+        MenuBar_->item(QString::fromLatin1(key))->setMarked(false);
+    if (style >= 0 && style <= 3) MenuBar_->item(QString::fromLatin1(entries[style]))->setMarked(true);
+}
+
+void fApp_Parent::SyncActionViewItems() {
+    if (!isListMenu(ActionMenuKey_)) return;
+    for (const char* word : {"Large", "Small", "List", "Detail"}) {
+        const platform::comctl::MenuItem* global =
+            MenuBar_->item(QStringLiteral("mnuView_") + QLatin1String(word));
+        platform::comctl::MenuItem* own =
+            MenuBar_->item(ActionMenuKey_ + QStringLiteral("_View") + QLatin1String(word));
+        if (!global || !own) continue;
+        own->setVisible(global->isVisible());
+        own->setMarked(global->isMarked());
+    }
+}
+
+void fApp_Parent::ActionViewVisible(bool bVisible) {
+    if (!isListMenu(ActionMenuKey_)) return;
+    for (const char* suffix : {"_ViewSep", "_View"})
+        if (auto* item = MenuBar_->item(ActionMenuKey_ + QLatin1String(suffix))) item->setVisible(bVisible);
+}
+
+void fApp_Parent::SetListStyle(int style) {
+    const View* view = viewByWindow(CurrentViewName_);
+    if (view && view->list && config_) {
+        if (auto* list = dynamic_cast<IViewWindow*>(LoadedView(CurrentViewName_))) list->setListStyle(style);
+        (config_->*view->styleSet)(style);
+    }
+    CheckListStyle(style);
+    SyncActionViewItems();
+}
+
+QWidget* fApp_Parent::ShowViewWindow(const QString& windowName, bool& created) {
+    created = false;
+    QWidget* view = LoadedView(windowName);
+    if (!view) {
+        view =
+            windowName == QLatin1String("fApp_Welcome") ? NewWelcome() : platform::ui::createForm(windowName);
+        if (!view) return nullptr;
+        if (windowName == QLatin1String("fApp_Welcome")) welcome_ = static_cast<fApp_Welcome*>(view);
+        created = true;
+    }
+    mdi_->showChild(view);
+    view->setFocus();
+    return view;
+}
+
+void fApp_Parent::ShowView(const QString& key, const QString& domain) {
+    QString viewKey = key;
+    if (key.startsWith(QLatin1Char('f'))) {
+        const View* v = viewByWindow(key);
+        viewKey = v ? QString::fromLatin1(v->key) : QString();
+    }
+    const View* view = viewByKey(viewKey);
+    if (!view) return;
+    const QString window = QString::fromLatin1(view->window);
+    const QPointer<fApp_Parent> self(this);
+    bool created = false;
+    auto fill = [&](QWidget* shown, bool full) {
+        if (!created) return;
+        if (auto* list = dynamic_cast<IViewWindow*>(shown)) list->RefreshList(full);
+    };
+    const bool alwaysRefresh = config_ && config_->AlwaysRefresh();
+
+    if (viewKey == QLatin1String("WELCOME") || viewKey == QLatin1String("UPDATE")) {
+        if (!ShowViewWindow(window, created)) return;
+        setCurrentWindow(window);
+    } else if (viewKey == QLatin1String("DOMAINS")) {
+        if (modGeneral::IsBusy()) return;
+        QPointer<QWidget> shown = ShowViewWindow(window, created);
+        if (!shown) return;
+        fill(shown, alwaysRefresh);
+        platform::msgloop::DoEvents();
+        if (!self || !shown || !platform::ui::isFormLoaded(shown)) return;
+        setCurrentWindow(window);
+        SelectNavItem(serverGroup(), QStringLiteral("DOMN.DOMAINS"));
+        platform::msgloop::DoEvents();
+    } else if (viewKey == QLatin1String("CUSTOMDOMAINS")) {
+        if (modGeneral::IsBusy()) return;
+        // The view reports itself as it becomes active.
+        if (QWidget* shown = ShowViewWindow(window, created)) fill(shown, alwaysRefresh);
+    } else if (viewKey == QLatin1String("FROZENLIST") || viewKey == QLatin1String("POP3CONN")) {
+        if (viewKey == QLatin1String("POP3CONN") &&
+            (!modStartup::ServerObject || modStartup::ServerObject->ServerVersionNumeric() < 123)) {
+            platform::ui::information(QStringLiteral(
+                "You must be running Corvane Server 1.23 or a later version to use this feature."));
+            return;
+        }
+        if (modGeneral::IsBusy()) return;
+        QPointer<QWidget> shown = ShowViewWindow(window, created);
+        if (!shown) return;
+        fill(shown, false);
+        if (!self || !shown || !platform::ui::isFormLoaded(shown)) return;
+        setCurrentWindow(window);
+    } else if (viewKey == QLatin1String("MAILBOXSEARCH")) {
+        QWidget* shown = ShowViewWindow(window, created);
+        if (!shown) return;
+        setCurrentWindow(window);
+        if (!self) return;
+        if (auto* search = shown->findChild<QLineEdit*>(QStringLiteral("txtSearch"))) {
+            search->selectAll();
+            search->setFocus();
+        }
+    } else if (viewKey == QLatin1String("MAILBOXES")) {
+        QPointer<QWidget> shown = LoadedView(window);
+        if (!shown) {
+            const auto domains = modStartup::ServerObject ? modStartup::ServerObject->Domains() : nullptr;
+            if (!domains || domains->Count() == 0) {
+                platform::ui::information(
+                    QStringLiteral("The server does not have any domain names available to view."));
+                return;
+            }
+            // The chooser is asked also when a domain was passed: a view that is not open yet is
+            // always opened on a domain the administrator picks.
+            QString chosen = domain;
+            bool picked = false;
+            if (QWidget* chooser = platform::ui::createForm(QStringLiteral("fDomain_Chooser"))) {
+                if (auto* ask = dynamic_cast<IDomainChooser*>(chooser)) picked = ask->ChooseDomain(chosen);
+                platform::ui::unload(chooser);
+            }
+            if (!self || !picked || chosen.isEmpty()) return;
+            shown = ShowViewWindow(window, created);
+            if (!shown) return;
+            if (auto* mailboxes = dynamic_cast<IMailboxView*>(shown.data())) mailboxes->setDomain(chosen);
+            fill(shown, alwaysRefresh);
+        } else {
+            auto* mailboxes = dynamic_cast<IMailboxView*>(shown.data());
+            if (!domain.isEmpty() && mailboxes && mailboxes->Domain() != domain) {
+                mailboxes->setDomain(domain);
+                if (auto* list = dynamic_cast<IViewWindow*>(shown.data())) list->RefreshList(false);
+            }
+            if (!self || !shown || !platform::ui::isFormLoaded(shown)) return;
+            mdi_->showChild(shown);
+            shown->setFocus();
+        }
+        if (!self || !shown || !platform::ui::isFormLoaded(shown)) return;
+        setCurrentWindow(window);
+    }
+}
+
+void fApp_Parent::ClickOfficeButton(const QString& sButtonGroup, const QString& sButtonKey) {
+    if (modGeneral::IsBusy() || !NavItem(sButtonGroup, sButtonKey)) return;
+    static const QHash<QString, QString> views = {{"DOMN.DOMAINS", "DOMAINS"},
+                                                  {"DOMN.CUSTOM", "CUSTOMDOMAINS"},
+                                                  {"DOMN.POP3CONN", "POP3CONN"},
+                                                  {"DOMN.FROZLIST", "FROZENLIST"},
+                                                  {"DOMN.SEARCH", "MAILBOXSEARCH"}};
+    const auto it = views.constFind(sButtonKey);
+    if (it != views.constEnd()) ShowView(it.value());
+}
+
+// --- history -------------------------------------------------------------------------------
+
+void fApp_Parent::UpdateHistoryButtons() {
+    const bool back = HistoryIndex_ > 1;
+    const bool forward = HistoryIndex_ < ViewHistory_.size() - 1;
+    Toolbar_->button(QStringLiteral("BACK"))->setEnabled(back);
+    MenuBar_->item(QStringLiteral("mnuWindow_Back"))->setEnabled(back);
+    Toolbar_->button(QStringLiteral("FORWARD"))->setEnabled(forward);
+    MenuBar_->item(QStringLiteral("mnuWindow_Forward"))->setEnabled(forward);
+}
+
+void fApp_Parent::HistoryClear() {
+    HistoryIndex_ = 0;
+    ViewHistory_ = QStringList{QString()};
+    UpdateHistoryButtons();
+}
+
+void fApp_Parent::HistoryBack() {
+    if (NavigatingFlag_) return;
+    const QPointer<fApp_Parent> self(this);
+    HistoryStartIndex_ = HistoryIndex_;
+    NavigatingFlag_ = true;
+    HistoryStep(-1);
+    if (!self) return;
+    // The views' activation reports of this walk are not recorded.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    NavigatingFlag_ = false;
+}
+
+void fApp_Parent::HistoryForward() {
+    if (NavigatingFlag_) return;
+    const QPointer<fApp_Parent> self(this);
+    HistoryStartIndex_ = HistoryIndex_;
+    NavigatingFlag_ = true;
+    HistoryStep(+1);
+    if (!self) return;
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    NavigatingFlag_ = false;
+}
+
+void fApp_Parent::HistoryStep(int direction) {
+    const QString start = ViewHistory_.value(HistoryStartIndex_);
+    qint32 index = HistoryIndex_;
+    while (true) {
+        index += direction;
+        if (index < 0 || index >= ViewHistory_.size()) break;
+        const QString entry = ViewHistory_.at(index);
+        if (entry == start) continue; // the view already shown
+        const qsizetype comma = entry.indexOf(QLatin1Char(','));
+        if (comma < 0) {
+            HistoryIndex_ = index;
+            ShowView(entry);
+            UpdateHistoryButtons();
+            return;
+        }
+        QString domain = entry.mid(comma + 1);
+        const auto domains = modStartup::ServerObject ? modStartup::ServerObject->Domains() : nullptr;
+        if (domains && domains->Exists(domain)) {
+            HistoryIndex_ = index;
+            ShowView(QStringLiteral("MAILBOXES"), entry.mid(comma + 1));
+            UpdateHistoryButtons();
+            return;
+        }
+        // the domain has been deleted since: skipped
+    }
+    if (direction > 0) {
+        // Nothing later can be shown: those entries go, and the current view stays.
+        ViewHistory_ = ViewHistory_.mid(0, HistoryStartIndex_ + 1);
+        HistoryIndex_ = HistoryStartIndex_;
+    } else {
+        HistoryIndex_ = 0;
+    }
+    UpdateHistoryButtons();
+}

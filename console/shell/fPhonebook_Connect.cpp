@@ -1,0 +1,551 @@
+#include "fPhonebook_Connect.h"
+
+#include "DialogBanner.h"
+#include "fApp_Parent.h"
+#include "fApp_Welcome.h"
+#include "fPhonebook_New.h"
+
+#include "console/foundation/Configuration.h"
+#include "console/foundation/PortBox.h"
+#include "console/foundation/ctxUpDown.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "cvcomm121/_Commands.h"
+#include "navbar/OBButton.h"
+#include "navbar/OBButtons.h"
+#include "navbar/ctxOutlookBar.h"
+#include "platform/com/ComError.h"
+#include "platform/comctl/StatusBar.h"
+#include "platform/msgloop/MessageLoop.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MousePointer.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using platform::ui::Answer;
+using platform::ui::Buttons;
+using platform::ui::Icon;
+
+namespace {
+
+const QString kNotConnected = QStringLiteral("Not Connected.");
+
+void setPointer(platform::ui::MousePointer pointer) {
+    platform::ui::setMousePointer(pointer);
+}
+
+// The server's version panel of the main window.
+void setVersionPanel(fApp_Parent* main, const QString& text) {
+    if (!main) return;
+    if (platform::comctl::StatusPanel* panel = main->statusBar()->panel(QStringLiteral("pnlVersion")))
+        panel->setText(text);
+}
+
+// Closes a login that the sequence cannot finish, and starts the next attempt afresh.
+void abandonLogin(const std::shared_ptr<cvcomm121::_ZARivovi>& server) {
+    if (!server || modStartup::ServerObject != server) return;
+    try {
+        server->Disconnect();
+        server->ResetResponse();
+    } catch (const platform::com::ComError&) {
+        // the object is replaced below whatever state it is in
+    }
+    try {
+        modStartup::ReplaceServerObject();
+    } catch (const platform::com::ComError&) {
+    }
+}
+
+} // namespace
+
+fPhonebook_Connect::fPhonebook_Connect(fApp_Parent* mainWindow, QWidget* parent)
+    : Form(parent), main_(mainWindow) {
+    setObjectName(QStringLiteral("fPhonebook_Connect"));
+    setWindowTitle(QStringLiteral("Corvane Server List"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(makeDialogBanner(
+        QStringLiteral("Connect To Server"),
+        QStringLiteral("Connect to a local server, or a remote server located on the internet."), this));
+
+    auto* grid = new QGridLayout;
+    auto label = [this](const char* name, const QString& caption) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    auto box = [this](const char* name) {
+        auto* b = new QLineEdit(this);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    lblProfile = label("lblProfile", QStringLiteral("P&rofile Name"));
+    cmbProfile = new QComboBox(this);
+    cmbProfile->setObjectName(QStringLiteral("cmbProfile"));
+    cmbProfile->setEditable(false);
+    cmdProfileNew = new QPushButton(QStringLiteral("&New"), this);
+    cmdProfileNew->setObjectName(QStringLiteral("cmdProfileNew"));
+    cmdProfileDel = new QPushButton(QStringLiteral("&Delete"), this);
+    cmdProfileDel->setObjectName(QStringLiteral("cmdProfileDel"));
+    lblServer = label("lblServer", QStringLiteral("&Server IP Address or Hostname"));
+    txtServer = box("txtServer");
+    lblPort = label("lblPort", QStringLiteral("&Port"));
+    txtPort = box("txtPort");
+    updPort = new ctxUpDown(this);
+    updPort->setObjectName(QStringLiteral("updPort"));
+    lblUsername = label("lblUsername", QStringLiteral("&Username"));
+    txtUsername = box("txtUsername");
+    lblPassword = label("lblPassword", QStringLiteral("&Password"));
+    txtPassword = box("txtPassword");
+    txtPassword->setEchoMode(QLineEdit::Password);
+    chkPassword = new QCheckBox(QStringLiteral("Remember this password in the future."), this);
+    chkPassword->setObjectName(QStringLiteral("chkPassword"));
+    chkMD5 = new QCheckBox(QStringLiteral("Use MD5 Encrypted Login"), this);
+    chkMD5->setObjectName(QStringLiteral("chkMD5"));
+    chkOnStartup = new QCheckBox(QStringLiteral("Connect on Startup"), this);
+    chkOnStartup->setObjectName(QStringLiteral("chkOnStartup"));
+    lblProfile->setBuddy(cmbProfile);
+    lblServer->setBuddy(txtServer);
+    lblPort->setBuddy(txtPort);
+    lblUsername->setBuddy(txtUsername);
+    lblPassword->setBuddy(txtPassword);
+
+    grid->addWidget(lblProfile, 0, 0);
+    grid->addWidget(cmbProfile, 0, 1, 1, 2);
+    grid->addWidget(cmdProfileNew, 0, 3);
+    grid->addWidget(cmdProfileDel, 0, 4);
+    grid->addWidget(lblServer, 1, 0);
+    grid->addWidget(txtServer, 1, 1, 1, 4);
+    grid->addWidget(lblPort, 2, 0);
+    auto* port = new QHBoxLayout;
+    port->setSpacing(0);
+    port->addWidget(txtPort);
+    port->addWidget(updPort);
+    port->addStretch();
+    grid->addLayout(port, 2, 1);
+    grid->addWidget(lblUsername, 3, 0);
+    grid->addWidget(txtUsername, 3, 1, 1, 4);
+    grid->addWidget(lblPassword, 4, 0);
+    grid->addWidget(txtPassword, 4, 1, 1, 4);
+    grid->addWidget(chkPassword, 5, 1, 1, 4);
+    grid->addWidget(chkMD5, 6, 1, 1, 4);
+    grid->addWidget(chkOnStartup, 7, 1, 1, 4);
+    layout->addLayout(grid);
+
+    auto* row = new QHBoxLayout;
+    cmdConnect = new QPushButton(QStringLiteral("&Connect"), this);
+    cmdConnect->setObjectName(QStringLiteral("cmdConnect"));
+    cmdCancel = new QPushButton(QStringLiteral("Close"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    row->addStretch();
+    row->addWidget(cmdConnect);
+    row->addWidget(cmdCancel);
+    layout->addLayout(row);
+    setDefaultButton(cmdConnect);
+    setCancelButton(cmdCancel);
+
+    portBox_ = new PortBox(txtPort, updPort);
+
+    connect(cmbProfile, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) setCurrentEntry(cmbProfile->itemText(index));
+    });
+    // The chosen profile is edited in place: every change goes straight into it.
+    auto writeText = [this](QLineEdit* edit, void (PhonebookEntry::*set)(const QString&)) {
+        connect(edit, &QLineEdit::textChanged, this, [this, set](const QString& text) {
+            if (loading_) return;
+            if (const auto entry = Chosen()) (entry.get()->*set)(text);
+        });
+    };
+    writeText(txtServer, &PhonebookEntry::HostAddress);
+    writeText(txtUsername, &PhonebookEntry::Username);
+    writeText(txtPassword, &PhonebookEntry::Password);
+    connect(txtPort, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (loading_) return;
+        bool numeric = false;
+        const int value = text.trimmed().toInt(&numeric);
+        if (!numeric || value < 1 || value > 65535) return;
+        if (const auto entry = Chosen()) entry->Port(value);
+    });
+    connect(chkMD5, &QCheckBox::clicked, this, [this] {
+        if (loading_ || cmbProfile->count() == 0) return;
+        if (const auto entry = Chosen()) entry->UseMD5(chkMD5->isChecked());
+    });
+    connect(chkPassword, &QCheckBox::clicked, this, [this] {
+        if (loading_ || cmbProfile->count() == 0) return;
+        if (const auto entry = Chosen()) entry->SavePassword(chkPassword->isChecked());
+    });
+    connect(chkOnStartup, &QCheckBox::clicked, this, [this] {
+        if (loading_ || cmbProfile->count() == 0 || !modStartup::Profiles) return;
+        // At most one profile connects at start.
+        for (const auto& entry : modStartup::Profiles->NewEnum())
+            entry->ConnectOnStartup(false);
+        if (const auto entry = Chosen()) entry->ConnectOnStartup(chkOnStartup->isChecked());
+    });
+    connect(cmdProfileNew, &QPushButton::clicked, this, &fPhonebook_Connect::CreateNewEntry);
+    connect(cmdProfileDel, &QPushButton::clicked, this, &fPhonebook_Connect::DeleteEntry);
+    connect(cmdConnect, &QPushButton::clicked, this, &fPhonebook_Connect::Connect);
+    connect(cmdCancel, &QPushButton::clicked, this, &fPhonebook_Connect::CancelOrClose);
+
+    ShowPhonebook();
+    if (modStartup::Profiles) setCurrentEntry(modStartup::Profiles->GetRecentPlace(0));
+}
+
+std::shared_ptr<PhonebookEntry> fPhonebook_Connect::Chosen() const {
+    const QString name = cmbProfile->currentText();
+    if (name.isEmpty() || !modStartup::Profiles || !modStartup::Profiles->Exists(name)) return nullptr;
+    return modStartup::Profiles->Item(name);
+}
+
+QString fPhonebook_Connect::CurrentEntry() const {
+    return cmbProfile->count() == 0 ? QString() : cmbProfile->currentText().toLower();
+}
+
+void fPhonebook_Connect::setCurrentEntry(const QString& sKey) {
+    if (sKey.isEmpty() || loading_) return;
+    loading_ = true;
+    QString key = sKey;
+    if (cmbProfile->count() > 0) {
+        if (cmbProfile->currentText().toLower() != sKey.toLower()) {
+            int found = -1;
+            for (int i = 0; i < cmbProfile->count() && found < 0; ++i) {
+                cmbProfile->setCurrentIndex(i);
+                if (cmbProfile->itemText(i).toLower() == sKey.toLower()) found = i;
+            }
+            if (found < 0) {
+                cmbProfile->setCurrentIndex(0);
+                key = cmbProfile->itemText(0);
+            }
+        }
+    }
+    if (modStartup::Profiles && modStartup::Profiles->Exists(key)) {
+        const auto entry = modStartup::Profiles->Item(key);
+        txtServer->setText(entry->HostAddress());
+        txtPort->setText(QString::number(entry->Port()));
+        txtUsername->setText(entry->Username());
+        txtPassword->setText(entry->Password());
+        chkMD5->setChecked(entry->UseMD5());
+        chkPassword->setChecked(entry->SavePassword());
+        chkOnStartup->setChecked(entry->ConnectOnStartup());
+    }
+    loading_ = false;
+}
+
+void fPhonebook_Connect::EnableFields(bool enabled) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cmbProfile, txtServer, txtPort, updPort, txtUsername, txtPassword,
+                                         chkPassword, chkMD5, chkOnStartup, lblProfile, lblServer, lblPort,
+                                         lblUsername, lblPassword, cmdProfileDel, cmdConnect})
+        w->setEnabled(enabled);
+}
+
+void fPhonebook_Connect::ShowPhonebook() {
+    const auto& profiles = modStartup::Profiles;
+    if (!profiles || profiles->Count() == 0) {
+        loading_ = true;
+        cmbProfile->clear();
+        for (QLineEdit* box : {txtServer, txtPort, txtUsername, txtPassword})
+            box->clear();
+        for (QCheckBox* check : {chkPassword, chkMD5, chkOnStartup})
+            check->setChecked(false);
+        loading_ = false;
+        EnableFields(false);
+        return;
+    }
+    {
+        const QSignalBlocker quiet(cmbProfile);
+        cmbProfile->clear();
+        for (const auto& entry : profiles->NewEnum())
+            cmbProfile->addItem(entry->Profile());
+        cmbProfile->setCurrentIndex(-1);
+    }
+    EnableFields(true);
+    cmbProfile->setCurrentIndex(0); // loads the profile through the selection handler
+}
+
+void fPhonebook_Connect::CreateNewEntry() {
+    const QPointer<fPhonebook_Connect> self(this);
+    auto* dialog = new fPhonebook_New;
+    QString key;
+    const bool added = dialog->AddEntry(key);
+    platform::ui::unload(dialog);
+    if (!self) return;
+    if (added) {
+        ShowPhonebook();
+        setCurrentEntry(key);
+        txtServer->setFocus();
+    } else if (closeOnNewProfile_) {
+        CloseDialog();
+    }
+}
+
+void fPhonebook_Connect::DeleteEntry() {
+    const QString name = cmbProfile->currentText();
+    if (name.isEmpty() || !modStartup::Profiles) return;
+    const Answer answer =
+        platform::ui::msgBox(QStringLiteral("Are you sure you want to delete the profile '") + name +
+                                 QStringLiteral("' from the phonebook?"),
+                             Buttons::YesNo);
+    if (answer != Answer::Yes) return;
+    modStartup::Profiles->Remove(name);
+    ShowPhonebook();
+}
+
+void fPhonebook_Connect::CancelOrClose() {
+    if (connecting_) {
+        if (platform::ui::msgBox(QStringLiteral("Are you sure you want cancel your connection?"),
+                                 Buttons::YesNo) == Answer::Yes &&
+            modStartup::ServerObject)
+            modStartup::ServerObject->CancelConnect();
+        return;
+    }
+    CloseDialog();
+}
+
+void fPhonebook_Connect::CloseDialog() {
+    // Passwords the administrator chose not to keep stay in memory no longer than the dialog.
+    if (modStartup::Profiles)
+        for (const auto& entry : modStartup::Profiles->NewEnum())
+            if (!entry->SavePassword()) entry->Password(QString());
+    // The welcome page shows the profiles as they are now.
+    if (main_)
+        if (fApp_Welcome* welcome = main_->Welcome(); welcome && platform::ui::isFormLoaded(welcome) &&
+                                                      welcome->Reference() == QLatin1String("default"))
+            welcome->ShowPage(QStringLiteral("default"), QStringLiteral("default.htm"));
+    hide();
+    platform::ui::unload(this);
+}
+
+void fPhonebook_Connect::closeEvent(QCloseEvent* e) {
+    // The close box acts as the Close button, and asks before cancelling a running connect.
+    e->ignore();
+    CancelOrClose();
+}
+
+void fPhonebook_Connect::ReportConnectFailure(const QString& response) {
+    struct Failure {
+        const char* prefix;
+        const char* text;
+        Icon icon;
+    };
+    static const Failure table[] = {
+        {"-99999", "Connection to server could not be established.", Icon::Exclamation},
+        {"-00110", "Invalid username or password.", Icon::Exclamation},
+        {"-00105", "invalid username or password.", Icon::Information},
+        {"-00161", "Invalid username or password.", Icon::Exclamation},
+        {"-00171", "Invalid username or password.", Icon::Exclamation},
+        {"-99997", "Connection to the server was canceled.", Icon::Information},
+    };
+    const QString prefix = response.left(6);
+    for (const Failure& f : table) {
+        if (prefix == QLatin1String(f.prefix)) {
+            platform::ui::msgBox(QString::fromLatin1(f.text), Buttons::OK, f.icon);
+            return;
+        }
+    }
+    platform::ui::msgBox(QStringLiteral("Unknown Response: \r\n") + response, Buttons::OK, Icon::Information);
+}
+
+void fPhonebook_Connect::AddServerGroup(const QString& address) {
+    const auto groups = main_->OfficeBar()->Groups();
+    // A group left under this address would make the new one fail; it goes first.
+    groups->Remove(address);
+    const auto group = groups->Add(address, nullptr, nullptr, address, QVariant(), QStringLiteral("HELP"));
+    modStartup::ConnectedServerAddress = address;
+    group->setIconsType(1);
+    group->setSelected(true);
+    struct Item {
+        const char* caption;
+        const char* icon;
+        const char* key;
+    };
+    for (const Item& i : {Item{"Local Domains", "DOMAIN", "DOMN.DOMAINS"},
+                          Item{"Custom Domains", "CUSTOMDOMAIN", "DOMN.CUSTOM"},
+                          Item{"Search for Mailboxes", "MAILBOXSEARCH", "DOMN.SEARCH"},
+                          Item{"POP3 Connectors", "POP3CONNECTOR", "DOMN.POP3CONN"},
+                          Item{"Undeliverable Messages", "UNDELIVERABLE", "DOMN.FROZLIST"}})
+        main_->AddNavigationItem(group, QString::fromLatin1(i.caption), QString::fromLatin1(i.icon),
+                                 QString::fromLatin1(i.key));
+}
+
+void fPhonebook_Connect::Connect() {
+    if (connecting_ || !main_ || cmbProfile->count() == 0) return;
+    const QPointer<fPhonebook_Connect> self(this);
+    const QPointer<fApp_Parent> main(main_);
+
+    // Corrections go into the boxes, and through them into the profile.
+    const QString portText = txtPort->text().trimmed();
+    if (portText.isEmpty())
+        txtPort->setText(QStringLiteral("1"));
+    else if (PortBox::valueOf(portText) < 1)
+        txtPort->setText(QStringLiteral("1"));
+    else if (PortBox::valueOf(portText) > 65535)
+        txtPort->setText(QStringLiteral("65535"));
+    if (txtServer->text().trimmed().isEmpty()) txtServer->setText(QStringLiteral("127.0.0.1"));
+
+    // The control socket must be closed before a new connection.
+    try {
+        if (!modStartup::ServerObject) modStartup::ReplaceServerObject();
+        while (modStartup::ServerObject->Commands()->PortStatus() != 0) {
+            if (platform::ui::msgBox(QStringLiteral("Winsock is not ready to make a connection.  ") +
+                                         QStringLiteral("Do you wish to attempt a reset?"),
+                                     Buttons::YesNo) != Answer::Yes)
+                return;
+            if (!self || !main) return;
+            modStartup::IdleStatusText = kNotConnected;
+            modStartup::ReplaceServerObject();
+            modStartup::SetStatusBarText(modStartup::IdleStatusText);
+            setVersionPanel(main, QString());
+        }
+    } catch (const platform::com::ComError& e) {
+        platform::ui::msgBox(e.description(), Buttons::OK, Icon::Exclamation);
+        return;
+    }
+
+    // The server object takes the profile's fields.
+    const std::shared_ptr<cvcomm121::_ZARivovi> server = modStartup::ServerObject;
+    server->Address(txtServer->text().trimmed());
+    server->Port(PortBox::valueOf(txtPort->text().trimmed()));
+    server->UserName(txtUsername->text().trimmed());
+    server->Password(txtPassword->text().trimmed());
+    server->KeepAlive(true);
+    server->UseMD5(chkMD5->isChecked());
+
+    if (modGeneral::IsBusy()) return;
+
+    // The library connects and logs in; events run meanwhile, so Cancel works, and so may
+    // anything else: this dialog and the main window are looked for again afterwards.
+    modStartup::SetStatusBarText(QStringLiteral("Connecting..."));
+    cmdCancel->setText(QStringLiteral("Cancel"));
+    cmdConnect->setEnabled(false);
+    connecting_ = true;
+    setPointer(platform::ui::MousePointer::Hourglass);
+    QString unreadable;
+    bool raised = false;
+    try {
+        server->Connect();
+    } catch (const platform::com::ComError& e) {
+        // A greeting that cannot be read: reported as an unknown response, never passed on.
+        raised = true;
+        unreadable = e.description();
+    }
+    if (self) {
+        connecting_ = false;
+        cmdCancel->setText(QStringLiteral("Close"));
+        cmdConnect->setEnabled(true);
+    }
+    modStartup::SetStatusBarText(modStartup::IdleStatusText);
+    setPointer(platform::ui::MousePointer::Default);
+
+    // A failed login leaves its reply; the next attempt starts on a fresh object.
+    if (raised || server->PortStatus() != 7) {
+        const QString response = raised ? unreadable : server->Response();
+        if (raised) {
+            platform::ui::msgBox(QStringLiteral("Unknown Response: \r\n") + unreadable, Buttons::OK,
+                                 Icon::Information);
+        } else if (self) {
+            ReportConnectFailure(response);
+        }
+        if (modStartup::ServerObject == server) {
+            try {
+                modStartup::ReplaceServerObject();
+            } catch (const platform::com::ComError&) {
+            }
+        }
+        return;
+    }
+    // Logged in: from here on every stop closes the login again.
+    auto stillOurs = [&] {
+        return self && platform::ui::isFormLoaded(self) && main && !main->ShuttingDown() &&
+               modStartup::ServerObject == server;
+    };
+    if (!stillOurs()) {
+        abandonLogin(server);
+        return;
+    }
+
+    // The operations of the server's edition.
+    modStartup::ServerOperations = modStartup::CommandsForServer(server->ServerVersionNumeric());
+
+    // The domain list; a lost connection (3) has already been disconnected by the facade.
+    if (modGeneral::IsBusy()) {
+        abandonLogin(server);
+        return;
+    }
+    int result = 2;
+    while (result == 2) {
+        result = modStartup::ServerOperations->DomainList();
+        if (!stillOurs()) {
+            abandonLogin(server);
+            return;
+        }
+    }
+    if (result != 0 || modGeneral::IsBusy()) {
+        abandonLogin(server);
+        return;
+    }
+
+    // The access security of this server.
+    modStartup::SetStatusBarText(QStringLiteral("Applying Security..."));
+    setPointer(platform::ui::MousePointer::Hourglass);
+    platform::msgloop::DoEvents();
+    if (modStartup::AccessSecurity) modStartup::AccessSecurity->LoadSecurity();
+    modGeneral::UpdateSecurityPanel();
+    modStartup::SetStatusBarText(modStartup::IdleStatusText);
+    setPointer(platform::ui::MousePointer::Default);
+    platform::msgloop::DoEvents();
+    if (!stillOurs() || server->PortStatus() != 7) {
+        abandonLogin(server);
+        return;
+    }
+
+    // The server's navigation group; from now on a disconnect knows which group to remove.
+    const QString address = server->Address();
+    try {
+        AddServerGroup(address);
+    } catch (const platform::com::ComError&) {
+        // the navigation bar is no reason to refuse the connection
+    }
+
+    modStartup::IdleStatusText = QStringLiteral("Connected.");
+    modStartup::SetStatusBarText(modStartup::IdleStatusText);
+    setVersionPanel(main, QStringLiteral("Corvane Server ") + server->ServerVersion());
+
+    // The domain list, when the administrator wants it at once; it talks to the server.
+    if (modStartup::Preferences && modStartup::Preferences->DisplayDomains()) {
+        main->ClickOfficeButton(address, QStringLiteral("DOMN.DOMAINS"));
+        if (!main) return;
+        if (modStartup::ServerObject != server || server->PortStatus() != 7) {
+            // The connection went while the list loaded; the disconnect has tidied up.
+            if (modStartup::ServerObject == server) main->Disconnect();
+            return;
+        }
+        if (!self || !platform::ui::isFormLoaded(self)) {
+            main->setConnected(true);
+            return;
+        }
+    }
+
+    main->setConnected(true);
+    setPointer(platform::ui::MousePointer::Default);
+
+    // The profile becomes the most recent one.
+    if (modStartup::Profiles) {
+        modStartup::Profiles->CurrentConnectId(modStartup::Profiles->CurrentConnectId() + 1);
+        if (const auto entry = Chosen()) entry->ConnectionId(modStartup::Profiles->CurrentConnectId());
+        try {
+            modStartup::Profiles->Save();
+        } catch (const platform::com::ComError&) {
+            // The profiles are written again at shut-down.
+        }
+    }
+
+    CloseDialog();
+}

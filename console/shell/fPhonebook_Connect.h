@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+#include <QPointer>
+#include <memory>
+
+class PhonebookEntry;
+class PortBox;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class ctxUpDown;
+class fApp_Parent;
+
+// "Corvane Server List": the modeless window in which the administrator picks a server profile,
+// edits it in place, adds or deletes profiles, and connects. Its Connect is the console's one
+// connect sequence.
+class fPhonebook_Connect : public platform::ui::Form {
+    Q_OBJECT
+public:
+    // Opens the dialog with the most recently connected profile chosen. `mainWindow` is the
+    // window that takes the connected state.
+    explicit fPhonebook_Connect(fApp_Parent* mainWindow, QWidget* parent = nullptr);
+
+    // When true, cancelling the new-profile dialog closes this one as well.
+    bool CloseOnNewProfile() const { return closeOnNewProfile_; }
+    void setCloseOnNewProfile(bool bClose) { closeOnNewProfile_ = bClose; }
+    // The chosen profile's name in lower case; "" with no profiles.
+    QString CurrentEntry() const;
+    // Chooses the profile sKey (without regard to case; the first one when none matches) and
+    // fills the fields from it.
+    void setCurrentEntry(const QString& sKey);
+    // The connect sequence, exactly as the Connect button runs it.
+    void Connect();
+    // The New button.
+    void CreateNewEntry();
+    // Refills the list from the profiles and enables the fields by whether there are any.
+    void ShowPhonebook();
+
+    // True while the library connects: Close reads "Cancel" then.
+    bool Connecting() const { return connecting_; }
+
+    QComboBox* cmbProfile;
+    QPushButton* cmdProfileNew;
+    QPushButton* cmdProfileDel;
+    QLineEdit* txtServer;
+    QLineEdit* txtPort;
+    ctxUpDown* updPort;
+    QLineEdit* txtUsername;
+    QLineEdit* txtPassword;
+    QCheckBox* chkPassword;
+    QCheckBox* chkMD5;
+    QCheckBox* chkOnStartup;
+    QPushButton* cmdConnect;
+    QPushButton* cmdCancel;
+    QLabel* lblProfile;
+    QLabel* lblServer;
+    QLabel* lblPort;
+    QLabel* lblUsername;
+    QLabel* lblPassword;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    std::shared_ptr<PhonebookEntry> Chosen() const;
+    void DeleteEntry();
+    void CancelOrClose();
+    void CloseDialog();
+    void EnableFields(bool enabled);
+    void ReportConnectFailure(const QString& response);
+    void AddServerGroup(const QString& address);
+
+    QPointer<fApp_Parent> main_;
+    PortBox* portBox_;
+    bool loading_ = false;
+    bool closeOnNewProfile_ = false;
+    bool connecting_ = false;
+};

@@ -1,0 +1,72 @@
+#include "fPhonebook_New.h"
+
+#include "DialogButtons.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/PictureBox.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+fPhonebook_New::fPhonebook_New(QWidget* parent) : Form(parent) {
+    setObjectName(QStringLiteral("fPhonebook_New"));
+    setWindowTitle(QStringLiteral("Add New Server Entry"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    picIcon = new platform::ui::PictureBox(this);
+    picIcon->setObjectName(QStringLiteral("picIcon"));
+    picIcon->setFixedSize(48, 48);
+    top->addWidget(picIcon);
+    auto* info = new QLabel(
+        QStringLiteral("Enter a friendly name for the server you want to add to your server list."), this);
+    info->setWordWrap(true);
+    top->addWidget(info, 1);
+    layout->addLayout(top);
+
+    auto* label = new QLabel(QStringLiteral("&Profile Name"), this);
+    txtProfile = new QLineEdit(this);
+    txtProfile->setObjectName(QStringLiteral("txtProfile"));
+    label->setBuddy(txtProfile);
+    layout->addWidget(label);
+    layout->addWidget(txtProfile);
+
+    addOkCancelButtons(this, layout, QStringLiteral("&Add"), QStringLiteral("&Cancel"), cmdAdd, cmdCancel);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    connect(cmdAdd, &QPushButton::clicked, this, &fPhonebook_New::Add);
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::hide);
+
+    modGeneral::DrawIcon(QStringLiteral("SERVERLIST"), 48, *picIcon);
+}
+
+bool fPhonebook_New::AddEntry(QString& sKey) {
+    cancelled_ = true;
+    showModal();
+    sKey = key_;
+    return !cancelled_;
+}
+
+void fPhonebook_New::Add() {
+    const QString name = txtProfile->text().trimmed();
+    if (name.isEmpty()) return;
+    const auto& profiles = modStartup::Profiles;
+    if (!profiles) return;
+    if (profiles->Exists(name.toLower())) {
+        platform::ui::information(QStringLiteral("The entry already exists in the phonebook."));
+        return;
+    }
+    profiles->Add(name, QString(), 6017, true, true);
+    key_ = name.toLower();
+    cancelled_ = false;
+    hide();
+}
+
+void fPhonebook_New::closeEvent(QCloseEvent* e) {
+    // Closing the window cancels: the dialog hides and its caller reads the cancelled flag.
+    e->ignore();
+    hide();
+}

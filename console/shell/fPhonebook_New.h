@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace platform::ui {
+class PictureBox;
+}
+
+// "Add New Server Entry": asks for the name of a new server profile and adds it.
+class fPhonebook_New : public platform::ui::Form {
+    Q_OBJECT
+public:
+    explicit fPhonebook_New(QWidget* parent = nullptr);
+
+    // Shows the dialog modally. True when a profile was added; sKey is then its key (the name
+    // trimmed and lower-cased).
+    bool AddEntry(QString& sKey);
+
+    platform::ui::PictureBox* picIcon;
+    QLineEdit* txtProfile;
+    QPushButton* cmdAdd;
+    QPushButton* cmdCancel;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Add();
+
+    bool cancelled_ = true;
+    QString key_;
+};

@@ -1,0 +1,268 @@
+// The main window's connection life cycle: the connected state and what follows it, the orderly
+// disconnect, a connection that drops, and the shut-down by close box, Exit or the session.
+#include "MainConsole.h"
+
+#include "Screenshot.h"
+
+#include "platform/comctl/ListView.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/ui/CloseReason.h"
+#include "platform/ui/Twips.h"
+
+#include <QtEndian>
+
+using platform::ui::Answer;
+using platform::ui::Buttons;
+using platform::ui::CloseReason;
+using platform::ui::Icon;
+using uiseam::text;
+
+namespace {
+
+class fApp_ParentConnectionTest : public MainConsole {
+protected:
+    void Connect() {
+        AddProfile(QStringLiteral("Lab"));
+        ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
+        Settle();
+    }
+    bool Sent(const char* command) const {
+        for (const QByteArray& line : server.journal())
+            if (line.startsWith(command)) return true;
+        return false;
+    }
+    std::optional<qint32> StoredNumber(const char* name) const {
+        platform::registry::Value v;
+        if (!platform::registry::readValue(platform::registry::Root::CurrentUser,
+                                           QStringLiteral("SOFTWARE\\Varnholt\\Tarnwick"),
+                                           QString::fromLatin1(name), &v)
+                 .ok() ||
+            v.data.size() != 4)
+            return std::nullopt;
+        return qFromLittleEndian<qint32>(v.data.constData());
+    }
+};
+
+TEST_F(fApp_ParentConnectionTest, TheConnectedStateSetsItsMenuEntriesAndButtons) {
+    auto check = [&](bool on) {
+        SCOPED_TRACE(on);
+        EXPECT_EQ(window->Connected(), on);
+        EXPECT_EQ(Menu("mnuFile_Connect")->isEnabled(), !on);
+        for (const char* key :
+             {"mnuFile_Disconnect", "mnuFile_NewDomain", "mnuFile_NewMailbox", "mnuFile_NewMailingList",
+              "mnuFile_NewCustomDomain", "mnuFile_NewCustomMailbox", "mnuTools_ImportMailbox",
+              "mnuTools_ServerConfig"})
+            EXPECT_EQ(Menu(key)->isEnabled(), on) << key;
+        for (const char* key :
+             {"mnuWindow_Sep2", "mnuWindow_ViewDomains", "mnuWindow_ViewMailboxes", "mnuWindow_ViewCDomains",
+              "mnuWindow_ViewSearch", "mnuWindow_ViewFrozen", "mnuWindow_ViewPOP3Conn"})
+            EXPECT_EQ(Menu(key)->isVisible(), on) << key;
+        EXPECT_EQ(Button("CONNECT")->isVisible(), !on);
+        EXPECT_EQ(Button("DISCONNECT")->isVisible(), on);
+        EXPECT_EQ(Button("NEW")->isEnabled(), on);
+        EXPECT_EQ(Button("SEARCH")->isEnabled(), on);
+    };
+    window->setConnected(true);
+    check(true);
+    // True leaves the list buttons as they were; false disables them.
+    Button("REFRESH")->setEnabled(true);
+    window->setConnected(true);
+    EXPECT_TRUE(Button("REFRESH")->isEnabled());
+    window->setConnected(false);
+    check(false);
+    for (const char* key : {"PROPERTIES", "REFRESH", "EXPORTLIST"})
+        EXPECT_FALSE(Button(key)->isEnabled()) << key;
+}
+
+TEST_F(fApp_ParentConnectionTest, DisconnectReturnsTheConsoleToItsUnconnectedState) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    window->ShowView(QStringLiteral("DOMAINS"));
+    window->ShowView(QStringLiteral("MAILBOXSEARCH"));
+    LoadLongTask();
+    modStartup::LongTask.Window = [this] { return longTask.data(); };
+    longTaskOnTop = true;
+    QPointer<QWidget> domains = platform::ui::loadedForm(QStringLiteral("fDomain_List"));
+    ASSERT_TRUE(domains);
+    const auto connected = modStartup::ServerObject;
+    server.clearJournal();
+
+    window->Disconnect();
+
+    EXPECT_TRUE(Sent("QUIT"));
+    EXPECT_NE(modStartup::ServerObject, connected);
+    EXPECT_EQ(modStartup::ServerObject->PortStatus(), 0);
+    EXPECT_EQ(ServerGroup(), nullptr);
+    EXPECT_FALSE(Menu("mnuWindow_ViewDomains")->isVisible());
+    EXPECT_TRUE(Button("CONNECT")->isVisible());
+    EXPECT_FALSE(Button("DISCONNECT")->isVisible());
+    EXPECT_EQ(window->StatusBarText(), "Not Connected.");
+    EXPECT_EQ(modStartup::IdleStatusText, "Not Connected.");
+    EXPECT_EQ(Panel("pnlVersion"), "");
+    EXPECT_EQ(window->statusBar()->panel(QStringLiteral("pnlSecurity"))->icon(),
+              modGeneral::IconIndex(QStringLiteral("CLEAR")));
+    EXPECT_EQ(window->statusBar()->panel(QStringLiteral("pnlSecurity"))->toolTip(), "");
+    EXPECT_EQ(window->ViewHistory(), (QStringList{"", "fApp_Welcome"}));
+    EXPECT_EQ(window->HistoryIndex(), 1);
+    EXPECT_EQ(window->CurrentWindow(), "fApp_Welcome");
+    EXPECT_EQ(window->ActionMenuKey(), "mnuActWelcome1");
+    EXPECT_FALSE(window->Disconnecting());
+    // The server views and the long-task window are unloaded, deleted only later.
+    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fDomain_List")), nullptr);
+    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fUser_Search")), nullptr);
+    EXPECT_TRUE(domains) << "still there for a caller on the stack";
+    EXPECT_FALSE(platform::ui::isFormLoaded(longTask));
+    EXPECT_FALSE(longTaskOnTop);
+    Settle();
+    EXPECT_FALSE(domains);
+    twtest::saveScreenshot(window, QStringLiteral("fApp_Parent.disconnected"));
+
+    // Again without a connection: the same end state, nothing fails.
+    const auto idle = modStartup::ServerObject;
+    window->Disconnect();
+    EXPECT_NE(modStartup::ServerObject, idle);
+    EXPECT_EQ(window->StatusBarText(), "Not Connected.");
+    EXPECT_FALSE(window->Connected());
+}
+
+TEST_F(fApp_ParentConnectionTest, TheFacadeReachesTheRealDisconnect) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_TRUE(modStartup::MainWindow.Disconnect);
+    modStartup::MainWindow.Disconnect();
+    EXPECT_FALSE(window->Connected());
+    EXPECT_EQ(ServerGroup(), nullptr);
+}
+
+TEST_F(fApp_ParentConnectionTest, ADroppedConnectionIsReportedOnceThenDisconnected) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    server.dropConnections();
+    ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
+
+    // While the warning is open, further ticks start no second one.
+    whileBoxOpen = [this] {
+        window->ConnectionTick();
+        window->ConnectionTick();
+    };
+    ui.message(text("Connection to the server was lost.")).icon(Icon::Exclamation).buttons(Buttons::OK);
+    window->ConnectionTick();
+    EXPECT_EQ(ui.shown().size(), 1u);
+    EXPECT_FALSE(window->Connected());
+    EXPECT_EQ(window->StatusBarText(), "Not Connected.");
+    EXPECT_EQ(ServerGroup(), nullptr);
+    window->ConnectionTick(); // not connected any more: quiet
+    EXPECT_EQ(ui.shown().size(), 1u);
+}
+
+TEST_F(fApp_ParentConnectionTest, TheCloseBoxWhileConnectedAsksNothingAndShutsDownInOrder) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    window->showMaximized();
+    server.clearJournal();
+    platform::ui::closeWindow(window, CloseReason::User);
+    EXPECT_TRUE(window->ShuttingDown());
+    EXPECT_TRUE(window->isVisible()) << "the close waits for the refresh tick";
+    EXPECT_TRUE(ui.shown().empty());
+
+    window->RefreshTick();
+    EXPECT_TRUE(Sent("QUIT"));
+    EXPECT_FALSE(window->tmrRefresh().isActive());
+    EXPECT_EQ(modStartup::Preferences, nullptr);
+    EXPECT_EQ(modStartup::Profiles, nullptr);
+    EXPECT_EQ(modStartup::ServerObject, nullptr);
+    // The maximised window stored zeros and state 2, and the preferences went to the registry.
+    EXPECT_EQ(StoredNumber("WindowAppState"), 2);
+    EXPECT_EQ(StoredNumber("WindowAppWidth"), 0);
+    EXPECT_EQ(StoredNumber("WindowAppHeight"), 0);
+    Phonebook saved;
+    saved.Load();
+    EXPECT_EQ(saved.Count(), 1) << "the profiles were written";
+    EXPECT_TRUE(platform::ui::forms().isEmpty()) << "every window unloaded";
+    Settle();
+    EXPECT_FALSE(window) << "the main window is gone, which ends the program";
+}
+
+TEST_F(fApp_ParentConnectionTest, ExitAsksOnlyWhileConnected) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ui.message(text("Are you sure you want to disconnect and exit?"), Answer::No)
+        .buttons(Buttons::YesNo)
+        .icon(Icon::None);
+    window->Quit();
+    EXPECT_FALSE(window->ShuttingDown());
+    EXPECT_TRUE(window->Connected());
+    ui.message(text("Are you sure you want to disconnect and exit?"), Answer::Yes);
+    window->Quit();
+    EXPECT_TRUE(window->ShuttingDown());
+}
+
+TEST_F(fApp_ParentConnectionTest, ExitWhileNotConnectedAsksNothingAndANormalWindowStoresItsPlace) {
+    window->showNormal();
+    window->setGeometry(100, 120, 700, 500);
+    window->Quit();
+    EXPECT_TRUE(window->ShuttingDown());
+    const QRect outer = window->frameGeometry();
+    window->RefreshTick();
+    EXPECT_EQ(StoredNumber("WindowAppState"), 0);
+    EXPECT_EQ(StoredNumber("WindowAppWidth"), qRound(platform::ui::toTwips(outer.width())));
+    EXPECT_EQ(StoredNumber("WindowAppLeft"), qRound(platform::ui::toTwips(outer.x())));
+}
+
+TEST_F(fApp_ParentConnectionTest, AMinimisedWindowStillEndsWhenAskedToClose) {
+    window->showMinimized();
+    window->resize(window->width() + 40, window->height() + 40); // a size the tick has not laid out
+    platform::ui::closeWindow(window, CloseReason::User);
+    window->RefreshTick();
+    EXPECT_FALSE(window->tmrRefresh().isActive());
+    EXPECT_EQ(modStartup::Preferences, nullptr) << "the shut-down ran";
+    EXPECT_EQ(StoredNumber("WindowAppState"), 2);
+    Settle();
+    EXPECT_FALSE(window);
+}
+
+TEST_F(fApp_ParentConnectionTest, AnyOtherCloseLetsTheWindowGoAtOnce) {
+    for (CloseReason reason : {CloseReason::Session, CloseReason::Program}) {
+        window->tmrRefresh().start();
+        window->tmrConnection().start();
+        window->show();
+        platform::ui::closeWindow(window, reason);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(window->ShuttingDown());
+        EXPECT_FALSE(window->tmrRefresh().isActive());
+        EXPECT_FALSE(window->tmrConnection().isActive());
+        EXPECT_NE(modStartup::Preferences, nullptr) << "no shut-down sequence";
+    }
+}
+
+TEST_F(fApp_ParentConnectionTest, TheRefreshTickFollowsTheCurrentViewsSelection) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    window->ShowView(QStringLiteral("DOMAINS"));
+    auto* view = StandInViews::loaded("fDomain_List");
+    ASSERT_NE(view, nullptr);
+    view->list->addItem(QStringLiteral("a.com"), QStringLiteral("a.com"));
+    const auto help = window->OfficeBar()->Groups()->Item(QStringLiteral("HELP"));
+    help->GroupItems()->Item(QStringLiteral("HELP.UPDATE"))->setSelected(true);
+
+    window->RefreshTick();
+    ASSERT_NE(window->OfficeBar()->SelectedItem(), nullptr);
+    EXPECT_EQ(window->OfficeBar()->SelectedItem()->Key(), "DOMN.DOMAINS");
+    EXPECT_FALSE(Button("PROPERTIES")->isEnabled());
+    view->list->item(0)->setSelected(true);
+    window->RefreshTick();
+    EXPECT_TRUE(Button("PROPERTIES")->isEnabled());
+
+    // The mailbox view has no navigation item: the selection is left alone.
+    StandInViews::chooserAnswer().clear();
+    standIns_.answer = QStringLiteral("a.com");
+    window->ShowView(QStringLiteral("MAILBOXES"));
+    ASSERT_EQ(window->CurrentWindow(), "fUser_List");
+    help->GroupItems()->Item(QStringLiteral("HELP.UPDATE"))->setSelected(true);
+    window->RefreshTick();
+    EXPECT_EQ(window->OfficeBar()->SelectedItem()->Key(), "HELP.UPDATE");
+    EXPECT_FALSE(Button("PROPERTIES")->isEnabled());
+
+    // The welcome page always disables Properties.
+    window->ShowView(QStringLiteral("WELCOME"));
+    Button("PROPERTIES")->setEnabled(true);
+    window->RefreshTick();
+    EXPECT_FALSE(Button("PROPERTIES")->isEnabled());
+    EXPECT_EQ(window->OfficeBar()->SelectedItem()->Key(), "HELP.WELCOME");
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+// The main window's views with stand-in views: what a view's activation changes, bringing views
+// up by key, the list styles and the back and forward history.
+#include "MainConsole.h"
+
+#include "Screenshot.h"
+
+#include "console/foundation/CCommands125.h"
+
+using platform::ui::Icon;
+using uiseam::text;
+
+namespace {
+
+class fApp_ParentViewsTest : public MainConsole {
+protected:
+    void SetUp() override {
+        MainConsole::SetUp();
+        server.withState([](twtest::ServerState& s) {
+            s.accounts.addMailbox(QStringLiteral("b.com"), QStringLiteral("ann"), QStringLiteral("pw"));
+        });
+        AddProfile(QStringLiteral("Lab"));
+        ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
+        Settle();
+    }
+    // Opens the mailbox view on a domain through the chooser.
+    void ShowMailboxes(const QString& domain) {
+        standIns_.answer = domain;
+        window->ShowView(QStringLiteral("MAILBOXES"), domain);
+    }
+    QStringList Visible(std::initializer_list<const char*> keys) const {
+        QStringList out;
+        for (const char* key : keys)
+            if (Menu(key)->isVisible()) out << QString::fromLatin1(key);
+        return out;
+    }
+};
+
+TEST_F(fApp_ParentViewsTest, AListViewTakesTheActionsMenuTheMarksAndTheButtons) {
+    window->ShowView(QStringLiteral("DOMAINS"));
+    auto* domains = StandInViews::loaded("fDomain_List");
+    ASSERT_NE(domains, nullptr);
+    EXPECT_EQ(domains->refreshes, QList<bool>{false}) << "a new view fills its list, AlwaysRefresh off";
+    EXPECT_EQ(window->CurrentWindow(), "fDomain_List");
+    EXPECT_EQ(window->ActionMenuKey(), "mnuActDomain");
+    EXPECT_TRUE(window->tbMenu()->button(QStringLiteral("mnuActDomain"))->isVisible());
+    EXPECT_FALSE(window->tbMenu()->button(QStringLiteral("mnuActWelcome2"))->isVisible());
+    EXPECT_TRUE(Menu("mnuWindow_ViewDomains")->isMarked());
+    EXPECT_FALSE(Menu("mnuWindow_ViewWelcome")->isMarked());
+    EXPECT_FALSE(Button("PROPERTIES")->isEnabled());
+    EXPECT_TRUE(Button("EXPORTLIST")->isEnabled());
+    EXPECT_TRUE(Button("REFRESH")->isEnabled());
+    EXPECT_EQ(window->OfficeBar()->SelectedItem()->Key(), "DOMN.DOMAINS");
+    EXPECT_EQ(
+        Visible({"mnuView_Large", "mnuView_Small", "mnuView_List", "mnuView_Detail", "mnuView_Sep1",
+                 "mnuView_Sep2", "mnuView_Customize"}),
+        (QStringList{"mnuView_Large", "mnuView_Small", "mnuView_List", "mnuView_Detail", "mnuView_Sep1"}));
+    EXPECT_TRUE(Menu("mnuView_Detail")->isMarked()) << "the view shows details";
+    EXPECT_TRUE(Menu("mnuActDomain_ViewDetail")->isMarked());
+    EXPECT_TRUE(Menu("mnuActDomain_ViewLarge")->isVisible());
+    twtest::saveScreenshot(window, QStringLiteral("fApp_Parent.domains"));
+
+    // Only the mailbox view offers the layout entry.
+    ShowMailboxes(QStringLiteral("a.com"));
+    EXPECT_TRUE(Menu("mnuView_Customize")->isVisible());
+    EXPECT_TRUE(Menu("mnuView_Sep2")->isVisible());
+
+    // The welcome page: no styles, no list buttons, the connected Actions menu.
+    window->ShowView(QStringLiteral("fApp_Welcome"));
+    EXPECT_EQ(window->ActionMenuKey(), "mnuActWelcome2");
+    EXPECT_TRUE(Visible({"mnuView_Large", "mnuView_Small", "mnuView_List", "mnuView_Detail", "mnuView_Sep1",
+                         "mnuView_Sep2", "mnuView_Customize"})
+                    .isEmpty());
+    for (const char* key : {"PROPERTIES", "EXPORTLIST", "REFRESH"})
+        EXPECT_FALSE(Button(key)->isEnabled()) << key;
+    EXPECT_FALSE(Menu("mnuActMbx_ViewLarge")->isMarked());
+
+    // The same name again changes nothing; the welcome page after a disconnect swaps its menu.
+    const QStringList history = window->ViewHistory();
+    window->setCurrentWindow(QStringLiteral("fApp_Welcome"));
+    EXPECT_EQ(window->ViewHistory(), history);
+    modStartup::ServerObject->Disconnect();
+    window->setConnected(false);
+    window->setCurrentWindow(QStringLiteral("fApp_Welcome"));
+    EXPECT_EQ(window->ActionMenuKey(), "mnuActWelcome1");
+    EXPECT_TRUE(window->tbMenu()->button(QStringLiteral("mnuActWelcome1"))->isVisible());
+    EXPECT_FALSE(window->tbMenu()->button(QStringLiteral("mnuActWelcome2"))->isVisible());
+}
+
+TEST_F(fApp_ParentViewsTest, AStyleIsSetOnTheViewStoredAndMarkedInBothMenus) {
+    window->ShowView(QStringLiteral("DOMAINS"));
+    auto* domains = StandInViews::loaded("fDomain_List");
+    struct Case {
+        int style;
+        const char* global;
+        const char* own;
+    };
+    for (const Case& c : {Case{0, "mnuView_Large", "mnuActDomain_ViewLarge"},
+                          Case{2, "mnuView_Small", "mnuActDomain_ViewSmall"},
+                          Case{3, "mnuView_List", "mnuActDomain_ViewList"},
+                          Case{1, "mnuView_Detail", "mnuActDomain_ViewDetail"}}) {
+        SCOPED_TRACE(c.style);
+        window->SetListStyle(c.style);
+        EXPECT_EQ(domains->style, c.style);
+        EXPECT_EQ(modStartup::Preferences->WindowDomainStyle(), c.style);
+        int marked = 0;
+        for (const char* word : {"Large", "Small", "List", "Detail"}) {
+            marked += Menu(qPrintable(QStringLiteral("mnuView_") + QLatin1String(word)))->isMarked();
+            marked += Menu(qPrintable(QStringLiteral("mnuActDomain_View") + QLatin1String(word)))->isMarked();
+        }
+        EXPECT_EQ(marked, 2);
+        EXPECT_TRUE(Menu(c.global)->isMarked());
+        EXPECT_TRUE(Menu(c.own)->isMarked());
+    }
+    // The Actions menu's own view entries show only where the view pops it up.
+    window->ActionViewVisible(true);
+    EXPECT_TRUE(Menu("mnuActDomain_View")->isVisible());
+    EXPECT_TRUE(Menu("mnuActDomain_ViewSep")->isVisible());
+    window->ActionViewVisible(false);
+    EXPECT_FALSE(Menu("mnuActDomain_View")->isVisible());
+    EXPECT_EQ(modStartup::Preferences->WindowMailboxStyle(), 1) << "other views keep theirs";
+}
+
+TEST_F(fApp_ParentViewsTest, BackAndForwardWalkTheRecordedViews) {
+    window->ShowView(QStringLiteral("DOMAINS"));
+    ShowMailboxes(QStringLiteral("a.com"));
+    EXPECT_EQ(window->ViewHistory(), (QStringList{"", "fApp_Welcome", "fDomain_List", "fUser_List,a.com"}));
+    EXPECT_TRUE(Button("BACK")->isEnabled());
+    EXPECT_FALSE(Button("FORWARD")->isEnabled());
+
+    window->HistoryBack();
+    EXPECT_EQ(window->CurrentWindow(), "fDomain_List");
+    EXPECT_EQ(window->HistoryIndex(), 2);
+    EXPECT_TRUE(Button("FORWARD")->isEnabled());
+    EXPECT_TRUE(Menu("mnuWindow_Forward")->isEnabled());
+    Settle(); // late activation reports record nothing
+    EXPECT_EQ(window->ViewHistory().size(), 4);
+
+    window->HistoryForward();
+    EXPECT_EQ(window->CurrentWindow(), "fUser_List");
+    EXPECT_EQ(StandInViews::loaded("fUser_List")->domain, "a.com");
+    EXPECT_EQ(window->HistoryIndex(), 3);
+    EXPECT_FALSE(Button("FORWARD")->isEnabled());
+
+    // Recording after Back drops what followed.
+    window->HistoryBack();
+    window->ShowView(QStringLiteral("MAILBOXSEARCH"));
+    EXPECT_EQ(window->ViewHistory(), (QStringList{"", "fApp_Welcome", "fDomain_List", "fUser_Search"}));
+    EXPECT_FALSE(Button("FORWARD")->isEnabled());
+    EXPECT_FALSE(Menu("mnuWindow_Forward")->isEnabled());
+
+    // The mailbox view for another domain is one entry more; the same view again is none.
+    ShowMailboxes(QStringLiteral("a.com"));
+    window->ShowView(QStringLiteral("MAILBOXES"), QStringLiteral("b.com"));
+    EXPECT_EQ(StandInViews::loaded("fUser_List")->refreshes, (QList<bool>{false, false}));
+    EXPECT_EQ(window->ViewHistory().last(), "fUser_List,a.com") << "the view already current records nothing";
+}
+
+TEST_F(fApp_ParentViewsTest, AnEntryOfADeletedDomainIsSkipped) {
+    window->ShowView(QStringLiteral("DOMAINS"));
+    ShowMailboxes(QStringLiteral("b.com"));
+    window->ShowView(QStringLiteral("MAILBOXSEARCH"));
+    QString gone = QStringLiteral("b.com");
+    ASSERT_EQ(modStartup::ServerOperations->DomainDelete(gone), 0);
+
+    window->HistoryBack();
+    EXPECT_EQ(window->CurrentWindow(), "fDomain_List");
+    EXPECT_EQ(window->HistoryIndex(), 2);
+
+    // Forward finds only the deleted domain and the view already shown: those entries go.
+    window->HistoryForward();
+    EXPECT_EQ(window->CurrentWindow(), "fUser_Search");
+    window->HistoryBack();
+    window->HistoryBack();
+    EXPECT_EQ(window->CurrentWindow(), "fApp_Welcome");
+    EXPECT_EQ(window->HistoryIndex(), 1);
+    EXPECT_FALSE(Button("BACK")->isEnabled());
+}
+
+TEST_F(fApp_ParentViewsTest, AForwardWalkThatFindsNothingStaysAndDropsTheRest) {
+    window->ShowView(QStringLiteral("DOMAINS"));
+    ShowMailboxes(QStringLiteral("b.com"));
+    window->HistoryBack();
+    QString gone = QStringLiteral("b.com");
+    ASSERT_EQ(modStartup::ServerOperations->DomainDelete(gone), 0);
+    window->HistoryForward();
+    EXPECT_EQ(window->CurrentWindow(), "fDomain_List");
+    EXPECT_EQ(window->HistoryIndex(), 2);
+    EXPECT_EQ(window->ViewHistory(), (QStringList{"", "fApp_Welcome", "fDomain_List"}));
+    EXPECT_FALSE(Button("FORWARD")->isEnabled());
+}
+
+TEST_F(fApp_ParentViewsTest, TheMailboxViewAsksForADomainAndRefusesAServerWithout) {
+    // Cancelling the chooser leaves the current view.
+    window->ShowView(QStringLiteral("DOMAINS"));
+    standIns_.answer.clear();
+    window->ShowView(QStringLiteral("MAILBOXES"), QStringLiteral("a.com"));
+    EXPECT_EQ(standIns_.chooserShown, 1) << "asked although a domain was passed";
+    EXPECT_EQ(window->CurrentWindow(), "fDomain_List");
+    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fUser_List")), nullptr);
+
+    for (const QString& domain : {QStringLiteral("a.com"), QStringLiteral("b.com")}) {
+        QString d = domain;
+        ASSERT_EQ(modStartup::ServerOperations->DomainDelete(d), 0);
+    }
+    ui.message(text("The server does not have any domain names available to view.")).icon(Icon::Information);
+    window->ShowView(QStringLiteral("MAILBOXES"));
+    EXPECT_EQ(standIns_.chooserShown, 1);
+    EXPECT_EQ(window->CurrentWindow(), "fDomain_List");
+}
+
+TEST_F(fApp_ParentViewsTest, TheConnectorViewNeedsServer123AndBusyServersBringNoListUp) {
+    modStartup::ServerObject->Disconnect();
+    server.setEdition(QStringLiteral("1.23"));
+    server.scriptGreeting(twtest::Reply::text("+00000 <9.9@fake> Corvane 1.22 CTRL Server\r\n"));
+    window->Disconnect();
+    modStartup::Profiles->Item(QStringLiteral("Lab"))->UseMD5(false);
+    ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
+    ui.message(text("You must be running Corvane Server 1.23 or a later version to use this feature."))
+        .icon(Icon::Information);
+    window->ShowView(QStringLiteral("POP3CONN"));
+    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fPop3Conn_List")), nullptr);
+    EXPECT_EQ(window->CurrentWindow(), "fApp_Welcome");
+
+    // While a server operation runs the list views stay down; search needs no server.
+    window->setStatusBarText(QStringLiteral("Working..."));
+    for (const char* key : {"DOMAINS", "CUSTOMDOMAINS", "FROZENLIST"})
+        window->ShowView(QString::fromLatin1(key));
+    EXPECT_TRUE(standIns_.created.isEmpty());
+    window->ShowView(QStringLiteral("fUser_Search"));
+    EXPECT_EQ(window->CurrentWindow(), "fUser_Search");
+    auto* search = StandInViews::loaded("fUser_Search");
+    EXPECT_EQ(search->search->selectedText(), "*@*");
+    window->setStatusBarText(modStartup::IdleStatusText);
+
+    // A view that reports itself as it becomes active is recorded then.
+    window->ShowView(QStringLiteral("CUSTOMDOMAINS"));
+    Settle();
+    EXPECT_EQ(window->CurrentWindow(), "fCustDomain_List");
+    EXPECT_EQ(window->ViewHistory().last(), "fCustDomain_List");
+}
+
+TEST_F(fApp_ParentViewsTest, ClickingTheServersItemsBringsTheirViewsUp) {
+    struct Case {
+        const char* item;
+        const char* window;
+    };
+    for (const Case& c : {Case{"DOMN.DOMAINS", "fDomain_List"}, Case{"DOMN.SEARCH", "fUser_Search"},
+                          Case{"DOMN.FROZLIST", "fFroz_List"}, Case{"DOMN.POP3CONN", "fPop3Conn_List"}}) {
+        window->ClickOfficeButton(modStartup::ConnectedServerAddress, QString::fromLatin1(c.item));
+        EXPECT_EQ(window->CurrentWindow(), c.window) << c.item;
+    }
+    window->setStatusBarText(QStringLiteral("Working..."));
+    window->ClickOfficeButton(modStartup::ConnectedServerAddress, QStringLiteral("DOMN.DOMAINS"));
+    EXPECT_EQ(window->CurrentWindow(), "fPop3Conn_List") << "ignored while busy";
+}
+
+} // namespace
