@@ -11,6 +11,9 @@
 #include <memory>
 
 class QWidget;
+namespace platform::comctl {
+class PopupMenu;
+}
 
 // The console's entry procedure and its application-wide state: one copy for the whole program,
 // read and written on the user-interface thread only.
@@ -47,6 +50,12 @@ struct MainWindowLink {
     std::function<void()> Disconnect;
     // The panel "pnlSecurity": an icon of the icon store (-1 none) and its second text.
     std::function<void(int iconIndex, const QString& text)> SetSecurityPanel;
+    // fApp_Parent.MenuBar: the popup-menu object holding every view's Actions menu.
+    std::function<platform::comctl::PopupMenu*()> MenuBar;
+    // fApp_Parent.CurrentWindow (let): the name of the view just activated.
+    std::function<void(const QString&)> SetCurrentWindow;
+    // Whether the main window is minimised; the views skip their layout while it is.
+    std::function<bool()> IsMinimized;
 };
 inline MainWindowLink MainWindow;
 
@@ -55,6 +64,11 @@ struct LongTaskLink {
     // The window, or nullptr; it counts only while it is among the loaded forms.
     std::function<QWidget*()> Window;
     std::function<void(bool)> SetIsOnTop;
+    // Loads the window (when none is loaded) for use as a plain waiting window, not yet shown.
+    std::function<QWidget*()> Load;
+    // Its caption and its task line, each repainted at once.
+    std::function<void(const QString&)> SetFormCaption;
+    std::function<void(const QString&)> SetTask;
 };
 inline LongTaskLink LongTask;
 

@@ -112,6 +112,9 @@ void fApp_Parent::LinkApplicationState() {
         panel->setIcon(iconIndex);
         panel->setText(text);
     };
+    // The views open their Actions menus from here and skip their layout while minimised.
+    modStartup::MainWindow.MenuBar = [self] { return self ? self->MenuBar() : nullptr; };
+    modStartup::MainWindow.IsMinimized = [self] { return self && self->isMinimized(); };
     linked_ = true;
 }
 
