@@ -7,6 +7,7 @@
 #include "platform/ui/OleColor.h"
 #include "platform/ui/PictureBox.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -124,6 +125,17 @@ AccountAddDialog::AccountAddDialog(const Texts& texts, QWidget* parent)
     // With every domain hidden there is nothing to add an account to.
     cmdAdd_->setEnabled(cmbDomain_->count() > 0);
     modGeneral::DrawIcon(QString::fromLatin1(texts.icon), 48, *pbIcon_);
+}
+
+QCheckBox* AccountAddDialog::NewCheck(const char* name, const char* text, bool ticked) {
+    auto* box = new QCheckBox(QString::fromLatin1(text), this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setChecked(ticked);
+    return box;
+}
+
+QString AccountAddDialog::Flag(const QCheckBox* box) {
+    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 void AccountAddDialog::setDomain(const QString& domain) {

@@ -60,6 +60,9 @@ protected:
 
     // The rows of the dialog's own controls, under the shared ones.
     QGridLayout* own() const { return own_; }
+    // A check box of the dialog's own, and the flag value it stands for: "1" ticked, "0" not.
+    QCheckBox* NewCheck(const char* name, const char* text, bool ticked);
+    static QString Flag(const QCheckBox* box);
     // Shows the dialog modally; true once the account was created and all its settings written.
     bool Open();
 

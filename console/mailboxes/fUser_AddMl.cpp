@@ -8,21 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-
-QCheckBox* NewCheck(QWidget* parent, const char* name, const char* text, bool ticked) {
-    auto* box = new QCheckBox(QString::fromLatin1(text), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setChecked(ticked);
-    return box;
-}
-
-QString Flag(const QCheckBox* box) {
-    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-} // namespace
-
 fUser_AddMl::fUser_AddMl(QWidget* parent)
     : AccountAddDialog(
           {"fUser_AddMl", "Add New Mailing List", "MAILINGLIST",
@@ -35,10 +20,9 @@ fUser_AddMl::fUser_AddMl(QWidget* parent)
     txtMLAdmin_->setObjectName(QStringLiteral("txtMLAdmin"));
     auto* label = new QLabel(QStringLiteral("Administrator (Optional)"), this);
     label->setBuddy(txtMLAdmin_);
-    chkClosedML_ = NewCheck(this, "chkClosedML", "Closed Mailing List", true);
-    chkReplyTo_ = NewCheck(this, "chkReplyTo", "Allow a Reply-To header in messages.", true);
-    chkDisplayAuth_ =
-        NewCheck(this, "chkDisplayAuth", "Display the user account used to send message.", false);
+    chkClosedML_ = NewCheck("chkClosedML", "Closed Mailing List", true);
+    chkReplyTo_ = NewCheck("chkReplyTo", "Allow a Reply-To header in messages.", true);
+    chkDisplayAuth_ = NewCheck("chkDisplayAuth", "Display the user account used to send message.", false);
     own()->addWidget(label, 0, 0);
     own()->addWidget(txtMLAdmin_, 0, 1);
     own()->addWidget(chkClosedML_, 1, 0, 1, 2);

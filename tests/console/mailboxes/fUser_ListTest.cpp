@@ -2,9 +2,8 @@
 // only what it has not fetched, and a lost connection closes it without another word.
 #include "MailboxFixture.h"
 #include "Screenshot.h"
+#include "StandInWindows.h"
 
-#include "console/foundation/ICustomMailbox.h"
-#include "console/foundation/IUserProperties.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "console/mailboxes/fUser_List.h"
@@ -334,17 +333,24 @@ TEST_F(fUser_ListTest, TheActionsMenuFollowsTheSelectedRow) {
     view.UpdateActionMenu();
     EXPECT_FALSE(Enabled("mnuActMbx_ShowExtra")) << "extra information already shown";
 
-    // The context-menu key opens the menu beside the selected row; the view items stay hidden.
-    ui.popup(QString());
-    int key = platform::ui::vk::Apps;
-    emit view.lvUsers()->keyDown(key, 0);
-    ASSERT_FALSE(ui.shown().empty());
-    const auto& popup = ui.shown().back().popup;
-    qint32 x = 0, y = 0;
-    modGeneral::GetWindowPosition(view.lvUsers(), x, y);
-    const platform::comctl::ListItem* row = view.lvUsers()->selectedItem();
-    EXPECT_EQ(popup.screenPos, QPoint(x + platform::ui::toPixels(row->left()) + 8,
-                                      y + platform::ui::toPixels(row->top()) + 8));
+    // The context-menu key opens the menu beside the selected row, further off in the large
+    // icons; the view items stay hidden.
+    const std::pair<int, int> offsets[] = {{0, 16}, {1, 8}, {2, 8}, {3, 8}};
+    for (const auto& [style, offset] : offsets) {
+        view.setListStyle(style);
+        ui.popup(QString());
+        int key = platform::ui::vk::Apps;
+        emit view.lvUsers()->keyDown(key, 0);
+        ASSERT_FALSE(ui.shown().empty());
+        const auto& popup = ui.shown().back().popup;
+        qint32 x = 0, y = 0;
+        modGeneral::GetWindowPosition(view.lvUsers(), x, y);
+        const platform::comctl::ListItem* row = view.lvUsers()->selectedItem();
+        EXPECT_EQ(popup.screenPos, QPoint(x + platform::ui::toPixels(row->left()) + offset,
+                                          y + platform::ui::toPixels(row->top()) + offset))
+            << style;
+    }
+    EXPECT_EQ(view.ListStyle(), 3);
     EXPECT_FALSE(Visible("mnuActMbx_View"));
 
     // The right button shows them.
@@ -374,40 +380,28 @@ TEST_F(fUser_ListTest, HidingTheDescriptionBarGivesItsPlaceToTheList) {
     EXPECT_EQ(view.lvUsers()->y() + view.lvUsers()->height(), 300);
 }
 
-// Property windows of the later subsystem, as far as the list needs them.
-class StandInProperties : public platform::ui::Form, public IUserProperties {
-public:
-    static inline std::function<bool(const QString&, const QString&)> answer;
-    bool ViewUser(const QString& name, const QString& domain) override { return answer(name, domain); }
-};
-class StandInCustom : public platform::ui::Form, public ICustomMailbox {
-public:
-    static inline std::function<bool()> answer;
-    QString domain, name;
-    void setDomain(const QString& d) override { domain = d; }
-    void setUsername(const QString& n) override { name = n; }
-    bool EditCustom() override { return answer(); }
-};
-
 TEST_F(fUser_ListTest, OpeningARowHandsOverToItsPropertyWindowAndShowsWhatItChanged) {
-    QStringList opened;
-    platform::ui::registerFormCreator("fUser_InfoStd", [&] {
-        opened << "fUser_InfoStd";
-        return new StandInProperties;
-    });
-    platform::ui::registerFormCreator("fUser_InfoML", [&] {
-        opened << "fUser_InfoML";
-        return new StandInProperties;
-    });
-    platform::ui::registerFormCreator("fUser_Custom", [&] {
-        opened << "fUser_Custom";
-        return new StandInCustom;
+    StandInWindows windows;
+    server.withState([](twtest::ServerState& s) {
+        s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("Ann"), QStringLiteral("pw"));
     });
     fUser_List& view = Open();
     view.RefreshList(false);
 
+    // A name stored with capitals is shown and opened in lower case.
+    QString openedAs;
+    windows.viewUser = [&](const QString& name, const QString&) {
+        openedAs = name;
+        return false;
+    };
+    view.lvUsers()->item(QStringLiteral("Ann"))->setSelected(true);
+    EXPECT_EQ(view.lvUsers()->item(QStringLiteral("Ann"))->text(0), "ann");
+    view.ViewSelected();
+    EXPECT_EQ(openedAs, "ann");
+    windows.opened.clear();
+
     // The property window changed the password: the row shows the server object's.
-    StandInProperties::answer = [&](const QString& name, const QString& domain) {
+    windows.viewUser = [&](const QString& name, const QString& domain) {
         EXPECT_EQ(domain, "a.com");
         modStartup::ServerObject->Domains()->Item(domain)->Users()->Item(name)->Password("new");
         return true;
@@ -422,7 +416,7 @@ TEST_F(fUser_ListTest, OpeningARowHandsOverToItsPropertyWindowAndShowsWhatItChan
     emit view.lvUsers()->dblClick();
 
     // A custom mailbox that the window removed loses its row; one that stays keeps it.
-    StandInCustom::answer = [&] {
+    windows.editCustom = [&] {
         server.withState([](twtest::ServerState& s) {
             twtest::serverfiles::remove(s, QStringLiteral("\\cmdaliases\\a.com\\sales.tab"));
         });
@@ -432,11 +426,11 @@ TEST_F(fUser_ListTest, OpeningARowHandsOverToItsPropertyWindowAndShowsWhatItChan
     view.lvUsers()->item(QStringLiteral(":sales"))->setSelected(true);
     view.ViewSelected();
     EXPECT_FALSE(view.lvUsers()->contains(QStringLiteral(":sales")));
-    EXPECT_THAT(opened, ElementsAre("fUser_InfoStd", "fUser_InfoML", "fUser_Custom"));
+    EXPECT_THAT(windows.opened, ElementsAre("fUser_InfoStd", "fUser_InfoML", "fUser_Custom"));
     EXPECT_EQ(platform::ui::loadedForm("fUser_InfoStd"), nullptr) << "the property window is unloaded";
 
     // A mailbox that went meanwhile is not added again.
-    StandInProperties::answer = [&](const QString&, const QString&) {
+    windows.viewUser = [&](const QString&, const QString&) {
         QString joe = QStringLiteral("joe");
         EXPECT_EQ(modStartup::ServerOperations->UserDelete(QStringLiteral("a.com"), joe), 0);
         return true;
@@ -444,8 +438,6 @@ TEST_F(fUser_ListTest, OpeningARowHandsOverToItsPropertyWindowAndShowsWhatItChan
     view.lvUsers()->item(QStringLiteral("joe"))->setSelected(true);
     view.ViewSelected();
     EXPECT_FALSE(view.lvUsers()->contains(QStringLiteral("joe")));
-    for (const char* name : {"fUser_InfoStd", "fUser_InfoML", "fUser_Custom"})
-        platform::ui::registerFormCreator(QString::fromLatin1(name), {});
 }
 
 } // namespace

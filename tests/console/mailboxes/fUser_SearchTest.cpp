@@ -1,8 +1,8 @@
 // The mailbox search view and the search dialog against the fake server.
 #include "MailboxFixture.h"
 #include "Screenshot.h"
+#include "StandInWindows.h"
 
-#include "console/foundation/IUserProperties.h"
 #include "console/mailboxes/fUser_GoSearch.h"
 #include "console/mailboxes/fUser_Search.h"
 #include "platform/ui/FormFactory.h"
@@ -163,22 +163,8 @@ TEST_F(fUser_SearchTest, ResetEmptiesTheListButRefreshRepeatsTheLastSearch) {
     EXPECT_EQ(view.ListCount(), 1);
 }
 
-class StandInProperties : public platform::ui::Form, public IUserProperties {
-public:
-    static inline std::function<bool(const QString&, const QString&)> answer;
-    bool ViewUser(const QString& name, const QString& domain) override { return answer(name, domain); }
-};
-
 TEST_F(fUser_SearchTest, OpeningAHitFetchesWhatIsMissingFirst) {
-    QStringList opened;
-    platform::ui::registerFormCreator("fUser_InfoStd", [&] {
-        opened << "fUser_InfoStd";
-        return new StandInProperties;
-    });
-    platform::ui::registerFormCreator("fUser_InfoML", [&] {
-        opened << "fUser_InfoML";
-        return new StandInProperties;
-    });
+    StandInWindows windows;
     server.withState([](twtest::ServerState& s) {
         s.accounts.addMailbox(QStringLiteral("c.com"), QStringLiteral("cat"), QStringLiteral("pw5"));
         s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("newbie"), QStringLiteral("pw6"));
@@ -189,7 +175,7 @@ TEST_F(fUser_SearchTest, OpeningAHitFetchesWhatIsMissingFirst) {
     Sent();
 
     // The mailbox of a domain the console has not listed yet: the domains, then its mailboxes.
-    StandInProperties::answer = [](const QString& name, const QString& domain) {
+    windows.viewUser = [](const QString& name, const QString& domain) {
         EXPECT_EQ(name, "cat");
         EXPECT_EQ(domain, "c.com");
         return false;
@@ -200,11 +186,11 @@ TEST_F(fUser_SearchTest, OpeningAHitFetchesWhatIsMissingFirst) {
     EXPECT_THAT(Sent(), ElementsAre("DOMAINLIST\t*", "USERLIST\tc.com\t*"));
 
     // A changed list: the whole search runs again.
-    StandInProperties::answer = [](const QString&, const QString&) { return true; };
+    windows.viewUser = [](const QString&, const QString&) { return true; };
     view.lvUsers()->item(QStringLiteral("team@a.com"))->setSelected(true);
     emit view.lvUsers()->dblClick();
     EXPECT_THAT(Sent(), ElementsAre("USERLIST\ta.com\t*", "USERLIST\t*\t*"));
-    EXPECT_THAT(opened, ElementsAre("fUser_InfoStd", "fUser_InfoML"));
+    EXPECT_THAT(windows.opened, ElementsAre("fUser_InfoStd", "fUser_InfoML"));
 
     // A hit whose mailbox has gone even from the fetched list: the search again, no window.
     server.withState([](twtest::ServerState& s) {
@@ -217,7 +203,7 @@ TEST_F(fUser_SearchTest, OpeningAHitFetchesWhatIsMissingFirst) {
     view.ViewSelected();
     EXPECT_THAT(Sent(), ElementsAre("USERLIST\ta.com\t*", "USERLIST\t*\t*"));
     EXPECT_FALSE(view.lvUsers()->contains(QStringLiteral("newbie@a.com")));
-    EXPECT_THAT(opened, SizeIs(2));
+    EXPECT_THAT(windows.opened, SizeIs(2));
 
     // A hit whose domain has gone: one fetch of the domains, then the warning.
     ASSERT_TRUE(view.lvUsers()->contains(QStringLiteral("cat@c.com")) == false);
@@ -230,9 +216,7 @@ TEST_F(fUser_SearchTest, OpeningAHitFetchesWhatIsMissingFirst) {
     ui.message("The domain no longer exists on this server.");
     view.ViewSelected();
     EXPECT_THAT(Sent(), ElementsAre("DOMAINLIST\t*"));
-    EXPECT_THAT(opened, SizeIs(2));
-    for (const char* name : {"fUser_InfoStd", "fUser_InfoML"})
-        platform::ui::registerFormCreator(QString::fromLatin1(name), {});
+    EXPECT_THAT(windows.opened, SizeIs(2));
 }
 
 TEST_F(fUser_SearchTest, ALostConnectionClosesTheViewWithoutACount) {
