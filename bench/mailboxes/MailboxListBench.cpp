@@ -3,7 +3,8 @@
 // Every figure comes from one run that measures each side in turn, round after round, and
 // reports medians:
 //   plain_ms        a plain Qt list of the same five columns: a QStandardItemModel filled from
-//                   the held mailboxes, sorted once, then shown by a QTreeView
+//                   the held mailboxes, sorted once, then shown by a QTreeView (uniform row
+//                   heights, as the console's list view has them)
 //   refresh_ms      fUser_List::RefreshList(false): the rows from the held collections
 //   fetch_ms        the library's own fetch of the domain's two lists (no view)
 //   refresh_all_ms  fUser_List::RefreshList(true): both lists fetched, then the rows
@@ -70,6 +71,7 @@ struct Console {
                                          dir.filePath(QStringLiteral("machine.registry")));
         twtest::installAccountHandlers(server);
         server.withState([](twtest::ServerState& s) {
+            s.controlAccounts.insert(QStringLiteral("admin"), QStringLiteral("secret"));
             auto& d = s.accounts.addDomain(kDomain);
             d.mailboxes.reserve(kMailboxes);
             for (int i = 0; i < kMailboxes; ++i)
@@ -88,10 +90,13 @@ struct Console {
         auto root = platform::com::CreateObjectAs<cvcomm121::_ZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
         root->Address(twtest::FakeCorvane::address());
         root->Port(server.port());
+        root->UserName(QStringLiteral("admin"));
+        root->Password(QStringLiteral("secret"));
         root->KeepAlive(false);
         root->Connect();
         modStartup::ServerObject = root;
         ok = root->PortStatus() == 7 && modStartup::ServerOperations->DomainList() == 0;
+        if (!ok) std::fprintf(stderr, "connect: %s\n", qPrintable(root->Response()));
     }
     ~Console() {
         modStartup::ServerObject->Disconnect();
@@ -133,10 +138,16 @@ void PlainFill(QTreeView& view, const cvcomm121::_Domain& domain) {
         ++row;
     }
     model->sort(0);
-    QAbstractItemModel* old = view.model();
     view.setModel(model);
-    if (old && old->parent() == &view) delete old;
     QApplication::processEvents();
+}
+
+// The plain list's last model gone, outside the timing: the model takes seconds to free 250,000
+// items, which is no part of filling a list.
+void PlainClear(QTreeView& view) {
+    QAbstractItemModel* old = view.model();
+    view.setModel(nullptr);
+    delete old;
 }
 
 double Median(std::vector<double> v) {
@@ -164,6 +175,8 @@ void BM_MailboxList50k(benchmark::State& state) {
         return;
     }
     QTreeView plainView;
+    // As the console's list view sets it: without it every row's height is asked on each layout.
+    plainView.setUniformRowHeights(true);
     plainView.resize(800, 600);
     plainView.show();
     fUser_List list;
@@ -199,6 +212,7 @@ void BM_MailboxList50k(benchmark::State& state) {
     refreshAll(); // the collections held from here on
     std::vector<double> plain, mine, fetched, all, searchFetched, searched;
     for (auto _ : state) {
+        PlainClear(plainView);
         plain.push_back(TimeMs([&] { PlainFill(plainView, *console.domain()); }));
         mine.push_back(TimeMs(refresh));
         fetched.push_back(TimeMs(fetch));
@@ -220,6 +234,7 @@ void BM_MailboxList50k(benchmark::State& state) {
     state.counters["refresh_ratio"] = r / p;
     state.counters["refresh_all_budget"] = a / (f + 1.5 * p);
     state.counters["search_budget"] = s / (sf + 1.5 * p);
+    PlainClear(plainView);
     state.counters["plain_peak_bytes"] = PeakBytes([&] { PlainFill(plainView, *console.domain()); });
     state.counters["refresh_peak_bytes"] = PeakBytes(refresh);
     state.counters["refresh_all_peak_bytes"] = PeakBytes(refreshAll);
