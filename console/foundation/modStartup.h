@@ -58,6 +58,8 @@ struct MainWindowLink {
     std::function<void(const QString&)> SetCurrentWindow;
     // Shows a view as a maximised child window of the main window.
     std::function<void(QWidget*)> ShowView;
+    // Whether the main window is minimised; the views skip their layout while it is.
+    std::function<bool()> IsMinimized;
 };
 inline MainWindowLink MainWindow;
 
@@ -66,6 +68,11 @@ struct LongTaskLink {
     // The window, or nullptr; it counts only while it is among the loaded forms.
     std::function<QWidget*()> Window;
     std::function<void(bool)> SetIsOnTop;
+    // Loads the window (when none is loaded) for use as a plain waiting window, not yet shown.
+    std::function<QWidget*()> Load;
+    // Its caption and its task line, each repainted at once.
+    std::function<void(const QString&)> SetFormCaption;
+    std::function<void(const QString&)> SetTask;
 };
 inline LongTaskLink LongTask;
 

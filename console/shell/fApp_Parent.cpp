@@ -131,6 +131,7 @@ void fApp_Parent::LinkApplicationState() {
     modStartup::MainWindow.ShowView = [self](QWidget* view) {
         if (self && view) self->mdi_->showChild(view);
     };
+    modStartup::MainWindow.IsMinimized = [self] { return self && self->isMinimized(); };
     linked_ = true;
 }
 

@@ -1,6 +1,7 @@
 // tarnwick: the console program.
 #include "console/domains/DomainForms.h"
 #include "console/foundation/modStartup.h"
+#include "console/mailboxes/MailboxListForms.h"
 #include "console/shell/GeneralDialogs.h"
 #include "console/shell/fApp_Parent.h"
 #include "console/shell/fApp_Splash.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("tarnwick"));
     GeneralDialogs::Register();
     DomainForms::Register();
+    MailboxListForms::Register();
     cvcomm121::ShowCryptoAPIMessagesInBoxes();
 
     // The window unloads itself at the end of its shut-down; until then it is the program.

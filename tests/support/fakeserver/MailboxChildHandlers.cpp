@@ -176,14 +176,15 @@ Reply mlUserList(Session& session, const Request& request) {
     return list(lines);
 }
 
-// Domain, list, address and, optionally, the permissions (letters R and W; "RW" when left out).
+// Domain, list, address and, optionally, the permissions (letters R, W and A, for a member who
+// may authorise; "RW" when left out).
 // The permissions are kept as they came.
 Reply mlUserAdd(Session& session, const Request& request) {
     const int n = fieldCount(request);
     if (n < 4 || n > 5) return known(session, Known::BadSyntax);
     const QString address = field(request, 3);
     const QString permissions = n == 5 ? field(request, 4) : QStringLiteral("RW");
-    static const QRegularExpression permissionLetters(QStringLiteral("^[RWrw]+$"));
+    static const QRegularExpression permissionLetters(QStringLiteral("^[RWArwa]+$"));
     if (!permissionLetters.match(permissions).hasMatch()) return known(session, Known::BadSyntax);
     auto found = mailingListOf(session, request);
     if (auto* r = std::get_if<Reply>(&found)) return *r;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// What the mailbox list asks of the custom mailbox window ("fUser_Custom"), created by name
+// through platform::ui's form factory.
+class ICustomMailbox {
+public:
+    virtual ~ICustomMailbox() = default;
+    // The domain and the custom mailbox's name, both in key form, before EditCustom.
+    virtual void setDomain(const QString& sDomain) = 0;
+    virtual void setUsername(const QString& sUserName) = 0;
+    // Shows the window modally; true when the custom mailbox was changed or removed.
+    virtual bool EditCustom() = 0;
+};

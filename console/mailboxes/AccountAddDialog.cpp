@@ -1,0 +1,234 @@
+#include "AccountAddDialog.h"
+
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/OleColor.h"
+#include "platform/ui/PictureBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* NewBox(QWidget* parent, const char* name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QLabel* NewLabel(QWidget* parent, const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+void SetBackground(QLineEdit* box, const QColor& colour) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, colour);
+    box->setPalette(p);
+}
+
+} // namespace
+
+AccountAddDialog::AccountAddDialog(const Texts& texts, QWidget* parent)
+    : platform::ui::Form(parent), texts_(texts) {
+    setObjectName(QString::fromLatin1(texts.name));
+    setWindowTitle(QString::fromLatin1(texts.caption));
+
+    pbIcon_ = new platform::ui::PictureBox(this);
+    pbIcon_->setObjectName(QStringLiteral("pbIcon"));
+    pbIcon_->setFixedSize(48, 48);
+    lblCaption_ = new QLabel(QString::fromLatin1(texts.intro), this);
+    lblCaption_->setObjectName(QStringLiteral("lblCaption"));
+    lblCaption_->setWordWrap(true);
+
+    cmbDomain_ = new QComboBox(this);
+    cmbDomain_->setObjectName(QStringLiteral("cmbDomain"));
+    txtUserName_ = NewBox(this, "txtUserName");
+    txtPassword_ = NewBox(this, "txtPassword");
+    txtPassword2_ = NewBox(this, "txtPassword2");
+    lblPassword2_ = NewLabel(this, QStringLiteral("C&onfirm Password"), txtPassword2_);
+    lblPassword2_->setObjectName(QStringLiteral("lblPassword2"));
+    txtRealName_ = NewBox(this, "txtRealName");
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(NewLabel(this, QStringLiteral("&Domain"), cmbDomain_), 0, 0);
+    fields->addWidget(cmbDomain_, 0, 1);
+    fields->addWidget(NewLabel(this, QString::fromLatin1(texts.nameLabel), txtUserName_), 1, 0);
+    fields->addWidget(txtUserName_, 1, 1);
+    fields->addWidget(NewLabel(this, QStringLiteral("&Password"), txtPassword_), 2, 0);
+    fields->addWidget(txtPassword_, 2, 1);
+    fields->addWidget(lblPassword2_, 3, 0);
+    fields->addWidget(txtPassword2_, 3, 1);
+    fields->addWidget(NewLabel(this, QString::fromLatin1(texts.realNameLabel), txtRealName_), 4, 0);
+    fields->addWidget(txtRealName_, 4, 1);
+    own_ = new QGridLayout;
+
+    cmdAdd_ = new QPushButton(QStringLiteral("&Add"), this);
+    cmdAdd_->setObjectName(QStringLiteral("cmdAdd"));
+    cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdAdd_);
+    buttons->addWidget(cmdCancel_);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(pbIcon_, 0, Qt::AlignTop);
+    top->addWidget(lblCaption_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(fields);
+    layout->addLayout(own_);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    resize(420, 360);
+    setDefaultButton(cmdAdd_);
+    setCancelButton(cmdCancel_);
+
+    connect(cmdAdd_, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
+        Cancelled_ = true;
+        hide();
+    });
+
+    // Only an unlocked console shows passwords; otherwise they are typed twice, unseen.
+    const bool unlocked =
+        modStartup::AccessSecurity && modStartup::AccessSecurity->CurrentMode() == Security::Unlocked;
+    lblPassword2_->setEnabled(!unlocked);
+    txtPassword2_->setEnabled(!unlocked);
+    if (unlocked) {
+        SetBackground(txtPassword2_, platform::ui::toQColor(platform::ui::syscolor::ButtonFace));
+    } else {
+        txtPassword_->setEchoMode(QLineEdit::Password);
+        txtPassword2_->setEchoMode(QLineEdit::Password);
+        SetBackground(txtPassword2_, txtPassword_->palette().color(QPalette::Base));
+    }
+
+    if (modStartup::ServerObject) {
+        for (const auto& domain : modStartup::ServerObject->Domains()->NewEnum()) {
+            const QString name = domain->DomainName();
+            if (modStartup::AccessSecurity && modStartup::AccessSecurity->IsBanned(name, 0)) continue;
+            cmbDomain_->addItem(modGeneral::FromListKey(name));
+        }
+    }
+    if (cmbDomain_->count() > 0) cmbDomain_->setCurrentIndex(0);
+    // With every domain hidden there is nothing to add an account to.
+    cmdAdd_->setEnabled(cmbDomain_->count() > 0);
+    modGeneral::DrawIcon(QString::fromLatin1(texts.icon), 48, *pbIcon_);
+}
+
+QCheckBox* AccountAddDialog::NewCheck(const char* name, const char* text, bool ticked) {
+    auto* box = new QCheckBox(QString::fromLatin1(text), this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setChecked(ticked);
+    return box;
+}
+
+QString AccountAddDialog::Flag(const QCheckBox* box) {
+    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void AccountAddDialog::setDomain(const QString& domain) {
+    Domain_ = modGeneral::FromListKey(domain).toLower();
+    const int index = cmbDomain_->findText(Domain_, Qt::MatchFixedString);
+    if (index >= 0) cmbDomain_->setCurrentIndex(index);
+}
+
+bool AccountAddDialog::Open() {
+    Cancelled_ = true;
+    showModal();
+    return !Cancelled_;
+}
+
+template <class Call> int AccountAddDialog::Step(Call call) {
+    int result;
+    do {
+        result = call();
+    } while (result != 0 && result != 1 && result != 3);
+    if (result == 3) {
+        Cancelled_ = true;
+        hide();
+    }
+    return result;
+}
+
+void AccountAddDialog::cmdAdd_Click() {
+    QString name = txtUserName_->text().trimmed();
+    const QString password = txtPassword_->text().trimmed();
+    const QString confirmation = txtPassword2_->text().trimmed();
+    const QString domain = modGeneral::ToListKey(cmbDomain_->currentText());
+    const bool unlocked =
+        modStartup::AccessSecurity && modStartup::AccessSecurity->CurrentMode() == Security::Unlocked;
+
+    QString problem;
+    if (!modGeneral::IsValidUserName(name, false))
+        problem = QString::fromLatin1(texts_.badName);
+    else if (password.contains(QLatin1Char(' ')))
+        problem = QString::fromLatin1(texts_.badPassword);
+    else if (password.isEmpty())
+        problem = QStringLiteral("Blank passwords are not allowed.");
+    else if (!unlocked && password != confirmation)
+        problem = QStringLiteral("Passwords do not match.");
+    else
+        problem = CheckMore();
+    if (!problem.isEmpty()) {
+        platform::ui::warning(problem);
+        return;
+    }
+
+    if (!modStartup::Preferences || modStartup::Preferences->ForceLowerCase()) name = name.toLower();
+    const auto commands = modStartup::ServerOperations;
+    if (modGeneral::IsBusy() || !commands || !modStartup::ServerObject || domain.isEmpty()) return;
+
+    const QPointer<AccountAddDialog> self(this);
+    // The name as the library keys the account; the creation writes it back in that form.
+    QString key = name;
+    // An account this dialog has created already is not created again: its settings follow.
+    const bool created = !createdName_.isEmpty() &&
+                         domain.compare(createdDomain_, Qt::CaseInsensitive) == 0 &&
+                         modGeneral::ToListKey(name).compare(createdName_, Qt::CaseInsensitive) == 0;
+    if (created) {
+        key = createdName_;
+    } else {
+        if (Step([&] { return commands->UserAdd(domain, key, password, texts_.type); }) != 0 || !self) return;
+        createdDomain_ = domain;
+        createdName_ = key;
+    }
+
+    const int refreshed = Step([&] { return commands->UserVarsRefresh(domain, key); });
+    if (!self) return;
+    if (refreshed == 1) platform::ui::warning(QString::fromLatin1(texts_.settingsFailed));
+    if (refreshed != 0) return;
+
+    for (const auto& setting : Settings()) {
+        const QString variable = setting.first, value = setting.second;
+        if (value.isEmpty()) continue;
+        // The account's variables as just fetched; a refresh elsewhere may have taken them.
+        QString domainKey = domain, accountKey = key, varKey = variable;
+        const auto domains = modStartup::ServerObject->Domains();
+        if (!domains->Exists(domainKey) || !domains->Item(domainKey)->Users()->Exists(accountKey)) return;
+        const bool held = domains->Item(domainKey)->Users()->Item(accountKey)->UserVars()->Exists(varKey);
+        const int result = Step([&] {
+            QString added = variable;
+            return held ? commands->UserVarsSet(domain, key, variable, value)
+                        : commands->UserVarsAdd(domain, key, added, value);
+        });
+        if (result != 0 || !self) return;
+    }
+    if (Step([&] { return Finish(domain, key); }) != 0 || !self) return;
+
+    Domain_ = modGeneral::ToListKey(cmbDomain_->currentText());
+    Username_ = modGeneral::ToListKey(name);
+    Cancelled_ = false;
+    hide();
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "cvcomm121/CVUserType.h"
+#include "platform/ui/Form.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform::ui {
+class PictureBox;
+}
+
+// What the add-mailbox and add-mailing-list dialogs share: the domain, name and password boxes,
+// the Add button that creates the account and writes its first variables, and Cancel. The
+// caller creates a fresh dialog, presets Domain, opens it and unloads it afterwards; on success
+// Domain and Username name the new account in key form.
+class AccountAddDialog : public platform::ui::Form {
+    Q_OBJECT
+public:
+    QString Domain() const { return Domain_; }
+    // The domain to offer first, matched without regard to letter case; without a match the
+    // first entry stays selected.
+    void setDomain(const QString& domain);
+    QString Username() const { return Username_; }
+
+    QComboBox* cmbDomain() const { return cmbDomain_; }
+    QLineEdit* txtUserName() const { return txtUserName_; }
+    QLineEdit* txtPassword() const { return txtPassword_; }
+    QLineEdit* txtPassword2() const { return txtPassword2_; }
+    QLabel* lblPassword2() const { return lblPassword2_; }
+    QLineEdit* txtRealName() const { return txtRealName_; }
+    QLabel* lblCaption() const { return lblCaption_; }
+    platform::ui::PictureBox* pbIcon() const { return pbIcon_; }
+    QPushButton* cmdAdd() const { return cmdAdd_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
+
+protected:
+    // The texts that tell the two dialogs apart.
+    struct Texts {
+        const char* name;
+        const char* caption;
+        const char* icon;
+        const char* intro;
+        const char* nameLabel;
+        const char* realNameLabel;
+        const char* badName;
+        const char* badPassword;
+        const char* settingsFailed;
+        cvcomm121::CVUserType type;
+    };
+    AccountAddDialog(const Texts& texts, QWidget* parent);
+
+    // The rows of the dialog's own controls, under the shared ones.
+    QGridLayout* own() const { return own_; }
+    // A check box of the dialog's own, and the flag value it stands for: "1" ticked, "0" not.
+    QCheckBox* NewCheck(const char* name, const char* text, bool ticked);
+    static QString Flag(const QCheckBox* box);
+    // Shows the dialog modally; true once the account was created and all its settings written.
+    bool Open();
+
+    // The dialog's own input check after the shared ones: a message, or nothing when all is well.
+    virtual QString CheckMore() { return QString(); }
+    // The variables to write, in order; rows with an empty value are left out.
+    virtual QList<QPair<QString, QString>> Settings() const = 0;
+    // The last step after the variables: the facade's result, 0 when there is nothing to do.
+    virtual int Finish(const QString& /*domain*/, const QString& /*name*/) { return 0; }
+
+private:
+    void cmdAdd_Click();
+    // Runs one facade call as the dialog's steps do: again on any result but 0, 1 and 3; 3
+    // closes the dialog as cancelled. Returns the result it ended with.
+    template <class Call> int Step(Call call);
+
+    Texts texts_;
+    platform::ui::PictureBox* pbIcon_;
+    QLabel* lblCaption_;
+    QComboBox* cmbDomain_;
+    QLineEdit* txtUserName_;
+    QLineEdit* txtPassword_;
+    QLabel* lblPassword2_;
+    QLineEdit* txtPassword2_;
+    QLineEdit* txtRealName_;
+    QGridLayout* own_;
+    QPushButton* cmdAdd_;
+    QPushButton* cmdCancel_;
+
+    QString Domain_;
+    QString Username_;
+    bool Cancelled_ = true;
+    // The account this dialog created, as domain and name in key form; another Add for the same
+    // account goes on after the creation.
+    QString createdDomain_;
+    QString createdName_;
+};

@@ -1,0 +1,233 @@
+#include "MailboxView.h"
+
+#include "console/foundation/Configuration.h"
+#include "console/foundation/fApp_Icons.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "platform/comctl/ListView.h"
+#include "platform/comctl/PopupMenu.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Twips.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+
+namespace {
+
+constexpr int BannerTop = 4;
+constexpr int BannerHeight = 56;
+
+QFrame* NewLine(QWidget* parent, int index) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("Line1_%1").arg(index));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(index == 1 ? QFrame::Plain : QFrame::Sunken);
+    return line;
+}
+
+// The context-menu key's popup sits a little below and right of the row's corner.
+int PopupOffset(int style) {
+    if (style == 0 || style == 4) return 16;
+    if (style >= 1 && style <= 3) return 8;
+    return 0;
+}
+
+} // namespace
+
+MailboxView::MailboxView(const QString& name, const QString& menuPrefix, const QString& popupFrom,
+                         QWidget* parent)
+    : platform::ui::Form(parent), menuPrefix_(menuPrefix), popupFrom_(popupFrom) {
+    setObjectName(name);
+
+    Banner_ = new QWidget(this);
+    Banner_->setObjectName(QStringLiteral("Banner"));
+    Banner_->setAutoFillBackground(true);
+    QPalette white = Banner_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Banner_->setPalette(white);
+    Banner_->setGeometry(0, BannerTop, 600, BannerHeight);
+    imgGroup_ = new QLabel(Banner_);
+    imgGroup_->setObjectName(QStringLiteral("imgGroup"));
+    imgGroup_->setGeometry(10, 12, 32, 32);
+    lblCaption_ = new QLabel(Banner_);
+    lblCaption_->setObjectName(QStringLiteral("lblCaption"));
+    QFont bold = lblCaption_->font();
+    bold.setBold(true);
+    lblCaption_->setFont(bold);
+    lblCaption_->setGeometry(52, 8, 540, 18);
+    lblDescription_ = new QLabel(Banner_);
+    lblDescription_->setObjectName(QStringLiteral("lblDescription"));
+    lblDescription_->setGeometry(52, 28, 540, 18);
+    for (int i = 0; i < 3; ++i)
+        Line1_[i] = NewLine(Banner_, i);
+    Line1_[0]->setGeometry(0, BannerHeight - 2, 600, 1);
+    Line1_[1]->setGeometry(0, BannerHeight - 1, 600, 1);
+    Line1_[2]->setGeometry(0, 0, 600, 1);
+    Line1_[2]->hide();
+
+    lvUsers_ = new platform::comctl::ListView(this);
+    lvUsers_->setObjectName(QStringLiteral("lvUsers"));
+    lvUsers_->setGeometry(0, BannerTop + BannerHeight, 600, 300);
+    resize(600, 400);
+
+    connect(lvUsers_, &platform::comctl::ListView::columnClick, this, [this](int c) { ColumnClick(c); });
+    connect(lvUsers_, &platform::comctl::ListView::dblClick, this, [this] { ViewSelected(); });
+    connect(lvUsers_, &platform::comctl::ListView::keyDown, this, [this](int& keyCode, int) {
+        switch (keyCode) {
+        case platform::ui::vk::Return:
+            ViewSelected();
+            break;
+        case platform::ui::vk::Delete:
+            DeleteSelected();
+            break;
+        case platform::ui::vk::Apps:
+            OpenActionMenu(false);
+            break;
+        default:
+            break;
+        }
+    });
+    connect(lvUsers_, &platform::comctl::ListView::mouseUp, this, [this](int button, int, QPoint) {
+        if (button == platform::ui::button::Right) OpenActionMenu(true);
+    });
+}
+
+void MailboxView::SetUp(const QList<Column>& columns, int style, const QList<QWidget*>& below) {
+    for (const Column& c : columns)
+        lvUsers_->addColumn(QString::fromLatin1(c.header), c.widthTwips);
+    lvUsers_->column(0)->setSortOrder(platform::comctl::SortOrder::Ascending);
+    fApp_Icons& icons = fApp_Icons::instance();
+    lvUsers_->setIcons(&icons.imlA32());
+    lvUsers_->setSmallIcons(&icons.imlA16());
+    imgGroup_->setPixmap(icons.imlA32().pixmap(QStringLiteral("MAILBOX")));
+    if (modStartup::CommonControls6) {
+        lvUsers_->setSortMark(true);
+        lvUsers_->setHighlightedColumn(0);
+    }
+    lvUsers_->sort();
+    const Configuration* config = modStartup::Preferences.get();
+    lvUsers_->setGridLines(config && config->ShowGridLines());
+    if (style >= 0 && style <= 3) lvUsers_->setListStyle(platform::comctl::ListStyle(style));
+    lvUsers_->update();
+
+    below_ = below;
+    if (modStartup::ThemesActive) {
+        const int offset = Banner_->y();
+        for (QWidget* w : below_)
+            w->move(w->x(), w->y() - offset);
+        Banner_->move(Banner_->x(), 0);
+        Line1_[2]->show();
+    }
+    storedTops_.clear();
+    storedTops_ << Banner_->y();
+    for (QWidget* w : below_)
+        storedTops_ << w->y();
+    setDescriptionBar(!config || config->ShowDescriptionBar());
+}
+
+bool MailboxView::DescriptionBar() const {
+    return !Banner_->isHidden();
+}
+
+void MailboxView::setDescriptionBar(bool visible) {
+    Banner_->setVisible(visible);
+    if (storedTops_.size() == below_.size() + 1 && !below_.isEmpty()) {
+        // Hidden, the parts below move up by the gap between the bar's top and the first of them.
+        const int shift = visible ? 0 : storedTops_[1] - storedTops_[0];
+        for (int i = 0; i < below_.size(); ++i)
+            below_[i]->move(below_[i]->x(), storedTops_[i + 1] - shift);
+    }
+    DescriptionBarChanged(visible);
+    LayOut();
+}
+
+int MailboxView::ListCount() const {
+    return lvUsers_->count();
+}
+
+int MailboxView::ListStyle() const {
+    return int(lvUsers_->listStyle());
+}
+
+void MailboxView::setListStyle(int style) {
+    if (style >= 0 && style <= 3) lvUsers_->setListStyle(platform::comctl::ListStyle(style));
+}
+
+void MailboxView::Form_Activate() {
+    if (modStartup::MainWindow.SetCurrentWindow) modStartup::MainWindow.SetCurrentWindow(objectName());
+}
+
+void MailboxView::LayOut() {
+    if (modStartup::MainWindow.IsMinimized && modStartup::MainWindow.IsMinimized()) return;
+    const int w = width();
+    Banner_->resize(w, Banner_->height());
+    for (int i = 0; i < 2; ++i)
+        Line1_[i]->resize(Banner_->width() - Line1_[i]->x(), Line1_[i]->height());
+    LayOutMore();
+    lvUsers_->resize(qMax(0, w - lvUsers_->x()), qMax(0, height() - lvUsers_->y()));
+}
+
+void MailboxView::OpenActionMenu(bool atCursor) {
+    platform::comctl::PopupMenu* menu =
+        modStartup::MainWindow.MenuBar ? modStartup::MainWindow.MenuBar() : nullptr;
+    if (!menu) return;
+    qint32 x = 0, y = 0;
+    if (atCursor) {
+        modGeneral::GetCursorPosition(x, y);
+        SetMenuItem(QStringLiteral("ViewSep"), true);
+        SetMenuItem(QStringLiteral("View"), true);
+        UpdateActionMenu();
+    } else {
+        platform::comctl::ListItem* row = lvUsers_->selectedItem();
+        if (!row) return;
+        row->ensureVisible();
+        modGeneral::GetWindowPosition(lvUsers_, x, y);
+        const int offset = PopupOffset(ListStyle());
+        x += platform::ui::toPixels(row->left()) + offset;
+        y += platform::ui::toPixels(row->top()) + offset;
+        if (updateMenuOnKey_) UpdateActionMenu();
+    }
+    menu->popup(popupFrom_, QPoint(x, y));
+}
+
+bool MailboxView::Alive(const QPointer<MailboxView>& view) {
+    return view && platform::ui::isFormLoaded(view);
+}
+
+void MailboxView::SetMenuItem(const QString& suffix, bool visible, bool enabled) const {
+    platform::comctl::PopupMenu* menu =
+        modStartup::MainWindow.MenuBar ? modStartup::MainWindow.MenuBar() : nullptr;
+    if (!menu) return;
+    // The main window may not carry every item of the menu.
+    if (platform::comctl::MenuItem* item = menu->item(menuPrefix_ + suffix)) {
+        item->setVisible(visible);
+        item->setEnabled(enabled);
+    }
+}
+
+void MailboxView::SelectFirstRow() {
+    if (lvUsers_->count() == 0) return;
+    platform::comctl::ListItem* first = lvUsers_->item(0);
+    first->ensureVisible();
+    first->setSelected(true);
+}
+
+void MailboxView::ColumnClick(int column) {
+    lvUsers_->toggleSort(column);
+    if (modStartup::CommonControls6) {
+        lvUsers_->setHighlightedColumn(column);
+        lvUsers_->update();
+    }
+}
+
+void MailboxView::resizeEvent(QResizeEvent* event) {
+    platform::ui::Form::resizeEvent(event);
+    LayOut();
+}
+
+bool MailboxView::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) Form_Activate();
+    return platform::ui::Form::event(event);
+}

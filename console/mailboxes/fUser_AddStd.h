@@ -1,0 +1,25 @@
+#pragma once
+
+#include "AccountAddDialog.h"
+
+class QCheckBox;
+
+// "Add New Mailbox": creates a standard mailbox with its full name and its two switches.
+class fUser_AddStd : public AccountAddDialog {
+    Q_OBJECT
+public:
+    explicit fUser_AddStd(QWidget* parent = nullptr);
+
+    // Shows the dialog modally; true once the mailbox was created and its settings written.
+    bool AddUser() { return Open(); }
+
+    QCheckBox* chkPOP3enabled() const { return chkPOP3enabled_; }
+    QCheckBox* chkReceiveMail() const { return chkReceiveMail_; }
+
+protected:
+    QList<QPair<QString, QString>> Settings() const override;
+
+private:
+    QCheckBox* chkPOP3enabled_;
+    QCheckBox* chkReceiveMail_;
+};

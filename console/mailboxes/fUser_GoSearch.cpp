@@ -1,0 +1,81 @@
+#include "fUser_GoSearch.h"
+
+#include "SearchTexts.h"
+
+#include "platform/ui/Dialogs.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QFrame* NewLine(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+fUser_GoSearch::fUser_GoSearch(QWidget* parent) : platform::ui::Form(parent) {
+    setObjectName(QStringLiteral("fUser_GoSearch"));
+    setWindowTitle(QStringLiteral("New Mail box Search"));
+    txtSearch_ = new QLineEdit(QStringLiteral("*@*"), this);
+    txtSearch_->setObjectName(QStringLiteral("txtSearch"));
+    auto* lblSearch = new QLabel(QStringLiteral("&Search For:"), this);
+    lblSearch->setObjectName(QStringLiteral("lblSearch"));
+    lblSearch->setBuddy(txtSearch_);
+    auto* lblInstructions = new QLabel(QString::fromLatin1(SearchInstructions), this);
+    lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
+    lblInstructions->setWordWrap(true);
+    cmdOk_ = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOk_->setObjectName(QStringLiteral("cmdOk"));
+    cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOk_);
+    buttons->addWidget(cmdCancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblInstructions);
+    layout->addWidget(NewLine(this));
+    layout->addWidget(lblSearch);
+    layout->addWidget(txtSearch_);
+    layout->addWidget(NewLine(this));
+    layout->addLayout(buttons);
+    resize(400, 200);
+    setDefaultButton(cmdOk_);
+    setCancelButton(cmdCancel_);
+
+    connect(cmdOk_, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
+        Cancelled_ = true;
+        hide();
+    });
+}
+
+bool fUser_GoSearch::ChooseSearch(QString& sSearch) {
+    Cancelled_ = true;
+    showModal();
+    sSearch = accepted_;
+    return !Cancelled_;
+}
+
+void fUser_GoSearch::cmdOk_Click() {
+    const QString text = txtSearch_->text();
+    const qsizetype at = text.indexOf(QLatin1Char('@'));
+    // Only the place of the first "@" is checked; the view checks the pattern itself.
+    if (at <= 0 || at == text.size() - 1) {
+        platform::ui::warning(QString::fromLatin1(InvalidSearch));
+        return;
+    }
+    accepted_ = text;
+    Cancelled_ = false;
+    hide();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "New Mail box Search": asks for a search pattern. While it stays loaded it offers the last
+// pattern accepted.
+class fUser_GoSearch : public platform::ui::Form {
+    Q_OBJECT
+public:
+    explicit fUser_GoSearch(QWidget* parent = nullptr);
+
+    // Shows the dialog modally; true with the accepted pattern in sSearch after OK, false after
+    // Cancel or the close box.
+    bool ChooseSearch(QString& sSearch);
+
+    QLineEdit* txtSearch() const { return txtSearch_; }
+    QPushButton* cmdOk() const { return cmdOk_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
+
+private:
+    void cmdOk_Click();
+
+    QLineEdit* txtSearch_;
+    QPushButton* cmdOk_;
+    QPushButton* cmdCancel_;
+    QString accepted_;
+    bool Cancelled_ = true;
+};

@@ -1,0 +1,350 @@
+#include "fUser_List.h"
+
+#include "FacadeCall.h"
+#include "MailboxRows.h"
+
+#include "console/foundation/ICustomMailbox.h"
+#include "console/foundation/IUserProperties.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "platform/comctl/ListView.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/OleColor.h"
+
+#include <QLabel>
+#include <optional>
+
+namespace {
+
+const QString DomainGone = QStringLiteral("The domain no longer exists on this server.");
+
+bool ExtraWanted() {
+    return modStartup::Preferences && modStartup::Preferences->DisplayExtraMailbox();
+}
+
+qint32 SecurityMode() {
+    return modStartup::AccessSecurity ? modStartup::AccessSecurity->CurrentMode() : Security::NotConfigured;
+}
+
+bool Banned(const QString& keyword, qint32 check) {
+    return modStartup::AccessSecurity && modStartup::AccessSecurity->IsBanned(keyword, check);
+}
+
+// The facade has disconnected already; the main window is told once more.
+void DisconnectAgain() {
+    if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
+}
+
+// A variable's value, or nothing when the account does not have it.
+std::optional<QString> Variable(const cvcomm121::_UserVars& vars, const char* name) {
+    QString key = QString::fromLatin1(name);
+    if (!vars.Exists(key)) return std::nullopt;
+    return vars.Item(key)->VarValue();
+}
+
+} // namespace
+
+fUser_List::fUser_List(QWidget* parent)
+    : MailboxView(QStringLiteral("fUser_List"), QStringLiteral("mnuActMbx_"),
+                  QStringLiteral("mnuActMbx_NewMailbox"), parent) {
+    const int style = modStartup::Preferences ? modStartup::Preferences->WindowMailboxStyle() : 1;
+    SetUp({{"Mailbox", 1890.14},
+           {"Full Name", 3509.85},
+           {"Mailbox Size", 1094.74},
+           {"Password", 1440},
+           {"Account Type", 1500.09}},
+          style, {lvUsers()});
+    setDomain(QString());
+}
+
+void fUser_List::setDomain(const QString& domain) {
+    Domain_ = domain;
+    const QString name = modGeneral::FromListKey(domain);
+    setWindowTitle(name);
+    const QString lower = name.toLower();
+    lblCaption()->setText(lower.left(1).toUpper() + lower.mid(1) + QStringLiteral(" Mailbox List"));
+    lblDescription()->setText(QStringLiteral("This is a list of all mailboxes underneath the domain ") +
+                              lower);
+    lvUsers()->clear();
+}
+
+bool fUser_List::DomainExists() const {
+    if (!modStartup::ServerObject) return false;
+    QString key = Domain_;
+    return modStartup::ServerObject->Domains()->Exists(key);
+}
+
+void fUser_List::RefreshList(bool bRefreshServer) {
+    platform::comctl::ListView* list = lvUsers();
+    const qint32 mode = SecurityMode();
+    if (modGeneral::IsBusy()) {
+        // Rows filled under another security mode may show what this one hides.
+        if (mode != securityContext_) list->clear();
+        return;
+    }
+    list->clear();
+    const auto commands = modStartup::ServerOperations;
+    if (!commands || !modStartup::ServerObject) return;
+    if (!DomainExists()) {
+        platform::ui::warning(DomainGone);
+        return;
+    }
+    const QPointer<MailboxView> self(this);
+    const bool extra = ExtraWanted();
+    // Every exit from here on leaves the list drawn and the waiting window gone.
+    const auto finish = [list] {
+        list->setRedraw(true);
+        list->update();
+        CloseLongTask();
+    };
+    // The two lists of the domain, each fetched when it never was or when asked to.
+    const auto fetch = [&](bool needed, auto call) {
+        if (!needed) return 0;
+        if (extra) OpenLongTask();
+        const int result = Repeat(call);
+        if (result == 3) {
+            CloseLongTask();
+            DisconnectAgain();
+        }
+        return result;
+    };
+    auto domain = modStartup::ServerObject->Domains()->Item(Domain_);
+    int result =
+        fetch(!domain->Users()->Refreshed() || bRefreshServer, [&] { return commands->UserList(Domain_); });
+    if (result == 3 || !Alive(self)) return;
+    if (result != 0) return finish();
+    if (!DomainExists()) {
+        finish();
+        platform::ui::warning(DomainGone);
+        return;
+    }
+    domain = modStartup::ServerObject->Domains()->Item(Domain_);
+    result = fetch(!domain->CmdAliases()->Refreshed() || bRefreshServer,
+                   [&] { return commands->CmdAliasList(Domain_); });
+    if (result == 3 || !Alive(self)) return;
+    if (result != 0 || !DomainExists()) return finish();
+
+    domain = modStartup::ServerObject->Domains()->Item(Domain_);
+    list->setRedraw(false);
+    for (const auto& user : domain->Users()->NewEnum()) {
+        const bool hidden = Banned(user->Password(), 2);
+        if (hidden || Banned(user->UserName(), 1)) continue;
+        MailboxRows::AddUser(*list, user->UserName(), user->UserType(), user->Password());
+    }
+    for (const auto& alias : domain->CmdAliases()->NewEnum()) {
+        if (Banned(alias->UserName(), 1)) continue;
+        MailboxRows::AddCustom(*list, alias->UserName());
+    }
+    if (extra) {
+        for (int row = 0; row < list->count(); ++row) {
+            const Outcome outcome = Extra(list->item(row)->key(), false);
+            if (outcome == Outcome::Lost || !Alive(self)) return;
+            if (outcome == Outcome::Failed) break;
+        }
+    }
+    list->sort();
+    SelectFirstRow();
+    // Only a finished fill counts as made under this mode.
+    securityContext_ = mode;
+    finish();
+}
+
+bool fUser_List::ShowExtra(const QString& sKey, bool LVRefresh) {
+    return Extra(sKey, LVRefresh) == Outcome::Done;
+}
+
+fUser_List::Outcome fUser_List::Extra(const QString& sKey, bool LVRefresh) {
+    platform::comctl::ListView* list = lvUsers();
+    platform::comctl::ListItem* row = list->item(sKey);
+    if (!row) return Outcome::Failed;
+    if (row->tag().startsWith(QLatin1Char('C'))) {
+        row->setText(1, QStringLiteral("N/A"));
+        row->setText(2, QStringLiteral("N/A"));
+        row->setTag(QStringLiteral("C+"));
+        return Outcome::Done;
+    }
+    // The account as the server object holds it now; a refresh elsewhere may have taken it.
+    const auto account = [this, &sKey]() -> std::shared_ptr<cvcomm121::_User> {
+        if (!DomainExists()) return nullptr;
+        const auto users = modStartup::ServerObject->Domains()->Item(Domain_)->Users();
+        QString key = sKey;
+        return users->Exists(key) ? users->Item(key) : nullptr;
+    };
+    auto user = account();
+    if (!user) return Outcome::Failed;
+    if (!user->UserVars()->Refreshed()) {
+        const auto commands = modStartup::ServerOperations;
+        if (!commands) return Outcome::Failed;
+        const QPointer<MailboxView> self(this);
+        const int result = Repeat([&] { return commands->UserVarsRefresh(Domain_, sKey); });
+        if (result != 0) {
+            if (ExtraWanted()) CloseLongTask();
+            if (result != 3) return Outcome::Failed;
+            DisconnectAgain();
+            return Outcome::Lost;
+        }
+        if (!Alive(self)) return Outcome::Lost;
+        user = account();
+        row = list->item(sKey);
+        if (!user || !row) return Outcome::Failed;
+    }
+    row->setTag(row->tag().left(1) + QLatin1Char('+'));
+    const auto vars = user->UserVars();
+    row->setText(1, Variable(*vars, "RealName").value_or(QString()));
+    QString size = Variable(*vars, "MaxMBSize").value_or(QStringLiteral("Unlimited"));
+    if (size == QLatin1String("0") && modStartup::ServerObject->ServerVersionNumeric() > 120)
+        size = QStringLiteral("Unlimited");
+    row->setText(2, size);
+    if (user->UserType() == QLatin1String("U")) {
+        for (const char* flag : {"PopEnable", "ReceiveEnable"}) {
+            if (Variable(*vars, flag) != QStringLiteral("0")) continue;
+            const int icon = modGeneral::IconIndex(QStringLiteral("MAILBOXDISABLED"));
+            row->setIcon(icon);
+            row->setSmallIcon(icon);
+            row->setForeColor(platform::ui::toQColor(platform::ui::syscolor::GrayText));
+        }
+    }
+    if (LVRefresh) list->update();
+    return Outcome::Done;
+}
+
+void fUser_List::DeleteSelected() {
+    platform::comctl::ListView* list = lvUsers();
+    platform::comctl::ListItem* row = list->selectedItem();
+    if (!row) return;
+    const QString key = row->key();
+    const QChar kind = row->tag().isEmpty() ? QChar() : row->tag().at(0);
+    const QPointer<MailboxView> self(this);
+    Outcome outcome;
+    if (kind == u'U' || kind == u'M')
+        outcome = DeleteMailbox(key, false);
+    else if (kind == u'C')
+        outcome = DeleteMailbox(key.mid(1), true);
+    else
+        return;
+    if (outcome == Outcome::Lost || !Alive(self)) return;
+    if (outcome == Outcome::Done) {
+        list->removeItem(key);
+        platform::ui::information(QStringLiteral("Mailbox successfully removed."));
+        if (!Alive(self)) return;
+        if (list->count() > 0) list->setFocus();
+    }
+    list->update();
+}
+
+fUser_List::Outcome fUser_List::DeleteMailbox(QString name, bool custom) {
+    if (modGeneral::IsBusy()) return Outcome::Failed;
+    const QString question = QStringLiteral("WARNING!  You are about to permanently delete the mailbox '") +
+                             modGeneral::FromListKey(name) + QLatin1Char('@') +
+                             modGeneral::FromListKey(Domain_) +
+                             QStringLiteral("'.  Do you wish to continue?");
+    const QPointer<MailboxView> self(this);
+    if (platform::ui::msgBox(question, platform::ui::Buttons::YesNo) != platform::ui::Answer::Yes)
+        return Outcome::Failed;
+    const auto commands = modStartup::ServerOperations;
+    if (!Alive(self) || !commands) return Outcome::Failed;
+    const int result = Repeat([&] {
+        return custom ? commands->CmdAliasDelete(Domain_, name) : commands->UserDelete(Domain_, name);
+    });
+    if (result == 0) return Outcome::Done;
+    if (result != 3) return Outcome::Failed;
+    DisconnectAgain();
+    return Outcome::Lost;
+}
+
+void fUser_List::ViewSelected() {
+    platform::comctl::ListView* list = lvUsers();
+    if (list->count() == 0 || modGeneral::IsBusy()) return;
+    platform::comctl::ListItem* row = list->selectedItem();
+    if (!row) return;
+    const QString name = modGeneral::ToListKey(row->text(0));
+    const QString tag = row->tag();
+    if (tag.startsWith(QLatin1Char('U')))
+        OpenAccount(name, false);
+    else if (tag.startsWith(QLatin1Char('M')))
+        OpenAccount(name, true);
+    else if (tag.startsWith(QLatin1Char('C')))
+        OpenCustomMailbox(name);
+}
+
+void fUser_List::OpenAccount(const QString& name, bool mailingList) {
+    const QPointer<MailboxView> self(this);
+    const QPointer<QWidget> form = platform::ui::createForm(mailingList ? QStringLiteral("fUser_InfoML")
+                                                                        : QStringLiteral("fUser_InfoStd"));
+    if (!form) return;
+    bool changed = false;
+    if (auto* window = dynamic_cast<IUserProperties*>(form.data())) changed = window->ViewUser(name, Domain_);
+    if (Alive(self)) {
+        if (changed) ReAddRow(name);
+        if (Alive(self)) lvUsers()->update();
+    }
+    if (form) platform::ui::unload(form);
+}
+
+void fUser_List::ReAddRow(const QString& name) {
+    platform::comctl::ListView* list = lvUsers();
+    list->removeItem(name);
+    if (!DomainExists()) return;
+    const auto users = modStartup::ServerObject->Domains()->Item(Domain_)->Users();
+    QString key = name;
+    if (!users->Exists(key)) return;
+    const auto user = users->Item(key);
+    if (Banned(user->Password(), 2) || Banned(user->UserName(), 1)) return;
+    if (!MailboxRows::AddUser(*list, user->UserName(), user->UserType(), user->Password())) return;
+    const QPointer<MailboxView> self(this);
+    if (ExtraWanted() && Extra(user->UserName(), false) == Outcome::Lost) return;
+    if (!Alive(self)) return;
+    if (platform::comctl::ListItem* row = list->item(user->UserName())) {
+        row->ensureVisible();
+        row->setSelected(true);
+    }
+}
+
+void fUser_List::OpenCustomMailbox(const QString& name) {
+    const QPointer<MailboxView> self(this);
+    const QPointer<QWidget> form = platform::ui::createForm(QStringLiteral("fUser_Custom"));
+    if (!form) return;
+    bool changed = false;
+    if (auto* window = dynamic_cast<ICustomMailbox*>(form.data())) {
+        window->setDomain(Domain_);
+        window->setUsername(name);
+        changed = window->EditCustom();
+    }
+    if (changed && Alive(self)) {
+        QString key = name;
+        const bool kept =
+            DomainExists() && modStartup::ServerObject->Domains()->Item(Domain_)->CmdAliases()->Exists(key);
+        if (!kept) lvUsers()->removeItem(QLatin1Char(':') + name);
+    }
+    if (form) platform::ui::unload(form);
+}
+
+void fUser_List::UpdateActionMenu() {
+    platform::comctl::ListItem* row = lvUsers()->selectedItem();
+    for (const char* item : {"Sep2", "ShowExtra", "Delete", "Sep4", "Properties"})
+        SetMenuItem(QString::fromLatin1(item), row != nullptr);
+    if (row) SetMenuItem(QStringLiteral("ShowExtra"), true, row->tag().endsWith(QLatin1Char('-')));
+}
+
+void fUser_List::OpenLongTask() {
+    const auto& link = modStartup::LongTask;
+    QWidget* shown = link.Window ? link.Window() : nullptr;
+    if (shown && platform::ui::isFormLoaded(shown)) return; // already up for this fill
+    QWidget* window = link.Load ? link.Load() : nullptr;
+    if (!window) return;
+    if (link.SetIsOnTop) link.SetIsOnTop(true);
+    if (link.SetTask) link.SetTask(QStringLiteral("Please wait, this may take several moments..."));
+    if (link.SetFormCaption) link.SetFormCaption(QStringLiteral("Loading Mailbox List"));
+    window->show();
+}
+
+void fUser_List::CloseLongTask() {
+    const auto& link = modStartup::LongTask;
+    QWidget* window = link.Window ? link.Window() : nullptr;
+    if (!window || !platform::ui::isFormLoaded(window)) return;
+    window->hide();
+    if (link.SetIsOnTop) link.SetIsOnTop(false);
+    platform::ui::unload(window);
+}

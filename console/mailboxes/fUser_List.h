@@ -1,0 +1,45 @@
+#pragma once
+
+#include "MailboxView.h"
+#include "console/foundation/IMailboxView.h"
+
+// The mailbox list view: the mailboxes, mailing lists and custom mailboxes of one domain, one
+// row each in the format of MailboxRows. One instance for the run; the domain list sets Domain
+// and calls RefreshList.
+class fUser_List : public MailboxView, public IMailboxView {
+    Q_OBJECT
+public:
+    explicit fUser_List(QWidget* parent = nullptr);
+
+    // The domain in key form. Setting it names the window after it and empties the list;
+    // nothing is fetched.
+    QString Domain() const override { return Domain_; }
+    void setDomain(const QString& domain) override;
+
+    // Fills the list from the server object, fetching the domain's lists only when they were
+    // not fetched yet or `bRefreshServer` is true.
+    void RefreshList(bool bRefreshServer) override;
+    // Loads and shows the extra information of a listed row; false when the server call
+    // failed or the connection was lost.
+    bool ShowExtra(const QString& sKey, bool LVRefresh);
+    void ShowExtra(const QString& key) override { ShowExtra(key, true); }
+    void DeleteSelected() override;
+    void ViewSelected() override;
+    void UpdateActionMenu() override;
+
+private:
+    enum class Outcome { Done, Failed, Lost };
+    Outcome Extra(const QString& sKey, bool LVRefresh);
+    Outcome DeleteMailbox(QString name, bool custom);
+    void OpenAccount(const QString& name, bool mailingList);
+    void OpenCustomMailbox(const QString& name);
+    // The property window's changes shown: the row added again from the server object.
+    void ReAddRow(const QString& name);
+    void OpenLongTask();
+    static void CloseLongTask();
+    // Whether the server object still holds the view's domain (it leaves after a domain list
+    // refresh that no longer has it).
+    bool DomainExists() const;
+
+    QString Domain_;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "MailboxView.h"
+
+class QFrame;
+class QLineEdit;
+class QPushButton;
+
+// The mailbox search view: mailboxes and mailing lists of every domain whose address matches a
+// pattern written like an address ("info*@*.com"). One instance for the run; the rows are
+// only ever what the last search found.
+class fUser_Search : public MailboxView {
+    Q_OBJECT
+public:
+    explicit fUser_Search(QWidget* parent = nullptr);
+
+    // The pattern that RefreshList runs; setting it does nothing else.
+    QString SearchText() const { return SearchText_; }
+    void setSearchText(const QString& text) { SearchText_ = text; }
+
+    // Runs the search of SearchText; the flag is ignored, the server is always asked.
+    void RefreshList();
+    void RefreshList(bool /*FullRefresh*/) override { RefreshList(); }
+    // "*@*" back in the box and the list emptied; the last search is kept for Refresh.
+    void ResetList();
+    void ViewSelected() override;
+    void UpdateActionMenu() override;
+
+    QFrame* fraSearch() const { return fraSearch_; }
+    QLineEdit* txtSearch() const { return txtSearch_; }
+    QLabel* lblInstructions() const { return lblInstructions_; }
+    QPushButton* cmdReset() const { return cmdReset_; }
+    QPushButton* cmdSearch() const { return cmdSearch_; }
+
+protected:
+    void LayOutMore() override;
+    void DescriptionBarChanged(bool visible) override;
+
+private:
+    enum class Outcome { Done, Failed, Lost };
+    void cmdSearch_Click();
+    Outcome Search();
+
+    QFrame* fraSearch_;
+    QLabel* lblSearch_;
+    QLineEdit* txtSearch_;
+    QLabel* lblInstructions_;
+    QWidget* pbXPFix1_;
+    QPushButton* cmdReset_;
+    QPushButton* cmdSearch_;
+    QString SearchText_;
+};

@@ -1,0 +1,265 @@
+// The add-mailbox and add-mailing-list dialogs against the fake server: the lines they send, in
+// order, the checks that keep bad input from the server, and an Add that goes on where the last
+// one stopped.
+#include "MailboxFixture.h"
+#include "Screenshot.h"
+
+#include "console/mailboxes/fUser_AddMl.h"
+#include "console/mailboxes/fUser_AddStd.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace testing;
+using platform::ui::Answer;
+
+namespace {
+
+class AccountAddTest : public MailboxFixture {
+protected:
+    void SetUp() override {
+        MailboxFixture::SetUp();
+        // The accounts the tests create are not on the server yet.
+        server.withState(
+            [](twtest::ServerState& s) { s.accounts.domain(QStringLiteral("a.com"))->mailboxes.clear(); });
+    }
+    static void Fill(AccountAddDialog* d, const QString& name, const QString& password,
+                     const QString& confirmation = QString()) {
+        d->txtUserName()->setText(name);
+        d->txtPassword()->setText(password);
+        d->txtPassword2()->setText(confirmation);
+    }
+    // Presses Add; a dialog that stays open is cancelled, so its modal loop always ends.
+    static void Press(AccountAddDialog& d) {
+        d.cmdAdd()->click();
+        if (d.isVisible()) d.cmdCancel()->click();
+    }
+};
+
+TEST_F(AccountAddTest, AMailboxIsCreatedThenItsSettingsAreWrittenInOrder) {
+    fUser_AddStd dialog;
+    dialog.setDomain(QStringLiteral("A.com"));
+    ui.modal("fUser_AddStd", [&](QWidget*) {
+        Fill(&dialog, QStringLiteral(" Joe "), QStringLiteral(" secret "));
+        dialog.txtRealName()->setText(QStringLiteral(" Joe "));
+        dialog.chkReceiveMail()->setChecked(false);
+        twtest::saveScreenshot(&dialog, QStringLiteral("fUser_AddStd"));
+        Press(dialog);
+    });
+    EXPECT_TRUE(dialog.AddUser());
+    EXPECT_THAT(Sent(), ElementsAre("USERADD\ta.com\tjoe\tsecret\tU", "USERVARS\ta.com\tjoe",
+                                    "USERVARSSET\ta.com\tjoe\t\"RealName\"\t\"Joe\"",
+                                    "USERVARSSET\ta.com\tjoe\t\"PopEnable\"\t\"1\"",
+                                    "USERVARSSET\ta.com\tjoe\t\"ReceiveEnable\"\t\"0\""));
+    EXPECT_EQ(dialog.Domain(), "a.com");
+    EXPECT_EQ(dialog.Username(), "joe");
+    EXPECT_TRUE(State([](twtest::ServerState& s) { return s.accounts.mailbox("a.com", "joe") != nullptr; }));
+}
+
+TEST_F(AccountAddTest, NamesAreLowerCasedAndNumericNamesComeBackInKeyForm) {
+    const std::pair<const char*, const char*> rows[] = {{"MixedCase", "mixedcase"}, {"123", "{123}"}};
+    for (const auto& [typed, key] : rows) {
+        fUser_AddStd dialog;
+        ui.modal("fUser_AddStd", [&](QWidget*) {
+            Fill(&dialog, QString::fromLatin1(typed), QStringLiteral("pw"));
+            Press(dialog);
+        });
+        ASSERT_TRUE(dialog.AddUser()) << typed;
+        EXPECT_EQ(dialog.Username(), key);
+        const auto sent = Sent();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_THAT(sent.front(), StartsWith("USERADD\ta.com\t" +
+                                             QString::fromLatin1(typed).toLower().toStdString() + "\t"));
+    }
+}
+
+TEST_F(AccountAddTest, AMailingListEnrolsItsAdministratorLast) {
+    fUser_AddMl dialog;
+    dialog.setDomain(QStringLiteral("a.com"));
+    ui.modal("fUser_AddMl", [&](QWidget*) {
+        Fill(&dialog, QStringLiteral("team"), QStringLiteral("pw"));
+        dialog.txtMLAdmin()->setText(QStringLiteral("boss@x.com"));
+        dialog.chkDisplayAuth()->setChecked(true);
+        twtest::saveScreenshot(&dialog, QStringLiteral("fUser_AddMl"));
+        Press(dialog);
+    });
+    EXPECT_TRUE(dialog.AddMailingList());
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 7u);
+    EXPECT_EQ(sent[0], "USERADD\ta.com\tteam\tpw\tM");
+    EXPECT_EQ(sent[1], "USERVARS\ta.com\tteam");
+    const char* order[] = {"ListSender\"\t\"boss@x.com\"", "ClosedML\"\t\"1\"", "UseReplyTo\"\t\"1\"",
+                           "DisableEmitAuthUser\"\t\"1\""};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_THAT(sent[2 + i], AllOf(StartsWith("USERVARSSET\ta.com\tteam\t"), EndsWith(order[i])));
+    EXPECT_EQ(sent[6], "MLUSERADD\ta.com\tteam\tboss@x.com\tRA");
+    EXPECT_EQ(dialog.Username(), "team");
+
+    // Without an administrator no sender is written and nobody is enrolled.
+    fUser_AddMl second;
+    ui.modal("fUser_AddMl", [&](QWidget*) {
+        Fill(&second, QStringLiteral("news"), QStringLiteral("pw"));
+        Press(second);
+    });
+    EXPECT_TRUE(second.AddMailingList());
+    EXPECT_THAT(Sent(), AllOf(Each(Not(HasSubstr("ListSender"))), Each(Not(HasSubstr("MLUSERADD")))));
+}
+
+TEST_F(AccountAddTest, BadInputIsToldBeforeAnythingIsSent) {
+    const struct {
+        bool list;
+        qint32 mode;
+        const char* name;
+        const char* password;
+        const char* confirmation;
+        const char* admin;
+        const char* message;
+    } rows[] = {
+        {false, 0, "", "pw", "", "", "Invalid Mailbox Name"},
+        {false, 0, "a b", "pw", "", "", "Invalid Mailbox Name"},
+        {false, 0, "-joe", "pw", "", "", "Invalid Mailbox Name"},
+        {false, 0, "jo*", "pw", "", "", "Invalid Mailbox Name"},
+        {false, 0, "joe", "p w", "", "", "Invalid Password"},
+        {false, 0, "joe", "  ", "", "", "Blank passwords are not allowed."},
+        {false, 1, "joe", "pw", "pW", "", "Passwords do not match."},
+        {false, 2, "joe", "pw", "", "", "Passwords do not match."},
+        {true, 0, "my list", "pw", "", "", "Invalid Mailing List Name."},
+        {true, 0, "list", "p w", "", "", "Invalid Password."},
+        {true, 0, "list", "", "", "", "Blank passwords are not allowed."},
+        {true, 1, "list", "pw", "x", "", "Passwords do not match."},
+        {true, 0, "list", "pw", "", "boss", "'Administrator' must be in the form of an email address."},
+        {true, 0, "list", "pw", "", "b*@x.com", "'Administrator' must be in the form of an email address."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.message);
+        security->setMode(r.mode);
+        std::unique_ptr<AccountAddDialog> dialog;
+        if (r.list)
+            dialog = std::make_unique<fUser_AddMl>();
+        else
+            dialog = std::make_unique<fUser_AddStd>();
+        ui.modal(r.list ? "fUser_AddMl" : "fUser_AddStd", [&](QWidget*) {
+            Fill(dialog.get(), QString::fromLatin1(r.name), QString::fromLatin1(r.password),
+                 QString::fromLatin1(r.confirmation));
+            if (r.list)
+                static_cast<fUser_AddMl*>(dialog.get())->txtMLAdmin()->setText(QString::fromLatin1(r.admin));
+            dialog->cmdAdd()->click();
+            EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
+            dialog->cmdCancel()->click();
+        });
+        ui.message(uiseam::text(QString::fromLatin1(r.message))).icon(platform::ui::Icon::Exclamation);
+        const bool added = r.list ? static_cast<fUser_AddMl*>(dialog.get())->AddMailingList()
+                                  : static_cast<fUser_AddStd*>(dialog.get())->AddUser();
+        EXPECT_FALSE(added);
+        EXPECT_THAT(Sent(), IsEmpty());
+        EXPECT_TRUE(ui.done());
+    }
+
+    // Unlocked, the confirmation is neither asked nor compared.
+    security->setMode(Security::Unlocked);
+    fUser_AddStd dialog;
+    EXPECT_FALSE(dialog.txtPassword2()->isEnabled());
+    EXPECT_EQ(dialog.txtPassword()->echoMode(), QLineEdit::Normal);
+    ui.modal("fUser_AddStd", [&](QWidget*) {
+        Fill(&dialog, QStringLiteral("joe"), QStringLiteral("pw"), QStringLiteral("other"));
+        Press(dialog);
+    });
+    EXPECT_TRUE(dialog.AddUser());
+    security->setMode(Security::Locked);
+    fUser_AddStd locked;
+    EXPECT_TRUE(locked.txtPassword2()->isEnabled());
+    EXPECT_TRUE(locked.lblPassword2()->isEnabled());
+    EXPECT_EQ(locked.txtPassword2()->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(AccountAddTest, AnAddStoppedAfterTheAccountWasMadeGoesOnFromThereNextTime) {
+    fUser_AddStd dialog;
+    server.scriptReply("USERVARSSET", twtest::Reply::text("-00012 User not found\r\n"));
+    ui.modal("fUser_AddStd", [&](QWidget*) {
+        Fill(&dialog, QStringLiteral("joe"), QStringLiteral("pw"));
+        dialog.txtRealName()->setText(QStringLiteral("Joe"));
+        dialog.cmdAdd()->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_THAT(Sent(),
+                    ElementsAre(StartsWith("USERADD"), StartsWith("USERVARS\t"), HasSubstr("RealName")));
+        Press(dialog);
+    });
+    ui.message(_); // the facade's warning for the refusal
+    EXPECT_TRUE(dialog.AddUser());
+    EXPECT_THAT(Sent(), ElementsAre("USERVARS\ta.com\tjoe", HasSubstr("RealName"), HasSubstr("PopEnable"),
+                                    HasSubstr("ReceiveEnable")));
+
+    // The variables could not be read: the dialog's own warning after the facade's. Another
+    // name is another account.
+    fUser_AddStd other;
+    server.scriptReply("USERVARS", twtest::Reply::text("-00012 User not found\r\n"));
+    ui.modal("fUser_AddStd", [&](QWidget*) {
+        Fill(&other, QStringLiteral("ann"), QStringLiteral("pw"));
+        other.cmdAdd()->click();
+        Fill(&other, QStringLiteral("bea"), QStringLiteral("pw"));
+        Press(other);
+    });
+    ui.message(_);
+    ui.message("Could not continue applying mailbox settings.");
+    EXPECT_TRUE(other.AddUser());
+    EXPECT_THAT(Sent(), Contains(StartsWith("USERADD")).Times(2));
+}
+
+TEST_F(AccountAddTest, TheDomainPresetIsFoundWithoutRegardToCase) {
+    server.withState([](twtest::ServerState& s) { s.accounts.addDomain(QStringLiteral("C.com")); });
+    ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+    const std::pair<const char*, const char*> rows[] = {
+        {"B.COM", "b.com"}, {"c.com", "C.com"}, {"zzz.com", "a.com"}, {"", "a.com"}};
+    for (const auto& [preset, chosen] : rows) {
+        fUser_AddStd dialog;
+        dialog.setDomain(QString::fromLatin1(preset));
+        EXPECT_EQ(dialog.cmbDomain()->currentText(), chosen) << preset;
+        EXPECT_EQ(dialog.Domain(), QString::fromLatin1(preset).toLower());
+    }
+
+    // Locked, hidden domains are not offered; with none left Add cannot be pressed.
+    security->Add(QStringLiteral("b.com"), 0);
+    security->setMode(Security::Locked);
+    fUser_AddMl some;
+    EXPECT_EQ(some.cmbDomain()->count(), 2);
+    EXPECT_EQ(some.cmbDomain()->findText(QStringLiteral("b.com")), -1);
+    EXPECT_TRUE(some.cmdAdd()->isEnabled());
+    security->setMode(Security::NotConfigured);
+    security->Add(QStringLiteral("a.com"), 0);
+    security->Add(QStringLiteral("C.com"), 0);
+    security->setMode(Security::Locked);
+    fUser_AddMl none;
+    EXPECT_EQ(none.cmbDomain()->count(), 0);
+    EXPECT_FALSE(none.cmdAdd()->isEnabled());
+}
+
+TEST_F(AccountAddTest, ALostConnectionClosesTheDialogAsCancelled) {
+    fUser_AddStd dialog;
+    server.scriptReply("USERVARS", twtest::Reply::closeOnly());
+    ui.modal("fUser_AddStd", [&](QWidget*) {
+        Fill(&dialog, QStringLiteral("joe"), QStringLiteral("pw"));
+        dialog.cmdAdd()->click();
+        EXPECT_FALSE(dialog.isVisible());
+        if (dialog.isVisible()) dialog.cmdCancel()->click();
+    });
+    ui.message("The connection to the server has been lost.");
+    EXPECT_FALSE(dialog.AddUser());
+    EXPECT_THAT(Sent(), ElementsAre(StartsWith("USERADD"), StartsWith("USERVARS")));
+    EXPECT_TRUE(dialog.Username().isEmpty());
+}
+
+TEST_F(AccountAddTest, CancelAndTheCloseBoxLeaveWithoutAnAccount) {
+    fUser_AddStd dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Add New Mailbox");
+    EXPECT_EQ(dialog.cmbDomain()->currentText(), "a.com");
+    ui.modal("fUser_AddStd", [&](QWidget*) { dialog.cmdCancel()->click(); });
+    EXPECT_FALSE(dialog.AddUser());
+    ui.modal("fUser_AddStd", [&](QWidget*) { dialog.close(); });
+    EXPECT_FALSE(dialog.AddUser());
+    EXPECT_THAT(Sent(), IsEmpty());
+}
+
+} // namespace

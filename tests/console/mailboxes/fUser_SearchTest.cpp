@@ -1,0 +1,278 @@
+// The mailbox search view and the search dialog against the fake server.
+#include "MailboxFixture.h"
+#include "Screenshot.h"
+#include "StandInWindows.h"
+
+#include "console/mailboxes/fUser_GoSearch.h"
+#include "console/mailboxes/fUser_Search.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Keys.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace testing;
+using platform::ui::Answer;
+
+namespace {
+
+class fUser_SearchTest : public MailboxFixture {
+protected:
+    fUser_Search& Open() {
+        view_ = new fUser_Search;
+        view_->resize(800, 500);
+        view_->show();
+        return *view_;
+    }
+    // Types a pattern and presses Start Search.
+    void Search(const QString& pattern) {
+        view_->txtSearch()->setText(pattern);
+        view_->cmdSearch()->click();
+    }
+
+    QPointer<fUser_Search> view_;
+};
+
+TEST_F(fUser_SearchTest, APatternSearchesEveryDomainAndListsTheHitsInTheServersOrder) {
+    fUser_Search& view = Open();
+    ui.message("A total of 4 users were found.").icon(platform::ui::Icon::Information);
+    Search(QStringLiteral("*@*"));
+    EXPECT_THAT(Sent(), ElementsAre("USERLIST\t*\t*"));
+    EXPECT_THAT(Rows(*view.lvUsers()), ElementsAre("joe@a.com|joe|U|a.com|pw1|Standard Mailbox",
+                                                   "{1x}@a.com|1x|U|a.com|pw2|Standard Mailbox",
+                                                   "team@a.com|team|M|a.com|pw3|Mailing List",
+                                                   "bob@b.com|bob|U|b.com|pw4|Standard Mailbox"));
+    EXPECT_TRUE(view.lvUsers()->item(0)->isSelected());
+    EXPECT_EQ(view.SearchText(), "*@*");
+    twtest::saveScreenshot(&view, QStringLiteral("fUser_Search"));
+
+    ui.message("A total of 1 users were found.");
+    Search(QStringLiteral("j*@a*.com"));
+    EXPECT_THAT(Sent(), ElementsAre("USERLIST\ta*.com\tj*"));
+    EXPECT_EQ(view.ListCount(), 1);
+
+    // A search without hits empties the list; without the count preference nothing is told.
+    modStartup::Preferences->setDisplaySearchCount(false);
+    Search(QStringLiteral("nobody@*"));
+    EXPECT_EQ(view.ListCount(), 0);
+    EXPECT_TRUE(ui.done());
+}
+
+TEST_F(fUser_SearchTest, TheViewAndTheDialogCheckPatternsEachInTheirOwnWay) {
+    const struct {
+        const char* pattern;
+        bool view;
+        bool dialog;
+    } rows[] = {{"a@b@c", false, true}, {"@abc", false, false}, {"abc@", false, false},
+                {"abc", false, false},  {"a b@c", false, true}, {"a*@b*.com", true, true}};
+    Open();
+    modStartup::Preferences->setDisplaySearchCount(false);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.pattern);
+        if (!r.view) ui.message("Invalid search string.").icon(platform::ui::Icon::Exclamation);
+        Search(QString::fromLatin1(r.pattern));
+        EXPECT_EQ(Sent().size(), r.view ? 1u : 0u);
+
+        fUser_GoSearch dialog;
+        dialog.txtSearch()->setText(QString::fromLatin1(r.pattern));
+        ui.modal("fUser_GoSearch", [&](QWidget*) {
+            dialog.cmdOk()->click();
+            if (dialog.isVisible()) dialog.cmdCancel()->click();
+        });
+        if (!r.dialog) ui.message("Invalid search string.");
+        QString chosen = QStringLiteral("untouched");
+        EXPECT_EQ(dialog.ChooseSearch(chosen), r.dialog);
+        EXPECT_EQ(chosen, r.dialog ? QString::fromLatin1(r.pattern) : QString());
+        EXPECT_TRUE(ui.done());
+    }
+}
+
+TEST_F(fUser_SearchTest, TheDialogOffersTheLastAcceptedPatternAndCancelLeavesIt) {
+    fUser_GoSearch dialog;
+    EXPECT_EQ(dialog.windowTitle(), "New Mail box Search");
+    EXPECT_EQ(dialog.txtSearch()->text(), "*@*");
+    ui.modal("fUser_GoSearch", [&](QWidget*) {
+        dialog.txtSearch()->setText(QStringLiteral("info*@*.com"));
+        dialog.cmdOk()->click();
+    });
+    QString chosen;
+    ASSERT_TRUE(dialog.ChooseSearch(chosen));
+    EXPECT_EQ(chosen, "info*@*.com");
+    ui.modal("fUser_GoSearch", [&](QWidget*) {
+        EXPECT_EQ(dialog.txtSearch()->text(), "info*@*.com");
+        dialog.close();
+    });
+    EXPECT_FALSE(dialog.ChooseSearch(chosen));
+}
+
+TEST_F(fUser_SearchTest, TheLockedFilterHidesHitsByNamePasswordOrDomainAndPasswordsAreMasked) {
+    fUser_Search& view = Open();
+    modStartup::Preferences->setDisplaySearchCount(false);
+    view.setSearchText(QStringLiteral("*@*"));
+    security->Add(QStringLiteral("1x"), 1);
+    security->Add(QStringLiteral("pw3"), 2);
+    security->Add(QStringLiteral("b.com"), 0);
+    const struct {
+        qint32 mode;
+        int rows;
+        const char* password;
+    } modes[] = {{Security::Unlocked, 4, "pw1"},
+                 {Security::NotConfigured, 4, "************"},
+                 {Security::Locked, 1, "************"}};
+    for (const auto& m : modes) {
+        security->setMode(m.mode);
+        view.RefreshList(true);
+        EXPECT_EQ(view.ListCount(), m.rows) << m.mode;
+        EXPECT_EQ(view.lvUsers()->item(QStringLiteral("joe@a.com"))->text(2), m.password);
+        EXPECT_EQ(view.SecurityContext(), m.mode);
+    }
+}
+
+TEST_F(fUser_SearchTest, ARefusedSearchKeepsTheRowsAndTellsNoCount) {
+    fUser_Search& view = Open();
+    ui.message(HasSubstr("A total of 4"));
+    Search(QStringLiteral("*@*"));
+    server.scriptReply("USERLIST", twtest::Reply::text("-00012 User not found\r\n"));
+    ui.message(_); // the facade's warning, and no count after it
+    Search(QStringLiteral("j*@*"));
+    EXPECT_EQ(view.ListCount(), 4);
+    EXPECT_TRUE(ui.done());
+
+    // Busy under another mode: the old hits, filled unlocked, go.
+    modStartup::SetStatusBarText(QStringLiteral("Working..."));
+    security->setMode(Security::Locked);
+    view.RefreshList();
+    EXPECT_EQ(view.ListCount(), 0);
+    EXPECT_THAT(Sent(), SizeIs(2));
+}
+
+TEST_F(fUser_SearchTest, ResetEmptiesTheListButRefreshRepeatsTheLastSearch) {
+    fUser_Search& view = Open();
+    modStartup::Preferences->setDisplaySearchCount(false);
+    view.RefreshList();
+    EXPECT_THAT(Sent(), IsEmpty()) << "no search yet";
+    Search(QStringLiteral("bob@*"));
+    Sent();
+    view.txtSearch()->setText(QStringLiteral("x@y"));
+    view.cmdReset()->click();
+    EXPECT_EQ(view.txtSearch()->text(), "*@*");
+    EXPECT_EQ(view.ListCount(), 0);
+    view.RefreshList(false);
+    EXPECT_THAT(Sent(), ElementsAre("USERLIST\t*\tbob"));
+    EXPECT_EQ(view.ListCount(), 1);
+}
+
+TEST_F(fUser_SearchTest, OpeningAHitFetchesWhatIsMissingFirst) {
+    StandInWindows windows;
+    server.withState([](twtest::ServerState& s) {
+        s.accounts.addMailbox(QStringLiteral("c.com"), QStringLiteral("cat"), QStringLiteral("pw5"));
+        s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("newbie"), QStringLiteral("pw6"));
+    });
+    fUser_Search& view = Open();
+    modStartup::Preferences->setDisplaySearchCount(false);
+    Search(QStringLiteral("*@*"));
+    Sent();
+
+    // The mailbox of a domain the console has not listed yet: the domains, then its mailboxes.
+    windows.viewUser = [](const QString& name, const QString& domain) {
+        EXPECT_EQ(name, "cat");
+        EXPECT_EQ(domain, "c.com");
+        return false;
+    };
+    view.lvUsers()->item(QStringLiteral("cat@c.com"))->setSelected(true);
+    int enter = platform::ui::vk::Return;
+    emit view.lvUsers()->keyDown(enter, 0);
+    EXPECT_THAT(Sent(), ElementsAre("DOMAINLIST\t*", "USERLIST\tc.com\t*"));
+
+    // A changed list: the whole search runs again.
+    windows.viewUser = [](const QString&, const QString&) { return true; };
+    view.lvUsers()->item(QStringLiteral("team@a.com"))->setSelected(true);
+    emit view.lvUsers()->dblClick();
+    EXPECT_THAT(Sent(), ElementsAre("USERLIST\ta.com\t*", "USERLIST\t*\t*"));
+    EXPECT_THAT(windows.opened, ElementsAre("fUser_InfoStd", "fUser_InfoML"));
+
+    // A hit whose mailbox has gone even from the fetched list: the search again, no window.
+    server.withState([](twtest::ServerState& s) {
+        s.accounts.domain(QStringLiteral("c.com"))->mailboxes.clear();
+        s.accounts.domain(QStringLiteral("a.com"))->mailboxes.removeLast();
+    });
+    ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), 0);
+    Sent();
+    view.lvUsers()->item(QStringLiteral("newbie@a.com"))->setSelected(true);
+    view.ViewSelected();
+    EXPECT_THAT(Sent(), ElementsAre("USERLIST\ta.com\t*", "USERLIST\t*\t*"));
+    EXPECT_FALSE(view.lvUsers()->contains(QStringLiteral("newbie@a.com")));
+    EXPECT_THAT(windows.opened, SizeIs(2));
+
+    // A hit whose domain has gone: one fetch of the domains, then the warning.
+    ASSERT_TRUE(view.lvUsers()->contains(QStringLiteral("cat@c.com")) == false);
+    server.withState([](twtest::ServerState& s) {
+        s.accounts.addMailbox(QStringLiteral("d.com"), QStringLiteral("dan"), QStringLiteral("pw7"));
+    });
+    Search(QStringLiteral("dan@*"));
+    server.withState([](twtest::ServerState& s) { s.accounts.domains.removeLast(); });
+    Sent();
+    ui.message("The domain no longer exists on this server.");
+    view.ViewSelected();
+    EXPECT_THAT(Sent(), ElementsAre("DOMAINLIST\t*"));
+    EXPECT_THAT(windows.opened, SizeIs(2));
+}
+
+TEST_F(fUser_SearchTest, ALostConnectionClosesTheViewWithoutACount) {
+    Open();
+    server.scriptReply("USERLIST", twtest::Reply::closeOnly());
+    ui.message("The connection to the server has been lost.");
+    Search(QStringLiteral("*@*"));
+    EXPECT_FALSE(view_ && platform::ui::isFormLoaded(view_));
+    EXPECT_THAT(Sent(), SizeIs(1));
+    EXPECT_TRUE(ui.done());
+}
+
+TEST_F(fUser_SearchTest, TheActionsMenuAndTheListKeys) {
+    fUser_Search& view = Open();
+    EXPECT_EQ(view.windowTitle(), "Mailbox Search");
+    view.UpdateActionMenu();
+    EXPECT_FALSE(Visible("mnuActSearch_Properties"));
+    EXPECT_FALSE(Visible("mnuActSearch_Sep2"));
+    modStartup::Preferences->setDisplaySearchCount(false);
+    Search(QStringLiteral("*@*"));
+    Sent();
+
+    // The context-menu key does not bring the menu up to date; the right button does.
+    ui.popup(QString());
+    int key = platform::ui::vk::Apps;
+    emit view.lvUsers()->keyDown(key, 0);
+    EXPECT_FALSE(Visible("mnuActSearch_Properties"));
+    ui.popup(QString());
+    emit view.lvUsers()->mouseUp(platform::ui::button::Right, 0, QPoint(3, 3));
+    EXPECT_TRUE(Visible("mnuActSearch_Properties"));
+    EXPECT_TRUE(Visible("mnuActSearch_View"));
+
+    // Delete does nothing here.
+    int del = platform::ui::vk::Delete;
+    emit view.lvUsers()->keyDown(del, 0);
+    EXPECT_EQ(view.ListCount(), 4);
+    EXPECT_THAT(Sent(), IsEmpty());
+    EXPECT_TRUE(ui.done());
+    view.Form_Activate();
+    EXPECT_EQ(currentWindow, "fUser_Search");
+}
+
+TEST_F(fUser_SearchTest, HidingTheDescriptionBarMovesTheSearchFrameUpToItsPlace) {
+    fUser_Search& view = Open();
+    const int frameTop = view.fraSearch()->y(), listTop = view.lvUsers()->y();
+    view.setDescriptionBar(false);
+    EXPECT_EQ(view.fraSearch()->y(), view.Banner()->y());
+    EXPECT_EQ(view.lvUsers()->y(), listTop - (frameTop - view.Banner()->y()));
+    EXPECT_EQ(view.fraSearch()->frameShape(), QFrame::NoFrame);
+    view.setDescriptionBar(true);
+    EXPECT_EQ(view.fraSearch()->y(), frameTop);
+    EXPECT_EQ(view.lvUsers()->y(), listTop);
+    EXPECT_EQ(view.fraSearch()->frameShape(), QFrame::Box);
+    view.resize(700, 400);
+    EXPECT_EQ(view.fraSearch()->width(), 700 - 2 * view.fraSearch()->x());
+    EXPECT_EQ(view.lvUsers()->y() + view.lvUsers()->height(), 400);
+}
+
+} // namespace
