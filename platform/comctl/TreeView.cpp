@@ -6,8 +6,21 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <utility>
 
 namespace platform::comctl {
+
+namespace {
+
+// The order of a sorted node's children: by text without regard to case, ties by exact text.
+bool textBefore(const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+    const QString ta = a->text(0), tb = b->text(0);
+    const int folded = ta.compare(tb, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : ta < tb;
+}
+
+} // namespace
 
 // Hands an edited label to the tree, which asks afterLabelEdit before taking it.
 class TreeLabelDelegate : public QStyledItemDelegate {
@@ -37,6 +50,44 @@ int TreeNode::index() const {
     return int(tree_->order_.indexOf(const_cast<TreeNode*>(this)));
 }
 
+void TreeNode::setImage(const QString& imageKey) {
+    setImage(tree_ && tree_->images_ ? tree_->images_->indexOf(imageKey) : -1);
+}
+
+void TreeNode::setImage(int imageIndex) {
+    setIcon(0, tree_ && tree_->images_ ? tree_->images_->icon(imageIndex) : QIcon());
+}
+
+void TreeNode::setExpanded(bool on) {
+    expanded_ = on;
+    if (treeWidget()) QTreeWidgetItem::setExpanded(on);
+}
+
+bool TreeNode::isExpanded() const {
+    return treeWidget() ? QTreeWidgetItem::isExpanded() : expanded_;
+}
+
+void TreeNode::setSorted(bool on) {
+    sorted_ = on;
+    if (on && childCount() > 1) sortChildNodes();
+}
+
+void TreeNode::sortChildNodes() {
+    QList<QTreeWidgetItem*> children = takeChildren();
+    std::stable_sort(children.begin(), children.end(), textBefore);
+    addChildren(children);
+}
+
+void TreeNode::setData(int column, int role, const QVariant& value) {
+    if (role != Qt::CheckStateRole || column != 0) {
+        QTreeWidgetItem::setData(column, role, value);
+        return;
+    }
+    const bool before = checked();
+    QTreeWidgetItem::setData(column, role, value);
+    if (tree_ && checked() != before) tree_->ticked(this);
+}
+
 QList<TreeNode*> TreeNode::childNodes() const {
     QList<TreeNode*> out;
     for (int i = 0; i < childCount(); ++i)
@@ -51,12 +102,10 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
     setItemDelegate(new TreeLabelDelegate(this));
     connect(this, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* i) { emit nodeClick(static_cast<TreeNode*>(i)); });
-    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* i, int) {
-        auto* n = static_cast<TreeNode*>(i);
-        if (!checkboxes_ || n->checked() == n->wasChecked_) return;
-        n->wasChecked_ = n->checked();
-        emit nodeCheck(n);
-    });
+}
+
+void TreeView::ticked(TreeNode* n) {
+    if (checkboxes_ && !quiet_) emit nodeCheck(n);
 }
 
 TreeNode* TreeView::addNode(const QString& key, const QString& text, TreeNode* parent) {
@@ -68,10 +117,17 @@ TreeNode* TreeView::addNode(const QString& key, const QString& text, TreeNode* p
     if (checkboxes_) f |= Qt::ItemIsUserCheckable;
     n->setFlags(f);
     if (checkboxes_) n->setCheckState(0, Qt::Unchecked);
-    if (parent)
+    if (parent && parent->sorted_) {
+        const QList<TreeNode*> siblings = parent->childNodes();
+        const auto at = std::upper_bound(siblings.begin(), siblings.end(), n, textBefore);
+        parent->insertChild(int(at - siblings.begin()), n);
+    } else if (parent) {
         parent->addChild(n);
-    else
+    } else if (!redraw_) {
+        heldBack_ << n;
+    } else {
         addTopLevelItem(n);
+    }
     order_ << n;
     keys_.insert(key, n);
     return n;
@@ -92,12 +148,14 @@ TreeNode* TreeView::node(const QString& key) const {
 
 TreeView::~TreeView() {
     // The nodes go while the tree can still forget them.
-    QTreeWidget::clear();
+    clear();
 }
 
 void TreeView::forget(TreeNode* n) {
+    if (clearing_) return;
     order_.removeOne(n);
     keys_.remove(n->key_, n);
+    if (!n->parent() && !n->treeWidget()) heldBack_.removeOne(n);
 }
 
 void TreeView::removeNode(TreeNode* n) {
@@ -105,7 +163,44 @@ void TreeView::removeNode(TreeNode* n) {
 }
 
 void TreeView::clear() {
+    clearing_ = true;
+    order_.clear();
+    keys_.clear();
+    qDeleteAll(std::exchange(heldBack_, {}));
     QTreeWidget::clear();
+    clearing_ = false;
+}
+
+void TreeView::setRedraw(bool on) {
+    if (on == redraw_) return;
+    redraw_ = on;
+    if (!on) {
+        setUpdatesEnabled(false);
+        return;
+    }
+    const QList<TreeNode*> held = std::exchange(heldBack_, {});
+    addTopLevelItems(QList<QTreeWidgetItem*>(held.begin(), held.end()));
+    // Nodes could not open before they were in the view.
+    QList<TreeNode*> pending = held;
+    while (!pending.isEmpty()) {
+        TreeNode* n = pending.takeLast();
+        if (n->expanded_) n->QTreeWidgetItem::setExpanded(true);
+        if (n->expanded_ || n->childCount() > 0) pending << n->childNodes();
+    }
+    setUpdatesEnabled(true);
+}
+
+void TreeView::checkAll(bool on) {
+    if (!checkboxes_) return;
+    quiet_ = true;
+    {
+        // The view learns of the whole change by one repaint rather than one message per node.
+        const QSignalBlocker block(model());
+        for (TreeNode* n : order_)
+            n->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    }
+    quiet_ = false;
+    viewport()->update();
 }
 
 TreeNode* TreeView::selectedNode() const {
