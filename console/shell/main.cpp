@@ -1,5 +1,6 @@
 // tarnwick: the console program.
 #include "console/foundation/modStartup.h"
+#include "console/mailboxes/MailboxDialogForms.h"
 #include "console/shell/GeneralDialogs.h"
 #include "console/shell/fApp_Parent.h"
 #include "console/shell/fApp_Welcome.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarnwick"));
     GeneralDialogs::Register();
+    MailboxDialogForms::Register();
     cvcomm121::ShowCryptoAPIMessagesInBoxes();
 
     std::unique_ptr<fApp_Parent> mainWindow;
