@@ -28,12 +28,23 @@ public:
     void insert(const QString& key, T item) {
         if (!key.isEmpty()) items_.insert(foldKey(key), item);
     }
+    // Adds make() under the key unless the key is held: one folding of the key for both steps.
+    // `none` when the key is held (make is not called); an empty key stores nothing.
+    template <typename Make> T insertNew(const QString& key, Make make, T none) {
+        if (key.isEmpty()) return make();
+        const QString folded = foldKey(key);
+        if (items_.contains(folded)) return none;
+        T item = make();
+        items_.insert(folded, item);
+        return item;
+    }
     // Forgets the key only while it still names `item`.
     void remove(const QString& key, T item) {
         const auto it = items_.constFind(foldKey(key));
         if (!key.isEmpty() && it != items_.constEnd() && *it == item) items_.erase(it);
     }
     void clear() { items_.clear(); }
+    void reserve(qsizetype size) { items_.reserve(size); }
 
 private:
     QHash<QString, T> items_;

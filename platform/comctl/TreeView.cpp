@@ -14,10 +14,9 @@ namespace platform::comctl {
 namespace {
 
 // The order of a sorted node's children: by text without regard to case, ties by exact text.
-bool textBefore(const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-    const QString ta = a->text(0), tb = b->text(0);
-    const int folded = ta.compare(tb, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : ta < tb;
+bool textBefore(const QString& a, const QString& b) {
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a < b;
 }
 
 } // namespace
@@ -69,16 +68,35 @@ bool TreeNode::isExpanded() const {
 
 void TreeNode::setSorted(bool on) {
     sorted_ = on;
-    if (on && childCount() > 1) sortChildNodes();
+    // Children added in text order (a fill from sorted data) need no sorting.
+    if (on && !childrenInOrder_) sortChildNodes();
 }
 
 void TreeNode::sortChildNodes() {
-    QList<QTreeWidgetItem*> children = takeChildren();
-    std::stable_sort(children.begin(), children.end(), textBefore);
-    addChildren(children);
+    QList<std::pair<QString, QTreeWidgetItem*>> children;
+    for (QTreeWidgetItem* child : takeChildren())
+        children.append({child->text(0), child});
+    std::stable_sort(children.begin(), children.end(),
+                     [](const auto& a, const auto& b) { return textBefore(a.first, b.first); });
+    QList<QTreeWidgetItem*> sorted;
+    sorted.reserve(children.size());
+    for (const auto& [text, child] : children)
+        sorted << child;
+    addChildren(sorted);
+    childrenInOrder_ = true;
+    lastChildText_ = children.isEmpty() ? QString() : children.last().first;
+}
+
+void TreeNode::childAdded(const QString& text) {
+    if (childrenInOrder_ && childCount() > 1 && textBefore(text, lastChildText_)) childrenInOrder_ = false;
+    lastChildText_ = text;
 }
 
 void TreeNode::setData(int column, int role, const QVariant& value) {
+    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+        // A new text may put the node out of its siblings' order.
+        if (TreeNode* parent = parentNode()) parent->childrenInOrder_ = false;
+    }
     if (role != Qt::CheckStateRole || column != 0) {
         QTreeWidgetItem::setData(column, role, value);
         return;
@@ -109,27 +127,38 @@ void TreeView::ticked(TreeNode* n) {
 }
 
 TreeNode* TreeView::addNode(const QString& key, const QString& text, TreeNode* parent) {
-    if (keys_.contains(key))
+    TreeNode* n = addNewNode(key, text, parent);
+    if (!n)
         platform::com::RaiseRuntimeError(platform::com::err::KeyAlreadyAssociated,
                                          QStringLiteral("Nodes.Add"));
-    auto* n = new TreeNode(this, key, text);
+    return n;
+}
+
+TreeNode* TreeView::addNewNode(const QString& key, const QString& text, TreeNode* parent) {
+    TreeNode* n = keys_.insertNew(
+        key, [&] { return new TreeNode(this, key, text); }, nullptr);
+    if (!n) return nullptr;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
     if (checkboxes_) f |= Qt::ItemIsUserCheckable;
     n->setFlags(f);
-    if (checkboxes_) n->setCheckState(0, Qt::Unchecked);
+    // A new node has no tick to report.
+    if (checkboxes_) n->QTreeWidgetItem::setData(0, Qt::CheckStateRole, Qt::Unchecked);
     if (parent && parent->sorted_) {
         const QList<TreeNode*> siblings = parent->childNodes();
-        const auto at = std::upper_bound(siblings.begin(), siblings.end(), n, textBefore);
+        const auto at =
+            std::upper_bound(siblings.begin(), siblings.end(), text,
+                             [](const QString& t, const TreeNode* s) { return textBefore(t, s->text()); });
         parent->insertChild(int(at - siblings.begin()), n);
+        if (at == siblings.end()) parent->lastChildText_ = text;
     } else if (parent) {
         parent->addChild(n);
+        parent->childAdded(text);
     } else if (!redraw_) {
         heldBack_ << n;
     } else {
         addTopLevelItem(n);
     }
     order_ << n;
-    keys_.insert(key, n);
     return n;
 }
 
@@ -188,6 +217,11 @@ void TreeView::setRedraw(bool on) {
         if (n->expanded_ || n->childCount() > 0) pending << n->childNodes();
     }
     setUpdatesEnabled(true);
+}
+
+void TreeView::reserve(int nodes) {
+    order_.reserve(nodes);
+    keys_.reserve(nodes);
 }
 
 void TreeView::checkAll(bool on) {

@@ -45,11 +45,14 @@ private:
     friend class TreeView;
     TreeNode(TreeView* tree, const QString& key, const QString& text);
     void sortChildNodes();
+    void childAdded(const QString& text);
     TreeView* tree_;
     QString key_;
     QString tag_;
+    QString lastChildText_;
     bool expanded_ = false; // asked for while the node was not yet in the view
     bool sorted_ = false;
+    bool childrenInOrder_ = true; // known to be in text order since the last child was added
 };
 
 // A tree of keyed nodes (keys unique, letter case ignored; a key another node holds raises
@@ -62,6 +65,8 @@ public:
     ~TreeView() override;
 
     TreeNode* addNode(const QString& key, const QString& text, TreeNode* parent = nullptr);
+    // The same, but a key another node holds adds nothing and gives nullptr.
+    TreeNode* addNewNode(const QString& key, const QString& text, TreeNode* parent = nullptr);
     // As a child of the node with `parentKey`; nullptr when there is no such node.
     TreeNode* addNode(const QString& key, const QString& text, const QString& parentKey);
     int count() const { return int(order_.size()); }
@@ -87,6 +92,8 @@ public:
     // many thousands of nodes costs the view one insertion instead of one per node.
     void setRedraw(bool on);
     bool redraw() const { return redraw_; }
+    // Room for that many nodes in all, so a bulk fill does not keep regrowing the tree's indexes.
+    void reserve(int nodes);
 
     // Label editing starts only by startLabelEdit() on the selected node.
     void setLabelEdit(bool on) { labelEdit_ = on; }

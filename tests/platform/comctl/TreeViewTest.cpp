@@ -83,6 +83,21 @@ TEST(TreeViewFill, SortedNodesKeepChildrenInTextOrderButNotTheAddingOrder) {
     EXPECT_EQ(tree.node("K6")->index(), 7);
 }
 
+TEST(TreeViewFill, ChildrenAddedInOrderStaySortedUntilATextChanges) {
+    TreeView tree;
+    TreeNode* d = tree.addNode("d", "domain");
+    for (const char* name : {"ann", "Bob", "carl"})
+        tree.addNode(QString::fromLatin1(name), QString::fromLatin1(name), d);
+    tree.node("ann")->setText("zoe");
+    d->setSorted(true);
+    EXPECT_EQ(texts(d->childNodes()), QStringList({"Bob", "carl", "zoe"}));
+
+    // A key another node holds adds nothing and the first node stays.
+    EXPECT_EQ(tree.addNewNode("BOB", "bob again", d), nullptr);
+    EXPECT_EQ(tree.node("bob")->text(), "Bob");
+    EXPECT_EQ(tree.count(), 4);
+}
+
 TEST(TreeViewTicks, EveryChangeOfATickIsReportedOnceWhateverMadeIt) {
     TreeView tree;
     tree.setCheckboxes(true);
