@@ -18,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 using platform::comctl::TreeNode;
 using platform::comctl::TreeView;
@@ -103,7 +104,8 @@ bool fUser_Select::GetList(const QString& Caption, qint32 ViewStyle, QString& Ma
     return true;
 }
 
-void fUser_Select::FillTree(cvcomm121::SearchResults& results, qint32 viewStyle, const QString& exclude) {
+void fUser_Select::FillTree(const cvcomm121::SearchResults& results, qint32 viewStyle,
+                            const QString& exclude) {
     const QString excluded = comparable(exclude);
     const Configuration* preferences = modStartup::Preferences.get();
     const bool lowerCase = preferences && preferences->ForceLowerCase();
@@ -116,31 +118,71 @@ void fUser_Select::FillTree(cvcomm121::SearchResults& results, qint32 viewStyle,
         return lowerCase ? name.toLower() : name;
     };
 
-    tvUsers_->setRedraw(false);
-    tvUsers_->clear();
-    std::stable_sort(results.begin(), results.end(),
-                     [](const cvcomm121::SearchResult& a, const cvcomm121::SearchResult& b) {
-                         return a.Domain < b.Domain; // ordinal, as the character codes go
-                     });
-
-    const platform::comctl::ImageList* images = tvUsers_->imageList();
-    const int domainImage = images ? images->indexOf(QStringLiteral("DOMAIN")) : -1;
-    const int mailboxImage = images ? images->indexOf(QStringLiteral("MAILBOX")) : -1;
-    const int listImage = images ? images->indexOf(QStringLiteral("MAILINGLIST")) : -1;
-    // The results come sorted, so the domain node of the last account mostly serves the next.
-    TreeNode* domain = nullptr;
-    QString domainKey;
-    for (const cvcomm121::SearchResult& r : results) {
+    // The accounts that pass the filters, with the text each will show.
+    struct Row {
+        qsizetype index;
+        QString text;
+    };
+    std::vector<Row> rows;
+    rows.reserve(size_t(results.size()));
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        const cvcomm121::SearchResult& r = results[i];
         if (r.Domain.trimmed().isEmpty()) continue;
         if (filtering && (security->IsBanned(modGeneral::FromListKey(r.Domain), SecurityKey::Domain) ||
                           security->IsBanned(modGeneral::FromListKey(r.Mailbox), SecurityKey::MailboxName) ||
                           security->IsBanned(r.Password, SecurityKey::MailboxPassword)))
             continue;
-        const QString key = r.Mailbox + u'@' + r.Domain;
-        if (!excluded.isEmpty() && comparable(key) == excluded) continue;
+        if (!excluded.isEmpty() && comparable(r.Mailbox + u'@' + r.Domain) == excluded) continue;
+        rows.push_back({i, shown(r.Mailbox)});
+    }
+    // Domains in the ordinal order of their keys, as the character codes go; within a domain the
+    // accounts by the text they show, so each domain's nodes arrive in the order that the sorted
+    // domain node keeps. The search lists a domain's accounts together, so the runs of one
+    // domain are sorted rather than every account.
+    struct Run {
+        const QString* domain;
+        size_t first, end;
+    };
+    std::vector<Run> runs;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const QString& d = results[rows[k].index].Domain;
+        if (runs.empty() || *runs.back().domain != d)
+            runs.push_back({&d, k, k + 1});
+        else
+            runs.back().end = k + 1;
+    }
+    std::stable_sort(runs.begin(), runs.end(),
+                     [](const Run& a, const Run& b) { return *a.domain < *b.domain; });
+    const auto byText = [](const Row& a, const Row& b) {
+        const int folded = a.text.compare(b.text, Qt::CaseInsensitive);
+        if (folded != 0) return folded < 0;
+        return a.text != b.text ? a.text < b.text : a.index < b.index;
+    };
+    std::vector<Row> ordered;
+    ordered.reserve(rows.size());
+    for (size_t i = 0; i < runs.size();) {
+        const size_t groupStart = ordered.size();
+        size_t j = i;
+        for (; j < runs.size() && *runs[j].domain == *runs[i].domain; ++j)
+            for (size_t k = runs[j].first; k < runs[j].end; ++k)
+                ordered.push_back(std::move(rows[k]));
+        std::sort(ordered.begin() + qsizetype(groupStart), ordered.end(), byText);
+        i = j;
+    }
 
-        if (!domain || r.Domain != domainKey) {
-            domainKey = r.Domain;
+    tvUsers_->setRedraw(false);
+    tvUsers_->clear();
+    tvUsers_->reserve(int(ordered.size() + runs.size()));
+    const platform::comctl::ImageList* images = tvUsers_->imageList();
+    const int domainImage = images ? images->indexOf(QStringLiteral("DOMAIN")) : -1;
+    const int mailboxImage = images ? images->indexOf(QStringLiteral("MAILBOX")) : -1;
+    const int listImage = images ? images->indexOf(QStringLiteral("MAILINGLIST")) : -1;
+    TreeNode* domain = nullptr;
+    const QString* domainKey = nullptr;
+    for (const Row& row : ordered) {
+        const cvcomm121::SearchResult& r = results[row.index];
+        if (!domainKey || r.Domain != *domainKey) {
+            domainKey = &r.Domain;
             domain = tvUsers_->node(r.Domain);
             if (!domain) {
                 domain = tvUsers_->addNode(r.Domain, shown(r.Domain));
@@ -149,14 +191,17 @@ void fUser_Select::FillTree(cvcomm121::SearchResults& results, qint32 viewStyle,
                 domain->setExpanded(true);
             }
         }
-
         int image = -2;
         if (r.Type == QLatin1String("U") && viewStyle != MailingLists)
             image = mailboxImage;
         else if (r.Type == QLatin1String("M") && viewStyle != Mailboxes)
             image = listImage;
-        if (image == -2 || tvUsers_->node(key)) continue; // the first account of a key stays
-        tvUsers_->addNode(key, shown(r.Mailbox), domain)->setImage(image);
+        if (image == -2) continue;
+        QString key;
+        key.reserve(r.Mailbox.size() + 1 + r.Domain.size());
+        key.append(r.Mailbox).append(u'@').append(r.Domain);
+        // The first account of a key stays.
+        if (TreeNode* account = tvUsers_->addNewNode(key, row.text, domain)) account->setImage(image);
     }
 
     // A domain is listed only with an account that passed the filters.
@@ -199,7 +244,7 @@ QString fUser_Select::TickedAccounts() const {
     QString out;
     for (int i = 0; i < tvUsers_->count(); ++i) {
         const TreeNode* n = tvUsers_->node(i);
-        if (n->tag() != kDomainTag && n->checked()) out += n->key() + u';';
+        if (n->checked() && n->tag() != kDomainTag) out += n->key() + u';';
     }
     out.remove(u'{');
     out.remove(u'}');

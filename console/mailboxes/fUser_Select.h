@@ -26,9 +26,10 @@ public:
     // false without showing the picker, which has then unloaded itself.
     bool GetList(const QString& Caption, qint32 ViewStyle, QString& MailList, const QString& Exclude);
 
-    // The accounts in the tree's order: domains ascending by their key, ordinal (upper case
-    // before lower case, names in braces last); the domain nodes tagged "domain".
-    void FillTree(cvcomm121::SearchResults& results, qint32 viewStyle, const QString& exclude);
+    // The tree from a search's results: domains ascending by their key, ordinal (upper case
+    // before lower case, names in braces last), tagged "domain"; below each its accounts of the
+    // style by their text. Domains left without an account are not listed.
+    void FillTree(const cvcomm121::SearchResults& results, qint32 viewStyle, const QString& exclude);
 
     platform::comctl::TreeView* tvUsers() const { return tvUsers_; }
     QPushButton* cmdAdd() const { return cmdAdd_; }

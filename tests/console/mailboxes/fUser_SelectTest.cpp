@@ -122,7 +122,7 @@ TEST_F(Picker, TickingADomainTicksItsOwnAccountsOnly) {
         EXPECT_FALSE(domain->checked());
         w.cmdAdd()->click();
     }));
-    EXPECT_EQ(list, "joe@a.com;staff@a.com;team@a.com;Team2@a.com;2024@a.com;");
+    EXPECT_EQ(list, "2024@a.com;joe@a.com;staff@a.com;team@a.com;Team2@a.com;");
 }
 
 TEST_F(Picker, CtrlATicksEveryNodeAndAddReturnsEveryAccountWithoutBraces) {
@@ -133,9 +133,9 @@ TEST_F(Picker, CtrlATicksEveryNodeAndAddReturnsEveryAccountWithoutBraces) {
             EXPECT_TRUE(w.tvUsers()->node(i)->checked());
         w.cmdAdd()->click();
     }));
-    // Domains in order; the accounts of a domain as the server listed them.
-    EXPECT_EQ(list, "Bob@B.com;joe@a.com;staff@a.com;team@a.com;Team2@a.com;2024@a.com;ann@a.com.au;"
-                    "carl@1b.net;al@1b.net;");
+    // Domains in order, each domain's accounts in the order they show.
+    EXPECT_EQ(list, "Bob@B.com;2024@a.com;joe@a.com;staff@a.com;team@a.com;Team2@a.com;ann@a.com.au;"
+                    "al@1b.net;carl@1b.net;");
 }
 
 TEST_F(Picker, AddWithNothingTickedReturnsAnEmptyListAndTheCloseBoxCancels) {
