@@ -1,6 +1,6 @@
 #include "fUser_MLUser.h"
 
-#include "DialogHeader.h"
+#include "MailboxDialogParts.h"
 #include "MailboxObjects.h"
 #include "ServerCall.h"
 #include "console/foundation/Configuration.h"
@@ -69,18 +69,7 @@ fUser_MLUser::fUser_MLUser(QWidget* parent) : platform::ui::Form(parent) {
         option("optReadAuthorize", QStringLiteral("Read && Write (with Authorization) Privileges"));
     optRead_->setChecked(true);
 
-    cmdUpdate_ = new QPushButton(QStringLiteral("&Add"), this);
-    cmdUpdate_->setObjectName(QStringLiteral("cmdUpdate"));
-    cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdUpdate_);
-    buttons->addWidget(cmdCancel_);
-    layout->addStretch();
-    layout->addLayout(buttons);
-    setDefaultButton(cmdUpdate_);
-    setCancelButton(cmdCancel_);
+    addUpdateCancelButtons(this, layout, cmdUpdate_, cmdCancel_);
     resize(420, 300);
 
     connect(cmdSelectUsers_, &QPushButton::clicked, this, &fUser_MLUser::cmdSelectUsers_Click);

@@ -1,6 +1,6 @@
 #include "fUser_Pop3Lnk.h"
 
-#include "DialogHeader.h"
+#include "MailboxDialogParts.h"
 #include "MailboxObjects.h"
 #include "Pop3LinkText.h"
 #include "ServerCall.h"
@@ -155,18 +155,7 @@ fUser_Pop3Lnk::fUser_Pop3Lnk(Edition edition, QWidget* parent)
     fields->addWidget(chkEnabled_, row++, 1, 1, 3);
     layout->addLayout(fields);
 
-    cmdUpdate_ = new QPushButton(QStringLiteral("&Add"), this);
-    cmdUpdate_->setObjectName(QStringLiteral("cmdUpdate"));
-    cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdUpdate_);
-    buttons->addWidget(cmdCancel_);
-    layout->addStretch();
-    layout->addLayout(buttons);
-    setDefaultButton(cmdUpdate_);
-    setCancelButton(cmdCancel_);
+    addUpdateCancelButtons(this, layout, cmdUpdate_, cmdCancel_);
     resize(440, oldest ? 340 : 400);
 
     // While the security is locked a password goes unseen and is typed twice.

@@ -1,5 +1,6 @@
 #include "fUser_Variable.h"
 
+#include "MailboxDialogParts.h"
 #include "MailboxObjects.h"
 #include "ServerCall.h"
 #include "console/foundation/modGeneral.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -43,22 +43,10 @@ fUser_Variable::fUser_Variable(QWidget* parent) : platform::ui::Form(parent) {
     fields->addWidget(lblVarValue_, 1, 0);
     fields->addWidget(txtVarValue_, 1, 1);
 
-    cmdUpdate_ = new QPushButton(QStringLiteral("&Add"), this);
-    cmdUpdate_->setObjectName(QStringLiteral("cmdUpdate"));
-    cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdUpdate_);
-    buttons->addWidget(cmdCancel_);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblCaption_);
     layout->addLayout(fields);
-    layout->addStretch();
-    layout->addLayout(buttons);
-    setDefaultButton(cmdUpdate_);
-    setCancelButton(cmdCancel_);
+    addUpdateCancelButtons(this, layout, cmdUpdate_, cmdCancel_);
     resize(380, 170);
 
     connect(cmdUpdate_, &QPushButton::clicked, this, &fUser_Variable::cmdUpdate_Click);

@@ -1,10 +1,12 @@
-#include "DialogHeader.h"
+#include "MailboxDialogParts.h"
 
 #include "console/foundation/modGeneral.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/PictureBox.h"
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 void addDialogHeader(QWidget* form, QBoxLayout* layout, const QString& iconKey, const QString& text,
                      platform::ui::PictureBox*& pbIcon, QLabel*& lblCaption, const QString& captionName) {
@@ -21,4 +23,20 @@ void addDialogHeader(QWidget* form, QBoxLayout* layout, const QString& iconKey, 
     row->addWidget(pbIcon, 0, Qt::AlignTop);
     row->addWidget(lblCaption, 1);
     layout->addLayout(row);
+}
+
+void addUpdateCancelButtons(platform::ui::Form* form, QBoxLayout* layout, QPushButton*& cmdUpdate,
+                            QPushButton*& cmdCancel) {
+    cmdUpdate = new QPushButton(QStringLiteral("&Add"), form);
+    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), form);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdUpdate);
+    buttons->addWidget(cmdCancel);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    form->setDefaultButton(cmdUpdate);
+    form->setCancelButton(cmdCancel);
 }
