@@ -1,10 +1,10 @@
 // The mailbox picker over a server of 50,000 accounts in 500 domains: a fresh picker's GetList
 // from the search's answer (the server's reply is not timed) through the shown tree to Add, and
-// its release; then Ctrl+A on the filled tree. The _Ratio
-// run alternates GetList with a plain QTreeWidget shown the same size and filled with the same
-// nodes (domains open, check boxes and icons), and gives the ratio picker/toolkit (min, median,
-// max). Run on Qt's offscreen platform with the names forced to lower case, as by default; the
-// names are in lower case too, as the console creates them by default.
+// its release; then Ctrl+A on the filled tree. The _Ratio run alternates GetList with a plain
+// QTreeWidget shown the same size and filled with the same nodes (domains open, check boxes and
+// icons), and gives the ratio picker/toolkit (min, median, max). Run on Qt's offscreen platform
+// with the names forced to lower case, as by default, over names in mixed case, so that every
+// key is folded.
 #include "console/foundation/CVCommands.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/fApp_Icons.h"
@@ -37,9 +37,9 @@ cvcomm121::SearchResults makeResults() {
     results.reserve(Domains * PerDomain + 1);
     for (int d = 0; d < Domains; ++d) {
         const unsigned scrambled = unsigned(d) * 2654435761u % 1000003u;
-        const QString domain = QStringLiteral("domain%1.example.com").arg(scrambled);
+        const QString domain = QStringLiteral("Domain%1.example.com").arg(scrambled);
         for (int a = 0; a < PerDomain; ++a)
-            results.append({QStringLiteral("user%1").arg((a * 7919) % 1000), domain, QStringLiteral("pw"),
+            results.append({QStringLiteral("User%1").arg((a * 7919) % 1000), domain, QStringLiteral("pw"),
                             a % 10 ? QStringLiteral("U") : QStringLiteral("M")});
     }
     return results;
