@@ -1,6 +1,7 @@
 // tarnwick: the console program.
 #include "console/domains/DomainForms.h"
 #include "console/foundation/modStartup.h"
+#include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/MailboxListForms.h"
 #include "console/shell/GeneralDialogs.h"
 #include "console/shell/fApp_Parent.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     GeneralDialogs::Register();
     DomainForms::Register();
     MailboxListForms::Register();
+    MailboxDialogForms::Register();
     cvcomm121::ShowCryptoAPIMessagesInBoxes();
 
     // The window unloads itself at the end of its shut-down; until then it is the program.

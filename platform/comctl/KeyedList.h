@@ -16,27 +16,63 @@ inline bool sameKey(const QString& a, const QString& b) {
     return foldKey(a) == foldKey(b);
 }
 
+// A key that hashes and compares as foldKey folds it, without making a folded copy: a list of
+// many thousand keys in mixed case would otherwise allocate one per look-up.
+struct FoldedKey {
+    QString text;
+    friend bool operator==(const FoldedKey& a, const FoldedKey& b) {
+        return a.text == b.text || a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+    }
+    friend size_t qHash(const FoldedKey& key, size_t seed) noexcept {
+        size_t h = seed ^ 0xcbf29ce484222325ull;
+        const QString& s = key.text;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            char32_t c = s[i].unicode();
+            if (c < 0x80) {
+                if (c >= u'A' && c <= u'Z') c += u'a' - u'A'; // the common case, without the tables
+            } else {
+                if (QChar::isHighSurrogate(c) && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+                    c = QChar::surrogateToUcs4(char16_t(c), s[++i].unicode());
+                c = QChar::toCaseFolded(c);
+            }
+            h = (h ^ c) * 0x100000001b3ull;
+        }
+        return h;
+    }
+};
+
 // The keys of one list, for the controls that find items by key among many: each key at most
 // once, without regard to letter case. An empty key is no key: it is never stored or found.
 template <typename T> class KeyedList {
 public:
-    bool contains(const QString& key) const { return !key.isEmpty() && items_.contains(foldKey(key)); }
+    bool contains(const QString& key) const { return !key.isEmpty() && items_.contains(FoldedKey{key}); }
     // `none` when no item has the key.
     T find(const QString& key, T none) const {
-        return key.isEmpty() ? none : items_.value(foldKey(key), none);
+        return key.isEmpty() ? none : items_.value(FoldedKey{key}, none);
     }
     void insert(const QString& key, T item) {
-        if (!key.isEmpty()) items_.insert(foldKey(key), item);
+        if (!key.isEmpty()) items_.insert(FoldedKey{key}, item);
+    }
+    // Adds make() under the key unless the key is held; `none` when it is (make is not called).
+    // An empty key stores nothing.
+    template <typename Make> T insertNew(const QString& key, Make make, T none) {
+        if (key.isEmpty()) return make();
+        const FoldedKey folded{key};
+        if (items_.contains(folded)) return none;
+        T item = make();
+        items_.insert(folded, item);
+        return item;
     }
     // Forgets the key only while it still names `item`.
     void remove(const QString& key, T item) {
-        const auto it = items_.constFind(foldKey(key));
+        const auto it = items_.constFind(FoldedKey{key});
         if (!key.isEmpty() && it != items_.constEnd() && *it == item) items_.erase(it);
     }
     void clear() { items_.clear(); }
+    void reserve(qsizetype size) { items_.reserve(size); }
 
 private:
-    QHash<QString, T> items_;
+    QHash<FoldedKey, T> items_;
 };
 
 } // namespace platform::comctl

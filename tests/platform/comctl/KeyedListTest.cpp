@@ -24,6 +24,15 @@ TEST(KeyedList, KeysMatchWithoutRegardToLetterCaseAndEmptyIsNoKey) {
         EXPECT_EQ(keys.find(key, -1), c.found) << c.key;
         EXPECT_EQ(keys.contains(key), c.found >= 0) << c.key;
     }
+    // Letters outside ASCII that fold onto ASCII ones (the Kelvin sign), and letters beyond the
+    // basic plane, find the same item as their folded forms.
+    keys.insert(QStringLiteral("Key"), 5);
+    keys.insert(QString::fromUtf8("\xF0\x90\x90\x80x"), 6); // DESERET CAPITAL LONG I
+    EXPECT_EQ(keys.find(QString::fromUtf8("\xE2\x84\xAA"
+                                          "EY"),
+                        -1),
+              5);
+    EXPECT_EQ(keys.find(QString::fromUtf8("\xF0\x90\x90\xA8X"), -1), 6);
     // A key given to another item since is not taken from it.
     keys.insert(QStringLiteral("straße"), 4);
     keys.remove(QStringLiteral("STRASSE"), 1);

@@ -1,0 +1,25 @@
+#include "MailboxDialogForms.h"
+
+#include "fUser_ExtAlias.h"
+#include "fUser_MLUser.h"
+#include "fUser_Pop3Lnk.h"
+#include "fUser_Select.h"
+#include "fUser_Variable.h"
+
+#include "platform/ui/FormFactory.h"
+
+namespace MailboxDialogForms {
+
+void Register() {
+    using platform::ui::registerFormCreator;
+    registerFormCreator(QStringLiteral("fUser_MLUser"), [] { return new fUser_MLUser; });
+    registerFormCreator(QStringLiteral("fUser_Variable"), [] { return new fUser_Variable; });
+    registerFormCreator(QStringLiteral("fUser_ExtAlias"), [] { return new fUser_ExtAlias; });
+    registerFormCreator(QStringLiteral("fUser_Select"), [] { return new fUser_Select; });
+    for (const auto edition :
+         {Pop3Options::Edition::Oldest, Pop3Options::Edition::Edition124, Pop3Options::Edition::Edition125})
+        registerFormCreator(fUser_Pop3Lnk::FormName(edition),
+                            [edition] { return new fUser_Pop3Lnk(edition); });
+}
+
+} // namespace MailboxDialogForms

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "cvcomm121/_User.h"
+
+#include <QString>
+#include <memory>
+
+// The account objects of the shared server object that the mailbox dialogs read, by the keys
+// their callers pass. A key the collections do not hold (the caller's list is older than the
+// server object) gives nullptr rather than an error.
+namespace MailboxObjects {
+
+std::shared_ptr<cvcomm121::_User> User(const QString& sDomain, const QString& sUserName);
+
+} // namespace MailboxObjects

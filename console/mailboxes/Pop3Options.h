@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The option string the server stores with every POP3 link and connector: tokens joined by ","
+// in a fixed order (authentication, connection security, "Leave", "OutBind=" and an address),
+// each at most once. The link dialog, the connector wizard, the connector review and the POP3
+// links tab all write and read it here, so the rules live in one place.
+//
+// Entries are the positions of the dialogs' choices: authentication 0 "APOP", 1 "FAPOP",
+// 2 "CLR"; security 0 "STLS", 1 "FSTLS", 2 "POPS" (newest edition only), and the last entry of
+// the edition's list writes nothing (an unencrypted connection).
+class Pop3Options {
+public:
+    // Servers up to 1.23 know only "APOP" or "CLR"; 1.24 adds the security, "Leave" and
+    // "OutBind=" tokens but not "POPS"; 1.25 and later know them all.
+    enum class Edition { Oldest, Edition124, Edition125 };
+    static Edition EditionFor(qint32 serverVersionNumeric);
+
+    // The captions of the dialogs' choices, in entry order; no security entries for Oldest.
+    static QStringList AuthenticationEntries();
+    static QStringList SecurityEntries(Edition edition);
+
+    qint32 authentication = 0;
+    qint32 security = 0;
+    bool leave = false;
+    QString outBind; // the outbound address as typed; written trimmed when not blank
+
+    // The string for the server. The oldest edition writes "APOP" for entry 0 and "CLR" for any
+    // other; newer ones write each chosen token without spaces or a trailing ",".
+    QString Write(Edition edition) const;
+
+    // What a stored string means. The oldest edition takes only exactly "APOP" as APOP; the
+    // others upper-case the string and find tokens anywhere in it, the longer one first, so
+    // "FSTLS" never reads as "STLS". 1.24 has no "POPS" entry: it reads as unencrypted.
+    static Pop3Options Read(Edition edition, const QString& stored);
+
+    bool operator==(const Pop3Options&) const = default;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The external alias dialog: sets or removes the external address of a mailbox. Created for one
+// SetExternal call and unloaded by the caller.
+class fUser_ExtAlias : public platform::ui::Form {
+    Q_OBJECT
+public:
+    explicit fUser_ExtAlias(QWidget* parent = nullptr);
+
+    // Shows the mailbox's external alias as last read; true when the server was changed.
+    bool SetExternal(const QString& sDomain, const QString& sUserName);
+
+    QLineEdit* txtExtAlias() const { return txtExtAlias_; }
+    QPushButton* cmdOk() const { return cmdOk_; }
+    QPushButton* cmdDelete() const { return cmdDelete_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
+
+private:
+    void cmdOk_Click();
+    void cmdDelete_Click();
+    // Sends the address (empty: removes the alias) and closes unless the server refused it.
+    void Send(const QString& address);
+
+    QLabel* lblExtAlias_;
+    QLineEdit* txtExtAlias_;
+    QLabel* lblInstructions_;
+    QPushButton* cmdOk_;
+    QPushButton* cmdDelete_;
+    QPushButton* cmdCancel_;
+
+    QString domain_;
+    QString mailbox_;
+    QString current_; // the alias when the dialog opened
+    bool cancelled_ = true;
+};

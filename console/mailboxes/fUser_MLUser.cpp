@@ -1,0 +1,268 @@
+#include "fUser_MLUser.h"
+
+#include "MailboxDialogParts.h"
+#include "MailboxObjects.h"
+#include "ServerCall.h"
+#include "console/foundation/Configuration.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "cvcomm121/_MLUser.h"
+#include "cvcomm121/_MlUsers.h"
+#include "fUser_Select.h"
+#include "platform/com/ComError.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/PictureBox.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+bool forceLowerCase() {
+    const Configuration* preferences = modStartup::Preferences.get();
+    return preferences && preferences->ForceLowerCase();
+}
+
+} // namespace
+
+fUser_MLUser::fUser_MLUser(QWidget* parent) : platform::ui::Form(parent) {
+    setObjectName(QStringLiteral("fUser_MLUser"));
+    setWindowTitle(QStringLiteral("Add Mailing List Member"));
+    auto* layout = new QVBoxLayout(this);
+    addDialogHeader(
+        this, layout, QStringLiteral("MAILINGLISTUSER"),
+        QStringLiteral("Add or modifying a mailing list member by specifying their email address, and "
+                       "their permissions.  Mailing list members receive email messages that were "
+                       "sent to the mailing list's address."),
+        pbIcon_, lblCaption_);
+
+    lblMLUser_ = new QLabel(QStringLiteral("&Email Address"), this);
+    lblMLUser_->setObjectName(QStringLiteral("lblMLUser"));
+    txtMLUser_ = new QLineEdit(this);
+    txtMLUser_->setObjectName(QStringLiteral("txtMLUser"));
+    lblMLUser_->setBuddy(txtMLUser_);
+    cmdSelectUsers_ = new QPushButton(QStringLiteral("&Select From Server"), this);
+    cmdSelectUsers_->setObjectName(QStringLiteral("cmdSelectUsers"));
+    cmdSelectUsers_->setEnabled(false);
+    auto* addressRow = new QHBoxLayout;
+    addressRow->addWidget(txtMLUser_, 1);
+    addressRow->addWidget(cmdSelectUsers_);
+    layout->addWidget(lblMLUser_);
+    layout->addLayout(addressRow);
+
+    auto option = [this, layout](const char* name, const QString& caption) {
+        auto* button = new QRadioButton(caption, this);
+        button->setObjectName(QLatin1String(name));
+        layout->addWidget(button);
+        return button;
+    };
+    optRead_ = option("optRead", QStringLiteral("&Read Privileges"));
+    optReadWrite_ = option("optReadWrite", QStringLiteral("Read && &Write Privileges"));
+    optReadAuthorize_ =
+        option("optReadAuthorize", QStringLiteral("Read && Write (with Authorization) Privileges"));
+    optRead_->setChecked(true);
+
+    addUpdateCancelButtons(this, layout, cmdUpdate_, cmdCancel_);
+    resize(420, 300);
+
+    connect(cmdSelectUsers_, &QPushButton::clicked, this, &fUser_MLUser::cmdSelectUsers_Click);
+    connect(cmdUpdate_, &QPushButton::clicked, this, &fUser_MLUser::cmdUpdate_Click);
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
+        cancelled_ = true;
+        hide();
+    });
+}
+
+bool fUser_MLUser::UpdateMLUser(const QString& sMLUser, const QString& sUserName, const QString& sDomain,
+                                bool NoUpdate, QString& Permissions) {
+    domain_ = sDomain;
+    list_ = sUserName;
+    member_ = sMLUser;
+    cancelled_ = true;
+    if (member_.isEmpty()) {
+        noUpdate_ = false;
+        setWindowTitle(QStringLiteral("Add Mailing List Member"));
+        cmdUpdate_->setText(QStringLiteral("&Add"));
+        cmdSelectUsers_->setEnabled(true);
+        txtMLUser_->clear();
+        txtMLUser_->setEnabled(true);
+        optRead_->setChecked(true);
+    } else {
+        noUpdate_ = NoUpdate;
+        setWindowTitle(QStringLiteral("Mailing List Member"));
+        cmdUpdate_->setText(QStringLiteral("&Update"));
+        cmdSelectUsers_->setEnabled(false);
+        txtMLUser_->setText(modGeneral::FromListKey(member_));
+        txtMLUser_->setEnabled(false);
+        if (noUpdate_) {
+            permission_ = Permissions;
+        } else if (const auto list = MailboxObjects::User(domain_, list_)) {
+            try {
+                permission_ = list->MlUsers()->Item(member_)->Permissions();
+            } catch (const platform::com::ComError&) {
+                permission_.clear(); // a member the list no longer holds opens as read-only
+            }
+        }
+        SelectPermission(permission_);
+    }
+
+    QPointer<fUser_MLUser> self(this);
+    showModal();
+    if (!self) return false;
+    if (noUpdate_) Permissions = SelectedPermission();
+    return !cancelled_;
+}
+
+QString fUser_MLUser::SelectedPermission() const {
+    if (optReadAuthorize_->isChecked()) return QStringLiteral("RA");
+    if (optReadWrite_->isChecked()) return QStringLiteral("RW");
+    return QStringLiteral("R");
+}
+
+void fUser_MLUser::SelectPermission(const QString& code) {
+    const QString c = code.toUpper();
+    if (c == QLatin1String("RA"))
+        optReadAuthorize_->setChecked(true);
+    else if (c == QLatin1String("RW"))
+        optReadWrite_->setChecked(true);
+    else
+        optRead_->setChecked(true);
+}
+
+void fUser_MLUser::NormaliseAddresses() {
+    QStringList parts = txtMLUser_->text().split(u';');
+    for (QString& part : parts)
+        part = part.trimmed();
+    QString text = parts.join(u';');
+    while (text.contains(QLatin1String(";;")))
+        text.replace(QLatin1String(";;"), QLatin1String(";"));
+    if (text == QLatin1String(";")) {
+        text.clear();
+    } else {
+        if (text.size() > 1 && text.startsWith(u';')) text.remove(0, 1);
+        if (text.size() > 1 && text.endsWith(u';')) text.chop(1);
+    }
+    text.replace(QLatin1String(";"), QLatin1String("; "));
+    txtMLUser_->setText(text);
+}
+
+bool fUser_MLUser::ValidateAddresses() {
+    const QString text = txtMLUser_->text();
+    for (const QString& raw : text.split(u';')) {
+        const QString part = raw.trimmed();
+        if (part.isEmpty() || modGeneral::IsValidEmailAddress(part, false)) continue;
+        txtMLUser_->setSelection(int(text.indexOf(part)), int(part.size()));
+        txtMLUser_->setFocus();
+        platform::ui::warning(QStringLiteral("Invalid email address."));
+        return false;
+    }
+    return true;
+}
+
+void fUser_MLUser::cmdSelectUsers_Click() {
+    QPointer<fUser_MLUser> self(this);
+    // The picker unloads itself when the connection is lost.
+    QPointer<fUser_Select> picker = new fUser_Select;
+    QString list;
+    const bool chosen =
+        picker->GetList(QStringLiteral("Select Mailing List Members"), fUser_Select::Both, list, QString());
+    if (picker) platform::ui::unload(picker);
+    if (!self || !chosen) return;
+    txtMLUser_->setText(list);
+    NormaliseAddresses();
+    txtMLUser_->setCursorPosition(0);
+    txtMLUser_->setFocus();
+}
+
+void fUser_MLUser::cmdUpdate_Click() {
+    NormaliseAddresses();
+    if (!ValidateAddresses() || txtMLUser_->text().trimmed().isEmpty()) return;
+    if (modGeneral::IsBusy()) return;
+
+    if (noUpdate_) {
+        if (!modGeneral::IsValidEmailAddress(txtMLUser_->text(), false)) {
+            platform::ui::warning(QStringLiteral("Invalid email address."));
+            return;
+        }
+    } else {
+        const QString permission = SelectedPermission();
+        if (!(member_.isEmpty() ? AddAddresses(permission) : ChangePermission(permission))) return;
+    }
+    cancelled_ = false;
+    hide();
+}
+
+bool fUser_MLUser::AddAddresses(const QString& permission) {
+    QPointer<fUser_MLUser> self(this);
+    if (forceLowerCase()) txtMLUser_->setText(txtMLUser_->text().toLower());
+    // Added one by one in the order typed; those before a failure stay members.
+    for (const QString& raw : txtMLUser_->text().trimmed().split(u';')) {
+        QString address = raw.trimmed();
+        if (address.isEmpty()) continue;
+        const int result = SettledServerCall([&](ICommands& c) {
+            QString code = permission;
+            return c.MLUserAdd(domain_, list_, address, code);
+        });
+        if (!self) return false;
+        if (result == 3) {
+            CloseAsCancelled();
+            return false;
+        }
+        if (result != 0) return false;
+    }
+    return true;
+}
+
+bool fUser_MLUser::ChangePermission(const QString& permission) {
+    QPointer<fUser_MLUser> self(this);
+    // The server changes a permission only by a delete and a new add.
+    const int deleted = SettledServerCall([&](ICommands& c) {
+        QString member = member_;
+        return c.MLUserDelete(domain_, list_, member);
+    });
+    if (!self) return false;
+    if (deleted == 3) {
+        CloseAsCancelled();
+        return false;
+    }
+    if (deleted != 0) return false;
+
+    const QString address = forceLowerCase() ? member_.toLower() : member_;
+    const int added = SettledServerCall([&](ICommands& c) {
+        QString member = address, code = permission;
+        return c.MLUserAdd(domain_, list_, member, code);
+    });
+    if (!self) return false;
+    if (added == 3) CloseAsCancelled();
+    if (added != 1) return added == 0;
+
+    // The member is off the list now: put it back as it was, so a failed change loses nobody.
+    const int restored = SettledServerCall([&](ICommands& c) {
+        QString member = member_, code = permission_.isEmpty() ? QStringLiteral("R") : permission_;
+        return c.MLUserAdd(domain_, list_, member, code);
+    });
+    if (!self) return false;
+    if (restored == 3)
+        CloseAsCancelled();
+    else if (restored != 0)
+        EnterAddMode(); // the key is gone: a retry must add, not delete
+    return false;
+}
+
+void fUser_MLUser::EnterAddMode() {
+    member_.clear();
+    cmdUpdate_->setText(QStringLiteral("&Add"));
+}
+
+void fUser_MLUser::CloseAsCancelled() {
+    cancelled_ = true;
+    hide();
+    platform::ui::unload(this);
+}

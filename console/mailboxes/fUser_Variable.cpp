@@ -1,0 +1,130 @@
+#include "fUser_Variable.h"
+
+#include "MailboxDialogParts.h"
+#include "MailboxObjects.h"
+#include "ServerCall.h"
+#include "console/foundation/modGeneral.h"
+#include "cvcomm121/_UserVar.h"
+#include "cvcomm121/_UserVars.h"
+#include "platform/com/ComError.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+fUser_Variable::fUser_Variable(QWidget* parent) : platform::ui::Form(parent) {
+    setObjectName(QStringLiteral("fUser_Variable"));
+    setWindowTitle(QStringLiteral("Mailbox Property"));
+
+    lblCaption_ = new QLabel(QStringLiteral("Mailbox properties are used to store settings and additional "
+                                            "information for both mailboxes and mailing lists alike."),
+                             this);
+    lblCaption_->setObjectName(QStringLiteral("lblCaption"));
+    lblCaption_->setWordWrap(true);
+    lblVarName_ = new QLabel(QStringLiteral("&Variable"), this);
+    lblVarName_->setObjectName(QStringLiteral("lblVarName"));
+    txtVarName_ = new QLineEdit(this);
+    txtVarName_->setObjectName(QStringLiteral("txtVarName"));
+    lblVarName_->setBuddy(txtVarName_);
+    lblVarValue_ = new QLabel(QStringLiteral("V&alue"), this);
+    lblVarValue_->setObjectName(QStringLiteral("lblVarValue"));
+    txtVarValue_ = new QLineEdit(this);
+    txtVarValue_->setObjectName(QStringLiteral("txtVarValue"));
+    lblVarValue_->setBuddy(txtVarValue_);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(lblVarName_, 0, 0);
+    fields->addWidget(txtVarName_, 0, 1);
+    fields->addWidget(lblVarValue_, 1, 0);
+    fields->addWidget(txtVarValue_, 1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblCaption_);
+    layout->addLayout(fields);
+    addUpdateCancelButtons(this, layout, cmdUpdate_, cmdCancel_);
+    resize(380, 170);
+
+    connect(cmdUpdate_, &QPushButton::clicked, this, &fUser_Variable::cmdUpdate_Click);
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
+        cancelled_ = true;
+        hide();
+    });
+}
+
+bool fUser_Variable::UpdateVariable(const QString& sUserName, const QString& sDomain,
+                                    const QString& sVarName) {
+    mailbox_ = sUserName;
+    domain_ = sDomain;
+    variable_ = sVarName;
+    cancelled_ = true;
+    QPalette names = txtVarName_->palette();
+    if (variable_.isEmpty()) {
+        txtVarName_->clear();
+        txtVarValue_->clear();
+        txtVarName_->setEnabled(true);
+        names.setColor(QPalette::Base, palette().color(QPalette::Base));
+        cmdUpdate_->setText(QStringLiteral("&Add"));
+    } else {
+        QString value;
+        if (const auto mailbox = MailboxObjects::User(domain_, mailbox_)) {
+            try {
+                value = mailbox->UserVars()->Item(variable_)->VarValue();
+            } catch (const platform::com::ComError&) {
+                value.clear(); // gone since the caller listed it: the value is set anew
+            }
+        }
+        txtVarValue_->setText(value);
+        txtVarName_->setText(modGeneral::FromListKey(variable_));
+        txtVarName_->setEnabled(false);
+        names.setColor(QPalette::Base, palette().color(QPalette::Button));
+        cmdUpdate_->setText(QStringLiteral("&Update"));
+    }
+    txtVarName_->setPalette(names);
+
+    QPointer<fUser_Variable> self(this);
+    showModal();
+    return self && !cancelled_;
+}
+
+QString fUser_Variable::NewVariableName() {
+    const QString name = modGeneral::ToListKey(txtVarName_->text().trimmed());
+    if (name.isEmpty() || !modGeneral::IsPlainText(name, false, false)) {
+        platform::ui::information(QStringLiteral("Invalid Mailbox Property name."));
+        txtVarName_->setCursorPosition(0);
+        txtVarName_->setFocus();
+        return {};
+    }
+    const auto mailbox = MailboxObjects::User(domain_, mailbox_);
+    QString asKey = name;
+    if (mailbox && mailbox->UserVars()->Exists(asKey)) {
+        platform::ui::information(QStringLiteral("Mailbox Property already exists."));
+        txtVarName_->setCursorPosition(int(txtVarName_->text().size()));
+        txtVarName_->setFocus();
+        return {};
+    }
+    return name;
+}
+
+void fUser_Variable::cmdUpdate_Click() {
+    if (modGeneral::IsBusy()) return;
+    QPointer<fUser_Variable> self(this);
+    const QString value = txtVarValue_->text().trimmed();
+    int result;
+    if (variable_.isEmpty()) {
+        QString name = NewVariableName();
+        if (name.isEmpty()) return;
+        result =
+            SettledServerCall([&](ICommands& c) { return c.UserVarsAdd(domain_, mailbox_, name, value); });
+    } else {
+        result = SettledServerCall(
+            [&](ICommands& c) { return c.UserVarsSet(domain_, mailbox_, variable_, value); });
+    }
+    if (!self || result == 1) return;
+    cancelled_ = result != 0;
+    hide();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The mailbox property dialog: adds a variable to a mailbox or mailing list, or changes the value
+// of one. Created for one UpdateVariable call and unloaded by the caller.
+class fUser_Variable : public platform::ui::Form {
+    Q_OBJECT
+public:
+    explicit fUser_Variable(QWidget* parent = nullptr);
+
+    // sVarName empty: add a variable to sUserName of sDomain; otherwise change the value of that
+    // variable (a key of the account's refreshed variables). True when the server was changed.
+    bool UpdateVariable(const QString& sUserName, const QString& sDomain, const QString& sVarName);
+
+    QLineEdit* txtVarName() const { return txtVarName_; }
+    QLineEdit* txtVarValue() const { return txtVarValue_; }
+    QPushButton* cmdUpdate() const { return cmdUpdate_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
+
+private:
+    void cmdUpdate_Click();
+    // The name for a new variable, or empty after telling the user why there is none.
+    QString NewVariableName();
+
+    QLabel* lblCaption_;
+    QLabel* lblVarName_;
+    QLineEdit* txtVarName_;
+    QLabel* lblVarValue_;
+    QLineEdit* txtVarValue_;
+    QPushButton* cmdUpdate_;
+    QPushButton* cmdCancel_;
+
+    QString domain_;
+    QString mailbox_;
+    QString variable_; // empty in add mode
+    bool cancelled_ = true;
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "ConnectedConsole.h"
+#include "console/foundation/CCommands125.h"
+#include "console/foundation/Configuration.h"
+#include "console/foundation/Security.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/ui/Forms.h"
+#include "tests/support/Pump.h"
+#include "tests/support/fakeserver/ReplyCatalog.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+// The access security in a chosen mode, with filters that hide while it is locked.
+class SecurityInMode : public Security {
+public:
+    explicit SecurityInMode(Mode mode, const QList<std::pair<QString, qint32>>& filters = {}) {
+        for (const auto& [keyword, kind] : filters)
+            Add(keyword, kind);
+        mode_ = mode;
+    }
+};
+
+// The console connected to the fake server with the domain a.com (mailbox joe, lists staff and
+// team), its preferences in a registry of their own (names forced to lower case, the default)
+// and the access security not configured. The domain and its accounts are listed, so the
+// dialogs find their objects; the journal starts empty after that.
+class MailboxDialogFixture : public ConnectedConsole {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(registryDir_.isValid());
+        platform::registry::setStoreFile(platform::registry::Root::CurrentUser,
+                                         registryDir_.filePath(QStringLiteral("user.registry")));
+        platform::registry::setStoreFile(platform::registry::Root::LocalMachine,
+                                         registryDir_.filePath(QStringLiteral("machine.registry")));
+        ConnectedConsole::SetUp();
+        server.withState([](twtest::ServerState& s) {
+            s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("team"), QString(),
+                                  QStringLiteral("M"));
+        });
+        modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
+        modStartup::AccessSecurity = std::make_shared<Security>();
+        modStartup::ServerOperations = std::make_shared<CCommands125>();
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), 0);
+        server.clearJournal();
+        statusLog.clear();
+    }
+    void TearDown() override {
+        // Forms a test left behind go before the state they read.
+        platform::ui::unloadAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ConnectedConsole::TearDown();
+        platform::registry::setStoreFile(platform::registry::Root::CurrentUser, QString());
+        platform::registry::setStoreFile(platform::registry::Root::LocalMachine, QString());
+    }
+
+    // The lines the console sent since set-up, without their line ends.
+    QList<QByteArray> sent() const {
+        QList<QByteArray> lines = server.journal();
+        for (QByteArray& line : lines)
+            line.chop(2);
+        return lines;
+    }
+
+    // The server's next answer to `command` is the failure line of `which`.
+    void refuseNext(const QByteArray& command, twtest::Known which) {
+        server.scriptReply(command, twtest::Reply::text(twtest::knownReply(which, server.edition())));
+    }
+
+    // Cuts the connection; the console notices at its next command.
+    void loseConnection() {
+        server.dropConnections();
+        ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
+        server.clearJournal();
+    }
+
+    // Deferred deletions run, as they would once the caller returns to the event loop.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+private:
+    QTemporaryDir registryDir_;
+};
