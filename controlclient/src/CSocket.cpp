@@ -381,6 +381,17 @@ void CSocket::pPostGetHostEvent(qint32 lookupHandle, quint32 address, QString& h
     }
 }
 
+void CSocket::DiscardReceived() {
+    // A read fills at most one stream piece; a buffer that grew past that (reads piled up
+    // before anyone took them) is let go rather than kept for the connection's life.
+    constexpr qsizetype kKeep = 128 * 1024;
+    if (receiveBuffer_.capacity() > kKeep)
+        receiveBuffer_ = QByteArray();
+    else
+        receiveBuffer_.resize(0);
+    bytesReceived_ = 0;
+}
+
 void CSocket::pDestroySocket() {
     receiveBuffer_.clear();
     DestroyHandle();
