@@ -26,7 +26,7 @@ constexpr qint32 kIdleTicks = 30;
 // The longest a waiting pass blocks before it looks at its reply again. The socket, the timers and
 // every window event wake a pass at once, so the bound only matters for a cancel that comes from
 // outside the event loop; a short one would only wake an idle wait for nothing.
-constexpr int kPassMs = 250;
+constexpr int kPassMs = 1000;
 
 QString clientReply(const char* text) {
     return QString::fromLatin1(text);
