@@ -2,6 +2,8 @@
 
 #include "platform/com/ComError.h"
 
+#include <algorithm>
+
 namespace cvcomm121::modCVComm {
 
 namespace {
@@ -30,14 +32,14 @@ bool isRadixNumber(QStringView digits, int radix) {
 
 } // namespace
 
-bool IsNumericText(const QString& sText) {
+bool IsNumericText(QStringView sText) {
     qsizetype b = 0;
     qsizetype e = sText.size();
     while (b < e && isBlank(sText[b]))
         ++b;
     while (e > b && isBlank(sText[e - 1]))
         --e;
-    const QStringView s = QStringView(sText).sliced(b, e - b);
+    const QStringView s = sText.sliced(b, e - b);
     if (s.isEmpty()) return false;
 
     if (s[0] == u'&' && s.size() > 1) {
@@ -73,13 +75,29 @@ bool IsNumericText(const QString& sText) {
     return i == s.size();
 }
 
+namespace {
+
+// A name that itself begins with "{" is wrapped as well; otherwise FromKeyForm would take its
+// own first and last character for braces.
+bool NeedsKeyForm(QStringView name) {
+    return !name.isEmpty() &&
+           (IsNumericText(name) || isDigit(name.front()) || isDigit(name.back()) || name.front() == u'{');
+}
+
+} // namespace
+
 QString ToKeyForm(const QString& sName) {
-    if (sName.isEmpty()) return sName;
-    // A name that itself begins with "{" is wrapped as well; otherwise FromKeyForm would take
-    // its own first and last character for braces.
-    if (IsNumericText(sName) || isDigit(sName.front()) || isDigit(sName.back()) || sName.front() == u'{')
-        return u'{' + sName + u'}';
-    return sName;
+    return NeedsKeyForm(sName) ? u'{' + sName + u'}' : sName;
+}
+
+QString ToKeyForm(QStringView sName) {
+    if (!NeedsKeyForm(sName)) return sName.toString();
+    QString key(sName.size() + 2, Qt::Uninitialized);
+    QChar* out = key.data();
+    out[0] = u'{';
+    std::copy(sName.begin(), sName.end(), out + 1);
+    out[sName.size() + 1] = u'}';
+    return key;
 }
 
 QString FromKeyForm(const QString& sKey) {

@@ -13,6 +13,8 @@ namespace cvcomm121::modCVComm {
 // The name in key form. Names that are numeric as a whole, begin or end with a decimal digit,
 // or themselves begin with "{" are wrapped; an empty name stays empty.
 QString ToKeyForm(const QString& sName);
+// The same for a piece of a reply, made in one go without a copy of the bare name first.
+QString ToKeyForm(QStringView sName);
 
 // The name back from its key form: a text that begins with "{" and ends with "}" loses the
 // two; any other text comes back unchanged.
@@ -33,6 +35,6 @@ QStringView ListFrameBody(QStringView sText);
 // True when the whole text reads as a number: blanks around it, a sign, digits with "," grouping
 // and "." decimals, an exponent (E or D), or "&H" hexadecimal and "&O" octal forms. The
 // separators are fixed rather than the user's locale, so a key never changes with the locale.
-bool IsNumericText(const QString& sText);
+bool IsNumericText(QStringView sText);
 
 } // namespace cvcomm121::modCVComm

@@ -7,6 +7,10 @@
 
 #include <QCoreApplication>
 #include <QVariant>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace cvcomm121 {
 
@@ -22,10 +26,37 @@ constexpr qint32 kIdleTicks = 30;
 // The longest a waiting pass blocks before it looks at its reply again. The socket, the timers and
 // every window event wake a pass at once, so the bound only matters for a cancel that comes from
 // outside the event loop; a short one would only wake an idle wait for nothing.
-constexpr int kPassMs = 250;
+constexpr int kPassMs = 1000;
 
 QString clientReply(const char* text) {
     return QString::fromLatin1(text);
+}
+
+// The first offset of needle (2 to 5 bytes) in bytes, or -1. The end of a reply is looked for in
+// every chunk, so this runs over every byte of a list: candidates are the places where two
+// bytes of the needle stand side by side (LF and the dot of a list's closing line, which list
+// text seldom has), sixteen places at a time, and each is then compared whole.
+qsizetype FindIn(const char* bytes, qsizetype size, const char* needle, qsizetype length) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const qsizetype k = length >= 3 ? 1 : 0;
+    const __m128i first = _mm_set1_epi8(needle[k]);
+    const __m128i second = _mm_set1_epi8(needle[k + 1]);
+    for (; i + k + 17 <= size; i += 16) {
+        const auto* at = reinterpret_cast<const __m128i*>(bytes + i + k);
+        const __m128i pairs = _mm_and_si128(
+            _mm_cmpeq_epi8(_mm_loadu_si128(at), first),
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + k + 1)), second));
+        for (unsigned mask = unsigned(_mm_movemask_epi8(pairs)); mask != 0; mask &= mask - 1) {
+            const qsizetype start = i + __builtin_ctz(mask);
+            if (start + length <= size && std::memcmp(bytes + start, needle, size_t(length)) == 0)
+                return start;
+        }
+    }
+#endif
+    for (; i + length <= size; ++i)
+        if (std::memcmp(bytes + i, needle, size_t(length)) == 0) return i;
+    return -1;
 }
 
 } // namespace
@@ -39,15 +70,15 @@ struct CComm::Reply {
     // which belongs to the next reply. The end is searched for wherever it lies in the chunk,
     // and a terminator split over chunks still counts: the last bytes of the earlier chunks
     // are kept for that.
-    QByteArray Append(QByteArray chunk) {
-        if (chunk.isEmpty() || done) return chunk;
+    QByteArray Append(QByteArrayView chunk) {
+        if (chunk.isEmpty() || done) return chunk.toByteArray();
         if (size == 0) first = chunk.front();
         ++chunkCount;
         QByteArray rest;
         const qsizetype end = EndIn(chunk);
         if (end >= 0) {
-            rest = chunk.mid(end);
-            chunk.truncate(end);
+            rest = chunk.sliced(end).toByteArray();
+            chunk = chunk.first(end);
             done = true;
         } else {
             KeepTail(chunk);
@@ -56,9 +87,12 @@ struct CComm::Reply {
         return rest;
     }
 
-    // The reply as received, as text.
+    // The reply as received, as text. Its spare room (a quarter at most) is given back only
+    // when it is large: a block given back smaller than it grew makes the allocator map every
+    // later reply of that size afresh, and each of its pages then costs a fault.
     QString Text() {
-        text.squeeze();
+        constexpr qsizetype kSqueezeAbove = 16 * 1024 * 1024; // characters
+        if (text.capacity() > kSqueezeAbove) text.squeeze();
         return std::move(text);
     }
 
@@ -87,52 +121,76 @@ private:
         }
     }
 
-    // The offset in chunk just after the end of the reply, or -1.
-    qsizetype EndIn(const QByteArray& chunk) const {
+    // The offset in chunk just after the end of the reply, or -1. Only the new bytes and the
+    // seam with the kept tail are searched, never what arrived before.
+    qsizetype EndIn(QByteArrayView chunk) const {
         const char* terminator = Terminator();
         if (!terminator) return -1;
         const qsizetype length = qsizetype(qstrlen(terminator));
         // A terminator that began in an earlier chunk.
-        if (!tail.isEmpty()) {
-            const QByteArray seam = tail + chunk.left(length - 1);
-            const qsizetype at = seam.indexOf(terminator);
-            if (at >= 0) return at + length - tail.size();
+        if (tailSize > 0) {
+            char seam[2 * kTail];
+            const qsizetype more = qMin(length - 1, chunk.size());
+            std::memcpy(seam, tail, size_t(tailSize));
+            std::memcpy(seam + tailSize, chunk.constData(), size_t(more));
+            const qsizetype at = FindIn(seam, tailSize + more, terminator, length);
+            if (at >= 0) return at + length - tailSize;
         }
-        const qsizetype at = chunk.indexOf(terminator);
+        const qsizetype at = FindIn(chunk.constData(), chunk.size(), terminator, length);
         return at < 0 ? -1 : at + length;
     }
 
-    void KeepTail(const QByteArray& chunk) {
-        constexpr qsizetype keep = 4; // a terminator less its last byte
-        if (chunk.size() >= keep) {
-            tail = chunk.right(keep);
-        } else {
-            tail += chunk;
-            if (tail.size() > keep) tail.remove(0, tail.size() - keep);
+    void KeepTail(QByteArrayView chunk) {
+        const qsizetype n = chunk.size();
+        if (n >= kTail) {
+            std::memcpy(tail, chunk.constData() + n - kTail, kTail);
+            tailSize = kTail;
+            return;
         }
+        const qsizetype drop = qMax<qsizetype>(0, tailSize + n - kTail);
+        std::memmove(tail, tail + drop, size_t(tailSize - drop));
+        tailSize -= drop;
+        std::memcpy(tail + tailSize, chunk.constData(), size_t(n));
+        tailSize += n;
     }
 
     // Each chunk becomes text as it arrives and its bytes go, so a reply is held once; the
     // text grows by a quarter at a time, in place where the allocator can. The bulk goes
     // through the toolkit's Latin-1 conversion; only the bytes 0x80..0x9F, where the code page
     // differs from Latin-1, are put right after it.
-    void AppendText(const QByteArray& chunk) {
+    void AppendText(QByteArrayView chunk) {
         const qsizetype needed = size + chunk.size();
         if (needed > text.capacity()) text.reserve(qMax(needed, text.capacity() + text.capacity() / 4 + 256));
         text.append(QLatin1StringView(chunk));
-        QChar* out = text.data() + size;
-        const char* const bytes = chunk.constData();
-        for (qsizetype i = 0, n = chunk.size(); i < n; ++i) {
-            const auto byte = static_cast<unsigned char>(bytes[i]);
-            if (byte >= 0x80 && byte <= 0x9F) out[i] = QChar(platform::codepage::charOf(byte));
-        }
+        FixCodePage(text.data() + size, chunk.constData(), chunk.size());
         size = needed;
+    }
+
+    // Bytes above 0x7F are looked for a block of 32 at a time, so that plain ASCII text, which
+    // most replies are, costs next to nothing here.
+    static void FixCodePage(QChar* out, const char* bytes, qsizetype n) {
+        constexpr qsizetype block = 32;
+        constexpr quint64 high = 0x8080808080808080ULL;
+        for (qsizetype i = 0; i < n;) {
+            for (; i + block <= n; i += block) {
+                quint64 words[block / 8];
+                std::memcpy(words, bytes + i, block);
+                if ((words[0] | words[1] | words[2] | words[3]) & high) break;
+            }
+            for (const qsizetype stop = qMin(n, i + block); i < stop; ++i) {
+                const auto byte = static_cast<unsigned char>(bytes[i]);
+                if (byte >= 0x80 && byte <= 0x9F) out[i] = QChar(platform::codepage::charOf(byte));
+            }
+        }
     }
 
     QString text;
     qsizetype size = 0;
     char first = 0;
-    QByteArray tail;
+    // The last bytes of the earlier chunks: a terminator less its last byte.
+    static constexpr qsizetype kTail = 4;
+    char tail[kTail] = {};
+    qsizetype tailSize = 0;
 };
 
 CComm::CComm() : timer_(CTimer::Create()), timerConnect_(CTimer::Create()) {
@@ -326,8 +384,8 @@ QString CComm::Exchange(const QString& command, ParseMethods parseMethod, bool k
 CComm::WaitEnd CComm::AwaitReply(Reply& reply) {
     // What followed the last reply in its packet begins this one.
     if (!carry_.isEmpty()) {
-        QByteArray earlier = std::move(carry_);
-        carry_ = reply.Append(std::move(earlier));
+        const QByteArray earlier = std::move(carry_);
+        carry_ = reply.Append(earlier);
         chunkCount_ = reply.chunkCount;
     }
     for (;;) {
@@ -346,9 +404,10 @@ CComm::WaitEnd CComm::AwaitReply(Reply& reply) {
 
 void CComm::FetchChunk(Reply& reply) {
     dataArrived_ = false;
-    QVariant data;
-    winsock_->GetData(data, QVariant(DataType::ByteArray));
-    QByteArray rest = reply.Append(data.toByteArray());
+    // Read in place: the socket's buffer is neither copied nor given up, so the one block that
+    // grows while a reply arrives is the reply's own text.
+    QByteArray rest = reply.Append(winsock_->ReceivedBytes());
+    winsock_->DiscardReceived();
     if (!rest.isEmpty()) carry_.append(rest);
     chunkCount_ = reply.chunkCount;
 }

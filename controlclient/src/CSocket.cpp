@@ -16,6 +16,9 @@ using platform::com::ComError;
 
 namespace {
 
+// The most one read of a stream takes from the socket.
+constexpr int kStreamPiece = 256 * 1024;
+
 const QString WrongStateText =
     QStringLiteral("Wrong protocol or connection state for the requested transaction or request.");
 constexpr int WrongState = 40006;
@@ -381,6 +384,16 @@ void CSocket::pPostGetHostEvent(qint32 lookupHandle, quint32 address, QString& h
     }
 }
 
+void CSocket::DiscardReceived() {
+    // The memory stays for the next read, unless reads piled up before anyone took them and
+    // the buffer grew past two pieces: that much is not kept for the connection's life.
+    if (receiveBuffer_.capacity() > 2 * kStreamPiece)
+        receiveBuffer_ = QByteArray();
+    else
+        receiveBuffer_.resize(0);
+    bytesReceived_ = 0;
+}
+
 void CSocket::pDestroySocket() {
     receiveBuffer_.clear();
     DestroyHandle();
@@ -419,9 +432,13 @@ void CSocket::ReadBufferSizes() {
 void CSocket::TakeData(QVariant& vData, bool peek, const QVariant& vType, const QVariant& maxLen) {
     if (receiveBuffer_.isEmpty()) return;
     const qint32 max = isNumeric(maxLen) ? maxLen.toInt() : 0;
-    const QByteArray taken =
-        max > 0 && max <= receiveBuffer_.size() ? receiveBuffer_.left(max) : receiveBuffer_;
-    if (!peek) receiveBuffer_.remove(0, taken.size());
+    // A copy of what is taken: the buffer keeps its memory for the next read.
+    const QByteArray taken(receiveBuffer_.constData(),
+                           max > 0 && max <= receiveBuffer_.size() ? max : receiveBuffer_.size());
+    if (!peek) {
+        receiveBuffer_.remove(0, taken.size());
+        if (receiveBuffer_.isEmpty()) DiscardReceived();
+    }
     if (!vType.isValid() || vType.isNull()) {
         vData = platform::codepage::fromAnsi(taken);
     } else {
@@ -464,10 +481,9 @@ void CSocket::TakeData(QVariant& vData, bool peek, const QVariant& vType, const 
 }
 
 qint32 CSocket::RecvToBuffer() {
-    // Read straight behind what is already held: no chunk of its own to allocate and copy. A
-    // stream is read in pieces the allocator serves from its heap: a larger block is mapped
-    // fresh for every read and each of its pages costs a fault. What is left is announced again.
-    constexpr int kStreamPiece = 64 * 1024;
+    // Read straight behind what is already held: no chunk of its own to allocate and copy. The
+    // buffer keeps its memory between reads, so a large piece costs no fresh pages each time.
+    // What is left in the socket is announced again.
     const int want = protocol_ == 0 ? qMin(receiveSize_, kStreamPiece) : receiveSize_;
     const qsizetype held = receiveBuffer_.size();
     receiveBuffer_.resize(held + want);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -100,6 +101,12 @@ public:
     void pPostSocketEvent(qint32 event, qint32 error);
     void pPostGetHostEvent(qint32 lookupHandle, quint32 address, QString& hostName, qint32& error);
     void pDestroySocket();
+
+    // Library-internal, for the command exchange: the received bytes in place, and then their
+    // removal, as GetData of a byte array would take them, but without a copy and keeping the
+    // buffer's memory for the next read.
+    QByteArrayView ReceivedBytes() const { return receiveBuffer_; }
+    void DiscardReceived();
 
     // For tests: the bytes waiting in the send buffer.
     qint32 PendingSendBytes() const { return static_cast<qint32>(sendBuffer_.size()); }

@@ -81,7 +81,7 @@ QString Field(const FieldList& fields, qsizetype i) {
 }
 
 QString NameField(const FieldList& fields, qsizetype i) {
-    return modCVComm::ToKeyForm(Field(fields, i));
+    return modCVComm::ToKeyForm(StripQuotesView(fields.at(i)));
 }
 
 QString CallerKeyForm(const QString& text) {

@@ -46,11 +46,15 @@ template <class LineFn> void ForEachListLine(const QString& reply, LineFn&& line
     // Read in place: a copy of the body would cost as much as the whole reply again.
     const QStringView body = modCVComm::ListFrameBody(reply);
     qsizetype start = 0;
-    for (;;) {
-        const qsizetype end = body.indexOf(u"\r\n", start);
-        if (end < 0) break; // the part after the last CR LF is always empty
-        lineFn(body.sliced(start, end - start));
-        start = end + 2;
+    // A line ends at the next LF behind a CR; the search is for the LF alone, which the
+    // toolkit runs many characters at a time.
+    for (qsizetype from = 0;;) {
+        const qsizetype lf = body.indexOf(u'\n', from);
+        if (lf < 0) break; // the part after the last CR LF is always empty
+        from = lf + 1;
+        if (lf == start || body[lf - 1] != u'\r') continue;
+        lineFn(body.sliced(start, lf - 1 - start));
+        start = from;
     }
 }
 

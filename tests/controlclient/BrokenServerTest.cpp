@@ -32,7 +32,12 @@ protected:
     void Prompt(const std::function<void()>& call, int ms = 5000) {
         bool waiting = true;
         bool late = false;
-        QTimer::singleShot(ms, [&] { late = waiting; });
+        // A timer of this call's own: one left running would fire in a later test and read
+        // these two after they are gone.
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, [&] { late = waiting; });
+        limit.start(ms);
         call();
         waiting = false;
         EXPECT_FALSE(late) << "the call waited for the connect limit";

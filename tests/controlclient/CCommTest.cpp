@@ -4,6 +4,7 @@
 #include "CSocket.h"
 #include "CTimer.h"
 #include "Commands.h"
+#include "platform/codepage/CodePage.h"
 #include "platform/msgloop/MessageLoop.h"
 #include "tests/support/Pump.h"
 #include "tests/support/fakeserver/FakeCorvane.h"
@@ -131,6 +132,33 @@ TEST_F(CCommTest, RepliesComeBackByteExactHoweverTheyAreSplit) {
         EXPECT_EQ(execute("DOMAINLIST\t*\r\n", CV_PARSEDATA), QString::fromLatin1(list));
         EXPECT_EQ(comm->ChunkCount(), reply.chunks().size());
     }
+}
+
+// The end of a list is looked for many bytes at a time: wherever the closing line lies in the
+// packet, it ends the reply there, and data lines that begin with a (doubled) dot or end in one
+// are not taken for it. What follows in the packet is the next reply.
+TEST_F(CCommTest, AListEndsAtItsClosingLineWhereverItLiesInThePacket) {
+    connect();
+    for (int pad = 0; pad < 48; ++pad) {
+        SCOPED_TRACE(pad);
+        const QByteArray list = "+00000 OK\r\n..\r\n" + QByteArray(pad, 'x') + "y.\r\n...\r\n.\r\n";
+        server.scriptReply("CFGFILEGET", Reply::text(list + "+00000 next\r\n"));
+        EXPECT_EQ(execute("CFGFILEGET\tx.tab\r\n", CV_PARSEDATA), QString::fromLatin1(list));
+        server.scriptReply("NOOP", Reply::silence());
+        EXPECT_EQ(execute("NOOP\r\n", CV_PARSERESTR), QStringLiteral("+00000 next\r\n"));
+    }
+}
+
+// Bytes of the code page that differ from Latin-1 (0x80..0x9F) and those that do not, wherever
+// they lie in a reply, become the code page's characters.
+TEST_F(CCommTest, HighBytesOfAReplyBecomeTheCodePagesCharacters) {
+    connect();
+    QByteArray reply = "+00000 ";
+    for (int byte = 0x80; byte <= 0xFF; ++byte)
+        reply += QByteArray(byte % 37, 'a') + char(byte);
+    reply += "\r\n";
+    server.scriptReply("NOOP", Reply::text(reply).split({300, 2000}));
+    EXPECT_EQ(execute("NOOP\r\n", CV_PARSERESTR), platform::codepage::fromAnsi(reply));
 }
 
 TEST_F(CCommTest, AReplyThatComesWithTheServersCloseIsNotLost) {

@@ -128,6 +128,16 @@ TEST_F(CollectionTest, RefreshReadsTheListInOrderFirstKeyWins) {
     EXPECT_EQ(pairs->Count(), 3);
 }
 
+// Lines end at CR LF only: a lone LF or CR, even at the start or the end of a line, is part of it.
+TEST_F(CollectionTest, ListLinesEndAtCrLfOnly) {
+    cmd->Script("+00000 OK\r\n\"a\"\t\"x\ny\"\r\n\r\n\"b\"\t\"p\rq\r\"\r\n\nd\t\n\r\n.\r\n");
+    pairs->RefreshList();
+    EXPECT_EQ(Names(pairs->NewEnum()), QStringList({"a", "b", "\nd"}));
+    EXPECT_EQ(pairs->Item("a")->Value(), "x\ny");
+    EXPECT_EQ(pairs->Item("b")->Value(), "p\rq\r");
+    EXPECT_EQ(pairs->Item("\nd")->Value(), "\n");
+}
+
 TEST_F(CollectionTest, EmptyListAndFailedRefresh) {
     cmd->Script("+00000 OK\r\n.\r\n");
     pairs->RefreshList();

@@ -32,8 +32,13 @@ TEST(KeyForm, WrapsNamesThatCouldPassForNumbers) {
         {"{", "{{}"},
         {"abc}", "abc}"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ToKeyForm(QString::fromLatin1(c.name)), QString::fromLatin1(c.key)) << c.name;
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        EXPECT_EQ(ToKeyForm(name), QString::fromLatin1(c.key)) << c.name;
+        // A piece of a reply, read in place, gets the same key.
+        const QString line = "\"" + name + "\"\t";
+        EXPECT_EQ(ToKeyForm(QStringView(line).sliced(1, name.size())), QString::fromLatin1(c.key)) << c.name;
+    }
 }
 
 TEST(KeyForm, FromKeyFormDropsTheOuterPairOfAWholeKeyFormOnly) {
