@@ -72,19 +72,23 @@ struct CComm::Reply {
     // are kept for that.
     QByteArray Append(QByteArrayView chunk) {
         if (chunk.isEmpty() || done) return chunk.toByteArray();
-        if (size == 0) first = chunk.front();
         ++chunkCount;
-        QByteArray rest;
-        const qsizetype end = EndIn(chunk);
-        if (end >= 0) {
-            rest = chunk.sliced(end).toByteArray();
-            chunk = chunk.first(end);
-            done = true;
-        } else {
-            KeepTail(chunk);
+        if (parseMethod == CV_PARSEDATA && !headDecided) {
+            // The start of a list is held until it shows whether it begins with a stray line;
+            // a chunk that shows it at once is not copied.
+            if (!head.isEmpty()) head.append(chunk);
+            const QByteArrayView start = head.isEmpty() ? chunk : QByteArrayView(head);
+            const qsizetype drop = StrayPrefix(start);
+            if (drop < 0) {
+                if (head.isEmpty()) head = chunk.toByteArray();
+                return {};
+            }
+            headDecided = true;
+            if (head.isEmpty()) return AppendBody(chunk.sliced(drop));
+            const QByteArray held = std::exchange(head, QByteArray());
+            return AppendBody(QByteArrayView(held).sliced(drop));
         }
-        AppendText(chunk);
-        return rest;
+        return AppendBody(chunk);
     }
 
     // The reply as received, as text. Its spare room (a quarter at most) is given back only
@@ -106,6 +110,52 @@ struct CComm::Reply {
     qint32 chunkCount = 0;
 
 private:
+    // A list reply begins with its status line "+00100". A positive status line of another
+    // number that is followed by a second status line is a late reply to an earlier command
+    // (the server answered after the exchange had given up): it is dropped, so it cannot
+    // become the list's status and the real status line a bogus item. Returns the length of
+    // the stray lines at the start of what arrived so far, or -1 while more bytes are needed.
+    static qsizetype StrayPrefix(QByteArrayView start) {
+        qsizetype drop = 0;
+        for (;;) {
+            const QByteArrayView rest = start.sliced(drop);
+            if (rest.isEmpty()) return -1;
+            if (rest.front() != '+' || rest.startsWith("+00100")) return drop;
+            const qsizetype eol = rest.indexOf("\r\n");
+            if (eol < 0) return rest.size() > kLongestStray ? drop : -1;
+            const qsizetype next = eol + 2;
+            if (rest.size() <= next) return -1;
+            if (rest[next] != '+' && rest[next] != '-') return drop;
+            if (rest.size() < next + 7) return -1;
+            if (!IsStatusStart(rest.sliced(next, 7))) return drop;
+            drop += next;
+        }
+    }
+
+    // "+" or "-", five digits and a blank: how every status line begins.
+    static bool IsStatusStart(QByteArrayView s) {
+        if (s.size() < 7 || (s[0] != '+' && s[0] != '-') || s[6] != ' ') return false;
+        for (int i = 1; i < 6; ++i)
+            if (s[i] < '0' || s[i] > '9') return false;
+        return true;
+    }
+
+    QByteArray AppendBody(QByteArrayView chunk) {
+        if (chunk.isEmpty()) return {};
+        if (size == 0) first = chunk.front();
+        QByteArray rest;
+        const qsizetype end = EndIn(chunk);
+        if (end >= 0) {
+            rest = chunk.sliced(end).toByteArray();
+            chunk = chunk.first(end);
+            done = true;
+        } else {
+            KeepTail(chunk);
+        }
+        AppendText(chunk);
+        return rest;
+    }
+
     // What ends the reply: one line, or a list or file closed by a line holding only "."
     // (data lines that begin with "." come doubled, so no data line looks like it). An error
     // reply is one line. Null for a parse method that never completes.
@@ -191,6 +241,10 @@ private:
     static constexpr qsizetype kTail = 4;
     char tail[kTail] = {};
     qsizetype tailSize = 0;
+    // The start of a list reply while it may still begin with a stray line.
+    QByteArray head;
+    bool headDecided = false;
+    static constexpr qsizetype kLongestStray = 4096;
 };
 
 CComm::CComm() : timer_(CTimer::Create()), timerConnect_(CTimer::Create()) {

@@ -183,6 +183,49 @@ TEST_F(BrokenServerTest, RepliesGluedTogetherAreTakenOneAtATime) {
     }
 }
 
+TEST_F(BrokenServerTest, AStrayStatusLineBeforeAListIsNoItem) {
+    Connect();
+    const auto cmd = root->Commands();
+    const struct {
+        const char* name;
+        QByteArray packet;
+        QString reply;
+    } cases[] = {
+        {"a late reply before the list", "+00000 OK\r\n+00100 OK\r\n\"a.com\"\r\n.\r\n",
+         "+00100 OK\r\n\"a.com\"\r\n.\r\n"},
+        {"two late replies", "+00000 OK\r\n+00000 late\r\n+00100 OK\r\n\"a.com\"\r\n.\r\n",
+         "+00100 OK\r\n\"a.com\"\r\n.\r\n"},
+        {"a late reply before an error", "+00000 OK\r\n-00012 Domain not found\r\n",
+         "-00012 Domain not found\r\n"},
+        // Without a second status line behind it the first line stays the list's own.
+        {"another status number with data", "+00000 OK\r\n\"a.com\"\r\n.\r\n",
+         "+00000 OK\r\n\"a.com\"\r\n.\r\n"},
+        {"an empty list of another number", "+00000 OK\r\n.\r\n", "+00000 OK\r\n.\r\n"},
+        {"a data line that only looks like a status line", "+00100 OK\r\n+00000 x\r\n.\r\n",
+         "+00100 OK\r\n+00000 x\r\n.\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Whole, and a byte at a time, so the decision waits for the bytes it needs.
+        for (const bool bytewise : {false, true}) {
+            Reply packet = Reply::text(c.packet);
+            if (bytewise) packet.splitEvery(1);
+            server.scriptReply("DOMAINLIST", packet);
+            EXPECT_EQ(cmd->DomainList(), c.reply) << bytewise;
+        }
+    }
+    // Nothing was left over for the next command.
+    EXPECT_EQ(cmd->NoOp(), OK);
+
+    // Through the object model: the late reply makes no domain.
+    server.withState([](twtest::ServerState& s) { s.accounts.addDomain(QStringLiteral("b.com")); });
+    server.scriptReply("DOMAINLIST", Reply::text("+00000 OK\r\n+00100 OK\r\n\"b.com\"\r\n.\r\n"));
+    root->Domains()->RefreshList();
+    QString name = QStringLiteral("b.com");
+    EXPECT_EQ(root->Domains()->Count(), 1);
+    EXPECT_TRUE(root->Domains()->Exists(name));
+}
+
 TEST_F(BrokenServerTest, ARefusedNestedRefreshLeavesTheOuterRefreshItsOwnOutcome) {
     server.withState([](twtest::ServerState& s) {
         s.accounts.addDomain("a.com");
