@@ -145,6 +145,7 @@ void User::GetExternalAlias() {
 void User::SetExternalAlias(const QString& sAddress) {
     ResetResponse();
     const QString address = sAddress;
+    const QString old = externalAlias_;
     if (!externalAlias_.isEmpty()) {
         const auto cmd = commands();
         const QString reply = cmd->ExternalAliasDelete(externalAlias_);
@@ -157,10 +158,16 @@ void User::SetExternalAlias(const QString& sAddress) {
     if (address.isEmpty()) return;
     const auto cmd = commands();
     const QString reply = cmd->ExternalAliasAdd(LocalAddress(), address);
-    if (objectmodel::ReplyFailed(reply))
-        response_ = reply;
-    else
+    if (!objectmodel::ReplyFailed(reply)) {
         externalAlias_ = address;
+        return;
+    }
+    response_ = reply;
+    // The new address was refused after the old one was deleted: the old one goes back, so a
+    // refused change does not leave the account without its alias. The refusal stays the
+    // answer.
+    if (!old.isEmpty() && !objectmodel::ReplyFailed(commands()->ExternalAliasAdd(LocalAddress(), old)))
+        externalAlias_ = old;
 }
 
 } // namespace cvcomm121

@@ -239,9 +239,17 @@ TEST_F(ModelTest, ExternalAlias) {
     cmd->Script("-00501 cannot delete\r\n");
     u->SetExternalAlias("third@x.org");
     EXPECT_EQ(u->ExternalAlias(), "new@remote.org");
-    // A failed addition after the deletion leaves the account without one.
+    // A failed addition after the deletion puts the old alias back; the refusal is the answer.
     cmd->Script("+00000 OK\r\n");
     cmd->Script("-00502 cannot add\r\n");
+    cmd->Script("+00000 OK\r\n");
+    u->SetExternalAlias("third@x.org");
+    EXPECT_EQ(u->ExternalAlias(), "new@remote.org");
+    EXPECT_EQ(u->Response(), "-00502 cannot add\r\n");
+    // Should the old one be refused too, the account is left without one.
+    cmd->Script("+00000 OK\r\n");
+    cmd->Script("-00502 cannot add\r\n");
+    cmd->Script("-00503 cannot add either\r\n");
     u->SetExternalAlias("third@x.org");
     EXPECT_EQ(u->ExternalAlias(), "");
     EXPECT_EQ(u->Response(), "-00502 cannot add\r\n");
@@ -249,11 +257,14 @@ TEST_F(ModelTest, ExternalAlias) {
     const auto sent = cmd->calls.size();
     u->SetExternalAlias();
     EXPECT_EQ(cmd->calls.size(), sent);
-    EXPECT_EQ(cmd->calls,
-              QStringList({"ExternalAliasList|joe@a.com", "ExternalAliasList|joe@a.com",
-                           "ExternalAliasDelete|jsmith@remote.org",
-                           "ExternalAliasAdd|joe@a.com|new@remote.org", "ExternalAliasDelete|new@remote.org",
-                           "ExternalAliasDelete|new@remote.org", "ExternalAliasAdd|joe@a.com|third@x.org"}));
+    EXPECT_EQ(
+        cmd->calls,
+        QStringList({"ExternalAliasList|joe@a.com", "ExternalAliasList|joe@a.com",
+                     "ExternalAliasDelete|jsmith@remote.org", "ExternalAliasAdd|joe@a.com|new@remote.org",
+                     "ExternalAliasDelete|new@remote.org", "ExternalAliasDelete|new@remote.org",
+                     "ExternalAliasAdd|joe@a.com|third@x.org", "ExternalAliasAdd|joe@a.com|new@remote.org",
+                     "ExternalAliasDelete|new@remote.org", "ExternalAliasAdd|joe@a.com|third@x.org",
+                     "ExternalAliasAdd|joe@a.com|new@remote.org"}));
 
     cmd->Script("+00000 OK\r\n.\r\n");
     u->GetExternalAlias();
