@@ -26,10 +26,13 @@ protected:
         ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
         Settle();
     }
+    // The server journals a line on its own thread: it is waited for, within the pump's guard.
     bool Sent(const char* command) const {
-        for (const QByteArray& line : server.journal())
-            if (line.startsWith(command)) return true;
-        return false;
+        return twtest::PumpUntil([&] {
+            for (const QByteArray& line : server.journal())
+                if (line.startsWith(command)) return true;
+            return false;
+        });
     }
     std::optional<qint32> StoredNumber(const char* name) const {
         platform::registry::Value v;
