@@ -100,7 +100,7 @@ TEST_F(LongTask, AnimationOrProgressBarAndTheTopMostSwitch) {
         EXPECT_EQ(window.anmProgress()->isVisible(), !bar);
         EXPECT_EQ(window.anmProgress()->isPlaying(), !bar) << "the clip beside the program plays";
         EXPECT_TRUE(window.pgbProgress()->isVisible());
-        twtest::saveScreenshot(&window, bar ? "fApp_LongProcess-bar" : "fApp_LongProcess");
+        twtest::saveScreenshot(&window, bar ? "fApp_LongProcess.bar" : "fApp_LongProcess");
         return true;
     });
     EXPECT_EQ(RunTask("Import.Tab:animation"), 0);
