@@ -3,6 +3,7 @@
 // column clicks that re-sort it. Run on Qt's offscreen platform with the list shown. The
 // _Ratio run alternates that fill with a QStandardItemModel in a QTreeView filled with the same
 // rows and sorted the same way, and gives the ratio list/toolkit (min, median, max).
+#include "bench/support/BenchSupport.h"
 #include "platform/comctl/ListView.h"
 
 #include <QApplication>
@@ -114,10 +115,7 @@ void BM_Fill50000AndSort_Ratio(benchmark::State& state) {
         if (lv.count() != Rows || view.model()->rowCount() != Rows) state.SkipWithError("rows lost");
         ratios.push_back(list / toolkit);
     }
-    std::sort(ratios.begin(), ratios.end());
-    state.counters["ratio_min"] = ratios.front();
-    state.counters["ratio_median"] = ratios[ratios.size() / 2];
-    state.counters["ratio_max"] = ratios.back();
+    twbench::reportRatios(state, ratios);
 }
 BENCHMARK(BM_Fill50000AndSort_Ratio)->Iterations(7)->Unit(benchmark::kMillisecond);
 
@@ -137,10 +135,5 @@ BENCHMARK(BM_ColumnClickSort50000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return twbench::runGuiBenchmarks(argc, argv);
 }

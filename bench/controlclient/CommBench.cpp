@@ -11,6 +11,7 @@
 #include "CComm.h"
 #include "Commands.h"
 #include "PeakMemory.h"
+#include "bench/support/BenchSupport.h"
 #include "tests/support/fakeserver/FakeCorvane.h"
 
 #include <QCoreApplication>
@@ -110,10 +111,7 @@ double alternate(benchmark::State& state, int perRound, Library library, Plain p
         const double raw = static_cast<double>(clock.nsecsElapsed());
         ratios.push_back(lib / raw);
     }
-    std::sort(ratios.begin(), ratios.end());
-    state.counters["ratio_min"] = ratios.front();
-    state.counters["ratio_median"] = ratios[ratios.size() / 2];
-    state.counters["ratio_max"] = ratios.back();
+    twbench::reportRatios(state, ratios);
     return libraryNs;
 }
 

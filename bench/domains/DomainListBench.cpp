@@ -4,6 +4,7 @@
 // view/toolkit (min, median, max). _Linear: ShowExtra("*") over 100,000 and 200,000 search
 // records, alternating; the ratio is the time of the larger over the smaller.
 // Run on Qt's offscreen platform against the fake server on the loopback address.
+#include "bench/support/BenchSupport.h"
 #include "console/domains/fDomain_List.h"
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/Configuration.h"
@@ -88,10 +89,7 @@ struct Console {
 };
 
 void report(benchmark::State& state, std::vector<double>& ratios) {
-    std::sort(ratios.begin(), ratios.end());
-    state.counters["ratio_min"] = ratios.front();
-    state.counters["ratio_median"] = ratios[ratios.size() / 2];
-    state.counters["ratio_max"] = ratios.back();
+    twbench::reportRatios(state, ratios);
 }
 
 void fillToolkit(QTreeView& view) {
@@ -134,7 +132,7 @@ void BM_RefreshList10000_Ratio(benchmark::State& state) {
             state.SkipWithError("rows lost");
         ratios.push_back(ours / toolkit);
     }
-    report(state, ratios);
+    twbench::reportRatios(state, ratios);
     platform::ui::unload(list);
     QCoreApplication::processEvents();
 }
@@ -174,7 +172,7 @@ void BM_ShowExtra200000_Linear(benchmark::State& state) {
         const double twice = double(clock.nsecsElapsed());
         ratios.push_back(twice / once);
     }
-    report(state, ratios);
+    twbench::reportRatios(state, ratios);
     platform::ui::unload(list);
     QCoreApplication::processEvents();
 }
@@ -183,10 +181,5 @@ BENCHMARK(BM_ShowExtra200000_Linear)->Iterations(15)->Unit(benchmark::kMilliseco
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return twbench::runGuiBenchmarks(argc, argv);
 }

@@ -15,6 +15,7 @@
 // (search_fetch + 1.5 plain) (each at most 1). *_peak_bytes is the heap use above the start
 // during one run of that side. The fake server runs in this process on a thread of its own.
 #include "PeakMemory.h"
+#include "bench/support/BenchSupport.h"
 
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/Configuration.h"
@@ -246,11 +247,5 @@ void BM_MailboxList50k(benchmark::State& state) {
 BENCHMARK(BM_MailboxList50k)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return twbench::runGuiBenchmarks(argc, argv);
 }

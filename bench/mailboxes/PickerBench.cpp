@@ -5,6 +5,7 @@
 // icons), and gives the ratio picker/toolkit (min, median, max). Run on Qt's offscreen platform
 // with the names forced to lower case, as by default, over names in mixed case, so that every
 // key is folded.
+#include "bench/support/BenchSupport.h"
 #include "console/foundation/CVCommands.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/fApp_Icons.h"
@@ -168,10 +169,7 @@ void BM_GetList50000_Ratio(benchmark::State& state) {
         if (!ok || tree.topLevelItemCount() != Domains) state.SkipWithError("nodes lost");
         ratios.push_back(picker / toolkit);
     }
-    std::sort(ratios.begin(), ratios.end());
-    state.counters["ratio_min"] = ratios.front();
-    state.counters["ratio_median"] = ratios[ratios.size() / 2];
-    state.counters["ratio_max"] = ratios.back();
+    twbench::reportRatios(state, ratios);
 }
 BENCHMARK(BM_GetList50000_Ratio)->Iterations(15)->Unit(benchmark::kMillisecond);
 
@@ -202,10 +200,5 @@ BENCHMARK(BM_CtrlA50000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return twbench::runGuiBenchmarks(argc, argv);
 }

@@ -15,6 +15,7 @@
 #include "ScriptedCommands.h"
 #include "Users.h"
 #include "ZARivovi.h"
+#include "bench/support/BenchSupport.h"
 #include "tests/support/fakeserver/AccountHandlers.h"
 #include "tests/support/fakeserver/FakeCorvane.h"
 
@@ -132,10 +133,7 @@ void BM_UsersRefreshList_Ratio(benchmark::State& state) {
         if (plain.size() != n) state.SkipWithError("the plain side lost lines");
         ratios.push_back(library / raw);
     }
-    std::sort(ratios.begin(), ratios.end());
-    state.counters["ratio_min"] = ratios.front();
-    state.counters["ratio_median"] = ratios[ratios.size() / 2];
-    state.counters["ratio_max"] = ratios.back();
+    twbench::reportRatios(state, ratios);
 }
 
 // A fake server holding one domain with `mailboxes` mailboxes and `domains` domains in all,

@@ -2,6 +2,7 @@
 // area (the target: a 4 x 4 tile at most four times a 64 x 64 tile, over 300 x 1000 pixels).
 #include "BackgroundFill.h"
 #include "OBMemDC.h"
+#include "bench/support/BenchSupport.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -32,10 +33,5 @@ BENCHMARK(TiledFill)->Arg(4)->Arg(64)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return twbench::runGuiBenchmarks(argc, argv);
 }

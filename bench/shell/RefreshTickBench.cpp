@@ -2,6 +2,7 @@
 // change of size, the navigation selection already right) it sets only the Properties button
 // from the current list's selection, so a list of 50,000 rows should cost it no more than about
 // 1.5 times a list of 10. Run on Qt's offscreen platform with the window shown.
+#include "bench/support/BenchSupport.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/modStartup.h"
@@ -69,11 +70,5 @@ void IdleRefreshTick(benchmark::State& state) {
 BENCHMARK(IdleRefreshTick)->Arg(10)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return twbench::runGuiBenchmarks(argc, argv);
 }

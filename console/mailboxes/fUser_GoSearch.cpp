@@ -2,6 +2,7 @@
 
 #include "SearchTexts.h"
 
+#include "console/foundation/DialogButtons.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QFrame>
@@ -33,25 +34,14 @@ fUser_GoSearch::fUser_GoSearch(QWidget* parent) : platform::ui::Form(parent) {
     auto* lblInstructions = new QLabel(QString::fromLatin1(SearchInstructions), this);
     lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
     lblInstructions->setWordWrap(true);
-    cmdOk_ = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOk_->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk_);
-    buttons->addWidget(cmdCancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblInstructions);
     layout->addWidget(NewLine(this));
     layout->addWidget(lblSearch);
     layout->addWidget(txtSearch_);
     layout->addWidget(NewLine(this));
-    layout->addLayout(buttons);
+    addOkCancelButtons(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk_, cmdCancel_);
     resize(400, 200);
-    setDefaultButton(cmdOk_);
-    setCancelButton(cmdCancel_);
 
     connect(cmdOk_, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdCancel_, &QPushButton::clicked, this, [this] {

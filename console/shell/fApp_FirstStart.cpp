@@ -1,6 +1,6 @@
 #include "fApp_FirstStart.h"
 
-#include "DialogBanner.h"
+#include "console/foundation/DialogBanner.h"
 #include "console/foundation/PortBox.h"
 #include "console/foundation/ctxUpDown.h"
 #include "console/foundation/modStartup.h"

@@ -1,6 +1,6 @@
 #include "fApp_PasswordVerify.h"
 
-#include "DialogButtons.h"
+#include "console/foundation/DialogButtons.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "fPhonebook_Connect.h"
 
-#include "DialogBanner.h"
+#include "console/foundation/DialogBanner.h"
 #include "fApp_Parent.h"
 #include "fApp_Welcome.h"
 #include "fPhonebook_New.h"

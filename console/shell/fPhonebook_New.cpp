@@ -1,6 +1,6 @@
 #include "fPhonebook_New.h"
 
-#include "DialogButtons.h"
+#include "console/foundation/DialogButtons.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"

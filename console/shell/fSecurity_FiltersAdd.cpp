@@ -1,7 +1,7 @@
 #include "fSecurity_FiltersAdd.h"
 
-#include "DialogBanner.h"
-#include "DialogButtons.h"
+#include "console/foundation/DialogBanner.h"
+#include "console/foundation/DialogButtons.h"
 #include "console/foundation/SecurityKey.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"

@@ -1,7 +1,7 @@
 #include "fSecurity_Password.h"
 
-#include "DialogBanner.h"
-#include "DialogButtons.h"
+#include "console/foundation/DialogBanner.h"
+#include "console/foundation/DialogButtons.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QHBoxLayout>

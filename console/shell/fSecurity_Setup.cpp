@@ -1,8 +1,8 @@
 #include "fSecurity_Setup.h"
 
-#include "DialogBanner.h"
-#include "DialogButtons.h"
 #include "ServerWork.h"
+#include "console/foundation/DialogBanner.h"
+#include "console/foundation/DialogButtons.h"
 #include "console/foundation/Security.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
