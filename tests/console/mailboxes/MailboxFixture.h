@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConnectedConsole.h"
+#include "PrivateFolders.h"
 
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/Configuration.h"
@@ -31,11 +32,7 @@ public:
 class MailboxFixture : public ConnectedConsole {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        using platform::registry::Root;
-        platform::registry::setStoreFile(Root::CurrentUser, dir_.filePath(QStringLiteral("user.registry")));
-        platform::registry::setStoreFile(Root::LocalMachine,
-                                         dir_.filePath(QStringLiteral("machine.registry")));
+        ASSERT_TRUE(folders_.isValid());
         ConnectedConsole::SetUp();
         server.withState([](twtest::ServerState& s) {
             s.accounts.domains.clear();
@@ -77,9 +74,6 @@ protected:
     void TearDown() override {
         platform::ui::unloadAllForms();
         ConnectedConsole::TearDown();
-        using platform::registry::Root;
-        platform::registry::setStoreFile(Root::CurrentUser, QString());
-        platform::registry::setStoreFile(Root::LocalMachine, QString());
     }
 
     // The Actions menus of the two views as the main window builds them.
@@ -150,7 +144,7 @@ protected:
         });
     }
 
-    QTemporaryDir dir_;
+    PrivateFolders folders_;
     std::shared_ptr<ChosenSecurity> security;
     platform::comctl::PopupMenu menu;
     QString currentWindow;

@@ -1,5 +1,6 @@
 #include "console/shell/fApp_FirstStart.h"
 #include "ConnectedConsole.h"
+#include "PrivateFolders.h"
 #include "Screenshot.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/Phonebook.h"
@@ -27,11 +28,6 @@ protected:
         ConnectedConsole::SetUp();
         modStartup::ServerObject->Disconnect();
         ASSERT_TRUE(dir_.isValid());
-        platform::shell::setSpecialFolder(platform::shell::folder::AppData, dir_.path());
-        platform::registry::setStoreFile(platform::registry::Root::CurrentUser,
-                                         dir_.filePath("user.registry"));
-        platform::registry::setStoreFile(platform::registry::Root::LocalMachine,
-                                         dir_.filePath("machine.registry"));
         modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
         modStartup::Preferences->setAppFirstRun(true);
         modStartup::Preferences->setAppFirstRunUser(true);
@@ -52,9 +48,6 @@ protected:
     }
     void TearDown() override {
         if (wizard_) platform::ui::unload(wizard_);
-        platform::shell::setSpecialFolder(platform::shell::folder::AppData, QString());
-        platform::registry::setStoreFile(platform::registry::Root::CurrentUser, QString());
-        platform::registry::setStoreFile(platform::registry::Root::LocalMachine, QString());
         ConnectedConsole::TearDown();
     }
 
@@ -80,7 +73,7 @@ protected:
         next();
     }
 
-    QTemporaryDir dir_;
+    PrivateFolders dir_{true};
     QPointer<fApp_FirstStart> wizard_;
     QStringList calls;
     QList<int> pagesAtTicks;

@@ -1,6 +1,7 @@
 // The main window up beside a connected server: the server operations show their progress in its
 // status bar, and the console counts as busy exactly while they run.
 #include "ConnectedConsole.h"
+#include "PrivateFolders.h"
 
 #include "Screenshot.h"
 
@@ -18,23 +19,16 @@ namespace {
 class fApp_ParentServerTest : public ConnectedConsole {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        using platform::registry::Root;
-        platform::registry::setStoreFile(Root::CurrentUser, dir_.filePath(QStringLiteral("user.registry")));
-        platform::registry::setStoreFile(Root::LocalMachine,
-                                         dir_.filePath(QStringLiteral("machine.registry")));
+        ASSERT_TRUE(folders_.isValid());
         ConnectedConsole::SetUp();
     }
     void TearDown() override {
         window_.reset();
         config_.reset();
         ConnectedConsole::TearDown();
-        using platform::registry::Root;
-        platform::registry::setStoreFile(Root::CurrentUser, QString());
-        platform::registry::setStoreFile(Root::LocalMachine, QString());
     }
 
-    QTemporaryDir dir_;
+    PrivateFolders folders_;
     std::unique_ptr<Configuration> config_;
     std::unique_ptr<fApp_Parent> window_;
 };

@@ -1,5 +1,6 @@
 #include "console/shell/fApp_Splash.h"
 #include "ConsoleState.h"
+#include "PrivateFolders.h"
 #include "Screenshot.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/Phonebook.h"
@@ -30,11 +31,6 @@ protected:
     void SetUp() override {
         ConsoleState::SetUp();
         ASSERT_TRUE(dir_.isValid());
-        platform::shell::setSpecialFolder(platform::shell::folder::AppData, dir_.path());
-        platform::registry::setStoreFile(platform::registry::Root::CurrentUser,
-                                         dir_.filePath("user.registry"));
-        platform::registry::setStoreFile(platform::registry::Root::LocalMachine,
-                                         dir_.filePath("machine.registry"));
         modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
         modStartup::Preferences->setImportBetaSettings(false);
         modStartup::Preferences->setAppFirstRun(false);
@@ -52,9 +48,6 @@ protected:
     void TearDown() override {
         if (splash_) platform::ui::unload(splash_);
         if (auto* wizard = platform::ui::findForm<fApp_FirstStart>()) platform::ui::unload(wizard);
-        platform::shell::setSpecialFolder(platform::shell::folder::AppData, QString());
-        platform::registry::setStoreFile(platform::registry::Root::CurrentUser, QString());
-        platform::registry::setStoreFile(platform::registry::Root::LocalMachine, QString());
         ConsoleState::TearDown();
     }
 
@@ -71,7 +64,7 @@ protected:
     }
     bool wizardOpen() const { return platform::ui::findForm<fApp_FirstStart>() != nullptr; }
 
-    QTemporaryDir dir_;
+    PrivateFolders dir_{true};
     QPointer<fApp_Splash> splash_;
     QStringList calls;
 };

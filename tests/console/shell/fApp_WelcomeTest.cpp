@@ -1,5 +1,6 @@
 #include "console/shell/fApp_Welcome.h"
 #include "ConnectedConsole.h"
+#include "PrivateFolders.h"
 #include "Screenshot.h"
 #include "console/foundation/Phonebook.h"
 #include "platform/browser/HtmlNode.h"
@@ -28,7 +29,6 @@ protected:
     void SetUp() override {
         ConnectedConsole::SetUp();
         ASSERT_TRUE(dir_.isValid());
-        platform::shell::setSpecialFolder(platform::shell::folder::AppData, dir_.path());
         modStartup::Profiles = std::make_shared<Phonebook>();
         int parent = menu_.add("&Actions");
         for (const char* key : {"mnuWelcome1_Sep1", "mnuWelcome1_ConnectTo"})
@@ -44,7 +44,6 @@ protected:
     void TearDown() override {
         delete welcome_;
         platform::shell::setShellOpenHandler({});
-        platform::shell::setSpecialFolder(platform::shell::folder::AppData, QString());
         ConnectedConsole::TearDown();
     }
 
@@ -91,7 +90,7 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(cursor).center());
     }
 
-    QTemporaryDir dir_;
+    PrivateFolders dir_{true};
     platform::comctl::PopupMenu menu_;
     QPointer<fApp_Welcome> welcome_;
     bool connected_ = false;
