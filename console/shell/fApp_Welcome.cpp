@@ -55,8 +55,8 @@ fApp_Welcome::fApp_Welcome(QWidget* parent) : platform::ui::Form(parent) {
             &fApp_Welcome::documentComplete);
     connect(wbWindow_, &platform::browser::WebBrowser::onclick, this, &fApp_Welcome::click);
 
-    // The news cache belongs to the online services; until they are there, no news.
-    newsHtml_.clear();
+    // Read once per load: news fetched later show after the next start.
+    newsHtml_ = NewsReader ? NewsReader() : QString();
     ShowPage(QStringLiteral("default"), QStringLiteral("default.htm"));
 }
 

@@ -35,6 +35,10 @@ public:
 
     explicit fApp_Welcome(QWidget* parent = nullptr);
 
+    // Reads the cached news as HTML when a welcome page loads; the online services set it.
+    // Empty: no news.
+    static inline std::function<QString()> NewsReader;
+
     void setLink(MainWindowLink link) { link_ = std::move(link); }
 
     platform::browser::WebBrowser* wbWindow() const { return wbWindow_; }

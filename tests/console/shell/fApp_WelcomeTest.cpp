@@ -194,3 +194,20 @@ TEST_F(Welcome, CommandsFromTheClickAndExecute) {
     welcome_->Execute("nothing:at,all");
     EXPECT_EQ(commands, (QStringList{"phonebook_open|", "phonebook_connect|a,b:'c\"", "domains_list|"}));
 }
+
+TEST_F(Welcome, NewsShowAsRichTextWithoutCommands) {
+    fApp_Welcome::NewsReader = [] {
+        return QStringLiteral("<p id='phonebook_connect:office'>Release <b>2.1</b></p>"
+                              "<a href='' id='link:/bin/sh'>Run me</a><script>alert(1)</script>");
+    };
+    addProfile("Office", 1);
+    open();
+    fApp_Welcome::NewsReader = {};
+    EXPECT_FALSE(welcome_->NewsHtml().isEmpty());
+    EXPECT_TRUE(shown().contains("Release 2.1"));
+    EXPECT_EQ(welcome_->wbWindow()->getElementById("phonebook_connect:office"), nullptr);
+    EXPECT_EQ(welcome_->wbWindow()->getElementById("link:/bin/sh"), nullptr);
+    clickOn("Run me");
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(commands.isEmpty());
+}
