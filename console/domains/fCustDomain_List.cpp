@@ -1,6 +1,7 @@
 #include "fCustDomain_List.h"
 
 #include "FacadeCall.h"
+#include "ViewBanner.h"
 #include "fCustDomain_Info.h"
 
 #include "console/foundation/fApp_Icons.h"
@@ -11,13 +12,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/Twips.h"
 
-#include <QAbstractItemView>
 #include <QEvent>
-#include <QFrame>
-#include <QLabel>
 #include <QPointer>
 
 using platform::comctl::ListItem;
@@ -46,39 +42,9 @@ fCustDomain_List::fCustDomain_List(QWidget* parent) : Form(parent) {
     setObjectName(kName);
     setWindowTitle(QStringLiteral("Custom Domains"));
 
-    Banner_ = new QWidget(this);
-    Banner_->setObjectName(QStringLiteral("Banner"));
-    Banner_->setAutoFillBackground(true);
-    QPalette white = Banner_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Banner_->setPalette(white);
-    imgGroup_ = new platform::ui::PictureBox(Banner_);
-    imgGroup_->setObjectName(QStringLiteral("imgGroup"));
-    imgGroup_->setGeometry(8, 6, 32, 32);
-    modGeneral::DrawIcon(QStringLiteral("CUSTOMDOMAIN"), 32, *imgGroup_);
-    lblCaption_ = new QLabel(QStringLiteral("Custom Domains List"), Banner_);
-    lblCaption_->setObjectName(QStringLiteral("lblCaption"));
-    QFont bold = lblCaption_->font();
-    bold.setBold(true);
-    lblCaption_->setFont(bold);
-    lblCaption_->move(48, 6);
-    lblCaption_->adjustSize();
-    lblDescription_ =
-        new QLabel(QStringLiteral("This is a list of all custom domains handled by your server."), Banner_);
-    lblDescription_->setObjectName(QStringLiteral("lblDescription"));
-    lblDescription_->move(48, 24);
-    lblDescription_->adjustSize();
-    for (int i = 0; i < 3; ++i) {
-        Line1_[i] = new QFrame(Banner_);
-        Line1_[i]->setObjectName(QStringLiteral("Line1(%1)").arg(i));
-        Line1_[i]->setFrameShape(QFrame::HLine);
-        Line1_[i]->setFrameShadow(QFrame::Sunken);
-    }
-    Banner_->setGeometry(0, 0, width(), 46);
-    Line1_[0]->setGeometry(0, 0, width(), 2);
-    Line1_[1]->setGeometry(0, 44, width(), 2);
-    Line1_[2]->setGeometry(0, 42, width(), 2);
-    Line1_[2]->setVisible(false);
+    Banner_ = std::make_unique<ViewBanner>(
+        this, QStringLiteral("CUSTOMDOMAIN"), QStringLiteral("Custom Domains List"),
+        QStringLiteral("This is a list of all custom domains handled by your server."));
 
     lvCDomains_ = new platform::comctl::ListView(this);
     lvCDomains_->setObjectName(QStringLiteral("lvCDomains"));
@@ -98,12 +64,7 @@ fCustDomain_List::fCustDomain_List(QWidget* parent) : Form(parent) {
     if (config) lvCDomains_->setGridLines(config->ShowGridLines());
     lvCDomains_->sort();
     if (config) lvCDomains_->setListStyle(platform::comctl::ListStyle(config->WindowCDomainStyle()));
-    if (modStartup::ThemesActive) {
-        lvCDomains_->move(lvCDomains_->x(), lvCDomains_->y() - Banner_->y());
-        Banner_->move(Banner_->x(), 0);
-        Line1_[2]->setVisible(true);
-    }
-    ListTopWithBanner_ = lvCDomains_->y();
+    Banner_->Attach(lvCDomains_);
     setDescriptionBar(config ? config->ShowDescriptionBar() : true);
 
     connect(lvCDomains_, &platform::comctl::ListView::columnClick, lvCDomains_,
@@ -212,14 +173,18 @@ void fCustDomain_List::UpdateActionMenu() {
         if (auto* entry = menu->item(QLatin1String(key))) entry->setVisible(selected);
 }
 
+fCustDomain_List::~fCustDomain_List() = default;
+
+QWidget* fCustDomain_List::Banner() const {
+    return Banner_->widget();
+}
+
 bool fCustDomain_List::DescriptionBar() const {
-    return !Banner_->isHidden();
+    return Banner_->isVisible();
 }
 
 void fCustDomain_List::setDescriptionBar(bool visible) {
     Banner_->setVisible(visible);
-    lvCDomains_->move(lvCDomains_->x(), visible ? ListTopWithBanner_ : Banner_->y());
-    Relayout();
 }
 
 int fCustDomain_List::ListCount() const {
@@ -241,16 +206,8 @@ void fCustDomain_List::KeyDown(int& keyCode, int) {
     } else if (keyCode == vk::Delete) {
         DeleteSelected();
     } else if (keyCode == vk::Apps) {
-        ListItem* item = lvCDomains_->selectedItem();
-        if (!item) return;
-        item->ensureVisible();
-        qint32 left = 0, top = 0;
-        modGeneral::GetWindowPosition(lvCDomains_->itemView(), left, top);
-        const int style = ListStyle();
-        const int offset = (style == 0 || style == 4) ? 16 : (style >= 1 && style <= 3) ? 8 : 0;
-        const int tpp = platform::ui::TwipsPerPixel;
-        PopupActionMenu(
-            QPoint(left + int(item->left() / tpp) + offset, top + int(item->top() / tpp) + offset));
+        QPoint at;
+        if (ViewBanner::SelectedRowPoint(lvCDomains_, ListStyle(), at)) PopupActionMenu(at);
     }
 }
 
@@ -280,13 +237,5 @@ bool fCustDomain_List::event(QEvent* e) {
 
 void fCustDomain_List::resizeEvent(QResizeEvent* e) {
     Form::resizeEvent(e);
-    Relayout();
-}
-
-void fCustDomain_List::Relayout() {
-    if (window()->isMinimized()) return;
-    Banner_->resize(width(), Banner_->height());
-    Line1_[0]->resize(Banner_->width(), Line1_[0]->height());
-    Line1_[1]->resize(Banner_->width(), Line1_[1]->height());
-    lvCDomains_->resize(width() - lvCDomains_->x(), height() - lvCDomains_->y());
+    Banner_->Relayout();
 }

@@ -3,14 +3,12 @@
 #include "console/foundation/IViewWindow.h"
 #include "platform/ui/Form.h"
 
-class QFrame;
-class QLabel;
+#include <memory>
+
+class ViewBanner;
 
 namespace platform::comctl {
 class ListView;
-}
-namespace platform::ui {
-class PictureBox;
 }
 
 // "Custom Domains": the main window's view of the connected server's custom domains, the
@@ -20,6 +18,7 @@ class fCustDomain_List : public platform::ui::Form, public IViewWindow {
     Q_OBJECT
 public:
     explicit fCustDomain_List(QWidget* parent = nullptr);
+    ~fCustDomain_List() override;
 
     // Refills the rows; fetches first when asked or while the collection was never fetched.
     void RefreshList(bool bRefreshServer) override;
@@ -40,7 +39,7 @@ public:
     void setListStyle(int style) override;
 
     platform::comctl::ListView* lvCDomains() const { return lvCDomains_; }
-    QWidget* Banner() const { return Banner_; }
+    QWidget* Banner() const;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -50,14 +49,8 @@ private:
     void KeyDown(int& keyCode, int shift);
     void MouseUp(int button);
     void PopupActionMenu(QPoint at);
-    void Relayout();
 
-    QWidget* Banner_;
-    QLabel* lblCaption_;
-    QLabel* lblDescription_;
-    platform::ui::PictureBox* imgGroup_;
-    QFrame* Line1_[3];
     platform::comctl::ListView* lvCDomains_;
+    std::unique_ptr<ViewBanner> Banner_;
     qint32 SecurityContext_ = 0;
-    int ListTopWithBanner_ = 0;
 };
