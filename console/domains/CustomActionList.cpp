@@ -108,10 +108,12 @@ void CustomActionList::ShowRow(ListItem* item, const CustomActionRow& row) {
     item->setToolTip(row.marked ? row.toolTip : QString());
 }
 
-void CustomActionList::AddRow(const QString& line, bool checkTargets) {
+void CustomActionList::AddRow(const QString& line, bool checkTargets, bool fromWizard) {
     const std::optional<CustomActionRow> row = codec_.Row(line, checkTargets, ServerVersion());
     if (!row) return;
-    const QString prefix = row->kind >= 0 ? row->keyPrefix : QStringLiteral("UN-");
+    QString prefix = row->kind >= 0 ? row->keyPrefix : QStringLiteral("UN-");
+    if (fromWizard && row->kind >= 0)
+        prefix = newRowPrefixes_.value(codec_.Kinds()[row->kind].keyword, prefix);
     ListItem* item = lvActions_->addItem(NextRowKey(prefix), row->caption);
     ShowRow(item, *row);
     item->setTag(line);
@@ -137,8 +139,8 @@ int CustomActionList::count() const {
 }
 
 void CustomActionList::New() {
-    const QString wizard =
-        ServerVersion() > 123 ? QStringLiteral("fMailProc_Wizard124") : QStringLiteral("fMailProc_Wizard");
+    const QString wizard = !olderEditors_ && ServerVersion() > 123 ? QStringLiteral("fMailProc_Wizard124")
+                                                                   : QStringLiteral("fMailProc_Wizard");
     QString sAction;
     const bool finished = AskNewForm<IMailProcWizard>(
         wizard, [&](IMailProcWizard& w) { return w.GetAction(sAction, mailboxSave_); });
@@ -146,7 +148,7 @@ void CustomActionList::New() {
     // The wizard checks what it writes, one target per line: no target check. A line it could
     // not have meant is still shown as invalid, so no editor reads fields it lacks.
     for (const QString& part : sAction.split(QStringLiteral("\r\n")))
-        if (!part.isEmpty()) AddRow(part, false);
+        if (!part.isEmpty()) AddRow(part, false, true);
 }
 
 void CustomActionList::Edit() {
@@ -200,8 +202,9 @@ void CustomActionList::EditThroughEditor(ListItem* item, const CustomActionKind&
             [&](IMailProcFilterEditor& e) { return e.GetFilter(sAction, sDisplay); });
         break;
     case CustomActionKind::Editor::Relay: {
-        const QString editor = ServerVersion() > 123 ? QStringLiteral("fMailProc_RelaysEdit124")
-                                                     : QStringLiteral("fMailProc_RelaysEdit");
+        const QString editor = !olderEditors_ && ServerVersion() > 123
+                                   ? QStringLiteral("fMailProc_RelaysEdit124")
+                                   : QStringLiteral("fMailProc_RelaysEdit");
         confirmed = AskNewForm<IMailProcRelayEditor>(
             editor, [&](IMailProcRelayEditor& e) { return e.GetRelay(sAction, sDisplay); });
         break;
@@ -219,7 +222,7 @@ void CustomActionList::EditThroughEditor(ListItem* item, const CustomActionKind&
 }
 
 void CustomActionList::Delete() {
-    if (lvActions_->count() == 0) {
+    if (lvActions_->count() == 0 || (removeNeedsSelection_ && !lvActions_->selectedItem())) {
         platform::ui::msgBox(QStringLiteral("There are no actions selected."), platform::ui::Buttons::OK,
                              platform::ui::Icon::Information);
         return;
@@ -254,12 +257,24 @@ void CustomActionList::KeyDown(int& keyCode, int shift) {
     } else if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) {
         lvActions_->selectAll();
     } else if (keyCode == vk::Apps) {
-        mnuActions_->PopupAtSelectedRow(false);
+        if (reloadOffered_)
+            mnuActions()->item(QStringLiteral("mnuActionsRefresh"))->setVisible(*reloadOffered_);
+        mnuActions_->PopupAtSelectedRow(reloadOffered_.has_value());
     }
 }
 
+void CustomActionList::setReloadOffered(bool on) {
+    reloadOffered_ = on;
+}
+
 void CustomActionList::MouseUp(int button, QPoint pos) {
-    if (button == platform::ui::button::Right) mnuActions_->PopupAtCursor(pos);
+    if (button != platform::ui::button::Right) return;
+    if (reloadOffered_) {
+        mnuActions()->item(QStringLiteral("mnuActionsRefresh"))->setVisible(*reloadOffered_);
+        if (!lvActions_->hitTest(pos))
+            mnuActions()->item(QStringLiteral("mnuActionsSep1"))->setVisible(*reloadOffered_);
+    }
+    mnuActions_->PopupAtCursor(pos);
 }
 
 void CustomActionList::MenuClick(int index) {

@@ -2,9 +2,11 @@
 
 #include "CustomActionCodec.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QPushButton;
 class RowMenu;
@@ -27,6 +29,15 @@ public:
 
     // The wizard's last choice: save to the mailbox (true) or continue delivery (false).
     void setMailboxSave(bool on) { mailboxSave_ = on; }
+    // Key prefixes by keyword for the rows the wizard adds; others take their kind's prefix.
+    void setNewRowPrefixes(QHash<QString, QString> prefixes) { newRowPrefixes_ = std::move(prefixes); }
+    // The older wizard and relay list editor whatever the server's version.
+    void setOlderEditors(bool on) { olderEditors_ = on; }
+    // Remove asks for a selected row rather than for any row.
+    void setRemoveNeedsSelection(bool on) { removeNeedsSelection_ = on; }
+    // The popup offers "&Reload" only when `on` (and the first separator off the rows with it);
+    // Properties shows at the selected row only while not more than one row is selected.
+    void setReloadOffered(bool on);
 
     // Replaces the rows by one per line (empty lines make none), with the target check.
     void SetLines(const QStringList& lines);
@@ -57,7 +68,7 @@ signals:
 private:
     static qint32 ServerVersion();
     QString NextRowKey(const QString& prefix);
-    void AddRow(const QString& line, bool checkTargets);
+    void AddRow(const QString& line, bool checkTargets, bool fromWizard = false);
     void ShowRow(platform::comctl::ListItem* item, const CustomActionRow& row);
     void EditTargets(platform::comctl::ListItem* item, const CustomActionKind& kind);
     void EditThroughEditor(platform::comctl::ListItem* item, const CustomActionKind& kind);
@@ -67,6 +78,10 @@ private:
 
     CustomActionCodec codec_;
     bool mailboxSave_ = false;
+    bool olderEditors_ = false;
+    QHash<QString, QString> newRowPrefixes_;
+    bool removeNeedsSelection_ = false;
+    std::optional<bool> reloadOffered_; // unset: the menu's entries as they stand
     qint32 rowCounter_ = 0;
     platform::comctl::ListView* lvActions_;
     QPushButton* cmdActionAdd_;

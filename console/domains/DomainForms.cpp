@@ -1,5 +1,7 @@
 #include "DomainForms.h"
 
+#include "fCustDomain_Info.h"
+#include "fCustDomain_List.h"
 #include "fDomain_Add.h"
 #include "fDomain_Chooser.h"
 #include "fDomain_Delete.h"
@@ -17,6 +19,8 @@ void Register() {
     registerFormCreator(QStringLiteral("fDomain_Delete"), [] { return new fDomain_Delete; });
     registerFormCreator(QStringLiteral("fDomain_Chooser"), [] { return new fDomain_Chooser; });
     registerFormCreator(QStringLiteral("fDomain_Properties"), [] { return new fDomain_Properties; });
+    registerFormCreator(QStringLiteral("fCustDomain_List"), [] { return new fCustDomain_List; });
+    registerFormCreator(QStringLiteral("fCustDomain_Info"), [] { return new fCustDomain_Info; });
 }
 
 } // namespace DomainForms

@@ -1,6 +1,7 @@
 #include "fDomain_List.h"
 
 #include "FacadeCall.h"
+#include "ViewBanner.h"
 #include "fDomain_Delete.h"
 #include "fDomain_Properties.h"
 
@@ -14,14 +15,10 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/Twips.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
-#include <QFrame>
 #include <QHash>
-#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -56,39 +53,9 @@ fDomain_List::fDomain_List(QWidget* parent) : Form(parent) {
     setObjectName(kName);
     setWindowTitle(QStringLiteral("Local Domains"));
 
-    Banner_ = new QWidget(this);
-    Banner_->setObjectName(QStringLiteral("Banner"));
-    Banner_->setAutoFillBackground(true);
-    QPalette white = Banner_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Banner_->setPalette(white);
-    imgGroup_ = new platform::ui::PictureBox(Banner_);
-    imgGroup_->setObjectName(QStringLiteral("imgGroup"));
-    imgGroup_->setGeometry(8, 6, 32, 32);
-    modGeneral::DrawIcon(QStringLiteral("DOMAIN"), 32, *imgGroup_);
-    lblCaption_ = new QLabel(QStringLiteral("Local Domains List"), Banner_);
-    lblCaption_->setObjectName(QStringLiteral("lblCaption"));
-    QFont bold = lblCaption_->font();
-    bold.setBold(true);
-    lblCaption_->setFont(bold);
-    lblCaption_->move(48, 6);
-    lblCaption_->adjustSize();
-    lblDescription_ =
-        new QLabel(QStringLiteral("This is a list of all domains handled by your server."), Banner_);
-    lblDescription_->setObjectName(QStringLiteral("lblDescription"));
-    lblDescription_->move(48, 24);
-    lblDescription_->adjustSize();
-    for (int i = 0; i < 3; ++i) {
-        Line1_[i] = new QFrame(Banner_);
-        Line1_[i]->setObjectName(QStringLiteral("Line1(%1)").arg(i));
-        Line1_[i]->setFrameShape(QFrame::HLine);
-        Line1_[i]->setFrameShadow(QFrame::Sunken);
-    }
-    Banner_->setGeometry(0, 0, width(), 46);
-    Line1_[0]->setGeometry(0, 0, width(), 2);
-    Line1_[1]->setGeometry(0, 44, width(), 2);
-    Line1_[2]->setGeometry(0, 42, width(), 2);
-    Line1_[2]->setVisible(false);
+    Banner_ =
+        std::make_unique<ViewBanner>(this, QStringLiteral("DOMAIN"), QStringLiteral("Local Domains List"),
+                                     QStringLiteral("This is a list of all domains handled by your server."));
 
     lvDomains_ = new platform::comctl::ListView(this);
     lvDomains_->setObjectName(QStringLiteral("lvDomains"));
@@ -112,12 +79,7 @@ fDomain_List::fDomain_List(QWidget* parent) : Form(parent) {
         lvDomains_->setGridLines(config->ShowGridLines());
         lvDomains_->setListStyle(platform::comctl::ListStyle(config->WindowDomainStyle()));
     }
-    if (modStartup::ThemesActive) {
-        lvDomains_->move(lvDomains_->x(), lvDomains_->y() - Banner_->y());
-        Banner_->move(Banner_->x(), 0);
-        Line1_[2]->setVisible(true);
-    }
-    ListTopWithBanner_ = lvDomains_->y();
+    Banner_->Attach(lvDomains_);
     setDescriptionBar(config ? config->ShowDescriptionBar() : true);
 
     connect(lvDomains_, &platform::comctl::ListView::columnClick, this, &fDomain_List::ColumnClick);
@@ -292,14 +254,18 @@ void fDomain_List::UpdateActionMenu() {
         entry->setEnabled(!isNumber(item->text(1)));
 }
 
+fDomain_List::~fDomain_List() = default;
+
+QWidget* fDomain_List::Banner() const {
+    return Banner_->widget();
+}
+
 bool fDomain_List::DescriptionBar() const {
-    return !Banner_->isHidden();
+    return Banner_->isVisible();
 }
 
 void fDomain_List::setDescriptionBar(bool visible) {
     Banner_->setVisible(visible);
-    lvDomains_->move(lvDomains_->x(), visible ? ListTopWithBanner_ : Banner_->y());
-    Relayout();
 }
 
 int fDomain_List::ListCount() const {
@@ -326,16 +292,8 @@ void fDomain_List::KeyDown(int& keyCode, int) {
     } else if (keyCode == vk::Delete) {
         DeleteSelected();
     } else if (keyCode == vk::Apps) {
-        ListItem* item = lvDomains_->selectedItem();
-        if (!item) return;
-        item->ensureVisible();
-        qint32 left = 0, top = 0;
-        modGeneral::GetWindowPosition(lvDomains_->itemView(), left, top);
-        const int style = ListStyle();
-        const int offset = (style == 0 || style == 4) ? 16 : (style >= 1 && style <= 3) ? 8 : 0;
-        const int tpp = platform::ui::TwipsPerPixel;
-        PopupActionMenu(
-            QPoint(left + int(item->left() / tpp) + offset, top + int(item->top() / tpp) + offset));
+        QPoint at;
+        if (ViewBanner::SelectedRowPoint(lvDomains_, ListStyle(), at)) PopupActionMenu(at);
     }
 }
 
@@ -365,13 +323,5 @@ bool fDomain_List::event(QEvent* e) {
 
 void fDomain_List::resizeEvent(QResizeEvent* e) {
     Form::resizeEvent(e);
-    Relayout();
-}
-
-void fDomain_List::Relayout() {
-    if (window()->isMinimized()) return;
-    Banner_->resize(width(), Banner_->height());
-    Line1_[0]->resize(Banner_->width(), Line1_[0]->height());
-    Line1_[1]->resize(Banner_->width(), Line1_[1]->height());
-    lvDomains_->resize(width() - lvDomains_->x(), height() - lvDomains_->y());
+    Banner_->Relayout();
 }

@@ -3,14 +3,12 @@
 #include "console/foundation/IViewWindow.h"
 #include "platform/ui/Form.h"
 
-class QFrame;
-class QLabel;
+#include <memory>
+
+class ViewBanner;
 
 namespace platform::comctl {
 class ListView;
-}
-namespace platform::ui {
-class PictureBox;
 }
 
 // "Local Domains": the main window's view of the connected server's domains, one row per
@@ -20,6 +18,7 @@ class fDomain_List : public platform::ui::Form, public IViewWindow {
     Q_OBJECT
 public:
     explicit fDomain_List(QWidget* parent = nullptr);
+    ~fDomain_List() override;
 
     // Refills the rows; with bRefreshServer the domain list is fetched first.
     void RefreshList(bool bRefreshServer) override;
@@ -44,7 +43,7 @@ public:
     void setListStyle(int style) override;
 
     platform::comctl::ListView* lvDomains() const { return lvDomains_; }
-    QWidget* Banner() const { return Banner_; }
+    QWidget* Banner() const;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -58,14 +57,8 @@ private:
     void KeyDown(int& keyCode, int shift);
     void MouseUp(int button);
     void PopupActionMenu(QPoint at);
-    void Relayout();
 
-    QWidget* Banner_;
-    QLabel* lblCaption_;
-    QLabel* lblDescription_;
-    platform::ui::PictureBox* imgGroup_;
-    QFrame* Line1_[3];
     platform::comctl::ListView* lvDomains_;
+    std::unique_ptr<ViewBanner> Banner_;
     qint32 SecurityContext_ = 0;
-    int ListTopWithBanner_ = 0;
 };

@@ -276,17 +276,13 @@ TEST_F(ServerObjectsTest, DomainAliasesAddedListedAndRemoved) {
 
 // --- custom domains --------------------------------------------------------------------------
 
-TEST_F(ServerObjectsTest, CustomDomainsRoundTripAndTheUnnamedOneIsReadOnly) {
+TEST_F(ServerObjectsTest, CustomDomainsRoundTripTheUnnamedOneIncluded) {
     auto custom = root->CustomDomains();
     const QString any = "\"smtprelay\"\t\"relay.isp.net:25\"\r\n";
     const QString first = "\"mailbox\"\r\n";
-    // The server refuses to store a custom domain without a name; one it holds is listed.
-    EXPECT_EQ(custom->Add("*", any), nullptr);
-    EXPECT_EQ(custom->Response(), KnownReply(Known::BadName));
+    // The unnamed custom domain goes with an empty name.
+    ASSERT_NE(custom->Add("*", any), nullptr) << custom->Response().toStdString();
     EXPECT_EQ(Journal().at(0), "\"CUSTDOMSET\"\t\"\"\r\n");
-    server.withState([](ServerState& s) {
-        s.objects.customDomains.append(twtest::FakeCustomDomain{"", "\"smtprelay\"\t\"relay.isp.net:25\"\n"});
-    });
     ASSERT_NE(custom->Add("1st.org", first), nullptr) << custom->Response().toStdString();
     EXPECT_EQ(State([](ServerState& s) {
                   QStringList rows;

@@ -92,7 +92,7 @@ TEST_F(ServerBehaviourTest, ConversationsAnswerAsTheServerDoes) {
         {"", "USERSETMPROC\ta.com\tjoe\r\n", false, "+00101 OK\r\n"},
         {"", "\"mailbox\"\r\n..x\r\n.\r\n", false, ok},
         {"", "USERGETMPROC\ta.com\tjoe\r\n", true, "+00100 OK\r\n\"mailbox\"\r\n..x\r\n.\r\n"},
-        {"a custom domain needs a name", "\"CUSTDOMSET\"\t\"\"\r\n", false, known(Known::BadName)},
+        {"a custom domain needs a safe name", "\"CUSTDOMSET\"\t\"..\"\r\n", false, known(Known::BadName)},
         {"an upload without lines deletes the file", "CFGFILESET\tdots.tab\r\n", false, "+00101 OK\r\n"},
         {"", ".\r\n", false, ok},
         {"", "\"FILELIST\"\t\"\"\t\"dots.tab\"\r\n", true, "+00100 OK\r\n.\r\n"},

@@ -209,7 +209,8 @@ Reply custDomGet(Session& session, const Request& request) {
 Reply custDomSet(Session& session, const Request& request) {
     if (request.fields.size() != 2) return known(session, Known::BadSyntax);
     const QString name = unquoted(request.field(1));
-    if (!validPathName(name)) return known(session, Known::BadName);
+    // An empty name is the unnamed custom domain, which applies to every unlisted domain.
+    if (!name.isEmpty() && !validPathName(name)) return known(session, Known::BadName);
     return takeUpload(session, request, [name](Session& s, const QByteArray& data) {
         ServerState& state = s.state();
         FakeCustomDomain* d = state.objects.customDomain(name);

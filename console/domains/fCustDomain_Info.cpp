@@ -1,0 +1,248 @@
+#include "fCustDomain_Info.h"
+
+#include "CustDomainActionKinds.h"
+#include "CustomActionList.h"
+#include "DialogParts.h"
+#include "FacadeCall.h"
+
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "platform/comctl/PopupMenu.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/PictureBox.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kUnnamed = QStringLiteral("*");
+
+std::shared_ptr<cvcomm121::_CustDomains> customDomains() {
+    return modStartup::ServerObject ? modStartup::ServerObject->CustomDomains() : nullptr;
+}
+
+// The custom domain held under `key`, or nothing: a row can outlive the fetch that emptied the
+// collection, and the collection raises for a key it does not hold.
+std::shared_ptr<cvcomm121::_CustDomain> heldItem(const QString& key) {
+    const auto domains = customDomains();
+    QString name = key;
+    if (!domains || !domains->Exists(name)) return nullptr;
+    return domains->Item(name);
+}
+
+} // namespace
+
+fCustDomain_Info::fCustDomain_Info(QWidget* parent) : Form(parent) {
+    setObjectName(QStringLiteral("fCustDomain_Info"));
+    pbIcon_ = new platform::ui::PictureBox(this);
+    pbIcon_->setObjectName(QStringLiteral("pbIcon"));
+    pbIcon_->setFixedSize(48, 48);
+    auto* lblCaption = new QLabel(
+        QStringLiteral("Add or edit a custom domain for the server.  Custom domains process messages through "
+                       "the use of custom actions and do not contain any mailboxes."),
+        this);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    lblCaption->setWordWrap(true);
+    lblCustDomain_ = new QLabel(QStringLiteral("Custom Domain"), this);
+    lblCustDomain_->setObjectName(QStringLiteral("lblCustDomain"));
+    txtCustDomain_ = new QLineEdit(this);
+    txtCustDomain_->setObjectName(QStringLiteral("txtCustDomain"));
+    lblCustDomain_->setBuddy(txtCustDomain_);
+    auto* lblTip = new QLabel(QStringLiteral("(Use a * to create a global Custom Domain)"), this);
+    lblTip->setObjectName(QStringLiteral("lblTip"));
+    actions_ = new CustomActionList(CustDomainActionKinds(), this);
+    actions_->setMailboxSave(false);
+    actions_->setOlderEditors(true);
+    actions_->setNewRowPrefixes(CustDomainNewRowPrefixes());
+    actions_->setRemoveNeedsSelection(true);
+    actions_->setReloadOffered(false);
+    actions_->mnuActions()->item(QStringLiteral("mnuActionsNew"))->setCaption(QStringLiteral("&New Action"));
+    cmdOk_ = DialogParts::Button(QStringLiteral("&Add"), QStringLiteral("cmdOk"), this);
+    cmdCancel_ = DialogParts::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+
+    auto* head = new QGridLayout;
+    head->addWidget(pbIcon_, 0, 0, Qt::AlignTop);
+    head->addWidget(lblCaption, 0, 1);
+    head->setColumnStretch(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addWidget(lblCustDomain_);
+    layout->addWidget(txtCustDomain_);
+    layout->addWidget(lblTip);
+    layout->addWidget(actions_, 1);
+    DialogParts::AddButtonRow(layout, cmdOk_, cmdCancel_);
+    resize(460, 420);
+
+    setCancelButton(cmdCancel_);
+    connect(cmdOk_, &QPushButton::clicked, this, &fCustDomain_Info::cmdOk_Click);
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] { Finish(false); });
+    connect(actions_, &CustomActionList::reloadRequested, this, [this] { LoadActions(); });
+
+    // The existence test of OK rests on the collection: fetch it once if it never was.
+    const auto domains = customDomains();
+    const auto commands = modStartup::ServerOperations;
+    if (domains && commands && !domains->Refreshed() && !modGeneral::IsBusy()) {
+        const int result = UntilFinal([&] { return commands->CustDomList(); });
+        if (result == 3) {
+            lost_ = true;
+            if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
+        }
+    }
+    modGeneral::DrawIcon(QStringLiteral("CUSTOMDOMAIN"), 48, *pbIcon_);
+}
+
+void fCustDomain_Info::Finish(bool saved) {
+    Saved_ = saved;
+    hide();
+}
+
+void fCustDomain_Info::warn(const QString& text) {
+    platform::ui::msgBox(text, platform::ui::Buttons::OK, platform::ui::Icon::Exclamation);
+}
+
+bool fCustDomain_Info::EditCustom(const QString& sCustomDomain) {
+    Saved_ = false;
+    // The connection went while the collection was fetched: nothing more is sent.
+    if (lost_) return false;
+    updateMode_ = !sCustomDomain.isEmpty();
+    Tag_ = sCustomDomain;
+    actions_->setReloadOffered(updateMode_);
+    if (updateMode_) {
+        setWindowTitle(QStringLiteral("Update Custom Domain"));
+        cmdOk_->setText(QStringLiteral("&Update"));
+        const auto config = modStartup::Preferences;
+        QString shown = modGeneral::FromListKey(sCustomDomain);
+        if (config && config->ForceLowerCase()) shown = shown.toLower();
+        if (sCustomDomain == kUnnamed) shown = QStringLiteral("* All Unlisted Domains");
+        txtCustDomain_->setText(shown);
+        txtCustDomain_->setEnabled(false);
+        lblCustDomain_->setEnabled(false);
+        const QPointer<fCustDomain_Info> self(this);
+        if (!LoadActions() || !self) return false;
+    } else {
+        setWindowTitle(QStringLiteral("Add Custom Domain"));
+        cmdOk_->setText(QStringLiteral("&Add"));
+        txtCustDomain_->clear();
+        txtCustDomain_->setEnabled(true);
+        lblCustDomain_->setEnabled(true);
+        actions_->SetLines({});
+    }
+    const QPointer<fCustDomain_Info> self(this);
+    showModal();
+    return self && Saved_;
+}
+
+bool fCustDomain_Info::LoadActions() {
+    if (modGeneral::IsBusy()) return false;
+    const auto commands = modStartup::ServerOperations;
+    if (!commands) return false;
+    if (!heldItem(Tag_)) {
+        Saved_ = false;
+        warn(QStringLiteral("Could not retrieve custom domain."));
+        return false;
+    }
+    const QPointer<fCustDomain_Info> self(this);
+    const int result = UntilFinal([&] { return commands->CustDomGet(Tag_); });
+    if (!self) return false;
+    if (result == 3) {
+        Finish(false);
+        return false;
+    }
+    const auto item = result == 0 ? heldItem(Tag_) : nullptr;
+    if (!item) {
+        Saved_ = false;
+        warn(QStringLiteral("Could not retrieve custom domain."));
+        return false;
+    }
+    // The last line counts too when no CR LF ends it.
+    QString text = item->MailProc();
+    if (!text.isEmpty() && !text.endsWith(QStringLiteral("\r\n"))) text += QStringLiteral("\r\n");
+    actions_->SetLines(CustomActionCodec::Lines(text));
+    return true;
+}
+
+bool fCustDomain_Info::CheckName() {
+    const auto config = modStartup::Preferences;
+    QString name = txtCustDomain_->text().trimmed();
+    if (config && config->ForceLowerCase()) name = name.toLower();
+    bool valid = name == kUnnamed || modGeneral::IsValidDomainName(name, false);
+    if (!valid && name.startsWith(QLatin1Char('.'))) {
+        QString rest = name.mid(1);
+        if (modGeneral::IsValidDomainName(rest, false) || modGeneral::IsValidUserName(rest, false)) {
+            valid = true;
+            name = QLatin1Char('.') + rest;
+        }
+    }
+    QString key = modGeneral::ToListKey(name);
+    const auto domains = customDomains();
+    QString message;
+    if (!valid)
+        message = QStringLiteral("You must have a valid domain or partial domain name.");
+    else if (domains && domains->Exists(key))
+        message = QStringLiteral("The custom domain already exists on the server.");
+    if (!message.isEmpty()) {
+        warn(message);
+        txtCustDomain_->selectAll();
+        txtCustDomain_->setFocus();
+        return false;
+    }
+    txtCustDomain_->setText(name);
+    Tag_ = modGeneral::ToListKey(name);
+    return true;
+}
+
+void fCustDomain_Info::cmdOk_Click() {
+    if (!updateMode_ && !CheckName()) return;
+    const auto commands = modStartup::ServerOperations;
+    if (!commands) return;
+    const QPointer<fCustDomain_Info> self(this);
+    int result = 0;
+    QString failure;
+    if (actions_->count() == 0) {
+        if (!updateMode_) {
+            Finish(false);
+            return;
+        }
+        const QString crlf = QStringLiteral("\r\n");
+        if (platform::ui::msgBox(
+                QStringLiteral("The custom domain does not contain any actions.  This will ") +
+                    QStringLiteral("cause the") + crlf +
+                    QStringLiteral(" Custom Domain to be deleted.  Are you ") +
+                    QStringLiteral("sure you want to proceed?"),
+                platform::ui::Buttons::YesNo, platform::ui::Icon::None) != platform::ui::Answer::Yes)
+            return;
+        failure = QStringLiteral("Could not delete custom domain.");
+        if (heldItem(Tag_)) {
+            QString name = Tag_;
+            result = UntilFinal([&] { return commands->CustDomDelete(name); });
+        } else {
+            result = 1;
+        }
+    } else if (!updateMode_) {
+        failure = QStringLiteral("Could not add custom domain.");
+        const QString text = actions_->Text();
+        result = UntilFinal([&] { return commands->CustDomAdd(Tag_, text); });
+    } else {
+        failure = QStringLiteral("Could not save custom domain.");
+        if (const auto item = heldItem(Tag_)) {
+            item->MailProc(actions_->Text());
+            result = UntilFinal([&] { return commands->CustDomSave(Tag_); });
+        } else {
+            result = 1;
+        }
+    }
+    if (!self) return;
+    if (result == 0) {
+        Finish(true);
+    } else if (result == 3) {
+        Finish(false); // the console has already disconnected
+    } else {
+        Saved_ = false;
+        warn(failure);
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+class CustomActionList;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform::ui {
+class PictureBox;
+}
+
+// Adds a custom domain to the server or edits one: its name and its list of custom actions.
+// A custom domain exists only while it has actions: saving an empty list deletes it.
+class fCustDomain_Info : public platform::ui::Form {
+    Q_OBJECT
+public:
+    explicit fCustDomain_Info(QWidget* parent = nullptr);
+
+    // An empty name adds a custom domain; any other (in key form, "*" for the unnamed one)
+    // edits it. Shows the dialog modally; true when the server added, saved or deleted it.
+    bool EditCustom(const QString& sCustomDomain);
+    // Loads the custom domain's lines into the rows; false when they could not be read.
+    bool LoadActions();
+
+    QLineEdit* txtCustDomain() const { return txtCustDomain_; }
+    // The name in key form ("Tag" of the name box).
+    QString Tag() const { return Tag_; }
+    CustomActionList* actions() const { return actions_; }
+    QPushButton* cmdOk() const { return cmdOk_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
+
+private:
+    // Ends the dialog with the given result.
+    void Finish(bool saved);
+    bool CheckName();
+    void cmdOk_Click();
+    void warn(const QString& text);
+
+    platform::ui::PictureBox* pbIcon_;
+    QLabel* lblCustDomain_;
+    QLineEdit* txtCustDomain_;
+    CustomActionList* actions_;
+    QPushButton* cmdOk_;
+    QPushButton* cmdCancel_;
+    QString Tag_;
+    bool Saved_ = false;
+    bool updateMode_ = false;
+    bool lost_ = false; // the connection went while the window loaded
+};
