@@ -16,9 +16,9 @@ public:
     explicit fDomain_Add(QWidget* parent = nullptr);
 
     // Shows the dialog modally; true when the server added the domain.
-    bool AddDomain();
+    Q_INVOKABLE bool AddDomain();
     // The added domain in list-key form, as typed.
-    QString Domain() const { return Domain_; }
+    Q_INVOKABLE QString Domain() const { return Domain_; }
 
     QLineEdit* txtDomain() const { return txtDomain_; }
     QPushButton* cmdAdd() const { return cmdAdd_; }

@@ -28,7 +28,7 @@ public:
     void ShowExtra(const QString& sKey) override { CountMailboxes(sKey); }
     void DeleteSelected() override;
     void ViewSelected() override;
-    void ViewProperties(qint32 lCurrentTab);
+    Q_INVOKABLE void ViewProperties(qint32 lCurrentTab);
     void UpdateActionMenu() override;
     int SecurityContext() const override { return SecurityContext_; }
 

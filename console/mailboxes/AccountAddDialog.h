@@ -25,11 +25,11 @@ class PictureBox;
 class AccountAddDialog : public platform::ui::Form {
     Q_OBJECT
 public:
-    QString Domain() const { return Domain_; }
+    Q_INVOKABLE QString Domain() const { return Domain_; }
     // The domain to offer first, matched without regard to letter case; without a match the
     // first entry stays selected.
-    void setDomain(const QString& domain);
-    QString Username() const { return Username_; }
+    Q_INVOKABLE void setDomain(const QString& domain);
+    Q_INVOKABLE QString Username() const { return Username_; }
 
     QComboBox* cmbDomain() const { return cmbDomain_; }
     QLineEdit* txtUserName() const { return txtUserName_; }

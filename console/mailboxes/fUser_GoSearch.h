@@ -15,7 +15,7 @@ public:
 
     // Shows the dialog modally; true with the accepted pattern in sSearch after OK, false after
     // Cancel or the close box.
-    bool ChooseSearch(QString& sSearch);
+    Q_INVOKABLE bool ChooseSearch(QString& sSearch);
 
     QLineEdit* txtSearch() const { return txtSearch_; }
     QPushButton* cmdOk() const { return cmdOk_; }

@@ -16,13 +16,13 @@ public:
 
     // The pattern that RefreshList runs; setting it does nothing else.
     QString SearchText() const { return SearchText_; }
-    void setSearchText(const QString& text) { SearchText_ = text; }
+    Q_INVOKABLE void setSearchText(const QString& text) { SearchText_ = text; }
 
     // Runs the search of SearchText; the flag is ignored, the server is always asked.
     void RefreshList();
     void RefreshList(bool /*FullRefresh*/) override { RefreshList(); }
     // "*@*" back in the box and the list emptied; the last search is kept for Refresh.
-    void ResetList();
+    Q_INVOKABLE void ResetList();
     void ViewSelected() override;
     void UpdateActionMenu() override;
 

@@ -157,6 +157,7 @@ bool fApp_Parent::Load(Configuration* configuration) {
     LastLayoutWidth_ = twips(outer.width());
     BuildMenus();
     BuildReBar();
+    ConnectCommands();
 
     setConnected(false);
     DisconnectingFlag_ = false;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 class Configuration;
 class OBButton;
@@ -86,6 +87,49 @@ public:
     void AddNavigationItem(const std::shared_ptr<OBButton>& group, const QString& caption,
                            const QString& icon, const QString& key);
     platform::comctl::PopupMenu* MenuBar() const { return MenuBar_; }
+
+    // --- command dispatch ---
+    // A menu-bar entry chosen: runs the command of its key; an unknown key is reported.
+    void MenuBar_Click(int index);
+    // The command of a menu key, also of keys no entry carries; an unknown key is reported.
+    void RunMenuKey(const QString& key);
+    void Toolbar_ButtonClick(int index);
+    // The arrow of a drop-down button: the recent profiles or the server list below CONNECT,
+    // the New menu below NEW.
+    void Toolbar_ButtonDropDown(int index);
+    // An entry of the New menu: the NEW button takes its kind, then its command runs.
+    void mnuNew_Click(int index);
+    void mnuOfficeBar_Click(int index);
+    // A navigation button clicked; ignored while a server operation runs.
+    void OfficeBar_ButtonClick(std::shared_ptr<OBButton> button);
+    // 2 is the right button, which opens the navigation bar's menu at the cursor.
+    void OfficeBar_MouseUp(int button);
+    void StatusBar_PanelClick(int index);
+    // A menu of the menu bar is about to drop: the current view updates its Actions menu.
+    void tbMenu_MenuDropDown();
+    void pWindowRefresh();
+    void ExportCurrentList();
+    void ShowProperties();
+    // Opens the maker's redirect page for that product and link in the user's browser.
+    void OpenHelpLink(int product, int link);
+    void ShellOpen(const QString& target);
+    // The host of the maker's web service.
+    static QString ServiceHost();
+
+    // --- new-object commands ---
+    void NewDomain();
+    void NewCustomDomain();
+    void NewMailbox();
+    void NewMailingList();
+    void NewCustomMailbox();
+    void NewPop3Connector();
+    void NewPop3Connector124();
+    void NewPop3Connector125();
+    // Opens the import wizard, tied to `domain` when not empty; nothing while it is open.
+    void ImportMailboxes(const QString& domain);
+    void SearchMailboxes();
+    // Runs the command of the kind the NEW button shows.
+    void NewFromToolbar();
     platform::ui::CommonDialog& cdlgSave() { return cdlgSave_; }
 
     // The parts of the window, for the views, the other main-window code and tests.
@@ -155,6 +199,15 @@ private:
     void BuildNavigation();
     void Place();
     void BuildMenus();
+    void ConnectCommands();
+    // The mailbox and mailing-list commands: the dialog's window and add member, the row's
+    // kind and the texts that differ.
+    void NewAccount(const char* dialogName, const char* addMember, bool mailingList);
+    // The new row of an account in the mailbox view, re-sorted, scrolled to and selected.
+    void AddMailboxRow(const QString& key, const QString& name, const char* icon, const QString& tag,
+                       const QString& password, const QString& type);
+    // The connector wizard of one edition.
+    void RunConnectorWizard(const char* wizardName);
     void BuildMenuBar();
     void BuildPopupMenus();
     void BuildToolbar();

@@ -363,17 +363,6 @@ void fApp_Parent::ShowView(const QString& key, const QString& domain) {
     }
 }
 
-void fApp_Parent::ClickOfficeButton(const QString& sButtonGroup, const QString& sButtonKey) {
-    if (modGeneral::IsBusy() || !NavItem(sButtonGroup, sButtonKey)) return;
-    static const QHash<QString, QString> views = {{"DOMN.DOMAINS", "DOMAINS"},
-                                                  {"DOMN.CUSTOM", "CUSTOMDOMAINS"},
-                                                  {"DOMN.POP3CONN", "POP3CONN"},
-                                                  {"DOMN.FROZLIST", "FROZENLIST"},
-                                                  {"DOMN.SEARCH", "MAILBOXSEARCH"}};
-    const auto it = views.constFind(sButtonKey);
-    if (it != views.constEnd()) ShowView(it.value());
-}
-
 // --- history -------------------------------------------------------------------------------
 
 void fApp_Parent::UpdateHistoryButtons() {

@@ -116,6 +116,14 @@ QString ToolbarButton::toolTip() const {
     return button_ ? button_->toolTip() : QString();
 }
 
+void ToolbarButton::setCaption(const QString& caption) {
+    if (button_) button_->setText(caption);
+}
+
+void ToolbarButton::setToolTip(const QString& tip) {
+    if (button_) button_->setToolTip(tip);
+}
+
 void ToolbarButton::setImage(int index) {
     image_ = index;
     if (button_) button_->setIcon(bar_->images_ && index >= 0 ? bar_->images_->icon(index) : QIcon());

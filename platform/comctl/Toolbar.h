@@ -29,6 +29,8 @@ public:
     ButtonStyle style() const { return style_; }
     QString caption() const;
     QString toolTip() const;
+    void setCaption(const QString& caption);
+    void setToolTip(const QString& tip);
     int image() const { return image_; }
     void setImage(int index);
     bool isVisible() const;

@@ -1,0 +1,428 @@
+// The main window's command dispatch: menu keys, toolbar buttons, the New and navigation bar
+// menus, the navigation bar, the status-bar panels and the commands on the current view.
+#include "fApp_Parent.h"
+
+#include "console/foundation/IMailboxView.h"
+#include "console/foundation/IViewWindow.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modListView.h"
+#include "console/foundation/modStartup.h"
+#include "navbar/OBButton.h"
+#include "navbar/OBButtons.h"
+#include "navbar/ctxOutlookBar.h"
+#include "platform/comctl/ListView.h"
+#include "platform/comctl/PopupMenu.h"
+#include "platform/comctl/StatusBar.h"
+#include "platform/comctl/Toolbar.h"
+#include "platform/shell/ShellOpen.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/MdiHost.h"
+
+#include <QHash>
+#include <QMetaObject>
+#include <QPointer>
+#include <QToolButton>
+#include <functional>
+
+using platform::ui::Buttons;
+using platform::ui::Icon;
+
+namespace {
+
+// The maker's web service, the one host the help links lead to.
+const QString kServiceHost = QStringLiteral("www.varnholt.com");
+
+// Calls a member of a later window by name; a window that lacks it is left alone.
+template <class... Args> void callMember(QWidget* window, const char* member, Args... args) {
+    if (window) QMetaObject::invokeMethod(window, member, Qt::DirectConnection, args...);
+}
+
+QWidget* loadedForm(const char* name) {
+    return platform::ui::loadedForm(QString::fromLatin1(name));
+}
+
+// A modeless window: brought to the front when loaded, else loaded and shown.
+QWidget* showModeless(const QString& name) {
+    QWidget* form = platform::ui::loadedForm(name);
+    if (!form) form = platform::ui::createForm(name);
+    if (!form) return nullptr;
+    form->show();
+    form->raise();
+    form->activateWindow();
+    return form;
+}
+
+// The selected row's key of a list, empty without a selection.
+QString selectedKey(const platform::comctl::ListView* list) {
+    const platform::comctl::ListItem* item = list ? list->selectedItem() : nullptr;
+    return item ? item->key() : QString();
+}
+
+} // namespace
+
+QString fApp_Parent::ServiceHost() {
+    return kServiceHost;
+}
+
+void fApp_Parent::ConnectCommands() {
+    using platform::comctl::PopupMenu;
+    using platform::comctl::Toolbar;
+    connect(MenuBar_, &PopupMenu::itemClick, this, &fApp_Parent::MenuBar_Click);
+    connect(mnuNew_, &PopupMenu::itemClick, this, &fApp_Parent::mnuNew_Click);
+    connect(mnuOfficeBar_, &PopupMenu::itemClick, this, &fApp_Parent::mnuOfficeBar_Click);
+    connect(Toolbar_, &Toolbar::buttonClick, this, &fApp_Parent::Toolbar_ButtonClick);
+    connect(Toolbar_, &Toolbar::buttonDropDown, this, &fApp_Parent::Toolbar_ButtonDropDown);
+    connect(tbMenu_, &Toolbar::menuDropDown, this, [this](int) { tbMenu_MenuDropDown(); });
+    connect(StatusBar_, &platform::comctl::StatusBar::panelClick, this, &fApp_Parent::StatusBar_PanelClick);
+    connect(OfficeBar_, &ctxOutlookBar::ButtonClick, this, &fApp_Parent::OfficeBar_ButtonClick);
+    connect(OfficeBar_, &ctxOutlookBar::MouseUp, this,
+            [this](qint16& button, qint16&, float&, float&) { OfficeBar_MouseUp(button); });
+}
+
+// --- menu bar ------------------------------------------------------------------------------
+
+void fApp_Parent::MenuBar_Click(int index) {
+    RunMenuKey(MenuBar_->keyOf(index));
+}
+
+void fApp_Parent::RunMenuKey(const QString& key) {
+    using Command = std::function<void(fApp_Parent&)>;
+    static const QHash<QString, Command> table = [] {
+        QHash<QString, Command> t;
+        const auto add = [&t](std::initializer_list<const char*> keys, const Command& run) {
+            for (const char* k : keys)
+                t.insert(QString::fromLatin1(k), run);
+        };
+        const auto view = [](const char* window, void (IViewWindow::*member)()) {
+            return [window, member](fApp_Parent&) {
+                if (auto* v = dynamic_cast<IViewWindow*>(loadedForm(window))) (v->*member)();
+            };
+        };
+        const auto showView = [](const char* key) {
+            return [key](fApp_Parent& w) { w.ShowView(QString::fromLatin1(key)); };
+        };
+        const auto helpLink = [](int link) { return [link](fApp_Parent& w) { w.OpenHelpLink(1, link); }; };
+        const auto recent = [](int entry) {
+            return [entry](fApp_Parent& w) {
+                if (modStartup::Profiles) w.ConnectProfile(modStartup::Profiles->GetRecentPlace(entry));
+            };
+        };
+        const auto toggle = [](const char* item, void (fApp_Parent::*apply)(bool)) {
+            return [item, apply](fApp_Parent& w) {
+                platform::comctl::MenuItem* entry = w.MenuBar_->item(QString::fromLatin1(item));
+                entry->setTicked(!entry->isTicked());
+                (w.*apply)(entry->isTicked());
+            };
+        };
+        const auto nothing = [](fApp_Parent&) {};
+
+        add({"mnuFile_Connect", "mnuWelcome1_ServerList"},
+            [](fApp_Parent& w) { w.WelcomeCommand(QStringLiteral("phonebook_open"), QString()); });
+        add({"mnuFile_Disconnect"}, [](fApp_Parent& w) {
+            const QPointer<fApp_Parent> self(&w);
+            if (platform::ui::msgBox(QStringLiteral("Are you sure you want to disconnect from the server?"),
+                                     Buttons::YesNo, Icon::Question) == platform::ui::Answer::Yes &&
+                self)
+                w.Disconnect();
+        });
+        add({"mnuFile_NewDomain", "mnuActDomain_NewDomain"}, &fApp_Parent::NewDomain);
+        add({"mnuFile_NewMailbox", "mnuActDomain_NewMailbox", "mnuActMbx_NewMailbox"},
+            &fApp_Parent::NewMailbox);
+        add({"mnuFile_NewMailingList", "mnuActDomain_NewMailingList", "mnuActMbx_NewMailingList"},
+            &fApp_Parent::NewMailingList);
+        add({"mnuFile_NewCustomDomain", "mnuActCDomain_NewCDomain"}, &fApp_Parent::NewCustomDomain);
+        add({"mnuFile_NewCustomMailbox", "mnuActDomain_NewCustomMailbox", "mnuActMbx_NewCustomMailbox"},
+            &fApp_Parent::NewCustomMailbox);
+        add({"mnuFile_Options"}, [](fApp_Parent&) { showModeless(QStringLiteral("fApp_Options")); });
+        add({"mnuFile_Exit"}, &fApp_Parent::Quit);
+        add({"mnuActDomain_Explore"}, view("fDomain_List", &IViewWindow::ViewSelected));
+        add({"mnuActDomain_ImportMailboxHere"}, [](fApp_Parent& w) {
+            w.ImportMailboxes(modGeneral::ToListKey(selectedKey(w.ViewList(QStringLiteral("fDomain_List")))));
+        });
+        add({"mnuActMbx_ImportMailboxHere"}, [](fApp_Parent& w) {
+            const auto* mailboxes = dynamic_cast<IMailboxView*>(loadedForm("fUser_List"));
+            w.ImportMailboxes(mailboxes ? mailboxes->Domain() : QString());
+        });
+        add({"mnuActDomain_ImportMailboxes", "mnuActMbx_ImportMailboxes", "mnuTools_ImportMailbox"},
+            [](fApp_Parent& w) { w.ImportMailboxes(QString()); });
+        add({"mnuActDomain_ShowExtra"}, [](fApp_Parent& w) {
+            if (auto* v = dynamic_cast<IViewWindow*>(loadedForm("fDomain_List")))
+                v->ShowExtra(selectedKey(w.ViewList(QStringLiteral("fDomain_List"))));
+        });
+        add({"mnuActMbx_ShowExtra"}, [](fApp_Parent& w) {
+            callMember(loadedForm("fUser_List"), "ShowExtra",
+                       Q_ARG(QString, selectedKey(w.ViewList(QStringLiteral("fUser_List")))),
+                       Q_ARG(bool, true));
+        });
+        add({"mnuActDomain_Delete"}, view("fDomain_List", &IViewWindow::DeleteSelected));
+        add({"mnuActMbx_Delete"}, view("fUser_List", &IViewWindow::DeleteSelected));
+        add({"mnuActCDomain_Delete"}, view("fCustDomain_List", &IViewWindow::DeleteSelected));
+        add({"mnuActFrozen_Delete"}, view("fFroz_List", &IViewWindow::DeleteSelected));
+        add({"mnuActPOP3Conn_Delete"}, view("fPop3Conn_List", &IViewWindow::DeleteSelected));
+        add({"mnuActDomain_Refresh", "mnuActMbx_Refresh", "mnuActCDomain_Refresh", "mnuActFrozen_Refresh",
+             "mnuActPOP3Conn_Refresh"},
+            &fApp_Parent::pWindowRefresh);
+        add({"mnuActDomain_ExportList", "mnuActMbx_ExportList", "mnuActCDomain_ExportList",
+             "mnuActSearch_ExportList", "mnuActPOP3Conn_ExportList"},
+            &fApp_Parent::ExportCurrentList);
+        add({"mnuActFrozen_ExportList"}, [](fApp_Parent& w) {
+            if (platform::comctl::ListView* list = w.ViewList(QStringLiteral("fFroz_List")))
+                modListView::ExportList(*list, QString());
+        });
+        for (const char* menu : {"mnuActDomain", "mnuActMbx", "mnuActCDomain", "mnuActSearch", "mnuActFrozen",
+                                 "mnuActPOP3Conn"}) {
+            const QString m = QString::fromLatin1(menu);
+            for (const auto& [suffix, style] :
+                 {std::pair{"_ViewLarge", 0}, {"_ViewSmall", 2}, {"_ViewList", 3}, {"_ViewDetail", 1}})
+                t.insert(m + QString::fromLatin1(suffix), [style](fApp_Parent& w) { w.SetListStyle(style); });
+            t.insert(m + QStringLiteral("_Properties"), &fApp_Parent::ShowProperties);
+        }
+        for (const auto& [item, style] : {std::pair{"mnuView_Large", 0},
+                                          {"mnuView_Small", 2},
+                                          {"mnuView_List", 3},
+                                          {"mnuView_Detail", 1}})
+            add({item}, [style](fApp_Parent& w) { w.SetListStyle(style); });
+        add({"mnuActSearch_Search"}, &fApp_Parent::SearchMailboxes);
+        add({"mnuActSearch_Reset"},
+            [](fApp_Parent&) { callMember(loadedForm("fUser_Search"), "ResetList"); });
+        add({"mnuActFrozen_RetryDelivery"},
+            [](fApp_Parent&) { callMember(loadedForm("fFroz_List"), "Reschedule"); });
+        add({"mnuActFrozen_DeleteAll"},
+            [](fApp_Parent&) { callMember(loadedForm("fFroz_List"), "DeleteAll"); });
+        add({"mnuActPOP3Conn_NewPOP3Conn"}, [](fApp_Parent& w) {
+            const qint32 version =
+                modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
+            if (version <= 123)
+                w.NewPop3Connector();
+            else if (version == 124)
+                w.NewPop3Connector124();
+            else
+                w.NewPop3Connector125();
+        });
+        add({"mnuActUpdate_Check"},
+            [](fApp_Parent&) { callMember(loadedForm("fUpdate_View"), "UpdateRun"); });
+        add({"mnuWelcome1_Recent1"}, recent(0));
+        add({"mnuWelcome1_Recent2"}, recent(1));
+        add({"mnuWelcome1_Recent3"}, recent(2));
+        add({"mnuActWelcome2_Domains", "mnuWindow_ViewDomains"}, showView("DOMAINS"));
+        add({"mnuActWelcome2_CDomains", "mnuWindow_ViewCDomains"}, showView("CUSTOMDOMAINS"));
+        add({"mnuActWelcome2_Frozen", "mnuWindow_ViewFrozen"}, showView("FROZENLIST"));
+        add({"mnuActWelcome2_Search", "mnuWindow_ViewSearch"}, showView("MAILBOXSEARCH"));
+        add({"mnuWindow_ViewMailboxes"}, showView("MAILBOXES"));
+        add({"mnuWindow_ViewWelcome"}, showView("WELCOME"));
+        add({"mnuWindow_ViewUpdate", "mnuHelp_Update"}, showView("UPDATE"));
+        add({"mnuWindow_ViewPOP3Conn"}, showView("POP3CONN"));
+        add({"mnuWindow_Back"}, &fApp_Parent::HistoryBack);
+        add({"mnuWindow_Forward"}, &fApp_Parent::HistoryForward);
+        add({"mnuView_StatusBar"}, toggle("mnuView_StatusBar", &fApp_Parent::ApplyStatusBar));
+        add({"mnuView_Description"}, toggle("mnuView_Description", &fApp_Parent::ApplyDescriptionBar));
+        add({"mnuView_Navigation"}, toggle("mnuView_Navigation", &fApp_Parent::ApplyNavigationBar));
+        add({"mnuView_Customize", "mnuTools_ServerBackup", "mnuTools_ServerRestore",
+             "mnuTools_SecondaryExport", "mnuTools_SecondaryImport"},
+            nothing);
+        add({"mnuTools_ServerConfig"}, [](fApp_Parent&) { modGeneral::ShowServerSettings(); });
+        add({"mnuHelp_BugReport"},
+            [](fApp_Parent&) { modGeneral::ShowBugReport(QStringLiteral("Entire Application")); });
+        add({"mnuHelp_ReleaseNotes"}, helpLink(104));
+        add({"mnuHelp_WhatsNew"}, helpLink(101));
+        add({"mnuHelp_VarnholtHome"}, helpLink(102));
+        add({"mnuHelp_CorvaneOfficalHome"}, helpLink(103));
+        add({"mnuHelp_About"}, [](fApp_Parent&) { showModeless(QStringLiteral("fApp_About")); });
+        return t;
+    }();
+
+    const auto it = table.constFind(key);
+    if (it == table.constEnd()) {
+        platform::ui::msgBox(QStringLiteral("Menu Error.  UnIdentified Key: ") + key, Buttons::OK,
+                             Icon::Exclamation);
+        return;
+    }
+    it.value()(*this);
+}
+
+// The menu bar's menus drop down: the current view first hides the list styles of its Actions
+// menu and then brings its entries up to date with its selection.
+void fApp_Parent::tbMenu_MenuDropDown() {
+    QWidget* active = mdi_->activeChild();
+    if (!modGeneral::IsViewWindow(active)) return;
+    const QPointer<QWidget> view(active);
+    ActionViewVisible(false);
+    if (auto* v = dynamic_cast<IViewWindow*>(view.data())) v->UpdateActionMenu();
+}
+
+// --- toolbar -------------------------------------------------------------------------------
+
+void fApp_Parent::Toolbar_ButtonClick(int index) {
+    const QString key = Toolbar_->button(index)->key();
+    const auto menu = [this](const char* item) {
+        MenuBar_Click(MenuBar_->indexOf(QString::fromLatin1(item)));
+    };
+    if (key == QLatin1String("CONNECT"))
+        menu("mnuFile_Connect");
+    else if (key == QLatin1String("DISCONNECT"))
+        menu("mnuFile_Disconnect");
+    else if (key == QLatin1String("OPTIONS"))
+        menu("mnuFile_Options");
+    else if (key == QLatin1String("BACK"))
+        HistoryBack();
+    else if (key == QLatin1String("FORWARD"))
+        HistoryForward();
+    else if (key == QLatin1String("NEW"))
+        NewFromToolbar();
+    else if (key == QLatin1String("SEARCH"))
+        ShowView(QStringLiteral("MAILBOXSEARCH"));
+    else if (key == QLatin1String("PROPERTIES"))
+        ShowProperties();
+    else if (key == QLatin1String("REFRESH"))
+        pWindowRefresh();
+    else if (key == QLatin1String("EXPORTLIST"))
+        ExportCurrentList();
+    else if (key == QLatin1String("UPDATE"))
+        ShowView(QStringLiteral("UPDATE"));
+    else if (key == QLatin1String("VARNHOLTWEB"))
+        OpenHelpLink(1, 102);
+    else
+        platform::ui::msgBox(QStringLiteral("UNKNOWN: ") + key);
+}
+
+void fApp_Parent::Toolbar_ButtonDropDown(int index) {
+    const platform::comctl::ToolbarButton* button = Toolbar_->button(index);
+    QWidget* face = button->widget();
+    const QPoint below = face ? face->mapToGlobal(QPoint(0, face->height())) : QPoint();
+    if (button->key() == QLatin1String("CONNECT")) {
+        const bool recent = modStartup::Profiles && !modStartup::Profiles->GetRecentPlace(0).isEmpty();
+        MenuBar_->popup(
+            recent ? QStringLiteral("mnuWelcome1_Recent1") : QStringLiteral("mnuWelcome1_ServerList"), below);
+    } else if (button->key() == QLatin1String("NEW")) {
+        mnuNew_->popup(QStringLiteral("mnuNewDomain"), below);
+    }
+}
+
+void fApp_Parent::mnuNew_Click(int index) {
+    struct Kind {
+        const char* item;
+        const char* text;
+        const char* icon;
+    };
+    static const Kind kinds[] = {{"mnuNewDomain", "New Domain", "DOMAIN"},
+                                 {"mnuNewMailbox", "New Mailbox", "MAILBOX"},
+                                 {"mnuNewMailingList", "New Mailing List", "MAILINGLIST"},
+                                 {"mnuNewCustomDomain", "New Custom Domain", "CUSTOMDOMAIN"},
+                                 {"mnuNewCustomMailbox", "New Custom Mailbox", "CUSTOMMAILBOX"}};
+    const QString key = mnuNew_->keyOf(index);
+    for (const Kind& kind : kinds) {
+        if (key != QLatin1String(kind.item)) continue;
+        // The button remembers the kind, so a click on it repeats this command.
+        platform::comctl::ToolbarButton* button = Toolbar_->button(QStringLiteral("NEW"));
+        button->setCaption(QString::fromLatin1(kind.text));
+        button->setToolTip(QString::fromLatin1(kind.text));
+        button->setImage(modGeneral::IconIndex(QString::fromLatin1(kind.icon)));
+        NewFromToolbar();
+        return;
+    }
+}
+
+void fApp_Parent::mnuOfficeBar_Click(int index) {
+    if (mnuOfficeBar_->keyOf(index) != QLatin1String("mnuOfficeBarHide")) return;
+    MenuBar_->item(QStringLiteral("mnuView_Navigation"))->setTicked(false);
+    ApplyNavigationBar(false);
+}
+
+// --- navigation bar and status bar ---------------------------------------------------------
+
+void fApp_Parent::OfficeBar_ButtonClick(std::shared_ptr<OBButton> button) {
+    if (!button || modGeneral::IsBusy()) return;
+    if (button->Class() == 1) {
+        button->setSelected(true);
+        return;
+    }
+    const QString key = button->Key();
+    const QString group = key.left(4);
+    const QString item = key.mid(5);
+    if (group == QLatin1String("HELP")) {
+        if (item == QLatin1String("WELCOME"))
+            ShowView(QStringLiteral("WELCOME"));
+        else if (item == QLatin1String("UPDATE"))
+            ShowView(QStringLiteral("UPDATE"));
+        else if (item == QLatin1String("VARNHOLT"))
+            OpenHelpLink(1, 102);
+    } else if (group == QLatin1String("DOMN")) {
+        static const QHash<QString, QString> views = {{"DOMAINS", "DOMAINS"},
+                                                      {"CUSTOM", "CUSTOMDOMAINS"},
+                                                      {"POP3CONN", "POP3CONN"},
+                                                      {"FROZLIST", "FROZENLIST"},
+                                                      {"SEARCH", "MAILBOXSEARCH"}};
+        const auto it = views.constFind(item);
+        if (it != views.constEnd()) ShowView(it.value());
+    }
+}
+
+void fApp_Parent::ClickOfficeButton(const QString& sButtonGroup, const QString& sButtonKey) {
+    if (modGeneral::IsBusy()) return;
+    if (const auto item = NavItem(sButtonGroup, sButtonKey)) OfficeBar_ButtonClick(item);
+}
+
+void fApp_Parent::OfficeBar_MouseUp(int button) {
+    if (button != 2) return;
+    qint32 x = 0, y = 0;
+    modGeneral::GetCursorPosition(x, y);
+    mnuOfficeBar_->popup(QStringLiteral("mnuOfficeBarHide"), QPoint(x, y));
+}
+
+void fApp_Parent::StatusBar_PanelClick(int index) {
+    if (StatusBar_->panel(index)->key() != QLatin1String("pnlSecurity")) return;
+    const QPointer<QWidget> options = showModeless(QStringLiteral("fApp_Options"));
+    callMember(options, "TabSelect", Q_ARG(QString, QStringLiteral("tabSecurity")));
+}
+
+// --- commands on the current view -----------------------------------------------------------
+
+void fApp_Parent::pWindowRefresh() {
+    auto* view = dynamic_cast<IViewWindow*>(LoadedView(CurrentViewName_));
+    if (!view) return;
+    static const QHash<QString, bool> fromServer = {{"fDomain_List", true},     {"fUser_List", true},
+                                                    {"fCustDomain_List", true}, {"fUser_Search", true},
+                                                    {"fFroz_List", true},       {"fPop3Conn_List", false}};
+    // The search and frozen views take no flag: they always ask the server.
+    const auto it = fromServer.constFind(CurrentViewName_);
+    if (it != fromServer.constEnd()) view->RefreshList(it.value());
+}
+
+void fApp_Parent::ExportCurrentList() {
+    static const QHash<QString, QString> valueMaps = {
+        {"fDomain_List", ""},
+        {"fCustDomain_List", ""},
+        {"fFroz_List", ""},
+        {"fPop3Conn_List", ""},
+        {"fUser_List", "-|Mailing List::M|Standard Mailbox::U|************"},
+        {"fUser_Search", "-|Mailing List::M|Standard Mailbox::U|************"}};
+    const auto it = valueMaps.constFind(CurrentViewName_);
+    if (it == valueMaps.constEnd()) return;
+    if (platform::comctl::ListView* list = ViewList(CurrentViewName_))
+        modListView::ExportList(*list, it.value());
+}
+
+void fApp_Parent::ShowProperties() {
+    QWidget* view = LoadedView(CurrentViewName_);
+    if (CurrentViewName_ == QLatin1String("fDomain_List")) {
+        callMember(view, "ViewProperties", Q_ARG(qint32, 0));
+        return;
+    }
+    static const QStringList others = {"fUser_List", "fUser_Search", "fCustDomain_List", "fFroz_List",
+                                       "fPop3Conn_List"};
+    if (!others.contains(CurrentViewName_)) return;
+    if (auto* v = dynamic_cast<IViewWindow*>(view)) v->ViewSelected();
+}
+
+void fApp_Parent::OpenHelpLink(int product, int link) {
+    ShellOpen(QStringLiteral("http://%1/trnw/1/redirect/go.asp?product=%2&link=%3")
+                  .arg(kServiceHost)
+                  .arg(product)
+                  .arg(link));
+}
+
+void fApp_Parent::ShellOpen(const QString& target) {
+    // The desktop's own handler opens it; a failure is not reported.
+    platform::shell::shellOpen(target);
+}

@@ -1,0 +1,312 @@
+// The main window's new-object commands: each opens the dialog of its kind by window name and,
+// when the dialog created the object, brings a loaded list view up to date.
+#include "fApp_Parent.h"
+
+#include "console/foundation/Configuration.h"
+#include "console/foundation/IMailboxView.h"
+#include "console/foundation/IViewWindow.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "cvcomm121/_Domain.h"
+#include "cvcomm121/_Domains.h"
+#include "cvcomm121/_User.h"
+#include "cvcomm121/_Users.h"
+#include "platform/comctl/ColumnHeader.h"
+#include "platform/comctl/ListView.h"
+#include "platform/comctl/Toolbar.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Forms.h"
+
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPointer>
+
+namespace {
+
+const QString kHidden = QStringLiteral("************");
+
+bool callBool(QWidget* window, const char* member) {
+    bool result = false;
+    if (window) QMetaObject::invokeMethod(window, member, Qt::DirectConnection, Q_RETURN_ARG(bool, result));
+    return result;
+}
+
+QString callText(QWidget* window, const char* member) {
+    QString result;
+    if (window)
+        QMetaObject::invokeMethod(window, member, Qt::DirectConnection, Q_RETURN_ARG(QString, result));
+    return result;
+}
+
+void setText(QWidget* window, const char* member, const QString& value) {
+    if (window) QMetaObject::invokeMethod(window, member, Qt::DirectConnection, Q_ARG(QString, value));
+}
+
+QString rowText(const QString& key) {
+    const QString text = modGeneral::FromListKey(key);
+    return modStartup::Preferences && modStartup::Preferences->ForceLowerCase() ? text.toLower() : text;
+}
+
+bool unlocked() {
+    return modStartup::AccessSecurity && modStartup::AccessSecurity->CurrentMode() == 0;
+}
+
+bool banned(const QString& keyword, qint32 check) {
+    return modStartup::AccessSecurity && modStartup::AccessSecurity->IsBanned(keyword, check);
+}
+
+bool noDomains() {
+    const auto domains = modStartup::ServerObject ? modStartup::ServerObject->Domains() : nullptr;
+    return !domains || domains->Count() == 0;
+}
+
+int columnOf(const platform::comctl::ListView& list, const QString& text) {
+    for (int c = 0; c < list.columnCount(); ++c)
+        if (list.column(c)->text() == text) return c;
+    return -1;
+}
+
+// Sorted again by its current order, the row brought into view, selected and drawn.
+void placeNewRow(platform::comctl::ListView& list, platform::comctl::ListItem* item) {
+    list.sort();
+    item->ensureVisible();
+    item->setSelected(true);
+    list.update();
+}
+
+void unloadForm(QWidget* form) {
+    if (form) platform::ui::unload(form);
+}
+
+// The preset domain of an add dialog: the mailbox view's domain when it is current, else the
+// domain list's selected row when that is current; empty otherwise.
+QString presetDomain(const QString& current, platform::comctl::ListView* domainList) {
+    if (current == QLatin1String("fUser_List"))
+        if (const auto* view = dynamic_cast<IMailboxView*>(platform::ui::loadedForm(current)))
+            return view->Domain();
+    if (current == QLatin1String("fDomain_List") && domainList && domainList->selectedItem())
+        return domainList->selectedItem()->key();
+    return QString();
+}
+
+} // namespace
+
+void fApp_Parent::NewDomain() {
+    const QPointer<fApp_Parent> self(this);
+    QPointer<QWidget> dialog = platform::ui::loadedForm(QStringLiteral("fDomain_Add"));
+    if (!dialog) dialog = platform::ui::createForm(QStringLiteral("fDomain_Add"));
+    if (!dialog) return;
+    const bool added = callBool(dialog, "AddDomain");
+    if (!self || !dialog) return;
+    if (added) {
+        if (platform::comctl::ListView* list = ViewList(QStringLiteral("fDomain_List"))) {
+            const QString key = callText(dialog, "Domain");
+            const int icon = modGeneral::IconIndex(QStringLiteral("DOMAIN"));
+            platform::comctl::ListItem* item = list->addItem(key, rowText(key), icon, icon);
+            const int total = columnOf(*list, QStringLiteral("Total Mailboxes"));
+            if (total > 0)
+                item->setText(total, config_ && config_->DisplayExtraDomain() ? QStringLiteral("0")
+                                                                              : QStringLiteral("-"));
+            placeNewRow(*list, item);
+        }
+    }
+    unloadForm(dialog);
+}
+
+void fApp_Parent::NewCustomDomain() {
+    const QPointer<fApp_Parent> self(this);
+    QPointer<QWidget> dialog = platform::ui::createForm(QStringLiteral("fCustDomain_Info"));
+    if (!dialog) return;
+    bool saved = false;
+    QMetaObject::invokeMethod(dialog, "EditCustom", Qt::DirectConnection, Q_RETURN_ARG(bool, saved),
+                              Q_ARG(QString, QString()));
+    if (!self) return;
+    if (saved) {
+        QPointer<QWidget> view = LoadedView(QStringLiteral("fCustDomain_List"));
+        if (auto* v = dynamic_cast<IViewWindow*>(view.data())) {
+            v->RefreshList(config_ && config_->AlwaysRefresh());
+            if (!self) return;
+            platform::comctl::ListView* list = ViewList(QStringLiteral("fCustDomain_List"));
+            if (list && list->count() > 0) list->setFocus();
+        }
+    }
+    unloadForm(dialog);
+}
+
+void fApp_Parent::NewMailbox() {
+    NewAccount("fUser_AddStd", "AddUser", false);
+}
+
+void fApp_Parent::NewMailingList() {
+    NewAccount("fUser_AddMl", "AddMailingList", true);
+}
+
+void fApp_Parent::NewAccount(const char* dialogName, const char* addMember, bool mailingList) {
+    if (noDomains()) {
+        platform::ui::information(
+            mailingList ? QStringLiteral("You must first add a domain before creating a new mailing list.")
+                        : QStringLiteral("You must first add a domain before creating a new mailbox."));
+        return;
+    }
+    const QPointer<fApp_Parent> self(this);
+    QPointer<QWidget> dialog = platform::ui::createForm(QString::fromLatin1(dialogName));
+    if (!self || !dialog) return;
+    const QString preset = presetDomain(CurrentViewName_, ViewList(QStringLiteral("fDomain_List")));
+    if (!preset.isEmpty()) setText(dialog, "setDomain", preset);
+    const bool added = callBool(dialog, addMember);
+    if (!self || !dialog) return;
+    if (!added) {
+        unloadForm(dialog);
+        return;
+    }
+    platform::ui::information(mailingList ? QStringLiteral("Mailing List added successfully.")
+                                          : QStringLiteral("Mailbox added successfully."));
+    if (!self || !dialog) return;
+
+    QPointer<QWidget> viewWindow = LoadedView(QStringLiteral("fUser_List"));
+    auto* view = dynamic_cast<IMailboxView*>(viewWindow.data());
+    QString domain = callText(dialog, "Domain");
+    QString name = callText(dialog, "Username");
+    if (view && view->Domain().compare(domain, Qt::CaseInsensitive) == 0) {
+        std::shared_ptr<cvcomm121::_User> user;
+        const auto domains = modStartup::ServerObject ? modStartup::ServerObject->Domains() : nullptr;
+        if (domains && domains->Exists(domain)) {
+            const auto users = domains->Item(domain)->Users();
+            if (users && users->Exists(name)) user = users->Item(name);
+        }
+        if (!user) {
+            // Created on the server but not in the object model: the view asks the server
+            // again rather than leave the new account out without a word.
+            if (auto* list = dynamic_cast<IViewWindow*>(viewWindow.data())) list->RefreshList(true);
+        } else if (!banned(user->Password(), 2) && !banned(user->UserName(), 1)) {
+            AddMailboxRow(user->UserName(), user->UserName(), mailingList ? "MAILINGLIST" : "MAILBOX",
+                          mailingList ? QStringLiteral("M-") : QStringLiteral("U-"),
+                          unlocked() ? user->Password() : kHidden,
+                          mailingList ? QStringLiteral("Mailing List") : QStringLiteral("Standard Mailbox"));
+        }
+    }
+    if (self) unloadForm(dialog);
+}
+
+void fApp_Parent::AddMailboxRow(const QString& key, const QString& name, const char* icon, const QString& tag,
+                                const QString& password, const QString& type) {
+    platform::comctl::ListView* list = ViewList(QStringLiteral("fUser_List"));
+    if (!list) return;
+    const int image = modGeneral::IconIndex(QString::fromLatin1(icon));
+    platform::comctl::ListItem* item = list->addItem(key, rowText(name), image, image);
+    item->setTag(tag);
+    const int passwordColumn = columnOf(*list, QStringLiteral("Password"));
+    if (passwordColumn > 0) item->setText(passwordColumn, password);
+    const int typeColumn = columnOf(*list, QStringLiteral("Account Type"));
+    if (typeColumn > 0) item->setText(typeColumn, type);
+    if (config_ && config_->DisplayExtraMailbox()) {
+        const QPointer<fApp_Parent> self(this);
+        QMetaObject::invokeMethod(LoadedView(QStringLiteral("fUser_List")), "ShowExtra", Qt::DirectConnection,
+                                  Q_ARG(QString, key), Q_ARG(bool, false));
+        if (!self) return;
+        list = ViewList(QStringLiteral("fUser_List"));
+        if (!list || !(item = list->item(key))) return;
+    }
+    placeNewRow(*list, item);
+}
+
+void fApp_Parent::NewCustomMailbox() {
+    if (noDomains()) {
+        platform::ui::information(
+            QStringLiteral("You must first add a domain before creating a new custom mailbox."));
+        return;
+    }
+    const QPointer<fApp_Parent> self(this);
+    QPointer<QWidget> window = platform::ui::createForm(QStringLiteral("fUser_Custom"));
+    if (!self || !window) return;
+    setText(window, "setDomain", presetDomain(CurrentViewName_, ViewList(QStringLiteral("fDomain_List"))));
+    const bool saved = callBool(window, "EditCustom");
+    if (!self || !window) return;
+    if (saved) {
+        const auto* view = dynamic_cast<IMailboxView*>(LoadedView(QStringLiteral("fUser_List")));
+        const QString name = callText(window, "Username");
+        if (view && view->Domain().compare(callText(window, "Domain"), Qt::CaseInsensitive) == 0 &&
+            !banned(name, 1))
+            AddMailboxRow(QStringLiteral(":") + name, name, "CUSTOMMAILBOX", QStringLiteral("C-"),
+                          unlocked() ? QStringLiteral("N/A") : kHidden, QStringLiteral("Custom Mailbox"));
+    }
+    if (self) unloadForm(window);
+}
+
+void fApp_Parent::NewPop3Connector() {
+    RunConnectorWizard("fPop3Conn_Wizard");
+}
+
+void fApp_Parent::NewPop3Connector124() {
+    RunConnectorWizard("fPop3Conn_Wizard124");
+}
+
+void fApp_Parent::NewPop3Connector125() {
+    RunConnectorWizard("fPop3Conn_Wizard125");
+}
+
+void fApp_Parent::RunConnectorWizard(const char* wizardName) {
+    const QPointer<fApp_Parent> self(this);
+    QPointer<QWidget> wizard = platform::ui::createForm(QString::fromLatin1(wizardName));
+    if (!wizard) return;
+    const bool added = callBool(wizard, "GetConnector");
+    if (!self) return;
+    if (added) {
+        if (auto* view = dynamic_cast<IViewWindow*>(LoadedView(QStringLiteral("fPop3Conn_List")))) {
+            view->RefreshList(config_ && config_->AlwaysRefresh());
+            if (!self) return;
+            platform::comctl::ListView* list = ViewList(QStringLiteral("fPop3Conn_List"));
+            if (list && list->count() > 0) list->setFocus();
+        }
+    }
+    unloadForm(wizard);
+}
+
+void fApp_Parent::ImportMailboxes(const QString& domain) {
+    if (platform::ui::loadedForm(QStringLiteral("fImport_Mailbox"))) return;
+    QWidget* wizard = platform::ui::createForm(QStringLiteral("fImport_Mailbox"));
+    if (!wizard) return;
+    if (!domain.isEmpty()) setText(wizard, "setDomain", domain);
+    wizard->show();
+}
+
+void fApp_Parent::SearchMailboxes() {
+    if (modGeneral::IsBusy()) return;
+    const QPointer<fApp_Parent> self(this);
+    QPointer<QWidget> dialog = platform::ui::loadedForm(QStringLiteral("fUser_GoSearch"));
+    if (!dialog) dialog = platform::ui::createForm(QStringLiteral("fUser_GoSearch"));
+    if (!dialog) return;
+    QString pattern;
+    bool chosen = false;
+    QMetaObject::invokeMethod(dialog, "ChooseSearch", Qt::DirectConnection, Q_RETURN_ARG(bool, chosen),
+                              Q_ARG(QString&, pattern));
+    if (!self) return;
+    if (!chosen) {
+        unloadForm(dialog);
+        return;
+    }
+    if (pattern.isEmpty()) return;
+    ShowView(QStringLiteral("MAILBOXSEARCH"));
+    if (!self) return;
+    QPointer<QWidget> search = LoadedView(QStringLiteral("fUser_Search"));
+    if (!search) return;
+    if (auto* box = search->findChild<QLineEdit*>(QStringLiteral("txtSearch"))) box->setText(pattern);
+    setText(search, "setSearchText", pattern);
+    if (auto* view = dynamic_cast<IViewWindow*>(search.data())) view->RefreshList(true);
+}
+
+void fApp_Parent::NewFromToolbar() {
+    const int image = Toolbar_->button(QStringLiteral("NEW"))->image();
+    static const std::pair<const char*, void (fApp_Parent::*)()> kinds[] = {
+        {"DOMAIN", &fApp_Parent::NewDomain},
+        {"MAILBOX", &fApp_Parent::NewMailbox},
+        {"MAILINGLIST", &fApp_Parent::NewMailingList},
+        {"CUSTOMDOMAIN", &fApp_Parent::NewCustomDomain},
+        {"CUSTOMMAILBOX", &fApp_Parent::NewCustomMailbox}};
+    for (const auto& [icon, command] : kinds)
+        if (image == modGeneral::IconIndex(QString::fromLatin1(icon))) {
+            (this->*command)();
+            return;
+        }
+}

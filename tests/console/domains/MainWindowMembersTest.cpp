@@ -1,0 +1,16 @@
+// The main window reaches these windows' members by name only: a member renamed or no longer
+// invokable would leave its command doing nothing without a word.
+#include "console/domains/fDomain_Add.h"
+#include "console/domains/fDomain_List.h"
+
+#include <gtest/gtest.h>
+
+TEST(MainWindowMembers, TheDomainWindowsAnswerTheMembersTheMainWindowCalls) {
+    const std::pair<const QMetaObject*, const char*> members[] = {
+        {&fDomain_Add::staticMetaObject, "AddDomain()"},
+        {&fDomain_Add::staticMetaObject, "Domain()"},
+        {&fDomain_List::staticMetaObject, "ViewProperties(qint32)"}};
+    for (const auto& [meta, signature] : members)
+        EXPECT_GE(meta->indexOfMethod(QMetaObject::normalizedSignature(signature)), 0)
+            << meta->className() << "::" << signature;
+}
