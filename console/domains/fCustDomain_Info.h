@@ -20,7 +20,7 @@ public:
 
     // An empty name adds a custom domain; any other (in key form, "*" for the unnamed one)
     // edits it. Shows the dialog modally; true when the server added, saved or deleted it.
-    bool EditCustom(const QString& sCustomDomain);
+    Q_INVOKABLE bool EditCustom(const QString& sCustomDomain);
     // Loads the custom domain's lines into the rows; false when they could not be read.
     bool LoadActions();
 

@@ -1,5 +1,6 @@
 // The main window reaches these windows' members by name only: a member renamed or no longer
 // invokable would leave its command doing nothing without a word.
+#include "console/domains/fCustDomain_Info.h"
 #include "console/domains/fDomain_Add.h"
 #include "console/domains/fDomain_List.h"
 
@@ -9,7 +10,8 @@ TEST(MainWindowMembers, TheDomainWindowsAnswerTheMembersTheMainWindowCalls) {
     const std::pair<const QMetaObject*, const char*> members[] = {
         {&fDomain_Add::staticMetaObject, "AddDomain()"},
         {&fDomain_Add::staticMetaObject, "Domain()"},
-        {&fDomain_List::staticMetaObject, "ViewProperties(qint32)"}};
+        {&fDomain_List::staticMetaObject, "ViewProperties(qint32)"},
+        {&fCustDomain_Info::staticMetaObject, "EditCustom(QString)"}};
     for (const auto& [meta, signature] : members)
         EXPECT_GE(meta->indexOfMethod(QMetaObject::normalizedSignature(signature)), 0)
             << meta->className() << "::" << signature;
