@@ -31,7 +31,8 @@ using platform::ui::Icon;
 namespace {
 
 // The maker's web service, the one host the help links lead to.
-const QString kServiceHost = QStringLiteral("www.varnholt.com");
+// The maker's web service; a reserved name until the real host is known.
+const QString kServiceHost = QStringLiteral("www.varnholt.example");
 
 // Calls a member of a later window by name; a window that lacks it is left alone.
 template <class... Args> void callMember(QWidget* window, const char* member, Args... args) {
