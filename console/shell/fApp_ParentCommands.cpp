@@ -30,8 +30,8 @@ using platform::ui::Icon;
 
 namespace {
 
-// The maker's web service, the one host the help links lead to.
-// The maker's web service; a reserved name until the real host is known.
+// The maker's web service, the one host the help links lead to; a reserved name until the real
+// host is known.
 const QString kServiceHost = QStringLiteral("www.varnholt.example");
 
 // Calls a member of a later window by name; a window that lacks it is left alone.
