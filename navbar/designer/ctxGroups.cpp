@@ -85,7 +85,11 @@ ctxGroups::ctxGroups(QWidget* parent) : QWidget(parent) {
     buildControls();
 }
 
-ctxGroups::~ctxGroups() = default;
+ctxGroups::~ctxGroups() {
+    // A label still in edit is committed when its window goes, after this editor's working copy
+    // has gone: the tree no longer reports to it.
+    if (trvGroups) trvGroups->disconnect(this);
+}
 
 void ctxGroups::buildControls() {
     // 6570 by 4560 twips.
