@@ -3,6 +3,7 @@
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/ListView.h"
+#include "platform/comctl/PopupMenu.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Twips.h"
 
@@ -86,4 +87,20 @@ bool ViewBanner::SelectedRowPoint(platform::comctl::ListView* list, int style, Q
     const int tpp = platform::ui::TwipsPerPixel;
     at = QPoint(left + int(item->left() / tpp) + offset, top + int(item->top() / tpp) + offset);
     return true;
+}
+
+QPoint ViewBanner::RightButtonPoint(const QString& actionMenu) {
+    qint32 x = 0, y = 0;
+    modGeneral::GetCursorPosition(x, y);
+    if (modStartup::MainWindow.MenuBar)
+        if (platform::comctl::PopupMenu* menu = modStartup::MainWindow.MenuBar())
+            for (const char* suffix : {"_ViewSep", "_View"})
+                if (auto* entry = menu->item(actionMenu + QLatin1String(suffix))) entry->setVisible(true);
+    return QPoint(x, y);
+}
+
+void ViewBanner::ReportActivated(const QString& name) {
+    const auto& main = modStartup::MainWindow;
+    if (main.CurrentWindow && main.SetCurrentWindow && main.CurrentWindow() != name)
+        main.SetCurrentWindow(name);
 }

@@ -32,6 +32,11 @@ public:
     // Where the Actions menu pops up for the selected row (the context-menu key), by the list's
     // style; the row is scrolled into view. Nothing without a selected row.
     static bool SelectedRowPoint(platform::comctl::ListView* list, int style, QPoint& at);
+    // The right button's popup point: the cursor, with the Actions menu's "_ViewSep" and "_View"
+    // entries (of the menu keyed `actionMenu`) made visible first.
+    static QPoint RightButtonPoint(const QString& actionMenu);
+    // Tells the main window the view named `name` is in front, unless it already knows.
+    static void ReportActivated(const QString& name);
 
 private:
     QWidget* view_;

@@ -213,13 +213,7 @@ void fCustDomain_List::KeyDown(int& keyCode, int) {
 
 void fCustDomain_List::MouseUp(int button) {
     if (button != platform::ui::button::Right) return;
-    qint32 x = 0, y = 0;
-    modGeneral::GetCursorPosition(x, y);
-    if (platform::comctl::PopupMenu* menu = menuBar()) {
-        for (const char* key : {"mnuActCDomain_ViewSep", "mnuActCDomain_View"})
-            if (auto* entry = menu->item(QLatin1String(key))) entry->setVisible(true);
-    }
-    PopupActionMenu(QPoint(x, y));
+    PopupActionMenu(ViewBanner::RightButtonPoint(QStringLiteral("mnuActCDomain")));
 }
 
 void fCustDomain_List::PopupActionMenu(QPoint at) {
@@ -229,9 +223,7 @@ void fCustDomain_List::PopupActionMenu(QPoint at) {
 }
 
 bool fCustDomain_List::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && modStartup::MainWindow.CurrentWindow &&
-        modStartup::MainWindow.SetCurrentWindow && modStartup::MainWindow.CurrentWindow() != kName)
-        modStartup::MainWindow.SetCurrentWindow(kName);
+    if (e->type() == QEvent::WindowActivate) ViewBanner::ReportActivated(kName);
     return Form::event(e);
 }
 

@@ -299,13 +299,7 @@ void fDomain_List::KeyDown(int& keyCode, int) {
 
 void fDomain_List::MouseUp(int button) {
     if (button != platform::ui::button::Right) return;
-    qint32 x = 0, y = 0;
-    modGeneral::GetCursorPosition(x, y);
-    if (platform::comctl::PopupMenu* menu = menuBar()) {
-        for (const char* key : {"mnuActDomain_ViewSep", "mnuActDomain_View"})
-            if (auto* entry = menu->item(QLatin1String(key))) entry->setVisible(true);
-    }
-    PopupActionMenu(QPoint(x, y));
+    PopupActionMenu(ViewBanner::RightButtonPoint(QStringLiteral("mnuActDomain")));
 }
 
 void fDomain_List::PopupActionMenu(QPoint at) {
@@ -315,9 +309,7 @@ void fDomain_List::PopupActionMenu(QPoint at) {
 }
 
 bool fDomain_List::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && modStartup::MainWindow.CurrentWindow &&
-        modStartup::MainWindow.SetCurrentWindow && modStartup::MainWindow.CurrentWindow() != kName)
-        modStartup::MainWindow.SetCurrentWindow(kName);
+    if (e->type() == QEvent::WindowActivate) ViewBanner::ReportActivated(kName);
     return Form::event(e);
 }
 
