@@ -3,7 +3,7 @@
 #include "CustDomainActionKinds.h"
 #include "CustomActionList.h"
 #include "DialogParts.h"
-#include "FacadeCall.h"
+#include "console/foundation/FacadeCall.h"
 
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"

@@ -1,7 +1,7 @@
 #include "fCustDomain_List.h"
 
-#include "FacadeCall.h"
 #include "ViewBanner.h"
+#include "console/foundation/FacadeCall.h"
 #include "fCustDomain_Info.h"
 
 #include "console/foundation/fApp_Icons.h"

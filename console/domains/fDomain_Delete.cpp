@@ -1,7 +1,7 @@
 #include "fDomain_Delete.h"
 
 #include "DialogParts.h"
-#include "FacadeCall.h"
+#include "console/foundation/FacadeCall.h"
 
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"

@@ -1,7 +1,7 @@
 #include "fDomain_List.h"
 
-#include "FacadeCall.h"
 #include "ViewBanner.h"
+#include "console/foundation/FacadeCall.h"
 #include "fDomain_Delete.h"
 #include "fDomain_Properties.h"
 

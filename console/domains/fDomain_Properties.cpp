@@ -3,8 +3,8 @@
 #include "CustomActionList.h"
 #include "DialogParts.h"
 #include "DomainActionKinds.h"
-#include "FacadeCall.h"
 #include "RowMenu.h"
+#include "console/foundation/FacadeCall.h"
 
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"

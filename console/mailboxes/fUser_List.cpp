@@ -1,7 +1,7 @@
 #include "fUser_List.h"
 
-#include "FacadeCall.h"
 #include "MailboxRows.h"
+#include "console/foundation/FacadeCall.h"
 
 #include "console/foundation/ICustomMailbox.h"
 #include "console/foundation/IUserProperties.h"
@@ -103,7 +103,7 @@ void fUser_List::RefreshList(bool bRefreshServer) {
     const auto fetch = [&](bool needed, auto call) {
         if (!needed) return 0;
         if (extra) OpenLongTask();
-        const int result = Repeat(call);
+        const int result = UntilFinal(call);
         if (result == 3) {
             CloseLongTask();
             DisconnectAgain();
@@ -178,7 +178,7 @@ fUser_List::Outcome fUser_List::Extra(const QString& sKey, bool LVRefresh) {
         const auto commands = modStartup::ServerOperations;
         if (!commands) return Outcome::Failed;
         const QPointer<MailboxView> self(this);
-        const int result = Repeat([&] { return commands->UserVarsRefresh(Domain_, sKey); });
+        const int result = UntilFinal([&] { return commands->UserVarsRefresh(Domain_, sKey); });
         if (result != 0) {
             if (ExtraWanted()) CloseLongTask();
             if (result != 3) return Outcome::Failed;
@@ -245,7 +245,7 @@ fUser_List::Outcome fUser_List::DeleteMailbox(QString name, bool custom) {
         return Outcome::Failed;
     const auto commands = modStartup::ServerOperations;
     if (!Alive(self) || !commands) return Outcome::Failed;
-    const int result = Repeat([&] {
+    const int result = UntilFinal([&] {
         return custom ? commands->CmdAliasDelete(Domain_, name) : commands->UserDelete(Domain_, name);
     });
     if (result == 0) return Outcome::Done;

@@ -1,8 +1,8 @@
 #include "fUser_Search.h"
 
-#include "FacadeCall.h"
 #include "MailboxRows.h"
 #include "SearchTexts.h"
+#include "console/foundation/FacadeCall.h"
 
 #include "console/foundation/IUserProperties.h"
 #include "console/foundation/modGeneral.h"
@@ -122,7 +122,8 @@ fUser_Search::Outcome fUser_Search::Search() {
 
     const QPointer<MailboxView> self(this);
     cvcomm121::SearchResults results;
-    const int result = Repeat([&] { return commands->UserSearch(domainPattern, mailboxPattern, results); });
+    const int result =
+        UntilFinal([&] { return commands->UserSearch(domainPattern, mailboxPattern, results); });
     if (result == 3) {
         if (self) {
             hide();
@@ -182,7 +183,7 @@ void fUser_Search::ViewSelected() {
 
     if (!modStartup::ServerObject->Domains()->Exists(domain)) {
         if (modGeneral::IsBusy()) return;
-        if (Repeat([&] { return commands->DomainList(); }) != 0 || !Alive(self)) return;
+        if (UntilFinal([&] { return commands->DomainList(); }) != 0 || !Alive(self)) return;
         if (!modStartup::ServerObject->Domains()->Exists(domain)) {
             platform::ui::warning(QStringLiteral("The domain no longer exists on this server."));
             return;
@@ -191,7 +192,7 @@ void fUser_Search::ViewSelected() {
     QString key = name;
     if (!modStartup::ServerObject->Domains()->Item(domain)->Users()->Exists(key)) {
         if (modGeneral::IsBusy()) return;
-        const int result = Repeat([&] { return commands->UserList(domain); });
+        const int result = UntilFinal([&] { return commands->UserList(domain); });
         if (result == 3 && modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
         if (result != 0 || !Alive(self)) return;
         // Gone from its domain since the search: what the server holds now is shown instead.

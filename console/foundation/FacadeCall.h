@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPointer>
-
 // The server-operations facade's calls are repeated while the user asks to retry (2); the
 // final result is 0, 1 or 3.
 template <class Call> int UntilFinal(Call call) {
