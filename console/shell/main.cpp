@@ -3,6 +3,7 @@
 #include "console/foundation/modStartup.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/MailboxListForms.h"
+#include "console/properties/PropertyForms.h"
 #include "console/shell/GeneralDialogs.h"
 #include "console/shell/fApp_Parent.h"
 #include "console/shell/fApp_Splash.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     DomainForms::Register();
     MailboxListForms::Register();
     MailboxDialogForms::Register();
+    PropertyForms::Register();
     cvcomm121::ShowCryptoAPIMessagesInBoxes();
 
     // The window unloads itself at the end of its shut-down; until then it is the program.

@@ -1,0 +1,9 @@
+#include "PropertyForms.h"
+
+#include "platform/ui/FormFactory.h"
+
+namespace PropertyForms {
+
+void Register() {}
+
+} // namespace PropertyForms

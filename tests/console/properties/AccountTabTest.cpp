@@ -1,0 +1,81 @@
+#include "console/properties/AccountTab.h"
+#include "ConsoleState.h"
+#include "console/foundation/CVCommands.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Host : IAccountTabHost {
+    QString Domain() const override { return QStringLiteral("a.com"); }
+    QString Account() const override { return QStringLiteral("joe"); }
+    void ConnectionLost() override { ++losses; }
+    int losses = 0;
+};
+
+// A tab whose one server call answers from a list of results.
+class ScriptedTab : public AccountTab {
+public:
+    using AccountTab::AccountTab;
+    bool Load() override { return Call() == 0; }
+    QPushButton* DefaultButton() const override { return nullptr; }
+    int Call() {
+        return ServerCall([this](ICommands&) {
+            ++calls;
+            return answers.isEmpty() ? 0 : answers.takeFirst();
+        });
+    }
+    QList<int> answers;
+    int calls = 0;
+};
+
+class AccountTabTest : public ConsoleState {
+protected:
+    void SetUp() override {
+        ConsoleState::SetUp();
+        modStartup::ServerOperations = std::make_shared<CVCommands>();
+    }
+    Host host;
+    ScriptedTab tab{host};
+};
+
+TEST_F(AccountTabTest, RetriesUntilTheServerCallSettles) {
+    tab.answers = {2, 2, 0};
+    EXPECT_EQ(tab.Call(), 0);
+    EXPECT_EQ(tab.calls, 3);
+    tab.answers = {2, 1};
+    EXPECT_EQ(tab.Call(), 1);
+    EXPECT_EQ(tab.calls, 5);
+    EXPECT_EQ(host.losses, 0);
+    EXPECT_FALSE(tab.Lost());
+}
+
+TEST_F(AccountTabTest, ALostConnectionIsToldOnceAndNothingMoreIsSent) {
+    tab.answers = {3};
+    EXPECT_EQ(tab.Call(), 3);
+    EXPECT_EQ(tab.Call(), 3);
+    EXPECT_FALSE(tab.Load());
+    EXPECT_EQ(tab.calls, 1);
+    EXPECT_EQ(host.losses, 1);
+    EXPECT_TRUE(tab.Lost());
+}
+
+TEST_F(AccountTabTest, ADisconnectedConsoleCountsAsALoss) {
+    modStartup::ServerOperations.reset();
+    EXPECT_EQ(tab.Call(), 3);
+    EXPECT_EQ(tab.calls, 0);
+    EXPECT_EQ(host.losses, 1);
+}
+
+TEST_F(AccountTabTest, NothingIsSentWhileAnotherOperationRuns) {
+    modStartup::SetStatusBarText(QStringLiteral("Retrieving domains..."));
+    EXPECT_EQ(tab.Call(), 1);
+    EXPECT_EQ(tab.calls, 0);
+    EXPECT_EQ(host.losses, 0);
+    modStartup::SetStatusBarText(modStartup::IdleStatusText);
+    EXPECT_EQ(tab.Call(), 0);
+    EXPECT_EQ(tab.calls, 1);
+}
+
+} // namespace
