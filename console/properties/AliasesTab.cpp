@@ -209,6 +209,7 @@ void AliasesTab::KeyDown(int& keyCode, int shift) {
         lvAliases_->selectAll();
     } else if (keyCode == vk::Apps) {
         QPoint at;
+        // Style 1, the details view: 8 pixels into the row.
         if (!ViewBanner::SelectedRowPoint(lvAliases_, 1, at)) return;
         ShowRowEntries(true);
         mnuAliases_->popup(kDelete, at);
