@@ -229,7 +229,7 @@ void CustomActionList::Delete() {
     }
     if (platform::ui::msgBox(QStringLiteral("Are you sure you want to delete the selected action(s)?"),
                              platform::ui::Buttons::YesNo,
-                             platform::ui::Icon::Question) != platform::ui::Answer::Yes)
+                             platform::ui::Icon::None) != platform::ui::Answer::Yes)
         return;
     QStringList keys;
     for (ListItem* item : lvActions_->selectedItems())

@@ -6,7 +6,6 @@
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
-#include "platform/comctl/PopupMenu.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/PictureBox.h"
@@ -82,13 +81,8 @@ fUser_Custom::fUser_Custom(QWidget* parent) : Form(parent) {
 
     // A custom mailbox knows the actions of a custom domain: delivery goes on by SMTP, as
     // there is no mailbox of its own to save into.
-    actions_ = new CustomActionList(CustDomainActionKinds(), this);
-    actions_->setMailboxSave(false);
-    actions_->setOlderEditors(true);
-    actions_->setRemoveNeedsSelection(true);
-    actions_->setReloadOffered(false);
+    actions_ = NewCustomAliasActions(this);
     actions_->cmdActionAdd()->setObjectName(QStringLiteral("cmdActionNew"));
-    actions_->mnuActions()->item(QStringLiteral("mnuActionsNew"))->setCaption(QStringLiteral("&New Action"));
     cmdOk_ = DialogParts::Button(QStringLiteral("&Add"), QStringLiteral("cmdOk"), this);
     cmdCancel_ = DialogParts::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
 
@@ -204,10 +198,7 @@ bool fUser_Custom::LoadActions() {
     }
     const auto alias = result == 0 ? heldAlias(domain, Username_) : nullptr;
     if (!alias) return false;
-    // A last line counts too when no CR LF ends it, so that saving keeps it.
-    QString text = alias->MailProc();
-    if (!text.isEmpty() && !text.endsWith(kCrLf)) text += kCrLf;
-    actions_->SetLines(CustomActionCodec::Lines(text));
+    actions_->SetLines(CustomActionCodec::StoredLines(alias->MailProc()));
     return true;
 }
 
@@ -232,12 +223,16 @@ bool fUser_Custom::CheckNewName(QString& domain, QString& name) {
     name = modGeneral::ToListKey(name);
     domain = modGeneral::ToListKey(cmbDomain_->currentText());
     const auto owner = heldDomain(domain);
-    const auto commands = modStartup::ServerOperations;
-    if (!owner || !commands) return false;
+    if (!owner) {
+        // The domain went from the console's listing since the window opened.
+        warn(QStringLiteral("Could not add custom mailbox."));
+        return false;
+    }
     const auto aliases = owner->CmdAliases();
     // The existence test rests on the domain's listing: fetch it once if it never was.
     if (!aliases->Refreshed()) {
         const QPointer<fUser_Custom> self(this);
+        const auto commands = modStartup::ServerOperations;
         const int result = UntilFinal([&] { return commands->CmdAliasList(domain); });
         if (!self) return false;
         if (result == 3) {
@@ -260,6 +255,11 @@ bool fUser_Custom::CheckNewName(QString& domain, QString& name) {
 
 void fUser_Custom::cmdOk_Click() {
     if (modGeneral::IsBusy() || lost_) return;
+    const auto commands = modStartup::ServerOperations;
+    if (!commands) {
+        ConnectionLost(); // the console disconnected while the window was open
+        return;
+    }
     QString domain;
     QString name;
     if (updateMode_) {
@@ -268,8 +268,6 @@ void fUser_Custom::cmdOk_Click() {
     } else if (!CheckNewName(domain, name)) {
         return;
     }
-    const auto commands = modStartup::ServerOperations;
-    if (!commands) return;
     const QPointer<fUser_Custom> self(this);
     int result = 1;
     QString failure;

@@ -30,16 +30,6 @@ const char* const kSalesFile = "\\cmdaliases\\a.com\\sales.tab";
 
 // The domains a.com, b.com and 1a.com, listed by the console; a.com has the custom mailbox
 // "sales" on the server, not yet listed.
-// The access security, locked, hiding the given domains.
-class HiddenDomains : public Security {
-public:
-    explicit HiddenDomains(const QStringList& domains) {
-        for (const QString& domain : domains)
-            Add(domain, SecurityKey::Domain);
-        mode_ = Locked;
-    }
-};
-
 class fUser_CustomTest : public DomainServerFixture {
 protected:
     void SetUp() override {
@@ -195,7 +185,7 @@ TEST_F(fUser_CustomTest, NamesAndDomainsThatTouchADigitTravelInKeyForm) {
 }
 
 TEST_F(fUser_CustomTest, TheDomainOnOfferFollowsTheCallerWithoutRegardToCase) {
-    modStartup::AccessSecurity = std::make_shared<HiddenDomains>(QStringList{"b.com"});
+    modStartup::AccessSecurity = std::make_shared<LockedSecurity>("b.com");
     struct Case {
         const char* given;
         const char* selected;
@@ -218,7 +208,7 @@ TEST_F(fUser_CustomTest, TheDomainOnOfferFollowsTheCallerWithoutRegardToCase) {
 }
 
 TEST_F(fUser_CustomTest, WithEveryDomainHiddenAddCannotBeConfirmed) {
-    modStartup::AccessSecurity = std::make_shared<HiddenDomains>(QStringList{"a.com", "b.com", "1a.com"});
+    modStartup::AccessSecurity = std::make_shared<LockedSecurity>(QStringList{"a.com", "b.com", "1a.com"});
     EXPECT_FALSE(edit("", "", [](fUser_Custom& w) {
         EXPECT_EQ(w.cmbDomain()->count(), 0);
         EXPECT_FALSE(w.cmdOk()->isEnabled());
@@ -257,7 +247,9 @@ TEST_F(fUser_CustomTest, AnEmptiedListDeletesTheCustomMailboxOnlyWhenConfirmed) 
     const bool saved = edit("a.com", "sales", [this](fUser_Custom& w) {
         sent();
         w.actions()->lvActions()->selectAll();
-        ui.message("Are you sure you want to delete the selected action(s)?", Answer::Yes);
+        ui.message("Are you sure you want to delete the selected action(s)?", Answer::Yes)
+            .buttons(uiseam::Buttons::YesNo)
+            .icon(uiseam::Icon::None);
         w.actions()->Delete();
         ui.message(kEmptyQuestion, Answer::No).buttons(uiseam::Buttons::YesNo).icon(uiseam::Icon::None);
         w.cmdOk()->click();
@@ -410,6 +402,17 @@ TEST_F(fUser_CustomTest, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
     ui.message(kLoadFailed);
     EXPECT_FALSE(edit("a.com", "sales"));
     EXPECT_EQ(sent(), QStringList{"CFGFILEGET\t\\cmdaliases\\a.com\\sales.tab"});
+}
+
+TEST_F(fUser_CustomTest, OkAfterTheConsoleDisconnectedElsewhereClosesTheWindow) {
+    ListAliases("a.com");
+    EXPECT_FALSE(edit("a.com", "sales", [this](fUser_Custom& w) {
+        sent();
+        modStartup::ServerOperations.reset();
+        w.cmdOk()->click();
+        EXPECT_FALSE(w.isVisible());
+    }));
+    EXPECT_TRUE(sent().isEmpty());
 }
 
 TEST_F(fUser_CustomTest, ALostConnectionOnReloadOrOkClosesTheWindow) {
