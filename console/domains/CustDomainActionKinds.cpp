@@ -1,6 +1,9 @@
 #include "CustDomainActionKinds.h"
 
+#include "CustomActionList.h"
 #include "DomainActionKinds.h"
+
+#include "platform/comctl/PopupMenu.h"
 
 const CustomActionKinds& CustDomainActionKinds() {
     static const CustomActionKinds kinds = DomainActionKindsWithout(QStringLiteral("mailbox"));
@@ -15,4 +18,14 @@ const QHash<QString, QString>& CustDomainNewRowPrefixes() {
                                                   {QStringLiteral("filter"), QStringLiteral("FL-")},
                                                   {QStringLiteral("smtprelay"), QStringLiteral("RE-")}};
     return prefixes;
+}
+
+CustomActionList* NewCustomAliasActions(QWidget* parent) {
+    auto* actions = new CustomActionList(CustDomainActionKinds(), parent);
+    actions->setMailboxSave(false);
+    actions->setOlderEditors(true);
+    actions->setRemoveNeedsSelection(true);
+    actions->setReloadOffered(false);
+    actions->mnuActions()->item(QStringLiteral("mnuActionsNew"))->setCaption(QStringLiteral("&New Action"));
+    return actions;
 }

@@ -131,6 +131,12 @@ QStringList CustomActionCodec::Lines(const QString& text) {
     return parts;
 }
 
+QStringList CustomActionCodec::StoredLines(const QString& text) {
+    QStringList parts = text.split(kCrLf);
+    if (parts.last().isEmpty()) parts.removeLast();
+    return parts;
+}
+
 QString CustomActionCodec::Text(const QStringList& tags) {
     QString text;
     for (const QString& tag : tags)

@@ -38,6 +38,8 @@ public:
 
     // The lines of a file's text: split at CR LF; the part after the last CR LF is no line.
     static QStringList Lines(const QString& text);
+    // The lines of a stored text that saving must keep: a last one that no CR LF ends counts too.
+    static QStringList StoredLines(const QString& text);
     // The file's text of the rows' tags: each followed by CR LF.
     static QString Text(const QStringList& tags);
 

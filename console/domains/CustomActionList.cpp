@@ -229,7 +229,7 @@ void CustomActionList::Delete() {
     }
     if (platform::ui::msgBox(QStringLiteral("Are you sure you want to delete the selected action(s)?"),
                              platform::ui::Buttons::YesNo,
-                             platform::ui::Icon::Question) != platform::ui::Answer::Yes)
+                             platform::ui::Icon::None) != platform::ui::Answer::Yes)
         return;
     QStringList keys;
     for (ListItem* item : lvActions_->selectedItems())
@@ -257,8 +257,11 @@ void CustomActionList::KeyDown(int& keyCode, int shift) {
     } else if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) {
         lvActions_->selectAll();
     } else if (keyCode == vk::Apps) {
-        if (reloadOffered_)
+        if (reloadOffered_) {
             mnuActions()->item(QStringLiteral("mnuActionsRefresh"))->setVisible(*reloadOffered_);
+            // A click beside the rows may have hidden it; at a row it belongs to Delete.
+            mnuActions()->item(QStringLiteral("mnuActionsSep1"))->setVisible(true);
+        }
         mnuActions_->PopupAtSelectedRow(reloadOffered_.has_value());
     }
 }
@@ -271,8 +274,10 @@ void CustomActionList::MouseUp(int button, QPoint pos) {
     if (button != platform::ui::button::Right) return;
     if (reloadOffered_) {
         mnuActions()->item(QStringLiteral("mnuActionsRefresh"))->setVisible(*reloadOffered_);
-        if (!lvActions_->hitTest(pos))
-            mnuActions()->item(QStringLiteral("mnuActionsSep1"))->setVisible(*reloadOffered_);
+        // Beside the rows it separates New from Reload only; at a row, from Delete.
+        mnuActions()
+            ->item(QStringLiteral("mnuActionsSep1"))
+            ->setVisible(lvActions_->hitTest(pos) != nullptr || *reloadOffered_);
     }
     mnuActions_->PopupAtCursor(pos);
 }

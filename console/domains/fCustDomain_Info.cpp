@@ -7,7 +7,6 @@
 
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
-#include "platform/comctl/PopupMenu.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PictureBox.h"
 
@@ -55,13 +54,8 @@ fCustDomain_Info::fCustDomain_Info(QWidget* parent) : Form(parent) {
     lblCustDomain_->setBuddy(txtCustDomain_);
     auto* lblTip = new QLabel(QStringLiteral("(Use a * to create a global Custom Domain)"), this);
     lblTip->setObjectName(QStringLiteral("lblTip"));
-    actions_ = new CustomActionList(CustDomainActionKinds(), this);
-    actions_->setMailboxSave(false);
-    actions_->setOlderEditors(true);
+    actions_ = NewCustomAliasActions(this);
     actions_->setNewRowPrefixes(CustDomainNewRowPrefixes());
-    actions_->setRemoveNeedsSelection(true);
-    actions_->setReloadOffered(false);
-    actions_->mnuActions()->item(QStringLiteral("mnuActionsNew"))->setCaption(QStringLiteral("&New Action"));
     cmdOk_ = DialogParts::Button(QStringLiteral("&Add"), QStringLiteral("cmdOk"), this);
     cmdCancel_ = DialogParts::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
 
@@ -159,10 +153,7 @@ bool fCustDomain_Info::LoadActions() {
         warn(QStringLiteral("Could not retrieve custom domain."));
         return false;
     }
-    // The last line counts too when no CR LF ends it.
-    QString text = item->MailProc();
-    if (!text.isEmpty() && !text.endsWith(QStringLiteral("\r\n"))) text += QStringLiteral("\r\n");
-    actions_->SetLines(CustomActionCodec::Lines(text));
+    actions_->SetLines(CustomActionCodec::StoredLines(item->MailProc()));
     return true;
 }
 

@@ -97,6 +97,9 @@ TEST(CustomActionCodec, TargetsEditedInPlace) {
 TEST(CustomActionCodec, TextAndLinesRoundTrip) {
     EXPECT_EQ(CustomActionCodec::Lines("a\r\n\r\nb\r\n"), (QStringList{"a", "", "b"}));
     EXPECT_EQ(CustomActionCodec::Lines(""), QStringList{});
+    EXPECT_EQ(CustomActionCodec::StoredLines("a\r\n\r\nb"), (QStringList{"a", "", "b"}));
+    EXPECT_EQ(CustomActionCodec::StoredLines("a\r\n"), QStringList{"a"});
+    EXPECT_EQ(CustomActionCodec::StoredLines(""), QStringList{});
     EXPECT_EQ(CustomActionCodec::Text({"a", "b"}), "a\r\nb\r\n");
     EXPECT_EQ(CustomActionCodec::Text({}), "");
 }

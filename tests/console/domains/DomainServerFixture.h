@@ -22,11 +22,13 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
     *os << '{' << l.join(" | ").toStdString() << '}';
 }
 
-// The access security with a domain filter in force.
+// The access security with domain filters in force.
 class LockedSecurity : public Security {
 public:
-    explicit LockedSecurity(const QString& hiddenDomain) {
-        Add(hiddenDomain, SecurityKey::Domain);
+    explicit LockedSecurity(const QString& hiddenDomain) : LockedSecurity(QStringList{hiddenDomain}) {}
+    explicit LockedSecurity(const QStringList& hiddenDomains) {
+        for (const QString& domain : hiddenDomains)
+            Add(domain, SecurityKey::Domain);
         mode_ = Locked;
     }
 };

@@ -1,0 +1,307 @@
+#include "fUser_Custom.h"
+
+#include "console/domains/CustDomainActionKinds.h"
+#include "console/domains/CustomActionList.h"
+#include "console/domains/DialogParts.h"
+#include "console/foundation/FacadeCall.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/OleColor.h"
+#include "platform/ui/PictureBox.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The domain listed under `key`, or nothing: the collection raises for a key it does not hold.
+std::shared_ptr<cvcomm121::_Domain> heldDomain(const QString& key) {
+    if (!modStartup::ServerObject) return nullptr;
+    const auto domains = modStartup::ServerObject->Domains();
+    QString name = key;
+    if (!domains || !domains->Exists(name)) return nullptr;
+    return domains->Item(name);
+}
+
+std::shared_ptr<cvcomm121::_CmdAlias> heldAlias(const QString& domain, const QString& name) {
+    const auto owner = heldDomain(domain);
+    if (!owner) return nullptr;
+    const auto aliases = owner->CmdAliases();
+    QString key = name;
+    if (!aliases || !aliases->Exists(key)) return nullptr;
+    return aliases->Item(key);
+}
+
+void warn(const QString& text) {
+    platform::ui::msgBox(text, platform::ui::Buttons::OK, platform::ui::Icon::Exclamation);
+}
+
+bool forceLowerCase() {
+    return modStartup::Preferences && modStartup::Preferences->ForceLowerCase();
+}
+
+void setTextColour(QLineEdit* box, platform::ui::OleColor colour) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, platform::ui::toQColor(colour));
+    p.setColor(QPalette::Disabled, QPalette::Text, platform::ui::toQColor(colour));
+    box->setPalette(p);
+}
+
+} // namespace
+
+fUser_Custom::fUser_Custom(QWidget* parent) : Form(parent) {
+    setObjectName(QStringLiteral("fUser_Custom"));
+    pbIcon_ = new platform::ui::PictureBox(this);
+    pbIcon_->setObjectName(QStringLiteral("pbIcon"));
+    pbIcon_->setFixedSize(48, 48);
+    auto* lblCaption =
+        new QLabel(QStringLiteral("Custom Mailboxes act like a mailbox in a domain, but only contain "
+                                  "Custom Actions to be executed when a message is received."),
+                   this);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    lblCaption->setWordWrap(true);
+    cmbDomain_ = new QComboBox(this);
+    cmbDomain_->setObjectName(QStringLiteral("cmbDomain"));
+    auto* label1 = new QLabel(QStringLiteral("&Domain"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setBuddy(cmbDomain_);
+    txtMailbox_ = new QLineEdit(this);
+    txtMailbox_->setObjectName(QStringLiteral("txtMailbox"));
+    lblMailbox_ = new QLabel(QStringLiteral("Custom &Mailbox"), this);
+    lblMailbox_->setObjectName(QStringLiteral("lblMailbox"));
+    lblMailbox_->setBuddy(txtMailbox_);
+
+    // A custom mailbox knows the actions of a custom domain: delivery goes on by SMTP, as
+    // there is no mailbox of its own to save into.
+    actions_ = NewCustomAliasActions(this);
+    actions_->cmdActionAdd()->setObjectName(QStringLiteral("cmdActionNew"));
+    cmdOk_ = DialogParts::Button(QStringLiteral("&Add"), QStringLiteral("cmdOk"), this);
+    cmdCancel_ = DialogParts::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+
+    auto* head = new QGridLayout;
+    head->addWidget(pbIcon_, 0, 0, Qt::AlignTop);
+    head->addWidget(lblCaption, 0, 1);
+    head->setColumnStretch(1, 1);
+    auto* names = new QGridLayout;
+    names->addWidget(label1, 0, 0);
+    names->addWidget(lblMailbox_, 0, 1);
+    names->addWidget(cmbDomain_, 1, 0);
+    names->addWidget(txtMailbox_, 1, 1);
+    names->setColumnStretch(0, 1);
+    names->setColumnStretch(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addLayout(names);
+    layout->addWidget(actions_, 1);
+    DialogParts::AddButtonRow(layout, cmdOk_, cmdCancel_);
+    resize(480, 420);
+
+    setDefaultButton(cmdOk_);
+    setCancelButton(cmdCancel_);
+    connect(cmdOk_, &QPushButton::clicked, this, &fUser_Custom::cmdOk_Click);
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] { Finish(false); });
+    connect(actions_, &CustomActionList::reloadRequested, this, &fUser_Custom::Reload);
+
+    // The domains the console may show, in sorted order as the list keeps them.
+    if (modStartup::ServerObject) {
+        for (const auto& domain : modStartup::ServerObject->Domains()->NewEnum()) {
+            const QString name = domain->DomainName();
+            if (modStartup::AccessSecurity && modStartup::AccessSecurity->IsBanned(name, 0)) continue;
+            const QString shown = modGeneral::FromListKey(name);
+            int at = 0;
+            while (at < cmbDomain_->count() &&
+                   cmbDomain_->itemText(at).compare(shown, Qt::CaseInsensitive) <= 0)
+                ++at;
+            cmbDomain_->insertItem(at, shown);
+        }
+    }
+    if (cmbDomain_->count() > 0) cmbDomain_->setCurrentIndex(0);
+    modGeneral::DrawIcon(QStringLiteral("CUSTOMMAILBOX"), 48, *pbIcon_);
+}
+
+void fUser_Custom::setDomain(const QString& sDomain) {
+    if (sDomain.isEmpty()) {
+        Domain_ = sDomain;
+        return;
+    }
+    Domain_ = modGeneral::FromListKey(sDomain).toLower();
+    // Names differ from the listing only in letter case; without a match the first stays.
+    const int index = cmbDomain_->findText(Domain_, Qt::MatchFixedString);
+    if (cmbDomain_->count() > 0) cmbDomain_->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void fUser_Custom::Finish(bool saved) {
+    Saved_ = saved;
+    hide();
+}
+
+void fUser_Custom::ConnectionLost() {
+    lost_ = true;
+    Finish(false);
+}
+
+bool fUser_Custom::EditCustom() {
+    Saved_ = false;
+    updateMode_ = !Username_.isEmpty();
+    actions_->setReloadOffered(updateMode_);
+    if (updateMode_) {
+        setWindowTitle(QStringLiteral("Update Custom Mailbox"));
+        cmdOk_->setText(QStringLiteral("&Update"));
+        QString shown = modGeneral::FromListKey(Username_);
+        if (forceLowerCase()) shown = shown.toLower();
+        txtMailbox_->setText(shown);
+        txtMailbox_->setEnabled(false);
+        lblMailbox_->setEnabled(false);
+        setTextColour(txtMailbox_, platform::ui::syscolor::GrayText);
+        cmbDomain_->setEnabled(false);
+        cmdOk_->setEnabled(true);
+        const QPointer<fUser_Custom> self(this);
+        if (!LoadActions()) {
+            if (self) warn(QStringLiteral("Could not load custom mailbox."));
+            return false;
+        }
+        if (!self) return false;
+    } else {
+        setWindowTitle(QStringLiteral("Add A Custom Mailbox"));
+        cmdOk_->setText(QStringLiteral("&Add"));
+        txtMailbox_->clear();
+        txtMailbox_->setEnabled(true);
+        lblMailbox_->setEnabled(true);
+        setTextColour(txtMailbox_, platform::ui::syscolor::WindowText);
+        actions_->SetLines({});
+        // With every domain hidden there is nowhere to add the custom mailbox.
+        cmdOk_->setEnabled(cmbDomain_->count() > 0);
+    }
+    const QPointer<fUser_Custom> self(this);
+    showModal();
+    return self && Saved_;
+}
+
+bool fUser_Custom::LoadActions() {
+    const auto commands = modStartup::ServerOperations;
+    const QString domain = modGeneral::ToListKey(Domain_);
+    if (lost_ || !commands || !heldAlias(domain, Username_)) return false;
+    const QPointer<fUser_Custom> self(this);
+    const int result = UntilFinal([&] { return commands->CmdAliasGet(domain, Username_); });
+    if (!self) return false;
+    if (result == 3) {
+        ConnectionLost();
+        return false;
+    }
+    const auto alias = result == 0 ? heldAlias(domain, Username_) : nullptr;
+    if (!alias) return false;
+    actions_->SetLines(CustomActionCodec::StoredLines(alias->MailProc()));
+    return true;
+}
+
+void fUser_Custom::Reload() {
+    // A failed read keeps the rows: OK must not then delete or overwrite what the server holds.
+    const QPointer<fUser_Custom> self(this);
+    if (!LoadActions() && self) warn(QStringLiteral("Could not load custom mailbox."));
+}
+
+bool fUser_Custom::CheckNewName(QString& domain, QString& name) {
+    name = txtMailbox_->text().trimmed();
+    if (forceLowerCase()) name = name.toLower();
+    if (!modGeneral::IsValidUserName(name, false)) {
+        warn(QStringLiteral("Invalid Custom Mailbox Name"));
+        return false;
+    }
+    if (actions_->count() == 0) {
+        warn(QStringLiteral("You must have one or more ") +
+             QStringLiteral("Actions defined to create a Custom Mailbox."));
+        return false;
+    }
+    name = modGeneral::ToListKey(name);
+    domain = modGeneral::ToListKey(cmbDomain_->currentText());
+    const auto owner = heldDomain(domain);
+    if (!owner) {
+        // The domain went from the console's listing since the window opened.
+        warn(QStringLiteral("Could not add custom mailbox."));
+        return false;
+    }
+    const auto aliases = owner->CmdAliases();
+    // The existence test rests on the domain's listing: fetch it once if it never was.
+    if (!aliases->Refreshed()) {
+        const QPointer<fUser_Custom> self(this);
+        const auto commands = modStartup::ServerOperations;
+        const int result = UntilFinal([&] { return commands->CmdAliasList(domain); });
+        if (!self) return false;
+        if (result == 3) {
+            if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
+            if (self) ConnectionLost();
+            return false;
+        }
+        if (result != 0) return false;
+    }
+    QString key = name;
+    if (aliases->Exists(key)) {
+        warn(QStringLiteral("The custom mailbox already exists on the server."));
+        txtMailbox_->selectAll();
+        txtMailbox_->setFocus();
+        return false;
+    }
+    txtMailbox_->setText(modGeneral::FromListKey(name));
+    return true;
+}
+
+void fUser_Custom::cmdOk_Click() {
+    if (modGeneral::IsBusy() || lost_) return;
+    const auto commands = modStartup::ServerOperations;
+    if (!commands) {
+        ConnectionLost(); // the console disconnected while the window was open
+        return;
+    }
+    QString domain;
+    QString name;
+    if (updateMode_) {
+        name = Username_;
+        domain = modGeneral::ToListKey(Domain_);
+    } else if (!CheckNewName(domain, name)) {
+        return;
+    }
+    const QPointer<fUser_Custom> self(this);
+    int result = 1;
+    QString failure;
+    if (actions_->count() == 0) {
+        // Only reached in update mode: adding stops above without rows.
+        if (platform::ui::msgBox(
+                QStringLiteral("The custom mailbox does not contain any actions.  This will ") +
+                    QStringLiteral("cause the") + kCrLf +
+                    QStringLiteral(" Custom Mailbox to be deleted.  Are you ") +
+                    QStringLiteral("sure you want to proceed?"),
+                platform::ui::Buttons::YesNo, platform::ui::Icon::None) != platform::ui::Answer::Yes)
+            return;
+        failure = QStringLiteral("Could not delete custom mailbox.");
+        if (heldDomain(domain)) result = UntilFinal([&] { return commands->CmdAliasDelete(domain, name); });
+    } else if (!updateMode_) {
+        failure = QStringLiteral("Could not add custom mailbox.");
+        const QString text = actions_->Text();
+        result = UntilFinal([&] { return commands->cmdAliasAdd(domain, name, text); });
+    } else {
+        failure = QStringLiteral("Could not save custom mailbox.");
+        if (const auto alias = heldAlias(domain, name)) {
+            alias->MailProc(actions_->Text());
+            result = UntilFinal([&] { return commands->CmdAliasSave(domain, name); });
+        }
+    }
+    if (!self) return;
+    if (result == 0) {
+        Username_ = name;
+        Domain_ = domain;
+        Finish(true);
+    } else if (result == 3) {
+        ConnectionLost(); // the console has already disconnected
+    } else {
+        Saved_ = false;
+        warn(failure);
+    }
+}
