@@ -10,9 +10,9 @@ bool AccountTab::MayCall() {
 
 bool AccountTab::StillConnected() {
     if (lost_) return false;
-    // The console disconnected, or its socket closed, while a dialog of this tab was open.
-    const auto server = modStartup::ServerObject;
-    if (modStartup::ServerOperations && (!server || server->PortStatus() == 7)) return true;
+    // The console disconnected while a dialog of this tab was open (a dropped socket that no one
+    // has noticed yet is the facade's to find: its call reports the loss and disconnects).
+    if (modStartup::ServerOperations) return true;
     Settle(3);
     return false;
 }

@@ -348,15 +348,16 @@ TEST_F(Pop3LinksTabTest, TheMenuOffersWhatTheSelectionAllows) {
     EXPECT_EQ(list()->selectedItems().size(), 3);
 }
 
-// The dialog met the lost connection: the tab sends nothing after it and the window goes.
+// The console disconnected while the dialog was open: the tab sends nothing after it and the
+// window goes.
 TEST_F(Pop3LinksTabTest, NothingIsSentAfterADialogReturnsOnALostConnection) {
     ASSERT_NO_FATAL_FAILURE(openWithThreeLinks());
     host->show();
     ui.modal(text("fUser_Pop3Lnk125"), [this](QWidget* w) {
         auto& dialog = *static_cast<fUser_Pop3Lnk*>(w);
         EXPECT_EQ(dialog.txtDomain()->text(), "pop1.b.org");
-        server.dropConnections();
-        ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
+        // The console's own check found the connection gone and disconnected.
+        modStartup::ServerOperations.reset();
         dialog.cmdCancel()->click();
     });
     tab()->cmdPopLnkEdit()->click();
@@ -368,6 +369,11 @@ TEST_F(Pop3LinksTabTest, NothingIsSentAfterADialogReturnsOnALostConnection) {
 
 TEST_F(Pop3LinksTabTest, ADialogThatLosesTheConnectionLeavesTheListAlone) {
     ASSERT_NO_FATAL_FAILURE(openWithThreeLinks());
+    // The main window's disconnect lets go of the server operations.
+    modStartup::MainWindow.Disconnect = [this, disconnect = modStartup::MainWindow.Disconnect] {
+        disconnect();
+        modStartup::ServerOperations.reset();
+    };
     host->show();
     ui.modal(text("fUser_Pop3Lnk125"), [this](QWidget* w) {
         auto& dialog = *static_cast<fUser_Pop3Lnk*>(w);
