@@ -4,6 +4,7 @@
 
 class QBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -22,3 +23,11 @@ void addDialogHeader(QWidget* form, QBoxLayout* layout, const QString& iconKey, 
 // otherwise) and cmdCancel: Enter presses the first, Escape the second.
 void addUpdateCancelButtons(platform::ui::Form* form, QBoxLayout* layout, QPushButton*& cmdUpdate,
                             QPushButton*& cmdCancel);
+
+// Passwords show in clear and need no confirmation only while the access security is unlocked.
+bool securityUnlocked();
+
+// The password and its confirmation as the access security wants them: unlocked, the
+// confirmation and its label are disabled on the button-face colour; otherwise both boxes are
+// masked and the confirmation takes the password box's colour.
+void preparePasswordConfirmation(QLabel* lblPassword2, QLineEdit* txtPassword, QLineEdit* txtPassword2);

@@ -6,7 +6,6 @@
 #include "ServerCall.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/PortBox.h"
-#include "console/foundation/Security.h"
 #include "console/foundation/ctxUpDown.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -22,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,12 +29,6 @@
 using Edition = Pop3Options::Edition;
 
 namespace {
-
-// Passwords show in clear and need no confirmation only while the access security is unlocked.
-bool securityUnlocked() {
-    const Security* security = modStartup::AccessSecurity.get();
-    return security && security->CurrentMode() == Security::Unlocked;
-}
 
 QLabel* label(QWidget* form, const char* name, const QString& caption, QWidget* buddy = nullptr) {
     auto* l = new QLabel(caption, form);
@@ -159,17 +151,7 @@ fUser_Pop3Lnk::fUser_Pop3Lnk(Edition edition, QWidget* parent)
     resize(440, oldest ? 340 : 400);
 
     // While the security is locked a password goes unseen and is typed twice.
-    const bool unlocked = securityUnlocked();
-    lblPassword2_->setEnabled(!unlocked);
-    txtPassword2_->setEnabled(!unlocked);
-    QPalette confirmation = txtPassword2_->palette();
-    confirmation.setColor(QPalette::Base, unlocked ? palette().color(QPalette::Button)
-                                                   : txtPassword_->palette().color(QPalette::Base));
-    txtPassword2_->setPalette(confirmation);
-    if (!unlocked) {
-        txtPassword_->setEchoMode(QLineEdit::Password);
-        txtPassword2_->setEchoMode(QLineEdit::Password);
-    }
+    preparePasswordConfirmation(lblPassword2_, txtPassword_, txtPassword2_);
 
     connect(cmdUpdate_, &QPushButton::clicked, this, &fUser_Pop3Lnk::cmdUpdate_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, [this] {
