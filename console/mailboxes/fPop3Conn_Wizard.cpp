@@ -5,6 +5,7 @@
 #include "ServerCall.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogBanner.h"
+#include "console/foundation/DialogButtons.h"
 #include "console/foundation/PortBox.h"
 #include "console/foundation/ctxUpDown.h"
 #include "console/foundation/modGeneral.h"
@@ -54,12 +55,6 @@ QLabel* pageText(QWidget* page, const QString& name, const QString& text, bool h
     return l;
 }
 
-QLineEdit* lineEdit(QWidget* page, const char* name) {
-    auto* e = new QLineEdit(page);
-    e->setObjectName(QLatin1String(name));
-    return e;
-}
-
 // A page of a heading, an explanation and one labelled box.
 QLineEdit* singleBoxPage(QWidget* page, const QString& group, const QStringList& texts, const char* boxName,
                          const QString& caption, int captionIndex) {
@@ -68,7 +63,7 @@ QLineEdit* singleBoxPage(QWidget* page, const QString& group, const QStringList&
     for (int i = 0; i < texts.size(); ++i)
         layout->addWidget(pageText(
             page, QStringLiteral("%1(%2)").arg(group).arg(i < captionIndex ? i : i + 1), texts[i], i == 0));
-    QLineEdit* box = lineEdit(page, boxName);
+    QLineEdit* box = namedLineEdit(page, boxName);
     QLabel* label = pageText(page, QStringLiteral("%1(%2)").arg(group).arg(captionIndex), caption);
     label->setBuddy(box);
     layout->addSpacing(8);
@@ -91,15 +86,7 @@ QString quotedDomainList(const QStringList& domains) {
 } // namespace
 
 QString fPop3Conn_Wizard::FormName(Edition edition) {
-    switch (edition) {
-    case Edition::Oldest:
-        return QStringLiteral("fPop3Conn_Wizard");
-    case Edition::Edition124:
-        return QStringLiteral("fPop3Conn_Wizard124");
-    case Edition::Edition125:
-        break;
-    }
-    return QStringLiteral("fPop3Conn_Wizard125");
+    return QStringLiteral("fPop3Conn_Wizard") + Pop3Options::EditionSuffix(edition);
 }
 
 fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
@@ -187,7 +174,7 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
                            "will be processed by this connector.  Messages addressed to a recipient of a "
                            "domain not found in this list will be ignored or generate an error depending on "
                            "the server configuration.")));
-        txtDomain_ = lineEdit(page, "txtDomain");
+        txtDomain_ = namedLineEdit(page, "txtDomain");
         cmdDomainAdd_ = new QPushButton(QStringLiteral("&Add"), page);
         cmdDomainAdd_->setObjectName(QStringLiteral("cmdDomainAdd"));
         lstDomain_ = new QListWidget(page);
@@ -231,30 +218,13 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
         l->addWidget(chkEnabled_);
     }
 
-    cmdBack_ = new QPushButton(QStringLiteral("< &Back"), this);
-    cmdBack_->setObjectName(QStringLiteral("cmdBack"));
-    cmdBack_->setEnabled(false);
-    cmdNext_ = new QPushButton(QStringLiteral("&Next >"), this);
-    cmdNext_->setObjectName(QStringLiteral("cmdNext"));
-    cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    setDefaultButton(cmdNext_);
-    setCancelButton(cmdCancel_);
+    addWizardButtons(this, layout, cmdBack_, cmdNext_, cmdCancel_);
     connect(cmdBack_, &QPushButton::clicked, this, &fPop3Conn_Wizard::cmdBack_Click);
     connect(cmdNext_, &QPushButton::clicked, this, &fPop3Conn_Wizard::cmdNext_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, [this] {
         added_ = false;
         hide();
     });
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(16, 4, 16, 12);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdBack_);
-    buttons->addWidget(cmdNext_);
-    buttons->addSpacing(8);
-    buttons->addWidget(cmdCancel_);
-    layout->addLayout(buttons);
-
     pages_->setCurrentIndex(0);
     resize(520, 460);
 }
@@ -270,24 +240,18 @@ void fPop3Conn_Wizard::BuildConnectionPage(QWidget* page) {
                  QStringLiteral("Enter the required information below to establish a connection with "
                                 "the remote server for your POP3 Connector.")));
 
-    auto label = [page](const char* name, const QString& caption, QWidget* buddy = nullptr) {
-        QLabel* l = pageText(page, QLatin1String(name), caption);
-        l->setWordWrap(false);
-        if (buddy) l->setBuddy(buddy);
-        return l;
-    };
-    txtPopServer_ = lineEdit(page, "txtPopServer");
-    txtPort_ = lineEdit(page, "txtPort");
+    txtPopServer_ = namedLineEdit(page, "txtPopServer");
+    txtPort_ = namedLineEdit(page, "txtPort");
     txtPort_->setText(QStringLiteral("110"));
     txtPort_->setMaximumWidth(60);
     updPort_ = new ctxUpDown(page);
     updPort_->setObjectName(QStringLiteral("updPort"));
     updPort_->setFixedWidth(16);
     portBox_ = new PortBox(txtPort_, updPort_);
-    txtUserName_ = lineEdit(page, "txtUserName");
-    txtPassword_ = lineEdit(page, "txtPassword");
-    txtPassword2_ = lineEdit(page, "txtPassword2");
-    lblPassword2_ = label("lblPassword2", QStringLiteral("Con&firm Password"), txtPassword2_);
+    txtUserName_ = namedLineEdit(page, "txtUserName");
+    txtPassword_ = namedLineEdit(page, "txtPassword");
+    txtPassword2_ = namedLineEdit(page, "txtPassword2");
+    lblPassword2_ = namedLabel(page, "lblPassword2", QStringLiteral("Con&firm Password"), txtPassword2_);
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -295,13 +259,13 @@ void fPop3Conn_Wizard::BuildConnectionPage(QWidget* page) {
     portRow->setSpacing(0);
     portRow->addWidget(txtPort_);
     portRow->addWidget(updPort_);
-    grid->addWidget(label("lblPopServer", QStringLiteral("&POP3 Server"), txtPopServer_), row, 0);
+    grid->addWidget(namedLabel(page, "lblPopServer", QStringLiteral("&POP3 Server"), txtPopServer_), row, 0);
     grid->addWidget(txtPopServer_, row, 1);
-    grid->addWidget(label("lblPort", QStringLiteral("P&ort"), txtPort_), row, 2);
+    grid->addWidget(namedLabel(page, "lblPort", QStringLiteral("P&ort"), txtPort_), row, 2);
     grid->addLayout(portRow, row++, 3);
-    grid->addWidget(label("lblUserName", QStringLiteral("&Username"), txtUserName_), row, 0);
+    grid->addWidget(namedLabel(page, "lblUserName", QStringLiteral("&Username"), txtUserName_), row, 0);
     grid->addWidget(txtUserName_, row++, 1);
-    grid->addWidget(label("lblPassword", QStringLiteral("P&assword"), txtPassword_), row, 0);
+    grid->addWidget(namedLabel(page, "lblPassword", QStringLiteral("P&assword"), txtPassword_), row, 0);
     grid->addWidget(txtPassword_, row++, 1);
     grid->addWidget(lblPassword2_, row, 0);
     grid->addWidget(txtPassword2_, row++, 1);
@@ -323,16 +287,18 @@ void fPop3Conn_Wizard::BuildConnectionPage(QWidget* page) {
         chkLeaveMessages_ = new QCheckBox(QStringLiteral("&Leave messages on remote server"), page);
         chkLeaveMessages_->setObjectName(QStringLiteral("chkLeaveMessages"));
         chkLeaveMessages_->setChecked(true);
-        txtOutBind_ = lineEdit(page, "txtOutBind");
-        grid->addWidget(
-            label("lblAuthentication", QStringLiteral("Authentication Method"), cmbAuthentication_), row, 0);
-        grid->addWidget(cmbAuthentication_, row++, 1, 1, 3);
-        grid->addWidget(label("lblConnectionSec", QStringLiteral("Connection Security"), cmbConnectionSec_),
+        txtOutBind_ = namedLineEdit(page, "txtOutBind");
+        grid->addWidget(namedLabel(page, "lblAuthentication", QStringLiteral("Authentication Method"),
+                                   cmbAuthentication_),
                         row, 0);
+        grid->addWidget(cmbAuthentication_, row++, 1, 1, 3);
+        grid->addWidget(
+            namedLabel(page, "lblConnectionSec", QStringLiteral("Connection Security"), cmbConnectionSec_),
+            row, 0);
         grid->addWidget(cmbConnectionSec_, row++, 1, 1, 3);
-        grid->addWidget(label("lblOutBind", QStringLiteral("Outbound IP"), txtOutBind_), row, 0);
+        grid->addWidget(namedLabel(page, "lblOutBind", QStringLiteral("Outbound IP"), txtOutBind_), row, 0);
         grid->addWidget(txtOutBind_, row, 1);
-        grid->addWidget(label("lblOutBindOptional", QStringLiteral("(Optional)")), row++, 2, 1, 2);
+        grid->addWidget(namedLabel(page, "lblOutBindOptional", QStringLiteral("(Optional)")), row++, 2, 1, 2);
         grid->addWidget(chkLeaveMessages_, row++, 1, 1, 3);
     }
     l->addSpacing(8);
@@ -528,16 +494,7 @@ void fPop3Conn_Wizard::cmdDomainDel_Click() {
 }
 
 Pop3Options fPop3Conn_Wizard::ChosenOptions() const {
-    Pop3Options o;
-    if (edition_ == Edition::Oldest) {
-        o.authentication = optAPOP_->isChecked() ? 0 : 2;
-        return o;
-    }
-    o.authentication = cmbAuthentication_->currentIndex();
-    o.security = cmbConnectionSec_->currentIndex();
-    o.leave = chkLeaveMessages_->isChecked();
-    o.outBind = txtOutBind_->text();
-    return o;
+    return chosenPop3Options(optAPOP_, cmbAuthentication_, cmbConnectionSec_, chkLeaveMessages_, txtOutBind_);
 }
 
 void fPop3Conn_Wizard::BuildSummary() {
