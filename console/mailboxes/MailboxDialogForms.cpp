@@ -1,5 +1,6 @@
 #include "MailboxDialogForms.h"
 
+#include "fPop3Conn_Wizard.h"
 #include "fUser_ExtAlias.h"
 #include "fUser_MLUser.h"
 #include "fUser_Pop3Lnk.h"
@@ -17,9 +18,12 @@ void Register() {
     registerFormCreator(QStringLiteral("fUser_ExtAlias"), [] { return new fUser_ExtAlias; });
     registerFormCreator(QStringLiteral("fUser_Select"), [] { return new fUser_Select; });
     for (const auto edition :
-         {Pop3Options::Edition::Oldest, Pop3Options::Edition::Edition124, Pop3Options::Edition::Edition125})
+         {Pop3Options::Edition::Oldest, Pop3Options::Edition::Edition124, Pop3Options::Edition::Edition125}) {
         registerFormCreator(fUser_Pop3Lnk::FormName(edition),
                             [edition] { return new fUser_Pop3Lnk(edition); });
+        registerFormCreator(fPop3Conn_Wizard::FormName(edition),
+                            [edition] { return new fPop3Conn_Wizard(edition); });
+    }
 }
 
 } // namespace MailboxDialogForms

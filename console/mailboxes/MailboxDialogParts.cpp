@@ -1,12 +1,19 @@
 #include "MailboxDialogParts.h"
 
+#include "console/foundation/Security.h"
 #include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/PictureBox.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
+#include <QRadioButton>
 
 void addDialogHeader(QWidget* form, QBoxLayout* layout, const QString& iconKey, const QString& text,
                      platform::ui::PictureBox*& pbIcon, QLabel*& lblCaption, const QString& captionName) {
@@ -39,4 +46,51 @@ void addUpdateCancelButtons(platform::ui::Form* form, QBoxLayout* layout, QPushB
     layout->addLayout(buttons);
     form->setDefaultButton(cmdUpdate);
     form->setCancelButton(cmdCancel);
+}
+
+bool securityUnlocked() {
+    const Security* security = modStartup::AccessSecurity.get();
+    return security && security->CurrentMode() == Security::Unlocked;
+}
+
+void preparePasswordConfirmation(QLabel* lblPassword2, QLineEdit* txtPassword, QLineEdit* txtPassword2) {
+    const bool unlocked = securityUnlocked();
+    lblPassword2->setEnabled(!unlocked);
+    txtPassword2->setEnabled(!unlocked);
+    QPalette confirmation = txtPassword2->palette();
+    confirmation.setColor(QPalette::Base, unlocked ? txtPassword2->palette().color(QPalette::Button)
+                                                   : txtPassword->palette().color(QPalette::Base));
+    txtPassword2->setPalette(confirmation);
+    if (!unlocked) {
+        txtPassword->setEchoMode(QLineEdit::Password);
+        txtPassword2->setEchoMode(QLineEdit::Password);
+    }
+}
+
+QLabel* namedLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QLatin1String(name));
+    if (buddy) l->setBuddy(buddy);
+    return l;
+}
+
+QLineEdit* namedLineEdit(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    return e;
+}
+
+Pop3Options chosenPop3Options(const QRadioButton* optAPOP, const QComboBox* cmbAuthentication,
+                              const QComboBox* cmbConnectionSec, const QCheckBox* chkLeaveMessages,
+                              const QLineEdit* txtOutBind) {
+    Pop3Options o;
+    if (optAPOP) {
+        o.authentication = optAPOP->isChecked() ? 0 : 2;
+        return o;
+    }
+    o.authentication = cmbAuthentication->currentIndex();
+    o.security = cmbConnectionSec->currentIndex();
+    o.leave = chkLeaveMessages->isChecked();
+    o.outBind = txtOutBind->text();
+    return o;
 }

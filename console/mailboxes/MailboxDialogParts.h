@@ -1,10 +1,16 @@
 #pragma once
 
+#include "Pop3Options.h"
+
 #include <QString>
 
 class QBoxLayout;
+class QCheckBox;
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QWidget;
 
 namespace platform::ui {
@@ -22,3 +28,21 @@ void addDialogHeader(QWidget* form, QBoxLayout* layout, const QString& iconKey, 
 // otherwise) and cmdCancel: Enter presses the first, Escape the second.
 void addUpdateCancelButtons(platform::ui::Form* form, QBoxLayout* layout, QPushButton*& cmdUpdate,
                             QPushButton*& cmdCancel);
+
+// Passwords show in clear and need no confirmation only while the access security is unlocked.
+bool securityUnlocked();
+
+// The password and its confirmation as the access security wants them: unlocked, the
+// confirmation and its label are disabled on the button-face colour; otherwise both boxes are
+// masked and the confirmation takes the password box's colour.
+void preparePasswordConfirmation(QLabel* lblPassword2, QLineEdit* txtPassword, QLineEdit* txtPassword2);
+
+// A label or text box known by its control name.
+QLabel* namedLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy = nullptr);
+QLineEdit* namedLineEdit(QWidget* parent, const char* name);
+
+// The POP3 options a window's choices stand for. The oldest edition has the APOP option button
+// (the other choices are null); the others have the two combos, Leave and the outbound box.
+Pop3Options chosenPop3Options(const QRadioButton* optAPOP, const QComboBox* cmbAuthentication,
+                              const QComboBox* cmbConnectionSec, const QCheckBox* chkLeaveMessages,
+                              const QLineEdit* txtOutBind);

@@ -12,6 +12,18 @@ Pop3Options::Edition Pop3Options::EditionFor(qint32 serverVersionNumeric) {
     return Edition::Edition125;
 }
 
+QString Pop3Options::EditionSuffix(Edition edition) {
+    switch (edition) {
+    case Edition::Oldest:
+        return QString();
+    case Edition::Edition124:
+        return QStringLiteral("124");
+    case Edition::Edition125:
+        break;
+    }
+    return QStringLiteral("125");
+}
+
 QStringList Pop3Options::AuthenticationEntries() {
     return {QStringLiteral("Autodetect"), QStringLiteral("Require APOP authentication"),
             QStringLiteral("Use clear-text authentication")};

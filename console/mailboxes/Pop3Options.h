@@ -19,6 +19,8 @@ public:
     // "OutBind=" tokens but not "POPS"; 1.25 and later know them all.
     enum class Edition { Oldest, Edition124, Edition125 };
     static Edition EditionFor(qint32 serverVersionNumeric);
+    // What an edition's window name carries after the oldest edition's name: "", "124", "125".
+    static QString EditionSuffix(Edition edition);
 
     // The captions of the dialogs' choices, in entry order; no security entries for Oldest.
     static QStringList AuthenticationEntries();

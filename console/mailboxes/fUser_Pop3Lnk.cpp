@@ -6,7 +6,6 @@
 #include "ServerCall.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/PortBox.h"
-#include "console/foundation/Security.h"
 #include "console/foundation/ctxUpDown.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -22,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,39 +28,10 @@
 
 using Edition = Pop3Options::Edition;
 
-namespace {
-
-// Passwords show in clear and need no confirmation only while the access security is unlocked.
-bool securityUnlocked() {
-    const Security* security = modStartup::AccessSecurity.get();
-    return security && security->CurrentMode() == Security::Unlocked;
-}
-
-QLabel* label(QWidget* form, const char* name, const QString& caption, QWidget* buddy = nullptr) {
-    auto* l = new QLabel(caption, form);
-    l->setObjectName(QLatin1String(name));
-    if (buddy) l->setBuddy(buddy);
-    return l;
-}
-
-QLineEdit* lineEdit(QWidget* form, const char* name) {
-    auto* e = new QLineEdit(form);
-    e->setObjectName(QLatin1String(name));
-    return e;
-}
-
-} // namespace
+namespace {} // namespace
 
 QString fUser_Pop3Lnk::FormName(Edition edition) {
-    switch (edition) {
-    case Edition::Oldest:
-        return QStringLiteral("fUser_Pop3Lnk");
-    case Edition::Edition124:
-        return QStringLiteral("fUser_Pop3Lnk124");
-    case Edition::Edition125:
-        break;
-    }
-    return QStringLiteral("fUser_Pop3Lnk125");
+    return QStringLiteral("fUser_Pop3Lnk") + Pop3Options::EditionSuffix(edition);
 }
 
 fUser_Pop3Lnk::fUser_Pop3Lnk(Edition edition, QWidget* parent)
@@ -79,20 +48,21 @@ fUser_Pop3Lnk::fUser_Pop3Lnk(Edition edition, QWidget* parent)
                        "messages which are then stored in the local mailbox."),
         pbIcon_, lblCaption_);
 
-    txtDomain_ = lineEdit(this, "txtDomain");
-    lblDomain_ = label(this, "lblDomain", QStringLiteral("&POP3 Server"), txtDomain_);
-    txtUserName_ = lineEdit(this, "txtUserName");
-    lblUserName_ = label(this, "lblUserName",
-                         oldest ? QStringLiteral("&Username") : QStringLiteral("U&sername"), txtUserName_);
-    txtPassword_ = lineEdit(this, "txtPassword");
-    lblPassword_ = label(this, "lblPassword", QStringLiteral("P&assword"), txtPassword_);
-    txtPassword2_ = lineEdit(this, "txtPassword2");
-    lblPassword2_ = label(this, "lblPassword2",
-                          oldest ? QStringLiteral("C&onfirm Password") : QStringLiteral("Co&nfirm Password"),
-                          txtPassword2_);
-    txtPort_ = lineEdit(this, "txtPort");
+    txtDomain_ = namedLineEdit(this, "txtDomain");
+    lblDomain_ = namedLabel(this, "lblDomain", QStringLiteral("&POP3 Server"), txtDomain_);
+    txtUserName_ = namedLineEdit(this, "txtUserName");
+    lblUserName_ =
+        namedLabel(this, "lblUserName", oldest ? QStringLiteral("&Username") : QStringLiteral("U&sername"),
+                   txtUserName_);
+    txtPassword_ = namedLineEdit(this, "txtPassword");
+    lblPassword_ = namedLabel(this, "lblPassword", QStringLiteral("P&assword"), txtPassword_);
+    txtPassword2_ = namedLineEdit(this, "txtPassword2");
+    lblPassword2_ = namedLabel(
+        this, "lblPassword2",
+        oldest ? QStringLiteral("C&onfirm Password") : QStringLiteral("Co&nfirm Password"), txtPassword2_);
+    txtPort_ = namedLineEdit(this, "txtPort");
     txtPort_->setText(QStringLiteral("110"));
-    lblPort_ = label(this, "lblPort", QStringLiteral("P&ort"), txtPort_);
+    lblPort_ = namedLabel(this, "lblPort", QStringLiteral("P&ort"), txtPort_);
     updPort_ = new ctxUpDown(this);
     updPort_->setObjectName(QStringLiteral("updPort"));
     updPort_->setFixedWidth(16);
@@ -128,18 +98,18 @@ fUser_Pop3Lnk::fUser_Pop3Lnk(Edition edition, QWidget* parent)
         cmbAuthentication_ = new QComboBox(this);
         cmbAuthentication_->setObjectName(QStringLiteral("cmbAuthentication"));
         cmbAuthentication_->addItems(Pop3Options::AuthenticationEntries());
-        lblAuthentication_ =
-            label(this, "lblAuthentication", QStringLiteral("Authentication Method"), cmbAuthentication_);
+        lblAuthentication_ = namedLabel(this, "lblAuthentication", QStringLiteral("Authentication Method"),
+                                        cmbAuthentication_);
         cmbConnectionSec_ = new QComboBox(this);
         cmbConnectionSec_->setObjectName(QStringLiteral("cmbConnectionSec"));
         cmbConnectionSec_->addItems(Pop3Options::SecurityEntries(edition));
         lblConnectionSec_ =
-            label(this, "lblConnectionSec", QStringLiteral("Connection Security"), cmbConnectionSec_);
+            namedLabel(this, "lblConnectionSec", QStringLiteral("Connection Security"), cmbConnectionSec_);
         chkLeaveMessages_ = new QCheckBox(QStringLiteral("&Leave messages on remote server"), this);
         chkLeaveMessages_->setObjectName(QStringLiteral("chkLeaveMessages"));
-        txtOutbind_ = lineEdit(this, "txtOutbind");
-        lblOutbind_ = label(this, "lblOutbind", QStringLiteral("Outbound IP"), txtOutbind_);
-        lblOutbindOptional_ = label(this, "lblOutbindOptional", QStringLiteral("(Optional)"));
+        txtOutbind_ = namedLineEdit(this, "txtOutbind");
+        lblOutbind_ = namedLabel(this, "lblOutbind", QStringLiteral("Outbound IP"), txtOutbind_);
+        lblOutbindOptional_ = namedLabel(this, "lblOutbindOptional", QStringLiteral("(Optional)"));
         fields->addWidget(lblAuthentication_, row, 0);
         fields->addWidget(cmbAuthentication_, row++, 1, 1, 3);
         fields->addWidget(lblConnectionSec_, row, 0);
@@ -159,17 +129,7 @@ fUser_Pop3Lnk::fUser_Pop3Lnk(Edition edition, QWidget* parent)
     resize(440, oldest ? 340 : 400);
 
     // While the security is locked a password goes unseen and is typed twice.
-    const bool unlocked = securityUnlocked();
-    lblPassword2_->setEnabled(!unlocked);
-    txtPassword2_->setEnabled(!unlocked);
-    QPalette confirmation = txtPassword2_->palette();
-    confirmation.setColor(QPalette::Base, unlocked ? palette().color(QPalette::Button)
-                                                   : txtPassword_->palette().color(QPalette::Base));
-    txtPassword2_->setPalette(confirmation);
-    if (!unlocked) {
-        txtPassword_->setEchoMode(QLineEdit::Password);
-        txtPassword2_->setEchoMode(QLineEdit::Password);
-    }
+    preparePasswordConfirmation(lblPassword2_, txtPassword_, txtPassword2_);
 
     connect(cmdUpdate_, &QPushButton::clicked, this, &fUser_Pop3Lnk::cmdUpdate_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, [this] {
@@ -224,16 +184,7 @@ bool fUser_Pop3Lnk::UpdatePop3Link(const QString& sKey, const QString& sUserName
 }
 
 Pop3Options fUser_Pop3Lnk::ChosenOptions() const {
-    Pop3Options o;
-    if (edition_ == Edition::Oldest) {
-        o.authentication = optAPOP_->isChecked() ? 0 : 2;
-        return o;
-    }
-    o.authentication = cmbAuthentication_->currentIndex();
-    o.security = cmbConnectionSec_->currentIndex();
-    o.leave = chkLeaveMessages_->isChecked();
-    o.outBind = txtOutbind_->text();
-    return o;
+    return chosenPop3Options(optAPOP_, cmbAuthentication_, cmbConnectionSec_, chkLeaveMessages_, txtOutbind_);
 }
 
 void fUser_Pop3Lnk::ShowOptions(const QString& stored) {

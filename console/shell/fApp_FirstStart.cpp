@@ -1,6 +1,7 @@
 #include "fApp_FirstStart.h"
 
 #include "console/foundation/DialogBanner.h"
+#include "console/foundation/DialogButtons.h"
 #include "console/foundation/PortBox.h"
 #include "console/foundation/ctxUpDown.h"
 #include "console/foundation/modStartup.h"
@@ -190,26 +191,10 @@ fApp_FirstStart::fApp_FirstStart(MainWindowLink link, QWidget* parent)
     lblCurrentFrame_->setObjectName(QStringLiteral("lblCurrentFrame"));
     lblCurrentFrame_->hide();
 
-    cmdBack_ = new QPushButton(QStringLiteral("< &Back"), this);
-    cmdBack_->setObjectName(QStringLiteral("cmdBack"));
-    cmdBack_->setEnabled(false);
-    cmdNext_ = new QPushButton(QStringLiteral("&Next >"), this);
-    cmdNext_->setObjectName(QStringLiteral("cmdNext"));
-    cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    setDefaultButton(cmdNext_);
-    setCancelButton(cmdCancel_);
+    addWizardButtons(this, layout, cmdBack_, cmdNext_, cmdCancel_);
     connect(cmdBack_, &QPushButton::clicked, this, &fApp_FirstStart::cmdBack_Click);
     connect(cmdNext_, &QPushButton::clicked, this, &fApp_FirstStart::cmdNext_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &fApp_FirstStart::cmdCancel_Click);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(16, 4, 16, 12);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdBack_);
-    buttons->addWidget(cmdNext_);
-    buttons->addSpacing(8);
-    buttons->addWidget(cmdCancel_);
-    layout->addLayout(buttons);
 
     tmrWait_.setInterval(1000);
     connect(&tmrWait_, &QTimer::timeout, this, [this] { ++waitTicks_; });

@@ -1,5 +1,6 @@
 // The main window reaches these windows' members by name only: a member renamed or no longer
 // invokable would leave its command doing nothing without a word.
+#include "console/mailboxes/fPop3Conn_Wizard.h"
 #include "console/mailboxes/fUser_AddMl.h"
 #include "console/mailboxes/fUser_AddStd.h"
 #include "console/mailboxes/fUser_GoSearch.h"
@@ -19,7 +20,8 @@ TEST(MainWindowMembers, TheMailboxWindowsAnswerTheMembersTheMainWindowCalls) {
         {&fUser_GoSearch::staticMetaObject, "ChooseSearch(QString&)"},
         {&fUser_List::staticMetaObject, "ShowExtra(QString,bool)"},
         {&fUser_Search::staticMetaObject, "ResetList()"},
-        {&fUser_Search::staticMetaObject, "setSearchText(QString)"}};
+        {&fUser_Search::staticMetaObject, "setSearchText(QString)"},
+        {&fPop3Conn_Wizard::staticMetaObject, "GetConnector()"}};
     for (const auto& [meta, signature] : members)
         EXPECT_GE(meta->indexOfMethod(QMetaObject::normalizedSignature(signature)), 0)
             << meta->className() << "::" << signature;

@@ -1,0 +1,628 @@
+#include "fPop3Conn_Wizard.h"
+
+#include "MailboxDialogParts.h"
+#include "Pop3LinkText.h"
+#include "ServerCall.h"
+#include "console/foundation/Configuration.h"
+#include "console/foundation/DialogBanner.h"
+#include "console/foundation/DialogButtons.h"
+#include "console/foundation/PortBox.h"
+#include "console/foundation/ctxUpDown.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTextCursor>
+#include <QVBoxLayout>
+#include <algorithm>
+
+using Edition = Pop3Options::Edition;
+
+namespace {
+
+constexpr int kLastPage = 6;
+const QString kBreak = QStringLiteral("\r\n");
+
+bool forceLowerCase() {
+    const Configuration* preferences = modStartup::Preferences.get();
+    return preferences && preferences->ForceLowerCase();
+}
+
+// A text of a page: its heading in bold, the rest wrapped.
+QLabel* pageText(QWidget* page, const QString& name, const QString& text, bool heading = false) {
+    auto* l = new QLabel(text, page);
+    l->setObjectName(name);
+    l->setWordWrap(true);
+    if (heading) {
+        QFont bold = l->font();
+        bold.setBold(true);
+        l->setFont(bold);
+    }
+    return l;
+}
+
+// A page of a heading, an explanation and one labelled box.
+QLineEdit* singleBoxPage(QWidget* page, const QString& group, const QStringList& texts, const char* boxName,
+                         const QString& caption, int captionIndex) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < texts.size(); ++i)
+        layout->addWidget(pageText(
+            page, QStringLiteral("%1(%2)").arg(group).arg(i < captionIndex ? i : i + 1), texts[i], i == 0));
+    QLineEdit* box = namedLineEdit(page, boxName);
+    QLabel* label = pageText(page, QStringLiteral("%1(%2)").arg(group).arg(captionIndex), caption);
+    label->setBuddy(box);
+    layout->addSpacing(8);
+    layout->addWidget(label);
+    layout->addWidget(box);
+    layout->addStretch(1);
+    return box;
+}
+
+// The handled domains as the summary names them: 'a'; 'a', or 'b'; 'a', 'b', or 'c'.
+QString quotedDomainList(const QStringList& domains) {
+    QString list;
+    for (qsizetype i = 0; i + 1 < domains.size(); ++i)
+        list += u'\'' + domains[i] + QStringLiteral("', ");
+    if (domains.size() > 1) list += QStringLiteral("or ");
+    if (!domains.isEmpty()) list += u'\'' + domains.last() + u'\'';
+    return list;
+}
+
+} // namespace
+
+QString fPop3Conn_Wizard::FormName(Edition edition) {
+    return QStringLiteral("fPop3Conn_Wizard") + Pop3Options::EditionSuffix(edition);
+}
+
+fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
+    : platform::ui::Form(parent), edition_(edition) {
+    setObjectName(FormName(edition));
+    setWindowTitle(QStringLiteral("POP3 Connector Wizard"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QWidget* banner =
+        makeDialogBanner(QStringLiteral("POP3 Connector Wizard"),
+                         QStringLiteral("This wizard helps you create POP3 Connectors that allow "
+                                        "you to process messages located in an external POP3 "
+                                        "mailbox."),
+                         this, QStringLiteral("POP3CONNECTOR"));
+    if (auto* title = banner->findChild<QLabel*>(QStringLiteral("lblTitle")))
+        title->setObjectName(QStringLiteral("lblCaption"));
+    layout->addWidget(banner);
+
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("pages"));
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 12, 16, 8);
+    body->addWidget(pages_, 1);
+    layout->addLayout(body, 1);
+    for (int i = 0; i <= kLastPage; ++i) {
+        auto* page = new QWidget(pages_);
+        page->setObjectName(QStringLiteral("pbFrame(%1)").arg(i));
+        pages_->addWidget(page);
+    }
+
+    {
+        QWidget* page = pbFrame(0);
+        auto* l = new QVBoxLayout(page);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(pageText(page, QStringLiteral("lblAction(0)"),
+                              QStringLiteral("Choose which action you wish to perform."), true));
+        const QString actions[] = {
+            QStringLiteral("Forward messages from an external POP3 mailbox to a different email address."),
+            QStringLiteral("Redistribute messages from an external POP3 mailbox to the same recipients on a "
+                           "different domain."),
+            QStringLiteral("Append to the domain name of a message's recipients in an external POP3 mailbox "
+                           "and then forward the message to the new email address.")};
+        for (int i = 0; i < 3; ++i) {
+            optAction_[i] = new QRadioButton(actions[i], page);
+            optAction_[i]->setObjectName(QStringLiteral("optAction(%1)").arg(i));
+            l->addWidget(optAction_[i]);
+        }
+        optAction_[Forward]->setChecked(true);
+        l->addStretch(1);
+    }
+    BuildConnectionPage(pbFrame(1));
+    txtForward_ = singleBoxPage(
+        pbFrame(2), QStringLiteral("lblForward"),
+        {QStringLiteral("Forwarding Address"),
+         QStringLiteral("Enter the email address that messages in the external POP3 mailbox should be "
+                        "forwarded to.")},
+        "txtForward", QStringLiteral("&Email Address"), 2);
+    txtTargetDomain_ = singleBoxPage(
+        pbFrame(3), QStringLiteral("lblRedistribute"),
+        {QStringLiteral("Select New Target Domain"),
+         QStringLiteral("Enter the new target domain for recipients of messages found in the external POP3 "
+                        "mailbox."),
+         QStringLiteral("For example, if you enter 'new.com' as the target domain, a message sent to "
+                        "'user@old.com' will be forwarded to 'user@new.com'.")},
+        "txtTargetDomain", QStringLiteral("&Target Domain"), 2);
+    txtAppend_ = singleBoxPage(
+        pbFrame(4), QStringLiteral("lblAppend"),
+        {QStringLiteral("Append To Domain"),
+         QStringLiteral(
+             "Enter the text that will be appended to a recipient's domain name for messages found "
+             "in the external POP3 mailbox before being forwarded."),
+         QStringLiteral("For example, if you enter '.local', a message sent to 'user@domain.com' will be "
+                        "forwarded to 'user@domain.com.local'.")},
+        "txtAppend", QStringLiteral("&Append To Domain:"), 3);
+    {
+        QWidget* page = pbFrame(5);
+        auto* l = new QVBoxLayout(page);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(
+            pageText(page, QStringLiteral("lblProcess(0)"), QStringLiteral("Domain Names to Process"), true));
+        l->addWidget(pageText(
+            page, QStringLiteral("lblProcess(1)"),
+            QStringLiteral("Enter the original domain names for recipients in the external POP3 mailbox that "
+                           "will be processed by this connector.  Messages addressed to a recipient of a "
+                           "domain not found in this list will be ignored or generate an error depending on "
+                           "the server configuration.")));
+        txtDomain_ = namedLineEdit(page, "txtDomain");
+        cmdDomainAdd_ = new QPushButton(QStringLiteral("&Add"), page);
+        cmdDomainAdd_->setObjectName(QStringLiteral("cmdDomainAdd"));
+        lstDomain_ = new QListWidget(page);
+        lstDomain_->setObjectName(QStringLiteral("lstDomain"));
+        cmdDomainDel_ = new QPushButton(QStringLiteral("&Remove"), page);
+        cmdDomainDel_->setObjectName(QStringLiteral("cmdDomainDel"));
+        QLabel* domainLabel = pageText(page, QStringLiteral("lblProcess(2)"), QStringLiteral("&Domain Name"));
+        domainLabel->setBuddy(txtDomain_);
+        QLabel* listLabel =
+            pageText(page, QStringLiteral("lblProcess(3)"), QStringLiteral("&Handled Domain Names"));
+        listLabel->setBuddy(lstDomain_);
+        auto* grid = new QGridLayout;
+        grid->addWidget(domainLabel, 0, 0);
+        grid->addWidget(txtDomain_, 1, 0);
+        grid->addWidget(cmdDomainAdd_, 1, 1);
+        grid->addWidget(listLabel, 2, 0);
+        grid->addWidget(lstDomain_, 3, 0);
+        grid->addWidget(cmdDomainDel_, 3, 1, Qt::AlignTop);
+        l->addSpacing(8);
+        l->addLayout(grid, 1);
+        connect(cmdDomainAdd_, &QPushButton::clicked, this, &fPop3Conn_Wizard::cmdDomainAdd_Click);
+        connect(cmdDomainDel_, &QPushButton::clicked, this, &fPop3Conn_Wizard::cmdDomainDel_Click);
+    }
+    {
+        QWidget* page = pbFrame(6);
+        auto* l = new QVBoxLayout(page);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(
+            pageText(page, QStringLiteral("lblReview(0)"), QStringLiteral("Review POP3 Connector"), true));
+        l->addWidget(pageText(page, QStringLiteral("lblReview(1)"),
+                              QStringLiteral("Please review the summary for the new POP3 Connector below for "
+                                             "accuracy.  The mailboxes in the example are for demonstration "
+                                             "purposes and are not meant to reflect the actual.")));
+        txtReview_ = new QPlainTextEdit(page);
+        txtReview_->setObjectName(QStringLiteral("txtReview"));
+        txtReview_->setReadOnly(true);
+        chkEnabled_ = new QCheckBox(QStringLiteral("&Enable the POP3 Connector"), page);
+        chkEnabled_->setObjectName(QStringLiteral("chkEnabled"));
+        chkEnabled_->setChecked(true);
+        l->addWidget(txtReview_, 1);
+        l->addWidget(chkEnabled_);
+    }
+
+    addWizardButtons(this, layout, cmdBack_, cmdNext_, cmdCancel_);
+    connect(cmdBack_, &QPushButton::clicked, this, &fPop3Conn_Wizard::cmdBack_Click);
+    connect(cmdNext_, &QPushButton::clicked, this, &fPop3Conn_Wizard::cmdNext_Click);
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
+        added_ = false;
+        hide();
+    });
+    pages_->setCurrentIndex(0);
+    resize(520, 460);
+}
+
+void fPop3Conn_Wizard::BuildConnectionPage(QWidget* page) {
+    const bool oldest = edition_ == Edition::Oldest;
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(
+        pageText(page, QStringLiteral("lblPopAccount(0)"), QStringLiteral("Setup POP3 Connection"), true));
+    l->addWidget(
+        pageText(page, QStringLiteral("lblPopAccount(1)"),
+                 QStringLiteral("Enter the required information below to establish a connection with "
+                                "the remote server for your POP3 Connector.")));
+
+    txtPopServer_ = namedLineEdit(page, "txtPopServer");
+    txtPort_ = namedLineEdit(page, "txtPort");
+    txtPort_->setText(QStringLiteral("110"));
+    txtPort_->setMaximumWidth(60);
+    updPort_ = new ctxUpDown(page);
+    updPort_->setObjectName(QStringLiteral("updPort"));
+    updPort_->setFixedWidth(16);
+    portBox_ = new PortBox(txtPort_, updPort_);
+    txtUserName_ = namedLineEdit(page, "txtUserName");
+    txtPassword_ = namedLineEdit(page, "txtPassword");
+    txtPassword2_ = namedLineEdit(page, "txtPassword2");
+    lblPassword2_ = namedLabel(page, "lblPassword2", QStringLiteral("Con&firm Password"), txtPassword2_);
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    auto* portRow = new QHBoxLayout;
+    portRow->setSpacing(0);
+    portRow->addWidget(txtPort_);
+    portRow->addWidget(updPort_);
+    grid->addWidget(namedLabel(page, "lblPopServer", QStringLiteral("&POP3 Server"), txtPopServer_), row, 0);
+    grid->addWidget(txtPopServer_, row, 1);
+    grid->addWidget(namedLabel(page, "lblPort", QStringLiteral("P&ort"), txtPort_), row, 2);
+    grid->addLayout(portRow, row++, 3);
+    grid->addWidget(namedLabel(page, "lblUserName", QStringLiteral("&Username"), txtUserName_), row, 0);
+    grid->addWidget(txtUserName_, row++, 1);
+    grid->addWidget(namedLabel(page, "lblPassword", QStringLiteral("P&assword"), txtPassword_), row, 0);
+    grid->addWidget(txtPassword_, row++, 1);
+    grid->addWidget(lblPassword2_, row, 0);
+    grid->addWidget(txtPassword2_, row++, 1);
+    if (oldest) {
+        optAPOP_ = new QRadioButton(QStringLiteral("Use secure APOP Login Authentication"), page);
+        optAPOP_->setObjectName(QStringLiteral("optAPOP"));
+        optCLR_ = new QRadioButton(QStringLiteral("Use Standard Login Authentication"), page);
+        optCLR_->setObjectName(QStringLiteral("optCLR"));
+        optCLR_->setChecked(true);
+        grid->addWidget(optAPOP_, row++, 1, 1, 3);
+        grid->addWidget(optCLR_, row++, 1, 1, 3);
+    } else {
+        cmbAuthentication_ = new QComboBox(page);
+        cmbAuthentication_->setObjectName(QStringLiteral("cmbAuthentication"));
+        cmbAuthentication_->addItems(Pop3Options::AuthenticationEntries());
+        cmbConnectionSec_ = new QComboBox(page);
+        cmbConnectionSec_->setObjectName(QStringLiteral("cmbConnectionSec"));
+        cmbConnectionSec_->addItems(Pop3Options::SecurityEntries(edition_));
+        chkLeaveMessages_ = new QCheckBox(QStringLiteral("&Leave messages on remote server"), page);
+        chkLeaveMessages_->setObjectName(QStringLiteral("chkLeaveMessages"));
+        chkLeaveMessages_->setChecked(true);
+        txtOutBind_ = namedLineEdit(page, "txtOutBind");
+        grid->addWidget(namedLabel(page, "lblAuthentication", QStringLiteral("Authentication Method"),
+                                   cmbAuthentication_),
+                        row, 0);
+        grid->addWidget(cmbAuthentication_, row++, 1, 1, 3);
+        grid->addWidget(
+            namedLabel(page, "lblConnectionSec", QStringLiteral("Connection Security"), cmbConnectionSec_),
+            row, 0);
+        grid->addWidget(cmbConnectionSec_, row++, 1, 1, 3);
+        grid->addWidget(namedLabel(page, "lblOutBind", QStringLiteral("Outbound IP"), txtOutBind_), row, 0);
+        grid->addWidget(txtOutBind_, row, 1);
+        grid->addWidget(namedLabel(page, "lblOutBindOptional", QStringLiteral("(Optional)")), row++, 2, 1, 2);
+        grid->addWidget(chkLeaveMessages_, row++, 1, 1, 3);
+    }
+    l->addSpacing(8);
+    l->addLayout(grid);
+    l->addStretch(1);
+
+    // While the security is locked a password goes unseen and is typed twice.
+    preparePasswordConfirmation(lblPassword2_, txtPassword_, txtPassword2_);
+}
+
+bool fPop3Conn_Wizard::GetConnector() {
+    added_ = false;
+    QPointer<fPop3Conn_Wizard> self(this);
+    showModal();
+    return self && added_;
+}
+
+int fPop3Conn_Wizard::CurrentPage() const {
+    return pages_->currentIndex();
+}
+
+QWidget* fPop3Conn_Wizard::pbFrame(int page) const {
+    return pages_->widget(page);
+}
+
+fPop3Conn_Wizard::Action fPop3Conn_Wizard::ChosenAction() const {
+    if (optAction_[Redistribute]->isChecked()) return Redistribute;
+    if (optAction_[Append]->isChecked()) return Append;
+    return Forward;
+}
+
+QStringList fPop3Conn_Wizard::HandledDomains() const {
+    QStringList domains;
+    for (int i = 0; i < lstDomain_->count(); ++i)
+        domains << lstDomain_->item(i)->text();
+    return domains;
+}
+
+void fPop3Conn_Wizard::cmdNext_Click() {
+    const int leaving = CurrentPage();
+    if (leaving == kLastPage) return Finish();
+    if (!CheckPage(leaving)) return;
+    int next = leaving + 1;
+    if (leaving == 1)
+        next = 2 + ChosenAction();
+    else if (leaving == 2 || leaving == 5)
+        next = kLastPage;
+    else if (leaving == 3 || leaving == 4)
+        next = 5;
+    if (next == kLastPage) BuildSummary();
+    ShowPage(next);
+    cmdBack_->setEnabled(true);
+    cmdNext_->setText(next == kLastPage ? QStringLiteral("&Finish") : QStringLiteral("&Next >"));
+}
+
+void fPop3Conn_Wizard::cmdBack_Click() {
+    const int current = CurrentPage();
+    int previous = current - 1;
+    if (current == 3 || current == 4)
+        previous = 1;
+    else if (current == 5)
+        previous = ChosenAction() == Redistribute ? 3 : 4;
+    else if (current == kLastPage)
+        previous = ChosenAction() == Forward ? 2 : 5;
+    if (previous < 0) return;
+    ShowPage(previous);
+    cmdNext_->setText(QStringLiteral("&Next >"));
+    cmdBack_->setEnabled(previous != 0);
+}
+
+void fPop3Conn_Wizard::ShowPage(int page) {
+    pages_->setCurrentIndex(page);
+    setDefaultButton(page == 5 ? cmdDomainAdd_ : cmdNext_);
+    QLineEdit* first = nullptr;
+    switch (page) {
+    case 1:
+        first = txtPopServer_;
+        break;
+    case 2:
+        first = txtForward_;
+        break;
+    case 3:
+        first = txtTargetDomain_;
+        break;
+    case 4:
+        first = txtAppend_;
+        break;
+    case 5:
+        first = txtDomain_;
+        break;
+    case kLastPage:
+        txtReview_->moveCursor(QTextCursor::Start);
+        chkEnabled_->setFocus();
+        break;
+    default:
+        break;
+    }
+    if (first) {
+        first->setCursorPosition(first->text().size());
+        first->setFocus();
+    }
+}
+
+void fPop3Conn_Wizard::Refuse(const QString& message, QLineEdit* box, bool caretAtEnd) {
+    platform::ui::warning(message);
+    box->setCursorPosition(caretAtEnd ? box->text().size() : 0);
+    box->setFocus();
+}
+
+bool fPop3Conn_Wizard::CheckPage(int page) {
+    switch (page) {
+    case 1:
+        return CheckConnection();
+    case 2:
+        if (modGeneral::IsValidEmailAddress(txtForward_->text().trimmed(), false)) return true;
+        Refuse(QStringLiteral("Invalid email address."), txtForward_);
+        return false;
+    case 3:
+        if (modGeneral::IsValidDomainName(txtTargetDomain_->text().trimmed(), false)) return true;
+        Refuse(QStringLiteral("Invalid domain name."), txtTargetDomain_);
+        return false;
+    case 4:
+        // The text lands behind a domain name: it must still make an address of one.
+        if (modGeneral::IsValidEmailAddress(QStringLiteral("user@domain.com") + txtAppend_->text().trimmed(),
+                                            false))
+            return true;
+        Refuse(QStringLiteral("The text that you wish to append contains invalid characters."), txtAppend_);
+        return false;
+    case 5:
+        if (lstDomain_->count() > 0) return true;
+        Refuse(QStringLiteral("You must specify at least one domain to be processed by this connector."),
+               txtDomain_);
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool fPop3Conn_Wizard::CheckConnection() {
+    // Enter may press Next while the port box still has the focus: its leave rule first, so only
+    // a port from 1 to 65535 is shown and sent.
+    portBox_->applyLeaveRule();
+    QString server = txtPopServer_->text().trimmed();
+    if (!modGeneral::IsValidHostName(server)) {
+        Refuse(QStringLiteral("Invalid POP3 server."), txtPopServer_);
+        return false;
+    }
+    QString user = txtUserName_->text().trimmed();
+    if (!modGeneral::IsValidEmailAddress(user, false) && !modGeneral::IsValidUserName(user, false)) {
+        Refuse(QStringLiteral("Invalid POP3 username."), txtUserName_, false);
+        return false;
+    }
+    const QString password = txtPassword_->text();
+    if (password.isEmpty() || !modGeneral::IsPlainText(password, false, false)) {
+        txtPassword2_->clear();
+        Refuse(QStringLiteral("You can not have a blank password."), txtPassword_, false);
+        return false;
+    }
+    if (!securityUnlocked() && password != txtPassword2_->text()) {
+        txtPassword2_->clear();
+        Refuse(QStringLiteral("The passwords do not match."), txtPassword_);
+        return false;
+    }
+    if (txtOutBind_) {
+        const QString outBind = txtOutBind_->text().trimmed();
+        if (!outBind.isEmpty() && !modGeneral::IsValidIPAddress(outBind)) {
+            Refuse(QStringLiteral("The Outbound IP address is invalid."), txtOutBind_);
+            return false;
+        }
+    }
+    return true;
+}
+
+void fPop3Conn_Wizard::cmdDomainAdd_Click() {
+    QString domain = txtDomain_->text().trimmed();
+    QString refusal;
+    if (!modGeneral::IsValidDomainName(domain, false))
+        refusal = QStringLiteral("Invalid Domain name.");
+    else if (HandledDomains().contains(domain, Qt::CaseInsensitive))
+        refusal = QStringLiteral("The Domain is already in the list.");
+    if (!refusal.isEmpty()) return Refuse(refusal, txtDomain_);
+    if (forceLowerCase()) domain = domain.toLower();
+    lstDomain_->addItem(domain);
+    txtDomain_->clear();
+    txtDomain_->setCursorPosition(0);
+    txtDomain_->setFocus();
+}
+
+void fPop3Conn_Wizard::cmdDomainDel_Click() {
+    const int row = lstDomain_->currentRow();
+    if (row < 0 || !lstDomain_->currentItem()->isSelected()) return;
+    delete lstDomain_->takeItem(row);
+}
+
+Pop3Options fPop3Conn_Wizard::ChosenOptions() const {
+    return chosenPop3Options(optAPOP_, cmbAuthentication_, cmbConnectionSec_, chkLeaveMessages_, txtOutBind_);
+}
+
+void fPop3Conn_Wizard::BuildSummary() {
+    summary_ = QStringLiteral("POP3 Connector Summary") + kBreak + QString(22, u'-') + kBreak + kBreak +
+               ConnectionParagraph() + ActionParagraph();
+    txtReview_->setPlainText(summary_);
+    txtReview_->moveCursor(QTextCursor::Start);
+}
+
+QString fPop3Conn_Wizard::ConnectionParagraph() const {
+    QString text = QStringLiteral("Connect to the server ") + txtPopServer_->text() +
+                   QStringLiteral(" on port ") + txtPort_->text();
+    const Pop3Options o = ChosenOptions();
+    if (edition_ == Edition::Oldest) {
+        text += QStringLiteral(" with the username '") + txtUserName_->text() + QStringLiteral("' using ") +
+                (o.authentication == 0 ? QStringLiteral("APOP authentication.")
+                                       : QStringLiteral("standard authentication."));
+        return text + kBreak + kBreak;
+    }
+    const QString outBind = txtOutBind_->text().trimmed();
+    if (!outBind.isEmpty()) text += QStringLiteral(" using the IP address ") + outBind;
+    // The last entry of each edition's list is the unencrypted connection.
+    const bool unencrypted = o.security == cmbConnectionSec_->count() - 1;
+    const QString security[] = {QStringLiteral(" through an encrypted connection if available"),
+                                QStringLiteral(" through a required encrypted connection"),
+                                QStringLiteral(" through a completely encrypted connection"),
+                                QStringLiteral(" through an unencrypted connection")};
+    text += security[unencrypted ? 3 : std::clamp(o.security, 0, 2)];
+    text += QStringLiteral(" with the username '") + txtUserName_->text() + u'\'';
+    const QString authentication[] = {QStringLiteral(" using APOP authentication if available."),
+                                      QStringLiteral(" using APOP authentication only."),
+                                      QStringLiteral(" using clear text authentication.")};
+    text += authentication[std::clamp(o.authentication, 0, 2)];
+    text += o.leave ? QStringLiteral(" Messages are not deleted from the server after being downloaded.")
+                    : QStringLiteral(" Messages are deleted from the server after being downloaded.");
+    return text + kBreak + kBreak;
+}
+
+QString fPop3Conn_Wizard::ActionParagraph() const {
+    const Action action = ChosenAction();
+    if (action == Forward)
+        return QStringLiteral("Forward all messages in the external mailbox to '") + txtForward_->text() +
+               QStringLiteral("'.  ") + kBreak + kBreak;
+
+    const QStringList domains = HandledDomains();
+    const QString first = domains.value(0);
+    QString text = QStringLiteral("When a message is addressed to a mailbox for the ") +
+                   (domains.size() > 1 ? QStringLiteral("domains ") : QStringLiteral("domain ")) +
+                   quotedDomainList(domains);
+    QString forwardedTo;
+    if (action == Redistribute) {
+        const QString target = txtTargetDomain_->text().trimmed().toLower();
+        text += QStringLiteral(", replace the domain name with '") + target +
+                QStringLiteral("' and then forward the message to the email address.");
+        forwardedTo = target;
+    } else {
+        text += QStringLiteral(", append to the domain name of the recipient with the text '") +
+                txtAppend_->text().trimmed() +
+                QStringLiteral("' and then forward the message to the new email address.");
+        forwardedTo = first + txtAppend_->text();
+    }
+    return text + kBreak + kBreak + QStringLiteral("Example:") + kBreak +
+           QStringLiteral("A message addressed to 'user@") + first.toLower() +
+           QStringLiteral("' will be forwarded to 'user@") + forwardedTo + QStringLiteral("'.") + kBreak +
+           kBreak;
+}
+
+void fPop3Conn_Wizard::Finish() {
+    if (modGeneral::IsBusy()) return;
+    const QString extUser = txtUserName_->text().trimmed();
+    const QString password = txtPassword_->text();
+    const QString options = ChosenOptions().Write(edition_);
+    const QString extServer =
+        Pop3LinkText::ServerText(txtPopServer_->text().trimmed(), txtPort_->text().trimmed());
+    const bool lowerCase = forceLowerCase();
+
+    // The kind of connector travels as the first character of its local domain.
+    QString locUser = extUser, locDomain;
+    switch (ChosenAction()) {
+    case Forward: {
+        QString address = txtForward_->text().trimmed();
+        if (lowerCase) address = address.toLower();
+        const qsizetype at = address.indexOf(u'@');
+        locUser = address.left(at);
+        locDomain = u'@' + address.mid(at + 1);
+        break;
+    }
+    case Redistribute: {
+        QString target = txtTargetDomain_->text().trimmed();
+        if (lowerCase) target = target.toLower();
+        locDomain = u'?' + target + u',' + HandledDomains().join(u',');
+        break;
+    }
+    case Append:
+        locDomain = u'&' + txtAppend_->text().trimmed() + u',' + HandledDomains().join(u',');
+        break;
+    }
+
+    QPointer<fPop3Conn_Wizard> self(this);
+    const int added = SettledServerCall([&](ICommands& c) {
+        return c.PopConnAdd(locDomain, locUser, extServer, extUser, password, options);
+    });
+    if (!self) return;
+    // A lost connection has closed the server's windows: this one goes too, without a word.
+    if (added == 3) return CloseAsCancelled();
+    if (added != 0) {
+        added_ = false;
+        return;
+    }
+    added_ = true;
+    // The server adds every connector switched on; one the user wants off is switched off at once,
+    // before it can collect (and delete) remote mail.
+    if (!chkEnabled_->isChecked()) {
+        const QString key =
+            modGeneral::ToListKey(locUser + u':' + locDomain + u':' + extServer + u':' + extUser);
+        const int switched = SettledServerCall([&](ICommands& c) { return c.PopConnEnable(key, false); });
+        if (!self) return;
+        if (switched == 3) return CloseAsCancelled();
+        // The facade has told why the switch failed; the connector stands, switched on, and the
+        // caller's list shows it so.
+        if (switched != 0) return hide();
+    }
+    platform::ui::information(QStringLiteral("POP3 Connector added successfully."));
+    if (self) hide();
+}
+
+void fPop3Conn_Wizard::CloseAsCancelled() {
+    added_ = false;
+    hide();
+    platform::ui::unload(this);
+}

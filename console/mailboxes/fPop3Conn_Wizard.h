@@ -1,0 +1,128 @@
+#pragma once
+
+#include "Pop3Options.h"
+#include "platform/ui/Form.h"
+
+#include <QList>
+#include <QString>
+
+class PortBox;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class ctxUpDown;
+
+// The POP3 connector wizard: seven pages that lead to one server-wide POP3 connector, which
+// forwards an external mailbox to one address, redistributes it to the same recipients on
+// another domain, or appends a text to the recipients' domain. The kind travels as the first
+// character of the connector's local domain ("@", "?" or "&").
+//
+// One window for the three editions of the server: up to 1.23 the connection page offers APOP
+// or clear-text login only (window name fPop3Conn_Wizard), 1.24 adds the security, leave and
+// outbound choices (fPop3Conn_Wizard124), 1.25 the fully secured connection
+// (fPop3Conn_Wizard125). Created for one GetConnector call; on a lost connection it unloads
+// itself, so the caller holds it by a QPointer.
+class fPop3Conn_Wizard : public platform::ui::Form {
+    Q_OBJECT
+public:
+    explicit fPop3Conn_Wizard(Pop3Options::Edition edition, QWidget* parent = nullptr);
+
+    // The window name of an edition, as the form factory knows it.
+    static QString FormName(Pop3Options::Edition edition);
+
+    // Shows the wizard modally; true only when a connector was added.
+    Q_INVOKABLE bool GetConnector();
+
+    enum Action { Forward = 0, Redistribute = 1, Append = 2 };
+
+    int CurrentPage() const;
+    QWidget* pbFrame(int page) const;
+    // The last summary built, with CR LF line breaks, as txtReview shows it.
+    QString Summary() const { return summary_; }
+
+    Pop3Options::Edition edition() const { return edition_; }
+    QRadioButton* optAction(int action) const { return optAction_[action]; }
+    QLineEdit* txtPopServer() const { return txtPopServer_; }
+    QLineEdit* txtPort() const { return txtPort_; }
+    ctxUpDown* updPort() const { return updPort_; }
+    QLineEdit* txtUserName() const { return txtUserName_; }
+    QLineEdit* txtPassword() const { return txtPassword_; }
+    QLineEdit* txtPassword2() const { return txtPassword2_; }
+    QComboBox* cmbAuthentication() const { return cmbAuthentication_; }
+    QComboBox* cmbConnectionSec() const { return cmbConnectionSec_; }
+    QRadioButton* optAPOP() const { return optAPOP_; }
+    QRadioButton* optCLR() const { return optCLR_; }
+    QCheckBox* chkLeaveMessages() const { return chkLeaveMessages_; }
+    QLineEdit* txtOutBind() const { return txtOutBind_; }
+    QLineEdit* txtForward() const { return txtForward_; }
+    QLineEdit* txtTargetDomain() const { return txtTargetDomain_; }
+    QLineEdit* txtAppend() const { return txtAppend_; }
+    QLineEdit* txtDomain() const { return txtDomain_; }
+    QPushButton* cmdDomainAdd() const { return cmdDomainAdd_; }
+    QPushButton* cmdDomainDel() const { return cmdDomainDel_; }
+    QListWidget* lstDomain() const { return lstDomain_; }
+    QPlainTextEdit* txtReview() const { return txtReview_; }
+    QCheckBox* chkEnabled() const { return chkEnabled_; }
+    QPushButton* cmdBack() const { return cmdBack_; }
+    QPushButton* cmdNext() const { return cmdNext_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
+
+private:
+    void BuildConnectionPage(QWidget* page);
+    void cmdNext_Click();
+    void cmdBack_Click();
+    void cmdDomainAdd_Click();
+    void cmdDomainDel_Click();
+    void ShowPage(int page);
+    // Runs the checks of the page being left; false after the first refusal.
+    bool CheckPage(int page);
+    bool CheckConnection();
+    void Refuse(const QString& message, QLineEdit* box, bool caretAtEnd = true);
+    Action ChosenAction() const;
+    QStringList HandledDomains() const;
+    Pop3Options ChosenOptions() const;
+    void BuildSummary();
+    QString ConnectionParagraph() const;
+    QString ActionParagraph() const;
+    void Finish();
+    void CloseAsCancelled();
+
+    Pop3Options::Edition edition_;
+    QStackedWidget* pages_;
+    QRadioButton* optAction_[3];
+    QLineEdit* txtPopServer_;
+    QLineEdit* txtPort_;
+    ctxUpDown* updPort_;
+    PortBox* portBox_;
+    QLineEdit* txtUserName_;
+    QLineEdit* txtPassword_;
+    QLabel* lblPassword2_;
+    QLineEdit* txtPassword2_;
+    QComboBox* cmbAuthentication_ = nullptr;
+    QComboBox* cmbConnectionSec_ = nullptr;
+    QRadioButton* optAPOP_ = nullptr;
+    QRadioButton* optCLR_ = nullptr;
+    QCheckBox* chkLeaveMessages_ = nullptr;
+    QLineEdit* txtOutBind_ = nullptr;
+    QLineEdit* txtForward_;
+    QLineEdit* txtTargetDomain_;
+    QLineEdit* txtAppend_;
+    QLineEdit* txtDomain_;
+    QPushButton* cmdDomainAdd_;
+    QPushButton* cmdDomainDel_;
+    QListWidget* lstDomain_;
+    QPlainTextEdit* txtReview_;
+    QCheckBox* chkEnabled_;
+    QPushButton* cmdBack_;
+    QPushButton* cmdNext_;
+    QPushButton* cmdCancel_;
+
+    QString summary_;
+    bool added_ = false;
+};
