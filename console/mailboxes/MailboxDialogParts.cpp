@@ -5,6 +5,7 @@
 #include "platform/ui/PictureBox.h"
 
 #include <QBoxLayout>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
@@ -39,4 +40,12 @@ void addUpdateCancelButtons(platform::ui::Form* form, QBoxLayout* layout, QPushB
     layout->addLayout(buttons);
     form->setDefaultButton(cmdUpdate);
     form->setCancelButton(cmdCancel);
+}
+
+QFrame* newBannerLine(QWidget* parent, int index) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("Line1_%1").arg(index));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(index == 1 ? QFrame::Plain : QFrame::Sunken);
+    return line;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QBoxLayout;
+class QFrame;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -22,3 +23,7 @@ void addDialogHeader(QWidget* form, QBoxLayout* layout, const QString& iconKey, 
 // otherwise) and cmdCancel: Enter presses the first, Escape the second.
 void addUpdateCancelButtons(platform::ui::Form* form, QBoxLayout* layout, QPushButton*& cmdUpdate,
                             QPushButton*& cmdCancel);
+
+// One of the three lines Line1(0) to Line1(2) that edge the views' and the review's banners:
+// named "Line1_<index>", sunken, the middle one plain.
+QFrame* newBannerLine(QWidget* parent, int index);

@@ -335,22 +335,7 @@ TEST_F(fUser_ListTest, TheActionsMenuFollowsTheSelectedRow) {
 
     // The context-menu key opens the menu beside the selected row, further off in the large
     // icons; the view items stay hidden.
-    const std::pair<int, int> offsets[] = {{0, 16}, {1, 8}, {2, 8}, {3, 8}};
-    for (const auto& [style, offset] : offsets) {
-        view.setListStyle(style);
-        ui.popup(QString());
-        int key = platform::ui::vk::Apps;
-        emit view.lvUsers()->keyDown(key, 0);
-        ASSERT_FALSE(ui.shown().empty());
-        const auto& popup = ui.shown().back().popup;
-        qint32 x = 0, y = 0;
-        modGeneral::GetWindowPosition(view.lvUsers(), x, y);
-        const platform::comctl::ListItem* row = view.lvUsers()->selectedItem();
-        EXPECT_EQ(popup.screenPos, QPoint(x + platform::ui::toPixels(row->left()) + offset,
-                                          y + platform::ui::toPixels(row->top()) + offset))
-            << style;
-    }
-    EXPECT_EQ(view.ListStyle(), 3);
+    ExpectKeyPopupsBesideTheSelectedRow(view, *view.lvUsers());
     EXPECT_FALSE(Visible("mnuActMbx_View"));
 
     // The right button shows them.
