@@ -2,8 +2,8 @@
 
 // The mailbox dialogs made known to the form factory under their window names, so windows that
 // do not link against them can open them: fUser_MLUser, fUser_Variable, fUser_ExtAlias,
-// fUser_Select and the POP3 link dialog in its three editions (fUser_Pop3Lnk, fUser_Pop3Lnk124,
-// fUser_Pop3Lnk125).
+// fUser_Select, the POP3 connector review fPop3Conn_Info and the POP3 link dialog in its three
+// editions (fUser_Pop3Lnk, fUser_Pop3Lnk124, fUser_Pop3Lnk125).
 namespace MailboxDialogForms {
 
 void Register();
