@@ -5,8 +5,8 @@
 
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/Configuration.h"
-#include "console/foundation/IViewWindow.h"
 #include "console/foundation/modGeneral.h"
+#include "console/mailboxes/MailboxView.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/registry/RegistryStore.h"
@@ -101,9 +101,12 @@ protected:
     }
     bool Visible(const QString& key) const { return menu.item(key)->isVisible(); }
 
-    // The context-menu key in each list style opens the Actions menu beside the selected row:
-    // 16 pixels into it with large icons, 8 with the others. Leaves the list style "list".
-    void ExpectKeyPopupsBesideTheSelectedRow(IViewWindow& view, platform::comctl::ListView& list) {
+    // The view's Actions menu, whose keys begin with `prefix`: the context-menu key in each list
+    // style opens it beside the selected row, 16 pixels into it with large icons and 8 with the
+    // others, with the list-style items hidden; the right button shows those. Activating the
+    // view reports it to the main window. Leaves the list style "list".
+    void ExpectTheActionsMenuPopsUp(MailboxView& view, const QString& prefix) {
+        platform::comctl::ListView& list = *view.lvUsers();
         const std::pair<int, int> offsets[] = {{0, 16}, {1, 8}, {2, 8}, {3, 8}};
         for (const auto& [style, offset] : offsets) {
             view.setListStyle(style);
@@ -121,6 +124,16 @@ protected:
                 << style;
         }
         EXPECT_EQ(view.ListStyle(), 3);
+        EXPECT_FALSE(Visible(prefix + "View"));
+
+        ui.popup(QString());
+        emit list.mouseUp(platform::ui::button::Right, 0, QPoint(5, 5));
+        EXPECT_TRUE(Visible(prefix + "View"));
+        EXPECT_TRUE(Visible(prefix + "ViewSep"));
+        EXPECT_TRUE(ui.done());
+
+        view.Form_Activate();
+        EXPECT_EQ(currentWindow, view.objectName());
     }
     bool Enabled(const QString& key) const { return menu.item(key)->isEnabled(); }
 

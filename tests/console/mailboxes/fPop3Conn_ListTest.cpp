@@ -7,7 +7,6 @@
 #include "console/foundation/modGeneral.h"
 #include "console/mailboxes/fPop3Conn_Info.h"
 #include "platform/ui/Keys.h"
-#include "platform/ui/Twips.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -215,16 +214,7 @@ TEST_F(fPop3Conn_ListTest, TheActionsMenuFollowsTheRowsAndPopsUpBesideTheSelecte
     for (const QString& key : rowItems)
         EXPECT_TRUE(Visible(key)) << key.toStdString();
 
-    ExpectKeyPopupsBesideTheSelectedRow(view, *view.lvConnectors());
-    EXPECT_FALSE(Visible("mnuActPOP3Conn_View"));
-    ui.popup(QString());
-    emit view.lvConnectors()->mouseUp(platform::ui::button::Right, 0, QPoint(5, 5));
-    EXPECT_TRUE(Visible("mnuActPOP3Conn_View"));
-    EXPECT_TRUE(Visible("mnuActPOP3Conn_ViewSep"));
-    EXPECT_TRUE(ui.done());
-
-    view.Form_Activate();
-    EXPECT_EQ(currentWindow, "fPop3Conn_List");
+    ExpectTheActionsMenuPopsUp(view, QStringLiteral("mnuActPOP3Conn_"));
 }
 
 TEST_F(fPop3Conn_ListTest, TheReviewOpensForTheFocusedRowAndAStoredSwitchShowsWithoutAFetch) {

@@ -10,7 +10,6 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/OleColor.h"
-#include "platform/ui/Twips.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -333,20 +332,7 @@ TEST_F(fUser_ListTest, TheActionsMenuFollowsTheSelectedRow) {
     view.UpdateActionMenu();
     EXPECT_FALSE(Enabled("mnuActMbx_ShowExtra")) << "extra information already shown";
 
-    // The context-menu key opens the menu beside the selected row, further off in the large
-    // icons; the view items stay hidden.
-    ExpectKeyPopupsBesideTheSelectedRow(view, *view.lvUsers());
-    EXPECT_FALSE(Visible("mnuActMbx_View"));
-
-    // The right button shows them.
-    ui.popup(QString());
-    emit view.lvUsers()->mouseUp(platform::ui::button::Right, 0, QPoint(5, 5));
-    EXPECT_TRUE(Visible("mnuActMbx_View"));
-    EXPECT_TRUE(Visible("mnuActMbx_ViewSep"));
-    EXPECT_TRUE(ui.done());
-
-    view.Form_Activate();
-    EXPECT_EQ(currentWindow, "fUser_List");
+    ExpectTheActionsMenuPopsUp(view, QStringLiteral("mnuActMbx_"));
 }
 
 TEST_F(fUser_ListTest, HidingTheDescriptionBarGivesItsPlaceToTheList) {
