@@ -1,5 +1,6 @@
 #include "MailboxDialogForms.h"
 
+#include "fPop3Conn_Info.h"
 #include "fPop3Conn_Wizard.h"
 #include "fUser_ExtAlias.h"
 #include "fUser_MLUser.h"
@@ -17,6 +18,7 @@ void Register() {
     registerFormCreator(QStringLiteral("fUser_Variable"), [] { return new fUser_Variable; });
     registerFormCreator(QStringLiteral("fUser_ExtAlias"), [] { return new fUser_ExtAlias; });
     registerFormCreator(QStringLiteral("fUser_Select"), [] { return new fUser_Select; });
+    registerFormCreator(QStringLiteral("fPop3Conn_Info"), [] { return new fPop3Conn_Info; });
     for (const auto edition :
          {Pop3Options::Edition::Oldest, Pop3Options::Edition::Edition124, Pop3Options::Edition::Edition125}) {
         registerFormCreator(fUser_Pop3Lnk::FormName(edition),

@@ -9,6 +9,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -93,4 +94,12 @@ Pop3Options chosenPop3Options(const QRadioButton* optAPOP, const QComboBox* cmbA
     o.leave = chkLeaveMessages->isChecked();
     o.outBind = txtOutBind->text();
     return o;
+}
+
+QFrame* newBannerLine(QWidget* parent, int index) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("Line1_%1").arg(index));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(index == 1 ? QFrame::Plain : QFrame::Sunken);
+    return line;
 }

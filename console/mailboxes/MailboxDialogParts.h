@@ -7,6 +7,7 @@
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,3 +47,6 @@ QLineEdit* namedLineEdit(QWidget* parent, const char* name);
 Pop3Options chosenPop3Options(const QRadioButton* optAPOP, const QComboBox* cmbAuthentication,
                               const QComboBox* cmbConnectionSec, const QCheckBox* chkLeaveMessages,
                               const QLineEdit* txtOutBind);
+// One of the three lines Line1(0) to Line1(2) that edge the views' and the review's banners:
+// named "Line1_<index>", sunken, the middle one plain.
+QFrame* newBannerLine(QWidget* parent, int index);

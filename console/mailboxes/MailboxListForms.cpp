@@ -1,5 +1,6 @@
 #include "MailboxListForms.h"
 
+#include "fPop3Conn_List.h"
 #include "fUser_AddMl.h"
 #include "fUser_AddStd.h"
 #include "fUser_GoSearch.h"
@@ -16,6 +17,7 @@ void Register() {
     platform::ui::registerFormCreator(QStringLiteral("fUser_AddStd"), [] { return new fUser_AddStd; });
     platform::ui::registerFormCreator(QStringLiteral("fUser_AddMl"), [] { return new fUser_AddMl; });
     platform::ui::registerFormCreator(QStringLiteral("fUser_GoSearch"), [] { return new fUser_GoSearch; });
+    platform::ui::registerFormCreator(QStringLiteral("fPop3Conn_List"), [] { return new fPop3Conn_List; });
 }
 
 } // namespace MailboxListForms

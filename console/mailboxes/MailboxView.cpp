@@ -1,5 +1,7 @@
 #include "MailboxView.h"
 
+#include "MailboxDialogParts.h"
+
 #include "console/foundation/Configuration.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
@@ -18,14 +20,6 @@ namespace {
 
 constexpr int BannerTop = 4;
 constexpr int BannerHeight = 56;
-
-QFrame* NewLine(QWidget* parent, int index) {
-    auto* line = new QFrame(parent);
-    line->setObjectName(QStringLiteral("Line1_%1").arg(index));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(index == 1 ? QFrame::Plain : QFrame::Sunken);
-    return line;
-}
 
 // The context-menu key's popup sits a little below and right of the row's corner.
 int PopupOffset(int style) {
@@ -61,7 +55,7 @@ MailboxView::MailboxView(const QString& name, const QString& menuPrefix, const Q
     lblDescription_->setObjectName(QStringLiteral("lblDescription"));
     lblDescription_->setGeometry(52, 28, 540, 18);
     for (int i = 0; i < 3; ++i)
-        Line1_[i] = NewLine(Banner_, i);
+        Line1_[i] = newBannerLine(Banner_, i);
     Line1_[0]->setGeometry(0, BannerHeight - 2, 600, 1);
     Line1_[1]->setGeometry(0, BannerHeight - 1, 600, 1);
     Line1_[2]->setGeometry(0, 0, 600, 1);
@@ -94,14 +88,15 @@ MailboxView::MailboxView(const QString& name, const QString& menuPrefix, const Q
     });
 }
 
-void MailboxView::SetUp(const QList<Column>& columns, int style, const QList<QWidget*>& below) {
+void MailboxView::SetUp(const QList<Column>& columns, int style, const QList<QWidget*>& below,
+                        const QString& iconKey) {
     for (const Column& c : columns)
         lvUsers_->addColumn(QString::fromLatin1(c.header), c.widthTwips);
     lvUsers_->column(0)->setSortOrder(platform::comctl::SortOrder::Ascending);
     fApp_Icons& icons = fApp_Icons::instance();
     lvUsers_->setIcons(&icons.imlA32());
     lvUsers_->setSmallIcons(&icons.imlA16());
-    imgGroup_->setPixmap(icons.imlA32().pixmap(QStringLiteral("MAILBOX")));
+    imgGroup_->setPixmap(icons.imlA32().pixmap(iconKey));
     if (modStartup::CommonControls6) {
         lvUsers_->setSortMark(true);
         lvUsers_->setHighlightedColumn(0);

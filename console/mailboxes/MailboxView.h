@@ -14,8 +14,8 @@ namespace platform::comctl {
 class ListView;
 }
 
-// What the mailbox list and the mailbox search views share: the description bar over a list
-// of accounts, the list's events, the main window's Actions menu of the view and the view's
+// What the mailbox list, the mailbox search and the POP3 connector views share: the description
+// bar over a list, the list's events, the main window's Actions menu of the view and the view's
 // half of the view interface. Each view adds its columns, its rows and its commands.
 //
 // Places are in pixels. The description bar's top and the tops of the parts below it are
@@ -53,8 +53,10 @@ protected:
     MailboxView(const QString& name, const QString& menuPrefix, const QString& popupFrom, QWidget* parent);
 
     // The list's columns, icons, sort order, grid lines and style; then the description bar
-    // as the themes want it. `below` are the parts under the bar, top first (the list last).
-    void SetUp(const QList<Column>& columns, int style, const QList<QWidget*>& below);
+    // as the themes want it. `below` are the parts under the bar, top first (the list last);
+    // `iconKey` is the bar's icon.
+    void SetUp(const QList<Column>& columns, int style, const QList<QWidget*>& below,
+               const QString& iconKey = QStringLiteral("MAILBOX"));
     // The view's layout; the bar and the list here, the rest by the view.
     void LayOut();
     virtual void LayOutMore() {}

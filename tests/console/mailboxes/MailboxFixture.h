@@ -5,11 +5,15 @@
 
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/modGeneral.h"
+#include "console/mailboxes/MailboxView.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Twips.h"
 #include "tests/support/fakeserver/ServerFiles.h"
 
 #include <QTemporaryDir>
@@ -96,6 +100,41 @@ protected:
         }
     }
     bool Visible(const QString& key) const { return menu.item(key)->isVisible(); }
+
+    // The view's Actions menu, whose keys begin with `prefix`: the context-menu key in each list
+    // style opens it beside the selected row, 16 pixels into it with large icons and 8 with the
+    // others, with the list-style items hidden; the right button shows those. Activating the
+    // view reports it to the main window. Leaves the list style "list".
+    void ExpectTheActionsMenuPopsUp(MailboxView& view, const QString& prefix) {
+        platform::comctl::ListView& list = *view.lvUsers();
+        const std::pair<int, int> offsets[] = {{0, 16}, {1, 8}, {2, 8}, {3, 8}};
+        for (const auto& [style, offset] : offsets) {
+            view.setListStyle(style);
+            ui.popup(QString());
+            int key = platform::ui::vk::Apps;
+            emit list.keyDown(key, 0);
+            ASSERT_FALSE(ui.shown().empty());
+            const auto& popup = ui.shown().back().popup;
+            qint32 x = 0, y = 0;
+            modGeneral::GetWindowPosition(&list, x, y);
+            const platform::comctl::ListItem* row = list.selectedItem();
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(popup.screenPos, QPoint(x + platform::ui::toPixels(row->left()) + offset,
+                                              y + platform::ui::toPixels(row->top()) + offset))
+                << style;
+        }
+        EXPECT_EQ(view.ListStyle(), 3);
+        EXPECT_FALSE(Visible(prefix + "View"));
+
+        ui.popup(QString());
+        emit list.mouseUp(platform::ui::button::Right, 0, QPoint(5, 5));
+        EXPECT_TRUE(Visible(prefix + "View"));
+        EXPECT_TRUE(Visible(prefix + "ViewSep"));
+        EXPECT_TRUE(ui.done());
+
+        view.Form_Activate();
+        EXPECT_EQ(currentWindow, view.objectName());
+    }
     bool Enabled(const QString& key) const { return menu.item(key)->isEnabled(); }
 
     // The lines the console sent since the last look, without their line ends.

@@ -1,5 +1,7 @@
-// The main window reaches these windows' members by name only: a member renamed or no longer
-// invokable would leave its command doing nothing without a word.
+// The main window (and the connector view, for its review) reaches these windows' members by
+// name only: a member renamed or no longer invokable would leave its command doing nothing
+// without a word.
+#include "console/mailboxes/fPop3Conn_Info.h"
 #include "console/mailboxes/fPop3Conn_Wizard.h"
 #include "console/mailboxes/fUser_AddMl.h"
 #include "console/mailboxes/fUser_AddStd.h"
@@ -19,6 +21,7 @@ TEST(MainWindowMembers, TheMailboxWindowsAnswerTheMembersTheMainWindowCalls) {
         {&fUser_AddMl::staticMetaObject, "setDomain(QString)"},
         {&fUser_GoSearch::staticMetaObject, "ChooseSearch(QString&)"},
         {&fUser_List::staticMetaObject, "ShowExtra(QString,bool)"},
+        {&fPop3Conn_Info::staticMetaObject, "EditConnector(QString)"},
         {&fUser_Search::staticMetaObject, "ResetList()"},
         {&fUser_Search::staticMetaObject, "setSearchText(QString)"},
         {&fPop3Conn_Wizard::staticMetaObject, "GetConnector()"}};

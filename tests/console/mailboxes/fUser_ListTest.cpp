@@ -10,7 +10,6 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/OleColor.h"
-#include "platform/ui/Twips.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -333,35 +332,7 @@ TEST_F(fUser_ListTest, TheActionsMenuFollowsTheSelectedRow) {
     view.UpdateActionMenu();
     EXPECT_FALSE(Enabled("mnuActMbx_ShowExtra")) << "extra information already shown";
 
-    // The context-menu key opens the menu beside the selected row, further off in the large
-    // icons; the view items stay hidden.
-    const std::pair<int, int> offsets[] = {{0, 16}, {1, 8}, {2, 8}, {3, 8}};
-    for (const auto& [style, offset] : offsets) {
-        view.setListStyle(style);
-        ui.popup(QString());
-        int key = platform::ui::vk::Apps;
-        emit view.lvUsers()->keyDown(key, 0);
-        ASSERT_FALSE(ui.shown().empty());
-        const auto& popup = ui.shown().back().popup;
-        qint32 x = 0, y = 0;
-        modGeneral::GetWindowPosition(view.lvUsers(), x, y);
-        const platform::comctl::ListItem* row = view.lvUsers()->selectedItem();
-        EXPECT_EQ(popup.screenPos, QPoint(x + platform::ui::toPixels(row->left()) + offset,
-                                          y + platform::ui::toPixels(row->top()) + offset))
-            << style;
-    }
-    EXPECT_EQ(view.ListStyle(), 3);
-    EXPECT_FALSE(Visible("mnuActMbx_View"));
-
-    // The right button shows them.
-    ui.popup(QString());
-    emit view.lvUsers()->mouseUp(platform::ui::button::Right, 0, QPoint(5, 5));
-    EXPECT_TRUE(Visible("mnuActMbx_View"));
-    EXPECT_TRUE(Visible("mnuActMbx_ViewSep"));
-    EXPECT_TRUE(ui.done());
-
-    view.Form_Activate();
-    EXPECT_EQ(currentWindow, "fUser_List");
+    ExpectTheActionsMenuPopsUp(view, QStringLiteral("mnuActMbx_"));
 }
 
 TEST_F(fUser_ListTest, HidingTheDescriptionBarGivesItsPlaceToTheList) {

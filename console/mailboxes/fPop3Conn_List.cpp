@@ -1,0 +1,160 @@
+#include "fPop3Conn_List.h"
+
+#include "console/foundation/FacadeCall.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "platform/comctl/ListView.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
+
+#include <QLabel>
+#include <QPointer>
+
+namespace {
+
+// The column text of a connector's kind, by the mark its local domain begins with.
+QString ConnectorType(const QString& localDomain) {
+    if (localDomain.startsWith(u'@')) return QStringLiteral("Forward");
+    if (localDomain.startsWith(u'&')) return QStringLiteral("Append");
+    if (localDomain.startsWith(u'?')) return QStringLiteral("Redistribute");
+    return QString();
+}
+
+} // namespace
+
+fPop3Conn_List::fPop3Conn_List(QWidget* parent)
+    : MailboxView(QStringLiteral("fPop3Conn_List"), QStringLiteral("mnuActPOP3Conn_"),
+                  QStringLiteral("mnuActPOP3Conn_NewPOP3Conn"), parent) {
+    setWindowTitle(QStringLiteral("POP3 Connectors"));
+    lblCaption()->setText(QStringLiteral("POP3 Connectors"));
+    lblDescription()->setText(QStringLiteral(
+        "Connectors allow you to link one or more mail servers together through POP3 accounts."));
+    platform::comctl::ListView* list = lvConnectors();
+    list->setObjectName(QStringLiteral("lvConnectors"));
+    list->setMultiSelect(true);
+    connect(list, &platform::comctl::ListView::keyDown, this, [this](int& keyCode, int shift) {
+        if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) lvConnectors()->selectAll();
+    });
+    const int style = modStartup::Preferences ? modStartup::Preferences->WindowPop3ConnStyle() : 1;
+    SetUp({{"External Server", 2640.18},
+           {"POP3 Account", 2459.9},
+           {"Connector Type", 2580.09},
+           {"Enabled", 1755.21}},
+          style, {list}, QStringLiteral("POP3CONNECTOR"));
+}
+
+int fPop3Conn_List::SecurityContext() const {
+    return modStartup::AccessSecurity ? modStartup::AccessSecurity->CurrentMode() : Security::NotConfigured;
+}
+
+QString fPop3Conn_List::RowKey(const QString& localUser, const QString& localDomain, const QString& server,
+                               const QString& remoteUser) {
+    using modGeneral::FromListKey;
+    return modGeneral::ToListKey(FromListKey(localUser) + u':' + FromListKey(localDomain) + u':' +
+                                 FromListKey(server) + u':' + FromListKey(remoteUser));
+}
+
+void fPop3Conn_List::RefreshList(bool bRefreshServer) {
+    if (!modStartup::ServerObject) return;
+    platform::comctl::ListView* list = lvConnectors();
+    bool rebuild = true;
+    if (!modStartup::ServerObject->POP3Connectors()->Refreshed() || bRefreshServer) {
+        const auto commands = modStartup::ServerOperations;
+        if (modGeneral::IsBusy() || !commands) return;
+        const QPointer<MailboxView> self(this);
+        const int result = UntilFinal([&] { return commands->PopConnList(); });
+        if (result == 3) return ConnectionLost();
+        if (!Alive(self) || !modStartup::ServerObject) return;
+        // A refused listing keeps the rows as they were.
+        rebuild = result == 0;
+    }
+    if (rebuild) {
+        list->clear();
+        list->setRedraw(false);
+        const int icon = modGeneral::IconIndex(QStringLiteral("POP3CONNECTOR"));
+        for (const auto& c : modStartup::ServerObject->POP3Connectors()->NewEnum()) {
+            const QString key =
+                RowKey(c->UserName(), c->Domain(), c->ExternalDomain(), c->ExternalUserName());
+            // The server never lists two connectors under one key; a second row would raise.
+            if (list->contains(key)) continue;
+            platform::comctl::ListItem* row =
+                list->addItem(key, modGeneral::FromListKey(c->ExternalDomain()), icon);
+            row->setText(1, modGeneral::FromListKey(c->ExternalUserName()));
+            row->setText(2, ConnectorType(c->Domain()));
+            row->setText(3, c->Enabled() ? QStringLiteral("Yes") : QStringLiteral("No"));
+        }
+    }
+    list->sort();
+    SelectFirstRow();
+    list->setRedraw(true);
+    list->update();
+}
+
+void fPop3Conn_List::DeleteSelected() {
+    platform::comctl::ListView* list = lvConnectors();
+    if (!list->selectedItem()) {
+        platform::ui::information(QStringLiteral("There are no POP3 Connectors selected."));
+        return;
+    }
+    const QPointer<MailboxView> self(this);
+    const platform::ui::Answer answer = platform::ui::msgBox(
+        QStringLiteral("Are you sure you want to delete the selected POP3 connector(s)?"),
+        platform::ui::Buttons::YesNo);
+    if (answer != platform::ui::Answer::Yes || !Alive(self) || modGeneral::IsBusy()) return;
+    QStringList keys;
+    for (const platform::comctl::ListItem* row : list->selectedItems())
+        keys << row->key();
+    for (const QString& key : keys) {
+        const Outcome outcome = DeletePop3Connector(key);
+        // After a lost connection the view is gone and nothing more is sent.
+        if (outcome == Outcome::Lost) return ConnectionLost();
+        if (!Alive(self)) return;
+        if (outcome == Outcome::Done) list->removeItem(key);
+    }
+    list->update();
+}
+
+fPop3Conn_List::Outcome fPop3Conn_List::DeletePop3Connector(const QString& key) {
+    const auto commands = modStartup::ServerOperations;
+    if (modGeneral::IsBusy() || !commands) return Outcome::Failed;
+    const int result = UntilFinal([&] { return commands->PopConnDelete(key); });
+    if (result == 0) return Outcome::Done;
+    return result == 3 ? Outcome::Lost : Outcome::Failed;
+}
+
+void fPop3Conn_List::ViewSelected() {
+    platform::comctl::ListView* list = lvConnectors();
+    const platform::comctl::ListItem* row = list->selectedItem();
+    if (!row || !modStartup::ServerObject) return;
+    // A row can outlive the connector it showed (a reconnect, a refused listing); the collection
+    // raises for a key it does not hold, so the list is fetched again instead.
+    const QString key = row->key();
+    QString held = key;
+    if (!modStartup::ServerObject->POP3Connectors()->Exists(held)) {
+        RefreshList(true);
+        return;
+    }
+    const QPointer<MailboxView> self(this);
+    const QPointer<QWidget> review = platform::ui::createForm(QStringLiteral("fPop3Conn_Info"));
+    if (!review) return;
+    bool stored = false;
+    QMetaObject::invokeMethod(review, "EditConnector", Qt::DirectConnection, Q_RETURN_ARG(bool, stored),
+                              Q_ARG(QString, key));
+    // The switch is already in the collection; the rows are rebuilt from it.
+    if (stored && Alive(self)) RefreshList(false);
+    if (review) platform::ui::unload(review);
+}
+
+void fPop3Conn_List::UpdateActionMenu() {
+    const bool row = lvConnectors()->selectedItem() != nullptr;
+    for (const char* item : {"Delete", "Sep2", "Properties"})
+        SetMenuItem(QString::fromLatin1(item), row);
+}
+
+void fPop3Conn_List::ConnectionLost() {
+    const QPointer<MailboxView> self(this);
+    if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
+    if (Alive(self)) hide();
+}
