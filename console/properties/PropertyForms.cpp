@@ -1,9 +1,13 @@
 #include "PropertyForms.h"
 
+#include "fUser_InfoML.h"
+
 #include "platform/ui/FormFactory.h"
 
 namespace PropertyForms {
 
-void Register() {}
+void Register() {
+    platform::ui::registerFormCreator(QStringLiteral("fUser_InfoML"), [] { return new fUser_InfoML; });
+}
 
 } // namespace PropertyForms
