@@ -3,6 +3,7 @@
 #include "Screenshot.h"
 #include "console/mailboxes/fUser_MLUser.h"
 #include "console/mailboxes/fUser_Variable.h"
+#include "console/properties/PropertyForms.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/TabStrip.h"
@@ -662,6 +663,41 @@ TEST_F(InfoML, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
         EXPECT_FALSE(w.isVisible());
     }));
     EXPECT_EQ(take(), QList<QByteArray>{"MLUSERDEL\ta.com\tteam\ta@x.com"});
+}
+
+TEST_F(InfoML, TheListKeysEditRemoveAndSelect) {
+    setMembers({{"a@x.com", "R"}, {"b@x.com", "RW"}});
+    EXPECT_FALSE(open([&](fUser_InfoML& w) {
+        clickTab(w, "tabMembers");
+        auto press = [&](int key, int shift = 0) { emit w.lvMLUsers()->keyDown(key, shift); };
+        // Enter edits the current member; the tab's default button (New) stays out of it.
+        ui.modal(text("fUser_MLUser"), [](QWidget* form) {
+            auto& d = *static_cast<fUser_MLUser*>(form);
+            EXPECT_EQ(d.txtMLUser()->text(), "a@x.com");
+            d.cmdCancel()->click();
+        });
+        press(platform::ui::vk::Return);
+        // A dialog that did not complete may have changed the list: it is read again.
+        EXPECT_EQ(take(), QList<QByteArray>{"MLUSERLIST\ta.com\tteam"});
+        press('A', platform::ui::shift::Ctrl);
+        EXPECT_EQ(w.lvMLUsers()->selectedItems().size(), 2);
+        ui.message(testing::StartsWith("Are you sure you want to deleted"), Answer::No);
+        press(platform::ui::vk::Delete);
+        EXPECT_TRUE(take().isEmpty());
+        w.cmdCancel()->click();
+    }));
+}
+
+TEST_F(InfoML, TheMailboxViewsOpenItByName) {
+    PropertyForms::Register();
+    QPointer<QWidget> form = platform::ui::createForm(QStringLiteral("fUser_InfoML"));
+    ASSERT_TRUE(form);
+    auto* properties = dynamic_cast<IUserProperties*>(form.data());
+    ASSERT_NE(properties, nullptr);
+    ui.modal(text("fUser_InfoML"), [](QWidget* w) { static_cast<fUser_InfoML*>(w)->cmdOk()->click(); });
+    EXPECT_TRUE(properties->ViewUser(QStringLiteral("team"), QStringLiteral("a.com")));
+    platform::ui::unload(form);
+    platform::ui::registerFormCreator(QStringLiteral("fUser_InfoML"), {});
 }
 
 #include "fUser_InfoMLTest.moc"
