@@ -16,6 +16,7 @@
 // during one run of that side. The fake server runs in this process on a thread of its own.
 #include "PeakMemory.h"
 #include "bench/support/BenchSupport.h"
+#include "bench/support/NoBoxes.h"
 
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/Configuration.h"
@@ -45,23 +46,6 @@ namespace {
 
 constexpr int kMailboxes = 50000;
 const QString kDomain = QStringLiteral("big.example.com");
-
-// A box or menu would wait for a person: any at all spoils the figures.
-class NoBoxes : public platform::ui::Prompter {
-public:
-    bool asked = false;
-    platform::ui::Answer message(const platform::ui::MessageRequest& r) override {
-        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(r.text));
-        asked = true;
-        return platform::ui::Answer::OK;
-    }
-    std::optional<QString> input(const platform::ui::InputRequest&) override { return std::nullopt; }
-    std::optional<QString> file(const platform::ui::FileRequest&) override { return std::nullopt; }
-    std::optional<platform::ui::FontChoice> font(const platform::ui::FontRequest&) override {
-        return std::nullopt;
-    }
-    QString popup(const platform::ui::PopupRequest&) override { return QString(); }
-};
 
 // The console connected to a fake server holding the one big domain.
 struct Console {
@@ -113,7 +97,7 @@ struct Console {
 
     QTemporaryDir dir;
     twtest::FakeCorvane server;
-    NoBoxes boxes;
+    twbench::NoBoxes boxes;
     platform::ui::Prompter* previous = nullptr;
     bool ok = false;
 };

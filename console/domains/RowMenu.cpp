@@ -11,23 +11,25 @@
 #include <cmath>
 
 RowMenu::RowMenu(platform::comctl::ListView* list, QWidget* owner, const QString& prefix,
-                 const QString& newCaption, const QString& newIcon, const QString& refreshCaption)
+                 const QString& newCaption, const QString& newIcon, const QString& refreshCaption,
+                 const QList<Extra>& extras)
     : list_(list), menu_(new platform::comctl::PopupMenu(owner)), prefix_(prefix) {
     menu_->setThemed(modStartup::ThemesActive);
     menu_->setImageList(fApp_Icons::instance().list(16, modStartup::AlphaIcons));
     QString rootCaption = prefix;
     rootCaption[0] = rootCaption[0].toUpper();
     const int root = menu_->add(QLatin1Char('_') + rootCaption, -1, -1, prefix);
-    auto entry = [&](const QString& caption, const QString& icon, const char* key) {
-        menu_->add(caption, root, icon.isEmpty() ? -1 : modGeneral::IconIndex(icon),
-                   prefix + QLatin1String(key));
+    auto entry = [&](const QString& caption, const QString& icon, const QString& key) {
+        menu_->add(caption, root, icon.isEmpty() ? -1 : modGeneral::IconIndex(icon), prefix + key);
     };
-    entry(newCaption, newIcon, "New");
-    entry(QStringLiteral("-"), QString(), "Sep1");
-    entry(QStringLiteral("&Delete"), QStringLiteral("DELETE"), "Delete");
-    entry(refreshCaption, QStringLiteral("REFRESH"), "Refresh");
-    entry(QStringLiteral("-"), QString(), "Sep2");
-    entry(QStringLiteral("&Properties"), QStringLiteral("PROPERTIES"), "Properties");
+    entry(newCaption, newIcon, QStringLiteral("New"));
+    entry(QStringLiteral("-"), QString(), QStringLiteral("Sep1"));
+    for (const Extra& extra : extras)
+        entry(extra.caption, extra.icon, extra.name);
+    entry(QStringLiteral("&Delete"), QStringLiteral("DELETE"), QStringLiteral("Delete"));
+    entry(refreshCaption, QStringLiteral("REFRESH"), QStringLiteral("Refresh"));
+    entry(QStringLiteral("-"), QString(), QStringLiteral("Sep2"));
+    entry(QStringLiteral("&Properties"), QStringLiteral("PROPERTIES"), QStringLiteral("Properties"));
 }
 
 void RowMenu::ShowRowEntries(bool remove, bool properties) {

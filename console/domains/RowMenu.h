@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 
@@ -17,8 +18,17 @@ class PopupMenu;
 // shows the row entries as the rows there allow.
 class RowMenu {
 public:
+    // An always shown entry of a list's own, after the first separator: its key is the prefix
+    // followed by `name`, and Chosen gives `name`.
+    struct Extra {
+        QString caption;
+        QString icon;
+        QString name;
+    };
+
     RowMenu(platform::comctl::ListView* list, QWidget* owner, const QString& prefix,
-            const QString& newCaption, const QString& newIcon, const QString& refreshCaption);
+            const QString& newCaption, const QString& newIcon, const QString& refreshCaption,
+            const QList<Extra>& extras = {});
 
     platform::comctl::PopupMenu* menu() const { return menu_; }
 

@@ -1,6 +1,7 @@
 #include "PropertyForms.h"
 
 #include "fUser_Custom.h"
+#include "fUser_InfoML.h"
 
 #include "platform/ui/FormFactory.h"
 
@@ -8,6 +9,7 @@ namespace PropertyForms {
 
 void Register() {
     platform::ui::registerFormCreator(QStringLiteral("fUser_Custom"), [] { return new fUser_Custom; });
+    platform::ui::registerFormCreator(QStringLiteral("fUser_InfoML"), [] { return new fUser_InfoML; });
 }
 
 } // namespace PropertyForms

@@ -1,0 +1,485 @@
+#include "fUser_InfoML.h"
+
+#include "console/domains/DialogParts.h"
+#include "console/domains/RowMenu.h"
+#include "console/foundation/Configuration.h"
+#include "console/foundation/DialogBanner.h"
+#include "console/foundation/FacadeCall.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "console/mailboxes/MailboxObjects.h"
+#include "cvcomm121/_User.h"
+#include "cvcomm121/_UserVar.h"
+#include "cvcomm121/_UserVars.h"
+#include "cvcomm121/_ZARivovi.h"
+#include "platform/comctl/ListView.h"
+#include "platform/comctl/PopupMenu.h"
+#include "platform/comctl/TabStrip.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Forms.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kIgnore = QStringLiteral(".|IGNORE");
+const QString kRemove = QStringLiteral(".|rm");
+const QString kUnlimited = QStringLiteral("(Unlimited)");
+const QString kDefaultSize = QStringLiteral("10000");
+
+QLineEdit* textBox(const char* name, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setMaxLength(255);
+    return box;
+}
+
+QCheckBox* checkBox(const char* name, const QString& caption, QWidget* parent) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QLabel* label(const QString& caption, QWidget* buddy, QWidget* parent) {
+    auto* l = new QLabel(caption, parent);
+    if (buddy) l->setBuddy(buddy);
+    return l;
+}
+
+bool forceLowerCase() {
+    return !modStartup::Preferences || modStartup::Preferences->ForceLowerCase();
+}
+
+// A size limit in kilobytes: digits only, no sign, fraction or exponent.
+bool IsWholeSize(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+} // namespace
+
+fUser_InfoML::~fUser_InfoML() = default;
+
+fUser_InfoML::fUser_InfoML(QWidget* parent) : Form(parent) {
+    setObjectName(QStringLiteral("fUser_InfoML"));
+    setWindowTitle(QStringLiteral("Mailing List Information"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(makeDialogBanner(QStringLiteral("Mailing List Information"),
+                                       QStringLiteral("This screen allows you to edit a mailing list\u2019s "
+                                                      "information."),
+                                       this));
+    BuildFrame();
+    layout->addWidget(findChild<QGroupBox*>(QStringLiteral("fraMailingList")));
+
+    tcProperties_ = new platform::comctl::TabStrip(this);
+    tcProperties_->setObjectName(QStringLiteral("tcProperties"));
+    tcProperties_->addTab(QStringLiteral("tabSettings"), QStringLiteral("List Settings"));
+    tcProperties_->addTab(QStringLiteral("tabMembers"), QStringLiteral("Mailing List Members"));
+    tcProperties_->addTab(QStringLiteral("tabProperties"), QStringLiteral("Properties"));
+    layout->addWidget(tcProperties_, 1);
+    BuildSettingsTab();
+    BuildMembersTab();
+    BuildPropertiesTab();
+    for (QWidget* panel : {pbTabSettings_, pbTabMembers_, pbTabProperties_})
+        panel->hide();
+
+    cmdOk_ = DialogParts::Button(QStringLiteral("&OK"), QStringLiteral("cmdOk"), this);
+    cmdCancel_ = DialogParts::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+    cmdDelete_ =
+        DialogParts::Button(QStringLiteral("&Delete Mailing List"), QStringLiteral("cmdDelete"), this);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(cmdDelete_);
+    foot->addStretch();
+    foot->addWidget(cmdOk_);
+    foot->addWidget(cmdCancel_);
+    layout->addLayout(foot);
+    resize(480, 560);
+
+    setDefaultButton(cmdOk_);
+    setCancelButton(cmdCancel_);
+    tmrXPTheme_.setInterval(10);
+    connect(&tmrXPTheme_, &QTimer::timeout, this, [this] { tmrXPTheme_.stop(); });
+    tcProperties_->installEventFilter(this);
+    connect(tcProperties_, &platform::comctl::TabStrip::tabClick, this, &fUser_InfoML::TabSwitch);
+    connect(cmdOk_, &QPushButton::clicked, this, &fUser_InfoML::OkClick);
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
+        cancelled_ = true;
+        hide();
+    });
+    connect(cmdDelete_, &QPushButton::clicked, this, &fUser_InfoML::DeleteClick);
+    loading_ = false;
+}
+
+void fUser_InfoML::BuildFrame() {
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("fraMailingList"));
+    txtUserName_ = textBox("txtUserName", frame);
+    txtUserName_->setEnabled(false);
+    txtPassword_ = textBox("txtPassword", frame);
+    cmdChangePassword_ =
+        DialogParts::Button(QStringLiteral("Change"), QStringLiteral("cmdChangePassword"), frame);
+    txtRealName_ = textBox("txtRealName", frame);
+    chkMailBoxSize_ = checkBox("chkMailBoxSize", QStringLiteral("Restrict Mailbox Size"), frame);
+    txtMailBoxSize_ = textBox("txtMailBoxSize", frame);
+
+    // Passwords show, and are typed over, only while the access security is unlocked; else the
+    // password dialog, which asks twice, is the only way to replace one.
+    const qint32 mode = modStartup::AccessSecurity ? modStartup::AccessSecurity->CurrentMode()
+                                                   : qint32(Security::NotConfigured);
+    const bool unlocked = mode == Security::Unlocked;
+    txtPassword_->setEchoMode(unlocked ? QLineEdit::Normal : QLineEdit::Password);
+    txtPassword_->setEnabled(unlocked);
+    cmdChangePassword_->setEnabled(!unlocked);
+
+    auto* grid = new QGridLayout(frame);
+    grid->addWidget(label(QStringLiteral("&Mailing List"), txtUserName_, frame), 0, 0);
+    grid->addWidget(txtUserName_, 0, 1, 1, 2);
+    grid->addWidget(label(QStringLiteral("&Password"), txtPassword_, frame), 1, 0);
+    grid->addWidget(txtPassword_, 1, 1);
+    grid->addWidget(cmdChangePassword_, 1, 2);
+    grid->addWidget(label(QStringLiteral("Friendly Name"), txtRealName_, frame), 2, 0);
+    grid->addWidget(txtRealName_, 2, 1, 1, 2);
+    grid->addWidget(chkMailBoxSize_, 3, 0);
+    grid->addWidget(txtMailBoxSize_, 3, 1);
+    grid->addWidget(label(QStringLiteral("KB"), nullptr, frame), 3, 2);
+
+    connect(chkMailBoxSize_, &QCheckBox::toggled, this, &fUser_InfoML::SizeClick);
+    connect(cmdChangePassword_, &QPushButton::clicked, this, &fUser_InfoML::ChangePasswordClick);
+}
+
+void fUser_InfoML::BuildSettingsTab() {
+    pbTabSettings_ = new QWidget(this);
+    pbTabSettings_->setObjectName(QStringLiteral("pbTabSettings"));
+    txtMLAdmin_ = textBox("txtMLAdmin", pbTabSettings_);
+    chkReplyTo_ = checkBox("chkReplyTo", QStringLiteral("Use sender's email address in the \"Reply-To\""),
+                           pbTabSettings_);
+    chkClosedML_ = checkBox("chkClosedML", QStringLiteral("Closed Mailing List"), pbTabSettings_);
+    chkDisplayAuth_ = checkBox("chkDisplayAuth", QStringLiteral("Display the mailbox used to send message."),
+                               pbTabSettings_);
+    cmdReset_ =
+        DialogParts::Button(QStringLiteral("&Reset To Defaults"), QStringLiteral("cmdReset"), pbTabSettings_);
+    cmdViewMore_ = DialogParts::Button(QStringLiteral("&View Additional Settings"),
+                                       QStringLiteral("cmdViewMore"), pbTabSettings_);
+    // The list's defaults, as Reset To Defaults gives them.
+    ResetClick();
+
+    auto* layout = new QVBoxLayout(pbTabSettings_);
+    layout->addWidget(label(QStringLiteral("Mailing &List Administrator"), txtMLAdmin_, pbTabSettings_));
+    layout->addWidget(txtMLAdmin_);
+    layout->addWidget(chkReplyTo_);
+    layout->addWidget(chkClosedML_);
+    layout->addWidget(chkDisplayAuth_);
+    layout->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdReset_);
+    buttons->addStretch();
+    buttons->addWidget(cmdViewMore_);
+    layout->addLayout(buttons);
+
+    connect(cmdReset_, &QPushButton::clicked, this, &fUser_InfoML::ResetClick);
+    connect(cmdViewMore_, &QPushButton::clicked, this, &fUser_InfoML::ViewMoreClick);
+}
+
+bool fUser_InfoML::ViewUser(const QString& sUserName, const QString& sDomain) {
+    domain_ = sDomain;
+    list_ = sUserName;
+    const QString shown = modGeneral::FromListKey(list_);
+    txtUserName_->setText(forceLowerCase() ? shown.toLower() : shown);
+    const auto list = List();
+    shownPassword_ = list ? list->Password() : QString();
+    txtPassword_->setText(shownPassword_);
+
+    const QPointer<fUser_InfoML> self(this);
+    const bool loaded = pLoadVariables() && self && pLoadMembers() && self;
+    if (!self) return false;
+    tcProperties_->setSelectedKey(QStringLiteral("tabSettings"));
+    TabSwitch();
+    cancelled_ = true;
+    if (loaded && !lost_) showModal();
+    return self && !cancelled_;
+}
+
+std::shared_ptr<cvcomm121::_User> fUser_InfoML::List() const {
+    return MailboxObjects::User(domain_, list_);
+}
+
+int fUser_InfoML::ServerCall(const std::function<int(ICommands&)>& call) {
+    if (lost_) return 3;
+    const auto commands = modStartup::ServerOperations;
+    if (!commands) {
+        Lost();
+        return 3;
+    }
+    if (modGeneral::IsBusy()) return 1;
+    const QPointer<fUser_InfoML> self(this);
+    const int result = UntilFinal([&] { return call(*commands); });
+    if (self && result == 3) Lost();
+    return result;
+}
+
+void fUser_InfoML::Lost() {
+    lost_ = true;
+    cancelled_ = true;
+    hide();
+}
+
+bool fUser_InfoML::StillConnected() {
+    if (lost_) return false;
+    const auto server = modStartup::ServerObject;
+    if (server && server->PortStatus() == 7) return true;
+    // The console disconnected while another window of ours was open.
+    Lost();
+    return false;
+}
+
+// --- Loading ------------------------------------------------------------------------------------
+
+bool fUser_InfoML::pLoadVariables() {
+    if (modGeneral::IsBusy() || lost_) return false;
+    loading_ = true;
+    const QPointer<fUser_InfoML> self(this);
+    const int result = ServerCall([this](ICommands& c) { return c.UserVarsRefresh(domain_, list_); });
+    if (!self) return false;
+    const auto list = List();
+    if (result != 0 || !list) {
+        loading_ = false;
+        if (result == 1) platform::ui::warning(QStringLiteral("Could not retrieve user variables."));
+        return false;
+    }
+    const auto vars = list->UserVars();
+    lvUserVars_->setRedraw(false);
+    lvUserVars_->clear();
+    for (const auto& var : vars->NewEnum())
+        lvUserVars_->addItem(var->VarName(), modGeneral::FromListKey(var->VarName()))
+            ->setText(1, var->VarValue());
+
+    auto value = [&vars](const char* name, QString& out) {
+        QString key = QLatin1String(name);
+        if (!vars->Exists(key)) return false;
+        out = vars->Item(key)->VarValue();
+        return true;
+    };
+    QString v;
+    txtRealName_->setText(value("RealName", v) ? v : QString());
+    if (value("MaxMBSize", v)) {
+        txtMailBoxSize_->setText(v);
+        txtMailBoxSize_->setEnabled(true);
+        chkMailBoxSize_->setChecked(true);
+    } else {
+        txtMailBoxSize_->setText(kUnlimited);
+        txtMailBoxSize_->setEnabled(false);
+        rememberedSize_ = kDefaultSize;
+        chkMailBoxSize_->setChecked(false);
+    }
+    chkClosedML_->setChecked(value("ClosedML", v) && v != QLatin1String("0"));
+    chkReplyTo_->setChecked(!value("UseReplyTo", v) || v != QLatin1String("0"));
+    if (value("DisableEmitAuthUser", v)) chkDisplayAuth_->setChecked(v != QLatin1String("0"));
+    if (value("ListSender", v)) txtMLAdmin_->setText(v);
+
+    if (lvUserVars_->count() > 0) lvUserVars_->item(0)->setSelected(true);
+    loading_ = false;
+    lvUserVars_->sort();
+    lvUserVars_->setRedraw(true);
+    return true;
+}
+
+// --- The frame and the List Settings tab -------------------------------------------------------
+
+void fUser_InfoML::SizeClick() {
+    if (loading_) return;
+    if (chkMailBoxSize_->isChecked()) {
+        txtMailBoxSize_->setText(rememberedSize_);
+        txtMailBoxSize_->setEnabled(true);
+    } else {
+        rememberedSize_ = txtMailBoxSize_->text();
+        txtMailBoxSize_->setText(kUnlimited);
+        txtMailBoxSize_->setEnabled(false);
+    }
+}
+
+void fUser_InfoML::ResetClick() {
+    chkClosedML_->setChecked(true);
+    chkReplyTo_->setChecked(true);
+    chkDisplayAuth_->setChecked(false);
+}
+
+QString fUser_InfoML::SizeValue(bool held) {
+    // The box's enabled state, not the check box, says whether a limit is set.
+    if (!txtMailBoxSize_->isEnabled()) return held ? kRemove : kIgnore;
+    const QString size = txtMailBoxSize_->text().trimmed();
+    if (IsWholeSize(size)) return size;
+    platform::ui::warning(QStringLiteral("Invalid mailbox size."));
+    txtMailBoxSize_->setCursorPosition(int(txtMailBoxSize_->text().size()));
+    txtMailBoxSize_->setFocus();
+    return QString();
+}
+
+bool fUser_InfoML::PasswordToSend(bool& send) {
+    // Only a password the administrator changed is sent: the one shown may be older than the
+    // server's, and sending it back would undo a change made meanwhile.
+    send = txtPassword_->text() != shownPassword_;
+    if (!send) return true;
+    const QString password = txtPassword_->text().trimmed();
+    if (password.isEmpty()) {
+        platform::ui::warning(QStringLiteral("Blank passwords are not allowed."));
+        return false;
+    }
+    if (password.contains(QLatin1Char(' '))) {
+        platform::ui::warning(QStringLiteral("Invalid password."));
+        return false;
+    }
+    return true;
+}
+
+void fUser_InfoML::OkClick() {
+    if (modGeneral::IsBusy() || lost_) return;
+    const auto list = List();
+    if (!list) return;
+    const auto vars = list->UserVars();
+    auto held = [&vars](const QString& name) {
+        QString key = name;
+        return vars->Exists(key);
+    };
+    auto flag = [](const QCheckBox* box) {
+        return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    };
+
+    const QString realName = txtRealName_->text().trimmed();
+    const QString size = SizeValue(held(QStringLiteral("MaxMBSize")));
+    if (size.isEmpty()) return;
+    const QString admin = txtMLAdmin_->text().trimmed();
+    if (!admin.isEmpty() && !modGeneral::IsValidEmailAddress(admin, false)) {
+        platform::ui::warning(
+            QStringLiteral("'Mailing List Administrator' must be in the form of an email address."));
+        return;
+    }
+    bool sendPassword = false;
+    if (!PasswordToSend(sendPassword)) return;
+
+    const QList<QPair<QString, QString>> values{
+        {QStringLiteral("RealName"),
+         realName.isEmpty() && !held(QStringLiteral("RealName")) ? kIgnore : realName},
+        {QStringLiteral("ListSender"), admin},
+        {QStringLiteral("ClosedML"), flag(chkClosedML_)},
+        {QStringLiteral("UseReplyTo"), flag(chkReplyTo_)},
+        {QStringLiteral("DisableEmitAuthUser"), flag(chkDisplayAuth_)},
+        {QStringLiteral("MaxMBSize"), size},
+    };
+
+    const QPointer<fUser_InfoML> self(this);
+    if (sendPassword) {
+        const QString password = txtPassword_->text().trimmed();
+        list->Password(password);
+        const int result = ServerCall([this](ICommands& c) { return c.UserPassword(domain_, list_); });
+        if (!self || result != 0) return;
+        // A second OK after a failure further on does not send it again.
+        shownPassword_ = password;
+        txtPassword_->setText(password);
+    }
+    for (const auto& [name, value] : values) {
+        if (value == kIgnore) continue;
+        const bool exists = held(name);
+        const int result = ServerCall([&](ICommands& c) {
+            if (exists) return c.UserVarsSet(domain_, list_, name, value);
+            QString key = name;
+            return c.UserVarsAdd(domain_, list_, key, value);
+        });
+        if (!self || result != 0) return;
+    }
+    cancelled_ = false;
+    hide();
+}
+
+void fUser_InfoML::ChangePasswordClick() {
+    const QPointer<fUser_InfoML> self(this);
+    QPointer<QWidget> dialog = platform::ui::createForm(QStringLiteral("fApp_PasswordVerify"));
+    if (!dialog) return;
+    QString password;
+    bool confirmed = false;
+    QMetaObject::invokeMethod(dialog, "VerifyPassword", Qt::DirectConnection, Q_RETURN_ARG(bool, confirmed),
+                              Q_ARG(QString&, password), Q_ARG(bool, false), Q_ARG(bool, false));
+    if (dialog) platform::ui::unload(dialog);
+    if (self && confirmed) txtPassword_->setText(password);
+}
+
+void fUser_InfoML::DeleteClick() {
+    if (modGeneral::IsBusy() || lost_) return;
+    const QString question =
+        QStringLiteral("WARNING!  You are about to permanently delete the mailing list '") +
+        modGeneral::FromListKey(list_) + QLatin1Char('@') + modGeneral::FromListKey(domain_) +
+        QStringLiteral("'.  Do you wish to continue?");
+    if (platform::ui::msgBox(question, platform::ui::Buttons::YesNo) != platform::ui::Answer::Yes) return;
+    const QPointer<fUser_InfoML> self(this);
+    const int result = ServerCall([this](ICommands& c) {
+        QString name = list_;
+        return c.UserDelete(domain_, name);
+    });
+    if (!self || result != 0) return;
+    cancelled_ = false;
+    hide();
+}
+
+void fUser_InfoML::ViewMoreClick() {
+    if (lost_) return;
+    const QPointer<fUser_InfoML> self(this);
+    QPointer<QWidget> window = platform::ui::createForm(QStringLiteral("fUser_InfoMLAdv"));
+    if (!window) return;
+    // That window answers false only when the connection went while it was open.
+    bool connected = true;
+    const bool called =
+        QMetaObject::invokeMethod(window, "ViewUser", Qt::DirectConnection, Q_RETURN_ARG(bool, connected),
+                                  Q_ARG(QString, list_), Q_ARG(QString, domain_));
+    if (window) platform::ui::unload(window);
+    if (self && called && !connected) Lost();
+}
+
+// --- Tabs ---------------------------------------------------------------------------------------
+
+void fUser_InfoML::TabSwitch() {
+    const QString key = tcProperties_->selectedKey();
+    QWidget* shown = nullptr;
+    QPushButton* button = nullptr;
+    if (key == QLatin1String("tabSettings")) {
+        shown = pbTabSettings_;
+        button = cmdOk_;
+    } else if (key == QLatin1String("tabMembers")) {
+        shown = pbTabMembers_;
+        button = cmdMLUserAdd_;
+    } else if (key == QLatin1String("tabProperties")) {
+        shown = pbTabProperties_;
+        button = cmdUserVarAdd_;
+    } else {
+        return;
+    }
+    for (QWidget* panel : {pbTabSettings_, pbTabMembers_, pbTabProperties_})
+        if (panel != shown) panel->hide();
+    PlacePanels();
+    shown->show();
+    shown->raise();
+    setDefaultButton(button);
+    if (modStartup::ThemesActive) tmrXPTheme_.start();
+}
+
+void fUser_InfoML::PlacePanels() {
+    const QRect area = tcProperties_->clientArea();
+    for (QWidget* panel : {pbTabSettings_, pbTabMembers_, pbTabProperties_})
+        panel->setGeometry(area);
+}
+
+bool fUser_InfoML::eventFilter(QObject* watched, QEvent* e) {
+    // The panels lie over the tab strip's client area wherever the layout puts the strip.
+    if (watched == tcProperties_ && (e->type() == QEvent::Resize || e->type() == QEvent::Move)) PlacePanels();
+    return Form::eventFilter(watched, e);
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "console/foundation/IUserProperties.h"
+#include "platform/ui/Form.h"
+
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class ICommands;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class RowMenu;
+
+namespace cvcomm121 {
+class _User;
+}
+namespace platform::comctl {
+class ListView;
+class PopupMenu;
+class TabStrip;
+} // namespace platform::comctl
+
+// The properties of one mailing list: its password, friendly name, size limit and list settings,
+// sent when OK is pressed; its members and raw variables, changed on the server at once; and the
+// doors to the list's deletion and to its additional settings.
+class fUser_InfoML : public platform::ui::Form, public IUserProperties {
+    Q_OBJECT
+public:
+    explicit fUser_InfoML(QWidget* parent = nullptr);
+    ~fUser_InfoML() override;
+
+    // Both names as the caller's list keys them, sent to the server unchanged. Shows the window
+    // only when the list's variables and members could be read; true when OK saved the list or
+    // it was deleted.
+    Q_INVOKABLE bool ViewUser(const QString& sUserName, const QString& sDomain) override;
+
+    QLineEdit* txtUserName() const { return txtUserName_; }
+    QLineEdit* txtPassword() const { return txtPassword_; }
+    QPushButton* cmdChangePassword() const { return cmdChangePassword_; }
+    QLineEdit* txtRealName() const { return txtRealName_; }
+    QCheckBox* chkMailBoxSize() const { return chkMailBoxSize_; }
+    QLineEdit* txtMailBoxSize() const { return txtMailBoxSize_; }
+    platform::comctl::TabStrip* tcProperties() const { return tcProperties_; }
+    QWidget* pbTabSettings() const { return pbTabSettings_; }
+    QWidget* pbTabMembers() const { return pbTabMembers_; }
+    QWidget* pbTabProperties() const { return pbTabProperties_; }
+    QLineEdit* txtMLAdmin() const { return txtMLAdmin_; }
+    QCheckBox* chkReplyTo() const { return chkReplyTo_; }
+    QCheckBox* chkClosedML() const { return chkClosedML_; }
+    QCheckBox* chkDisplayAuth() const { return chkDisplayAuth_; }
+    QPushButton* cmdReset() const { return cmdReset_; }
+    QPushButton* cmdViewMore() const { return cmdViewMore_; }
+    platform::comctl::ListView* lvMLUsers() const { return lvMLUsers_; }
+    QLabel* lblMLUserCount() const { return lblMLUserCount_; }
+    QPushButton* cmdMLUserAdd() const { return cmdMLUserAdd_; }
+    QPushButton* cmdMLUserDel() const { return cmdMLUserDel_; }
+    QPushButton* cmdMLUserEdit() const { return cmdMLUserEdit_; }
+    QPushButton* cmdImport() const { return cmdImport_; }
+    platform::comctl::ListView* lvUserVars() const { return lvUserVars_; }
+    QPushButton* cmdUserVarAdd() const { return cmdUserVarAdd_; }
+    QPushButton* cmdUserVarDel() const { return cmdUserVarDel_; }
+    QPushButton* cmdUserVarEdit() const { return cmdUserVarEdit_; }
+    QPushButton* cmdOk() const { return cmdOk_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
+    QPushButton* cmdDelete() const { return cmdDelete_; }
+    platform::comctl::PopupMenu* mnuMLUser() const;
+    platform::comctl::PopupMenu* mnuVars() const;
+
+    // The members' rows from the list's loaded members, as pLoadMembers puts them in (the
+    // collection is read, nothing is sent).
+    void FillMembers();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void BuildFrame();
+    void BuildSettingsTab();
+    void BuildMembersTab();
+    void BuildPropertiesTab();
+    void PlacePanels();
+    void TabSwitch();
+
+    // A server call in its retry loop; 0, 1 or 3. Nothing is sent while another operation runs
+    // (1, no message) or once the connection has gone (3).
+    int ServerCall(const std::function<int(ICommands&)>& call);
+    // The connection went: the window closes as cancelled and sends nothing more.
+    void Lost();
+    // After a dialog of another window: false (and the window closed) when the connection went
+    // meanwhile.
+    bool StillConnected();
+    std::shared_ptr<cvcomm121::_User> List() const;
+
+    bool pLoadVariables();
+    bool pLoadMembers();
+    bool pDeleteMember(const QString& key);
+    bool pDeleteVariable(const QString& key);
+
+    void SizeClick();
+    void OkClick();
+    // The size limit to send: the trimmed digits, ".|rm", ".|IGNORE"; empty when the text is
+    // no size (the user has been told).
+    QString SizeValue(bool held);
+    bool PasswordToSend(bool& send);
+    void ResetClick();
+    void ChangePasswordClick();
+    void DeleteClick();
+    void ViewMoreClick();
+
+    void NewMember();
+    void EditMember();
+    void RemoveMembers();
+    void ImportMembers();
+    void ExportMembers();
+    void NewVariable();
+    void EditVariable();
+    void RemoveVariables();
+
+    void ListKeyDown(platform::comctl::ListView* list, RowMenu& menu, int& keyCode, int shift);
+    void MemberMenuClick(int index);
+    void VariableMenuClick(int index);
+
+    QLineEdit* txtUserName_;
+    QLineEdit* txtPassword_;
+    QPushButton* cmdChangePassword_;
+    QLineEdit* txtRealName_;
+    QCheckBox* chkMailBoxSize_;
+    QLineEdit* txtMailBoxSize_;
+    platform::comctl::TabStrip* tcProperties_;
+    QWidget* pbTabSettings_;
+    QWidget* pbTabMembers_;
+    QWidget* pbTabProperties_;
+    QLineEdit* txtMLAdmin_;
+    QCheckBox* chkReplyTo_;
+    QCheckBox* chkClosedML_;
+    QCheckBox* chkDisplayAuth_;
+    QPushButton* cmdReset_;
+    QPushButton* cmdViewMore_;
+    platform::comctl::ListView* lvMLUsers_;
+    QLabel* lblMLUserCount_;
+    QPushButton* cmdMLUserAdd_;
+    QPushButton* cmdMLUserDel_;
+    QPushButton* cmdMLUserEdit_;
+    QPushButton* cmdImport_;
+    platform::comctl::ListView* lvUserVars_;
+    QPushButton* cmdUserVarAdd_;
+    QPushButton* cmdUserVarDel_;
+    QPushButton* cmdUserVarEdit_;
+    QPushButton* cmdOk_;
+    QPushButton* cmdCancel_;
+    QPushButton* cmdDelete_;
+    std::unique_ptr<RowMenu> mnuMLUser_;
+    std::unique_ptr<RowMenu> mnuVars_;
+    QTimer tmrXPTheme_;
+
+    QString domain_;
+    QString list_;
+    bool cancelled_ = true;
+    bool loading_ = false;
+    bool lost_ = false;
+    QString rememberedSize_;
+    // The password as the window showed it at opening: only a different one is sent.
+    QString shownPassword_;
+};

@@ -1,0 +1,380 @@
+// The two lists of the mailing-list window: its members and its raw variables, each changed on
+// the server at once through its own dialog or confirmation.
+#include "fUser_InfoML.h"
+
+#include "console/domains/DialogParts.h"
+#include "console/domains/RowMenu.h"
+#include "console/foundation/Configuration.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modListView.h"
+#include "console/foundation/modStartup.h"
+#include "console/mailboxes/fUser_MLUser.h"
+#include "console/mailboxes/fUser_Variable.h"
+#include "cvcomm121/_MLUser.h"
+#include "cvcomm121/_MlUsers.h"
+#include "cvcomm121/_User.h"
+#include "platform/comctl/ListView.h"
+#include "platform/comctl/PopupMenu.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/MousePointer.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMetaObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using platform::comctl::ListItem;
+using platform::comctl::ListView;
+
+namespace {
+
+ListView* detailList(const char* name, QWidget* parent) {
+    auto* list = new ListView(parent);
+    list->setObjectName(QLatin1String(name));
+    list->setListStyle(platform::comctl::ListStyle::Details);
+    list->setMultiSelect(true);
+    list->setFullRowSelect(true);
+    return list;
+}
+
+void sortedByFirstColumn(ListView* list) {
+    list->column(0)->setSortOrder(platform::comctl::SortOrder::Ascending);
+    if (modStartup::Preferences) list->setGridLines(modStartup::Preferences->ShowGridLines());
+    if (modStartup::CommonControls6) {
+        list->setSortMark(true);
+        list->setHighlightedColumn(0);
+    }
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    return row;
+}
+
+QString PermissionText(const QString& code) {
+    if (code.compare(QLatin1String("R"), Qt::CaseInsensitive) == 0) return QStringLiteral("Read");
+    if (code.compare(QLatin1String("RW"), Qt::CaseInsensitive) == 0) return QStringLiteral("Read + Write");
+    if (code.compare(QLatin1String("RA"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Read + Write (Authorize)");
+    return QString();
+}
+
+// "Total Members:  " and the count with the locale's digit grouping.
+QString CountText(int count) {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return QStringLiteral("Total Members:  ") + locale.toString(count);
+}
+
+bool confirmed(const QString& question) {
+    return platform::ui::msgBox(question, platform::ui::Buttons::YesNo) == platform::ui::Answer::Yes;
+}
+
+} // namespace
+
+void fUser_InfoML::BuildMembersTab() {
+    pbTabMembers_ = new QWidget(this);
+    pbTabMembers_->setObjectName(QStringLiteral("pbTabMembers"));
+    lvMLUsers_ = detailList("lvMLUsers", pbTabMembers_);
+    lvMLUsers_->addColumn(QStringLiteral("Email Addresses"), 3600);
+    lvMLUsers_->addColumn(QStringLiteral("Permissions"), 2100);
+    sortedByFirstColumn(lvMLUsers_);
+    lblMLUserCount_ = new QLabel(QStringLiteral("Total Members:  [count]"), pbTabMembers_);
+    lblMLUserCount_->setObjectName(QStringLiteral("lblMLUserCount"));
+    cmdMLUserAdd_ =
+        DialogParts::Button(QStringLiteral("&New"), QStringLiteral("cmdMLUserAdd"), pbTabMembers_);
+    cmdMLUserDel_ =
+        DialogParts::Button(QStringLiteral("&Remove"), QStringLiteral("cmdMLUserDel"), pbTabMembers_);
+    cmdMLUserEdit_ =
+        DialogParts::Button(QStringLiteral("&Edit"), QStringLiteral("cmdMLUserEdit"), pbTabMembers_);
+    cmdImport_ =
+        DialogParts::Button(QStringLiteral("&Import..."), QStringLiteral("cmdImport"), pbTabMembers_);
+
+    auto* layout = new QVBoxLayout(pbTabMembers_);
+    layout->addWidget(new QLabel(QStringLiteral("Members:"), pbTabMembers_));
+    layout->addWidget(lvMLUsers_, 1);
+    layout->addWidget(lblMLUserCount_);
+    layout->addLayout(buttonRow({cmdMLUserAdd_, cmdMLUserEdit_, cmdMLUserDel_, cmdImport_}));
+
+    mnuMLUser_ = std::make_unique<RowMenu>(
+        lvMLUsers_, this, QStringLiteral("mnuMLUser"), QStringLiteral("&New Mailing List User..."),
+        QStringLiteral("MAILINGLISTUSER"), QStringLiteral("&Refresh"),
+        QList<RowMenu::Extra>{
+            {QStringLiteral("&Export List"), QStringLiteral("EXPORTLIST"), QStringLiteral("Export")}});
+
+    connect(cmdMLUserAdd_, &QPushButton::clicked, this, &fUser_InfoML::NewMember);
+    connect(cmdMLUserEdit_, &QPushButton::clicked, this, &fUser_InfoML::EditMember);
+    connect(cmdMLUserDel_, &QPushButton::clicked, this, &fUser_InfoML::RemoveMembers);
+    connect(cmdImport_, &QPushButton::clicked, this, &fUser_InfoML::ImportMembers);
+    connect(lvMLUsers_, &ListView::columnClick, this, [this](int column) {
+        // Sorting a long member list takes a moment.
+        platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
+        lvMLUsers_->toggleSort(column);
+        platform::ui::setMousePointer(platform::ui::MousePointer::Default);
+    });
+    connect(lvMLUsers_, &ListView::dblClick, this, &fUser_InfoML::EditMember);
+    connect(lvMLUsers_, &ListView::keyDown, this,
+            [this](int& keyCode, int shift) { ListKeyDown(lvMLUsers_, *mnuMLUser_, keyCode, shift); });
+    connect(lvMLUsers_, &ListView::mouseUp, this, [this](int button, int, QPoint pos) {
+        if (button == platform::ui::button::Right) mnuMLUser_->PopupAtCursor(pos);
+    });
+    connect(mnuMLUser_->menu(), &platform::comctl::PopupMenu::itemClick, this,
+            &fUser_InfoML::MemberMenuClick);
+}
+
+void fUser_InfoML::BuildPropertiesTab() {
+    pbTabProperties_ = new QWidget(this);
+    pbTabProperties_->setObjectName(QStringLiteral("pbTabProperties"));
+    lvUserVars_ = detailList("lvUserVars", pbTabProperties_);
+    lvUserVars_->addColumn(QStringLiteral("Variable"), 1814.74);
+    lvUserVars_->addColumn(QStringLiteral("Value"), 3974.74);
+    sortedByFirstColumn(lvUserVars_);
+    cmdUserVarAdd_ =
+        DialogParts::Button(QStringLiteral("&New"), QStringLiteral("cmdUserVarAdd"), pbTabProperties_);
+    cmdUserVarDel_ =
+        DialogParts::Button(QStringLiteral("&Remove"), QStringLiteral("cmdUserVarDel"), pbTabProperties_);
+    cmdUserVarEdit_ =
+        DialogParts::Button(QStringLiteral("&Edit"), QStringLiteral("cmdUserVarEdit"), pbTabProperties_);
+
+    auto* layout = new QVBoxLayout(pbTabProperties_);
+    layout->addWidget(lvUserVars_, 1);
+    layout->addLayout(buttonRow({cmdUserVarAdd_, cmdUserVarEdit_, cmdUserVarDel_}));
+
+    mnuVars_ = std::make_unique<RowMenu>(lvUserVars_, this, QStringLiteral("mnuVars"),
+                                         QStringLiteral("&New Property..."), QStringLiteral("USERVARIABLE"),
+                                         QStringLiteral("&Refresh"));
+
+    connect(cmdUserVarAdd_, &QPushButton::clicked, this, &fUser_InfoML::NewVariable);
+    connect(cmdUserVarEdit_, &QPushButton::clicked, this, &fUser_InfoML::EditVariable);
+    connect(cmdUserVarDel_, &QPushButton::clicked, this, &fUser_InfoML::RemoveVariables);
+    connect(lvUserVars_, &ListView::columnClick, lvUserVars_, &ListView::toggleSort);
+    connect(lvUserVars_, &ListView::dblClick, this, &fUser_InfoML::EditVariable);
+    connect(lvUserVars_, &ListView::keyDown, this,
+            [this](int& keyCode, int shift) { ListKeyDown(lvUserVars_, *mnuVars_, keyCode, shift); });
+    connect(lvUserVars_, &ListView::mouseUp, this, [this](int button, int, QPoint pos) {
+        if (button == platform::ui::button::Right) mnuVars_->PopupAtCursor(pos);
+    });
+    connect(mnuVars_->menu(), &platform::comctl::PopupMenu::itemClick, this,
+            &fUser_InfoML::VariableMenuClick);
+}
+
+platform::comctl::PopupMenu* fUser_InfoML::mnuMLUser() const {
+    return mnuMLUser_->menu();
+}
+
+platform::comctl::PopupMenu* fUser_InfoML::mnuVars() const {
+    return mnuVars_->menu();
+}
+
+void fUser_InfoML::ListKeyDown(ListView* list, RowMenu& menu, int& keyCode, int shift) {
+    namespace vk = platform::ui::vk;
+    const bool members = list == lvMLUsers_;
+    if (keyCode == vk::Return) {
+        // Enter edits the row; the tab's default button must not act on it too.
+        keyCode = 0;
+        members ? EditMember() : EditVariable();
+    } else if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) {
+        list->selectAll();
+    } else if (keyCode == vk::Delete) {
+        members ? RemoveMembers() : RemoveVariables();
+    } else if (keyCode == vk::Apps) {
+        menu.PopupAtSelectedRow(true);
+    }
+}
+
+// --- Members ------------------------------------------------------------------------------------
+
+bool fUser_InfoML::pLoadMembers() {
+    if (modGeneral::IsBusy() || lost_) return false;
+    const QPointer<fUser_InfoML> self(this);
+    const int result = ServerCall([this](ICommands& c) { return c.MLUserList(domain_, list_); });
+    if (!self || result != 0) return false;
+    FillMembers();
+    return true;
+}
+
+void fUser_InfoML::FillMembers() {
+    lvMLUsers_->setRedraw(false);
+    lvMLUsers_->clear();
+    if (const auto list = List()) {
+        const bool lower = !modStartup::Preferences || modStartup::Preferences->ForceLowerCase();
+        for (const auto& member : list->MlUsers()->NewEnum()) {
+            const QString key = member->MailAddress();
+            const QString shown = modGeneral::FromListKey(key);
+            lvMLUsers_->addItem(key, lower ? shown.toLower() : shown)
+                ->setText(1, PermissionText(member->Permissions()));
+        }
+    }
+    lblMLUserCount_->setText(CountText(lvMLUsers_->count()));
+    lvMLUsers_->sort();
+    lvMLUsers_->setRedraw(true);
+    if (lvMLUsers_->count() > 0) {
+        lvMLUsers_->item(0)->setSelected(true);
+        lvMLUsers_->item(0)->ensureVisible();
+    }
+}
+
+void fUser_InfoML::NewMember() {
+    if (lost_) return;
+    const QPointer<fUser_InfoML> self(this);
+    // The member dialog unloads itself when the connection goes.
+    QPointer<fUser_MLUser> dialog = new fUser_MLUser;
+    QString permission;
+    const bool added = dialog->UpdateMLUser(QString(), list_, domain_, false, permission);
+    if (dialog) platform::ui::unload(dialog);
+    if (!self || !StillConnected()) return;
+    if (added) pLoadMembers();
+}
+
+void fUser_InfoML::EditMember() {
+    if (lost_ || lvMLUsers_->count() == 0) return;
+    ListItem* row = lvMLUsers_->selectedItem();
+    if (!row) return;
+    const QString key = row->key();
+    const QPointer<fUser_InfoML> self(this);
+    QPointer<fUser_MLUser> dialog = new fUser_MLUser;
+    QString permission;
+    const bool changed = dialog->UpdateMLUser(key, list_, domain_, false, permission);
+    if (dialog) platform::ui::unload(dialog);
+    if (!self || !StillConnected()) return;
+    // A change is a removal and a new add: one that did not complete may have left the member
+    // off the list, or put it back as it was.
+    QString held = key;
+    const auto list = List();
+    if (!changed || !list || !list->MlUsers()->Exists(held)) {
+        pLoadMembers();
+        return;
+    }
+    if (ListItem* same = lvMLUsers_->item(key))
+        same->setText(1, PermissionText(list->MlUsers()->Item(held)->Permissions()));
+}
+
+void fUser_InfoML::RemoveMembers() {
+    if (lost_) return;
+    if (!lvMLUsers_->selectedItem()) {
+        platform::ui::information(QStringLiteral("There are no mailing list members selected."));
+        return;
+    }
+    if (!confirmed(QStringLiteral("Are you sure you want to deleted the selected mailing list member(s)?")))
+        return;
+    QStringList keys;
+    for (ListItem* row : lvMLUsers_->selectedItems())
+        keys << row->key();
+    const QPointer<fUser_InfoML> self(this);
+    for (const QString& key : keys)
+        if (!pDeleteMember(key) || !self) return;
+}
+
+bool fUser_InfoML::pDeleteMember(const QString& key) {
+    if (modGeneral::IsBusy() || lost_) return false;
+    const QPointer<fUser_InfoML> self(this);
+    const int result = ServerCall([&](ICommands& c) {
+        QString member = key;
+        return c.MLUserDelete(domain_, list_, member);
+    });
+    if (!self || result != 0) return false;
+    lvMLUsers_->removeItem(key);
+    return true;
+}
+
+void fUser_InfoML::ImportMembers() {
+    if (lost_) return;
+    const QPointer<fUser_InfoML> self(this);
+    QPointer<QWidget> wizard = platform::ui::createForm(QStringLiteral("fImport_MLUsers"));
+    if (!wizard) return;
+    bool imported = false;
+    QMetaObject::invokeMethod(wizard, "ImportUsers", Qt::DirectConnection, Q_RETURN_ARG(bool, imported),
+                              Q_ARG(QString, list_), Q_ARG(QString, domain_));
+    if (wizard) platform::ui::unload(wizard);
+    if (!self || !StillConnected()) return;
+    if (imported) pLoadMembers();
+}
+
+void fUser_InfoML::ExportMembers() {
+    modListView::ExportList(*lvMLUsers_, QString());
+}
+
+void fUser_InfoML::MemberMenuClick(int index) {
+    const QString chosen = mnuMLUser_->Chosen(index);
+    if (chosen == QLatin1String("New"))
+        NewMember();
+    else if (chosen == QLatin1String("Export"))
+        ExportMembers();
+    else if (chosen == QLatin1String("Delete"))
+        RemoveMembers();
+    else if (chosen == QLatin1String("Refresh"))
+        pLoadMembers();
+    else if (chosen == QLatin1String("Properties"))
+        EditMember();
+}
+
+// --- Properties ---------------------------------------------------------------------------------
+
+void fUser_InfoML::NewVariable() {
+    if (lost_) return;
+    const QPointer<fUser_InfoML> self(this);
+    QPointer<fUser_Variable> dialog = new fUser_Variable;
+    const bool added = dialog->UpdateVariable(list_, domain_, QString());
+    if (dialog) platform::ui::unload(dialog);
+    if (!self || !StillConnected()) return;
+    if (added) pLoadVariables();
+}
+
+void fUser_InfoML::EditVariable() {
+    if (lost_ || lvUserVars_->count() == 0) return;
+    ListItem* row = lvUserVars_->selectedItem();
+    if (!row) return;
+    const QString key = row->key();
+    const QPointer<fUser_InfoML> self(this);
+    QPointer<fUser_Variable> dialog = new fUser_Variable;
+    const bool changed = dialog->UpdateVariable(list_, domain_, key);
+    if (dialog) platform::ui::unload(dialog);
+    if (!self || !StillConnected()) return;
+    if (changed) pLoadVariables();
+}
+
+void fUser_InfoML::RemoveVariables() {
+    if (lost_) return;
+    if (!lvUserVars_->selectedItem()) {
+        platform::ui::information(QStringLiteral("There are no Mailbox Properties selected."));
+        return;
+    }
+    if (!confirmed(QStringLiteral("Are you sure you want to deleted the selected Mailbox Properties?")))
+        return;
+    QStringList keys;
+    for (ListItem* row : lvUserVars_->selectedItems())
+        keys << row->key();
+    const QPointer<fUser_InfoML> self(this);
+    for (const QString& key : keys)
+        if (!pDeleteVariable(key) || !self) break;
+    if (self && !lost_) pLoadVariables();
+}
+
+bool fUser_InfoML::pDeleteVariable(const QString& key) {
+    if (modGeneral::IsBusy() || lost_) return false;
+    return ServerCall([&](ICommands& c) {
+               QString name = key;
+               return c.UserVarsDelete(domain_, list_, name);
+           }) == 0;
+}
+
+void fUser_InfoML::VariableMenuClick(int index) {
+    const QString chosen = mnuVars_->Chosen(index);
+    if (chosen == QLatin1String("New"))
+        NewVariable();
+    else if (chosen == QLatin1String("Delete"))
+        RemoveVariables();
+    else if (chosen == QLatin1String("Refresh"))
+        pLoadVariables();
+    else if (chosen == QLatin1String("Properties"))
+        EditVariable();
+}

@@ -1,0 +1,703 @@
+#include "console/properties/fUser_InfoML.h"
+#include "MailboxDialogFixture.h"
+#include "Screenshot.h"
+#include "console/mailboxes/fUser_MLUser.h"
+#include "console/mailboxes/fUser_Variable.h"
+#include "console/properties/PropertyForms.h"
+#include "platform/comctl/ListView.h"
+#include "platform/comctl/PopupMenu.h"
+#include "platform/comctl/TabStrip.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Keys.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <functional>
+
+using twtest::Known;
+using twtest::ServerState;
+using uiseam::Answer;
+using uiseam::Buttons;
+using uiseam::Icon;
+using uiseam::text;
+
+namespace {
+
+const QByteArray kLost = "The connection to the server has been lost.";
+
+// A window of another library, opened by name: notes each call and answers as the test says.
+class StandIn : public platform::ui::Form {
+    Q_OBJECT
+public:
+    StandIn(QStringList& calls, std::function<bool()> answer) : calls_(calls), answer_(std::move(answer)) {}
+    Q_INVOKABLE bool ViewUser(const QString& sUserName, const QString& sDomain) {
+        calls_ << QStringLiteral("ViewUser ") + sUserName + QLatin1Char('@') + sDomain;
+        return answer_();
+    }
+    Q_INVOKABLE bool ImportUsers(const QString& sUserName, const QString& sDomain) {
+        calls_ << QStringLiteral("ImportUsers ") + sUserName + QLatin1Char('@') + sDomain;
+        return answer_();
+    }
+    Q_INVOKABLE bool VerifyPassword(QString& sPassword, bool bAllowBlank, bool bVerifyMode) {
+        calls_
+            << QStringLiteral("VerifyPassword '%1' %2 %3").arg(sPassword).arg(bAllowBlank).arg(bVerifyMode);
+        sPassword = QStringLiteral("chosen");
+        return answer_();
+    }
+
+private:
+    QStringList& calls_;
+    std::function<bool()> answer_;
+};
+
+// The list team of a.com (password "pw3") with members and variables as each test puts them,
+// the access security unlocked.
+class InfoML : public MailboxDialogFixture {
+protected:
+    void SetUp() override {
+        MailboxDialogFixture::SetUp();
+        server.withState([](ServerState& s) {
+            s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("team"))->password =
+                QStringLiteral("pw3");
+        });
+        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), 0);
+        modStartup::AccessSecurity = std::make_shared<SecurityInMode>(Security::Unlocked);
+        server.clearJournal();
+    }
+    void TearDown() override {
+        for (const QString& name : standIns_)
+            platform::ui::registerFormCreator(name, {});
+        MailboxDialogFixture::TearDown();
+    }
+
+    // Opens the window on team of a.com; `drive` works it while it is shown (the journal is
+    // emptied first, so take() holds what the drive sent).
+    bool open(std::function<void(fUser_InfoML&)> drive) {
+        window = new fUser_InfoML;
+        ui.modal(text("fUser_InfoML"), [this, drive](QWidget* form) {
+            server.clearJournal();
+            drive(*static_cast<fUser_InfoML*>(form));
+        });
+        const bool result = window->ViewUser(QStringLiteral("team"), QStringLiteral("a.com"));
+        EXPECT_TRUE(ui.done());
+        return result;
+    }
+
+    // The lines sent since the last look.
+    QList<QByteArray> take() {
+        const QList<QByteArray> lines = sent();
+        server.clearJournal();
+        return lines;
+    }
+
+    void setVariables(const QList<twtest::FakeVariable>& vars) {
+        server.withState([&](ServerState& s) {
+            s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("team"))->variables = vars;
+        });
+    }
+    void setMembers(const QList<twtest::FakeListMember>& members) {
+        server.withState([&](ServerState& s) {
+            s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("team"))->members = members;
+        });
+    }
+    QStringList membersOnServer() {
+        return State([](ServerState& s) {
+            QStringList out;
+            for (const auto& m : s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("team"))->members)
+                out << m.address;
+            return out;
+        });
+    }
+    QStringList variablesOnServer() {
+        return State([](ServerState& s) {
+            QStringList out;
+            for (const auto& v :
+                 s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("team"))->variables)
+                out << v.name + QLatin1Char('=') + v.value;
+            return out;
+        });
+    }
+    static QStringList rows(const platform::comctl::ListView& list) {
+        QStringList out;
+        for (int i = 0; i < list.count(); ++i)
+            out << list.item(i)->text(0) + QLatin1Char('|') + list.item(i)->text(1);
+        return out;
+    }
+    static void clickTab(fUser_InfoML& w, const char* key) {
+        w.tcProperties()->setSelectedKey(QString::fromLatin1(key));
+    }
+
+    // A stand-in registered under `name` for this test; its calls go to `calls`.
+    void standIn(const QString& name, std::function<bool()> answer) {
+        platform::ui::registerFormCreator(name, [this, answer] { return new StandIn(calls, answer); });
+        standIns_ << name;
+    }
+
+    QPointer<fUser_InfoML> window;
+    QStringList calls;
+
+private:
+    QStringList standIns_;
+};
+
+} // namespace
+
+TEST_F(InfoML, AListWithoutVariablesOpensWithTheDefaultsAndOkSendsOnlyTheListSettings) {
+    setMembers({{QStringLiteral("m@x.com"), QStringLiteral("R")}});
+    const bool saved = open([&](fUser_InfoML& w) {
+        EXPECT_EQ(w.windowTitle(), "Mailing List Information");
+        EXPECT_EQ(w.txtUserName()->text(), "team");
+        EXPECT_FALSE(w.txtUserName()->isEnabled());
+        EXPECT_EQ(w.txtPassword()->text(), "pw3");
+        EXPECT_EQ(w.txtPassword()->echoMode(), QLineEdit::Normal);
+        EXPECT_FALSE(w.cmdChangePassword()->isEnabled());
+        EXPECT_EQ(w.txtRealName()->text(), "");
+        EXPECT_EQ(w.txtMLAdmin()->text(), "");
+        EXPECT_FALSE(w.chkClosedML()->isChecked());
+        EXPECT_TRUE(w.chkReplyTo()->isChecked());
+        EXPECT_FALSE(w.chkDisplayAuth()->isChecked());
+        EXPECT_EQ(w.chkReplyTo()->text(), "Use sender's email address in the \"Reply-To\"");
+        EXPECT_EQ(w.txtMailBoxSize()->text(), "(Unlimited)");
+        EXPECT_FALSE(w.txtMailBoxSize()->isEnabled());
+        EXPECT_FALSE(w.chkMailBoxSize()->isChecked());
+        // Each tab shows its own panel and makes its own button the default.
+        EXPECT_TRUE(w.pbTabSettings()->isVisible());
+        EXPECT_EQ(w.defaultButton(), w.cmdOk());
+        twtest::saveScreenshot(&w, QStringLiteral("fUser_InfoML.settings"));
+        clickTab(w, "tabMembers");
+        EXPECT_TRUE(w.pbTabMembers()->isVisible());
+        EXPECT_FALSE(w.pbTabSettings()->isVisible());
+        EXPECT_EQ(w.defaultButton(), w.cmdMLUserAdd());
+        twtest::saveScreenshot(&w, QStringLiteral("fUser_InfoML.members"));
+        clickTab(w, "tabProperties");
+        EXPECT_TRUE(w.pbTabProperties()->isVisible());
+        EXPECT_FALSE(w.pbTabMembers()->isVisible());
+        EXPECT_EQ(w.defaultButton(), w.cmdUserVarAdd());
+        twtest::saveScreenshot(&w, QStringLiteral("fUser_InfoML.properties"));
+        w.cmdOk()->click();
+    });
+    EXPECT_TRUE(saved);
+    // The unchanged password stays where it is.
+    EXPECT_EQ(take(), (QList<QByteArray>{"USERVARSSET\ta.com\tteam\t\"ListSender\"\t\"\"",
+                                         "USERVARSSET\ta.com\tteam\t\"ClosedML\"\t\"0\"",
+                                         "USERVARSSET\ta.com\tteam\t\"UseReplyTo\"\t\"1\"",
+                                         "USERVARSSET\ta.com\tteam\t\"DisableEmitAuthUser\"\t\"0\""}));
+}
+
+TEST_F(InfoML, TheSettingsAreReadFromTheVariables) {
+    struct Case {
+        QList<twtest::FakeVariable> vars;
+        std::function<void(fUser_InfoML&)> check;
+    };
+    using V = twtest::FakeVariable;
+    const Case cases[] = {
+        {{V{"ClosedML", "0"}, V{"UseReplyTo", "0"}, V{"DisableEmitAuthUser", "0"}},
+         [](fUser_InfoML& w) {
+             EXPECT_FALSE(w.chkClosedML()->isChecked());
+             EXPECT_FALSE(w.chkReplyTo()->isChecked());
+             EXPECT_FALSE(w.chkDisplayAuth()->isChecked());
+         }},
+        // Anything but "0" ticks, a word and an empty value alike.
+        {{V{"ClosedML", "yes"}, V{"UseReplyTo", ""}, V{"DisableEmitAuthUser", "1"}},
+         [](fUser_InfoML& w) {
+             EXPECT_TRUE(w.chkClosedML()->isChecked());
+             EXPECT_TRUE(w.chkReplyTo()->isChecked());
+             EXPECT_TRUE(w.chkDisplayAuth()->isChecked());
+         }},
+        {{V{"RealName", "The Team"}, V{"ListSender", "boss@a.com"}, V{"MaxMBSize", "0"}},
+         [](fUser_InfoML& w) {
+             EXPECT_EQ(w.txtRealName()->text(), "The Team");
+             EXPECT_EQ(w.txtMLAdmin()->text(), "boss@a.com");
+             EXPECT_EQ(w.txtMailBoxSize()->text(), "0");
+             EXPECT_TRUE(w.txtMailBoxSize()->isEnabled());
+             EXPECT_TRUE(w.chkMailBoxSize()->isChecked());
+             EXPECT_EQ(rows(*w.lvUserVars()),
+                       (QStringList{"ListSender|boss@a.com", "MaxMBSize|0", "RealName|The Team"}));
+             // The first row read is selected, wherever the sort puts it.
+             EXPECT_TRUE(w.lvUserVars()->item(QStringLiteral("RealName"))->isSelected());
+             EXPECT_FALSE(w.lvUserVars()->item(0)->isSelected());
+         }},
+    };
+    for (const Case& c : cases) {
+        setVariables(c.vars);
+        EXPECT_FALSE(open([&](fUser_InfoML& w) {
+            c.check(w);
+            w.cmdCancel()->click();
+        }));
+        EXPECT_TRUE(take().isEmpty()) << "Cancel sends nothing";
+    }
+}
+
+TEST_F(InfoML, TheSizeLimitIsSentAsDigitsOrRemoved) {
+    using V = twtest::FakeVariable;
+    struct Case {
+        const char* name;
+        QList<V> vars;
+        std::function<void(fUser_InfoML&)> edit;
+        QByteArray line; // the MaxMBSize line; empty: none
+    };
+    const Case cases[] = {
+        {"switched off",
+         {V{"MaxMBSize", "500"}},
+         [](fUser_InfoML& w) { w.chkMailBoxSize()->click(); },
+         "USERVARSSET\ta.com\tteam\t\"MaxMBSize\"\t\".|rm\""},
+        {"switched on",
+         {},
+         [](fUser_InfoML& w) {
+             w.chkMailBoxSize()->click();
+             EXPECT_EQ(w.txtMailBoxSize()->text(), "10000");
+         },
+         "USERVARSSET\ta.com\tteam\t\"MaxMBSize\"\t\"10000\""},
+        {"off and on again",
+         {V{"MaxMBSize", "500"}},
+         [](fUser_InfoML& w) {
+             w.txtMailBoxSize()->setText(QStringLiteral("750"));
+             w.chkMailBoxSize()->click();
+             EXPECT_EQ(w.txtMailBoxSize()->text(), "(Unlimited)");
+             w.chkMailBoxSize()->click();
+             EXPECT_EQ(w.txtMailBoxSize()->text(), "750");
+         },
+         "USERVARSSET\ta.com\tteam\t\"MaxMBSize\"\t\"750\""},
+        {"trimmed",
+         {V{"MaxMBSize", "500"}},
+         [](fUser_InfoML& w) { w.txtMailBoxSize()->setText(" 42 "); },
+         "USERVARSSET\ta.com\tteam\t\"MaxMBSize\"\t\"42\""},
+        {"zero kept",
+         {V{"MaxMBSize", "0"}},
+         [](fUser_InfoML&) {},
+         "USERVARSSET\ta.com\tteam\t\"MaxMBSize\"\t\"0\""},
+        {"none", {}, [](fUser_InfoML&) {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setVariables(c.vars);
+        EXPECT_TRUE(open([&](fUser_InfoML& w) {
+            c.edit(w);
+            w.cmdOk()->click();
+        }));
+        QList<QByteArray> sizes;
+        for (const QByteArray& line : take())
+            if (line.contains("MaxMBSize")) sizes << line;
+        EXPECT_EQ(sizes, c.line.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{c.line});
+    }
+}
+
+TEST_F(InfoML, OkRefusesBadInputBeforeSendingAnything) {
+    setVariables({{QStringLiteral("MaxMBSize"), QStringLiteral("500")}});
+    struct Case {
+        const char* size;
+        const char* admin;
+        const char* password;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"-5", "", "pw3", "Invalid mailbox size."},
+        {"+5", "", "pw3", "Invalid mailbox size."},
+        {"1e3", "", "pw3", "Invalid mailbox size."},
+        {"12.5", "", "pw3", "Invalid mailbox size."},
+        {"abc", "", "pw3", "Invalid mailbox size."},
+        {"", "", "pw3", "Invalid mailbox size."},
+        {"-5", "boss", "", "Invalid mailbox size."},
+        {"5", "boss", "pw3", "'Mailing List Administrator' must be in the form of an email address."},
+        {"5", "", "   ", "Blank passwords are not allowed."},
+        {"5", "", "a b", "Invalid password."},
+    };
+    const bool saved = open([&](fUser_InfoML& w) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.warning);
+            w.txtMailBoxSize()->setText(QString::fromLatin1(c.size));
+            w.txtMLAdmin()->setText(QString::fromLatin1(c.admin));
+            w.txtPassword()->setText(QString::fromLatin1(c.password));
+            ui.message(text(QString::fromLatin1(c.warning))).icon(Icon::Exclamation);
+            w.cmdOk()->click();
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_TRUE(take().isEmpty());
+        }
+        w.txtMailBoxSize()->setText(QStringLiteral("5"));
+        w.txtMLAdmin()->setText(QStringLiteral("boss@a.com"));
+        w.txtPassword()->setText(QStringLiteral(" newpw "));
+        w.cmdOk()->click();
+    });
+    EXPECT_TRUE(saved);
+    const QList<QByteArray> lines = take();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), "USERPASSWD\ta.com\tteam\tnewpw") << "a changed password goes first, trimmed";
+    EXPECT_TRUE(lines.contains("USERVARSSET\ta.com\tteam\t\"ListSender\"\t\"boss@a.com\""));
+    EXPECT_EQ(State([](ServerState& s) { return s.accounts.mailbox("a.com", "team")->password; }), "newpw");
+}
+
+TEST_F(InfoML, AFriendlyNameIsSentWhenItIsHeldOrTyped) {
+    // Cleared while held: sent empty. Absent and empty: not sent.
+    setVariables({{QStringLiteral("RealName"), QStringLiteral("Old")}});
+    EXPECT_TRUE(open([&](fUser_InfoML& w) {
+        w.txtRealName()->setText(QStringLiteral("  "));
+        w.cmdOk()->click();
+    }));
+    EXPECT_EQ(take().first(), "USERVARSSET\ta.com\tteam\t\"RealName\"\t\"\"");
+    EXPECT_TRUE(variablesOnServer().contains("RealName="));
+    setVariables({});
+    EXPECT_TRUE(open([&](fUser_InfoML& w) { w.cmdOk()->click(); }));
+    for (const QByteArray& line : take())
+        EXPECT_FALSE(line.contains("RealName"));
+}
+
+TEST_F(InfoML, ALockedPasswordIsReplacedOnlyThroughThePasswordDialog) {
+    modStartup::AccessSecurity = std::make_shared<SecurityInMode>(Security::Locked);
+    standIn(QStringLiteral("fApp_PasswordVerify"), [] { return true; });
+    EXPECT_TRUE(open([&](fUser_InfoML& w) {
+        EXPECT_EQ(w.txtPassword()->echoMode(), QLineEdit::Password);
+        EXPECT_FALSE(w.txtPassword()->isEnabled());
+        EXPECT_TRUE(w.cmdChangePassword()->isEnabled());
+        w.cmdChangePassword()->click();
+        EXPECT_EQ(w.txtPassword()->text(), "chosen");
+        w.cmdOk()->click();
+    }));
+    EXPECT_EQ(calls, QStringList{"VerifyPassword '' 0 0"});
+    EXPECT_EQ(take().first(), "USERPASSWD\ta.com\tteam\tchosen");
+}
+
+TEST_F(InfoML, ResetToDefaultsChangesOnlyTheThreeSwitches) {
+    setVariables({{QStringLiteral("ClosedML"), QStringLiteral("0")},
+                  {QStringLiteral("UseReplyTo"), QStringLiteral("0")},
+                  {QStringLiteral("DisableEmitAuthUser"), QStringLiteral("1")}});
+    EXPECT_FALSE(open([&](fUser_InfoML& w) {
+        w.txtMLAdmin()->setText(QStringLiteral("x@y.com"));
+        w.cmdReset()->click();
+        EXPECT_TRUE(w.chkClosedML()->isChecked());
+        EXPECT_TRUE(w.chkReplyTo()->isChecked());
+        EXPECT_FALSE(w.chkDisplayAuth()->isChecked());
+        EXPECT_EQ(w.txtMLAdmin()->text(), "x@y.com");
+        w.cmdCancel()->click();
+    }));
+    EXPECT_TRUE(take().isEmpty());
+}
+
+TEST_F(InfoML, MembersShowTheirPermissionsAndCount) {
+    setMembers({{"b@x.com", "RW"}, {"a@x.com", "R"}, {"c@x.com", "RA"}, {"D@x.com", "Z"}});
+    EXPECT_FALSE(open([&](fUser_InfoML& w) {
+        EXPECT_EQ(rows(*w.lvMLUsers()), (QStringList{"a@x.com|Read", "b@x.com|Read + Write",
+                                                     "c@x.com|Read + Write (Authorize)", "d@x.com|"}));
+        EXPECT_TRUE(w.lvMLUsers()->item(0)->isSelected());
+        EXPECT_EQ(w.lblMLUserCount()->text(), "Total Members:  4");
+        w.cmdCancel()->click();
+    }));
+
+    // Many members: grouped digits.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QList<twtest::FakeListMember> many;
+    for (int i = 0; i < 1234; ++i)
+        many.append({QStringLiteral("m%1@x.com").arg(i), QStringLiteral("R")});
+    setMembers(many);
+    EXPECT_FALSE(open([&](fUser_InfoML& w) {
+        EXPECT_EQ(w.lvMLUsers()->count(), 1234);
+        EXPECT_EQ(w.lblMLUserCount()->text(), "Total Members:  1,234");
+        w.cmdCancel()->click();
+    }));
+    QLocale::setDefault(before);
+    setMembers({});
+    EXPECT_FALSE(open([&](fUser_InfoML& w) {
+        EXPECT_EQ(w.lblMLUserCount()->text(), "Total Members:  0");
+        w.cmdCancel()->click();
+    }));
+}
+
+TEST_F(InfoML, RemovingMembersStopsAtTheFirstRefusal) {
+    setMembers({{"a@x.com", "R"}, {"b@x.com", "R"}, {"c@x.com", "R"}});
+    EXPECT_FALSE(open([&](fUser_InfoML& w) {
+        w.lvMLUsers()->selectAll();
+        ui.message(text("Are you sure you want to deleted the selected mailing list member(s)?"), Answer::No)
+            .buttons(Buttons::YesNo);
+        w.cmdMLUserDel()->click();
+        EXPECT_TRUE(take().isEmpty());
+
+        // The second is gone from the server meanwhile, so the server refuses it.
+        server.withState([](ServerState& s) { s.accounts.mailbox("a.com", "team")->members.removeAt(1); });
+        ui.message(text("Are you sure you want to deleted the selected mailing list member(s)?"),
+                   Answer::Yes);
+        ui.message(testing::_); // the facade's warning
+        w.cmdMLUserDel()->click();
+        EXPECT_EQ(take(),
+                  (QList<QByteArray>{"MLUSERDEL\ta.com\tteam\ta@x.com", "MLUSERDEL\ta.com\tteam\tb@x.com"}));
+        EXPECT_EQ(rows(*w.lvMLUsers()), (QStringList{"b@x.com|Read", "c@x.com|Read"}));
+        EXPECT_EQ(w.lblMLUserCount()->text(), "Total Members:  3") << "the count of the last load";
+
+        for (int i = 0; i < w.lvMLUsers()->count(); ++i)
+            w.lvMLUsers()->item(i)->setSelected(false);
+        ui.message(text("There are no mailing list members selected.")).icon(Icon::Information);
+        w.cmdMLUserDel()->click();
+        w.cmdCancel()->click();
+    }));
+    EXPECT_EQ(membersOnServer(), (QStringList{"c@x.com"}));
+}
+
+TEST_F(InfoML, EditingAMemberUpdatesItsRowOrReloadsWhenTheChangeDidNotComplete) {
+    setMembers({{"a@x.com", "R"}, {"b@x.com", "R"}});
+    EXPECT_FALSE(open([&](fUser_InfoML& w) {
+        ui.modal(text("fUser_MLUser"), [](QWidget* form) {
+            auto& d = *static_cast<fUser_MLUser*>(form);
+            d.optReadWrite()->setChecked(true);
+            d.cmdUpdate()->click();
+        });
+        w.cmdMLUserEdit()->click();
+        EXPECT_EQ(rows(*w.lvMLUsers()), (QStringList{"a@x.com|Read + Write", "b@x.com|Read"}));
+        EXPECT_EQ(take(), (QList<QByteArray>{"MLUSERDEL\ta.com\tteam\ta@x.com",
+                                             "MLUSERADD\ta.com\tteam\ta@x.com\tRW"}));
+
+        // The member went off the list, and could not be put back: the row must go too.
+        refuseNext("MLUSERADD", Known::BadEmailAddress);
+        refuseNext("MLUSERADD", Known::BadEmailAddress);
+        ui.modal(text("fUser_MLUser"), [&](QWidget* form) {
+            auto& d = *static_cast<fUser_MLUser*>(form);
+            d.optReadAuthorize()->setChecked(true);
+            ui.message(testing::_);
+            ui.message(testing::_);
+            d.cmdUpdate()->click();
+            d.cmdCancel()->click();
+        });
+        w.cmdMLUserEdit()->click();
+        EXPECT_EQ(take().last(), "MLUSERLIST\ta.com\tteam");
+        EXPECT_EQ(rows(*w.lvMLUsers()), QStringList{"b@x.com|Read"});
+        w.cmdCancel()->click();
+    }));
+}
+
+TEST_F(InfoML, ExportWritesTheShownTexts) {
+    setMembers({{"b@x.com", "RW"}, {"a@x.com", "RA"}});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("members.txt"));
+    EXPECT_FALSE(open([&](fUser_InfoML& w) {
+        ui.saveFile(text("Export List..."), path);
+        w.mnuMLUser()->item(QStringLiteral("mnuMLUserExport"))->click();
+        w.cmdCancel()->click();
+    }));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\"Email Addresses\"\t\"Permissions\"\r\n"
+                                         "\"a@x.com\"\t\"Read + Write (Authorize)\"\r\n"
+                                         "\"b@x.com\"\t\"Read + Write\"\r\n"));
+}
+
+TEST_F(InfoML, PropertyChangesReloadTheSettingsFromTheServer) {
+    setVariables({{QStringLiteral("RealName"), QStringLiteral("Old")},
+                  {QStringLiteral("Colour"), QStringLiteral("red")}});
+    EXPECT_FALSE(open([&](fUser_InfoML& w) {
+        clickTab(w, "tabProperties");
+        // A new property brings back the server's friendly name over the typed one.
+        w.txtRealName()->setText(QStringLiteral("Typed"));
+        ui.modal(text("fUser_Variable"), [](QWidget* form) {
+            auto& d = *static_cast<fUser_Variable*>(form);
+            d.txtVarName()->setText(QStringLiteral("ClosedML"));
+            d.txtVarValue()->setText(QStringLiteral("1"));
+            d.cmdUpdate()->click();
+        });
+        w.cmdUserVarAdd()->click();
+        EXPECT_EQ(w.txtRealName()->text(), "Old");
+        EXPECT_TRUE(w.chkClosedML()->isChecked());
+        EXPECT_EQ(take(), (QList<QByteArray>{"USERVARSSET\ta.com\tteam\t\"ClosedML\"\t\"1\"",
+                                             "USERVARS\ta.com\tteam"}));
+
+        // Two removals, the first refused: the second is not tried, and the list is read again.
+        w.lvUserVars()->selectAll();
+        refuseNext("USERVARSSET", Known::BadSyntax);
+        ui.message(text("Are you sure you want to deleted the selected Mailbox Properties?"), Answer::Yes)
+            .buttons(Buttons::YesNo);
+        ui.message(testing::_);
+        w.cmdUserVarDel()->click();
+        EXPECT_EQ(take(), (QList<QByteArray>{"USERVARSSET\ta.com\tteam\t\"ClosedML\"\t\".|rm\"",
+                                             "USERVARS\ta.com\tteam"}));
+        w.lvUserVars()->selectAll();
+        ui.message(text("Are you sure you want to deleted the selected Mailbox Properties?"), Answer::Yes);
+        w.cmdUserVarDel()->click();
+        EXPECT_EQ(rows(*w.lvUserVars()), QStringList{});
+        EXPECT_EQ(w.txtRealName()->text(), "");
+        EXPECT_FALSE(w.chkClosedML()->isChecked());
+        // An empty list: Edit does nothing, Remove says so.
+        w.cmdUserVarEdit()->click();
+        ui.message(text("There are no Mailbox Properties selected.")).icon(Icon::Information);
+        w.cmdUserVarDel()->click();
+        w.cmdCancel()->click();
+    }));
+    EXPECT_EQ(variablesOnServer(), QStringList{});
+}
+
+TEST_F(InfoML, DeletingTheListEndsTheWindowWithTrue) {
+    EXPECT_FALSE(open([&](fUser_InfoML& w) {
+        ui.message(text("WARNING!  You are about to permanently delete the mailing list 'team@a.com'.  "
+                        "Do you wish to continue?"),
+                   Answer::No)
+            .buttons(Buttons::YesNo)
+            .icon(Icon::None);
+        w.cmdDelete()->click();
+        EXPECT_TRUE(w.isVisible());
+        w.cmdCancel()->click();
+    }));
+    EXPECT_TRUE(take().isEmpty());
+    EXPECT_TRUE(open([&](fUser_InfoML& w) {
+        ui.message(testing::HasSubstr("'team@a.com'"), Answer::Yes);
+        w.cmdDelete()->click();
+    }));
+    EXPECT_EQ(take(), QList<QByteArray>{"USERDEL\ta.com\tteam"});
+    EXPECT_EQ(State([](ServerState& s) { return s.accounts.mailbox("a.com", "team") == nullptr; }), true);
+}
+
+TEST_F(InfoML, AFailedVariableLoadNeitherAsksForMembersNorShows) {
+    refuseNext("USERVARS", Known::UserNotFound);
+    ui.message(testing::_); // the facade's
+    ui.message(text("Could not retrieve user variables.")).icon(Icon::Exclamation);
+    window = new fUser_InfoML;
+    EXPECT_FALSE(window->ViewUser(QStringLiteral("team"), QStringLiteral("a.com")));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(take(), QList<QByteArray>{"USERVARS\ta.com\tteam"});
+}
+
+TEST_F(InfoML, AdditionalSettingsAndImportOpenByName) {
+    bool connected = true;
+    standIn(QStringLiteral("fUser_InfoMLAdv"), [&] { return connected; });
+    bool imported = false;
+    standIn(QStringLiteral("fImport_MLUsers"), [&] { return imported; });
+    EXPECT_TRUE(open([&](fUser_InfoML& w) {
+        w.cmdViewMore()->click();
+        EXPECT_TRUE(w.isVisible());
+        w.cmdImport()->click();
+        EXPECT_TRUE(take().isEmpty()) << "a cancelled import reads nothing";
+        imported = true;
+        w.cmdImport()->click();
+        EXPECT_EQ(take(), QList<QByteArray>{"MLUSERLIST\ta.com\tteam"});
+        w.cmdOk()->click();
+    }));
+    EXPECT_EQ(calls,
+              (QStringList{"ViewUser team@a.com", "ImportUsers team@a.com", "ImportUsers team@a.com"}));
+
+    // The additional settings lost the connection: this window goes as well.
+    connected = false;
+    EXPECT_FALSE(open([&](fUser_InfoML& w) {
+        w.cmdViewMore()->click();
+        EXPECT_FALSE(w.isVisible());
+        w.cmdOk()->click();
+    }));
+    EXPECT_TRUE(take().isEmpty());
+}
+
+TEST_F(InfoML, PopupMenusShowTheEntriesTheRowsAllow) {
+    setMembers({{"a@x.com", "R"}, {"b@x.com", "R"}});
+    EXPECT_FALSE(open([&](fUser_InfoML& w) {
+        clickTab(w, "tabMembers");
+        auto visible = [&](const char* key) {
+            return w.mnuMLUser()->item(QString::fromLatin1(key))->isVisible();
+        };
+        int key = platform::ui::vk::Apps;
+        ui.popup(QString());
+        emit w.lvMLUsers()->keyDown(key, 0);
+        EXPECT_TRUE(visible("mnuMLUserDelete"));
+        EXPECT_TRUE(visible("mnuMLUserProperties"));
+        EXPECT_TRUE(visible("mnuMLUserExport"));
+        w.lvMLUsers()->selectAll();
+        ui.popup(QString());
+        emit w.lvMLUsers()->keyDown(key, 0);
+        EXPECT_TRUE(visible("mnuMLUserDelete"));
+        EXPECT_FALSE(visible("mnuMLUserSep2"));
+        EXPECT_FALSE(visible("mnuMLUserProperties"));
+        // The menu's Refresh reads the members again.
+        w.mnuMLUser()->item(QStringLiteral("mnuMLUserRefresh"))->click();
+        EXPECT_EQ(take(), QList<QByteArray>{"MLUSERLIST\ta.com\tteam"});
+        w.cmdCancel()->click();
+    }));
+}
+
+TEST_F(InfoML, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
+    auto reconnect = [&] {
+        ASSERT_NO_FATAL_FAILURE(Connect());
+        modStartup::IdleStatusText = statusText = QStringLiteral("Connected.");
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), 0);
+        server.clearJournal();
+    };
+    // In a loader: never shown, the members not asked for.
+    server.scriptReply("USERVARS", twtest::Reply::closeOnly());
+    ui.message(text(kLost));
+    window = new fUser_InfoML;
+    EXPECT_FALSE(window->ViewUser(QStringLiteral("team"), QStringLiteral("a.com")));
+    EXPECT_EQ(take(), QList<QByteArray>{"USERVARS\ta.com\tteam"});
+
+    // In OK: the first variable is the last line.
+    reconnect();
+    EXPECT_FALSE(open([&](fUser_InfoML& w) {
+        server.scriptReply("USERVARSSET", twtest::Reply::closeOnly());
+        ui.message(text(kLost));
+        w.cmdOk()->click();
+        EXPECT_FALSE(w.isVisible());
+    }));
+    EXPECT_EQ(take(), QList<QByteArray>{"USERVARSSET\ta.com\tteam\t\"ListSender\"\t\"\""});
+
+    // In a removal: the loop stops at once.
+    reconnect();
+    setMembers({{"a@x.com", "R"}, {"b@x.com", "R"}});
+    EXPECT_FALSE(open([&](fUser_InfoML& w) {
+        w.lvMLUsers()->selectAll();
+        server.scriptReply("MLUSERDEL", twtest::Reply::closeOnly());
+        ui.message(testing::StartsWith("Are you sure"), Answer::Yes);
+        ui.message(text(kLost));
+        w.cmdMLUserDel()->click();
+        EXPECT_FALSE(w.isVisible());
+    }));
+    EXPECT_EQ(take(), QList<QByteArray>{"MLUSERDEL\ta.com\tteam\ta@x.com"});
+
+    // In the member dialog: nothing is read afterwards.
+    reconnect();
+    EXPECT_FALSE(open([&](fUser_InfoML& w) {
+        ui.modal(text("fUser_MLUser"), [&](QWidget* form) {
+            auto& d = *static_cast<fUser_MLUser*>(form);
+            server.scriptReply("MLUSERDEL", twtest::Reply::closeOnly());
+            ui.message(text(kLost));
+            d.optReadWrite()->setChecked(true);
+            d.cmdUpdate()->click();
+        });
+        w.cmdMLUserEdit()->click();
+        EXPECT_FALSE(w.isVisible());
+    }));
+    EXPECT_EQ(take(), QList<QByteArray>{"MLUSERDEL\ta.com\tteam\ta@x.com"});
+}
+
+TEST_F(InfoML, TheListKeysEditRemoveAndSelect) {
+    setMembers({{"a@x.com", "R"}, {"b@x.com", "RW"}});
+    EXPECT_FALSE(open([&](fUser_InfoML& w) {
+        clickTab(w, "tabMembers");
+        auto press = [&](int key, int shift = 0) { emit w.lvMLUsers()->keyDown(key, shift); };
+        // Enter edits the current member; the tab's default button (New) stays out of it.
+        ui.modal(text("fUser_MLUser"), [](QWidget* form) {
+            auto& d = *static_cast<fUser_MLUser*>(form);
+            EXPECT_EQ(d.txtMLUser()->text(), "a@x.com");
+            d.cmdCancel()->click();
+        });
+        press(platform::ui::vk::Return);
+        // A dialog that did not complete may have changed the list: it is read again.
+        EXPECT_EQ(take(), QList<QByteArray>{"MLUSERLIST\ta.com\tteam"});
+        press('A', platform::ui::shift::Ctrl);
+        EXPECT_EQ(w.lvMLUsers()->selectedItems().size(), 2);
+        ui.message(testing::StartsWith("Are you sure you want to deleted"), Answer::No);
+        press(platform::ui::vk::Delete);
+        EXPECT_TRUE(take().isEmpty());
+        w.cmdCancel()->click();
+    }));
+}
+
+TEST_F(InfoML, TheMailboxViewsOpenItByName) {
+    PropertyForms::Register();
+    QPointer<QWidget> form = platform::ui::createForm(QStringLiteral("fUser_InfoML"));
+    ASSERT_TRUE(form);
+    auto* properties = dynamic_cast<IUserProperties*>(form.data());
+    ASSERT_NE(properties, nullptr);
+    ui.modal(text("fUser_InfoML"), [](QWidget* w) { static_cast<fUser_InfoML*>(w)->cmdOk()->click(); });
+    EXPECT_TRUE(properties->ViewUser(QStringLiteral("team"), QStringLiteral("a.com")));
+    platform::ui::unload(form);
+    platform::ui::registerFormCreator(QStringLiteral("fUser_InfoML"), {});
+}
+
+#include "fUser_InfoMLTest.moc"
