@@ -46,6 +46,9 @@ protected:
     // connection went (the window is told, once). Nothing is sent while another server
     // operation runs (1 without a message), after a loss or without a connection (3).
     template <class Call> int ServerCall(Call call);
+    // False, with the window told once, when the console has lost its connection: for a tab
+    // whose dialog talked to the server and has returned, before it sends anything itself.
+    bool StillConnected();
 
 private:
     int Settle(int result);

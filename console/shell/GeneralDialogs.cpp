@@ -5,6 +5,7 @@
 #include "fApp_EMailList.h"
 #include "fApp_LongProcess.h"
 #include "fApp_Options.h"
+#include "fApp_PasswordVerify.h"
 #include "fApp_Progress.h"
 
 #include "platform/ui/FormFactory.h"
@@ -20,6 +21,8 @@ void Register() {
     platform::ui::registerFormCreator(QStringLiteral("fApp_Progress"), [] { return new fApp_Progress; });
     fApp_LongProcess::LinkServerOperations();
     platform::ui::registerFormCreator(QStringLiteral("fApp_Options"), [] { return new fApp_Options; });
+    platform::ui::registerFormCreator(QStringLiteral("fApp_PasswordVerify"),
+                                      [] { return new fApp_PasswordVerify; });
 }
 
 } // namespace GeneralDialogs

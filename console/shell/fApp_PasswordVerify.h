@@ -17,7 +17,7 @@ public:
     // Shows the dialog modally; sPassword gets the first box's text trimmed, as it was compared
     // and checked. With bVerifyMode the first box starts with sPassword and the user starts in
     // the confirmation box. True on OK.
-    bool VerifyPassword(QString& sPassword, bool bAllowBlank, bool bVerifyMode);
+    Q_INVOKABLE bool VerifyPassword(QString& sPassword, bool bAllowBlank, bool bVerifyMode);
 
     std::array<QLabel*, 2> lblPassword{};
     std::array<QLineEdit*, 2> txtPassword{}; // new, confirmation
