@@ -85,6 +85,7 @@ bool MailboxVariablesTab::Load() {
             lvUserVars_->addItem(variable->VarName(), modGeneral::FromListKey(variable->VarName()))
                 ->setText(1, variable->VarValue());
     }
+    lvUserVars_->sort();
     lvUserVars_->setRedraw(true);
     if (lvUserVars_->count() > 0) lvUserVars_->item(0)->setSelected(true);
     return true;

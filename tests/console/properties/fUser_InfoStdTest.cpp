@@ -137,8 +137,9 @@ TEST_F(InfoStdTest, OpeningLoadsInOrderAndShowsTheServersValues) {
         EXPECT_EQ(info.lblLastKnownIP()->text(), "10.1.2.3");
         platform::comctl::ListView* vars = w.variables()->lvUserVars();
         ASSERT_EQ(vars->count(), 4);
-        EXPECT_EQ(vars->item(0)->text(), "RealName");
-        EXPECT_EQ(vars->item(0)->text(1), "Joe");
+        EXPECT_EQ(vars->item(0)->text(), "MaxMBSize");
+        EXPECT_EQ(vars->item(0)->text(1), "10");
+        EXPECT_EQ(vars->item(3)->text(), "ReceiveEnable");
         EXPECT_TRUE(vars->item(0)->isSelected());
         twtest::saveScreenshot(&w, QStringLiteral("fUser_InfoStd"));
         const QStringList keys = {"tabAliases", "tabPop3Links", "tabActions", "tabProperties"};
@@ -457,6 +458,10 @@ TEST_F(InfoStdTest, PropertiesAddedReloadTheVariablesAndStatistics) {
         EXPECT_THAT(words(), ElementsAre("USERVARSSET", "USERVARS", "USERSTAT"));
         EXPECT_EQ(w.variables()->lvUserVars()->count(), 5);
         // Edit reloads only the variables.
+        platform::comctl::ListView* list = w.variables()->lvUserVars();
+        for (platform::comctl::ListItem* row : list->selectedItems())
+            row->setSelected(false);
+        list->item(QStringLiteral("RealName"))->setSelected(true);
         ui.modal(text("fUser_Variable"), [](QWidget* f) {
             auto* d = static_cast<fUser_Variable*>(f);
             d->txtVarValue()->setText(QStringLiteral("Jo"));
@@ -485,7 +490,7 @@ TEST_F(InfoStdTest, RemovingPropertiesStopsAtTheFirstFailureAndReloads) {
         ui.message(_); // the facade's warning
         server.clearJournal();
         w.variables()->cmdUserVarDel()->click();
-        EXPECT_THAT(sent(), ElementsAre("USERVARSSET\ta.com\tjoe\t\"MaxMBSize\"\t\".|rm\"",
+        EXPECT_THAT(sent(), ElementsAre("USERVARSSET\ta.com\tjoe\t\"PopEnable\"\t\".|rm\"",
                                         "USERVARS\ta.com\tjoe", "USERSTAT\ta.com\tjoe"));
         EXPECT_EQ(list->count(), 4);
         w.cmdCancel()->click();
