@@ -114,6 +114,13 @@ Reply userStat(Session& session, const Request& request) {
 
 // --- aliases -------------------------------------------------------------------------------
 
+// An alias name may hold the wildcards "*" and "?"; "*" alone catches all mail of the domain.
+bool validAliasName(const QString& alias) {
+    QString plain = alias;
+    plain.remove(QLatin1Char('*')).remove(QLatin1Char('?'));
+    return !alias.isEmpty() && (plain.isEmpty() || validName(plain));
+}
+
 // Filters on the domain, the alias and the target, each optional.
 Reply aliasList(Session& session, const Request& request) {
     if (fieldCount(request) > 4) return known(session, Known::BadSyntax);
@@ -140,7 +147,7 @@ Reply aliasAdd(Session& session, const Request& request) {
     AccountData& data = session.state().accounts;
     FakeDomain* d = data.domain(field(request, 1));
     if (!d) return known(session, Known::DomainNotFound);
-    if (!validName(alias)) return known(session, Known::BadName);
+    if (!validAliasName(alias)) return known(session, Known::BadName);
     for (const FakeAlias& a : d->aliases)
         if (same(a.alias, alias)) return known(session, Known::AliasExists);
     const qsizetype at = target.indexOf(QLatin1Char('@'));

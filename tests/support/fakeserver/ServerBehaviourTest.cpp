@@ -123,6 +123,30 @@ TEST_F(ServerBehaviourTest, ConversationsAnswerAsTheServerDoes) {
     EXPECT_EQ(disk("dots.tab"), "(none)");
 }
 
+TEST_F(ServerBehaviourTest, AliasNamesMayHoldWildcards) {
+    const QByteArray ok = "+00000 OK\r\n";
+    ASSERT_EQ(exchange("DOMAINADD\ta.com\r\n"), ok);
+    ASSERT_EQ(exchange("USERADD\ta.com\tjoe\tpw\tU\r\n"), ok);
+    const struct {
+        QByteArray alias;
+        QByteArray reply;
+    } cases[] = {
+        {"*", ok},
+        {"sales*", ok},
+        {"s?les", ok},
+        {"a b", known(Known::BadName)},
+        {"x@y", known(Known::BadName)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alias.constData());
+        EXPECT_EQ(exchange("ALIASADD\ta.com\t" + c.alias + "\tjoe\r\n"), c.reply);
+    }
+    EXPECT_EQ(exchange("ALIASLIST\ta.com\t*\tjoe\r\n", true),
+              "+00100 OK\r\n\"a.com\"\t\"*\"\t\"joe\"\r\n\"a.com\"\t\"sales*\"\t\"joe\"\r\n"
+              "\"a.com\"\t\"s?les\"\t\"joe\"\r\n.\r\n");
+    EXPECT_EQ(exchange("ALIASDEL\ta.com\t*\r\n"), ok);
+}
+
 TEST_F(ServerBehaviourTest, AByteAboveAsciiInACommandLineEndsTheSessionWithoutAReply) {
     ASSERT_EQ(exchange("DOMAINADD\ta.com\r\nUSERADD\ta.com\tjoe\tpw\tU\r\n"), "+00000 OK\r\n");
     ASSERT_EQ(readLine(), "+00000 OK\r\n");
