@@ -81,11 +81,14 @@ Pop3Options Pop3Options::Read(Edition edition, const QString& stored) {
 
     o.leave = text.contains(QLatin1String("LEAVE"));
 
+    o.outBind = Lookup(text, u"OUTBIND").value_or(QString());
+    return o;
+}
+
+std::optional<QString> Pop3Options::Lookup(const QString& text, QStringView name) {
     for (const QString& item : text.split(u',')) {
         const QStringList parts = item.split(u'=');
-        if (parts.front() != QLatin1String("OUTBIND")) continue;
-        o.outBind = parts.value(1);
-        break;
+        if (parts.front() == name) return parts.value(1);
     }
-    return o;
+    return std::nullopt;
 }

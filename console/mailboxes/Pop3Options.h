@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <optional>
 
 // The option string the server stores with every POP3 link and connector: tokens joined by ","
 // in a fixed order (authentication, connection security, "Leave", "OutBind=" and an address),
@@ -35,6 +37,12 @@ public:
     // others upper-case the string and find tokens anywhere in it, the longer one first, so
     // "FSTLS" never reads as "STLS". 1.24 has no "POPS" entry: it reads as unencrypted.
     static Pop3Options Read(Edition edition, const QString& stored);
+
+    // The value of the first item of `text` (items separated by ",") whose name, the text before
+    // its first "=", is exactly `name`: the text between the first "=" and a second one or the
+    // item's end, empty when the item has no "="; nothing when no item has that name. Readers
+    // that must tell a missing item from an empty one ask here.
+    static std::optional<QString> Lookup(const QString& text, QStringView name);
 
     bool operator==(const Pop3Options&) const = default;
 };

@@ -89,3 +89,27 @@ TEST(Pop3Options, ReadingFindsTokensAnywhereTheLongerFirst) {
         EXPECT_EQ(Pop3Options::Read(c.edition, QString::fromLatin1(c.stored)), c.read);
     }
 }
+
+// A missing item and an item without a value read alike into the dialog, but not for the lookup.
+TEST(Pop3Options, LookupTellsAMissingItemFromAnEmptyOne) {
+    struct Case {
+        const char* text;
+        std::optional<QString> value;
+    };
+    const Case cases[] = {
+        {"", std::nullopt},
+        {"APOP,STLS", std::nullopt},
+        {"APOP,OUTBIND", QString()},
+        {"OUTBIND=", QString()},
+        {"APOP,OUTBIND=10.0.0.5", QStringLiteral("10.0.0.5")},
+        {"OUTBIND=10.0.0.1=X,OUTBIND=10.0.0.2", QStringLiteral("10.0.0.1")},
+        {"XOUTBIND=10.0.0.9,OUTBINDX=1", std::nullopt},
+        // Items that another tool left empty match nothing and do not end the search.
+        {",,APOP,,OUTBIND=10.0.0.3,", QStringLiteral("10.0.0.3")},
+        {"OutBind=10.0.0.4", std::nullopt}, // the name is compared exactly
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Pop3Options::Lookup(QString::fromLatin1(c.text), u"OUTBIND"), c.value);
+    }
+}
