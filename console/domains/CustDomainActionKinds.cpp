@@ -3,12 +3,7 @@
 #include "DomainActionKinds.h"
 
 const CustomActionKinds& CustDomainActionKinds() {
-    static const CustomActionKinds kinds = [] {
-        CustomActionKinds out;
-        for (const CustomActionKind& kind : DomainActionKinds())
-            if (kind.keyword != QLatin1String("mailbox")) out << kind;
-        return out;
-    }();
+    static const CustomActionKinds kinds = DomainActionKindsWithout(QStringLiteral("mailbox"));
     return kinds;
 }
 

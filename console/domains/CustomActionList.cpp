@@ -95,7 +95,7 @@ qint32 CustomActionList::ServerVersion() {
 
 QString CustomActionList::NextRowKey(const QString& prefix) {
     ++rowCounter_;
-    return prefix + QStringLiteral("KEY-") + QString::number(rowCounter_);
+    return prefix + keyInfix_ + QString::number(rowCounter_);
 }
 
 void CustomActionList::ShowRow(ListItem* item, const CustomActionRow& row) {

@@ -33,6 +33,8 @@ public:
     void setNewRowPrefixes(QHash<QString, QString> prefixes) { newRowPrefixes_ = std::move(prefixes); }
     // The older wizard and relay list editor whatever the server's version.
     void setOlderEditors(bool on) { olderEditors_ = on; }
+    // What stands between a row key's prefix and the row counter ("KEY-" unless set).
+    void setKeyInfix(QString infix) { keyInfix_ = std::move(infix); }
     // Remove asks for a selected row rather than for any row.
     void setRemoveNeedsSelection(bool on) { removeNeedsSelection_ = on; }
     // The popup offers "&Reload" only when `on` (and the first separator off the rows with it);
@@ -83,6 +85,7 @@ private:
     bool removeNeedsSelection_ = false;
     std::optional<bool> reloadOffered_; // unset: the menu's entries as they stand
     qint32 rowCounter_ = 0;
+    QString keyInfix_ = QStringLiteral("KEY-");
     platform::comctl::ListView* lvActions_;
     QPushButton* cmdActionAdd_;
     QPushButton* cmdActionEdit_;

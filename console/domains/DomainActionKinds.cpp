@@ -23,3 +23,10 @@ const CustomActionKinds& DomainActionKinds() {
     };
     return kinds;
 }
+
+CustomActionKinds DomainActionKindsWithout(const QString& keyword) {
+    CustomActionKinds out;
+    for (const CustomActionKind& kind : DomainActionKinds())
+        if (kind.keyword != keyword) out << kind;
+    return out;
+}

@@ -1,0 +1,63 @@
+#include "CustomActionsTab.h"
+
+#include "MailboxActionKinds.h"
+
+#include "console/domains/CustomActionList.h"
+#include "console/foundation/modGeneral.h"
+#include "console/mailboxes/MailboxObjects.h"
+#include "platform/comctl/ColumnHeader.h"
+#include "platform/comctl/ListView.h"
+#include "platform/comctl/PopupMenu.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CustomActionsTab::CustomActionsTab(IAccountTabHost& host, QString loadFailedText, QWidget* parent)
+    : AccountTab(host, parent), loadFailedText_(std::move(loadFailedText)) {
+    setObjectName(QStringLiteral("pbTabActions"));
+    actions_ = new CustomActionList(MailboxActionKinds(), this);
+    // The wizard's last choice saves to the account's mailbox.
+    actions_->setMailboxSave(true);
+    actions_->setKeyInfix(QString());
+    actions_->setRemoveNeedsSelection(true);
+    actions_->setReloadOffered(true);
+    actions_->lvActions()->column(1)->setWidth(3674.83);
+    actions_->mnuActions()->item(QStringLiteral("mnuActionsNew"))->setCaption(QStringLiteral("&New Action"));
+    actions_->cmdActionDelete()->setObjectName(QStringLiteral("cmdActionDel"));
+    actions_->cmdActionUp()->setObjectName(QStringLiteral("cmdUp"));
+    actions_->cmdActionDown()->setObjectName(QStringLiteral("cmdDown"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(actions_);
+    connect(actions_, &CustomActionList::reloadRequested, this, [this] { Load(); });
+}
+
+QPushButton* CustomActionsTab::DefaultButton() const {
+    return actions_->cmdActionAdd();
+}
+
+bool CustomActionsTab::Load() {
+    // A running operation keeps the rows as they are, without a word.
+    if (modGeneral::IsBusy()) return false;
+    const QString domain = Host().Domain();
+    const QString account = Host().Account();
+    const QPointer<CustomActionsTab> self(this);
+    // An account without the file reads as one without actions.
+    const int result = ServerCall([&](ICommands& c) { return c.MProcGet(domain, account, true); });
+    if (!self || result == 3) return false;
+    const auto user = result == 0 ? MailboxObjects::User(domain, account) : nullptr;
+    if (!user) {
+        platform::ui::warning(loadFailedText_);
+        return false;
+    }
+    // Each line of the text ends with CR LF.
+    actions_->SetLines(CustomActionCodec::Lines(user->MailProc()));
+    return true;
+}
+
+int CustomActionsTab::Save() {
+    const QString text = actions_->Text();
+    return ServerCall([&](ICommands& c) { return c.MProcSave(Host().Domain(), Host().Account(), text); });
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "AccountTab.h"
+
+class CustomActionList;
+
+// The Custom Actions tab of an account's property window: the account's custom-action file as
+// rows, edited in the list only and written back as a whole by Save (the window's OK).
+class CustomActionsTab : public AccountTab {
+    Q_OBJECT
+public:
+    // `loadFailedText` is the window's own warning for a failed read of the file.
+    CustomActionsTab(IAccountTabHost& host, QString loadFailedText, QWidget* parent = nullptr);
+
+    // Reads the file into the rows; also the menu's "&Reload", which leaves the rows as they
+    // were when the read fails.
+    bool Load() override;
+    QPushButton* DefaultButton() const override;
+
+    // Writes the rows' lines, in list order, as the account's file: 0, 1 or 3.
+    int Save();
+
+    CustomActionList* actions() const { return actions_; }
+
+private:
+    QString loadFailedText_;
+    CustomActionList* actions_;
+};
