@@ -1,7 +1,10 @@
 #include "fUser_InfoStd.h"
 
+#include "AliasesTab.h"
+#include "CustomActionsTab.h"
 #include "MailboxInfoTab.h"
 #include "MailboxVariablesTab.h"
+#include "Pop3LinksTab.h"
 #include "console/domains/DialogParts.h"
 #include "console/foundation/modGeneral.h"
 #include "console/mailboxes/MailboxObjects.h"
@@ -34,23 +37,20 @@ fUser_InfoStd::fUser_InfoStd(QWidget* parent) : Form(parent) {
     tcProperties_->setObjectName(QStringLiteral("tcProperties"));
     info_ = new MailboxInfoTab(*this, this);
     variables_ = new MailboxVariablesTab(*this, this);
-    // The shared tabs' panels, each filled by its tab.
-    const auto emptyPanel = [this](const char* name) {
-        auto* panel = new QWidget(this);
-        panel->setObjectName(QLatin1String(name));
-        return panel;
-    };
-    tabs_ = {{QStringLiteral("tabMbxInfo"), info_, info_},
-             {QStringLiteral("tabAliases"), emptyPanel("pbTabAliases"), nullptr},
-             {QStringLiteral("tabPop3Links"), emptyPanel("pbTabPop3Links"), nullptr},
-             {QStringLiteral("tabActions"), emptyPanel("pbTabActions"), nullptr},
-             {QStringLiteral("tabProperties"), variables_, variables_}};
+    aliases_ = new AliasesTab(*this, QStringLiteral("Could not user aliases."), this);
+    pop3Links_ = new Pop3LinksTab(*this, QStringLiteral("Unable to retrieve External POP3 Links."), this);
+    actions_ = new CustomActionsTab(*this, QStringLiteral("Could not retrieve custom actions."), this);
+    tabs_ = {{QStringLiteral("tabMbxInfo"), info_},
+             {QStringLiteral("tabAliases"), aliases_},
+             {QStringLiteral("tabPop3Links"), pop3Links_},
+             {QStringLiteral("tabActions"), actions_},
+             {QStringLiteral("tabProperties"), variables_}};
     const QStringList captions = {QStringLiteral("Mailbox Information"), QStringLiteral("Aliases"),
                                   QStringLiteral("External POP3 Links"), QStringLiteral("Custom Actions"),
                                   QStringLiteral("Properties")};
     for (qsizetype i = 0; i < tabs_.size(); ++i) {
         tcProperties_->addTab(tabs_[i].key, captions[i]);
-        tabs_[i].panel->hide();
+        tabs_[i].tab->hide();
     }
 
     cmdOk_ = DialogParts::Button(QStringLiteral("&OK"), QStringLiteral("cmdOk"), this);
@@ -85,7 +85,7 @@ fUser_InfoStd::fUser_InfoStd(QWidget* parent) : Form(parent) {
 
 QWidget* fUser_InfoStd::panel(const QString& tabKey) const {
     for (const Tab& tab : tabs_)
-        if (tab.key == tabKey) return tab.panel;
+        if (tab.key == tabKey) return tab.tab;
     return nullptr;
 }
 
@@ -96,16 +96,10 @@ bool fUser_InfoStd::ViewUser(const QString& sUserName, const QString& sDomain) {
     info_->ShowAccount(mailbox_, mailbox ? mailbox->Password() : QString());
 
     const QPointer<fUser_InfoStd> self(this);
-    const auto load = [&](const QString& key) {
-        for (const Tab& tab : tabs_)
-            if (tab.key == key && tab.tab) return tab.tab->Load();
-        return true;
-    };
-    // Aliases, POP3 links, variables, statistics, custom actions, external alias: the first
-    // that fails ends the loading.
-    bool loaded = load(QStringLiteral("tabAliases")) && self && load(QStringLiteral("tabPop3Links")) &&
-                  self && LoadVariables() && self && info_->LoadStatistics() && self &&
-                  load(QStringLiteral("tabActions")) && self && info_->LoadExternalAlias();
+    // The first loader that fails ends the loading.
+    const bool loaded = aliases_->Load() && self && pop3Links_->Load() && self && LoadVariables() && self &&
+                        info_->LoadStatistics() && self && actions_->Load() && self &&
+                        info_->LoadExternalAlias();
     if (!self) return false;
     cancelled_ = true;
     tcProperties_->setSelectedKey(QStringLiteral("tabMbxInfo"));
@@ -136,6 +130,7 @@ void fUser_InfoStd::Ok() {
     if (modGeneral::IsBusy() || lost_) return;
     const QPointer<fUser_InfoStd> self(this);
     if (info_->Save() != 0 || !self || lost_) return;
+    if (actions_->Save() != 0 || !self || lost_) return;
     cancelled_ = false;
     hide();
 }
@@ -160,18 +155,17 @@ void fUser_InfoStd::TabSwitch() {
     if (!shown) return;
     PlacePanels();
     for (const Tab& tab : tabs_)
-        if (&tab != shown) tab.panel->hide();
-    shown->panel->show();
-    shown->panel->raise();
-    QPushButton* byDefault = shown->tab ? shown->tab->DefaultButton() : nullptr;
-    setDefaultButton(shown->panel == info_ ? cmdOk_ : byDefault);
+        if (&tab != shown) tab.tab->hide();
+    shown->tab->show();
+    shown->tab->raise();
+    setDefaultButton(shown->tab == info_ ? cmdOk_ : shown->tab->DefaultButton());
     if (modStartup::ThemesActive) tmrXPTheme_.start();
 }
 
 void fUser_InfoStd::PlacePanels() {
     const QRect area = tcProperties_->clientArea();
     for (const Tab& tab : tabs_)
-        tab.panel->setGeometry(area);
+        tab.tab->setGeometry(area);
 }
 
 bool fUser_InfoStd::eventFilter(QObject* watched, QEvent* e) {

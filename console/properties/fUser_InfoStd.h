@@ -7,8 +7,11 @@
 #include <QList>
 #include <QTimer>
 
+class AliasesTab;
+class CustomActionsTab;
 class MailboxInfoTab;
 class MailboxVariablesTab;
+class Pop3LinksTab;
 class QLabel;
 class QPushButton;
 
@@ -38,6 +41,9 @@ public:
     platform::comctl::TabStrip* tcProperties() const { return tcProperties_; }
     MailboxInfoTab* info() const { return info_; }
     MailboxVariablesTab* variables() const { return variables_; }
+    AliasesTab* aliases() const { return aliases_; }
+    Pop3LinksTab* pop3Links() const { return pop3Links_; }
+    CustomActionsTab* actions() const { return actions_; }
     QWidget* panel(const QString& tabKey) const;
     QPushButton* cmdOk() const { return cmdOk_; }
     QPushButton* cmdCancel() const { return cmdCancel_; }
@@ -46,8 +52,7 @@ public:
 private:
     struct Tab {
         QString key;
-        QWidget* panel;
-        AccountTab* tab; // nullptr for a panel without a tab of its own yet
+        AccountTab* tab; // also the tab's panel
     };
 
     void TabSwitch();
@@ -63,6 +68,9 @@ private:
     platform::comctl::TabStrip* tcProperties_;
     MailboxInfoTab* info_;
     MailboxVariablesTab* variables_;
+    AliasesTab* aliases_;
+    Pop3LinksTab* pop3Links_;
+    CustomActionsTab* actions_;
     QList<Tab> tabs_;
     QPushButton* cmdOk_;
     QPushButton* cmdCancel_;

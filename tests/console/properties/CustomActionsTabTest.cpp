@@ -305,8 +305,8 @@ TEST_F(CustomActionsTabTest, ARefusedReadWarnsAndLeavesTheRowsAsTheyWere) {
 TEST_F(CustomActionsTabTest, ALostConnectionHidesTheWindowOnceAndNothingMoreIsSent) {
     serve({"\"mailbox\""});
     ASSERT_TRUE(window.tab.Load());
+    // The tab sees the closed socket itself: nothing is sent, so the facade has nothing to say.
     ASSERT_NO_FATAL_FAILURE(loseConnection());
-    ui.message(text("The connection to the server has been lost."));
     EXPECT_FALSE(window.tab.Load());
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.losses, 1);
@@ -320,8 +320,8 @@ TEST_F(CustomActionsTabTest, ALostConnectionHidesTheWindowOnceAndNothingMoreIsSe
 TEST_F(CustomActionsTabTest, ALostConnectionDuringOkIsReportedToTheWindow) {
     serve({"\"mailbox\""});
     ASSERT_TRUE(window.tab.Load());
+    // The tab sees the closed socket itself: nothing is sent, so the facade has nothing to say.
     ASSERT_NO_FATAL_FAILURE(loseConnection());
-    ui.message(text("The connection to the server has been lost."));
     EXPECT_EQ(window.tab.Save(), 3);
     EXPECT_EQ(window.losses, 1);
     EXPECT_FALSE(window.isVisible());

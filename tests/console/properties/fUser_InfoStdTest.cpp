@@ -25,6 +25,7 @@
 using ::testing::_;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using twtest::ServerState;
@@ -33,6 +34,9 @@ using uiseam::text;
 
 namespace {
 
+// The loaders' commands at opening, in order.
+const QList<QByteArray> kOpening = {"ALIASLIST", "ALIASLIST",  "POPLNKLIST", "USERVARS",
+                                    "USERSTAT",  "CFGFILEGET", "EXALIASLIST"};
 const QByteArray kRealName = "USERVARSSET\ta.com\tjoe\t\"RealName\"\t\"Joe\"";
 
 // The mailbox window on joe of a.com, opened through the prompter seam. The console's
@@ -153,7 +157,9 @@ TEST_F(InfoStdTest, OpeningLoadsInOrderAndShowsTheServersValues) {
         w.cmdCancel()->click();
     }));
     EXPECT_THAT(sent(),
-                ElementsAre("USERVARS\ta.com\tjoe", "USERSTAT\ta.com\tjoe", "EXALIASLIST\tjoe@a.com"));
+                ElementsAre("ALIASLIST\ta.com\t*\tjoe", "ALIASLIST\t*\t*\tjoe@a.com",
+                            "POPLNKLIST\ta.com\tjoe", "USERVARS\ta.com\tjoe", "USERSTAT\ta.com\tjoe",
+                            "CFGFILEGET\t\\domains\\a.com\\joe\\mailproc.tab", "EXALIASLIST\tjoe@a.com"));
 }
 
 TEST_F(InfoStdTest, OlderServersKeepNoExternalAliasAndZeroIsALimit) {
@@ -193,7 +199,7 @@ TEST_F(InfoStdTest, ARefusedLoaderKeepsTheWindowHidden) {
     ui.message(_);
     server.clearJournal();
     EXPECT_FALSE(view());
-    EXPECT_THAT(words(), ElementsAre("USERVARS", "USERSTAT"));
+    EXPECT_THAT(words(), ElementsAre("ALIASLIST", "ALIASLIST", "POPLNKLIST", "USERVARS", "USERSTAT"));
 }
 
 TEST_F(InfoStdTest, OkSendsOnlyAChangedPasswordThenTheVariables) {
@@ -213,7 +219,8 @@ TEST_F(InfoStdTest, OkSendsOnlyAChangedPasswordThenTheVariables) {
     EXPECT_THAT(lines.mid(password + 1), ElementsAre("USERVARSSET\ta.com\tjoe\t\"RealName\"\t\"Joe Bloggs\"",
                                                      "USERVARSSET\ta.com\tjoe\t\"MaxMBSize\"\t\"10\"",
                                                      "USERVARSSET\ta.com\tjoe\t\"ReceiveEnable\"\t\"0\"",
-                                                     "USERVARSSET\ta.com\tjoe\t\"PopEnable\"\t\"1\""));
+                                                     "USERVARSSET\ta.com\tjoe\t\"PopEnable\"\t\"1\"",
+                                                     "CFGFILESET\t\\domains\\a.com\\joe\\mailproc.tab", "."));
     EXPECT_EQ(State([](ServerState& s) { return s.accounts.mailbox("a.com", "joe")->password; }), "new");
 }
 
@@ -277,7 +284,7 @@ TEST_F(InfoStdTest, SizesAreDigitsOnlyAndPasswordsHaveNoBlanks) {
         });
         EXPECT_EQ(saved, c.refusal == nullptr);
         if (c.refusal)
-            EXPECT_THAT(words(), ElementsAre("USERVARS", "USERSTAT", "EXALIASLIST"));
+            EXPECT_THAT(words(), ElementsAreArray(kOpening));
         else
             EXPECT_THAT(sent(), Contains("USERVARSSET\ta.com\tjoe\t\"MaxMBSize\"\t\"200\""));
     }
@@ -289,7 +296,7 @@ TEST_F(InfoStdTest, ARefusalStopsOkWithTheWindowOpen) {
         ui.message(_);
         w.cmdOk()->click();
         EXPECT_TRUE(w.isVisible());
-        EXPECT_THAT(words(), ElementsAre("USERVARS", "USERSTAT", "EXALIASLIST", "USERVARSSET"));
+        EXPECT_THAT(words().mid(kOpening.size()), ElementsAre("USERVARSSET"));
         w.cmdOk()->click();
     }));
     EXPECT_EQ(words().count("USERVARSSET"), 5);
@@ -534,7 +541,7 @@ TEST_F(InfoStdTest, ALostConnectionClosesTheWindowAndSendsNothingMore) {
     server.scriptReply("USERSTAT", twtest::Reply::closeOnly());
     ui.message(_).title(_);
     EXPECT_FALSE(view());
-    EXPECT_THAT(words(), ElementsAre("USERVARS", "USERSTAT"));
+    EXPECT_THAT(words(), ElementsAre("ALIASLIST", "ALIASLIST", "POPLNKLIST", "USERVARS", "USERSTAT"));
     EXPECT_EQ(disconnects, 1);
 }
 
