@@ -96,15 +96,6 @@ protected:
             s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("joe"))->variables = variables;
         });
     }
-    QStringList variables() {
-        return State([](ServerState& s) {
-            QStringList out;
-            for (const auto& v :
-                 s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("joe"))->variables)
-                out << v.name + u'=' + v.value;
-            return out;
-        });
-    }
     // The lines sent since `from` (an index into the journal).
     QList<QByteArray> sentSince(qsizetype from) const { return sent().mid(from); }
     // The commands' words of what was sent.
