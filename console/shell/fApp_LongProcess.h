@@ -47,9 +47,9 @@ public:
     static void RegisterTask(const QString& name, TaskBody body);
 
     QString FormCaption() const { return windowTitle(); }
-    void setFormCaption(const QString& caption);
+    Q_INVOKABLE void setFormCaption(const QString& caption);
     QString Task() const;
-    void setTask(const QString& text);
+    Q_INVOKABLE void setTask(const QString& text);
     bool IsOnTop() const { return onTopFlag_; }
     void setIsOnTop(bool onTop);
     QWidget* RefForm() const { return refForm_; }
@@ -57,7 +57,7 @@ public:
 
     // Runs one task ("name" or "name:argument") and returns its result: the server operations'
     // code for the frozen-queue tasks, 0 or 1 for the others, 1 for a name no body answers to.
-    int ExecProcess(const QString& taskString, bool useProgressBar);
+    Q_INVOKABLE int ExecProcess(const QString& taskString, bool useProgressBar);
 
     int TickCount() const { return tickCount_; }
     void TimerStart();

@@ -3,8 +3,10 @@
 #include "console/foundation/modStartup.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/MailboxListForms.h"
+#include "console/properties/MailboxMsgDelete.h"
 #include "console/properties/PropertyForms.h"
 #include "console/shell/GeneralDialogs.h"
+#include "console/shell/fApp_LongProcess.h"
 #include "console/shell/fApp_Parent.h"
 #include "console/shell/fApp_Splash.h"
 #include "console/shell/fApp_Welcome.h"
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
     MailboxListForms::Register();
     MailboxDialogForms::Register();
     PropertyForms::Register();
+    fApp_LongProcess::RegisterTask(QStringLiteral("Mailbox.MsgDelete"),
+                                   MailboxMsgDelete::TaskMailboxMsgDelete);
     cvcomm121::ShowCryptoAPIMessagesInBoxes();
 
     // The window unloads itself at the end of its shut-down; until then it is the program.

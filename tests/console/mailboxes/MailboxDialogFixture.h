@@ -76,6 +76,17 @@ protected:
         server.clearJournal();
     }
 
+    // The variables the server holds for joe of a.com, as "name=value" in their order.
+    QStringList variables() {
+        return State([](twtest::ServerState& s) {
+            QStringList out;
+            for (const auto& v :
+                 s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("joe"))->variables)
+                out << v.name + u'=' + v.value;
+            return out;
+        });
+    }
+
     // Deferred deletions run, as they would once the caller returns to the event loop.
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 

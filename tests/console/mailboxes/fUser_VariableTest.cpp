@@ -49,15 +49,6 @@ protected:
         return result;
     }
 
-    QStringList variables() {
-        return State([](ServerState& s) {
-            QStringList out;
-            for (const auto& v :
-                 s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("joe"))->variables)
-                out << v.name + u'=' + v.value;
-            return out;
-        });
-    }
     QStringList externalAliases() {
         return State([](ServerState& s) {
             QStringList out;

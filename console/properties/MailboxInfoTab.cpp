@@ -1,0 +1,422 @@
+#include "MailboxInfoTab.h"
+
+#include "MailboxMsgDelete.h"
+#include "MailboxStatistics.h"
+#include "console/domains/DialogParts.h"
+#include "console/foundation/modGeneral.h"
+#include "console/mailboxes/MailboxObjects.h"
+#include "console/mailboxes/fUser_ExtAlias.h"
+#include "cvcomm121/_UserStats.h"
+#include "cvcomm121/_UserVar.h"
+#include "cvcomm121/_UserVars.h"
+#include "platform/com/ComError.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/PictureBox.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNotSet = QStringLiteral("<Not Set>");
+const QString kUnlimited = QStringLiteral("(Unlimited)");
+const QString kIgnore = QStringLiteral(".|IGNORE");
+
+qint32 ServerVersion() {
+    return modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
+}
+
+// The value of a variable of the mailbox as last loaded; nothing when it has none.
+std::optional<QString> Variable(const QString& domain, const QString& account, const QString& name) {
+    const auto mailbox = MailboxObjects::User(domain, account);
+    if (!mailbox) return std::nullopt;
+    try {
+        QString key = name;
+        const auto vars = mailbox->UserVars();
+        if (!vars->Exists(key)) return std::nullopt;
+        return vars->Item(key)->VarValue();
+    } catch (const platform::com::ComError&) {
+        return std::nullopt;
+    }
+}
+
+QLabel* Label(const QString& text, const char* name, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    if (name) label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+QLineEdit* Box(const char* name, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QCheckBox* Check(const QString& text, const char* name, QWidget* parent) {
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QLabel* Swatch(const QColor& colour, QWidget* parent) {
+    auto* swatch = new QLabel(parent);
+    swatch->setFixedSize(12, 12);
+    swatch->setStyleSheet(
+        QStringLiteral("background-color: %1; border: 1px solid black;").arg(colour.name()));
+    return swatch;
+}
+
+} // namespace
+
+MailboxInfoTab::MailboxInfoTab(IAccountTabHost& host, QWidget* parent) : AccountTab(host, parent) {
+    setObjectName(QStringLiteral("pbTabMbxInfo"));
+
+    txtUserName_ = Box("txtUserName", this);
+    txtUserName_->setEnabled(false);
+    txtPassword_ = Box("txtPassword", this);
+    cmdChangePassword_ =
+        DialogParts::Button(QStringLiteral("Change"), QStringLiteral("cmdChangePassword"), this);
+    cmdChangePassword_->setEnabled(false);
+    txtRealName_ = Box("txtRealName", this);
+    chkMailBoxSize_ = Check(QStringLiteral("Restrict Mailbox Size"), "chkMailBoxSize", this);
+    chkMailBoxSize_->setChecked(true);
+    txtMailBoxSize_ = Box("txtMailBoxSize", this);
+    chkReceiveMail_ = Check(QStringLiteral("Mailbox can receive messages."), "chkReceiveMail", this);
+    chkPOP3Enabled_ = Check(QStringLiteral("POP3 access enabled."), "chkPOP3Enabled", this);
+    txtExtAlias_ = Box("txtExtAlias", this);
+    txtExtAlias_->setText(kNotSet);
+    txtExtAlias_->setReadOnly(true);
+    cmdExtAlias_ = DialogParts::Button(QStringLiteral("Change"), QStringLiteral("cmdExtAlias"), this);
+    lblMbxUsed_Val_ = Label(QStringLiteral("[Used Amount]"), "lblMbxUsed_Val", this);
+    lblMbxMsgs_Val_ = Label(QStringLiteral("[Total Messages]"), "lblMbxMsgs_Val", this);
+    lblLastLoginTime_ = Label(QStringLiteral("Unknown"), "lblLastLoginTime", this);
+    lblLastKnownIP_ = Label(QStringLiteral("[IP Address]"), "lblLastKnownIP", this);
+    pbChart_ = new platform::ui::PictureBox(this);
+    pbChart_->setObjectName(QStringLiteral("pbChart"));
+    pbChart_->setBorderStyle(0);
+    pbChart_->setAutoRedraw(true);
+    pbChart_->setFixedSize(106, 106);
+    cmdClearMailbox_ =
+        DialogParts::Button(QStringLiteral("C&lear Mailbox"), QStringLiteral("cmdClearMailbox"), this);
+
+    auto* account = new QGridLayout;
+    auto* name = Label(QStringLiteral("&Mailbox"), "lblUserName", this);
+    name->setBuddy(txtUserName_);
+    auto* password = Label(QStringLiteral("&Password"), "lblPassword", this);
+    password->setBuddy(txtPassword_);
+    account->addWidget(name, 0, 0);
+    account->addWidget(txtUserName_, 0, 1, 1, 2);
+    account->addWidget(password, 1, 0);
+    account->addWidget(txtPassword_, 1, 1);
+    account->addWidget(cmdChangePassword_, 1, 2);
+    account->addWidget(Label(QStringLiteral("Real Name"), "lblRealName", this), 2, 0);
+    account->addWidget(txtRealName_, 2, 1, 1, 2);
+    account->addWidget(chkMailBoxSize_, 3, 0);
+    auto* size = new QHBoxLayout;
+    size->addWidget(txtMailBoxSize_);
+    size->addWidget(Label(QStringLiteral("KB"), "lblMailBoxSizeUnit", this));
+    account->addLayout(size, 3, 1);
+    account->addWidget(chkReceiveMail_, 4, 0, 1, 3);
+    account->addWidget(chkPOP3Enabled_, 5, 0, 1, 3);
+    account->addWidget(Label(QStringLiteral("External Alias:"), "lblExtAlias", this), 6, 0);
+    account->addWidget(txtExtAlias_, 6, 1);
+    account->addWidget(cmdExtAlias_, 6, 2);
+
+    auto* statistics = new QGroupBox(QStringLiteral("Statistics"), this);
+    statistics->setObjectName(QStringLiteral("fraStatistics"));
+    auto* figures = new QGridLayout;
+    figures->addWidget(Label(QStringLiteral("Space Used:"), "lblMbxUsed", statistics), 0, 0);
+    figures->addWidget(lblMbxUsed_Val_, 0, 1);
+    figures->addWidget(Label(QStringLiteral("Total Messages:"), "lblMbxMsgs", statistics), 1, 0);
+    figures->addWidget(lblMbxMsgs_Val_, 1, 1);
+    figures->addWidget(Label(QStringLiteral("Last Login:"), "lblLastLogin", statistics), 2, 0);
+    figures->addWidget(lblLastLoginTime_, 2, 1);
+    figures->addWidget(Label(QStringLiteral("Last Known IP:"), "lblLastIP", statistics), 3, 0);
+    figures->addWidget(lblLastKnownIP_, 3, 1);
+    figures->setRowStretch(4, 1);
+    auto* legend = new QGridLayout;
+    legend->addWidget(Swatch(QColor(128, 128, 128), statistics), 0, 0);
+    legend->addWidget(Label(QStringLiteral("Used Space"), "lblUsedSpace", statistics), 0, 1);
+    legend->addWidget(Swatch(QColor(176, 176, 176), statistics), 1, 0);
+    legend->addWidget(Label(QStringLiteral("Free Space"), "lblFreeSpace", statistics), 1, 1);
+    auto* chart = new QVBoxLayout;
+    chart->addWidget(pbChart_, 0, Qt::AlignHCenter);
+    chart->addLayout(legend);
+    chart->addWidget(cmdClearMailbox_);
+    auto* statsLayout = new QHBoxLayout(statistics);
+    statsLayout->addLayout(figures, 1);
+    statsLayout->addLayout(chart);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(account);
+    layout->addWidget(statistics, 1);
+
+    // Without the access security unlocked the password is neither shown nor typed over: only
+    // the dialog that asks for it twice replaces it.
+    const qint32 mode = modStartup::AccessSecurity ? modStartup::AccessSecurity->CurrentMode() : 0;
+    if (mode != 0) {
+        txtPassword_->setEchoMode(QLineEdit::Password);
+        txtPassword_->setEnabled(false);
+        cmdChangePassword_->setEnabled(true);
+    }
+
+    connect(chkMailBoxSize_, &QCheckBox::toggled, this, &MailboxInfoTab::SizeToggled);
+    connect(cmdChangePassword_, &QPushButton::clicked, this, &MailboxInfoTab::ChangePassword);
+    connect(cmdExtAlias_, &QPushButton::clicked, this, &MailboxInfoTab::ChangeExternalAlias);
+    connect(cmdClearMailbox_, &QPushButton::clicked, this, &MailboxInfoTab::ClearMailbox);
+}
+
+void MailboxInfoTab::ShowAccount(const QString& name, const QString& password) {
+    QString shown = modGeneral::FromListKey(name);
+    if (!modStartup::Preferences || modStartup::Preferences->ForceLowerCase()) shown = shown.toLower();
+    txtUserName_->setText(shown);
+    txtPassword_->setText(password);
+    shownPassword_ = password;
+}
+
+void MailboxInfoTab::ShowVariables() {
+    loading_ = true;
+    const QString domain = Host().Domain(), account = Host().Account();
+    txtRealName_->setText(Variable(domain, account, QStringLiteral("RealName")).value_or(QString()));
+    const auto size = Variable(domain, account, QStringLiteral("MaxMBSize"));
+    if (!size || (*size == QLatin1String("0") && ServerVersion() > 120)) {
+        txtMailBoxSize_->setText(kUnlimited);
+        sizeTag_ = QStringLiteral("10000");
+        txtMailBoxSize_->setEnabled(false);
+        chkMailBoxSize_->setChecked(false);
+    } else {
+        txtMailBoxSize_->setText(*size);
+        txtMailBoxSize_->setEnabled(true);
+        chkMailBoxSize_->setChecked(true);
+    }
+    // The server treats a missing switch as on, and so does the mailbox list.
+    const auto receive = Variable(domain, account, QStringLiteral("ReceiveEnable"));
+    chkReceiveMail_->setChecked(!receive || *receive == QLatin1String("1"));
+    receiveShown_ = chkReceiveMail_->isChecked();
+    const auto pop = Variable(domain, account, QStringLiteral("PopEnable"));
+    chkPOP3Enabled_->setChecked(!pop || *pop == QLatin1String("1"));
+    popShown_ = chkPOP3Enabled_->isChecked();
+    loading_ = false;
+}
+
+void MailboxInfoTab::SizeToggled(bool restricted) {
+    if (loading_) return;
+    if (restricted) {
+        txtMailBoxSize_->setText(sizeTag_);
+        txtMailBoxSize_->setEnabled(true);
+    } else {
+        sizeTag_ = txtMailBoxSize_->text();
+        txtMailBoxSize_->setText(kUnlimited);
+        txtMailBoxSize_->setEnabled(false);
+    }
+}
+
+bool MailboxInfoTab::LoadStatistics() {
+    if (modGeneral::IsBusy()) return false;
+    const QPointer<MailboxInfoTab> self(this);
+    const int result =
+        ServerCall([&](ICommands& c) { return c.UserStats(Host().Domain(), Host().Account()); });
+    if (!self || result != 0) return false;
+    const auto mailbox = MailboxObjects::User(Host().Domain(), Host().Account());
+    if (!mailbox) return false;
+    const auto stats = mailbox->Stats();
+    lblMbxUsed_Val_->setText(MailboxStatistics::Grouped(stats->MailboxSize(), QStringLiteral("0")) +
+                             QStringLiteral(" bytes"));
+    lblMbxMsgs_Val_->setText(MailboxStatistics::Grouped(stats->MailboxMessages(), QStringLiteral("0")));
+    const QString stamp = stats->LastLoginTimeDate();
+    if (!stamp.isEmpty()) {
+        lblLastLoginTime_->setText(MailboxStatistics::LastLoginText(stamp));
+        lblLastLoginTime_->setToolTip(stamp);
+    }
+    lblLastKnownIP_->setText(stats->LastLoginIP());
+    double used = 0, total = 100;
+    if (const auto limit = Variable(Host().Domain(), Host().Account(), QStringLiteral("MaxMBSize"))) {
+        total = std::max(0.0, MailboxStatistics::Val(*limit) * 1024);
+        used = MailboxStatistics::Val(stats->MailboxSize());
+    }
+    MailboxStatistics::DrawQuotaChart(*pbChart_, used, total);
+    return true;
+}
+
+void MailboxInfoTab::ShowExternalAlias() {
+    const auto mailbox = MailboxObjects::User(Host().Domain(), Host().Account());
+    const QString alias = mailbox ? mailbox->ExternalAlias() : QString();
+    txtExtAlias_->setText(alias.isEmpty() ? kNotSet : alias);
+}
+
+bool MailboxInfoTab::LoadExternalAlias() {
+    if (modGeneral::IsBusy()) return false;
+    // Servers up to 1.20 keep no external aliases.
+    if (ServerVersion() <= 120) return true;
+    const QPointer<MailboxInfoTab> self(this);
+    const int result =
+        ServerCall([&](ICommands& c) { return c.ExternalAliasList(Host().Domain(), Host().Account()); });
+    if (!self) return false;
+    if (result == 1) platform::ui::warning(QStringLiteral("Could not retrieve external aliases."));
+    if (result != 0) return false;
+    ShowExternalAlias();
+    return true;
+}
+
+void MailboxInfoTab::ChangeExternalAlias() {
+    if (!StillConnected()) return;
+    const QPointer<MailboxInfoTab> self(this);
+    QPointer<fUser_ExtAlias> dialog = new fUser_ExtAlias;
+    const bool changed = dialog->SetExternal(Host().Domain(), Host().Account());
+    if (dialog) platform::ui::unload(dialog);
+    if (!self || !StillConnected()) return;
+    if (changed) ShowExternalAlias();
+}
+
+void MailboxInfoTab::ChangePassword() {
+    QPointer<QWidget> dialog = platform::ui::createForm(QStringLiteral("fApp_PasswordVerify"));
+    if (!dialog) return;
+    const QPointer<MailboxInfoTab> self(this);
+    QString password;
+    bool confirmed = false;
+    QMetaObject::invokeMethod(dialog, "VerifyPassword", Qt::DirectConnection, Q_RETURN_ARG(bool, confirmed),
+                              Q_ARG(QString&, password), Q_ARG(bool, false), Q_ARG(bool, false));
+    if (dialog) platform::ui::unload(dialog);
+    if (self && confirmed) txtPassword_->setText(password);
+}
+
+bool MailboxInfoTab::BuildVariables(QList<std::pair<QString, QString>>& pairs) {
+    const QString domain = Host().Domain(), account = Host().Account();
+    const QString realName = txtRealName_->text().trimmed();
+    const bool hasRealName = Variable(domain, account, QStringLiteral("RealName")).has_value();
+    pairs.append({QStringLiteral("RealName"), !hasRealName && realName.isEmpty() ? kIgnore : realName});
+
+    const bool hasSize = Variable(domain, account, QStringLiteral("MaxMBSize")).has_value();
+    QString size;
+    if (txtMailBoxSize_->isEnabled()) {
+        // Kilobytes as a whole number of digits: no sign, fraction or exponent.
+        size = txtMailBoxSize_->text().trimmed();
+        const bool digits = !size.isEmpty() && std::all_of(size.begin(), size.end(),
+                                                           [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (!digits) {
+            platform::ui::warning(QStringLiteral("Invalid mailbox size."));
+            emit attentionNeeded();
+            txtMailBoxSize_->setCursorPosition(int(txtMailBoxSize_->text().size()));
+            txtMailBoxSize_->setFocus();
+            return false;
+        }
+    } else if (!hasSize) {
+        size = kIgnore;
+    } else {
+        size = ServerVersion() > 120 ? QStringLiteral("0") : QStringLiteral(".|rm");
+    }
+    pairs.append({QStringLiteral("MaxMBSize"), size});
+
+    // A switch the mailbox lacks is written only once the user changed its box.
+    const auto flag = [&](const char* name, const QCheckBox* box, bool shown) {
+        const QString variable = QLatin1String(name);
+        const bool has = Variable(domain, account, variable).has_value();
+        const QString value = box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        pairs.append({variable, !has && box->isChecked() == shown ? kIgnore : value});
+    };
+    flag("ReceiveEnable", chkReceiveMail_, receiveShown_);
+    flag("PopEnable", chkPOP3Enabled_, popShown_);
+    return true;
+}
+
+int MailboxInfoTab::Save() {
+    if (!StillConnected()) return 3;
+    if (modGeneral::IsBusy()) return 1;
+    QList<std::pair<QString, QString>> pairs;
+    if (!BuildVariables(pairs)) return 1;
+    const QString password = txtPassword_->text().trimmed();
+    if (password.isEmpty()) {
+        platform::ui::warning(QStringLiteral("Blank passwords are not allowed."));
+        emit attentionNeeded();
+        return 1;
+    }
+    if (password.contains(QLatin1Char(' '))) {
+        platform::ui::warning(QStringLiteral("Invalid password."));
+        emit attentionNeeded();
+        return 1;
+    }
+
+    const QPointer<MailboxInfoTab> self(this);
+    const QString domain = Host().Domain(), account = Host().Account();
+    // The listing's password may be older than the server's: sending it unchanged would undo a
+    // change made elsewhere.
+    if (password != shownPassword_) {
+        const auto mailbox = MailboxObjects::User(domain, account);
+        if (mailbox) mailbox->Password(password);
+        const int result = ServerCall([&](ICommands& c) { return c.UserPassword(domain, account); });
+        if (!self) return 3;
+        if (result != 0) return result;
+        shownPassword_ = password;
+    }
+    for (const auto& [name, value] : pairs) {
+        if (value == kIgnore) continue;
+        const bool exists = Variable(domain, account, name).has_value();
+        const int result = ServerCall([&](ICommands& c) {
+            if (exists) return c.UserVarsSet(domain, account, name, value);
+            QString key = name;
+            return c.UserVarsAdd(domain, account, key, value);
+        });
+        if (!self) return 3;
+        if (result != 0) return result;
+    }
+    return 0;
+}
+
+bool MailboxInfoTab::DeleteMailbox() {
+    if (modGeneral::IsBusy() || !StillConnected()) return false;
+    const QString address = modGeneral::FromListKey(Host().Account()) + QLatin1Char('@') +
+                            modGeneral::FromListKey(Host().Domain());
+    if (platform::ui::msgBox(QStringLiteral("WARNING!  You are about to permanently delete the mailbox '") +
+                                 address + QStringLiteral("'.  Do you wish to continue?"),
+                             platform::ui::Buttons::YesNo) != platform::ui::Answer::Yes)
+        return false;
+    const QPointer<MailboxInfoTab> self(this);
+    const int result = ServerCall([&](ICommands& c) {
+        QString name = Host().Account();
+        return c.UserDelete(Host().Domain(), name);
+    });
+    return self && result == 0;
+}
+
+void MailboxInfoTab::ClearMailbox() {
+    if (!StillConnected()) return;
+    const auto mailbox = MailboxObjects::User(Host().Domain(), Host().Account());
+    if (!mailbox || MailboxStatistics::Val(mailbox->Stats()->MailboxMessages()) <= 0) {
+        platform::ui::information(QStringLiteral("This mailbox does not contain any messages."));
+        return;
+    }
+    if (platform::ui::msgBox(QStringLiteral("This action will delete all messages in the current ") +
+                                 QStringLiteral("mailbox.") + QStringLiteral("\r\n") +
+                                 QStringLiteral("Are you sure you want to continue?"),
+                             platform::ui::Buttons::YesNo) != platform::ui::Answer::Yes)
+        return;
+    QPointer<QWidget> task = platform::ui::createForm(QStringLiteral("fApp_LongProcess"));
+    if (!task) return;
+    const QPointer<MailboxInfoTab> self(this);
+    QMetaObject::invokeMethod(task, "setFormCaption", Qt::DirectConnection,
+                              Q_ARG(QString, QStringLiteral("Deleting Messages")));
+    QMetaObject::invokeMethod(
+        task, "setTask", Qt::DirectConnection,
+        Q_ARG(QString, QStringLiteral("Please wait, this may take several moments...")));
+    int result = 1;
+    QMetaObject::invokeMethod(task, "ExecProcess", Qt::DirectConnection, Q_RETURN_ARG(int, result),
+                              Q_ARG(QString, QStringLiteral("Mailbox.MsgDelete:") +
+                                                 modGeneral::FromListKey(Host().Account()) +
+                                                 QLatin1Char('@') + modGeneral::FromListKey(Host().Domain())),
+                              Q_ARG(bool, false));
+    // A disconnect unloads the long-task window with the connection.
+    const bool lost =
+        !task || result == 3 || task->property(MailboxMsgDelete::ConnectionLostProperty).toBool();
+    if (task) platform::ui::unload(task);
+    if (!self || !StillConnected() || lost) return;
+    if (result == 0) LoadStatistics();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "AccountTab.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+namespace platform::ui {
+class PictureBox;
+}
+
+// The Mailbox Information tab of the mailbox window: password, full name, size limit, the two
+// access switches, the external alias, and the statistics with the usage chart and Clear
+// Mailbox. It also makes the calls about the mailbox itself that the window's OK and Delete
+// Mailbox buttons start.
+class MailboxInfoTab : public AccountTab {
+    Q_OBJECT
+public:
+    explicit MailboxInfoTab(IAccountTabHost& host, QWidget* parent = nullptr);
+
+    // The statistics.
+    bool Load() override { return LoadStatistics(); }
+    // The window's OK is the default while this tab is shown.
+    QPushButton* DefaultButton() const override { return nullptr; }
+
+    // The mailbox's name and its password as the listing gave them.
+    void ShowAccount(const QString& name, const QString& password);
+    // The full name, size limit and access switches from the variables as last loaded.
+    void ShowVariables();
+    bool LoadStatistics();
+    bool LoadExternalAlias();
+
+    // OK's checks and calls for the password and the variables: 0 done; 1 stopped (the user
+    // was told); 3 the connection went.
+    int Save();
+    // Asks, then deletes the mailbox; true once it is gone.
+    bool DeleteMailbox();
+    void ClearMailbox();
+    void ChangePassword();
+    void ChangeExternalAlias();
+
+    QLineEdit* txtUserName() const { return txtUserName_; }
+    QLineEdit* txtPassword() const { return txtPassword_; }
+    QPushButton* cmdChangePassword() const { return cmdChangePassword_; }
+    QLineEdit* txtRealName() const { return txtRealName_; }
+    QCheckBox* chkMailBoxSize() const { return chkMailBoxSize_; }
+    QLineEdit* txtMailBoxSize() const { return txtMailBoxSize_; }
+    QCheckBox* chkReceiveMail() const { return chkReceiveMail_; }
+    QCheckBox* chkPOP3Enabled() const { return chkPOP3Enabled_; }
+    QLineEdit* txtExtAlias() const { return txtExtAlias_; }
+    QPushButton* cmdExtAlias() const { return cmdExtAlias_; }
+    QLabel* lblMbxUsed_Val() const { return lblMbxUsed_Val_; }
+    QLabel* lblMbxMsgs_Val() const { return lblMbxMsgs_Val_; }
+    QLabel* lblLastLoginTime() const { return lblLastLoginTime_; }
+    QLabel* lblLastKnownIP() const { return lblLastKnownIP_; }
+    platform::ui::PictureBox* pbChart() const { return pbChart_; }
+    QPushButton* cmdClearMailbox() const { return cmdClearMailbox_; }
+
+signals:
+    // A field of this tab needs the user: the window shows the tab.
+    void attentionNeeded();
+
+private:
+    void SizeToggled(bool restricted);
+    void ShowExternalAlias();
+    // Builds the variables OK writes, in order; false after telling the user the size is bad.
+    bool BuildVariables(QList<std::pair<QString, QString>>& pairs);
+
+    QLineEdit* txtUserName_;
+    QLineEdit* txtPassword_;
+    QPushButton* cmdChangePassword_;
+    QLineEdit* txtRealName_;
+    QCheckBox* chkMailBoxSize_;
+    QLineEdit* txtMailBoxSize_;
+    QCheckBox* chkReceiveMail_;
+    QCheckBox* chkPOP3Enabled_;
+    QLineEdit* txtExtAlias_;
+    QPushButton* cmdExtAlias_;
+    QLabel* lblMbxUsed_Val_;
+    QLabel* lblMbxMsgs_Val_;
+    QLabel* lblLastLoginTime_;
+    QLabel* lblLastKnownIP_;
+    platform::ui::PictureBox* pbChart_;
+    QPushButton* cmdClearMailbox_;
+
+    bool loading_ = false;
+    QString sizeTag_;          // the size the box shows again when the limit is switched back on
+    QString shownPassword_;    // the password shown at opening: only a changed one is sent
+    bool receiveShown_ = true; // the switches as shown: a flag the mailbox lacks is written
+    bool popShown_ = true;     // only when the user changed its box
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The long task that empties a mailbox, run by the long-task window for "Mailbox.MsgDelete"
+// with the argument "mailbox@domain" (names without key braces).
+namespace MailboxMsgDelete {
+
+// The name of the window's dynamic property that is true once the task met a lost connection;
+// its caller then treats the window as gone with the connection.
+inline constexpr char ConnectionLostProperty[] = "connectionLost";
+
+// Writes every message file of the mailbox empty (the protocol has no delete command), telling
+// its progress in the window's caption. True when all went; false when a call failed or the
+// connection went (the window is then marked). Stops at the first failure.
+bool TaskMailboxMsgDelete(QWidget& window, const QString& argument);
+
+} // namespace MailboxMsgDelete

@@ -1,0 +1,175 @@
+#include "fUser_InfoStd.h"
+
+#include "AliasesTab.h"
+#include "CustomActionsTab.h"
+#include "MailboxInfoTab.h"
+#include "MailboxVariablesTab.h"
+#include "Pop3LinksTab.h"
+#include "console/domains/DialogParts.h"
+#include "console/foundation/modGeneral.h"
+#include "console/mailboxes/MailboxObjects.h"
+#include "platform/comctl/TabStrip.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+fUser_InfoStd::~fUser_InfoStd() = default;
+
+fUser_InfoStd::fUser_InfoStd(QWidget* parent) : Form(parent) {
+    setObjectName(QStringLiteral("fUser_InfoStd"));
+    setWindowTitle(QStringLiteral("Mailbox Information"));
+
+    lblCaption_ = new QLabel(QStringLiteral("Mailbox Information"), this);
+    lblCaption_->setObjectName(QStringLiteral("lblCaption"));
+    QFont bold = lblCaption_->font();
+    bold.setBold(true);
+    lblCaption_->setFont(bold);
+    lblDescription_ =
+        new QLabel(QStringLiteral("This screen allows you to edit a mailbox's information."), this);
+    lblDescription_->setObjectName(QStringLiteral("lblDescription"));
+    lblDescription_->setWordWrap(true);
+
+    tcProperties_ = new platform::comctl::TabStrip(this);
+    tcProperties_->setObjectName(QStringLiteral("tcProperties"));
+    info_ = new MailboxInfoTab(*this, this);
+    variables_ = new MailboxVariablesTab(*this, this);
+    aliases_ = new AliasesTab(*this, QStringLiteral("Could not user aliases."), this);
+    pop3Links_ = new Pop3LinksTab(*this, QStringLiteral("Unable to retrieve External POP3 Links."), this);
+    actions_ = new CustomActionsTab(*this, QStringLiteral("Could not retrieve custom actions."), this);
+    tabs_ = {{QStringLiteral("tabMbxInfo"), info_},
+             {QStringLiteral("tabAliases"), aliases_},
+             {QStringLiteral("tabPop3Links"), pop3Links_},
+             {QStringLiteral("tabActions"), actions_},
+             {QStringLiteral("tabProperties"), variables_}};
+    const QStringList captions = {QStringLiteral("Mailbox Information"), QStringLiteral("Aliases"),
+                                  QStringLiteral("External POP3 Links"), QStringLiteral("Custom Actions"),
+                                  QStringLiteral("Properties")};
+    for (qsizetype i = 0; i < tabs_.size(); ++i) {
+        tcProperties_->addTab(tabs_[i].key, captions[i]);
+        tabs_[i].tab->hide();
+    }
+
+    cmdOk_ = DialogParts::Button(QStringLiteral("&OK"), QStringLiteral("cmdOk"), this);
+    cmdCancel_ = DialogParts::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+    cmdDelete_ = DialogParts::Button(QStringLiteral("&Delete Mailbox"), QStringLiteral("cmdDelete"), this);
+
+    tmrXPTheme_.setInterval(10);
+    connect(&tmrXPTheme_, &QTimer::timeout, this, [this] { tmrXPTheme_.stop(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblCaption_);
+    layout->addWidget(lblDescription_);
+    layout->addWidget(tcProperties_, 1);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(cmdDelete_);
+    foot->addStretch();
+    foot->addWidget(cmdOk_);
+    foot->addWidget(cmdCancel_);
+    layout->addLayout(foot);
+    resize(680, 580);
+
+    setCancelButton(cmdCancel_);
+    tcProperties_->installEventFilter(this);
+    connect(tcProperties_, &platform::comctl::TabStrip::tabClick, this, &fUser_InfoStd::TabSwitch);
+    connect(cmdOk_, &QPushButton::clicked, this, &fUser_InfoStd::Ok);
+    connect(cmdCancel_, &QPushButton::clicked, this, &fUser_InfoStd::Cancel);
+    connect(cmdDelete_, &QPushButton::clicked, this, &fUser_InfoStd::Delete);
+    connect(variables_, &MailboxVariablesTab::reloadRequested, this, &fUser_InfoStd::ReloadVariables);
+    connect(info_, &MailboxInfoTab::attentionNeeded, this,
+            [this] { tcProperties_->setSelectedKey(QStringLiteral("tabMbxInfo")); });
+}
+
+QWidget* fUser_InfoStd::panel(const QString& tabKey) const {
+    for (const Tab& tab : tabs_)
+        if (tab.key == tabKey) return tab.tab;
+    return nullptr;
+}
+
+bool fUser_InfoStd::ViewUser(const QString& sUserName, const QString& sDomain) {
+    domain_ = sDomain;
+    mailbox_ = sUserName;
+    const auto mailbox = MailboxObjects::User(domain_, mailbox_);
+    info_->ShowAccount(mailbox_, mailbox ? mailbox->Password() : QString());
+
+    const QPointer<fUser_InfoStd> self(this);
+    // The first loader that fails ends the loading.
+    const bool loaded = aliases_->Load() && self && pop3Links_->Load() && self && LoadVariables() && self &&
+                        info_->LoadStatistics() && self && actions_->Load() && self &&
+                        info_->LoadExternalAlias();
+    if (!self) return false;
+    cancelled_ = true;
+    tcProperties_->setSelectedKey(QStringLiteral("tabMbxInfo"));
+    TabSwitch();
+    if (loaded && !lost_) showModal();
+    return self && !cancelled_;
+}
+
+bool fUser_InfoStd::LoadVariables() {
+    const QPointer<fUser_InfoStd> self(this);
+    if (!variables_->Load() || !self) return false;
+    info_->ShowVariables();
+    return true;
+}
+
+void fUser_InfoStd::ReloadVariables(bool statistics) {
+    const QPointer<fUser_InfoStd> self(this);
+    if (LoadVariables() && self && statistics) info_->LoadStatistics();
+}
+
+void fUser_InfoStd::ConnectionLost() {
+    lost_ = true;
+    cancelled_ = true;
+    hide();
+}
+
+void fUser_InfoStd::Ok() {
+    if (modGeneral::IsBusy() || lost_) return;
+    const QPointer<fUser_InfoStd> self(this);
+    if (info_->Save() != 0 || !self || lost_) return;
+    if (actions_->Save() != 0 || !self || lost_) return;
+    cancelled_ = false;
+    hide();
+}
+
+void fUser_InfoStd::Cancel() {
+    cancelled_ = true;
+    hide();
+}
+
+void fUser_InfoStd::Delete() {
+    const QPointer<fUser_InfoStd> self(this);
+    if (!info_->DeleteMailbox() || !self) return;
+    cancelled_ = false;
+    hide();
+}
+
+void fUser_InfoStd::TabSwitch() {
+    const QString key = tcProperties_->selectedKey();
+    const Tab* shown = nullptr;
+    for (const Tab& tab : tabs_)
+        if (tab.key == key) shown = &tab;
+    if (!shown) return;
+    PlacePanels();
+    for (const Tab& tab : tabs_)
+        if (&tab != shown) tab.tab->hide();
+    shown->tab->show();
+    shown->tab->raise();
+    setDefaultButton(shown->tab == info_ ? cmdOk_ : shown->tab->DefaultButton());
+    if (modStartup::ThemesActive) tmrXPTheme_.start();
+}
+
+void fUser_InfoStd::PlacePanels() {
+    const QRect area = tcProperties_->clientArea();
+    for (const Tab& tab : tabs_)
+        tab.tab->setGeometry(area);
+}
+
+bool fUser_InfoStd::eventFilter(QObject* watched, QEvent* e) {
+    // The panels lie over the tab strip's client area wherever the layout puts the strip.
+    if (watched == tcProperties_ && (e->type() == QEvent::Resize || e->type() == QEvent::Move)) PlacePanels();
+    return Form::eventFilter(watched, e);
+}
