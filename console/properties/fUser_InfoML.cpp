@@ -1,5 +1,7 @@
 #include "fUser_InfoML.h"
 
+#include "MailboxVariablesTab.h"
+
 #include "console/domains/DialogParts.h"
 #include "console/domains/RowMenu.h"
 #include "console/foundation/Configuration.h"
@@ -250,20 +252,14 @@ bool fUser_InfoML::pLoadVariables() {
     if (modGeneral::IsBusy() || lost_) return false;
     loading_ = true;
     const QPointer<fUser_InfoML> self(this);
-    const int result = ServerCall([this](ICommands& c) { return c.UserVarsRefresh(domain_, list_); });
+    const bool loaded = variables_->Load();
     if (!self) return false;
     const auto list = List();
-    if (result != 0 || !list) {
+    if (!loaded || !list) {
         loading_ = false;
-        if (result == 1) platform::ui::warning(QStringLiteral("Could not retrieve user variables."));
         return false;
     }
     const auto vars = list->UserVars();
-    lvUserVars_->setRedraw(false);
-    lvUserVars_->clear();
-    for (const auto& var : vars->NewEnum())
-        lvUserVars_->addItem(var->VarName(), modGeneral::FromListKey(var->VarName()))
-            ->setText(1, var->VarValue());
 
     auto value = [&vars](const char* name, QString& out) {
         QString key = QLatin1String(name);
@@ -288,10 +284,7 @@ bool fUser_InfoML::pLoadVariables() {
     if (value("DisableEmitAuthUser", v)) chkDisplayAuth_->setChecked(v != QLatin1String("0"));
     if (value("ListSender", v)) txtMLAdmin_->setText(v);
 
-    if (lvUserVars_->count() > 0) lvUserVars_->item(0)->setSelected(true);
     loading_ = false;
-    lvUserVars_->sort();
-    lvUserVars_->setRedraw(true);
     return true;
 }
 
@@ -459,7 +452,7 @@ void fUser_InfoML::TabSwitch() {
         button = cmdMLUserAdd_;
     } else if (key == QLatin1String("tabProperties")) {
         shown = pbTabProperties_;
-        button = cmdUserVarAdd_;
+        button = variables_->DefaultButton();
     } else {
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccountTab.h"
 #include "console/foundation/IUserProperties.h"
 #include "platform/ui/Form.h"
 
@@ -12,6 +13,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class MailboxVariablesTab;
 class RowMenu;
 
 namespace cvcomm121 {
@@ -26,7 +28,7 @@ class TabStrip;
 // The properties of one mailing list: its password, friendly name, size limit and list settings,
 // sent when OK is pressed; its members and raw variables, changed on the server at once; and the
 // doors to the list's deletion and to its additional settings.
-class fUser_InfoML : public platform::ui::Form, public IUserProperties {
+class fUser_InfoML : public platform::ui::Form, public IUserProperties, private IAccountTabHost {
     Q_OBJECT
 public:
     explicit fUser_InfoML(QWidget* parent = nullptr);
@@ -59,10 +61,10 @@ public:
     QPushButton* cmdMLUserDel() const { return cmdMLUserDel_; }
     QPushButton* cmdMLUserEdit() const { return cmdMLUserEdit_; }
     QPushButton* cmdImport() const { return cmdImport_; }
-    platform::comctl::ListView* lvUserVars() const { return lvUserVars_; }
-    QPushButton* cmdUserVarAdd() const { return cmdUserVarAdd_; }
-    QPushButton* cmdUserVarDel() const { return cmdUserVarDel_; }
-    QPushButton* cmdUserVarEdit() const { return cmdUserVarEdit_; }
+    platform::comctl::ListView* lvUserVars() const;
+    QPushButton* cmdUserVarAdd() const;
+    QPushButton* cmdUserVarDel() const;
+    QPushButton* cmdUserVarEdit() const;
     QPushButton* cmdOk() const { return cmdOk_; }
     QPushButton* cmdCancel() const { return cmdCancel_; }
     QPushButton* cmdDelete() const { return cmdDelete_; }
@@ -89,6 +91,10 @@ private:
     int ServerCall(const std::function<int(ICommands&)>& call);
     // The connection went: the window closes as cancelled and sends nothing more.
     void Lost();
+    // The Properties tab's account and its report of a lost connection.
+    QString Domain() const override { return domain_; }
+    QString Account() const override { return list_; }
+    void ConnectionLost() override { Lost(); }
     // After a dialog of another window: false (and the window closed) when the connection went
     // meanwhile.
     bool StillConnected();
@@ -97,7 +103,6 @@ private:
     bool pLoadVariables();
     bool pLoadMembers();
     bool pDeleteMember(const QString& key);
-    bool pDeleteVariable(const QString& key);
 
     void SizeClick();
     void OkClick();
@@ -115,13 +120,9 @@ private:
     void RemoveMembers();
     void ImportMembers();
     void ExportMembers();
-    void NewVariable();
-    void EditVariable();
-    void RemoveVariables();
 
     void ListKeyDown(platform::comctl::ListView* list, RowMenu& menu, int& keyCode, int shift);
     void MemberMenuClick(int index);
-    void VariableMenuClick(int index);
 
     QLineEdit* txtUserName_;
     QLineEdit* txtPassword_;
@@ -145,15 +146,11 @@ private:
     QPushButton* cmdMLUserDel_;
     QPushButton* cmdMLUserEdit_;
     QPushButton* cmdImport_;
-    platform::comctl::ListView* lvUserVars_;
-    QPushButton* cmdUserVarAdd_;
-    QPushButton* cmdUserVarDel_;
-    QPushButton* cmdUserVarEdit_;
+    MailboxVariablesTab* variables_;
     QPushButton* cmdOk_;
     QPushButton* cmdCancel_;
     QPushButton* cmdDelete_;
     std::unique_ptr<RowMenu> mnuMLUser_;
-    std::unique_ptr<RowMenu> mnuVars_;
     QTimer tmrXPTheme_;
 
     QString domain_;

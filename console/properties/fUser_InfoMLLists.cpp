@@ -2,6 +2,8 @@
 // the server at once through its own dialog or confirmation.
 #include "fUser_InfoML.h"
 
+#include "MailboxVariablesTab.h"
+
 #include "console/domains/DialogParts.h"
 #include "console/domains/RowMenu.h"
 #include "console/foundation/Configuration.h"
@@ -9,7 +11,6 @@
 #include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
 #include "console/mailboxes/fUser_MLUser.h"
-#include "console/mailboxes/fUser_Variable.h"
 #include "cvcomm121/_MLUser.h"
 #include "cvcomm121/_MlUsers.h"
 #include "cvcomm121/_User.h"
@@ -132,39 +133,27 @@ void fUser_InfoML::BuildMembersTab() {
 }
 
 void fUser_InfoML::BuildPropertiesTab() {
-    pbTabProperties_ = new QWidget(this);
-    pbTabProperties_->setObjectName(QStringLiteral("pbTabProperties"));
-    lvUserVars_ = detailList("lvUserVars", pbTabProperties_);
-    lvUserVars_->addColumn(QStringLiteral("Variable"), 1814.74);
-    lvUserVars_->addColumn(QStringLiteral("Value"), 3974.74);
-    sortedByFirstColumn(lvUserVars_);
-    cmdUserVarAdd_ =
-        DialogParts::Button(QStringLiteral("&New"), QStringLiteral("cmdUserVarAdd"), pbTabProperties_);
-    cmdUserVarDel_ =
-        DialogParts::Button(QStringLiteral("&Remove"), QStringLiteral("cmdUserVarDel"), pbTabProperties_);
-    cmdUserVarEdit_ =
-        DialogParts::Button(QStringLiteral("&Edit"), QStringLiteral("cmdUserVarEdit"), pbTabProperties_);
+    // The list's raw variables: the mailbox window's Properties tab, on the list. Every change
+    // there reloads the variables, and with them the settings fields.
+    variables_ = new MailboxVariablesTab(*this, this);
+    pbTabProperties_ = variables_;
+    connect(variables_, &MailboxVariablesTab::reloadRequested, this, [this] { pLoadVariables(); });
+}
 
-    auto* layout = new QVBoxLayout(pbTabProperties_);
-    layout->addWidget(lvUserVars_, 1);
-    layout->addLayout(buttonRow({cmdUserVarAdd_, cmdUserVarEdit_, cmdUserVarDel_}));
+platform::comctl::ListView* fUser_InfoML::lvUserVars() const {
+    return variables_->lvUserVars();
+}
 
-    mnuVars_ = std::make_unique<RowMenu>(lvUserVars_, this, QStringLiteral("mnuVars"),
-                                         QStringLiteral("&New Property..."), QStringLiteral("USERVARIABLE"),
-                                         QStringLiteral("&Refresh"));
+QPushButton* fUser_InfoML::cmdUserVarAdd() const {
+    return variables_->cmdUserVarAdd();
+}
 
-    connect(cmdUserVarAdd_, &QPushButton::clicked, this, &fUser_InfoML::NewVariable);
-    connect(cmdUserVarEdit_, &QPushButton::clicked, this, &fUser_InfoML::EditVariable);
-    connect(cmdUserVarDel_, &QPushButton::clicked, this, &fUser_InfoML::RemoveVariables);
-    connect(lvUserVars_, &ListView::columnClick, lvUserVars_, &ListView::toggleSort);
-    connect(lvUserVars_, &ListView::dblClick, this, &fUser_InfoML::EditVariable);
-    connect(lvUserVars_, &ListView::keyDown, this,
-            [this](int& keyCode, int shift) { ListKeyDown(lvUserVars_, *mnuVars_, keyCode, shift); });
-    connect(lvUserVars_, &ListView::mouseUp, this, [this](int button, int, QPoint pos) {
-        if (button == platform::ui::button::Right) mnuVars_->PopupAtCursor(pos);
-    });
-    connect(mnuVars_->menu(), &platform::comctl::PopupMenu::itemClick, this,
-            &fUser_InfoML::VariableMenuClick);
+QPushButton* fUser_InfoML::cmdUserVarDel() const {
+    return variables_->cmdUserVarDel();
+}
+
+QPushButton* fUser_InfoML::cmdUserVarEdit() const {
+    return variables_->cmdUserVarEdit();
 }
 
 platform::comctl::PopupMenu* fUser_InfoML::mnuMLUser() const {
@@ -172,20 +161,19 @@ platform::comctl::PopupMenu* fUser_InfoML::mnuMLUser() const {
 }
 
 platform::comctl::PopupMenu* fUser_InfoML::mnuVars() const {
-    return mnuVars_->menu();
+    return variables_->mnuVars();
 }
 
 void fUser_InfoML::ListKeyDown(ListView* list, RowMenu& menu, int& keyCode, int shift) {
     namespace vk = platform::ui::vk;
-    const bool members = list == lvMLUsers_;
     if (keyCode == vk::Return) {
         // Enter edits the row; the tab's default button must not act on it too.
         keyCode = 0;
-        members ? EditMember() : EditVariable();
+        EditMember();
     } else if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) {
         list->selectAll();
     } else if (keyCode == vk::Delete) {
-        members ? RemoveMembers() : RemoveVariables();
+        RemoveMembers();
     } else if (keyCode == vk::Apps) {
         menu.PopupAtSelectedRow(true);
     }
@@ -318,63 +306,3 @@ void fUser_InfoML::MemberMenuClick(int index) {
 }
 
 // --- Properties ---------------------------------------------------------------------------------
-
-void fUser_InfoML::NewVariable() {
-    if (lost_) return;
-    const QPointer<fUser_InfoML> self(this);
-    QPointer<fUser_Variable> dialog = new fUser_Variable;
-    const bool added = dialog->UpdateVariable(list_, domain_, QString());
-    if (dialog) platform::ui::unload(dialog);
-    if (!self || !StillConnected()) return;
-    if (added) pLoadVariables();
-}
-
-void fUser_InfoML::EditVariable() {
-    if (lost_ || lvUserVars_->count() == 0) return;
-    ListItem* row = lvUserVars_->selectedItem();
-    if (!row) return;
-    const QString key = row->key();
-    const QPointer<fUser_InfoML> self(this);
-    QPointer<fUser_Variable> dialog = new fUser_Variable;
-    const bool changed = dialog->UpdateVariable(list_, domain_, key);
-    if (dialog) platform::ui::unload(dialog);
-    if (!self || !StillConnected()) return;
-    if (changed) pLoadVariables();
-}
-
-void fUser_InfoML::RemoveVariables() {
-    if (lost_) return;
-    if (!lvUserVars_->selectedItem()) {
-        platform::ui::information(QStringLiteral("There are no Mailbox Properties selected."));
-        return;
-    }
-    if (!confirmed(QStringLiteral("Are you sure you want to deleted the selected Mailbox Properties?")))
-        return;
-    QStringList keys;
-    for (ListItem* row : lvUserVars_->selectedItems())
-        keys << row->key();
-    const QPointer<fUser_InfoML> self(this);
-    for (const QString& key : keys)
-        if (!pDeleteVariable(key) || !self) break;
-    if (self && !lost_) pLoadVariables();
-}
-
-bool fUser_InfoML::pDeleteVariable(const QString& key) {
-    if (modGeneral::IsBusy() || lost_) return false;
-    return ServerCall([&](ICommands& c) {
-               QString name = key;
-               return c.UserVarsDelete(domain_, list_, name);
-           }) == 0;
-}
-
-void fUser_InfoML::VariableMenuClick(int index) {
-    const QString chosen = mnuVars_->Chosen(index);
-    if (chosen == QLatin1String("New"))
-        NewVariable();
-    else if (chosen == QLatin1String("Delete"))
-        RemoveVariables();
-    else if (chosen == QLatin1String("Refresh"))
-        pLoadVariables();
-    else if (chosen == QLatin1String("Properties"))
-        EditVariable();
-}

@@ -219,9 +219,9 @@ TEST_F(InfoML, TheSettingsAreReadFromTheVariables) {
              EXPECT_TRUE(w.chkMailBoxSize()->isChecked());
              EXPECT_EQ(rows(*w.lvUserVars()),
                        (QStringList{"ListSender|boss@a.com", "MaxMBSize|0", "RealName|The Team"}));
-             // The first row read is selected, wherever the sort puts it.
-             EXPECT_TRUE(w.lvUserVars()->item(QStringLiteral("RealName"))->isSelected());
-             EXPECT_FALSE(w.lvUserVars()->item(0)->isSelected());
+             // The first row shown is selected, as on the mailbox window.
+             EXPECT_TRUE(w.lvUserVars()->item(0)->isSelected());
+             EXPECT_FALSE(w.lvUserVars()->item(QStringLiteral("RealName"))->isSelected());
          }},
     };
     for (const Case& c : cases) {
