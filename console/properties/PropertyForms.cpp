@@ -2,6 +2,7 @@
 
 #include "fUser_Custom.h"
 #include "fUser_InfoML.h"
+#include "fUser_InfoMLAdv.h"
 #include "fUser_InfoStd.h"
 
 #include "platform/ui/FormFactory.h"
@@ -11,6 +12,7 @@ namespace PropertyForms {
 void Register() {
     platform::ui::registerFormCreator(QStringLiteral("fUser_Custom"), [] { return new fUser_Custom; });
     platform::ui::registerFormCreator(QStringLiteral("fUser_InfoML"), [] { return new fUser_InfoML; });
+    platform::ui::registerFormCreator(QStringLiteral("fUser_InfoMLAdv"), [] { return new fUser_InfoMLAdv; });
     platform::ui::registerFormCreator(QStringLiteral("fUser_InfoStd"), [] { return new fUser_InfoStd; });
 }
 

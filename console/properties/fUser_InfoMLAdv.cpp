@@ -1,0 +1,115 @@
+#include "fUser_InfoMLAdv.h"
+
+#include "AliasesTab.h"
+#include "CustomActionsTab.h"
+#include "Pop3LinksTab.h"
+#include "console/domains/DialogParts.h"
+#include "console/foundation/DialogBanner.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "platform/comctl/TabStrip.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+fUser_InfoMLAdv::~fUser_InfoMLAdv() = default;
+
+fUser_InfoMLAdv::fUser_InfoMLAdv(QWidget* parent) : Form(parent) {
+    setObjectName(QStringLiteral("fUser_InfoMLAdv"));
+    setWindowTitle(QStringLiteral("Additional Settings"));
+
+    auto* banner = makeDialogBanner(
+        QStringLiteral("Additional Mailing List Settings"),
+        QStringLiteral(
+            "This screen provides additional settings not typically associated with Mailing Lists."),
+        this, QStringLiteral("MAILINGLIST"));
+
+    tcProperties_ = new platform::comctl::TabStrip(this);
+    tcProperties_->setObjectName(QStringLiteral("tcProperties"));
+    tcProperties_->addTab(QStringLiteral("tabAliases"), QStringLiteral("Aliases"));
+    tcProperties_->addTab(QStringLiteral("tabPop3Links"), QStringLiteral("External POP3 Links"));
+    tcProperties_->addTab(QStringLiteral("tabActions"), QStringLiteral("Custom Actions"));
+    aliases_ = new AliasesTab(*this, QStringLiteral("Unable to retrieve aliases."), this);
+    pop3Links_ = new Pop3LinksTab(*this, QStringLiteral("Could not retrieve External POP3 Links."), this);
+    actions_ = new CustomActionsTab(*this, QStringLiteral("Unable to retrieve custom actions."), this);
+    for (AccountTab* tab : Tabs())
+        tab->hide();
+
+    cmdOk_ = DialogParts::Button(QStringLiteral("&OK"), QStringLiteral("cmdOk"), this);
+    cmdCancel_ = DialogParts::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+
+    tmrXPTheme_.setInterval(10);
+    connect(&tmrXPTheme_, &QTimer::timeout, this, [this] { tmrXPTheme_.stop(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(banner);
+    layout->addWidget(tcProperties_, 1);
+    DialogParts::AddButtonRow(layout, cmdOk_, cmdCancel_);
+    resize(520, 440);
+
+    setCancelButton(cmdCancel_);
+    tcProperties_->installEventFilter(this);
+    connect(cmdOk_, &QPushButton::clicked, this, &fUser_InfoMLAdv::Save);
+    connect(cmdCancel_, &QPushButton::clicked, this, &QWidget::hide);
+    connect(tcProperties_, &platform::comctl::TabStrip::tabClick, this, &fUser_InfoMLAdv::TabSwitch);
+}
+
+QList<AccountTab*> fUser_InfoMLAdv::Tabs() const {
+    return {aliases_, pop3Links_, actions_};
+}
+
+bool fUser_InfoMLAdv::ViewUser(const QString& sUserName, const QString& sDomain) {
+    domain_ = sDomain;
+    listName_ = sUserName;
+    const QPointer<fUser_InfoMLAdv> self(this);
+    bool loaded = true;
+    for (AccountTab* tab : Tabs()) {
+        loaded = tab->Load();
+        if (!self) return false;
+        if (!loaded) break;
+    }
+    tcProperties_->setSelectedKey(QStringLiteral("tabAliases"));
+    TabSwitch();
+    if (loaded && !lost_) showModal();
+    return self && !lost_;
+}
+
+void fUser_InfoMLAdv::ConnectionLost() {
+    lost_ = true;
+    hide();
+}
+
+void fUser_InfoMLAdv::Save() {
+    if (lost_ || modGeneral::IsBusy()) return;
+    const QPointer<fUser_InfoMLAdv> self(this);
+    const int result = actions_->Save();
+    // On 3 the window has already gone; on 1 the user was told and the rows stay for another try.
+    if (self && result == 0) hide();
+}
+
+void fUser_InfoMLAdv::TabSwitch() {
+    const int index = tcProperties_->selectedIndex();
+    const QList<AccountTab*> tabs = Tabs();
+    if (index < 0 || index >= tabs.size()) return;
+    PlacePanels();
+    for (int i = 0; i < tabs.size(); ++i)
+        if (i != index) tabs[i]->hide();
+    tabs[index]->show();
+    tabs[index]->raise();
+    setDefaultButton(tabs[index]->DefaultButton());
+    if (modStartup::ThemesActive) tmrXPTheme_.start();
+}
+
+void fUser_InfoMLAdv::PlacePanels() {
+    const QRect area = tcProperties_->clientArea();
+    for (AccountTab* tab : Tabs())
+        tab->setGeometry(area);
+}
+
+bool fUser_InfoMLAdv::eventFilter(QObject* watched, QEvent* e) {
+    // The panels lie over the tab strip's client area wherever the layout puts it.
+    if (watched == tcProperties_ && (e->type() == QEvent::Resize || e->type() == QEvent::Move)) PlacePanels();
+    return Form::eventFilter(watched, e);
+}
