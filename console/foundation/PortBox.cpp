@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-PortBox::PortBox(QLineEdit* box, ctxUpDown* spin) : QObject(box), box_(box) {
+PortBox::PortBox(QLineEdit* box, ctxUpDown* spin) : QObject(box), box_(box), boxObject_(box) {
     if (box) box->installEventFilter(this);
     if (spin) connect(spin, &ctxUpDown::Change, this, &PortBox::step);
 }
@@ -58,7 +58,9 @@ void PortBox::step(int delta) {
 }
 
 bool PortBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == box_) {
+    // A box on its way out (its widget part is being destroyed: it is no text box any more) is
+    // left alone; so is every other object.
+    if (watched == boxObject_ && qobject_cast<QLineEdit*>(watched)) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             const QString text = key->text();

@@ -43,4 +43,5 @@ private:
     void step(int delta);
 
     QPointer<QLineEdit> box_;
+    QObject* const boxObject_; // compared without a cast
 };
