@@ -1,5 +1,7 @@
 #include "MailboxInfoTab.h"
 
+#include "MailboxSizeBox.h"
+
 #include "MailboxMsgDelete.h"
 #include "MailboxStatistics.h"
 #include "console/domains/DialogParts.h"
@@ -28,7 +30,6 @@
 namespace {
 
 const QString kNotSet = QStringLiteral("<Not Set>");
-const QString kUnlimited = QStringLiteral("(Unlimited)");
 const QString kIgnore = QStringLiteral(".|IGNORE");
 
 qint32 ServerVersion() {
@@ -90,6 +91,7 @@ MailboxInfoTab::MailboxInfoTab(IAccountTabHost& host, QWidget* parent) : Account
     chkMailBoxSize_ = Check(QStringLiteral("Restrict Mailbox Size"), "chkMailBoxSize", this);
     chkMailBoxSize_->setChecked(true);
     txtMailBoxSize_ = Box("txtMailBoxSize", this);
+    size_ = new MailboxSizeBox(chkMailBoxSize_, txtMailBoxSize_);
     chkReceiveMail_ = Check(QStringLiteral("Mailbox can receive messages."), "chkReceiveMail", this);
     chkPOP3Enabled_ = Check(QStringLiteral("POP3 access enabled."), "chkPOP3Enabled", this);
     txtExtAlias_ = Box("txtExtAlias", this);
@@ -169,7 +171,6 @@ MailboxInfoTab::MailboxInfoTab(IAccountTabHost& host, QWidget* parent) : Account
         cmdChangePassword_->setEnabled(true);
     }
 
-    connect(chkMailBoxSize_, &QCheckBox::toggled, this, &MailboxInfoTab::SizeToggled);
     connect(cmdChangePassword_, &QPushButton::clicked, this, &MailboxInfoTab::ChangePassword);
     connect(cmdExtAlias_, &QPushButton::clicked, this, &MailboxInfoTab::ChangeExternalAlias);
     connect(cmdClearMailbox_, &QPushButton::clicked, this, &MailboxInfoTab::ClearMailbox);
@@ -184,20 +185,11 @@ void MailboxInfoTab::ShowAccount(const QString& name, const QString& password) {
 }
 
 void MailboxInfoTab::ShowVariables() {
-    loading_ = true;
     const QString domain = Host().Domain(), account = Host().Account();
     txtRealName_->setText(Variable(domain, account, QStringLiteral("RealName")).value_or(QString()));
     const auto size = Variable(domain, account, QStringLiteral("MaxMBSize"));
-    if (!size || (*size == QLatin1String("0") && ServerVersion() > 120)) {
-        txtMailBoxSize_->setText(kUnlimited);
-        sizeTag_ = QStringLiteral("10000");
-        txtMailBoxSize_->setEnabled(false);
-        chkMailBoxSize_->setChecked(false);
-    } else {
-        txtMailBoxSize_->setText(*size);
-        txtMailBoxSize_->setEnabled(true);
-        chkMailBoxSize_->setChecked(true);
-    }
+    // "0" is no limit on servers after 1.20.
+    size_->ShowLimit(size && (*size != QLatin1String("0") || ServerVersion() <= 120) ? size : std::nullopt);
     // The server treats a missing switch as on, and so does the mailbox list.
     const auto receive = Variable(domain, account, QStringLiteral("ReceiveEnable"));
     chkReceiveMail_->setChecked(!receive || *receive == QLatin1String("1"));
@@ -205,19 +197,6 @@ void MailboxInfoTab::ShowVariables() {
     const auto pop = Variable(domain, account, QStringLiteral("PopEnable"));
     chkPOP3Enabled_->setChecked(!pop || *pop == QLatin1String("1"));
     popShown_ = chkPOP3Enabled_->isChecked();
-    loading_ = false;
-}
-
-void MailboxInfoTab::SizeToggled(bool restricted) {
-    if (loading_) return;
-    if (restricted) {
-        txtMailBoxSize_->setText(sizeTag_);
-        txtMailBoxSize_->setEnabled(true);
-    } else {
-        sizeTag_ = txtMailBoxSize_->text();
-        txtMailBoxSize_->setText(kUnlimited);
-        txtMailBoxSize_->setEnabled(false);
-    }
 }
 
 bool MailboxInfoTab::LoadStatistics() {
@@ -297,18 +276,10 @@ bool MailboxInfoTab::BuildVariables(QList<std::pair<QString, QString>>& pairs) {
 
     const bool hasSize = Variable(domain, account, QStringLiteral("MaxMBSize")).has_value();
     QString size;
-    if (txtMailBoxSize_->isEnabled()) {
-        // Kilobytes as a whole number of digits: no sign, fraction or exponent.
-        size = txtMailBoxSize_->text().trimmed();
-        const bool digits = !size.isEmpty() && std::all_of(size.begin(), size.end(),
-                                                           [](QChar c) { return c >= u'0' && c <= u'9'; });
-        if (!digits) {
-            platform::ui::warning(QStringLiteral("Invalid mailbox size."));
-            emit attentionNeeded();
-            txtMailBoxSize_->setCursorPosition(int(txtMailBoxSize_->text().size()));
-            txtMailBoxSize_->setFocus();
-            return false;
-        }
+    if (size_->Limited()) {
+        const auto typed = size_->TypedSize([this] { emit attentionNeeded(); });
+        if (!typed) return false;
+        size = *typed;
     } else if (!hasSize) {
         size = kIgnore;
     } else {

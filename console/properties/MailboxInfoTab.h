@@ -2,6 +2,7 @@
 
 #include "AccountTab.h"
 
+class MailboxSizeBox;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -62,7 +63,6 @@ signals:
     void attentionNeeded();
 
 private:
-    void SizeToggled(bool restricted);
     void ShowExternalAlias();
     // Builds the variables OK writes, in order; false after telling the user the size is bad.
     bool BuildVariables(QList<std::pair<QString, QString>>& pairs);
@@ -73,6 +73,7 @@ private:
     QLineEdit* txtRealName_;
     QCheckBox* chkMailBoxSize_;
     QLineEdit* txtMailBoxSize_;
+    MailboxSizeBox* size_;
     QCheckBox* chkReceiveMail_;
     QCheckBox* chkPOP3Enabled_;
     QLineEdit* txtExtAlias_;
@@ -84,8 +85,6 @@ private:
     platform::ui::PictureBox* pbChart_;
     QPushButton* cmdClearMailbox_;
 
-    bool loading_ = false;
-    QString sizeTag_;          // the size the box shows again when the limit is switched back on
     QString shownPassword_;    // the password shown at opening: only a changed one is sent
     bool receiveShown_ = true; // the switches as shown: a flag the mailbox lacks is written
     bool popShown_ = true;     // only when the user changed its box

@@ -1,5 +1,6 @@
 #include "fUser_InfoML.h"
 
+#include "MailboxSizeBox.h"
 #include "MailboxVariablesTab.h"
 
 #include "console/domains/DialogParts.h"
@@ -36,8 +37,6 @@ namespace {
 
 const QString kIgnore = QStringLiteral(".|IGNORE");
 const QString kRemove = QStringLiteral(".|rm");
-const QString kUnlimited = QStringLiteral("(Unlimited)");
-const QString kDefaultSize = QStringLiteral("10000");
 
 QLineEdit* textBox(const char* name, QWidget* parent) {
     auto* box = new QLineEdit(parent);
@@ -60,14 +59,6 @@ QLabel* label(const QString& caption, QWidget* buddy, QWidget* parent) {
 
 bool forceLowerCase() {
     return !modStartup::Preferences || modStartup::Preferences->ForceLowerCase();
-}
-
-// A size limit in kilobytes: digits only, no sign, fraction or exponent.
-bool IsWholeSize(const QString& text) {
-    if (text.isEmpty()) return false;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
 }
 
 } // namespace
@@ -121,7 +112,6 @@ fUser_InfoML::fUser_InfoML(QWidget* parent) : Form(parent) {
         hide();
     });
     connect(cmdDelete_, &QPushButton::clicked, this, &fUser_InfoML::DeleteClick);
-    loading_ = false;
 }
 
 void fUser_InfoML::BuildFrame() {
@@ -135,6 +125,7 @@ void fUser_InfoML::BuildFrame() {
     txtRealName_ = textBox("txtRealName", frame);
     chkMailBoxSize_ = checkBox("chkMailBoxSize", QStringLiteral("Restrict Mailbox Size"), frame);
     txtMailBoxSize_ = textBox("txtMailBoxSize", frame);
+    size_ = new MailboxSizeBox(chkMailBoxSize_, txtMailBoxSize_);
 
     // Passwords show, and are typed over, only while the access security is unlocked; else the
     // password dialog, which asks twice, is the only way to replace one.
@@ -157,7 +148,6 @@ void fUser_InfoML::BuildFrame() {
     grid->addWidget(txtMailBoxSize_, 3, 1);
     grid->addWidget(label(QStringLiteral("KB"), nullptr, frame), 3, 2);
 
-    connect(chkMailBoxSize_, &QCheckBox::toggled, this, &fUser_InfoML::SizeClick);
     connect(cmdChangePassword_, &QPushButton::clicked, this, &fUser_InfoML::ChangePasswordClick);
 }
 
@@ -250,15 +240,11 @@ bool fUser_InfoML::StillConnected() {
 
 bool fUser_InfoML::pLoadVariables() {
     if (modGeneral::IsBusy() || lost_) return false;
-    loading_ = true;
     const QPointer<fUser_InfoML> self(this);
     const bool loaded = variables_->Load();
     if (!self) return false;
     const auto list = List();
-    if (!loaded || !list) {
-        loading_ = false;
-        return false;
-    }
+    if (!loaded || !list) return false;
     const auto vars = list->UserVars();
 
     auto value = [&vars](const char* name, QString& out) {
@@ -269,38 +255,16 @@ bool fUser_InfoML::pLoadVariables() {
     };
     QString v;
     txtRealName_->setText(value("RealName", v) ? v : QString());
-    if (value("MaxMBSize", v)) {
-        txtMailBoxSize_->setText(v);
-        txtMailBoxSize_->setEnabled(true);
-        chkMailBoxSize_->setChecked(true);
-    } else {
-        txtMailBoxSize_->setText(kUnlimited);
-        txtMailBoxSize_->setEnabled(false);
-        rememberedSize_ = kDefaultSize;
-        chkMailBoxSize_->setChecked(false);
-    }
+    size_->ShowLimit(value("MaxMBSize", v) ? std::optional<QString>(v) : std::nullopt);
     chkClosedML_->setChecked(value("ClosedML", v) && v != QLatin1String("0"));
     chkReplyTo_->setChecked(!value("UseReplyTo", v) || v != QLatin1String("0"));
     if (value("DisableEmitAuthUser", v)) chkDisplayAuth_->setChecked(v != QLatin1String("0"));
     if (value("ListSender", v)) txtMLAdmin_->setText(v);
 
-    loading_ = false;
     return true;
 }
 
 // --- The frame and the List Settings tab -------------------------------------------------------
-
-void fUser_InfoML::SizeClick() {
-    if (loading_) return;
-    if (chkMailBoxSize_->isChecked()) {
-        txtMailBoxSize_->setText(rememberedSize_);
-        txtMailBoxSize_->setEnabled(true);
-    } else {
-        rememberedSize_ = txtMailBoxSize_->text();
-        txtMailBoxSize_->setText(kUnlimited);
-        txtMailBoxSize_->setEnabled(false);
-    }
-}
 
 void fUser_InfoML::ResetClick() {
     chkClosedML_->setChecked(true);
@@ -310,13 +274,8 @@ void fUser_InfoML::ResetClick() {
 
 QString fUser_InfoML::SizeValue(bool held) {
     // The box's enabled state, not the check box, says whether a limit is set.
-    if (!txtMailBoxSize_->isEnabled()) return held ? kRemove : kIgnore;
-    const QString size = txtMailBoxSize_->text().trimmed();
-    if (IsWholeSize(size)) return size;
-    platform::ui::warning(QStringLiteral("Invalid mailbox size."));
-    txtMailBoxSize_->setCursorPosition(int(txtMailBoxSize_->text().size()));
-    txtMailBoxSize_->setFocus();
-    return QString();
+    if (!size_->Limited()) return held ? kRemove : kIgnore;
+    return size_->TypedSize().value_or(QString());
 }
 
 bool fUser_InfoML::PasswordToSend(bool& send) {

@@ -13,6 +13,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class MailboxSizeBox;
 class MailboxVariablesTab;
 class RowMenu;
 
@@ -104,7 +105,6 @@ private:
     bool pLoadMembers();
     bool pDeleteMember(const QString& key);
 
-    void SizeClick();
     void OkClick();
     // The size limit to send: the trimmed digits, ".|rm", ".|IGNORE"; empty when the text is
     // no size (the user has been told).
@@ -130,6 +130,7 @@ private:
     QLineEdit* txtRealName_;
     QCheckBox* chkMailBoxSize_;
     QLineEdit* txtMailBoxSize_;
+    MailboxSizeBox* size_;
     platform::comctl::TabStrip* tcProperties_;
     QWidget* pbTabSettings_;
     QWidget* pbTabMembers_;
@@ -156,9 +157,7 @@ private:
     QString domain_;
     QString list_;
     bool cancelled_ = true;
-    bool loading_ = false;
     bool lost_ = false;
-    QString rememberedSize_;
     // The password as the window showed it at opening: only a different one is sent.
     QString shownPassword_;
 };
