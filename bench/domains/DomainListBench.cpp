@@ -4,6 +4,7 @@
 // view/toolkit (min, median, max). _Linear: ShowExtra("*") over 100,000 and 200,000 search
 // records, alternating; the ratio is the time of the larger over the smaller.
 // Run on Qt's offscreen platform against the fake server on the loopback address.
+#include "bench/support/BenchConsole.h"
 #include "bench/support/BenchSupport.h"
 #include "console/domains/fDomain_List.h"
 #include "console/foundation/CCommands125.h"
@@ -24,6 +25,7 @@
 #include <QTreeView>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -49,10 +51,6 @@ public:
 // The console connected to a fake server that lists `Domains` domains, fetched once.
 struct Console {
     Console() {
-        platform::registry::setStoreFile(platform::registry::Root::CurrentUser,
-                                         dir.filePath("user.registry"));
-        platform::registry::setStoreFile(platform::registry::Root::LocalMachine,
-                                         dir.filePath("machine.registry"));
         twtest::installAccountHandlers(server);
         server.withState([](twtest::ServerState& s) {
             s.controlAccounts.insert(QStringLiteral("admin"), QStringLiteral("s3cret"));
@@ -60,31 +58,14 @@ struct Console {
                 s.accounts.addDomain(domainOf(i));
         });
         server.start();
-        auto root = platform::com::CreateObjectAs<cvcomm121::_ZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
-        root->Address(twtest::FakeCorvane::address());
-        root->Port(server.port());
-        root->UserName(QStringLiteral("admin"));
-        root->Password(QStringLiteral("s3cret"));
-        root->KeepAlive(false);
-        root->Connect();
-        ready = root->PortStatus() == 7;
-        modStartup::ServerObject = root;
-        modStartup::IdleStatusText = QStringLiteral("Connected.");
-        modStartup::SetStatusBarText(modStartup::IdleStatusText);
-        modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
         search = std::make_shared<PreparedSearch>();
-        modStartup::ServerOperations = search;
-        ready = ready && search->DomainList() == 0 && root->Domains()->Count() == Domains;
+        app.emplace(server, QStringLiteral("admin"), QStringLiteral("s3cret"), search);
+        ready = app->connected() && search->DomainList() == 0 &&
+                modStartup::ServerObject->Domains()->Count() == Domains;
     }
-    ~Console() {
-        modStartup::ServerObject->Disconnect();
-        modStartup::ServerObject.reset();
-        modStartup::ServerOperations.reset();
-        modStartup::Preferences.reset();
-    }
-    QTemporaryDir dir;
     twtest::FakeCorvane server;
     std::shared_ptr<PreparedSearch> search;
+    std::optional<twbench::BenchConsole> app;
     bool ready = false;
 };
 

@@ -15,6 +15,7 @@
 // (search_fetch + 1.5 plain) (each at most 1). *_peak_bytes is the heap use above the start
 // during one run of that side. The fake server runs in this process on a thread of its own.
 #include "PeakMemory.h"
+#include "bench/support/BenchConsole.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/NoBoxes.h"
 
@@ -40,6 +41,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -50,10 +52,6 @@ const QString kDomain = QStringLiteral("big.example.com");
 // The console connected to a fake server holding the one big domain.
 struct Console {
     Console() {
-        using platform::registry::Root;
-        platform::registry::setStoreFile(Root::CurrentUser, dir.filePath(QStringLiteral("user.registry")));
-        platform::registry::setStoreFile(Root::LocalMachine,
-                                         dir.filePath(QStringLiteral("machine.registry")));
         twtest::installAccountHandlers(server);
         server.withState([](twtest::ServerState& s) {
             s.controlAccounts.insert(QStringLiteral("admin"), QStringLiteral("secret"));
@@ -66,39 +64,18 @@ struct Console {
             twtest::serverfiles::makeFolder(s, QStringLiteral("\\cmdaliases\\") + kDomain);
         });
         server.start();
-        previous = platform::ui::setPrompter(&boxes);
-        modStartup::IdleStatusText = QStringLiteral("Connected.");
-        modStartup::SetStatusBarText(modStartup::IdleStatusText);
-        modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
-        modStartup::AccessSecurity = std::make_shared<Security>();
-        modStartup::ServerOperations = std::make_shared<CCommands125>();
-        auto root = platform::com::CreateObjectAs<cvcomm121::_ZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
-        root->Address(twtest::FakeCorvane::address());
-        root->Port(server.port());
-        root->UserName(QStringLiteral("admin"));
-        root->Password(QStringLiteral("secret"));
-        root->KeepAlive(false);
-        root->Connect();
-        modStartup::ServerObject = root;
-        ok = root->PortStatus() == 7 && modStartup::ServerOperations->DomainList() == 0;
-        if (!ok) std::fprintf(stderr, "connect: %s\n", qPrintable(root->Response()));
-    }
-    ~Console() {
-        modStartup::ServerObject->Disconnect();
-        modStartup::ServerObject.reset();
-        modStartup::ServerOperations.reset();
-        modStartup::Preferences.reset();
-        modStartup::AccessSecurity.reset();
-        platform::ui::setPrompter(previous);
+        app.emplace(server, QStringLiteral("admin"), QStringLiteral("secret"),
+                    std::make_shared<CCommands125>(), &boxes);
+        ok = app->connected() && modStartup::ServerOperations->DomainList() == 0;
+        if (!ok) std::fprintf(stderr, "connect: %s\n", qPrintable(modStartup::ServerObject->Response()));
     }
     std::shared_ptr<cvcomm121::_Domain> domain() const {
         return modStartup::ServerObject->Domains()->Item(kDomain);
     }
 
-    QTemporaryDir dir;
     twtest::FakeCorvane server;
     twbench::NoBoxes boxes;
-    platform::ui::Prompter* previous = nullptr;
+    std::optional<twbench::BenchConsole> app;
     bool ok = false;
 };
 

@@ -7,6 +7,7 @@
 // is at most 1.5). The facade's listing answers from the members fetched once, so the rows are
 // what is timed; fetch_ms reports the library's own fetch of the 50,000 lines beside it.
 // Run on Qt's offscreen platform against the fake server on the loopback address.
+#include "bench/support/BenchConsole.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/NoBoxes.h"
 #include "console/foundation/CCommands125.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -62,10 +64,6 @@ public:
 // The console connected to a fake server whose one list has `kMembers` members.
 struct Console {
     Console() {
-        platform::registry::setStoreFile(platform::registry::Root::CurrentUser,
-                                         dir.filePath("user.registry"));
-        platform::registry::setStoreFile(platform::registry::Root::LocalMachine,
-                                         dir.filePath("machine.registry"));
         twtest::installAccountHandlers(server);
         server.withState([](twtest::ServerState& s) {
             s.controlAccounts.insert(QStringLiteral("admin"), QStringLiteral("s3cret"));
@@ -78,40 +76,18 @@ struct Console {
                                      QString::fromLatin1(codes[i % 3])});
         });
         server.start();
-        previous = platform::ui::setPrompter(&driver);
-        auto root = platform::com::CreateObjectAs<cvcomm121::_ZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
-        root->Address(twtest::FakeCorvane::address());
-        root->Port(server.port());
-        root->UserName(QStringLiteral("admin"));
-        root->Password(QStringLiteral("s3cret"));
-        root->KeepAlive(false);
-        root->Connect();
-        modStartup::ServerObject = root;
-        modStartup::IdleStatusText = QStringLiteral("Connected.");
-        modStartup::SetStatusBarText(modStartup::IdleStatusText);
-        modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
-        modStartup::AccessSecurity = std::make_shared<Security>();
         commands = std::make_shared<HeldMembers>();
-        modStartup::ServerOperations = commands;
-        ready = root->PortStatus() == 7 && commands->DomainList() == 0 && commands->UserList(kDomain) == 0;
-    }
-    ~Console() {
-        modStartup::ServerObject->Disconnect();
-        modStartup::ServerObject.reset();
-        modStartup::ServerOperations.reset();
-        modStartup::Preferences.reset();
-        modStartup::AccessSecurity.reset();
-        platform::ui::setPrompter(previous);
+        app.emplace(server, QStringLiteral("admin"), QStringLiteral("s3cret"), commands, &driver);
+        ready = app->connected() && commands->DomainList() == 0 && commands->UserList(kDomain) == 0;
     }
     std::shared_ptr<cvcomm121::_User> list() const {
         return modStartup::ServerObject->Domains()->Item(kDomain)->Users()->Item(kList);
     }
 
-    QTemporaryDir dir;
     twtest::FakeCorvane server;
     Driver driver;
-    platform::ui::Prompter* previous = nullptr;
     std::shared_ptr<HeldMembers> commands;
+    std::optional<twbench::BenchConsole> app;
     bool ready = false;
 };
 
