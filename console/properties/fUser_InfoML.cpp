@@ -229,9 +229,9 @@ void fUser_InfoML::Lost() {
 
 bool fUser_InfoML::StillConnected() {
     if (lost_) return false;
-    const auto server = modStartup::ServerObject;
-    if (server && server->PortStatus() == 7) return true;
-    // The console disconnected while another window of ours was open.
+    // The console disconnected while another window of ours was open (a dropped socket that no
+    // one has noticed yet is the facade's to find, as on the tabs).
+    if (modStartup::ServerOperations) return true;
     Lost();
     return false;
 }
