@@ -69,7 +69,7 @@ struct Console {
         ok = app->connected() && modStartup::ServerOperations->DomainList() == 0;
         if (!ok) std::fprintf(stderr, "connect: %s\n", qPrintable(modStartup::ServerObject->Response()));
     }
-    std::shared_ptr<cvcomm121::_Domain> domain() const {
+    std::shared_ptr<cvcomm121::IDomain> domain() const {
         return modStartup::ServerObject->Domains()->Item(kDomain);
     }
 
@@ -80,7 +80,7 @@ struct Console {
 };
 
 // The plain Qt list: the same five columns from the same held mailboxes, sorted once, shown.
-void PlainFill(QTreeView& view, const cvcomm121::_Domain& domain) {
+void PlainFill(QTreeView& view, const cvcomm121::IDomain& domain) {
     auto* model = new QStandardItemModel(0, 5, &view);
     model->setHorizontalHeaderLabels({QStringLiteral("Mailbox"), QStringLiteral("Full Name"),
                                       QStringLiteral("Mailbox Size"), QStringLiteral("Password"),

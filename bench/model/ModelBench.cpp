@@ -193,7 +193,7 @@ template <class Make> void RunOverLoopback(benchmark::State& state, bool mailbox
 }
 
 void BM_UsersRefreshListOverLoopback(benchmark::State& state) {
-    RunOverLoopback(state, true, [](const std::shared_ptr<_Commands>& cmd) {
+    RunOverLoopback(state, true, [](const std::shared_ptr<ICommands>& cmd) {
         auto users = std::make_shared<Users>();
         users->SetCommands(cmd);
         users->SetDomain(QStringLiteral("bench.example.com"));
@@ -202,7 +202,7 @@ void BM_UsersRefreshListOverLoopback(benchmark::State& state) {
 }
 
 void BM_DomainsRefreshListOverLoopback(benchmark::State& state) {
-    RunOverLoopback(state, false, [](const std::shared_ptr<_Commands>& cmd) {
+    RunOverLoopback(state, false, [](const std::shared_ptr<ICommands>& cmd) {
         auto domains = std::make_shared<Domains>();
         domains->SetCommands(cmd);
         return domains;

@@ -80,7 +80,7 @@ struct Console {
         app.emplace(server, QStringLiteral("admin"), QStringLiteral("s3cret"), commands, &driver);
         ready = app->connected() && commands->DomainList() == 0 && commands->UserList(kDomain) == 0;
     }
-    std::shared_ptr<cvcomm121::_User> list() const {
+    std::shared_ptr<cvcomm121::IUser> list() const {
         return modStartup::ServerObject->Domains()->Item(kDomain)->Users()->Item(kList);
     }
 
@@ -98,7 +98,7 @@ QString permissionText(const QString& code) {
     return QString();
 }
 
-void fillPlain(QTreeView& view, const cvcomm121::_User& list) {
+void fillPlain(QTreeView& view, const cvcomm121::IUser& list) {
     auto* model = new QStandardItemModel(0, 2, &view);
     model->setHorizontalHeaderLabels({QStringLiteral("Email Addresses"), QStringLiteral("Permissions")});
     const auto members = list.MlUsers()->NewEnum();

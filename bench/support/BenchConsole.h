@@ -4,7 +4,7 @@
 #include "console/foundation/ICommands.h"
 #include "console/foundation/Security.h"
 #include "console/foundation/modStartup.h"
-#include "cvcomm121/_ZARivovi.h"
+#include "cvcomm121/IZARivovi.h"
 #include "platform/com/ComponentLoader.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/Prompter.h"
@@ -29,7 +29,7 @@ public:
         platform::registry::setStoreFile(Root::LocalMachine,
                                          dir_.filePath(QStringLiteral("machine.registry")));
         if (prompter) previous_ = platform::ui::setPrompter(prompter);
-        auto root = platform::com::CreateObjectAs<cvcomm121::_ZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
+        auto root = platform::com::CreateObjectAs<cvcomm121::IZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
         root->Address(twtest::FakeCorvane::address());
         root->Port(server.port());
         root->UserName(user);

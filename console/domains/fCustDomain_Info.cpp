@@ -21,13 +21,13 @@ namespace {
 
 const QString kUnnamed = QStringLiteral("*");
 
-std::shared_ptr<cvcomm121::_CustDomains> customDomains() {
+std::shared_ptr<cvcomm121::ICustDomains> customDomains() {
     return modStartup::ServerObject ? modStartup::ServerObject->CustomDomains() : nullptr;
 }
 
 // The custom domain held under `key`, or nothing: a row can outlive the fetch that emptied the
 // collection, and the collection raises for a key it does not hold.
-std::shared_ptr<cvcomm121::_CustDomain> heldItem(const QString& key) {
+std::shared_ptr<cvcomm121::ICustDomain> heldItem(const QString& key) {
     const auto domains = customDomains();
     QString name = key;
     if (!domains || !domains->Exists(name)) return nullptr;

@@ -19,17 +19,17 @@ namespace {
 
 const QString kOk = QStringLiteral("+00000 OK\r\n");
 
-std::shared_ptr<_ZARivovi> Server() {
+std::shared_ptr<IZARivovi> Server() {
     if (!modStartup::ServerObject)
         platform::com::RaiseRuntimeError(platform::com::err::ObjectNotSet, QStringLiteral("CVCommands"));
     return modStartup::ServerObject;
 }
 
-std::shared_ptr<_Domain> D(const QString& sDomain) {
+std::shared_ptr<IDomain> D(const QString& sDomain) {
     return Server()->Domains()->Item(sDomain);
 }
 
-std::shared_ptr<_User> U(const QString& sDomain, const QString& sUserName) {
+std::shared_ptr<IUser> U(const QString& sDomain, const QString& sUserName) {
     return D(sDomain)->Users()->Item(sUserName);
 }
 
@@ -158,31 +158,31 @@ int CVCommands::Run(const QString& status, Target target, Call call, qint32 expe
 int CVCommands::AliasAdd(const QString& sDomain, const QString& sUserName, const QString& sAlias) {
     return Run(
         QStringLiteral("Adding Alias..."), [&] { return U(sDomain, sUserName)->UserAliases(); },
-        [&](_UserAliases& x) { x.Add(sAlias); });
+        [&](IUserAliases& x) { x.Add(sAlias); });
 }
 
 int CVCommands::AliasDelete(const QString& sDomain, const QString& sUserName, QString& sAlias) {
     return Run(
         QStringLiteral("Deleting Alias..."), [&] { return U(sDomain, sUserName)->UserAliases(); },
-        [&](_UserAliases& x) { x.Remove(sAlias); });
+        [&](IUserAliases& x) { x.Remove(sAlias); });
 }
 
 int CVCommands::AliasList(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Getting Mailbox Aliases..."), [&] { return U(sDomain, sUserName)->UserAliases(); },
-        [](_UserAliases& x) { x.RefreshList(); });
+        [](IUserAliases& x) { x.RefreshList(); });
 }
 
 int CVCommands::cmdAliasAdd(const QString& sDomain, const QString& sUserName, const QString& sMailProc) {
     return Run(
         QStringLiteral("Adding Custom Mailbox..."), [&] { return D(sDomain)->CmdAliases(); },
-        [&](_CmdAliases& x) { x.Add(sUserName, sMailProc); });
+        [&](ICmdAliases& x) { x.Add(sUserName, sMailProc); });
 }
 
 int CVCommands::CmdAliasDelete(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Deleting Custom Mailbox..."), [&] { return D(sDomain)->CmdAliases(); },
-        [&](_CmdAliases& x) {
+        [&](ICmdAliases& x) {
             QString name = sUserName;
             x.Remove(name);
         });
@@ -191,31 +191,31 @@ int CVCommands::CmdAliasDelete(const QString& sDomain, const QString& sUserName)
 int CVCommands::CmdAliasGet(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Retrieving Custom Mailbox Actions..."),
-        [&] { return D(sDomain)->CmdAliases()->Item(sUserName); }, [](_CmdAlias& x) { x.GetMailProc(); });
+        [&] { return D(sDomain)->CmdAliases()->Item(sUserName); }, [](ICmdAlias& x) { x.GetMailProc(); });
 }
 
 int CVCommands::CmdAliasList(const QString& sDomain) {
     return Run(
         QStringLiteral("Retrieving Custom Mailbox List..."), [&] { return D(sDomain)->CmdAliases(); },
-        [](_CmdAliases& x) { x.RefreshList(); });
+        [](ICmdAliases& x) { x.RefreshList(); });
 }
 
 int CVCommands::CmdAliasSave(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Saving Custom Mailbox Actions..."),
-        [&] { return D(sDomain)->CmdAliases()->Item(sUserName); }, [](_CmdAlias& x) { x.SaveMailProc(); });
+        [&] { return D(sDomain)->CmdAliases()->Item(sUserName); }, [](ICmdAlias& x) { x.SaveMailProc(); });
 }
 
 int CVCommands::CustDomAdd(const QString& sCustomDomain, const QString& sMProc) {
     return Run(
         QStringLiteral("Adding Custom Domain..."), [] { return Server()->CustomDomains(); },
-        [&](_CustDomains& x) { x.Add(sCustomDomain, sMProc); });
+        [&](ICustDomains& x) { x.Add(sCustomDomain, sMProc); });
 }
 
 int CVCommands::CustDomDelete(const QString& sCustomDomain) {
     return Run(
         QStringLiteral("Deleting Custom Domain..."), [] { return Server()->CustomDomains(); },
-        [&](_CustDomains& x) {
+        [&](ICustDomains& x) {
             QString name = sCustomDomain;
             x.Remove(name);
         });
@@ -225,45 +225,45 @@ int CVCommands::CustDomGet(const QString& sCustomDomain) {
     return Run(
         QStringLiteral("Retrieving Custom Domain Actions..."),
         [&] { return Server()->CustomDomains()->Item(sCustomDomain); },
-        [](_CustDomain& x) { x.GetMailProc(); });
+        [](ICustDomain& x) { x.GetMailProc(); });
 }
 
 int CVCommands::CustDomList() {
     return Run(
         QStringLiteral("Retrieving Custom Domain List..."), [] { return Server()->CustomDomains(); },
-        [](_CustDomains& x) { x.RefreshList(); });
+        [](ICustDomains& x) { x.RefreshList(); });
 }
 
 int CVCommands::CustDomSave(const QString& sCustomDomain) {
     return Run(
         QStringLiteral("Saving Custom Domain Actions..."),
         [&] { return Server()->CustomDomains()->Item(sCustomDomain); },
-        [](_CustDomain& x) { x.SaveMailProc(); });
+        [](ICustDomain& x) { x.SaveMailProc(); });
 }
 
 int CVCommands::DirectoryExists(const QString& sPath, bool& bExists) {
     return Run(
         QStringLiteral("Finding Remote Directory..."), [] { return Server()->FileServices(); },
-        [&](_FileServices& x) { bExists = x.DirectoryExists(sPath); });
+        [&](IFileServices& x) { bExists = x.DirectoryExists(sPath); });
 }
 
 int CVCommands::ExternalAliasList(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Finding External Alias..."), [&] { return U(sDomain, sUserName); },
-        [](_User& x) { x.GetExternalAlias(); });
+        [](IUser& x) { x.GetExternalAlias(); });
 }
 
 int CVCommands::ExternalAliasUpdate(const QString& sDomain, const QString& sUserName,
                                     const QString& sAddress) {
     return Run(
         QStringLiteral("Updating External Alias..."), [&] { return U(sDomain, sUserName); },
-        [&](_User& x) { x.SetExternalAlias(sAddress); });
+        [&](IUser& x) { x.SetExternalAlias(sAddress); });
 }
 
 int CVCommands::DomainAdd(const QString& sDomain) {
     return Run(
         QStringLiteral("Adding Domain..."), [] { return Server()->Domains(); },
-        [&](_Domains& x) {
+        [&](IDomains& x) {
             QString name = sDomain;
             x.Add(name);
         });
@@ -272,68 +272,68 @@ int CVCommands::DomainAdd(const QString& sDomain) {
 int CVCommands::DomainAliasAdd(const QString& sDomain, QString& sAlias) {
     return Run(
         QStringLiteral("Adding Domain Alias..."), [&] { return D(sDomain)->DomainAliases(); },
-        [&](_DomainAliases& x) { x.Add(sAlias); });
+        [&](IDomainAliases& x) { x.Add(sAlias); });
 }
 
 int CVCommands::DomainAliasDelete(const QString& sDomain, QString& sAlias) {
     return Run(
         QStringLiteral("Removing Domain Alias..."), [&] { return D(sDomain)->DomainAliases(); },
-        [&](_DomainAliases& x) { x.Remove(sAlias); });
+        [&](IDomainAliases& x) { x.Remove(sAlias); });
 }
 
 int CVCommands::DomainAliasList(const QString& sDomain) {
     return Run(
         QStringLiteral("Retrieving Domain Alias List..."), [&] { return D(sDomain)->DomainAliases(); },
-        [](_DomainAliases& x) { x.RefreshList(); });
+        [](IDomainAliases& x) { x.RefreshList(); });
 }
 
 int CVCommands::DomainDelete(QString& sDomain) {
     return Run(
         QStringLiteral("Removing Domain..."), [] { return Server()->Domains(); },
-        [&](_Domains& x) { x.Remove(sDomain); });
+        [&](IDomains& x) { x.Remove(sDomain); });
 }
 
 int CVCommands::DomainList() {
     return Run(
         QStringLiteral("Retrieving Domain List..."), [] { return Server()->Domains(); },
-        [](_Domains& x) { x.RefreshList(); });
+        [](IDomains& x) { x.RefreshList(); });
 }
 
 int CVCommands::FileDelete(const QString& sFilename, const QString& sPath) {
     return Run(
         QStringLiteral("Deleting Remote File ") + sFilename + QStringLiteral("..."),
-        [] { return Server()->FileServices(); }, [&](_FileServices& x) { x.FileDelete(sFilename, sPath); });
+        [] { return Server()->FileServices(); }, [&](IFileServices& x) { x.FileDelete(sFilename, sPath); });
 }
 
 int CVCommands::FileExists(const QString& sFilename, const QString& sPath, bool& bExists) {
     return Run(
         QStringLiteral("Finding Remote File..."), [] { return Server()->FileServices(); },
-        [&](_FileServices& x) { bExists = x.FileExists(sFilename, sPath); });
+        [&](IFileServices& x) { bExists = x.FileExists(sFilename, sPath); });
 }
 
 int CVCommands::FileList(const QString& sFilename, const QString& sPath, QList<DirectoryList>& uResults,
                          bool IgnoreNoDirectory) {
     return Run(
         QStringLiteral("Searching for Files..."), [] { return Server()->FileServices(); },
-        [&](_FileServices& x) { x.FileList(sFilename, sPath, uResults, IgnoreNoDirectory); });
+        [&](IFileServices& x) { x.FileList(sFilename, sPath, uResults, IgnoreNoDirectory); });
 }
 
 int CVCommands::FileRead(const QString& sFilename, const QString& sPath, QString& sFileData) {
     return Run(
         QStringLiteral("Retrieving Remote File..."), [] { return Server()->FileServices(); },
-        [&](_FileServices& x) { sFileData = x.FileRead(sFilename, sPath); });
+        [&](IFileServices& x) { sFileData = x.FileRead(sFilename, sPath); });
 }
 
 int CVCommands::FileSize(const QString& sFilename, const QString& sPath, qint32& lFileSize) {
     return Run(
         QStringLiteral("Finding Remote File Size..."), [] { return Server()->FileServices(); },
-        [&](_FileServices& x) { lFileSize = ToLong(x.FileSize(sFilename, sPath)); });
+        [&](IFileServices& x) { lFileSize = ToLong(x.FileSize(sFilename, sPath)); });
 }
 
 int CVCommands::FileWrite(const QString& sFilename, const QString& sPath, const QString& sFileData) {
     return Run(
         QStringLiteral("Saving Remote File..."), [] { return Server()->FileServices(); },
-        [&](_FileServices& x) { x.FileWrite(sFilename, sPath, sFileData); });
+        [&](IFileServices& x) { x.FileWrite(sFilename, sPath, sFileData); });
 }
 
 int CVCommands::FrozDelete(const QString& sMessage, qint32 eStatus) {
@@ -345,7 +345,7 @@ int CVCommands::FrozDelete(const QString& sMessage, qint32 eStatus) {
                                      : Span::Within;
     return Run(
         QStringLiteral("Removing ") + sMessage + QStringLiteral("..."), [] { return Server()->FrozList(); },
-        [&](_FrozList& x) {
+        [&](IFrozList& x) {
             QString key = sMessage;
             x.Remove(key);
         },
@@ -355,25 +355,25 @@ int CVCommands::FrozDelete(const QString& sMessage, qint32 eStatus) {
 int CVCommands::FrozGetList() {
     return Run(
         QStringLiteral("Gathering undeliverable messages..."), [] { return Server()->FrozList(); },
-        [](_FrozList& x) { x.RefreshList(); });
+        [](IFrozList& x) { x.RefreshList(); });
 }
 
 int CVCommands::FrozGetMessage(const QString& sMessage) {
     return Run(
         QStringLiteral("Retrieving undeliverable message..."),
-        [&] { return Server()->FrozList()->Item(sMessage); }, [](_Message& x) { x.GetMessage(); });
+        [&] { return Server()->FrozList()->Item(sMessage); }, [](IMessage& x) { x.GetMessage(); });
 }
 
 int CVCommands::FrozGetLog(const QString& sMessage) {
     return Run(
         QStringLiteral("Retrieving message log file..."),
-        [&] { return Server()->FrozList()->Item(sMessage); }, [](_Message& x) { x.GetLog(); });
+        [&] { return Server()->FrozList()->Item(sMessage); }, [](IMessage& x) { x.GetLog(); });
 }
 
 int CVCommands::FrozReschedule(const QString& sMessage) {
     return Run(
         QStringLiteral("Rescheduling message..."), [] { return Server()->FrozList(); },
-        [&](_FrozList& x) {
+        [&](IFrozList& x) {
             QString key = sMessage;
             x.Reschedule(key);
         });
@@ -383,31 +383,31 @@ int CVCommands::MLUserAdd(const QString& sDomain, const QString& sUserName, QStr
                           QString& sPermission) {
     return Run(
         QStringLiteral("Adding mailing list memeber..."), [&] { return U(sDomain, sUserName)->MlUsers(); },
-        [&](_MlUsers& x) { x.Add(sMLUser, sPermission); });
+        [&](IMlUsers& x) { x.Add(sMLUser, sPermission); });
 }
 
 int CVCommands::MLUserDelete(const QString& sDomain, const QString& sUserName, QString& sMLUser) {
     return Run(
         QStringLiteral("Removing mailing list member..."), [&] { return U(sDomain, sUserName)->MlUsers(); },
-        [&](_MlUsers& x) { x.Remove(sMLUser); });
+        [&](IMlUsers& x) { x.Remove(sMLUser); });
 }
 
 int CVCommands::MLUserList(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Getting Mailing List Members..."), [&] { return U(sDomain, sUserName)->MlUsers(); },
-        [](_MlUsers& x) { x.RefreshList(); });
+        [](IMlUsers& x) { x.RefreshList(); });
 }
 
 int CVCommands::MProcGet(const QString& sDomain, const QString& sUserName, bool bNoError) {
     return Run(
         QStringLiteral("Retrieving Custom Actions..."), [&] { return U(sDomain, sUserName); },
-        [](_User& x) { x.GetMailProc(); }, bNoError ? -19 : 0);
+        [](IUser& x) { x.GetMailProc(); }, bNoError ? -19 : 0);
 }
 
 int CVCommands::MProcSave(const QString& sDomain, const QString& sUserName, const QString& sMProc) {
     return Run(
         QStringLiteral("Saving Custom Actions..."), [&] { return U(sDomain, sUserName); },
-        [&](_User& x) {
+        [&](IUser& x) {
             x.MailProc(sMProc);
             x.SaveMailProc();
         });
@@ -417,7 +417,7 @@ int CVCommands::PopConnAdd(const QString& sLocDomain, const QString& sLocUser, c
                            const QString& sExtUser, const QString& sExtPassword, const QString& sAuthType) {
     return Run(
         QStringLiteral("Adding POP3 Connector..."), [] { return Server()->POP3Connectors(); },
-        [&](_PopConnectors& x) {
+        [&](IPopConnectors& x) {
             x.Add(sLocDomain, sLocUser, sExtServer, sExtUser, sExtPassword, sAuthType);
         });
 }
@@ -425,7 +425,7 @@ int CVCommands::PopConnAdd(const QString& sLocDomain, const QString& sLocUser, c
 int CVCommands::PopConnDelete(const QString& sPopConnKey) {
     return Run(
         QStringLiteral("Removing POP3 Connector..."), [] { return Server()->POP3Connectors(); },
-        [&](_PopConnectors& x) {
+        [&](IPopConnectors& x) {
             QString key = modGeneral::FromListKey(sPopConnKey);
             x.Remove(key);
         });
@@ -436,7 +436,7 @@ int CVCommands::PopConnEnable(const QString& sPopConnKey, bool bEnabled) {
         bEnabled ? QStringLiteral("Enabling POP3 Connector...")
                  : QStringLiteral("Disabling POP3 Connector..."),
         [&] { return Server()->POP3Connectors()->Item(sPopConnKey); },
-        [&](_PopLnk& x) {
+        [&](IPopLnk& x) {
             x.Enabled(bEnabled);
             x.SaveEnabled();
         });
@@ -445,7 +445,7 @@ int CVCommands::PopConnEnable(const QString& sPopConnKey, bool bEnabled) {
 int CVCommands::PopConnList() {
     return Run(
         QStringLiteral("Retrieving POP3 Connectors list..."), [] { return Server()->POP3Connectors(); },
-        [](_PopConnectors& x) { x.RefreshList(); });
+        [](IPopConnectors& x) { x.RefreshList(); });
 }
 
 int CVCommands::PopLinkAdd(const QString& sDomain, const QString& sUserName, QString& sRemoteDomain,
@@ -453,13 +453,13 @@ int CVCommands::PopLinkAdd(const QString& sDomain, const QString& sUserName, QSt
                            const QString& sAuthType) {
     return Run(
         QStringLiteral("Adding External POP3 Link..."), [&] { return U(sDomain, sUserName)->POP3Links(); },
-        [&](_PopLnks& x) { x.Add(sRemoteUserName, sRemoteDomain, sRemotePassword, sAuthType); });
+        [&](IPopLnks& x) { x.Add(sRemoteUserName, sRemoteDomain, sRemotePassword, sAuthType); });
 }
 
 int CVCommands::PopLinkDelete(const QString& sDomain, const QString& sUserName, QString& sPopLinkKey) {
     return Run(
         QStringLiteral("Removing External POP3 Link..."), [&] { return U(sDomain, sUserName)->POP3Links(); },
-        [&](_PopLnks& x) { x.Remove(sPopLinkKey); });
+        [&](IPopLnks& x) { x.Remove(sPopLinkKey); });
 }
 
 int CVCommands::PopLinkEnable(const QString& sDomain, const QString& sUserName, const QString& sKey,
@@ -467,7 +467,7 @@ int CVCommands::PopLinkEnable(const QString& sDomain, const QString& sUserName, 
     return Run(
         bEnabled ? QStringLiteral("Enabling POP3 Link...") : QStringLiteral("Disabling POP3 Link..."),
         [&] { return U(sDomain, sUserName)->POP3Links()->Item(sKey); },
-        [&](_PopLnk& x) {
+        [&](IPopLnk& x) {
             x.Enabled(bEnabled);
             x.SaveEnabled();
         });
@@ -476,7 +476,7 @@ int CVCommands::PopLinkEnable(const QString& sDomain, const QString& sUserName, 
 int CVCommands::PopLinkList(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Retrieving External POP3 Links list..."),
-        [&] { return U(sDomain, sUserName)->POP3Links(); }, [](_PopLnks& x) { x.RefreshList(); });
+        [&] { return U(sDomain, sUserName)->POP3Links(); }, [](IPopLnks& x) { x.RefreshList(); });
 }
 
 void CVCommands::RestoreStatus() {
@@ -487,31 +487,31 @@ int CVCommands::UserAdd(const QString& sDomain, QString& sUserName, const QStrin
                         CVUserType eUserType) {
     return Run(
         QStringLiteral("Adding Mailbox..."), [&] { return D(sDomain)->Users(); },
-        [&](_Users& x) { x.Add(sUserName, sPassword, eUserType); });
+        [&](IUsers& x) { x.Add(sUserName, sPassword, eUserType); });
 }
 
 int CVCommands::UserDelete(const QString& sDomain, QString& sUserName) {
     return Run(
         QStringLiteral("Deleting Mailbox..."), [&] { return D(sDomain)->Users(); },
-        [&](_Users& x) { x.Remove(sUserName); });
+        [&](IUsers& x) { x.Remove(sUserName); });
 }
 
 int CVCommands::UserList(const QString& sDomain) {
     return Run(
         QStringLiteral("Retrieving Mailbox List..."), [&] { return D(sDomain)->Users(); },
-        [](_Users& x) { x.RefreshList(); });
+        [](IUsers& x) { x.RefreshList(); });
 }
 
 int CVCommands::UserPassword(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Updating Password..."), [&] { return U(sDomain, sUserName); },
-        [](_User& x) { x.SavePassword(); });
+        [](IUser& x) { x.SavePassword(); });
 }
 
 int CVCommands::UserSearch(const QString& sDomain, const QString& sUserName, SearchResults& uResults) {
     return Run(
         QStringLiteral("Searching for Mailboxes..."), [] { return Server()->UserSearch(); },
-        [&](_UserSearch& x) {
+        [&](IUserSearch& x) {
             QString user = sUserName, domain = sDomain;
             x.Search(user, domain, uResults);
         });
@@ -520,26 +520,26 @@ int CVCommands::UserSearch(const QString& sDomain, const QString& sUserName, Sea
 int CVCommands::UserStats(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Retrieving Mailbox Statistics..."), [&] { return U(sDomain, sUserName)->Stats(); },
-        [](_UserStats& x) { x.RefreshList(); });
+        [](IUserStats& x) { x.RefreshList(); });
 }
 
 int CVCommands::UserVarsAdd(const QString& sDomain, const QString& sUserName, QString& sVarName,
                             const QString& sVarValue) {
     return Run(
         QStringLiteral("Adding Mailbox Variable..."), [&] { return U(sDomain, sUserName)->UserVars(); },
-        [&](_UserVars& x) { x.Add(sVarName, sVarValue); });
+        [&](IUserVars& x) { x.Add(sVarName, sVarValue); });
 }
 
 int CVCommands::UserVarsDelete(const QString& sDomain, const QString& sUserName, QString& sVarName) {
     return Run(
         QStringLiteral("Removing Mailbox Variable..."), [&] { return U(sDomain, sUserName)->UserVars(); },
-        [&](_UserVars& x) { x.Remove(sVarName); });
+        [&](IUserVars& x) { x.Remove(sVarName); });
 }
 
 int CVCommands::UserVarsRefresh(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Gathering Mailbox Variables..."), [&] { return U(sDomain, sUserName)->UserVars(); },
-        [](_UserVars& x) { x.RefreshList(); });
+        [](IUserVars& x) { x.RefreshList(); });
 }
 
 int CVCommands::UserVarsSet(const QString& sDomain, const QString& sUserName, const QString& sVarName,
@@ -547,7 +547,7 @@ int CVCommands::UserVarsSet(const QString& sDomain, const QString& sUserName, co
     return Run(
         QStringLiteral("Setting Mailbox Variable..."),
         [&] { return U(sDomain, sUserName)->UserVars()->Item(sVarName); },
-        [&](_UserVar& x) {
+        [&](IUserVar& x) {
             x.VarValue(sVarValue);
             x.Save();
         });

@@ -2,7 +2,7 @@
 
 #include "LeadingNumber.h"
 #include "controlclient/shared/CryptoAPI.h"
-#include "cvcomm121/_ZARivovi.h"
+#include "cvcomm121/IZARivovi.h"
 #include "modGeneral.h"
 #include "modStartup.h"
 #include "platform/com/ComError.h"

@@ -124,7 +124,7 @@ std::shared_ptr<ICommands> CommandsForServer(qint32 serverVersionNumeric) {
 
 void ReplaceServerObject() {
     ServerObject.reset();
-    ServerObject = platform::com::CreateObjectAs<cvcomm121::_ZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
+    ServerObject = platform::com::CreateObjectAs<cvcomm121::IZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
 }
 
 QString StatusBarText() {

@@ -4,7 +4,7 @@
 #include "ICommands.h"
 #include "Phonebook.h"
 #include "Security.h"
-#include "cvcomm121/_ZARivovi.h"
+#include "cvcomm121/IZARivovi.h"
 
 #include <QString>
 #include <functional>
@@ -33,7 +33,7 @@ inline QString IdleStatusText;
 inline QString ConnectedServerAddress;
 
 // --- The one instance of each ------------------------------------------------------------------
-inline std::shared_ptr<cvcomm121::_ZARivovi> ServerObject;
+inline std::shared_ptr<cvcomm121::IZARivovi> ServerObject;
 inline std::shared_ptr<ICommands> ServerOperations;
 inline std::shared_ptr<Configuration> Preferences;
 inline std::shared_ptr<Phonebook> Profiles;

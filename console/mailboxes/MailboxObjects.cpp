@@ -1,14 +1,14 @@
 #include "MailboxObjects.h"
 
 #include "console/foundation/modStartup.h"
-#include "cvcomm121/_Domain.h"
-#include "cvcomm121/_Domains.h"
-#include "cvcomm121/_Users.h"
+#include "cvcomm121/IDomain.h"
+#include "cvcomm121/IDomains.h"
+#include "cvcomm121/IUsers.h"
 #include "platform/com/ComError.h"
 
 namespace MailboxObjects {
 
-std::shared_ptr<cvcomm121::_User> User(const QString& sDomain, const QString& sUserName) {
+std::shared_ptr<cvcomm121::IUser> User(const QString& sDomain, const QString& sUserName) {
     const auto server = modStartup::ServerObject;
     if (!server) return nullptr;
     try {

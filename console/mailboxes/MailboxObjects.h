@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cvcomm121/_User.h"
+#include "cvcomm121/IUser.h"
 
 #include <QString>
 #include <memory>
@@ -10,6 +10,6 @@
 // server object) gives nullptr rather than an error.
 namespace MailboxObjects {
 
-std::shared_ptr<cvcomm121::_User> User(const QString& sDomain, const QString& sUserName);
+std::shared_ptr<cvcomm121::IUser> User(const QString& sDomain, const QString& sUserName);
 
 } // namespace MailboxObjects

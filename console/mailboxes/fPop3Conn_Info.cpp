@@ -37,7 +37,7 @@ const Kind kKinds[] = {
 
 // The connector held under a row key, or nothing: the collection raises for a key it does not
 // hold, and a row can outlive the fetch that filled it.
-std::shared_ptr<cvcomm121::_PopLnk> HeldConnector(const QString& key) {
+std::shared_ptr<cvcomm121::IPopLnk> HeldConnector(const QString& key) {
     if (!modStartup::ServerObject) return nullptr;
     const auto connectors = modStartup::ServerObject->POP3Connectors();
     QString held = key;

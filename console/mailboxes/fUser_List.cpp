@@ -38,7 +38,7 @@ void DisconnectAgain() {
 }
 
 // A variable's value, or nothing when the account does not have it.
-std::optional<QString> Variable(const cvcomm121::_UserVars& vars, const char* name) {
+std::optional<QString> Variable(const cvcomm121::IUserVars& vars, const char* name) {
     QString key = QString::fromLatin1(name);
     if (!vars.Exists(key)) return std::nullopt;
     return vars.Item(key)->VarValue();
@@ -166,7 +166,7 @@ fUser_List::Outcome fUser_List::Extra(const QString& sKey, bool LVRefresh) {
         return Outcome::Done;
     }
     // The account as the server object holds it now; a refresh elsewhere may have taken it.
-    const auto account = [this, &sKey]() -> std::shared_ptr<cvcomm121::_User> {
+    const auto account = [this, &sKey]() -> std::shared_ptr<cvcomm121::IUser> {
         if (!DomainExists()) return nullptr;
         const auto users = modStartup::ServerObject->Domains()->Item(Domain_)->Users();
         QString key = sKey;

@@ -9,8 +9,8 @@
 #include "console/foundation/ctxUpDown.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
-#include "cvcomm121/_PopLnk.h"
-#include "cvcomm121/_PopLnks.h"
+#include "cvcomm121/IPopLnk.h"
+#include "cvcomm121/IPopLnks.h"
 #include "platform/com/ComError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -149,7 +149,7 @@ bool fUser_Pop3Lnk::UpdatePop3Link(const QString& sKey, const QString& sUserName
         txtPort_->setText(QStringLiteral("110"));
         chkEnabled_->setChecked(true);
     } else {
-        std::shared_ptr<cvcomm121::_PopLnk> link;
+        std::shared_ptr<cvcomm121::IPopLnk> link;
         if (const auto mailbox = MailboxObjects::User(domain_, mailbox_)) {
             try {
                 link = mailbox->POP3Links()->Item(oldKey_);

@@ -4,8 +4,8 @@
 #include "MailboxObjects.h"
 #include "ServerCall.h"
 #include "console/foundation/modGeneral.h"
-#include "cvcomm121/_UserVar.h"
-#include "cvcomm121/_UserVars.h"
+#include "cvcomm121/IUserVar.h"
+#include "cvcomm121/IUserVars.h"
 #include "platform/com/ComError.h"
 #include "platform/ui/Dialogs.h"
 

@@ -143,7 +143,7 @@ bool Pop3LinksTab::Load() {
 void Pop3LinksTab::FillRows() {
     lvPopLnk_->clear();
     lvPopLnk_->setRedraw(false);
-    QList<std::shared_ptr<cvcomm121::_PopLnk>> links;
+    QList<std::shared_ptr<cvcomm121::IPopLnk>> links;
     if (const auto account = MailboxObjects::User(Host().Domain(), Host().Account())) {
         try {
             links = account->POP3Links()->NewEnum();

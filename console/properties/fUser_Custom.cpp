@@ -23,7 +23,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // The domain listed under `key`, or nothing: the collection raises for a key it does not hold.
-std::shared_ptr<cvcomm121::_Domain> heldDomain(const QString& key) {
+std::shared_ptr<cvcomm121::IDomain> heldDomain(const QString& key) {
     if (!modStartup::ServerObject) return nullptr;
     const auto domains = modStartup::ServerObject->Domains();
     QString name = key;
@@ -31,7 +31,7 @@ std::shared_ptr<cvcomm121::_Domain> heldDomain(const QString& key) {
     return domains->Item(name);
 }
 
-std::shared_ptr<cvcomm121::_CmdAlias> heldAlias(const QString& domain, const QString& name) {
+std::shared_ptr<cvcomm121::ICmdAlias> heldAlias(const QString& domain, const QString& name) {
     const auto owner = heldDomain(domain);
     if (!owner) return nullptr;
     const auto aliases = owner->CmdAliases();

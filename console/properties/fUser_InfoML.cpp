@@ -11,10 +11,10 @@
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "console/mailboxes/MailboxObjects.h"
-#include "cvcomm121/_User.h"
-#include "cvcomm121/_UserVar.h"
-#include "cvcomm121/_UserVars.h"
-#include "cvcomm121/_ZARivovi.h"
+#include "cvcomm121/IUser.h"
+#include "cvcomm121/IUserVar.h"
+#include "cvcomm121/IUserVars.h"
+#include "cvcomm121/IZARivovi.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/TabStrip.h"
@@ -203,7 +203,7 @@ bool fUser_InfoML::ViewUser(const QString& sUserName, const QString& sDomain) {
     return self && !cancelled_;
 }
 
-std::shared_ptr<cvcomm121::_User> fUser_InfoML::List() const {
+std::shared_ptr<cvcomm121::IUser> fUser_InfoML::List() const {
     return MailboxObjects::User(domain_, list_);
 }
 

@@ -18,7 +18,7 @@ class MailboxVariablesTab;
 class RowMenu;
 
 namespace cvcomm121 {
-class _User;
+class IUser;
 }
 namespace platform::comctl {
 class ListView;
@@ -99,7 +99,7 @@ private:
     // After a dialog of another window: false (and the window closed) when the connection went
     // meanwhile.
     bool StillConnected();
-    std::shared_ptr<cvcomm121::_User> List() const;
+    std::shared_ptr<cvcomm121::IUser> List() const;
 
     bool pLoadVariables();
     bool pLoadMembers();

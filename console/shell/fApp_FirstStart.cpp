@@ -67,8 +67,8 @@ std::pair<QString, int> LoginFailure(const QString& response) {
     return {QStringLiteral("Unknown Response: \r\n") + response, 1};
 }
 
-std::shared_ptr<cvcomm121::_ZARivovi> NewServerObject() {
-    return platform::com::CreateObjectAs<cvcomm121::_ZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
+std::shared_ptr<cvcomm121::IZARivovi> NewServerObject() {
+    return platform::com::CreateObjectAs<cvcomm121::IZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
 }
 
 } // namespace

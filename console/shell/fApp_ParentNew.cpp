@@ -7,10 +7,10 @@
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
-#include "cvcomm121/_Domain.h"
-#include "cvcomm121/_Domains.h"
-#include "cvcomm121/_User.h"
-#include "cvcomm121/_Users.h"
+#include "cvcomm121/IDomain.h"
+#include "cvcomm121/IDomains.h"
+#include "cvcomm121/IUser.h"
+#include "cvcomm121/IUsers.h"
 #include "platform/comctl/ColumnHeader.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/Toolbar.h"
@@ -169,7 +169,7 @@ void fApp_Parent::NewAccount(const char* dialogName, const char* addMember, bool
     QString domain = callText(dialog, "Domain");
     QString name = callText(dialog, "Username");
     if (view && view->Domain().compare(domain, Qt::CaseInsensitive) == 0) {
-        std::shared_ptr<cvcomm121::_User> user;
+        std::shared_ptr<cvcomm121::IUser> user;
         const auto domains = modStartup::ServerObject ? modStartup::ServerObject->Domains() : nullptr;
         if (domains && domains->Exists(domain)) {
             const auto users = domains->Item(domain)->Users();

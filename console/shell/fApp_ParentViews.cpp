@@ -10,7 +10,7 @@
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
-#include "cvcomm121/_Domains.h"
+#include "cvcomm121/IDomains.h"
 #include "navbar/OBButton.h"
 #include "navbar/OBButtons.h"
 #include "navbar/ctxOutlookBar.h"

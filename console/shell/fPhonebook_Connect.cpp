@@ -10,7 +10,7 @@
 #include "console/foundation/ctxUpDown.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
-#include "cvcomm121/_Commands.h"
+#include "cvcomm121/ICommands.h"
 #include "navbar/OBButton.h"
 #include "navbar/OBButtons.h"
 #include "navbar/ctxOutlookBar.h"
@@ -51,7 +51,7 @@ void setVersionPanel(fApp_Parent* main, const QString& text) {
 }
 
 // Closes a login that the sequence cannot finish, and starts the next attempt afresh.
-void abandonLogin(const std::shared_ptr<cvcomm121::_ZARivovi>& server) {
+void abandonLogin(const std::shared_ptr<cvcomm121::IZARivovi>& server) {
     if (!server || modStartup::ServerObject != server) return;
     try {
         server->Disconnect();
@@ -410,7 +410,7 @@ void fPhonebook_Connect::Connect() {
     }
 
     // The server object takes the profile's fields.
-    const std::shared_ptr<cvcomm121::_ZARivovi> server = modStartup::ServerObject;
+    const std::shared_ptr<cvcomm121::IZARivovi> server = modStartup::ServerObject;
     server->Address(txtServer->text().trimmed());
     server->Port(PortBox::valueOf(txtPort->text().trimmed()));
     server->UserName(txtUsername->text().trimmed());

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "ServerItem.h"
-#include "cvcomm121/_CmdAlias.h"
+#include "cvcomm121/ICmdAlias.h"
 
 namespace cvcomm121 {
 
 // One command alias of a domain: its file below the domain's command-alias folder, read with
 // CFGFILEGET and written with CFGFILESET. The names are set by CmdAliases only.
-class CmdAlias : public ServerItem<_CmdAlias> {
+class CmdAlias : public ServerItem<ICmdAlias> {
 public:
     CmdAlias() : ServerItem("CmdAlias") {}
 

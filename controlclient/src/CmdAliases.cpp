@@ -41,7 +41,7 @@ void CmdAliases::RefreshList() {
     });
 }
 
-std::shared_ptr<_CmdAlias> CmdAliases::Add(const QString& sCommandAlias, const QString& sMProc) {
+std::shared_ptr<ICmdAlias> CmdAliases::Add(const QString& sCommandAlias, const QString& sMProc) {
     ResetResponse();
     const QString key = objectmodel::CallerKeyForm(sCommandAlias);
     const QString path = CmdAlias::FilePath(domain(), key);

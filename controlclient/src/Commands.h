@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cvcomm121/_Commands.h"
+#include "cvcomm121/ICommands.h"
 
 #include <QStringList>
 #include <memory>
@@ -25,7 +25,7 @@ inline constexpr char InvalidUploadData[] = "-99996 Invalid upload data\r\n";
 // The exchange waits in the event loop, so the object may be released by an event while a
 // method waits (a disconnect or reset); after a wait a method therefore touches only its
 // locals, never a member.
-class Commands : public _Commands {
+class Commands : public ICommands {
 public:
     Commands();
     ~Commands() override;

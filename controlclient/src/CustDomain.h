@@ -1,12 +1,12 @@
 #pragma once
 
 #include "ServerItem.h"
-#include "cvcomm121/_CustDomain.h"
+#include "cvcomm121/ICustDomain.h"
 
 namespace cvcomm121 {
 
 // One custom domain (CUSTDOMGET, CUSTDOMSET). The name is set by CustDomains only.
-class CustDomain : public ServerItem<_CustDomain> {
+class CustDomain : public ServerItem<ICustDomain> {
 public:
     CustDomain() : ServerItem("CustDomain") {}
 

@@ -22,7 +22,7 @@ void CustDomains::RefreshList() {
     });
 }
 
-std::shared_ptr<_CustDomain> CustDomains::Add(const QString& sCustDomain, const QString& sMProc) {
+std::shared_ptr<ICustDomain> CustDomains::Add(const QString& sCustDomain, const QString& sMProc) {
     ResetResponse();
     const QString key = objectmodel::CallerKeyForm(sCustDomain);
     if (!CustDomain::IsSendable(key)) {

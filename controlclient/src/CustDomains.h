@@ -2,18 +2,18 @@
 
 #include "CustDomain.h"
 #include "KeyedCollection.h"
-#include "cvcomm121/_CustDomains.h"
+#include "cvcomm121/ICustDomains.h"
 
 namespace cvcomm121 {
 
 // The server's custom domains (CUSTDOMLIST, CUSTDOMSET, and CUSTDOMSET without lines to
 // remove one), keyed by name in key form; "*" stands for the one the server lists unnamed.
-class CustDomains : public KeyedCollection<_CustDomains, CustDomain> {
+class CustDomains : public KeyedCollection<ICustDomains, CustDomain> {
 public:
     CustDomains() : KeyedCollection("CustDomains") {}
 
     void RefreshList() override;
-    std::shared_ptr<_CustDomain> Add(const QString& sCustDomain, const QString& sMProc) override;
+    std::shared_ptr<ICustDomain> Add(const QString& sCustDomain, const QString& sMProc) override;
     void Remove(QString& IndexKey) override;
     bool Exists(QString& sCustDomain) const override { return ExistsKey(sCustDomain); }
 

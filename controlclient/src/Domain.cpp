@@ -16,7 +16,7 @@ struct Domain::Children {
         domainAliases->SetDomain(domainName);
         cmdAliases->SetDomain(domainName);
     }
-    void SetCommands(const std::shared_ptr<_Commands>& commands) {
+    void SetCommands(const std::shared_ptr<ICommands>& commands) {
         domainAliases->SetCommands(commands);
         users->SetCommands(commands);
         cmdAliases->SetCommands(commands);
@@ -36,15 +36,15 @@ Domain::Children& Domain::children() const {
     return *children_;
 }
 
-std::shared_ptr<_CmdAliases> Domain::CmdAliases() const {
+std::shared_ptr<ICmdAliases> Domain::CmdAliases() const {
     return children().cmdAliases;
 }
 
-std::shared_ptr<_Users> Domain::Users() const {
+std::shared_ptr<IUsers> Domain::Users() const {
     return children().users;
 }
 
-std::shared_ptr<_DomainAliases> Domain::DomainAliases() const {
+std::shared_ptr<IDomainAliases> Domain::DomainAliases() const {
     return children().domainAliases;
 }
 
@@ -53,7 +53,7 @@ void Domain::SetDomainName(const QString& domainName) {
     if (children_) children_->SetDomainName(domainName);
 }
 
-void Domain::SetCommands(std::shared_ptr<_Commands> commands) {
+void Domain::SetCommands(std::shared_ptr<ICommands> commands) {
     if (children_) children_->SetCommands(commands);
     ServerItem::SetCommands(std::move(commands));
 }

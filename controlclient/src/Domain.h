@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ServerItem.h"
-#include "cvcomm121/_Domain.h"
+#include "cvcomm121/IDomain.h"
 
 #include <memory>
 
@@ -14,20 +14,20 @@ class Users;
 // One hosted domain. It owns its three child collections and hands them the domain's name and
 // the Commands object it is given. The children come into being when one of them is first
 // asked for, already holding the current name and Commands object.
-class Domain : public ServerItem<_Domain> {
+class Domain : public ServerItem<IDomain> {
 public:
     Domain();
     ~Domain() override;
 
-    std::shared_ptr<_CmdAliases> CmdAliases() const override;
-    std::shared_ptr<_Users> Users() const override;
-    std::shared_ptr<_DomainAliases> DomainAliases() const override;
+    std::shared_ptr<ICmdAliases> CmdAliases() const override;
+    std::shared_ptr<IUsers> Users() const override;
+    std::shared_ptr<IDomainAliases> DomainAliases() const override;
     QString DomainName() const override { return domainName_; }
 
     // Library-internal: the name passes on to Users, DomainAliases and CmdAliases, the
     // Commands object to DomainAliases, Users and CmdAliases.
     void SetDomainName(const QString& domainName);
-    void SetCommands(std::shared_ptr<_Commands> commands);
+    void SetCommands(std::shared_ptr<ICommands> commands);
 
 private:
     struct Children;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "cvcomm121/_DomainAlias.h"
+#include "cvcomm121/IDomainAlias.h"
 
 namespace cvcomm121 {
 
 // One alias of a domain: a record set by DomainAliases only.
-class DomainAlias : public _DomainAlias {
+class DomainAlias : public IDomainAlias {
 public:
     QString Domain() const override { return domain_; }
     QString Alias() const override { return alias_; }

@@ -22,7 +22,7 @@ void DomainAliases::RefreshList() {
     });
 }
 
-std::shared_ptr<_DomainAlias> DomainAliases::Add(QString& sDomainAlias) {
+std::shared_ptr<IDomainAlias> DomainAliases::Add(QString& sDomainAlias) {
     ResetResponse();
     ToKey(sDomainAlias);
     const QString alias = sDomainAlias;

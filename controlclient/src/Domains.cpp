@@ -21,7 +21,7 @@ void Domains::RefreshList() {
     });
 }
 
-std::shared_ptr<_Domain> Domains::Add(QString& sDomain) {
+std::shared_ptr<IDomain> Domains::Add(QString& sDomain) {
     ResetResponse();
     ToKey(sDomain);
     const auto cmd = commands();

@@ -2,17 +2,17 @@
 
 #include "Domain.h"
 #include "KeyedCollection.h"
-#include "cvcomm121/_Domains.h"
+#include "cvcomm121/IDomains.h"
 
 namespace cvcomm121 {
 
 // The server's domains (DOMAINLIST, DOMAINADD, DOMAINDEL), keyed by name in key form.
-class Domains : public KeyedCollection<_Domains, Domain> {
+class Domains : public KeyedCollection<IDomains, Domain> {
 public:
     Domains() : KeyedCollection("Domains") {}
 
     void RefreshList() override;
-    std::shared_ptr<_Domain> Add(QString& sDomain) override;
+    std::shared_ptr<IDomain> Add(QString& sDomain) override;
     void Remove(QString& IndexKey) override;
     bool Exists(QString& sDomain) const override { return ExistsKey(sDomain); }
 

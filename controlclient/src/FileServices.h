@@ -1,13 +1,13 @@
 #pragma once
 
 #include "OwnerLink.h"
-#include "cvcomm121/_FileServices.h"
+#include "cvcomm121/IFileServices.h"
 
 namespace cvcomm121 {
 
 // Files under the server's root folder (FILELIST, CFGFILEGET, CFGFILESET). Not a collection:
 // it keeps nothing between calls but Response.
-class FileServices : public OwnerLink<_FileServices> {
+class FileServices : public OwnerLink<IFileServices> {
 public:
     FileServices() : OwnerLink("FileServices") {}
 

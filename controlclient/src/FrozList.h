@@ -2,13 +2,13 @@
 
 #include "KeyedCollection.h"
 #include "Message.h"
-#include "cvcomm121/_FrozList.h"
+#include "cvcomm121/IFrozList.h"
 
 namespace cvcomm121 {
 
 // The server's frozen messages (FROZLIST, FROZDEL, FROZSUBMIT), keyed by their file name
 // exactly as listed.
-class FrozList : public KeyedCollection<_FrozList, Message> {
+class FrozList : public KeyedCollection<IFrozList, Message> {
 public:
     FrozList() : KeyedCollection("FrozList") {}
 

@@ -16,7 +16,7 @@ namespace cvcomm121 {
 
 // The behaviour that every collection of the object model shares, written once.
 //
-// Iface is the collection's published interface (derived from _Collection<item interface>),
+// Iface is the collection's published interface (derived from ICollection<item interface>),
 // ItemImpl the library's item class. A collection supplies KeyOf and its own RefreshList, Add,
 // Remove and Exists from the steps below:
 //

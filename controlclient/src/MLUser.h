@@ -1,14 +1,14 @@
 #pragma once
 
 #include "ServerItem.h"
-#include "cvcomm121/_MLUser.h"
+#include "cvcomm121/IMLUser.h"
 
 #include <utility>
 
 namespace cvcomm121 {
 
 // One member of a mailing list; its fields are set once by its collection and it sends nothing.
-class MLUser : public ServerItem<_MLUser> {
+class MLUser : public ServerItem<IMLUser> {
 public:
     MLUser(QString domain, QString userName, QString mailAddress, QString permissions)
         : ServerItem("MLUser"), domain_(std::move(domain)), userName_(std::move(userName)),

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "ServerItem.h"
-#include "cvcomm121/_Message.h"
+#include "cvcomm121/IMessage.h"
 
 namespace cvcomm121 {
 
 // One frozen message (FROZGETLOG, FROZGETMSG). The listed fields are set by FrozList only.
-class Message : public ServerItem<_Message> {
+class Message : public ServerItem<IMessage> {
 public:
     Message() : ServerItem("Message") {}
 

@@ -15,7 +15,7 @@ void MlUsers::RefreshList() {
     });
 }
 
-std::shared_ptr<_MLUser> MlUsers::Add(QString& sMailAddress, QString& sPermissions) {
+std::shared_ptr<IMLUser> MlUsers::Add(QString& sMailAddress, QString& sPermissions) {
     ResetResponse();
     // The caller sees both forms that go to the server.
     sPermissions = sPermissions.toUpper();

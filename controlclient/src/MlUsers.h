@@ -2,20 +2,20 @@
 
 #include "KeyedCollection.h"
 #include "MLUser.h"
-#include "cvcomm121/_MlUsers.h"
+#include "cvcomm121/IMlUsers.h"
 
 namespace cvcomm121 {
 
 // The members of one mailing list (MLUSERLIST, MLUSERADD, MLUSERDEL), keyed by address in key
 // form.
-class MlUsers : public KeyedCollection<_MlUsers, MLUser> {
+class MlUsers : public KeyedCollection<IMlUsers, MLUser> {
 public:
     MlUsers() : KeyedCollection("MlUsers") {}
 
     QString Domain() const override { return domain(); }
     QString UserName() const override { return userName(); }
     void RefreshList() override;
-    std::shared_ptr<_MLUser> Add(QString& sMailAddress, QString& sPermissions) override;
+    std::shared_ptr<IMLUser> Add(QString& sMailAddress, QString& sPermissions) override;
     void Remove(QString& IndexKey) override;
     bool Exists(QString& sMLUser) const override { return ExistsKey(sMLUser); }
 

@@ -1,6 +1,6 @@
 #include "ObjectModel.h"
 
-#include "cvcomm121/_Commands.h"
+#include "cvcomm121/ICommands.h"
 
 namespace cvcomm121::objectmodel {
 
@@ -22,7 +22,7 @@ bool ReplyFailed(const QString& reply) {
     return reply.startsWith(u'-');
 }
 
-bool ReadMailProcFile(_Commands& cmd, const QString& path, QString& text, QString& response) {
+bool ReadMailProcFile(ICommands& cmd, const QString& path, QString& text, QString& response) {
     text.clear();
     if (path.isEmpty()) {
         response = QLatin1String(ReplyInvalidPathName);
@@ -38,7 +38,7 @@ bool ReadMailProcFile(_Commands& cmd, const QString& path, QString& text, QStrin
     return true;
 }
 
-void WriteMailProcFile(_Commands& cmd, const QString& path, const QString& text, QString& response) {
+void WriteMailProcFile(ICommands& cmd, const QString& path, const QString& text, QString& response) {
     if (path.isEmpty()) {
         response = QLatin1String(ReplyInvalidPathName);
         return;

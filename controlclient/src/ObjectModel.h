@@ -8,7 +8,7 @@
 #include <QVarLengthArray>
 
 namespace cvcomm121 {
-class _Commands;
+class ICommands;
 }
 
 // Reply tests and list reading shared by every collection and item of the object model.
@@ -34,11 +34,11 @@ bool ReplyFailed(const QString& reply);
 // A mail-processing file read through the file commands: its lines without the list frame. An
 // empty `path` is one that was refused (a name that would leave its folder): nothing is sent.
 // On failure `text` is empty, `response` holds the reason and the result is false.
-bool ReadMailProcFile(_Commands& cmd, const QString& path, QString& text, QString& response);
+bool ReadMailProcFile(ICommands& cmd, const QString& path, QString& text, QString& response);
 
 // Writes a mail-processing file; the upload counts as done unless the reply says otherwise.
 // On failure (a refused path included) `response` holds the reason.
-void WriteMailProcFile(_Commands& cmd, const QString& path, const QString& text, QString& response);
+void WriteMailProcFile(ICommands& cmd, const QString& path, const QString& text, QString& response);
 
 // Calls lineFn(QStringView line) for each data line of a list reply, in order, without its
 // CR LF. Empty lines inside the list are passed on too. The views die with the call.

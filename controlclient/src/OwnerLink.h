@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cvcomm121/_Commands.h"
+#include "cvcomm121/ICommands.h"
 #include "platform/com/ComError.h"
 
 #include <QString>
@@ -17,8 +17,8 @@ namespace cvcomm121 {
 // where its interface has them.
 template <class Iface> class OwnerLink : public Iface {
 public:
-    void SetCommands(std::shared_ptr<_Commands> commands) { commands_ = std::move(commands); }
-    const std::shared_ptr<_Commands>& GetCommands() const { return commands_; }
+    void SetCommands(std::shared_ptr<ICommands> commands) { commands_ = std::move(commands); }
+    const std::shared_ptr<ICommands>& GetCommands() const { return commands_; }
     void SetDomain(const QString& domain) { domain_ = domain; }
     void SetUserName(const QString& userName) { userName_ = userName; }
 
@@ -28,7 +28,7 @@ protected:
 
     // The Commands object to send with. The caller keeps the returned copy for the length of
     // the call, so the exchange stays alive through its wait even if the owner lets go of it.
-    std::shared_ptr<_Commands> commands() const {
+    std::shared_ptr<ICommands> commands() const {
         if (!commands_)
             platform::com::RaiseRuntimeError(platform::com::err::ObjectNotSet, source("Commands"));
         return commands_;
@@ -43,7 +43,7 @@ protected:
 
 private:
     const char* className_;
-    std::shared_ptr<_Commands> commands_;
+    std::shared_ptr<ICommands> commands_;
     QString domain_;
     QString userName_;
 };

@@ -34,7 +34,7 @@ void PopConnectors::RefreshList() {
     });
 }
 
-std::shared_ptr<_PopLnk> PopConnectors::Add(const QString& sLocDomain, const QString& sLocUser,
+std::shared_ptr<IPopLnk> PopConnectors::Add(const QString& sLocDomain, const QString& sLocUser,
                                             const QString& sExtServer, const QString& sExtUser,
                                             const QString& sExtPassword, const QString& sAuthType) {
     ResetResponse();

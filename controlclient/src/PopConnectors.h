@@ -2,18 +2,18 @@
 
 #include "KeyedCollection.h"
 #include "PopLnk.h"
-#include "cvcomm121/_PopConnectors.h"
+#include "cvcomm121/IPopConnectors.h"
 
 namespace cvcomm121 {
 
 // The server's POP3 connectors (POPLNKLIST of every link, POPLNKADD, POPLNKDEL); switching one
 // on or off is its PopLnk's SaveEnabled.
-class PopConnectors : public KeyedCollection<_PopConnectors, PopLnk> {
+class PopConnectors : public KeyedCollection<IPopConnectors, PopLnk> {
 public:
     PopConnectors() : KeyedCollection("PopConnectors") {}
 
     void RefreshList() override;
-    std::shared_ptr<_PopLnk> Add(const QString& sLocDomain, const QString& sLocUser,
+    std::shared_ptr<IPopLnk> Add(const QString& sLocDomain, const QString& sLocUser,
                                  const QString& sExtServer, const QString& sExtUser,
                                  const QString& sExtPassword,
                                  const QString& sAuthType = QStringLiteral("CLR")) override;

@@ -2,13 +2,13 @@
 
 #include "ObjectModel.h"
 #include "ServerItem.h"
-#include "cvcomm121/_PopLnk.h"
+#include "cvcomm121/IPopLnk.h"
 
 namespace cvcomm121 {
 
 // One POP3 link of a mailbox, or one of the server's POP3 connectors (POPLNKENABLE to switch it
 // on or off). Its collection sets the fields; the names are held as the collection reads them.
-class PopLnk : public ServerItem<_PopLnk> {
+class PopLnk : public ServerItem<IPopLnk> {
 public:
     PopLnk() : ServerItem("PopLnk") {}
 

@@ -23,7 +23,7 @@ void PopLnks::RefreshList() {
     });
 }
 
-std::shared_ptr<_PopLnk> PopLnks::Add(QString& sUserName, QString& sDomain, const QString& sPassword,
+std::shared_ptr<IPopLnk> PopLnks::Add(QString& sUserName, QString& sDomain, const QString& sPassword,
                                       const QString& sAuthType) {
     ResetResponse();
     ToKey(sUserName);

@@ -2,20 +2,20 @@
 
 #include "KeyedCollection.h"
 #include "PopLnk.h"
-#include "cvcomm121/_PopLnks.h"
+#include "cvcomm121/IPopLnks.h"
 
 namespace cvcomm121 {
 
 // The POP3 links of one mailbox (POPLNKLIST, POPLNKADD, POPLNKDEL), keyed by external user "@"
 // external domain, the whole in key form.
-class PopLnks : public KeyedCollection<_PopLnks, PopLnk> {
+class PopLnks : public KeyedCollection<IPopLnks, PopLnk> {
 public:
     PopLnks() : KeyedCollection("PopLnks") {}
 
     QString Domain() const override { return domain(); }
     QString UserName() const override { return userName(); }
     void RefreshList() override;
-    std::shared_ptr<_PopLnk> Add(QString& sUserName, QString& sDomain, const QString& sPassword,
+    std::shared_ptr<IPopLnk> Add(QString& sUserName, QString& sDomain, const QString& sPassword,
                                  const QString& sAuthType) override;
     void Remove(QString& IndexKey) override;
     bool Exists(QString& sPopLnk) const override { return ExistsKey(sPopLnk); }

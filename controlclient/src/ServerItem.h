@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cvcomm121/_Commands.h"
+#include "cvcomm121/ICommands.h"
 #include "platform/com/ComError.h"
 
 #include <QString>
@@ -19,15 +19,15 @@ public:
 
     // Library-internal. Items with child objects hide SetCommands with their own, which hands
     // the reference on.
-    void SetCommands(std::shared_ptr<_Commands> commands) { commands_ = std::move(commands); }
+    void SetCommands(std::shared_ptr<ICommands> commands) { commands_ = std::move(commands); }
     void SetResponse(const QString& response) { response_ = response; }
-    const std::shared_ptr<_Commands>& GetCommands() const { return commands_; }
+    const std::shared_ptr<ICommands>& GetCommands() const { return commands_; }
 
 protected:
     explicit ServerItem(const char* className) : className_(className) {}
 
     // The Commands object to send with; a local copy keeps it alive through the wait.
-    std::shared_ptr<_Commands> commands() const {
+    std::shared_ptr<ICommands> commands() const {
         if (!commands_)
             platform::com::RaiseRuntimeError(platform::com::err::ObjectNotSet,
                                              QStringLiteral("%1.Commands").arg(QLatin1String(className_)));
@@ -38,7 +38,7 @@ protected:
 
 private:
     const char* className_;
-    std::shared_ptr<_Commands> commands_;
+    std::shared_ptr<ICommands> commands_;
 };
 
 } // namespace cvcomm121

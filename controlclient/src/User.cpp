@@ -32,7 +32,7 @@ struct User::Children {
         mlUsers->SetUserName(userName);
         stats->SetUserName(userName);
     }
-    void SetCommands(const std::shared_ptr<_Commands>& commands) {
+    void SetCommands(const std::shared_ptr<ICommands>& commands) {
         userVars->SetCommands(commands);
         userAliases->SetCommands(commands);
         pop3Links->SetCommands(commands);
@@ -55,23 +55,23 @@ User::Children& User::children() const {
     return *children_;
 }
 
-std::shared_ptr<_MlUsers> User::MlUsers() const {
+std::shared_ptr<IMlUsers> User::MlUsers() const {
     return children().mlUsers;
 }
 
-std::shared_ptr<_PopLnks> User::POP3Links() const {
+std::shared_ptr<IPopLnks> User::POP3Links() const {
     return children().pop3Links;
 }
 
-std::shared_ptr<_UserStats> User::Stats() const {
+std::shared_ptr<IUserStats> User::Stats() const {
     return children().stats;
 }
 
-std::shared_ptr<_UserAliases> User::UserAliases() const {
+std::shared_ptr<IUserAliases> User::UserAliases() const {
     return children().userAliases;
 }
 
-std::shared_ptr<_UserVars> User::UserVars() const {
+std::shared_ptr<IUserVars> User::UserVars() const {
     return children().userVars;
 }
 
@@ -85,7 +85,7 @@ void User::SetUserName(const QString& userName) {
     if (children_) children_->SetUserName(userName);
 }
 
-void User::SetCommands(std::shared_ptr<_Commands> commands) {
+void User::SetCommands(std::shared_ptr<ICommands> commands) {
     if (children_) children_->SetCommands(commands);
     ServerItem::SetCommands(std::move(commands));
 }

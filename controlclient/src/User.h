@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ServerItem.h"
-#include "cvcomm121/_User.h"
+#include "cvcomm121/IUser.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ class UserVars;
 // Commands object it is given (the type stays). The children come into being when one of them
 // is first asked for, already holding the account's current names and Commands object, so a
 // list of many thousand accounts costs no more than the accounts themselves.
-class User : public ServerItem<_User> {
+class User : public ServerItem<IUser> {
 public:
     User();
     ~User() override;
@@ -28,15 +28,15 @@ public:
     QString MailProc() const override { return mailProc_; }
     void MailProc(const QString& NewValue) override { mailProc_ = NewValue; }
     bool MailProcRefreshed() const override { return mailProcRefreshed_; }
-    std::shared_ptr<_MlUsers> MlUsers() const override;
+    std::shared_ptr<IMlUsers> MlUsers() const override;
     QString Password() const override { return password_; }
     void Password(const QString& NewValue) override { password_ = NewValue; }
-    std::shared_ptr<_PopLnks> POP3Links() const override;
-    std::shared_ptr<_UserStats> Stats() const override;
-    std::shared_ptr<_UserAliases> UserAliases() const override;
+    std::shared_ptr<IPopLnks> POP3Links() const override;
+    std::shared_ptr<IUserStats> Stats() const override;
+    std::shared_ptr<IUserAliases> UserAliases() const override;
     QString UserName() const override { return userName_; }
     QString UserType() const override { return userType_; }
-    std::shared_ptr<_UserVars> UserVars() const override;
+    std::shared_ptr<IUserVars> UserVars() const override;
     void GetExternalAlias() override;
     void GetMailProc() override;
     void SaveMailProc() override;
@@ -47,7 +47,7 @@ public:
     void SetDomain(const QString& domain);
     void SetUserName(const QString& userName);
     void SetUserType(const QString& userType) { userType_ = userType; }
-    void SetCommands(std::shared_ptr<_Commands> commands);
+    void SetCommands(std::shared_ptr<ICommands> commands);
 
     // The path of the account's mail-processing file below the server root
     // (\domains\a.com\joe\mailproc.tab), or an empty text when a name cannot stand in a path.

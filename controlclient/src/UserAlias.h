@@ -1,13 +1,13 @@
 #pragma once
 
-#include "cvcomm121/_UserAlias.h"
+#include "cvcomm121/IUserAlias.h"
 
 #include <utility>
 
 namespace cvcomm121 {
 
 // One alias of a mailbox; its fields are set once by its collection.
-class UserAlias : public _UserAlias {
+class UserAlias : public IUserAlias {
 public:
     UserAlias(QString domain, QString alias, QString userName)
         : domain_(std::move(domain)), alias_(std::move(alias)), userName_(std::move(userName)) {}

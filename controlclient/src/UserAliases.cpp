@@ -43,7 +43,7 @@ void UserAliases::RefreshList() {
     ReadList(byAddress, [](QStringView line) { return AliasOfLine(line, true); });
 }
 
-std::shared_ptr<_UserAlias> UserAliases::Add(const QString& sUserAlias) {
+std::shared_ptr<IUserAlias> UserAliases::Add(const QString& sUserAlias) {
     ResetResponse();
     const QString text = sUserAlias;
     QString alias, aliasDomain, target;

@@ -2,7 +2,7 @@
 
 #include "KeyedCollection.h"
 #include "UserAlias.h"
-#include "cvcomm121/_UserAliases.h"
+#include "cvcomm121/IUserAliases.h"
 
 namespace cvcomm121 {
 
@@ -12,14 +12,14 @@ namespace cvcomm121 {
 // An alias names its mailbox either by the bare name (an alias in the mailbox's own domain) or
 // by the full address (an alias in another domain), so the list is read in two passes, one for
 // each form.
-class UserAliases : public KeyedCollection<_UserAliases, UserAlias> {
+class UserAliases : public KeyedCollection<IUserAliases, UserAlias> {
 public:
     UserAliases() : KeyedCollection("UserAliases") {}
 
     QString Domain() const override { return domain(); }
     QString UserName() const override { return userName(); }
     void RefreshList() override;
-    std::shared_ptr<_UserAlias> Add(const QString& sUserAlias) override;
+    std::shared_ptr<IUserAlias> Add(const QString& sUserAlias) override;
     void Remove(QString& IndexKey) override;
     bool Exists(QString& sAlias) const override { return ExistsKey(sAlias); }
 

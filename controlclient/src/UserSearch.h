@@ -1,12 +1,12 @@
 #pragma once
 
 #include "OwnerLink.h"
-#include "cvcomm121/_UserSearch.h"
+#include "cvcomm121/IUserSearch.h"
 
 namespace cvcomm121 {
 
 // The mailbox search across all domains (USERLIST with a domain and a mailbox pattern).
-class UserSearch : public OwnerLink<_UserSearch> {
+class UserSearch : public OwnerLink<IUserSearch> {
 public:
     UserSearch() : OwnerLink("UserSearch") {}
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "OwnerLink.h"
-#include "cvcomm121/_UserStats.h"
+#include "cvcomm121/IUserStats.h"
 
 namespace cvcomm121 {
 
 // The statistics of one mailbox (USERSTAT): five named texts, taken exactly as reported.
-class UserStats : public OwnerLink<_UserStats> {
+class UserStats : public OwnerLink<IUserStats> {
 public:
     UserStats() : OwnerLink("UserStats") {}
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "ServerItem.h"
-#include "cvcomm121/_UserVar.h"
+#include "cvcomm121/IUserVar.h"
 
 namespace cvcomm121 {
 
 // One variable of a mailbox (USERVARSSET to save it).
-class UserVar : public ServerItem<_UserVar> {
+class UserVar : public ServerItem<IUserVar> {
 public:
     UserVar() : ServerItem("UserVar") {}
 

@@ -32,7 +32,7 @@ void UserVars::RefreshList() {
     });
 }
 
-std::shared_ptr<_UserVar> UserVars::Add(QString& sVariable, const QString& sValue) {
+std::shared_ptr<IUserVar> UserVars::Add(QString& sVariable, const QString& sValue) {
     ResetResponse();
     ToKey(sVariable);
     const QString varName = sVariable;

@@ -40,7 +40,7 @@ void Users::RefreshList() {
     });
 }
 
-std::shared_ptr<_User> Users::Add(QString& sUserName, const QString& sPassword, CVUserType eUserType) {
+std::shared_ptr<IUser> Users::Add(QString& sUserName, const QString& sPassword, CVUserType eUserType) {
     ResetResponse();
     QString typeLetter;
     if (eUserType == cvUserMailingList)

@@ -103,27 +103,27 @@ void ZARivovi::ResetServer() {
     keepAlive_ = true;
 }
 
-std::shared_ptr<_CustDomains> ZARivovi::CustomDomains() const {
+std::shared_ptr<ICustDomains> ZARivovi::CustomDomains() const {
     return customDomains_;
 }
 
-std::shared_ptr<_Domains> ZARivovi::Domains() const {
+std::shared_ptr<IDomains> ZARivovi::Domains() const {
     return domains_;
 }
 
-std::shared_ptr<_FileServices> ZARivovi::FileServices() const {
+std::shared_ptr<IFileServices> ZARivovi::FileServices() const {
     return fileServices_;
 }
 
-std::shared_ptr<_FrozList> ZARivovi::FrozList() const {
+std::shared_ptr<IFrozList> ZARivovi::FrozList() const {
     return frozList_;
 }
 
-std::shared_ptr<_UserSearch> ZARivovi::UserSearch() const {
+std::shared_ptr<IUserSearch> ZARivovi::UserSearch() const {
     return userSearch_;
 }
 
-std::shared_ptr<_PopConnectors> ZARivovi::POP3Connectors() const {
+std::shared_ptr<IPopConnectors> ZARivovi::POP3Connectors() const {
     return pop3Connectors_;
 }
 
@@ -135,7 +135,7 @@ void ZARivovi::CancelConnect() {
     commands_->CancelProcess();
 }
 
-void ZARivovi::CloseConnection(const std::shared_ptr<_Commands>& commands) {
+void ZARivovi::CloseConnection(const std::shared_ptr<ICommands>& commands) {
     auto own = std::dynamic_pointer_cast<cvcomm121::Commands>(commands);
     if (!own) return;
     CComm& comm = own->Comm();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cvcomm121/_ZARivovi.h"
+#include "cvcomm121/IZARivovi.h"
 
 #include <functional>
 #include <memory>
@@ -16,22 +16,22 @@ class UserSearch;
 
 // The root object: connection settings, connect with greeting and login, disconnect, and the
 // children that share its one Commands object.
-class ZARivovi : public _ZARivovi, public std::enable_shared_from_this<ZARivovi> {
+class ZARivovi : public IZARivovi, public std::enable_shared_from_this<ZARivovi> {
 public:
     // Makes the protocol object of each connection. The default makes the library's own; tests
     // hand in a stand-in.
-    using CommandsFactory = std::function<std::shared_ptr<_Commands>()>;
+    using CommandsFactory = std::function<std::shared_ptr<ICommands>()>;
 
     explicit ZARivovi(CommandsFactory factory = {});
     ~ZARivovi() override;
 
     QString Address() const override { return address_; }
     void Address(const QString& NewValue) override { address_ = NewValue; }
-    std::shared_ptr<_Commands> Commands() const override { return commands_; }
-    std::shared_ptr<_CustDomains> CustomDomains() const override;
-    std::shared_ptr<_Domains> Domains() const override;
-    std::shared_ptr<_FileServices> FileServices() const override;
-    std::shared_ptr<_FrozList> FrozList() const override;
+    std::shared_ptr<ICommands> Commands() const override { return commands_; }
+    std::shared_ptr<ICustDomains> CustomDomains() const override;
+    std::shared_ptr<IDomains> Domains() const override;
+    std::shared_ptr<IFileServices> FileServices() const override;
+    std::shared_ptr<IFrozList> FrozList() const override;
     bool KeepAlive() const override { return keepAlive_; }
     void KeepAlive(bool NewValue) override { keepAlive_ = NewValue; }
     QString Password() const override { return password_; }
@@ -47,12 +47,12 @@ public:
     void UseMD5(bool NewValue) override { useMD5_ = NewValue; }
     QString UserName() const override { return userName_; }
     void UserName(const QString& NewValue) override { userName_ = NewValue; }
-    std::shared_ptr<_UserSearch> UserSearch() const override;
+    std::shared_ptr<IUserSearch> UserSearch() const override;
     void CancelConnect() override;
     void Connect() override;
     void Disconnect() override;
     void ResetResponse() override { response_.clear(); }
-    std::shared_ptr<_PopConnectors> POP3Connectors() const override;
+    std::shared_ptr<IPopConnectors> POP3Connectors() const override;
 
     // Library-internal: settings back to their defaults and fresh children; TimeStamp and
     // Response stay.
@@ -66,10 +66,10 @@ private:
     void CreateChildren();
     void ReleaseChildren();
     // Ends a connection that cannot be used: the socket is closed and the exchange's timers stop.
-    void CloseConnection(const std::shared_ptr<_Commands>& commands);
+    void CloseConnection(const std::shared_ptr<ICommands>& commands);
 
     CommandsFactory factory_;
-    std::shared_ptr<_Commands> commands_;
+    std::shared_ptr<ICommands> commands_;
     std::shared_ptr<cvcomm121::CustDomains> customDomains_;
     std::shared_ptr<cvcomm121::Domains> domains_;
     std::shared_ptr<cvcomm121::FileServices> fileServices_;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "cvmime10/_File.h"
+#include "cvmime10/IFile.h"
 
 #include <QByteArrayView>
 
 namespace cvmime10 {
 
-class File : public _File {
+class File : public IFile {
 public:
     QString ContentID() const override;
     QString ContentType() const override;

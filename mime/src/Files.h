@@ -1,7 +1,7 @@
 #pragma once
 
 #include "File.h"
-#include "cvmime10/_Files.h"
+#include "cvmime10/IFiles.h"
 
 #include <QHash>
 #include <QList>
@@ -14,7 +14,7 @@ namespace cvmime10 {
 // Keys fold ASCII letters only: a name's other bytes (UTF-8 sequences read one character per
 // byte) and its RFC 2047 encoded words, whose Base64 is case-sensitive, stay as written, so the
 // name can still be decoded.
-class Files : public _Files {
+class Files : public IFiles {
 public:
     int Count() const override;
     FilePtr Item(const QString& IndexKey) const override;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "cvmime10/_Header.h"
+#include "cvmime10/IHeader.h"
 
 namespace cvmime10 {
 
-class Header : public _Header {
+class Header : public IHeader {
 public:
     Header() = default;
     Header(QString name, QString value) : name_(std::move(name)), value_(std::move(value)) {}

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Header.h"
-#include "cvmime10/_Headers.h"
+#include "cvmime10/IHeaders.h"
 
 #include <QByteArrayView>
 #include <QHash>
@@ -11,7 +11,7 @@ namespace cvmime10 {
 
 // The header fields of a message or a body part. Keys compare without regard to case; the order
 // is the order of adding.
-class Headers : public _Headers {
+class Headers : public IHeaders {
 public:
     int Count() const override;
     HeaderPtr Item(const QString& IndexKey) const override;

@@ -4,7 +4,7 @@
 #include "Files.h"
 #include "Headers.h"
 #include "QuotePrint.h"
-#include "cvmime10/_Message.h"
+#include "cvmime10/IMessage.h"
 
 #include <QHash>
 #include <optional>
@@ -13,7 +13,7 @@ namespace cvmime10 {
 
 class MimePart;
 
-class Message : public _Message {
+class Message : public IMessage {
 public:
     Message();
 

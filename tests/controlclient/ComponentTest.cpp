@@ -22,7 +22,7 @@ int CreateError(const QString& className) {
 } // namespace
 
 TEST_F(ComponentTest, TheRootObjectIsCreatedByClassNameAndWorks) {
-    const auto created = platform::com::CreateObjectAs<_ZARivovi>("cvcomm121.ZARivovi");
+    const auto created = platform::com::CreateObjectAs<IZARivovi>("cvcomm121.ZARivovi");
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->Port(), 6017);
     EXPECT_TRUE(created->UseMD5());

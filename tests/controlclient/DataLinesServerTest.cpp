@@ -28,12 +28,12 @@ protected:
     QByteArray ServerFile(const QString& path) {
         return State([&](ServerState& s) { return twtest::serverfiles::read(s, path).value_or("(none)"); });
     }
-    std::shared_ptr<_Domain> DomainA() {
+    std::shared_ptr<IDomain> DomainA() {
         auto domains = root->Domains();
         domains->RefreshList();
         return domains->Item("a.com");
     }
-    std::shared_ptr<_User> Joe() {
+    std::shared_ptr<IUser> Joe() {
         auto users = DomainA()->Users();
         users->RefreshList();
         return users->Item("joe");

@@ -38,7 +38,7 @@ protected:
         Connect();
     }
     // The mailbox as the console reaches it: anew from the root for each operation.
-    std::shared_ptr<_User> Mailbox(const QString& domain, const QString& name) {
+    std::shared_ptr<IUser> Mailbox(const QString& domain, const QString& name) {
         auto domains = root->Domains();
         domains->RefreshList();
         auto users = domains->Item(domain)->Users();

@@ -34,14 +34,14 @@ protected:
             return rows;
         });
     }
-    std::shared_ptr<_Users> UsersOf(const QString& domainKey) {
+    std::shared_ptr<IUsers> UsersOf(const QString& domainKey) {
         auto domains = root->Domains();
         domains->RefreshList();
         auto users = domains->Item(domainKey)->Users();
         users->RefreshList();
         return users;
     }
-    static QStringList Keys(const QList<std::shared_ptr<_Domain>>& list) {
+    static QStringList Keys(const QList<std::shared_ptr<IDomain>>& list) {
         QStringList keys;
         for (const auto& d : list)
             keys << d->DomainName();

@@ -5,7 +5,7 @@
 #include "KeyedCollection.h"
 #include "ScriptedCommands.h"
 #include "ServerItem.h"
-#include "cvcomm121/_Collection.h"
+#include "cvcomm121/ICollection.h"
 
 #include "ModelTestSupport.h"
 
@@ -15,7 +15,7 @@ using namespace cvcomm121;
 
 namespace {
 
-class _Pair : public virtual platform::com::Object {
+class IPair : public virtual platform::com::Object {
 public:
     virtual QString Name() const = 0;
     virtual QString Value() const = 0;
@@ -23,7 +23,7 @@ public:
     virtual void ResetResponse() = 0;
 };
 
-class Pair : public ServerItem<_Pair> {
+class Pair : public ServerItem<IPair> {
 public:
     Pair(QString name, QString value)
         : ServerItem("Pair"), name_(std::move(name)), value_(std::move(value)) {}
@@ -34,14 +34,14 @@ private:
     QString name_, value_;
 };
 
-class _Pairs : public _Collection<_Pair> {
+class IPairs : public ICollection<IPair> {
 public:
-    virtual std::shared_ptr<_Pair> Add(QString& sName, const QString& sValue) = 0;
+    virtual std::shared_ptr<IPair> Add(QString& sName, const QString& sValue) = 0;
     virtual bool Exists(QString& sName) const = 0;
 };
 
 // Lists with "LIST", adds with "ADD name value", deletes with "DEL name".
-class Pairs : public KeyedCollection<_Pairs, Pair> {
+class Pairs : public KeyedCollection<IPairs, Pair> {
 public:
     explicit Pairs(bool clearResponseOnRefresh = true)
         : KeyedCollection("Pairs"), clearResponseOnRefresh_(clearResponseOnRefresh) {}
@@ -55,7 +55,7 @@ public:
             return std::make_shared<Pair>(objectmodel::NameField(f, 0), objectmodel::Field(f, 1));
         });
     }
-    std::shared_ptr<_Pair> Add(QString& sName, const QString& sValue) override {
+    std::shared_ptr<IPair> Add(QString& sName, const QString& sValue) override {
         ResetResponse();
         ToKey(sName);
         const QString name = sName;
@@ -79,7 +79,7 @@ private:
     bool clearResponseOnRefresh_;
 };
 
-QStringList Names(const QList<std::shared_ptr<_Pair>>& items) {
+QStringList Names(const QList<std::shared_ptr<IPair>>& items) {
     QStringList names;
     for (const auto& p : items)
         names << p->Name();
@@ -96,7 +96,7 @@ protected:
 } // namespace
 
 TEST(ItemSetTest, KeepsOrderFindsWithoutCaseAndReplacesInPlace) {
-    ItemSet<_Pair, Pair> set;
+    ItemSet<IPair, Pair> set;
     for (const char* n : {"b", "A", "c"})
         EXPECT_TRUE(set.insertIfAbsent(n, std::make_shared<Pair>(n, "1")));
     EXPECT_FALSE(set.insertIfAbsent("a", std::make_shared<Pair>("a", "2")));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cvcomm121/_Commands.h"
+#include "cvcomm121/ICommands.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,7 +8,7 @@
 // A stand-in for the protocol object that records every call ("DomainAdd|{2go.org}": the
 // member and its arguments as passed, joined by "|") and answers from a script, so the object
 // model's own rules can be tested without a server.
-class ScriptedCommands : public cvcomm121::_Commands {
+class ScriptedCommands : public cvcomm121::ICommands {
 public:
     QStringList calls;
     QStringList replies; // answered in order; when it runs dry, defaultReply

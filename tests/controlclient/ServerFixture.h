@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override { EXPECT_FALSE(timedOut) << "a wait had to be cancelled"; }
 
-    void Settings(cvcomm121::_ZARivovi& r, bool md5 = true) {
+    void Settings(cvcomm121::IZARivovi& r, bool md5 = true) {
         r.Address(twtest::FakeCorvane::address());
         r.Port(server.port());
         r.UserName(Account);

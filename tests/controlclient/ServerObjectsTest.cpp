@@ -41,7 +41,7 @@ protected:
     void PutServerFile(const QString& path, const QByteArray& data) {
         server.withState([&](ServerState& s) { ASSERT_TRUE(twtest::serverfiles::write(s, path, data)); });
     }
-    std::shared_ptr<_Domain> DomainOf(const QString& name) {
+    std::shared_ptr<IDomain> DomainOf(const QString& name) {
         server.withState([&](ServerState& s) { s.accounts.addDomain(name); });
         auto domains = root->Domains();
         domains->RefreshList();
@@ -67,7 +67,7 @@ TEST_F(ServerObjectsTest, FrozenMessagesListedReadDeletedAndRescheduled) {
     frozen->RefreshList();
     EXPECT_EQ(frozen->Response(), "");
     EXPECT_TRUE(frozen->Refreshed());
-    EXPECT_EQ(Keys(frozen->NewEnum(), &_Message::MessageFile), QStringList({"Msg.A", "20061", "last"}));
+    EXPECT_EQ(Keys(frozen->NewEnum(), &IMessage::MessageFile), QStringList({"Msg.A", "20061", "last"}));
 
     // The null sender reads empty; the listed fields come through as listed.
     const auto bounce = frozen->Item("MSG.a");
@@ -119,7 +119,7 @@ TEST_F(ServerObjectsTest, FrozenMessagesListedReadDeletedAndRescheduled) {
     EXPECT_EQ(Journal().last(), "FROZSUBMIT\t1\t0\t20061\r\n");
     EXPECT_TRUE(ServerFile("\\spool\\1\\0\\mess\\20061").endsWith("<<MAIL-DATA>>\nx\n"));
     EXPECT_EQ(ServerFile("\\spool\\1\\0\\froz\\20061"), "(none)");
-    EXPECT_EQ(Keys(frozen->NewEnum(), &_Message::MessageFile), QStringList({"last"}));
+    EXPECT_EQ(Keys(frozen->NewEnum(), &IMessage::MessageFile), QStringList({"last"}));
 
     // A refusal, even a positive one other than "+00000 OK", keeps the item.
     server.scriptReply("FROZDEL", Reply::text("+00100 OK\r\n"));
@@ -136,7 +136,7 @@ TEST_F(ServerObjectsTest, FrozenMessagesListedReadDeletedAndRescheduled) {
     EXPECT_TRUE(Journal().isEmpty());
 
     frozen->RefreshList();
-    EXPECT_EQ(Keys(frozen->NewEnum(), &_Message::MessageFile), QStringList({"last", "msg.a"}));
+    EXPECT_EQ(Keys(frozen->NewEnum(), &IMessage::MessageFile), QStringList({"last", "msg.a"}));
 }
 
 // --- POP3 connectors -------------------------------------------------------------------------
@@ -244,7 +244,7 @@ TEST_F(ServerObjectsTest, DomainAliasesAddedListedAndRemoved) {
 
     aliases->RefreshList();
     EXPECT_EQ(Journal().last(), "ALIASDOMAINLIST\ta.com\r\n");
-    EXPECT_EQ(Keys(aliases->NewEnum(), &_DomainAlias::Alias), QStringList({"{2go.net}", "www.a.com"}));
+    EXPECT_EQ(Keys(aliases->NewEnum(), &IDomainAlias::Alias), QStringList({"{2go.net}", "www.a.com"}));
 
     // The server's refusal: the alias is taken.
     QString taken = "WWW.a.com";
@@ -293,7 +293,7 @@ TEST_F(ServerObjectsTest, CustomDomainsRoundTripTheUnnamedOneIncluded) {
               QStringList({"=\"smtprelay\"\t\"relay.isp.net:25\"\n", "1st.org=\"mailbox\"\n"}));
 
     custom->RefreshList();
-    EXPECT_EQ(Keys(custom->NewEnum(), &_CustDomain::DomainName), QStringList({"*", "{1st.org}"}));
+    EXPECT_EQ(Keys(custom->NewEnum(), &ICustDomain::DomainName), QStringList({"*", "{1st.org}"}));
     const auto unnamed = custom->Item("*");
     unnamed->GetMailProc();
     EXPECT_EQ(unnamed->Response(), "");
@@ -316,7 +316,7 @@ TEST_F(ServerObjectsTest, CustomDomainsRoundTripTheUnnamedOneIncluded) {
     EXPECT_EQ(Journal().mid(Journal().size() - 2),
               QList<QByteArray>({"\"CUSTDOMSET\"\t\"1st.org\"\r\n", ".\r\n"}));
     custom->RefreshList();
-    EXPECT_EQ(Keys(custom->NewEnum(), &_CustDomain::DomainName), QStringList({"*"}));
+    EXPECT_EQ(Keys(custom->NewEnum(), &ICustDomain::DomainName), QStringList({"*"}));
 
     // Removing one the server no longer knows.
     ASSERT_NE(custom->Add("2nd.org", first), nullptr);
@@ -350,7 +350,7 @@ TEST_F(ServerObjectsTest, CommandAliasesAreFilesCreatedReadChangedAndRemoved) {
 
     aliases->RefreshList();
     EXPECT_TRUE(aliases->Refreshed());
-    EXPECT_EQ(Keys(aliases->NewEnum(), &_CmdAlias::UserName), QStringList({"{123}", "sales"}));
+    EXPECT_EQ(Keys(aliases->NewEnum(), &ICmdAlias::UserName), QStringList({"{123}", "sales"}));
     const auto item = aliases->Item("sales");
     EXPECT_EQ(item->Domain(), "{4u.com}");
     item->GetMailProc();
@@ -369,7 +369,7 @@ TEST_F(ServerObjectsTest, CommandAliasesAreFilesCreatedReadChangedAndRemoved) {
     EXPECT_EQ(Journal().mid(Journal().size() - 2),
               QList<QByteArray>({"CFGFILESET\t\\cmdaliases\\4u.com\\123.tab\r\n", ".\r\n"}));
     EXPECT_EQ(ServerFile("\\cmdaliases\\4u.com\\123.tab"), "(none)");
-    EXPECT_EQ(Keys(aliases->NewEnum(), &_CmdAlias::UserName), QStringList({"sales"}));
+    EXPECT_EQ(Keys(aliases->NewEnum(), &ICmdAlias::UserName), QStringList({"sales"}));
 
     // A server refusal of the read empties MailProc.
     server.scriptReply("CFGFILEGET", Reply::text(KnownReply(Known::CannotOpenFile).toLatin1()));

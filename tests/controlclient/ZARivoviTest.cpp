@@ -62,7 +62,7 @@ TEST_F(RootTest, AFreshObjectHandsItsOneCommandsObjectToEveryChild) {
     EXPECT_EQ(root->Response(), "");
     EXPECT_EQ(root->PortStatus(), 0);
     ASSERT_EQ(made.size(), 1);
-    const std::shared_ptr<_Commands> cmd = made[0];
+    const std::shared_ptr<ICommands> cmd = made[0];
     EXPECT_EQ(root->Commands(), cmd);
     EXPECT_EQ(std::dynamic_pointer_cast<CustDomains>(root->CustomDomains())->GetCommands(), cmd);
     EXPECT_EQ(std::dynamic_pointer_cast<Domains>(root->Domains())->GetCommands(), cmd);

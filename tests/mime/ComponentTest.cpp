@@ -9,7 +9,7 @@ using mimetest::errorOf;
 namespace err = platform::com::err;
 
 TEST(Component, CreatesMessageByClassName) {
-    const auto m = platform::com::CreateObjectAs<cvmime10::_Message>("cvmime10.Message");
+    const auto m = platform::com::CreateObjectAs<cvmime10::IMessage>("cvmime10.Message");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->Headers()->Count(), 0);
     m->ParseMessage(mimetest::fixture("mixed-nested-duplicate-names.eml"));
@@ -20,7 +20,7 @@ TEST(Component, CreatesMessageByClassName) {
     EXPECT_EQ(m->Files()->Item(key)->FileData(), "Hello, world");
 
     // Errors raised inside the component reach the caller as ComError.
-    const auto other = platform::com::CreateObjectAs<cvmime10::_Message>("cvmime10.Message");
+    const auto other = platform::com::CreateObjectAs<cvmime10::IMessage>("cvmime10.Message");
     EXPECT_NE(other, m);
     EXPECT_EQ(errorOf([&] { other->ParseMessage("no empty line"); }), err::InvalidCall);
     EXPECT_EQ(errorOf([&] { other->Headers()->Item("x"); }), err::InvalidCall);

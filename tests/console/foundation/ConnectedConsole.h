@@ -31,7 +31,7 @@ protected:
     // A fresh server object connected to the server, as the shared one.
     void Connect() {
         if (modStartup::ServerObject) modStartup::ServerObject->Disconnect();
-        auto root = platform::com::CreateObjectAs<cvcomm121::_ZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
+        auto root = platform::com::CreateObjectAs<cvcomm121::IZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
         root->Address(twtest::FakeCorvane::address());
         root->Port(server.port());
         root->UserName(QStringLiteral("admin"));

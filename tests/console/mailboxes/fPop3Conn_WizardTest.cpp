@@ -2,9 +2,9 @@
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
 #include "console/mailboxes/MailboxDialogForms.h"
-#include "cvcomm121/_PopConnectors.h"
-#include "cvcomm121/_PopLnk.h"
-#include "cvcomm121/_ZARivovi.h"
+#include "cvcomm121/IPopConnectors.h"
+#include "cvcomm121/IPopLnk.h"
+#include "cvcomm121/IZARivovi.h"
 #include "platform/ui/FormFactory.h"
 
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 #include "CommandConsole.h"
 
 #include "cvcomm121/CVUserType.h"
-#include "cvcomm121/_Domain.h"
-#include "cvcomm121/_Domains.h"
+#include "cvcomm121/IDomain.h"
+#include "cvcomm121/IDomains.h"
 #include "tests/support/fakeserver/ServerFiles.h"
 
 #include <QLineEdit>

@@ -9,7 +9,7 @@
 #include "console/foundation/CCommands125.h"
 #include "console/shell/fApp_Welcome.h"
 #include "console/shell/fPhonebook_New.h"
-#include "cvcomm121/_Commands.h"
+#include "cvcomm121/ICommands.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QCheckBox>

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/com/Object.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace cvcomm121 {
+
+// The members that every collection of the object model shares.
+//
+// A collection mirrors one list that the server keeps. It is filled only by RefreshList, which
+// replaces all its items; every change is one command sent at once. Items keep the order of the
+// server's list and are keyed by their name in key form ("{2006}" for a numeric name); keys
+// compare without regard to letter case.
+//
+// Server failures never raise: the failing reply is stored whole in Response (the status line
+// with its CR LF). Errors are raised only for keys: Item with a key that is not held (5), and
+// Remove with a key that is not held where the collection looks the item up first (5).
+template <class TItem> class ICollection : public virtual platform::com::Object {
+public:
+    using ItemType = TItem;
+    using ItemPtr = std::shared_ptr<TItem>;
+
+    // Number of items.
+    virtual qint32 Count() const = 0;
+    // The item under IndexKey exactly as given: callers pass the key form ("{123}", not "123").
+    // Raises error 5 for a key that is not held; nothing is sent to the server.
+    virtual ItemPtr Item(const QString& IndexKey) const = 0;
+    // The items in list order, as they are now; later changes do not touch the returned list.
+    virtual QList<ItemPtr> NewEnum() const = 0;
+    // True once a RefreshList has succeeded; it never turns false again.
+    virtual bool Refreshed() const = 0;
+    // Returns the server response to the last command executed on the server by the current object.
+    virtual QString Response() const = 0;
+    // Clears the server response.
+    virtual void ResetResponse() = 0;
+    // Replaces the items with the server's list.
+    virtual void RefreshList() = 0;
+    // Asks the server to delete the entry under IndexKey (put in key form and written back where
+    // the collection says so) and drops it from the collection once the server has accepted.
+    virtual void Remove(QString& IndexKey) = 0;
+};
+
+} // namespace cvcomm121

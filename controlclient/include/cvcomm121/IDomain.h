@@ -1,0 +1,32 @@
+#pragma once
+
+#include "cvcomm121/ICmdAliases.h"
+#include "cvcomm121/IDomainAliases.h"
+#include "cvcomm121/IUsers.h"
+#include "platform/com/Object.h"
+
+#include <QString>
+#include <memory>
+
+namespace cvcomm121 {
+
+// One domain hosted by the server: the door to its mailboxes, domain aliases and command
+// aliases. Each refresh of the domain list makes new Domain objects with new, empty child
+// collections, so callers walk the tree again from the root for each operation.
+class TW_EXPORT IDomain : public virtual platform::com::Object {
+public:
+    // The domain's command aliases.
+    virtual std::shared_ptr<ICmdAliases> CmdAliases() const = 0;
+    // The domain's mailboxes and mailing lists.
+    virtual std::shared_ptr<IUsers> Users() const = 0;
+    // The domain's aliases.
+    virtual std::shared_ptr<IDomainAliases> DomainAliases() const = 0;
+    // Always empty: no operation of a domain talks to the server.
+    virtual QString Response() const = 0;
+    // The domain's name in key form (the default member).
+    virtual QString DomainName() const = 0;
+    // Clears the server response.
+    virtual void ResetResponse() = 0;
+};
+
+} // namespace cvcomm121

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/com/Object.h"
+
+#include <QString>
+#include <memory>
+
+namespace cvmime10 {
+
+// One header field of a message. Its texts are the message's bytes read through the ANSI code
+// page, one character per byte.
+class TW_EXPORT IHeader : public virtual platform::com::Object {
+public:
+    // Returns the name of the message header.
+    // In lower case.
+    virtual QString Name() const = 0;
+    // Returns the value of the message header.
+    // The field body as it stood in the message, repeats and folded lines joined by single
+    // blanks. The default member.
+    virtual QString Value() const = 0;
+};
+
+using HeaderPtr = std::shared_ptr<IHeader>;
+
+} // namespace cvmime10
