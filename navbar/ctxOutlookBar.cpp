@@ -4,13 +4,13 @@
 #include "OBDragData.h"
 #include "OBMemDC.h"
 #include "OBWheelForwardEvent.h"
-#include "console/foundation/Subclasser.h"
-#include "console/foundation/modSubclassFactory.h"
 #include "modOB_ErrorHandling.h"
 #include "modOB_Globals.h"
 #include "platform/com/ComError.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
+#include "platform/widgets/Subclasser.h"
+#include "platform/widgets/modSubclassFactory.h"
 
 #include <QApplication>
 #include <QDrag>

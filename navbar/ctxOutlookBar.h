@@ -5,9 +5,9 @@
 #include "OBButtons.h"
 #include "OBFormatDef.h"
 #include "OBFrameLayout.h"
-#include "console/foundation/ISubclasser.h"
 #include "platform/ui/OleFont.h"
 #include "platform/ui/PropertyBag.h"
+#include "platform/widgets/ISubclasser.h"
 
 #include <QCursor>
 #include <QFont>

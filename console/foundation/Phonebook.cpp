@@ -1,11 +1,11 @@
 #include "Phonebook.h"
 
-#include "LeadingNumber.h"
 #include "modFolders.h"
 #include "modGeneral.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/com/ComError.h"
 #include "platform/shell/Shell.h"
+#include "platform/widgets/LeadingNumber.h"
 
 #include <QDir>
 #include <QFile>

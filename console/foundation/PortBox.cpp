@@ -1,6 +1,6 @@
 #include "PortBox.h"
 
-#include "ctxUpDown.h"
+#include "platform/widgets/ctxUpDown.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 #include "Security.h"
 
-#include "LeadingNumber.h"
 #include "controlclient/shared/CryptoAPI.h"
 #include "cvcomm121/IZARivovi.h"
 #include "modGeneral.h"
 #include "modStartup.h"
 #include "platform/com/ComError.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/widgets/LeadingNumber.h"
 
 #include <QStringList>
 

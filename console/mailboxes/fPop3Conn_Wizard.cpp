@@ -7,11 +7,11 @@
 #include "console/foundation/DialogBanner.h"
 #include "console/foundation/DialogButtons.h"
 #include "console/foundation/PortBox.h"
-#include "console/foundation/ctxUpDown.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/widgets/ctxUpDown.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,7 +6,6 @@
 #include "ServerCall.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/PortBox.h"
-#include "console/foundation/ctxUpDown.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IPopLnk.h"
@@ -14,6 +13,7 @@
 #include "platform/com/ComError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/widgets/ctxUpDown.h"
 
 #include <QCheckBox>
 #include <QComboBox>

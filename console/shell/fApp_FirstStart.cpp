@@ -3,7 +3,6 @@
 #include "console/foundation/DialogBanner.h"
 #include "console/foundation/DialogButtons.h"
 #include "console/foundation/PortBox.h"
-#include "console/foundation/ctxUpDown.h"
 #include "console/foundation/modStartup.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComponentLoader.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MousePointer.h"
+#include "platform/widgets/ctxUpDown.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -7,7 +7,6 @@
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/PortBox.h"
-#include "console/foundation/ctxUpDown.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/ICommands.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MousePointer.h"
+#include "platform/widgets/ctxUpDown.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -3,7 +3,6 @@
 #include "EditorTrail.h"
 #include "OBButtons.h"
 #include "PreviewBox.h"
-#include "console/foundation/LeadingNumber.h"
 #include "ctxOutlookBar.h"
 #include "modOB_Globals.h"
 #include "platform/com/ComError.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/MousePointer.h"
+#include "platform/widgets/LeadingNumber.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,12 +1,12 @@
 #include "fOB_ColorPicker.h"
 
 #include "OBMemDC.h"
-#include "console/foundation/ctxUpDown.h"
 #include "modOB_ErrorHandling.h"
 #include "platform/msgloop/MessageLoop.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Prompter.h"
+#include "platform/widgets/ctxUpDown.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

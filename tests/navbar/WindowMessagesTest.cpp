@@ -1,8 +1,8 @@
 #include "BarGeometry.h"
 #include "OBWheelForwardEvent.h"
 #include "PinnedLook.h"
-#include "console/foundation/Subclasser.h"
 #include "ctxOutlookBar.h"
+#include "platform/widgets/Subclasser.h"
 
 #include <QHelpEvent>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #include "console/foundation/PortBox.h"
-#include "console/foundation/ctxUpDown.h"
+#include "platform/widgets/ctxUpDown.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,9 +1,9 @@
 #include "console/mailboxes/fUser_Pop3Lnk.h"
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
-#include "console/foundation/ctxUpDown.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/widgets/ctxUpDown.h"
 
 #include <QCheckBox>
 #include <QComboBox>

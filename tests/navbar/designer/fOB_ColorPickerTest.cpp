@@ -1,7 +1,7 @@
 #include "navbar/designer/fOB_ColorPicker.h"
 #include "Script.h"
-#include "console/foundation/ctxUpDown.h"
 #include "platform/ui/OleColor.h"
+#include "platform/widgets/ctxUpDown.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

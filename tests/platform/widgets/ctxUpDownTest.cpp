@@ -1,4 +1,4 @@
-#include "console/foundation/ctxUpDown.h"
+#include "platform/widgets/ctxUpDown.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

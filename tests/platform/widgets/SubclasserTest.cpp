@@ -1,5 +1,5 @@
-#include "console/foundation/Subclasser.h"
-#include "console/foundation/modSubclassFactory.h"
+#include "platform/widgets/Subclasser.h"
+#include "platform/widgets/modSubclassFactory.h"
 
 #include "Script.h"
 
