@@ -372,16 +372,6 @@ private:
     void UserControl_Paint();
     void pTurnImageOn();
     void pQueuePaintFailureBox();
-    void pPaintBorder(OBMemDC& dc, int& x1, int& y1, int& x2, int& y2, qint32 style, bool sunken, int inset,
-                      qint32 colour);
-    void pPaintGroup(OBMemDC& dc, const OBFrameLayout::Edges& e, const OBButtonPtr& group);
-    void pPaintGroupItems(OBMemDC& dc, const OBFrameLayout::ItemArea& a);
-    void pPaintArrow(OBMemDC& dc, const OBFrameLayout::Edges& e, int direction, qint32 iconStyle);
-    void pPaintDropHilight(OBMemDC& dc, int x1, int y, int x2);
-    void pPaintItem(OBMemDC& dc, int L, int T, int R, int B, const OBButtonPtr& item, int W, int Hh,
-                    const platform::ui::OlePicturePtr& picture);
-    void pPaintCaption(OBMemDC& dc, const QString& caption, int L, int T, int R, int B, int flags,
-                       bool enabled, qint32 foreColor);
     bool pInTree(const OBButtonPtr& b) const;
     void pForgetRemoved();
     void pSetHover(const OBButtonPtr& b);
@@ -405,10 +395,10 @@ private:
     qint32 mArrowPressed_ = 0;
     // Where the pointer is over the bar, in pixels; none once it has left.
     std::optional<QPoint> pointer_;
-    // The caption under edit stays the button's until the edit ends; painting leaves it blank.
-    QString shownCaption(const OBButtonPtr& b) const;
     void pSizeLabelEdit();
     void pEndLabelEditWithText();
+    // The button under edit: its caption stays the button's until the edit ends; painting
+    // leaves it blank.
     OBButtonPtr mBtnEdit_;
     QLineEdit* mLabelEdit_ = nullptr;
     QString mEditOldCaption_;
