@@ -21,7 +21,6 @@
 #include <memory>
 #include <optional>
 
-class OBMemDC;
 class QLineEdit;
 class QDrag;
 class QTimer;

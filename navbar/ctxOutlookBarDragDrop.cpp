@@ -11,7 +11,8 @@
 
 using namespace OBBarCommon;
 
-// ---- drag and drop
+// The bar's drag and drop: a button dragged to a new place among its siblings or the groups,
+// and the platform's drag notifications in control units.
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 using namespace OBBarCommon;
 
-// ---- mouse and keyboard
+// The bar's mouse and keyboard handling, and Qt's events mapped onto it.
 
 namespace {
 

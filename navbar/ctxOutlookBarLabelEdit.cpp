@@ -10,7 +10,7 @@
 
 using namespace OBBarCommon;
 
-// ---- caption editing
+// Editing a button's caption in place: the edit box over the button, sized to its text.
 
 void ctxOutlookBar::pHoverReport() {
     if (mHoverX_ >= 0) pRequestLabelEdit();

@@ -12,7 +12,7 @@
 
 using namespace OBBarCommon;
 
-// ---- tooltips and window messages
+// The bar's tip, and the window messages it takes from its form and from itself.
 
 void ctxOutlookBar::pSetToolTipText(const QString& text) {
     tipText_ = text;

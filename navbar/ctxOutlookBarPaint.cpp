@@ -11,7 +11,7 @@
 
 using namespace OBBarCommon;
 
-// ---- painting
+// The persistent image and the frames drawn into it; OBBarPainter does the drawing.
 
 namespace {
 
