@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -65,7 +66,16 @@ TEST_F(ListsTest, F5CountsAMailboxAddedSinceTheDomainListWasFilled) {
     QAbstractItemView* rows = List("fDomain_List", "lvDomains")->itemView();
     rows->setFocus();
     server.clearJournal();
+    // The window while the server holds its answer back.
+    QString busyText;
+    server.setGated(true);
+    QTimer::singleShot(0, [&] {
+        busyText = window->StatusBarText();
+        twtest::saveScreenshot(window, QStringLiteral("fApp_Parent.busy.domains"));
+        server.setGated(false);
+    });
     QTest::keyClick(rows, Qt::Key_F5);
+    EXPECT_EQ(busyText, "Retrieving Domain List...");
     EXPECT_EQ(Total("{4seasons.test}"), "1");
     EXPECT_EQ(Total("a.com"), "2");
     EXPECT_TRUE(server.journal().contains("DOMAINLIST\t*\r\n")) << "asked the server again";
