@@ -68,6 +68,9 @@ fApp_Parent::fApp_Parent(QWidget* parent) : QWidget(parent) {
     StatusBar_->setSizeGripEnabled(false);
     frame->addWidget(StatusBar_);
 
+    // The bar fills its container's height whenever the container changes size, so it never
+    // shows the height of a window size that has gone.
+    pbContainer_->installEventFilter(this);
     OfficeBar_ = new ctxOutlookBar(pbContainer_);
     OfficeBar_->setObjectName(QStringLiteral("OfficeBar"));
     lblSplitter_ = new QLabel(pbContainer_);
@@ -278,6 +281,7 @@ void fApp_Parent::SplitterMouseUp(int, qint32) {
 }
 
 bool fApp_Parent::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pbContainer_ && event->type() == QEvent::Resize) placeOfficeBar();
     if (watched != lblSplitter_) return QWidget::eventFilter(watched, event);
     auto mouseButton = [](Qt::MouseButtons b) {
         return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
@@ -426,7 +430,7 @@ void fApp_Parent::LoadWelcome() {
     ViewHistory_ = QStringList{QString(), CurrentViewName_};
     HistoryIndex_ = 1;
     ActionMenuKey_ = QStringLiteral("mnuActWelcome1");
-    tbMenu_->button(ActionMenuKey_)->setVisible(true);
+    ShowActionsMenu(ActionMenuKey_, true);
     MenuBar_->item(QStringLiteral("mnuWindow_ViewWelcome"))->setMarked(true);
     for (const char* key : {"PROPERTIES", "EXPORTLIST", "REFRESH"})
         Toolbar_->button(QString::fromLatin1(key))->setEnabled(false);

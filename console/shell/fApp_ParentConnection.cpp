@@ -59,6 +59,10 @@ void fApp_Parent::ConnectionTick() {
     Disconnect();
 }
 
+bool fApp_Parent::ServerLive() const {
+    return !DisconnectingFlag_ && modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7;
+}
+
 void fApp_Parent::Disconnect() {
     const QPointer<fApp_Parent> self(this);
     DisconnectingFlag_ = true;

@@ -141,7 +141,7 @@ void fApp_Parent::onChildActivated(QWidget* child) {
 void fApp_Parent::setCurrentWindow(const QString& name) {
     if (!config_) return;
     const View* view = viewByWindow(name);
-    if (!view) return;
+    if (!view || (view->list && !ServerLive())) return;
     const bool welcome = view->key == QLatin1String("WELCOME");
     if (welcome) {
         const QString key =
@@ -176,7 +176,7 @@ void fApp_Parent::setCurrentWindow(const QString& name) {
     if (!self || !config_) return;
 
     if (!ActionMenuKey_.isEmpty()) {
-        if (auto* button = tbMenu_->button(ActionMenuKey_)) button->setVisible(false);
+        ShowActionsMenu(ActionMenuKey_, false);
         if (auto* go = MenuBar_->item(goEntryOf(ActionMenuKey_))) go->setMarked(false);
     }
 
@@ -190,7 +190,7 @@ void fApp_Parent::setCurrentWindow(const QString& name) {
         if (welcome)
             actionMenu = ConnectedFlag_ ? QStringLiteral("mnuActWelcome2") : QStringLiteral("mnuActWelcome1");
     }
-    if (auto* button = tbMenu_->button(actionMenu)) button->setVisible(true);
+    ShowActionsMenu(actionMenu, true);
     ActionMenuKey_ = actionMenu;
     if (auto* go = MenuBar_->item(QString::fromLatin1(view->goEntry))) go->setMarked(true);
 
@@ -207,6 +207,12 @@ void fApp_Parent::setCurrentWindow(const QString& name) {
         ShowViewMenuItems(false, false, false, false, false);
     }
     SyncActionViewItems();
+}
+
+void fApp_Parent::ShowActionsMenu(const QString& key, bool show) {
+    if (auto* button = tbMenu_->button(key)) button->setVisible(show);
+    // The menu tree's entry follows, so the menu's keys (F5) work exactly while it is offered.
+    if (auto* menu = MenuBar_->item(key)) menu->setVisible(show);
 }
 
 void fApp_Parent::ShowViewMenuItems(bool large, bool small, bool list, bool detail, bool extra) {
@@ -277,7 +283,7 @@ void fApp_Parent::ShowView(const QString& key, const QString& domain) {
         viewKey = v ? QString::fromLatin1(v->key) : QString();
     }
     const View* view = viewByKey(viewKey);
-    if (!view) return;
+    if (!view || (view->list && !ServerLive())) return;
     const QString window = QString::fromLatin1(view->window);
     const QPointer<fApp_Parent> self(this);
     bool created = false;
