@@ -27,6 +27,15 @@ protected:
         outer();
         return nestedResult;
     }
+    // Connects while a second connect, started from an event during the wait, is refused;
+    // returns what the refused one left in Response.
+    QString ConnectWithANestedConnect() {
+        return WhileWaiting([&] { root->Connect(); },
+                            [&] {
+                                root->Connect();
+                                return root->Response();
+                            });
+    }
     // Fails when the call is still waiting after `ms`: the cases below must end long before the
     // connect limit of ten seconds.
     void Prompt(const std::function<void()>& call, int ms = 5000) {
@@ -68,11 +77,7 @@ TEST_F(BrokenServerTest, BytesOfAnUploadCutOffByTheServerNeverReachTheNextSessio
 
 TEST_F(BrokenServerTest, ARefusedNestedConnectChangesNothingButItsOwnReply) {
     Settings(*root);
-    const QString nested = WhileWaiting([&] { root->Connect(); },
-                                        [&] {
-                                            root->Connect();
-                                            return root->Response();
-                                        });
+    const QString nested = ConnectWithANestedConnect();
     EXPECT_EQ(nested, QString::fromLatin1(reply::CommandInProgress));
     EXPECT_EQ(root->PortStatus(), 7);
     EXPECT_EQ(root->Address(), twtest::FakeCorvane::address()) << "the root was reset";
@@ -119,11 +124,7 @@ TEST_F(BrokenServerTest, AConnectThatSucceedsLeavesResponseAsItFoundItOverANeste
         if (c.bytewise) greeting.splitEvery(1);
         server.scriptGreeting(greeting);
         Settings(*root);
-        const QString nested = WhileWaiting([&] { root->Connect(); },
-                                            [&] {
-                                                root->Connect();
-                                                return root->Response();
-                                            });
+        const QString nested = ConnectWithANestedConnect();
         EXPECT_EQ(nested, QString::fromLatin1(reply::CommandInProgress));
         ASSERT_EQ(root->PortStatus(), 7);
         EXPECT_EQ(root->Response(), c.earlier) << "the nested refusal outlived the connect";
