@@ -2,6 +2,7 @@
 // mailbox's properties and every mailing list's window open against it without a warning, and
 // are pictured as build/screenshots/demo.<kind>.<domain>[.<account>].png.
 #include "ConnectedConsole.h"
+#include "ScratchRegistry.h"
 #include "Screenshot.h"
 #include "console/domains/fDomain_Properties.h"
 #include "console/foundation/CCommands125.h"
@@ -10,14 +11,12 @@
 #include "console/foundation/modGeneral.h"
 #include "console/properties/fUser_InfoML.h"
 #include "console/properties/fUser_InfoStd.h"
-#include "platform/registry/RegistryStore.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/fakeserver/SampleServer.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 using uiseam::text;
 
@@ -29,10 +28,6 @@ class DemoSample : public ConnectedConsole {
 protected:
     void SetUp() override {
         ASSERT_TRUE(registry_.isValid());
-        platform::registry::setStoreFile(platform::registry::Root::CurrentUser,
-                                         registry_.filePath(QStringLiteral("user.registry")));
-        platform::registry::setStoreFile(platform::registry::Root::LocalMachine,
-                                         registry_.filePath(QStringLiteral("machine.registry")));
         ConnectedConsole::SetUp();
         modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
         modStartup::AccessSecurity = std::make_shared<Security>();
@@ -49,8 +44,6 @@ protected:
         platform::ui::unloadAllForms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ConnectedConsole::TearDown();
-        platform::registry::setStoreFile(platform::registry::Root::CurrentUser, QString());
-        platform::registry::setStoreFile(platform::registry::Root::LocalMachine, QString());
     }
 
     struct Account {
@@ -96,7 +89,7 @@ protected:
     }
 
 private:
-    QTemporaryDir registry_;
+    ScratchRegistry registry_;
 };
 
 } // namespace
