@@ -1,8 +1,8 @@
 #include "fCustDomain_Info.h"
 
-#include "CustDomainActionKinds.h"
-#include "CustomActionList.h"
-#include "DialogParts.h"
+#include "console/foundation/CustDomainActionKinds.h"
+#include "console/foundation/CustomActionList.h"
+#include "console/foundation/DialogParts.h"
 #include "console/foundation/FacadeCall.h"
 
 #include "console/foundation/modGeneral.h"

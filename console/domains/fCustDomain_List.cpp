@@ -1,7 +1,7 @@
 #include "fCustDomain_List.h"
 
-#include "ViewBanner.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/ViewBanner.h"
 #include "fCustDomain_Info.h"
 
 #include "console/foundation/fApp_Icons.h"

@@ -1,6 +1,6 @@
 #include "fDomain_Add.h"
 
-#include "DialogParts.h"
+#include "console/foundation/DialogParts.h"
 #include "console/foundation/FacadeCall.h"
 
 #include "console/foundation/modGeneral.h"

@@ -1,6 +1,6 @@
 #include "fDomain_Chooser.h"
 
-#include "DialogParts.h"
+#include "console/foundation/DialogParts.h"
 
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"

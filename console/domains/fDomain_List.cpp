@@ -1,7 +1,7 @@
 #include "fDomain_List.h"
 
-#include "ViewBanner.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/ViewBanner.h"
 #include "fDomain_Delete.h"
 #include "fDomain_Properties.h"
 

@@ -1,10 +1,10 @@
 #include "fDomain_Properties.h"
 
-#include "CustomActionList.h"
-#include "DialogParts.h"
-#include "DomainActionKinds.h"
-#include "RowMenu.h"
+#include "console/foundation/CustomActionList.h"
+#include "console/foundation/DialogParts.h"
+#include "console/foundation/DomainActionKinds.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/RowMenu.h"
 
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"

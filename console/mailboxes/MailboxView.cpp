@@ -1,6 +1,6 @@
 #include "MailboxView.h"
 
-#include "MailboxDialogParts.h"
+#include "console/foundation/MailboxDialogParts.h"
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/fApp_Icons.h"

@@ -1,11 +1,11 @@
 #include "fPop3Conn_Wizard.h"
 
-#include "MailboxDialogParts.h"
 #include "Pop3LinkText.h"
 #include "ServerCall.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogBanner.h"
 #include "console/foundation/DialogButtons.h"
+#include "console/foundation/MailboxDialogParts.h"
 #include "console/foundation/PortBox.h"
 #include "console/foundation/ctxUpDown.h"
 #include "console/foundation/modGeneral.h"

@@ -1,9 +1,9 @@
 #include "fUser_MLUser.h"
 
-#include "MailboxDialogParts.h"
-#include "MailboxObjects.h"
 #include "ServerCall.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/MailboxDialogParts.h"
+#include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IMLUser.h"

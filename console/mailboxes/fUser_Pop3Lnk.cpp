@@ -1,10 +1,10 @@
 #include "fUser_Pop3Lnk.h"
 
-#include "MailboxDialogParts.h"
-#include "MailboxObjects.h"
 #include "Pop3LinkText.h"
 #include "ServerCall.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/MailboxDialogParts.h"
+#include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PortBox.h"
 #include "console/foundation/ctxUpDown.h"
 #include "console/foundation/modGeneral.h"
@@ -29,10 +29,6 @@
 using Edition = Pop3Options::Edition;
 
 namespace {} // namespace
-
-QString fUser_Pop3Lnk::FormName(Edition edition) {
-    return QStringLiteral("fUser_Pop3Lnk") + Pop3Options::EditionSuffix(edition);
-}
 
 fUser_Pop3Lnk::fUser_Pop3Lnk(Edition edition, QWidget* parent)
     : platform::ui::Form(parent), edition_(edition) {

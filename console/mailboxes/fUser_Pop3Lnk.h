@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pop3Options.h"
+#include "console/foundation/IPop3LinkEditor.h"
 #include "platform/ui/Form.h"
 
 class PortBox;
@@ -22,17 +22,14 @@ class PictureBox;
 // outbound choices (fUser_Pop3Lnk124), 1.25 the fully secured connection (fUser_Pop3Lnk125).
 // Created for one UpdatePop3Link call; on a lost connection it unloads itself, so the caller
 // holds it by a QPointer.
-class fUser_Pop3Lnk : public platform::ui::Form {
+class fUser_Pop3Lnk : public platform::ui::Form, public IPop3LinkEditor {
     Q_OBJECT
 public:
     explicit fUser_Pop3Lnk(Pop3Options::Edition edition, QWidget* parent = nullptr);
 
-    // The window name of an edition, as the form factory knows it.
-    static QString FormName(Pop3Options::Edition edition);
-
     // sKey empty: add a link to the mailbox sUserName of sDomain; otherwise edit the link of that
     // key in the mailbox's refreshed link list. True once the link was saved and its state sent.
-    bool UpdatePop3Link(const QString& sKey, const QString& sUserName, const QString& sDomain);
+    bool UpdatePop3Link(const QString& sKey, const QString& sUserName, const QString& sDomain) override;
 
     Pop3Options::Edition edition() const { return edition_; }
     QLineEdit* txtDomain() const { return txtDomain_; }

@@ -1,8 +1,8 @@
 #include "fUser_Variable.h"
 
-#include "MailboxDialogParts.h"
-#include "MailboxObjects.h"
 #include "ServerCall.h"
+#include "console/foundation/MailboxDialogParts.h"
+#include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
 #include "cvcomm121/IUserVar.h"
 #include "cvcomm121/IUserVars.h"

@@ -1,8 +1,8 @@
 #include "AliasesTab.h"
 
-#include "console/domains/DialogParts.h"
-#include "console/domains/ViewBanner.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/DialogParts.h"
+#include "console/foundation/ViewBanner.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"

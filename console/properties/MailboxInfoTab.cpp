@@ -4,10 +4,11 @@
 
 #include "MailboxMsgDelete.h"
 #include "MailboxStatistics.h"
-#include "console/domains/DialogParts.h"
+#include "console/foundation/AskNewForm.h"
+#include "console/foundation/DialogParts.h"
+#include "console/foundation/IExternalAliasEditor.h"
+#include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
-#include "console/mailboxes/MailboxObjects.h"
-#include "console/mailboxes/fUser_ExtAlias.h"
 #include "cvcomm121/IUserStats.h"
 #include "cvcomm121/IUserVar.h"
 #include "cvcomm121/IUserVars.h"
@@ -249,9 +250,10 @@ bool MailboxInfoTab::LoadExternalAlias() {
 void MailboxInfoTab::ChangeExternalAlias() {
     if (!StillConnected()) return;
     const QPointer<MailboxInfoTab> self(this);
-    QPointer<fUser_ExtAlias> dialog = new fUser_ExtAlias;
-    const bool changed = dialog->SetExternal(Host().Domain(), Host().Account());
-    if (dialog) platform::ui::unload(dialog);
+    const bool changed =
+        AskNewForm<IExternalAliasEditor>(QStringLiteral("fUser_ExtAlias"), [&](auto& dialog) {
+            return dialog.SetExternal(Host().Domain(), Host().Account());
+        });
     if (!self || !StillConnected()) return;
     if (changed) ShowExternalAlias();
 }

@@ -1,8 +1,8 @@
 #include "fUser_Custom.h"
 
-#include "console/domains/CustDomainActionKinds.h"
-#include "console/domains/CustomActionList.h"
-#include "console/domains/DialogParts.h"
+#include "console/foundation/CustDomainActionKinds.h"
+#include "console/foundation/CustomActionList.h"
+#include "console/foundation/DialogParts.h"
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"

@@ -5,9 +5,9 @@
 #include "MailboxInfoTab.h"
 #include "MailboxVariablesTab.h"
 #include "Pop3LinksTab.h"
-#include "console/domains/DialogParts.h"
+#include "console/foundation/DialogParts.h"
+#include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
-#include "console/mailboxes/MailboxObjects.h"
 #include "platform/comctl/TabStrip.h"
 
 #include <QEvent>
