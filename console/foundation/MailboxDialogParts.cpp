@@ -16,39 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-void addDialogHeader(QWidget* form, QBoxLayout* layout, const QString& iconKey, const QString& text,
-                     platform::ui::PictureBox*& pbIcon, QLabel*& lblCaption, const QString& captionName) {
-    pbIcon = new platform::ui::PictureBox(form);
-    pbIcon->setObjectName(QStringLiteral("pbIcon"));
-    pbIcon->setFixedSize(48, 48);
-    modGeneral::DrawIcon(iconKey, 48, *pbIcon);
-
-    lblCaption = new QLabel(text, form);
-    lblCaption->setObjectName(captionName);
-    lblCaption->setWordWrap(true);
-
-    auto* row = new QHBoxLayout;
-    row->addWidget(pbIcon, 0, Qt::AlignTop);
-    row->addWidget(lblCaption, 1);
-    layout->addLayout(row);
-}
-
-void addUpdateCancelButtons(platform::ui::Form* form, QBoxLayout* layout, QPushButton*& cmdUpdate,
-                            QPushButton*& cmdCancel) {
-    cmdUpdate = new QPushButton(QStringLiteral("&Add"), form);
-    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), form);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdUpdate);
-    buttons->addWidget(cmdCancel);
-    layout->addStretch();
-    layout->addLayout(buttons);
-    form->setDefaultButton(cmdUpdate);
-    form->setCancelButton(cmdCancel);
-}
-
 bool securityUnlocked() {
     const Security* security = modStartup::AccessSecurity.get();
     return security && security->CurrentMode() == Security::Unlocked;
@@ -66,19 +33,6 @@ void preparePasswordConfirmation(QLabel* lblPassword2, QLineEdit* txtPassword, Q
         txtPassword->setEchoMode(QLineEdit::Password);
         txtPassword2->setEchoMode(QLineEdit::Password);
     }
-}
-
-QLabel* namedLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(QLatin1String(name));
-    if (buddy) l->setBuddy(buddy);
-    return l;
-}
-
-QLineEdit* namedLineEdit(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    return e;
 }
 
 Pop3Options chosenPop3Options(const QRadioButton* optAPOP, const QComboBox* cmbAuthentication,

@@ -3,8 +3,7 @@
 #include "Pop3LinkText.h"
 #include "ServerCall.h"
 #include "console/foundation/Configuration.h"
-#include "console/foundation/DialogBanner.h"
-#include "console/foundation/DialogButtons.h"
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/MailboxDialogParts.h"
 #include "console/foundation/PortBox.h"
 #include "console/foundation/ctxUpDown.h"
@@ -63,7 +62,7 @@ QLineEdit* singleBoxPage(QWidget* page, const QString& group, const QStringList&
     for (int i = 0; i < texts.size(); ++i)
         layout->addWidget(pageText(
             page, QStringLiteral("%1(%2)").arg(group).arg(i < captionIndex ? i : i + 1), texts[i], i == 0));
-    QLineEdit* box = namedLineEdit(page, boxName);
+    QLineEdit* box = DialogKit::LineEdit(page, boxName);
     QLabel* label = pageText(page, QStringLiteral("%1(%2)").arg(group).arg(captionIndex), caption);
     label->setBuddy(box);
     layout->addSpacing(8);
@@ -97,11 +96,11 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     QWidget* banner =
-        makeDialogBanner(QStringLiteral("POP3 Connector Wizard"),
-                         QStringLiteral("This wizard helps you create POP3 Connectors that allow "
-                                        "you to process messages located in an external POP3 "
-                                        "mailbox."),
-                         this, QStringLiteral("POP3CONNECTOR"));
+        DialogKit::Banner(QStringLiteral("POP3 Connector Wizard"),
+                          QStringLiteral("This wizard helps you create POP3 Connectors that allow "
+                                         "you to process messages located in an external POP3 "
+                                         "mailbox."),
+                          this, QStringLiteral("POP3CONNECTOR"));
     if (auto* title = banner->findChild<QLabel*>(QStringLiteral("lblTitle")))
         title->setObjectName(QStringLiteral("lblCaption"));
     layout->addWidget(banner);
@@ -174,7 +173,7 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
                            "will be processed by this connector.  Messages addressed to a recipient of a "
                            "domain not found in this list will be ignored or generate an error depending on "
                            "the server configuration.")));
-        txtDomain_ = namedLineEdit(page, "txtDomain");
+        txtDomain_ = DialogKit::LineEdit(page, "txtDomain");
         cmdDomainAdd_ = new QPushButton(QStringLiteral("&Add"), page);
         cmdDomainAdd_->setObjectName(QStringLiteral("cmdDomainAdd"));
         lstDomain_ = new QListWidget(page);
@@ -218,7 +217,7 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
         l->addWidget(chkEnabled_);
     }
 
-    addWizardButtons(this, layout, cmdBack_, cmdNext_, cmdCancel_);
+    DialogKit::AddWizardButtons(this, layout, cmdBack_, cmdNext_, cmdCancel_);
     connect(cmdBack_, &QPushButton::clicked, this, &fPop3Conn_Wizard::cmdBack_Click);
     connect(cmdNext_, &QPushButton::clicked, this, &fPop3Conn_Wizard::cmdNext_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, [this] {
@@ -240,18 +239,19 @@ void fPop3Conn_Wizard::BuildConnectionPage(QWidget* page) {
                  QStringLiteral("Enter the required information below to establish a connection with "
                                 "the remote server for your POP3 Connector.")));
 
-    txtPopServer_ = namedLineEdit(page, "txtPopServer");
-    txtPort_ = namedLineEdit(page, "txtPort");
+    txtPopServer_ = DialogKit::LineEdit(page, "txtPopServer");
+    txtPort_ = DialogKit::LineEdit(page, "txtPort");
     txtPort_->setText(QStringLiteral("110"));
     txtPort_->setMaximumWidth(60);
     updPort_ = new ctxUpDown(page);
     updPort_->setObjectName(QStringLiteral("updPort"));
     updPort_->setFixedWidth(16);
     portBox_ = new PortBox(txtPort_, updPort_);
-    txtUserName_ = namedLineEdit(page, "txtUserName");
-    txtPassword_ = namedLineEdit(page, "txtPassword");
-    txtPassword2_ = namedLineEdit(page, "txtPassword2");
-    lblPassword2_ = namedLabel(page, "lblPassword2", QStringLiteral("Con&firm Password"), txtPassword2_);
+    txtUserName_ = DialogKit::LineEdit(page, "txtUserName");
+    txtPassword_ = DialogKit::LineEdit(page, "txtPassword");
+    txtPassword2_ = DialogKit::LineEdit(page, "txtPassword2");
+    lblPassword2_ =
+        DialogKit::Label(page, "lblPassword2", QStringLiteral("Con&firm Password"), txtPassword2_);
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -259,13 +259,14 @@ void fPop3Conn_Wizard::BuildConnectionPage(QWidget* page) {
     portRow->setSpacing(0);
     portRow->addWidget(txtPort_);
     portRow->addWidget(updPort_);
-    grid->addWidget(namedLabel(page, "lblPopServer", QStringLiteral("&POP3 Server"), txtPopServer_), row, 0);
+    grid->addWidget(DialogKit::Label(page, "lblPopServer", QStringLiteral("&POP3 Server"), txtPopServer_),
+                    row, 0);
     grid->addWidget(txtPopServer_, row, 1);
-    grid->addWidget(namedLabel(page, "lblPort", QStringLiteral("P&ort"), txtPort_), row, 2);
+    grid->addWidget(DialogKit::Label(page, "lblPort", QStringLiteral("P&ort"), txtPort_), row, 2);
     grid->addLayout(portRow, row++, 3);
-    grid->addWidget(namedLabel(page, "lblUserName", QStringLiteral("&Username"), txtUserName_), row, 0);
+    grid->addWidget(DialogKit::Label(page, "lblUserName", QStringLiteral("&Username"), txtUserName_), row, 0);
     grid->addWidget(txtUserName_, row++, 1);
-    grid->addWidget(namedLabel(page, "lblPassword", QStringLiteral("P&assword"), txtPassword_), row, 0);
+    grid->addWidget(DialogKit::Label(page, "lblPassword", QStringLiteral("P&assword"), txtPassword_), row, 0);
     grid->addWidget(txtPassword_, row++, 1);
     grid->addWidget(lblPassword2_, row, 0);
     grid->addWidget(txtPassword2_, row++, 1);
@@ -287,18 +288,20 @@ void fPop3Conn_Wizard::BuildConnectionPage(QWidget* page) {
         chkLeaveMessages_ = new QCheckBox(QStringLiteral("&Leave messages on remote server"), page);
         chkLeaveMessages_->setObjectName(QStringLiteral("chkLeaveMessages"));
         chkLeaveMessages_->setChecked(true);
-        txtOutBind_ = namedLineEdit(page, "txtOutBind");
-        grid->addWidget(namedLabel(page, "lblAuthentication", QStringLiteral("Authentication Method"),
-                                   cmbAuthentication_),
+        txtOutBind_ = DialogKit::LineEdit(page, "txtOutBind");
+        grid->addWidget(DialogKit::Label(page, "lblAuthentication", QStringLiteral("Authentication Method"),
+                                         cmbAuthentication_),
                         row, 0);
         grid->addWidget(cmbAuthentication_, row++, 1, 1, 3);
-        grid->addWidget(
-            namedLabel(page, "lblConnectionSec", QStringLiteral("Connection Security"), cmbConnectionSec_),
-            row, 0);
+        grid->addWidget(DialogKit::Label(page, "lblConnectionSec", QStringLiteral("Connection Security"),
+                                         cmbConnectionSec_),
+                        row, 0);
         grid->addWidget(cmbConnectionSec_, row++, 1, 1, 3);
-        grid->addWidget(namedLabel(page, "lblOutBind", QStringLiteral("Outbound IP"), txtOutBind_), row, 0);
+        grid->addWidget(DialogKit::Label(page, "lblOutBind", QStringLiteral("Outbound IP"), txtOutBind_), row,
+                        0);
         grid->addWidget(txtOutBind_, row, 1);
-        grid->addWidget(namedLabel(page, "lblOutBindOptional", QStringLiteral("(Optional)")), row++, 2, 1, 2);
+        grid->addWidget(DialogKit::Label(page, "lblOutBindOptional", QStringLiteral("(Optional)")), row++, 2,
+                        1, 2);
         grid->addWidget(chkLeaveMessages_, row++, 1, 1, 3);
     }
     l->addSpacing(8);

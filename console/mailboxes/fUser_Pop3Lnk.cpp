@@ -3,6 +3,7 @@
 #include "Pop3LinkText.h"
 #include "ServerCall.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/MailboxDialogParts.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PortBox.h"
@@ -37,28 +38,28 @@ fUser_Pop3Lnk::fUser_Pop3Lnk(Edition edition, QWidget* parent)
     const bool oldest = edition == Edition::Oldest;
 
     auto* layout = new QVBoxLayout(this);
-    addDialogHeader(
+    DialogKit::AddHeader(
         this, layout, QStringLiteral("POP3LINK"),
         QStringLiteral("External POP3 Links allow you to link external POP3 email accounts with an "
                        "existing mailbox.  The external POP3 mailbox is periodically checked for new "
                        "messages which are then stored in the local mailbox."),
         pbIcon_, lblCaption_);
 
-    txtDomain_ = namedLineEdit(this, "txtDomain");
-    lblDomain_ = namedLabel(this, "lblDomain", QStringLiteral("&POP3 Server"), txtDomain_);
-    txtUserName_ = namedLineEdit(this, "txtUserName");
+    txtDomain_ = DialogKit::LineEdit(this, "txtDomain");
+    lblDomain_ = DialogKit::Label(this, "lblDomain", QStringLiteral("&POP3 Server"), txtDomain_);
+    txtUserName_ = DialogKit::LineEdit(this, "txtUserName");
     lblUserName_ =
-        namedLabel(this, "lblUserName", oldest ? QStringLiteral("&Username") : QStringLiteral("U&sername"),
-                   txtUserName_);
-    txtPassword_ = namedLineEdit(this, "txtPassword");
-    lblPassword_ = namedLabel(this, "lblPassword", QStringLiteral("P&assword"), txtPassword_);
-    txtPassword2_ = namedLineEdit(this, "txtPassword2");
-    lblPassword2_ = namedLabel(
+        DialogKit::Label(this, "lblUserName",
+                         oldest ? QStringLiteral("&Username") : QStringLiteral("U&sername"), txtUserName_);
+    txtPassword_ = DialogKit::LineEdit(this, "txtPassword");
+    lblPassword_ = DialogKit::Label(this, "lblPassword", QStringLiteral("P&assword"), txtPassword_);
+    txtPassword2_ = DialogKit::LineEdit(this, "txtPassword2");
+    lblPassword2_ = DialogKit::Label(
         this, "lblPassword2",
         oldest ? QStringLiteral("C&onfirm Password") : QStringLiteral("Co&nfirm Password"), txtPassword2_);
-    txtPort_ = namedLineEdit(this, "txtPort");
+    txtPort_ = DialogKit::LineEdit(this, "txtPort");
     txtPort_->setText(QStringLiteral("110"));
-    lblPort_ = namedLabel(this, "lblPort", QStringLiteral("P&ort"), txtPort_);
+    lblPort_ = DialogKit::Label(this, "lblPort", QStringLiteral("P&ort"), txtPort_);
     updPort_ = new ctxUpDown(this);
     updPort_->setObjectName(QStringLiteral("updPort"));
     updPort_->setFixedWidth(16);
@@ -94,18 +95,18 @@ fUser_Pop3Lnk::fUser_Pop3Lnk(Edition edition, QWidget* parent)
         cmbAuthentication_ = new QComboBox(this);
         cmbAuthentication_->setObjectName(QStringLiteral("cmbAuthentication"));
         cmbAuthentication_->addItems(Pop3Options::AuthenticationEntries());
-        lblAuthentication_ = namedLabel(this, "lblAuthentication", QStringLiteral("Authentication Method"),
-                                        cmbAuthentication_);
+        lblAuthentication_ = DialogKit::Label(this, "lblAuthentication",
+                                              QStringLiteral("Authentication Method"), cmbAuthentication_);
         cmbConnectionSec_ = new QComboBox(this);
         cmbConnectionSec_->setObjectName(QStringLiteral("cmbConnectionSec"));
         cmbConnectionSec_->addItems(Pop3Options::SecurityEntries(edition));
-        lblConnectionSec_ =
-            namedLabel(this, "lblConnectionSec", QStringLiteral("Connection Security"), cmbConnectionSec_);
+        lblConnectionSec_ = DialogKit::Label(this, "lblConnectionSec", QStringLiteral("Connection Security"),
+                                             cmbConnectionSec_);
         chkLeaveMessages_ = new QCheckBox(QStringLiteral("&Leave messages on remote server"), this);
         chkLeaveMessages_->setObjectName(QStringLiteral("chkLeaveMessages"));
-        txtOutbind_ = namedLineEdit(this, "txtOutbind");
-        lblOutbind_ = namedLabel(this, "lblOutbind", QStringLiteral("Outbound IP"), txtOutbind_);
-        lblOutbindOptional_ = namedLabel(this, "lblOutbindOptional", QStringLiteral("(Optional)"));
+        txtOutbind_ = DialogKit::LineEdit(this, "txtOutbind");
+        lblOutbind_ = DialogKit::Label(this, "lblOutbind", QStringLiteral("Outbound IP"), txtOutbind_);
+        lblOutbindOptional_ = DialogKit::Label(this, "lblOutbindOptional", QStringLiteral("(Optional)"));
         fields->addWidget(lblAuthentication_, row, 0);
         fields->addWidget(cmbAuthentication_, row++, 1, 1, 3);
         fields->addWidget(lblConnectionSec_, row, 0);
@@ -121,7 +122,7 @@ fUser_Pop3Lnk::fUser_Pop3Lnk(Edition edition, QWidget* parent)
     fields->addWidget(chkEnabled_, row++, 1, 1, 3);
     layout->addLayout(fields);
 
-    addUpdateCancelButtons(this, layout, cmdUpdate_, cmdCancel_);
+    DialogKit::AddUpdateCancel(this, layout, cmdUpdate_, cmdCancel_);
     resize(440, oldest ? 340 : 400);
 
     // While the security is locked a password goes unseen and is typed twice.

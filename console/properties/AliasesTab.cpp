@@ -1,7 +1,7 @@
 #include "AliasesTab.h"
 
 #include "console/foundation/Configuration.h"
-#include "console/foundation/DialogParts.h"
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/ViewBanner.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
@@ -42,8 +42,8 @@ AliasesTab::AliasesTab(IAccountTabHost& host, QString loadFailedText, QWidget* p
     lblAlias_->setBuddy(txtAlias_);
     lblCatchAll_ = new QLabel(QStringLiteral("Use a * to create a catch-all mailbox."), this);
     lblCatchAll_->setObjectName(QStringLiteral("lblCatchAll"));
-    cmdAliasAdd_ = DialogParts::Button(QStringLiteral("&Add Alias"), QStringLiteral("cmdAliasAdd"), this);
-    cmdAliasDel_ = DialogParts::Button(QStringLiteral("&Remove"), QStringLiteral("cmdAliasDel"), this);
+    cmdAliasAdd_ = DialogKit::Button(QStringLiteral("&Add Alias"), QStringLiteral("cmdAliasAdd"), this);
+    cmdAliasDel_ = DialogKit::Button(QStringLiteral("&Remove"), QStringLiteral("cmdAliasDel"), this);
 
     lvAliases_ = new platform::comctl::ListView(this);
     lvAliases_->setObjectName(QStringLiteral("lvAliases"));

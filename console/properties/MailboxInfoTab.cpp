@@ -5,7 +5,7 @@
 #include "MailboxMsgDelete.h"
 #include "MailboxStatistics.h"
 #include "console/foundation/AskNewForm.h"
-#include "console/foundation/DialogParts.h"
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/IExternalAliasEditor.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
@@ -86,7 +86,7 @@ MailboxInfoTab::MailboxInfoTab(IAccountTabHost& host, QWidget* parent) : Account
     txtUserName_->setEnabled(false);
     txtPassword_ = Box("txtPassword", this);
     cmdChangePassword_ =
-        DialogParts::Button(QStringLiteral("Change"), QStringLiteral("cmdChangePassword"), this);
+        DialogKit::Button(QStringLiteral("Change"), QStringLiteral("cmdChangePassword"), this);
     cmdChangePassword_->setEnabled(false);
     txtRealName_ = Box("txtRealName", this);
     chkMailBoxSize_ = Check(QStringLiteral("Restrict Mailbox Size"), "chkMailBoxSize", this);
@@ -98,7 +98,7 @@ MailboxInfoTab::MailboxInfoTab(IAccountTabHost& host, QWidget* parent) : Account
     txtExtAlias_ = Box("txtExtAlias", this);
     txtExtAlias_->setText(kNotSet);
     txtExtAlias_->setReadOnly(true);
-    cmdExtAlias_ = DialogParts::Button(QStringLiteral("Change"), QStringLiteral("cmdExtAlias"), this);
+    cmdExtAlias_ = DialogKit::Button(QStringLiteral("Change"), QStringLiteral("cmdExtAlias"), this);
     lblMbxUsed_Val_ = Label(QStringLiteral("[Used Amount]"), "lblMbxUsed_Val", this);
     lblMbxMsgs_Val_ = Label(QStringLiteral("[Total Messages]"), "lblMbxMsgs_Val", this);
     lblLastLoginTime_ = Label(QStringLiteral("Unknown"), "lblLastLoginTime", this);
@@ -109,7 +109,7 @@ MailboxInfoTab::MailboxInfoTab(IAccountTabHost& host, QWidget* parent) : Account
     pbChart_->setAutoRedraw(true);
     pbChart_->setFixedSize(106, 106);
     cmdClearMailbox_ =
-        DialogParts::Button(QStringLiteral("C&lear Mailbox"), QStringLiteral("cmdClearMailbox"), this);
+        DialogKit::Button(QStringLiteral("C&lear Mailbox"), QStringLiteral("cmdClearMailbox"), this);
 
     auto* account = new QGridLayout;
     auto* name = Label(QStringLiteral("&Mailbox"), "lblUserName", this);

@@ -1,7 +1,7 @@
 #include "MailboxVariablesTab.h"
 
 #include "console/foundation/AskNewForm.h"
-#include "console/foundation/DialogParts.h"
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/IMailboxVariableEditor.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/RowMenu.h"
@@ -38,9 +38,9 @@ MailboxVariablesTab::MailboxVariablesTab(IAccountTabHost& host, QWidget* parent)
         lvUserVars_->setSortMark(true);
         lvUserVars_->setHighlightedColumn(0);
     }
-    cmdUserVarAdd_ = DialogParts::Button(QStringLiteral("&New"), QStringLiteral("cmdUserVarAdd"), this);
-    cmdUserVarEdit_ = DialogParts::Button(QStringLiteral("&Edit"), QStringLiteral("cmdUserVarEdit"), this);
-    cmdUserVarDel_ = DialogParts::Button(QStringLiteral("&Remove"), QStringLiteral("cmdUserVarDel"), this);
+    cmdUserVarAdd_ = DialogKit::Button(QStringLiteral("&New"), QStringLiteral("cmdUserVarAdd"), this);
+    cmdUserVarEdit_ = DialogKit::Button(QStringLiteral("&Edit"), QStringLiteral("cmdUserVarEdit"), this);
+    cmdUserVarDel_ = DialogKit::Button(QStringLiteral("&Remove"), QStringLiteral("cmdUserVarDel"), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lvUserVars_, 1);

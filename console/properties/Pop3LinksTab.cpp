@@ -1,7 +1,7 @@
 #include "Pop3LinksTab.h"
 
 #include "console/foundation/AskNewForm.h"
-#include "console/foundation/DialogParts.h"
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/IPop3LinkEditor.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/RowMenu.h"
@@ -95,9 +95,9 @@ Pop3LinksTab::Pop3LinksTab(IAccountTabHost& host, QString loadFailedText, QWidge
         lvPopLnk_->setHighlightedColumn(0);
     }
 
-    cmdPopLnkAdd_ = DialogParts::Button(QStringLiteral("&New"), QStringLiteral("cmdPopLnkAdd"), this);
-    cmdPopLnkEdit_ = DialogParts::Button(QStringLiteral("&Edit"), QStringLiteral("cmdPopLnkEdit"), this);
-    cmdPopLnkDel_ = DialogParts::Button(QStringLiteral("&Remove"), QStringLiteral("cmdPopLnkDel"), this);
+    cmdPopLnkAdd_ = DialogKit::Button(QStringLiteral("&New"), QStringLiteral("cmdPopLnkAdd"), this);
+    cmdPopLnkEdit_ = DialogKit::Button(QStringLiteral("&Edit"), QStringLiteral("cmdPopLnkEdit"), this);
+    cmdPopLnkDel_ = DialogKit::Button(QStringLiteral("&Remove"), QStringLiteral("cmdPopLnkDel"), this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lvPopLnk_, 1);
     auto* buttons = new QHBoxLayout;

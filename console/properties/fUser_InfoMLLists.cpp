@@ -6,7 +6,7 @@
 
 #include "console/foundation/AskNewForm.h"
 #include "console/foundation/Configuration.h"
-#include "console/foundation/DialogParts.h"
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/IMailingListMemberEditor.h"
 #include "console/foundation/RowMenu.h"
 #include "console/foundation/modGeneral.h"
@@ -92,14 +92,12 @@ void fUser_InfoML::BuildMembersTab() {
     sortedByFirstColumn(lvMLUsers_);
     lblMLUserCount_ = new QLabel(QStringLiteral("Total Members:  [count]"), pbTabMembers_);
     lblMLUserCount_->setObjectName(QStringLiteral("lblMLUserCount"));
-    cmdMLUserAdd_ =
-        DialogParts::Button(QStringLiteral("&New"), QStringLiteral("cmdMLUserAdd"), pbTabMembers_);
+    cmdMLUserAdd_ = DialogKit::Button(QStringLiteral("&New"), QStringLiteral("cmdMLUserAdd"), pbTabMembers_);
     cmdMLUserDel_ =
-        DialogParts::Button(QStringLiteral("&Remove"), QStringLiteral("cmdMLUserDel"), pbTabMembers_);
+        DialogKit::Button(QStringLiteral("&Remove"), QStringLiteral("cmdMLUserDel"), pbTabMembers_);
     cmdMLUserEdit_ =
-        DialogParts::Button(QStringLiteral("&Edit"), QStringLiteral("cmdMLUserEdit"), pbTabMembers_);
-    cmdImport_ =
-        DialogParts::Button(QStringLiteral("&Import..."), QStringLiteral("cmdImport"), pbTabMembers_);
+        DialogKit::Button(QStringLiteral("&Edit"), QStringLiteral("cmdMLUserEdit"), pbTabMembers_);
+    cmdImport_ = DialogKit::Button(QStringLiteral("&Import..."), QStringLiteral("cmdImport"), pbTabMembers_);
 
     auto* layout = new QVBoxLayout(pbTabMembers_);
     layout->addWidget(new QLabel(QStringLiteral("Members:"), pbTabMembers_));
