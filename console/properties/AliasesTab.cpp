@@ -2,7 +2,7 @@
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/ViewBanner.h"
+#include "console/foundation/ListViewWindow.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -210,7 +210,7 @@ void AliasesTab::KeyDown(int& keyCode, int shift) {
     } else if (keyCode == vk::Apps) {
         QPoint at;
         // Style 1, the details view: 8 pixels into the row.
-        if (!ViewBanner::SelectedRowPoint(lvAliases_, 1, at)) return;
+        if (!ListViewWindow::SelectedRowPoint(lvAliases_, 1, at)) return;
         ShowRowEntries(true);
         mnuAliases_->popup(kDelete, at);
     }
