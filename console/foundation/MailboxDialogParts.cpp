@@ -35,21 +35,6 @@ void preparePasswordConfirmation(QLabel* lblPassword2, QLineEdit* txtPassword, Q
     }
 }
 
-Pop3Options chosenPop3Options(const QRadioButton* optAPOP, const QComboBox* cmbAuthentication,
-                              const QComboBox* cmbConnectionSec, const QCheckBox* chkLeaveMessages,
-                              const QLineEdit* txtOutBind) {
-    Pop3Options o;
-    if (optAPOP) {
-        o.authentication = optAPOP->isChecked() ? 0 : 2;
-        return o;
-    }
-    o.authentication = cmbAuthentication->currentIndex();
-    o.security = cmbConnectionSec->currentIndex();
-    o.leave = chkLeaveMessages->isChecked();
-    o.outBind = txtOutBind->text();
-    return o;
-}
-
 QFrame* newBannerLine(QWidget* parent, int index) {
     auto* line = new QFrame(parent);
     line->setObjectName(QStringLiteral("Line1_%1").arg(index));

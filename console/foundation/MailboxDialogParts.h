@@ -1,15 +1,10 @@
 #pragma once
 
-#include "Pop3Options.h"
-
 #include <QString>
 
-class QCheckBox;
-class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QRadioButton;
 class QWidget;
 
 // Passwords show in clear and need no confirmation only while the access security is unlocked.
@@ -20,11 +15,6 @@ bool securityUnlocked();
 // masked and the confirmation takes the password box's colour.
 void preparePasswordConfirmation(QLabel* lblPassword2, QLineEdit* txtPassword, QLineEdit* txtPassword2);
 
-// The POP3 options a window's choices stand for. The oldest edition has the APOP option button
-// (the other choices are null); the others have the two combos, Leave and the outbound box.
-Pop3Options chosenPop3Options(const QRadioButton* optAPOP, const QComboBox* cmbAuthentication,
-                              const QComboBox* cmbConnectionSec, const QCheckBox* chkLeaveMessages,
-                              const QLineEdit* txtOutBind);
 // One of the three lines Line1(0) to Line1(2) that edge the views' and the review's banners:
 // named "Line1_<index>", sunken, the middle one plain.
 QFrame* newBannerLine(QWidget* parent, int index);
