@@ -1,8 +1,8 @@
 #include "fCustDomain_Info.h"
 
-#include "CustDomainActionKinds.h"
-#include "CustomActionList.h"
-#include "DialogParts.h"
+#include "console/foundation/CustDomainActionKinds.h"
+#include "console/foundation/CustomActionList.h"
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
 
 #include "UnnamedCustomDomain.h"
@@ -55,8 +55,8 @@ fCustDomain_Info::fCustDomain_Info(QWidget* parent) : Form(parent) {
     lblTip->setObjectName(QStringLiteral("lblTip"));
     actions_ = NewCustomAliasActions(this);
     actions_->setNewRowPrefixes(CustDomainNewRowPrefixes());
-    cmdOk_ = DialogParts::Button(QStringLiteral("&Add"), QStringLiteral("cmdOk"), this);
-    cmdCancel_ = DialogParts::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+    cmdOk_ = DialogKit::Button(QStringLiteral("&Add"), QStringLiteral("cmdOk"), this);
+    cmdCancel_ = DialogKit::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
 
     auto* head = new QGridLayout;
     head->addWidget(pbIcon_, 0, 0, Qt::AlignTop);
@@ -68,7 +68,7 @@ fCustDomain_Info::fCustDomain_Info(QWidget* parent) : Form(parent) {
     layout->addWidget(txtCustDomain_);
     layout->addWidget(lblTip);
     layout->addWidget(actions_, 1);
-    DialogParts::AddButtonRow(layout, cmdOk_, cmdCancel_);
+    DialogKit::AddButtonRow(layout, {cmdOk_, cmdCancel_});
     resize(460, 420);
 
     setCancelButton(cmdCancel_);

@@ -1,6 +1,6 @@
 #include "fDomain_Add.h"
 
-#include "DialogParts.h"
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
 
 #include "console/foundation/modGeneral.h"
@@ -32,8 +32,8 @@ fDomain_Add::fDomain_Add(QWidget* parent) : Form(parent) {
     txtDomain_ = new QLineEdit(this);
     txtDomain_->setObjectName(QStringLiteral("txtDomain"));
     lblDomain->setBuddy(txtDomain_);
-    cmdAdd_ = DialogParts::Button(QStringLiteral("&Add"), QStringLiteral("cmdAdd"), this);
-    cmdCancel_ = DialogParts::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+    cmdAdd_ = DialogKit::Button(QStringLiteral("&Add"), QStringLiteral("cmdAdd"), this);
+    cmdCancel_ = DialogKit::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
 
     auto* head = new QGridLayout;
     head->addWidget(pbIcon_, 0, 0, Qt::AlignTop);
@@ -41,15 +41,13 @@ fDomain_Add::fDomain_Add(QWidget* parent) : Form(parent) {
     head->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(head);
-    layout->addWidget(DialogParts::Line(QStringLiteral("Line1(0)"), this));
+    layout->addWidget(DialogKit::Line(QStringLiteral("Line1(0)"), this));
     layout->addWidget(lblDomain);
     layout->addWidget(txtDomain_);
-    layout->addWidget(DialogParts::Line(QStringLiteral("Line1(1)"), this));
-    DialogParts::AddButtonRow(layout, cmdAdd_, cmdCancel_);
+    layout->addWidget(DialogKit::Line(QStringLiteral("Line1(1)"), this));
+    DialogKit::AddConfirmCancel(this, layout, cmdAdd_, cmdCancel_);
     resize(380, 200);
 
-    setDefaultButton(cmdAdd_);
-    setCancelButton(cmdCancel_);
     connect(cmdAdd_, &QPushButton::clicked, this, &fDomain_Add::cmdAdd_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, [this] {
         Cancelled_ = true;

@@ -1,6 +1,6 @@
 #include "fDomain_Chooser.h"
 
-#include "DialogParts.h"
+#include "console/foundation/DialogKit.h"
 
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -22,20 +22,18 @@ fDomain_Chooser::fDomain_Chooser(QWidget* parent) : Form(parent) {
     cmbDomain_ = new QComboBox(this);
     cmbDomain_->setObjectName(QStringLiteral("cmbDomain"));
     cmbDomain_->setEditable(false);
-    cmdOk_ = DialogParts::Button(QStringLiteral("&OK"), QStringLiteral("cmdOk"), this);
-    cmdCancel_ = DialogParts::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+    cmdOk_ = DialogKit::Button(QStringLiteral("&OK"), QStringLiteral("cmdOk"), this);
+    cmdCancel_ = DialogKit::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblDescription);
-    layout->addWidget(DialogParts::Line(QStringLiteral("Line1(0)"), this));
+    layout->addWidget(DialogKit::Line(QStringLiteral("Line1(0)"), this));
     layout->addWidget(lblDomain);
     layout->addWidget(cmbDomain_);
-    layout->addWidget(DialogParts::Line(QStringLiteral("Line1(1)"), this));
-    DialogParts::AddButtonRow(layout, cmdOk_, cmdCancel_);
+    layout->addWidget(DialogKit::Line(QStringLiteral("Line1(1)"), this));
+    DialogKit::AddConfirmCancel(this, layout, cmdOk_, cmdCancel_);
     resize(340, 180);
 
-    setDefaultButton(cmdOk_);
-    setCancelButton(cmdCancel_);
     connect(cmdOk_, &QPushButton::clicked, this, [this] {
         chosen_ = modGeneral::ToListKey(cmbDomain_->currentText());
         Cancelled_ = false;

@@ -1,6 +1,6 @@
 #include "fDomain_Delete.h"
 
-#include "DialogParts.h"
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
 
 #include "console/foundation/modGeneral.h"
@@ -39,8 +39,8 @@ fDomain_Delete::fDomain_Delete(QWidget* parent) : Form(parent) {
     lblCaption->setWordWrap(true);
     chkVerify_ = new QCheckBox(QStringLiteral("I am sure that I want to delete the existing domain."), this);
     chkVerify_->setObjectName(QStringLiteral("chkVerify"));
-    cmdDelete_ = DialogParts::Button(QStringLiteral("&Delete"), QStringLiteral("cmdDelete"), this);
-    cmdCancel_ = DialogParts::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+    cmdDelete_ = DialogKit::Button(QStringLiteral("&Delete"), QStringLiteral("cmdDelete"), this);
+    cmdCancel_ = DialogKit::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
 
     auto* head = new QGridLayout;
     head->addWidget(pbIcon_, 0, 0, 2, 1, Qt::AlignTop);
@@ -50,10 +50,10 @@ fDomain_Delete::fDomain_Delete(QWidget* parent) : Form(parent) {
     head->setColumnStretch(2, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(head);
-    layout->addWidget(DialogParts::Line(QStringLiteral("Line1(0)"), this));
+    layout->addWidget(DialogKit::Line(QStringLiteral("Line1(0)"), this));
     layout->addWidget(chkVerify_);
-    layout->addWidget(DialogParts::Line(QStringLiteral("Line1(1)"), this));
-    DialogParts::AddButtonRow(layout, cmdDelete_, cmdCancel_);
+    layout->addWidget(DialogKit::Line(QStringLiteral("Line1(1)"), this));
+    DialogKit::AddButtonRow(layout, {cmdDelete_, cmdCancel_});
     resize(420, 220);
 
     setCancelButton(cmdCancel_);

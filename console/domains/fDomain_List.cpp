@@ -1,6 +1,5 @@
 #include "fDomain_List.h"
 
-#include "ViewBanner.h"
 #include "console/foundation/FacadeCall.h"
 #include "fDomain_Delete.h"
 #include "fDomain_Properties.h"
@@ -49,44 +48,20 @@ bool isNumber(const QString& text) {
 
 } // namespace
 
-fDomain_List::fDomain_List(QWidget* parent) : Form(parent) {
-    setObjectName(kName);
+fDomain_List::fDomain_List(QWidget* parent)
+    : ListViewWindow(kName, QStringLiteral("lvDomains"), QStringLiteral("mnuActDomain_"),
+                     QStringLiteral("mnuActDomain_NewDomain"), parent) {
     setWindowTitle(QStringLiteral("Local Domains"));
-
-    Banner_ =
-        std::make_unique<ViewBanner>(this, QStringLiteral("DOMAIN"), QStringLiteral("Local Domains List"),
-                                     QStringLiteral("This is a list of all domains handled by your server."));
-
-    lvDomains_ = new platform::comctl::ListView(this);
-    lvDomains_->setObjectName(QStringLiteral("lvDomains"));
-    lvDomains_->setGeometry(0, 48, width(), height() - 48);
-    lvDomains_->setFullRowSelect(true);
-
-    // Load.
-    lvDomains_->addColumn(QStringLiteral("Domain Name"), 4999.74)
-        ->setSortOrder(platform::comctl::SortOrder::Ascending);
-    lvDomains_->addColumn(QStringLiteral("Total Mailboxes"), 1440)
-        ->setSortType(platform::comctl::SortType::Number);
-    lvDomains_->setIcons(fApp_Icons::instance().list(32, modStartup::AlphaIcons));
-    lvDomains_->setSmallIcons(fApp_Icons::instance().list(16, modStartup::AlphaIcons));
-    lvDomains_->sort();
-    if (modStartup::CommonControls6) {
-        lvDomains_->setSortMark(true);
-        lvDomains_->setHighlightedColumn(0);
-    }
+    SetBannerText(QStringLiteral("Local Domains List"),
+                  QStringLiteral("This is a list of all domains handled by your server."));
+    followAlphaIcons_ = true;
+    // 0 -> 1, 1 -> 2, 2 -> 1, re-sorted by the column, which takes the mark.
+    highlightSortColumn_ = false;
+    List()->setFullRowSelect(true);
     const auto config = modStartup::Preferences;
-    if (config) {
-        lvDomains_->setGridLines(config->ShowGridLines());
-        lvDomains_->setListStyle(platform::comctl::ListStyle(config->WindowDomainStyle()));
-    }
-    Banner_->Attach(lvDomains_);
-    setDescriptionBar(config ? config->ShowDescriptionBar() : true);
-
-    connect(lvDomains_, &platform::comctl::ListView::columnClick, this, &fDomain_List::ColumnClick);
-    connect(lvDomains_, &platform::comctl::ListView::dblClick, this, &fDomain_List::ViewSelected);
-    connect(lvDomains_, &platform::comctl::ListView::keyDown, this, &fDomain_List::KeyDown);
-    connect(lvDomains_, &platform::comctl::ListView::mouseUp, this,
-            [this](int b, int, QPoint) { MouseUp(b); });
+    SetUp({{"Domain Name", 4999.74}, {"Total Mailboxes", 1440}}, config ? config->WindowDomainStyle() : -1,
+          {List()}, QStringLiteral("DOMAIN"));
+    List()->column(1)->setSortType(platform::comctl::SortType::Number);
 
     RefreshList(false);
 }
@@ -101,7 +76,7 @@ bool fDomain_List::Proceed(int result) {
 
 void fDomain_List::RefreshList(bool bRefreshServer) {
     const auto security = modStartup::AccessSecurity;
-    SecurityContext_ = security ? security->CurrentMode() : 0;
+    securityContext_ = security ? security->CurrentMode() : 0;
     if (bRefreshServer) {
         if (modGeneral::IsBusy()) return;
         const auto commands = modStartup::ServerOperations;
@@ -116,27 +91,27 @@ void fDomain_List::RefreshList(bool bRefreshServer) {
     const bool extra = config && config->DisplayExtraDomain();
     const int icon = modGeneral::IconIndex(QStringLiteral("DOMAIN"));
 
-    lvDomains_->setRedraw(false);
-    lvDomains_->clear();
+    List()->setRedraw(false);
+    List()->clear();
     if (server) {
         for (const auto& domain : server->Domains()->NewEnum()) {
             const QString name = domain->DomainName();
             if (security && security->IsBanned(name, 0)) continue;
             const QString text = modGeneral::FromListKey(name);
-            ListItem* item = lvDomains_->addItem(name.toLower(), lower ? text.toLower() : text, icon, icon);
+            ListItem* item = List()->addItem(name.toLower(), lower ? text.toLower() : text, icon, icon);
             item->setText(1, extra ? QStringLiteral("0") : QStringLiteral("-"));
         }
     }
     const QPointer<fDomain_List> self(this);
     // Nothing to count without rows: a list that was never fetched asks the server nothing.
-    if (extra && lvDomains_->count() > 0) CountMailboxes(QStringLiteral("*"));
+    if (extra && List()->count() > 0) CountMailboxes(QStringLiteral("*"));
     if (!self) return;
-    lvDomains_->sort();
-    if (lvDomains_->count() > 0) {
-        lvDomains_->item(0)->ensureVisible();
-        lvDomains_->item(0)->setSelected(true);
+    List()->sort();
+    if (List()->count() > 0) {
+        List()->item(0)->ensureVisible();
+        List()->item(0)->setSelected(true);
     }
-    lvDomains_->setRedraw(true);
+    List()->setRedraw(true);
 }
 
 bool fDomain_List::CountMailboxes(const QString& sKey) {
@@ -148,7 +123,7 @@ bool fDomain_List::CountMailboxes(const QString& sKey) {
     if (!self || !Proceed(result)) return false;
     const qsizetype records = results.isEmpty() ? 0 : results.size() - 1; // element 0 is empty
     if (sKey != QLatin1String("*")) {
-        if (ListItem* item = lvDomains_->item(sKey)) item->setText(1, QString::number(records));
+        if (ListItem* item = List()->item(sKey)) item->setText(1, QString::number(records));
         return true;
     }
     // One pass over the records; each finds its row by key. Counts are gathered first and
@@ -161,7 +136,7 @@ bool fDomain_List::CountMailboxes(const QString& sKey) {
         ++counts[domain];
     }
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        ListItem* item = lvDomains_->item(it.key());
+        ListItem* item = List()->item(it.key());
         if (!item) continue;
         bool ok = false;
         const qint64 start = item->text(1).toLongLong(&ok);
@@ -172,7 +147,7 @@ bool fDomain_List::CountMailboxes(const QString& sKey) {
 }
 
 void fDomain_List::DeleteSelected() {
-    ListItem* item = lvDomains_->selectedItem();
+    ListItem* item = List()->selectedItem();
     if (!item) return;
     const QString key = item->key();
     const QPointer<fDomain_List> self(this);
@@ -188,16 +163,16 @@ void fDomain_List::DeleteSelected() {
             platform::ui::unload(mailboxes);
         }
     }
-    lvDomains_->removeItem(key);
-    if (lvDomains_->count() > 0) {
-        lvDomains_->item(0)->setSelected(true);
-        lvDomains_->item(0)->ensureVisible();
-        lvDomains_->itemView()->setFocus();
+    List()->removeItem(key);
+    if (List()->count() > 0) {
+        List()->item(0)->setSelected(true);
+        List()->item(0)->ensureVisible();
+        List()->itemView()->setFocus();
     }
 }
 
 void fDomain_List::ViewSelected() {
-    ListItem* item = lvDomains_->selectedItem();
+    ListItem* item = List()->selectedItem();
     if (!item) return;
     const QString key = item->key();
     QWidget* form = platform::ui::loadedForm(kMailboxView);
@@ -225,7 +200,7 @@ void fDomain_List::ViewSelected() {
 }
 
 void fDomain_List::ViewProperties(qint32 lCurrentTab) {
-    ListItem* item = lvDomains_->selectedItem();
+    ListItem* item = List()->selectedItem();
     if (!item) return;
     const auto server = modStartup::ServerObject;
     if (server && server->ServerVersionNumeric() > 118) {
@@ -246,74 +221,10 @@ void fDomain_List::ViewProperties(qint32 lCurrentTab) {
 void fDomain_List::UpdateActionMenu() {
     platform::comctl::PopupMenu* menu = menuBar();
     if (!menu) return;
-    ListItem* item = lvDomains_->selectedItem();
+    ListItem* item = List()->selectedItem();
     for (const char* key : kSelectionEntries)
         if (auto* entry = menu->item(QLatin1String(key))) entry->setVisible(item != nullptr);
     if (!item) return;
     if (auto* entry = menu->item(QStringLiteral("mnuActDomain_ShowExtra")))
         entry->setEnabled(!isNumber(item->text(1)));
-}
-
-fDomain_List::~fDomain_List() = default;
-
-QWidget* fDomain_List::Banner() const {
-    return Banner_->widget();
-}
-
-bool fDomain_List::DescriptionBar() const {
-    return Banner_->isVisible();
-}
-
-void fDomain_List::setDescriptionBar(bool visible) {
-    Banner_->setVisible(visible);
-}
-
-int fDomain_List::ListCount() const {
-    return lvDomains_->count();
-}
-
-int fDomain_List::ListStyle() const {
-    return int(lvDomains_->listStyle());
-}
-
-void fDomain_List::setListStyle(int style) {
-    lvDomains_->setListStyle(platform::comctl::ListStyle(style));
-}
-
-void fDomain_List::ColumnClick(int column) {
-    // 0 -> 1, 1 -> 2, 2 -> 1, re-sorted by the column, which takes the mark.
-    lvDomains_->toggleSort(column);
-}
-
-void fDomain_List::KeyDown(int& keyCode, int) {
-    namespace vk = platform::ui::vk;
-    if (keyCode == vk::Return) {
-        ViewSelected();
-    } else if (keyCode == vk::Delete) {
-        DeleteSelected();
-    } else if (keyCode == vk::Apps) {
-        QPoint at;
-        if (ViewBanner::SelectedRowPoint(lvDomains_, ListStyle(), at)) PopupActionMenu(at);
-    }
-}
-
-void fDomain_List::MouseUp(int button) {
-    if (button != platform::ui::button::Right) return;
-    PopupActionMenu(ViewBanner::RightButtonPoint(QStringLiteral("mnuActDomain")));
-}
-
-void fDomain_List::PopupActionMenu(QPoint at) {
-    UpdateActionMenu();
-    if (platform::comctl::PopupMenu* menu = menuBar())
-        menu->popup(QStringLiteral("mnuActDomain_NewDomain"), at);
-}
-
-bool fDomain_List::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) ViewBanner::ReportActivated(kName);
-    return Form::event(e);
-}
-
-void fDomain_List::resizeEvent(QResizeEvent* e) {
-    Form::resizeEvent(e);
-    Banner_->Relayout();
 }

@@ -1,10 +1,10 @@
 #include "fDomain_Properties.h"
 
-#include "CustomActionList.h"
-#include "DialogParts.h"
-#include "DomainActionKinds.h"
-#include "RowMenu.h"
+#include "console/foundation/CustomActionList.h"
+#include "console/foundation/DialogKit.h"
+#include "console/foundation/DomainActionKinds.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/RowMenu.h"
 
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
@@ -66,7 +66,7 @@ fDomain_Properties::fDomain_Properties(QWidget* parent) : Form(parent) {
     tcProperties_->setObjectName(QStringLiteral("tcProperties"));
     tcProperties_->addTab(QStringLiteral("tabAliases"), QStringLiteral("Aliases"));
     tcProperties_->addTab(QStringLiteral("tabActions"), QStringLiteral("Custom Actions"));
-    cmdCancel_ = DialogParts::Button(QStringLiteral("&Close"), QStringLiteral("cmdCancel"), this);
+    cmdCancel_ = DialogKit::Button(QStringLiteral("&Close"), QStringLiteral("cmdCancel"), this);
 
     // The aliases panel.
     pbAliases_ = new QWidget(this);
@@ -84,12 +84,11 @@ fDomain_Properties::fDomain_Properties(QWidget* parent) : Form(parent) {
         lvDomAliases_->setSortMark(true);
         lvDomAliases_->setHighlightedColumn(0);
     }
-    cmdDomAliasAdd_ =
-        DialogParts::Button(QStringLiteral("&New"), QStringLiteral("cmdDomAliasAdd"), pbAliases_);
+    cmdDomAliasAdd_ = DialogKit::Button(QStringLiteral("&New"), QStringLiteral("cmdDomAliasAdd"), pbAliases_);
     cmdDomAliasEdit_ =
-        DialogParts::Button(QStringLiteral("&Edit"), QStringLiteral("cmdDomAliasEdit"), pbAliases_);
+        DialogKit::Button(QStringLiteral("&Edit"), QStringLiteral("cmdDomAliasEdit"), pbAliases_);
     cmdDomAliasDelete_ =
-        DialogParts::Button(QStringLiteral("&Remove"), QStringLiteral("cmdDomAliasDelete"), pbAliases_);
+        DialogKit::Button(QStringLiteral("&Remove"), QStringLiteral("cmdDomAliasDelete"), pbAliases_);
     auto* aliasHead = new QHBoxLayout;
     aliasHead->addWidget(pbIconDomain_, 0, Qt::AlignTop);
     aliasHead->addWidget(

@@ -1,5 +1,6 @@
 #include "AccountAddDialog.h"
 
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
@@ -44,13 +45,6 @@ AccountAddDialog::AccountAddDialog(const Texts& texts, QWidget* parent)
     setObjectName(QString::fromLatin1(texts.name));
     setWindowTitle(QString::fromLatin1(texts.caption));
 
-    pbIcon_ = new platform::ui::PictureBox(this);
-    pbIcon_->setObjectName(QStringLiteral("pbIcon"));
-    pbIcon_->setFixedSize(48, 48);
-    lblCaption_ = new QLabel(QString::fromLatin1(texts.intro), this);
-    lblCaption_->setObjectName(QStringLiteral("lblCaption"));
-    lblCaption_->setWordWrap(true);
-
     cmbDomain_ = new QComboBox(this);
     cmbDomain_->setObjectName(QStringLiteral("cmbDomain"));
     txtUserName_ = NewBox(this, "txtUserName");
@@ -73,27 +67,17 @@ AccountAddDialog::AccountAddDialog(const Texts& texts, QWidget* parent)
     fields->addWidget(txtRealName_, 4, 1);
     own_ = new QGridLayout;
 
-    cmdAdd_ = new QPushButton(QStringLiteral("&Add"), this);
-    cmdAdd_->setObjectName(QStringLiteral("cmdAdd"));
-    cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdAdd_);
-    buttons->addWidget(cmdCancel_);
+    cmdAdd_ = DialogKit::Button(QStringLiteral("&Add"), QStringLiteral("cmdAdd"), this);
+    cmdCancel_ = DialogKit::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(pbIcon_, 0, Qt::AlignTop);
-    top->addWidget(lblCaption_, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    DialogKit::AddHeader(this, layout, QString::fromLatin1(texts.icon), QString::fromLatin1(texts.intro),
+                         pbIcon_, lblCaption_);
     layout->addLayout(fields);
     layout->addLayout(own_);
     layout->addStretch();
-    layout->addLayout(buttons);
+    DialogKit::AddConfirmCancel(this, layout, cmdAdd_, cmdCancel_);
     resize(420, 360);
-    setDefaultButton(cmdAdd_);
-    setCancelButton(cmdCancel_);
 
     connect(cmdAdd_, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdCancel_, &QPushButton::clicked, this, [this] {
@@ -124,7 +108,6 @@ AccountAddDialog::AccountAddDialog(const Texts& texts, QWidget* parent)
     if (cmbDomain_->count() > 0) cmbDomain_->setCurrentIndex(0);
     // With every domain hidden there is nothing to add an account to.
     cmdAdd_->setEnabled(cmbDomain_->count() > 0);
-    modGeneral::DrawIcon(QString::fromLatin1(texts.icon), 48, *pbIcon_);
 }
 
 QCheckBox* AccountAddDialog::NewCheck(const char* name, const char* text, bool ticked) {

@@ -1,9 +1,9 @@
 #include "fPop3Conn_Info.h"
 
 #include "HeldConnector.h"
-#include "MailboxDialogParts.h"
-#include "Pop3Options.h"
 #include "ServerCall.h"
+#include "console/foundation/MailboxDialogParts.h"
+#include "console/foundation/Pop3Options.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Forms.h"

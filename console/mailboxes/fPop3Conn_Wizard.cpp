@@ -1,11 +1,10 @@
 #include "fPop3Conn_Wizard.h"
 
-#include "MailboxDialogParts.h"
 #include "Pop3LinkText.h"
 #include "ServerCall.h"
 #include "console/foundation/Configuration.h"
-#include "console/foundation/DialogBanner.h"
-#include "console/foundation/DialogButtons.h"
+#include "console/foundation/DialogKit.h"
+#include "console/foundation/MailboxDialogParts.h"
 #include "console/foundation/PortBox.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -63,7 +62,7 @@ QLineEdit* singleBoxPage(QWidget* page, const QString& group, const QStringList&
     for (int i = 0; i < texts.size(); ++i)
         layout->addWidget(pageText(
             page, QStringLiteral("%1(%2)").arg(group).arg(i < captionIndex ? i : i + 1), texts[i], i == 0));
-    QLineEdit* box = namedLineEdit(page, boxName);
+    QLineEdit* box = DialogKit::LineEdit(page, boxName);
     QLabel* label = pageText(page, QStringLiteral("%1(%2)").arg(group).arg(captionIndex), caption);
     label->setBuddy(box);
     layout->addSpacing(8);
@@ -97,11 +96,11 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     QWidget* banner =
-        makeDialogBanner(QStringLiteral("POP3 Connector Wizard"),
-                         QStringLiteral("This wizard helps you create POP3 Connectors that allow "
-                                        "you to process messages located in an external POP3 "
-                                        "mailbox."),
-                         this, QStringLiteral("POP3CONNECTOR"));
+        DialogKit::Banner(QStringLiteral("POP3 Connector Wizard"),
+                          QStringLiteral("This wizard helps you create POP3 Connectors that allow "
+                                         "you to process messages located in an external POP3 "
+                                         "mailbox."),
+                          this, QStringLiteral("POP3CONNECTOR"));
     if (auto* title = banner->findChild<QLabel*>(QStringLiteral("lblTitle")))
         title->setObjectName(QStringLiteral("lblCaption"));
     layout->addWidget(banner);
@@ -174,7 +173,7 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
                            "will be processed by this connector.  Messages addressed to a recipient of a "
                            "domain not found in this list will be ignored or generate an error depending on "
                            "the server configuration.")));
-        txtDomain_ = namedLineEdit(page, "txtDomain");
+        txtDomain_ = DialogKit::LineEdit(page, "txtDomain");
         cmdDomainAdd_ = new QPushButton(QStringLiteral("&Add"), page);
         cmdDomainAdd_->setObjectName(QStringLiteral("cmdDomainAdd"));
         lstDomain_ = new QListWidget(page);
@@ -218,7 +217,7 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
         l->addWidget(chkEnabled_);
     }
 
-    addWizardButtons(this, layout, cmdBack_, cmdNext_, cmdCancel_);
+    DialogKit::AddWizardButtons(this, layout, cmdBack_, cmdNext_, cmdCancel_);
     connect(cmdBack_, &QPushButton::clicked, this, &fPop3Conn_Wizard::cmdBack_Click);
     connect(cmdNext_, &QPushButton::clicked, this, &fPop3Conn_Wizard::cmdNext_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, [this] {
@@ -230,7 +229,6 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
 }
 
 void fPop3Conn_Wizard::BuildConnectionPage(QWidget* page) {
-    const bool oldest = edition_ == Edition::Oldest;
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(
@@ -240,73 +238,14 @@ void fPop3Conn_Wizard::BuildConnectionPage(QWidget* page) {
                  QStringLiteral("Enter the required information below to establish a connection with "
                                 "the remote server for your POP3 Connector.")));
 
-    txtPopServer_ = namedLineEdit(page, "txtPopServer");
-    txtPort_ = namedLineEdit(page, "txtPort");
-    txtPort_->setText(QStringLiteral("110"));
-    txtPort_->setMaximumWidth(60);
-    updPort_ = new ctxUpDown(page);
-    updPort_->setObjectName(QStringLiteral("updPort"));
-    updPort_->setFixedWidth(16);
-    portBox_ = new PortBox(txtPort_, updPort_);
-    txtUserName_ = namedLineEdit(page, "txtUserName");
-    txtPassword_ = namedLineEdit(page, "txtPassword");
-    txtPassword2_ = namedLineEdit(page, "txtPassword2");
-    lblPassword2_ = namedLabel(page, "lblPassword2", QStringLiteral("Con&firm Password"), txtPassword2_);
-
-    auto* grid = new QGridLayout;
-    int row = 0;
-    auto* portRow = new QHBoxLayout;
-    portRow->setSpacing(0);
-    portRow->addWidget(txtPort_);
-    portRow->addWidget(updPort_);
-    grid->addWidget(namedLabel(page, "lblPopServer", QStringLiteral("&POP3 Server"), txtPopServer_), row, 0);
-    grid->addWidget(txtPopServer_, row, 1);
-    grid->addWidget(namedLabel(page, "lblPort", QStringLiteral("P&ort"), txtPort_), row, 2);
-    grid->addLayout(portRow, row++, 3);
-    grid->addWidget(namedLabel(page, "lblUserName", QStringLiteral("&Username"), txtUserName_), row, 0);
-    grid->addWidget(txtUserName_, row++, 1);
-    grid->addWidget(namedLabel(page, "lblPassword", QStringLiteral("P&assword"), txtPassword_), row, 0);
-    grid->addWidget(txtPassword_, row++, 1);
-    grid->addWidget(lblPassword2_, row, 0);
-    grid->addWidget(txtPassword2_, row++, 1);
-    if (oldest) {
-        optAPOP_ = new QRadioButton(QStringLiteral("Use secure APOP Login Authentication"), page);
-        optAPOP_->setObjectName(QStringLiteral("optAPOP"));
-        optCLR_ = new QRadioButton(QStringLiteral("Use Standard Login Authentication"), page);
-        optCLR_->setObjectName(QStringLiteral("optCLR"));
-        optCLR_->setChecked(true);
-        grid->addWidget(optAPOP_, row++, 1, 1, 3);
-        grid->addWidget(optCLR_, row++, 1, 1, 3);
-    } else {
-        cmbAuthentication_ = new QComboBox(page);
-        cmbAuthentication_->setObjectName(QStringLiteral("cmbAuthentication"));
-        cmbAuthentication_->addItems(Pop3Options::AuthenticationEntries());
-        cmbConnectionSec_ = new QComboBox(page);
-        cmbConnectionSec_->setObjectName(QStringLiteral("cmbConnectionSec"));
-        cmbConnectionSec_->addItems(Pop3Options::SecurityEntries(edition_));
-        chkLeaveMessages_ = new QCheckBox(QStringLiteral("&Leave messages on remote server"), page);
-        chkLeaveMessages_->setObjectName(QStringLiteral("chkLeaveMessages"));
-        chkLeaveMessages_->setChecked(true);
-        txtOutBind_ = namedLineEdit(page, "txtOutBind");
-        grid->addWidget(namedLabel(page, "lblAuthentication", QStringLiteral("Authentication Method"),
-                                   cmbAuthentication_),
-                        row, 0);
-        grid->addWidget(cmbAuthentication_, row++, 1, 1, 3);
-        grid->addWidget(
-            namedLabel(page, "lblConnectionSec", QStringLiteral("Connection Security"), cmbConnectionSec_),
-            row, 0);
-        grid->addWidget(cmbConnectionSec_, row++, 1, 1, 3);
-        grid->addWidget(namedLabel(page, "lblOutBind", QStringLiteral("Outbound IP"), txtOutBind_), row, 0);
-        grid->addWidget(txtOutBind_, row, 1);
-        grid->addWidget(namedLabel(page, "lblOutBindOptional", QStringLiteral("(Optional)")), row++, 2, 1, 2);
-        grid->addWidget(chkLeaveMessages_, row++, 1, 1, 3);
-    }
+    QGridLayout* grid = connection_.Build(page, edition_,
+                                          {"txtPopServer", "txtOutBind", QStringLiteral("&Username"),
+                                           QStringLiteral("Con&firm Password"),
+                                           QStringLiteral("Use secure APOP Login Authentication"),
+                                           QStringLiteral("Use Standard Login Authentication"), true, true});
     l->addSpacing(8);
     l->addLayout(grid);
     l->addStretch(1);
-
-    // While the security is locked a password goes unseen and is typed twice.
-    preparePasswordConfirmation(lblPassword2_, txtPassword_, txtPassword2_);
 }
 
 bool fPop3Conn_Wizard::GetConnector() {
@@ -375,7 +314,7 @@ void fPop3Conn_Wizard::ShowPage(int page) {
     QLineEdit* first = nullptr;
     switch (page) {
     case 1:
-        first = txtPopServer_;
+        first = connection_.txtServer;
         break;
     case 2:
         first = txtForward_;
@@ -440,32 +379,32 @@ bool fPop3Conn_Wizard::CheckPage(int page) {
 bool fPop3Conn_Wizard::CheckConnection() {
     // Enter may press Next while the port box still has the focus: its leave rule first, so only
     // a port from 1 to 65535 is shown and sent.
-    portBox_->applyLeaveRule();
-    QString server = txtPopServer_->text().trimmed();
+    connection_.portBox->applyLeaveRule();
+    QString server = connection_.txtServer->text().trimmed();
     if (!modGeneral::IsValidHostName(server)) {
-        Refuse(QStringLiteral("Invalid POP3 server."), txtPopServer_);
+        Refuse(QStringLiteral("Invalid POP3 server."), connection_.txtServer);
         return false;
     }
-    QString user = txtUserName_->text().trimmed();
+    QString user = connection_.txtUserName->text().trimmed();
     if (!modGeneral::IsValidEmailAddress(user, false) && !modGeneral::IsValidUserName(user, false)) {
-        Refuse(QStringLiteral("Invalid POP3 username."), txtUserName_, false);
+        Refuse(QStringLiteral("Invalid POP3 username."), connection_.txtUserName, false);
         return false;
     }
-    const QString password = txtPassword_->text();
+    const QString password = connection_.txtPassword->text();
     if (password.isEmpty() || !modGeneral::IsPlainText(password, false, false)) {
-        txtPassword2_->clear();
-        Refuse(QStringLiteral("You can not have a blank password."), txtPassword_, false);
+        connection_.txtPassword2->clear();
+        Refuse(QStringLiteral("You can not have a blank password."), connection_.txtPassword, false);
         return false;
     }
-    if (!securityUnlocked() && password != txtPassword2_->text()) {
-        txtPassword2_->clear();
-        Refuse(QStringLiteral("The passwords do not match."), txtPassword_);
+    if (!securityUnlocked() && password != connection_.txtPassword2->text()) {
+        connection_.txtPassword2->clear();
+        Refuse(QStringLiteral("The passwords do not match."), connection_.txtPassword);
         return false;
     }
-    if (txtOutBind_) {
-        const QString outBind = txtOutBind_->text().trimmed();
+    if (connection_.txtOutBind) {
+        const QString outBind = connection_.txtOutBind->text().trimmed();
         if (!outBind.isEmpty() && !modGeneral::IsValidIPAddress(outBind)) {
-            Refuse(QStringLiteral("The Outbound IP address is invalid."), txtOutBind_);
+            Refuse(QStringLiteral("The Outbound IP address is invalid."), connection_.txtOutBind);
             return false;
         }
     }
@@ -494,7 +433,7 @@ void fPop3Conn_Wizard::cmdDomainDel_Click() {
 }
 
 Pop3Options fPop3Conn_Wizard::ChosenOptions() const {
-    return chosenPop3Options(optAPOP_, cmbAuthentication_, cmbConnectionSec_, chkLeaveMessages_, txtOutBind_);
+    return connection_.Chosen();
 }
 
 void fPop3Conn_Wizard::BuildSummary() {
@@ -505,25 +444,26 @@ void fPop3Conn_Wizard::BuildSummary() {
 }
 
 QString fPop3Conn_Wizard::ConnectionParagraph() const {
-    QString text = QStringLiteral("Connect to the server ") + txtPopServer_->text() +
-                   QStringLiteral(" on port ") + txtPort_->text();
+    QString text = QStringLiteral("Connect to the server ") + connection_.txtServer->text() +
+                   QStringLiteral(" on port ") + connection_.txtPort->text();
     const Pop3Options o = ChosenOptions();
     if (edition_ == Edition::Oldest) {
-        text += QStringLiteral(" with the username '") + txtUserName_->text() + QStringLiteral("' using ") +
+        text += QStringLiteral(" with the username '") + connection_.txtUserName->text() +
+                QStringLiteral("' using ") +
                 (o.authentication == 0 ? QStringLiteral("APOP authentication.")
                                        : QStringLiteral("standard authentication."));
         return text + kBreak + kBreak;
     }
-    const QString outBind = txtOutBind_->text().trimmed();
+    const QString outBind = connection_.txtOutBind->text().trimmed();
     if (!outBind.isEmpty()) text += QStringLiteral(" using the IP address ") + outBind;
     // The last entry of each edition's list is the unencrypted connection.
-    const bool unencrypted = o.security == cmbConnectionSec_->count() - 1;
+    const bool unencrypted = o.security == connection_.cmbConnectionSec->count() - 1;
     const QString security[] = {QStringLiteral(" through an encrypted connection if available"),
                                 QStringLiteral(" through a required encrypted connection"),
                                 QStringLiteral(" through a completely encrypted connection"),
                                 QStringLiteral(" through an unencrypted connection")};
     text += security[unencrypted ? 3 : std::clamp(o.security, 0, 2)];
-    text += QStringLiteral(" with the username '") + txtUserName_->text() + u'\'';
+    text += QStringLiteral(" with the username '") + connection_.txtUserName->text() + u'\'';
     const QString authentication[] = {QStringLiteral(" using APOP authentication if available."),
                                       QStringLiteral(" using APOP authentication only."),
                                       QStringLiteral(" using clear text authentication.")};
@@ -564,11 +504,11 @@ QString fPop3Conn_Wizard::ActionParagraph() const {
 
 void fPop3Conn_Wizard::Finish() {
     if (modGeneral::IsBusy()) return;
-    const QString extUser = txtUserName_->text().trimmed();
-    const QString password = txtPassword_->text();
+    const QString extUser = connection_.txtUserName->text().trimmed();
+    const QString password = connection_.txtPassword->text();
     const QString options = ChosenOptions().Write(edition_);
-    const QString extServer =
-        Pop3LinkText::ServerText(txtPopServer_->text().trimmed(), txtPort_->text().trimmed());
+    const QString extServer = Pop3LinkText::ServerText(connection_.txtServer->text().trimmed(),
+                                                       connection_.txtPort->text().trimmed());
     const bool lowerCase = forceLowerCase();
 
     // The kind of connector travels as the first character of its local domain.

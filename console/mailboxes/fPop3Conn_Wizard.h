@@ -1,12 +1,11 @@
 #pragma once
 
-#include "Pop3Options.h"
+#include "console/foundation/Pop3ConnectionPanel.h"
 #include "platform/ui/Form.h"
 
 #include <QList>
 #include <QString>
 
-class PortBox;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -48,18 +47,18 @@ public:
 
     Pop3Options::Edition edition() const { return edition_; }
     QRadioButton* optAction(int action) const { return optAction_[action]; }
-    QLineEdit* txtPopServer() const { return txtPopServer_; }
-    QLineEdit* txtPort() const { return txtPort_; }
-    ctxUpDown* updPort() const { return updPort_; }
-    QLineEdit* txtUserName() const { return txtUserName_; }
-    QLineEdit* txtPassword() const { return txtPassword_; }
-    QLineEdit* txtPassword2() const { return txtPassword2_; }
-    QComboBox* cmbAuthentication() const { return cmbAuthentication_; }
-    QComboBox* cmbConnectionSec() const { return cmbConnectionSec_; }
-    QRadioButton* optAPOP() const { return optAPOP_; }
-    QRadioButton* optCLR() const { return optCLR_; }
-    QCheckBox* chkLeaveMessages() const { return chkLeaveMessages_; }
-    QLineEdit* txtOutBind() const { return txtOutBind_; }
+    QLineEdit* txtPopServer() const { return connection_.txtServer; }
+    QLineEdit* txtPort() const { return connection_.txtPort; }
+    ctxUpDown* updPort() const { return connection_.updPort; }
+    QLineEdit* txtUserName() const { return connection_.txtUserName; }
+    QLineEdit* txtPassword() const { return connection_.txtPassword; }
+    QLineEdit* txtPassword2() const { return connection_.txtPassword2; }
+    QComboBox* cmbAuthentication() const { return connection_.cmbAuthentication; }
+    QComboBox* cmbConnectionSec() const { return connection_.cmbConnectionSec; }
+    QRadioButton* optAPOP() const { return connection_.optAPOP; }
+    QRadioButton* optCLR() const { return connection_.optCLR; }
+    QCheckBox* chkLeaveMessages() const { return connection_.chkLeaveMessages; }
+    QLineEdit* txtOutBind() const { return connection_.txtOutBind; }
     QLineEdit* txtForward() const { return txtForward_; }
     QLineEdit* txtTargetDomain() const { return txtTargetDomain_; }
     QLineEdit* txtAppend() const { return txtAppend_; }
@@ -96,20 +95,7 @@ private:
     Pop3Options::Edition edition_;
     QStackedWidget* pages_;
     QRadioButton* optAction_[3];
-    QLineEdit* txtPopServer_;
-    QLineEdit* txtPort_;
-    ctxUpDown* updPort_;
-    PortBox* portBox_;
-    QLineEdit* txtUserName_;
-    QLineEdit* txtPassword_;
-    QLabel* lblPassword2_;
-    QLineEdit* txtPassword2_;
-    QComboBox* cmbAuthentication_ = nullptr;
-    QComboBox* cmbConnectionSec_ = nullptr;
-    QRadioButton* optAPOP_ = nullptr;
-    QRadioButton* optCLR_ = nullptr;
-    QCheckBox* chkLeaveMessages_ = nullptr;
-    QLineEdit* txtOutBind_ = nullptr;
+    Pop3ConnectionPanel connection_;
     QLineEdit* txtForward_;
     QLineEdit* txtTargetDomain_;
     QLineEdit* txtAppend_;

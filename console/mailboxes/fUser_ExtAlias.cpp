@@ -1,7 +1,7 @@
 #include "fUser_ExtAlias.h"
 
-#include "MailboxObjects.h"
 #include "ServerCall.h"
+#include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
 #include "platform/ui/Dialogs.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/foundation/IExternalAliasEditor.h"
 #include "platform/ui/Form.h"
 
 class QLabel;
@@ -8,13 +9,13 @@ class QPushButton;
 
 // The external alias dialog: sets or removes the external address of a mailbox. Created for one
 // SetExternal call and unloaded by the caller.
-class fUser_ExtAlias : public platform::ui::Form {
+class fUser_ExtAlias : public platform::ui::Form, public IExternalAliasEditor {
     Q_OBJECT
 public:
     explicit fUser_ExtAlias(QWidget* parent = nullptr);
 
     // Shows the mailbox's external alias as last read; true when the server was changed.
-    bool SetExternal(const QString& sDomain, const QString& sUserName);
+    bool SetExternal(const QString& sDomain, const QString& sUserName) override;
 
     QLineEdit* txtExtAlias() const { return txtExtAlias_; }
     QPushButton* cmdOk() const { return cmdOk_; }

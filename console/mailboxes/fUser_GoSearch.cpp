@@ -2,7 +2,7 @@
 
 #include "SearchTexts.h"
 
-#include "console/foundation/DialogButtons.h"
+#include "console/foundation/DialogKit.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QFrame>
@@ -40,7 +40,8 @@ fUser_GoSearch::fUser_GoSearch(QWidget* parent) : platform::ui::Form(parent) {
     layout->addWidget(lblSearch);
     layout->addWidget(txtSearch_);
     layout->addWidget(NewLine(this));
-    addOkCancelButtons(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk_, cmdCancel_);
+    DialogKit::AddOkCancel(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk_,
+                           cmdCancel_);
     resize(400, 200);
 
     connect(cmdOk_, &QPushButton::clicked, this, [this] { cmdOk_Click(); });

@@ -1,9 +1,9 @@
 #include "fUser_MLUser.h"
 
-#include "MailboxDialogParts.h"
-#include "MailboxObjects.h"
 #include "ServerCall.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/DialogKit.h"
+#include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IMLUser.h"
@@ -36,7 +36,7 @@ fUser_MLUser::fUser_MLUser(QWidget* parent) : platform::ui::Form(parent) {
     setObjectName(QStringLiteral("fUser_MLUser"));
     setWindowTitle(QStringLiteral("Add Mailing List Member"));
     auto* layout = new QVBoxLayout(this);
-    addDialogHeader(
+    DialogKit::AddHeader(
         this, layout, QStringLiteral("MAILINGLISTUSER"),
         QStringLiteral("Add or modifying a mailing list member by specifying their email address, and "
                        "their permissions.  Mailing list members receive email messages that were "
@@ -69,7 +69,7 @@ fUser_MLUser::fUser_MLUser(QWidget* parent) : platform::ui::Form(parent) {
         option("optReadAuthorize", QStringLiteral("Read && Write (with Authorization) Privileges"));
     optRead_->setChecked(true);
 
-    addUpdateCancelButtons(this, layout, cmdUpdate_, cmdCancel_);
+    DialogKit::AddUpdateCancel(this, layout, cmdUpdate_, cmdCancel_);
     resize(420, 300);
 
     connect(cmdSelectUsers_, &QPushButton::clicked, this, &fUser_MLUser::cmdSelectUsers_Click);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/foundation/IMailingListMemberEditor.h"
 #include "platform/ui/Form.h"
 
 class QLabel;
@@ -14,7 +15,7 @@ class PictureBox;
 // The member dialog: adds one or more members to a mailing list, or changes one member's
 // permission. Created for one UpdateMLUser call; on a lost connection it unloads itself, so the
 // caller holds it by a QPointer.
-class fUser_MLUser : public platform::ui::Form {
+class fUser_MLUser : public platform::ui::Form, public IMailingListMemberEditor {
     Q_OBJECT
 public:
     explicit fUser_MLUser(QWidget* parent = nullptr);
@@ -24,7 +25,7 @@ public:
     // sent and Permissions gets the chosen code ("R", "RW" or "RA"). True when the server was
     // changed, or with NoUpdate when the user confirmed.
     bool UpdateMLUser(const QString& sMLUser, const QString& sUserName, const QString& sDomain, bool NoUpdate,
-                      QString& Permissions);
+                      QString& Permissions) override;
 
     QLineEdit* txtMLUser() const { return txtMLUser_; }
     QRadioButton* optRead() const { return optRead_; }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Pop3Options.h"
+#include "console/foundation/IPop3LinkEditor.h"
+#include "console/foundation/Pop3ConnectionPanel.h"
 #include "platform/ui/Form.h"
 
-class PortBox;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -22,31 +22,28 @@ class PictureBox;
 // outbound choices (fUser_Pop3Lnk124), 1.25 the fully secured connection (fUser_Pop3Lnk125).
 // Created for one UpdatePop3Link call; on a lost connection it unloads itself, so the caller
 // holds it by a QPointer.
-class fUser_Pop3Lnk : public platform::ui::Form {
+class fUser_Pop3Lnk : public platform::ui::Form, public IPop3LinkEditor {
     Q_OBJECT
 public:
     explicit fUser_Pop3Lnk(Pop3Options::Edition edition, QWidget* parent = nullptr);
 
-    // The window name of an edition, as the form factory knows it.
-    static QString FormName(Pop3Options::Edition edition);
-
     // sKey empty: add a link to the mailbox sUserName of sDomain; otherwise edit the link of that
     // key in the mailbox's refreshed link list. True once the link was saved and its state sent.
-    bool UpdatePop3Link(const QString& sKey, const QString& sUserName, const QString& sDomain);
+    bool UpdatePop3Link(const QString& sKey, const QString& sUserName, const QString& sDomain) override;
 
     Pop3Options::Edition edition() const { return edition_; }
-    QLineEdit* txtDomain() const { return txtDomain_; }
-    QLineEdit* txtUserName() const { return txtUserName_; }
-    QLineEdit* txtPassword() const { return txtPassword_; }
-    QLineEdit* txtPassword2() const { return txtPassword2_; }
-    QLineEdit* txtPort() const { return txtPort_; }
-    ctxUpDown* updPort() const { return updPort_; }
-    QComboBox* cmbAuthentication() const { return cmbAuthentication_; }
-    QComboBox* cmbConnectionSec() const { return cmbConnectionSec_; }
-    QRadioButton* optAPOP() const { return optAPOP_; }
-    QRadioButton* optCLR() const { return optCLR_; }
-    QCheckBox* chkLeaveMessages() const { return chkLeaveMessages_; }
-    QLineEdit* txtOutbind() const { return txtOutbind_; }
+    QLineEdit* txtDomain() const { return connection_.txtServer; }
+    QLineEdit* txtUserName() const { return connection_.txtUserName; }
+    QLineEdit* txtPassword() const { return connection_.txtPassword; }
+    QLineEdit* txtPassword2() const { return connection_.txtPassword2; }
+    QLineEdit* txtPort() const { return connection_.txtPort; }
+    ctxUpDown* updPort() const { return connection_.updPort; }
+    QComboBox* cmbAuthentication() const { return connection_.cmbAuthentication; }
+    QComboBox* cmbConnectionSec() const { return connection_.cmbConnectionSec; }
+    QRadioButton* optAPOP() const { return connection_.optAPOP; }
+    QRadioButton* optCLR() const { return connection_.optCLR; }
+    QCheckBox* chkLeaveMessages() const { return connection_.chkLeaveMessages; }
+    QLineEdit* txtOutbind() const { return connection_.txtOutBind; }
     QCheckBox* chkEnabled() const { return chkEnabled_; }
     QPushButton* cmdUpdate() const { return cmdUpdate_; }
     QPushButton* cmdCancel() const { return cmdCancel_; }
@@ -74,28 +71,7 @@ private:
     Pop3Options::Edition edition_;
     platform::ui::PictureBox* pbIcon_;
     QLabel* lblCaption_;
-    QLabel* lblDomain_;
-    QLineEdit* txtDomain_;
-    QLabel* lblUserName_;
-    QLineEdit* txtUserName_;
-    QLabel* lblPassword_;
-    QLineEdit* txtPassword_;
-    QLabel* lblPassword2_;
-    QLineEdit* txtPassword2_;
-    QLabel* lblPort_;
-    QLineEdit* txtPort_;
-    ctxUpDown* updPort_;
-    PortBox* portBox_;
-    QLabel* lblAuthentication_ = nullptr;
-    QComboBox* cmbAuthentication_ = nullptr;
-    QLabel* lblConnectionSec_ = nullptr;
-    QComboBox* cmbConnectionSec_ = nullptr;
-    QRadioButton* optAPOP_ = nullptr;
-    QRadioButton* optCLR_ = nullptr;
-    QCheckBox* chkLeaveMessages_ = nullptr;
-    QLabel* lblOutbind_ = nullptr;
-    QLineEdit* txtOutbind_ = nullptr;
-    QLabel* lblOutbindOptional_ = nullptr;
+    Pop3ConnectionPanel connection_;
     QCheckBox* chkEnabled_;
     QPushButton* cmdUpdate_;
     QPushButton* cmdCancel_;

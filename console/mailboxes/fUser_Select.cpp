@@ -2,6 +2,7 @@
 
 #include "ServerCall.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/Security.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
@@ -46,19 +47,13 @@ fUser_Select::fUser_Select(QWidget* parent) : platform::ui::Form(parent) {
     fApp_Icons& icons = fApp_Icons::instance();
     tvUsers_->setImageList(modStartup::AlphaIcons ? &icons.imlA16() : &icons.imlS16());
 
-    cmdAdd_ = new QPushButton(QStringLiteral("&Add"), this);
-    cmdAdd_->setObjectName(QStringLiteral("cmdAdd"));
-    cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    cmdAdd_ = DialogKit::Button(QStringLiteral("&Add"), QStringLiteral("cmdAdd"), this);
+    cmdCancel_ = DialogKit::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
     setCancelButton(cmdCancel_);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdAdd_);
-    buttons->addWidget(cmdCancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tvUsers_, 1);
-    layout->addLayout(buttons);
+    DialogKit::AddButtonRow(layout, {cmdAdd_, cmdCancel_});
     resize(340, 420);
 
     connect(cmdAdd_, &QPushButton::clicked, this, [this] {

@@ -1,8 +1,8 @@
 #include "fUser_Variable.h"
 
-#include "MailboxDialogParts.h"
-#include "MailboxObjects.h"
 #include "ServerCall.h"
+#include "console/foundation/DialogKit.h"
+#include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
 #include "cvcomm121/IUserVar.h"
 #include "cvcomm121/IUserVars.h"
@@ -46,7 +46,7 @@ fUser_Variable::fUser_Variable(QWidget* parent) : platform::ui::Form(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblCaption_);
     layout->addLayout(fields);
-    addUpdateCancelButtons(this, layout, cmdUpdate_, cmdCancel_);
+    DialogKit::AddUpdateCancel(this, layout, cmdUpdate_, cmdCancel_);
     resize(380, 170);
 
     connect(cmdUpdate_, &QPushButton::clicked, this, &fUser_Variable::cmdUpdate_Click);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/foundation/IMailboxVariableEditor.h"
 #include "platform/ui/Form.h"
 
 class QLabel;
@@ -8,14 +9,14 @@ class QPushButton;
 
 // The mailbox property dialog: adds a variable to a mailbox or mailing list, or changes the value
 // of one. Created for one UpdateVariable call and unloaded by the caller.
-class fUser_Variable : public platform::ui::Form {
+class fUser_Variable : public platform::ui::Form, public IMailboxVariableEditor {
     Q_OBJECT
 public:
     explicit fUser_Variable(QWidget* parent = nullptr);
 
     // sVarName empty: add a variable to sUserName of sDomain; otherwise change the value of that
     // variable (a key of the account's refreshed variables). True when the server was changed.
-    bool UpdateVariable(const QString& sUserName, const QString& sDomain, const QString& sVarName);
+    bool UpdateVariable(const QString& sUserName, const QString& sDomain, const QString& sVarName) override;
 
     QLineEdit* txtVarName() const { return txtVarName_; }
     QLineEdit* txtVarValue() const { return txtVarValue_; }

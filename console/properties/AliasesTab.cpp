@@ -1,8 +1,8 @@
 #include "AliasesTab.h"
 
-#include "console/domains/DialogParts.h"
-#include "console/domains/ViewBanner.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/DialogKit.h"
+#include "console/foundation/ListViewWindow.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -42,8 +42,8 @@ AliasesTab::AliasesTab(IAccountTabHost& host, QString loadFailedText, QWidget* p
     lblAlias_->setBuddy(txtAlias_);
     lblCatchAll_ = new QLabel(QStringLiteral("Use a * to create a catch-all mailbox."), this);
     lblCatchAll_->setObjectName(QStringLiteral("lblCatchAll"));
-    cmdAliasAdd_ = DialogParts::Button(QStringLiteral("&Add Alias"), QStringLiteral("cmdAliasAdd"), this);
-    cmdAliasDel_ = DialogParts::Button(QStringLiteral("&Remove"), QStringLiteral("cmdAliasDel"), this);
+    cmdAliasAdd_ = DialogKit::Button(QStringLiteral("&Add Alias"), QStringLiteral("cmdAliasAdd"), this);
+    cmdAliasDel_ = DialogKit::Button(QStringLiteral("&Remove"), QStringLiteral("cmdAliasDel"), this);
 
     lvAliases_ = new platform::comctl::ListView(this);
     lvAliases_->setObjectName(QStringLiteral("lvAliases"));
@@ -210,7 +210,7 @@ void AliasesTab::KeyDown(int& keyCode, int shift) {
     } else if (keyCode == vk::Apps) {
         QPoint at;
         // Style 1, the details view: 8 pixels into the row.
-        if (!ViewBanner::SelectedRowPoint(lvAliases_, 1, at)) return;
+        if (!ListViewWindow::SelectedRowPoint(lvAliases_, 1, at)) return;
         ShowRowEntries(true);
         mnuAliases_->popup(kDelete, at);
     }

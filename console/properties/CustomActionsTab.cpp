@@ -2,9 +2,9 @@
 
 #include "MailboxActionKinds.h"
 
-#include "console/domains/CustomActionList.h"
+#include "console/foundation/CustomActionList.h"
+#include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
-#include "console/mailboxes/MailboxObjects.h"
 #include "platform/comctl/ColumnHeader.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"

@@ -1,6 +1,6 @@
 #include "MailboxActionKinds.h"
 
-#include "console/domains/DomainActionKinds.h"
+#include "console/foundation/DomainActionKinds.h"
 
 const CustomActionKinds& MailboxActionKinds() {
     static const CustomActionKinds kinds = DomainActionKindsWithout(QStringLiteral("smtp"));

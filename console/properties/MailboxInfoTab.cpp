@@ -4,10 +4,11 @@
 
 #include "MailboxMsgDelete.h"
 #include "MailboxStatistics.h"
-#include "console/domains/DialogParts.h"
+#include "console/foundation/AskNewForm.h"
+#include "console/foundation/DialogKit.h"
+#include "console/foundation/IExternalAliasEditor.h"
+#include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
-#include "console/mailboxes/MailboxObjects.h"
-#include "console/mailboxes/fUser_ExtAlias.h"
 #include "cvcomm121/IUserStats.h"
 #include "cvcomm121/IUserVar.h"
 #include "cvcomm121/IUserVars.h"
@@ -85,7 +86,7 @@ MailboxInfoTab::MailboxInfoTab(IAccountTabHost& host, QWidget* parent) : Account
     txtUserName_->setEnabled(false);
     txtPassword_ = Box("txtPassword", this);
     cmdChangePassword_ =
-        DialogParts::Button(QStringLiteral("Change"), QStringLiteral("cmdChangePassword"), this);
+        DialogKit::Button(QStringLiteral("Change"), QStringLiteral("cmdChangePassword"), this);
     cmdChangePassword_->setEnabled(false);
     txtRealName_ = Box("txtRealName", this);
     chkMailBoxSize_ = Check(QStringLiteral("Restrict Mailbox Size"), "chkMailBoxSize", this);
@@ -97,7 +98,7 @@ MailboxInfoTab::MailboxInfoTab(IAccountTabHost& host, QWidget* parent) : Account
     txtExtAlias_ = Box("txtExtAlias", this);
     txtExtAlias_->setText(kNotSet);
     txtExtAlias_->setReadOnly(true);
-    cmdExtAlias_ = DialogParts::Button(QStringLiteral("Change"), QStringLiteral("cmdExtAlias"), this);
+    cmdExtAlias_ = DialogKit::Button(QStringLiteral("Change"), QStringLiteral("cmdExtAlias"), this);
     lblMbxUsed_Val_ = Label(QStringLiteral("[Used Amount]"), "lblMbxUsed_Val", this);
     lblMbxMsgs_Val_ = Label(QStringLiteral("[Total Messages]"), "lblMbxMsgs_Val", this);
     lblLastLoginTime_ = Label(QStringLiteral("Unknown"), "lblLastLoginTime", this);
@@ -108,7 +109,7 @@ MailboxInfoTab::MailboxInfoTab(IAccountTabHost& host, QWidget* parent) : Account
     pbChart_->setAutoRedraw(true);
     pbChart_->setFixedSize(106, 106);
     cmdClearMailbox_ =
-        DialogParts::Button(QStringLiteral("C&lear Mailbox"), QStringLiteral("cmdClearMailbox"), this);
+        DialogKit::Button(QStringLiteral("C&lear Mailbox"), QStringLiteral("cmdClearMailbox"), this);
 
     auto* account = new QGridLayout;
     auto* name = Label(QStringLiteral("&Mailbox"), "lblUserName", this);
@@ -249,9 +250,10 @@ bool MailboxInfoTab::LoadExternalAlias() {
 void MailboxInfoTab::ChangeExternalAlias() {
     if (!StillConnected()) return;
     const QPointer<MailboxInfoTab> self(this);
-    QPointer<fUser_ExtAlias> dialog = new fUser_ExtAlias;
-    const bool changed = dialog->SetExternal(Host().Domain(), Host().Account());
-    if (dialog) platform::ui::unload(dialog);
+    const bool changed =
+        AskNewForm<IExternalAliasEditor>(QStringLiteral("fUser_ExtAlias"), [&](auto& dialog) {
+            return dialog.SetExternal(Host().Domain(), Host().Account());
+        });
     if (!self || !StillConnected()) return;
     if (changed) ShowExternalAlias();
 }

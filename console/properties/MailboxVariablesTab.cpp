@@ -1,10 +1,11 @@
 #include "MailboxVariablesTab.h"
 
-#include "console/domains/DialogParts.h"
-#include "console/domains/RowMenu.h"
+#include "console/foundation/AskNewForm.h"
+#include "console/foundation/DialogKit.h"
+#include "console/foundation/IMailboxVariableEditor.h"
+#include "console/foundation/MailboxObjects.h"
+#include "console/foundation/RowMenu.h"
 #include "console/foundation/modGeneral.h"
-#include "console/mailboxes/MailboxObjects.h"
-#include "console/mailboxes/fUser_Variable.h"
 #include "cvcomm121/IUserVar.h"
 #include "cvcomm121/IUserVars.h"
 #include "platform/comctl/ListView.h"
@@ -37,9 +38,9 @@ MailboxVariablesTab::MailboxVariablesTab(IAccountTabHost& host, QWidget* parent)
         lvUserVars_->setSortMark(true);
         lvUserVars_->setHighlightedColumn(0);
     }
-    cmdUserVarAdd_ = DialogParts::Button(QStringLiteral("&New"), QStringLiteral("cmdUserVarAdd"), this);
-    cmdUserVarEdit_ = DialogParts::Button(QStringLiteral("&Edit"), QStringLiteral("cmdUserVarEdit"), this);
-    cmdUserVarDel_ = DialogParts::Button(QStringLiteral("&Remove"), QStringLiteral("cmdUserVarDel"), this);
+    cmdUserVarAdd_ = DialogKit::Button(QStringLiteral("&New"), QStringLiteral("cmdUserVarAdd"), this);
+    cmdUserVarEdit_ = DialogKit::Button(QStringLiteral("&Edit"), QStringLiteral("cmdUserVarEdit"), this);
+    cmdUserVarDel_ = DialogKit::Button(QStringLiteral("&Remove"), QStringLiteral("cmdUserVarDel"), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lvUserVars_, 1);
@@ -93,9 +94,10 @@ bool MailboxVariablesTab::Load() {
 
 bool MailboxVariablesTab::UpdateVariable(const QString& name) {
     const QPointer<MailboxVariablesTab> self(this);
-    QPointer<fUser_Variable> dialog = new fUser_Variable;
-    const bool changed = dialog->UpdateVariable(Host().Account(), Host().Domain(), name);
-    if (dialog) platform::ui::unload(dialog);
+    const bool changed =
+        AskNewForm<IMailboxVariableEditor>(QStringLiteral("fUser_Variable"), [&](auto& dialog) {
+            return dialog.UpdateVariable(Host().Account(), Host().Domain(), name);
+        });
     return self && StillConnected() && changed;
 }
 

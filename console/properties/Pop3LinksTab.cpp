@@ -1,12 +1,12 @@
 #include "Pop3LinksTab.h"
 
-#include "console/domains/DialogParts.h"
-#include "console/domains/RowMenu.h"
+#include "console/foundation/AskNewForm.h"
+#include "console/foundation/DialogKit.h"
+#include "console/foundation/IPop3LinkEditor.h"
+#include "console/foundation/MailboxObjects.h"
+#include "console/foundation/RowMenu.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
-#include "console/mailboxes/MailboxObjects.h"
-#include "console/mailboxes/Pop3Options.h"
-#include "console/mailboxes/fUser_Pop3Lnk.h"
 #include "platform/com/ComError.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
@@ -95,9 +95,9 @@ Pop3LinksTab::Pop3LinksTab(IAccountTabHost& host, QString loadFailedText, QWidge
         lvPopLnk_->setHighlightedColumn(0);
     }
 
-    cmdPopLnkAdd_ = DialogParts::Button(QStringLiteral("&New"), QStringLiteral("cmdPopLnkAdd"), this);
-    cmdPopLnkEdit_ = DialogParts::Button(QStringLiteral("&Edit"), QStringLiteral("cmdPopLnkEdit"), this);
-    cmdPopLnkDel_ = DialogParts::Button(QStringLiteral("&Remove"), QStringLiteral("cmdPopLnkDel"), this);
+    cmdPopLnkAdd_ = DialogKit::Button(QStringLiteral("&New"), QStringLiteral("cmdPopLnkAdd"), this);
+    cmdPopLnkEdit_ = DialogKit::Button(QStringLiteral("&Edit"), QStringLiteral("cmdPopLnkEdit"), this);
+    cmdPopLnkDel_ = DialogKit::Button(QStringLiteral("&Remove"), QStringLiteral("cmdPopLnkDel"), this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lvPopLnk_, 1);
     auto* buttons = new QHBoxLayout;
@@ -182,12 +182,9 @@ void Pop3LinksTab::FillRows() {
 void Pop3LinksTab::OpenLinkDialog(const QString& key) {
     if (!StillConnected()) return;
     const QPointer<Pop3LinksTab> self(this);
-    const QPointer<QWidget> form =
-        platform::ui::createForm(fUser_Pop3Lnk::FormName(Pop3Options::EditionFor(version_)));
-    bool changed = false;
-    if (auto* dialog = dynamic_cast<fUser_Pop3Lnk*>(form.data()))
-        changed = dialog->UpdatePop3Link(key, Host().Account(), Host().Domain());
-    if (form) platform::ui::unload(form);
+    const bool changed = AskNewForm<IPop3LinkEditor>(
+        IPop3LinkEditor::FormName(Pop3Options::EditionFor(version_)),
+        [&](auto& dialog) { return dialog.UpdatePop3Link(key, Host().Account(), Host().Domain()); });
     // The dialog may have met a lost connection: then nothing more goes to the server.
     if (!self || !StillConnected()) return;
     if (changed) Load();

@@ -1,8 +1,8 @@
 #include "fUser_Custom.h"
 
-#include "console/domains/CustDomainActionKinds.h"
-#include "console/domains/CustomActionList.h"
-#include "console/domains/DialogParts.h"
+#include "console/foundation/CustDomainActionKinds.h"
+#include "console/foundation/CustomActionList.h"
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -83,8 +83,8 @@ fUser_Custom::fUser_Custom(QWidget* parent) : Form(parent) {
     // there is no mailbox of its own to save into.
     actions_ = NewCustomAliasActions(this);
     actions_->cmdActionAdd()->setObjectName(QStringLiteral("cmdActionNew"));
-    cmdOk_ = DialogParts::Button(QStringLiteral("&Add"), QStringLiteral("cmdOk"), this);
-    cmdCancel_ = DialogParts::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+    cmdOk_ = DialogKit::Button(QStringLiteral("&Add"), QStringLiteral("cmdOk"), this);
+    cmdCancel_ = DialogKit::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
 
     auto* head = new QGridLayout;
     head->addWidget(pbIcon_, 0, 0, Qt::AlignTop);
@@ -101,11 +101,9 @@ fUser_Custom::fUser_Custom(QWidget* parent) : Form(parent) {
     layout->addLayout(head);
     layout->addLayout(names);
     layout->addWidget(actions_, 1);
-    DialogParts::AddButtonRow(layout, cmdOk_, cmdCancel_);
+    DialogKit::AddConfirmCancel(this, layout, cmdOk_, cmdCancel_);
     resize(480, 420);
 
-    setDefaultButton(cmdOk_);
-    setCancelButton(cmdCancel_);
     connect(cmdOk_, &QPushButton::clicked, this, &fUser_Custom::cmdOk_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, [this] { Finish(false); });
     connect(actions_, &CustomActionList::reloadRequested, this, &fUser_Custom::Reload);

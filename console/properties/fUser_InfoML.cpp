@@ -3,14 +3,13 @@
 #include "MailboxSizeBox.h"
 #include "MailboxVariablesTab.h"
 
-#include "console/domains/DialogParts.h"
-#include "console/domains/RowMenu.h"
 #include "console/foundation/Configuration.h"
-#include "console/foundation/DialogBanner.h"
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/MailboxObjects.h"
+#include "console/foundation/RowMenu.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
-#include "console/mailboxes/MailboxObjects.h"
 #include "cvcomm121/IUser.h"
 #include "cvcomm121/IUserVar.h"
 #include "cvcomm121/IUserVars.h"
@@ -69,10 +68,10 @@ fUser_InfoML::fUser_InfoML(QWidget* parent) : Form(parent) {
     setObjectName(QStringLiteral("fUser_InfoML"));
     setWindowTitle(QStringLiteral("Mailing List Information"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(makeDialogBanner(QStringLiteral("Mailing List Information"),
-                                       QStringLiteral("This screen allows you to edit a mailing list\u2019s "
-                                                      "information."),
-                                       this));
+    layout->addWidget(DialogKit::Banner(QStringLiteral("Mailing List Information"),
+                                        QStringLiteral("This screen allows you to edit a mailing list\u2019s "
+                                                       "information."),
+                                        this));
     BuildFrame();
     layout->addWidget(findChild<QGroupBox*>(QStringLiteral("fraMailingList")));
 
@@ -88,10 +87,9 @@ fUser_InfoML::fUser_InfoML(QWidget* parent) : Form(parent) {
     for (QWidget* panel : {pbTabSettings_, pbTabMembers_, pbTabProperties_})
         panel->hide();
 
-    cmdOk_ = DialogParts::Button(QStringLiteral("&OK"), QStringLiteral("cmdOk"), this);
-    cmdCancel_ = DialogParts::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
-    cmdDelete_ =
-        DialogParts::Button(QStringLiteral("&Delete Mailing List"), QStringLiteral("cmdDelete"), this);
+    cmdOk_ = DialogKit::Button(QStringLiteral("&OK"), QStringLiteral("cmdOk"), this);
+    cmdCancel_ = DialogKit::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+    cmdDelete_ = DialogKit::Button(QStringLiteral("&Delete Mailing List"), QStringLiteral("cmdDelete"), this);
     auto* foot = new QHBoxLayout;
     foot->addWidget(cmdDelete_);
     foot->addStretch();
@@ -121,7 +119,7 @@ void fUser_InfoML::BuildFrame() {
     txtUserName_->setEnabled(false);
     txtPassword_ = textBox("txtPassword", frame);
     cmdChangePassword_ =
-        DialogParts::Button(QStringLiteral("Change"), QStringLiteral("cmdChangePassword"), frame);
+        DialogKit::Button(QStringLiteral("Change"), QStringLiteral("cmdChangePassword"), frame);
     txtRealName_ = textBox("txtRealName", frame);
     chkMailBoxSize_ = checkBox("chkMailBoxSize", QStringLiteral("Restrict Mailbox Size"), frame);
     txtMailBoxSize_ = textBox("txtMailBoxSize", frame);
@@ -161,9 +159,9 @@ void fUser_InfoML::BuildSettingsTab() {
     chkDisplayAuth_ = checkBox("chkDisplayAuth", QStringLiteral("Display the mailbox used to send message."),
                                pbTabSettings_);
     cmdReset_ =
-        DialogParts::Button(QStringLiteral("&Reset To Defaults"), QStringLiteral("cmdReset"), pbTabSettings_);
-    cmdViewMore_ = DialogParts::Button(QStringLiteral("&View Additional Settings"),
-                                       QStringLiteral("cmdViewMore"), pbTabSettings_);
+        DialogKit::Button(QStringLiteral("&Reset To Defaults"), QStringLiteral("cmdReset"), pbTabSettings_);
+    cmdViewMore_ = DialogKit::Button(QStringLiteral("&View Additional Settings"),
+                                     QStringLiteral("cmdViewMore"), pbTabSettings_);
     // The list's defaults, as Reset To Defaults gives them.
     ResetClick();
 

@@ -3,8 +3,7 @@
 #include "AliasesTab.h"
 #include "CustomActionsTab.h"
 #include "Pop3LinksTab.h"
-#include "console/domains/DialogParts.h"
-#include "console/foundation/DialogBanner.h"
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/TabStrip.h"
@@ -20,7 +19,7 @@ fUser_InfoMLAdv::fUser_InfoMLAdv(QWidget* parent) : Form(parent) {
     setObjectName(QStringLiteral("fUser_InfoMLAdv"));
     setWindowTitle(QStringLiteral("Additional Settings"));
 
-    auto* banner = makeDialogBanner(
+    auto* banner = DialogKit::Banner(
         QStringLiteral("Additional Mailing List Settings"),
         QStringLiteral(
             "This screen provides additional settings not typically associated with Mailing Lists."),
@@ -37,8 +36,8 @@ fUser_InfoMLAdv::fUser_InfoMLAdv(QWidget* parent) : Form(parent) {
     for (AccountTab* tab : Tabs())
         tab->hide();
 
-    cmdOk_ = DialogParts::Button(QStringLiteral("&OK"), QStringLiteral("cmdOk"), this);
-    cmdCancel_ = DialogParts::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+    cmdOk_ = DialogKit::Button(QStringLiteral("&OK"), QStringLiteral("cmdOk"), this);
+    cmdCancel_ = DialogKit::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
 
     tmrXPTheme_.setInterval(10);
     connect(&tmrXPTheme_, &QTimer::timeout, this, [this] { tmrXPTheme_.stop(); });
@@ -46,7 +45,7 @@ fUser_InfoMLAdv::fUser_InfoMLAdv(QWidget* parent) : Form(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(banner);
     layout->addWidget(tcProperties_, 1);
-    DialogParts::AddButtonRow(layout, cmdOk_, cmdCancel_);
+    DialogKit::AddButtonRow(layout, {cmdOk_, cmdCancel_});
     resize(520, 440);
 
     setCancelButton(cmdCancel_);

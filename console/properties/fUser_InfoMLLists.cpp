@@ -4,13 +4,14 @@
 
 #include "MailboxVariablesTab.h"
 
-#include "console/domains/DialogParts.h"
-#include "console/domains/RowMenu.h"
+#include "console/foundation/AskNewForm.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/DialogKit.h"
+#include "console/foundation/IMailingListMemberEditor.h"
+#include "console/foundation/RowMenu.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
-#include "console/mailboxes/fUser_MLUser.h"
 #include "cvcomm121/IMLUser.h"
 #include "cvcomm121/IMlUsers.h"
 #include "cvcomm121/IUser.h"
@@ -91,14 +92,12 @@ void fUser_InfoML::BuildMembersTab() {
     sortedByFirstColumn(lvMLUsers_);
     lblMLUserCount_ = new QLabel(QStringLiteral("Total Members:  [count]"), pbTabMembers_);
     lblMLUserCount_->setObjectName(QStringLiteral("lblMLUserCount"));
-    cmdMLUserAdd_ =
-        DialogParts::Button(QStringLiteral("&New"), QStringLiteral("cmdMLUserAdd"), pbTabMembers_);
+    cmdMLUserAdd_ = DialogKit::Button(QStringLiteral("&New"), QStringLiteral("cmdMLUserAdd"), pbTabMembers_);
     cmdMLUserDel_ =
-        DialogParts::Button(QStringLiteral("&Remove"), QStringLiteral("cmdMLUserDel"), pbTabMembers_);
+        DialogKit::Button(QStringLiteral("&Remove"), QStringLiteral("cmdMLUserDel"), pbTabMembers_);
     cmdMLUserEdit_ =
-        DialogParts::Button(QStringLiteral("&Edit"), QStringLiteral("cmdMLUserEdit"), pbTabMembers_);
-    cmdImport_ =
-        DialogParts::Button(QStringLiteral("&Import..."), QStringLiteral("cmdImport"), pbTabMembers_);
+        DialogKit::Button(QStringLiteral("&Edit"), QStringLiteral("cmdMLUserEdit"), pbTabMembers_);
+    cmdImport_ = DialogKit::Button(QStringLiteral("&Import..."), QStringLiteral("cmdImport"), pbTabMembers_);
 
     auto* layout = new QVBoxLayout(pbTabMembers_);
     layout->addWidget(new QLabel(QStringLiteral("Members:"), pbTabMembers_));
@@ -215,10 +214,11 @@ void fUser_InfoML::NewMember() {
     if (lost_) return;
     const QPointer<fUser_InfoML> self(this);
     // The member dialog unloads itself when the connection goes.
-    QPointer<fUser_MLUser> dialog = new fUser_MLUser;
     QString permission;
-    const bool added = dialog->UpdateMLUser(QString(), list_, domain_, false, permission);
-    if (dialog) platform::ui::unload(dialog);
+    const bool added =
+        AskNewForm<IMailingListMemberEditor>(QStringLiteral("fUser_MLUser"), [&](auto& dialog) {
+            return dialog.UpdateMLUser(QString(), list_, domain_, false, permission);
+        });
     if (!self || !StillConnected()) return;
     if (added) pLoadMembers();
 }
@@ -229,10 +229,11 @@ void fUser_InfoML::EditMember() {
     if (!row) return;
     const QString key = row->key();
     const QPointer<fUser_InfoML> self(this);
-    QPointer<fUser_MLUser> dialog = new fUser_MLUser;
     QString permission;
-    const bool changed = dialog->UpdateMLUser(key, list_, domain_, false, permission);
-    if (dialog) platform::ui::unload(dialog);
+    const bool changed =
+        AskNewForm<IMailingListMemberEditor>(QStringLiteral("fUser_MLUser"), [&](auto& dialog) {
+            return dialog.UpdateMLUser(key, list_, domain_, false, permission);
+        });
     if (!self || !StillConnected()) return;
     // A change is a removal and a new add: one that did not complete may have left the member
     // off the list, or put it back as it was.

@@ -5,9 +5,9 @@
 #include "MailboxInfoTab.h"
 #include "MailboxVariablesTab.h"
 #include "Pop3LinksTab.h"
-#include "console/domains/DialogParts.h"
+#include "console/foundation/DialogKit.h"
+#include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
-#include "console/mailboxes/MailboxObjects.h"
 #include "platform/comctl/TabStrip.h"
 
 #include <QEvent>
@@ -53,9 +53,9 @@ fUser_InfoStd::fUser_InfoStd(QWidget* parent) : Form(parent) {
         tabs_[i].tab->hide();
     }
 
-    cmdOk_ = DialogParts::Button(QStringLiteral("&OK"), QStringLiteral("cmdOk"), this);
-    cmdCancel_ = DialogParts::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
-    cmdDelete_ = DialogParts::Button(QStringLiteral("&Delete Mailbox"), QStringLiteral("cmdDelete"), this);
+    cmdOk_ = DialogKit::Button(QStringLiteral("&OK"), QStringLiteral("cmdOk"), this);
+    cmdCancel_ = DialogKit::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+    cmdDelete_ = DialogKit::Button(QStringLiteral("&Delete Mailbox"), QStringLiteral("cmdDelete"), this);
 
     tmrXPTheme_.setInterval(10);
     connect(&tmrXPTheme_, &QTimer::timeout, this, [this] { tmrXPTheme_.stop(); });

@@ -2,6 +2,7 @@
 
 #include "ProgramInfo.h"
 
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/OnTop.h"
 #include "console/foundation/Version.h"
 #include "console/foundation/modGeneral.h"
@@ -29,14 +30,6 @@ namespace {
 
 // The files the console is delivered as, in the order the box lists them.
 const char* const kDeliverables[] = {"tarnwick", "libcvmime10.so", "libcvcomm121.so"};
-
-QFrame* line(const QString& name, QWidget* parent) {
-    auto* l = new QFrame(parent);
-    l->setObjectName(name);
-    l->setFrameShape(QFrame::HLine);
-    l->setFrameShadow(QFrame::Sunken);
-    return l;
-}
 
 } // namespace
 
@@ -82,10 +75,10 @@ fApp_About::fApp_About(const QString& folder, QWidget* parent) : platform::ui::F
     foot->addWidget(cmdClose_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(head);
-    layout->addWidget(line(QStringLiteral("Line1(0)"), this));
+    layout->addWidget(DialogKit::Line(QStringLiteral("Line1(0)"), this));
     layout->addWidget(Label1_);
     layout->addWidget(lvVersions_, 1);
-    layout->addWidget(line(QStringLiteral("Line1(2)"), this));
+    layout->addWidget(DialogKit::Line(QStringLiteral("Line1(2)"), this));
     layout->addLayout(foot);
     resize(460, 340);
 

@@ -1,7 +1,6 @@
 #include "fApp_FirstStart.h"
 
-#include "console/foundation/DialogBanner.h"
-#include "console/foundation/DialogButtons.h"
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/PortBox.h"
 #include "console/foundation/modStartup.h"
 #include "platform/com/ComError.h"
@@ -81,10 +80,10 @@ fApp_FirstStart::fApp_FirstStart(MainWindowLink link, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(
-        makeDialogBanner(QStringLiteral("First Start Wizard"),
-                         QStringLiteral("This wizard will help guide you through the setup of your first "
-                                        "mail server, and configuring the application."),
-                         this));
+        DialogKit::Banner(QStringLiteral("First Start Wizard"),
+                          QStringLiteral("This wizard will help guide you through the setup of your first "
+                                         "mail server, and configuring the application."),
+                          this));
     pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("pages"));
     auto* body = new QVBoxLayout;
@@ -191,7 +190,7 @@ fApp_FirstStart::fApp_FirstStart(MainWindowLink link, QWidget* parent)
     lblCurrentFrame_->setObjectName(QStringLiteral("lblCurrentFrame"));
     lblCurrentFrame_->hide();
 
-    addWizardButtons(this, layout, cmdBack_, cmdNext_, cmdCancel_);
+    DialogKit::AddWizardButtons(this, layout, cmdBack_, cmdNext_, cmdCancel_);
     connect(cmdBack_, &QPushButton::clicked, this, &fApp_FirstStart::cmdBack_Click);
     connect(cmdNext_, &QPushButton::clicked, this, &fApp_FirstStart::cmdNext_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &fApp_FirstStart::cmdCancel_Click);

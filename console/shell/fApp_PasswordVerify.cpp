@@ -1,6 +1,6 @@
 #include "fApp_PasswordVerify.h"
 
-#include "console/foundation/DialogButtons.h"
+#include "console/foundation/DialogKit.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QGridLayout>
@@ -26,7 +26,7 @@ fApp_PasswordVerify::fApp_PasswordVerify(QWidget* parent) : Form(parent) {
         grid->addWidget(txtPassword[i], i, 1);
     }
     layout->addLayout(grid);
-    addOkCancelButtons(this, layout, QStringLiteral("OK"), QStringLiteral("Cancel"), cmdOk, cmdCancel);
+    DialogKit::AddOkCancel(this, layout, QStringLiteral("OK"), QStringLiteral("Cancel"), cmdOk, cmdCancel);
     setTabOrder(txtPassword[0], txtPassword[1]);
     setTabOrder(txtPassword[1], cmdOk);
     setTabOrder(cmdOk, cmdCancel);

@@ -1,6 +1,6 @@
 #include "fPhonebook_Connect.h"
 
-#include "console/foundation/DialogBanner.h"
+#include "console/foundation/DialogKit.h"
 #include "fApp_Parent.h"
 #include "fApp_Welcome.h"
 #include "fPhonebook_New.h"
@@ -72,7 +72,7 @@ fPhonebook_Connect::fPhonebook_Connect(fApp_Parent* mainWindow, QWidget* parent)
     setObjectName(QStringLiteral("fPhonebook_Connect"));
     setWindowTitle(QStringLiteral("Corvane Server List"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(makeDialogBanner(
+    layout->addWidget(DialogKit::Banner(
         QStringLiteral("Connect To Server"),
         QStringLiteral("Connect to a local server, or a remote server located on the internet."), this));
 

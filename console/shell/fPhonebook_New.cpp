@@ -1,6 +1,6 @@
 #include "fPhonebook_New.h"
 
-#include "console/foundation/DialogButtons.h"
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
@@ -35,7 +35,8 @@ fPhonebook_New::fPhonebook_New(QWidget* parent) : Form(parent) {
     layout->addWidget(label);
     layout->addWidget(txtProfile);
 
-    addOkCancelButtons(this, layout, QStringLiteral("&Add"), QStringLiteral("&Cancel"), cmdAdd, cmdCancel);
+    DialogKit::AddOkCancel(this, layout, QStringLiteral("&Add"), QStringLiteral("&Cancel"), cmdAdd,
+                           cmdCancel);
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
     connect(cmdAdd, &QPushButton::clicked, this, &fPhonebook_New::Add);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::hide);

@@ -1,7 +1,6 @@
 #include "fSecurity_FiltersAdd.h"
 
-#include "console/foundation/DialogBanner.h"
-#include "console/foundation/DialogButtons.h"
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/SecurityKey.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -25,7 +24,7 @@ fSecurity_FiltersAdd::fSecurity_FiltersAdd(QWidget* parent) : Form(parent) {
     setObjectName(QStringLiteral("fSecurity_FiltersAdd"));
     setWindowTitle(QStringLiteral("Add Security Filter"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(makeDialogBanner(
+    layout->addWidget(DialogKit::Banner(
         QStringLiteral("Security Filters"),
         QStringLiteral("Security filters help you specify information that should not always be displayed."),
         this));
@@ -60,7 +59,7 @@ fSecurity_FiltersAdd::fSecurity_FiltersAdd(QWidget* parent) : Form(parent) {
     layout->addWidget(txtPassword);
     layout->addWidget(cmbDomain);
 
-    addOkCancelButtons(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk, cmdCancel);
+    DialogKit::AddOkCancel(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk, cmdCancel);
 
     connect(optUsername, &QRadioButton::clicked, this, [this] { SwitchKind(ByName); });
     connect(optPassword, &QRadioButton::clicked, this, [this] { SwitchKind(ByPassword); });

@@ -1,7 +1,6 @@
 #include "fSecurity_Password.h"
 
-#include "console/foundation/DialogBanner.h"
-#include "console/foundation/DialogButtons.h"
+#include "console/foundation/DialogKit.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QHBoxLayout>
@@ -14,8 +13,9 @@ fSecurity_Password::fSecurity_Password(QWidget* parent) : Form(parent) {
     setObjectName(QStringLiteral("fSecurity_Password"));
     setWindowTitle(platform::ui::productName());
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(makeDialogBanner(QStringLiteral("Security Login"),
-                                       QStringLiteral("Login to  the application security settings."), this));
+    layout->addWidget(DialogKit::Banner(QStringLiteral("Security Login"),
+                                        QStringLiteral("Login to  the application security settings."),
+                                        this));
     auto* info =
         new QLabel(QStringLiteral("Please enter the password you chose to access the security settings for "
                                   "this server.  If you have lost this password, please contact your "
@@ -30,7 +30,7 @@ fSecurity_Password::fSecurity_Password(QWidget* parent) : Form(parent) {
     label->setBuddy(txtPassword);
     layout->addWidget(label);
     layout->addWidget(txtPassword);
-    addOkCancelButtons(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk, cmdCancel);
+    DialogKit::AddOkCancel(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk, cmdCancel);
 
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         cancelled_ = false;

@@ -1,8 +1,7 @@
 #include "fSecurity_Setup.h"
 
 #include "ServerWork.h"
-#include "console/foundation/DialogBanner.h"
-#include "console/foundation/DialogButtons.h"
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/Security.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -24,8 +23,8 @@ fSecurity_Setup::fSecurity_Setup(QWidget* parent) : Form(parent) {
     setWindowTitle(QStringLiteral("Tarnwick KV Security Setup"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
-        makeDialogBanner(QStringLiteral("Tarnwick Security"),
-                         QStringLiteral("This allows you to setup security for users of Tarnwick."), this));
+        DialogKit::Banner(QStringLiteral("Tarnwick Security"),
+                          QStringLiteral("This allows you to setup security for users of Tarnwick."), this));
     auto* info = new QLabel(
         QStringLiteral("Tarnwick contains a small amount of security to hide domains and mailboxes "
                        "from viewing to unauthorized Administrators.  To start using this "
@@ -46,7 +45,7 @@ fSecurity_Setup::fSecurity_Setup(QWidget* parent) : Form(parent) {
         grid->addWidget(txtPassword[i], i, 1);
     }
     layout->addLayout(grid);
-    addOkCancelButtons(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk, cmdCancel);
+    DialogKit::AddOkCancel(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk, cmdCancel);
 
     connect(cmdOk, &QPushButton::clicked, this, &fSecurity_Setup::Apply);
     connect(cmdCancel, &QPushButton::clicked, this, [this] {

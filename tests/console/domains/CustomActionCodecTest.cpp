@@ -1,5 +1,5 @@
-#include "console/domains/CustomActionCodec.h"
-#include "console/domains/DomainActionKinds.h"
+#include "console/foundation/CustomActionCodec.h"
+#include "console/foundation/DomainActionKinds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "console/domains/fCustDomain_Info.h"
 #include "CustDomainFixture.h"
 #include "Screenshot.h"
-#include "console/domains/CustomActionList.h"
+#include "console/foundation/CustomActionList.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/ui/Forms.h"

@@ -1,7 +1,7 @@
 #include "console/domains/fDomain_Properties.h"
 #include "DomainServerFixture.h"
 #include "Screenshot.h"
-#include "console/domains/CustomActionList.h"
+#include "console/foundation/CustomActionList.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/TabStrip.h"
 #include "platform/ui/Forms.h"

@@ -1,4 +1,4 @@
-#include "console/mailboxes/Pop3Options.h"
+#include "console/foundation/Pop3Options.h"
 
 #include <gtest/gtest.h>
 

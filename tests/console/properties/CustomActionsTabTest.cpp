@@ -2,7 +2,7 @@
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
 #include "StandIns.h"
-#include "console/domains/CustomActionList.h"
+#include "console/foundation/CustomActionList.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/ui/Keys.h"

@@ -1,7 +1,7 @@
 #include "console/properties/fUser_Custom.h"
 #include "DomainServerFixture.h"
 #include "Screenshot.h"
-#include "console/domains/CustomActionList.h"
+#include "console/foundation/CustomActionList.h"
 #include "console/properties/PropertyForms.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"

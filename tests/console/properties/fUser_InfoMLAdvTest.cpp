@@ -1,7 +1,7 @@
 #include "console/properties/fUser_InfoMLAdv.h"
 #include "../mailboxes/MailboxDialogFixture.h"
 #include "Screenshot.h"
-#include "console/domains/CustomActionList.h"
+#include "console/foundation/CustomActionList.h"
 #include "console/properties/AliasesTab.h"
 #include "console/properties/CustomActionsTab.h"
 #include "console/properties/Pop3LinksTab.h"

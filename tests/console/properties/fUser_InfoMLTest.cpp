@@ -1,6 +1,7 @@
 #include "console/properties/fUser_InfoML.h"
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
+#include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/fUser_MLUser.h"
 #include "console/mailboxes/fUser_Variable.h"
 #include "console/properties/PropertyForms.h"
@@ -62,6 +63,7 @@ class InfoML : public MailboxDialogFixture {
 protected:
     void SetUp() override {
         MailboxDialogFixture::SetUp();
+        MailboxDialogForms::Register();
         server.withState([](ServerState& s) {
             s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("team"))->password =
                 QStringLiteral("pw3");

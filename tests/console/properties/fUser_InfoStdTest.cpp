@@ -1,6 +1,7 @@
 #include "console/properties/fUser_InfoStd.h"
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
+#include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/fUser_ExtAlias.h"
 #include "console/mailboxes/fUser_Variable.h"
 #include "console/properties/MailboxInfoTab.h"
@@ -45,6 +46,7 @@ class InfoStdTest : public MailboxDialogFixture {
 protected:
     void SetUp() override {
         MailboxDialogFixture::SetUp();
+        MailboxDialogForms::Register();
         modStartup::MainWindow.Disconnect = [this] {
             ++disconnects;
             modStartup::IdleStatusText = QStringLiteral("Not Connected.");

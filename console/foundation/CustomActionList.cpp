@@ -1,6 +1,6 @@
 #include "CustomActionList.h"
 
-#include "DialogParts.h"
+#include "DialogKit.h"
 #include "RowMenu.h"
 
 #include "console/foundation/AskNewForm.h"
@@ -42,13 +42,12 @@ CustomActionList::CustomActionList(CustomActionKinds kinds, QWidget* parent)
     lvActions_->setIcons(fApp_Icons::instance().list(32, modStartup::AlphaIcons));
     if (modStartup::Preferences) lvActions_->setGridLines(modStartup::Preferences->ShowGridLines());
 
-    cmdActionAdd_ = DialogParts::Button(QStringLiteral("&New"), QStringLiteral("cmdActionAdd"), this);
-    cmdActionEdit_ = DialogParts::Button(QStringLiteral("&Edit"), QStringLiteral("cmdActionEdit"), this);
-    cmdActionDelete_ =
-        DialogParts::Button(QStringLiteral("&Remove"), QStringLiteral("cmdActionDelete"), this);
+    cmdActionAdd_ = DialogKit::Button(QStringLiteral("&New"), QStringLiteral("cmdActionAdd"), this);
+    cmdActionEdit_ = DialogKit::Button(QStringLiteral("&Edit"), QStringLiteral("cmdActionEdit"), this);
+    cmdActionDelete_ = DialogKit::Button(QStringLiteral("&Remove"), QStringLiteral("cmdActionDelete"), this);
     // Upward and downward triangles.
-    cmdActionUp_ = DialogParts::Button(QString(QChar(0x25B2)), QStringLiteral("cmdActionUp"), this);
-    cmdActionDown_ = DialogParts::Button(QString(QChar(0x25BC)), QStringLiteral("cmdActionDown"), this);
+    cmdActionUp_ = DialogKit::Button(QString(QChar(0x25B2)), QStringLiteral("cmdActionUp"), this);
+    cmdActionDown_ = DialogKit::Button(QString(QChar(0x25BC)), QStringLiteral("cmdActionDown"), this);
 
     auto* side = new QVBoxLayout;
     side->addWidget(cmdActionUp_);

@@ -1,4 +1,4 @@
-#include "MailboxView.h"
+#include "ListViewWindow.h"
 
 #include "MailboxDialogParts.h"
 
@@ -12,6 +12,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -21,17 +22,10 @@ namespace {
 constexpr int BannerTop = 4;
 constexpr int BannerHeight = 56;
 
-// The context-menu key's popup sits a little below and right of the row's corner.
-int PopupOffset(int style) {
-    if (style == 0 || style == 4) return 16;
-    if (style >= 1 && style <= 3) return 8;
-    return 0;
-}
-
 } // namespace
 
-MailboxView::MailboxView(const QString& name, const QString& menuPrefix, const QString& popupFrom,
-                         QWidget* parent)
+ListViewWindow::ListViewWindow(const QString& name, const QString& listName, const QString& menuPrefix,
+                               const QString& popupFrom, QWidget* parent)
     : platform::ui::Form(parent), menuPrefix_(menuPrefix), popupFrom_(popupFrom) {
     setObjectName(name);
 
@@ -61,14 +55,14 @@ MailboxView::MailboxView(const QString& name, const QString& menuPrefix, const Q
     Line1_[2]->setGeometry(0, 0, 600, 1);
     Line1_[2]->hide();
 
-    lvUsers_ = new platform::comctl::ListView(this);
-    lvUsers_->setObjectName(QStringLiteral("lvUsers"));
-    lvUsers_->setGeometry(0, BannerTop + BannerHeight, 600, 300);
+    list_ = new platform::comctl::ListView(this);
+    list_->setObjectName(listName);
+    list_->setGeometry(0, BannerTop + BannerHeight, 600, 300);
     resize(600, 400);
 
-    connect(lvUsers_, &platform::comctl::ListView::columnClick, this, [this](int c) { ColumnClick(c); });
-    connect(lvUsers_, &platform::comctl::ListView::dblClick, this, [this] { ViewSelected(); });
-    connect(lvUsers_, &platform::comctl::ListView::keyDown, this, [this](int& keyCode, int) {
+    connect(list_, &platform::comctl::ListView::columnClick, this, [this](int c) { ColumnClick(c); });
+    connect(list_, &platform::comctl::ListView::dblClick, this, [this] { ViewSelected(); });
+    connect(list_, &platform::comctl::ListView::keyDown, this, [this](int& keyCode, int) {
         switch (keyCode) {
         case platform::ui::vk::Return:
             ViewSelected();
@@ -83,29 +77,30 @@ MailboxView::MailboxView(const QString& name, const QString& menuPrefix, const Q
             break;
         }
     });
-    connect(lvUsers_, &platform::comctl::ListView::mouseUp, this, [this](int button, int, QPoint) {
+    connect(list_, &platform::comctl::ListView::mouseUp, this, [this](int button, int, QPoint) {
         if (button == platform::ui::button::Right) OpenActionMenu(true);
     });
 }
 
-void MailboxView::SetUp(const QList<Column>& columns, int style, const QList<QWidget*>& below,
-                        const QString& iconKey) {
+void ListViewWindow::SetUp(const QList<Column>& columns, int style, const QList<QWidget*>& below,
+                           const QString& iconKey) {
     for (const Column& c : columns)
-        lvUsers_->addColumn(QString::fromLatin1(c.header), c.widthTwips);
-    lvUsers_->column(0)->setSortOrder(platform::comctl::SortOrder::Ascending);
+        list_->addColumn(QString::fromLatin1(c.header), c.widthTwips);
+    list_->column(0)->setSortOrder(platform::comctl::SortOrder::Ascending);
     fApp_Icons& icons = fApp_Icons::instance();
-    lvUsers_->setIcons(&icons.imlA32());
-    lvUsers_->setSmallIcons(&icons.imlA16());
+    const bool alpha = !followAlphaIcons_ || modStartup::AlphaIcons;
+    list_->setIcons(icons.list(32, alpha));
+    list_->setSmallIcons(icons.list(16, alpha));
     imgGroup_->setPixmap(icons.imlA32().pixmap(iconKey));
     if (modStartup::CommonControls6) {
-        lvUsers_->setSortMark(true);
-        lvUsers_->setHighlightedColumn(0);
+        list_->setSortMark(true);
+        list_->setHighlightedColumn(0);
     }
-    lvUsers_->sort();
+    list_->sort();
     const Configuration* config = modStartup::Preferences.get();
-    lvUsers_->setGridLines(config && config->ShowGridLines());
-    if (style >= 0 && style <= 3) lvUsers_->setListStyle(platform::comctl::ListStyle(style));
-    lvUsers_->update();
+    list_->setGridLines(config && config->ShowGridLines());
+    if (style >= 0 && style <= 3) list_->setListStyle(platform::comctl::ListStyle(style));
+    list_->update();
 
     below_ = below;
     if (modStartup::ThemesActive) {
@@ -122,11 +117,11 @@ void MailboxView::SetUp(const QList<Column>& columns, int style, const QList<QWi
     setDescriptionBar(!config || config->ShowDescriptionBar());
 }
 
-bool MailboxView::DescriptionBar() const {
+bool ListViewWindow::DescriptionBar() const {
     return !Banner_->isHidden();
 }
 
-void MailboxView::setDescriptionBar(bool visible) {
+void ListViewWindow::setDescriptionBar(bool visible) {
     Banner_->setVisible(visible);
     if (storedTops_.size() == below_.size() + 1 && !below_.isEmpty()) {
         // Hidden, the parts below move up by the gap between the bar's top and the first of them.
@@ -138,33 +133,42 @@ void MailboxView::setDescriptionBar(bool visible) {
     LayOut();
 }
 
-int MailboxView::ListCount() const {
-    return lvUsers_->count();
+int ListViewWindow::ListCount() const {
+    return list_->count();
 }
 
-int MailboxView::ListStyle() const {
-    return int(lvUsers_->listStyle());
+int ListViewWindow::ListStyle() const {
+    return int(list_->listStyle());
 }
 
-void MailboxView::setListStyle(int style) {
-    if (style >= 0 && style <= 3) lvUsers_->setListStyle(platform::comctl::ListStyle(style));
+void ListViewWindow::setListStyle(int style) {
+    if (style >= 0 && style <= 3) list_->setListStyle(platform::comctl::ListStyle(style));
 }
 
-void MailboxView::Form_Activate() {
-    if (modStartup::MainWindow.SetCurrentWindow) modStartup::MainWindow.SetCurrentWindow(objectName());
+void ListViewWindow::SetBannerText(const QString& caption, const QString& description) {
+    lblCaption_->setText(caption);
+    lblDescription_->setText(description);
 }
 
-void MailboxView::LayOut() {
+void ListViewWindow::Form_Activate() {
+    const auto& main = modStartup::MainWindow;
+    if (!main.SetCurrentWindow) return;
+    // The main window is told once, not again while it knows this view is in front.
+    if (main.CurrentWindow && main.CurrentWindow() == objectName()) return;
+    main.SetCurrentWindow(objectName());
+}
+
+void ListViewWindow::LayOut() {
     if (modStartup::MainWindow.IsMinimized && modStartup::MainWindow.IsMinimized()) return;
     const int w = width();
     Banner_->resize(w, Banner_->height());
     for (int i = 0; i < 2; ++i)
         Line1_[i]->resize(Banner_->width() - Line1_[i]->x(), Line1_[i]->height());
     LayOutMore();
-    lvUsers_->resize(qMax(0, w - lvUsers_->x()), qMax(0, height() - lvUsers_->y()));
+    list_->resize(qMax(0, w - list_->x()), qMax(0, height() - list_->y()));
 }
 
-void MailboxView::OpenActionMenu(bool atCursor) {
+void ListViewWindow::OpenActionMenu(bool atCursor) {
     platform::comctl::PopupMenu* menu =
         modStartup::MainWindow.MenuBar ? modStartup::MainWindow.MenuBar() : nullptr;
     if (!menu) return;
@@ -175,23 +179,32 @@ void MailboxView::OpenActionMenu(bool atCursor) {
         SetMenuItem(QStringLiteral("View"), true);
         UpdateActionMenu();
     } else {
-        platform::comctl::ListItem* row = lvUsers_->selectedItem();
-        if (!row) return;
-        row->ensureVisible();
-        modGeneral::GetWindowPosition(lvUsers_, x, y);
-        const int offset = PopupOffset(ListStyle());
-        x += platform::ui::toPixels(row->left()) + offset;
-        y += platform::ui::toPixels(row->top()) + offset;
+        QPoint at;
+        if (!SelectedRowPoint(list_, ListStyle(), at)) return;
+        x = at.x();
+        y = at.y();
         if (updateMenuOnKey_) UpdateActionMenu();
     }
     menu->popup(popupFrom_, QPoint(x, y));
 }
 
-bool MailboxView::Alive(const QPointer<MailboxView>& view) {
+bool ListViewWindow::SelectedRowPoint(platform::comctl::ListView* list, int style, QPoint& at) {
+    platform::comctl::ListItem* row = list->selectedItem();
+    if (!row) return false;
+    row->ensureVisible();
+    qint32 left = 0, top = 0;
+    modGeneral::GetWindowPosition(list->itemView(), left, top);
+    const int offset = (style == 0 || style == 4) ? 16 : (style >= 1 && style <= 3) ? 8 : 0;
+    at = QPoint(left + platform::ui::toPixels(row->left()) + offset,
+                top + platform::ui::toPixels(row->top()) + offset);
+    return true;
+}
+
+bool ListViewWindow::Alive(const ListViewWindow* view) {
     return view && platform::ui::isFormLoaded(view);
 }
 
-void MailboxView::SetMenuItem(const QString& suffix, bool visible, bool enabled) const {
+void ListViewWindow::SetMenuItem(const QString& suffix, bool visible, bool enabled) const {
     platform::comctl::PopupMenu* menu =
         modStartup::MainWindow.MenuBar ? modStartup::MainWindow.MenuBar() : nullptr;
     if (!menu) return;
@@ -202,27 +215,27 @@ void MailboxView::SetMenuItem(const QString& suffix, bool visible, bool enabled)
     }
 }
 
-void MailboxView::SelectFirstRow() {
-    if (lvUsers_->count() == 0) return;
-    platform::comctl::ListItem* first = lvUsers_->item(0);
+void ListViewWindow::SelectFirstRow() {
+    if (list_->count() == 0) return;
+    platform::comctl::ListItem* first = list_->item(0);
     first->ensureVisible();
     first->setSelected(true);
 }
 
-void MailboxView::ColumnClick(int column) {
-    lvUsers_->toggleSort(column);
-    if (modStartup::CommonControls6) {
-        lvUsers_->setHighlightedColumn(column);
-        lvUsers_->update();
+void ListViewWindow::ColumnClick(int column) {
+    list_->toggleSort(column);
+    if (highlightSortColumn_ && modStartup::CommonControls6) {
+        list_->setHighlightedColumn(column);
+        list_->update();
     }
 }
 
-void MailboxView::resizeEvent(QResizeEvent* event) {
+void ListViewWindow::resizeEvent(QResizeEvent* event) {
     platform::ui::Form::resizeEvent(event);
     LayOut();
 }
 
-bool MailboxView::event(QEvent* event) {
+bool ListViewWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) Form_Activate();
     return platform::ui::Form::event(event);
 }

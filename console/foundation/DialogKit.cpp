@@ -1,0 +1,141 @@
+#include "DialogKit.h"
+
+#include "modGeneral.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/PictureBox.h"
+
+#include <QBoxLayout>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace DialogKit {
+
+QWidget* Banner(const QString& title, const QString& text, QWidget* parent, const QString& iconKey) {
+    auto* banner = new QFrame(parent);
+    banner->setObjectName(QStringLiteral("picBanner"));
+    banner->setAutoFillBackground(true);
+    QPalette palette = banner->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    banner->setPalette(palette);
+    banner->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(banner);
+    auto* layout = new QVBoxLayout;
+    row->addLayout(layout, 1);
+    auto* heading = new QLabel(title, banner);
+    heading->setObjectName(QStringLiteral("lblTitle"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    auto* body = new QLabel(text, banner);
+    body->setObjectName(QStringLiteral("lblDescription"));
+    body->setWordWrap(true);
+    layout->addWidget(heading);
+    layout->addWidget(body);
+    if (!iconKey.isEmpty()) {
+        auto* icon = new platform::ui::PictureBox(banner);
+        icon->setObjectName(QStringLiteral("pbIcon"));
+        icon->setFixedSize(48, 48);
+        icon->setBackColor(Qt::white);
+        modGeneral::DrawIcon(iconKey, 48, *icon);
+        row->addWidget(icon, 0, Qt::AlignTop);
+    }
+    return banner;
+}
+
+void AddHeader(QWidget* form, QBoxLayout* layout, const QString& iconKey, const QString& text,
+               platform::ui::PictureBox*& pbIcon, QLabel*& lblCaption, const QString& captionName) {
+    pbIcon = new platform::ui::PictureBox(form);
+    pbIcon->setObjectName(QStringLiteral("pbIcon"));
+    pbIcon->setFixedSize(48, 48);
+    modGeneral::DrawIcon(iconKey, 48, *pbIcon);
+
+    lblCaption = new QLabel(text, form);
+    lblCaption->setObjectName(captionName);
+    lblCaption->setWordWrap(true);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(pbIcon, 0, Qt::AlignTop);
+    row->addWidget(lblCaption, 1);
+    layout->addLayout(row);
+}
+
+QFrame* Line(const QString& name, QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(name);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QPushButton* Button(const QString& caption, const QString& name, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const QString& caption, QWidget* buddy) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    if (buddy) label->setBuddy(buddy);
+    return label;
+}
+
+QLineEdit* LineEdit(QWidget* parent, const char* name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+void AddButtonRow(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* button : buttons)
+        row->addWidget(button);
+    layout->addLayout(row);
+}
+
+void AddConfirmCancel(platform::ui::Form* form, QBoxLayout* layout, QPushButton* confirm,
+                      QPushButton* cancel) {
+    AddButtonRow(layout, {confirm, cancel});
+    form->setDefaultButton(confirm);
+    form->setCancelButton(cancel);
+}
+
+void AddOkCancel(platform::ui::Form* form, QBoxLayout* layout, const QString& okCaption,
+                 const QString& cancelCaption, QPushButton*& cmdOk, QPushButton*& cmdCancel) {
+    cmdOk = Button(okCaption, QStringLiteral("cmdOk"), form);
+    cmdCancel = Button(cancelCaption, QStringLiteral("cmdCancel"), form);
+    AddConfirmCancel(form, layout, cmdOk, cmdCancel);
+}
+
+void AddUpdateCancel(platform::ui::Form* form, QBoxLayout* layout, QPushButton*& cmdUpdate,
+                     QPushButton*& cmdCancel) {
+    cmdUpdate = Button(QStringLiteral("&Add"), QStringLiteral("cmdUpdate"), form);
+    cmdCancel = Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), form);
+    layout->addStretch();
+    AddConfirmCancel(form, layout, cmdUpdate, cmdCancel);
+}
+
+void AddWizardButtons(platform::ui::Form* form, QBoxLayout* layout, QPushButton*& cmdBack,
+                      QPushButton*& cmdNext, QPushButton*& cmdCancel) {
+    cmdBack = Button(QStringLiteral("< &Back"), QStringLiteral("cmdBack"), form);
+    cmdBack->setEnabled(false);
+    cmdNext = Button(QStringLiteral("&Next >"), QStringLiteral("cmdNext"), form);
+    cmdCancel = Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), form);
+    form->setDefaultButton(cmdNext);
+    form->setCancelButton(cmdCancel);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(16, 4, 16, 12);
+    row->addStretch(1);
+    row->addWidget(cmdBack);
+    row->addWidget(cmdNext);
+    row->addSpacing(8);
+    row->addWidget(cmdCancel);
+    layout->addLayout(row);
+}
+
+} // namespace DialogKit

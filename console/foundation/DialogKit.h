@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <initializer_list>
+
+class QBoxLayout;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace platform::ui {
+class Form;
+class PictureBox;
+} // namespace platform::ui
+
+// The parts every small dialog of the console is built from: its top (the white banner or the
+// icon beside an explanation), named controls, etched lines and the button row at the bottom
+// right with the dialog's default and cancel buttons.
+namespace DialogKit {
+
+// The white strip at the top of a dialog: a bold title (lblTitle) over one line of explanation
+// (lblDescription), and on the right the 48-pixel icon of `iconKey` (pbIcon) when one is named.
+QWidget* Banner(const QString& title, const QString& text, QWidget* parent,
+                const QString& iconKey = QString());
+
+// The top of a dialog without a banner: the 48-pixel icon of the dialog's kind (pbIcon) beside
+// its explanation (lblCaption, or `captionName`).
+void AddHeader(QWidget* form, QBoxLayout* layout, const QString& iconKey, const QString& text,
+               platform::ui::PictureBox*& pbIcon, QLabel*& lblCaption,
+               const QString& captionName = QStringLiteral("lblCaption"));
+
+// A named etched line.
+QFrame* Line(const QString& name, QWidget* parent);
+// A named push button, a label (its buddy given) and a text box known by their control names.
+QPushButton* Button(const QString& caption, const QString& name, QWidget* parent);
+QLabel* Label(QWidget* parent, const char* name, const QString& caption, QWidget* buddy = nullptr);
+QLineEdit* LineEdit(QWidget* parent, const char* name);
+
+// The buttons in a row at the bottom right, in the order given.
+void AddButtonRow(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons);
+// The confirming and the cancelling button at the bottom right: Enter presses the first,
+// Escape the second.
+void AddConfirmCancel(platform::ui::Form* form, QBoxLayout* layout, QPushButton* confirm,
+                      QPushButton* cancel);
+// OK and Cancel with the captions given, named cmdOk and cmdCancel.
+void AddOkCancel(platform::ui::Form* form, QBoxLayout* layout, const QString& okCaption,
+                 const QString& cancelCaption, QPushButton*& cmdOk, QPushButton*& cmdCancel);
+// The save and cancel buttons of an add-or-change dialog, under a stretch: cmdUpdate ("&Add"
+// until the dialog says otherwise) and cmdCancel.
+void AddUpdateCancel(platform::ui::Form* form, QBoxLayout* layout, QPushButton*& cmdUpdate,
+                     QPushButton*& cmdCancel);
+// A wizard's "< &Back" (cmdBack, disabled until a later page), "&Next >" (cmdNext, the default
+// button) and "&Cancel" (cmdCancel, pressed by Escape) along the bottom right.
+void AddWizardButtons(platform::ui::Form* form, QBoxLayout* layout, QPushButton*& cmdBack,
+                      QPushButton*& cmdNext, QPushButton*& cmdCancel);
+
+} // namespace DialogKit

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// What a mailbox's property window asks of the external alias dialog (fUser_ExtAlias), which is
+// created by name through platform::ui's form factory.
+class IExternalAliasEditor {
+public:
+    virtual ~IExternalAliasEditor() = default;
+    // Shows the mailbox's external alias as last read; true when the server was changed.
+    virtual bool SetExternal(const QString& sDomain, const QString& sUserName) = 0;
+};

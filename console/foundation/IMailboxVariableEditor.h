@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// What the property windows ask of the mailbox property dialog (fUser_Variable), which is created
+// by name through platform::ui's form factory.
+class IMailboxVariableEditor {
+public:
+    virtual ~IMailboxVariableEditor() = default;
+    // sVarName empty: add a variable to sUserName of sDomain; otherwise change the value of that
+    // variable (a key of the account's refreshed variables). True when the server was changed.
+    virtual bool UpdateVariable(const QString& sUserName, const QString& sDomain,
+                                const QString& sVarName) = 0;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Pop3Options.h"
+
+#include <QString>
+
+// What the mailbox window asks of the POP3 link dialog (fUser_Pop3Lnk and its editions), which
+// is created by name through platform::ui's form factory. On a lost connection the dialog
+// unloads itself.
+class IPop3LinkEditor {
+public:
+    virtual ~IPop3LinkEditor() = default;
+
+    // The window name of an edition, as the form factory knows it.
+    static QString FormName(Pop3Options::Edition edition) {
+        return QStringLiteral("fUser_Pop3Lnk") + Pop3Options::EditionSuffix(edition);
+    }
+
+    // sKey empty: add a link to the mailbox sUserName of sDomain; otherwise edit the link of that
+    // key in the mailbox's refreshed link list. True once the link was saved and its state sent.
+    virtual bool UpdatePop3Link(const QString& sKey, const QString& sUserName, const QString& sDomain) = 0;
+};
