@@ -84,7 +84,7 @@ bool ViewBanner::SelectedRowPoint(platform::comctl::ListView* list, int style, Q
     qint32 left = 0, top = 0;
     modGeneral::GetWindowPosition(list->itemView(), left, top);
     const int offset = (style == 0 || style == 4) ? 16 : (style >= 1 && style <= 3) ? 8 : 0;
-    const int tpp = platform::ui::TwipsPerPixel;
+    const int tpp = platform::ui::twipsPerPixelX();
     at = QPoint(left + int(item->left() / tpp) + offset, top + int(item->top() / tpp) + offset);
     return true;
 }
