@@ -906,6 +906,7 @@ void ctxOutlookBar::pPaintControl(qint32 step, const OBButtonPtr& animating) {
         pPaintDropHilight(dc, f.inside.l, f.groupDropY, f.inside.r);
     }
     quietly([&] { dc.SetClipRect(-1, 0, 0, 0); });
+    shortenedCaptions_ = dc.ShortenedTexts();
     dc.Destroy();
     lastFrame_ = std::move(f);
     imageCurrent_ = true;
