@@ -69,8 +69,9 @@ TEST_F(Layout, MetricsFollowTheControlFontAndHeaderIcons) {
     EXPECT_GT(bar.lineHeight(), 0);
     EXPECT_EQ(bar.groupHeight(), bar.lineHeight() + 8);
     EXPECT_EQ(bar.arrowSize(), bar.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &bar));
-    EXPECT_EQ(bar.hoverTolX(), 30.0f);
-    EXPECT_EQ(bar.hoverTolY(), 30.0f);
+    // Two pixels each way.
+    EXPECT_EQ(bar.hoverTolX(), 2.0f * platform::ui::twipsPerPixelX());
+    EXPECT_EQ(bar.hoverTolY(), 2.0f * platform::ui::twipsPerPixelY());
     EXPECT_EQ(bar.hoverTime(), 800);
     // A 16-pixel header icon plus the header extent of 4 on both sides.
     bar.pFrameGeometry(0, nullptr);

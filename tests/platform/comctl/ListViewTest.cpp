@@ -264,7 +264,7 @@ TEST_F(ListViewTest, EventsCarryTheConsoleKeyCodesAndPositions) {
 
     // Mouse: positions are the list view's own; a hit test at a row's corner finds it.
     ListItem* third = lv.item(2);
-    const QPoint corner(int(third->left() / 15) + 4, int(third->top() / 15) + 4);
+    const QPoint corner(platform::ui::toPixels(third->left()) + 4, platform::ui::toPixels(third->top()) + 4);
     EXPECT_EQ(lv.hitTest(corner), third);
     EXPECT_EQ(lv.hitTest(QPoint(5, 290)), nullptr); // below the last row
     EXPECT_GT(third->top(), lv.item(1)->top());
