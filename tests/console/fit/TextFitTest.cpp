@@ -65,12 +65,7 @@ protected:
         MailboxDialogForms::Register();
         PropertyForms::Register();
 
-        modStartup::IdleStatusText = QStringLiteral("Not Connected.");
-        modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
-        modStartup::Profiles = std::make_shared<Phonebook>();
-        modStartup::AccessSecurity = std::make_shared<Security>();
-        modStartup::ReplaceServerObject();
-        modStartup::ServerOperations = std::make_shared<CVCommands>();
+        MakeStartupObjects();
 
         window = new fApp_Parent;
         ASSERT_TRUE(window->Load(modStartup::Preferences.get()));
