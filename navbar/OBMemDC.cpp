@@ -788,7 +788,10 @@ int OBMemDC::DrawText(const QString& Text, int& LeftX, int& TopY, int& RightX, i
     }
     if (dtFlags & 0x40000)
         for (QString& s : lines)
-            if (fm.horizontalAdvance(s) > width) s = fm.elidedText(s, Qt::ElideRight, std::max(width, 0));
+            if (fm.horizontalAdvance(s) > width) {
+                if (!measure) shortened_ << s;
+                s = fm.elidedText(s, Qt::ElideRight, std::max(width, 0));
+            }
     const int lineHeight = fm.height();
     const int textHeight = int(lines.size()) * lineHeight;
     if (measure) {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // The bar's drawing surface: a picture composed off screen and copied out in one transfer.
@@ -57,6 +58,8 @@ public:
     static platform::ui::OleFontPtr SystemIconFont();
     static platform::ui::OleFontPtr SystemMenuFont();
     qint32 Width() const { return width_; }
+    // The texts DrawText had to shorten to fit their rectangle since the surface was made.
+    QStringList ShortenedTexts() const { return shortened_; }
 
     // A destination or source of 0 is the parent context; a size of 0 the surface's.
     void BitBlt(Hdc hDCDest, int xDest, int yDest, int nWidth, int nHeight, int xSrc, int ySrc, qint32 dwRop);
@@ -146,4 +149,5 @@ private:
     bool brushSaved_ = false, penSaved_ = false;
     std::optional<QFont> oldFont_;
     bool dotBrushMade_ = false;
+    QStringList shortened_;
 };

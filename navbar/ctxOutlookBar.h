@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -239,6 +240,8 @@ public:
     void setAnimationClock(std::function<qint64()> now, std::function<void(int)> sleep);
     // The layout of the frame drawn last.
     const OBFrameLayout& lastFrame() const { return lastFrame_; }
+    // The captions the frame drawn last had to shorten, as they read in full.
+    QStringList shortenedCaptions() const { return shortenedCaptions_; }
 
     // Draws one whole frame into the persistent image.
     void pPaintControl(qint32 step, const OBButtonPtr& animating);
@@ -364,6 +367,7 @@ private:
     std::function<qint64()> clockNow_;
     std::function<void(int)> sleep_;
     OBFrameLayout lastFrame_;
+    QStringList shortenedCaptions_;
     // The persistent image: the last composed frame, shown by every paint until a refresh.
     QImage image_;
     bool imageCurrent_ = false;

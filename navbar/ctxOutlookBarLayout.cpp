@@ -28,7 +28,9 @@ bool hasPicture(const platform::ui::OlePicturePtr& pic) {
 } // namespace
 
 double ctxOutlookBar::pHimetricToPixels(double value) {
-    return value * 1440.0 / 2540.0 / platform::ui::twipsPerPixelX();
+    // A picture measures itself in its own pixels at 96 to the inch; it does not grow with the
+    // font as the bar's twips do.
+    return value * 1440.0 / 2540.0 / platform::ui::TwipsPerPixel;
 }
 
 qint32 ctxOutlookBar::clientWidthPx() const {

@@ -95,6 +95,7 @@ void ctxOutlookBar::pPaintControl(qint32 step, const OBButtonPtr& animating) {
     look.selectedItem = selectedItem_;
     look.edited = mBtnEdit_;
     OBBarPainter(std::move(look)).paintFrame(dc, f);
+    shortenedCaptions_ = dc.ShortenedTexts();
     dc.Destroy();
     lastFrame_ = std::move(f);
     imageCurrent_ = true;

@@ -44,7 +44,7 @@ void RowMenu::PopupAtSelectedRow(bool propertiesForOneOnly) {
     item->ensureVisible();
     qint32 left = 0, top = 0;
     modGeneral::GetWindowPosition(list_, left, top);
-    const double tpp = platform::ui::TwipsPerPixel;
+    const double tpp = platform::ui::twipsPerPixelX();
     const QPoint at(int(std::lround(left + item->left() / tpp + 8)),
                     int(std::lround(top + item->top() / tpp + 8)));
     ShowRowEntries(true, !propertiesForOneOnly || !modListView::HasMultipleSelected(*list_));

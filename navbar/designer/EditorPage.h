@@ -12,9 +12,10 @@ public:
     EditorPage(const QString& caption, const QString& name, QWidget* parent)
         : PropertyPage(caption, parent), trail_(name, name), editor_(new Editor(this)) {
         setObjectName(name);
-        // 6570 by 4560 twips; the editor 45 and 15 twips larger.
-        resize(438, 304);
-        editor_->setGeometry(0, 0, 441, 305);
+        // 6930 by 4560 twips (wide enough for the formats editor); the editor 45 and 15 twips
+        // larger.
+        resize(462, 304);
+        editor_->setGeometry(0, 0, 465, 305);
         QObject::connect(editor_, &Editor::Modified, this, [this] { setChanged(true); });
     }
 

@@ -94,8 +94,9 @@ ctxFormats::ctxFormats(QWidget* parent) : QWidget(parent), current_(std::make_sh
 ctxFormats::~ctxFormats() = default;
 
 void ctxFormats::buildControls() {
-    // 6570 by 4560 twips.
-    resize(438, 304);
+    // 6930 by 4560 twips: the format fields are 24 pixels wider than they were first drawn, so
+    // the longest system colour names show whole in their boxes.
+    resize(462, 304);
     trvFormats = new platform::comctl::TreeView(this);
     trvFormats->setObjectName(QStringLiteral("trvFormats"));
     trvFormats->setGeometry(4, 26, 152, 274);
@@ -109,7 +110,7 @@ void ctxFormats::buildControls() {
 
     picFormat = new QWidget(this);
     picFormat->setObjectName(QStringLiteral("picFormat"));
-    picFormat->setGeometry(160, 0, 278, 304);
+    picFormat->setGeometry(160, 0, 302, 304);
     fields = new FormatFields(
         picFormat, [this] { return loading_; }, [this] { setChanged(true); });
     FormatFields& f = *fields;
@@ -118,20 +119,20 @@ void ctxFormats::buildControls() {
     txtFont->setObjectName(QStringLiteral("txtFont"));
     txtFont->setReadOnly(true);
     txtFont->setFocusPolicy(Qt::NoFocus);
-    txtFont->setGeometry(78, 4, 172, 21);
+    txtFont->setGeometry(78, 4, 196, 21);
     txtFont->setStyleSheet(QStringLiteral("background: palette(button)"));
-    cmdFont = pictureButton("cmdFont", picFormat, {254, 4, 21, 21});
+    cmdFont = pictureButton("cmdFont", picFormat, {278, 4, 21, 21});
     label(QStringLiteral("F&ont:"), picFormat, {0, 4, 76, 21}, cmdFont);
 
     label(QStringLiteral("Fore&Color:"), picFormat, {0, 28, 76, 21}, f.cobForeColor);
-    f.cobForeColor->setGeometry(78, 28, 172, 21);
-    f.cmdForeColor->move(254, 28);
+    f.cobForeColor->setGeometry(78, 28, 196, 21);
+    f.cmdForeColor->move(278, 28);
     label(QStringLiteral("&Border:"), picFormat, {0, 52, 76, 21}, f.cobBorder);
     f.cobBorder->setGeometry(78, 52, 106, 21);
     f.chkSunken->setGeometry(190, 52, 80, 21);
     label(QStringLiteral("Bo&rderColor:"), picFormat, {0, 76, 76, 21}, f.cobBorderColor);
-    f.cobBorderColor->setGeometry(78, 76, 172, 21);
-    f.cmdBorderColor->move(254, 76);
+    f.cobBorderColor->setGeometry(78, 76, 196, 21);
+    f.cmdBorderColor->move(278, 76);
     label(QStringLiteral("&Alignment:"), picFormat, {0, 100, 76, 21}, f.cobHorAlignment);
     f.cobHorAlignment->setGeometry(78, 100, 98, 21);
     f.cobVertAlignment->setGeometry(178, 100, 98, 21);
@@ -143,7 +144,7 @@ void ctxFormats::buildControls() {
 
     fraGradient = new QGroupBox(QStringLiteral("BackGradient"), picFormat);
     fraGradient->setObjectName(QStringLiteral("fraGradient"));
-    fraGradient->setGeometry(0, 150, 276, 150);
+    fraGradient->setGeometry(0, 150, 300, 150);
     auto into = [](QWidget* w, QWidget* parent, QRect at) {
         w->setParent(parent);
         w->setGeometry(at);
@@ -157,12 +158,12 @@ void ctxFormats::buildControls() {
     chkTileAbsolute = new QCheckBox(QStringLiteral("Absolute"), fraGradient);
     chkTileAbsolute->setObjectName(QStringLiteral("chkTileAbsolute"));
     chkTileAbsolute->setGeometry(190, 20, 80, 21);
-    into(f.cobGradColor, fraGradient, {80, 46, 166, 21});
-    into(f.cmdGradColor, fraGradient, {250, 46, 21, 21});
+    into(f.cobGradColor, fraGradient, {80, 46, 190, 21});
+    into(f.cmdGradColor, fraGradient, {274, 46, 21, 21});
     labGradColor = label(QStringLiteral("Co&lor:"), fraGradient, {6, 46, 72, 21}, f.cobGradColor);
     labGradColor->setObjectName(QStringLiteral("labGradColor"));
-    into(f.cobGradSecondColor, fraGradient, {80, 72, 166, 21});
-    into(f.cmdGradSecondColor, fraGradient, {250, 72, 21, 21});
+    into(f.cobGradSecondColor, fraGradient, {80, 72, 190, 21});
+    into(f.cmdGradSecondColor, fraGradient, {274, 72, 21, 21});
     labGradSecondColor =
         label(QStringLiteral("&SecondColor:"), fraGradient, {6, 72, 72, 21}, f.cobGradSecondColor);
     labGradSecondColor->setObjectName(QStringLiteral("labGradSecondColor"));
@@ -170,7 +171,7 @@ void ctxFormats::buildControls() {
     // The hue, saturation and brightness boxes take the place of the second colour row.
     picColorOffset = new QWidget(fraGradient);
     picColorOffset->setObjectName(QStringLiteral("picColorOffset"));
-    picColorOffset->setGeometry(0, 72, 276, 24);
+    picColorOffset->setGeometry(0, 72, 300, 24);
     label(QStringLiteral("Hue offset:"), picColorOffset, {6, 0, 66, 21}, f.txtGradHue);
     into(f.txtGradHue, picColorOffset, {78, 0, 36, 21});
     label(QStringLiteral("Sat/Bri %: "), picColorOffset, {118, 0, 62, 21}, f.txtGradSat);
@@ -180,7 +181,7 @@ void ctxFormats::buildControls() {
     // The bitmap panel takes the place of both colour rows.
     picSelectBitmap = new QWidget(fraGradient);
     picSelectBitmap->setObjectName(QStringLiteral("picSelectBitmap"));
-    picSelectBitmap->setGeometry(0, 44, 276, 100);
+    picSelectBitmap->setGeometry(0, 44, 300, 100);
     picBitmap = new PreviewBox(QStringLiteral("picBitmap"), QStringLiteral("imgBitmap"), picSelectBitmap);
     picBitmap->setGeometry(78, 2, 140, 92);
     label(QStringLiteral("&Bitmap:"), picSelectBitmap, {6, 2, 70, 21}, picBitmap);

@@ -77,7 +77,7 @@ void fOB_ColorPicker::buildControls() {
         area->installEventFilter(this);
     }
     chkWebSafe =
-        make<QCheckBox>(this, "chkWebSafe", QRect(12, 269, 110, 18), QStringLiteral("Web colors only"));
+        make<QCheckBox>(this, "chkWebSafe", QRect(12, 269, 130, 18), QStringLiteral("Web colors only"));
     chkAccel =
         make<QCheckBox>(this, "chkAccel", QRect(122, 269, 130, 18), QStringLiteral("Accelerate display"));
     chkAccel->setChecked(true);
@@ -123,9 +123,11 @@ void fOB_ColorPicker::buildControls() {
     updRed = make<ctxUpDown>(Picture1, "updRed", QRect(152, rows[0], 17, 21));
     updGreen = make<ctxUpDown>(Picture1, "updGreen", QRect(152, rows[1], 17, 21));
     updBlue = make<ctxUpDown>(Picture1, "updBlue", QRect(152, rows[2], 17, 21));
-    make<QLabel>(Picture1, "lblH", QRect(80, rows[0], 10, 21), QStringLiteral("\u00B0"));
-    make<QLabel>(Picture1, "Label1", QRect(80, rows[1], 10, 21), QStringLiteral("%"));
-    make<QLabel>(Picture1, "Label2", QRect(80, rows[2], 10, 21), QStringLiteral("%"));
+    // The picker keeps its pixel layout (its field is measured in colour steps); the units
+    // and the check box are wide enough for a desktop font wider than the one it was drawn in.
+    make<QLabel>(Picture1, "lblH", QRect(78, rows[0], 14, 21), QStringLiteral("\u00B0"));
+    make<QLabel>(Picture1, "Label1", QRect(78, rows[1], 14, 21), QStringLiteral("%"));
+    make<QLabel>(Picture1, "Label2", QRect(78, rows[2], 14, 21), QStringLiteral("%"));
 
     txtLabLuminance = makeBox(picAdditional, "txtLabLuminance", {36, 4}, 44, 6, true);
     txtLabA = makeBox(picAdditional, "txtLabA", {36, 28}, 44, 6, true);

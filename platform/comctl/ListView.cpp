@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeView>
 
 namespace platform::comctl {
@@ -46,7 +47,8 @@ private:
 
 ListView::ListView(QWidget* parent)
     : QWidget(parent), model_(new ListModel(this)), details_(new QTreeView(this)),
-      icons_(new QListView(this)), stack_(new QStackedLayout(this)), delegate_(new ListDelegate(this)) {
+      icons_(new QListView(this)), stack_(new QStackedLayout(this)), delegate_(new ListDelegate(this)),
+      fit_(new QTimer(this)) {
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->addWidget(details_);
     stack_->addWidget(icons_);
@@ -60,7 +62,8 @@ ListView::ListView(QWidget* parent)
     details_->header()->setSectionsClickable(true);
     details_->header()->setSectionsMovable(false);
     details_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    icons_->setUniformItemSizes(true);
+    // Each name is as wide as it needs: a list of one size would take the first row's.
+    icons_->setUniformItemSizes(false);
     icons_->setMovement(QListView::Static);
     icons_->setResizeMode(QListView::Adjust);
     icons_->setLayoutMode(QListView::Batched);
@@ -81,6 +84,15 @@ ListView::ListView(QWidget* parent)
     connect(details_->header(), &QHeaderView::sectionClicked, this, &ListView::columnClick);
     connect(model_, &ListModel::itemChecked, this, &ListView::itemCheck);
     setFocusProxy(details_);
+    fit_->setSingleShot(true);
+    fit_->setInterval(0);
+    connect(fit_, &QTimer::timeout, this, &ListView::fitToContents);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &ListView::scheduleFit);
+    connect(model_, &QAbstractItemModel::modelReset, this, &ListView::scheduleFit);
+    connect(model_, &QAbstractItemModel::dataChanged, this, &ListView::scheduleFit);
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, &ListView::scheduleFit);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, &ListView::scheduleFit);
+    connect(model_, &QAbstractItemModel::columnsInserted, this, &ListView::scheduleFit);
     setListStyle(ListStyle::LargeIcons);
 }
 
@@ -119,6 +131,50 @@ void ListView::clearColumns() {
 
 void ListView::applyColumnWidth(const ColumnHeader* c) {
     details_->header()->resizeSection(c->index_, platform::ui::toPixels(c->width_));
+    scheduleFit();
+}
+
+void ListView::scheduleFit() {
+    if (!fit_->isActive()) fit_->start();
+}
+
+void ListView::fitToContents() {
+    if (style_ == ListStyle::Details) {
+        if (details_->model() != model_) return;
+        // A column set to nothing stays hidden; any other is at least as wide as its header
+        // and the cells on show.
+        QHeaderView* header = details_->header();
+        for (int i = 0; i < columnCount() && i < header->count(); ++i) {
+            if (header->sectionSize(i) <= 0) continue;
+            const int least = std::max(static_cast<QAbstractItemView*>(details_)->sizeHintForColumn(i),
+                                       header->sectionSizeHint(i));
+            if (header->sectionSize(i) < least) header->resizeSection(i, least);
+        }
+        return;
+    }
+    // Every cell of the icon views is as wide as the widest name needs; a large icon's name
+    // may wrap between words onto a second line, but no word is shortened.
+    const QFontMetrics fm(icons_->font());
+    const int margin = 2 * (icons_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, icons_) + 1);
+    const bool large = style_ == ListStyle::LargeIcons;
+    int widest = 0;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const QString text = model_->index(row, 0).data(Qt::DisplayRole).toString();
+        if (!large) {
+            widest = std::max(widest, fm.horizontalAdvance(text));
+            continue;
+        }
+        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, fm.horizontalAdvance(word));
+    }
+    const QSize icon = icons_->iconSize();
+    if (large) {
+        icons_->setGridSize(
+            QSize(std::max(icon.width() + 44, widest + margin + 8), icon.height() + 2 * fm.height() + 12));
+    } else {
+        icons_->setGridSize(
+            QSize(icon.width() + widest + margin + 12, std::max(icon.height(), fm.height()) + 4));
+    }
 }
 
 void ListView::autoFitColumns(double minWidthTwips) {
@@ -339,18 +395,17 @@ void ListView::setListStyle(ListStyle style) {
         icons_->setFlow(QListView::LeftToRight);
         icons_->setWrapping(true);
         icons_->setIconSize(QSize(large_ ? large_->iconSize() : 32, large_ ? large_->iconSize() : 32));
-        icons_->setGridSize(QSize(icons_->iconSize().width() + 44, icons_->iconSize().height() + 36));
         break;
     case ListStyle::SmallIcons:
     case ListStyle::List:
         icons_->setViewMode(QListView::ListMode);
         icons_->setFlow(style == ListStyle::List ? QListView::TopToBottom : QListView::LeftToRight);
         icons_->setWrapping(true);
-        icons_->setGridSize(QSize());
         icons_->setIconSize(QSize(small_ ? small_->iconSize() : 16, small_ ? small_->iconSize() : 16));
         break;
     }
     attachView();
+    if (style != ListStyle::Details) fitToContents();
 }
 
 void ListView::attachView() {

@@ -13,6 +13,7 @@ class QAbstractItemView;
 class QItemSelectionModel;
 class QListView;
 class QStackedLayout;
+class QTimer;
 class QTreeView;
 
 namespace platform::comctl {
@@ -129,6 +130,10 @@ private:
     friend class ColumnHeader;
     ListModel* model() const { return model_; }
     void applyColumnWidth(const ColumnHeader* c);
+    // Widens what would cut a text, once the rows have settled: a details column narrower
+    // than its header or a shown cell, and the icon grid narrower than a name.
+    void scheduleFit();
+    void fitToContents();
     void updateSortMark();
     void attachView();
 
@@ -138,6 +143,7 @@ private:
     QStackedLayout* stack_;
     QItemSelectionModel* selection_;
     ListDelegate* delegate_;
+    QTimer* fit_;
     QPointer<ImageList> large_;
     QPointer<ImageList> small_;
     ListStyle style_ = ListStyle::LargeIcons;

@@ -3,6 +3,7 @@
 #include "platform/com/ComError.h"
 #include "platform/ui/Keys.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -116,6 +117,9 @@ QList<TreeNode*> TreeNode::childNodes() const {
 TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(1);
     setHeaderHidden(true);
+    // A name wider than the tree scrolls it sideways instead of being shortened.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new TreeLabelDelegate(this));
     connect(this, &QTreeWidget::itemClicked, this,

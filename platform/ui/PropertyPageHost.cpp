@@ -1,5 +1,7 @@
 #include "PropertyPageHost.h"
 
+#include "Twips.h"
+
 #include "PropertyPage.h"
 
 #include <QHBoxLayout>
@@ -32,7 +34,9 @@ PropertyPageHost::PropertyPageHost(const QString& title, const QList<PropertyPag
     setCancelButton(cmdCancel_);
 
     for (PropertyPage* page : pages_) {
-        // Pages are laid out by hand at their own size; the tabs make room for the largest.
+        // Pages are laid out by hand at their own size, in pixels of the reference font's
+        // screen, which follow the font here; the tabs make room for the largest.
+        scaleToFont(page);
         page->setMinimumSize(page->size());
         tabs_->addTab(page, page->caption());
         connect(page, &PropertyPage::changedChanged, this, &PropertyPageHost::updateApply);

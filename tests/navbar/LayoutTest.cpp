@@ -3,6 +3,7 @@
 #include "ctxOutlookBar.h"
 #include "modOB_ErrorHandling.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/Twips.h"
 
 #include "Script.h"
 
@@ -68,8 +69,9 @@ TEST_F(Layout, MetricsFollowTheControlFontAndHeaderIcons) {
     EXPECT_GT(bar.lineHeight(), 0);
     EXPECT_EQ(bar.groupHeight(), bar.lineHeight() + 8);
     EXPECT_EQ(bar.arrowSize(), bar.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &bar));
-    EXPECT_EQ(bar.hoverTolX(), 30.0f);
-    EXPECT_EQ(bar.hoverTolY(), 30.0f);
+    // Two pixels each way.
+    EXPECT_EQ(bar.hoverTolX(), 2.0f * platform::ui::twipsPerPixelX());
+    EXPECT_EQ(bar.hoverTolY(), 2.0f * platform::ui::twipsPerPixelY());
     EXPECT_EQ(bar.hoverTime(), 800);
     // A 16-pixel header icon plus the header extent of 4 on both sides.
     bar.pFrameGeometry(0, nullptr);
@@ -239,17 +241,19 @@ TEST_F(Layout, HitTestZones) {
         OBButtonPtr button;
     };
     const OBButtonPtr item1 = g2->GroupItems()->Item(1);
+    // Hit tests take twips.
+    const float tpp = float(platform::ui::twipsPerPixelX());
     const Case cases[] = {
-        {float(W * 15), 600, 5, nullptr},     // the right edge is inside
-        {float(W * 15 + 1), 600, 0, nullptr}, // beyond it is not
+        {float(W * tpp), 600, 5, nullptr},     // the right edge is inside
+        {float(W * tpp + 1), 600, 0, nullptr}, // beyond it is not
         {-1, 10, 0, nullptr},
-        {15.0f * (W - 1), 15.0f * top1.t, 1, g1},         // last column above the open group
-        {15.0f * (W - 1), 15.0f * bottom3.t, 5, nullptr}, // ... and below it
-        {15.0f * 100, 15.0f * bottom3.t, 1, g3},
-        {0, 15.0f * top1.t, 5, nullptr}, // the leftmost column
-        {15.0f * 100, 15.0f * slot1.t, 2, item1},
-        {15.0f * 2, 15.0f * slot1.t, 5, nullptr}, // margin beside the items
-        {15.0f * 100, 15.0f * (f.upper.inner.b - 1), 6, nullptr},
+        {tpp * (W - 1), tpp * top1.t, 1, g1},         // last column above the open group
+        {tpp * (W - 1), tpp * bottom3.t, 5, nullptr}, // ... and below it
+        {tpp * 100, tpp * bottom3.t, 1, g3},
+        {0, tpp * top1.t, 5, nullptr}, // the leftmost column
+        {tpp * 100, tpp * slot1.t, 2, item1},
+        {tpp * 2, tpp * slot1.t, 5, nullptr}, // margin beside the items
+        {tpp * 100, tpp * (f.upper.inner.b - 1), 6, nullptr},
     };
     for (const Case& c : cases) {
         OBButtonPtr held = g2;

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "Script.h"
+#include "console/foundation/CVCommands.h"
+#include "console/foundation/Configuration.h"
+#include "console/foundation/Phonebook.h"
+#include "console/foundation/Security.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Forms.h"
@@ -91,6 +95,17 @@ protected:
         LongTask = {};
         Startup = {};
         SetStatusBarText(QString());
+    }
+
+    // The shared objects as the program's start makes them, before the main window loads:
+    // preferences, server profiles, access security, a server object and the server operations.
+    static void MakeStartupObjects() {
+        modStartup::IdleStatusText = QStringLiteral("Not Connected.");
+        modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
+        modStartup::Profiles = std::make_shared<Phonebook>();
+        modStartup::AccessSecurity = std::make_shared<Security>();
+        modStartup::ReplaceServerObject();
+        modStartup::ServerOperations = std::make_shared<CVCommands>();
     }
 
     // A long-task window among the loaded forms.

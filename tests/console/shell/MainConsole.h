@@ -45,12 +45,7 @@ protected:
         });
         ASSERT_TRUE(server.start());
 
-        modStartup::IdleStatusText = QStringLiteral("Not Connected.");
-        modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
-        modStartup::Profiles = std::make_shared<Phonebook>();
-        modStartup::AccessSecurity = std::make_shared<Security>();
-        modStartup::ReplaceServerObject();
-        modStartup::ServerOperations = std::make_shared<CVCommands>();
+        MakeStartupObjects();
         RegisterViews();
 
         window = new fApp_Parent;

@@ -58,7 +58,7 @@ TEST_F(fApp_ParentTest, PlacementComesFromThePreferences) {
         int navIcon;
     };
     const QHash<QString, qint32> normal = {
-        {"WindowAppState", 0},    {"WindowAppHeight", 6000}, {"WindowAppLeft", 1500}, {"WindowAppTop", 750},
+        {"WindowAppState", 0},    {"WindowAppHeight", 6000}, {"WindowAppLeft", 1500}, {"WindowAppTop", 720},
         {"WindowAppWidth", 9000}, {"NavbarWidth", 3000},     {"NavbarIconSize", 48}};
     const Case cases[] = {
         {"first run", {}, true, {2235, 2190, 2160}, 32},
@@ -92,7 +92,7 @@ TEST_F(fApp_ParentTest, PlacementComesFromThePreferences) {
         if (!c.maximised) {
             const QRect r = w.frameGeometry();
             EXPECT_EQ((QList<qint32>{twips(r.height()), twips(r.x()), twips(r.y()), twips(r.width())}),
-                      (QList<qint32>{6000, 1500, 750, 9000}));
+                      (QList<qint32>{6000, 1500, 720, 9000}));
         }
     }
 }
@@ -207,11 +207,14 @@ TEST_F(fApp_ParentTest, TheSplitterFollowsTheLeftButtonWithinItsBounds) {
     EXPECT_EQ(navPlace(w), (NavPlace{5235, 5190, 5160}));
     EXPECT_EQ(w.SplitterContainerWidth(), 5235);
     EXPECT_EQ(w.pbContainer()->width(), platform::ui::toPixels(5235));
-    // The pointer moves whole pixels (15 twips): down to 2010, where one more pixel is refused.
-    splitterMouse(w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, -3225);
-    EXPECT_EQ(navPlace(w), (NavPlace{2010, 1965, 1935}));
-    splitterMouse(w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, -15);
-    EXPECT_EQ(navPlace(w), (NavPlace{2010, 1965, 1935}));
+    // The pointer moves whole pixels: down to the last one at 2000 twips or more (2010 at 15
+    // twips to the pixel), where one more pixel is refused.
+    const qint32 tpp = platform::ui::twipsPerPixelX();
+    const qint32 least = 5235 - tpp * ((5235 - 2000) / tpp);
+    splitterMouse(w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, least - 5235);
+    EXPECT_EQ(navPlace(w), (NavPlace{least, least - 45, least - 75}));
+    splitterMouse(w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, -tpp);
+    EXPECT_EQ(navPlace(w), (NavPlace{least, least - 45, least - 75}));
     splitterMouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, 0);
     EXPECT_EQ(w.lblSplitter()->palette().color(QPalette::Window), idle);
     EXPECT_EQ(config_->NavbarWidth(), 2235) << "dragging stores nothing";
@@ -268,7 +271,7 @@ TEST_F(fApp_ParentTest, TheSwitchesStoreTheirPreferenceAndTheStatusBarRelayoutsA
 
     // A wider window than 16 bits of twips can hold is laid out once, not on every tick.
     w.showNormal();
-    w.resize(2300, 600);
+    w.resize(32767 / platform::ui::twipsPerPixelX() + 100, 600);
     w.RefreshTick();
     EXPECT_EQ(w.LastLayoutWidth(), twips(w.frameGeometry().width()));
     EXPECT_GT(w.LastLayoutWidth(), 32767);

@@ -59,8 +59,8 @@ TEST_F(Pages, EachPageFillsItselfWithItsEditorAndForwardsToIt) {
     pagGroups groups;
     EXPECT_EQ(formats.caption(), "Formats");
     EXPECT_EQ(groups.caption(), "Buttons");
-    EXPECT_EQ(formats.ctxFormats1->geometry(), QRect(0, 0, 441, 305));
-    EXPECT_EQ(groups.ctxGroups1->geometry(), QRect(0, 0, 441, 305));
+    EXPECT_EQ(formats.ctxFormats1->geometry(), QRect(0, 0, 465, 305));
+    EXPECT_EQ(groups.ctxGroups1->geometry(), QRect(0, 0, 465, 305));
 
     formats.setSelectedControls({&bar});
     groups.setSelectedControls({&bar});

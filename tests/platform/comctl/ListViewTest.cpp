@@ -3,8 +3,12 @@
 
 #include "platform/com/ComError.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/Twips.h"
+
+#include "TextFit.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QPixmap>
 #include <QPointer>
@@ -182,7 +186,7 @@ TEST(ListView, FiftyThousandRowsFillAndSort) {
 
 TEST_F(ListViewTest, StylesShareRowsSelectionAndColumnWidths) {
     auto* header = static_cast<QTreeView*>(lv.itemView())->header();
-    EXPECT_EQ(header->sectionSize(0), 133); // 2000 twips
+    EXPECT_EQ(header->sectionSize(0), platform::ui::toPixels(2000));
     EXPECT_DOUBLE_EQ(lv.column(1)->width(), 1440);
     header->resizeSection(1, 50); // the user drags a column
     lv.item("k3")->setSelected(true);
@@ -195,7 +199,7 @@ TEST_F(ListViewTest, StylesShareRowsSelectionAndColumnWidths) {
     lv.setListStyle(ListStyle::Details);
     header = static_cast<QTreeView*>(lv.itemView())->header();
     EXPECT_EQ(header->sectionSize(1), 50);
-    EXPECT_DOUBLE_EQ(lv.column(1)->width(), 750);
+    EXPECT_DOUBLE_EQ(lv.column(1)->width(), platform::ui::toTwips(50));
     EXPECT_EQ(lv.selectedItem(), lv.item("k3"));
 }
 
@@ -260,7 +264,7 @@ TEST_F(ListViewTest, EventsCarryTheConsoleKeyCodesAndPositions) {
 
     // Mouse: positions are the list view's own; a hit test at a row's corner finds it.
     ListItem* third = lv.item(2);
-    const QPoint corner(int(third->left() / 15) + 4, int(third->top() / 15) + 4);
+    const QPoint corner(platform::ui::toPixels(third->left()) + 4, platform::ui::toPixels(third->top()) + 4);
     EXPECT_EQ(lv.hitTest(corner), third);
     EXPECT_EQ(lv.hitTest(QPoint(5, 290)), nullptr); // below the last row
     EXPECT_GT(third->top(), lv.item(1)->top());
@@ -301,6 +305,35 @@ TEST_F(ListViewTest, FittingColumnsKeepsTheLeastWidth) {
     lv.autoFitColumns(1440);
     EXPECT_DOUBLE_EQ(lv.column(2)->width(), 1440); // short cells: the least width
     EXPECT_GT(lv.column(1)->width(), 1440);        // a long cell widens its column
+}
+
+// Once the rows have settled, nothing the list shows is cut in any style: a column narrower
+// than its header or a cell widens, and so do the icon views' cells for the longest name. A
+// column set to nothing stays hidden, and a column wider than its contents keeps its width.
+TEST_F(ListViewTest, NoHeaderCellOrNameIsShownCut) {
+    lv.addColumn("A header much wider than its column", 300, "long");
+    lv.addColumn("Hidden", 0, "hidden");
+    lv.item("k1")->setText(1, "Standard Mailbox of a rather long type");
+    lv.item("k2")->setText(0, "4seasons-with-a-long-name.example");
+    lv.item("k3")->setText(0, "carol with words that wrap between them");
+    lv.show();
+    const std::pair<ListStyle, const char*> styles[] = {{ListStyle::Details, "details"},
+                                                        {ListStyle::LargeIcons, "large icons"},
+                                                        {ListStyle::SmallIcons, "small icons"},
+                                                        {ListStyle::List, "list"}};
+    for (const auto& [style, name] : styles) {
+        lv.setListStyle(style);
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        const QStringList cut = twtest::describe(QString::fromLatin1(name), twtest::cutTexts(&lv));
+        EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+    }
+    lv.setListStyle(ListStyle::Details);
+    QCoreApplication::processEvents();
+    auto* header = static_cast<QTreeView*>(lv.itemView())->header();
+    EXPECT_EQ(header->sectionSize(4), 0);
+    EXPECT_EQ(header->sectionSize(2), platform::ui::toPixels(1440));
+    EXPECT_GT(header->sectionSize(3), platform::ui::toPixels(300));
 }
 
 TEST(ListView, ItsRowsGoWithIt) {

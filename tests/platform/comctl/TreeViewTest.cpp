@@ -1,6 +1,9 @@
 #include "platform/comctl/TreeView.h"
 #include "platform/comctl/ImageList.h"
 
+#include "TextFit.h"
+
+#include <QCoreApplication>
 #include <QPixmap>
 #include <QSignalBlocker>
 #include <QTest>
@@ -147,4 +150,18 @@ TEST(TreeViewImages, NodesTakeImagesOfTheTreesListByKey) {
     EXPECT_EQ(a->icon(0).pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
     a->setImage("MISSING");
     EXPECT_TRUE(a->icon(0).isNull());
+}
+
+// A name wider than the tree scrolls the tree sideways; it is never shortened.
+TEST(TreeViewLook, ALongNameIsShownWhole) {
+    TreeView tree;
+    tree.resize(120, 200);
+    TreeNode* root = tree.addNode("root", "Control");
+    TreeNode* child = tree.addNode("item", "Item (in Large Icons) with more words after it", root);
+    root->setExpanded(true);
+    tree.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(child);
+    const QStringList cut = twtest::describe("tree", twtest::cutTexts(&tree));
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QCursor>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPalette>
@@ -12,15 +13,48 @@
 
 using namespace platform::ui;
 
-TEST(Twips, FifteenToThePixel) {
-    EXPECT_EQ(twipsPerPixelX(), 15);
-    EXPECT_EQ(twipsPerPixelY(), 15);
-    EXPECT_EQ(toPixels(1440), 96);
-    EXPECT_EQ(toPixels(4999.74), 333);
-    EXPECT_EQ(toPixels(3974.74), 265);
-    EXPECT_EQ(toPixels(7), 0);
-    EXPECT_EQ(toPixels(8), 1);
-    EXPECT_EQ(toTwips(96), 1440);
+// The pixels follow the font as dialog units do: a width meant for some characters of the
+// 8-point reference font holds as many characters of any font, and a width read back in twips
+// is the width stored.
+TEST(Twips, AWidthForSomeCharactersHoldsThemInAnyFont) {
+    const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    for (const int points : {6, 8, 9, 10, 12, 16, 24}) {
+        QFont font = QGuiApplication::font();
+        font.setPointSize(points);
+        const QFontMetricsF metrics(font);
+        const int tpp = twipsPerPixelFor(font);
+        ASSERT_GE(tpp, 1) << points;
+        // 52 reference characters are 52 * 6 pixels at 15 twips each.
+        const double twips = alphabet.size() * ReferenceCharWidth * TwipsPerPixel;
+        EXPECT_GE(twips / tpp, metrics.horizontalAdvance(alphabet)) << points << " pt";
+        // A line of the reference font is a line of this one.
+        EXPECT_GE(ReferenceLineHeight * TwipsPerPixel / tpp, metrics.height()) << points << " pt";
+    }
+    QFont small = QGuiApplication::font(), large = small;
+    small.setPointSize(8);
+    large.setPointSize(16);
+    EXPECT_LT(twipsPerPixelFor(large), twipsPerPixelFor(small));
+}
+
+TEST(Twips, TheApplicationFontSetsTheFactor) {
+    const QFont was = QGuiApplication::font();
+    EXPECT_EQ(twipsPerPixelX(), twipsPerPixelFor(was));
+    EXPECT_EQ(twipsPerPixelY(), twipsPerPixelX());
+    const int before = toPixels(1440);
+    QFont larger = was;
+    larger.setPointSize(was.pointSize() * 2);
+    QGuiApplication::setFont(larger);
+    EXPECT_EQ(twipsPerPixelX(), twipsPerPixelFor(larger));
+    EXPECT_GT(toPixels(1440), before);
+    QGuiApplication::setFont(was);
+    EXPECT_EQ(toPixels(1440), before);
+
+    const int tpp = twipsPerPixelX();
+    for (const int pixels : {0, 1, 7, 96, 333, 1000})
+        EXPECT_EQ(toPixels(toTwips(pixels)), pixels);
+    EXPECT_EQ(toTwips(96), 96.0 * tpp);
+    EXPECT_EQ(toPixels(10 * tpp + tpp / 2.0 - 0.01), 10); // to the nearest pixel
+    EXPECT_EQ(toPixels(10 * tpp + tpp / 2.0 + 0.01), 11);
 }
 
 TEST(MousePointer, WaitCursorRestoresWhatWasThere) {

@@ -1,0 +1,270 @@
+#include "TextFit.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTreeView>
+#include <functional>
+
+namespace twtest {
+
+namespace {
+
+QString nameOf(const QWidget* w) {
+    QString name = w->objectName();
+    for (const QWidget* p = w->parentWidget(); name.isEmpty() && p; p = p->parentWidget())
+        if (!p->objectName().isEmpty())
+            name = p->objectName() + QLatin1Char('/') + w->metaObject()->className();
+    return name.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : name;
+}
+
+void add(QList<CutText>& out, const QWidget* w, const QString& text, int need, int room) {
+    if (need > room) out.append({nameOf(w), text, need, room});
+}
+
+void checkLabel(QList<CutText>& out, const QLabel* l) {
+    if (l->text().isEmpty() || l->pixmap().cacheKey() != QPixmap().cacheKey()) return;
+    QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    int indent = l->indent();
+    if (indent < 0 && l->frameWidth() > 0) indent = l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+    if (indent > 0) room.setWidth(room.width() - indent);
+    const bool rich = l->textFormat() == Qt::RichText ||
+                      (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+    QSize need;
+    QString shown = l->text();
+    if (rich) {
+        QTextDocument doc;
+        doc.setDefaultFont(l->font());
+        doc.setDocumentMargin(0);
+        doc.setHtml(l->text());
+        shown = doc.toPlainText();
+        if (l->wordWrap()) doc.setTextWidth(room.width());
+        need = QSize(int(std::ceil(doc.idealWidth())), int(std::ceil(doc.size().height())));
+    } else {
+        if (l->buddy()) shown = withoutMnemonic(shown);
+        const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+        // A word longer than the line stays one line in a wrapping label.
+        need = l->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000), flags, shown).size();
+        if (l->wordWrap())
+            for (const QString& word : shown.split(QRegularExpression(QStringLiteral("\\s+"))))
+                need.setWidth(std::max(need.width(), l->fontMetrics().horizontalAdvance(word)));
+    }
+    add(out, l, shown, need.width(), room.width());
+    add(out, l, shown + QStringLiteral(" (height)"), need.height(), room.height());
+}
+
+int iconRoom(const QAbstractButton* b) {
+    return b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+}
+
+void checkButton(QList<CutText>& out, const QAbstractButton* b) {
+    if (b->text().isEmpty()) return;
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    opt.icon = b->icon();
+    opt.iconSize = b->iconSize();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(b)) contents = QStyle::SE_CheckBoxContents;
+    if (qobject_cast<const QRadioButton*>(b)) contents = QStyle::SE_RadioButtonContents;
+    const QString shown = withoutMnemonic(b->text());
+    const int room = b->style()->subElementRect(contents, &opt, b).width();
+    add(out, b, shown, b->fontMetrics().horizontalAdvance(shown) + iconRoom(b), room);
+}
+
+void checkGroupBox(QList<CutText>& out, const QGroupBox* g) {
+    if (g->title().isEmpty()) return;
+    const QString shown = withoutMnemonic(g->title());
+    const int indicator = g->isCheckable() ? g->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6 : 0;
+    // The title sits on the frame, a little in from each side.
+    add(out, g, shown, g->fontMetrics().horizontalAdvance(shown) + indicator + 16, g->width());
+}
+
+void checkTabBar(QList<CutText>& out, const QTabBar* bar) {
+    for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabVisible(i)) continue;
+        const QString shown = withoutMnemonic(bar->tabText(i));
+        const QRect r = bar->tabRect(i);
+        if (!bar->rect().contains(r)) {
+            add(out, bar, shown + QStringLiteral(" (out of view)"), r.right() + 1, bar->width());
+            continue;
+        }
+        QStyleOptionTab opt;
+        opt.initFrom(bar);
+        opt.rect = r;
+        opt.text = bar->tabText(i);
+        opt.shape = bar->shape();
+        opt.icon = bar->tabIcon(i);
+        opt.iconSize = bar->iconSize();
+        opt.documentMode = bar->documentMode();
+        const int room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, bar).width();
+        add(out, bar, shown, bar->fontMetrics().horizontalAdvance(shown), room);
+    }
+}
+
+void checkHeader(QList<CutText>& out, const QHeaderView* h) {
+    if (!h->model() || h->orientation() != Qt::Horizontal) return;
+    for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i) || h->sectionSize(i) <= 0) continue;
+        const QString text = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (text.isEmpty()) continue;
+        QStyleOptionHeader opt;
+        opt.initFrom(h);
+        opt.section = i;
+        opt.text = text;
+        opt.rect = QRect(0, 0, h->sectionSize(i), h->height());
+        if (h->isSortIndicatorShown() && h->sortIndicatorSection() == i)
+            opt.sortIndicator = h->sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                              : QStyleOptionHeader::SortUp;
+        const int room = h->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, h).width();
+        add(out, h, text, h->fontMetrics().horizontalAdvance(text), room);
+    }
+}
+
+// Lays the cell's text out as the item views draw it: inside the text rectangle less a margin
+// each side, word-wrapped when the view wraps, each line shortened that does not fit.
+void checkCells(QList<CutText>& out, const QAbstractItemView* v) {
+    const QAbstractItemModel* m = v->model();
+    if (!m) return;
+    const auto* list = qobject_cast<const QListView*>(v);
+    const auto* tree = qobject_cast<const QTreeView*>(v);
+    const bool wrap = (list && list->wordWrap()) || (tree && tree->wordWrap());
+    // Rows in view order; a tree's open branches too.
+    QList<QModelIndex> rows;
+    std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& parent) {
+        for (int row = 0; row < m->rowCount(parent); ++row) {
+            const QModelIndex first = m->index(row, 0, parent);
+            rows << first;
+            if (tree && tree->isExpanded(first)) collect(first);
+        }
+    };
+    collect(QModelIndex());
+    for (const QModelIndex& first : rows)
+        for (int col = 0; col < m->columnCount(first.parent()); ++col) {
+            if (tree && tree->isColumnHidden(col)) continue;
+            const int row = first.row();
+            const QModelIndex idx = first.siblingAtColumn(col);
+            const QRect rect = v->visualRect(idx);
+            if (rect.isEmpty() || !rect.intersects(v->viewport()->rect())) continue;
+            const QString text = idx.data(Qt::DisplayRole).toString();
+            if (text.isEmpty()) continue;
+            QStyleOptionViewItem opt;
+            opt.initFrom(v);
+            opt.rect = rect;
+            opt.font = v->font();
+            const QVariant font = idx.data(Qt::FontRole);
+            if (font.isValid()) opt.font = qvariant_cast<QFont>(font);
+            opt.fontMetrics = QFontMetrics(opt.font);
+            opt.text = text;
+            opt.features |= QStyleOptionViewItem::HasDisplay;
+            if (wrap) opt.features |= QStyleOptionViewItem::WrapText;
+            const QVariant icon = idx.data(Qt::DecorationRole);
+            if (icon.isValid() && !icon.isNull()) {
+                opt.features |= QStyleOptionViewItem::HasDecoration;
+                opt.icon = icon.canConvert<QIcon>() ? qvariant_cast<QIcon>(icon)
+                                                    : QIcon(qvariant_cast<QPixmap>(icon));
+            }
+            if (idx.data(Qt::CheckStateRole).isValid())
+                opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+            const int size = v->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, v);
+            opt.decorationSize = v->iconSize().isValid() ? v->iconSize() : QSize(size, size);
+            const bool icons = list && list->viewMode() == QListView::IconMode;
+            opt.decorationPosition = icons ? QStyleOptionViewItem::Top : QStyleOptionViewItem::Left;
+            opt.decorationAlignment = Qt::AlignCenter;
+            opt.displayAlignment = icons ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter;
+            const QVariant align = idx.data(Qt::TextAlignmentRole);
+            if (align.isValid()) opt.displayAlignment = Qt::Alignment(align.toInt());
+            const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+            const QRect textRect = v->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, v);
+            const int room = textRect.width() - 2 * margin;
+            QTextOption option;
+            option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+            QTextLayout layout(text, opt.font);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            int height = 0, widest = 0;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(room);
+                height += opt.fontMetrics.height();
+                widest = std::max(widest, int(std::ceil(line.naturalTextWidth())));
+            }
+            layout.endLayout();
+            const QString where = QStringLiteral(" (row %1, column %2)").arg(row).arg(col);
+            add(out, v, text + where, widest, room);
+            if (wrap) add(out, v, text + where + QStringLiteral(" (height)"), height, textRect.height());
+        }
+}
+
+void checkCombo(QList<CutText>& out, const QComboBox* c) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = c->isEditable();
+    opt.frame = c->hasFrame();
+    opt.currentText = c->currentText();
+    opt.iconSize = c->iconSize();
+    const int room =
+        c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width() - 2;
+    for (int i = 0; i < c->count(); ++i) {
+        const QString text = c->itemText(i);
+        const int icon = c->itemIcon(i).isNull() ? 0 : c->iconSize().width() + 4;
+        add(out, c, text, c->fontMetrics().horizontalAdvance(text) + icon, room);
+    }
+}
+
+} // namespace
+
+QString withoutMnemonic(const QString& text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+QList<CutText> cutTexts(QWidget* window) {
+    QList<CutText> out;
+    QList<QWidget*> all = window->findChildren<QWidget*>();
+    all.prepend(window);
+    for (QWidget* w : all) {
+        if (!w->isVisible() || w->width() <= 0 || w->height() <= 0) continue;
+        if (const auto* l = qobject_cast<QLabel*>(w))
+            checkLabel(out, l);
+        else if (qobject_cast<QPushButton*>(w) || qobject_cast<QCheckBox*>(w) ||
+                 qobject_cast<QRadioButton*>(w))
+            checkButton(out, static_cast<QAbstractButton*>(w));
+        else if (const auto* g = qobject_cast<QGroupBox*>(w))
+            checkGroupBox(out, g);
+        else if (const auto* t = qobject_cast<QTabBar*>(w))
+            checkTabBar(out, t);
+        else if (const auto* h = qobject_cast<QHeaderView*>(w))
+            checkHeader(out, h);
+        else if (const auto* c = qobject_cast<QComboBox*>(w))
+            checkCombo(out, c);
+        else if (const auto* v = qobject_cast<QAbstractItemView*>(w))
+            checkCells(out, v);
+    }
+    return out;
+}
+
+QStringList describe(const QString& window, const QList<CutText>& cut) {
+    QStringList lines;
+    for (const CutText& c : cut)
+        lines << QStringLiteral("%1: %2 \"%3\" needs %4, has %5")
+                     .arg(window, c.widget, c.text)
+                     .arg(c.need)
+                     .arg(c.room);
+    return lines;
+}
+
+} // namespace twtest

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Finds the texts a window shows cut: a label, button, check box, radio button, group box, tab,
+// list header section, visible list cell or combo box entry whose text is wider (or, for a
+// label, taller) than the room its widget gives it. Only widgets on show are looked at.
+namespace twtest {
+
+struct CutText {
+    QString widget; // the widget's object name, or its class when it has none
+    QString text;
+    int need = 0; // pixels the text takes
+    int room = 0; // pixels the widget gives it
+};
+
+QList<CutText> cutTexts(QWidget* window);
+
+// One line per cut text: "<window>: <widget> \"<text>\" needs N, has M".
+QStringList describe(const QString& window, const QList<CutText>& cut);
+
+// The text as shown, without the & that marks a mnemonic ("&&" shows one &).
+QString withoutMnemonic(const QString& text);
+
+} // namespace twtest
