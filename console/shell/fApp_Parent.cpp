@@ -9,6 +9,7 @@
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "navbar/ctxOutlookBar.h"
+#include "platform/comctl/MenuStrip.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/ReBar.h"
 #include "platform/comctl/StatusBar.h"
@@ -77,7 +78,7 @@ fApp_Parent::fApp_Parent(QWidget* parent) : QWidget(parent) {
     lblSplitter_->installEventFilter(this);
     lblSplitter_->raise();
 
-    tbMenu_ = new platform::comctl::Toolbar(pbRebarSupport_);
+    tbMenu_ = new platform::comctl::MenuStrip(pbRebarSupport_);
     tbMenu_->setObjectName(QStringLiteral("tbMenu"));
     Toolbar_ = new platform::comctl::Toolbar(pbRebarSupport_);
     Toolbar_->setObjectName(QStringLiteral("Toolbar"));
@@ -426,7 +427,7 @@ void fApp_Parent::LoadWelcome() {
     ViewHistory_ = QStringList{QString(), CurrentViewName_};
     HistoryIndex_ = 1;
     ActionMenuKey_ = QStringLiteral("mnuActWelcome1");
-    tbMenu_->button(ActionMenuKey_)->setVisible(true);
+    tbMenu_->title(ActionMenuKey_)->setVisible(true);
     MenuBar_->item(QStringLiteral("mnuWindow_ViewWelcome"))->setMarked(true);
     for (const char* key : {"PROPERTIES", "EXPORTLIST", "REFRESH"})
         Toolbar_->button(QString::fromLatin1(key))->setEnabled(false);

@@ -15,6 +15,7 @@
 #include "navbar/OBButtons.h"
 #include "navbar/ctxOutlookBar.h"
 #include "platform/comctl/ListView.h"
+#include "platform/comctl/MenuStrip.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/Toolbar.h"
 #include "platform/msgloop/MessageLoop.h"
@@ -176,7 +177,7 @@ void fApp_Parent::setCurrentWindow(const QString& name) {
     if (!self || !config_) return;
 
     if (!ActionMenuKey_.isEmpty()) {
-        if (auto* button = tbMenu_->button(ActionMenuKey_)) button->setVisible(false);
+        if (auto* title = tbMenu_->title(ActionMenuKey_)) title->setVisible(false);
         if (auto* go = MenuBar_->item(goEntryOf(ActionMenuKey_))) go->setMarked(false);
     }
 
@@ -190,7 +191,7 @@ void fApp_Parent::setCurrentWindow(const QString& name) {
         if (welcome)
             actionMenu = ConnectedFlag_ ? QStringLiteral("mnuActWelcome2") : QStringLiteral("mnuActWelcome1");
     }
-    if (auto* button = tbMenu_->button(actionMenu)) button->setVisible(true);
+    if (auto* title = tbMenu_->title(actionMenu)) title->setVisible(true);
     ActionMenuKey_ = actionMenu;
     if (auto* go = MenuBar_->item(QString::fromLatin1(view->goEntry))) go->setMarked(true);
 

@@ -1,7 +1,5 @@
 #include "Toolbar.h"
 
-#include "PopupMenu.h"
-
 #include "platform/com/ComError.h"
 #include "platform/comctl/KeyedList.h"
 
@@ -90,22 +88,6 @@ ToolbarButton* Toolbar::button(const QString& key) const {
     for (const auto& b : buttons_)
         if (sameKey(b->key_, key)) return b.get();
     return nullptr;
-}
-
-void Toolbar::buildMenuBar(PopupMenu* menu) {
-    for (int i = 0; i < menu->count(); ++i) {
-        MenuItem* top = menu->item(i);
-        if (top->parentIndex() != -1) continue;
-        ToolbarButton* b = addButton(top->key(), top->caption());
-        b->button_->setToolTip(QString());
-        b->button_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->button_->setPopupMode(QToolButton::InstantPopup);
-        QMenu* sub = menu->submenu(i);
-        b->button_->setMenu(sub);
-        b->setVisible(top->isVisible());
-        const int index = b->index_;
-        connect(sub, &QMenu::aboutToShow, this, [this, index] { emit menuDropDown(index); });
-    }
 }
 
 QString ToolbarButton::caption() const {
