@@ -30,14 +30,11 @@ void MenuStrip::build(PopupMenu* menu) {
 }
 
 MenuTitle* MenuStrip::title(int index) const {
-    return index >= 0 && index < titleCount() ? titles_[index].get() : nullptr;
+    return partAt(titles_, index);
 }
 
 MenuTitle* MenuStrip::title(const QString& key) const {
-    if (key.isEmpty()) return nullptr;
-    for (const auto& t : titles_)
-        if (sameKey(t->key_, key)) return t.get();
-    return nullptr;
+    return partByKey(titles_, key);
 }
 
 bool MenuTitle::isVisible() const {

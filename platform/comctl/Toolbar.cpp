@@ -80,14 +80,11 @@ ToolbarButton* Toolbar::addButton(const QString& key, const QString& caption, co
 }
 
 ToolbarButton* Toolbar::button(int index) const {
-    return index >= 0 && index < buttonCount() ? buttons_[index].get() : nullptr;
+    return partAt(buttons_, index);
 }
 
 ToolbarButton* Toolbar::button(const QString& key) const {
-    if (key.isEmpty()) return nullptr;
-    for (const auto& b : buttons_)
-        if (sameKey(b->key_, key)) return b.get();
-    return nullptr;
+    return partByKey(buttons_, key);
 }
 
 QString ToolbarButton::caption() const {
