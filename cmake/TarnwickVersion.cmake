@@ -4,12 +4,30 @@
 # Embeds a four-part file version into a program or shared library: a zero-terminated text
 # "TARNWICK_FILE_VERSION=a.b.c.d" in a section of its own (.tw_version), which
 # platform::shell::fileVersion finds again by scanning the file. The default is the project
-# version (major.minor.patch) followed by the build number TW_BUILD_NUMBER (0 unless given,
-# e.g. -DTW_BUILD_NUMBER=17).
+# version (major.minor.patch) followed by the build number TW_BUILD_NUMBER: the number of
+# commits on the checked-out branch, so every commit builds a higher number than the one before
+# it. A source tree without git (a tarball) builds number 0; -DTW_BUILD_NUMBER=17 overrides both.
 # Stamp only what ships as a file of its own: a static library would pass its stamp on to
 # everything that links it.
 if(NOT DEFINED TW_BUILD_NUMBER)
   set(TW_BUILD_NUMBER 0)
+  find_package(Git QUIET)
+  if(GIT_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} rev-list --count HEAD
+                    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} RESULT_VARIABLE count_result
+                    OUTPUT_VARIABLE count OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --path-format=absolute --git-path logs/HEAD
+                    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} RESULT_VARIABLE log_result
+                    OUTPUT_VARIABLE head_log OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(count_result EQUAL 0 AND count MATCHES "^[0-9]+$" AND count LESS_EQUAL 65535)
+      set(TW_BUILD_NUMBER ${count})
+      # A new commit or a checkout writes this log: the build then configures again and
+      # stamps the new number.
+      if(log_result EQUAL 0 AND EXISTS "${head_log}")
+        set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${head_log}")
+      endif()
+    endif()
+  endif()
 endif()
 
 function(tw_stamp_version target)

@@ -2,17 +2,45 @@
 
 #include "platform/ui/OleColor.h"
 
+#include <QFile>
+#include <QHash>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QStringList>
 
 namespace {
 
 constexpr int kSizes[] = {16, 24, 32, 48};
 
-// The picture of a key at a size: the 48-pixel original scaled down smoothly.
+// Each key's icon name in the freedesktop icon themes, from the list the build embeds.
+const QHash<QString, QString>& ThemeNames() {
+    static const QHash<QString, QString> names = [] {
+        QHash<QString, QString> out;
+        QFile file(QStringLiteral(":/icons/theme-names.txt"));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return out;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            if (line.isEmpty() || line.startsWith(u'#')) continue;
+            const QStringList pair = line.split(u' ', Qt::SkipEmptyParts);
+            if (pair.size() == 2) out.insert(pair[0], pair[1]);
+        }
+        return out;
+    }();
+    return names;
+}
+
+// The picture of a key at a size: the desktop theme's icon of the key's name where the theme
+// has it, else the copy the build took from the Adwaita theme, else the key's own badge; the
+// copies are 48 pixels and scaled down smoothly.
 QImage Picture(const QString& key, int pixels) {
-    QImage original(QStringLiteral(":/icons/%1.png").arg(key));
+    QImage original;
+    const QString name = ThemeNames().value(key);
+    if (!name.isEmpty() && QIcon::hasThemeIcon(name))
+        original = QIcon::fromTheme(name).pixmap(pixels, pixels).toImage();
+    if (original.isNull()) original = QImage(QStringLiteral(":/theme/%1.png").arg(key));
+    if (original.isNull()) original = QImage(QStringLiteral(":/icons/%1.png").arg(key));
     if (original.isNull()) {
         // A missing picture still takes its place, so the indexes stay the same in every list.
         original = QImage(48, 48, QImage::Format_ARGB32_Premultiplied);

@@ -8,7 +8,9 @@
 // The icon store: eight image lists, 16, 24, 32 and 48 pixels, each once without transparency
 // (imlS*, the images flattened onto the button face) and once with it (imlA*). All eight hold
 // the same images under the same keys in the same order, so a key's index is the same in every
-// list. Built on first use from the pictures in console/resources/icons.
+// list. Built on first use: each key is drawn by the icon its name in
+// console/resources/icons/theme-names.txt has in the desktop's theme, else by the copy of the
+// Adwaita icon built into the program, else by the key's badge.
 class fApp_Icons {
 public:
     static fApp_Icons& instance();

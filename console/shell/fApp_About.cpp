@@ -89,13 +89,9 @@ fApp_About::fApp_About(const QString& folder, QWidget* parent) : platform::ui::F
     modGeneral::DrawIcon(QStringLiteral("CORVANE"), 48, *pbAbout_);
 
     // The program's own version: major.minor as the name, the revision as the build.
-    QStringList own =
-        platform::shell::fileVersion(QCoreApplication::applicationFilePath()).split(QLatin1Char('.'));
-    while (own.size() < 4)
-        own << QStringLiteral("0");
-    lblProductName_->setText(QStringLiteral("Tarnwick ") + QString::number(own[0].toInt()) + u'.' +
-                             QString::number(own[1].toInt()));
-    lblVersion_->setText(QStringLiteral("Build:  ") + QString::number(own[3].toInt()));
+    lblProductName_->setText(QStringLiteral("Tarnwick ") + QString::number(Version::ProgramPart(0)) + u'.' +
+                             QString::number(Version::ProgramPart(1)));
+    lblVersion_->setText(QStringLiteral("Build:  ") + QString::number(Version::ProgramPart(3)));
     lblCopyright_->setText(ProgramInfo::LegalNotice().trimmed());
     lblComments_->setText(ProgramInfo::Comments().trimmed());
 

@@ -9,6 +9,7 @@
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "navbar/ctxOutlookBar.h"
+#include "platform/comctl/MenuStrip.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/ReBar.h"
 #include "platform/comctl/StatusBar.h"
@@ -80,7 +81,7 @@ fApp_Parent::fApp_Parent(QWidget* parent) : QWidget(parent) {
     lblSplitter_->installEventFilter(this);
     lblSplitter_->raise();
 
-    tbMenu_ = new platform::comctl::Toolbar(pbRebarSupport_);
+    tbMenu_ = new platform::comctl::MenuStrip(pbRebarSupport_);
     tbMenu_->setObjectName(QStringLiteral("tbMenu"));
     Toolbar_ = new platform::comctl::Toolbar(pbRebarSupport_);
     Toolbar_->setObjectName(QStringLiteral("Toolbar"));

@@ -16,6 +16,7 @@ class fApp_Welcome;
 
 namespace platform::comctl {
 class ListView;
+class MenuStrip;
 class PopupMenu;
 class ReBar;
 class StatusBar;
@@ -141,7 +142,7 @@ public:
     // The parts of the window, for the views, the other main-window code and tests.
     platform::comctl::StatusBar* statusBar() const { return StatusBar_; }
     platform::comctl::ReBar* reBar() const { return ReBar_; }
-    platform::comctl::Toolbar* tbMenu() const { return tbMenu_; }
+    platform::comctl::MenuStrip* tbMenu() const { return tbMenu_; }
     platform::comctl::Toolbar* toolbar() const { return Toolbar_; }
     platform::comctl::PopupMenu* mnuNew() const { return mnuNew_; }
     platform::comctl::PopupMenu* mnuOfficeBar() const { return mnuOfficeBar_; }
@@ -241,7 +242,7 @@ private:
     platform::comctl::StatusBar* StatusBar_ = nullptr;
     QWidget* pbRebarSupport_ = nullptr;
     platform::comctl::ReBar* ReBar_ = nullptr;
-    platform::comctl::Toolbar* tbMenu_ = nullptr;
+    platform::comctl::MenuStrip* tbMenu_ = nullptr;
     platform::comctl::Toolbar* Toolbar_ = nullptr;
     QWidget* pbContainer_ = nullptr;
     ctxOutlookBar* OfficeBar_ = nullptr;

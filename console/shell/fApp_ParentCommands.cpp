@@ -11,6 +11,7 @@
 #include "navbar/OBButtons.h"
 #include "navbar/ctxOutlookBar.h"
 #include "platform/comctl/ListView.h"
+#include "platform/comctl/MenuStrip.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/StatusBar.h"
 #include "platform/comctl/Toolbar.h"
@@ -74,7 +75,8 @@ void fApp_Parent::ConnectCommands() {
     connect(mnuOfficeBar_, &PopupMenu::itemClick, this, &fApp_Parent::mnuOfficeBar_Click);
     connect(Toolbar_, &Toolbar::buttonClick, this, &fApp_Parent::Toolbar_ButtonClick);
     connect(Toolbar_, &Toolbar::buttonDropDown, this, &fApp_Parent::Toolbar_ButtonDropDown);
-    connect(tbMenu_, &Toolbar::menuDropDown, this, [this](int) { tbMenu_MenuDropDown(); });
+    connect(tbMenu_, &platform::comctl::MenuStrip::menuDropDown, this,
+            [this](int) { tbMenu_MenuDropDown(); });
     connect(StatusBar_, &platform::comctl::StatusBar::panelClick, this, &fApp_Parent::StatusBar_PanelClick);
     connect(OfficeBar_, &ctxOutlookBar::ButtonClick, this, &fApp_Parent::OfficeBar_ButtonClick);
     connect(OfficeBar_, &ctxOutlookBar::MouseUp, this,

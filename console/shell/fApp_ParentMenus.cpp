@@ -6,6 +6,7 @@
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
+#include "platform/comctl/MenuStrip.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/Toolbar.h"
 
@@ -254,9 +255,9 @@ void fApp_Parent::BuildMenuBar() {
     MenuBar_->item(QStringLiteral("mnuWindow_Forward"))->setEnabled(false);
     MenuBar_->bindShortcuts(this);
 
-    tbMenu_->buildMenuBar(MenuBar_);
+    tbMenu_->build(MenuBar_);
     for (const QString& key : ActionMenuKeys())
-        tbMenu_->button(key)->setEnabled(true);
+        tbMenu_->title(key)->setEnabled(true);
 }
 
 void fApp_Parent::BuildPopupMenus() {

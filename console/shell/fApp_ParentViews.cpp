@@ -15,6 +15,7 @@
 #include "navbar/OBButtons.h"
 #include "navbar/ctxOutlookBar.h"
 #include "platform/comctl/ListView.h"
+#include "platform/comctl/MenuStrip.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/Toolbar.h"
 #include "platform/msgloop/MessageLoop.h"
@@ -210,7 +211,7 @@ void fApp_Parent::setCurrentWindow(const QString& name) {
 }
 
 void fApp_Parent::ShowActionsMenu(const QString& key, bool show) {
-    if (auto* button = tbMenu_->button(key)) button->setVisible(show);
+    if (auto* title = tbMenu_->title(key)) title->setVisible(show);
     // The menu tree's entry follows, so the menu's keys (F5) work exactly while it is offered.
     if (auto* menu = MenuBar_->item(key)) menu->setVisible(show);
 }

@@ -1,5 +1,6 @@
 // tarnwick: the console program.
 #include "console/domains/DomainForms.h"
+#include "console/foundation/Version.h"
 #include "console/foundation/modStartup.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/MailboxListForms.h"
@@ -13,17 +14,48 @@
 #include "controlclient/shared/CryptoAPIBoxes.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/com/ComError.h"
+#include "platform/com/ComponentLoader.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MdiHost.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QTextStream>
 #include <memory>
+
+namespace {
+
+// `tarnwick --version`: prints the program's version and those of the two components, each
+// created once from where the program loads them, and opens no window. Fails (1) when a
+// component cannot be created, so an installation can be checked without a desktop.
+int PrintVersion() {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    out << "Tarnwick " << Version::Program() << Qt::endl;
+    const QString folder = platform::shell::programFolder();
+    int code = 0;
+    for (const char* className : {"cvcomm121.ZARivovi", "cvmime10.Message"}) {
+        const QString name = QString::fromLatin1(className);
+        const QString file = QStringLiteral("lib%1.so").arg(name.section(QLatin1Char('.'), 0, 0));
+        try {
+            platform::com::CreateObject(name);
+            out << file << ' ' << Version::GetVersion(folder, file) << Qt::endl;
+        } catch (const platform::com::ComError& e) {
+            err << e.description() << Qt::endl;
+            code = 1;
+        }
+    }
+    return code;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarnwick"));
+    if (QCoreApplication::arguments().contains(QStringLiteral("--version"))) return PrintVersion();
     GeneralDialogs::Register();
     DomainForms::Register();
     MailboxListForms::Register();

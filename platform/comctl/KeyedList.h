@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QString>
+#include <memory>
+#include <vector>
 
 namespace platform::comctl {
 
@@ -14,6 +16,19 @@ inline QString foldKey(const QString& key) {
 
 inline bool sameKey(const QString& a, const QString& b) {
     return foldKey(a) == foldKey(b);
+}
+
+// The parts a control owns in order (buttons, panels, titles), by number from 0 and by key:
+// nullptr for a number out of range, an empty key or a key no part has; of two parts with the
+// key, the first.
+template <typename T> T* partAt(const std::vector<std::unique_ptr<T>>& parts, int index) {
+    return index >= 0 && index < int(parts.size()) ? parts[index].get() : nullptr;
+}
+template <typename T> T* partByKey(const std::vector<std::unique_ptr<T>>& parts, const QString& key) {
+    if (key.isEmpty()) return nullptr;
+    for (const auto& part : parts)
+        if (sameKey(part->key(), key)) return part.get();
+    return nullptr;
 }
 
 // A key that hashes and compares as foldKey folds it, without making a folded copy: a list of

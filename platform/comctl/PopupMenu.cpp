@@ -209,7 +209,8 @@ void MenuItem::update() {
     QAction* a = action_;
     if (!a) return;
     a->setSeparator(isSeparator());
-    a->setText(caption_);
+    // A separator with a text would be drawn as a heading showing the "-".
+    a->setText(isSeparator() ? QString() : caption_);
     a->setStatusTip(helpText_);
     if (submenu_) submenu_->setTitle(caption_);
     ImageList* images = menu_->images_;

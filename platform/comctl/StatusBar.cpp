@@ -45,14 +45,11 @@ StatusPanel* StatusBar::addPanel(const QString& key, const QString& text, int mi
 }
 
 StatusPanel* StatusBar::panel(int index) const {
-    return index >= 0 && index < panelCount() ? panels_[index].get() : nullptr;
+    return partAt(panels_, index);
 }
 
 StatusPanel* StatusBar::panel(const QString& key) const {
-    if (key.isEmpty()) return nullptr;
-    for (const auto& p : panels_)
-        if (sameKey(p->key_, key)) return p.get();
-    return nullptr;
+    return partByKey(panels_, key);
 }
 
 bool StatusBar::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,5 @@
 #include "Toolbar.h"
 
-#include "PopupMenu.h"
-
 #include "platform/com/ComError.h"
 #include "platform/comctl/KeyedList.h"
 
@@ -82,30 +80,11 @@ ToolbarButton* Toolbar::addButton(const QString& key, const QString& caption, co
 }
 
 ToolbarButton* Toolbar::button(int index) const {
-    return index >= 0 && index < buttonCount() ? buttons_[index].get() : nullptr;
+    return partAt(buttons_, index);
 }
 
 ToolbarButton* Toolbar::button(const QString& key) const {
-    if (key.isEmpty()) return nullptr;
-    for (const auto& b : buttons_)
-        if (sameKey(b->key_, key)) return b.get();
-    return nullptr;
-}
-
-void Toolbar::buildMenuBar(PopupMenu* menu) {
-    for (int i = 0; i < menu->count(); ++i) {
-        MenuItem* top = menu->item(i);
-        if (top->parentIndex() != -1) continue;
-        ToolbarButton* b = addButton(top->key(), top->caption());
-        b->button_->setToolTip(QString());
-        b->button_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->button_->setPopupMode(QToolButton::InstantPopup);
-        QMenu* sub = menu->submenu(i);
-        b->button_->setMenu(sub);
-        b->setVisible(top->isVisible());
-        const int index = b->index_;
-        connect(sub, &QMenu::aboutToShow, this, [this, index] { emit menuDropDown(index); });
-    }
+    return partByKey(buttons_, key);
 }
 
 QString ToolbarButton::caption() const {

@@ -13,7 +13,6 @@ class QToolButton;
 
 namespace platform::comctl {
 
-class PopupMenu;
 class Toolbar;
 
 enum class ButtonStyle { Default, DropDown, Separator };
@@ -57,11 +56,6 @@ private:
 // A toolbar of keyed buttons (numbered from 0 in the order added, separators included).
 // A button with a caption shows it beside its image; one without is an image with a tooltip.
 // A drop-down button reports its arrow apart from its face.
-//
-// buildMenuBar() makes the toolbar a menu bar: one button per top-level entry of a popup
-// menu tree, keyed like the entry, dropping the entry's submenu and shown as the entry is (a
-// hidden entry gives a hidden button); menuDropDown comes just before a submenu drops, so its
-// entries can be brought up to date.
 class Toolbar : public QToolBar {
     Q_OBJECT
 public:
@@ -78,12 +72,9 @@ public:
     ToolbarButton* button(int index) const;
     ToolbarButton* button(const QString& key) const;
 
-    void buildMenuBar(PopupMenu* menu);
-
 signals:
     void buttonClick(int index);
     void buttonDropDown(int index);
-    void menuDropDown(int index);
 
 private:
     friend class ToolbarButton;

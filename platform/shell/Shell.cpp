@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -77,7 +78,15 @@ void setSpecialFolder(int id, const QString& path) {
 
 InstallationFolders installationFoldersOf(const QString& programFolder) {
     QString prefix = QDir::cleanPath(QFileInfo(programFolder).absoluteFilePath());
-    if (QFileInfo(prefix).fileName() == QLatin1String("bin")) prefix = QFileInfo(prefix).path();
+    // An install keeps its programs in <prefix>/bin or in a folder of their own under the
+    // library folder (<prefix>/lib/<name>, lib64, or Debian's lib/<multiarch triple>).
+    static const QRegularExpression underLib(
+        QStringLiteral("^(.*)/lib(?:32|64|x32)?(?:/[^/]+-linux-[^/]+)?/[^/]+$"));
+    if (QFileInfo(prefix).fileName() == QLatin1String("bin")) {
+        prefix = QFileInfo(prefix).path();
+    } else if (const QRegularExpressionMatch m = underLib.match(prefix); m.hasMatch()) {
+        prefix = m.captured(1).isEmpty() ? QStringLiteral("/") : m.captured(1);
+    }
     if (prefix == QLatin1String("/usr") || prefix == QLatin1String("/"))
         return {prefix, QStringLiteral("/etc"), QStringLiteral("/var/lib")};
     return {prefix, prefix + QStringLiteral("/etc"), prefix + QStringLiteral("/var/lib")};

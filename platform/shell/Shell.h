@@ -19,8 +19,9 @@ QString specialFolder(int id);
 // Puts a special folder elsewhere (tests); an empty path goes back to the standard place.
 void setSpecialFolder(int id, const QString& path);
 
-// The folders an installation owns, worked out from the folder its programs run from. A system
-// install (programs in /usr/bin) keeps its machine-wide configuration in /etc and its shared
+// The folders an installation owns, worked out from the folder its programs run from:
+// <prefix>/bin, or a folder of their own under <prefix>/lib (lib64, lib/<multiarch>). A system
+// install (prefix /usr) keeps its machine-wide configuration in /etc and its shared
 // data in /var/lib; any other prefix (/usr/local, /opt/..., a home folder, a build tree) keeps
 // them inside itself, in <prefix>/etc and <prefix>/var/lib.
 struct InstallationFolders {

@@ -3,12 +3,18 @@
 #include "Forms.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
 
 namespace platform::ui {
 
 Form::Form(QWidget* parent) : QDialog(parent) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     registerForm(this);
 }
 
@@ -35,6 +41,23 @@ void Form::showEvent(QShowEvent* e) {
         b->setDefault(b == default_);
     }
     QDialog::showEvent(e);
+    bringOntoScreen();
+    // The frame around the window is known once it shows: checked again with it.
+    QTimer::singleShot(0, this, [this] { bringOntoScreen(); });
+}
+
+void Form::bringOntoScreen() {
+    if (!isWindow()) return;
+    const QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen) screen = this->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (area.contains(frame)) return;
+    // As much of the window as fits, its title bar always: never above or left of the area.
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    move(pos() + QPoint(x - frame.left(), y - frame.top()));
 }
 
 void Form::keyPressEvent(QKeyEvent* e) {

@@ -14,6 +14,11 @@ namespace platform::ui {
 // default button (none unless one is set); Escape presses the cancel button (nothing without
 // one). Closing the window from its frame hides it while it is shown modally, so the function
 // that showed it can read its fields before unloading it; a modeless form is unloaded.
+//
+// As a window of its own a form is a dialog: a title bar with the close box, no minimise or
+// maximise buttons (a form that wants others sets its flags after construction). It shows
+// where it was put, moved onto the screen as far as it fits when that place lies partly or
+// wholly off the screen (a place remembered on a larger or another screen).
 class Form : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +43,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void bringOntoScreen();
+
     QPointer<QPushButton> default_;
     QPointer<QAbstractButton> cancel_;
 };

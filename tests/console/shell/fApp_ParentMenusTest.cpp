@@ -1,11 +1,17 @@
 #include "ShellFixture.h"
 
+#include "Screenshot.h"
+
 #include "console/foundation/modGeneral.h"
+#include "console/shell/fApp_Welcome.h"
+#include "platform/comctl/MenuStrip.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/Toolbar.h"
 #include "platform/ui/MdiHost.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -248,11 +254,11 @@ TEST_F(fApp_ParentMenusTest, TheTreesAreBuiltAsTabledInTheUnconnectedState) {
     expectMenu(w.mnuNew(), NewTable);
     expectMenu(w.mnuOfficeBar(), OfficeBarTable);
 
-    // The menu bar: one button per top-level entry; File, the welcome page's Actions, View,
+    // The menu bar: one title per top-level entry; File, the welcome page's Actions, View,
     // Tools, Go and Help shown.
     QStringList buttons, shown;
-    for (int i = 0; i < w.tbMenu()->buttonCount(); ++i) {
-        platform::comctl::ToolbarButton* b = w.tbMenu()->button(i);
+    for (int i = 0; i < w.tbMenu()->titleCount(); ++i) {
+        platform::comctl::MenuTitle* b = w.tbMenu()->title(i);
         buttons << b->key();
         if (b->isVisible()) shown << b->key();
         EXPECT_TRUE(b->isEnabled()) << b->key().toStdString();
@@ -346,6 +352,66 @@ TEST_F(fApp_ParentMenusTest, ShortcutsReachTheShownEntriesAndTextBoxesKeepTheirO
     QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
     EXPECT_TRUE(chosen.isEmpty()) << chosen.join(',').toStdString();
     EXPECT_EQ(view->text(), "") << "the text box cut its text";
+}
+
+// The menu bar is driven as a user would: Alt and the access letter open a menu, Left and
+// Right move to the shown neighbours (the hidden Actions menus are passed over), Escape
+// closes; every separator entry is drawn as a separator line.
+TEST_F(fApp_ParentMenusTest, TheKeyboardMovesBetweenOpenMenusAndSeparatorsAreLines) {
+    fApp_Parent& w = load();
+    w.mdiArea()->showChild(w.Welcome());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const auto menuOf = [&](const char* key) { return w.MenuBar()->submenu(w.MenuBar()->indexOf(key)); };
+    const auto openMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+
+    QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openMenu() == menuOf("mnuFile"); }));
+    twtest::saveScreenshot(&w, "fApp_Parent.menu");
+    struct Step {
+        Qt::Key key;
+        const char* opens;
+    };
+    const Step steps[] = {{Qt::Key_Right, "mnuActWelcome1"}, {Qt::Key_Right, "mnuView"},
+                          {Qt::Key_Right, "mnuTools"},       {Qt::Key_Right, "mnuWindow"},
+                          {Qt::Key_Right, "mnuHelp"},        {Qt::Key_Right, "mnuFile"},
+                          {Qt::Key_Left, "mnuHelp"},         {Qt::Key_Left, "mnuWindow"}};
+    for (const Step& step : steps) {
+        QTest::keyClick(openMenu(), step.key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return openMenu() == menuOf(step.opens); }))
+            << "expected " << step.opens << " open";
+        ASSERT_NE(openMenu(), nullptr);
+    }
+    QTest::keyClick(openMenu(), Qt::Key_Escape);
+    QTest::keyClick(w.tbMenu(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openMenu() == nullptr; }));
+
+    // A menu opened from the keyboard starts on its first entry; Enter chooses it.
+    QStringList chosen;
+    QObject::connect(w.MenuBar(), &PopupMenu::itemClick, [&](int i) { chosen << w.MenuBar()->keyOf(i); });
+    QTest::keyClick(&w, Qt::Key_H, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openMenu() == menuOf("mnuHelp"); }));
+    QTest::keyClick(openMenu(), Qt::Key_Return);
+    EXPECT_EQ(chosen, QStringList{"mnuHelp_VarnholtHome"});
+    if (openMenu()) QTest::keyClick(openMenu(), Qt::Key_Escape);
+
+    int separators = 0;
+    for (int i = 0; i < w.MenuBar()->count(); ++i) {
+        platform::comctl::MenuItem* it = w.MenuBar()->item(i);
+        if (it->parentIndex() < 0) continue;
+        const QList<QAction*> actions = w.MenuBar()->submenu(it->parentIndex())->actions();
+        QAction* a = nullptr;
+        for (QAction* candidate : actions)
+            if (candidate->data().toString() == it->key()) a = candidate;
+        ASSERT_NE(a, nullptr) << it->key().toStdString();
+        EXPECT_EQ(a->isSeparator(), it->caption() == "-") << it->key().toStdString();
+        if (a->isSeparator()) {
+            ++separators;
+            EXPECT_EQ(a->text(), "") << it->key().toStdString() << " would show its \"-\"";
+        }
+    }
+    EXPECT_GT(separators, 20);
 }
 
 } // namespace

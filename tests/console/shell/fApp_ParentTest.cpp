@@ -7,6 +7,7 @@
 #include "console/foundation/modStartup.h"
 #include "console/shell/fApp_Welcome.h"
 #include "navbar/ctxOutlookBar.h"
+#include "platform/comctl/MenuStrip.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/ReBar.h"
 #include "platform/comctl/StatusBar.h"

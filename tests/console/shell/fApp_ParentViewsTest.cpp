@@ -3,6 +3,7 @@
 #include "MainConsole.h"
 
 #include "console/foundation/CCommands125.h"
+#include "platform/comctl/MenuStrip.h"
 
 using platform::ui::Icon;
 using uiseam::text;
@@ -40,8 +41,8 @@ TEST_F(fApp_ParentViewsTest, AListViewTakesTheActionsMenuTheMarksAndTheButtons) 
     EXPECT_EQ(domains->refreshes, QList<bool>{false}) << "a new view fills its list, AlwaysRefresh off";
     EXPECT_EQ(window->CurrentWindow(), "fDomain_List");
     EXPECT_EQ(window->ActionMenuKey(), "mnuActDomain");
-    EXPECT_TRUE(window->tbMenu()->button(QStringLiteral("mnuActDomain"))->isVisible());
-    EXPECT_FALSE(window->tbMenu()->button(QStringLiteral("mnuActWelcome2"))->isVisible());
+    EXPECT_TRUE(window->tbMenu()->title(QStringLiteral("mnuActDomain"))->isVisible());
+    EXPECT_FALSE(window->tbMenu()->title(QStringLiteral("mnuActWelcome2"))->isVisible());
     EXPECT_TRUE(Menu("mnuWindow_ViewDomains")->isMarked());
     EXPECT_FALSE(Menu("mnuWindow_ViewWelcome")->isMarked());
     EXPECT_FALSE(Button("PROPERTIES")->isEnabled());
@@ -79,8 +80,8 @@ TEST_F(fApp_ParentViewsTest, AListViewTakesTheActionsMenuTheMarksAndTheButtons) 
     window->setConnected(false);
     window->setCurrentWindow(QStringLiteral("fApp_Welcome"));
     EXPECT_EQ(window->ActionMenuKey(), "mnuActWelcome1");
-    EXPECT_TRUE(window->tbMenu()->button(QStringLiteral("mnuActWelcome1"))->isVisible());
-    EXPECT_FALSE(window->tbMenu()->button(QStringLiteral("mnuActWelcome2"))->isVisible());
+    EXPECT_TRUE(window->tbMenu()->title(QStringLiteral("mnuActWelcome1"))->isVisible());
+    EXPECT_FALSE(window->tbMenu()->title(QStringLiteral("mnuActWelcome2"))->isVisible());
 }
 
 TEST_F(fApp_ParentViewsTest, AStyleIsSetOnTheViewStoredAndMarkedInBothMenus) {

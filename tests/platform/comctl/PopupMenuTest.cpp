@@ -1,5 +1,5 @@
 #include "platform/comctl/PopupMenu.h"
-#include "platform/comctl/Toolbar.h"
+#include "platform/comctl/MenuStrip.h"
 
 #include "platform/com/ComError.h"
 
@@ -144,29 +144,31 @@ TEST_F(PopupMenuTest, SubmenusTicksAndMarks) {
     EXPECT_EQ(clicks.size(), 3);
 }
 
-TEST_F(PopupMenuTest, AToolbarBuiltFromTheTreeDropsItsSubmenus) {
+TEST_F(PopupMenuTest, AMenuStripBuiltFromTheTreeDropsItsSubmenus) {
     PopupMenu bar;
     const int file = bar.add("&File", -1, -1, "mnuFile");
     bar.add("E&xit\tCtrl+X", file, -1, "mnuFile_Exit");
     const int act = bar.add("&Actions", -1, -1, "mnuActDomain");
     bar.add("&Refresh\tF5", act, -1, "mnuActDomain_Refresh");
-    Toolbar tb;
-    tb.buildMenuBar(&bar);
-    ASSERT_EQ(tb.buttonCount(), 2);
-    EXPECT_EQ(tb.button(1)->key(), "mnuActDomain");
-    EXPECT_EQ(tb.button("mnuFile")->caption(), "&File");
-    EXPECT_EQ(tb.button(0)->widget()->menu(), bar.submenu(file));
+    MenuStrip tb;
+    tb.build(&bar);
+    ASSERT_EQ(tb.titleCount(), 2);
+    EXPECT_EQ(tb.title(1)->key(), "mnuActDomain");
+    EXPECT_EQ(tb.title("mnuFile")->action()->text(), "&File");
+    EXPECT_EQ(tb.title(0)->action()->menu(), bar.submenu(file));
+    EXPECT_EQ(tb.actions(), (QList<QAction*>{tb.title(0)->action(), tb.title(1)->action()}));
 
     QList<int> drops, chosen;
-    QObject::connect(&tb, &Toolbar::menuDropDown, [&](int i) { drops << i; });
+    QObject::connect(&tb, &MenuStrip::menuDropDown, [&](int i) { drops << i; });
     QObject::connect(&bar, &PopupMenu::itemClick, [&](int i) { chosen << i; });
     emit bar.submenu(act)->aboutToShow();
     EXPECT_EQ(drops, QList<int>{1});
     bar.submenu(act)->actions()[0]->trigger();
     EXPECT_EQ(chosen, QList<int>{bar.indexOf("mnuActDomain_Refresh")});
 
-    tb.button("mnuActDomain")->setVisible(false);
-    EXPECT_FALSE(tb.button("mnuActDomain")->isVisible());
+    tb.title("mnuActDomain")->setVisible(false);
+    EXPECT_FALSE(tb.title("mnuActDomain")->isVisible());
+    EXPECT_FALSE(tb.title("mnuActDomain")->action()->isVisible());
 }
 
 TEST(PopupMenuShortcuts, ShortcutTextsBecomeWindowKeysForTheEntryThatCanBeReached) {
@@ -230,14 +232,16 @@ TEST(PopupMenuShortcuts, AMenuBarShowsOnlyTheEntriesThatAreShown) {
     bar.add("&File", -1, -1, "mnuFile");
     const int hidden = bar.add("&Actions", -1, -1, "mnuActHidden");
     bar.item(hidden)->setVisible(false);
-    Toolbar tb;
-    tb.buildMenuBar(&bar);
-    EXPECT_TRUE(tb.button("mnuFile")->isVisible());
-    EXPECT_FALSE(tb.button("mnuActHidden")->isVisible());
-    // Hidden is not disabled: the button keeps its own state for when it shows.
-    EXPECT_TRUE(tb.button("mnuActHidden")->isEnabled());
-    tb.button("mnuActHidden")->setEnabled(false);
-    tb.button("mnuActHidden")->setVisible(true);
-    EXPECT_FALSE(tb.button("mnuActHidden")->isEnabled());
-    EXPECT_FALSE(tb.button("mnuActHidden")->widget()->isEnabled());
+    MenuStrip tb;
+    tb.build(&bar);
+    EXPECT_TRUE(tb.title("mnuFile")->isVisible());
+    EXPECT_FALSE(tb.title("mnuActHidden")->isVisible());
+    // Hidden is not disabled: the title keeps its own state for when it shows.
+    EXPECT_TRUE(tb.title("mnuActHidden")->isEnabled());
+    tb.title("mnuActHidden")->setEnabled(false);
+    tb.title("mnuActHidden")->setVisible(true);
+    EXPECT_FALSE(tb.title("mnuActHidden")->isEnabled());
+    EXPECT_FALSE(tb.title("mnuActHidden")->action()->isEnabled());
+    tb.title("mnuActHidden")->setEnabled(true);
+    EXPECT_TRUE(tb.title("mnuActHidden")->action()->isEnabled());
 }

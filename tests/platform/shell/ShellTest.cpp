@@ -38,8 +38,14 @@ TEST(InstallationFolders, SystemInstallUsesTheSystemFoldersAndAnyOtherPrefixItsO
         {"/home/ann/.local/bin", "/home/ann/.local", "/home/ann/.local/etc", "/home/ann/.local/var/lib"},
         {"/home/ann/src/tarnwick/build/bin", "/home/ann/src/tarnwick/build",
          "/home/ann/src/tarnwick/build/etc", "/home/ann/src/tarnwick/build/var/lib"},
+        // Programs in a folder of their own under the prefix's library folder (cmake --install).
+        {"/usr/lib/x86_64-linux-gnu/tarnwick", "/usr", "/etc", "/var/lib"},
+        {"/usr/local/lib/tarnwick", "/usr/local", "/usr/local/etc", "/usr/local/var/lib"},
+        {"/tmp/p/lib64/tarnwick/", "/tmp/p", "/tmp/p/etc", "/tmp/p/var/lib"},
         // Programs not in a "bin" folder: the folder itself is the installation.
         {"/opt/tarnwick", "/opt/tarnwick", "/opt/tarnwick/etc", "/opt/tarnwick/var/lib"},
+        {"/opt/library/tarnwick", "/opt/library/tarnwick", "/opt/library/tarnwick/etc",
+         "/opt/library/tarnwick/var/lib"},
     };
     for (const Case& c : cases) {
         const InstallationFolders f = installationFoldersOf(QString::fromUtf8(c.programFolder));

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -217,4 +218,40 @@ TEST(CloseReasonTest, EachCloseCarriesItsReason) {
     closeWindow(&w, CloseReason::Program);
     EXPECT_EQ(w.seen, (QList<CloseReason>{CloseReason::User, CloseReason::Session, CloseReason::Program,
                                           CloseReason::Program}));
+}
+
+TEST_F(FormsTest, AFormIsADialogWithoutMinimiseOrMaximiseAndShowsOnTheScreen) {
+    auto* form = new fTest_One;
+    const Qt::WindowFlags flags = form->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "the window manager must not add its own buttons";
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GT(area.width(), 300);
+    ASSERT_GT(area.height(), 200);
+    const int right = area.width(), bottom = area.height();
+    const auto showAt = [&](QPoint place, QSize size) {
+        form->hide();
+        form->resize(size);
+        form->move(area.topLeft() + place);
+        form->show();
+        QTest::qWait(1);
+        EXPECT_EQ(form->size(), size) << "the form keeps its size";
+        return form->frameGeometry();
+    };
+    // On the screen: stays where it was put.
+    EXPECT_EQ(showAt({20, 30}, {300, 200}).topLeft(), area.topLeft() + QPoint(20, 30));
+    // The bottom below the screen, the right beside it: moved up or left just so far.
+    QRect shown = showAt({40, bottom - 50}, {300, 200});
+    EXPECT_EQ(shown.left(), area.left() + 40);
+    EXPECT_EQ(shown.bottom(), area.bottom());
+    shown = showAt({right - 10, 30}, {300, 200});
+    EXPECT_EQ(shown.right(), area.right());
+    EXPECT_EQ(shown.top(), area.top() + 30);
+    // Above and left of it, or larger than it: the top left corner, title bar and all.
+    EXPECT_EQ(showAt({-500, -400}, {300, 200}).topLeft(), area.topLeft());
+    EXPECT_EQ(showAt({50, 60}, {right + 100, bottom + 100}).topLeft(), area.topLeft());
 }
