@@ -25,6 +25,12 @@ bool hasFormCreator(const QString& name) {
     return creators().contains(name);
 }
 
+QStringList formCreatorNames() {
+    QStringList names = creators().keys();
+    names.sort();
+    return names;
+}
+
 QWidget* createForm(const QString& name) {
     const auto it = creators().constFind(name);
     if (it == creators().constEnd()) return nullptr;

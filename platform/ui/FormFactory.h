@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -15,6 +16,8 @@ using FormCreator = std::function<QWidget*()>;
 // Registers (or, with an empty creator, removes) the creator for `name`.
 void registerFormCreator(const QString& name, FormCreator creator);
 bool hasFormCreator(const QString& name);
+// The names that have a creator, sorted.
+QStringList formCreatorNames();
 
 // A new, loaded window of that name (its objectName is the name), not yet shown; nullptr when
 // no creator is registered or the creator made nothing.

@@ -1,6 +1,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/CloseReason.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FormFactory.h"
 #include "platform/ui/MousePointer.h"
 
 #include "Script.h"
@@ -217,4 +218,19 @@ TEST(CloseReasonTest, EachCloseCarriesItsReason) {
     closeWindow(&w, CloseReason::Program);
     EXPECT_EQ(w.seen, (QList<CloseReason>{CloseReason::User, CloseReason::Session, CloseReason::Program,
                                           CloseReason::Program}));
+}
+
+// The catalogue of windows walks the factory's names: a registered name is listed (sorted), an
+// emptied one is gone, and a name is listed once however often it is registered.
+TEST(FormFactoryTest, ListsTheRegisteredNamesSorted) {
+    const QStringList before = formCreatorNames();
+    registerFormCreator(QStringLiteral("fTest_Zulu"), [] { return new fTest_One; });
+    registerFormCreator(QStringLiteral("fTest_Alpha"), [] { return new fTest_One; });
+    registerFormCreator(QStringLiteral("fTest_Alpha"), [] { return new fTest_One; });
+    QStringList want = before + QStringList{QStringLiteral("fTest_Alpha"), QStringLiteral("fTest_Zulu")};
+    want.sort();
+    EXPECT_EQ(formCreatorNames(), want);
+    registerFormCreator(QStringLiteral("fTest_Zulu"), {});
+    registerFormCreator(QStringLiteral("fTest_Alpha"), {});
+    EXPECT_EQ(formCreatorNames(), before);
 }
