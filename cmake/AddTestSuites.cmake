@@ -1,7 +1,8 @@
 # Run by ctest as it starts (through a test program's include file): lists the program's test
 # suites and adds one ctest test per suite, "<program>.<Suite>", running that suite's cases in one
 # process. Listing at start-up sees cases generated at run time (one per file of a folder) too.
-# Expects TW_PROGRAM, TW_NAME, TW_TIMEOUT and TW_DATA.
+# Expects TW_PROGRAM, TW_NAME, TW_TIMEOUT, TW_DATA and TW_FIXTURES (the suites' fixture
+# properties, see tw_add_test).
 set(environment "QT_QPA_PLATFORM=offscreen;TARNWICK_TEST_DATA=${TW_DATA}")
 set(ENV{QT_QPA_PLATFORM} offscreen)
 set(ENV{TARNWICK_TEST_DATA} "${TW_DATA}")
@@ -23,5 +24,5 @@ foreach(suite IN LISTS suites)
   string(STRIP "${suite}" suite)
   string(REGEX REPLACE "\\.$" "" suite "${suite}")
   add_test("${TW_NAME}.${suite}" "${TW_PROGRAM}" "--gtest_filter=${suite}.*" --gtest_color=no)
-  set_tests_properties("${TW_NAME}.${suite}" PROPERTIES TIMEOUT ${TW_TIMEOUT} ENVIRONMENT "${environment}")
+  set_tests_properties("${TW_NAME}.${suite}" PROPERTIES TIMEOUT ${TW_TIMEOUT} ENVIRONMENT "${environment}" ${TW_FIXTURES})
 endforeach()

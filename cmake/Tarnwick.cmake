@@ -46,8 +46,11 @@ endfunction()
 # process start (a GUI program's start costs more than most of its cases). The suites are listed
 # when ctest starts (cmake/AddTestSuites.cmake), so cases generated at run time are run too.
 # GUI tests get a QApplication on the offscreen platform; the others a QCoreApplication.
+# The GUI tests save pictures of their windows (build/screenshots): they run after the mark of
+# the run's start is set there, and an AFTER_GUI_TESTS program runs once all of them have ended
+# (ctest fixtures, so `ctest -j` keeps that order and `ctest -R` brings the GUI tests along).
 function(tw_add_test)
-  cmake_parse_arguments(T "GUI" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;AFTER_GUI_TESTS" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_GUI)
     target_link_libraries(${T_NAME} PRIVATE tw_test_main_gui)
@@ -58,12 +61,19 @@ function(tw_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
+  set(fixtures "")
+  if(T_GUI)
+    set(fixtures "FIXTURES_REQUIRED;tw_pictures_start;FIXTURES_SETUP;tw_pictures")
+  elseif(T_AFTER_GUI_TESTS)
+    set(fixtures "FIXTURES_REQUIRED;tw_pictures")
+  endif()
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_suites.cmake")
   file(GENERATE OUTPUT "${include_file}" CONTENT
 "set(TW_PROGRAM [==[$<TARGET_FILE:${T_NAME}>]==])
 set(TW_NAME [==[${T_NAME}]==])
 set(TW_TIMEOUT ${T_TIMEOUT})
 set(TW_DATA [==[${CMAKE_CURRENT_SOURCE_DIR}]==])
+set(TW_FIXTURES [==[${fixtures}]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/AddTestSuites.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")

@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QRadioButton>
 
+#include <algorithm>
+
 using namespace ColorModels;
 
 namespace {
@@ -77,9 +79,14 @@ void fOB_ColorPicker::buildControls() {
         area->installEventFilter(this);
     }
     chkWebSafe =
-        make<QCheckBox>(this, "chkWebSafe", QRect(12, 269, 130, 18), QStringLiteral("Web colors only"));
-    chkAccel =
-        make<QCheckBox>(this, "chkAccel", QRect(122, 269, 130, 18), QStringLiteral("Accelerate display"));
+        make<QCheckBox>(this, "chkWebSafe", QRect(12, 269, 110, 18), QStringLiteral("Web colors only"));
+    // The designed width cuts the text in wider fonts: the box grows to its text and the next
+    // one moves along.
+    chkWebSafe->resize(std::max(chkWebSafe->width(), chkWebSafe->sizeHint().width()), chkWebSafe->height());
+    chkAccel = make<QCheckBox>(this, "chkAccel",
+                               QRect(std::max(122, chkWebSafe->geometry().right() + 7), 269, 130, 18),
+                               QStringLiteral("Accelerate display"));
+    chkAccel->resize(std::max(chkAccel->width(), chkAccel->sizeHint().width()), chkAccel->height());
     chkAccel->setChecked(true);
     chkAccel->setEnabled(false);
     chkAccel->hide();

@@ -100,6 +100,7 @@ TEST_F(DomainDialogsTest, TheChooserListsWhatTheSecurityShows) {
         ui.modal("fDomain_Chooser", [](QWidget* w) {
             auto* dlg = static_cast<fDomain_Chooser*>(w);
             dlg->cmbDomain()->setCurrentIndex(1);
+            EXPECT_FALSE(twtest::saveScreenshot(dlg, QStringLiteral("fDomain_Chooser")).isEmpty());
             dlg->cmdOk()->click();
         });
         QString chosen = "stale";

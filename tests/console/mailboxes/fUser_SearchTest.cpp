@@ -96,6 +96,7 @@ TEST_F(fUser_SearchTest, TheDialogOffersTheLastAcceptedPatternAndCancelLeavesIt)
     EXPECT_EQ(dialog.txtSearch()->text(), "*@*");
     ui.modal("fUser_GoSearch", [&](QWidget*) {
         dialog.txtSearch()->setText(QStringLiteral("info*@*.com"));
+        EXPECT_FALSE(twtest::saveScreenshot(&dialog, QStringLiteral("fUser_GoSearch")).isEmpty());
         dialog.cmdOk()->click();
     });
     QString chosen;

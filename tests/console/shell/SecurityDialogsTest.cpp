@@ -1,4 +1,5 @@
 #include "ConnectedConsole.h"
+#include "Screenshot.h"
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/Security.h"
 #include "console/shell/fApp_PasswordVerify.h"
@@ -101,6 +102,7 @@ TEST_F(SecurityDialogs, SetupWritesTheLockAsTypedThenStartsLocked) {
     // Five blanks and a letter: the length counts blanks, the blank test looks at the trimmed text.
     setup->txtPassword[0]->setText(QStringLiteral("     a"));
     setup->txtPassword[1]->setText(QStringLiteral("     a"));
+    EXPECT_FALSE(twtest::saveScreenshot(setup, QStringLiteral("fSecurity_Setup")).isEmpty());
     ui.message(text("Security has been applied.")).icon(Icon::Information);
     setup->cmdOk->click();
     EXPECT_TRUE(ui.done());
@@ -170,6 +172,8 @@ TEST_F(SecurityDialogs, FilterDialogListsDomainsWithoutBracesAndAsksTheServerNot
     EXPECT_EQ(dialog.lblOption->text(), "Domain");
     EXPECT_FALSE(dialog.txtUsername->isVisibleTo(&dialog));
     EXPECT_TRUE(dialog.cmbDomain->isVisibleTo(&dialog));
+    dialog.show();
+    EXPECT_FALSE(twtest::saveScreenshot(&dialog, QStringLiteral("fSecurity_FiltersAdd")).isEmpty());
 }
 
 TEST_F(SecurityDialogs, FilterDialogChecksEachKindAndHandsBackTheFilter) {
@@ -237,6 +241,9 @@ TEST_F(SecurityDialogs, SecurityLoginHandsBackTheTextAsTyped) {
         EXPECT_EQ(dialog->windowTitle(), platform::ui::productName());
         ui.modal("fSecurity_Password", [&](QWidget*) {
             dialog->txtPassword->setText(typed);
+            if (!typed.isEmpty() && confirm) {
+                EXPECT_FALSE(twtest::saveScreenshot(dialog, QStringLiteral("fSecurity_Password")).isEmpty());
+            }
             (confirm ? dialog->cmdOk : dialog->cmdCancel)->click();
         });
         QString password;
@@ -299,6 +306,7 @@ TEST_F(SecurityDialogs, NewPasswordInVerifyModeStartsInTheConfirmationBox) {
             w = w->nextInFocusChain();
         } while (w != dialog->txtPassword[1]);
         dialog->txtPassword[1]->setText(QStringLiteral("given"));
+        EXPECT_FALSE(twtest::saveScreenshot(dialog, QStringLiteral("fApp_PasswordVerify")).isEmpty());
         dialog->cmdOk->click();
     });
     QString password = QStringLiteral("given");

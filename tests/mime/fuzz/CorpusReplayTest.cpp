@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
@@ -66,8 +67,14 @@ TEST_P(CorpusReplay, ParsesWithoutFault) {
 INSTANTIATE_TEST_SUITE_P(Inputs, CorpusReplay, ::testing::ValuesIn(inputs()),
                          [](const ::testing::TestParamInfo<Input>& info) { return info.param.name; });
 
-// A moved folder would otherwise leave nothing to replay and pass.
+// A moved, missing or emptied folder would otherwise leave nothing to replay and pass: each of
+// the two folders must exist and hold at least one input.
 TEST(CorpusReplayFolders, HoldInputs) {
-    EXPECT_TRUE(fs::is_directory(MIME_FIXTURES)) << MIME_FIXTURES;
-    EXPECT_FALSE(inputs().empty());
+    for (const auto& [folder, label] :
+         {std::pair{MIME_FUZZ_CORPUS, "corpus"}, std::pair{MIME_FIXTURES, "fixture"}}) {
+        EXPECT_TRUE(fs::is_directory(folder)) << folder << " is missing";
+        std::vector<Input> found;
+        collect(folder, label, &found);
+        EXPECT_FALSE(found.empty()) << folder << " holds no input";
+    }
 }

@@ -110,6 +110,8 @@ TEST_F(Pages, TheDesignerOpensTheHostWithItsFourTabsAndAppliesTheChangedPages) {
     EXPECT_TRUE(ui.done());
     EXPECT_FALSE(designed.UseSystemFont());
     EXPECT_EQ(designed.FormatControl()->Contents(), formatsBefore);
+    window.show();
+    EXPECT_FALSE(twtest::saveScreenshot(&window, QStringLiteral("OBDesignerWindow")).isEmpty());
 }
 
 TEST_F(Pages, TheFontAndColorPagesEditFontAndMaskColor) {

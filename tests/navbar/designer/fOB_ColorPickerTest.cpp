@@ -1,4 +1,5 @@
 #include "navbar/designer/fOB_ColorPicker.h"
+#include "Screenshot.h"
 #include "Script.h"
 #include "platform/ui/OleColor.h"
 #include "platform/widgets/ctxUpDown.h"
@@ -73,6 +74,10 @@ TEST_F(PickerTest, EveryControlHasItsNameTextAndPlace) {
     EXPECT_EQ(child("fraNumeric")->pos(), QPoint(302, 71));
     EXPECT_EQ(child("cmdOk")->pos(), QPoint(410, 10));
     EXPECT_EQ(child("cmdCancel")->pos(), QPoint(410, 36));
+    // The two options under the field show their whole texts, side by side.
+    for (const char* name : {"chkWebSafe", "chkAccel"})
+        EXPECT_GE(child(name)->width(), child(name)->sizeHint().width()) << name;
+    EXPECT_LT(child("chkWebSafe")->geometry().right(), child("chkAccel")->x());
     for (const char* name : {"updHue", "updSat", "updBri", "updRed", "updGreen", "updBlue"})
         EXPECT_TRUE(picker.findChild<ctxUpDown*>(QLatin1String(name))) << name;
     EXPECT_EQ(picker.tmrKeyboard().interval(), 500);
@@ -139,7 +144,8 @@ TEST_F(PickerTest, CancelEscapeAndTheCloseBoxLeaveTheResult) {
 TEST_F(PickerTest, ADoubleClickInTheFieldPicksAndConfirms) {
     qint32 result = 0;
     // Dark blue in the hue mode; the top right of the field is full saturation and brightness.
-    EXPECT_TRUE(init(pRgb(0, 0, 128), result, [&](QWidget*) {
+    EXPECT_TRUE(init(pRgb(0, 0, 128), result, [&](QWidget* form) {
+        EXPECT_FALSE(twtest::saveScreenshot(form, QStringLiteral("fOB_ColorPicker")).isEmpty());
         QWidget* field = child("imgRect");
         mouse(field, QEvent::MouseButtonPress, {233, 0});
         mouse(field, QEvent::MouseButtonRelease, {233, 0});

@@ -1,6 +1,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/CloseReason.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FormFactory.h"
 #include "platform/ui/MousePointer.h"
 
 #include "Script.h"
@@ -254,4 +255,19 @@ TEST_F(FormsTest, AFormIsADialogWithoutMinimiseOrMaximiseAndShowsOnTheScreen) {
     // Above and left of it, or larger than it: the top left corner, title bar and all.
     EXPECT_EQ(showAt({-500, -400}, {300, 200}).topLeft(), area.topLeft());
     EXPECT_EQ(showAt({50, 60}, {right + 100, bottom + 100}).topLeft(), area.topLeft());
+}
+
+// The catalogue of windows walks the factory's names: a registered name is listed (sorted), an
+// emptied one is gone, and a name is listed once however often it is registered.
+TEST(FormFactoryTest, ListsTheRegisteredNamesSorted) {
+    const QStringList before = registeredFormNames();
+    registerFormCreator(QStringLiteral("fTest_Zulu"), [] { return new fTest_One; });
+    registerFormCreator(QStringLiteral("fTest_Alpha"), [] { return new fTest_One; });
+    registerFormCreator(QStringLiteral("fTest_Alpha"), [] { return new fTest_One; });
+    QStringList want = before + QStringList{QStringLiteral("fTest_Alpha"), QStringLiteral("fTest_Zulu")};
+    want.sort();
+    EXPECT_EQ(registeredFormNames(), want);
+    registerFormCreator(QStringLiteral("fTest_Zulu"), {});
+    registerFormCreator(QStringLiteral("fTest_Alpha"), {});
+    EXPECT_EQ(registeredFormNames(), before);
 }
