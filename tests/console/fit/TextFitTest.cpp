@@ -50,13 +50,14 @@ protected:
         ASSERT_TRUE(folders_.isValid());
 
         twtest::installAccountHandlers(server);
-        bool loaded = false;
+        QString failure;
+        ASSERT_TRUE(twtest::loadSampleServer(server, &failure)) << failure.toStdString();
+        bool written = false;
         server.withState([&](twtest::ServerState& s) {
-            loaded = twtest::loadSampleServer(s) &&
-                     twtest::serverfiles::write(s, QStringLiteral("\\cmdaliases\\example.com\\orders.tab"),
-                                                "\"redirect\"\t\"joe@example.com\"\r\n\"smtp\"\r\n");
+            written = twtest::serverfiles::write(s, QStringLiteral("\\cmdaliases\\example.com\\orders.tab"),
+                                                 "\"redirect\"\t\"joe@example.com\"\r\n\"smtp\"\r\n");
         });
-        ASSERT_TRUE(loaded);
+        ASSERT_TRUE(written);
         ASSERT_TRUE(server.start());
 
         GeneralDialogs::Register();
