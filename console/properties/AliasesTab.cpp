@@ -45,19 +45,8 @@ AliasesTab::AliasesTab(IAccountTabHost& host, QString loadFailedText, QWidget* p
     cmdAliasAdd_ = DialogKit::Button(QStringLiteral("&Add Alias"), QStringLiteral("cmdAliasAdd"), this);
     cmdAliasDel_ = DialogKit::Button(QStringLiteral("&Remove"), QStringLiteral("cmdAliasDel"), this);
 
-    lvAliases_ = new platform::comctl::ListView(this);
-    lvAliases_->setObjectName(QStringLiteral("lvAliases"));
-    lvAliases_->setListStyle(platform::comctl::ListStyle::Details);
-    lvAliases_->setMultiSelect(true);
-    lvAliases_->setFullRowSelect(true);
-    lvAliases_->addColumn(QStringLiteral("Alias"), 1560.18)
-        ->setSortOrder(platform::comctl::SortOrder::Ascending);
-    lvAliases_->addColumn(QStringLiteral("Domain"), 1484.78);
-    if (modStartup::CommonControls6) {
-        lvAliases_->setSortMark(true);
-        lvAliases_->setHighlightedColumn(0);
-    }
-    if (modStartup::Preferences) lvAliases_->setGridLines(modStartup::Preferences->ShowGridLines());
+    lvAliases_ = MakeList(this, QStringLiteral("lvAliases"),
+                          {{QStringLiteral("Alias"), 1560.18}, {QStringLiteral("Domain"), 1484.78}});
 
     mnuAliases_ = new platform::comctl::PopupMenu(this);
     mnuAliases_->setThemed(modStartup::ThemesActive);
@@ -84,8 +73,6 @@ AliasesTab::AliasesTab(IAccountTabHost& host, QString loadFailedText, QWidget* p
 
     connect(cmdAliasAdd_, &QPushButton::clicked, this, &AliasesTab::AddAlias);
     connect(cmdAliasDel_, &QPushButton::clicked, this, &AliasesTab::RemoveAliases);
-    connect(lvAliases_, &platform::comctl::ListView::columnClick, lvAliases_,
-            &platform::comctl::ListView::toggleSort);
     connect(lvAliases_, &platform::comctl::ListView::keyDown, this, &AliasesTab::KeyDown);
     connect(lvAliases_, &platform::comctl::ListView::mouseUp, this,
             [this](int button, int, QPoint pos) { MouseUp(button, pos); });
