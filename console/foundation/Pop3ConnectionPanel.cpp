@@ -3,7 +3,7 @@
 #include "DialogKit.h"
 #include "MailboxDialogParts.h"
 #include "PortBox.h"
-#include "ctxUpDown.h"
+#include "platform/widgets/ctxUpDown.h"
 
 #include <QCheckBox>
 #include <QComboBox>
