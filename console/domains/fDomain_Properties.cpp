@@ -4,6 +4,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/DomainActionKinds.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/ListEditorTab.h"
 #include "console/foundation/RowMenu.h"
 
 #include "console/foundation/modGeneral.h"
@@ -72,18 +73,8 @@ fDomain_Properties::fDomain_Properties(QWidget* parent) : Form(parent) {
     pbAliases_ = new QWidget(this);
     pbAliases_->setObjectName(QStringLiteral("pbAliases"));
     pbIconDomain_ = icon("pbIconDomain", "DOMAIN", pbAliases_);
-    lvDomAliases_ = new platform::comctl::ListView(pbAliases_);
-    lvDomAliases_->setObjectName(QStringLiteral("lvDomAliases"));
-    lvDomAliases_->setListStyle(platform::comctl::ListStyle::Details);
-    lvDomAliases_->setMultiSelect(true);
-    lvDomAliases_->setFullRowSelect(true);
-    lvDomAliases_->addColumn(QStringLiteral("Alias"), 2880)
-        ->setSortOrder(platform::comctl::SortOrder::Ascending);
-    if (modStartup::Preferences) lvDomAliases_->setGridLines(modStartup::Preferences->ShowGridLines());
-    if (modStartup::CommonControls6) {
-        lvDomAliases_->setSortMark(true);
-        lvDomAliases_->setHighlightedColumn(0);
-    }
+    lvDomAliases_ = ListEditorTab::MakeList(pbAliases_, QStringLiteral("lvDomAliases"),
+                                            {{QStringLiteral("Alias"), 2880}});
     cmdDomAliasAdd_ = DialogKit::Button(QStringLiteral("&New"), QStringLiteral("cmdDomAliasAdd"), pbAliases_);
     cmdDomAliasEdit_ =
         DialogKit::Button(QStringLiteral("&Edit"), QStringLiteral("cmdDomAliasEdit"), pbAliases_);
@@ -163,8 +154,6 @@ fDomain_Properties::fDomain_Properties(QWidget* parent) : Form(parent) {
     connect(cmdDomAliasAdd_, &QPushButton::clicked, this, &fDomain_Properties::NewAlias);
     connect(cmdDomAliasEdit_, &QPushButton::clicked, this, &fDomain_Properties::EditAlias);
     connect(cmdDomAliasDelete_, &QPushButton::clicked, this, &fDomain_Properties::DeleteAliases);
-    connect(lvDomAliases_, &platform::comctl::ListView::columnClick, lvDomAliases_,
-            &platform::comctl::ListView::toggleSort);
     connect(lvDomAliases_, &platform::comctl::ListView::dblClick, this, &fDomain_Properties::EditAlias);
     connect(lvDomAliases_, &platform::comctl::ListView::keyDown, this, &fDomain_Properties::AliasKeyDown);
     connect(lvDomAliases_, &platform::comctl::ListView::mouseUp, this,

@@ -12,10 +12,10 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 
+#include "platform/ui/FormGuard.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 using platform::comctl::ListItem;
@@ -81,7 +81,7 @@ AliasesTab::AliasesTab(IAccountTabHost& host, QString loadFailedText, QWidget* p
 
 bool AliasesTab::Load() {
     if (modGeneral::IsBusy()) return false;
-    const QPointer<AliasesTab> self(this);
+    const platform::ui::FormGuard self(this);
     const int result = ServerCall(
         [this](ICommands& commands) { return commands.AliasList(Host().Domain(), Host().Account()); });
     if (!self) return false;
@@ -132,7 +132,7 @@ void AliasesTab::AddAlias() {
         return;
     }
     if (forceLowerCase()) alias = alias.toLower();
-    const QPointer<AliasesTab> self(this);
+    const platform::ui::FormGuard self(this);
     const int result = ServerCall(
         [&](ICommands& commands) { return commands.AliasAdd(Host().Domain(), Host().Account(), alias); });
     if (!self || result != 0) return;
@@ -172,7 +172,7 @@ void AliasesTab::RemoveAliases() {
     QStringList keys;
     for (ListItem* item : lvAliases_->selectedItems())
         keys << item->key();
-    const QPointer<AliasesTab> self(this);
+    const platform::ui::FormGuard self(this);
     for (const QString& key : keys) {
         // The key goes as the library's collection made it: it puts it into key form itself,
         // and a second pair of braces would name no alias.

@@ -10,7 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 
-#include <QPointer>
+#include "platform/ui/FormGuard.h"
 #include <QPushButton>
 
 using platform::comctl::ListItem;
@@ -32,7 +32,7 @@ MailboxVariablesTab::MailboxVariablesTab(IAccountTabHost& host, QWidget* parent)
 
 bool MailboxVariablesTab::Load() {
     if (modGeneral::IsBusy()) return false;
-    const QPointer<MailboxVariablesTab> self(this);
+    const platform::ui::FormGuard self(this);
     const int result =
         ServerCall([&](ICommands& c) { return c.UserVarsRefresh(Host().Domain(), Host().Account()); });
     if (!self) return false;
@@ -53,7 +53,7 @@ bool MailboxVariablesTab::Load() {
 }
 
 bool MailboxVariablesTab::UpdateVariable(const QString& name) {
-    const QPointer<MailboxVariablesTab> self(this);
+    const platform::ui::FormGuard self(this);
     const bool changed =
         AskNewForm<IMailboxVariableEditor>(QStringLiteral("fUser_Variable"), [&](auto& dialog) {
             return dialog.UpdateVariable(Host().Account(), Host().Domain(), name);
@@ -87,7 +87,7 @@ void MailboxVariablesTab::RemoveVariables() {
     QStringList keys;
     for (const ListItem* item : List()->selectedItems())
         keys << item->key();
-    const QPointer<MailboxVariablesTab> self(this);
+    const platform::ui::FormGuard self(this);
     for (const QString& key : keys) {
         const int result = ServerCall([&](ICommands& c) {
             QString name = key;

@@ -11,7 +11,7 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Forms.h"
 
-#include <QPointer>
+#include "platform/ui/FormGuard.h"
 #include <QPushButton>
 
 using platform::comctl::ListItem;
@@ -90,7 +90,7 @@ Pop3LinksTab::Pop3LinksTab(IAccountTabHost& host, QString loadFailedText, QWidge
 
 bool Pop3LinksTab::Load() {
     if (modGeneral::IsBusy()) return false;
-    const QPointer<Pop3LinksTab> self(this);
+    const platform::ui::FormGuard self(this);
     const QString domain = Host().Domain(), account = Host().Account();
     const int result = ServerCall([&](ICommands& c) { return c.PopLinkList(domain, account); });
     if (!self) return false;
@@ -141,7 +141,7 @@ void Pop3LinksTab::FillRows() {
 
 void Pop3LinksTab::OpenLinkDialog(const QString& key) {
     if (!StillConnected()) return;
-    const QPointer<Pop3LinksTab> self(this);
+    const platform::ui::FormGuard self(this);
     const bool changed = AskNewForm<IPop3LinkEditor>(
         IPop3LinkEditor::FormName(Pop3Options::EditionFor(version_)),
         [&](auto& dialog) { return dialog.UpdatePop3Link(key, Host().Account(), Host().Domain()); });
@@ -181,7 +181,7 @@ void Pop3LinksTab::RemoveLinks() {
     QStringList keys;
     for (ListItem* row : List()->selectedItems())
         keys << row->key();
-    const QPointer<Pop3LinksTab> self(this);
+    const platform::ui::FormGuard self(this);
     for (const QString& key : keys) {
         const bool removed = DeletePop3Link(key);
         // A refused link keeps its row and the next one is tried; a lost connection ends it.
