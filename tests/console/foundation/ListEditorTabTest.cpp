@@ -106,6 +106,11 @@ TEST_F(ListEditorTabTest, EveryWayInReachesThePagesOwnActions) {
         std::function<void()> act;
         const char* expected;
     };
+    // The entry with that key chosen from the menu at the selected row.
+    auto choose = [&](const char* entry) {
+        ui.popup(QString::fromLatin1(entry));
+        key(platform::ui::vk::Apps);
+    };
     const Case cases[] = {
         {"New button", [&] { host->page->NewButton()->click(); }, "new"},
         {"Edit button", [&] { host->page->EditButton()->click(); }, "edit"},
@@ -113,30 +118,10 @@ TEST_F(ListEditorTabTest, EveryWayInReachesThePagesOwnActions) {
         {"double click", [&] { emit list()->dblClick(); }, "edit"},
         {"Enter", [&] { key(platform::ui::vk::Return); }, "edit"},
         {"Delete key", [&] { key(platform::ui::vk::Delete); }, "remove"},
-        {"menu New",
-         [&] {
-             ui.popup(QStringLiteral("mnuLinesNew"));
-             key(platform::ui::vk::Apps);
-         },
-         "new"},
-        {"menu Properties",
-         [&] {
-             ui.popup(QStringLiteral("mnuLinesProperties"));
-             key(platform::ui::vk::Apps);
-         },
-         "edit"},
-        {"menu Delete",
-         [&] {
-             ui.popup(QStringLiteral("mnuLinesDelete"));
-             key(platform::ui::vk::Apps);
-         },
-         "remove"},
-        {"menu Refresh",
-         [&] {
-             ui.popup(QStringLiteral("mnuLinesRefresh"));
-             key(platform::ui::vk::Apps);
-         },
-         "load"},
+        {"menu New", [&] { choose("mnuLinesNew"); }, "new"},
+        {"menu Properties", [&] { choose("mnuLinesProperties"); }, "edit"},
+        {"menu Delete", [&] { choose("mnuLinesDelete"); }, "remove"},
+        {"menu Refresh", [&] { choose("mnuLinesRefresh"); }, "load"},
     };
     for (const Case& c : cases) {
         host->page->log.clear();
