@@ -151,15 +151,10 @@ fDomain_Properties::fDomain_Properties(QWidget* parent) : Form(parent) {
     tcProperties_->installEventFilter(this);
     connect(cmdCancel_, &QPushButton::clicked, this, &fDomain_Properties::CloseWindow);
     connect(tcProperties_, &platform::comctl::TabStrip::tabClick, this, &fDomain_Properties::TabSwitch);
-    connect(cmdDomAliasAdd_, &QPushButton::clicked, this, &fDomain_Properties::NewAlias);
-    connect(cmdDomAliasEdit_, &QPushButton::clicked, this, &fDomain_Properties::EditAlias);
-    connect(cmdDomAliasDelete_, &QPushButton::clicked, this, &fDomain_Properties::DeleteAliases);
-    connect(lvDomAliases_, &platform::comctl::ListView::dblClick, this, &fDomain_Properties::EditAlias);
-    connect(lvDomAliases_, &platform::comctl::ListView::keyDown, this, &fDomain_Properties::AliasKeyDown);
-    connect(lvDomAliases_, &platform::comctl::ListView::mouseUp, this,
-            [this](int button, int, QPoint pos) { AliasMouseUp(button, pos); });
-    connect(mnuDomAlias_->menu(), &platform::comctl::PopupMenu::itemClick, this,
-            &fDomain_Properties::AliasMenuClick);
+    ListEditorTab::Wire(this, lvDomAliases_, *mnuDomAlias_,
+                        {cmdDomAliasAdd_, cmdDomAliasEdit_, cmdDomAliasDelete_},
+                        {[this] { NewAlias(); }, [this] { EditAlias(); }, [this] { DeleteAliases(); },
+                         [this] { LoadAliases(); }});
     connect(actions_, &CustomActionList::reloadRequested, this, [this] { LoadActions(); });
 }
 
@@ -313,35 +308,6 @@ void fDomain_Properties::DeleteAliases() {
         if (!RemoveDomainAlias(key) || !self) return;
         lvDomAliases_->removeItem(key);
     }
-}
-
-void fDomain_Properties::AliasKeyDown(int& keyCode, int shift) {
-    namespace vk = platform::ui::vk;
-    if (keyCode == vk::Return) {
-        EditAlias();
-    } else if (keyCode == vk::Delete) {
-        DeleteAliases();
-    } else if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) {
-        lvDomAliases_->selectAll();
-    } else if (keyCode == vk::Apps) {
-        mnuDomAlias_->PopupAtSelectedRow(true);
-    }
-}
-
-void fDomain_Properties::AliasMouseUp(int button, QPoint pos) {
-    if (button == platform::ui::button::Right) mnuDomAlias_->PopupAtCursor(pos);
-}
-
-void fDomain_Properties::AliasMenuClick(int index) {
-    const QString chosen = mnuDomAlias_->Chosen(index);
-    if (chosen == QLatin1String("New"))
-        NewAlias();
-    else if (chosen == QLatin1String("Delete"))
-        DeleteAliases();
-    else if (chosen == QLatin1String("Refresh"))
-        LoadAliases();
-    else if (chosen == QLatin1String("Properties"))
-        EditAlias();
 }
 
 // --- Custom actions ----------------------------------------------------------------------------

@@ -58,40 +58,43 @@ void ListEditorTab::BuildPanel(const Parts& parts) {
     menu_ = std::make_unique<RowMenu>(list_, this, parts.menu, parts.menuNewCaption, parts.menuNewIcon,
                                       parts.menuRefreshCaption);
 
-    connect(newButton_, &QPushButton::clicked, this, [this] { NewEntry(); });
-    connect(editButton_, &QPushButton::clicked, this, [this] { EditEntry(); });
-    connect(removeButton_, &QPushButton::clicked, this, [this] { RemoveEntries(); });
-    connect(list_, &ListView::dblClick, this, [this] { EditEntry(); });
-    connect(list_, &ListView::keyDown, this, &ListEditorTab::KeyDown);
-    connect(list_, &ListView::mouseUp, this, [this](int button, int, QPoint pos) {
-        if (button == platform::ui::button::Right) menu_->PopupAtCursor(pos);
+    Wire(this, list_, *menu_, {newButton_, editButton_, removeButton_},
+         {[this] { NewEntry(); }, [this] { EditEntry(); }, [this] { RemoveEntries(); },
+          [this] { RefreshEntries(); }});
+}
+
+void ListEditorTab::Wire(QObject* owner, ListView* list, RowMenu& menu,
+                         const QList<QPushButton*>& newEditRemove, const Actions& actions) {
+    const std::function<void()> byButton[] = {actions.newEntry, actions.editEntry, actions.removeEntries};
+    for (int i = 0; i < newEditRemove.size() && i < 3; ++i)
+        connect(newEditRemove[i], &QPushButton::clicked, owner, byButton[i]);
+    connect(list, &ListView::dblClick, owner, actions.editEntry);
+    connect(list, &ListView::keyDown, owner, [list, &menu, actions](int& keyCode, int shift) {
+        namespace vk = platform::ui::vk;
+        if (keyCode == vk::Return) {
+            actions.editEntry();
+        } else if (keyCode == vk::Delete) {
+            actions.removeEntries();
+        } else if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) {
+            list->selectAll();
+        } else if (keyCode == vk::Apps) {
+            menu.PopupAtSelectedRow(true);
+        }
     });
-    connect(menu_->menu(), &platform::comctl::PopupMenu::itemClick, this, &ListEditorTab::MenuClick);
-}
-
-void ListEditorTab::KeyDown(int& keyCode, int shift) {
-    namespace vk = platform::ui::vk;
-    if (keyCode == vk::Return) {
-        EditEntry();
-    } else if (keyCode == vk::Delete) {
-        RemoveEntries();
-    } else if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) {
-        list_->selectAll();
-    } else if (keyCode == vk::Apps) {
-        menu_->PopupAtSelectedRow(true);
-    }
-}
-
-void ListEditorTab::MenuClick(int index) {
-    const QString chosen = menu_->Chosen(index);
-    if (chosen == QLatin1String("New"))
-        NewEntry();
-    else if (chosen == QLatin1String("Delete"))
-        RemoveEntries();
-    else if (chosen == QLatin1String("Refresh"))
-        RefreshEntries();
-    else if (chosen == QLatin1String("Properties"))
-        EditEntry();
+    connect(list, &ListView::mouseUp, owner, [&menu](int button, int, QPoint pos) {
+        if (button == platform::ui::button::Right) menu.PopupAtCursor(pos);
+    });
+    connect(menu.menu(), &platform::comctl::PopupMenu::itemClick, owner, [&menu, actions](int index) {
+        const QString chosen = menu.Chosen(index);
+        if (chosen == QLatin1String("New"))
+            actions.newEntry();
+        else if (chosen == QLatin1String("Delete"))
+            actions.removeEntries();
+        else if (chosen == QLatin1String("Refresh"))
+            actions.refresh();
+        else if (chosen == QLatin1String("Properties"))
+            actions.editEntry();
+    });
 }
 
 bool ListEditorTab::MayCall() {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QPushButton;
@@ -70,6 +71,15 @@ public:
     static platform::comctl::ListView* MakeList(QWidget* parent, const QString& name,
                                                 const QList<Column>& columns);
 
+    // What New, Edit, Remove and the menu's refresh do in a list wired by Wire.
+    struct Actions {
+        std::function<void()> newEntry, editEntry, removeEntries, refresh;
+    };
+    // Wires a list, its New, Edit and Remove buttons and its row menu as a built panel's are
+    // (see BuildPanel) to `actions`, for a window that lays them out itself.
+    static void Wire(QObject* owner, platform::comctl::ListView* list, RowMenu& menu,
+                     const QList<QPushButton*>& newEditRemove, const Actions& actions);
+
     // The parts of a built panel (null before BuildPanel).
     platform::comctl::ListView* List() const { return list_; }
     QPushButton* NewButton() const { return newButton_; }
@@ -102,8 +112,6 @@ protected:
 private:
     int Settle(int result);
     bool MayCall();
-    void KeyDown(int& keyCode, int shift);
-    void MenuClick(int index);
 
     IListEditorHost& host_;
     bool lost_ = false;
