@@ -4,6 +4,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/DomainActionKinds.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/ListEditorTab.h"
 #include "console/foundation/RowMenu.h"
 
 #include "console/foundation/modGeneral.h"
@@ -72,18 +73,8 @@ fDomain_Properties::fDomain_Properties(QWidget* parent) : Form(parent) {
     pbAliases_ = new QWidget(this);
     pbAliases_->setObjectName(QStringLiteral("pbAliases"));
     pbIconDomain_ = icon("pbIconDomain", "DOMAIN", pbAliases_);
-    lvDomAliases_ = new platform::comctl::ListView(pbAliases_);
-    lvDomAliases_->setObjectName(QStringLiteral("lvDomAliases"));
-    lvDomAliases_->setListStyle(platform::comctl::ListStyle::Details);
-    lvDomAliases_->setMultiSelect(true);
-    lvDomAliases_->setFullRowSelect(true);
-    lvDomAliases_->addColumn(QStringLiteral("Alias"), 2880)
-        ->setSortOrder(platform::comctl::SortOrder::Ascending);
-    if (modStartup::Preferences) lvDomAliases_->setGridLines(modStartup::Preferences->ShowGridLines());
-    if (modStartup::CommonControls6) {
-        lvDomAliases_->setSortMark(true);
-        lvDomAliases_->setHighlightedColumn(0);
-    }
+    lvDomAliases_ = ListEditorTab::MakeList(pbAliases_, QStringLiteral("lvDomAliases"),
+                                            {{QStringLiteral("Alias"), 2880}});
     cmdDomAliasAdd_ = DialogKit::Button(QStringLiteral("&New"), QStringLiteral("cmdDomAliasAdd"), pbAliases_);
     cmdDomAliasEdit_ =
         DialogKit::Button(QStringLiteral("&Edit"), QStringLiteral("cmdDomAliasEdit"), pbAliases_);
@@ -160,17 +151,10 @@ fDomain_Properties::fDomain_Properties(QWidget* parent) : Form(parent) {
     tcProperties_->installEventFilter(this);
     connect(cmdCancel_, &QPushButton::clicked, this, &fDomain_Properties::CloseWindow);
     connect(tcProperties_, &platform::comctl::TabStrip::tabClick, this, &fDomain_Properties::TabSwitch);
-    connect(cmdDomAliasAdd_, &QPushButton::clicked, this, &fDomain_Properties::NewAlias);
-    connect(cmdDomAliasEdit_, &QPushButton::clicked, this, &fDomain_Properties::EditAlias);
-    connect(cmdDomAliasDelete_, &QPushButton::clicked, this, &fDomain_Properties::DeleteAliases);
-    connect(lvDomAliases_, &platform::comctl::ListView::columnClick, lvDomAliases_,
-            &platform::comctl::ListView::toggleSort);
-    connect(lvDomAliases_, &platform::comctl::ListView::dblClick, this, &fDomain_Properties::EditAlias);
-    connect(lvDomAliases_, &platform::comctl::ListView::keyDown, this, &fDomain_Properties::AliasKeyDown);
-    connect(lvDomAliases_, &platform::comctl::ListView::mouseUp, this,
-            [this](int button, int, QPoint pos) { AliasMouseUp(button, pos); });
-    connect(mnuDomAlias_->menu(), &platform::comctl::PopupMenu::itemClick, this,
-            &fDomain_Properties::AliasMenuClick);
+    ListEditorTab::Wire(this, lvDomAliases_, *mnuDomAlias_,
+                        {cmdDomAliasAdd_, cmdDomAliasEdit_, cmdDomAliasDelete_},
+                        {[this] { NewAlias(); }, [this] { EditAlias(); }, [this] { DeleteAliases(); },
+                         [this] { LoadAliases(); }});
     connect(actions_, &CustomActionList::reloadRequested, this, [this] { LoadActions(); });
 }
 
@@ -324,35 +308,6 @@ void fDomain_Properties::DeleteAliases() {
         if (!RemoveDomainAlias(key) || !self) return;
         lvDomAliases_->removeItem(key);
     }
-}
-
-void fDomain_Properties::AliasKeyDown(int& keyCode, int shift) {
-    namespace vk = platform::ui::vk;
-    if (keyCode == vk::Return) {
-        EditAlias();
-    } else if (keyCode == vk::Delete) {
-        DeleteAliases();
-    } else if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) {
-        lvDomAliases_->selectAll();
-    } else if (keyCode == vk::Apps) {
-        mnuDomAlias_->PopupAtSelectedRow(true);
-    }
-}
-
-void fDomain_Properties::AliasMouseUp(int button, QPoint pos) {
-    if (button == platform::ui::button::Right) mnuDomAlias_->PopupAtCursor(pos);
-}
-
-void fDomain_Properties::AliasMenuClick(int index) {
-    const QString chosen = mnuDomAlias_->Chosen(index);
-    if (chosen == QLatin1String("New"))
-        NewAlias();
-    else if (chosen == QLatin1String("Delete"))
-        DeleteAliases();
-    else if (chosen == QLatin1String("Refresh"))
-        LoadAliases();
-    else if (chosen == QLatin1String("Properties"))
-        EditAlias();
 }
 
 // --- Custom actions ----------------------------------------------------------------------------

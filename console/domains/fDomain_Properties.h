@@ -68,9 +68,6 @@ private:
     // Stores the custom actions; true when the window may close.
     bool StoreActions();
     void TabSwitch();
-    void AliasKeyDown(int& keyCode, int shift);
-    void AliasMouseUp(int button, QPoint pos);
-    void AliasMenuClick(int index);
     void PlacePanels();
 
     platform::comctl::TabStrip* tcProperties_;

@@ -4,9 +4,19 @@
 #include "ICommands.h"
 #include "modStartup.h"
 
+#include <QList>
+#include <QString>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 class QPushButton;
+class RowMenu;
+
+namespace platform::comctl {
+class ListView;
+class PopupMenu;
+} // namespace platform::comctl
 
 // What a list editor needs of the window that carries it.
 class IListEditorHost {
@@ -17,24 +27,79 @@ public:
     virtual void ConnectionLost() = 0;
 };
 
-// A page or tab that edits a list on the server: its own panel with the list, its buttons and
-// popup menu, a loader and a default button. Every server call goes through ServerCall, which
-// keeps the busy test, the retry loop and the lost connection in one place.
+// A page or tab that edits a list on the server: its own panel with the list, its New, Edit and
+// Remove buttons and row menu, a loader and a default button. Every server call goes through
+// ServerCall, which keeps the busy test, the retry loop and the lost connection in one place.
 class ListEditorTab : public QWidget {
     Q_OBJECT
 public:
+    // A column of the list: its caption and its width in twips.
+    struct Column {
+        QString caption;
+        double width;
+    };
+    // What the panel is made of. The names and captions are each user's own.
+    struct Parts {
+        // The list's name and columns; the rows sort by the first, ascending.
+        QString list;
+        QList<Column> columns;
+        // The buttons' captions and names.
+        QString newCaption, newName;
+        QString editCaption, editName;
+        QString removeCaption, removeName;
+        // The row menu's prefix (see RowMenu), its New entry and its refresh entry.
+        QString menu;
+        QString menuNewCaption, menuNewIcon;
+        QString menuRefreshCaption = QStringLiteral("&Refresh");
+    };
+
     explicit ListEditorTab(IListEditorHost& host, QWidget* parent = nullptr);
+    ~ListEditorTab() override;
 
     // Fills the panel from the server; false when it could not (the user has been told, or the
     // connection went and the window was told).
     virtual bool Load() = 0;
-    // The window's default button while the panel is shown.
-    virtual QPushButton* DefaultButton() const = 0;
+    // The window's default button while the panel is shown: the New button of a built panel.
+    virtual QPushButton* DefaultButton() const { return newButton_; }
 
     // True once a call of this panel met a lost connection: nothing more is sent.
     bool Lost() const { return lost_; }
 
+    // A list in details view with several rows selectable by the whole row, grid lines as the
+    // user prefers them, sorted ascending by its first column (marked where the controls can)
+    // and re-sorted by a click on a column's header.
+    static platform::comctl::ListView* MakeList(QWidget* parent, const QString& name,
+                                                const QList<Column>& columns);
+
+    // What New, Edit, Remove and the menu's refresh do in a list wired by Wire.
+    struct Actions {
+        std::function<void()> newEntry, editEntry, removeEntries, refresh;
+    };
+    // Wires a list, its New, Edit and Remove buttons and its row menu as a built panel's are
+    // (see BuildPanel) to `actions`, for a window that lays them out itself.
+    static void Wire(QObject* owner, platform::comctl::ListView* list, RowMenu& menu,
+                     const QList<QPushButton*>& newEditRemove, const Actions& actions);
+
+    // The parts of a built panel (null before BuildPanel).
+    platform::comctl::ListView* List() const { return list_; }
+    QPushButton* NewButton() const { return newButton_; }
+    QPushButton* EditButton() const { return editButton_; }
+    QPushButton* RemoveButton() const { return removeButton_; }
+    platform::comctl::PopupMenu* Menu() const;
+
 protected:
+    // Builds the panel: the list over the New, Edit and Remove buttons at the bottom right,
+    // and the row menu. The buttons, the menu's entries, a double click or Enter (edit) and
+    // the Delete key (remove) run the hooks below; Ctrl+A selects every row, the context-menu
+    // key pops the menu up at the selected row and the right button at the cursor, with
+    // Properties only while a single row is selected.
+    void BuildPanel(const Parts& parts);
+    // What New, Edit, Remove and the menu's refresh do; the refresh loads the list again.
+    virtual void NewEntry() {}
+    virtual void EditEntry() {}
+    virtual void RemoveEntries() {}
+    virtual void RefreshEntries() { Load(); }
+
     // Runs a server call of the facade (a callable taking ICommands&) for as long as the user
     // asks to retry, and returns the final result: 0 done, 1 failed (the user was told), 3 the
     // connection went (the window is told, once). Nothing is sent while another server
@@ -50,6 +115,11 @@ private:
 
     IListEditorHost& host_;
     bool lost_ = false;
+    platform::comctl::ListView* list_ = nullptr;
+    QPushButton* newButton_ = nullptr;
+    QPushButton* editButton_ = nullptr;
+    QPushButton* removeButton_ = nullptr;
+    std::unique_ptr<RowMenu> menu_;
 };
 
 template <class Call> int ListEditorTab::ServerCall(Call call) {

@@ -12,10 +12,10 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 
+#include "platform/ui/FormGuard.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 using platform::comctl::ListItem;
@@ -45,19 +45,8 @@ AliasesTab::AliasesTab(IAccountTabHost& host, QString loadFailedText, QWidget* p
     cmdAliasAdd_ = DialogKit::Button(QStringLiteral("&Add Alias"), QStringLiteral("cmdAliasAdd"), this);
     cmdAliasDel_ = DialogKit::Button(QStringLiteral("&Remove"), QStringLiteral("cmdAliasDel"), this);
 
-    lvAliases_ = new platform::comctl::ListView(this);
-    lvAliases_->setObjectName(QStringLiteral("lvAliases"));
-    lvAliases_->setListStyle(platform::comctl::ListStyle::Details);
-    lvAliases_->setMultiSelect(true);
-    lvAliases_->setFullRowSelect(true);
-    lvAliases_->addColumn(QStringLiteral("Alias"), 1560.18)
-        ->setSortOrder(platform::comctl::SortOrder::Ascending);
-    lvAliases_->addColumn(QStringLiteral("Domain"), 1484.78);
-    if (modStartup::CommonControls6) {
-        lvAliases_->setSortMark(true);
-        lvAliases_->setHighlightedColumn(0);
-    }
-    if (modStartup::Preferences) lvAliases_->setGridLines(modStartup::Preferences->ShowGridLines());
+    lvAliases_ = MakeList(this, QStringLiteral("lvAliases"),
+                          {{QStringLiteral("Alias"), 1560.18}, {QStringLiteral("Domain"), 1484.78}});
 
     mnuAliases_ = new platform::comctl::PopupMenu(this);
     mnuAliases_->setThemed(modStartup::ThemesActive);
@@ -84,8 +73,6 @@ AliasesTab::AliasesTab(IAccountTabHost& host, QString loadFailedText, QWidget* p
 
     connect(cmdAliasAdd_, &QPushButton::clicked, this, &AliasesTab::AddAlias);
     connect(cmdAliasDel_, &QPushButton::clicked, this, &AliasesTab::RemoveAliases);
-    connect(lvAliases_, &platform::comctl::ListView::columnClick, lvAliases_,
-            &platform::comctl::ListView::toggleSort);
     connect(lvAliases_, &platform::comctl::ListView::keyDown, this, &AliasesTab::KeyDown);
     connect(lvAliases_, &platform::comctl::ListView::mouseUp, this,
             [this](int button, int, QPoint pos) { MouseUp(button, pos); });
@@ -94,7 +81,7 @@ AliasesTab::AliasesTab(IAccountTabHost& host, QString loadFailedText, QWidget* p
 
 bool AliasesTab::Load() {
     if (modGeneral::IsBusy()) return false;
-    const QPointer<AliasesTab> self(this);
+    const platform::ui::FormGuard self(this);
     const int result = ServerCall(
         [this](ICommands& commands) { return commands.AliasList(Host().Domain(), Host().Account()); });
     if (!self) return false;
@@ -145,7 +132,7 @@ void AliasesTab::AddAlias() {
         return;
     }
     if (forceLowerCase()) alias = alias.toLower();
-    const QPointer<AliasesTab> self(this);
+    const platform::ui::FormGuard self(this);
     const int result = ServerCall(
         [&](ICommands& commands) { return commands.AliasAdd(Host().Domain(), Host().Account(), alias); });
     if (!self || result != 0) return;
@@ -185,7 +172,7 @@ void AliasesTab::RemoveAliases() {
     QStringList keys;
     for (ListItem* item : lvAliases_->selectedItems())
         keys << item->key();
-    const QPointer<AliasesTab> self(this);
+    const platform::ui::FormGuard self(this);
     for (const QString& key : keys) {
         // The key goes as the library's collection made it: it puts it into key form itself,
         // and a second pair of braces would name no alias.

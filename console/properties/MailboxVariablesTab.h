@@ -2,11 +2,7 @@
 
 #include "AccountTab.h"
 
-#include <QPoint>
-#include <memory>
-
 class QPushButton;
-class RowMenu;
 
 namespace platform::comctl {
 class ListView;
@@ -19,37 +15,33 @@ class MailboxVariablesTab : public AccountTab {
     Q_OBJECT
 public:
     explicit MailboxVariablesTab(IAccountTabHost& host, QWidget* parent = nullptr);
-    ~MailboxVariablesTab() override;
 
     // Lists the variables from the server, one row each, the first selected.
     bool Load() override;
-    QPushButton* DefaultButton() const override { return cmdUserVarAdd_; }
 
     void AddVariable();
     void EditVariable();
     void RemoveVariables();
 
-    platform::comctl::ListView* lvUserVars() const { return lvUserVars_; }
-    QPushButton* cmdUserVarAdd() const { return cmdUserVarAdd_; }
-    QPushButton* cmdUserVarEdit() const { return cmdUserVarEdit_; }
-    QPushButton* cmdUserVarDel() const { return cmdUserVarDel_; }
-    platform::comctl::PopupMenu* mnuVars() const;
+    platform::comctl::ListView* lvUserVars() const { return List(); }
+    QPushButton* cmdUserVarAdd() const { return NewButton(); }
+    QPushButton* cmdUserVarEdit() const { return EditButton(); }
+    QPushButton* cmdUserVarDel() const { return RemoveButton(); }
+    platform::comctl::PopupMenu* mnuVars() const { return Menu(); }
 
 signals:
     // The variables changed on the server: the window reloads them, and with `statistics` its
     // statistics after them.
     void reloadRequested(bool statistics);
 
+protected:
+    void NewEntry() override { AddVariable(); }
+    void EditEntry() override { EditVariable(); }
+    void RemoveEntries() override { RemoveVariables(); }
+    // The window reloads the variables and the statistics.
+    void RefreshEntries() override;
+
 private:
     // The variable dialog on one variable (empty: a new one); true when it changed the server.
     bool UpdateVariable(const QString& name);
-    void KeyDown(int& keyCode, int shift);
-    void MouseUp(int button, QPoint pos);
-    void MenuClick(int index);
-
-    platform::comctl::ListView* lvUserVars_;
-    QPushButton* cmdUserVarAdd_;
-    QPushButton* cmdUserVarEdit_;
-    QPushButton* cmdUserVarDel_;
-    std::unique_ptr<RowMenu> mnuVars_;
 };

@@ -3,9 +3,7 @@
 #include "AccountTab.h"
 
 #include <QString>
-#include <memory>
 
-class RowMenu;
 class QPushButton;
 
 namespace platform::comctl {
@@ -21,11 +19,9 @@ class Pop3LinksTab : public AccountTab {
 public:
     // loadFailedText: the warning when the links cannot be listed (each window has its own).
     Pop3LinksTab(IAccountTabHost& host, QString loadFailedText, QWidget* parent = nullptr);
-    ~Pop3LinksTab() override;
 
     // LoadPop3Links: the list rebuilt from the server; false, the rows as they were, when not.
     bool Load() override;
-    QPushButton* DefaultButton() const override { return cmdPopLnkAdd_; }
 
     // True only when the server removed the link with that row key.
     bool DeletePop3Link(const QString& key);
@@ -35,26 +31,24 @@ public:
     void EditLink();
     void RemoveLinks();
 
-    platform::comctl::ListView* lvPopLnk() const { return lvPopLnk_; }
-    QPushButton* cmdPopLnkAdd() const { return cmdPopLnkAdd_; }
-    QPushButton* cmdPopLnkDel() const { return cmdPopLnkDel_; }
-    QPushButton* cmdPopLnkEdit() const { return cmdPopLnkEdit_; }
-    platform::comctl::PopupMenu* mnuPop3() const;
+    platform::comctl::ListView* lvPopLnk() const { return List(); }
+    QPushButton* cmdPopLnkAdd() const { return NewButton(); }
+    QPushButton* cmdPopLnkDel() const { return RemoveButton(); }
+    QPushButton* cmdPopLnkEdit() const { return EditButton(); }
+    platform::comctl::PopupMenu* mnuPop3() const { return Menu(); }
+
+protected:
+    void NewEntry() override { AddLink(); }
+    void EditEntry() override { EditLink(); }
+    void RemoveEntries() override { RemoveLinks(); }
 
 private:
     // Opens the link dialog of the server's edition on `key` (empty: a new link) and reloads
     // the list when it changed the server.
     void OpenLinkDialog(const QString& key);
     void FillRows();
-    void KeyDown(int& keyCode, int shift);
-    void MenuClick(int index);
 
     QString loadFailedText_;
     // The server's version when the tab was made: it chose the columns.
     qint32 version_ = 0;
-    platform::comctl::ListView* lvPopLnk_;
-    QPushButton* cmdPopLnkAdd_;
-    QPushButton* cmdPopLnkDel_;
-    QPushButton* cmdPopLnkEdit_;
-    std::unique_ptr<RowMenu> mnuPop3_;
 };
