@@ -5,6 +5,7 @@
 #include "DialogParts.h"
 #include "console/foundation/FacadeCall.h"
 
+#include "UnnamedCustomDomain.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
@@ -18,8 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kUnnamed = QStringLiteral("*");
 
 std::shared_ptr<cvcomm121::ICustDomains> customDomains() {
     return modStartup::ServerObject ? modStartup::ServerObject->CustomDomains() : nullptr;
@@ -112,7 +111,7 @@ bool fCustDomain_Info::EditCustom(const QString& sCustomDomain) {
         const auto config = modStartup::Preferences;
         QString shown = modGeneral::FromListKey(sCustomDomain);
         if (config && config->ForceLowerCase()) shown = shown.toLower();
-        if (sCustomDomain == kUnnamed) shown = QStringLiteral("* All Unlisted Domains");
+        if (sCustomDomain == UnnamedCustomDomain::Key) shown = UnnamedCustomDomain::Shown();
         txtCustDomain_->setText(shown);
         txtCustDomain_->setEnabled(false);
         lblCustDomain_->setEnabled(false);
@@ -161,7 +160,7 @@ bool fCustDomain_Info::CheckName() {
     const auto config = modStartup::Preferences;
     QString name = txtCustDomain_->text().trimmed();
     if (config && config->ForceLowerCase()) name = name.toLower();
-    bool valid = name == kUnnamed || modGeneral::IsValidDomainName(name, false);
+    bool valid = name == UnnamedCustomDomain::Key || modGeneral::IsValidDomainName(name, false);
     if (!valid && name.startsWith(QLatin1Char('.'))) {
         QString rest = name.mid(1);
         if (modGeneral::IsValidDomainName(rest, false) || modGeneral::IsValidUserName(rest, false)) {
@@ -176,8 +175,8 @@ bool fCustDomain_Info::CheckName() {
         message = QStringLiteral("You must have a valid domain or partial domain name.");
     else if (domains && domains->Exists(key))
         message = QStringLiteral("The custom domain already exists on the server.");
-    if (!message.isEmpty()) {
-        warn(message);
+    if (!message.isEmpty()) warn(message);
+    if (!message.isEmpty() || UnnamedCustomDomain::Refused(key)) {
         txtCustDomain_->selectAll();
         txtCustDomain_->setFocus();
         return false;
@@ -189,6 +188,8 @@ bool fCustDomain_Info::CheckName() {
 
 void fCustDomain_Info::cmdOk_Click() {
     if (!updateMode_ && !CheckName()) return;
+    // Refused before anything is sent; the rows stay for another name or Cancel.
+    if (updateMode_ && UnnamedCustomDomain::Refused(Tag_)) return;
     const auto commands = modStartup::ServerOperations;
     if (!commands) return;
     const QPointer<fCustDomain_Info> self(this);

@@ -4,6 +4,7 @@
 #include "console/foundation/FacadeCall.h"
 #include "fCustDomain_Info.h"
 
+#include "UnnamedCustomDomain.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -21,7 +22,6 @@ using platform::comctl::ListItem;
 namespace {
 
 const QString kName = QStringLiteral("fCustDomain_List");
-const QString kUnnamed = QStringLiteral("*");
 
 // The entries of the custom-domain Actions menu that need a selected row.
 const char* const kSelectionEntries[] = {"mnuActCDomain_Delete", "mnuActCDomain_Sep2",
@@ -108,9 +108,9 @@ void fCustDomain_List::RefreshList(bool bRefreshServer) {
             if (security && security->IsBanned(name, 0)) continue;
             // Names that differ only in case share a key: the first listed keeps the row.
             if (lvCDomains_->contains(name.toLower())) continue;
-            QString text =
-                name == kUnnamed ? QStringLiteral("* All Unlisted Domains") : modGeneral::FromListKey(name);
-            if (lower && !text.contains(kUnnamed)) text = text.toLower();
+            QString text = name == UnnamedCustomDomain::Key ? UnnamedCustomDomain::Shown()
+                                                            : modGeneral::FromListKey(name);
+            if (lower && !text.contains(UnnamedCustomDomain::Key)) text = text.toLower();
             lvCDomains_->addItem(name.toLower(), text, icon, icon)->setTag(name);
         }
     }
@@ -124,7 +124,7 @@ void fCustDomain_List::RefreshList(bool bRefreshServer) {
 
 void fCustDomain_List::DeleteSelected() {
     ListItem* item = lvCDomains_->selectedItem();
-    if (!item) return;
+    if (!item || UnnamedCustomDomain::Refused(item->tag())) return;
     const QString crlf = QStringLiteral("\r\n");
     if (platform::ui::msgBox(
             QStringLiteral("This will cause the selected Custom Domain to be deleted.  ") +

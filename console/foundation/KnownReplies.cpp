@@ -8,7 +8,7 @@ namespace {
 
 struct Row {
     const char* text;           // after the number, with its leading space
-    std::array<int, 3> numbers; // base, 1.24, 1.25
+    std::array<int, 3> numbers; // base, 1.24, 1.25; 0: the edition does not know the line
     const char* message;
     Outcome outcome;
 };
@@ -34,6 +34,8 @@ const Row rows[] = {
     {" Listing directory not found",            {226, 211, 211}, "The directory could not be located on the server.", Outcome::Warning},
     {" Unable to open file",                    {19, 19, 19},    "The file could not be located on the server.", Outcome::MissingFile},
     {" External alias already exist",           {70, 67, 67},    "The external alias is already in use by another mailbox.", Outcome::Warning},
+    // How servers from 1.25 on refuse a domain they already have.
+    {" Already exist",                          {0, 0, 231},     "The domain already exists on the server.", Outcome::Warning},
 };
 // clang-format on
 
@@ -47,7 +49,7 @@ QString lineOf(const Row& row, Edition edition) {
 
 bool Find(Edition edition, const QString& reply, Match* out) {
     for (const Row& row : rows) {
-        if (reply == lineOf(row, edition)) {
+        if (row.numbers[static_cast<int>(edition)] != 0 && reply == lineOf(row, edition)) {
             if (out) *out = Match{QString::fromLatin1(row.message), row.outcome};
             return true;
         }

@@ -1,5 +1,6 @@
 #include "fPop3Conn_Info.h"
 
+#include "HeldConnector.h"
 #include "MailboxDialogParts.h"
 #include "Pop3Options.h"
 #include "ServerCall.h"
@@ -34,15 +35,6 @@ const Kind kKinds[] = {
     {u'@', "Forwarder", "Forwards messages to a different email address."},
     {u'&', "Appender", "Appends to the domain name of the recipient and forwards to the new address."},
 };
-
-// The connector held under a row key, or nothing: the collection raises for a key it does not
-// hold, and a row can outlive the fetch that filled it.
-std::shared_ptr<cvcomm121::IPopLnk> HeldConnector(const QString& key) {
-    if (!modStartup::ServerObject) return nullptr;
-    const auto connectors = modStartup::ServerObject->POP3Connectors();
-    QString held = key;
-    return connectors->Exists(held) ? connectors->Item(held) : nullptr;
-}
 
 // 'a' alone; 'a', 'b', or 'c' for several.
 QString DomainList(const QStringList& domains) {
@@ -199,7 +191,7 @@ QString fPop3Conn_Info::ReviewText(const QString& localDomain, const QString& lo
 bool fPop3Conn_Info::EditConnector(const QString& sKey) {
     result_ = false;
     key_ = sKey;
-    const auto connector = HeldConnector(key_);
+    const auto connector = HeldConnector::Find(key_);
     if (!connector) return false;
 
     txtReview_->setPlainText(ReviewText(connector->Domain(), connector->UserName(),
@@ -220,8 +212,9 @@ bool fPop3Conn_Info::EditConnector(const QString& sKey) {
 }
 
 void fPop3Conn_Info::cmdUpdate_Click() {
-    if (modGeneral::IsBusy()) return;
-    const auto connector = HeldConnector(key_);
+    // Refused before sending; the dialog stays open with the switch as the user left it.
+    if (modGeneral::IsBusy() || HeldConnector::RefusedWithoutLocalUser(key_)) return;
+    const auto connector = HeldConnector::Find(key_);
     const bool previous = connector && connector->Enabled();
     const bool wanted = chkEnabled_->isChecked();
     const QPointer<fPop3Conn_Info> self(this);

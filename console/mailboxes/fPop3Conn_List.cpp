@@ -1,5 +1,6 @@
 #include "fPop3Conn_List.h"
 
+#include "HeldConnector.h"
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -118,7 +119,8 @@ void fPop3Conn_List::DeleteSelected() {
 
 fPop3Conn_List::Outcome fPop3Conn_List::DeletePop3Connector(const QString& key) {
     const auto commands = modStartup::ServerOperations;
-    if (modGeneral::IsBusy() || !commands) return Outcome::Failed;
+    if (modGeneral::IsBusy() || !commands || HeldConnector::RefusedWithoutLocalUser(key))
+        return Outcome::Failed;
     const int result = UntilFinal([&] { return commands->PopConnDelete(key); });
     if (result == 0) return Outcome::Done;
     return result == 3 ? Outcome::Lost : Outcome::Failed;

@@ -62,6 +62,9 @@ fUser_Search::fUser_Search(QWidget* parent)
 
     connect(cmdReset_, &QPushButton::clicked, this, [this] { ResetList(); });
     connect(cmdSearch_, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
+    // Enter in the box starts the search, as a default button would; Enter in the list still
+    // opens the selected hit.
+    connect(txtSearch_, &QLineEdit::returnPressed, cmdSearch_, &QPushButton::click);
 
     updateMenuOnKey_ = false;
     const int style = modStartup::Preferences ? modStartup::Preferences->WindowSearchStyle() : 1;

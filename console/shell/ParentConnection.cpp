@@ -98,6 +98,10 @@ void ParentConnection::ConnectionTick() {
     Disconnect();
 }
 
+bool ParentConnection::ServerLive() const {
+    return !DisconnectingFlag_ && modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7;
+}
+
 void ParentConnection::Disconnect() {
     const QPointer<fApp_Parent> self(&window_);
     DisconnectingFlag_ = true;

@@ -16,6 +16,7 @@ public:
     bool Connected() const { return ConnectedFlag_; }
     void setConnected(bool connected);
     bool Disconnecting() const { return DisconnectingFlag_; }
+    bool ServerLive() const;
     void Disconnect();
     void Quit();
     void ConnectOnStartup();

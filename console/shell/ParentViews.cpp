@@ -117,7 +117,7 @@ void ParentViews::LoadWelcome() {
     ViewHistory_ = QStringList{QString(), CurrentViewName_};
     HistoryIndex_ = 1;
     ActionMenuKey_ = QStringLiteral("mnuActWelcome1");
-    window_.tbMenu_->button(ActionMenuKey_)->setVisible(true);
+    ShowActionsMenu(ActionMenuKey_, true);
     window_.MenuBar_->item(QStringLiteral("mnuWindow_ViewWelcome"))->setMarked(true);
     for (const char* key : {"PROPERTIES", "EXPORTLIST", "REFRESH"})
         window_.Toolbar_->button(QString::fromLatin1(key))->setEnabled(false);
@@ -200,7 +200,7 @@ void ParentViews::onChildActivated(QWidget* child) {
 void ParentViews::setCurrentWindow(const QString& name) {
     if (!window_.config_) return;
     const View* view = viewByWindow(name);
-    if (!view) return;
+    if (!view || (view->list && !window_.ServerLive())) return;
     const bool welcome = view->key == QLatin1String("WELCOME");
     if (welcome) {
         const QString key =
@@ -235,7 +235,7 @@ void ParentViews::setCurrentWindow(const QString& name) {
     if (!self || !window_.config_) return;
 
     if (!ActionMenuKey_.isEmpty()) {
-        if (auto* button = window_.tbMenu_->button(ActionMenuKey_)) button->setVisible(false);
+        ShowActionsMenu(ActionMenuKey_, false);
         if (auto* go = window_.MenuBar_->item(goEntryOf(ActionMenuKey_))) go->setMarked(false);
     }
 
@@ -250,7 +250,7 @@ void ParentViews::setCurrentWindow(const QString& name) {
             actionMenu =
                 window_.Connected() ? QStringLiteral("mnuActWelcome2") : QStringLiteral("mnuActWelcome1");
     }
-    if (auto* button = window_.tbMenu_->button(actionMenu)) button->setVisible(true);
+    ShowActionsMenu(actionMenu, true);
     ActionMenuKey_ = actionMenu;
     if (auto* go = window_.MenuBar_->item(QString::fromLatin1(view->goEntry))) go->setMarked(true);
 
@@ -267,6 +267,12 @@ void ParentViews::setCurrentWindow(const QString& name) {
         ShowViewMenuItems(false, false, false, false, false);
     }
     SyncActionViewItems();
+}
+
+void ParentViews::ShowActionsMenu(const QString& key, bool show) {
+    if (auto* button = window_.tbMenu_->button(key)) button->setVisible(show);
+    // The menu tree's entry follows, so the menu's keys (F5) work exactly while it is offered.
+    if (auto* menu = window_.MenuBar_->item(key)) menu->setVisible(show);
 }
 
 void ParentViews::ShowViewMenuItems(bool large, bool small, bool list, bool detail, bool extra) {
@@ -339,7 +345,7 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
         viewKey = v ? QString::fromLatin1(v->key) : QString();
     }
     const View* view = viewByKey(viewKey);
-    if (!view) return;
+    if (!view || (view->list && !window_.ServerLive())) return;
     const QString window = QString::fromLatin1(view->window);
     const QPointer<fApp_Parent> self(&window_);
     bool created = false;

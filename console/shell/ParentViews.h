@@ -27,6 +27,8 @@ public:
     void SetListStyle(int style);
     void CheckListStyle(int style);
     void ShowViewMenuItems(bool large, bool small, bool list, bool detail, bool extra);
+    // Puts the Actions menu of that key on the menu bar or takes it off.
+    void ShowActionsMenu(const QString& key, bool show);
     void SyncActionViewItems();
     void ActionViewVisible(bool bVisible);
     QString ActionMenuKey() const { return ActionMenuKey_; }

@@ -73,6 +73,9 @@ fApp_Parent::fApp_Parent(QWidget* parent) : QWidget(parent) {
     StatusBar_->setSizeGripEnabled(false);
     frame->addWidget(StatusBar_);
 
+    // The bar fills its container's height whenever the container changes size, so it never
+    // shows the height of a window size that has gone.
+    pbContainer_->installEventFilter(this);
     OfficeBar_ = new ctxOutlookBar(pbContainer_);
     OfficeBar_->setObjectName(QStringLiteral("OfficeBar"));
     lblSplitter_ = new QLabel(pbContainer_);
@@ -283,6 +286,7 @@ void fApp_Parent::SplitterMouseUp(int, qint32) {
 }
 
 bool fApp_Parent::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pbContainer_ && event->type() == QEvent::Resize) placeOfficeBar();
     if (watched != lblSplitter_) return QWidget::eventFilter(watched, event);
     auto mouseButton = [](Qt::MouseButtons b) {
         return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
@@ -443,6 +447,10 @@ bool fApp_Parent::Disconnecting() const {
     return connection_->Disconnecting();
 }
 
+bool fApp_Parent::ServerLive() const {
+    return connection_->ServerLive();
+}
+
 QTimer& fApp_Parent::tmrConnection() {
     return connection_->tmrConnection();
 }
@@ -469,6 +477,10 @@ void fApp_Parent::CheckListStyle(int style) {
 
 void fApp_Parent::ShowViewMenuItems(bool large, bool small, bool list, bool detail, bool extra) {
     views_->ShowViewMenuItems(large, small, list, detail, extra);
+}
+
+void fApp_Parent::ShowActionsMenu(const QString& key, bool show) {
+    views_->ShowActionsMenu(key, show);
 }
 
 void fApp_Parent::SyncActionViewItems() {

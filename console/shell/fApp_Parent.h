@@ -72,6 +72,10 @@ public:
     // The lost-connection check of tmrConnection.
     void ConnectionTick();
     bool Disconnecting() const;
+    // True while the server object is logged in and no disconnect runs. Only then may a server
+    // view be shown or report itself as the current view: a view that is being unloaded, or a
+    // page link left from the last connection, must not bring the connected state back.
+    bool ServerLive() const;
 
     // --- views, Actions menu and history ---
     QString CurrentWindow() const;
@@ -83,6 +87,8 @@ public:
     void SetListStyle(int style);
     void CheckListStyle(int style);
     void ShowViewMenuItems(bool large, bool small, bool list, bool detail, bool extra);
+    // Puts the Actions menu of that key on the menu bar or takes it off.
+    void ShowActionsMenu(const QString& key, bool show);
     void SyncActionViewItems();
     void ActionViewVisible(bool bVisible);
     void HistoryBack();

@@ -215,7 +215,8 @@ void fApp_Welcome::runCommand(const QString& command, const QString& argument, c
             created->show();
         }
     } else if (command == QLatin1String("server_config")) {
-        modGeneral::ShowServerSettings();
+        // A link of the connected page that is still on screen must not act on no server.
+        if (connected()) modGeneral::ShowServerSettings();
     } else if (command == QLatin1String("help_bug")) {
         QPointer<fApp_Welcome> self(this);
         modGeneral::ShowBugReport(QStringLiteral("fApp_Welcome"));

@@ -166,7 +166,8 @@ fPhonebook_Connect::fPhonebook_Connect(fApp_Parent* mainWindow, QWidget* parent)
     };
     writeText(txtServer, &PhonebookEntry::HostAddress);
     writeText(txtUsername, &PhonebookEntry::Username);
-    writeText(txtPassword, &PhonebookEntry::Password);
+    // The password box is the exception: a new password reaches the profile only once a login
+    // with it has succeeded, so a mistyped one never replaces the password that works.
     connect(txtPort, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (loading_) return;
         bool numeric = false;
@@ -470,6 +471,7 @@ void fPhonebook_Connect::Connect() {
         abandonLogin(server);
         return;
     }
+    if (const auto entry = Chosen()) entry->Password(txtPassword->text());
 
     // The operations of the server's edition.
     modStartup::ServerOperations = modStartup::CommandsForServer(server->ServerVersionNumeric());

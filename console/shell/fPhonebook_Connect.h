@@ -17,7 +17,8 @@ class fApp_Parent;
 
 // "Corvane Server List": the modeless window in which the administrator picks a server profile,
 // edits it in place, adds or deletes profiles, and connects. Its Connect is the console's one
-// connect sequence.
+// connect sequence. Every field goes into the profile as it is edited, except the password,
+// which the profile takes only from a login that succeeded with it.
 class fPhonebook_Connect : public platform::ui::Form {
     Q_OBJECT
 public:

@@ -19,7 +19,7 @@ namespace {
 constexpr qint32 kTickMs = 1000;
 // The connect timer's ticks before a connect without greeting is given up.
 constexpr qint32 kConnectTicks = 10;
-// The longest greeting line taken; a server that sends more without a line end is not one.
+// The longest greeting taken; a server that sends more is not one.
 constexpr qsizetype kMaxGreeting = 4096;
 // The keep-alive timer's idle ticks after which NOOP goes out (on the next one).
 constexpr qint32 kIdleTicks = 30;
@@ -103,6 +103,9 @@ struct CComm::Reply {
     qsizetype Size() const { return size; }
 
     ParseMethods parseMethod;
+    // How many of the first bytes were here before the command went out: nothing of its own
+    // reply is among them.
+    qsizetype earlier = 0;
     bool keepAlive;         // the keep-alive NOOP: a command may take its reply over
     bool claimed = false;   // a command is finishing this reply before its own goes out
     bool abandoned = false; // the command that finished it lost the connection instead
@@ -110,17 +113,23 @@ struct CComm::Reply {
     qint32 chunkCount = 0;
 
 private:
-    // A list reply begins with its status line "+00100". A positive status line of another
-    // number that is followed by a second status line is a late reply to an earlier command
-    // (the server answered after the exchange had given up): it is dropped, so it cannot
-    // become the list's status and the real status line a bogus item. Returns the length of
-    // the stray lines at the start of what arrived so far, or -1 while more bytes are needed.
-    static qsizetype StrayPrefix(QByteArrayView start) {
+    // A list reply begins with its status line "+00100". A status line of another kind that is
+    // followed by a second status line is a late reply to an earlier command (the server
+    // answered after the exchange had given up): it is dropped, so it cannot become the list's
+    // status and the real status line a bogus item. A positive line is such a candidate
+    // wherever it stands, as a list's own reply never begins with one. An error line is one
+    // only when it had come before the command went out: the server had not read the command
+    // then, so our own reply is still to come behind it. One that comes later is the list's
+    // own reply, which is that one line. Returns the length of the stray lines at the start of
+    // what arrived so far, or -1 while more bytes are needed.
+    qsizetype StrayPrefix(QByteArrayView start) const {
         qsizetype drop = 0;
         for (;;) {
             const QByteArrayView rest = start.sliced(drop);
             if (rest.isEmpty()) return -1;
-            if (rest.front() != '+' || rest.startsWith("+00100")) return drop;
+            const bool candidate =
+                rest.front() == '+' ? !rest.startsWith("+00100") : rest.front() == '-' && drop < earlier;
+            if (!candidate) return drop;
             const qsizetype eol = rest.indexOf("\r\n");
             if (eol < 0) return rest.size() > kLongestStray ? drop : -1;
             const qsizetype next = eol + 2;
@@ -297,6 +306,10 @@ void CComm::Release() {
     StopTimer(*timerConnect_);
 }
 
+qsizetype CComm::HeldBytes() const {
+    return carry_.size() + winsock_->ReceivedBytes().size();
+}
+
 bool CComm::Busy() const {
     return current_ && (!current_->keepAlive || current_->claimed);
 }
@@ -358,9 +371,14 @@ QString CComm::ServerConnect(const QString& Address, qint32 Port, bool KeepAlive
             if (dataArrived_) {
                 FetchChunk(greeting);
                 if (greeting.Size() > kMaxGreeting) {
+                    // No server greets at such length. The connection goes, and what came is
+                    // handed back cut at the limit, short of any line end, so the caller finds
+                    // a greeting it cannot read rather than a lost connection.
                     StopTimer(*timerConnect_);
                     NewSocket();
-                    return clientReply(reply::NoConnection);
+                    QString cut = greeting.Text();
+                    cut.truncate(kMaxGreeting);
+                    return cut;
                 }
                 continue;
             }
@@ -422,6 +440,7 @@ QString CComm::Exchange(const QString& command, ParseMethods parseMethod, bool k
 
         // Nothing goes out on a connection that is not up.
         if (winsock_->State() != SocketState::Connected) return clientReply(reply::NoConnection);
+        reply.earlier = HeldBytes();
         winsock_->SendData(QVariant(command));
 
         if (AwaitReply(reply) != WaitEnd::Complete) return clientReply(reply::NoConnection);

@@ -42,6 +42,7 @@ public:
     CComm& operator=(const CComm&) = delete;
 
     // Opens the connection and returns the greeting as received, or a failure line of our own.
+    // A greeting longer than 4 KB closes the connection and comes back cut, without its line end.
     QString ServerConnect(const QString& Address, qint32 Port, bool KeepAlive);
     // Sends Command unchanged (the caller supplies the final CR LF) and returns the reply as
     // received, all lines with their CR LF, or a failure line of our own.
@@ -59,6 +60,9 @@ public:
     // The owner has let go: any waiting call ends with the lost-connection reply and every
     // later call fails at once.
     void Release();
+
+    // Bytes received that no reply has taken yet: the beginning of the next one.
+    qsizetype HeldBytes() const;
 
     // Chunks fetched so far for the current (or the last) reply.
     qint32 ChunkCount() const { return chunkCount_; }

@@ -163,8 +163,15 @@ void ZARivovi::Connect() {
         }
     }
 
+    // A nested call refused during the wait writes its refusal here; a connect that succeeds
+    // leaves Response as it found it.
+    const QString responseAtStart = response_;
+
     const QString greeting = cmd->Connect(address_, port_, keepAlive_);
-    if (greeting.startsWith(u'-')) {
+    // A greeting is one line with its CR LF. One that ran past the exchange's limit comes back
+    // cut off before its line end: a greeting that cannot be read, even when it begins with "-".
+    const bool wholeLine = greeting.endsWith(QLatin1String("\r\n"));
+    if (wholeLine && greeting.startsWith(u'-')) {
         ResetServer();
         response_ = greeting;
         return;
@@ -172,7 +179,7 @@ void ZARivovi::Connect() {
 
     // "+00000 <stamp> name version ...", split at every single space.
     const QStringList tokens = greeting.split(u' ');
-    if (!greeting.startsWith(u'+') || tokens.size() < 4 || tokens[1].size() < 2) {
+    if (!wholeLine || !greeting.startsWith(u'+') || tokens.size() < 4 || tokens[1].size() < 2) {
         // The greeting cannot be read. The error is raised as it stands, but not over an open
         // connection that a caller would take for a good one.
         CloseConnection(cmd);
@@ -196,7 +203,10 @@ void ZARivovi::Connect() {
         login = QLatin1String(kBadLogin);
     } else {
         login = cmd->Login(userName_, password_, useMD5_ ? timeStamp_ : QString());
-        if (objectmodel::WriteAccepted(login)) return;
+        if (objectmodel::WriteAccepted(login)) {
+            response_ = responseAtStart;
+            return;
+        }
         if (login == QLatin1String(kNoConnection)) login = QLatin1String(kBadLogin);
     }
     response_ = objectmodel::TrimSpaces(login);

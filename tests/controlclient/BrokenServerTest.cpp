@@ -27,6 +27,15 @@ protected:
         outer();
         return nestedResult;
     }
+    // Connects while a second connect, started from an event during the wait, is refused;
+    // returns what the refused one left in Response.
+    QString ConnectWithANestedConnect() {
+        return WhileWaiting([&] { root->Connect(); },
+                            [&] {
+                                root->Connect();
+                                return root->Response();
+                            });
+    }
     // Fails when the call is still waiting after `ms`: the cases below must end long before the
     // connect limit of ten seconds.
     void Prompt(const std::function<void()>& call, int ms = 5000) {
@@ -68,11 +77,7 @@ TEST_F(BrokenServerTest, BytesOfAnUploadCutOffByTheServerNeverReachTheNextSessio
 
 TEST_F(BrokenServerTest, ARefusedNestedConnectChangesNothingButItsOwnReply) {
     Settings(*root);
-    const QString nested = WhileWaiting([&] { root->Connect(); },
-                                        [&] {
-                                            root->Connect();
-                                            return root->Response();
-                                        });
+    const QString nested = ConnectWithANestedConnect();
     EXPECT_EQ(nested, QString::fromLatin1(reply::CommandInProgress));
     EXPECT_EQ(root->PortStatus(), 7);
     EXPECT_EQ(root->Address(), twtest::FakeCorvane::address()) << "the root was reset";
@@ -91,6 +96,40 @@ TEST_F(BrokenServerTest, ARefusedNestedConnectChangesNothingButItsOwnReply) {
     EXPECT_EQ(inner, QString::fromLatin1(reply::CommandInProgress));
     EXPECT_EQ(root->PortStatus(), 7);
     EXPECT_EQ(root->Commands()->NoOp(), OK);
+}
+
+TEST_F(BrokenServerTest, AConnectThatSucceedsLeavesResponseAsItFoundItOverANestedRefusal) {
+    // A fixed stamp, so a scripted greeting still takes the challenge login.
+    server.withState([](twtest::ServerState& s) { s.stamp = QStringLiteral("7.8@h"); });
+    const struct {
+        const char* name;
+        const char* earlier; // what an earlier connect left in Response; empty: nothing
+        bool bytewise;       // the greeting comes a byte at a time
+    } cases[] = {
+        {"nothing before, greeting whole", "", false},
+        {"nothing before, greeting a byte at a time", "", true},
+        {"a failed connect before, greeting whole", "-00100 Server busy\r\n", false},
+        {"a failed connect before, greeting a byte at a time", "-00100 Server busy\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        root->ResetResponse();
+        if (*c.earlier) {
+            server.scriptGreeting(Reply::text(c.earlier));
+            Settings(*root);
+            root->Connect();
+            ASSERT_EQ(root->Response(), c.earlier);
+        }
+        Reply greeting = Reply::text("+00000 <7.8@h> Corvane 1.25 CTRL Server\r\n");
+        if (c.bytewise) greeting.splitEvery(1);
+        server.scriptGreeting(greeting);
+        Settings(*root);
+        const QString nested = ConnectWithANestedConnect();
+        EXPECT_EQ(nested, QString::fromLatin1(reply::CommandInProgress));
+        ASSERT_EQ(root->PortStatus(), 7);
+        EXPECT_EQ(root->Response(), c.earlier) << "the nested refusal outlived the connect";
+        root->Disconnect();
+    }
 }
 
 TEST_F(BrokenServerTest, AConnectOnAConnectedRootIsRefusedAtOnceAndTheSessionStays) {
@@ -129,23 +168,48 @@ TEST_F(BrokenServerTest, TheGreetingIsItsFirstLineAndBeginsWithPlus) {
         EXPECT_FALSE(line.startsWith(Account)) << "a login went out";
 }
 
-TEST_F(BrokenServerTest, AGreetingCutOffOrFloodedEndsTheConnectAtOnce) {
+TEST_F(BrokenServerTest, AGreetingCutOffEndsTheConnectAtOnce) {
+    server.setCloseAfterBytes(10);
+    Settings(*root);
+    Prompt([&] { root->Connect(); });
+    EXPECT_EQ(root->Response(), QString::fromLatin1(reply::NoConnection));
+    EXPECT_EQ(root->PortStatus(), 0);
+}
+
+TEST_F(BrokenServerTest, AGreetingLongerThan4KBIsOneThatCannotBeRead) {
+    const QByteArray padding(5000, 'g');
     const struct {
         const char* name;
-        std::function<void()> arrange;
+        QByteArray greeting;
+        int error;
     } cases[] = {
-        {"cut off by the server's close", [&] { server.setCloseAfterBytes(10); }},
-        {"a line longer than 4 KB", [&] { server.scriptGreeting(Reply::text(QByteArray(64 * 1024, 'g'))); }},
+        {"no line end at all", QByteArray(64 * 1024, 'g'), platform::com::err::SubscriptOutOfRange},
+        {"a good beginning that runs on", "+00000 <1.2@h> Corvane 1.25 " + padding,
+         platform::com::err::InvalidCall},
+        {"a line end only past the limit", "+00000 <1.2@h> Corvane 1.25 " + padding + "\r\n",
+         platform::com::err::InvalidCall},
+        {"a refusal that runs on", "-00100 " + padding, platform::com::err::SubscriptOutOfRange},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.arrange();
-        root->ResetResponse();
-        Settings(*root);
-        Prompt([&] { root->Connect(); });
-        EXPECT_EQ(root->Response(), QString::fromLatin1(reply::NoConnection));
-        EXPECT_EQ(root->PortStatus(), 0);
-        server.setCloseAfterBytes(-1);
+        for (const bool bytewise : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (bytewise ? ", a byte at a time" : ", whole"));
+            Reply greeting = Reply::text(c.greeting);
+            if (bytewise) greeting.splitEvery(1);
+            server.scriptGreeting(greeting);
+            server.clearJournal();
+            root->ResetResponse();
+            Settings(*root);
+            int raised = 0;
+            Prompt([&] { raised = RaisedNumber([&] { root->Connect(); }); });
+            // Raised as any greeting that cannot be read, with nothing reset and nothing sent,
+            // on a connection that is closed.
+            EXPECT_EQ(raised, c.error);
+            EXPECT_EQ(root->Response(), "");
+            EXPECT_EQ(root->Address(), twtest::FakeCorvane::address()) << "the root was reset";
+            EXPECT_EQ(root->PortStatus(), 0);
+            EXPECT_TRUE(WaitFor([&] { return server.openConnections() == 0; })) << "the link stayed open";
+            EXPECT_TRUE(Journal().isEmpty()) << "something was sent";
+        }
     }
 }
 
@@ -224,6 +288,53 @@ TEST_F(BrokenServerTest, AStrayStatusLineBeforeAListIsNoItem) {
     QString name = QStringLiteral("b.com");
     EXPECT_EQ(root->Domains()->Count(), 1);
     EXPECT_TRUE(root->Domains()->Exists(name));
+}
+
+TEST_F(BrokenServerTest, ALateErrorLineBeforeAListIsNotItsReply) {
+    Connect();
+    const auto cmd = root->Commands();
+    CComm& comm = std::dynamic_pointer_cast<Commands>(cmd)->Comm();
+    // The earlier command's reply came with lines behind it; they are all here before the list
+    // command goes out.
+    auto leaveBehind = [&](const QByteArray& late, bool bytewise) {
+        Reply noop = Reply::text("+00000 OK\r\n" + late);
+        if (bytewise) noop.splitEvery(1);
+        server.scriptReply("NOOP", noop);
+        EXPECT_EQ(cmd->NoOp(), OK);
+        return WaitFor([&] { return comm.HeldBytes() == late.size(); });
+    };
+    const QByteArray list = "+00100 OK\r\n\"a.com\"\r\n.\r\n";
+    const struct {
+        const char* name;
+        QByteArray late;
+        QByteArray reply; // the list command's own
+        QString expected;
+    } cases[] = {
+        {"an error line", "-00999 Late error\r\n", list, QString::fromLatin1(list)},
+        {"two error lines", "-00999 Late error\r\n-00998 Later\r\n", list, QString::fromLatin1(list)},
+        {"a status and an error line", "+00000 OK\r\n-00999 Late error\r\n", list, QString::fromLatin1(list)},
+        {"an error line, then the list's own error", "-00999 Late error\r\n", "-00012 Domain not found\r\n",
+         "-00012 Domain not found\r\n"},
+    };
+    for (const auto& c : cases) {
+        for (const bool bytewise : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (bytewise ? ", a byte at a time" : ", whole"));
+            ASSERT_TRUE(leaveBehind(c.late, bytewise));
+            Reply reply = Reply::text(c.reply);
+            if (bytewise) reply.splitEvery(1);
+            server.scriptReply("DOMAINLIST", reply);
+            EXPECT_EQ(cmd->DomainList(), c.expected);
+            // Nothing was left over for the next command.
+            EXPECT_EQ(cmd->NoOp(), OK);
+        }
+    }
+
+    // Through the object model: the late line is no failure, and the list is read.
+    server.withState([](twtest::ServerState& s) { s.accounts.addDomain(QStringLiteral("b.com")); });
+    ASSERT_TRUE(leaveBehind("-00999 Late error\r\n", false));
+    root->Domains()->RefreshList();
+    EXPECT_EQ(root->Domains()->Response(), "");
+    EXPECT_EQ(root->Domains()->Count(), 1);
 }
 
 TEST_F(BrokenServerTest, ARefusedNestedRefreshLeavesTheOuterRefreshItsOwnOutcome) {

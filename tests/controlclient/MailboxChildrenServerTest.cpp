@@ -332,7 +332,8 @@ TEST_F(MailboxChildrenServerTest, RefusalsInEachEditionsNumbers) {
         const QString userNotFound = Line(Known::UserNotFound, edition);
         auto vars = joe->UserVars();
         vars->RefreshList();
-        EXPECT_EQ(vars->Response(), userNotFound);
+        // The variables come from the server's TAB file, which no longer has the account.
+        EXPECT_EQ(vars->Response(), Line(Known::RecordNotFound, edition));
         vars->ResetResponse();
         joe->Stats()->RefreshList();
         EXPECT_EQ(joe->Stats()->Response(), userNotFound);

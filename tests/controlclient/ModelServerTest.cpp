@@ -79,12 +79,14 @@ TEST_F(ModelServerTest, DomainsCreatedListedAndDeleted) {
         server.withState([&](ServerState& s) { s.edition = edition; });
         QString again = "A.COM";
         EXPECT_EQ(domains->Add(again), nullptr);
-        EXPECT_EQ(domains->Response(),
-                  QString::fromLatin1(twtest::knownReply(twtest::Known::DomainExists, edition)));
+        // From 1.25 on the server says it more briefly.
+        const twtest::Known exists =
+            QString(edition) == "1.25" ? twtest::Known::AlreadyExist : twtest::Known::DomainExists;
+        EXPECT_EQ(domains->Response(), QString::fromLatin1(twtest::knownReply(exists, edition)));
         QString missing = "gone.org";
         domains->Remove(missing);
         EXPECT_EQ(domains->Response(),
-                  QString::fromLatin1(twtest::knownReply(twtest::Known::DomainNotFound, edition)));
+                  QString::fromLatin1(twtest::knownReply(twtest::Known::Pop3DomainNotHandled, edition)));
     }
     EXPECT_EQ(domains->Count(), 1);
 }
@@ -251,11 +253,11 @@ TEST_F(ModelServerTest, SearchAcrossDomains) {
               platform::com::err::SubscriptOutOfRange);
     EXPECT_EQ(results.value(1).Mailbox, "joe");
 
+    // A domain the server does not have lists no mailboxes, and that is no failure.
     QString nowhere = "nosuch.org";
     root->UserSearch()->Search(user, nowhere, results);
     EXPECT_EQ(results, SearchResults(1));
-    EXPECT_EQ(root->UserSearch()->Response(),
-              QString::fromLatin1(twtest::knownReply(twtest::Known::DomainNotFound, "1.25")));
+    EXPECT_EQ(root->UserSearch()->Response(), "");
 }
 
 TEST_F(ModelServerTest, ALostConnectionEndsInResponse) {

@@ -263,7 +263,7 @@ TEST_F(ServerObjectsTest, DomainAliasesAddedListedAndRemoved) {
     QString unknown = "never.net";
     aliases->Remove(unknown);
     EXPECT_EQ(Journal().last(), "ALIASDOMAINDEL\tnever.net\r\n");
-    EXPECT_EQ(aliases->Response(), KnownReply(Known::AliasNotFound));
+    EXPECT_EQ(aliases->Response(), KnownReply(Known::DomainAliasNotFound));
 
     // A line naming another domain still belongs to this collection's domain; a twice-listed
     // alias is one item.
@@ -276,13 +276,20 @@ TEST_F(ServerObjectsTest, DomainAliasesAddedListedAndRemoved) {
 
 // --- custom domains --------------------------------------------------------------------------
 
-TEST_F(ServerObjectsTest, CustomDomainsRoundTripTheUnnamedOneIncluded) {
+TEST_F(ServerObjectsTest, CustomDomainsRoundTripTheUnnamedOneListedButNotStored) {
     auto custom = root->CustomDomains();
     const QString any = "\"smtprelay\"\t\"relay.isp.net:25\"\r\n";
     const QString first = "\"mailbox\"\r\n";
-    // The unnamed custom domain goes with an empty name.
-    ASSERT_NE(custom->Add("*", any), nullptr) << custom->Response().toStdString();
-    EXPECT_EQ(Journal().at(0), "\"CUSTDOMSET\"\t\"\"\r\n");
+    // The unnamed custom domain goes with an empty name, which the server refuses at once: no
+    // data follows and nothing is added.
+    EXPECT_EQ(custom->Add("*", any), nullptr);
+    EXPECT_EQ(custom->Response(), KnownReply(Known::BadTagAddress));
+    EXPECT_EQ(Journal(), QList<QByteArray>{"\"CUSTDOMSET\"\t\"\"\r\n"});
+    EXPECT_EQ(custom->Count(), 0);
+    // A server may still hold one, and lists it under the empty name.
+    server.withState([](ServerState& s) {
+        s.objects.customDomains.append(twtest::FakeCustomDomain{"", "\"smtprelay\"\t\"relay.isp.net:25\"\n"});
+    });
     ASSERT_NE(custom->Add("1st.org", first), nullptr) << custom->Response().toStdString();
     EXPECT_EQ(State([](ServerState& s) {
                   QStringList rows;
@@ -318,12 +325,14 @@ TEST_F(ServerObjectsTest, CustomDomainsRoundTripTheUnnamedOneIncluded) {
     custom->RefreshList();
     EXPECT_EQ(Keys(custom->NewEnum(), &ICustDomain::DomainName), QStringList({"*"}));
 
-    // Removing one the server no longer knows.
+    // Removing one the server no longer knows: the server takes it all the same.
     ASSERT_NE(custom->Add("2nd.org", first), nullptr);
     server.withState([](ServerState& s) { s.objects.customDomains.removeLast(); });
     key = "2nd.org";
     custom->Remove(key);
-    EXPECT_EQ(custom->Response(), KnownReply(Known::DomainNotFound));
+    EXPECT_EQ(custom->Response(), "");
+    EXPECT_EQ(Journal().mid(Journal().size() - 2),
+              QList<QByteArray>({"\"CUSTDOMSET\"\t\"2nd.org\"\r\n", ".\r\n"}));
 }
 
 // --- command aliases -------------------------------------------------------------------------

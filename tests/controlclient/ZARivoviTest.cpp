@@ -171,6 +171,9 @@ TEST_F(RootTest, AGreetingThatCannotBeReadRaisesWithoutAReset) {
         {"+00000 <s> Corvane\r\n", platform::com::err::SubscriptOutOfRange},
         {"+00000 < Corvane 1.25 CTRL\r\n", platform::com::err::InvalidCall},
         {"+00000  Corvane 1.25 CTRL\r\n", platform::com::err::InvalidCall},
+        // The exchange hands back a greeting that ran past its limit cut off before the line end.
+        {"+00000 <1@h> Corvane 1.25 CTRL", platform::com::err::InvalidCall},
+        {"-00100 Server busy", platform::com::err::SubscriptOutOfRange},
     };
     for (const auto& c : cases) {
         auto root = Make();

@@ -16,13 +16,14 @@ public:
     virtual QString MailProc() const = 0;
     // Stores the text only; SaveMailProc sends it.
     virtual void MailProc(const QString& NewValue) = 0;
-    // Returns the server response to the last command executed on the server by the current object.
+    // The reply of the last call that failed, whole with its CR LF, or the library's own failure
+    // line; every call that talks to the server empties it first.
     virtual QString Response() const = 0;
     // The alias name in key form (the default member).
     virtual QString UserName() const = 0;
     // Reads the alias file into MailProc; a failure empties MailProc.
     virtual void GetMailProc() = 0;
-    // Clears the server response.
+    // Empties Response.
     virtual void ResetResponse() = 0;
     // Writes MailProc to the alias file.
     virtual void SaveMailProc() = 0;

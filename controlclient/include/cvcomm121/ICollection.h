@@ -32,9 +32,11 @@ public:
     virtual QList<ItemPtr> NewEnum() const = 0;
     // True once a RefreshList has succeeded; it never turns false again.
     virtual bool Refreshed() const = 0;
-    // Returns the server response to the last command executed on the server by the current object.
+    // The reply of the last call that failed, whole with its CR LF, or the library's own failure
+    // line. Every call that talks to the server empties it first, unless the collection says
+    // it keeps an earlier failure through its refreshes.
     virtual QString Response() const = 0;
-    // Clears the server response.
+    // Empties Response.
     virtual void ResetResponse() = 0;
     // Replaces the items with the server's list.
     virtual void RefreshList() = 0;

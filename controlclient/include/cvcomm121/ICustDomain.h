@@ -16,11 +16,12 @@ public:
     virtual QString MailProc() const = 0;
     // Stores the text only; SaveMailProc sends it.
     virtual void MailProc(const QString& NewValue) = 0;
-    // Returns the server response to the last command executed on the server by the current object.
+    // The reply of the last call that failed, whole with its CR LF, or the library's own failure
+    // line; every call that talks to the server empties it first.
     virtual QString Response() const = 0;
     // Reads the domain's mail-processing text into MailProc.
     virtual void GetMailProc() = 0;
-    // Clears the server response.
+    // Empties Response.
     virtual void ResetResponse() = 0;
     // Writes MailProc to the server.
     virtual void SaveMailProc() = 0;

@@ -25,7 +25,7 @@ public:
     virtual QString Response() const = 0;
     // The domain's name in key form (the default member).
     virtual QString DomainName() const = 0;
-    // Clears the server response.
+    // Has nothing to empty; there so that every object of the tree answers the same members.
     virtual void ResetResponse() = 0;
 };
 

@@ -16,7 +16,8 @@ namespace cvcomm121 {
 // anything is sent, with a failure line of the library's own in Response.
 class TW_EXPORT IFileServices : public virtual platform::com::Object {
 public:
-    // Returns the server response to the last command executed on the server by the current object.
+    // The reply of the last call that failed, whole with its CR LF, or the library's own failure
+    // line; every call but FileExists empties it first.
     virtual QString Response() const = 0;
     // True when the folder exists. A missing folder is no failure: Response stays empty.
     virtual bool DirectoryExists(const QString& RelativePath) = 0;
@@ -36,7 +37,7 @@ public:
     virtual double FileSize(const QString& FileName, const QString& RelativePath) = 0;
     // Writes the file; FileData's lines end with CR LF.
     virtual void FileWrite(const QString& FileName, const QString& RelativePath, const QString& FileData) = 0;
-    // Clears the server response.
+    // Empties Response.
     virtual void ResetResponse() = 0;
 };
 

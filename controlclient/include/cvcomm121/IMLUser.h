@@ -20,7 +20,7 @@ public:
     virtual QString Permissions() const = 0;
     // Always empty: no operation of a member talks to the server.
     virtual QString Response() const = 0;
-    // Clears the server response.
+    // Has nothing to empty; there so that every object of the tree answers the same members.
     virtual void ResetResponse() = 0;
 };
 

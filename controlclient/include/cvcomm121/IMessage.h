@@ -23,7 +23,8 @@ public:
     virtual QString MessageLog() const = 0;
     // The message itself, without the server's own lines before it; empty until GetMessage.
     virtual QString MessageText() const = 0;
-    // Returns the server response to the last command executed on the server by the current object.
+    // The reply of the last call that failed, whole with its CR LF, or the library's own failure
+    // line; every call that talks to the server empties it first.
     virtual QString Response() const = 0;
     // The size as the server lists it.
     virtual QString Size() const = 0;
@@ -38,7 +39,7 @@ public:
     // Reads the message into MessageText. A reply without the server's "<<MAIL-DATA>>" line
     // leaves MessageText alone and puts "-99995 Could not understand message" in Response.
     virtual void GetMessage() = 0;
-    // Clears the server response.
+    // Empties Response.
     virtual void ResetResponse() = 0;
 };
 

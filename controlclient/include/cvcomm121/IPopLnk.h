@@ -24,11 +24,12 @@ public:
     virtual QString ExternalPassword() const = 0;
     // The remote account's user name.
     virtual QString ExternalUserName() const = 0;
-    // Returns the server response to the last command executed on the server by the current object.
+    // The reply of the last call that failed, whole with its CR LF, or the library's own failure
+    // line; every call that talks to the server empties it first.
     virtual QString Response() const = 0;
     // The local mailbox's name.
     virtual QString UserName() const = 0;
-    // Clears the server response.
+    // Empties Response.
     virtual void ResetResponse() = 0;
     // Sends Enabled to the server. Anything but "+00000 OK" goes to Response; Enabled keeps
     // the value sent either way.

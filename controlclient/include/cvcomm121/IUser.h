@@ -20,32 +20,40 @@ public:
     virtual QString Domain() const = 0;
     // The external address bound to the account; empty until GetExternalAlias.
     virtual QString ExternalAlias() const = 0;
+    // True once GetExternalAlias has succeeded, so an empty ExternalAlias means there is none.
     virtual bool ExtAliasRefreshed() const = 0;
     // The text of the account's mail-processing file; empty until GetMailProc.
     virtual QString MailProc() const = 0;
     // Stores the text only; SaveMailProc sends it.
     virtual void MailProc(const QString& NewValue) = 0;
+    // True once GetMailProc has succeeded, so an empty MailProc means an empty file.
     virtual bool MailProcRefreshed() const = 0;
+    // The members of a mailing list; a mailbox's stays empty.
     virtual std::shared_ptr<IMlUsers> MlUsers() const = 0;
     // The account's password as the server lists it.
     virtual QString Password() const = 0;
     // Stores the password only; SavePassword sends it.
     virtual void Password(const QString& NewValue) = 0;
+    // The remote POP3 accounts whose mail the server collects into this mailbox.
     virtual std::shared_ptr<IPopLnks> POP3Links() const = 0;
-    // Returns the server response to the last command executed on the server by the current object.
+    // The reply of the last call that failed, whole with its CR LF, or the library's own failure
+    // line; every call that talks to the server empties it first.
     virtual QString Response() const = 0;
+    // The statistics the server keeps for the mailbox; empty until their RefreshList.
     virtual std::shared_ptr<IUserStats> Stats() const = 0;
+    // The further addresses delivered to this account.
     virtual std::shared_ptr<IUserAliases> UserAliases() const = 0;
     // The account's name in key form (the default member).
     virtual QString UserName() const = 0;
     // "U" for a mailbox, "M" for a mailing list, as the server lists it.
     virtual QString UserType() const = 0;
+    // The account's variables (size limit, real name and the like).
     virtual std::shared_ptr<IUserVars> UserVars() const = 0;
     // Reads the account's external address from the server into ExternalAlias.
     virtual void GetExternalAlias() = 0;
     // Reads the account's mail-processing file into MailProc.
     virtual void GetMailProc() = 0;
-    // Clears the server response.
+    // Empties Response.
     virtual void ResetResponse() = 0;
     // Writes MailProc to the account's mail-processing file.
     virtual void SaveMailProc() = 0;

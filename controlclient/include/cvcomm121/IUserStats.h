@@ -23,13 +23,14 @@ public:
     virtual QString RealAddress() const = 0;
     // True once a RefreshList has succeeded; it never turns false again.
     virtual bool Refreshed() const = 0;
-    // Returns the server response to the last command executed on the server by the current object.
+    // The reply of the last call that failed, whole with its CR LF, or the library's own failure
+    // line; every call that talks to the server empties it first.
     virtual QString Response() const = 0;
     // The owning mailbox's name, in key form.
     virtual QString UserName() const = 0;
     // Reads the statistics from the server. One the reply does not name keeps its earlier value.
     virtual void RefreshList() = 0;
-    // Clears the server response.
+    // Empties Response.
     virtual void ResetResponse() = 0;
 };
 

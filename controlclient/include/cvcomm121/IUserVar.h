@@ -13,7 +13,8 @@ public:
     virtual QString UserName() const = 0;
     // The owning domain's name, in key form.
     virtual QString Domain() const = 0;
-    // Returns the server response to the last command executed on the server by the current object.
+    // The reply of the last call that failed, whole with its CR LF, or the library's own failure
+    // line; every call that talks to the server empties it first.
     virtual QString Response() const = 0;
     // The variable's name in key form, the same text as its key.
     virtual QString VarName() const = 0;
@@ -21,7 +22,7 @@ public:
     virtual QString VarValue() const = 0;
     // Stores the value only; Save sends it.
     virtual void VarValue(const QString& NewValue) = 0;
-    // Clears the server response.
+    // Empties Response.
     virtual void ResetResponse() = 0;
     // Sends VarValue to the server. Anything but "+00000 OK" goes to Response; the new value
     // stays in the item either way.

@@ -23,56 +23,69 @@ namespace cvcomm121 {
 // one; TimeStamp and Response keep their values, so Response still tells why a connect failed.
 class TW_EXPORT IZARivovi : public virtual platform::com::Object {
 public:
-    // Returns/sets the IP address or hostname for the Corvane server.
+    // The server's host name or IPv4 address. Like every setting it is only stored until Connect.
     virtual QString Address() const = 0;
     virtual void Address(const QString& NewValue) = 0;
-    // A standard interface for all commands supported by Corvane.
+    // The protocol object that every child shares, for commands the object model does not cover.
     virtual std::shared_ptr<ICommands> Commands() const = 0;
-    // A collection of custom domains located on the current server.
+    // The server's custom domains; empty until its RefreshList.
     virtual std::shared_ptr<ICustDomains> CustomDomains() const = 0;
-    // A collection of domains located on the current server.
+    // The domains the server hosts; empty until its RefreshList, and the door to their mailboxes.
     virtual std::shared_ptr<IDomains> Domains() const = 0;
-    // A standard interface for remotely managing files on a Corvane Server.
+    // Reads, writes and lists files under the server's root folder.
     virtual std::shared_ptr<IFileServices> FileServices() const = 0;
-    // A collection of frozen messages on the current server.
+    // The messages the server could not deliver; empty until its RefreshList.
     virtual std::shared_ptr<IFrozList> FrozList() const = 0;
-    // Returns/sets an automatic keep-alive timer.
+    // Whether Connect starts the keep-alive timer, which sends NOOP after 31 seconds without a
+    // command so that an idle session stays open. On by default.
     virtual bool KeepAlive() const = 0;
     virtual void KeepAlive(bool NewValue) = 0;
-    // Returns/sets the password used for connecting to a remote server.
+    // The control account's password for the login.
     virtual QString Password() const = 0;
     virtual void Password(const QString& NewValue) = 0;
-    // Returns/sets the TCP/IP port used for establishing a connection to the remote server.
+    // The TCP port of the control service; 6017 by default.
     virtual qint32 Port() const = 0;
     virtual void Port(qint32 NewValue) = 0;
-    // Returns the status of the connection to a remote server (0 closed, 7 connected, 8 closing,
-    // 9 error).
+    // The state of the control socket: 7 while connected, 0 closed, 8 closing, 9 error. After a
+    // connect, the one sure sign of success.
     virtual qint32 PortStatus() const = 0;
-    // Returns the server response to the last command executed on the server by the current object.
+    // Why the last connect or disconnect failed: the greeting, the login reply or a failure line of
+    // our own, with its CR LF. Neither call clears it and a successful connect leaves it as it was,
+    // so clear it with ResetResponse before relying on it.
     virtual QString Response() const = 0;
-    // Returns the version of the remote Corvane server.
+    // The server's version as its greeting gives it ("1.25"); empty until a connect has read one.
     virtual QString ServerVersion() const = 0;
-    // Returns the version of the remote Corvane server in numeric form.
+    // ServerVersion as a number, major × 100 + minor ("1.25" is 125), for comparing editions.
     virtual qint32 ServerVersionNumeric() const = 0;
-    // Returns the timestamp of the remote server.
+    // The greeting's time stamp without its angle brackets, the challenge of the MD5 login. It
+    // survives the reset after a failed connect.
     virtual QString TimeStamp() const = 0;
-    // Returns/sets the use of MD5 encryption when connection to a remote server.
+    // Whether the login answers the greeting's challenge instead of sending the clear password.
+    // On by default; a server that offers no challenge is then not logged into at all.
     virtual bool UseMD5() const = 0;
     virtual void UseMD5(bool NewValue) = 0;
-    // Returns/sets the username used for connecting to a remote server.
+    // The control account's name for the login.
     virtual QString UserName() const = 0;
     virtual void UserName(const QString& NewValue) = 0;
-    // A standard interface used to perform searches for users on the server.
+    // Finds mailboxes and mailing lists across all domains.
     virtual std::shared_ptr<IUserSearch> UserSearch() const = 0;
-    // Cancels the connection to the current server.
+    // Makes a connect that waits end with "-99997 Connection Canceled" in Response, or with
+    // "-00110 Bad controller login" once the login is under way. Meant for a connect dialog's
+    // Cancel button, whose event runs while Connect waits.
     virtual void CancelConnect() = 0;
-    // Establishes a connection to a server running Corvane. Failures end in Response; only a
-    // greeting that cannot be read raises.
+    // Opens the connection, reads the greeting and logs in. Success leaves PortStatus 7; a failure
+    // goes to Response and resets the object. A connect started while another call waits, or on
+    // a session that is up, changes nothing but Response. A greeting that cannot be read (too few
+    // fields, or longer than 4 KB) raises instead, with the connection closed and nothing reset
+    // or sent.
     virtual void Connect() = 0;
-    // Disconnects an established connection.
+    // Sends QUIT and resets the object once the server has said OK. While a connect or command is
+    // still under way it cancels that and resets at once instead. Never raises: an error goes to
+    // Response.
     virtual void Disconnect() = 0;
-    // Clears the server response.
+    // Empties Response.
     virtual void ResetResponse() = 0;
+    // The server's POP3 connectors; empty until its RefreshList.
     virtual std::shared_ptr<IPopConnectors> POP3Connectors() const = 0;
 };
 

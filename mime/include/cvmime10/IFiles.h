@@ -11,19 +11,18 @@ namespace cvmime10 {
 // regard to the case of ASCII letters.
 class TW_EXPORT IFiles : public virtual platform::com::Object {
 public:
-    // Returns the number of objects in a collection.
+    // The number of files.
     virtual int Count() const = 0;
-    // Returns a specific item of a Collection object by key.
-    // A missing key raises error 5; test with Contains first. The default member.
+    // The file named IndexKey, looked up in key form as Contains makes it. A missing key raises
+    // error 5; test with Contains first. The default member.
     virtual FilePtr Item(const QString& IndexKey) const = 0;
     // The files in collection order (a snapshot for range-for loops).
     virtual QList<FilePtr> NewEnum() const = 0;
-    // Returns a True/False value representing if an object exists in the collection based on a key.
-    // Puts Key in key form in the caller's variable first: ASCII letters in lower case, outside
-    // RFC 2047 encoded words.
+    // True when a file is held under Key. Puts Key in key form in the caller's variable first:
+    // ASCII letters in lower case, outside RFC 2047 encoded words.
     virtual bool Contains(QString& Key) const = 0;
-    // Forces the decoding of all file in the collection.
-    // Decodes every file that still waits, in collection order.
+    // Decodes every file that still waits, in collection order, so that no later read of
+    // FileData has to.
     virtual void DecodeAll() = 0;
 };
 

@@ -11,12 +11,10 @@ namespace cvmime10 {
 // page, one character per byte.
 class TW_EXPORT IHeader : public virtual platform::com::Object {
 public:
-    // Returns the name of the message header.
-    // In lower case.
+    // The field's name in lower case, its key in Headers.
     virtual QString Name() const = 0;
-    // Returns the value of the message header.
-    // The field body as it stood in the message, repeats and folded lines joined by single
-    // blanks. The default member.
+    // The field body as it stood in the message, not decoded; a repeated field's bodies and
+    // folded lines are joined by single blanks. The default member.
     virtual QString Value() const = 0;
 };
 

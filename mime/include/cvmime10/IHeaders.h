@@ -10,15 +10,14 @@ namespace cvmime10 {
 // without regard to case.
 class TW_EXPORT IHeaders : public virtual platform::com::Object {
 public:
-    // Returns the number of objects in a collection.
+    // The number of fields, a name that repeats counted once.
     virtual int Count() const = 0;
-    // Returns a specific item of a Collection object by key.
-    // A missing key raises error 5; test with Contains first. The default member.
+    // The field named IndexKey, compared without regard to case. A missing key raises error 5;
+    // test with Contains first. The default member.
     virtual HeaderPtr Item(const QString& IndexKey) const = 0;
     // The fields in collection order (a snapshot for range-for loops).
     virtual QList<HeaderPtr> NewEnum() const = 0;
-    // Returns a True/False value representing if an object exists in the collection based on a key.
-    // Lower-cases Key in the caller's variable first.
+    // True when a field named Key is held. Lower-cases Key in the caller's variable first.
     virtual bool Contains(QString& Key) const = 0;
 };
 

@@ -1,17 +1,16 @@
 #pragma once
 
 #include "ConnectedConsole.h"
+#include "ScratchRegistry.h"
 #include "StandIns.h"
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/Security.h"
 #include "platform/comctl/PopupMenu.h"
-#include "platform/registry/RegistryStore.h"
 #include "tests/support/fakeserver/ReplyCatalog.h"
 #include "tests/support/fakeserver/ServerFiles.h"
 #include "tests/support/fakeserver/ServerObjectHandlers.h"
 
-#include <QTemporaryDir>
 #include <memory>
 
 // Texts in failure messages as text.
@@ -40,10 +39,6 @@ class DomainServerFixture : public ConnectedConsole {
 protected:
     void SetUp() override {
         ASSERT_TRUE(registry_.isValid());
-        platform::registry::setStoreFile(platform::registry::Root::CurrentUser,
-                                         registry_.filePath("user.registry"));
-        platform::registry::setStoreFile(platform::registry::Root::LocalMachine,
-                                         registry_.filePath("machine.registry"));
         ConnectedConsole::SetUp();
         twtest::installServerObjectHandlers(server);
         modStartup::ServerOperations = std::make_shared<CCommands125>();
@@ -68,12 +63,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Connect());
         server.clearJournal();
     }
-    void TearDown() override {
-        ConnectedConsole::TearDown();
-        platform::registry::setStoreFile(platform::registry::Root::CurrentUser, QString());
-        platform::registry::setStoreFile(platform::registry::Root::LocalMachine, QString());
-    }
-
     // The command lines the server received since the last call, without their line ends and
     // without the data lines of uploads.
     QStringList sent() {
@@ -107,7 +96,7 @@ protected:
     }
     QByteArray failure(twtest::Known which) { return twtest::knownReply(which, server.edition()); }
 
-    QTemporaryDir registry_;
+    ScratchRegistry registry_;
     platform::comctl::PopupMenu menuBar;
     QString currentWindow;
     standin::Editors editors;

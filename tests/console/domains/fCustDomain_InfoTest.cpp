@@ -20,6 +20,8 @@ namespace {
 
 const char* const kBadName = "You must have a valid domain or partial domain name.";
 const char* const kExists = "The custom domain already exists on the server.";
+const char* const kUnnamedRefused =
+    "The server does not accept the global Custom Domain (*); it can not be added, saved or deleted.";
 const char* const kEmptyQuestion = "The custom domain does not contain any actions.  This will cause the\r\n"
                                    " Custom Domain to be deleted.  Are you sure you want to proceed?";
 
@@ -51,9 +53,8 @@ protected:
 
 } // namespace
 
-TEST_F(fCustDomain_InfoTest, AddTheUnnamedOneWithTwoWizardRows) {
+TEST_F(fCustDomain_InfoTest, AddOneWithTwoWizardRows) {
     editors.wizard = {true, "\"redirect\"\t\"x@y.com\"\r\n\"SMTP\"\r\n", {}};
-    server.withState([](twtest::ServerState& s) { s.objects.customDomains.removeFirst(); });
     const bool saved = edit("", [this](fCustDomain_Info& w) {
         EXPECT_EQ(lines(), QStringList{"\"CUSTDOMLIST\""}); // fetched once for the existence test
         EXPECT_EQ(w.windowTitle(), "Add Custom Domain");
@@ -64,16 +65,60 @@ TEST_F(fCustDomain_InfoTest, AddTheUnnamedOneWithTwoWizardRows) {
         EXPECT_EQ(w.actions()->lvActions()->item(0)->key(), "RE-KEY-1");
         EXPECT_EQ(w.actions()->lvActions()->item(1)->key(), "SM-KEY-2");
         twtest::saveScreenshot(&w, "fCustDomain_Info");
-        w.txtCustDomain()->setText(" * ");
+        w.txtCustDomain()->setText(" new.example ");
         w.cmdOk()->click();
     });
     EXPECT_TRUE(saved);
     // The older wizard, without the mailbox choice, whatever the server's version.
     EXPECT_EQ(editors.given, QStringList{"fMailProc_Wizard: "});
     EXPECT_EQ(editors.wizardMailboxSave, QList<bool>{false});
-    EXPECT_EQ(lines(), (QStringList{"\"CUSTDOMSET\"\t\"\"", "\"redirect\"\t\"x@y.com\"", "\"SMTP\"", "."}));
+    EXPECT_EQ(lines(),
+              (QStringList{"\"CUSTDOMSET\"\t\"new.example\"", "\"redirect\"\t\"x@y.com\"", "\"SMTP\"", "."}));
     EXPECT_EQ(lastUpload(), "\"redirect\"\t\"x@y.com\"\r\n\"SMTP\"\r\n");
-    EXPECT_EQ(serverText(""), "\"redirect\"\t\"x@y.com\"\n\"SMTP\"\n"); // the server keeps LF ends
+    EXPECT_EQ(serverText("new.example"), "\"redirect\"\t\"x@y.com\"\n\"SMTP\"\n"); // the server keeps LF ends
+}
+
+// The server refuses the unnamed custom domain's empty name: the dialog says so before sending
+// and keeps what was typed, in add mode and in update mode alike.
+TEST_F(fCustDomain_InfoTest, TheUnnamedOneIsRefusedBeforeAnythingIsSent) {
+    bool saved = edit("*", [this](fCustDomain_Info& w) {
+        EXPECT_EQ(w.txtCustDomain()->text(), "* All Unlisted Domains");
+        EXPECT_TRUE(lines().contains("\"CUSTDOMGET\"\t\"\""));
+        w.actions()->SetLines({"\"redirect\"\t\"z@y.com\""});
+        ui.message(kUnnamedRefused).icon(uiseam::Icon::Exclamation);
+        w.cmdOk()->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(captions(w), QStringList{"Redirect|z@y.com"});
+        twtest::saveScreenshot(&w, "fCustDomain_Info-unnamed");
+        // Emptied, it would be deleted: refused too, without the question.
+        w.actions()->SetLines({});
+        ui.message(kUnnamedRefused);
+        w.cmdOk()->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(lines().isEmpty());
+        w.cmdCancel()->click();
+    });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(serverText(""), "\"smtp\"\r\n");
+
+    // Typed in add mode while the server has none.
+    editors.wizard = {true, "\"redirect\"\t\"x@y.com\"\r\n\"SMTP\"\r\n", {}};
+    server.withState([](twtest::ServerState& s) { s.objects.customDomains.removeFirst(); });
+    ASSERT_EQ(modStartup::ServerOperations->CustDomList(), 0);
+    saved = edit("", [this](fCustDomain_Info& w) {
+        w.actions()->New();
+        lines();
+        w.txtCustDomain()->setText(" * ");
+        ui.message(kUnnamedRefused).icon(uiseam::Icon::Exclamation);
+        w.cmdOk()->click();
+        EXPECT_TRUE(lines().isEmpty());
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.txtCustDomain()->selectedText(), " * ");
+        EXPECT_EQ(captions(w), (QStringList{"Redirect|x@y.com", "Continue Delivery|<none>"}));
+        w.cmdCancel()->click();
+    });
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(lines().isEmpty());
 }
 
 TEST_F(fCustDomain_InfoTest, TheNameCheckOfAdd) {
@@ -166,11 +211,10 @@ TEST_F(fCustDomain_InfoTest, BelowServer119ADomainTargetIsMarkedAndEditingClears
     EXPECT_TRUE(lines().isEmpty()); // Cancel sends nothing
 }
 
-TEST_F(fCustDomain_InfoTest, UpdateRefusalsAndTheUnnamedOne) {
+TEST_F(fCustDomain_InfoTest, UpdateRefusals) {
     // A refused save warns and keeps the dialog; the server's text stays.
-    const bool saved = edit("*", [this](fCustDomain_Info& w) {
-        EXPECT_EQ(w.txtCustDomain()->text(), "* All Unlisted Domains");
-        EXPECT_EQ(lines().value(1), "\"CUSTDOMGET\"\t\"\"");
+    const bool saved = edit("{1abc.com}", [this](fCustDomain_Info& w) {
+        EXPECT_EQ(lines().value(1), "\"CUSTDOMGET\"\t\"1abc.com\"");
         w.actions()->SetLines({"\"redirect\"\t\"z@y.com\""});
         server.scriptReply("CUSTDOMSET", twtest::Reply::text(failure(twtest::Known::BadName)));
         ui.message(testing::_); // the facade's warning
@@ -183,11 +227,11 @@ TEST_F(fCustDomain_InfoTest, UpdateRefusalsAndTheUnnamedOne) {
         w.cmdOk()->click();
         EXPECT_TRUE(w.isVisible());
         emit w.actions()->reloadRequested();
-        EXPECT_EQ(captions(w), QStringList{"Continue Delivery|<none>"});
+        EXPECT_EQ(captions(w), QStringList{"Redirect|a@b.com"});
         w.cmdCancel()->click();
     });
     EXPECT_FALSE(saved);
-    EXPECT_EQ(serverText(""), "\"smtp\"\r\n"); // as the fixture put it
+    EXPECT_EQ(serverText("1abc.com"), "\"redirect\"\t\"a@b.com\"\r\n"); // as the fixture put it
 }
 
 TEST_F(fCustDomain_InfoTest, TheMenuOffersReloadInUpdateModeOnly) {

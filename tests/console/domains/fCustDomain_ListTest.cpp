@@ -122,13 +122,23 @@ TEST_F(fCustDomain_ListTest, DeleteSendsTheKeyFormNameWithNoLines) {
     for (const char* key : {"mnuActCDomain_Delete", "mnuActCDomain_Sep2", "mnuActCDomain_Properties"})
         EXPECT_FALSE(entry(key)) << key;
 
-    // With AlwaysRefresh the whole list is fetched again; the unnamed one goes as an empty name.
-    modStartup::Preferences->setAlwaysRefresh(true);
+    // The server refuses the unnamed one's empty name: told before the question, nothing sent.
     select("*");
+    ui.message(
+          "The server does not accept the global Custom Domain (*); it can not be added, saved or deleted.")
+        .icon(uiseam::Icon::Exclamation);
+    view.DeleteSelected();
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_TRUE(view.lvCDomains()->contains("*"));
+
+    // With AlwaysRefresh the whole list is fetched again.
+    modStartup::Preferences->setAlwaysRefresh(true);
+    view.lvCDomains()->item("*")->setSelected(false);
+    select("shop.example");
     ui.message(kDeleteQuestion, Answer::Yes);
     view.DeleteSelected();
-    EXPECT_EQ(lines(), (QStringList{"\"CUSTDOMSET\"\t\"\"", ".", "\"CUSTDOMLIST\""}));
-    EXPECT_EQ(rows(), QStringList{"shop.example|Shop.example|Shop.example"});
+    EXPECT_EQ(lines(), (QStringList{"\"CUSTDOMSET\"\t\"Shop.example\"", ".", "\"CUSTDOMLIST\""}));
+    EXPECT_EQ(rows(), QStringList{"*|* All Unlisted Domains|*"});
 }
 
 TEST_F(fCustDomain_ListTest, ARowThatOutlivedAFailedFetchIsRefusedNotRaised) {

@@ -8,20 +8,25 @@
 #include "tests/support/fakeserver/ReplyCatalog.h"
 
 // The console connected to a fake server that holds the domain a.com with the mailbox joe and
-// the mailing list staff. The server object is created by class name, as start-up does.
+// the mailing list staff (or what a fixture's PrepareServer puts there). The server object is
+// created by class name, as start-up does.
 class ConnectedConsole : public ConsoleState {
 protected:
     void SetUp() override {
         ConsoleState::SetUp();
         twtest::installAccountHandlers(server);
-        server.withState([](twtest::ServerState& s) {
-            s.controlAccounts.insert(QStringLiteral("admin"), QStringLiteral("s3cret"));
+        ASSERT_NO_FATAL_FAILURE(PrepareServer());
+        ASSERT_TRUE(server.start());
+        ASSERT_NO_FATAL_FAILURE(Connect());
+    }
+    // The server's data and control account before it starts.
+    virtual void PrepareServer() {
+        server.withState([this](twtest::ServerState& s) {
+            s.controlAccounts.insert(account, password);
             s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("joe"), QStringLiteral("pw"));
             s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("staff"), QString(),
                                   QStringLiteral("M"));
         });
-        ASSERT_TRUE(server.start());
-        ASSERT_NO_FATAL_FAILURE(Connect());
     }
     void TearDown() override {
         if (modStartup::ServerObject) modStartup::ServerObject->Disconnect();
@@ -34,8 +39,8 @@ protected:
         auto root = platform::com::CreateObjectAs<cvcomm121::IZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
         root->Address(twtest::FakeCorvane::address());
         root->Port(server.port());
-        root->UserName(QStringLiteral("admin"));
-        root->Password(QStringLiteral("s3cret"));
+        root->UserName(account);
+        root->Password(password);
         root->KeepAlive(false);
         root->Connect();
         ASSERT_EQ(root->PortStatus(), 7) << root->Response().toStdString();
@@ -58,4 +63,6 @@ protected:
     }
 
     twtest::FakeCorvane server;
+    QString account = QStringLiteral("admin"); // the control account the console logs in with
+    QString password = QStringLiteral("s3cret");
 };

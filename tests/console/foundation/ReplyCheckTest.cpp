@@ -89,6 +89,12 @@ TEST_F(ReplyCheck, ANumberOfAnotherEditionIsUnexpected) {
         {0, QStringLiteral("-00231 Name does not respect RFC822\r\n"), "The domain name is invalid."},
         {2, QStringLiteral("-00231 Name does not respect RFC822\r\n"), nullptr},
         {2, QStringLiteral("-00231 Domain already exist\r\n"), "The domain already exists on the server."},
+        // The shorter wording of servers from 1.25 on is known to that edition alone.
+        {2, QStringLiteral("-00231 Already exist\r\n"), "The domain already exists on the server."},
+        {1, QStringLiteral("-00231 Already exist\r\n"), nullptr},
+        {1, QStringLiteral("-00232 Already exist\r\n"), nullptr},
+        {0, QStringLiteral("-00231 Already exist\r\n"), nullptr},
+        {0, QStringLiteral("-00000 Already exist\r\n"), nullptr},
         {0, QStringLiteral("-00103 Bad CTRL command syntax\r\n"), nullptr},
     };
     for (const Case& c : cases) {

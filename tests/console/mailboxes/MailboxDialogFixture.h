@@ -1,16 +1,15 @@
 #pragma once
 
 #include "ConnectedConsole.h"
+#include "ScratchRegistry.h"
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/Security.h"
-#include "platform/registry/RegistryStore.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/Pump.h"
 #include "tests/support/fakeserver/ReplyCatalog.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 // The access security in a chosen mode, with filters that hide while it is locked.
 class SecurityInMode : public Security {
@@ -30,10 +29,6 @@ class MailboxDialogFixture : public ConnectedConsole {
 protected:
     void SetUp() override {
         ASSERT_TRUE(registryDir_.isValid());
-        platform::registry::setStoreFile(platform::registry::Root::CurrentUser,
-                                         registryDir_.filePath(QStringLiteral("user.registry")));
-        platform::registry::setStoreFile(platform::registry::Root::LocalMachine,
-                                         registryDir_.filePath(QStringLiteral("machine.registry")));
         ConnectedConsole::SetUp();
         server.withState([](twtest::ServerState& s) {
             s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("team"), QString(),
@@ -52,8 +47,6 @@ protected:
         platform::ui::unloadAllForms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ConnectedConsole::TearDown();
-        platform::registry::setStoreFile(platform::registry::Root::CurrentUser, QString());
-        platform::registry::setStoreFile(platform::registry::Root::LocalMachine, QString());
     }
 
     // The lines the console sent since set-up, without their line ends.
@@ -91,5 +84,5 @@ protected:
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 private:
-    QTemporaryDir registryDir_;
+    ScratchRegistry registryDir_;
 };

@@ -154,6 +154,26 @@ TEST_F(fPop3Conn_InfoTest, UpdateSendsTheSwitchAsItStands) {
     EXPECT_FALSE(modStartup::ServerObject->POP3Connectors()->NewEnum().front()->Enabled());
 }
 
+// A connector listed without a local user cannot be switched on a real server, which drops the
+// empty field: the review says so and sends nothing, and stays open with the switch as it was set.
+TEST_F(fPop3Conn_InfoTest, AConnectorWithoutALocalUserIsNotSwitched) {
+    const FakePop3Link nobody{"@x.com", "", "pop.y.com", "u", "pw", "APOP", true};
+    EXPECT_FALSE(Review(nobody, [this](fPop3Conn_Info& w) {
+        w.chkEnabled()->setChecked(false);
+        ui
+            .message(uiseam::text(QStringLiteral(
+                "The POP3 Connector for 'u' has no local user; the server can not switch or delete it.")))
+            .icon(platform::ui::Icon::Exclamation);
+        w.cmdUpdate()->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(w.chkEnabled()->isChecked());
+        EXPECT_THAT(Lines(), IsEmpty());
+        w.cmdCancel()->click();
+    }));
+    EXPECT_THAT(Lines(), IsEmpty());
+    EXPECT_THAT(ServerConnectors(), ElementsAre("@x.com||pop.y.com|u|ON"));
+}
+
 TEST_F(fPop3Conn_InfoTest, AKeyTheServerObjectNoLongerHoldsOpensNothing) {
     fPop3Conn_Info review;
     EXPECT_FALSE(review.EditConnector(QStringLiteral("joe:@x.com:pop.y.com:u")));

@@ -159,6 +159,26 @@ TEST_F(fPop3Conn_ListTest, DeletingGoesKeyByKeyAndARefusedConnectorStays) {
     EXPECT_THAT(ServerConnectors(), ElementsAre("@x.com|joe|pop.y.com|u2|ON"));
 }
 
+// A connector listed without a local user cannot be deleted on a real server, which drops the
+// empty field: the view says so, sends nothing for it and goes on with the other selected rows.
+TEST_F(fPop3Conn_ListTest, AConnectorWithoutALocalUserIsToldAndNotSent) {
+    Store({"@x.com", "", "pop.v.com", "nobody", "pw", "CLR", true});
+    fPop3Conn_List& view = Filled();
+    const QString nobodyKey = QStringLiteral(":@x.com:pop.v.com:nobody");
+    ASSERT_TRUE(Keys().contains(nobodyKey));
+    Select({nobodyKey, kAppendKey});
+    ui.message(uiseam::text(kQuestion), Answer::Yes);
+    ui
+        .message(uiseam::text(QStringLiteral(
+            "The POP3 Connector for 'nobody' has no local user; the server can not switch or delete it.")))
+        .icon(platform::ui::Icon::Exclamation);
+    view.DeleteSelected();
+    EXPECT_THAT(Lines(), ElementsAre("POPLNKDEL\t&.relay.net,a.com\t1u\tpop.w.com\t1u"));
+    EXPECT_TRUE(Keys().contains(nobodyKey));
+    EXPECT_FALSE(Keys().contains(kAppendKey));
+    EXPECT_TRUE(ServerConnectors().contains("@x.com||pop.v.com|nobody|ON"));
+}
+
 TEST_F(fPop3Conn_ListTest, ALostConnectionClosesTheViewAndNothingMoreIsSent) {
     const struct {
         const char* command;

@@ -374,6 +374,9 @@ TEST_F(Pop3ConnectorWizard, EachPageRefusesBadInputAndStays) {
         {1, outBind("010.0.0.1"), "The Outbound IP address is invalid.", &Wizard::txtOutBind, true},
         {2, [](Wizard& w) { w.txtForward()->setText(QStringLiteral("joe")); }, "Invalid email address.",
          &Wizard::txtForward, true},
+        // No local user before the "@": the server would drop the empty field.
+        {2, [](Wizard& w) { w.txtForward()->setText(QStringLiteral("@x.com")); }, "Invalid email address.",
+         &Wizard::txtForward, true},
         {3, [](Wizard& w) { w.txtTargetDomain()->setText(QStringLiteral("localhost")); },
          "Invalid domain name.", &Wizard::txtTargetDomain, true},
         {4, [](Wizard& w) { w.txtAppend()->setText(QStringLiteral("!x")); },

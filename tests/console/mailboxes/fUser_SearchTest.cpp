@@ -8,9 +8,11 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Keys.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 using namespace testing;
 using platform::ui::Answer;
@@ -257,6 +259,43 @@ TEST_F(fUser_SearchTest, TheActionsMenuAndTheListKeys) {
     EXPECT_TRUE(ui.done());
     view.Form_Activate();
     EXPECT_EQ(currentWindow, "fUser_Search");
+}
+
+TEST_F(fUser_SearchTest, EnterInTheSearchBoxStartsTheSearchAndInTheListOpensTheHit) {
+    fUser_Search& view = Open();
+    modStartup::Preferences->setDisplaySearchCount(false);
+    view.txtSearch()->setText(QStringLiteral("j*@a*.com"));
+    view.txtSearch()->setFocus();
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(view.txtSearch(), enter);
+        EXPECT_THAT(Sent(), ElementsAre("USERLIST\ta*.com\tj*")) << enter;
+        EXPECT_EQ(view.ListCount(), 1);
+    }
+    ui.message("Invalid search string.").icon(platform::ui::Icon::Exclamation);
+    view.txtSearch()->setText(QStringLiteral("nobody"));
+    QTest::keyClick(view.txtSearch(), Qt::Key_Return);
+    EXPECT_THAT(Sent(), IsEmpty());
+
+    // In the list Enter opens the hit, and starts no search.
+    StandInWindows windows;
+    view.txtSearch()->setText(QStringLiteral("j*@a*.com"));
+    view.lvUsers()->itemView()->setFocus();
+    QTest::keyClick(view.lvUsers()->itemView(), Qt::Key_Return);
+    EXPECT_THAT(windows.opened, ElementsAre("fUser_InfoStd"));
+    EXPECT_THAT(Sent(), Not(Contains("USERLIST\ta*.com\tj*")));
+    EXPECT_TRUE(ui.done());
+
+    // The search dialog: Enter in its box is its OK.
+    fUser_GoSearch dialog;
+    dialog.txtSearch()->setText(QStringLiteral("a*@b*.com"));
+    ui.modal("fUser_GoSearch", [&](QWidget*) {
+        dialog.txtSearch()->setFocus();
+        QTest::keyClick(dialog.txtSearch(), Qt::Key_Return);
+        if (dialog.isVisible()) dialog.cmdCancel()->click();
+    });
+    QString chosen;
+    EXPECT_TRUE(dialog.ChooseSearch(chosen));
+    EXPECT_EQ(chosen, "a*@b*.com");
 }
 
 TEST_F(fUser_SearchTest, HidingTheDescriptionBarMovesTheSearchFrameUpToItsPlace) {

@@ -51,7 +51,7 @@ protected:
         modStartup::AccessSecurity = std::make_shared<Security>();
         modStartup::ReplaceServerObject();
         modStartup::ServerOperations = std::make_shared<CVCommands>();
-        standIns_.registerAll();
+        RegisterViews();
 
         window = new fApp_Parent;
         ASSERT_TRUE(window->Load(modStartup::Preferences.get()));
@@ -67,7 +67,7 @@ protected:
         delete window.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (modStartup::ServerObject) modStartup::ServerObject->Disconnect();
-        standIns_.unregisterAll();
+        UnregisterViews();
         StandInView::onRefresh = nullptr;
         ConsoleState::TearDown();
         platform::shell::setSpecialFolder(platform::shell::folder::AppData, QString());
@@ -75,6 +75,11 @@ protected:
         platform::registry::setStoreFile(Root::CurrentUser, QString());
         platform::registry::setStoreFile(Root::LocalMachine, QString());
     }
+
+    // The windows the form factory creates by name: the stand-in views here; a console with
+    // the real windows registers those instead.
+    virtual void RegisterViews() { standIns_.registerAll(); }
+    virtual void UnregisterViews() { standIns_.unregisterAll(); }
 
     // A profile of the fake server, logging in with MD5.
     std::shared_ptr<PhonebookEntry> AddProfile(const QString& name, const QString& password = "s3cret") {

@@ -164,8 +164,10 @@ mnuOfficeBar||_MnuOfficeBar|||
 mnuOfficeBarHide|mnuOfficeBar|&Hide Navigation Bar|||
 )";
 
-// What loading changes after building: the unconnected state and the welcome page in front.
+// What loading changes after building: the unconnected state and the welcome page in front,
+// whose Actions menu is offered in the tree as on the menu bar (an empty state: shown, enabled).
 const char* const UnconnectedChanges = R"(
+mnuActWelcome1|
 mnuTools_ImportMailbox|disabled
 mnuTools_ServerConfig|disabled
 mnuWindow_Sep2|hidden

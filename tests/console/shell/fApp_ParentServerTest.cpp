@@ -8,8 +8,10 @@
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/Configuration.h"
 #include "console/shell/fApp_Parent.h"
+#include "console/shell/fApp_Welcome.h"
 #include "platform/comctl/StatusBar.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/ui/MdiHost.h"
 
 #include <QTemporaryDir>
 #include <QTimer>
@@ -39,6 +41,7 @@ TEST_F(fApp_ParentServerTest, AServerOperationShowsItsProgressThereAndIsBusyFoll
     fApp_Parent& w = *window_;
     ASSERT_TRUE(w.Load(config_.get()));
     w.show();
+    w.mdiArea()->showChild(w.Welcome()); // as the start sequence brings it up
     w.setStatusBarText(modStartup::IdleStatusText);
     statusLog.clear();
     EXPECT_FALSE(modGeneral::IsBusy());

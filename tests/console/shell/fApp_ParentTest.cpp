@@ -171,6 +171,18 @@ TEST_F(fApp_ParentTest, TheFrameHoldsItsPartsInTheirStartState) {
     twtest::saveScreenshot(&w, "fApp_Parent");
 }
 
+TEST_F(fApp_ParentTest, TheNavigationBarReachesTheBottomAsSoonAsTheWindowGrows) {
+    fApp_Parent& w = load();
+    w.tmrRefresh().stop(); // no tick: the bar follows its container by itself
+    w.showNormal();
+    for (const QSize size : {QSize(640, 420), QSize(900, 760), QSize(700, 500)}) {
+        w.resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.OfficeBar()->geometry().bottom(), w.pbContainer()->height() - 1)
+            << size.width() << "x" << size.height();
+    }
+}
+
 TEST_F(fApp_ParentTest, TheSplitterFollowsTheLeftButtonWithinItsBounds) {
     fApp_Parent& w = load();
     w.show();

@@ -2,8 +2,6 @@
 // up by key, the list styles and the back and forward history.
 #include "MainConsole.h"
 
-#include "Screenshot.h"
-
 #include "console/foundation/CCommands125.h"
 
 using platform::ui::Icon;
@@ -57,7 +55,6 @@ TEST_F(fApp_ParentViewsTest, AListViewTakesTheActionsMenuTheMarksAndTheButtons) 
     EXPECT_TRUE(Menu("mnuView_Detail")->isMarked()) << "the view shows details";
     EXPECT_TRUE(Menu("mnuActDomain_ViewDetail")->isMarked());
     EXPECT_TRUE(Menu("mnuActDomain_ViewLarge")->isVisible());
-    twtest::saveScreenshot(window, QStringLiteral("fApp_Parent.domains"));
 
     // Only the mailbox view offers the layout entry.
     ShowMailboxes(QStringLiteral("a.com"));

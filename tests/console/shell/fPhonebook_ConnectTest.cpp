@@ -442,6 +442,36 @@ TEST_F(fPhonebook_ConnectTest, DeletingTheLastProfileDisablesTheFields) {
     EXPECT_TRUE(dialog->cmdCancel->isEnabled());
 }
 
+TEST_F(fPhonebook_ConnectTest, APasswordReachesTheProfileOnlyThroughALoginThatSucceeded) {
+    // The server's password has changed; the profile still holds the old one.
+    server.withState([](twtest::ServerState& s) {
+        s.controlAccounts.insert(QStringLiteral("admin"), QStringLiteral("n3w-pass"));
+    });
+    const auto lab = AddProfile(QStringLiteral("Lab"));
+    modStartup::Profiles->Save();
+    auto saved = [] {
+        Phonebook file;
+        file.Load();
+        return file.Exists(QStringLiteral("lab")) ? file.Item(QStringLiteral("lab"))->Password() : QString();
+    };
+    QPointer<fPhonebook_Connect> dialog = OpenDialog();
+
+    dialog->txtPassword->setText(QStringLiteral("typo"));
+    ui.message(text("invalid username or password.")).icon(Icon::Information);
+    dialog->Connect();
+    ASSERT_FALSE(window->Connected());
+    EXPECT_EQ(lab->Password(), "s3cret") << "the refused password stays out of the profile";
+    modStartup::Profiles->Save(); // as the shut-down writes the profiles
+    EXPECT_EQ(saved(), "s3cret");
+    EXPECT_EQ(dialog->txtPassword->text(), "typo") << "the box keeps what was typed, to correct it";
+
+    dialog->txtPassword->setText(QStringLiteral("n3w-pass"));
+    dialog->Connect();
+    ASSERT_TRUE(window->Connected());
+    EXPECT_EQ(lab->Password(), "n3w-pass");
+    EXPECT_EQ(saved(), "n3w-pass") << "written with the connect's stamp";
+}
+
 TEST_F(fPhonebook_ConnectTest, ClosingForgetsThePasswordsThatAreNotToBeKept) {
     const auto kept = AddProfile(QStringLiteral("Kept"));
     const auto forgotten = AddProfile(QStringLiteral("Forgotten"));

@@ -17,15 +17,14 @@ namespace {
 
 using namespace handlers;
 
-QString mailboxFolder(const QString& domain, const QString& mailbox) {
-    return QStringLiteral("\\domains\\%1\\%2").arg(domain, mailbox);
-}
-
 // The variables the server gives a new mailbox.
 QList<FakeVariable> defaultVariables() {
     return {{QStringLiteral("RealName"), QString()},
             {QStringLiteral("HomePage"), QString()},
+            {QStringLiteral("Address"), QString()},
+            {QStringLiteral("Telephone"), QStringLiteral("??")},
             {QStringLiteral("MaxMBSize"), QStringLiteral("10000")},
+            {QStringLiteral("SmtpPerms"), QStringLiteral("MR")},
             {QStringLiteral("ReceiveEnable"), QStringLiteral("1")},
             {QStringLiteral("PopEnable"), QStringLiteral("1")}};
 }
@@ -62,7 +61,10 @@ Reply domainAdd(Session& session, const Request& request) {
     const QString name = text(request.field(1)).toLower();
     AccountData& data = session.state().accounts;
     if (!validName(name)) return known(session, Known::BadName);
-    if (data.domain(name)) return known(session, Known::DomainExists);
+    // From 1.25 on the server words this refusal without the word "Domain".
+    if (data.domain(name))
+        return known(session, editionNumber(session.state().edition) >= 125 ? Known::AlreadyExist
+                                                                            : Known::DomainExists);
     data.domains.append({name, {}});
     serverfiles::makeFolder(session.state(), QStringLiteral("\\domains\\") + name);
     serverfiles::makeFolder(session.state(), QStringLiteral("\\cmdaliases\\") + name);
@@ -74,13 +76,16 @@ Reply domainDel(Session& session, const Request& request) {
     const QString name = text(request.field(1));
     AccountData& data = session.state().accounts;
     FakeDomain* d = data.domain(name);
-    if (!d) return known(session, Known::DomainNotFound);
+    if (!d) return known(session, Known::Pop3DomainNotHandled);
     const QString folder = QStringLiteral("\\domains\\") + d->name;
     const QString suffix = QLatin1Char('@') + d->name;
     data.domains.removeIf(
         [&](const FakeDomain& x) { return x.name.compare(name, Qt::CaseInsensitive) == 0; });
     dropExternalAliasesOf(data,
                           [&](const QString& local) { return local.endsWith(suffix, Qt::CaseInsensitive); });
+    // The domain's aliases go with it.
+    session.state().objects.domainAliases.removeIf(
+        [&](const FakeDomainAlias& a) { return a.domain.compare(name, Qt::CaseInsensitive) == 0; });
     serverfiles::removeFolder(session.state(), folder);
     serverfiles::removeFolder(session.state(), QStringLiteral("\\cmdaliases\\") + name);
     return Reply::text(okReply());
@@ -91,7 +96,7 @@ Reply userList(Session& session, const Request& request) {
     const QString domainFilter = text(request.field(1));
     const QString userFilter = text(request.field(2));
     AccountData& data = session.state().accounts;
-    if (!isPattern(domainFilter) && !data.domain(domainFilter)) return known(session, Known::DomainNotFound);
+    // A domain the server does not have lists no mailboxes; it is no failure.
     const Filter domains(domainFilter), users(userFilter);
     QList<QByteArray> lines;
     for (const FakeDomain& d : data.domains) {
@@ -116,8 +121,10 @@ Reply userAdd(Session& session, const Request& request) {
     if (!validName(name)) return known(session, Known::BadName);
     if (d->mailbox(name)) return known(session, Known::UserExists);
     d->mailboxes.append({name, text(request.field(3)), type});
-    d->mailboxes.last().variables = defaultVariables();
+    FakeMailbox& made = d->mailboxes.last();
+    made.variables = defaultVariables();
     serverfiles::makeFolder(session.state(), mailboxFolder(d->name, name));
+    if (!saveVariables(session.state(), d->name, made)) return known(session, Known::CannotOpenFile);
     return Reply::text(okReply());
 }
 
@@ -192,7 +199,7 @@ Reply cfgFileGet(Session& session, const Request& request) {
     if (request.fields.size() != 2) return known(session, Known::BadSyntax);
     const auto data = serverfiles::read(session.state(), text(request.field(1)));
     if (!data) return known(session, Known::CannotOpenFile);
-    return Reply::text(dataReply(*data));
+    return listed(dataReply(*data));
 }
 
 Reply cfgFileSet(Session& session, const Request& request) {
@@ -218,7 +225,7 @@ Reply userGetMProc(Session& session, const Request& request) {
     if (const auto* failure = std::get_if<Reply>(&path)) return *failure;
     const auto data = serverfiles::read(session.state(), std::get<QString>(path));
     if (!data) return known(session, Known::MProcMissing);
-    return Reply::text(dataReply(*data));
+    return listed(dataReply(*data));
 }
 
 Reply userSetMProc(Session& session, const Request& request) {

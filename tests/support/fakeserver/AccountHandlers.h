@@ -13,8 +13,9 @@ class FakeCorvane;
 //   \domains\<domain>\<mailbox>\mailproc.tab; an upload without lines deletes the file),
 //   USERGETMPROC, USERSETMPROC (that mailbox's mail-processing file).
 // Files are kept with LF line ends and sent with CR LF. DOMAINADD keeps the name in lower case
-// and makes the domain's folder and its command-alias folder; a new mailbox gets the server's
-// default variables.
+// and makes the domain's folder and its command-alias folder; DOMAINDEL takes the domain's
+// aliases with it; a new mailbox gets the server's eight default variables, kept in its user.tab.
+// USERLIST of a domain the server does not have is an empty list.
 // Names compare without regard to letter case, as on the real server; lists keep the order in
 // which entries were made.
 void installAccountHandlers(FakeCorvane& server);

@@ -1,5 +1,6 @@
 #include "CommandTable.h"
 
+#include "HandlerSupport.h"
 #include "ReplyCatalog.h"
 #include "ServerState.h"
 
@@ -117,7 +118,7 @@ QList<CommandEntry> commandTable() {
                           case Shape::Status:
                               return Reply::text(okReply());
                           case Shape::List:
-                              return Reply::text(listOkReply() + ".\r\n");
+                              return handlers::list({});
                           case Shape::Upload:
                               return takeUpload(session, request, [](Session&, const QByteArray&) {
                                   return Reply::text(okReply());

@@ -30,6 +30,21 @@ bool hasHighByte(const QByteArray& line) {
 
 } // namespace
 
+namespace {
+
+// The answer of the session's line consumer or, without one, of the command's handler (the
+// edition's syntax failure when there is none); the caller holds the state's lock.
+std::optional<Reply> respond(Session& session, const Request& request, const FakeCorvane::Handler& handler) {
+    if (const auto& consumer = session.lineConsumer()) {
+        Session::LineConsumer keep = consumer; // it may remove itself
+        return keep(session, request);
+    }
+    return handler ? handler(session, request)
+                   : Reply::text(knownReply(Known::BadSyntax, session.state().edition));
+}
+
+} // namespace
+
 struct FakeCorvane::Shared {
     Options options;
     mutable QMutex mutex; // everything below except the state
@@ -52,6 +67,7 @@ struct FakeCorvane::Shared {
 
     QMutex stateMutex; // held while handlers and hooks run
     ServerState state;
+    Session local{0, &state}; // the session of perform
 
     QThread thread;
     QObject* invoker = nullptr; // lives in the server's thread; runs calls there
@@ -238,12 +254,11 @@ private:
             closeNow();
             return;
         }
-        if (const auto& consumer = session_.lineConsumer()) {
+        if (session_.lineConsumer()) {
             std::optional<Reply> reply;
             {
                 QMutexLocker lock(&shared_->stateMutex);
-                Session::LineConsumer keep = consumer; // it may remove itself
-                reply = keep(session_, request);
+                reply = respond(session_, request, {});
             }
             if (reply) deliver(*reply);
             return;
@@ -261,13 +276,12 @@ private:
             if (!shared_->repliesEnabled) return;
             handler = shared_->handlers.value(request.command);
         }
-        Reply reply;
+        std::optional<Reply> reply;
         {
             QMutexLocker lock(&shared_->stateMutex);
-            reply = handler ? handler(session_, request)
-                            : Reply::text(knownReply(Known::BadSyntax, shared_->state.edition));
+            reply = respond(session_, request, handler);
         }
-        deliver(reply);
+        if (reply) deliver(*reply);
     }
 
     // Unread bytes are left behind and the connection is aborted with a reset.
@@ -527,6 +541,18 @@ int FakeCorvane::connectionCount() const {
 int FakeCorvane::openConnections() const {
     QMutexLocker lock(&shared_->mutex);
     return shared_->open;
+}
+
+QByteArray FakeCorvane::perform(const QByteArray& line) {
+    const Request request = Request::parse(line);
+    Handler handler;
+    {
+        QMutexLocker lock(&shared_->mutex);
+        handler = shared_->handlers.value(request.command);
+    }
+    QMutexLocker lock(&shared_->stateMutex);
+    const std::optional<Reply> reply = respond(shared_->local, request, handler);
+    return reply ? reply->bytes : QByteArray();
 }
 
 void FakeCorvane::withState(const std::function<void(ServerState&)>& change) {

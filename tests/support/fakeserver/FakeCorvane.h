@@ -94,6 +94,12 @@ public:
 
     void withState(const std::function<void(ServerState&)>& change);
 
+    // Answers one line (with its line end) through the handlers as a client's line would be
+    // answered, on the calling thread and without a connection: the same rules change the same
+    // state. The data lines of an upload follow in later calls. No login is asked, the journal and
+    // the scripted replies are left alone. Returns the reply's bytes.
+    QByteArray perform(const QByteArray& line);
+
     struct Shared;
 
 private:

@@ -59,8 +59,21 @@ inline QByteArray dataReply(const QByteArray& file) {
     return reply + ".\r\n";
 }
 
+// A list or file reply as the server sends it: the status line goes out in a packet of its own,
+// ahead of the body.
+inline Reply listed(QByteArray reply) {
+    const qsizetype status = listOkReply().size();
+    Reply out = Reply::text(std::move(reply));
+    return out.split({status});
+}
+
 inline Reply list(const QList<QByteArray>& lines) {
-    return Reply::text(listReply(lines));
+    return listed(listReply(lines));
+}
+
+// The folder of a mailbox below the server's root.
+inline QString mailboxFolder(const QString& domain, const QString& mailbox) {
+    return QStringLiteral("\\domains\\%1\\%2").arg(domain, mailbox);
 }
 
 // A filter as the server takes it: "*" and "?" wildcards, no letter case; empty or "*" matches

@@ -54,18 +54,22 @@ std::variant<FakeMailbox*, Reply> mailboxOf(Session& session, const Request& req
 std::variant<FakeMailbox*, Reply> mailingListOf(Session& session, const Request& request) {
     auto found = mailboxOf(session, request);
     if (auto* m = std::get_if<FakeMailbox*>(&found); m && (*m)->type != QLatin1String("M"))
-        return known(session, Known::UserNotFound);
+        return known(session, Known::NotAMailingList);
     return found;
 }
 
 // --- variables -----------------------------------------------------------------------------
 
+// The server reads the variables from its TAB file: an account it does not have is a record
+// not found there.
 Reply userVars(Session& session, const Request& request) {
     if (fieldCount(request) != 3) return known(session, Known::BadSyntax);
-    auto found = mailboxOf(session, request);
-    if (auto* r = std::get_if<Reply>(&found)) return *r;
+    FakeDomain* d = session.state().accounts.domain(field(request, 1));
+    if (!d) return known(session, Known::DomainNotFound);
+    const FakeMailbox* m = d->mailbox(field(request, 2));
+    if (!m) return known(session, Known::RecordNotFound);
     QList<QByteArray> lines;
-    for (const FakeVariable& v : std::get<FakeMailbox*>(found)->variables)
+    for (const FakeVariable& v : m->variables)
         lines << line({v.name, v.value});
     return list(lines);
 }
@@ -78,7 +82,8 @@ Reply userVarsSet(Session& session, const Request& request) {
     if (auto* r = std::get_if<Reply>(&found)) return *r;
     for (int i = 3; i < n; i += 2)
         if (field(request, i).isEmpty()) return known(session, Known::BadSyntax);
-    QList<FakeVariable>& variables = std::get<FakeMailbox*>(found)->variables;
+    FakeMailbox& mailbox = *std::get<FakeMailbox*>(found);
+    QList<FakeVariable>& variables = mailbox.variables;
     for (int i = 3; i < n; i += 2) {
         const QString name = field(request, i);
         const QString value = field(request, i + 1);
@@ -92,6 +97,8 @@ Reply userVarsSet(Session& session, const Request& request) {
             variables.append({name, value});
         }
     }
+    FakeDomain* d = session.state().accounts.domain(field(request, 1));
+    if (!saveVariables(session.state(), d->name, mailbox)) return known(session, Known::CannotOpenFile);
     return ok();
 }
 
@@ -107,8 +114,8 @@ Reply userStat(Session& session, const Request& request) {
         line({QStringLiteral("RealAddress"), m.name + QLatin1Char('@') + d->name}),
         line({QStringLiteral("MailboxSize"), m.stats.mailboxSize}),
         line({QStringLiteral("MailboxMessages"), m.stats.mailboxMessages}),
-        line({QStringLiteral("LastLoginIP"), m.stats.lastLoginIP}),
         line({QStringLiteral("LastLoginTimeDate"), m.stats.lastLoginTimeDate}),
+        line({QStringLiteral("LastLoginIP"), m.stats.lastLoginIP}),
     });
 }
 
@@ -312,6 +319,14 @@ Reply popLnkEnable(Session& session, const Request& request) {
 }
 
 } // namespace
+
+bool saveVariables(ServerState& state, const QString& domain, const FakeMailbox& mailbox) {
+    QByteArray file;
+    for (const FakeVariable& v : mailbox.variables)
+        file += handlers::quoted(v.name) + '\t' + handlers::quoted(v.value) + '\n';
+    return serverfiles::write(
+        state, handlers::mailboxFolder(domain, mailbox.name) + QStringLiteral("\\user.tab"), file);
+}
 
 void installMailboxChildHandlers(FakeCorvane& server) {
     server.setHandler("USERVARS", userVars);

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QString>
+
 namespace twtest {
 
 class FakeCorvane;
+struct FakeMailbox;
+struct ServerState;
 
 // Handlers that keep what lies below the fake server's mailboxes (AccountData) and answer from
 // it, with the edition's failure lines:
-//   USERVARS, USERVARSSET (".|rm" as the value removes the variable),
+//   USERVARS, USERVARSSET (".|rm" as the value removes the variable; the variables are also kept
+//   in the mailbox folder's user.tab, as the server keeps them),
 //   USERSTAT,
 //   ALIASLIST, ALIASADD, ALIASDEL,
 //   MLUSERLIST, MLUSERADD, MLUSERDEL,
@@ -16,5 +21,9 @@ class FakeCorvane;
 // Fields may come in double quotes, which are taken off. Names compare without regard to letter
 // case; lists keep the order in which entries were made. installAccountHandlers installs these.
 void installMailboxChildHandlers(FakeCorvane& server);
+
+// Writes the mailbox's variables into user.tab in its folder, one "name" TAB "value" line each;
+// false when the file cannot be written.
+bool saveVariables(ServerState& state, const QString& domain, const FakeMailbox& mailbox);
 
 } // namespace twtest

@@ -33,10 +33,16 @@ const Row rows[] = {
     {Known::ExternalAliasExists, " External alias already exist", 70, 67, 67},
     {Known::DomainNotFound, " Domain not found", 107, 230, 230},
     {Known::ExternalAliasNotFound, " External alias not found", 71, 68, 68},
+    {Known::AlreadyExist, " Already exist", 109, 232, 231},
+    {Known::RecordNotFound, " Record not found in TAB file", 157, 157, 157},
+    {Known::NotAMailingList, " User is not a mailing list", 50, 50, 50},
+    {Known::DomainAliasNotFound, " Domain alias not found", 221, 206, 206},
+    {Known::BadTagAddress, " Bad tag ( From: , etc ... ) address", 132, 132, 132},
 };
 
-// 123 for "1.23", 125 for "1.25a"; unreadable editions count as the newest.
-int numeric(const QString& edition) {
+} // namespace
+
+int editionNumber(const QString& edition) {
     const int dot = edition.indexOf(QLatin1Char('.'));
     bool okMajor = false;
     bool okMinor = false;
@@ -50,10 +56,8 @@ int numeric(const QString& edition) {
     return major * 100 + (okMinor ? minor : 0);
 }
 
-} // namespace
-
 QByteArray knownReply(Known which, const QString& edition) {
-    const int v = numeric(edition);
+    const int v = editionNumber(edition);
     for (const Row& r : rows) {
         if (r.which != which) continue;
         const int number = v <= 123 ? r.upTo123 : v == 124 ? r.v124 : r.from125;

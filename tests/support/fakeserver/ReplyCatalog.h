@@ -6,7 +6,8 @@
 namespace twtest {
 
 // The server's failure lines whose numbers depend on its edition (1.23 and older, 1.24, 1.25 and
-// later). The text after the number is the same in every edition.
+// later). The text after the number is the same in every edition; where a later edition words a
+// reply differently, that wording has a line of its own.
 enum class Known {
     BadSyntax,
     DomainAliasExists,
@@ -28,7 +29,15 @@ enum class Known {
     ExternalAliasExists,
     DomainNotFound,
     ExternalAliasNotFound,
+    AlreadyExist,    // DOMAINADD of a domain the server has, from 1.25 on
+    RecordNotFound,  // an account that is not in the server's TAB file
+    NotAMailingList, // a mailing-list command on a plain mailbox
+    DomainAliasNotFound,
+    BadTagAddress, // a name the server cannot take as an address, such as an empty one
 };
+
+// 123 for "1.23", 125 for "1.25a"; unreadable editions count as the newest.
+int editionNumber(const QString& edition);
 
 // The whole line with its CR LF, e.g. "-00103 Bad CTRL command syntax\r\n" for 1.25.
 QByteArray knownReply(Known which, const QString& edition);

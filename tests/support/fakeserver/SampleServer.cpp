@@ -1,77 +1,109 @@
 #include "SampleServer.h"
 
-#include "ServerFiles.h"
+#include "FakeCorvane.h"
 #include "ServerObjectHandlers.h"
 #include "ServerState.h"
+
+#include <QByteArrayList>
 
 namespace twtest {
 
 namespace {
 
-FakeVariable var(const char* name, const char* value) {
-    return {QString::fromLatin1(name), QString::fromLatin1(value)};
-}
+// Sends the sample's command lines to the server's handlers and keeps the first refusal.
+class SampleBuilder {
+public:
+    explicit SampleBuilder(FakeCorvane& server) : server_(server) {}
+
+    // One command line; every success reply begins with "+".
+    void send(const QByteArray& line) {
+        if (!failure_.isEmpty()) return;
+        const QByteArray reply = server_.perform(line + "\r\n");
+        if (!reply.startsWith('+')) failure_ = QString::fromLatin1(line + " -> " + reply).trimmed();
+    }
+    // An upload: its command line, then the data lines and the closing ".".
+    void upload(const QByteArray& line, const QByteArrayList& data) {
+        send(line);
+        for (const QByteArray& d : data)
+            if (failure_.isEmpty()) server_.perform((d.startsWith('.') ? "." + d : d) + "\r\n");
+        send(".");
+    }
+    void fail(const QString& what) {
+        if (failure_.isEmpty()) failure_ = what;
+    }
+    const QString& failure() const { return failure_; }
+
+private:
+    FakeCorvane& server_;
+    QString failure_;
+};
 
 } // namespace
 
-bool loadSampleServer(ServerState& state) {
-    state.controlAccounts.insert(SampleAccount, SamplePassword);
-    AccountData& a = state.accounts;
+bool loadSampleServer(FakeCorvane& server, QString* failure) {
+    SampleBuilder b(server);
+    for (const char* domain : {"example.com", "4seasons.test", "mail.example.org"})
+        b.send(QByteArray("DOMAINADD\t") + domain);
 
-    FakeMailbox& joe = a.addMailbox("example.com", "joe", "joe-secret");
-    joe.variables = {var("RealName", "Joe Bloggs"), var("HomePage", "http://example.com/~joe"),
-                     var("MaxMBSize", "10000")};
-    joe.stats.mailboxSize = "2048";
-    joe.stats.mailboxMessages = "12";
-    joe.stats.lastLoginIP = "192.0.2.10";
-    joe.stats.lastLoginTimeDate = "2026-12-01 09:15:00";
-    FakeMailbox& ann = a.addMailbox("example.com", "ann", "ann-secret");
-    ann.variables = {var("RealName", "Ann Example")};
-    FakeMailbox& list = a.addMailbox("example.com", "staff", "", "M");
-    list.variables = {var("RealName", "Staff list"), var("ListSender", "staff@example.com"),
-                      var("ClosedML", "1")};
-    list.members = {{"joe@example.com", "RW"}, {"ann@example.com", "RW"}, {"partner@example.org", "R"}};
-    a.domain("example.com")->aliases = {{"info", "joe"}, {"sales", "ann@example.com"}};
-    a.externalAliases = {{"joe.bloggs@example.net", "joe@example.com"}};
+    b.send("USERADD\texample.com\tjoe\tjoe-secret\tU");
+    b.send("USERVARSSET\texample.com\tjoe\t\"RealName\"\t\"Joe "
+           "Bloggs\"\t\"HomePage\"\t\"http://example.com/~joe\"");
+    b.send("USERADD\texample.com\tann\tann-secret\tU");
+    b.send("USERVARSSET\texample.com\tann\t\"RealName\"\t\"Ann Example\"");
+    b.send("USERADD\texample.com\tstaff\tstaff-secret\tM");
+    b.send("USERVARSSET\texample.com\tstaff\t\"RealName\"\t\"Staff list\"\t\"ListSender\"\t"
+           "\"staff@example.com\"\t\"ClosedML\"\t\"1\"");
+    b.send("MLUSERADD\texample.com\tstaff\tjoe@example.com\tRW");
+    b.send("MLUSERADD\texample.com\tstaff\tann@example.com\tRW");
+    b.send("MLUSERADD\texample.com\tstaff\tpartner@example.org\tR");
+    b.send("ALIASADD\texample.com\tinfo\tjoe");
+    b.send("ALIASADD\texample.com\tsales\tann@example.com");
+    b.send("EXALIASADD\tjoe@example.com\tjoe.bloggs@example.net");
 
-    FakeMailbox& post = a.addMailbox("4seasons.test", "postmaster", "pm-secret");
-    post.variables = {var("RealName", "Postmaster")};
-    a.addMailbox("4seasons.test", "bookings", "book-secret").variables = {var("RealName", "Bookings")};
-    a.addDomain("mail.example.org");
-    a.addMailbox("mail.example.org", "office", "office-secret");
+    b.send("USERADD\t4seasons.test\tpostmaster\tpm-secret\tU");
+    b.send("USERVARSSET\t4seasons.test\tpostmaster\t\"RealName\"\t\"Postmaster\"");
+    b.send("USERADD\t4seasons.test\tbookings\tbook-secret\tU");
+    b.send("USERVARSSET\t4seasons.test\tbookings\t\"RealName\"\t\"Bookings\"");
+    b.send("USERADD\tmail.example.org\toffice\toffice-secret\tU");
 
-    // A mailbox's POP3 link, and a connector (local domain beginning "@") for the whole server.
-    a.pop3Links = {{"example.com", "joe", "pop.example.net", "jbloggs", "remote-secret", "CLR", true},
-                   {"@example.com", "", "pop.isp.example", "catchall", "isp-secret", "APOP", true}};
+    // A mailbox's POP3 link, and a connector (local domain beginning "@") that forwards the mail
+    // of a remote account to ann@example.com.
+    b.send("POPLNKADD\texample.com\tjoe\tpop.example.net\tjbloggs\tremote-secret\tCLR");
+    b.send("POPLNKADD\t@example.com\tann\tpop.isp.example\tcatchall\tisp-secret\tAPOP");
 
-    state.objects.domainAliases = {{"example.com", "example.net"}};
-    state.objects.customDomains = {
-        {"lists.example.com", "\"redirect\"\t\"staff@example.com\"\r\n"},
-        {"", "\"smtprelay\"\t\"relay.example.com:25\"\r\n"},
-    };
+    b.send("ALIASDOMAINADD\texample.com\texample.net");
+    b.upload("\"CUSTDOMSET\"\t\"lists.example.com\"", {"\"redirect\"\t\"staff@example.com\""});
+    b.upload("CFGFILESET\tserver.tab",
+             {"\"RootDomain\"\t\"example.com\"", "\"POP3Domain\"\t\"example.com\"",
+              "\"PostMaster\"\t\"postmaster@example.com\"", "\"ErrorsAdmin\"\t\"postmaster@example.com\"",
+              "\"SmtpMaxRcpts\"\t\"100\"", "\"MaxMessageSize\"\t\"10240\"", "\"AllowNullSender\"\t\"1\""});
 
-    const FakeFrozenMessage frozen[] = {
-        {"0", "3", "frozen01.tmp", "joe@example.com", "nobody@unreachable.example",
-         "From: joe@example.com\r\nTo: nobody@unreachable.example\r\nSubject: Quarterly report\r\n\r\n"
-         "Please find the figures below.\r\n",
-         "2026-12-12 10:00:01\tRCPT=nobody@unreachable.example\tError=host not found\r\n"
-         "2026-12-12 11:00:01\tRCPT=nobody@unreachable.example\tError=host not found\r\n"},
-        {"1", "7", "frozen02.tmp", "", "ann@example.com",
-         "From: MAILER-DAEMON@example.com\r\nTo: ann@example.com\r\nSubject: Delivery failure\r\n\r\n"
-         "Your message could not be delivered.\r\n",
-         "2026-12-13 08:30:00\tRCPT=ann@example.com\tError=mailbox over quota\r\n"},
-    };
-    for (const FakeFrozenMessage& m : frozen)
-        if (!addFrozenMessage(state, m)) return false;
-
-    const QByteArray serverTab = "\"RootDomain\"\t\"example.com\"\r\n"
-                                 "\"POP3Domain\"\t\"example.com\"\r\n"
-                                 "\"PostMaster\"\t\"postmaster@example.com\"\r\n"
-                                 "\"ErrorsAdmin\"\t\"postmaster@example.com\"\r\n"
-                                 "\"SmtpMaxRcpts\"\t\"100\"\r\n"
-                                 "\"MaxMessageSize\"\t\"10240\"\r\n"
-                                 "\"AllowNullSender\"\t\"1\"\r\n";
-    return serverfiles::write(state, QStringLiteral("\\server.tab"), serverTab);
+    // What only use of the server brings: figures of a mailbox that has been read, and mail that
+    // could not be delivered.
+    server.withState([&](ServerState& state) {
+        state.controlAccounts.insert(SampleAccount, SamplePassword);
+        if (FakeMailbox* joe = state.accounts.mailbox(QStringLiteral("example.com"), QStringLiteral("joe"))) {
+            joe->stats.mailboxSize = QStringLiteral("2048");
+            joe->stats.mailboxMessages = QStringLiteral("12");
+            joe->stats.lastLoginIP = QStringLiteral("192.0.2.10");
+            joe->stats.lastLoginTimeDate = QStringLiteral("2026-12-01 09:15:00");
+        }
+        const FakeFrozenMessage frozen[] = {
+            {"0", "3", "frozen01.tmp", "joe@example.com", "nobody@unreachable.example",
+             "From: joe@example.com\r\nTo: nobody@unreachable.example\r\nSubject: Quarterly report\r\n\r\n"
+             "Please find the figures below.\r\n",
+             "2026-12-12 10:00:01\tRCPT=nobody@unreachable.example\tError=host not found\r\n"
+             "2026-12-12 11:00:01\tRCPT=nobody@unreachable.example\tError=host not found\r\n"},
+            {"1", "7", "frozen02.tmp", "", "ann@example.com",
+             "From: MAILER-DAEMON@example.com\r\nTo: ann@example.com\r\nSubject: Delivery failure\r\n\r\n"
+             "Your message could not be delivered.\r\n",
+             "2026-12-13 08:30:00\tRCPT=ann@example.com\tError=mailbox over quota\r\n"},
+        };
+        for (const FakeFrozenMessage& m : frozen)
+            if (!addFrozenMessage(state, m)) b.fail(QStringLiteral("frozen message ") + m.file);
+    });
+    if (failure) *failure = b.failure();
+    return b.failure().isEmpty();
 }
 
 } // namespace twtest

@@ -35,9 +35,8 @@ TEST(SampleServer, HoldsTheDemoDataBehindTheDemoAccount) {
     ASSERT_TRUE(root.isValid());
     FakeCorvane server({0, root.path(), QStringLiteral("1.25")});
     installAccountHandlers(server);
-    bool loaded = false;
-    server.withState([&](ServerState& state) { loaded = loadSampleServer(state); });
-    ASSERT_TRUE(loaded);
+    QString failure;
+    ASSERT_TRUE(loadSampleServer(server, &failure)) << failure.toStdString();
     ASSERT_TRUE(server.start());
 
     QTcpSocket client;
@@ -54,14 +53,23 @@ TEST(SampleServer, HoldsTheDemoDataBehindTheDemoAccount) {
         {"DOMAINLIST", {"\"example.com\"", "\"4seasons.test\"", "\"mail.example.org\""}},
         {"USERLIST\texample.com",
          {"\"example.com\"\t\"joe\"\t\"joe-secret\"\t\"U\"",
-          "\"example.com\"\t\"ann\"\t\"ann-secret\"\t\"U\"", "\"example.com\"\t\"staff\"\t\"\"\t\"M\""}},
+          "\"example.com\"\t\"ann\"\t\"ann-secret\"\t\"U\"",
+          "\"example.com\"\t\"staff\"\t\"staff-secret\"\t\"M\""}},
         {"MLUSERLIST\texample.com\tstaff",
          {"\"joe@example.com\"\t\"RW\"", "\"ann@example.com\"\t\"RW\"", "\"partner@example.org\"\t\"R\""}},
+        // The server's eight variables of a new account, then what the sample wrote.
         {"USERVARS\texample.com\tstaff",
-         {"\"RealName\"\t\"Staff list\"", "\"ListSender\"\t\"staff@example.com\"", "\"ClosedML\"\t\"1\""}},
+         {"\"RealName\"\t\"Staff list\"", "\"HomePage\"\t\"\"", "\"Address\"\t\"\"", "\"Telephone\"\t\"??\"",
+          "\"MaxMBSize\"\t\"10000\"", "\"SmtpPerms\"\t\"MR\"", "\"ReceiveEnable\"\t\"1\"",
+          "\"PopEnable\"\t\"1\"", "\"ListSender\"\t\"staff@example.com\"", "\"ClosedML\"\t\"1\""}},
         {"ALIASLIST\texample.com",
          {"\"example.com\"\t\"info\"\t\"joe\"", "\"example.com\"\t\"sales\"\t\"ann@example.com\""}},
-        {"CUSTDOMLIST", {"\"lists.example.com\"", "\"\""}},
+        {"CUSTDOMLIST", {"\"lists.example.com\""}},
+        {"ALIASDOMAINLIST", {"\"example.com\"\t\"example.net\""}},
+        {"EXALIASLIST\t*", {"\"example.net\"\t\"joe.bloggs\"\t\"example.com\"\t\"joe\""}},
+        {"POPLNKLIST",
+         {"\"example.com\"\t\"joe\"\t\"pop.example.net\"\t\"jbloggs\"\t\"remote-secret\"\t\"CLR\"\t\"ON\"",
+          "\"@example.com\"\t\"ann\"\t\"pop.isp.example\"\t\"catchall\"\t\"isp-secret\"\t\"APOP\"\t\"ON\""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command.toStdString());
@@ -71,8 +79,22 @@ TEST(SampleServer, HoldsTheDemoDataBehindTheDemoAccount) {
         EXPECT_EQ(reply.mid(1), c.lines);
     }
 
-    // A POP3 link and a connector; two frozen messages with their logs; server.tab.
-    EXPECT_EQ(ask(client, "POPLNKLIST").size(), 3);
+    // Every domain has its folder and every mailbox its user.tab, as the server made them.
+    for (const QByteArray domain : {"example.com", "4seasons.test", "mail.example.org"}) {
+        SCOPED_TRACE(domain.toStdString());
+        EXPECT_EQ(ask(client, "\"FILELIST\"\t\"domains\\" + domain + "\"\t\"*\"").value(0), "+00100 OK");
+        const QByteArrayList mailboxes = ask(client, "USERLIST\t" + domain);
+        ASSERT_GT(mailboxes.size(), 1);
+        for (const QByteArray& row : mailboxes.mid(1)) {
+            const QByteArray name = row.split('\t').value(1).replace('"', "");
+            EXPECT_EQ(
+                ask(client, "\"FILELIST\"\t\"domains\\" + domain + "\\" + name + "\"\t\"user.tab\"").size(),
+                2)
+                << name.toStdString();
+        }
+    }
+
+    // Two frozen messages with their logs; server.tab.
     EXPECT_EQ(ask(client, "FROZLIST").size(), 3);
     EXPECT_TRUE(ask(client, "FROZGETLOG\t0\t3\tfrozen01.tmp").value(1).contains("host not found"));
     EXPECT_TRUE(ask(client, "FROZGETLOG\t1\t7\tfrozen02.tmp").value(1).contains("over quota"));

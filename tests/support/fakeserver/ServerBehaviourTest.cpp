@@ -6,6 +6,7 @@
 #include "tests/support/fakeserver/ReplyCatalog.h"
 #include "tests/support/fakeserver/ServerObjectHandlers.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,6 +59,25 @@ protected:
     }
     QByteArray known(Known which) { return knownReply(which, server.edition()); }
 
+    // Sends `bytes` to a gated server and takes its reply packet by packet: the server holds
+    // each packet it made until the test lets it go, so the packets are seen as they were sent.
+    QByteArrayList packets(const QByteArray& bytes) {
+        const int before = server.journalSize();
+        client.write(bytes);
+        client.waitForBytesWritten(Guard);
+        if (!server.waitForJournal(before + static_cast<int>(bytes.count('\n')), Guard))
+            return {"(not received)"};
+        QByteArrayList out;
+        for (int held = server.heldChunks(); held > 0; --held) {
+            server.releaseChunks(1);
+            // Answered once the release has run on the server's thread: the packet is on its way.
+            EXPECT_EQ(server.heldChunks(), held - 1);
+            if (client.bytesAvailable() == 0 && !client.waitForReadyRead(Guard)) break;
+            out << client.readAll();
+        }
+        return out;
+    }
+
     QTemporaryDir root;
     FakeCorvane server;
     QTcpSocket client;
@@ -78,7 +98,8 @@ TEST_F(ServerBehaviourTest, ConversationsAnswerAsTheServerDoes) {
          known(Known::BadSyntax)},
         {"", "USERADD\ta.com\tjoe\tpw\tU\r\n", false, ok},
         {"a new mailbox has the default variables", "USERVARS\ta.com\tjoe\r\n", true,
-         "+00100 OK\r\n\"RealName\"\t\"\"\r\n\"HomePage\"\t\"\"\r\n\"MaxMBSize\"\t\"10000\"\r\n"
+         "+00100 OK\r\n\"RealName\"\t\"\"\r\n\"HomePage\"\t\"\"\r\n\"Address\"\t\"\"\r\n"
+         "\"Telephone\"\t\"??\"\r\n\"MaxMBSize\"\t\"10000\"\r\n\"SmtpPerms\"\t\"MR\"\r\n"
          "\"ReceiveEnable\"\t\"1\"\r\n\"PopEnable\"\t\"1\"\r\n.\r\n"},
         {"an empty local user vanishes and the count fails", "POPLNKADD\ta.com\t\tb.org\tjb\tpw\tCLR\r\n",
          false, known(Known::BadSyntax)},
@@ -121,6 +142,96 @@ TEST_F(ServerBehaviourTest, ConversationsAnswerAsTheServerDoes) {
         }
     }
     EXPECT_EQ(disk("dots.tab"), "(none)");
+}
+
+// What a real server of edition 1.25 and later answered, each line a reply in the packets it came
+// in: a list's "+00100 OK" always travels alone, ahead of the body.
+TEST_F(ServerBehaviourTest, EachCaseAnswersAsARealServerDoes) {
+    const QByteArray ok = "+00000 OK\r\n";
+    const QByteArray listOk = "+00100 OK\r\n";
+    const QByteArray userTab =
+        "\"RealName\"\t\"\"\n\"HomePage\"\t\"\"\n\"Address\"\t\"\"\n\"Telephone\"\t\"??\"\n"
+        "\"MaxMBSize\"\t\"10000\"\n\"SmtpPerms\"\t\"MR\"\n\"ReceiveEnable\"\t\"1\"\n"
+        "\"PopEnable\"\t\"1\"\n";
+    // A mailbox in use and a frozen message with a log of two tries, as the server would have them.
+    QDateTime frozenAt(QDate(2026, 12, 12), QTime(10, 0, 1));
+    server.withState([&](ServerState& s) {
+        FakeMailbox& sam = s.accounts.addMailbox("s.com", "sam", "pw");
+        sam.stats = {"2048", "12", "192.0.2.10", "2026-12-01 09:15:00"};
+        ASSERT_TRUE(addFrozenMessage(
+            s, {"0", "3", "m1", "ann@b.org", "joe@a.com", "Subject: x\r\n\r\nhi\r\n", "try 1\r\ntry 2\r\n"}));
+    });
+    {
+        QFile frozen(root.path() + "/spool/0/3/froz/m1");
+        ASSERT_TRUE(frozen.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(frozen.setFileTime(frozenAt, QFileDevice::FileModificationTime));
+    }
+    const QByteArray frozenSize = QByteArray::number(disk("spool/0/3/froz/m1").size());
+
+    const struct {
+        const char* name;
+        QByteArray send;
+        QByteArrayList reply; // the packets, in order
+    } steps[] = {
+        {"", "DOMAINADD\ta.com\r\n", {ok}},
+        {"DOMAINADD of an existing domain", "DOMAINADD\ta.com\r\n", {"-00231 Already exist\r\n"}},
+        {"DOMAINDEL of an unknown domain", "DOMAINDEL\tb.com\r\n", {"-00059 POP3 domain not handled\r\n"}},
+        {"", "USERADD\ta.com\tjoe\tpw\tU\r\n", {ok}},
+        {"a new mailbox gets eight variables",
+         "USERVARS\ta.com\tjoe\r\n",
+         {listOk, "\"RealName\"\t\"\"\r\n\"HomePage\"\t\"\"\r\n\"Address\"\t\"\"\r\n\"Telephone\"\t\"??\"\r\n"
+                  "\"MaxMBSize\"\t\"10000\"\r\n\"SmtpPerms\"\t\"MR\"\r\n\"ReceiveEnable\"\t\"1\"\r\n"
+                  "\"PopEnable\"\t\"1\"\r\n.\r\n"}},
+        {"", "USERSETMPROC\ta.com\tjoe\r\n", {"+00101 OK\r\n"}},
+        {"", "\"mailbox\"\r\n.\r\n", {ok}},
+        {"FILELIST of a mailbox folder lists user.tab beside mailproc.tab",
+         "\"FILELIST\"\t\"domains\\a.com\\joe\"\t\"*\"\r\n",
+         {listOk, "\"mailproc.tab\"\t\"10\"\r\n\"user.tab\"\t\"" + QByteArray::number(userTab.size()) +
+                      "\"\r\n.\r\n"}},
+        {"", "USERDEL\ta.com\tjoe\r\n", {ok}},
+        {"USERVARS of a removed account",
+         "USERVARS\ta.com\tjoe\r\n",
+         {"-00157 Record not found in TAB file\r\n"}},
+        {"", "USERADD\ta.com\tann\tpw\tU\r\n", {ok}},
+        {"MLUSERLIST on a mailbox that is not a list",
+         "MLUSERLIST\ta.com\tann\r\n",
+         {"-00050 User is not a mailing list\r\n"}},
+        {"ALIASDOMAINDEL of an unknown alias",
+         "ALIASDOMAINDEL\tx.net\r\n",
+         {"-00206 Domain alias not found\r\n"}},
+        {"USERLIST of an unknown domain", "USERLIST\tnowhere.com\r\n", {listOk, ".\r\n"}},
+        {"CUSTDOMSET without data lines for a custom domain that does not exist",
+         "\"CUSTDOMSET\"\t\"none.example\"\r\n",
+         {"+00101 OK\r\n"}},
+        {"", ".\r\n", {ok}},
+        {"CUSTDOMSET for the unnamed custom domain",
+         "\"CUSTDOMSET\"\t\"\"\r\n",
+         {"-00132 Bad tag ( From: , etc ... ) address\r\n"}},
+        {"", "DOMAINADD\tc.com\r\n", {ok}},
+        {"", "ALIASDOMAINADD\tc.com\tc.net\r\n", {ok}},
+        {"DOMAINDEL also removes the domain's aliases", "DOMAINDEL\tc.com\r\n", {ok}},
+        {"", "ALIASDOMAINLIST\r\n", {listOk, ".\r\n"}},
+        {"USERSTAT lists LastLoginTimeDate before LastLoginIP",
+         "USERSTAT\ts.com\tsam\r\n",
+         {listOk,
+          "\"RealAddress\"\t\"sam@s.com\"\r\n\"MailboxSize\"\t\"2048\"\r\n\"MailboxMessages\"\t\"12\"\r\n"
+          "\"LastLoginTimeDate\"\t\"2026-12-01 09:15:00\"\r\n\"LastLoginIP\"\t\"192.0.2.10\"\r\n.\r\n"}},
+        {"FROZLIST tries of a frozen message with a log",
+         "FROZLIST\r\n",
+         {listOk, "\"m1\"\t\"0\"\t\"3\"\t\"<ann@b.org>\"\t\"<joe@a.com>\"\t\"" +
+                      frozenAt.toString("yyyy-MM-dd hh:mm:ss").toLatin1() + "\"\t\"" + frozenSize +
+                      "\"\t\"1\"\t\"froz\"\r\n.\r\n"}},
+    };
+    server.setGated(true);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        SCOPED_TRACE(step.send.constData());
+        EXPECT_EQ(packets(step.send), step.reply);
+        if (step.send.startsWith("USERADD\ta.com\tjoe")) {
+            EXPECT_EQ(disk("domains/a.com/joe/user.tab"), userTab);
+        }
+    }
+    server.setGated(false);
 }
 
 TEST_F(ServerBehaviourTest, AliasNamesMayHoldWildcards) {
@@ -185,7 +296,7 @@ TEST_F(ServerBehaviourTest, FrozenMessagesLiveInTheSpoolWithTheirEnvelope) {
     EXPECT_EQ(fields[0], "\"m1\"");
     EXPECT_EQ(fields[3], "\"<ann@b.org>\"");
     EXPECT_EQ(fields[6], '"' + QByteArray::number(file.size()) + '"');
-    EXPECT_EQ(fields[7], "\"2\"");
+    EXPECT_EQ(fields[7], "\"1\""); // a message with a log, however long
     EXPECT_EQ(fields[8], "\"froz\"");
 
     // The whole file, every line with CR LF and a leading dot doubled.

@@ -58,10 +58,9 @@ void readEnvelope(const QString& path, QString& from, QString& to) {
     }
 }
 
-// The server logs each delivery attempt on a line of its own.
+// The try count the server lists: 1 once the message has a log, else 0.
 int tryCount(ServerState& state, const QString& lev0, const QString& lev1, const QString& file) {
-    const auto log = serverfiles::read(state, spoolPath(lev0, lev1, "slog", file));
-    return log ? static_cast<int>(log->count('\n')) : 0;
+    return serverfiles::read(state, spoolPath(lev0, lev1, "slog", file)).has_value() ? 1 : 0;
 }
 
 // Nine fields: the file, the two folder levels, sender, recipient, time, size, the try count and
@@ -86,7 +85,7 @@ Reply frozList(Session& session, const Request& request) {
             }
         }
     }
-    return Reply::text(listReply(lines));
+    return list(lines);
 }
 
 Reply frozGetMsg(Session& session, const Request& request) {
@@ -94,7 +93,7 @@ Reply frozGetMsg(Session& session, const Request& request) {
     const QString local = frozenFile(session.state(), request);
     QFile file(local);
     if (local.isEmpty() || !file.open(QIODevice::ReadOnly)) return known(session, Known::CannotOpenFile);
-    return Reply::text(dataReply(file.readAll()));
+    return listed(dataReply(file.readAll()));
 }
 
 Reply frozGetLog(Session& session, const Request& request) {
@@ -103,7 +102,7 @@ Reply frozGetLog(Session& session, const Request& request) {
     const auto log =
         serverfiles::read(session.state(), spoolPath(text(request.field(1)), text(request.field(2)), "slog",
                                                      text(request.field(3))));
-    return Reply::text(dataReply(log.value_or(QByteArray())));
+    return listed(dataReply(log.value_or(QByteArray())));
 }
 
 Reply frozDel(Session& session, const Request& request) {
@@ -145,7 +144,7 @@ Reply fileList(Session& session, const Request& request) {
         if (!filter.matches(name)) continue;
         lines << quoted(name) + '\t' + quoted(QString::number(QFileInfo(local + u'/' + name).size()));
     }
-    return Reply::text(listReply(lines));
+    return list(lines);
 }
 
 // --- domain aliases --------------------------------------------------------------------------
@@ -162,7 +161,7 @@ Reply aliasDomainList(Session& session, const Request& request) {
     for (const FakeDomainAlias& a : session.state().objects.domainAliases)
         if (domains.matches(a.domain) && aliases.matches(a.alias))
             lines << quoted(a.domain) + '\t' + quoted(a.alias);
-    return Reply::text(listReply(lines));
+    return list(lines);
 }
 
 Reply aliasDomainAdd(Session& session, const Request& request) {
@@ -184,7 +183,7 @@ Reply aliasDomainDel(Session& session, const Request& request) {
     const QString alias = text(request.field(1));
     const qsizetype removed = session.state().objects.domainAliases.removeIf(
         [&](const FakeDomainAlias& a) { return a.alias.compare(alias, Qt::CaseInsensitive) == 0; });
-    if (removed == 0) return known(session, Known::AliasNotFound);
+    if (removed == 0) return known(session, Known::DomainAliasNotFound);
     return Reply::text(okReply());
 }
 
@@ -195,27 +194,28 @@ Reply custDomList(Session& session, const Request& request) {
     QList<QByteArray> lines;
     for (const FakeCustomDomain& d : session.state().objects.customDomains)
         lines << quoted(d.name);
-    return Reply::text(listReply(lines));
+    return list(lines);
 }
 
 Reply custDomGet(Session& session, const Request& request) {
     if (request.fields.size() != 2) return known(session, Known::BadSyntax);
     const FakeCustomDomain* d = session.state().objects.customDomain(unquoted(request.field(1)));
     if (!d) return known(session, Known::DomainNotFound);
-    return Reply::text(dataReply(d->mailProc));
+    return listed(dataReply(d->mailProc));
 }
 
-// The lines of the upload become the custom domain's text; no lines at all remove it.
+// The lines of the upload become the custom domain's text; no lines at all remove it (and are
+// no failure when there is nothing to remove).
 Reply custDomSet(Session& session, const Request& request) {
     if (request.fields.size() != 2) return known(session, Known::BadSyntax);
     const QString name = unquoted(request.field(1));
-    // An empty name is the unnamed custom domain, which applies to every unlisted domain.
-    if (!name.isEmpty() && !validPathName(name)) return known(session, Known::BadName);
+    // The unnamed custom domain that CUSTDOMLIST may show cannot be written under its empty name.
+    if (name.isEmpty()) return known(session, Known::BadTagAddress);
+    if (!validPathName(name)) return known(session, Known::BadName);
     return takeUpload(session, request, [name](Session& s, const QByteArray& data) {
         ServerState& state = s.state();
         FakeCustomDomain* d = state.objects.customDomain(name);
         if (data.isEmpty()) {
-            if (!d) return known(s, Known::DomainNotFound);
             state.objects.customDomains.removeIf(
                 [&](const FakeCustomDomain& x) { return x.name.compare(name, Qt::CaseInsensitive) == 0; });
         } else if (d) {

@@ -19,12 +19,14 @@ struct ServerState;
 // \spool\<lev0>\<lev1>\froz\<file> (the server's envelope lines: an information line, the SMTP
 // domain, the message id, "MAIL FROM: <...>", "RCPT TO: <...>"; then the line "<<MAIL-DATA>>" and
 // the message), its log in \spool\<lev0>\<lev1>\slog\<file>, one line per delivery attempt.
-// FROZLIST lists nine fields: file, levels, sender, recipient, time, size, tries, queue folder.
+// FROZLIST lists nine fields: file, levels, sender, recipient, time, size, tries (1 for a message
+// with a log, else 0), queue folder.
 // A resubmitted message moves to \spool\<lev0>\<lev1>\mess.
 // Command aliases are the files \cmdaliases\<domain>\<alias>.tab, written with CFGFILESET.
 //
-// An upload of no lines deletes the file (CFGFILESET) or removes the custom domain (CUSTDOMSET);
-// a custom domain needs a name.
+// An upload of no lines deletes the file (CFGFILESET) or removes the custom domain (CUSTDOMSET,
+// "+00000 OK" also when there is none); a custom domain needs a name: CUSTDOMSET refuses the empty
+// one that stands for the unnamed custom domain with "-00132 Bad tag ( From: , etc ... ) address".
 void installServerObjectHandlers(FakeCorvane& server);
 
 // A frozen message as a test sets it up.

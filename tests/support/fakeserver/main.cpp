@@ -72,13 +72,10 @@ int main(int argc, char** argv) {
 
     twtest::FakeCorvane server({static_cast<quint16>(port), root, edition});
     twtest::installAccountHandlers(server);
-    bool sampleOk = true;
-    server.withState([&](twtest::ServerState& state) {
-        state.controlAccounts = accounts;
-        if (parser.isSet(sampleOption)) sampleOk = twtest::loadSampleServer(state);
-    });
-    if (!sampleOk) {
-        std::fprintf(stderr, "fake-corvane: the sample server's files could not be written\n");
+    server.withState([&](twtest::ServerState& state) { state.controlAccounts = accounts; });
+    QString failure;
+    if (parser.isSet(sampleOption) && !twtest::loadSampleServer(server, &failure)) {
+        std::fprintf(stderr, "fake-corvane: the sample server could not be made: %s\n", qPrintable(failure));
         return 1;
     }
     if (!server.start()) {

@@ -1,0 +1,129 @@
+// After a disconnect nothing the administrator can reach shows or acts as connected: every link
+// of the welcome page (also those of the server page a stale view may still offer) and every
+// navigation button, clicked with the real views registered, leaves the console unconnected,
+// asks the server nothing and shows no box.
+#include "WholeConsole.h"
+
+#include "Screenshot.h"
+
+#include "console/shell/fApp_Welcome.h"
+#include "platform/browser/HtmlNode.h"
+#include "platform/browser/WebBrowser.h"
+#include "platform/shell/ShellOpen.h"
+
+#include <QDir>
+#include <QFile>
+
+using platform::browser::HtmlNode;
+
+namespace {
+
+class DisconnectedConsoleTest : public WholeConsole {
+protected:
+    void TearDown() override {
+        platform::shell::setShellOpenHandler({});
+        WholeConsole::TearDown();
+    }
+
+    // The ids of the page's links, in page order.
+    static QStringList LinkIds(const HtmlNode& node) {
+        QStringList ids;
+        for (const auto& child : node.children()) {
+            if (child->kind() != HtmlNode::Kind::Element) continue;
+            if (child->tag() == QLatin1String("a") && !child->id().isEmpty()) ids << child->id();
+            ids << LinkIds(*child);
+        }
+        return ids;
+    }
+    static QStringList PageLinkIds(const char* page) {
+        QFile file(QDir(fApp_Welcome::HtmlFolder()).filePath(QString::fromLatin1(page)));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return LinkIds(*HtmlNode::parseDocument(file.readAll()));
+    }
+
+    // Everything that tells the connection state says "not connected".
+    void ExpectDisconnected(const QString& after) {
+        SCOPED_TRACE(after.toStdString());
+        EXPECT_FALSE(window->Connected());
+        EXPECT_TRUE(Button("CONNECT")->isVisible());
+        EXPECT_FALSE(Button("DISCONNECT")->isVisible());
+        for (const char* key : {"NEW", "SEARCH", "REFRESH", "PROPERTIES", "EXPORTLIST"})
+            EXPECT_FALSE(Button(key)->isEnabled()) << key;
+        EXPECT_TRUE(Menu("mnuFile_Connect")->isEnabled());
+        for (const char* key :
+             {"mnuFile_Disconnect", "mnuFile_NewDomain", "mnuFile_NewMailbox", "mnuTools_ServerConfig"})
+            EXPECT_FALSE(Menu(key)->isEnabled()) << key;
+        EXPECT_FALSE(Menu("mnuWindow_ViewDomains")->isVisible());
+        EXPECT_EQ(window->StatusBarText(), "Not Connected.");
+        EXPECT_EQ(window->CurrentWindow(), "fApp_Welcome");
+        EXPECT_EQ(window->ActionMenuKey(), "mnuActWelcome1");
+        EXPECT_EQ(window->Welcome()->Reference(), "default");
+        EXPECT_TRUE(window->Welcome()->wbWindow()->LocationURL().endsWith(QLatin1String("default.htm")));
+        for (const char* view : {"fDomain_List", "fCustDomain_List", "fUser_List", "fUser_Search",
+                                 "fPop3Conn_List", "fConfig_Chooser"})
+            EXPECT_EQ(platform::ui::loadedForm(QString::fromLatin1(view)), nullptr) << view;
+    }
+};
+
+TEST_F(DisconnectedConsoleTest, NoLinkOrNavigationButtonBringsTheConnectedStateBack) {
+    AddProfile(QStringLiteral("Lab"));
+    ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
+    Settle();
+    window->ShowView(QStringLiteral("DOMAINS"));
+    Settle();
+    ASSERT_EQ(window->CurrentWindow(), "fDomain_List");
+    // The server's buttons as a click already on its way would still hold them.
+    std::vector<std::shared_ptr<OBButton>> buttons;
+    for (const auto& group : window->OfficeBar()->Groups()->NewEnum()) {
+        buttons.push_back(group);
+        for (const auto& item : group->GroupItems()->NewEnum())
+            buttons.push_back(item);
+    }
+    ASSERT_GE(buttons.size(), 10u);
+
+    window->Disconnect();
+    Settle();
+    ExpectDisconnected(QStringLiteral("the disconnect"));
+    twtest::saveScreenshot(window, QStringLiteral("fApp_Parent.disconnected.whole"));
+    server.clearJournal();
+    QStringList opened;
+    platform::shell::setShellOpenHandler([&](const QString& target) {
+        opened << target;
+        return true;
+    });
+
+    // The page on screen, clicked as the administrator clicks it; a profile link connects on
+    // purpose and is left out.
+    const QStringList shown = LinkIds(*window->Welcome()->wbWindow()->documentRoot());
+    ASSERT_TRUE(shown.contains(QStringLiteral("phonebook_open"))) << "the unconnected page is shown";
+    for (const QString& id : shown) {
+        if (id.startsWith(QLatin1String("phonebook_connect"))) continue;
+        if (id == QLatin1String("phonebook_new"))
+            ui.modal("fPhonebook_New", [](QWidget* dialog) { dialog->close(); });
+        HtmlNode* link = window->Welcome()->wbWindow()->getElementById(id);
+        ASSERT_NE(link, nullptr) << id.toStdString();
+        window->Welcome()->wbWindow()->click(link);
+        Settle();
+        ExpectDisconnected(id);
+    }
+    // The server page's commands, as a page left over from the connection would run them.
+    const QStringList serverPage = PageLinkIds("connected.htm");
+    ASSERT_TRUE(serverPage.contains(QStringLiteral("domains_list")));
+    for (const QString& id : serverPage) {
+        window->Welcome()->Execute(id);
+        Settle();
+        ExpectDisconnected(id);
+    }
+    // Every navigation button, those of the server's group included.
+    for (const auto& button : buttons) {
+        window->OfficeBar_ButtonClick(button);
+        Settle();
+        ExpectDisconnected(button->Key());
+    }
+    EXPECT_EQ(opened.size(), 1) << "the maker's web site, from its navigation button";
+    twtest::PumpPasses();
+    EXPECT_TRUE(server.journal().isEmpty()) << server.journal().join(' ').toStdString();
+    EXPECT_TRUE(ui.done());
+}
+
+} // namespace
