@@ -1,7 +1,10 @@
 #include "fApp_Parent.h"
 
+#include "ParentCommands.h"
+#include "ParentConnection.h"
+#include "ParentNewObjects.h"
+#include "ParentViews.h"
 #include "fApp_Welcome.h"
-#include "fPhonebook_Connect.h"
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/IViewWindow.h"
@@ -14,12 +17,14 @@
 #include "platform/comctl/ReBar.h"
 #include "platform/comctl/StatusBar.h"
 #include "platform/comctl/Toolbar.h"
+#include "platform/ui/CloseReason.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MdiHost.h"
 #include "platform/ui/OlePicture.h"
 #include "platform/ui/Twips.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
@@ -86,15 +91,18 @@ fApp_Parent::fApp_Parent(QWidget* parent) : QWidget(parent) {
     Toolbar_ = new platform::comctl::Toolbar(pbRebarSupport_);
     Toolbar_->setObjectName(QStringLiteral("Toolbar"));
 
-    tmrConnection_.setInterval(1000);
-    connect(&tmrConnection_, &QTimer::timeout, this, &fApp_Parent::ConnectionTick);
-    tmrConnection_.start();
+    views_ = std::make_unique<ParentViews>(*this);
+    connection_ = std::make_unique<ParentConnection>(*this, *views_);
+    newObjects_ = std::make_unique<ParentNewObjects>(*this, *views_);
+    commands_ = std::make_unique<ParentCommands>(*this, *views_);
+
     tmrRefresh_.setInterval(100);
     connect(&tmrRefresh_, &QTimer::timeout, this, &fApp_Parent::RefreshTick);
     // A view reports itself once it is in front; queued, so that a view being set up (the
     // mailbox view gets its domain after it is shown) is recorded as it ends up.
-    connect(mdi_, &platform::ui::MdiHost::childActivated, this, &fApp_Parent::onChildActivated,
-            Qt::QueuedConnection);
+    connect(
+        mdi_, &platform::ui::MdiHost::childActivated, this,
+        [this](QWidget* child) { views_->onChildActivated(child); }, Qt::QueuedConnection);
 }
 
 // The views live in the child area and go with it; the loaded forms forget the window by themselves.
@@ -145,10 +153,8 @@ bool fApp_Parent::Load(Configuration* configuration) {
     themesActive_ = modStartup::ThemesActive;
 
     hide();
-    ShuttingDownFlag_ = false;
-    ViewHistory_ = QStringList{QString()};
-    HistoryIndex_ = 0;
-    NavigatingFlag_ = false;
+    connection_->ClearShutdown();
+    views_->ResetHistory();
 
     setWindowTitle(platform::ui::productName());
     BuildStatusBar();
@@ -161,10 +167,9 @@ bool fApp_Parent::Load(Configuration* configuration) {
     LastLayoutWidth_ = twips(outer.width());
     BuildMenus();
     BuildReBar();
-    ConnectCommands();
+    commands_->ConnectCommands();
 
-    setConnected(false);
-    DisconnectingFlag_ = false;
+    connection_->StartDisconnected();
 
     MenuBar_->item(QStringLiteral("mnuView_Description"))->setTicked(config_->ShowDescriptionBar());
     MenuBar_->item(QStringLiteral("mnuView_StatusBar"))->setTicked(config_->ShowStatusBar());
@@ -173,7 +178,7 @@ bool fApp_Parent::Load(Configuration* configuration) {
     ApplyStatusBar(config_->ShowStatusBar());
     ApplyNavigationBar(config_->NavbarVisible());
 
-    LoadWelcome();
+    views_->LoadWelcome();
     OfficeBar_->Groups()
         ->Item(QStringLiteral("HELP"))
         ->GroupItems()
@@ -364,13 +369,8 @@ void fApp_Parent::RefreshTick() {
             if (ReBar_) ReBar_->relayout();
         }
     }
-    if (!minimised) RefreshSelection();
-    // Also while minimised: a close asked for then must not wait for the window to be restored.
-    if (ShuttingDownFlag_ && !shutdownStarted_) {
-        shutdownStarted_ = true;
-        tmrRefresh_.stop();
-        RunShutdown();
-    }
+    if (!minimised) views_->RefreshSelection();
+    connection_->ShutDownIfAsked();
 }
 
 // --- the three switches --------------------------------------------------------------------
@@ -394,96 +394,256 @@ void fApp_Parent::ApplyStatusBar(bool show) {
     RefreshTick();
 }
 
-// --- start state ---------------------------------------------------------------------------
+// --- close request ---------------------------------------------------------------------------
+
+void fApp_Parent::closeEvent(QCloseEvent* event) {
+    if (platform::ui::closeReason(this, *event) == platform::ui::CloseReason::User) {
+        // The refresh tick shuts down in order.
+        event->ignore();
+        connection_->RequestShutdown();
+        return;
+    }
+    // The program's own unload, or the session ending: the window goes at once, with its timers.
+    event->accept();
+    connection_->RequestShutdown();
+    connection_->tmrConnection().stop();
+    tmrRefresh_.stop();
+}
+
+// --- the parts' members, forwarded --------------------------------------------------------
+
+bool fApp_Parent::ShuttingDown() const {
+    return connection_->ShuttingDown();
+}
+
+bool fApp_Parent::Connected() const {
+    return connection_->Connected();
+}
 
 void fApp_Parent::setConnected(bool connected) {
-    const bool wasConnected = ConnectedFlag_;
-    ConnectedFlag_ = connected;
-    // The welcome page follows: its guard lets the connected page in only from now on.
-    if (connected && !wasConnected && welcome_ && platform::ui::isFormLoaded(welcome_))
-        welcome_->ShowPage(QStringLiteral("connected"), QStringLiteral("connected.htm"));
-    using platform::comctl::MenuItem;
-    MenuBar_->item(QStringLiteral("mnuFile_Connect"))->setEnabled(!connected);
-    for (const char* key : {"mnuFile_Disconnect", "mnuFile_NewDomain", "mnuFile_NewMailbox",
-                            "mnuFile_NewMailingList", "mnuFile_NewCustomDomain", "mnuFile_NewCustomMailbox",
-                            "mnuTools_ImportMailbox", "mnuTools_ServerConfig"})
-        MenuBar_->item(QString::fromLatin1(key))->setEnabled(connected);
-    for (const char* key :
-         {"mnuWindow_Sep2", "mnuWindow_ViewDomains", "mnuWindow_ViewMailboxes", "mnuWindow_ViewCDomains",
-          "mnuWindow_ViewSearch", "mnuWindow_ViewFrozen", "mnuWindow_ViewPOP3Conn"})
-        MenuBar_->item(QString::fromLatin1(key))->setVisible(connected);
-    Toolbar_->button(QStringLiteral("CONNECT"))->setVisible(!connected);
-    Toolbar_->button(QStringLiteral("DISCONNECT"))->setVisible(connected);
-    Toolbar_->button(QStringLiteral("NEW"))->setEnabled(connected);
-    Toolbar_->button(QStringLiteral("SEARCH"))->setEnabled(connected);
-    if (!connected)
-        for (const char* key : {"PROPERTIES", "REFRESH", "EXPORTLIST"})
-            Toolbar_->button(QString::fromLatin1(key))->setEnabled(false);
+    connection_->setConnected(connected);
 }
 
-void fApp_Parent::LoadWelcome() {
-    welcome_ = NewWelcome();
-    mdi_->addChild(welcome_);
-
-    // The welcome page becomes the current view: it is recorded, and its unconnected Actions
-    // menu goes on the menu bar with the Go menu's mark on it.
-    CurrentViewName_ = QStringLiteral("fApp_Welcome");
-    ViewHistory_ = QStringList{QString(), CurrentViewName_};
-    HistoryIndex_ = 1;
-    ActionMenuKey_ = QStringLiteral("mnuActWelcome1");
-    ShowActionsMenu(ActionMenuKey_, true);
-    MenuBar_->item(QStringLiteral("mnuWindow_ViewWelcome"))->setMarked(true);
-    for (const char* key : {"PROPERTIES", "EXPORTLIST", "REFRESH"})
-        Toolbar_->button(QString::fromLatin1(key))->setEnabled(false);
-    // No list on the welcome page: the style entries and the layout entry are hidden.
-    for (const char* key : {"mnuView_Large", "mnuView_Small", "mnuView_List", "mnuView_Detail",
-                            "mnuView_Sep1", "mnuView_Sep2", "mnuView_Customize"})
-        MenuBar_->item(QString::fromLatin1(key))->setVisible(false);
+void fApp_Parent::Disconnect() {
+    connection_->Disconnect();
 }
 
-fApp_Welcome* fApp_Parent::NewWelcome() {
-    auto* welcome = new fApp_Welcome;
-    fApp_Welcome::MainWindowLink link;
-    link.Connected = [this] { return Connected(); };
-    // A page that finishes loading behind another view does not take the front from it.
-    link.SetCurrentWindow = [this, welcome](const QString& window) {
-        if (mdi_->activeChild() == welcome) setCurrentWindow(window);
-    };
-    link.MenuBar = [this] { return MenuBar(); };
-    link.RunCommand = [this](const QString& command, const QString& argument) {
-        WelcomeCommand(command, argument);
-    };
-    welcome->setLink(link);
-    return welcome;
+void fApp_Parent::Quit() {
+    connection_->Quit();
 }
 
-void fApp_Parent::WelcomeCommand(const QString& command, const QString& argument) {
-    static const std::pair<const char*, const char*> views[] = {{"domains_list", "DOMAINS"},
-                                                                {"custdom_list", "CUSTOMDOMAINS"},
-                                                                {"pop3conn_list", "POP3CONN"},
-                                                                {"frozen_list", "FROZENLIST"},
-                                                                {"search_open", "MAILBOXSEARCH"}};
-    for (const auto& [name, key] : views)
-        if (command == QLatin1String(name)) {
-            ShowView(QString::fromLatin1(key));
-            return;
-        }
-    if (command == QLatin1String("phonebook_connect")) {
-        ConnectProfile(argument);
-    } else if (command == QLatin1String("phonebook_open") || command == QLatin1String("phonebook_new")) {
-        QPointer<fPhonebook_Connect> dialog = platform::ui::findForm<fPhonebook_Connect>();
-        const bool loaded = dialog;
-        if (!loaded) dialog = new fPhonebook_Connect(this, this);
-        dialog->show();
-        dialog->raise();
-        dialog->activateWindow();
-        if (command == QLatin1String("phonebook_new")) {
-            if (!loaded) dialog->setCloseOnNewProfile(true);
-            dialog->CreateNewEntry();
-        }
-    }
+void fApp_Parent::ConnectOnStartup() {
+    connection_->ConnectOnStartup();
+}
+
+void fApp_Parent::ConnectProfile(const QString& name) {
+    connection_->ConnectProfile(name);
+}
+
+void fApp_Parent::ConnectionTick() {
+    connection_->ConnectionTick();
+}
+
+bool fApp_Parent::Disconnecting() const {
+    return connection_->Disconnecting();
+}
+
+bool fApp_Parent::ServerLive() const {
+    return connection_->ServerLive();
+}
+
+QTimer& fApp_Parent::tmrConnection() {
+    return connection_->tmrConnection();
+}
+
+QString fApp_Parent::CurrentWindow() const {
+    return views_->CurrentWindow();
+}
+
+void fApp_Parent::setCurrentWindow(const QString& name) {
+    views_->setCurrentWindow(name);
+}
+
+void fApp_Parent::ShowView(const QString& key, const QString& domain) {
+    views_->ShowView(key, domain);
+}
+
+void fApp_Parent::SetListStyle(int style) {
+    views_->SetListStyle(style);
+}
+
+void fApp_Parent::CheckListStyle(int style) {
+    views_->CheckListStyle(style);
+}
+
+void fApp_Parent::ShowViewMenuItems(bool large, bool small, bool list, bool detail, bool extra) {
+    views_->ShowViewMenuItems(large, small, list, detail, extra);
+}
+
+void fApp_Parent::ShowActionsMenu(const QString& key, bool show) {
+    views_->ShowActionsMenu(key, show);
+}
+
+void fApp_Parent::SyncActionViewItems() {
+    views_->SyncActionViewItems();
+}
+
+void fApp_Parent::ActionViewVisible(bool bVisible) {
+    views_->ActionViewVisible(bVisible);
+}
+
+void fApp_Parent::HistoryBack() {
+    views_->HistoryBack();
+}
+
+void fApp_Parent::HistoryForward() {
+    views_->HistoryForward();
+}
+
+void fApp_Parent::HistoryClear() {
+    views_->HistoryClear();
+}
+
+void fApp_Parent::UpdateHistoryButtons() {
+    views_->UpdateHistoryButtons();
+}
+
+QStringList fApp_Parent::ViewHistory() const {
+    return views_->ViewHistory();
+}
+
+qint32 fApp_Parent::HistoryIndex() const {
+    return views_->HistoryIndex();
+}
+
+qint32 fApp_Parent::HistoryStartIndex() const {
+    return views_->HistoryStartIndex();
+}
+
+QString fApp_Parent::ActionMenuKey() const {
+    return views_->ActionMenuKey();
 }
 
 fApp_Welcome* fApp_Parent::Welcome() const {
-    return welcome_;
+    return views_->Welcome();
+}
+
+fApp_Welcome* fApp_Parent::NewWelcome() {
+    return views_->NewWelcome();
+}
+
+void fApp_Parent::ClickOfficeButton(const QString& sButtonGroup, const QString& sButtonKey) {
+    commands_->ClickOfficeButton(sButtonGroup, sButtonKey);
+}
+
+void fApp_Parent::MenuBar_Click(int index) {
+    commands_->MenuBar_Click(index);
+}
+
+void fApp_Parent::RunMenuKey(const QString& key) {
+    commands_->RunMenuKey(key);
+}
+
+void fApp_Parent::Toolbar_ButtonClick(int index) {
+    commands_->Toolbar_ButtonClick(index);
+}
+
+void fApp_Parent::Toolbar_ButtonDropDown(int index) {
+    commands_->Toolbar_ButtonDropDown(index);
+}
+
+void fApp_Parent::mnuNew_Click(int index) {
+    commands_->mnuNew_Click(index);
+}
+
+void fApp_Parent::mnuOfficeBar_Click(int index) {
+    commands_->mnuOfficeBar_Click(index);
+}
+
+void fApp_Parent::OfficeBar_ButtonClick(std::shared_ptr<OBButton> button) {
+    commands_->OfficeBar_ButtonClick(std::move(button));
+}
+
+void fApp_Parent::OfficeBar_MouseUp(int button) {
+    commands_->OfficeBar_MouseUp(button);
+}
+
+void fApp_Parent::StatusBar_PanelClick(int index) {
+    commands_->StatusBar_PanelClick(index);
+}
+
+void fApp_Parent::tbMenu_MenuDropDown() {
+    commands_->tbMenu_MenuDropDown();
+}
+
+void fApp_Parent::pWindowRefresh() {
+    commands_->pWindowRefresh();
+}
+
+void fApp_Parent::ExportCurrentList() {
+    commands_->ExportCurrentList();
+}
+
+void fApp_Parent::ShowProperties() {
+    commands_->ShowProperties();
+}
+
+void fApp_Parent::OpenHelpLink(int product, int link) {
+    commands_->OpenHelpLink(product, link);
+}
+
+void fApp_Parent::ShellOpen(const QString& target) {
+    commands_->ShellOpen(target);
+}
+
+QString fApp_Parent::ServiceHost() {
+    return ParentCommands::ServiceHost();
+}
+
+void fApp_Parent::WelcomeCommand(const QString& command, const QString& argument) {
+    commands_->WelcomeCommand(command, argument);
+}
+
+void fApp_Parent::NewDomain() {
+    newObjects_->NewDomain();
+}
+
+void fApp_Parent::NewCustomDomain() {
+    newObjects_->NewCustomDomain();
+}
+
+void fApp_Parent::NewMailbox() {
+    newObjects_->NewMailbox();
+}
+
+void fApp_Parent::NewMailingList() {
+    newObjects_->NewMailingList();
+}
+
+void fApp_Parent::NewCustomMailbox() {
+    newObjects_->NewCustomMailbox();
+}
+
+void fApp_Parent::NewPop3Connector() {
+    newObjects_->NewPop3Connector();
+}
+
+void fApp_Parent::NewPop3Connector124() {
+    newObjects_->NewPop3Connector124();
+}
+
+void fApp_Parent::NewPop3Connector125() {
+    newObjects_->NewPop3Connector125();
+}
+
+void fApp_Parent::ImportMailboxes(const QString& domain) {
+    newObjects_->ImportMailboxes(domain);
+}
+
+void fApp_Parent::SearchMailboxes() {
+    newObjects_->SearchMailboxes();
+}
+
+void fApp_Parent::NewFromToolbar() {
+    newObjects_->NewFromToolbar();
 }

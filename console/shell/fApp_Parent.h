@@ -11,6 +11,10 @@
 
 class Configuration;
 class OBButton;
+class ParentCommands;
+class ParentConnection;
+class ParentNewObjects;
+class ParentViews;
 class ctxOutlookBar;
 class fApp_Welcome;
 
@@ -32,6 +36,12 @@ class MdiHost;
 //
 // Sizes the window keeps for its own layout are in twips and held in 32 bits: a window wider
 // than 2184 pixels would not fit 16 bits and would be laid out again on every refresh tick.
+//
+// The window itself holds the frame: the parts above, the navigation bar's places, the three
+// switches and the refresh tick. The rest is done by four parts it owns, and its members for
+// them forward: ParentConnection (connection state, the lost-connection check and the
+// shut-down), ParentViews (the views, the Actions menu and the history), ParentCommands (what
+// menus, buttons and the navigation bar run) and ParentNewObjects (the New commands).
 class fApp_Parent : public QWidget {
     Q_OBJECT
 public:
@@ -44,10 +54,10 @@ public:
 
     QString StatusBarText() const;
     void setStatusBarText(const QString& text);
-    bool ShuttingDown() const { return ShuttingDownFlag_; }
+    bool ShuttingDown() const;
 
     // --- connection state, timers and shut-down ---
-    bool Connected() const { return ConnectedFlag_; }
+    bool Connected() const;
     // Stores the state and sets the menu entries and toolbar buttons that follow it.
     void setConnected(bool connected);
     // The orderly disconnect: safe without a connection, reports nothing, never fails. The
@@ -62,14 +72,14 @@ public:
     void ConnectProfile(const QString& name);
     // The lost-connection check of tmrConnection.
     void ConnectionTick();
-    bool Disconnecting() const { return DisconnectingFlag_; }
+    bool Disconnecting() const;
     // True while the server object is logged in and no disconnect runs. Only then may a server
     // view be shown or report itself as the current view: a view that is being unloaded, or a
     // page link left from the last connection, must not bring the connected state back.
     bool ServerLive() const;
 
     // --- views, Actions menu and history ---
-    QString CurrentWindow() const { return CurrentViewName_; }
+    QString CurrentWindow() const;
     // Called by each view as it becomes active, with its window name; swaps the Actions menu,
     // records the history and sets the toolbar and View menu for the view.
     void setCurrentWindow(const QString& name);
@@ -156,7 +166,7 @@ public:
     fApp_Welcome* NewWelcome();
     // The welcome page's commands that open a server view or the connect dialog.
     void WelcomeCommand(const QString& command, const QString& argument);
-    QTimer& tmrConnection() { return tmrConnection_; }
+    QTimer& tmrConnection();
     QTimer& tmrRefresh() { return tmrRefresh_; }
 
     // Places in twips as the window keeps them.
@@ -169,10 +179,10 @@ public:
     qint32 LastLayoutHeight() const { return LastLayoutHeight_; }
     qint32 LastLayoutWidth() const { return LastLayoutWidth_; }
     qint32 SplitterContainerWidth() const { return SplitterContainerWidth_; }
-    QStringList ViewHistory() const { return ViewHistory_; }
-    qint32 HistoryIndex() const { return HistoryIndex_; }
-    qint32 HistoryStartIndex() const { return HistoryStartIndex_; }
-    QString ActionMenuKey() const { return ActionMenuKey_; }
+    QStringList ViewHistory() const;
+    qint32 HistoryIndex() const;
+    qint32 HistoryStartIndex() const;
+    QString ActionMenuKey() const;
 
     // The splitter's mouse rules: button 1 left, 2 right, 4 middle (a mask while moving); x in
     // twips from the splitter's left edge.
@@ -201,39 +211,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The parts reach the preferences and the frame's own places through the window.
+    friend class ParentCommands;
+    friend class ParentConnection;
+    friend class ParentNewObjects;
+    friend class ParentViews;
+
     void BuildStatusBar();
     void LinkApplicationState();
     void BuildNavigation();
     void Place();
     void BuildMenus();
-    void ConnectCommands();
-    // The mailbox and mailing-list commands: the dialog's window and add member, the row's
-    // kind and the texts that differ.
-    void NewAccount(const char* dialogName, const char* addMember, bool mailingList);
-    // The new row of an account in the mailbox view, re-sorted, scrolled to and selected.
-    void AddMailboxRow(const QString& key, const QString& name, const char* icon, const QString& tag,
-                       const QString& password, const QString& type);
-    // The connector wizard of one edition.
-    void RunConnectorWizard(const char* wizardName);
     void BuildMenuBar();
     void BuildPopupMenus();
     void BuildToolbar();
     void BuildReBar();
-    void LoadWelcome();
-    void RunShutdown();
-    void RefreshSelection();
-    // The loaded view of that window name, or nullptr.
-    QWidget* LoadedView(const QString& windowName) const;
-    // The list control of a loaded list view, or nullptr.
-    platform::comctl::ListView* ViewList(const QString& windowName) const;
-    // The navigation item of the connected server's group (group keyed by the server address).
-    std::shared_ptr<OBButton> NavItem(const QString& group, const QString& key) const;
-    void SelectNavItem(const QString& group, const QString& key);
-    // Shows a view window, loading, maximising and showing it when it is not loaded. True when
-    // it was loaded now (the caller fills a new list).
-    QWidget* ShowViewWindow(const QString& windowName, bool& created);
-    void HistoryStep(int direction);
-    void onChildActivated(QWidget* child);
     void placeOfficeBar();
     void placeSplitter();
 
@@ -252,9 +244,7 @@ private:
     platform::comctl::PopupMenu* mnuNew_ = nullptr;
     platform::comctl::PopupMenu* mnuOfficeBar_ = nullptr;
     platform::ui::CommonDialog cdlgSave_;
-    QTimer tmrConnection_;
     QTimer tmrRefresh_;
-    QPointer<fApp_Welcome> welcome_;
     bool themesActive_ = false;
     bool linked_ = false; // the application state reaches the status bar through this window
 
@@ -266,19 +256,12 @@ private:
     qint32 splitterLeft_ = 0;
     qint32 splitterTop_ = 60;
     bool splitterPressed_ = false;
-
-    QStringList ViewHistory_;
-    qint32 HistoryIndex_ = 0;
-    qint32 HistoryStartIndex_ = 0;
-    QString CurrentViewName_;
-    QString ActionMenuKey_;
-    bool ConnectedFlag_ = false;
-    bool DisconnectingFlag_ = false;
-    bool NavigatingFlag_ = false;
-    bool ShuttingDownFlag_ = false;
-    bool shutdownStarted_ = false; // the sequence runs once, however the tick is reached
-    bool lostWarningOpen_ = false; // the lost-connection warning is up: no second one
     qint32 SplitterContainerWidth_ = 0;
     qint32 LastLayoutHeight_ = 0;
     qint32 LastLayoutWidth_ = 0;
+
+    std::unique_ptr<ParentViews> views_;
+    std::unique_ptr<ParentConnection> connection_;
+    std::unique_ptr<ParentNewObjects> newObjects_;
+    std::unique_ptr<ParentCommands> commands_;
 };

@@ -1,6 +1,8 @@
-// The main window's command dispatch: menu keys, toolbar buttons, the New and navigation bar
-// menus, the navigation bar, the status-bar panels and the commands on the current view.
+#include "ParentCommands.h"
+
+#include "ParentViews.h"
 #include "fApp_Parent.h"
+#include "fPhonebook_Connect.h"
 
 #include "console/foundation/IMailboxView.h"
 #include "console/foundation/IViewWindow.h"
@@ -18,6 +20,7 @@
 #include "platform/shell/ShellOpen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/MdiHost.h"
 
 #include <QHash>
@@ -63,33 +66,39 @@ QString selectedKey(const platform::comctl::ListView* list) {
 
 } // namespace
 
-QString fApp_Parent::ServiceHost() {
+ParentCommands::ParentCommands(fApp_Parent& window, ParentViews& views) : window_(window), views_(views) {}
+
+QString ParentCommands::ServiceHost() {
     return kServiceHost;
 }
 
-void fApp_Parent::ConnectCommands() {
+void ParentCommands::ConnectCommands() {
     using platform::comctl::PopupMenu;
     using platform::comctl::Toolbar;
-    connect(MenuBar_, &PopupMenu::itemClick, this, &fApp_Parent::MenuBar_Click);
-    connect(mnuNew_, &PopupMenu::itemClick, this, &fApp_Parent::mnuNew_Click);
-    connect(mnuOfficeBar_, &PopupMenu::itemClick, this, &fApp_Parent::mnuOfficeBar_Click);
-    connect(Toolbar_, &Toolbar::buttonClick, this, &fApp_Parent::Toolbar_ButtonClick);
-    connect(Toolbar_, &Toolbar::buttonDropDown, this, &fApp_Parent::Toolbar_ButtonDropDown);
-    connect(tbMenu_, &platform::comctl::MenuStrip::menuDropDown, this,
-            [this](int) { tbMenu_MenuDropDown(); });
-    connect(StatusBar_, &platform::comctl::StatusBar::panelClick, this, &fApp_Parent::StatusBar_PanelClick);
-    connect(OfficeBar_, &ctxOutlookBar::ButtonClick, this, &fApp_Parent::OfficeBar_ButtonClick);
-    connect(OfficeBar_, &ctxOutlookBar::MouseUp, this,
-            [this](qint16& button, qint16&, float&, float&) { OfficeBar_MouseUp(button); });
+    QObject::connect(window_.MenuBar_, &PopupMenu::itemClick, &window_, &fApp_Parent::MenuBar_Click);
+    QObject::connect(window_.mnuNew_, &PopupMenu::itemClick, &window_, &fApp_Parent::mnuNew_Click);
+    QObject::connect(window_.mnuOfficeBar_, &PopupMenu::itemClick, &window_,
+                     &fApp_Parent::mnuOfficeBar_Click);
+    QObject::connect(window_.Toolbar_, &Toolbar::buttonClick, &window_, &fApp_Parent::Toolbar_ButtonClick);
+    QObject::connect(window_.Toolbar_, &Toolbar::buttonDropDown, &window_,
+                     &fApp_Parent::Toolbar_ButtonDropDown);
+    QObject::connect(window_.tbMenu_, &platform::comctl::MenuStrip::menuDropDown, &window_,
+                     [this](int) { tbMenu_MenuDropDown(); });
+    QObject::connect(window_.StatusBar_, &platform::comctl::StatusBar::panelClick, &window_,
+                     &fApp_Parent::StatusBar_PanelClick);
+    QObject::connect(window_.OfficeBar_, &ctxOutlookBar::ButtonClick, &window_,
+                     &fApp_Parent::OfficeBar_ButtonClick);
+    QObject::connect(window_.OfficeBar_, &ctxOutlookBar::MouseUp, &window_,
+                     [this](qint16& button, qint16&, float&, float&) { OfficeBar_MouseUp(button); });
 }
 
 // --- menu bar ------------------------------------------------------------------------------
 
-void fApp_Parent::MenuBar_Click(int index) {
-    RunMenuKey(MenuBar_->keyOf(index));
+void ParentCommands::MenuBar_Click(int index) {
+    RunMenuKey(window_.MenuBar_->keyOf(index));
 }
 
-void fApp_Parent::RunMenuKey(const QString& key) {
+void ParentCommands::RunMenuKey(const QString& key) {
     using Command = std::function<void(fApp_Parent&)>;
     static const QHash<QString, Command> table = [] {
         QHash<QString, Command> t;
@@ -141,7 +150,8 @@ void fApp_Parent::RunMenuKey(const QString& key) {
         add({"mnuFile_Exit"}, &fApp_Parent::Quit);
         add({"mnuActDomain_Explore"}, view("fDomain_List", &IViewWindow::ViewSelected));
         add({"mnuActDomain_ImportMailboxHere"}, [](fApp_Parent& w) {
-            w.ImportMailboxes(modGeneral::ToListKey(selectedKey(w.ViewList(QStringLiteral("fDomain_List")))));
+            w.ImportMailboxes(
+                modGeneral::ToListKey(selectedKey(w.views_->ViewList(QStringLiteral("fDomain_List")))));
         });
         add({"mnuActMbx_ImportMailboxHere"}, [](fApp_Parent& w) {
             const auto* mailboxes = dynamic_cast<IMailboxView*>(loadedForm("fUser_List"));
@@ -151,11 +161,11 @@ void fApp_Parent::RunMenuKey(const QString& key) {
             [](fApp_Parent& w) { w.ImportMailboxes(QString()); });
         add({"mnuActDomain_ShowExtra"}, [](fApp_Parent& w) {
             if (auto* v = dynamic_cast<IViewWindow*>(loadedForm("fDomain_List")))
-                v->ShowExtra(selectedKey(w.ViewList(QStringLiteral("fDomain_List"))));
+                v->ShowExtra(selectedKey(w.views_->ViewList(QStringLiteral("fDomain_List"))));
         });
         add({"mnuActMbx_ShowExtra"}, [](fApp_Parent& w) {
             callMember(loadedForm("fUser_List"), "ShowExtra",
-                       Q_ARG(QString, selectedKey(w.ViewList(QStringLiteral("fUser_List")))),
+                       Q_ARG(QString, selectedKey(w.views_->ViewList(QStringLiteral("fUser_List")))),
                        Q_ARG(bool, true));
         });
         add({"mnuActDomain_Delete"}, view("fDomain_List", &IViewWindow::DeleteSelected));
@@ -170,7 +180,7 @@ void fApp_Parent::RunMenuKey(const QString& key) {
              "mnuActSearch_ExportList", "mnuActPOP3Conn_ExportList"},
             &fApp_Parent::ExportCurrentList);
         add({"mnuActFrozen_ExportList"}, [](fApp_Parent& w) {
-            if (platform::comctl::ListView* list = w.ViewList(QStringLiteral("fFroz_List")))
+            if (platform::comctl::ListView* list = w.views_->ViewList(QStringLiteral("fFroz_List")))
                 modListView::ExportList(*list, QString());
         });
         for (const char* menu : {"mnuActDomain", "mnuActMbx", "mnuActCDomain", "mnuActSearch", "mnuActFrozen",
@@ -241,25 +251,25 @@ void fApp_Parent::RunMenuKey(const QString& key) {
                              Icon::Exclamation);
         return;
     }
-    it.value()(*this);
+    it.value()(window_);
 }
 
 // The menu bar's menus drop down: the current view first hides the list styles of its Actions
 // menu and then brings its entries up to date with its selection.
-void fApp_Parent::tbMenu_MenuDropDown() {
-    QWidget* active = mdi_->activeChild();
+void ParentCommands::tbMenu_MenuDropDown() {
+    QWidget* active = window_.mdi_->activeChild();
     if (!modGeneral::IsViewWindow(active)) return;
     const QPointer<QWidget> view(active);
-    ActionViewVisible(false);
+    views_.ActionViewVisible(false);
     if (auto* v = dynamic_cast<IViewWindow*>(view.data())) v->UpdateActionMenu();
 }
 
 // --- toolbar -------------------------------------------------------------------------------
 
-void fApp_Parent::Toolbar_ButtonClick(int index) {
-    const QString key = Toolbar_->button(index)->key();
+void ParentCommands::Toolbar_ButtonClick(int index) {
+    const QString key = window_.Toolbar_->button(index)->key();
     const auto menu = [this](const char* item) {
-        MenuBar_Click(MenuBar_->indexOf(QString::fromLatin1(item)));
+        MenuBar_Click(window_.MenuBar_->indexOf(QString::fromLatin1(item)));
     };
     if (key == QLatin1String("CONNECT"))
         menu("mnuFile_Connect");
@@ -268,13 +278,13 @@ void fApp_Parent::Toolbar_ButtonClick(int index) {
     else if (key == QLatin1String("OPTIONS"))
         menu("mnuFile_Options");
     else if (key == QLatin1String("BACK"))
-        HistoryBack();
+        window_.HistoryBack();
     else if (key == QLatin1String("FORWARD"))
-        HistoryForward();
+        window_.HistoryForward();
     else if (key == QLatin1String("NEW"))
-        NewFromToolbar();
+        window_.NewFromToolbar();
     else if (key == QLatin1String("SEARCH"))
-        ShowView(QStringLiteral("MAILBOXSEARCH"));
+        window_.ShowView(QStringLiteral("MAILBOXSEARCH"));
     else if (key == QLatin1String("PROPERTIES"))
         ShowProperties();
     else if (key == QLatin1String("REFRESH"))
@@ -282,27 +292,27 @@ void fApp_Parent::Toolbar_ButtonClick(int index) {
     else if (key == QLatin1String("EXPORTLIST"))
         ExportCurrentList();
     else if (key == QLatin1String("UPDATE"))
-        ShowView(QStringLiteral("UPDATE"));
+        window_.ShowView(QStringLiteral("UPDATE"));
     else if (key == QLatin1String("VARNHOLTWEB"))
         OpenHelpLink(1, 102);
     else
         platform::ui::msgBox(QStringLiteral("UNKNOWN: ") + key);
 }
 
-void fApp_Parent::Toolbar_ButtonDropDown(int index) {
-    const platform::comctl::ToolbarButton* button = Toolbar_->button(index);
+void ParentCommands::Toolbar_ButtonDropDown(int index) {
+    const platform::comctl::ToolbarButton* button = window_.Toolbar_->button(index);
     QWidget* face = button->widget();
     const QPoint below = face ? face->mapToGlobal(QPoint(0, face->height())) : QPoint();
     if (button->key() == QLatin1String("CONNECT")) {
         const bool recent = modStartup::Profiles && !modStartup::Profiles->GetRecentPlace(0).isEmpty();
-        MenuBar_->popup(
+        window_.MenuBar_->popup(
             recent ? QStringLiteral("mnuWelcome1_Recent1") : QStringLiteral("mnuWelcome1_ServerList"), below);
     } else if (button->key() == QLatin1String("NEW")) {
-        mnuNew_->popup(QStringLiteral("mnuNewDomain"), below);
+        window_.mnuNew_->popup(QStringLiteral("mnuNewDomain"), below);
     }
 }
 
-void fApp_Parent::mnuNew_Click(int index) {
+void ParentCommands::mnuNew_Click(int index) {
     struct Kind {
         const char* item;
         const char* text;
@@ -313,28 +323,28 @@ void fApp_Parent::mnuNew_Click(int index) {
                                  {"mnuNewMailingList", "New Mailing List", "MAILINGLIST"},
                                  {"mnuNewCustomDomain", "New Custom Domain", "CUSTOMDOMAIN"},
                                  {"mnuNewCustomMailbox", "New Custom Mailbox", "CUSTOMMAILBOX"}};
-    const QString key = mnuNew_->keyOf(index);
+    const QString key = window_.mnuNew_->keyOf(index);
     for (const Kind& kind : kinds) {
         if (key != QLatin1String(kind.item)) continue;
         // The button remembers the kind, so a click on it repeats this command.
-        platform::comctl::ToolbarButton* button = Toolbar_->button(QStringLiteral("NEW"));
+        platform::comctl::ToolbarButton* button = window_.Toolbar_->button(QStringLiteral("NEW"));
         button->setCaption(QString::fromLatin1(kind.text));
         button->setToolTip(QString::fromLatin1(kind.text));
         button->setImage(modGeneral::IconIndex(QString::fromLatin1(kind.icon)));
-        NewFromToolbar();
+        window_.NewFromToolbar();
         return;
     }
 }
 
-void fApp_Parent::mnuOfficeBar_Click(int index) {
-    if (mnuOfficeBar_->keyOf(index) != QLatin1String("mnuOfficeBarHide")) return;
-    MenuBar_->item(QStringLiteral("mnuView_Navigation"))->setTicked(false);
-    ApplyNavigationBar(false);
+void ParentCommands::mnuOfficeBar_Click(int index) {
+    if (window_.mnuOfficeBar_->keyOf(index) != QLatin1String("mnuOfficeBarHide")) return;
+    window_.MenuBar_->item(QStringLiteral("mnuView_Navigation"))->setTicked(false);
+    window_.ApplyNavigationBar(false);
 }
 
 // --- navigation bar and status bar ---------------------------------------------------------
 
-void fApp_Parent::OfficeBar_ButtonClick(std::shared_ptr<OBButton> button) {
+void ParentCommands::OfficeBar_ButtonClick(std::shared_ptr<OBButton> button) {
     if (!button || modGeneral::IsBusy()) return;
     if (button->Class() == 1) {
         button->setSelected(true);
@@ -345,9 +355,9 @@ void fApp_Parent::OfficeBar_ButtonClick(std::shared_ptr<OBButton> button) {
     const QString item = key.mid(5);
     if (group == QLatin1String("HELP")) {
         if (item == QLatin1String("WELCOME"))
-            ShowView(QStringLiteral("WELCOME"));
+            window_.ShowView(QStringLiteral("WELCOME"));
         else if (item == QLatin1String("UPDATE"))
-            ShowView(QStringLiteral("UPDATE"));
+            window_.ShowView(QStringLiteral("UPDATE"));
         else if (item == QLatin1String("VARNHOLT"))
             OpenHelpLink(1, 102);
     } else if (group == QLatin1String("DOMN")) {
@@ -357,42 +367,42 @@ void fApp_Parent::OfficeBar_ButtonClick(std::shared_ptr<OBButton> button) {
                                                       {"FROZLIST", "FROZENLIST"},
                                                       {"SEARCH", "MAILBOXSEARCH"}};
         const auto it = views.constFind(item);
-        if (it != views.constEnd()) ShowView(it.value());
+        if (it != views.constEnd()) window_.ShowView(it.value());
     }
 }
 
-void fApp_Parent::ClickOfficeButton(const QString& sButtonGroup, const QString& sButtonKey) {
+void ParentCommands::ClickOfficeButton(const QString& sButtonGroup, const QString& sButtonKey) {
     if (modGeneral::IsBusy()) return;
-    if (const auto item = NavItem(sButtonGroup, sButtonKey)) OfficeBar_ButtonClick(item);
+    if (const auto item = views_.NavItem(sButtonGroup, sButtonKey)) OfficeBar_ButtonClick(item);
 }
 
-void fApp_Parent::OfficeBar_MouseUp(int button) {
+void ParentCommands::OfficeBar_MouseUp(int button) {
     if (button != 2) return;
     qint32 x = 0, y = 0;
     modGeneral::GetCursorPosition(x, y);
-    mnuOfficeBar_->popup(QStringLiteral("mnuOfficeBarHide"), QPoint(x, y));
+    window_.mnuOfficeBar_->popup(QStringLiteral("mnuOfficeBarHide"), QPoint(x, y));
 }
 
-void fApp_Parent::StatusBar_PanelClick(int index) {
-    if (StatusBar_->panel(index)->key() != QLatin1String("pnlSecurity")) return;
+void ParentCommands::StatusBar_PanelClick(int index) {
+    if (window_.StatusBar_->panel(index)->key() != QLatin1String("pnlSecurity")) return;
     const QPointer<QWidget> options = showModeless(QStringLiteral("fApp_Options"));
     callMember(options, "TabSelect", Q_ARG(QString, QStringLiteral("tabSecurity")));
 }
 
 // --- commands on the current view -----------------------------------------------------------
 
-void fApp_Parent::pWindowRefresh() {
-    auto* view = dynamic_cast<IViewWindow*>(LoadedView(CurrentViewName_));
+void ParentCommands::pWindowRefresh() {
+    auto* view = dynamic_cast<IViewWindow*>(views_.LoadedView(views_.CurrentWindow()));
     if (!view) return;
     static const QHash<QString, bool> fromServer = {{"fDomain_List", true},     {"fUser_List", true},
                                                     {"fCustDomain_List", true}, {"fUser_Search", true},
                                                     {"fFroz_List", true},       {"fPop3Conn_List", false}};
     // The search and frozen views take no flag: they always ask the server.
-    const auto it = fromServer.constFind(CurrentViewName_);
+    const auto it = fromServer.constFind(views_.CurrentWindow());
     if (it != fromServer.constEnd()) view->RefreshList(it.value());
 }
 
-void fApp_Parent::ExportCurrentList() {
+void ParentCommands::ExportCurrentList() {
     static const QHash<QString, QString> valueMaps = {
         {"fDomain_List", ""},
         {"fCustDomain_List", ""},
@@ -400,32 +410,59 @@ void fApp_Parent::ExportCurrentList() {
         {"fPop3Conn_List", ""},
         {"fUser_List", "-|Mailing List::M|Standard Mailbox::U|************"},
         {"fUser_Search", "-|Mailing List::M|Standard Mailbox::U|************"}};
-    const auto it = valueMaps.constFind(CurrentViewName_);
+    const auto it = valueMaps.constFind(views_.CurrentWindow());
     if (it == valueMaps.constEnd()) return;
-    if (platform::comctl::ListView* list = ViewList(CurrentViewName_))
+    if (platform::comctl::ListView* list = views_.ViewList(views_.CurrentWindow()))
         modListView::ExportList(*list, it.value());
 }
 
-void fApp_Parent::ShowProperties() {
-    QWidget* view = LoadedView(CurrentViewName_);
-    if (CurrentViewName_ == QLatin1String("fDomain_List")) {
+void ParentCommands::ShowProperties() {
+    QWidget* view = views_.LoadedView(views_.CurrentWindow());
+    if (views_.CurrentWindow() == QLatin1String("fDomain_List")) {
         callMember(view, "ViewProperties", Q_ARG(qint32, 0));
         return;
     }
     static const QStringList others = {"fUser_List", "fUser_Search", "fCustDomain_List", "fFroz_List",
                                        "fPop3Conn_List"};
-    if (!others.contains(CurrentViewName_)) return;
+    if (!others.contains(views_.CurrentWindow())) return;
     if (auto* v = dynamic_cast<IViewWindow*>(view)) v->ViewSelected();
 }
 
-void fApp_Parent::OpenHelpLink(int product, int link) {
+void ParentCommands::OpenHelpLink(int product, int link) {
     ShellOpen(QStringLiteral("http://%1/trnw/1/redirect/go.asp?product=%2&link=%3")
                   .arg(kServiceHost)
                   .arg(product)
                   .arg(link));
 }
 
-void fApp_Parent::ShellOpen(const QString& target) {
+void ParentCommands::ShellOpen(const QString& target) {
     // The desktop's own handler opens it; a failure is not reported.
     platform::shell::shellOpen(target);
+}
+
+void ParentCommands::WelcomeCommand(const QString& command, const QString& argument) {
+    static const std::pair<const char*, const char*> views[] = {{"domains_list", "DOMAINS"},
+                                                                {"custdom_list", "CUSTOMDOMAINS"},
+                                                                {"pop3conn_list", "POP3CONN"},
+                                                                {"frozen_list", "FROZENLIST"},
+                                                                {"search_open", "MAILBOXSEARCH"}};
+    for (const auto& [name, key] : views)
+        if (command == QLatin1String(name)) {
+            window_.ShowView(QString::fromLatin1(key));
+            return;
+        }
+    if (command == QLatin1String("phonebook_connect")) {
+        window_.ConnectProfile(argument);
+    } else if (command == QLatin1String("phonebook_open") || command == QLatin1String("phonebook_new")) {
+        QPointer<fPhonebook_Connect> dialog = platform::ui::findForm<fPhonebook_Connect>();
+        const bool loaded = dialog;
+        if (!loaded) dialog = new fPhonebook_Connect(&window_, &window_);
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+        if (command == QLatin1String("phonebook_new")) {
+            if (!loaded) dialog->setCloseOnNewProfile(true);
+            dialog->CreateNewEntry();
+        }
+    }
 }

@@ -1,5 +1,6 @@
-// The main window's new-object commands: each opens the dialog of its kind by window name and,
-// when the dialog created the object, brings a loaded list view up to date.
+#include "ParentNewObjects.h"
+
+#include "ParentViews.h"
 #include "fApp_Parent.h"
 
 #include "console/foundation/Configuration.h"
@@ -92,30 +93,34 @@ QString presetDomain(const QString& current, platform::comctl::ListView* domainL
 
 } // namespace
 
-void fApp_Parent::NewDomain() {
-    const QPointer<fApp_Parent> self(this);
+ParentNewObjects::ParentNewObjects(fApp_Parent& window, ParentViews& views)
+    : window_(window), views_(views) {}
+
+void ParentNewObjects::NewDomain() {
+    const QPointer<fApp_Parent> self(&window_);
     QPointer<QWidget> dialog = platform::ui::loadedForm(QStringLiteral("fDomain_Add"));
     if (!dialog) dialog = platform::ui::createForm(QStringLiteral("fDomain_Add"));
     if (!dialog) return;
     const bool added = callBool(dialog, "AddDomain");
     if (!self || !dialog) return;
     if (added) {
-        if (platform::comctl::ListView* list = ViewList(QStringLiteral("fDomain_List"))) {
+        if (platform::comctl::ListView* list = views_.ViewList(QStringLiteral("fDomain_List"))) {
             const QString key = callText(dialog, "Domain");
             const int icon = modGeneral::IconIndex(QStringLiteral("DOMAIN"));
             platform::comctl::ListItem* item = list->addItem(key, rowText(key), icon, icon);
             const int total = columnOf(*list, QStringLiteral("Total Mailboxes"));
             if (total > 0)
-                item->setText(total, config_ && config_->DisplayExtraDomain() ? QStringLiteral("0")
-                                                                              : QStringLiteral("-"));
+                item->setText(total, window_.config_ && window_.config_->DisplayExtraDomain()
+                                         ? QStringLiteral("0")
+                                         : QStringLiteral("-"));
             placeNewRow(*list, item);
         }
     }
     unloadForm(dialog);
 }
 
-void fApp_Parent::NewCustomDomain() {
-    const QPointer<fApp_Parent> self(this);
+void ParentNewObjects::NewCustomDomain() {
+    const QPointer<fApp_Parent> self(&window_);
     QPointer<QWidget> dialog = platform::ui::createForm(QStringLiteral("fCustDomain_Info"));
     if (!dialog) return;
     bool saved = false;
@@ -123,36 +128,37 @@ void fApp_Parent::NewCustomDomain() {
                               Q_ARG(QString, QString()));
     if (!self) return;
     if (saved) {
-        QPointer<QWidget> view = LoadedView(QStringLiteral("fCustDomain_List"));
+        QPointer<QWidget> view = views_.LoadedView(QStringLiteral("fCustDomain_List"));
         if (auto* v = dynamic_cast<IViewWindow*>(view.data())) {
-            v->RefreshList(config_ && config_->AlwaysRefresh());
+            v->RefreshList(window_.config_ && window_.config_->AlwaysRefresh());
             if (!self) return;
-            platform::comctl::ListView* list = ViewList(QStringLiteral("fCustDomain_List"));
+            platform::comctl::ListView* list = views_.ViewList(QStringLiteral("fCustDomain_List"));
             if (list && list->count() > 0) list->setFocus();
         }
     }
     unloadForm(dialog);
 }
 
-void fApp_Parent::NewMailbox() {
+void ParentNewObjects::NewMailbox() {
     NewAccount("fUser_AddStd", "AddUser", false);
 }
 
-void fApp_Parent::NewMailingList() {
+void ParentNewObjects::NewMailingList() {
     NewAccount("fUser_AddMl", "AddMailingList", true);
 }
 
-void fApp_Parent::NewAccount(const char* dialogName, const char* addMember, bool mailingList) {
+void ParentNewObjects::NewAccount(const char* dialogName, const char* addMember, bool mailingList) {
     if (noDomains()) {
         platform::ui::information(
             mailingList ? QStringLiteral("You must first add a domain before creating a new mailing list.")
                         : QStringLiteral("You must first add a domain before creating a new mailbox."));
         return;
     }
-    const QPointer<fApp_Parent> self(this);
+    const QPointer<fApp_Parent> self(&window_);
     QPointer<QWidget> dialog = platform::ui::createForm(QString::fromLatin1(dialogName));
     if (!self || !dialog) return;
-    const QString preset = presetDomain(CurrentViewName_, ViewList(QStringLiteral("fDomain_List")));
+    const QString preset =
+        presetDomain(views_.CurrentWindow(), views_.ViewList(QStringLiteral("fDomain_List")));
     if (!preset.isEmpty()) setText(dialog, "setDomain", preset);
     const bool added = callBool(dialog, addMember);
     if (!self || !dialog) return;
@@ -164,7 +170,7 @@ void fApp_Parent::NewAccount(const char* dialogName, const char* addMember, bool
                                           : QStringLiteral("Mailbox added successfully."));
     if (!self || !dialog) return;
 
-    QPointer<QWidget> viewWindow = LoadedView(QStringLiteral("fUser_List"));
+    QPointer<QWidget> viewWindow = views_.LoadedView(QStringLiteral("fUser_List"));
     auto* view = dynamic_cast<IMailboxView*>(viewWindow.data());
     QString domain = callText(dialog, "Domain");
     QString name = callText(dialog, "Username");
@@ -189,9 +195,9 @@ void fApp_Parent::NewAccount(const char* dialogName, const char* addMember, bool
     if (self) unloadForm(dialog);
 }
 
-void fApp_Parent::AddMailboxRow(const QString& key, const QString& name, const char* icon, const QString& tag,
-                                const QString& password, const QString& type) {
-    platform::comctl::ListView* list = ViewList(QStringLiteral("fUser_List"));
+void ParentNewObjects::AddMailboxRow(const QString& key, const QString& name, const char* icon,
+                                     const QString& tag, const QString& password, const QString& type) {
+    platform::comctl::ListView* list = views_.ViewList(QStringLiteral("fUser_List"));
     if (!list) return;
     const int image = modGeneral::IconIndex(QString::fromLatin1(icon));
     platform::comctl::ListItem* item = list->addItem(key, rowText(name), image, image);
@@ -200,31 +206,32 @@ void fApp_Parent::AddMailboxRow(const QString& key, const QString& name, const c
     if (passwordColumn > 0) item->setText(passwordColumn, password);
     const int typeColumn = columnOf(*list, QStringLiteral("Account Type"));
     if (typeColumn > 0) item->setText(typeColumn, type);
-    if (config_ && config_->DisplayExtraMailbox()) {
-        const QPointer<fApp_Parent> self(this);
-        QMetaObject::invokeMethod(LoadedView(QStringLiteral("fUser_List")), "ShowExtra", Qt::DirectConnection,
-                                  Q_ARG(QString, key), Q_ARG(bool, false));
+    if (window_.config_ && window_.config_->DisplayExtraMailbox()) {
+        const QPointer<fApp_Parent> self(&window_);
+        QMetaObject::invokeMethod(views_.LoadedView(QStringLiteral("fUser_List")), "ShowExtra",
+                                  Qt::DirectConnection, Q_ARG(QString, key), Q_ARG(bool, false));
         if (!self) return;
-        list = ViewList(QStringLiteral("fUser_List"));
+        list = views_.ViewList(QStringLiteral("fUser_List"));
         if (!list || !(item = list->item(key))) return;
     }
     placeNewRow(*list, item);
 }
 
-void fApp_Parent::NewCustomMailbox() {
+void ParentNewObjects::NewCustomMailbox() {
     if (noDomains()) {
         platform::ui::information(
             QStringLiteral("You must first add a domain before creating a new custom mailbox."));
         return;
     }
-    const QPointer<fApp_Parent> self(this);
+    const QPointer<fApp_Parent> self(&window_);
     QPointer<QWidget> window = platform::ui::createForm(QStringLiteral("fUser_Custom"));
     if (!self || !window) return;
-    setText(window, "setDomain", presetDomain(CurrentViewName_, ViewList(QStringLiteral("fDomain_List"))));
+    setText(window, "setDomain",
+            presetDomain(views_.CurrentWindow(), views_.ViewList(QStringLiteral("fDomain_List"))));
     const bool saved = callBool(window, "EditCustom");
     if (!self || !window) return;
     if (saved) {
-        const auto* view = dynamic_cast<IMailboxView*>(LoadedView(QStringLiteral("fUser_List")));
+        const auto* view = dynamic_cast<IMailboxView*>(views_.LoadedView(QStringLiteral("fUser_List")));
         const QString name = callText(window, "Username");
         if (view && view->Domain().compare(callText(window, "Domain"), Qt::CaseInsensitive) == 0 &&
             !banned(name, 1))
@@ -234,36 +241,36 @@ void fApp_Parent::NewCustomMailbox() {
     if (self) unloadForm(window);
 }
 
-void fApp_Parent::NewPop3Connector() {
+void ParentNewObjects::NewPop3Connector() {
     RunConnectorWizard("fPop3Conn_Wizard");
 }
 
-void fApp_Parent::NewPop3Connector124() {
+void ParentNewObjects::NewPop3Connector124() {
     RunConnectorWizard("fPop3Conn_Wizard124");
 }
 
-void fApp_Parent::NewPop3Connector125() {
+void ParentNewObjects::NewPop3Connector125() {
     RunConnectorWizard("fPop3Conn_Wizard125");
 }
 
-void fApp_Parent::RunConnectorWizard(const char* wizardName) {
-    const QPointer<fApp_Parent> self(this);
+void ParentNewObjects::RunConnectorWizard(const char* wizardName) {
+    const QPointer<fApp_Parent> self(&window_);
     QPointer<QWidget> wizard = platform::ui::createForm(QString::fromLatin1(wizardName));
     if (!wizard) return;
     const bool added = callBool(wizard, "GetConnector");
     if (!self) return;
     if (added) {
-        if (auto* view = dynamic_cast<IViewWindow*>(LoadedView(QStringLiteral("fPop3Conn_List")))) {
-            view->RefreshList(config_ && config_->AlwaysRefresh());
+        if (auto* view = dynamic_cast<IViewWindow*>(views_.LoadedView(QStringLiteral("fPop3Conn_List")))) {
+            view->RefreshList(window_.config_ && window_.config_->AlwaysRefresh());
             if (!self) return;
-            platform::comctl::ListView* list = ViewList(QStringLiteral("fPop3Conn_List"));
+            platform::comctl::ListView* list = views_.ViewList(QStringLiteral("fPop3Conn_List"));
             if (list && list->count() > 0) list->setFocus();
         }
     }
     unloadForm(wizard);
 }
 
-void fApp_Parent::ImportMailboxes(const QString& domain) {
+void ParentNewObjects::ImportMailboxes(const QString& domain) {
     if (platform::ui::loadedForm(QStringLiteral("fImport_Mailbox"))) return;
     QWidget* wizard = platform::ui::createForm(QStringLiteral("fImport_Mailbox"));
     if (!wizard) return;
@@ -271,9 +278,9 @@ void fApp_Parent::ImportMailboxes(const QString& domain) {
     wizard->show();
 }
 
-void fApp_Parent::SearchMailboxes() {
+void ParentNewObjects::SearchMailboxes() {
     if (modGeneral::IsBusy()) return;
-    const QPointer<fApp_Parent> self(this);
+    const QPointer<fApp_Parent> self(&window_);
     QPointer<QWidget> dialog = platform::ui::loadedForm(QStringLiteral("fUser_GoSearch"));
     if (!dialog) dialog = platform::ui::createForm(QStringLiteral("fUser_GoSearch"));
     if (!dialog) return;
@@ -287,23 +294,23 @@ void fApp_Parent::SearchMailboxes() {
         return;
     }
     if (pattern.isEmpty()) return;
-    ShowView(QStringLiteral("MAILBOXSEARCH"));
+    views_.ShowView(QStringLiteral("MAILBOXSEARCH"));
     if (!self) return;
-    QPointer<QWidget> search = LoadedView(QStringLiteral("fUser_Search"));
+    QPointer<QWidget> search = views_.LoadedView(QStringLiteral("fUser_Search"));
     if (!search) return;
     if (auto* box = search->findChild<QLineEdit*>(QStringLiteral("txtSearch"))) box->setText(pattern);
     setText(search, "setSearchText", pattern);
     if (auto* view = dynamic_cast<IViewWindow*>(search.data())) view->RefreshList(true);
 }
 
-void fApp_Parent::NewFromToolbar() {
-    const int image = Toolbar_->button(QStringLiteral("NEW"))->image();
-    static const std::pair<const char*, void (fApp_Parent::*)()> kinds[] = {
-        {"DOMAIN", &fApp_Parent::NewDomain},
-        {"MAILBOX", &fApp_Parent::NewMailbox},
-        {"MAILINGLIST", &fApp_Parent::NewMailingList},
-        {"CUSTOMDOMAIN", &fApp_Parent::NewCustomDomain},
-        {"CUSTOMMAILBOX", &fApp_Parent::NewCustomMailbox}};
+void ParentNewObjects::NewFromToolbar() {
+    const int image = window_.Toolbar_->button(QStringLiteral("NEW"))->image();
+    static const std::pair<const char*, void (ParentNewObjects::*)()> kinds[] = {
+        {"DOMAIN", &ParentNewObjects::NewDomain},
+        {"MAILBOX", &ParentNewObjects::NewMailbox},
+        {"MAILINGLIST", &ParentNewObjects::NewMailingList},
+        {"CUSTOMDOMAIN", &ParentNewObjects::NewCustomDomain},
+        {"CUSTOMMAILBOX", &ParentNewObjects::NewCustomMailbox}};
     for (const auto& [icon, command] : kinds)
         if (image == modGeneral::IconIndex(QString::fromLatin1(icon))) {
             (this->*command)();

@@ -1,6 +1,6 @@
-// The main window's connection life cycle and its end: the connected state, the lost-connection
-// check, connecting saved profiles, the orderly disconnect, Exit, the close request and the
-// shut-down sequence.
+#include "ParentConnection.h"
+
+#include "ParentViews.h"
 #include "fApp_Parent.h"
 
 #include "fApp_Welcome.h"
@@ -11,8 +11,10 @@
 #include "console/foundation/modStartup.h"
 #include "navbar/OBButtons.h"
 #include "navbar/ctxOutlookBar.h"
+#include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/ReBar.h"
 #include "platform/comctl/StatusBar.h"
+#include "platform/comctl/Toolbar.h"
 #include "platform/msgloop/MessageLoop.h"
 #include "platform/ui/CloseReason.h"
 #include "platform/ui/Dialogs.h"
@@ -22,7 +24,6 @@
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Twips.h"
 
-#include <QCloseEvent>
 #include <QLineEdit>
 #include <exception>
 
@@ -45,12 +46,50 @@ template <class Step> void SkipOnFailure(Step step) {
 
 } // namespace
 
-void fApp_Parent::ConnectionTick() {
+ParentConnection::ParentConnection(fApp_Parent& window, ParentViews& views) : window_(window), views_(views) {
+    tmrConnection_.setInterval(1000);
+    QObject::connect(&tmrConnection_, &QTimer::timeout, &window_, &fApp_Parent::ConnectionTick);
+    tmrConnection_.start();
+}
+
+void ParentConnection::setConnected(bool connected) {
+    const bool wasConnected = ConnectedFlag_;
+    ConnectedFlag_ = connected;
+    // The welcome page follows: its guard lets the connected page in only from now on.
+    fApp_Welcome* welcome = views_.Welcome();
+    if (connected && !wasConnected && welcome && platform::ui::isFormLoaded(welcome))
+        welcome->ShowPage(QStringLiteral("connected"), QStringLiteral("connected.htm"));
+    platform::comctl::PopupMenu* menu = window_.MenuBar_;
+    platform::comctl::Toolbar* toolbar = window_.Toolbar_;
+    menu->item(QStringLiteral("mnuFile_Connect"))->setEnabled(!connected);
+    for (const char* key : {"mnuFile_Disconnect", "mnuFile_NewDomain", "mnuFile_NewMailbox",
+                            "mnuFile_NewMailingList", "mnuFile_NewCustomDomain", "mnuFile_NewCustomMailbox",
+                            "mnuTools_ImportMailbox", "mnuTools_ServerConfig"})
+        menu->item(QString::fromLatin1(key))->setEnabled(connected);
+    for (const char* key :
+         {"mnuWindow_Sep2", "mnuWindow_ViewDomains", "mnuWindow_ViewMailboxes", "mnuWindow_ViewCDomains",
+          "mnuWindow_ViewSearch", "mnuWindow_ViewFrozen", "mnuWindow_ViewPOP3Conn"})
+        menu->item(QString::fromLatin1(key))->setVisible(connected);
+    toolbar->button(QStringLiteral("CONNECT"))->setVisible(!connected);
+    toolbar->button(QStringLiteral("DISCONNECT"))->setVisible(connected);
+    toolbar->button(QStringLiteral("NEW"))->setEnabled(connected);
+    toolbar->button(QStringLiteral("SEARCH"))->setEnabled(connected);
+    if (!connected)
+        for (const char* key : {"PROPERTIES", "REFRESH", "EXPORTLIST"})
+            toolbar->button(QString::fromLatin1(key))->setEnabled(false);
+}
+
+void ParentConnection::StartDisconnected() {
+    setConnected(false);
+    DisconnectingFlag_ = false;
+}
+
+void ParentConnection::ConnectionTick() {
     // One warning at a time: ticks go on while it is open.
     if (lostWarningOpen_ || DisconnectingFlag_) return;
     if (modStartup::IdleStatusText != kConnected) return;
     if (!modStartup::ServerObject || modStartup::ServerObject->PortStatus() == 7) return;
-    const QPointer<fApp_Parent> self(this);
+    const QPointer<fApp_Parent> self(&window_);
     lostWarningOpen_ = true;
     platform::ui::msgBox(QStringLiteral("Connection to the server was lost."), Buttons::OK,
                          Icon::Exclamation);
@@ -59,15 +98,15 @@ void fApp_Parent::ConnectionTick() {
     Disconnect();
 }
 
-bool fApp_Parent::ServerLive() const {
+bool ParentConnection::ServerLive() const {
     return !DisconnectingFlag_ && modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7;
 }
 
-void fApp_Parent::Disconnect() {
-    const QPointer<fApp_Parent> self(this);
+void ParentConnection::Disconnect() {
+    const QPointer<fApp_Parent> self(&window_);
     DisconnectingFlag_ = true;
     SkipOnFailure([&] {
-        setStatusBarText(QStringLiteral("Disconnecting..."));
+        window_.setStatusBarText(QStringLiteral("Disconnecting..."));
         platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
         platform::msgloop::DoEvents();
     });
@@ -85,19 +124,11 @@ void fApp_Parent::Disconnect() {
     SkipOnFailure([&] { setConnected(false); });
     SkipOnFailure([&] {
         if (!modStartup::ConnectedServerAddress.isEmpty())
-            OfficeBar_->Groups()->Remove(modStartup::ConnectedServerAddress);
+            window_.OfficeBar_->Groups()->Remove(modStartup::ConnectedServerAddress);
     });
-    SkipOnFailure([&] { HistoryClear(); });
-    SkipOnFailure([&] {
-        if (!welcome_ || !platform::ui::isFormLoaded(welcome_)) {
-            welcome_ = NewWelcome();
-            mdi_->addChild(welcome_);
-        }
-        welcome_->ShowPage(QStringLiteral("default"), QStringLiteral("default.htm"));
-        mdi_->showChild(welcome_);
-        welcome_->setFocus();
-    });
-    SkipOnFailure([&] { setCurrentWindow(QStringLiteral("fApp_Welcome")); });
+    SkipOnFailure([&] { views_.HistoryClear(); });
+    SkipOnFailure([&] { views_.ShowDefaultWelcome(); });
+    SkipOnFailure([&] { views_.setCurrentWindow(QStringLiteral("fApp_Welcome")); });
     if (!self) return;
     // The server views go; deleted later, so a view whose command led here is still there when
     // its call returns.
@@ -118,11 +149,11 @@ void fApp_Parent::Disconnect() {
     }
     SkipOnFailure([&] {
         modStartup::IdleStatusText = kNotConnected;
-        setStatusBarText(kNotConnected);
+        window_.setStatusBarText(kNotConnected);
     });
     SkipOnFailure([&] {
-        StatusBar_->panel(QStringLiteral("pnlVersion"))->setText(QString());
-        platform::comctl::StatusPanel* security = StatusBar_->panel(QStringLiteral("pnlSecurity"));
+        window_.StatusBar_->panel(QStringLiteral("pnlVersion"))->setText(QString());
+        platform::comctl::StatusPanel* security = window_.StatusBar_->panel(QStringLiteral("pnlSecurity"));
         security->setIcon(modGeneral::IconIndex(QStringLiteral("CLEAR")));
         security->setToolTip(QString());
     });
@@ -131,7 +162,7 @@ void fApp_Parent::Disconnect() {
     if (self) DisconnectingFlag_ = false;
 }
 
-void fApp_Parent::Quit() {
+void ParentConnection::Quit() {
     if (modStartup::IdleStatusText == kNotConnected) {
         ShuttingDownFlag_ = true;
         return;
@@ -141,7 +172,7 @@ void fApp_Parent::Quit() {
         ShuttingDownFlag_ = true;
 }
 
-void fApp_Parent::ConnectOnStartup() {
+void ParentConnection::ConnectOnStartup() {
     QString name;
     if (modStartup::Profiles) {
         for (const auto& entry : modStartup::Profiles->NewEnum()) {
@@ -154,12 +185,12 @@ void fApp_Parent::ConnectOnStartup() {
     ConnectProfile(name);
 }
 
-void fApp_Parent::ConnectProfile(const QString& name) {
+void ParentConnection::ConnectProfile(const QString& name) {
     if (name.isEmpty()) return;
-    const QPointer<fApp_Welcome> welcome(welcome_);
+    const QPointer<fApp_Welcome> welcome(views_.Welcome());
     if (welcome) welcome->setEnabled(false);
     QPointer<fPhonebook_Connect> dialog = platform::ui::findForm<fPhonebook_Connect>();
-    if (!dialog) dialog = new fPhonebook_Connect(this, this);
+    if (!dialog) dialog = new fPhonebook_Connect(&window_, &window_);
     dialog->setCurrentEntry(name);
     if (!dialog->txtPassword->text().isEmpty()) {
         dialog->Connect();
@@ -176,44 +207,31 @@ void fApp_Parent::ConnectProfile(const QString& name) {
     if (welcome) welcome->setEnabled(true);
 }
 
-void fApp_Parent::closeEvent(QCloseEvent* event) {
-    if (platform::ui::closeReason(this, *event) == platform::ui::CloseReason::User) {
-        // The refresh tick shuts down in order.
-        event->ignore();
-        ShuttingDownFlag_ = true;
-        return;
-    }
-    // The program's own unload, or the session ending: the window goes at once, with its timers.
-    event->accept();
-    ShuttingDownFlag_ = true;
-    tmrConnection_.stop();
-    tmrRefresh_.stop();
-}
-
-void fApp_Parent::RunShutdown() {
-    const QPointer<fApp_Parent> self(this);
+void ParentConnection::RunShutdown() {
+    const QPointer<fApp_Parent> self(&window_);
     // The window's layout for the next start.
     SkipOnFailure([&] {
-        if (!config_) return;
-        config_->setNavbarWidth(containerWidth_);
-        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
-            const QRect outer = frameGeometry();
+        Configuration* config = window_.config_;
+        if (!config) return;
+        config->setNavbarWidth(window_.containerWidth_);
+        if (!(window_.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+            const QRect outer = window_.frameGeometry();
             using platform::ui::toTwips;
-            config_->setWindowAppHeight(qint32(qRound(toTwips(outer.height()))));
-            config_->setWindowAppLeft(qint32(qRound(toTwips(outer.x()))));
-            config_->setWindowAppState(0);
-            config_->setWindowAppTop(qint32(qRound(toTwips(outer.y()))));
-            config_->setWindowAppWidth(qint32(qRound(toTwips(outer.width()))));
+            config->setWindowAppHeight(qint32(qRound(toTwips(outer.height()))));
+            config->setWindowAppLeft(qint32(qRound(toTwips(outer.x()))));
+            config->setWindowAppState(0);
+            config->setWindowAppTop(qint32(qRound(toTwips(outer.y()))));
+            config->setWindowAppWidth(qint32(qRound(toTwips(outer.width()))));
         } else {
-            config_->setWindowAppHeight(0);
-            config_->setWindowAppLeft(0);
-            config_->setWindowAppState(2);
-            config_->setWindowAppTop(0);
-            config_->setWindowAppWidth(0);
+            config->setWindowAppHeight(0);
+            config->setWindowAppLeft(0);
+            config->setWindowAppState(2);
+            config->setWindowAppTop(0);
+            config->setWindowAppWidth(0);
         }
     });
     SkipOnFailure([&] {
-        setStatusBarText(QStringLiteral("Shutting down..."));
+        window_.setStatusBarText(QStringLiteral("Shutting down..."));
         platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
         platform::msgloop::DoEvents();
     });
@@ -228,21 +246,30 @@ void fApp_Parent::RunShutdown() {
     });
     // The update and news checks join here once the online services are part of the console.
     SkipOnFailure([&] {
-        if (ReBar_) ReBar_->tearDown();
+        if (window_.ReBar_) window_.ReBar_->tearDown();
     });
     // The preferences write themselves as they go.
     SkipOnFailure([&] {
         modStartup::ServerObject.reset();
         modStartup::ServerOperations.reset();
-        config_ = nullptr;
+        window_.config_ = nullptr;
         modStartup::Preferences.reset();
         modStartup::Profiles.reset();
         modStartup::AccessSecurity.reset();
     });
     // The program ends with its last window.
     SkipOnFailure([&] {
-        platform::ui::closeWindow(this, platform::ui::CloseReason::Program);
-        platform::ui::unload(this);
+        platform::ui::closeWindow(&window_, platform::ui::CloseReason::Program);
+        platform::ui::unload(&window_);
     });
     SkipOnFailure([] { modGeneral::UnloadAllForms(); });
+}
+
+void ParentConnection::ShutDownIfAsked() {
+    // Also while minimised: a close asked for then must not wait for the window to be restored.
+    if (ShuttingDownFlag_ && !shutdownStarted_) {
+        shutdownStarted_ = true;
+        window_.tmrRefresh_.stop();
+        RunShutdown();
+    }
 }

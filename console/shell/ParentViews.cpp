@@ -1,5 +1,5 @@
-// The main window's views: bringing one up by its key, what the window changes when a view
-// reports itself, the list styles, and the back and forward history.
+#include "ParentViews.h"
+
 #include "fApp_Parent.h"
 
 #include "fApp_Welcome.h"
@@ -96,34 +96,93 @@ QString serverGroup() {
 
 } // namespace
 
-QWidget* fApp_Parent::LoadedView(const QString& windowName) const {
+ParentViews::ParentViews(fApp_Parent& window) : window_(window) {}
+
+fApp_Welcome* ParentViews::Welcome() const {
+    return welcome_;
+}
+
+void ParentViews::ResetHistory() {
+    ViewHistory_ = QStringList{QString()};
+    HistoryIndex_ = 0;
+    NavigatingFlag_ = false;
+}
+
+void ParentViews::LoadWelcome() {
+    welcome_ = NewWelcome();
+    window_.mdi_->addChild(welcome_);
+
+    // The welcome page becomes the current view: it is recorded, and its unconnected Actions
+    // menu goes on the menu bar with the Go menu's mark on it.
+    CurrentViewName_ = QStringLiteral("fApp_Welcome");
+    ViewHistory_ = QStringList{QString(), CurrentViewName_};
+    HistoryIndex_ = 1;
+    ActionMenuKey_ = QStringLiteral("mnuActWelcome1");
+    ShowActionsMenu(ActionMenuKey_, true);
+    window_.MenuBar_->item(QStringLiteral("mnuWindow_ViewWelcome"))->setMarked(true);
+    for (const char* key : {"PROPERTIES", "EXPORTLIST", "REFRESH"})
+        window_.Toolbar_->button(QString::fromLatin1(key))->setEnabled(false);
+    // No list on the welcome page: the style entries and the layout entry are hidden.
+    for (const char* key : {"mnuView_Large", "mnuView_Small", "mnuView_List", "mnuView_Detail",
+                            "mnuView_Sep1", "mnuView_Sep2", "mnuView_Customize"})
+        window_.MenuBar_->item(QString::fromLatin1(key))->setVisible(false);
+}
+
+fApp_Welcome* ParentViews::NewWelcome() {
+    auto* welcome = new fApp_Welcome;
+    fApp_Parent* window = &window_;
+    fApp_Welcome::MainWindowLink link;
+    link.Connected = [window] { return window->Connected(); };
+    // A page that finishes loading behind another view does not take the front from it.
+    link.SetCurrentWindow = [window, welcome](const QString& name) {
+        if (window->mdiArea()->activeChild() == welcome) window->setCurrentWindow(name);
+    };
+    link.MenuBar = [window] { return window->MenuBar(); };
+    link.RunCommand = [window](const QString& command, const QString& argument) {
+        window->WelcomeCommand(command, argument);
+    };
+    welcome->setLink(link);
+    return welcome;
+}
+
+void ParentViews::ShowDefaultWelcome() {
+    if (!welcome_ || !platform::ui::isFormLoaded(welcome_)) {
+        welcome_ = NewWelcome();
+        window_.mdi_->addChild(welcome_);
+    }
+    welcome_->ShowPage(QStringLiteral("default"), QStringLiteral("default.htm"));
+    window_.mdi_->showChild(welcome_);
+    welcome_->setFocus();
+}
+
+QWidget* ParentViews::LoadedView(const QString& windowName) const {
     if (windowName == QLatin1String("fApp_Welcome"))
         return welcome_ && platform::ui::isFormLoaded(welcome_) ? welcome_.data() : nullptr;
     return platform::ui::loadedForm(windowName);
 }
 
-platform::comctl::ListView* fApp_Parent::ViewList(const QString& windowName) const {
+platform::comctl::ListView* ParentViews::ViewList(const QString& windowName) const {
     const View* v = viewByWindow(windowName);
     if (!v || !v->list) return nullptr;
     QWidget* view = LoadedView(windowName);
     return view ? view->findChild<platform::comctl::ListView*>(QString::fromLatin1(v->list)) : nullptr;
 }
 
-std::shared_ptr<OBButton> fApp_Parent::NavItem(const QString& group, const QString& key) const {
+std::shared_ptr<OBButton> ParentViews::NavItem(const QString& group, const QString& key) const {
     if (group.isEmpty()) return nullptr;
-    const auto groups = OfficeBar_->Groups();
+    const auto groups = window_.OfficeBar_->Groups();
     if (!groups->Exists(group)) return nullptr;
     const auto items = groups->Item(group)->GroupItems();
     return items->Exists(key) ? items->Item(key) : nullptr;
 }
 
-void fApp_Parent::SelectNavItem(const QString& group, const QString& key) {
-    const auto selected = OfficeBar_->SelectedItem();
+void ParentViews::SelectNavItem(const QString& group, const QString& key) {
+    const auto selected = window_.OfficeBar_->SelectedItem();
     if (selected && selected->Key() == key) return;
     if (const auto item = NavItem(group, key)) item->setSelected(true);
 }
 
-void fApp_Parent::RefreshSelection() {
+void ParentViews::RefreshSelection() {
     const View* view = viewByWindow(CurrentViewName_);
     if (!view) return;
     // Selected only when another item is, so an unchanged selection is not set again.
@@ -131,22 +190,22 @@ void fApp_Parent::RefreshSelection() {
         SelectNavItem(*view->navGroup ? QString::fromLatin1(view->navGroup) : serverGroup(),
                       QString::fromLatin1(view->navItem));
     const platform::comctl::ListView* list = ViewList(CurrentViewName_);
-    Toolbar_->button(QStringLiteral("PROPERTIES"))->setEnabled(list && list->selectedItem());
+    window_.Toolbar_->button(QStringLiteral("PROPERTIES"))->setEnabled(list && list->selectedItem());
 }
 
-void fApp_Parent::onChildActivated(QWidget* child) {
+void ParentViews::onChildActivated(QWidget* child) {
     if (!child || !viewByWindow(child->objectName())) return;
     setCurrentWindow(child->objectName());
 }
 
-void fApp_Parent::setCurrentWindow(const QString& name) {
-    if (!config_) return;
+void ParentViews::setCurrentWindow(const QString& name) {
+    if (!window_.config_) return;
     const View* view = viewByWindow(name);
-    if (!view || (view->list && !ServerLive())) return;
+    if (!view || (view->list && !window_.ServerLive())) return;
     const bool welcome = view->key == QLatin1String("WELCOME");
     if (welcome) {
         const QString key =
-            ConnectedFlag_ ? QStringLiteral("mnuActWelcome2") : QStringLiteral("mnuActWelcome1");
+            window_.Connected() ? QStringLiteral("mnuActWelcome2") : QStringLiteral("mnuActWelcome1");
         if (ActionMenuKey_ == key) return;
     } else if (name == CurrentViewName_) {
         return;
@@ -172,97 +231,100 @@ void fApp_Parent::setCurrentWindow(const QString& name) {
         UpdateHistoryButtons();
     }
 
-    const QPointer<fApp_Parent> self(this);
+    const QPointer<fApp_Parent> self(&window_);
     platform::msgloop::DoEvents();
-    if (!self || !config_) return;
+    if (!self || !window_.config_) return;
 
     if (!ActionMenuKey_.isEmpty()) {
         ShowActionsMenu(ActionMenuKey_, false);
-        if (auto* go = MenuBar_->item(goEntryOf(ActionMenuKey_))) go->setMarked(false);
+        if (auto* go = window_.MenuBar_->item(goEntryOf(ActionMenuKey_))) go->setMarked(false);
     }
 
     QString actionMenu = QString::fromLatin1(view->actionMenu);
     if (view->list) {
-        setConnected(true);
+        window_.setConnected(true);
         if (view->navGroup) SelectNavItem(serverGroup(), QString::fromLatin1(view->navItem));
     } else {
-        setConnected(modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7);
+        window_.setConnected(modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7);
         SelectNavItem(QString::fromLatin1(view->navGroup), QString::fromLatin1(view->navItem));
         if (welcome)
-            actionMenu = ConnectedFlag_ ? QStringLiteral("mnuActWelcome2") : QStringLiteral("mnuActWelcome1");
+            actionMenu =
+                window_.Connected() ? QStringLiteral("mnuActWelcome2") : QStringLiteral("mnuActWelcome1");
     }
     ShowActionsMenu(actionMenu, true);
     ActionMenuKey_ = actionMenu;
-    if (auto* go = MenuBar_->item(QString::fromLatin1(view->goEntry))) go->setMarked(true);
+    if (auto* go = window_.MenuBar_->item(QString::fromLatin1(view->goEntry))) go->setMarked(true);
 
     if (view->list) {
-        Toolbar_->button(QStringLiteral("PROPERTIES"))->setEnabled(false);
-        Toolbar_->button(QStringLiteral("EXPORTLIST"))->setEnabled(true);
-        Toolbar_->button(QStringLiteral("REFRESH"))->setEnabled(true);
+        window_.Toolbar_->button(QStringLiteral("PROPERTIES"))->setEnabled(false);
+        window_.Toolbar_->button(QStringLiteral("EXPORTLIST"))->setEnabled(true);
+        window_.Toolbar_->button(QStringLiteral("REFRESH"))->setEnabled(true);
         ShowViewMenuItems(true, true, true, true, view->key == QLatin1String("MAILBOXES"));
         const auto* list = dynamic_cast<IViewWindow*>(LoadedView(name));
         CheckListStyle(list ? list->ListStyle() : -1);
     } else {
         for (const char* key : {"PROPERTIES", "EXPORTLIST", "REFRESH"})
-            Toolbar_->button(QString::fromLatin1(key))->setEnabled(false);
+            window_.Toolbar_->button(QString::fromLatin1(key))->setEnabled(false);
         ShowViewMenuItems(false, false, false, false, false);
     }
     SyncActionViewItems();
 }
 
-void fApp_Parent::ShowActionsMenu(const QString& key, bool show) {
-    if (auto* title = tbMenu_->title(key)) title->setVisible(show);
+void ParentViews::ShowActionsMenu(const QString& key, bool show) {
+    if (auto* title = window_.tbMenu_->title(key)) title->setVisible(show);
     // The menu tree's entry follows, so the menu's keys (F5) work exactly while it is offered.
-    if (auto* menu = MenuBar_->item(key)) menu->setVisible(show);
+    if (auto* menu = window_.MenuBar_->item(key)) menu->setVisible(show);
 }
 
-void fApp_Parent::ShowViewMenuItems(bool large, bool small, bool list, bool detail, bool extra) {
-    MenuBar_->item(QStringLiteral("mnuView_Large"))->setVisible(large);
-    MenuBar_->item(QStringLiteral("mnuView_Small"))->setVisible(small);
-    MenuBar_->item(QStringLiteral("mnuView_List"))->setVisible(list);
-    MenuBar_->item(QStringLiteral("mnuView_Detail"))->setVisible(detail);
-    MenuBar_->item(QStringLiteral("mnuView_Sep1"))->setVisible(large || small || list || detail);
-    MenuBar_->item(QStringLiteral("mnuView_Sep2"))->setVisible(extra);
-    MenuBar_->item(QStringLiteral("mnuView_Customize"))->setVisible(extra);
+void ParentViews::ShowViewMenuItems(bool large, bool small, bool list, bool detail, bool extra) {
+    window_.MenuBar_->item(QStringLiteral("mnuView_Large"))->setVisible(large);
+    window_.MenuBar_->item(QStringLiteral("mnuView_Small"))->setVisible(small);
+    window_.MenuBar_->item(QStringLiteral("mnuView_List"))->setVisible(list);
+    window_.MenuBar_->item(QStringLiteral("mnuView_Detail"))->setVisible(detail);
+    window_.MenuBar_->item(QStringLiteral("mnuView_Sep1"))->setVisible(large || small || list || detail);
+    window_.MenuBar_->item(QStringLiteral("mnuView_Sep2"))->setVisible(extra);
+    window_.MenuBar_->item(QStringLiteral("mnuView_Customize"))->setVisible(extra);
 }
 
-void fApp_Parent::CheckListStyle(int style) {
+void ParentViews::CheckListStyle(int style) {
     static const char* const entries[] = {"mnuView_Large", "mnuView_Detail", "mnuView_Small", "mnuView_List"};
     for (const char* key : entries)
-        MenuBar_->item(QString::fromLatin1(key))->setMarked(false);
-    if (style >= 0 && style <= 3) MenuBar_->item(QString::fromLatin1(entries[style]))->setMarked(true);
+        window_.MenuBar_->item(QString::fromLatin1(key))->setMarked(false);
+    if (style >= 0 && style <= 3)
+        window_.MenuBar_->item(QString::fromLatin1(entries[style]))->setMarked(true);
 }
 
-void fApp_Parent::SyncActionViewItems() {
+void ParentViews::SyncActionViewItems() {
     if (!isListMenu(ActionMenuKey_)) return;
     for (const char* word : {"Large", "Small", "List", "Detail"}) {
         const platform::comctl::MenuItem* global =
-            MenuBar_->item(QStringLiteral("mnuView_") + QLatin1String(word));
+            window_.MenuBar_->item(QStringLiteral("mnuView_") + QLatin1String(word));
         platform::comctl::MenuItem* own =
-            MenuBar_->item(ActionMenuKey_ + QStringLiteral("_View") + QLatin1String(word));
+            window_.MenuBar_->item(ActionMenuKey_ + QStringLiteral("_View") + QLatin1String(word));
         if (!global || !own) continue;
         own->setVisible(global->isVisible());
         own->setMarked(global->isMarked());
     }
 }
 
-void fApp_Parent::ActionViewVisible(bool bVisible) {
+void ParentViews::ActionViewVisible(bool bVisible) {
     if (!isListMenu(ActionMenuKey_)) return;
     for (const char* suffix : {"_ViewSep", "_View"})
-        if (auto* item = MenuBar_->item(ActionMenuKey_ + QLatin1String(suffix))) item->setVisible(bVisible);
+        if (auto* item = window_.MenuBar_->item(ActionMenuKey_ + QLatin1String(suffix)))
+            item->setVisible(bVisible);
 }
 
-void fApp_Parent::SetListStyle(int style) {
+void ParentViews::SetListStyle(int style) {
     const View* view = viewByWindow(CurrentViewName_);
-    if (view && view->list && config_) {
+    if (view && view->list && window_.config_) {
         if (auto* list = dynamic_cast<IViewWindow*>(LoadedView(CurrentViewName_))) list->setListStyle(style);
-        (config_->*view->styleSet)(style);
+        (window_.config_->*view->styleSet)(style);
     }
     CheckListStyle(style);
     SyncActionViewItems();
 }
 
-QWidget* fApp_Parent::ShowViewWindow(const QString& windowName, bool& created) {
+QWidget* ParentViews::ShowViewWindow(const QString& windowName, bool& created) {
     created = false;
     QWidget* view = LoadedView(windowName);
     if (!view) {
@@ -272,27 +334,27 @@ QWidget* fApp_Parent::ShowViewWindow(const QString& windowName, bool& created) {
         if (windowName == QLatin1String("fApp_Welcome")) welcome_ = static_cast<fApp_Welcome*>(view);
         created = true;
     }
-    mdi_->showChild(view);
+    window_.mdi_->showChild(view);
     view->setFocus();
     return view;
 }
 
-void fApp_Parent::ShowView(const QString& key, const QString& domain) {
+void ParentViews::ShowView(const QString& key, const QString& domain) {
     QString viewKey = key;
     if (key.startsWith(QLatin1Char('f'))) {
         const View* v = viewByWindow(key);
         viewKey = v ? QString::fromLatin1(v->key) : QString();
     }
     const View* view = viewByKey(viewKey);
-    if (!view || (view->list && !ServerLive())) return;
+    if (!view || (view->list && !window_.ServerLive())) return;
     const QString window = QString::fromLatin1(view->window);
-    const QPointer<fApp_Parent> self(this);
+    const QPointer<fApp_Parent> self(&window_);
     bool created = false;
     auto fill = [&](QWidget* shown, bool full) {
         if (!created) return;
         if (auto* list = dynamic_cast<IViewWindow*>(shown)) list->RefreshList(full);
     };
-    const bool alwaysRefresh = config_ && config_->AlwaysRefresh();
+    const bool alwaysRefresh = window_.config_ && window_.config_->AlwaysRefresh();
 
     if (viewKey == QLatin1String("WELCOME") || viewKey == QLatin1String("UPDATE")) {
         if (!ShowViewWindow(window, created)) return;
@@ -362,7 +424,7 @@ void fApp_Parent::ShowView(const QString& key, const QString& domain) {
                 if (auto* list = dynamic_cast<IViewWindow*>(shown.data())) list->RefreshList(false);
             }
             if (!self || !shown || !platform::ui::isFormLoaded(shown)) return;
-            mdi_->showChild(shown);
+            window_.mdi_->showChild(shown);
             shown->setFocus();
         }
         if (!self || !shown || !platform::ui::isFormLoaded(shown)) return;
@@ -372,45 +434,45 @@ void fApp_Parent::ShowView(const QString& key, const QString& domain) {
 
 // --- history -------------------------------------------------------------------------------
 
-void fApp_Parent::UpdateHistoryButtons() {
+void ParentViews::UpdateHistoryButtons() {
     const bool back = HistoryIndex_ > 1;
     const bool forward = HistoryIndex_ < ViewHistory_.size() - 1;
-    Toolbar_->button(QStringLiteral("BACK"))->setEnabled(back);
-    MenuBar_->item(QStringLiteral("mnuWindow_Back"))->setEnabled(back);
-    Toolbar_->button(QStringLiteral("FORWARD"))->setEnabled(forward);
-    MenuBar_->item(QStringLiteral("mnuWindow_Forward"))->setEnabled(forward);
+    window_.Toolbar_->button(QStringLiteral("BACK"))->setEnabled(back);
+    window_.MenuBar_->item(QStringLiteral("mnuWindow_Back"))->setEnabled(back);
+    window_.Toolbar_->button(QStringLiteral("FORWARD"))->setEnabled(forward);
+    window_.MenuBar_->item(QStringLiteral("mnuWindow_Forward"))->setEnabled(forward);
 }
 
-void fApp_Parent::HistoryClear() {
+void ParentViews::HistoryClear() {
     HistoryIndex_ = 0;
     ViewHistory_ = QStringList{QString()};
     UpdateHistoryButtons();
 }
 
-void fApp_Parent::HistoryBack() {
+void ParentViews::HistoryBack() {
     if (NavigatingFlag_) return;
-    const QPointer<fApp_Parent> self(this);
+    const QPointer<fApp_Parent> self(&window_);
     HistoryStartIndex_ = HistoryIndex_;
     NavigatingFlag_ = true;
     HistoryStep(-1);
     if (!self) return;
     // The views' activation reports of this walk are not recorded.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(&window_, QEvent::MetaCall);
     NavigatingFlag_ = false;
 }
 
-void fApp_Parent::HistoryForward() {
+void ParentViews::HistoryForward() {
     if (NavigatingFlag_) return;
-    const QPointer<fApp_Parent> self(this);
+    const QPointer<fApp_Parent> self(&window_);
     HistoryStartIndex_ = HistoryIndex_;
     NavigatingFlag_ = true;
     HistoryStep(+1);
     if (!self) return;
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(&window_, QEvent::MetaCall);
     NavigatingFlag_ = false;
 }
 
-void fApp_Parent::HistoryStep(int direction) {
+void ParentViews::HistoryStep(int direction) {
     const QString start = ViewHistory_.value(HistoryStartIndex_);
     qint32 index = HistoryIndex_;
     while (true) {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QTimer>
+
+class fApp_Parent;
+class ParentViews;
+
+// The main window's connection life cycle and its end: the connected state with the menu
+// entries and buttons that follow it, the lost-connection check, connecting saved profiles, the
+// orderly disconnect, Exit and the shut-down sequence the refresh tick runs once asked.
+class ParentConnection {
+public:
+    ParentConnection(fApp_Parent& window, ParentViews& views);
+
+    bool Connected() const { return ConnectedFlag_; }
+    void setConnected(bool connected);
+    bool Disconnecting() const { return DisconnectingFlag_; }
+    bool ServerLive() const;
+    void Disconnect();
+    void Quit();
+    void ConnectOnStartup();
+    void ConnectProfile(const QString& name);
+    void ConnectionTick();
+    QTimer& tmrConnection() { return tmrConnection_; }
+
+    bool ShuttingDown() const { return ShuttingDownFlag_; }
+    // Asks for the shut-down; the next refresh tick runs it.
+    void RequestShutdown() { ShuttingDownFlag_ = true; }
+    // A new load: no shut-down asked.
+    void ClearShutdown() { ShuttingDownFlag_ = false; }
+    // The state a loaded window starts in: not connected, no disconnect running.
+    void StartDisconnected();
+    // The refresh tick's last step: the shut-down sequence, once, when it was asked for.
+    void ShutDownIfAsked();
+
+private:
+    void RunShutdown();
+
+    fApp_Parent& window_;
+    ParentViews& views_;
+    QTimer tmrConnection_;
+    bool ConnectedFlag_ = false;
+    bool DisconnectingFlag_ = false;
+    bool ShuttingDownFlag_ = false;
+    bool shutdownStarted_ = false; // the sequence runs once, however the tick is reached
+    bool lostWarningOpen_ = false; // the lost-connection warning is up: no second one
+};

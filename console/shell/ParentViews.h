@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class OBButton;
+class fApp_Parent;
+class fApp_Welcome;
+class QWidget;
+
+namespace platform::comctl {
+class ListView;
+}
+
+// The main window's views: bringing one up by its key, what the window changes when a view
+// reports itself (the Actions menu, the Go menu's mark, the toolbar, the View menu and the
+// navigation selection), the list styles, the welcome page, and the back and forward history.
+class ParentViews {
+public:
+    explicit ParentViews(fApp_Parent& window);
+
+    QString CurrentWindow() const { return CurrentViewName_; }
+    void setCurrentWindow(const QString& name);
+    void ShowView(const QString& key, const QString& domain = QString());
+    void SetListStyle(int style);
+    void CheckListStyle(int style);
+    void ShowViewMenuItems(bool large, bool small, bool list, bool detail, bool extra);
+    // Puts the Actions menu of that key on the menu bar or takes it off.
+    void ShowActionsMenu(const QString& key, bool show);
+    void SyncActionViewItems();
+    void ActionViewVisible(bool bVisible);
+    QString ActionMenuKey() const { return ActionMenuKey_; }
+
+    void HistoryBack();
+    void HistoryForward();
+    void HistoryClear();
+    void UpdateHistoryButtons();
+    // The history of a window being loaded: nothing recorded yet, no walk running.
+    void ResetHistory();
+    QStringList ViewHistory() const { return ViewHistory_; }
+    qint32 HistoryIndex() const { return HistoryIndex_; }
+    qint32 HistoryStartIndex() const { return HistoryStartIndex_; }
+
+    fApp_Welcome* Welcome() const;
+    fApp_Welcome* NewWelcome();
+    // The welcome page as the first view of a loaded window, with its unconnected Actions menu.
+    void LoadWelcome();
+    // The welcome page's default page in front, loaded again when it was closed.
+    void ShowDefaultWelcome();
+
+    // The loaded view of that window name, or nullptr.
+    QWidget* LoadedView(const QString& windowName) const;
+    // The list control of a loaded list view, or nullptr.
+    platform::comctl::ListView* ViewList(const QString& windowName) const;
+    // The navigation item of the connected server's group (group keyed by the server address).
+    std::shared_ptr<OBButton> NavItem(const QString& group, const QString& key) const;
+    // The refresh tick's part: the navigation selection and the Properties button by the
+    // current view.
+    void RefreshSelection();
+    // A child of the view area came to the front.
+    void onChildActivated(QWidget* child);
+
+private:
+    void SelectNavItem(const QString& group, const QString& key);
+    // Shows a view window, loading, maximising and showing it when it is not loaded. True when
+    // it was loaded now (the caller fills a new list).
+    QWidget* ShowViewWindow(const QString& windowName, bool& created);
+    void HistoryStep(int direction);
+
+    fApp_Parent& window_;
+    QPointer<fApp_Welcome> welcome_;
+    QStringList ViewHistory_;
+    qint32 HistoryIndex_ = 0;
+    qint32 HistoryStartIndex_ = 0;
+    QString CurrentViewName_;
+    QString ActionMenuKey_;
+    bool NavigatingFlag_ = false;
+};
