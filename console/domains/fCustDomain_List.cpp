@@ -40,6 +40,7 @@ void warnDeleteFailed() {
 
 fCustDomain_List::fCustDomain_List(QWidget* parent) : Form(parent) {
     setObjectName(kName);
+    setSizable(true);
     setWindowTitle(QStringLiteral("Custom Domains"));
 
     Banner_ = std::make_unique<ViewBanner>(

@@ -51,6 +51,7 @@ bool isNumber(const QString& text) {
 
 fDomain_List::fDomain_List(QWidget* parent) : Form(parent) {
     setObjectName(kName);
+    setSizable(true);
     setWindowTitle(QStringLiteral("Local Domains"));
 
     Banner_ =

@@ -34,6 +34,7 @@ MailboxView::MailboxView(const QString& name, const QString& menuPrefix, const Q
                          QWidget* parent)
     : platform::ui::Form(parent), menuPrefix_(menuPrefix), popupFrom_(popupFrom) {
     setObjectName(name);
+    setSizable(true);
 
     Banner_ = new QWidget(this);
     Banner_->setObjectName(QStringLiteral("Banner"));
