@@ -30,12 +30,8 @@ void addDialogHeader(QWidget* form, QBoxLayout* layout, const QString& iconKey, 
 void addUpdateCancelButtons(platform::ui::Form* form, QBoxLayout* layout, QPushButton*& cmdUpdate,
                             QPushButton*& cmdCancel);
 
-// Passwords show in clear and need no confirmation only while the access security is unlocked.
-bool securityUnlocked();
-
-// The password and its confirmation as the access security wants them: unlocked, the
-// confirmation and its label are disabled on the button-face colour; otherwise both boxes are
-// masked and the confirmation takes the password box's colour.
+// The password and its confirmation: both boxes masked and enabled, whatever the access
+// security's mode, since a password typed unseen is only safe when it is typed twice.
 void preparePasswordConfirmation(QLabel* lblPassword2, QLineEdit* txtPassword, QLineEdit* txtPassword2);
 
 // A label or text box known by its control name.

@@ -457,7 +457,7 @@ bool fPop3Conn_Wizard::CheckConnection() {
         Refuse(QStringLiteral("You can not have a blank password."), txtPassword_, false);
         return false;
     }
-    if (!securityUnlocked() && password != txtPassword2_->text()) {
+    if (password != txtPassword2_->text()) {
         txtPassword2_->clear();
         Refuse(QStringLiteral("The passwords do not match."), txtPassword_);
         return false;
