@@ -28,6 +28,7 @@ ListViewWindow::ListViewWindow(const QString& name, const QString& listName, con
                                const QString& popupFrom, QWidget* parent)
     : platform::ui::Form(parent), menuPrefix_(menuPrefix), popupFrom_(popupFrom) {
     setObjectName(name);
+    setSizable(true);
 
     Banner_ = new QWidget(this);
     Banner_->setObjectName(QStringLiteral("Banner"));

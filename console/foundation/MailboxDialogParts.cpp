@@ -1,8 +1,6 @@
 #include "MailboxDialogParts.h"
 
-#include "console/foundation/Security.h"
 #include "console/foundation/modGeneral.h"
-#include "console/foundation/modStartup.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/PictureBox.h"
 
@@ -16,23 +14,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-bool securityUnlocked() {
-    const Security* security = modStartup::AccessSecurity.get();
-    return security && security->CurrentMode() == Security::Unlocked;
-}
-
 void preparePasswordConfirmation(QLabel* lblPassword2, QLineEdit* txtPassword, QLineEdit* txtPassword2) {
-    const bool unlocked = securityUnlocked();
-    lblPassword2->setEnabled(!unlocked);
-    txtPassword2->setEnabled(!unlocked);
-    QPalette confirmation = txtPassword2->palette();
-    confirmation.setColor(QPalette::Base, unlocked ? txtPassword2->palette().color(QPalette::Button)
-                                                   : txtPassword->palette().color(QPalette::Base));
-    txtPassword2->setPalette(confirmation);
-    if (!unlocked) {
-        txtPassword->setEchoMode(QLineEdit::Password);
-        txtPassword2->setEchoMode(QLineEdit::Password);
-    }
+    // A password never shows, so it is always typed twice.
+    lblPassword2->setEnabled(true);
+    txtPassword2->setEnabled(true);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword2->setEchoMode(QLineEdit::Password);
 }
 
 QFrame* newBannerLine(QWidget* parent, int index) {

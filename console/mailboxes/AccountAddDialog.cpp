@@ -1,11 +1,11 @@
 #include "AccountAddDialog.h"
+#include "console/foundation/MailboxDialogParts.h"
 
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/OleColor.h"
 #include "platform/ui/PictureBox.h"
 
 #include <QCheckBox>
@@ -30,12 +30,6 @@ QLabel* NewLabel(QWidget* parent, const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
     return label;
-}
-
-void SetBackground(QLineEdit* box, const QColor& colour) {
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, colour);
-    box->setPalette(p);
 }
 
 } // namespace
@@ -85,18 +79,7 @@ AccountAddDialog::AccountAddDialog(const Texts& texts, QWidget* parent)
         hide();
     });
 
-    // Only an unlocked console shows passwords; otherwise they are typed twice, unseen.
-    const bool unlocked =
-        modStartup::AccessSecurity && modStartup::AccessSecurity->CurrentMode() == Security::Unlocked;
-    lblPassword2_->setEnabled(!unlocked);
-    txtPassword2_->setEnabled(!unlocked);
-    if (unlocked) {
-        SetBackground(txtPassword2_, platform::ui::toQColor(platform::ui::syscolor::ButtonFace));
-    } else {
-        txtPassword_->setEchoMode(QLineEdit::Password);
-        txtPassword2_->setEchoMode(QLineEdit::Password);
-        SetBackground(txtPassword2_, txtPassword_->palette().color(QPalette::Base));
-    }
+    preparePasswordConfirmation(lblPassword2_, txtPassword_, txtPassword2_);
 
     if (modStartup::ServerObject) {
         for (const auto& domain : modStartup::ServerObject->Domains()->NewEnum()) {
@@ -150,8 +133,6 @@ void AccountAddDialog::cmdAdd_Click() {
     const QString password = txtPassword_->text().trimmed();
     const QString confirmation = txtPassword2_->text().trimmed();
     const QString domain = modGeneral::ToListKey(cmbDomain_->currentText());
-    const bool unlocked =
-        modStartup::AccessSecurity && modStartup::AccessSecurity->CurrentMode() == Security::Unlocked;
 
     QString problem;
     if (!modGeneral::IsValidUserName(name, false))
@@ -160,7 +141,7 @@ void AccountAddDialog::cmdAdd_Click() {
         problem = QString::fromLatin1(texts_.badPassword);
     else if (password.isEmpty())
         problem = QStringLiteral("Blank passwords are not allowed.");
-    else if (!unlocked && password != confirmation)
+    else if (password != confirmation)
         problem = QStringLiteral("Passwords do not match.");
     else
         problem = CheckMore();

@@ -396,7 +396,7 @@ bool fPop3Conn_Wizard::CheckConnection() {
         Refuse(QStringLiteral("You can not have a blank password."), connection_.txtPassword, false);
         return false;
     }
-    if (!securityUnlocked() && password != connection_.txtPassword2->text()) {
+    if (password != connection_.txtPassword2->text()) {
         connection_.txtPassword2->clear();
         Refuse(QStringLiteral("The passwords do not match."), connection_.txtPassword);
         return false;

@@ -102,7 +102,7 @@ bool fUser_Pop3Lnk::UpdatePop3Link(const QString& sKey, const QString& sUserName
         connection_.txtServer->setText(host);
         connection_.txtPort->setText(port);
         connection_.txtPassword->setText(old_.password);
-        if (!securityUnlocked()) connection_.txtPassword2->setText(old_.password);
+        connection_.txtPassword2->setText(old_.password);
         chkEnabled_->setChecked(old_.enabled);
         ShowOptions(old_.authType);
         setWindowTitle(QStringLiteral("POP3 External Link"));
@@ -135,7 +135,7 @@ QString fUser_Pop3Lnk::ValidationMessage(const QString& userName, const QString&
     if (userName.isEmpty()) return QStringLiteral("The username is invalid.");
     if (host.isEmpty()) return QStringLiteral("The domain is invalid.");
     if (password.isEmpty() || password.contains(u' ')) return QStringLiteral("The password is invalid.");
-    if (!securityUnlocked() && password != confirmation) return QStringLiteral("Passwords do not match.");
+    if (password != confirmation) return QStringLiteral("Passwords do not match.");
     if (edition_ != Edition::Oldest) {
         const QString outbind = connection_.txtOutBind->text().trimmed();
         if (!outbind.isEmpty() && !modGeneral::IsValidIPAddress(outbind))

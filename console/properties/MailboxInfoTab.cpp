@@ -163,11 +163,11 @@ MailboxInfoTab::MailboxInfoTab(IAccountTabHost& host, QWidget* parent) : Account
     layout->addLayout(account);
     layout->addWidget(statistics, 1);
 
-    // Without the access security unlocked the password is neither shown nor typed over: only
-    // the dialog that asks for it twice replaces it.
+    // The password never shows. Without the access security unlocked it is not typed over
+    // either: only the dialog that asks for it twice replaces it.
+    txtPassword_->setEchoMode(QLineEdit::Password);
     const qint32 mode = modStartup::AccessSecurity ? modStartup::AccessSecurity->CurrentMode() : 0;
     if (mode != 0) {
-        txtPassword_->setEchoMode(QLineEdit::Password);
         txtPassword_->setEnabled(false);
         cmdChangePassword_->setEnabled(true);
     }

@@ -125,12 +125,12 @@ void fUser_InfoML::BuildFrame() {
     txtMailBoxSize_ = textBox("txtMailBoxSize", frame);
     size_ = new MailboxSizeBox(chkMailBoxSize_, txtMailBoxSize_);
 
-    // Passwords show, and are typed over, only while the access security is unlocked; else the
-    // password dialog, which asks twice, is the only way to replace one.
+    // Passwords never show. They are typed over only while the access security is unlocked;
+    // else the password dialog, which asks twice, is the only way to replace one.
     const qint32 mode = modStartup::AccessSecurity ? modStartup::AccessSecurity->CurrentMode()
                                                    : qint32(Security::NotConfigured);
     const bool unlocked = mode == Security::Unlocked;
-    txtPassword_->setEchoMode(unlocked ? QLineEdit::Normal : QLineEdit::Password);
+    txtPassword_->setEchoMode(QLineEdit::Password);
     txtPassword_->setEnabled(unlocked);
     cmdChangePassword_->setEnabled(!unlocked);
 

@@ -100,8 +100,9 @@ fApp_About::fApp_About(const QString& folder, QWidget* parent) : platform::ui::F
     OnTop::MakeTopMost(this);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        const int top = area.y() + (area.height() - height()) / 2;
-        move(area.x() + (area.width() - width()) / 2, top / 3 * 2);
+        const QSize size = laidOutSize();
+        const int top = area.y() + (area.height() - size.height()) / 2;
+        move(area.x() + (area.width() - size.width()) / 2, top / 3 * 2);
     }
     repaint();
 

@@ -147,6 +147,7 @@ QHBoxLayout* head(QWidget* icon, QWidget* text) {
 
 fApp_Options::fApp_Options(QWidget* parent) : platform::ui::Form(parent) {
     setObjectName(QStringLiteral("fApp_Options"));
+    setSizable(true);
     BuildControls();
     LoadOptions();
 }

@@ -130,14 +130,20 @@ void fApp_Welcome::writeDefaultPage() {
             }
         }
     } else {
-        html =
-            QStringLiteral("<font face='Arial' color='#ff0000' size=2><b>Your recent connections history is "
-                           "empty.</b></font><br><br>");
+        html = QStringLiteral(
+            "<font face='Arial' size=2><b>Your recent connections history is empty.</b></font><br><br>");
         for (const char* key : {"mnuWelcome1_Sep1", "mnuWelcome1_ConnectTo"})
             if (auto* item = menuItem(key)) item->setVisible(false);
     }
     if (HtmlNode* connections = wbWindow_->getElementById(QStringLiteral("elem:connections")))
         wbWindow_->setInnerHtml(connections, html);
+    // A heading with nothing under it would only look like something failed to load.
+    if (HtmlNode* heading = wbWindow_->getElementById(QStringLiteral("elem:newsheading"))) {
+        if (newsHtml_.trimmed().isEmpty())
+            heading->setAttribute(QStringLiteral("hidden"), QString());
+        else
+            heading->removeAttribute(QStringLiteral("hidden"));
+    }
     if (HtmlNode* news = wbWindow_->getElementById(QStringLiteral("elem:latestnews"))) {
         news->setInnerHtml(newsHtml_);
         StripCommands(*news);

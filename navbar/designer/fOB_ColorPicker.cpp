@@ -57,6 +57,7 @@ QLineEdit* makeBox(QWidget* parent, const char* name, QPoint at, int width, int 
 
 fOB_ColorPicker::fOB_ColorPicker(QWidget* parent) : Form(parent) {
     setObjectName(QStringLiteral("fOB_ColorPicker"));
+    setSizable(true);
     setWindowTitle(Caption);
     resize(493, 290);
     buildControls();

@@ -98,7 +98,7 @@ void WebBrowser::render() {
     view_->folder = folder_;
     const HtmlNode::WriteFilter filter = [this](const HtmlNode& element,
                                                 QList<QPair<QString, QString>>& attributes) {
-        if (isDropped(element.tag())) return false;
+        if (isDropped(element.tag()) || element.hasAttribute(QStringLiteral("hidden"))) return false;
         attributes.removeIf([](const auto& a) { return a.first.startsWith(QLatin1String("on")); });
         if (element.tag() == QLatin1String("a")) {
             attributes.removeIf([](const auto& a) { return a.first == QLatin1String("href"); });

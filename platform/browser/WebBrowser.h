@@ -17,9 +17,9 @@ class PageView;
 
 // The web browser control the console shows its local pages in. It loads pages from local files
 // only, keeps them as a document tree the program reads and writes by element id, and shows them
-// as rich text. Scripts never run (script elements and event attributes are not shown), nothing
-// is fetched from the network, images load only from the page's own folder, and there is no
-// context menu.
+// as rich text. An element with the hidden attribute is left out of what shows. Scripts never
+// run (script elements and event attributes are not shown), nothing is fetched from the
+// network, images load only from the page's own folder, and there is no context menu.
 //
 // A click on a link makes the element it lies in (the link or the nearest enclosing element with
 // an id) the active element and raises onclick; only a handler that answers true lets the browser

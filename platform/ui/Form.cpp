@@ -34,7 +34,45 @@ void Form::setCancelButton(QAbstractButton* button) {
     cancel_ = button;
 }
 
+void Form::setSizable(bool sizable) {
+    sizable_ = sizable;
+    if (sizable)
+        releaseSize();
+    else if (isVisible())
+        holdSize();
+}
+
+QSize Form::laidOutSize() const {
+    const QSize laidOut = sizeHint();
+    const QSize size =
+        testAttribute(Qt::WA_Resized) || !laidOut.isValid() ? this->size().expandedTo(laidOut) : laidOut;
+    return size.expandedTo(minimumSizeHint());
+}
+
+void Form::holdSize() {
+    if (sizable_ || !isWindow()) return;
+    releaseSize();
+    const QSize size = laidOutSize();
+    freeMinimum_ = minimumSize();
+    freeMaximum_ = maximumSize();
+    held_ = true;
+    setFixedSize(size);
+}
+
+void Form::releaseSize() {
+    if (!held_) return;
+    held_ = false;
+    setMinimumSize(freeMinimum_);
+    setMaximumSize(freeMaximum_);
+}
+
+void Form::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    releaseSize();
+}
+
 void Form::showEvent(QShowEvent* e) {
+    holdSize();
     // Qt would make the first push button the default; here only the chosen one is.
     for (QPushButton* b : findChildren<QPushButton*>()) {
         b->setAutoDefault(false);

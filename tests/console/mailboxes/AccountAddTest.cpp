@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 using namespace testing;
 using platform::ui::Answer;
@@ -26,11 +27,12 @@ protected:
         server.withState(
             [](twtest::ServerState& s) { s.accounts.domain(QStringLiteral("a.com"))->mailboxes.clear(); });
     }
+    // The confirmation is the password unless the case gives another.
     static void Fill(AccountAddDialog* d, const QString& name, const QString& password,
-                     const QString& confirmation = QString()) {
+                     const std::optional<QString>& confirmation = std::nullopt) {
         d->txtUserName()->setText(name);
         d->txtPassword()->setText(password);
-        d->txtPassword2()->setText(confirmation);
+        d->txtPassword2()->setText(confirmation.value_or(password));
     }
     // Presses Add; a dialog that stays open is cancelled, so its modal loop always ends.
     static void Press(AccountAddDialog& d) {
@@ -125,7 +127,7 @@ TEST_F(AccountAddTest, BadInputIsToldBeforeAnythingIsSent) {
         {false, 0, "joe", "p w", "", "", "Invalid Password"},
         {false, 0, "joe", "  ", "", "", "Blank passwords are not allowed."},
         {false, 1, "joe", "pw", "pW", "", "Passwords do not match."},
-        {false, 2, "joe", "pw", "", "", "Passwords do not match."},
+        {false, 2, "joe", "pw", "p", "", "Passwords do not match."},
         {true, 0, "my list", "pw", "", "", "Invalid Mailing List Name."},
         {true, 0, "list", "p w", "", "", "Invalid Password."},
         {true, 0, "list", "", "", "", "Blank passwords are not allowed."},
@@ -143,7 +145,7 @@ TEST_F(AccountAddTest, BadInputIsToldBeforeAnythingIsSent) {
             dialog = std::make_unique<fUser_AddStd>();
         ui.modal(r.list ? "fUser_AddMl" : "fUser_AddStd", [&](QWidget*) {
             Fill(dialog.get(), QString::fromLatin1(r.name), QString::fromLatin1(r.password),
-                 QString::fromLatin1(r.confirmation));
+                 *r.confirmation ? std::optional(QString::fromLatin1(r.confirmation)) : std::nullopt);
             if (r.list)
                 static_cast<fUser_AddMl*>(dialog.get())->txtMLAdmin()->setText(QString::fromLatin1(r.admin));
             dialog->cmdAdd()->click();
@@ -158,21 +160,28 @@ TEST_F(AccountAddTest, BadInputIsToldBeforeAnythingIsSent) {
         EXPECT_TRUE(ui.done());
     }
 
-    // Unlocked, the confirmation is neither asked nor compared.
-    security->setMode(Security::Unlocked);
-    fUser_AddStd dialog;
-    EXPECT_FALSE(dialog.txtPassword2()->isEnabled());
-    EXPECT_EQ(dialog.txtPassword()->echoMode(), QLineEdit::Normal);
-    ui.modal("fUser_AddStd", [&](QWidget*) {
-        Fill(&dialog, QStringLiteral("joe"), QStringLiteral("pw"), QStringLiteral("other"));
-        Press(dialog);
-    });
-    EXPECT_TRUE(dialog.AddUser());
-    security->setMode(Security::Locked);
-    fUser_AddStd locked;
-    EXPECT_TRUE(locked.txtPassword2()->isEnabled());
-    EXPECT_TRUE(locked.lblPassword2()->isEnabled());
-    EXPECT_EQ(locked.txtPassword2()->echoMode(), QLineEdit::Password);
+    // Whatever the access security's mode, both boxes are masked, so the confirmation is always
+    // asked and compared.
+    for (const auto mode : {Security::NotConfigured, Security::Unlocked, Security::Locked}) {
+        SCOPED_TRACE(int(mode));
+        security->setMode(mode);
+        fUser_AddStd dialog;
+        EXPECT_TRUE(dialog.txtPassword2()->isEnabled());
+        EXPECT_TRUE(dialog.lblPassword2()->isEnabled());
+        EXPECT_EQ(dialog.txtPassword()->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(dialog.txtPassword2()->echoMode(), QLineEdit::Password);
+        ui.modal("fUser_AddStd", [&](QWidget*) {
+            Fill(&dialog, QStringLiteral("joe"), QStringLiteral("pw"), QStringLiteral("other"));
+            dialog.cmdAdd()->click();
+            EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+            dialog.cmdCancel()->click();
+        });
+        ui.message(uiseam::text(QStringLiteral("Passwords do not match.")))
+            .icon(platform::ui::Icon::Exclamation);
+        EXPECT_FALSE(dialog.AddUser());
+        EXPECT_THAT(Sent(), IsEmpty());
+        EXPECT_TRUE(ui.done());
+    }
 }
 
 TEST_F(AccountAddTest, AnAddStoppedAfterTheAccountWasMadeGoesOnFromThereNextTime) {

@@ -570,15 +570,17 @@ TEST_F(Pop3ConnectorWizard, BackAndNextFollowThePathOfTheChosenKind) {
     EXPECT_TRUE(sent().isEmpty());
 }
 
-TEST_F(Pop3ConnectorWizard, UnlockedPasswordsShowAndNeedNoConfirmation) {
+TEST_F(Pop3ConnectorWizard, UnlockedPasswordsAreMaskedAndConfirmed) {
     modStartup::AccessSecurity = std::make_shared<SecurityInMode>(Security::Unlocked);
     EXPECT_TRUE(run(Edition::Edition125, [&](Wizard& w) {
-        EXPECT_FALSE(w.txtPassword2()->isEnabled());
-        EXPECT_EQ(w.txtPassword()->echoMode(), QLineEdit::Normal);
+        EXPECT_TRUE(w.txtPassword2()->isEnabled());
+        EXPECT_EQ(w.txtPassword()->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(w.txtPassword2()->echoMode(), QLineEdit::Password);
         next(w);
         w.txtPopServer()->setText(QStringLiteral("pop.y.com"));
         w.txtUserName()->setText(QStringLiteral("u"));
         w.txtPassword()->setText(QStringLiteral("Pw"));
+        w.txtPassword2()->setText(QStringLiteral("Pw"));
         next(w);
         ASSERT_EQ(w.CurrentPage(), 2);
         w.txtForward()->setText(QStringLiteral("joe@x.com"));

@@ -227,16 +227,28 @@ TEST_F(Pop3LinkDialog, InputIsCheckedInOrderBeforeAnythingIsSent) {
     EXPECT_TRUE(sent().isEmpty());
 }
 
-TEST_F(Pop3LinkDialog, UnlockedPasswordsShowAndNeedNoConfirmation) {
-    modStartup::AccessSecurity = std::make_shared<SecurityInMode>(Security::Unlocked);
-    EXPECT_TRUE(open(Edition::Edition125, QString(), [](fUser_Pop3Lnk& w) {
-        EXPECT_FALSE(w.txtPassword2()->isEnabled());
-        EXPECT_EQ(w.txtPassword()->echoMode(), QLineEdit::Normal);
-        fill(w, QStringLiteral("pop.x.com"), QStringLiteral("110"), QStringLiteral("user"),
-             QStringLiteral("pw"), QString());
-        w.cmdUpdate()->click();
-    }));
-    EXPECT_EQ(sent().value(0), "POPLNKADD\ta.com\tjoe\tpop.x.com\tuser\tpw\tAPOP,STLS");
+TEST_F(Pop3LinkDialog, PasswordsAreMaskedAndConfirmedInEveryMode) {
+    for (const auto mode : {Security::NotConfigured, Security::Unlocked, Security::Locked}) {
+        SCOPED_TRACE(int(mode));
+        server.withState([](ServerState& s) { s.accounts.pop3Links.clear(); });
+        server.clearJournal();
+        modStartup::AccessSecurity = std::make_shared<SecurityInMode>(mode);
+        EXPECT_TRUE(open(Edition::Edition125, QString(), [&](fUser_Pop3Lnk& w) {
+            EXPECT_TRUE(w.txtPassword2()->isEnabled());
+            EXPECT_EQ(w.txtPassword()->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(w.txtPassword2()->echoMode(), QLineEdit::Password);
+            if (mode == Security::Unlocked)
+                twtest::saveScreenshot(&w, QStringLiteral("fUser_Pop3Lnk.unlocked"));
+            fill(w, QStringLiteral("pop.x.com"), QStringLiteral("110"), QStringLiteral("user"),
+                 QStringLiteral("pw"), QStringLiteral("pW"));
+            ui.message(text("Passwords do not match.")).icon(Icon::Exclamation);
+            w.cmdUpdate()->click();
+            EXPECT_TRUE(w.isVisible());
+            w.txtPassword2()->setText(QStringLiteral("pw"));
+            w.cmdUpdate()->click();
+        }));
+        EXPECT_EQ(sent().value(0), "POPLNKADD\ta.com\tjoe\tpop.x.com\tuser\tpw\tAPOP,STLS");
+    }
 }
 
 TEST_F(Pop3LinkDialog, HostsAreLowerCasedOnlyByThePreferenceAndKeysAlways) {

@@ -157,7 +157,7 @@ TEST_F(InfoML, AListWithoutVariablesOpensWithTheDefaultsAndOkSendsOnlyTheListSet
         EXPECT_EQ(w.txtUserName()->text(), "team");
         EXPECT_FALSE(w.txtUserName()->isEnabled());
         EXPECT_EQ(w.txtPassword()->text(), "pw3");
-        EXPECT_EQ(w.txtPassword()->echoMode(), QLineEdit::Normal);
+        EXPECT_EQ(w.txtPassword()->echoMode(), QLineEdit::Password);
         EXPECT_FALSE(w.cmdChangePassword()->isEnabled());
         EXPECT_EQ(w.txtRealName()->text(), "");
         EXPECT_EQ(w.txtMLAdmin()->text(), "");
@@ -362,6 +362,21 @@ TEST_F(InfoML, ALockedPasswordIsReplacedOnlyThroughThePasswordDialog) {
     }));
     EXPECT_EQ(calls, QStringList{"VerifyPassword '' 0 0"});
     EXPECT_EQ(take().first(), "USERPASSWD\ta.com\tteam\tchosen");
+}
+
+TEST_F(InfoML, ThePasswordIsMaskedInEveryMode) {
+    for (const auto mode : {Security::NotConfigured, Security::Unlocked, Security::Locked}) {
+        SCOPED_TRACE(int(mode));
+        modStartup::AccessSecurity = std::make_shared<SecurityInMode>(mode);
+        open([&](fUser_InfoML& w) {
+            EXPECT_EQ(w.txtPassword()->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(w.txtPassword()->isEnabled(), mode == Security::Unlocked);
+            EXPECT_EQ(w.cmdChangePassword()->isEnabled(), mode != Security::Unlocked);
+            if (mode == Security::Unlocked)
+                twtest::saveScreenshot(&w, QStringLiteral("fUser_InfoML.unlocked"));
+            w.cmdCancel()->click();
+        });
+    }
 }
 
 TEST_F(InfoML, ResetToDefaultsChangesOnlyTheThreeSwitches) {

@@ -119,7 +119,7 @@ TEST_F(InfoStdTest, OpeningLoadsInOrderAndShowsTheServersValues) {
         EXPECT_EQ(info.txtUserName()->text(), "joe");
         EXPECT_FALSE(info.txtUserName()->isEnabled());
         EXPECT_EQ(info.txtPassword()->text(), "pw");
-        EXPECT_EQ(info.txtPassword()->echoMode(), QLineEdit::Normal);
+        EXPECT_EQ(info.txtPassword()->echoMode(), QLineEdit::Password);
         EXPECT_FALSE(info.cmdChangePassword()->isEnabled());
         EXPECT_EQ(info.txtRealName()->text(), "Joe");
         EXPECT_TRUE(info.chkMailBoxSize()->isChecked());
@@ -313,6 +313,22 @@ TEST_F(InfoStdTest, TheLockedConsoleChangesThePasswordOnlyThroughTheDialog) {
         w.cmdOk()->click();
     }));
     EXPECT_THAT(sent(), Contains("USERPASSWD\ta.com\tjoe\tfresh"));
+}
+
+TEST_F(InfoStdTest, ThePasswordIsMaskedInEveryMode) {
+    for (const auto mode : {Security::NotConfigured, Security::Unlocked, Security::Locked}) {
+        SCOPED_TRACE(int(mode));
+        modStartup::AccessSecurity = std::make_shared<SecurityInMode>(mode);
+        view([&](fUser_InfoStd& w) {
+            MailboxInfoTab& info = *w.info();
+            EXPECT_EQ(info.txtPassword()->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(info.txtPassword()->isEnabled(), mode == Security::Unlocked);
+            EXPECT_EQ(info.cmdChangePassword()->isEnabled(), mode != Security::Unlocked);
+            if (mode == Security::Unlocked)
+                twtest::saveScreenshot(&w, QStringLiteral("fUser_InfoStd.unlocked"));
+            w.cmdCancel()->click();
+        });
+    }
 }
 
 TEST_F(InfoStdTest, TheExternalAliasChangesThroughItsDialog) {

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 
 using platform::browser::HtmlNode;
@@ -105,6 +106,15 @@ TEST_F(Welcome, WithoutProfilesTheHistoryIsEmptyAndConnectToHidden) {
     open();
     EXPECT_EQ(welcome_->Reference(), "default");
     EXPECT_TRUE(shown().contains("Your recent connections history is empty."));
+    // Nothing alarming about an empty history or no news: the line in the page's own colour, no
+    // news heading over nothing.
+    QTextCursor line =
+        welcome_->wbWindow()->view()->document()->find("Your recent connections history is empty.");
+    ASSERT_FALSE(line.isNull());
+    EXPECT_FALSE(line.charFormat().hasProperty(QTextFormat::ForegroundBrush))
+        << line.charFormat().foreground().color().name().toStdString();
+    EXPECT_TRUE(line.charFormat().font().bold());
+    EXPECT_FALSE(shown().contains("Latest News"));
     EXPECT_FALSE(visible("mnuWelcome1_Sep1"));
     EXPECT_FALSE(visible("mnuWelcome1_ConnectTo"));
     EXPECT_EQ(currentWindow, "fApp_Welcome");
@@ -205,6 +215,7 @@ TEST_F(Welcome, NewsShowAsRichTextWithoutCommands) {
     fApp_Welcome::NewsReader = {};
     EXPECT_FALSE(welcome_->NewsHtml().isEmpty());
     EXPECT_TRUE(shown().contains("Release 2.1"));
+    EXPECT_TRUE(shown().contains("Latest News"));
     EXPECT_EQ(welcome_->wbWindow()->getElementById("phonebook_connect:office"), nullptr);
     EXPECT_EQ(welcome_->wbWindow()->getElementById("link:/bin/sh"), nullptr);
     clickOn("Run me");

@@ -100,6 +100,19 @@ TEST_F(Browser, InnerHtmlIsWrittenReadBackAndShown) {
     EXPECT_EQ(list->children().size(), 1u);
 }
 
+TEST_F(Browser, AnElementMarkedHiddenIsNotShownUntilTheMarkGoes) {
+    load(browser_, page_);
+    HtmlNode* list = browser_.getElementById("elem:list");
+    ASSERT_NE(list, nullptr);
+    list->setAttribute("hidden", QString());
+    browser_.Refresh();
+    EXPECT_FALSE(browser_.plainText().contains("old"));
+    EXPECT_TRUE(browser_.plainText().contains("Plain"));
+    list->removeAttribute("hidden");
+    browser_.Refresh();
+    EXPECT_TRUE(browser_.plainText().contains("old"));
+}
+
 TEST_F(Browser, AClickReportsTheElementWithAnIdAndFollowsNothingByDefault) {
     load(browser_, page_);
     QStringList clicked;

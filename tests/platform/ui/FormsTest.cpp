@@ -8,12 +8,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -270,4 +272,62 @@ TEST(FormFactoryTest, ListsTheRegisteredNamesSorted) {
     registerFormCreator(QStringLiteral("fTest_Zulu"), {});
     registerFormCreator(QStringLiteral("fTest_Alpha"), {});
     EXPECT_EQ(registeredFormNames(), before);
+}
+
+// A dialog laid out by a layout: its size comes from what the layout asks for.
+class fTest_Laid : public Form {
+public:
+    fTest_Laid() {
+        setObjectName("fTest_Laid");
+        auto* layout = new QVBoxLayout(this);
+        label = new QLabel("A line of text", this);
+        layout->addWidget(label);
+        layout->addWidget(new QLineEdit(this));
+    }
+    QLabel* label;
+};
+
+TEST_F(FormsTest, ADialogKeepsItsLaidOutSizeUnlessItIsSizable) {
+    for (const bool sizable : {false, true}) {
+        SCOPED_TRACE(sizable ? "sizable" : "fixed");
+        auto* form = new fTest_Laid;
+        form->setSizable(sizable);
+        QFont big = form->font();
+        big.setPointSize(big.pointSize() * 3); // the fonts are set before the form shows
+        form->setFont(big);
+        form->label->setText("A longer line of text that the font makes wider still");
+        form->show();
+        QTest::qWait(1);
+        const QSize shown = form->size();
+        EXPECT_GE(shown.width(), form->sizeHint().width()) << "the laid-out size, after the font";
+        EXPECT_GE(shown.height(), form->sizeHint().height());
+        if (sizable) {
+            EXPECT_NE(form->minimumSize(), form->maximumSize());
+            form->resize(shown + QSize(40, 30));
+            EXPECT_EQ(form->size(), shown + QSize(40, 30)) << "the user may resize it";
+        } else {
+            EXPECT_EQ(form->minimumSize(), shown) << "no resize grip: the window manager gets one size";
+            EXPECT_EQ(form->maximumSize(), shown);
+            form->resize(shown + QSize(40, 30));
+            EXPECT_EQ(form->size(), shown) << "held while it shows";
+            // Hidden, it can be given another size and keeps that one when shown again.
+            form->hide();
+            form->resize(shown + QSize(60, 20));
+            form->show();
+            QTest::qWait(1);
+            EXPECT_EQ(form->size(), shown + QSize(60, 20));
+            EXPECT_EQ(form->maximumSize(), shown + QSize(60, 20));
+        }
+        unloadAllForms();
+    }
+}
+
+TEST_F(FormsTest, AFormInsideAnotherWindowIsNotHeld) {
+    QWidget host;
+    auto* form = new fTest_Laid;
+    form->setParent(&host, Qt::Widget);
+    host.show();
+    form->show();
+    QTest::qWait(1);
+    EXPECT_NE(form->minimumSize(), form->maximumSize());
 }
