@@ -1,0 +1,108 @@
+#include "SettingsChecks.h"
+
+#include "console/foundation/modGeneral.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+const QString kServerPage = QStringLiteral("server");
+
+bool IsNumberText(const QString& text) {
+    static const QRegularExpression number(
+        QStringLiteral("^[ \\t]*[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?[ \\t]*$"));
+    return number.match(text).hasMatch();
+}
+
+} // namespace
+
+namespace SettingsChecks {
+
+std::optional<SettingsRefusal> Server(const ServerBoxes& b, qint32 serverVersion) {
+    auto refuse = [](const QString& page, const char* message) {
+        return std::optional<SettingsRefusal>(SettingsRefusal{page, QString::fromLatin1(message)});
+    };
+    auto domain = [](const QString& text) { return modGeneral::IsValidDomainName(text, false); };
+    auto address = [](const QString& text) { return modGeneral::IsValidEmailAddress(text, false); };
+    auto blank = [](const QString& text) { return text.trimmed().isEmpty(); };
+
+    if (blank(b.PrimaryDomain)) return refuse(kServerPage, "The Primary Domain can not be blank.");
+    if (!domain(b.PrimaryDomain.trimmed())) return refuse(kServerPage, "Invalid Primary Domain name.");
+    if (!b.HeloDomain.isEmpty() && !domain(b.HeloDomain))
+        return refuse(kServerPage, "Invalid Helo Domain name.");
+    if (!b.POP3Domain.isEmpty() && !domain(b.POP3Domain))
+        return refuse(kServerPage, "Invalid default POP3 Domain name.");
+    if (!b.SMTPServerDomain.isEmpty() && !domain(b.SMTPServerDomain))
+        return refuse(kServerPage, "Invalid default SMTP Domain name.");
+    if (blank(b.Postmaster))
+        return refuse(kServerPage, "An email address for the Postmaster must be defined.");
+    if (!address(b.Postmaster.trimmed())) return refuse(kServerPage, "Invalid Postmaster email address.");
+    if (!b.TErrorAdmin.isEmpty() && !address(b.TErrorAdmin))
+        return refuse(kServerPage, "Invalid email address for the temporary errors administrator.");
+    if (!b.ErrorAdmin.isEmpty() && !address(b.ErrorAdmin))
+        return refuse(kServerPage, "Invalid email address for the delivery errors administrator.");
+    if (!b.Pop3SyncErrorAccount.isEmpty() && !address(b.Pop3SyncErrorAccount))
+        return refuse(kServerPage, "Invalid email address for the POP3 Sync errors administrator.");
+
+    if (serverVersion >= 125) {
+        if (b.SmtpNoTLSAuths && !b.SmtpNoTLSAuthsText.isEmpty() &&
+            !IsValidAuthList(b.SmtpNoTLSAuthsText.trimmed()))
+            return refuse(QStringLiteral("server:tls"),
+                          "Invalid list of authentications available during non-encrypted connections.");
+    } else if (serverVersion <= 123) {
+        return DynamicDns(b);
+    }
+    return std::nullopt;
+}
+
+std::optional<SettingsRefusal> DynamicDns(const ServerBoxes& b) {
+    if (!b.DynDNSSetup) return std::nullopt;
+    auto refuse = [](const char* message) {
+        return std::optional<SettingsRefusal>(
+            SettingsRefusal{QStringLiteral("server:dns:dynamic"), QString::fromLatin1(message)});
+    };
+    QString server = b.DynDNSSetupServer;
+    if (!modGeneral::IsValidHostName(server)) return refuse("Invalid server name.");
+    if (!modGeneral::IsValidUrlText(b.DynDNSSetupURL)) return refuse("Invalid URL for Dynamic DNS service.");
+    QString user = b.DynDNSSetupUsername.trimmed();
+    if (user.isEmpty()) return std::nullopt;
+    if (!modGeneral::IsValidUserName(user, false)) return refuse("Invalid Username for Dynamic DNS service.");
+    // The server's file splits the service's fields at "," and drops blanks, so a password
+    // holding either would not come back as typed.
+    const QString password = b.DynDNSSetupPassword.trimmed();
+    if (!modGeneral::IsPlainText(password, false, false) || password.contains(QLatin1Char(',')))
+        return refuse("Invalid Password for Dynamic DNS service.");
+    if (b.DynDNSSetupVerifyEnabled && b.DynDNSSetupVerify != b.DynDNSSetupPassword)
+        return refuse("The passwords do not match.");
+    return std::nullopt;
+}
+
+bool IsValidIPAddress(const QString& text) {
+    if (text.size() <= 6) return false;
+    QString address = text;
+    if (address.startsWith(QLatin1Char('[')) && address.endsWith(QLatin1Char(']')))
+        address = address.mid(1, address.size() - 2);
+    const QStringList parts = address.split(QLatin1Char('.'));
+    if (parts.size() != 4) return false;
+    for (const QString& part : parts) {
+        if (!IsNumberText(part)) return false;
+        const double value = part.trimmed().toDouble();
+        if (!(value > -1 && value < 256)) return false;
+    }
+    return true;
+}
+
+bool IsValidAuthList(const QString& text) {
+    static const QString allowed =
+        QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-,._");
+    for (QChar c : text)
+        if (!allowed.contains(c)) return false;
+    return !text.startsWith(QLatin1Char(',')) && !text.endsWith(QLatin1Char(','));
+}
+
+QString FileTitle(const QString& path) {
+    return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
+}
+
+} // namespace SettingsChecks

@@ -1,0 +1,429 @@
+#include "fConfig_Main125.h"
+
+#include "SettingsIo.h"
+#include "SettingsPages.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "platform/comctl/TreeView.h"
+#include "platform/ui/CloseReason.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/FormGuard.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Twips.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using platform::ui::Answer;
+using platform::ui::Buttons;
+using platform::ui::Icon;
+using platform::ui::toPixels;
+
+namespace {
+
+const QString kEditorName = QStringLiteral("fConfig_Main125");
+
+void Place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
+}
+
+// What the line of a page whose file could not be read calls the file.
+QString FileNameForPeople(const QString& tag) {
+    if (tag == QLatin1String("filterlist")) return QStringLiteral("The list of message filters");
+    return QStringLiteral("The file ") + tag;
+}
+
+} // namespace
+
+// Closes the window to input while the model waits for the server, which keeps window messages
+// flowing: a click on another page or a changed box would otherwise go unmarked or start a second
+// server call.
+class fConfig_Main125::InputBlock {
+public:
+    explicit InputBlock(fConfig_Main125& w) : w_(&w) {
+        if (w_->talking_++ == 0) w_->setEnabled(false);
+    }
+    ~InputBlock() {
+        if (w_ && --w_->talking_ == 0) w_->setEnabled(true);
+    }
+
+private:
+    QPointer<fConfig_Main125> w_;
+};
+
+fConfig_Main125::fConfig_Main125(QWidget* parent) : platform::ui::Form(parent) {
+    setObjectName(kEditorName);
+    setWindowTitle(QStringLiteral("Corvane Server Configuration 1.25"));
+    BuildControls();
+    for (const QString& tag : SettingsFiles::Tags())
+        files_.insert(tag, FileState{});
+    if (RaiseOtherEditor()) {
+        duplicate_ = true;
+        QTimer::singleShot(0, this, [this] { platform::ui::unload(this); });
+        return;
+    }
+    for (const SettingsPages::PartMaker& make : SettingsPages::PartMakers())
+        if (auto part = make(*this)) parts_.push_back(std::move(part));
+    Form_Load();
+}
+
+fConfig_Main125::~fConfig_Main125() {
+    for (const auto& part : parts_)
+        part->ReleaseMenus();
+}
+
+bool fConfig_Main125::RaiseOtherEditor() {
+    static const char* const editors[] = {"fConfig_Main", "fConfig_Main123", "fConfig_Main124",
+                                          "fConfig_Main125"};
+    for (const char* name : editors) {
+        QWidget* open = platform::ui::loadedForm(QLatin1String(name));
+        if (!open || open == this) continue;
+        open->raise();
+        open->activateWindow();
+        return true;
+    }
+    return false;
+}
+
+void fConfig_Main125::BuildControls() {
+    resize(toPixels(11130), toPixels(6330));
+
+    tvOptions_ = new platform::comctl::TreeView(this);
+    tvOptions_->setObjectName(QStringLiteral("tvOptions"));
+    tvOptions_->setHeaderHidden(true);
+    Place(tvOptions_, 180, 180, 3255, 5085);
+
+    fraBorder_ = new QGroupBox(this);
+    fraBorder_->setObjectName(QStringLiteral("fraBorder"));
+    Place(fraBorder_, 3540, 60, 7395, 5205);
+
+    for (int i = 0; i < SettingsPages::PageCount; ++i) {
+        auto* page = new QWidget(this);
+        page->setObjectName(QStringLiteral("pbOption%1").arg(i));
+        page->setProperty("Tag", SettingsPages::OfPanel(i).file);
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* key = new QLabel(SettingsPages::OfPanel(i).key, page);
+        key->setObjectName(QStringLiteral("lblOption%1").arg(i));
+        key->hide();
+        auto* notRead = new QLabel(page);
+        notRead->setObjectName(QStringLiteral("lblNotRead%1").arg(i));
+        notRead->setWordWrap(true);
+        notRead->hide();
+        auto* body = new QWidget(page);
+        body->setObjectName(QStringLiteral("pageBody%1").arg(i));
+        layout->addWidget(notRead);
+        layout->addWidget(body, 1);
+        page->hide();
+        pbOption_ << page;
+        lblOption_ << key;
+        lblNotRead_ << notRead;
+        pageBody_ << body;
+    }
+
+    cmdOk_ = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOk_->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk_->setAutoDefault(false);
+    Place(cmdOk_, 8640, 5760, 1095, 375);
+    cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel_->setAutoDefault(false);
+    Place(cmdCancel_, 9840, 5760, 1095, 375);
+    setCancelButton(cmdCancel_);
+
+    connect(tvOptions_, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (!selecting_) tvOptions_NodeClick();
+    });
+    connect(cmdOk_, &QPushButton::clicked, this, &fConfig_Main125::cmdOk_Click);
+    connect(cmdCancel_, &QPushButton::clicked, this, &fConfig_Main125::cmdCancel_Click);
+}
+
+void fConfig_Main125::Form_Load() {
+    loading_ = false;
+
+    const qint32 version = modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
+    for (const auto& part : parts_)
+        part->ApplyServerVersion(version);
+
+    for (FileState& file : files_)
+        file = FileState{};
+
+    for (const auto& part : parts_)
+        part->CreateMenus();
+
+    const bool administrators =
+        !modStartup::AccessSecurity || modStartup::AccessSecurity->ServerConfiguration() == 0;
+    for (const SettingsPage& page : SettingsPages::TreeOrder()) {
+        if (page.file == QLatin1String("ctrlaccounts.tab") || page.file == QLatin1String("ctrl.ipmap.tab"))
+            if (!administrators) continue;
+        if (page.parent.isEmpty())
+            tvOptions_->addNode(page.key, page.text);
+        else
+            tvOptions_->addNode(page.key, page.text, page.parent);
+    }
+    for (const char* top : {"server", "spam", "filter", "admin"})
+        if (platform::comctl::TreeNode* node = tvOptions_->node(QLatin1String(top))) node->setExpanded(true);
+
+    for (const auto& part : parts_)
+        part->SetUpLists();
+
+    for (QWidget* page : pbOption_) {
+        Place(page, 3720, 360, 7035, 4755);
+        page->raise();
+    }
+
+    pShowPage(QStringLiteral("server"));
+}
+
+// --- The file model ------------------------------------------------------------------------------
+
+void fConfig_Main125::pConfigLoad(const QString& tag) {
+    const QString name = tag.toLower();
+    const auto file = files_.find(name);
+    if (file == files_.end()) return;
+    if (modGeneral::IsBusy()) {
+        ShowReadState(name);
+        return;
+    }
+    platform::ui::FormGuard guard(this);
+    const SettingsFileHandlers& handlers = SettingsFiles::Handlers(name);
+    SettingsIo io;
+    ReadState result;
+    {
+        InputBlock block(*this);
+        loading_ = true;
+        result = handlers.load ? handlers.load(*this, io) : ReadTable(name, handlers, io);
+        loading_ = false;
+    }
+    if (!guard) return;
+    FileState& state = files_[name];
+    // A file that was not there stays so when looking again fails.
+    if (!(result == ReadState::NotRead && state.state == ReadState::Absent)) state.state = result;
+    ShowReadState(name);
+}
+
+ReadState fConfig_Main125::ReadTable(const QString& tag, const SettingsFileHandlers& handlers,
+                                     SettingsIo& io) {
+    bool exists = false;
+    if (io.Exists(tag, QString(), exists) != SettingsIo::Outcome::Done) return ReadState::NotRead;
+    if (!exists) {
+        files_[tag].table = ServerTable();
+        return ReadState::Absent;
+    }
+    QString text;
+    if (io.Read(tag, QString(), text) != SettingsIo::Outcome::Done) return ReadState::NotRead;
+    ServerTable table = ServerTable::Parse(text);
+    if (handlers.read) handlers.read(*this, table);
+    files_[tag].table = std::move(table);
+    return ReadState::Loaded;
+}
+
+bool fConfig_Main125::pConfigIsLoaded(const QString& tag) const {
+    return ReadStateOf(tag) == ReadState::Loaded;
+}
+
+ReadState fConfig_Main125::ReadStateOf(const QString& tag) const {
+    const auto file = files_.constFind(tag.toLower());
+    return file == files_.constEnd() ? ReadState::NotRead : file->state;
+}
+
+bool fConfig_Main125::pConfigIsModified() const {
+    for (const FileState& file : files_)
+        if (file.modified) return true;
+    return false;
+}
+
+bool fConfig_Main125::IsModified(const QString& tag) const {
+    const auto file = files_.constFind(tag.toLower());
+    return file != files_.constEnd() && file->modified;
+}
+
+void fConfig_Main125::MarkModified(const QString& tag) {
+    const auto file = files_.find(tag.toLower());
+    if (file != files_.end()) file->modified = true;
+}
+
+bool fConfig_Main125::pConfigValidate() {
+    for (const QString& tag : SettingsFiles::Tags()) {
+        if (ReadStateOf(tag) == ReadState::NotRead) continue;
+        const SettingsFileHandlers& handlers = SettingsFiles::Handlers(tag);
+        if (handlers.validate && !handlers.validate(*this)) return false;
+    }
+    return true;
+}
+
+QStringList fConfig_Main125::pConfigUpdate() {
+    QStringList unsaved;
+    platform::ui::FormGuard guard(this);
+    SettingsIo io;
+    InputBlock block(*this);
+    for (const QString& tag : SettingsFiles::Tags()) {
+        FileState& file = files_[tag];
+        // A file that was never read is never written: the server's file would be lost.
+        if (!file.modified || file.state == ReadState::NotRead) continue;
+        if (io.lost() || !Save(tag, io)) {
+            unsaved << tag;
+            if (!guard) return unsaved;
+            continue;
+        }
+        if (!guard) return unsaved;
+        file.modified = false;
+        file.state = ReadState::Loaded;
+    }
+    return unsaved;
+}
+
+bool fConfig_Main125::Save(const QString& tag, SettingsIo& io) {
+    const SettingsFileHandlers& handlers = SettingsFiles::Handlers(tag);
+    if (handlers.save) return handlers.save(*this, io);
+    const QList<ServerTable::Row> rows = handlers.rows ? handlers.rows(*this) : QList<ServerTable::Row>();
+    const QString text = files_[tag].table.Write(rows, handlers.whenEmpty);
+    return io.Write(tag, QString(), text) == SettingsIo::Outcome::Done;
+}
+
+void fConfig_Main125::ShowReadState(const QString& tag) {
+    const bool notRead = ReadStateOf(tag) == ReadState::NotRead;
+    for (int i = 0; i < pbOption_.size(); ++i) {
+        if (SettingsPages::OfPanel(i).file != tag) continue;
+        pageBody_[i]->setEnabled(!notRead);
+        lblNotRead_[i]->setText(FileNameForPeople(tag) +
+                                QStringLiteral(" could not be read from the server. It is read again when "
+                                               "this page is shown the next time."));
+        lblNotRead_[i]->setVisible(notRead);
+    }
+}
+
+void fConfig_Main125::pShowPage(const QString& key) {
+    if (platform::comctl::TreeNode* node = tvOptions_->node(key)) {
+        selecting_ = true;
+        tvOptions_->setCurrentItem(node);
+        node->setSelected(true);
+        selecting_ = false;
+    }
+    ShowPageOf(key);
+}
+
+void fConfig_Main125::tvOptions_NodeClick() {
+    if (platform::comctl::TreeNode* node = tvOptions_->selectedNode()) ShowPageOf(node->key());
+}
+
+void fConfig_Main125::ShowPageOf(const QString& key) {
+    for (int i = 0; i < lblOption_.size(); ++i) {
+        if (lblOption_[i]->text() != key) continue;
+        const QString tag = SettingsPages::OfPanel(i).file;
+        const FileState& file = files_[tag];
+        // A file the administrator has begun to create is not looked for again.
+        const bool created = file.state == ReadState::Absent && file.modified;
+        if (!pConfigIsLoaded(tag) && !created) {
+            platform::ui::FormGuard guard(this);
+            pConfigLoad(tag);
+            if (!guard) return;
+        }
+        break;
+    }
+    for (int i = 0; i < pbOption_.size(); ++i)
+        pbOption_[i]->setVisible(lblOption_[i]->text() == key);
+    currentPage_ = key;
+    fraBorder_->setTitle(QString());
+    pPageCaption(tvOptions_->selectedNode());
+}
+
+void fConfig_Main125::pPageCaption(platform::comctl::TreeNode* node) {
+    for (; node; node = node->parentNode()) {
+        const QString caption = fraBorder_->title();
+        fraBorder_->setTitle(caption.isEmpty() ? node->text()
+                                               : node->text() + QStringLiteral(" - ") + caption);
+    }
+}
+
+QString fConfig_Main125::pNewItemKey() {
+    return QStringLiteral("PARAM-") + QString::number(++keyCounter_);
+}
+
+QString fConfig_Main125::pFileTitle(const QString& path) {
+    return SettingsChecks::FileTitle(path);
+}
+
+bool fConfig_Main125::pIsValidIPAddress(const QString& text) {
+    return SettingsChecks::IsValidIPAddress(text);
+}
+
+bool fConfig_Main125::pIsValidAuthList(const QString& text) {
+    return SettingsChecks::IsValidAuthList(text);
+}
+
+bool fConfig_Main125::pConfigValidate_CtrlAccounts(int accountRows) {
+    if (!IsModified(QStringLiteral("ctrlaccounts.tab")) || accountRows > 0) return true;
+    pShowPage(QStringLiteral("admin"));
+    platform::ui::msgBox(QStringLiteral("You must have at least one Server Administrator."), Buttons::OK,
+                         Icon::Exclamation);
+    return false;
+}
+
+bool fConfig_Main125::pConfigValidate_Server(const ServerBoxes& boxes) {
+    const auto refusal = SettingsChecks::Server(boxes, 125);
+    if (!refusal) return true;
+    pShowPage(refusal->page);
+    platform::ui::msgBox(refusal->message, Buttons::OK, Icon::Exclamation);
+    return false;
+}
+
+// --- OK, Cancel and closing ----------------------------------------------------------------------
+
+void fConfig_Main125::cmdOk_Click() {
+    if (!pConfigIsModified()) {
+        CloseForm();
+        return;
+    }
+    if (!pConfigValidate()) return;
+    platform::ui::FormGuard guard(this);
+    const QStringList unsaved = pConfigUpdate();
+    if (!guard) return;
+    if (unsaved.isEmpty() || modStartup::IdleStatusText == QLatin1String("Not Connected.")) {
+        CloseForm();
+        return;
+    }
+    platform::ui::msgBox(QStringLiteral("These files could not be saved on the server:\r\n\r\n") +
+                             unsaved.join(QStringLiteral("\r\n")) +
+                             QStringLiteral("\r\n\r\nYour changes to them are kept. Press OK to try again, "
+                                            "or Cancel to discard them."),
+                         Buttons::OK, Icon::Exclamation);
+}
+
+void fConfig_Main125::cmdCancel_Click() {
+    if (talking_) return;
+    if (!AskDiscard()) return;
+    CloseForm();
+}
+
+bool fConfig_Main125::AskDiscard() {
+    if (!pConfigIsModified()) return true;
+    return platform::ui::msgBox(
+               QStringLiteral("Are you sure you want to cancel?  Any changes made will be lost."),
+               Buttons::YesNo, Icon::Question) == Answer::Yes;
+}
+
+void fConfig_Main125::CloseForm() {
+    hide();
+    platform::ui::unload(this);
+}
+
+void fConfig_Main125::closeEvent(QCloseEvent* e) {
+    if (platform::ui::closeReason(this, *e) == platform::ui::CloseReason::User) {
+        if (talking_ || !AskDiscard()) {
+            e->ignore();
+            return;
+        }
+    }
+    platform::ui::Form::closeEvent(e);
+}
+
+void fConfig_Main125::showEvent(QShowEvent* e) {
+    platform::ui::Form::showEvent(e);
+    if (duplicate_) QTimer::singleShot(0, this, [this] { hide(); });
+}
