@@ -8,6 +8,11 @@
 namespace {
 
 const QString kServerPage = QStringLiteral("server");
+const QString kDynamicDnsPage = QStringLiteral("server:dns:dynamic");
+
+std::optional<SettingsRefusal> Refuse(const QString& page, const char* message) {
+    return SettingsRefusal{page, QString::fromLatin1(message)};
+}
 
 bool IsNumberText(const QString& text) {
     static const QRegularExpression number(
@@ -20,35 +25,32 @@ bool IsNumberText(const QString& text) {
 namespace SettingsChecks {
 
 std::optional<SettingsRefusal> Server(const ServerBoxes& b, qint32 serverVersion) {
-    auto refuse = [](const QString& page, const char* message) {
-        return std::optional<SettingsRefusal>(SettingsRefusal{page, QString::fromLatin1(message)});
-    };
     auto domain = [](const QString& text) { return modGeneral::IsValidDomainName(text, false); };
     auto address = [](const QString& text) { return modGeneral::IsValidEmailAddress(text, false); };
     auto blank = [](const QString& text) { return text.trimmed().isEmpty(); };
 
-    if (blank(b.PrimaryDomain)) return refuse(kServerPage, "The Primary Domain can not be blank.");
-    if (!domain(b.PrimaryDomain.trimmed())) return refuse(kServerPage, "Invalid Primary Domain name.");
+    if (blank(b.PrimaryDomain)) return Refuse(kServerPage, "The Primary Domain can not be blank.");
+    if (!domain(b.PrimaryDomain.trimmed())) return Refuse(kServerPage, "Invalid Primary Domain name.");
     if (!b.HeloDomain.isEmpty() && !domain(b.HeloDomain))
-        return refuse(kServerPage, "Invalid Helo Domain name.");
+        return Refuse(kServerPage, "Invalid Helo Domain name.");
     if (!b.POP3Domain.isEmpty() && !domain(b.POP3Domain))
-        return refuse(kServerPage, "Invalid default POP3 Domain name.");
+        return Refuse(kServerPage, "Invalid default POP3 Domain name.");
     if (!b.SMTPServerDomain.isEmpty() && !domain(b.SMTPServerDomain))
-        return refuse(kServerPage, "Invalid default SMTP Domain name.");
+        return Refuse(kServerPage, "Invalid default SMTP Domain name.");
     if (blank(b.Postmaster))
-        return refuse(kServerPage, "An email address for the Postmaster must be defined.");
-    if (!address(b.Postmaster.trimmed())) return refuse(kServerPage, "Invalid Postmaster email address.");
+        return Refuse(kServerPage, "An email address for the Postmaster must be defined.");
+    if (!address(b.Postmaster.trimmed())) return Refuse(kServerPage, "Invalid Postmaster email address.");
     if (!b.TErrorAdmin.isEmpty() && !address(b.TErrorAdmin))
-        return refuse(kServerPage, "Invalid email address for the temporary errors administrator.");
+        return Refuse(kServerPage, "Invalid email address for the temporary errors administrator.");
     if (!b.ErrorAdmin.isEmpty() && !address(b.ErrorAdmin))
-        return refuse(kServerPage, "Invalid email address for the delivery errors administrator.");
+        return Refuse(kServerPage, "Invalid email address for the delivery errors administrator.");
     if (!b.Pop3SyncErrorAccount.isEmpty() && !address(b.Pop3SyncErrorAccount))
-        return refuse(kServerPage, "Invalid email address for the POP3 Sync errors administrator.");
+        return Refuse(kServerPage, "Invalid email address for the POP3 Sync errors administrator.");
 
     if (serverVersion >= 125) {
         if (b.SmtpNoTLSAuths && !b.SmtpNoTLSAuthsText.isEmpty() &&
             !IsValidAuthList(b.SmtpNoTLSAuthsText.trimmed()))
-            return refuse(QStringLiteral("server:tls"),
+            return Refuse(QStringLiteral("server:tls"),
                           "Invalid list of authentications available during non-encrypted connections.");
     } else if (serverVersion <= 123) {
         return DynamicDns(b);
@@ -58,10 +60,7 @@ std::optional<SettingsRefusal> Server(const ServerBoxes& b, qint32 serverVersion
 
 std::optional<SettingsRefusal> DynamicDns(const ServerBoxes& b) {
     if (!b.DynDNSSetup) return std::nullopt;
-    auto refuse = [](const char* message) {
-        return std::optional<SettingsRefusal>(
-            SettingsRefusal{QStringLiteral("server:dns:dynamic"), QString::fromLatin1(message)});
-    };
+    auto refuse = [](const char* message) { return Refuse(kDynamicDnsPage, message); };
     QString server = b.DynDNSSetupServer;
     if (!modGeneral::IsValidHostName(server)) return refuse("Invalid server name.");
     if (!modGeneral::IsValidUrlText(b.DynDNSSetupURL)) return refuse("Invalid URL for Dynamic DNS service.");

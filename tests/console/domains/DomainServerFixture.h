@@ -65,21 +65,7 @@ protected:
     }
     // The command lines the server received since the last call, without their line ends and
     // without the data lines of uploads.
-    QStringList sent() {
-        QStringList out;
-        bool upload = false;
-        for (const QByteArray& line : server.journal()) {
-            const QString text = QString::fromLatin1(line).chopped(2);
-            if (upload) {
-                upload = text != QLatin1String(".");
-                continue;
-            }
-            out << text;
-            upload = text.startsWith("CFGFILESET");
-        }
-        server.clearJournal();
-        return out;
-    }
+    QStringList sent() { return SentCommands(); }
     // The data of the last upload, line ends included; "(none)" without one.
     QByteArray lastUpload() {
         return State([](twtest::ServerState& s) {

@@ -7,6 +7,8 @@
 #include "tests/support/fakeserver/FakeCorvane.h"
 #include "tests/support/fakeserver/ReplyCatalog.h"
 
+#include <QStringList>
+
 // The console connected to a fake server that holds the domain a.com with the mailbox joe and
 // the mailing list staff (or what a fixture's PrepareServer puts there). The server object is
 // created by class name, as start-up does.
@@ -54,6 +56,24 @@ protected:
         server.scriptReply(command, twtest::Reply::text(
                                         twtest::knownReply(twtest::Known::CannotOpenFile, server.edition())));
         ui.message(uiseam::text(QStringLiteral("The file could not be located on the server.")));
+    }
+
+    // The command lines the server received since the last call, without their line ends and
+    // without the data lines of uploads.
+    QStringList SentCommands() {
+        QStringList out;
+        bool upload = false;
+        for (const QByteArray& line : server.journal()) {
+            const QString text = QString::fromLatin1(line).chopped(2);
+            if (upload) {
+                upload = text != QLatin1String(".");
+                continue;
+            }
+            out << text;
+            upload = text.startsWith("CFGFILESET");
+        }
+        server.clearJournal();
+        return out;
     }
 
     template <class F> auto State(F read) {

@@ -1,7 +1,7 @@
 #include "console/settings/ServerTable.h"
+#include "PairReader.h"
 
 #include <QByteArray>
-#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,23 +13,10 @@ QStringList Fields(const ServerTable& table) {
     return out;
 }
 
-// A reader of two-field records keyed by the first field in lower case: the first record of a key
-// wins, later ones are dropped; a record whose value is "x" is refused and stays in the file.
+// Pairs as a list reader takes them; a record whose value is "x" is refused and stays in the file.
 QList<ServerTable::Row> ReadPairs(ServerTable& table) {
-    QList<ServerTable::Row> rows;
-    QSet<QString> seen;
-    for (const ServerTable::Record& r : table.Records()) {
-        if (r.fields.size() != 2 || r.fields.at(1) == QLatin1String("x")) continue;
-        const QString key = r.fields.at(0).toLower();
-        if (seen.contains(key)) {
-            table.Drop(r);
-            continue;
-        }
-        seen.insert(key);
-        table.Take(r, key);
-        rows << ServerTable::Row{key, r.fields};
-    }
-    return rows;
+    return TakePairs(table,
+                     [](const ServerTable::Record& r) { return r.fields.at(1) == QLatin1String("x"); });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConnectedConsole.h"
+#include "PairReader.h"
 #include "console/foundation/CCommands125.h"
 #include "console/settings/SettingsFiles.h"
 #include "console/settings/fConfig_Main125.h"
@@ -12,7 +13,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QPointer>
-#include <QSet>
 
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
@@ -57,20 +57,7 @@ protected:
 
     void StandInList(const QString& tag) {
         SettingsFileHandlers h;
-        h.read = [this, tag](fConfig_Main125&, ServerTable& table) {
-            QSet<QString> seen;
-            for (const ServerTable::Record& r : table.Records()) {
-                if (r.fields.size() != 2) continue;
-                const QString key = r.fields.at(0).toLower();
-                if (seen.contains(key)) {
-                    table.Drop(r);
-                    continue;
-                }
-                seen.insert(key);
-                table.Take(r, key);
-                rows[tag] << ServerTable::Row{key, r.fields};
-            }
-        };
+        h.read = [this, tag](fConfig_Main125&, ServerTable& table) { rows[tag] << TakePairs(table); };
         h.rows = [this, tag](fConfig_Main125&) { return rows.value(tag); };
         if (tag == QLatin1String("smtp.hnprop.tab")) h.whenEmpty = ServerTable::WhenEmpty::Nothing;
         SettingsFiles::Register(tag, h);
@@ -98,21 +85,7 @@ protected:
 
     // The command lines the server received since the last call, without their line ends and
     // without the data lines of uploads.
-    QStringList sent() {
-        QStringList out;
-        bool upload = false;
-        for (const QByteArray& line : server.journal()) {
-            const QString text = QString::fromLatin1(line).chopped(2);
-            if (upload) {
-                upload = text != QLatin1String(".");
-                continue;
-            }
-            out << text;
-            upload = text.startsWith("CFGFILESET");
-        }
-        server.clearJournal();
-        return out;
-    }
+    QStringList sent() { return SentCommands(); }
     // The data of the uploads of a file, line ends included, in order.
     QList<QByteArray> uploadsOf(const QString& tag) {
         return State([&](twtest::ServerState& s) {
