@@ -204,10 +204,18 @@ TEST_F(fConfig_Main125Test, AFileNotReadIsNeitherShownAsEditableNorWritten) {
         EXPECT_TRUE(rows.value("smtpgw.tab").isEmpty());
         if (QString(c.what) == "busy") twtest::saveScreenshot(window, "fConfig_Main125.notread");
 
-        // Marked changed all the same (as a list command would), it is not written.
+        // Marked changed all the same (as a list command would), OK does not write it. (A file
+        // the server refuses keeps the window open here.)
         window->MarkModified("smtpgw.tab");
-        EXPECT_EQ(window->pConfigUpdate(), QStringList{});
-        EXPECT_EQ(sent(), QStringList{});
+        window->MarkModified("server.tab");
+        server.scriptReply("CFGFILESET", twtest::Reply::text(twtest::knownReply(twtest::Known::CannotOpenFile,
+                                                                                server.edition())));
+        ui.message("The file could not be located on the server.");
+        ui.message(HasSubstr("saved on the server:\r\n\r\nserver.tab\r\n"));
+        window->cmdOk()->click();
+        EXPECT_EQ(sent(), QStringList{SetOf("server.tab")});
+        ASSERT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->IsModified("smtpgw.tab"));
 
         // The next visit reads it.
         Click("server");
@@ -218,7 +226,7 @@ TEST_F(fConfig_Main125Test, AFileNotReadIsNeitherShownAsEditableNorWritten) {
         EXPECT_FALSE(window->lblNotRead(panel)->isVisible());
         EXPECT_EQ(rows.value("smtpgw.tab").size(), 1);
         window->cmdOk()->click();
-        EXPECT_EQ(sent(), QStringList{SetOf("smtpgw.tab")});
+        EXPECT_EQ(sent(), (QStringList{SetOf("server.tab"), SetOf("smtpgw.tab")}));
         EXPECT_FALSE(platform::ui::isFormLoaded(window));
         twtest::PumpPasses(2);
     }
