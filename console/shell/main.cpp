@@ -6,6 +6,7 @@
 #include "console/mailboxes/MailboxListForms.h"
 #include "console/properties/MailboxMsgDelete.h"
 #include "console/properties/PropertyForms.h"
+#include "console/settings/SettingsDialogForms.h"
 #include "console/shell/GeneralDialogs.h"
 #include "console/shell/fApp_LongProcess.h"
 #include "console/shell/fApp_Parent.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     MailboxListForms::Register();
     MailboxDialogForms::Register();
     PropertyForms::Register();
+    SettingsDialogForms::Register();
     fApp_LongProcess::RegisterTask(QStringLiteral("Mailbox.MsgDelete"),
                                    MailboxMsgDelete::TaskMailboxMsgDelete);
     cvcomm121::ShowCryptoAPIMessagesInBoxes();

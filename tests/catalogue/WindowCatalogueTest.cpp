@@ -9,6 +9,7 @@
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/MailboxListForms.h"
 #include "console/properties/PropertyForms.h"
+#include "console/settings/SettingsDialogForms.h"
 #include "console/shell/GeneralDialogs.h"
 #include "platform/ui/FormFactory.h"
 
@@ -73,6 +74,7 @@ QStringList requiredKeys(const QString& root) {
     MailboxListForms::Register();
     MailboxDialogForms::Register();
     PropertyForms::Register();
+    SettingsDialogForms::Register();
     QStringList keys = platform::ui::registeredFormNames();
     static const QRegularExpression windowFile(QStringLiteral("^f[A-Z][A-Za-z0-9]*_[A-Za-z0-9]+\\.h$"));
     for (const char* folder : {"console", "navbar"}) {

@@ -16,6 +16,7 @@
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/MailboxListForms.h"
 #include "console/properties/PropertyForms.h"
+#include "console/settings/SettingsDialogForms.h"
 #include "console/shell/GeneralDialogs.h"
 #include "console/shell/fApp_Parent.h"
 #include "navbar/OBButton.h"
@@ -65,6 +66,7 @@ protected:
         MailboxListForms::Register();
         MailboxDialogForms::Register();
         PropertyForms::Register();
+        SettingsDialogForms::Register();
 
         MakeStartupObjects();
 
