@@ -19,21 +19,8 @@ fConfig_IPMap::fConfig_IPMap(QWidget* parent)
 
 fConfig_IPMap::fConfig_IPMap(const QString& formName, const QString& title, const QString& captionText,
                              bool withPermission, QWidget* parent)
-    : EntryDialog(formName, title, captionText, parent) {
-    ipcAddress_ = new ctxIPAddress(this);
-    ipcAddress_->setObjectName(QStringLiteral("ipcAddress"));
-    ipcSubnetMask_ = new ctxIPAddress(this);
-    ipcSubnetMask_->setObjectName(QStringLiteral("ipcSubnetMask"));
-    lblIPAddress_ =
-        DialogKit::Label(this, "lblIPAddress", QStringLiteral("&IP Address:"), ipcAddress_->txtIP(0));
-    lblSubnetMask_ =
-        DialogKit::Label(this, "lblSubnetMask", QStringLiteral("S&ubnet Mask:"), ipcSubnetMask_->txtIP(0));
-
-    auto* fields = new QGridLayout;
-    fields->addWidget(lblIPAddress_, 0, 0);
-    fields->addWidget(ipcAddress_, 0, 1);
-    fields->addWidget(lblSubnetMask_, 1, 0);
-    fields->addWidget(ipcSubnetMask_, 1, 1);
+    : EntryDialog(formName, title, captionText, parent), address_(this) {
+    QGridLayout* fields = address_.grid;
     if (withPermission) {
         optPermission_[0] = new QRadioButton(QStringLiteral("A&llowed"), this);
         optPermission_[0]->setObjectName(QStringLiteral("optPermission_0"));
@@ -58,12 +45,12 @@ bool fConfig_IPMap::Edit(QString& sAddress, QString& sMask) {
     const bool update = !sAddress.isEmpty();
     cmdUpdate_->setText(update ? QStringLiteral("&Update") : QStringLiteral("&Add"));
     if (update) {
-        ipcAddress_->setIPAddress(sAddress);
-        ipcSubnetMask_->setIPAddress(sMask);
+        address_.ipcAddress->setIPAddress(sAddress);
+        address_.ipcSubnetMask->setIPAddress(sMask);
     }
     if (!RunModal()) return false;
-    sAddress = ipcAddress_->IPAddress();
-    sMask = ipcSubnetMask_->IPAddress();
+    sAddress = address_.ipcAddress->IPAddress();
+    sMask = address_.ipcSubnetMask->IPAddress();
     return true;
 }
 

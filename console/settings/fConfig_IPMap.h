@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AddressFields.h"
 #include "EntryDialog.h"
 
 class QLabel;
@@ -19,8 +20,8 @@ public:
     // arguments then hold what the controls show.
     bool GetAddress(QString& sAddress, QString& sMask, bool& bAllowed);
 
-    ctxIPAddress* ipcAddress() const { return ipcAddress_; }
-    ctxIPAddress* ipcSubnetMask() const { return ipcSubnetMask_; }
+    ctxIPAddress* ipcAddress() const { return address_.ipcAddress; }
+    ctxIPAddress* ipcSubnetMask() const { return address_.ipcSubnetMask; }
     QRadioButton* optPermission(int index) const { return optPermission_[index]; }
     QPushButton* cmdUpdate() const { return cmdUpdate_; }
 
@@ -32,10 +33,7 @@ protected:
     bool Edit(QString& sAddress, QString& sMask);
 
 private:
-    QLabel* lblIPAddress_;
-    ctxIPAddress* ipcAddress_;
-    QLabel* lblSubnetMask_;
-    ctxIPAddress* ipcSubnetMask_;
+    AddressFields address_;
     QLabel* lblPermission_ = nullptr;
     QRadioButton* optPermission_[2] = {nullptr, nullptr};
     QPushButton* cmdUpdate_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AddressFields.h"
 #include "EntryDialog.h"
 
 class ActionOptions;
@@ -19,8 +20,8 @@ public:
     // addresses and the chosen option's code.
     bool GetNetwork(QString& sAddress, QString& sMask, qint32& lCode);
 
-    ctxIPAddress* ipcAddress() const { return ipcAddress_; }
-    ctxIPAddress* ipcSubnetMask() const { return ipcSubnetMask_; }
+    ctxIPAddress* ipcAddress() const { return address_.ipcAddress; }
+    ctxIPAddress* ipcSubnetMask() const { return address_.ipcSubnetMask; }
     QPushButton* cmdCIDR() const { return cmdCIDR_; }
     ActionOptions* actions() const { return actions_; }
     QPushButton* cmdUpdate() const { return cmdUpdate_; }
@@ -29,10 +30,7 @@ private:
     // The subnet mask chooser on the mask as it stands.
     void cmdCIDR_Click();
 
-    QLabel* lblIPAddress_;
-    ctxIPAddress* ipcAddress_;
-    QLabel* lblSubnetMask_;
-    ctxIPAddress* ipcSubnetMask_;
+    AddressFields address_;
     QPushButton* cmdCIDR_;
     ActionOptions* actions_;
     QPushButton* cmdUpdate_;

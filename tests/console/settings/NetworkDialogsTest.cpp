@@ -166,6 +166,13 @@ TEST_F(NetworkDialogs, TheDelayBoxKeepsItsNumberWithinOneToSixty) {
         EXPECT_EQ(box->text(), "4");
 
         box->clear();
+        Leave(box);
+        EXPECT_EQ(box->text(), "1");
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("007"));
+        Leave(box);
+        EXPECT_EQ(box->text(), "7");
+        box->clear();
         QTest::keyClicks(box, QStringLiteral("0a7-5"));
         EXPECT_EQ(box->text(), "075");
         Leave(box);

@@ -44,6 +44,7 @@ TEST_F(InputBoxes, EachFlagSetRefusesWhatItMustAndHandsBackTheAcceptedText) {
         {0x1A0,
          {{"", "The Email Address can not be blank."},
           {"a", "Invalid email address."},
+          {"a@b@c", "Invalid email address."},
           {"a@b@c.com", "Invalid email address."},
           {"*@a.com", nullptr}},
          "*@a.com"},
