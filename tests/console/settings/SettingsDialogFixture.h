@@ -16,7 +16,6 @@
 class SecurityInMode : public Security {
 public:
     explicit SecurityInMode(Mode mode) { mode_ = mode; }
-    void setMode(Mode mode) { mode_ = mode; }
 };
 
 // The settings dialogs used as the editor's list pages use them: a fresh dialog, one member

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLocale>
 
 using uiseam::Icon;
 using uiseam::text;
@@ -87,6 +88,29 @@ TEST_F(InputBoxes, EachFlagSetRefusesWhatItMustAndHandsBackTheAcceptedText) {
             value));
         EXPECT_EQ(value, QString::fromUtf8(c.result));
     }
+}
+
+// Numbers are read the same whatever the user's locale: under German rules "12.5" would read as
+// 125 and "1,5" as 1.5.
+TEST_F(InputBoxes, WholeNumbersAreReadWithoutTheUsersLocale) {
+    const QLocale was;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QString value;
+    EXPECT_TRUE(Value(
+        0x40,
+        [&](fConfig_InputBox& w) {
+            for (const char* refused : {"12.5", "1,5", "1,000"}) {
+                w.txtValue()->setText(QLatin1String(refused));
+                ui.message(text("Invalid Email Address.")).icon(Icon::Exclamation);
+                w.cmdOK()->click();
+                EXPECT_TRUE(w.isVisible()) << refused;
+            }
+            w.txtValue()->setText(QStringLiteral("-1e3"));
+            w.cmdOK()->click();
+        },
+        value));
+    QLocale::setDefault(was);
+    EXPECT_EQ(value, "-1e3");
 }
 
 TEST_F(InputBoxes, TheModeCaptionsTheButtonAndCancelHandsNothingBack) {
