@@ -1,5 +1,6 @@
 #include "SettingsForms.h"
 
+#include "SettingsDialogForms.h"
 #include "fConfig_Main125.h"
 
 #include "platform/ui/FormFactory.h"
@@ -9,6 +10,7 @@ namespace SettingsForms {
 void Register() {
     using platform::ui::registerFormCreator;
     registerFormCreator(QStringLiteral("fConfig_Main125"), [] { return new fConfig_Main125; });
+    SettingsDialogForms::Register();
 }
 
 } // namespace SettingsForms

@@ -1,7 +1,8 @@
 #pragma once
 
-// The server settings editor, made known to the form factory under its name, so the main window
-// and the edition chooser can open it without linking against it: "fConfig_Main125".
+// The settings area's windows, made known to the form factory under their names, so the main
+// window and the edition chooser can open them without linking against them: the editor
+// ("fConfig_Main125") and the entry dialogs of its pages with the chooser (SettingsDialogForms).
 namespace SettingsForms {
 
 void Register();

@@ -1,0 +1,67 @@
+#include "EntryDialog.h"
+
+#include "console/foundation/DialogKit.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+EntryDialog::EntryDialog(const QString& formName, const QString& title, const QString& captionText,
+                         QWidget* parent)
+    : platform::ui::Form(parent), body_(new QVBoxLayout(this)) {
+    setObjectName(formName);
+    setWindowTitle(title);
+    if (!captionText.isEmpty()) {
+        lblCaption_ = DialogKit::Label(this, "lblCaption", captionText);
+        lblCaption_->setWordWrap(true);
+        body_->addWidget(lblCaption_);
+    }
+}
+
+QPushButton* EntryDialog::AddButtons(QLayout* fields, const QString& name, const QString& caption) {
+    if (fields) body_->addLayout(fields);
+    auto* confirm = DialogKit::Button(caption, name, this);
+    cmdCancel_ = DialogKit::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+    body_->addStretch();
+    DialogKit::AddConfirmCancel(this, body_, confirm, cmdCancel_);
+    connect(confirm, &QPushButton::clicked, this, [this] {
+        QPointer<EntryDialog> self(this);
+        if (!Accept() || !self) return;
+        cancelled_ = false;
+        hide();
+    });
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
+        cancelled_ = true;
+        hide();
+    });
+    return confirm;
+}
+
+bool EntryDialog::RunModal() {
+    cancelled_ = true;
+    QPointer<EntryDialog> self(this);
+    showModal();
+    return self && !cancelled_;
+}
+
+void EntryDialog::ShowLocked(QWidget* box, bool locked) {
+    box->setEnabled(!locked);
+    QPalette p = box->palette();
+    const QPalette form = box->window()->palette();
+    p.setColor(QPalette::Base, form.color(locked ? QPalette::Button : QPalette::Base));
+    box->setPalette(p);
+}
+
+void EntryDialog::RefuseIn(QLineEdit* box, const QString& message, bool warning) {
+    if (warning)
+        platform::ui::warning(message);
+    else
+        platform::ui::information(message);
+    box->deselect();
+    box->setCursorPosition(int(box->text().size()));
+    box->setFocus();
+}

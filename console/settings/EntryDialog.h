@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+// The shape every entry dialog of the settings editor shares: an explanation at the top
+// (lblCaption), the dialog's own fields, and the confirming and the cancelling button at the
+// bottom right, Enter pressing the first and Escape the second. A use runs modally until the
+// confirming button, once the dialog's checks accept, or the cancelling button hides it; closing
+// the window in any other way counts as cancelled.
+class EntryDialog : public platform::ui::Form {
+    Q_OBJECT
+public:
+    QLabel* lblCaption() const { return lblCaption_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
+
+    // Disables a box on the button-face colour, or enables it on the window colour.
+    static void ShowLocked(QWidget* box, bool locked);
+
+protected:
+    // An empty caption text leaves lblCaption out.
+    EntryDialog(const QString& formName, const QString& title, const QString& captionText,
+                QWidget* parent = nullptr);
+
+    // The confirming button (named `name`, showing `caption`) and cmdCancel at the bottom of
+    // `fields`, which holds the dialog's controls under the explanation.
+    QPushButton* AddButtons(QLayout* fields, const QString& name, const QString& caption);
+
+    // Shows the dialog modally; true when the user confirmed and the dialog still exists.
+    bool RunModal();
+
+    // What the confirming button checks before the dialog closes as confirmed: false leaves it
+    // open (the check has told the user why).
+    virtual bool Accept() { return true; }
+
+    // Shows `message` (a warning, or an information box) and puts the caret at the end of
+    // `box`, which takes the focus.
+    static void RefuseIn(QLineEdit* box, const QString& message, bool warning = true);
+
+    // The layout under the explanation and above the buttons.
+    QVBoxLayout* body() const { return body_; }
+
+private:
+    QLabel* lblCaption_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
+    QVBoxLayout* body_;
+    bool cancelled_ = true;
+};

@@ -1,0 +1,51 @@
+#include "SettingsDialogForms.h"
+
+#include "fConfig_Chooser.h"
+#include "fConfig_CtrlAccounts.h"
+#include "fConfig_HNWhiteList.h"
+#include "fConfig_HdrTag.h"
+#include "fConfig_IPMap.h"
+#include "fConfig_InputBox.h"
+#include "fConfig_InputBox_CIDR.h"
+#include "fConfig_RBL.h"
+#include "fConfig_SMTPAuth.h"
+#include "fConfig_SMTPRelay.h"
+#include "fConfig_SmartDNSHost.h"
+#include "fConfig_Spammers.h"
+#include "fConfig_UserDef.h"
+#include "fConfig_WhiteList.h"
+
+#include "platform/ui/FormFactory.h"
+
+namespace SettingsDialogForms {
+
+namespace {
+
+template <class T> void Add(const char* name) {
+    platform::ui::registerFormCreator(QLatin1String(name), [] { return new T; });
+}
+
+} // namespace
+
+void Register() {
+    Add<fConfig_InputBox>("fConfig_InputBox");
+    Add<fConfig_InputBox_CIDR>("fConfig_InputBox_CIDR");
+    Add<fConfig_IPMap>("fConfig_IPMap");
+    Add<fConfig_SMTPRelay>("fConfig_SMTPRelay");
+    Add<fConfig_Spammers>("fConfig_Spammers");
+    Add<fConfig_RBL>("fConfig_RBL");
+    Add<fConfig_HNWhiteList>("fConfig_HNWhiteList");
+    Add<fConfig_UserDef>("fConfig_UserDef");
+    Add<fConfig_HdrTag>("fConfig_HdrTag");
+    Add<fConfig_SmartDNSHost>("fConfig_SmartDNSHost");
+    Add<fConfig_CtrlAccounts>("fConfig_CtrlAccounts");
+    Add<fConfig_Chooser>("fConfig_Chooser");
+    for (const bool newer : {false, true}) {
+        platform::ui::registerFormCreator(fConfig_WhiteList::FormName(newer),
+                                          [newer] { return new fConfig_WhiteList(newer); });
+        platform::ui::registerFormCreator(fConfig_SMTPAuth::FormName(newer),
+                                          [newer] { return new fConfig_SMTPAuth(newer); });
+    }
+}
+
+} // namespace SettingsDialogForms
