@@ -37,22 +37,7 @@ OrderedList::OrderedList(const Parts& parts, QWidget* parent) : QWidget(parent) 
     for (QPushButton* arrow : {cmdUp_, cmdDown_})
         arrow->setFixedWidth(arrow->sizeHint().height() + 4);
 
-    auto* side = new QVBoxLayout;
-    side->addWidget(cmdUp_);
-    side->addWidget(cmdDown_);
-    side->addStretch();
-    auto* listRow = new QHBoxLayout;
-    listRow->addWidget(list_, 1);
-    listRow->addLayout(side);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdAdd_);
-    buttons->addWidget(cmdEdit_);
-    buttons->addWidget(cmdRemove_);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(listRow, 1);
-    layout->addLayout(buttons);
+    LayOut(this, list_, cmdUp_, cmdDown_, {cmdAdd_, cmdEdit_, cmdRemove_});
 
     menu_ = std::make_unique<RowMenu>(list_, this, parts.menu, parts.menuNewCaption, parts.menuNewIcon,
                                       QString());
@@ -74,6 +59,25 @@ OrderedList::OrderedList(const Parts& parts, QWidget* parent) : QWidget(parent) 
 }
 
 OrderedList::~OrderedList() = default;
+
+void OrderedList::LayOut(QWidget* owner, QWidget* list, QPushButton* up, QPushButton* down,
+                         std::initializer_list<QPushButton*> buttons) {
+    auto* side = new QVBoxLayout;
+    side->addWidget(up);
+    side->addWidget(down);
+    side->addStretch();
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(list, 1);
+    listRow->addLayout(side);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    for (QPushButton* button : buttons)
+        buttonRow->addWidget(button);
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(listRow, 1);
+    layout->addLayout(buttonRow);
+}
 
 platform::comctl::PopupMenu* OrderedList::menu() const {
     return menu_->menu();

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <initializer_list>
 #include <memory>
 
 class QPushButton;
@@ -42,6 +43,11 @@ public:
 
     explicit OrderedList(const Parts& parts, QWidget* parent = nullptr);
     ~OrderedList() override;
+
+    // The shape of an ordered list: the list with Up and Down on its right, the other buttons
+    // in a row below, on the right.
+    static void LayOut(QWidget* owner, QWidget* list, QPushButton* up, QPushButton* down,
+                       std::initializer_list<QPushButton*> buttons);
 
     // The key for a new row: the counter goes up by one first.
     QString NextKey();

@@ -115,32 +115,39 @@ void fMailProc_RelaysEdit::pLoadRelays(const QString& sAction) {
     const RelayList list = RelayListCodec::Read(field, formOf(edition_), options);
     chkRelayRandom_->setChecked(list.random);
     for (const RelayList::Entry& entry : list.entries)
-        AddRow(entry.host, entry.port, entry.NeedTLS, entry.OutBind);
+        AddRow(entry);
 }
 
-void fMailProc_RelaysEdit::AddRow(const QString& host, const QString& port, qint32 NeedTLS,
-                                  const QString& OutBind) {
-    ListItem* item = lvRelay()->addItem(relays_->NextKey(), host);
-    item->setText(1, port);
+void fMailProc_RelaysEdit::AddRow(const RelayList::Entry& entry) {
+    ShowRow(lvRelay()->addItem(relays_->NextKey(), entry.host), entry);
+}
+
+void fMailProc_RelaysEdit::ShowRow(ListItem* item, const RelayList::Entry& entry) {
+    item->setText(entry.host);
+    item->setText(1, entry.port);
     if (newer()) {
-        item->setText(2, RelayListCodec::ConnectionText(NeedTLS));
-        item->setText(3, RelayListCodec::OutboundText(OutBind));
+        item->setText(2, RelayListCodec::ConnectionText(entry.NeedTLS));
+        item->setText(3, RelayListCodec::OutboundText(entry.OutBind));
     }
 }
 
-void fMailProc_RelaysEdit::cmdRelayAdd_Click() {
-    QString server;
-    qint32 port = 25;
-    qint16 NeedTLS = 0;
-    QString outBind;
+bool fMailProc_RelaysEdit::AskServer(RelayList::Entry& entry) {
+    qint32 port = LeadingNumber(entry.port);
+    qint16 NeedTLS = qint16(entry.NeedTLS);
     QPointer<fMailProc_RelaysEdit> self(this);
     QPointer<fMailProc_Relay> dialog =
         new fMailProc_Relay(newer() ? fMailProc_Relay::Edition::Newer : fMailProc_Relay::Edition::Older);
-    const bool confirmed =
-        newer() ? dialog->EditRelay(server, port, NeedTLS, outBind) : dialog->EditRelay(server, port);
+    const bool confirmed = newer() ? dialog->EditRelay(entry.host, port, NeedTLS, entry.OutBind)
+                                   : dialog->EditRelay(entry.host, port);
     if (dialog) platform::ui::unload(dialog);
-    if (!self || !confirmed) return;
-    AddRow(server, QString::number(port), NeedTLS, outBind);
+    entry.port = QString::number(port);
+    entry.NeedTLS = NeedTLS;
+    return self && confirmed;
+}
+
+void fMailProc_RelaysEdit::cmdRelayAdd_Click() {
+    RelayList::Entry entry;
+    if (AskServer(entry)) AddRow(entry);
 }
 
 void fMailProc_RelaysEdit::cmdRelayEdit_Click() {
@@ -149,27 +156,14 @@ void fMailProc_RelaysEdit::cmdRelayEdit_Click() {
     if (!item) return;
     // The newer editor edits one row only; the older takes the current one.
     if (newer() && modListView::HasMultipleSelected(*lvRelay())) return;
-    QString server = item->text();
-    qint32 port = LeadingNumber(item->text(1));
-    qint16 NeedTLS = qint16(RelayListCodec::NeedTLSOf(item->text(2)));
-    QString outBind = RelayListCodec::OutBindOf(item->text(3));
-    QPointer<fMailProc_RelaysEdit> self(this);
+    RelayList::Entry entry;
+    entry.host = item->text();
+    entry.port = item->text(1);
+    entry.NeedTLS = RelayListCodec::NeedTLSOf(item->text(2));
+    entry.OutBind = RelayListCodec::OutBindOf(item->text(3));
     const QString key = item->key(); // the row is found again by it after the dialog
-
-    QPointer<fMailProc_Relay> dialog =
-        new fMailProc_Relay(newer() ? fMailProc_Relay::Edition::Newer : fMailProc_Relay::Edition::Older);
-    const bool confirmed =
-        newer() ? dialog->EditRelay(server, port, NeedTLS, outBind) : dialog->EditRelay(server, port);
-    if (dialog) platform::ui::unload(dialog);
-    if (!self || !confirmed) return;
-    ListItem* edited = lvRelay()->item(key);
-    if (!edited) return;
-    edited->setText(server);
-    edited->setText(1, QString::number(port));
-    if (newer()) {
-        edited->setText(2, RelayListCodec::ConnectionText(NeedTLS));
-        edited->setText(3, RelayListCodec::OutboundText(outBind));
-    }
+    if (!AskServer(entry)) return;
+    if (ListItem* edited = lvRelay()->item(key)) ShowRow(edited, entry);
 }
 
 void fMailProc_RelaysEdit::cmdRelayDel_Click() {

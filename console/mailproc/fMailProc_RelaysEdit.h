@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/foundation/IMailProcRelayEditor.h"
+#include "console/foundation/RelayList.h"
 #include "platform/ui/Form.h"
 
 class OrderedList;
@@ -8,6 +9,7 @@ class QCheckBox;
 class QPushButton;
 
 namespace platform::comctl {
+class ListItem;
 class ListView;
 } // namespace platform::comctl
 
@@ -43,7 +45,11 @@ public:
 
 private:
     bool newer() const { return edition_ == Edition::Newer; }
-    void AddRow(const QString& host, const QString& port, qint32 NeedTLS, const QString& OutBind);
+    void AddRow(const RelayList::Entry& entry);
+    void ShowRow(platform::comctl::ListItem* item, const RelayList::Entry& entry);
+    // Opens a relay server dialog of the editor's edition on the entry; true on OK with the
+    // entry as the dialog handed it back.
+    bool AskServer(RelayList::Entry& entry);
     void cmdOk_Click();
 
     Edition edition_;
