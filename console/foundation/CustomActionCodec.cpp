@@ -1,15 +1,12 @@
 #include "CustomActionCodec.h"
 
+#include "console/foundation/ActionLineCodec.h"
 #include "console/foundation/modGeneral.h"
 
 namespace {
 
 const QString kInvalidEntry = QStringLiteral("<Invalid Entry>");
 const QString kCrLf = QStringLiteral("\r\n");
-
-QString keywordOf(const QStringList& fields) {
-    return modGeneral::Unquote(fields.value(0)).trimmed().toLower();
-}
 
 void markInvalid(CustomActionRow& row, const QString& reason) {
     row.invalid = true;
@@ -23,7 +20,7 @@ void markInvalid(CustomActionRow& row, const QString& reason) {
 CustomActionCodec::CustomActionCodec(CustomActionKinds kinds) : kinds_(std::move(kinds)) {}
 
 const CustomActionKind* CustomActionCodec::KindOf(const QString& line) const {
-    const QString keyword = keywordOf(line.split(QLatin1Char('\t')));
+    const QString keyword = ActionLineCodec::Keyword(line);
     for (const CustomActionKind& kind : kinds_)
         if (kind.keyword == keyword) return &kind;
     return nullptr;
@@ -69,8 +66,7 @@ std::optional<CustomActionRow> CustomActionCodec::Row(const QString& line, bool 
             markInvalid(row, QStringLiteral("Not enough parameters."));
             break;
         }
-        const QString path = modGeneral::Unquote(fields[3]);
-        const QString name = path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
+        const QString name = ActionLineCodec::DisplayName(modGeneral::Unquote(fields[3]));
         if (name.isEmpty())
             markInvalid(row, QStringLiteral("Invalid executable name."));
         else
@@ -88,13 +84,7 @@ std::optional<CustomActionRow> CustomActionCodec::Row(const QString& line, bool 
 }
 
 bool CustomActionCodec::TargetsValid(const QStringList& fields, qint32 serverVersion) {
-    for (qsizetype i = 1; i < fields.size(); ++i) {
-        const QString target = modGeneral::Unquote(fields[i]);
-        if (modGeneral::IsValidEmailAddress(target, false)) continue;
-        if (serverVersion >= 119 && modGeneral::IsValidDomainName(target, false)) continue;
-        return false;
-    }
-    return true;
+    return ActionLineCodec::TargetsValid(fields, serverVersion);
 }
 
 CustomActionCodec::TargetEdit CustomActionCodec::EditTargets(const QString& keyword, const QString& list) {
@@ -103,10 +93,9 @@ CustomActionCodec::TargetEdit CustomActionCodec::EditTargets(const QString& keyw
         edit.remove = true;
         return edit;
     }
-    const QString head = QLatin1Char('"') + keyword + QLatin1Char('"');
     if (!list.contains(QLatin1Char(';'))) {
         edit.detail = list.toLower();
-        edit.tag = head + QStringLiteral("\t\"") + list + QLatin1Char('"');
+        edit.tag = ActionLineCodec::Line({keyword, list});
         return edit;
     }
     QStringList entries;
@@ -118,9 +107,7 @@ CustomActionCodec::TargetEdit CustomActionCodec::EditTargets(const QString& keyw
         edit.unchanged = true;
         return edit;
     }
-    edit.tag = head;
-    for (const QString& entry : entries)
-        edit.tag += QStringLiteral("\t\"") + entry + QLatin1Char('"');
+    edit.tag = ActionLineCodec::Line(QStringList{keyword} + entries);
     edit.detail = entries.join(QStringLiteral("; "));
     return edit;
 }

@@ -1,6 +1,7 @@
 #include "CustomActionList.h"
 
 #include "DialogKit.h"
+#include "OrderedList.h"
 #include "RowMenu.h"
 
 #include "console/foundation/AskNewForm.h"
@@ -17,9 +18,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using platform::comctl::ListItem;
 
@@ -49,22 +48,8 @@ CustomActionList::CustomActionList(CustomActionKinds kinds, QWidget* parent)
     cmdActionUp_ = DialogKit::Button(QString(QChar(0x25B2)), QStringLiteral("cmdActionUp"), this);
     cmdActionDown_ = DialogKit::Button(QString(QChar(0x25BC)), QStringLiteral("cmdActionDown"), this);
 
-    auto* side = new QVBoxLayout;
-    side->addWidget(cmdActionUp_);
-    side->addWidget(cmdActionDown_);
-    side->addStretch();
-    auto* listRow = new QHBoxLayout;
-    listRow->addWidget(lvActions_, 1);
-    listRow->addLayout(side);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdActionAdd_);
-    buttons->addWidget(cmdActionEdit_);
-    buttons->addWidget(cmdActionDelete_);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(listRow, 1);
-    layout->addLayout(buttons);
+    OrderedList::LayOut(this, lvActions_, cmdActionUp_, cmdActionDown_,
+                        {cmdActionAdd_, cmdActionEdit_, cmdActionDelete_});
 
     mnuActions_ = std::make_unique<RowMenu>(lvActions_, this, QStringLiteral("mnuActions"),
                                             QStringLiteral("&New Action..."), QStringLiteral("CUSTOMACTION"),

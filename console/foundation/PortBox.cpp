@@ -5,8 +5,22 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+
 PortBox::PortBox(QLineEdit* box, ctxUpDown* spin) : QObject(box), box_(box), boxObject_(box) {
-    if (box) box->installEventFilter(this);
+    if (box) {
+        box->installEventFilter(this);
+        // What is pasted or dropped keeps its digits only.
+        connect(box, &QLineEdit::textEdited, this, [this](const QString& text) {
+            QString digits;
+            for (QChar c : text)
+                if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
+            if (digits == text) return;
+            const int caret = box_->cursorPosition() - int(text.size() - digits.size());
+            box_->setText(digits);
+            box_->setCursorPosition(std::max(caret, 0));
+        });
+    }
     if (spin) connect(spin, &ctxUpDown::Change, this, &PortBox::step);
 }
 

@@ -27,13 +27,17 @@ RowMenu::RowMenu(platform::comctl::ListView* list, QWidget* owner, const QString
     for (const Extra& extra : extras)
         entry(extra.caption, extra.icon, extra.name);
     entry(QStringLiteral("&Delete"), QStringLiteral("DELETE"), QStringLiteral("Delete"));
-    entry(refreshCaption, QStringLiteral("REFRESH"), QStringLiteral("Refresh"));
+    if (!refreshCaption.isEmpty())
+        entry(refreshCaption, QStringLiteral("REFRESH"), QStringLiteral("Refresh"));
+    // With nothing else between them, the first separator belongs to Delete.
+    separatorWithDelete_ = refreshCaption.isEmpty() && extras.isEmpty();
     entry(QStringLiteral("-"), QString(), QStringLiteral("Sep2"));
     entry(QStringLiteral("&Properties"), QStringLiteral("PROPERTIES"), QStringLiteral("Properties"));
 }
 
 void RowMenu::ShowRowEntries(bool remove, bool properties) {
     menu_->item(prefix_ + QStringLiteral("Delete"))->setVisible(remove);
+    if (separatorWithDelete_) menu_->item(prefix_ + QStringLiteral("Sep1"))->setVisible(remove);
     menu_->item(prefix_ + QStringLiteral("Sep2"))->setVisible(properties);
     menu_->item(prefix_ + QStringLiteral("Properties"))->setVisible(properties);
 }

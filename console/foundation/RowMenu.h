@@ -13,7 +13,9 @@ class PopupMenu;
 
 // The popup menu of a list of the domain properties: New, Delete, a refresh, Properties, under
 // the root "_Mnu<Name>" keyed `prefix` ("mnuActions": "mnuActionsNew", "mnuActionsDelete",
-// "mnuActionsRefresh", "mnuActionsProperties" and the separators "...Sep1", "...Sep2"). It pops
+// "mnuActionsRefresh", "mnuActionsProperties" and the separators "...Sep1", "...Sep2"); a menu
+// without a refresh caption and extras has no refresh entry, and its first separator shows and
+// hides with Delete. It pops
 // up at the selected row (the context-menu key) or at the cursor (the right mouse button) and
 // shows the row entries as the rows there allow.
 class RowMenu {
@@ -48,4 +50,5 @@ private:
     platform::comctl::ListView* list_;
     platform::comctl::PopupMenu* menu_;
     QString prefix_;
+    bool separatorWithDelete_ = false;
 };

@@ -4,6 +4,7 @@
 #include "console/foundation/modStartup.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/MailboxListForms.h"
+#include "console/mailproc/MailProcForms.h"
 #include "console/properties/MailboxMsgDelete.h"
 #include "console/properties/PropertyForms.h"
 #include "console/settings/SettingsForms.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     MailboxDialogForms::Register();
     PropertyForms::Register();
     SettingsForms::Register();
+    MailProcForms::Register();
     fApp_LongProcess::RegisterTask(QStringLiteral("Mailbox.MsgDelete"),
                                    MailboxMsgDelete::TaskMailboxMsgDelete);
     cvcomm121::ShowCryptoAPIMessagesInBoxes();

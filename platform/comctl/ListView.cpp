@@ -11,7 +11,9 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
@@ -524,6 +526,22 @@ void ListView::setRedraw(bool on) {
     model_->setHeld(!on);
     details_->setUpdatesEnabled(on);
     icons_->setUpdatesEnabled(on);
+}
+
+void ListView::setHeaderClicks(bool on) {
+    details_->header()->setSectionsClickable(on);
+}
+
+void ListView::setSelectionShownWithoutFocus(bool on) {
+    for (QAbstractItemView* v :
+         {static_cast<QAbstractItemView*>(details_), static_cast<QAbstractItemView*>(icons_)}) {
+        QPalette p = v->palette();
+        const QPalette base = v->style()->standardPalette();
+        for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+            p.setColor(QPalette::Inactive, role,
+                       on ? p.color(QPalette::Active, role) : base.color(QPalette::Inactive, role));
+        v->setPalette(p);
+    }
 }
 
 QAbstractItemView* ListView::itemView() const {

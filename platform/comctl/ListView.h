@@ -104,6 +104,13 @@ public:
     void setHighlightedColumn(int column);
     int highlightedColumn() const { return highlight_; }
 
+    // Column headers that take no clicks: no columnClick, no pressed look (lists kept in the
+    // order the user gives them).
+    void setHeaderClicks(bool on);
+    // The selection in the colours it has with the focus, also while the list has none (an
+    // ordered list whose buttons take the focus).
+    void setSelectionShownWithoutFocus(bool on);
+
     // Holding the redrawing: rows added meanwhile are shown, all at once, when it is released.
     void setRedraw(bool on);
     bool redraw() const { return redraw_; }

@@ -8,6 +8,7 @@
 #include "console/domains/DomainForms.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/MailboxListForms.h"
+#include "console/mailproc/MailProcForms.h"
 #include "console/properties/PropertyForms.h"
 #include "console/settings/SettingsForms.h"
 #include "console/shell/GeneralDialogs.h"
@@ -75,6 +76,7 @@ QStringList requiredKeys(const QString& root) {
     MailboxDialogForms::Register();
     PropertyForms::Register();
     SettingsForms::Register();
+    MailProcForms::Register();
     QStringList keys = platform::ui::registeredFormNames();
     static const QRegularExpression windowFile(QStringLiteral("^f[A-Z][A-Za-z0-9]*_[A-Za-z0-9]+\\.h$"));
     for (const char* folder : {"console", "navbar"}) {

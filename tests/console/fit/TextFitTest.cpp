@@ -15,6 +15,7 @@
 #include "console/foundation/IViewWindow.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/MailboxListForms.h"
+#include "console/mailproc/MailProcForms.h"
 #include "console/properties/PropertyForms.h"
 #include "console/settings/SettingsForms.h"
 #include "console/shell/GeneralDialogs.h"
@@ -67,6 +68,7 @@ protected:
         MailboxDialogForms::Register();
         PropertyForms::Register();
         SettingsForms::Register();
+        MailProcForms::Register();
 
         MakeStartupObjects();
 

@@ -1,6 +1,8 @@
 #include "console/foundation/PortBox.h"
 #include "platform/widgets/ctxUpDown.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -46,6 +48,13 @@ TEST(PortBox, TypingSpinningAndLeaving) {
     EXPECT_EQ(box->text(), "109");
     QTest::keyClick(box, Qt::Key_Backspace);
     EXPECT_EQ(box->text(), "10");
+    // A paste keeps its digits, the caret after them.
+    QApplication::clipboard()->setText(QStringLiteral(" 2a5\t"));
+    box->setCursorPosition(1);
+    box->paste();
+    EXPECT_EQ(box->text(), "1250");
+    EXPECT_EQ(box->cursorPosition(), 3);
+    box->setText("10");
 
     emit spin->Change(1);
     EXPECT_EQ(box->text(), "11");

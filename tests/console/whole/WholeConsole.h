@@ -7,6 +7,7 @@
 #include "console/domains/DomainForms.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/MailboxListForms.h"
+#include "console/mailproc/MailProcForms.h"
 #include "console/properties/PropertyForms.h"
 #include "console/shell/GeneralDialogs.h"
 
@@ -19,6 +20,7 @@ protected:
         MailboxListForms::Register();
         MailboxDialogForms::Register();
         PropertyForms::Register();
+        MailProcForms::Register();
     }
     void UnregisterViews() override {}
 };

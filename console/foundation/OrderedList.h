@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <initializer_list>
+#include <memory>
+
+class QPushButton;
+class RowMenu;
+
+namespace platform::comctl {
+class ListView;
+class PopupMenu;
+} // namespace platform::comctl
+
+// The list of a small dialog whose rows the administrator puts in order: details, several rows
+// selectable, no sorting by the headers and no editing in place, the selection shown also
+// while the buttons have the focus. Rows have no natural key: NextKey gives "KEY-1", "KEY-2", ….
+// Up and Down move the selected row; New, Edit and Remove are the owner's (the buttons, the
+// popup's New, "&Delete" and "&Properties", Enter and a double click for Edit, Delete for
+// Remove). Ctrl+A selects every row. Enter is kept from the dialog's default button while the
+// list has the focus. The context-menu key opens the popup at the selected row, 8 pixels in;
+// the right button at the cursor, with Delete only over a row and Properties only over a row
+// while not more than one is selected.
+class OrderedList : public QWidget {
+    Q_OBJECT
+public:
+    struct Column {
+        QString caption;
+        double width; // twips
+    };
+    // Control names and captions; the menu is named by `menu` ("mnuServer": "mnuServerNew", …).
+    struct Parts {
+        QString list;
+        QList<Column> columns;
+        QString addName, addCaption;
+        QString editName, editCaption;
+        QString removeName, removeCaption;
+        QString upName, downName;
+        QString menu, menuNewCaption, menuNewIcon;
+    };
+
+    explicit OrderedList(const Parts& parts, QWidget* parent = nullptr);
+    ~OrderedList() override;
+
+    // The shape of an ordered list: the list with Up and Down on its right, the other buttons
+    // in a row below, on the right.
+    static void LayOut(QWidget* owner, QWidget* list, QPushButton* up, QPushButton* down,
+                       std::initializer_list<QPushButton*> buttons);
+
+    // The key for a new row: the counter goes up by one first.
+    QString NextKey();
+    // Removes every selected row; nothing without one.
+    void RemoveSelected();
+    void MoveUp();
+    void MoveDown();
+
+    platform::comctl::ListView* list() const { return list_; }
+    QPushButton* cmdAdd() const { return cmdAdd_; }
+    QPushButton* cmdEdit() const { return cmdEdit_; }
+    QPushButton* cmdRemove() const { return cmdRemove_; }
+    QPushButton* cmdUp() const { return cmdUp_; }
+    QPushButton* cmdDown() const { return cmdDown_; }
+    platform::comctl::PopupMenu* menu() const;
+
+signals:
+    void newRequested();
+    void editRequested();
+    void removeRequested();
+
+private:
+    void KeyDown(int& keyCode, int shift);
+    void KeyUp(int& keyCode, int shift);
+    void MenuClick(int index);
+
+    platform::comctl::ListView* list_;
+    QPushButton* cmdAdd_;
+    QPushButton* cmdEdit_;
+    QPushButton* cmdRemove_;
+    QPushButton* cmdUp_;
+    QPushButton* cmdDown_;
+    std::unique_ptr<RowMenu> menu_;
+    qint32 keyCounter_ = 0;
+};

@@ -1,0 +1,22 @@
+#include "MailProcForms.h"
+
+#include "fMailProc_Relay.h"
+#include "fMailProc_RelaysEdit.h"
+
+#include "platform/ui/FormFactory.h"
+
+namespace MailProcForms {
+
+void Register() {
+    using platform::ui::registerFormCreator;
+    registerFormCreator(QStringLiteral("fMailProc_Relay124"),
+                        [] { return new fMailProc_Relay(fMailProc_Relay::Edition::Newer); });
+    registerFormCreator(QStringLiteral("fMailProc_Relay"),
+                        [] { return new fMailProc_Relay(fMailProc_Relay::Edition::Older); });
+    registerFormCreator(QStringLiteral("fMailProc_RelaysEdit124"),
+                        [] { return new fMailProc_RelaysEdit(fMailProc_RelaysEdit::Edition::Newer); });
+    registerFormCreator(QStringLiteral("fMailProc_RelaysEdit"),
+                        [] { return new fMailProc_RelaysEdit(fMailProc_RelaysEdit::Edition::Older); });
+}
+
+} // namespace MailProcForms

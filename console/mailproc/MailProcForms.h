@@ -1,0 +1,8 @@
+#pragma once
+
+// The mail-processing windows, registered with the form factory by their names.
+namespace MailProcForms {
+
+void Register();
+
+} // namespace MailProcForms
