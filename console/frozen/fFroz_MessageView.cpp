@@ -86,6 +86,8 @@ fFroz_MessageView::fFroz_MessageView(QWidget* parent) : Form(parent) {
     msgPlain_->setObjectName(QStringLiteral("msgPlain"));
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSize(9);
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
     msgPlain_->setFont(fixed);
     msgPlain_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MsgHTML_ = new platform::browser::WebBrowser(this);
