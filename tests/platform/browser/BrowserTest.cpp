@@ -187,11 +187,12 @@ TEST_F(Browser, AStrictPageLoadsNothingAndItsLinksGoNowhere) {
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(dir_.filePath("dot.png")));
     writeFile(dir_.filePath("next.htm"), "<p id='next'>next</p>");
-    writeFile(page_, QStringLiteral("<img src='dot.png'><img src='http://127.0.0.1:%1/x.png'>"
-                                    "<link rel='stylesheet' href='http://127.0.0.1:%1/s.css'>"
-                                    "<a href='next.htm' id='go'>Go</a>")
-                         .arg(remote.serverPort())
-                         .toUtf8());
+    writeFile(page_,
+              QStringLiteral("<html><head><link rel='stylesheet' href='http://127.0.0.1:%1/s.css'></head>"
+                             "<body><img src='dot.png'><img src='http://127.0.0.1:%1/x.png'>"
+                             "<a href='next.htm' id='go'>Go</a></body></html>")
+                  .arg(remote.serverPort())
+                  .toUtf8());
     browser_.setStrict(true);
     int clicks = 0;
     QObject::connect(&browser_, &WebBrowser::onclick, [&](bool& follow) {
@@ -201,6 +202,7 @@ TEST_F(Browser, AStrictPageLoadsNothingAndItsLinksGoNowhere) {
     load(browser_, page_);
     QTest::qWait(50);
     EXPECT_FALSE(remote.hasPendingConnections());
+    ASSERT_TRUE(browser_.plainText().contains("Go")) << browser_.plainText().toStdString();
     // Not even a picture beside the page loads.
     EXPECT_FALSE(
         browser_.view()
