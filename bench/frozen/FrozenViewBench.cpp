@@ -11,6 +11,7 @@
 // Download (inside the long-task window) and parsed there; max_gap_ms is the longest time
 // between two ticks of a 10 ms timer from the end of the fetch until the headers are listed,
 // fetch_ms how long the fetch took.
+#include "ServerProgram.h"
 #include "bench/support/BenchConsole.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/NoBoxes.h"
@@ -157,42 +158,9 @@ QByteArray bigMessage() {
     return m + "--B--\r\n";
 }
 
-// The fake server program on a spool holding the message.
-class ServerProgram {
-public:
-    explicit ServerProgram(const QByteArray& message) {
-        twtest::ServerState state;
-        state.rootDir = dir_.path();
-        ok_ =
-            twtest::addFrozenMessage(state, {"0", "0", "big", "a@b.org", "joe@a.com", message, "tried\r\n"});
-        process_.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/fake-corvane"));
-        process_.setArguments({"--port", "0", "--root", dir_.path(), "--account", "admin:s3cret"});
-        process_.start();
-        if (!ok_ || !process_.waitForStarted(10000) || !process_.waitForReadyRead(10000)) {
-            ok_ = false;
-            return;
-        }
-        const auto match = QRegularExpression(QStringLiteral(":(\\d+)\\s*$"))
-                               .match(QString::fromLatin1(process_.readLine()));
-        port_ = match.hasMatch() ? match.captured(1).toInt() : 0;
-        ok_ = port_ > 0;
-    }
-    ~ServerProgram() {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    bool ok() const { return ok_; }
-    int port() const { return port_; }
-
-private:
-    QTemporaryDir dir_;
-    QProcess process_;
-    bool ok_ = false;
-    int port_ = 0;
-};
-
 void BM_ParseWhileResponsive(benchmark::State& state) {
-    ServerProgram program(bigMessage());
+    ServerProgram program({"0", "0", "big", "a@b.org", "joe@a.com", bigMessage(), "tried\r\n"},
+                          {QStringLiteral("--account"), QStringLiteral("admin:s3cret")});
     if (!program.ok()) {
         state.SkipWithError("cannot start the fake server program");
         return;

@@ -5,6 +5,9 @@
 #include <QString>
 #include <memory>
 
+class QLabel;
+class QWidget;
+
 // The server object's frozen messages as the queue windows reach them.
 namespace FrozenQueue {
 
@@ -17,6 +20,16 @@ std::shared_ptr<cvcomm121::IMessage> Find(const QString& key);
 // failed (the reason has been shown), 3 the connection is gone, and -1 when nothing was sent
 // because another server operation runs or the message is not in the queue.
 int Change(const QString& key, bool remove);
+
+// Runs a frozen-queue task ("FrozList.GetFrozList", "FrozList.FrozGetMsg:<file>") in a new
+// long-task window with the caption given and the line "Please wait, this may take several
+// moments...", again in the same window while the user chooses Retry. Returns the final result
+// (0, 1 or 3; 3 also when a disconnect took the window away).
+int RunTask(const QString& caption, const QString& task);
+
+// A named label that shows a value from a message or the server as plain text (never as markup),
+// selectable, and that may be cut rather than widen its window.
+QLabel* ValueLabel(QWidget* parent, const char* name, const QString& design);
 
 // The message's `Size` text as a whole number: its leading decimal number, rounded; 0 when the
 // text does not begin with one.

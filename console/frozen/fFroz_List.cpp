@@ -59,24 +59,8 @@ void fFroz_List::RefreshList() {
     const auto security = modStartup::AccessSecurity;
     securityContext_ = security ? security->CurrentMode() : 0;
     const QPointer<fFroz_List> self(this);
-    QPointer<QWidget> task = platform::ui::createForm(QStringLiteral("fApp_LongProcess"));
-    if (!task) return;
-    QMetaObject::invokeMethod(task, "setFormCaption", Qt::DirectConnection,
-                              Q_ARG(QString, QStringLiteral("Gathering Undeliverable Messages")));
-    QMetaObject::invokeMethod(
-        task, "setTask", Qt::DirectConnection,
-        Q_ARG(QString, QStringLiteral("Please wait, this may take several moments...")));
-    int result = 3;
-    // Retry runs the task again in the same window.
-    while (task) {
-        QMetaObject::invokeMethod(task, "ExecProcess", Qt::DirectConnection, Q_RETURN_ARG(int, result),
-                                  Q_ARG(QString, QStringLiteral("FrozList.GetFrozList")), Q_ARG(bool, false));
-        if (result == 0 || result == 1 || result == 3) break;
-    }
-    if (task)
-        platform::ui::unload(task);
-    else
-        result = 3;
+    const int result = FrozenQueue::RunTask(QStringLiteral("Gathering Undeliverable Messages"),
+                                            QStringLiteral("FrozList.GetFrozList"));
     if (!Alive(self) || result != 0) return;
 
     const auto server = modStartup::ServerObject;

@@ -33,14 +33,6 @@ namespace {
 // Messages larger than this are fetched inside the long-task window.
 constexpr qint32 kDirectDownload = 50000;
 
-QLabel* value(QWidget* parent, const char* name, const QString& design) {
-    QLabel* label = DialogKit::Label(parent, name, design);
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setMinimumWidth(1);
-    return label;
-}
-
 } // namespace
 
 fFroz_MessageInfo::fFroz_MessageInfo(QWidget* parent) : Form(parent) {
@@ -58,12 +50,12 @@ fFroz_MessageInfo::fFroz_MessageInfo(QWidget* parent) : Form(parent) {
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame"));
     auto* fields = new QGridLayout(frame);
-    lblValFrom_ = value(frame, "lblValFrom", QString());
-    lblValTo_ = value(frame, "lblValTo", QString());
-    lblValSent_ = value(frame, "lblValSent", QString());
-    lblValMsgFile_ = value(frame, "lblValMsgFile", QString());
-    lblValLocation_ = value(frame, "lblValLocation", QStringLiteral("/[Lev0]/[Lev1]/"));
-    lblValSize_ = value(frame, "lblValSize", QString());
+    lblValFrom_ = FrozenQueue::ValueLabel(frame, "lblValFrom", QString());
+    lblValTo_ = FrozenQueue::ValueLabel(frame, "lblValTo", QString());
+    lblValSent_ = FrozenQueue::ValueLabel(frame, "lblValSent", QString());
+    lblValMsgFile_ = FrozenQueue::ValueLabel(frame, "lblValMsgFile", QString());
+    lblValLocation_ = FrozenQueue::ValueLabel(frame, "lblValLocation", QStringLiteral("/[Lev0]/[Lev1]/"));
+    lblValSize_ = FrozenQueue::ValueLabel(frame, "lblValSize", QString());
     const std::pair<QLabel*, QLabel*> rows[] = {
         {DialogKit::Label(frame, "lblFrom", QStringLiteral("From:")), lblValFrom_},
         {DialogKit::Label(frame, "lblTo", QStringLiteral("To:")), lblValTo_},
@@ -204,30 +196,11 @@ void fFroz_MessageInfo::cmdDownload_Click() {
     const auto commands = modStartup::ServerOperations;
     if (!commands) return;
     const QPointer<fFroz_MessageInfo> self(this);
-    QPointer<QWidget> task;
-    const bool longTask = size_ > kDirectDownload;
-    if (longTask) {
-        task = platform::ui::createForm(QStringLiteral("fApp_LongProcess"));
-        if (!task) return;
-        QMetaObject::invokeMethod(task, "setFormCaption", Qt::DirectConnection,
-                                  Q_ARG(QString, QStringLiteral("Dowloading Message")));
-        QMetaObject::invokeMethod(
-            task, "setTask", Qt::DirectConnection,
-            Q_ARG(QString, QStringLiteral("Please wait, this may take several moments...")));
-    }
-    int result = 1;
-    do {
-        if (!longTask) {
-            result = commands->FrozGetMessage(message_);
-        } else if (!task) {
-            result = 3; // only a disconnect takes the long-task window away
-        } else {
-            QMetaObject::invokeMethod(task, "ExecProcess", Qt::DirectConnection, Q_RETURN_ARG(int, result),
-                                      Q_ARG(QString, QStringLiteral("FrozList.FrozGetMsg:") + message_),
-                                      Q_ARG(bool, false));
-        }
-    } while (result != 0 && result != 1 && result != 3);
-    if (task) platform::ui::unload(task);
+    // Large messages come inside the long-task window, small ones directly.
+    const int result = size_ > kDirectDownload
+                           ? FrozenQueue::RunTask(QStringLiteral("Dowloading Message"),
+                                                  QStringLiteral("FrozList.FrozGetMsg:") + message_)
+                           : UntilFinal([&] { return commands->FrozGetMessage(message_); });
     if (!self) return;
     if (result == 1) return;
     if (result == 3) {

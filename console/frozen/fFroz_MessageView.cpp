@@ -1,6 +1,7 @@
 #include "fFroz_MessageView.h"
 
 #include "FrozenFiles.h"
+#include "FrozenQueue.h"
 #include "fFroz_MessageAttachProp.h"
 #include "fFroz_MessageAttachment.h"
 
@@ -39,14 +40,6 @@ QLabel* fieldName(QWidget* parent, const char* name, const QString& caption) {
     return label;
 }
 
-QLabel* fieldValue(QWidget* parent, const char* name, const QString& design) {
-    QLabel* label = DialogKit::Label(parent, name, design);
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setMinimumWidth(1);
-    return label;
-}
-
 } // namespace
 
 fFroz_MessageView::fFroz_MessageView(QWidget* parent) : Form(parent) {
@@ -62,11 +55,12 @@ fFroz_MessageView::fFroz_MessageView(QWidget* parent) : Form(parent) {
     white.setColor(QPalette::WindowText, Qt::black);
     lblBackground->setPalette(white);
     auto* fields = new QGridLayout(lblBackground);
-    lblValFrom_ = fieldValue(lblBackground, "lblValFrom", QStringLiteral("[Message.From]"));
-    lblValTo_ = fieldValue(lblBackground, "lblValTo", QStringLiteral("[Message.To]"));
-    lblValCC_ = fieldValue(lblBackground, "lblValCC", QStringLiteral("[Message.CC]"));
-    lblValSent_ = fieldValue(lblBackground, "lblValSent", QStringLiteral("[Message.Sent]"));
-    lblValSubject_ = fieldValue(lblBackground, "lblValSubject", QStringLiteral("[Message.Subject]"));
+    lblValFrom_ = FrozenQueue::ValueLabel(lblBackground, "lblValFrom", QStringLiteral("[Message.From]"));
+    lblValTo_ = FrozenQueue::ValueLabel(lblBackground, "lblValTo", QStringLiteral("[Message.To]"));
+    lblValCC_ = FrozenQueue::ValueLabel(lblBackground, "lblValCC", QStringLiteral("[Message.CC]"));
+    lblValSent_ = FrozenQueue::ValueLabel(lblBackground, "lblValSent", QStringLiteral("[Message.Sent]"));
+    lblValSubject_ =
+        FrozenQueue::ValueLabel(lblBackground, "lblValSubject", QStringLiteral("[Message.Subject]"));
     const std::pair<QLabel*, QLabel*> rows[] = {
         {fieldName(lblBackground, "lblFrom", QStringLiteral("From:")), lblValFrom_},
         {fieldName(lblBackground, "lblTo", QStringLiteral("To:")), lblValTo_},
