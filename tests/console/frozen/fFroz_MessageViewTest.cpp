@@ -9,6 +9,7 @@
 #include "platform/comctl/PopupMenu.h"
 #include "platform/shell/ShellOpen.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -325,4 +326,35 @@ TEST_F(fFroz_MessageViewTest, TheAttachmentWindowsAskSaveAndShowTheProperties) {
     props.Fill(*message->Files()->Item("empty.txt"));
     EXPECT_EQ(props.lblSizeAct()->text(), " bytes");
     EXPECT_TRUE(ui.done());
+}
+
+TEST_F(fFroz_MessageViewTest, TheAttachmentMenuOpensOnlyOverARow) {
+    const QByteArray text =
+        multipart(part("Content-Type: text/plain", "see attached") + attachment("a.txt", "A"));
+    view(parsed(text), [&](fFroz_MessageView& v) {
+        ASSERT_EQ(v.lvFiles()->count(), 1);
+        v.lvFiles()->item(0)->setSelected(false);
+        // Without a selected row the context-menu key opens nothing (a popup would fail the script).
+        int apps = platform::ui::vk::Apps;
+        emit v.lvFiles()->keyDown(apps, 0);
+        // Nor does the right button away from the rows.
+        emit v.lvFiles()->mouseUp(platform::ui::button::Right, 0,
+                                  QPoint(v.lvFiles()->width() - 5, v.lvFiles()->height() - 5));
+        EXPECT_TRUE(ui.done());
+
+        v.lvFiles()->item(0)->setSelected(true);
+        ui.popup("mnuAttachProperties");
+        ui.modal(uiseam::text("fFroz_MessageAttachProp"), [](QWidget* w) {
+            EXPECT_EQ(static_cast<fFroz_MessageAttachProp*>(w)->lblFileName()->text(), "a.txt");
+            static_cast<fFroz_MessageAttachProp*>(w)->cmdCancel()->click();
+        });
+        emit v.lvFiles()->keyDown(apps, 0);
+        EXPECT_TRUE(ui.done());
+        const auto entries = ui.lastPopup();
+        QStringList keys;
+        for (const auto& e : entries)
+            keys << e.key;
+        EXPECT_EQ(keys,
+                  (QStringList{"mnuAttachOpen", "mnuAttachSave", "mnuActionsSep1", "mnuAttachProperties"}));
+    });
 }
