@@ -173,6 +173,7 @@ TEST_F(fFroz_MessageInfoTest, ALostConnectionInEachStepClosesTheWindow) {
     const Case cases[] = {
         {"delete", "Are you sure you want to delete this message?",
          [](fFroz_MessageInfo& w) { w.cmdDelete_Click(); }},
+        {"download", nullptr, [](fFroz_MessageInfo& w) { w.cmdDownload_Click(); }},
         {"reschedule", nullptr, [](fFroz_MessageInfo& w) { w.cmdReschedule_Click(); }},
     };
     for (const Case& c : cases) {
@@ -193,4 +194,22 @@ TEST_F(fFroz_MessageInfoTest, ALostConnectionInEachStepClosesTheWindow) {
             QFile::remove(twtest::serverfiles::localPath(s, QStringLiteral("\\spool\\0\\3\\froz\\m1")));
         });
     }
+}
+
+TEST_F(fFroz_MessageInfoTest, ARefusedDownloadLeavesTheWindowAsItWas) {
+    listWithSize("10");
+    view([this](fFroz_MessageInfo& w) {
+        // The message left the queue on the server after its log was read.
+        server.withState([](twtest::ServerState& s) {
+            QFile::remove(twtest::serverfiles::localPath(s, QStringLiteral("\\spool\\0\\3\\froz\\m1")));
+        });
+        ui.message(testing::HasSubstr("could not be located"));
+        w.cmdDownload_Click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.cmdDownload()->isEnabled());
+        EXPECT_FALSE(w.cmdViewMessage()->isEnabled());
+        EXPECT_EQ(w.lvHeaders()->count(), 0);
+        w.cmdClose_Click();
+    });
+    EXPECT_TRUE(ui.done());
 }
