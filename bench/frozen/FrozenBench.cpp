@@ -10,6 +10,7 @@
 #include "FrozList.h"
 #include "PeakMemory.h"
 #include "ScriptedCommands.h"
+#include "ServerProgram.h"
 #include "tests/support/fakeserver/ServerObjectHandlers.h"
 #include "tests/support/fakeserver/ServerState.h"
 
@@ -40,41 +41,6 @@ QByteArray MessageOfSize(qsizetype bytes) {
     return message;
 }
 
-// The fake server program on a spool holding one frozen message.
-class ServerProgram {
-public:
-    explicit ServerProgram(const QByteArray& message) {
-        twtest::ServerState state;
-        state.rootDir = dir_.path();
-        ok_ = twtest::addFrozenMessage(
-            state, {"0", "0", "big", "sender@example.com", "joe@example.com", message, ""});
-        process_.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/fake-corvane"));
-        process_.setArguments(
-            {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--root"), dir_.path()});
-        process_.start();
-        if (!ok_ || !process_.waitForStarted(10000) || !process_.waitForReadyRead(10000)) {
-            ok_ = false;
-            return;
-        }
-        const auto match = QRegularExpression(QStringLiteral(":(\\d+)\\s*$"))
-                               .match(QString::fromLatin1(process_.readLine()));
-        port_ = match.hasMatch() ? match.captured(1).toInt() : 0;
-        ok_ = port_ > 0;
-    }
-    ~ServerProgram() {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    bool ok() const { return ok_; }
-    int port() const { return port_; }
-
-private:
-    QTemporaryDir dir_;
-    QProcess process_;
-    bool ok_ = false;
-    int port_ = 0;
-};
-
 void Report(benchmark::State& state, double peak, qsizetype messageBytes) {
     state.counters["peak_bytes"] = peak;
     state.counters["peak_ratio"] = peak / double(messageBytes);
@@ -84,7 +50,7 @@ void Report(benchmark::State& state, double peak, qsizetype messageBytes) {
 
 void BM_FrozenGetMessage(benchmark::State& state) {
     const QByteArray message = MessageOfSize(kMessageBytes);
-    ServerProgram program(message);
+    ServerProgram program({"0", "0", "big", "sender@example.com", "joe@example.com", message, ""});
     if (!program.ok()) {
         state.SkipWithError("cannot start the fake server program");
         return;

@@ -86,6 +86,8 @@ void CVCommands::EndStatus() {
 
 int CVCommands::CheckResponse(QString sResponse, qint32 lExpected) const {
     if (IsBlank(sResponse)) sResponse = kOk;
+    // A frozen message's failed fetch keeps its reply line with one more line end after it.
+    if (sResponse.endsWith(QLatin1String("\r\n\r\n"))) sResponse.chop(2);
     if (sResponse == kOk) return 0;
 
     KnownReplies::Match known;

@@ -19,7 +19,7 @@ public:
     ~fApp_Progress() override;
 
     bool IsOnTop() const { return onTopFlag_; }
-    void setIsOnTop(bool onTop);
+    Q_INVOKABLE void setIsOnTop(bool onTop);
 
     QLabel* lblStatus() const { return lblStatus_; }
     platform::comctl::ProgressBar* Progress() const { return Progress_; }

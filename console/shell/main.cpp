@@ -2,6 +2,7 @@
 #include "console/domains/DomainForms.h"
 #include "console/foundation/Version.h"
 #include "console/foundation/modStartup.h"
+#include "console/frozen/FrozenForms.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/MailboxListForms.h"
 #include "console/mailproc/MailProcForms.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     PropertyForms::Register();
     SettingsForms::Register();
     MailProcForms::Register();
+    FrozenForms::Register();
     fApp_LongProcess::RegisterTask(QStringLiteral("Mailbox.MsgDelete"),
                                    MailboxMsgDelete::TaskMailboxMsgDelete);
     cvcomm121::ShowCryptoAPIMessagesInBoxes();

@@ -31,10 +31,11 @@ public:
         viewport()->setContextMenuPolicy(Qt::NoContextMenu);
     }
 
-    QString folder; // canonical, without a trailing separator; empty: nothing may load
+    QString folder;      // canonical, without a trailing separator; empty: nothing may load
+    bool strict = false; // nothing may load at all
 
     QVariant loadResource(int type, const QUrl& name) override {
-        if (folder.isEmpty() || !name.isLocalFile()) return {};
+        if (strict || folder.isEmpty() || !name.isLocalFile()) return {};
         const QString path = QFileInfo(name.toLocalFile()).canonicalFilePath();
         if (path.isEmpty() || !path.startsWith(folder + QLatin1Char('/'))) return {};
         return QTextBrowser::loadResource(type, name);
@@ -93,9 +94,15 @@ void WebBrowser::finishLoad() {
     emit DocumentComplete(location_);
 }
 
+void WebBrowser::setStrict(bool strict) {
+    strict_ = strict;
+    view_->strict = strict;
+}
+
 void WebBrowser::render() {
     links_.clear();
     view_->folder = folder_;
+    view_->strict = strict_;
     const HtmlNode::WriteFilter filter = [this](const HtmlNode& element,
                                                 QList<QPair<QString, QString>>& attributes) {
         if (isDropped(element.tag()) || element.hasAttribute(QStringLiteral("hidden"))) return false;
@@ -133,6 +140,7 @@ QString WebBrowser::plainText() const {
 }
 
 void WebBrowser::click(HtmlNode* element) {
+    if (strict_) return;
     HtmlNode* target = element;
     while (target && !target->hasAttribute(QStringLiteral("id")))
         target = target->parent();
@@ -147,7 +155,7 @@ void WebBrowser::click(HtmlNode* element) {
 }
 
 void WebBrowser::linkClicked(const QUrl& url) {
-    if (url.scheme() != LinkScheme) return;
+    if (strict_ || url.scheme() != LinkScheme) return;
     bool ok = false;
     const qsizetype index = url.path().toLongLong(&ok);
     if (ok && index >= 0 && index < qsizetype(links_.size())) click(links_[size_t(index)]);

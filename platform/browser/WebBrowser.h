@@ -54,6 +54,12 @@ public:
     // What a click on an element does: it becomes the active element and onclick is raised.
     void click(HtmlNode* element);
 
+    // Strict mode for pages nobody here wrote (mail from outside): nothing at all is loaded for
+    // the page, not even from its own folder, and a click on a link neither raises onclick nor
+    // goes anywhere. Scripts never run and there is no context menu in either mode.
+    void setStrict(bool strict);
+    bool strict() const { return strict_; }
+
     // The text the page shows, and the widget showing it (for tests: positions of links).
     QString plainText() const;
     QTextBrowser* view() const;
@@ -79,6 +85,7 @@ private:
     QString pending_;
     QString folder_;
     bool busy_ = false;
+    bool strict_ = false;
     int loadGeneration_ = 0;
 };
 

@@ -6,6 +6,7 @@
 // one is caught even when the old file is still there.
 #include "Screenshot.h"
 #include "console/domains/DomainForms.h"
+#include "console/frozen/FrozenForms.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/MailboxListForms.h"
 #include "console/mailproc/MailProcForms.h"
@@ -72,6 +73,7 @@ std::map<QString, Row> readCatalogue(const QString& path, QString* error) {
 QStringList requiredKeys(const QString& root) {
     GeneralDialogs::Register();
     DomainForms::Register();
+    FrozenForms::Register();
     MailboxListForms::Register();
     MailboxDialogForms::Register();
     PropertyForms::Register();

@@ -179,3 +179,41 @@ TEST_F(Browser, ImagesLoadOnlyFromThePagesFolder) {
         view->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(dir_.filePath("../x.png")))
             .isValid());
 }
+
+TEST_F(Browser, AStrictPageLoadsNothingAndItsLinksGoNowhere) {
+    QTcpServer remote;
+    ASSERT_TRUE(remote.listen(QHostAddress::LocalHost));
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir_.filePath("dot.png")));
+    writeFile(dir_.filePath("next.htm"), "<p id='next'>next</p>");
+    writeFile(page_,
+              QStringLiteral("<html><head><link rel='stylesheet' href='http://127.0.0.1:%1/s.css'></head>"
+                             "<body><img src='dot.png'><img src='http://127.0.0.1:%1/x.png'>"
+                             "<a href='next.htm' id='go'>Go</a></body></html>")
+                  .arg(remote.serverPort())
+                  .toUtf8());
+    browser_.setStrict(true);
+    int clicks = 0;
+    QObject::connect(&browser_, &WebBrowser::onclick, [&](bool& follow) {
+        ++clicks;
+        follow = true;
+    });
+    load(browser_, page_);
+    QTest::qWait(50);
+    EXPECT_FALSE(remote.hasPendingConnections());
+    ASSERT_TRUE(browser_.plainText().contains("Go")) << browser_.plainText().toStdString();
+    // Not even a picture beside the page loads.
+    EXPECT_FALSE(
+        browser_.view()
+            ->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(dir_.filePath("dot.png")))
+            .isValid());
+
+    QTest::mouseClick(browser_.view()->viewport(), Qt::LeftButton, {}, pointOf(browser_.view(), "Go"));
+    browser_.click(browser_.getElementById("go"));
+    QTest::qWait(20);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(browser_.LocationURL(), page_);
+    EXPECT_EQ(browser_.getElementById("next"), nullptr);
+    EXPECT_EQ(browser_.view()->viewport()->contextMenuPolicy(), Qt::NoContextMenu);
+}

@@ -1,0 +1,26 @@
+#include "FrozenForms.h"
+
+#include "fFroz_List.h"
+#include "fFroz_MessageAttachProp.h"
+#include "fFroz_MessageAttachment.h"
+#include "fFroz_MessageHeader.h"
+#include "fFroz_MessageInfo.h"
+#include "fFroz_MessageView.h"
+
+#include "platform/ui/FormFactory.h"
+
+namespace FrozenForms {
+
+void Register() {
+    using platform::ui::registerFormCreator;
+    registerFormCreator(QStringLiteral("fFroz_List"), [] { return new fFroz_List; });
+    registerFormCreator(QStringLiteral("fFroz_MessageInfo"), [] { return new fFroz_MessageInfo; });
+    registerFormCreator(QStringLiteral("fFroz_MessageView"), [] { return new fFroz_MessageView; });
+    registerFormCreator(QStringLiteral("fFroz_MessageAttachment"),
+                        [] { return new fFroz_MessageAttachment; });
+    registerFormCreator(QStringLiteral("fFroz_MessageAttachProp"),
+                        [] { return new fFroz_MessageAttachProp; });
+    registerFormCreator(QStringLiteral("fFroz_MessageHeader"), [] { return new fFroz_MessageHeader; });
+}
+
+} // namespace FrozenForms

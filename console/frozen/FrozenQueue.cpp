@@ -1,0 +1,77 @@
+#include "FrozenQueue.h"
+
+#include "console/foundation/DialogKit.h"
+#include "console/foundation/FacadeCall.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Forms.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace FrozenQueue {
+
+std::shared_ptr<cvcomm121::IMessage> Find(const QString& key) {
+    const auto server = modStartup::ServerObject;
+    if (!server) return nullptr;
+    try {
+        const auto frozen = server->FrozList();
+        return frozen ? frozen->Item(key) : nullptr;
+    } catch (...) {
+        // The collection raises on a key it does not hold.
+        return nullptr;
+    }
+}
+
+int Change(const QString& key, bool remove) {
+    if (modGeneral::IsBusy()) return -1;
+    const auto message = Find(key);
+    const auto commands = modStartup::ServerOperations;
+    if (!message || !commands) return -1;
+    const QString file = message->MessageFile();
+    return UntilFinal(
+        [&] { return remove ? commands->FrozDelete(file, 3) : commands->FrozReschedule(file); });
+}
+
+int RunTask(const QString& caption, const QString& task) {
+    QPointer<QWidget> window = platform::ui::createForm(QStringLiteral("fApp_LongProcess"));
+    if (!window) return 1;
+    QMetaObject::invokeMethod(window, "setFormCaption", Qt::DirectConnection, Q_ARG(QString, caption));
+    QMetaObject::invokeMethod(
+        window, "setTask", Qt::DirectConnection,
+        Q_ARG(QString, QStringLiteral("Please wait, this may take several moments...")));
+    int result = 3;
+    while (window) {
+        QMetaObject::invokeMethod(window, "ExecProcess", Qt::DirectConnection, Q_RETURN_ARG(int, result),
+                                  Q_ARG(QString, task), Q_ARG(bool, false));
+        if (result == 0 || result == 1 || result == 3) break;
+    }
+    if (!window) return 3;
+    platform::ui::unload(window);
+    return result;
+}
+
+QLabel* ValueLabel(QWidget* parent, const char* name, const QString& design) {
+    QLabel* label = DialogKit::Label(parent, name, design);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setMinimumWidth(1);
+    return label;
+}
+
+qint32 SizeOf(const QString& size) {
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
+    const auto match = number.match(size);
+    if (!match.hasMatch()) return 0;
+    const double value = std::round(match.captured(0).trimmed().toDouble());
+    if (value >= double(std::numeric_limits<qint32>::max())) return std::numeric_limits<qint32>::max();
+    if (value <= double(std::numeric_limits<qint32>::min())) return std::numeric_limits<qint32>::min();
+    return qint32(value);
+}
+
+} // namespace FrozenQueue

@@ -1,0 +1,242 @@
+#include "fFroz_List.h"
+
+#include "FrozenQueue.h"
+#include "fFroz_MessageInfo.h"
+
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "platform/comctl/ListView.h"
+#include "platform/comctl/PopupMenu.h"
+#include "platform/comctl/ProgressBar.h"
+#include "platform/msgloop/MessageLoop.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+const QString kName = QStringLiteral("fFroz_List");
+
+platform::comctl::PopupMenu* menuBar() {
+    return modStartup::MainWindow.MenuBar ? modStartup::MainWindow.MenuBar() : nullptr;
+}
+
+void showMenuItem(const char* key, bool visible) {
+    if (platform::comctl::PopupMenu* menu = menuBar())
+        if (platform::comctl::MenuItem* item = menu->item(QLatin1String(key))) item->setVisible(visible);
+}
+
+} // namespace
+
+fFroz_List::fFroz_List(QWidget* parent)
+    : ListViewWindow(kName, QStringLiteral("lvMessages"), QStringLiteral("mnuActFrozen_"),
+                     QStringLiteral("mnuActFrozen_AllTasks"), parent) {
+    setWindowTitle(QStringLiteral("Undeliverable Messages"));
+    SetBannerText(QStringLiteral("Undeliverable Messages"),
+                  QStringLiteral("There are a total of 0 messages listed that could not be delivered."));
+    List()->setMultiSelect(true);
+    List()->setFullRowSelect(true);
+    const auto config = modStartup::Preferences;
+    SetUp({{"Message ID", 2640.18}, {"From", 2459.9}, {"To", 2580.09}, {"Time / Date Stamp", 1755.21}},
+          config ? config->WindowUndeliverableStyle() : 1, {List()}, QStringLiteral("UNDELIVERABLE"));
+    connect(List(), &platform::comctl::ListView::keyDown, this, [this](int& keyCode, int shiftState) {
+        if (keyCode == 65 && shiftState == platform::ui::shift::Ctrl) List()->selectAll();
+    });
+}
+
+void fFroz_List::WriteCount() {
+    lblDescription()->setText(QStringLiteral("There are a total of ") + QString::number(List()->count()) +
+                              QStringLiteral(" messages listed that could not be delivered."));
+}
+
+void fFroz_List::RefreshList() {
+    if (modGeneral::IsBusy()) return;
+    const auto security = modStartup::AccessSecurity;
+    securityContext_ = security ? security->CurrentMode() : 0;
+    const QPointer<fFroz_List> self(this);
+    const int result = FrozenQueue::RunTask(QStringLiteral("Gathering Undeliverable Messages"),
+                                            QStringLiteral("FrozList.GetFrozList"));
+    if (!Alive(self) || result != 0) return;
+
+    const auto server = modStartup::ServerObject;
+    const auto frozen = server ? server->FrozList() : nullptr;
+    const int icon = modGeneral::IconIndex(QStringLiteral("MESSAGE"));
+    List()->setRedraw(false);
+    List()->clear();
+    if (frozen) {
+        for (const auto& message : frozen->NewEnum()) {
+            const QString file = message->MessageFile();
+            if (List()->contains(file)) continue; // a row that cannot be added is left out
+            platform::comctl::ListItem* row = List()->addItem(file, file, icon, icon);
+            row->setText(1, message->From());
+            row->setText(2, message->ToUser());
+            row->setText(3, message->TimeDate());
+        }
+    }
+    List()->sort();
+    SelectFirstRow();
+    List()->setRedraw(true);
+    WriteCount();
+}
+
+void fFroz_List::DeleteSelected() {
+    ChangeSelected(true);
+}
+
+void fFroz_List::Reschedule() {
+    ChangeSelected(false);
+}
+
+void fFroz_List::ChangeSelected(bool remove) {
+    if (modGeneral::IsBusy()) return;
+    const QList<platform::comctl::ListItem*> selected = List()->selectedItems();
+    if (selected.isEmpty()) {
+        WriteCount();
+        return;
+    }
+    const QString question =
+        remove ? QStringLiteral("Are you sure you want to delete the selected messages?")
+               : QStringLiteral("Are you sure you want to reschedule the selected messages?");
+    if (platform::ui::msgBox(question, platform::ui::Buttons::YesNo, platform::ui::Icon::None) !=
+        platform::ui::Answer::Yes)
+        return;
+    QStringList files;
+    for (const platform::comctl::ListItem* row : selected)
+        files << row->text();
+
+    const QPointer<fFroz_List> self(this);
+    int done = 0;
+    bool lost = false;
+    for (const QString& file : files) {
+        const int result = FrozenQueue::Change(file, remove);
+        if (result == 3 || !Alive(self)) {
+            // The disconnect has closed this view: nothing more is sent.
+            lost = true;
+            break;
+        }
+        if (result == 0) {
+            ++done;
+            List()->removeItem(file);
+        }
+    }
+    // The report counts what the server took, not what was asked.
+    platform::ui::msgBox(QString::number(done) +
+                             (remove ? QStringLiteral(" undeliverable messages have been deleted.")
+                                     : QStringLiteral(" undeliverable messages have been rescheduled.")),
+                         platform::ui::Buttons::OK, platform::ui::Icon::Information);
+    if (lost || !Alive(self)) return;
+    WriteCount();
+}
+
+void fFroz_List::DeleteAll() {
+    if (modGeneral::IsBusy()) return;
+    const QPointer<fFroz_List> self(this);
+    bool kept = true;
+    if (List()->count() > 0) kept = pMessagesDeleteAll();
+    if (kept && Alive(self)) WriteCount();
+}
+
+bool fFroz_List::pMessagesDeleteAll() {
+    if (modGeneral::IsBusy()) return true;
+    const auto server = modStartup::ServerObject;
+    const auto frozen = server ? server->FrozList() : nullptr;
+    const auto commands = modStartup::ServerOperations;
+    const qint32 total = frozen ? frozen->Count() : 0;
+    if (List()->count() == 0 || total == 0 || !commands) return true;
+    if (platform::ui::msgBox(QStringLiteral("WARNING!  You are about to delete all undeliverable ") +
+                                 QStringLiteral("messages.  Are you sure you want to continue?"),
+                             platform::ui::Buttons::YesNo,
+                             platform::ui::Icon::None) != platform::ui::Answer::Yes)
+        return true;
+
+    const QPointer<fFroz_List> self(this);
+    QPointer<QWidget> progress = platform::ui::createForm(QStringLiteral("fApp_Progress"));
+    auto* status = progress ? progress->findChild<QLabel*>(QStringLiteral("lblStatus")) : nullptr;
+    auto* bar =
+        progress ? progress->findChild<platform::comctl::ProgressBar*>(QStringLiteral("Progress")) : nullptr;
+    QPointer<QPushButton> cancel =
+        progress ? progress->findChild<QPushButton*>(QStringLiteral("cmdCancel")) : nullptr;
+    if (progress) {
+        progress->setWindowTitle(QStringLiteral("Frozen Messages"));
+        if (status) status->setText(QString());
+        if (bar) {
+            bar->setMinimum(0);
+            bar->setMaximum(total);
+        }
+        progress->show();
+        QMetaObject::invokeMethod(progress, "setIsOnTop", Qt::DirectConnection, Q_ARG(bool, true));
+        platform::msgloop::DoEvents();
+    }
+
+    // The walk goes over the queue as it stood at the start; deletions drop messages from the
+    // collection as it runs.
+    const auto messages = frozen->NewEnum();
+    int deleted = 0;
+    bool interrupted = false;
+    bool lost = false;
+    for (qint32 p = 1; p <= qint32(messages.size()); ++p) {
+        if (progress && cancel && !cancel->isEnabled()) {
+            interrupted = true;
+            break;
+        }
+        const QString file = messages[p - 1]->MessageFile();
+        if (progress) {
+            if (bar) bar->setValue(p);
+            if (status) status->setText(QStringLiteral("Removing ") + file + QStringLiteral("..."));
+        }
+        const qint32 state = p == 1 ? 2 : p == total ? 1 : 0;
+        int result;
+        do {
+            result = commands->FrozDelete(file, state);
+        } while (result != 0 && result != 1 && result != 3);
+        if (result == 3) {
+            lost = true;
+            break;
+        }
+        if (result == 0) ++deleted;
+    }
+    if (progress) {
+        QMetaObject::invokeMethod(progress, "setIsOnTop", Qt::DirectConnection, Q_ARG(bool, false));
+        progress->hide();
+        platform::ui::unload(progress);
+    }
+    commands->RestoreStatus();
+    // The report counts what the server deleted, not what was sent.
+    platform::ui::msgBox(QString::number(deleted) +
+                             QStringLiteral(" undeliverable messages have been deleted."),
+                         platform::ui::Buttons::OK, platform::ui::Icon::Information);
+    if (interrupted)
+        platform::ui::msgBox(QStringLiteral("Operation interrupted by user."), platform::ui::Buttons::OK,
+                             platform::ui::Icon::Exclamation);
+    if (lost || !Alive(self)) return false;
+    RefreshList();
+    return Alive(self);
+}
+
+void fFroz_List::ViewSelected() {
+    if (modGeneral::IsBusy()) return;
+    const platform::comctl::ListItem* row = List()->selectedItem();
+    if (!row) return;
+    const QString file = row->text();
+    const QPointer<fFroz_List> self(this);
+    QPointer<fFroz_MessageInfo> details = new fFroz_MessageInfo;
+    const bool changed = details->ViewMessage(file);
+    if (details) platform::ui::unload(details);
+    if (changed && Alive(self)) RefreshList();
+}
+
+void fFroz_List::UpdateActionMenu() {
+    const bool selected = List()->selectedItem() != nullptr;
+    const bool rows = List()->count() > 0;
+    showMenuItem("mnuActFrozen_AllTasks", selected || rows);
+    if (selected || rows) showMenuItem("mnuActFrozen_RetryDelivery", selected);
+    showMenuItem("mnuActFrozen_Sep1", selected || rows);
+    showMenuItem("mnuActFrozen_Delete", selected);
+    showMenuItem("mnuActFrozen_Sep2", selected);
+    showMenuItem("mnuActFrozen_Properties", selected);
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "ConnectedConsole.h"
+#include "ScratchRegistry.h"
+#include "console/foundation/CCommands125.h"
+#include "console/foundation/Configuration.h"
+#include "console/frozen/FrozenForms.h"
+#include "console/shell/fApp_LongProcess.h"
+#include "console/shell/fApp_Progress.h"
+#include "cvmime10/IMessage.h"
+#include "platform/com/ComponentLoader.h"
+#include "platform/comctl/PopupMenu.h"
+#include "platform/ui/FormFactory.h"
+#include "tests/support/Pump.h"
+#include "tests/support/fakeserver/ReplyCatalog.h"
+#include "tests/support/fakeserver/ServerFiles.h"
+#include "tests/support/fakeserver/ServerObjectHandlers.h"
+#include "tests/support/fakeserver/ServerState.h"
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <functional>
+#include <memory>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '{' << l.join(" | ").toStdString() << '}';
+}
+
+// The server operations of the 1.25 edition, noting the status each frozen-message delete is
+// given and running a test's hook before it.
+class RecordingCommands : public CCommands125 {
+public:
+    int FrozDelete(const QString& sMessage, qint32 eStatus) override {
+        statuses << eStatus;
+        if (beforeDelete) beforeDelete(int(statuses.size()));
+        return CCommands125::FrozDelete(sMessage, eStatus);
+    }
+    QList<qint32> statuses;
+    std::function<void(int call)> beforeDelete;
+};
+
+// The console connected to a fake server with a frozen queue, the frozen view's Actions menu on
+// a stand-in menu bar, and a disconnect that unloads the queue's windows as the main window's does.
+class FrozenFixture : public ConnectedConsole {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(registry_.isValid());
+        ConnectedConsole::SetUp();
+        twtest::installServerObjectHandlers(server);
+        FrozenForms::Register();
+        platform::ui::registerFormCreator(QStringLiteral("fApp_LongProcess"),
+                                          [] { return new fApp_LongProcess; });
+        platform::ui::registerFormCreator(QStringLiteral("fApp_Progress"), [] { return new fApp_Progress; });
+        commands = std::make_shared<RecordingCommands>();
+        modStartup::ServerOperations = commands;
+        modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
+        modStartup::MainWindow.MenuBar = [this] { return &menuBar; };
+        modStartup::MainWindow.CurrentWindow = [this] { return currentWindow; };
+        modStartup::MainWindow.SetCurrentWindow = [this](const QString& name) { currentWindow = name; };
+        modStartup::MainWindow.Disconnect = [this] {
+            ++disconnects;
+            modStartup::IdleStatusText = QStringLiteral("Not Connected.");
+            statusText = modStartup::IdleStatusText;
+            for (const char* name : {"fFroz_MessageView", "fFroz_MessageInfo", "fFroz_List"})
+                if (QWidget* form = platform::ui::loadedForm(QLatin1String(name))) platform::ui::unload(form);
+        };
+        const int root = menuBar.add("_MnuActFrozen", -1, -1, "mnuActFrozen");
+        const int all = menuBar.add("&All Tasks", root, -1, "mnuActFrozen_AllTasks");
+        menuBar.add("&Retry Delivery...", all, -1, "mnuActFrozen_RetryDelivery");
+        menuBar.add("&Delete All Messages...", all, -1, "mnuActFrozen_DeleteAll");
+        for (const char* key :
+             {"mnuActFrozen_Sep1", "mnuActFrozen_Delete", "mnuActFrozen_Refresh", "mnuActFrozen_ExportList",
+              "mnuActFrozen_ViewSep", "mnuActFrozen_View", "mnuActFrozen_Sep2", "mnuActFrozen_Properties"})
+            menuBar.add(QString(key).contains("Sep") ? "-" : key, root, -1, key);
+        server.clearJournal();
+    }
+    void TearDown() override {
+        platform::ui::unloadAllForms();
+        ConnectedConsole::TearDown();
+    }
+
+    // Puts a message into the server's frozen queue, in its real layout.
+    void addMessage(const QString& file, const QString& from, const QByteArray& text,
+                    const QByteArray& log = "", const QString& lev0 = "0", const QString& lev1 = "3") {
+        bool ok = false;
+        server.withState([&](twtest::ServerState& s) {
+            ok = twtest::addFrozenMessage(s, {lev0, lev1, file, from, "joe@a.com", text, log});
+        });
+        ASSERT_TRUE(ok);
+    }
+    // `count` plain messages m01, m02, ...
+    void addMessages(int count) {
+        for (int i = 1; i <= count; ++i)
+            addMessage(QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0')), "ann@b.org",
+                       "Subject: hi\r\n\r\nHello\r\n");
+    }
+    // The frozen files the server still holds.
+    QStringList onServer() {
+        return State([](twtest::ServerState& s) {
+            QStringList out;
+            QDirIterator it(twtest::serverfiles::localPath(s, QStringLiteral("\\spool")), QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                if (path.contains("/froz/")) out << QFileInfo(path).fileName();
+            }
+            out.sort();
+            return out;
+        });
+    }
+    // The command words the server received since the last call.
+    QStringList sent() {
+        QStringList out;
+        for (const QByteArray& line : server.journal())
+            out << QString::fromLatin1(line).chopped(2).section(QLatin1Char('\t'), 0, 0);
+        server.clearJournal();
+        return out;
+    }
+    // The long-task window shows once, modally, and runs its task.
+    void expectLongTask() { ui.modal(uiseam::text(QStringLiteral("fApp_LongProcess"))); }
+    // Cuts the connection; the console notices at its next command.
+    void loseConnection() {
+        server.dropConnections();
+        ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
+        server.clearJournal();
+    }
+
+    // A parsed message made by the MIME library from `text`; nothing when the parse raised.
+    static cvmime10::MessagePtr parsed(const QByteArray& text) {
+        auto message = platform::com::CreateObjectAs<cvmime10::IMessage>(QStringLiteral("cvmime10.Message"));
+        try {
+            message->ParseMessage(text);
+        } catch (...) {
+            return nullptr;
+        }
+        return message;
+    }
+
+    ScratchRegistry registry_;
+    std::shared_ptr<RecordingCommands> commands;
+    platform::comctl::PopupMenu menuBar;
+    QString currentWindow;
+};

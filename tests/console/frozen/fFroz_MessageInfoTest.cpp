@@ -1,0 +1,215 @@
+#include "console/frozen/fFroz_MessageInfo.h"
+#include "FrozenFixture.h"
+#include "Screenshot.h"
+#include "console/frozen/fFroz_MessageHeader.h"
+#include "platform/comctl/ListView.h"
+#include "platform/comctl/TabStrip.h"
+#include "platform/ui/Forms.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using uiseam::Answer;
+
+namespace {
+
+const QByteArray kMessage = "From: ann@b.org\r\nTo: joe@a.com\r\nSubject: Lunch\r\n\r\nSee you at noon.\r\n";
+
+class fFroz_MessageInfoTest : public FrozenFixture {
+protected:
+    // The queue lists m1 with the size given; the server holds it with a log.
+    void listWithSize(const QByteArray& size, const QByteArray& text = kMessage) {
+        addMessage("m1", "ann@b.org", text, "2024-05-01 retry failed\r\n");
+        server.scriptReply("FROZLIST",
+                           twtest::Reply::text("+00000 OK\r\n\"m1\"\t\"0\"\t\"3\"\t\"<ann@b.org>\"\t"
+                                               "\"<joe@a.com>\"\t\"2024-05-01 10:00\"\t\"" +
+                                               size + "\"\t\"1\"\t\"froz\"\r\n.\r\n"));
+        ASSERT_EQ(modStartup::ServerOperations->FrozGetList(), 0);
+        server.clearJournal();
+    }
+    // Opens the details of m1 and runs `drive` while they show; the result of ViewMessage.
+    bool view(std::function<void(fFroz_MessageInfo&)> drive) {
+        ui.modal(uiseam::text("fFroz_MessageInfo"),
+                 [drive](QWidget* w) { drive(*static_cast<fFroz_MessageInfo*>(w)); });
+        QPointer<fFroz_MessageInfo> window = new fFroz_MessageInfo;
+        const bool result = window->ViewMessage("m1");
+        if (window) platform::ui::unload(window);
+        return result;
+    }
+    static QStringList headerRows(fFroz_MessageInfo& w) {
+        QStringList out;
+        for (int i = 0; i < w.lvHeaders()->count(); ++i)
+            out << w.lvHeaders()->item(i)->text() + "=" + w.lvHeaders()->item(i)->text(1);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(fFroz_MessageInfoTest, FieldsLogAndADirectDownloadUpTo50000Bytes) {
+    listWithSize("50000");
+    const bool result = view([this](fFroz_MessageInfo& w) {
+        EXPECT_EQ(sent(), QStringList{"FROZGETLOG"});
+        EXPECT_EQ(w.lblValFrom()->text(), "ann@b.org");
+        EXPECT_EQ(w.lblValTo()->text(), "joe@a.com");
+        EXPECT_EQ(w.lblValSent()->text(), "2024-05-01 10:00");
+        EXPECT_EQ(w.lblValMsgFile()->text(), "m1");
+        EXPECT_EQ(w.lblValLocation()->text(), "/0/3/");
+        EXPECT_EQ(w.lblValSize()->text(), "50000");
+        EXPECT_EQ(w.tcFileInfo()->selectedKey(), "tabServerLog");
+        EXPECT_TRUE(w.pbServerLog()->isVisible());
+        EXPECT_EQ(w.txtLog()->toPlainText(), "2024-05-01 retry failed\n");
+        twtest::saveScreenshot(&w, "fFroz_MessageInfo");
+
+        w.tcFileInfo()->setSelectedKey("tabDetails");
+        EXPECT_TRUE(w.pbMessageDetails()->isVisible());
+        EXPECT_FALSE(w.pbServerLog()->isVisible());
+        EXPECT_EQ(w.lvHeaders()->count(), 0);
+        EXPECT_FALSE(w.cmdViewMessage()->isEnabled());
+        w.cmdDownload()->click(); // no long-task window: the script would fail on it
+        EXPECT_EQ(sent(), QStringList{"FROZGETMSG"});
+        EXPECT_EQ(headerRows(w), (QStringList{"from=ann@b.org", "subject=Lunch", "to=joe@a.com"}));
+        EXPECT_FALSE(w.cmdDownload()->isEnabled());
+        EXPECT_TRUE(w.cmdViewMessage()->isEnabled());
+        ASSERT_TRUE(w.ParsedMessage());
+        EXPECT_EQ(w.ParsedMessage()->BodyPlain(), "See you at noon.\r\n");
+        twtest::saveScreenshot(&w, "fFroz_MessageInfo.headers");
+
+        // A header opens in its own window.
+        w.lvHeaders()->item("subject")->setSelected(true);
+        ui.modal(uiseam::text("fFroz_MessageHeader"), [](QWidget* h) {
+            auto& header = *static_cast<fFroz_MessageHeader*>(h);
+            EXPECT_EQ(header.lblHdrName()->text(), "Header: subject");
+            EXPECT_EQ(header.txtHdrValue()->toPlainText(), "Lunch");
+            EXPECT_TRUE(header.txtHdrValue()->isReadOnly());
+            twtest::saveScreenshot(h, "fFroz_MessageHeader");
+            header.cmdClose()->click();
+        });
+        emit w.lvHeaders()->dblClick();
+        w.cmdClose()->click();
+    });
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(ui.done());
+    EXPECT_TRUE(sent().isEmpty());
+}
+
+TEST_F(fFroz_MessageInfoTest, Above50000BytesTheDownloadRunsInTheLongTaskWindow) {
+    listWithSize("50001");
+    view([this](fFroz_MessageInfo& w) {
+        sent();
+        expectLongTask();
+        w.cmdDownload_Click();
+        EXPECT_EQ(sent(), QStringList{"FROZGETMSG"});
+        EXPECT_EQ(w.lvHeaders()->count(), 3);
+        // A close request acts as Close.
+        w.close();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_FALSE(w.ParsedMessage());
+    });
+    EXPECT_TRUE(ui.done());
+}
+
+TEST_F(fFroz_MessageInfoTest, AMessageWithoutTheBlankLineIsReportedAndNotKept) {
+    listWithSize("x12", "From: ann@b.org\r\nSubject: cut short\r\n");
+    view([this](fFroz_MessageInfo& w) {
+        EXPECT_EQ(w.lblValSize()->text(), "x12"); // not a number: shown unchanged, fetched directly
+        ui.message("Could not parse the MIME message.").icon(uiseam::Icon::Information);
+        w.cmdDownload_Click();
+        // The parser found no header before it gave up, so nothing is kept or listed.
+        EXPECT_EQ(headerRows(w), QStringList{});
+        EXPECT_FALSE(w.ParsedMessage());
+        EXPECT_FALSE(w.cmdViewMessage()->isEnabled());
+        EXPECT_FALSE(w.cmdDownload()->isEnabled());
+        w.cmdClose_Click();
+    });
+    EXPECT_TRUE(ui.done());
+}
+
+TEST_F(fFroz_MessageInfoTest, DeleteAndRescheduleCloseTheWindowWhenTheServerTookThem) {
+    listWithSize("10");
+    // Delete answered No changes nothing; Yes deletes and closes with true.
+    EXPECT_TRUE(view([this](fFroz_MessageInfo& w) {
+        sent();
+        ui.message("Are you sure you want to delete this message?", Answer::No);
+        w.cmdDelete_Click();
+        EXPECT_TRUE(w.isVisible());
+        ui.message("Are you sure you want to delete this message?", Answer::Yes);
+        w.cmdDelete_Click();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(sent(), QStringList{"FROZDEL"});
+    }));
+    EXPECT_EQ(onServer(), QStringList{});
+
+    listWithSize("10");
+    EXPECT_TRUE(view([this](fFroz_MessageInfo& w) {
+        sent();
+        w.cmdReschedule_Click(); // no question
+        EXPECT_EQ(sent(), QStringList{"FROZSUBMIT"});
+    }));
+    EXPECT_TRUE(ui.done());
+}
+
+TEST_F(fFroz_MessageInfoTest, ALostConnectionInEachStepClosesTheWindow) {
+    const QString lost = QStringLiteral("The connection to the server has been lost.");
+    // While the log loads: the window never shows.
+    listWithSize("10");
+    loseConnection();
+    ui.message(uiseam::text(lost));
+    {
+        QPointer<fFroz_MessageInfo> window = new fFroz_MessageInfo;
+        EXPECT_FALSE(window->ViewMessage("m1"));
+        if (window) platform::ui::unload(window);
+    }
+    EXPECT_TRUE(ui.done());
+
+    struct Case {
+        const char* name;
+        const char* question; // asked before the server call, or nullptr
+        std::function<void(fFroz_MessageInfo&)> run;
+    };
+    const Case cases[] = {
+        {"delete", "Are you sure you want to delete this message?",
+         [](fFroz_MessageInfo& w) { w.cmdDelete_Click(); }},
+        {"download", nullptr, [](fFroz_MessageInfo& w) { w.cmdDownload_Click(); }},
+        {"reschedule", nullptr, [](fFroz_MessageInfo& w) { w.cmdReschedule_Click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Connect();
+        listWithSize("10");
+        const bool result = view([&](fFroz_MessageInfo& w) {
+            loseConnection();
+            if (c.question) ui.message(c.question, Answer::Yes);
+            ui.message(uiseam::text(lost));
+            c.run(w);
+            EXPECT_FALSE(w.isVisible());
+        });
+        EXPECT_FALSE(result);
+        EXPECT_TRUE(ui.done());
+        EXPECT_TRUE(sent().isEmpty());
+        server.withState([](twtest::ServerState& s) {
+            QFile::remove(twtest::serverfiles::localPath(s, QStringLiteral("\\spool\\0\\3\\froz\\m1")));
+        });
+    }
+}
+
+TEST_F(fFroz_MessageInfoTest, ARefusedDownloadLeavesTheWindowAsItWas) {
+    listWithSize("10");
+    view([this](fFroz_MessageInfo& w) {
+        // The message left the queue on the server after its log was read.
+        server.withState([](twtest::ServerState& s) {
+            QFile::remove(twtest::serverfiles::localPath(s, QStringLiteral("\\spool\\0\\3\\froz\\m1")));
+        });
+        ui.message(testing::HasSubstr("could not be located"));
+        w.cmdDownload_Click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.cmdDownload()->isEnabled());
+        EXPECT_FALSE(w.cmdViewMessage()->isEnabled());
+        EXPECT_EQ(w.lvHeaders()->count(), 0);
+        w.cmdClose_Click();
+    });
+    EXPECT_TRUE(ui.done());
+}
