@@ -4,6 +4,7 @@
 #include "console/foundation/modStartup.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/MailboxListForms.h"
+#include "console/online/OnlineForms.h"
 #include "console/properties/MailboxMsgDelete.h"
 #include "console/properties/PropertyForms.h"
 #include "console/shell/GeneralDialogs.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     MailboxListForms::Register();
     MailboxDialogForms::Register();
     PropertyForms::Register();
+    OnlineForms::Register();
     fApp_LongProcess::RegisterTask(QStringLiteral("Mailbox.MsgDelete"),
                                    MailboxMsgDelete::TaskMailboxMsgDelete);
     cvcomm121::ShowCryptoAPIMessagesInBoxes();

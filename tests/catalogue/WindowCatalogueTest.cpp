@@ -8,6 +8,7 @@
 #include "console/domains/DomainForms.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/MailboxListForms.h"
+#include "console/online/OnlineForms.h"
 #include "console/properties/PropertyForms.h"
 #include "console/shell/GeneralDialogs.h"
 #include "platform/ui/FormFactory.h"
@@ -73,6 +74,7 @@ QStringList requiredKeys(const QString& root) {
     MailboxListForms::Register();
     MailboxDialogForms::Register();
     PropertyForms::Register();
+    OnlineForms::Register();
     QStringList keys = platform::ui::registeredFormNames();
     static const QRegularExpression windowFile(QStringLiteral("^f[A-Z][A-Za-z0-9]*_[A-Za-z0-9]+\\.h$"));
     for (const char* folder : {"console", "navbar"}) {
