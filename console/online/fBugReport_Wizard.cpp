@@ -33,19 +33,6 @@ constexpr int kFrames = 7;
 constexpr int kMaxText = 256;
 const QString kBreak = QStringLiteral("\r\n");
 
-// A text of a frame, wrapped; the heading in bold.
-QLabel* frameText(QWidget* frame, const QString& name, const QString& text, bool heading = false) {
-    auto* l = new QLabel(text, frame);
-    l->setObjectName(name);
-    l->setWordWrap(true);
-    if (heading) {
-        QFont bold = l->font();
-        bold.setBold(true);
-        l->setFont(bold);
-    }
-    return l;
-}
-
 QComboBox* comboBox(QWidget* parent, const char* name, const QStringList& items) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QLatin1String(name));
@@ -324,12 +311,7 @@ fBugReport_Wizard::fBugReport_Wizard(Edition edition, QWidget* parent)
         QStringLiteral("The Bug Report Wizard helps us correct problems within the application."), this,
         QStringLiteral("BUGREPORT")));
 
-    frames_ = new QStackedWidget(this);
-    frames_->setObjectName(QStringLiteral("frames"));
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(16, 12, 16, 8);
-    body->addWidget(frames_, 1);
-    layout->addLayout(body, 1);
+    frames_ = DialogKit::AddPages(this, layout);
     for (int i = 0; i < kFrames; ++i) {
         auto* frame = new QWidget(frames_);
         frame->setObjectName(QStringLiteral("pbFrame(%1)").arg(i));
@@ -360,9 +342,9 @@ void fBugReport_Wizard::BuildFrames() {
         QWidget* f = pbFrame(0);
         auto* l = new QVBoxLayout(f);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(
-            frameText(f, QStringLiteral("lblGeneral(0)"), QStringLiteral("General Information"), true));
-        l->addWidget(frameText(
+        l->addWidget(DialogKit::PageText(f, QStringLiteral("lblGeneral(0)"),
+                                         QStringLiteral("General Information"), true));
+        l->addWidget(DialogKit::PageText(
             f, QStringLiteral("lblGeneral(1)"),
             QStringLiteral(
                 "The bug reporting wizard lets you submit a bug or suggestion.  Submitting bug reports "
@@ -370,59 +352,62 @@ void fBugReport_Wizard::BuildFrames() {
                 "application.  During the wizard we will ask you a series of questions, and the "
                 "information will be delivered to our engineers for review.")));
         auto* grid = new QGridLayout;
-        lblModule_ = frameText(f, QStringLiteral("lblModule"), QString());
-        grid->addWidget(frameText(f, QStringLiteral("lblGeneral(2)"), QStringLiteral("Selected Module:")), 0,
-                        0);
+        lblModule_ = DialogKit::PageText(f, QStringLiteral("lblModule"), QString());
+        grid->addWidget(
+            DialogKit::PageText(f, QStringLiteral("lblGeneral(2)"), QStringLiteral("Selected Module:")), 0,
+            0);
         grid->addWidget(lblModule_, 0, 1);
         l->addSpacing(6);
         l->addLayout(grid);
         cmbReportType_ = comboBox(f, "cmbReportType",
                                   {QStringLiteral("Unexpected Behavior"), QStringLiteral("Suggestion"),
                                    QStringLiteral("Application Crash")});
-        QLabel* typeLabel = frameText(f, QStringLiteral("lblGeneral(3)"),
-                                      QStringLiteral("What kind of report are you going to be submitting?"));
+        QLabel* typeLabel =
+            DialogKit::PageText(f, QStringLiteral("lblGeneral(3)"),
+                                QStringLiteral("What kind of report are you going to be submitting?"));
         typeLabel->setBuddy(cmbReportType_);
         l->addWidget(typeLabel);
         l->addWidget(cmbReportType_);
         txtSummary_ = lineEdit(f, "txtSummary");
-        QLabel* summaryLabel =
-            frameText(f, QStringLiteral("lblGeneral(4)"), QStringLiteral("Quick Summary of the Report:"));
+        QLabel* summaryLabel = DialogKit::PageText(f, QStringLiteral("lblGeneral(4)"),
+                                                   QStringLiteral("Quick Summary of the Report:"));
         summaryLabel->setBuddy(txtSummary_);
         l->addWidget(summaryLabel);
         l->addWidget(txtSummary_);
-        l->addWidget(
-            frameText(f, QStringLiteral("lblGeneral(5)"),
-                      QStringLiteral("(Example:  Application crashes if the server disconnects while "
-                                     "loading a user.)")));
+        l->addWidget(DialogKit::PageText(
+            f, QStringLiteral("lblGeneral(5)"),
+            QStringLiteral("(Example:  Application crashes if the server disconnects while "
+                           "loading a user.)")));
         l->addStretch(1);
     }
     {
         QWidget* f = pbFrame(1);
         auto* l = new QVBoxLayout(f);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(frameText(f, QStringLiteral("lblDetails(0)"), QStringLiteral("Report Details"), true));
         l->addWidget(
-            frameText(f, QStringLiteral("lblDetails(1)"),
-                      QStringLiteral("Please expand on the problem or suggestion that you are reporting.  "
-                                     "Please be as specific as possible. ")));
+            DialogKit::PageText(f, QStringLiteral("lblDetails(0)"), QStringLiteral("Report Details"), true));
+        l->addWidget(DialogKit::PageText(
+            f, QStringLiteral("lblDetails(1)"),
+            QStringLiteral("Please expand on the problem or suggestion that you are reporting.  "
+                           "Please be as specific as possible. ")));
         txtDetails_ = multiLine(f, "txtDetails");
         l->addWidget(txtDetails_, 1);
-        l->addWidget(
-            frameText(f, QStringLiteral("lblDetails(2)"),
-                      QStringLiteral("(Example:  When I was retrieving a user that contained a catch-all "
-                                     "alias, the application reported an error 'Server Disconnected' and "
-                                     "then the application crashed.)")));
+        l->addWidget(DialogKit::PageText(
+            f, QStringLiteral("lblDetails(2)"),
+            QStringLiteral("(Example:  When I was retrieving a user that contained a catch-all "
+                           "alias, the application reported an error 'Server Disconnected' and "
+                           "then the application crashed.)")));
     }
     {
         QWidget* f = pbFrame(2);
         auto* l = new QVBoxLayout(f);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(frameText(f, QStringLiteral("lblSteps(0)"),
-                               QStringLiteral("How to Reproduce The Problem"), true));
-        l->addWidget(
-            frameText(f, QStringLiteral("lblSteps(1)"),
-                      QStringLiteral("Describe how to reproduce the problem, step-by-step.  Include as "
-                                     "many steps as you think is necessary.")));
+        l->addWidget(DialogKit::PageText(f, QStringLiteral("lblSteps(0)"),
+                                         QStringLiteral("How to Reproduce The Problem"), true));
+        l->addWidget(DialogKit::PageText(
+            f, QStringLiteral("lblSteps(1)"),
+            QStringLiteral("Describe how to reproduce the problem, step-by-step.  Include as "
+                           "many steps as you think is necessary.")));
         txtSteps_ = multiLine(f, "txtSteps");
         txtSteps_->setPlainText(QStringLiteral("1.\n2.\n3.\n"));
         l->addWidget(txtSteps_, 1);
@@ -431,8 +416,8 @@ void fBugReport_Wizard::BuildFrames() {
                      {QStringLiteral("Everytime I try."), QStringLiteral("Sometimes but not always."),
                       QStringLiteral("I haven't tried to reproduce it."),
                       QStringLiteral("I am unable to reproduce it.")});
-        QLabel* label = frameText(f, QStringLiteral("lblSteps(2)"),
-                                  QStringLiteral("How often can you reproduce the problem?"));
+        QLabel* label = DialogKit::PageText(f, QStringLiteral("lblSteps(2)"),
+                                            QStringLiteral("How often can you reproduce the problem?"));
         label->setBuddy(cmbReproduce_);
         l->addWidget(label);
         l->addWidget(cmbReproduce_);
@@ -441,15 +426,16 @@ void fBugReport_Wizard::BuildFrames() {
         QWidget* f = pbFrame(3);
         auto* l = new QVBoxLayout(f);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(frameText(f, QStringLiteral("lblHappens(0)"), QStringLiteral("What Happens"), true));
+        l->addWidget(
+            DialogKit::PageText(f, QStringLiteral("lblHappens(0)"), QStringLiteral("What Happens"), true));
         txtResults_ = multiLine(f, "txtResults");
         txtExpected_ = multiLine(f, "txtExpected");
-        QLabel* results =
-            frameText(f, QStringLiteral("lblHappens(1)"),
-                      QStringLiteral("What happened when you performed the steps on the previous screen?"));
+        QLabel* results = DialogKit::PageText(
+            f, QStringLiteral("lblHappens(1)"),
+            QStringLiteral("What happened when you performed the steps on the previous screen?"));
         results->setBuddy(txtResults_);
-        QLabel* expected = frameText(f, QStringLiteral("lblHappens(2)"),
-                                     QStringLiteral("What should happen when you do this?"));
+        QLabel* expected = DialogKit::PageText(f, QStringLiteral("lblHappens(2)"),
+                                               QStringLiteral("What should happen when you do this?"));
         expected->setBuddy(txtExpected_);
         l->addWidget(results);
         l->addWidget(txtResults_, 1);
@@ -460,9 +446,9 @@ void fBugReport_Wizard::BuildFrames() {
         QWidget* f = pbFrame(4);
         auto* l = new QVBoxLayout(f);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(
-            frameText(f, QStringLiteral("lblSystem(0)"), QStringLiteral("Your System Information"), true));
-        l->addWidget(frameText(
+        l->addWidget(DialogKit::PageText(f, QStringLiteral("lblSystem(0)"),
+                                         QStringLiteral("Your System Information"), true));
+        l->addWidget(DialogKit::PageText(
             f, QStringLiteral("lblSystem(1)"),
             QStringLiteral(
                 "The following information about your system will be sent along with the error report.  "
@@ -478,11 +464,11 @@ void fBugReport_Wizard::BuildFrames() {
                                                          {"Using Administrative Account:", &lblIsAdmin_}};
         const char* names[] = {"lblVerWindows", "lblVerIE", "lblVerCorvane", "lblVerCVKV", "lblIsAdmin"};
         for (int i = 0; i < 5; ++i) {
-            QLabel* caption = frameText(info, QStringLiteral("lblSystemCaption(%1)").arg(i),
-                                        QString::fromLatin1(rows[i].first));
+            QLabel* caption = DialogKit::PageText(info, QStringLiteral("lblSystemCaption(%1)").arg(i),
+                                                  QString::fromLatin1(rows[i].first));
             caption->setWordWrap(false);
             grid->addWidget(caption, i, 0, Qt::AlignTop);
-            QLabel* value = frameText(info, QLatin1String(names[i]), QString());
+            QLabel* value = DialogKit::PageText(info, QLatin1String(names[i]), QString());
             value->setTextInteractionFlags(Qt::TextSelectableByMouse);
             *rows[i].second = value;
             grid->addWidget(value, i, 1);
@@ -496,14 +482,14 @@ void fBugReport_Wizard::BuildFrames() {
         QWidget* f = pbFrame(5);
         auto* l = new QVBoxLayout(f);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(
-            frameText(f, QStringLiteral("lblContact(0)"), QStringLiteral("Contact Information"), true));
-        l->addWidget(
-            frameText(f, QStringLiteral("lblContact(1)"),
-                      QStringLiteral(
-                          "To help us follow up with you on submission, we ask that you provide us with some "
-                          "simple contact information.  We will use this information only to respond to you "
-                          "about the status of your report, or to gain further information from you.")));
+        l->addWidget(DialogKit::PageText(f, QStringLiteral("lblContact(0)"),
+                                         QStringLiteral("Contact Information"), true));
+        l->addWidget(DialogKit::PageText(
+            f, QStringLiteral("lblContact(1)"),
+            QStringLiteral(
+                "To help us follow up with you on submission, we ask that you provide us with some "
+                "simple contact information.  We will use this information only to respond to you "
+                "about the status of your report, or to gain further information from you.")));
         chkContact_ =
             new QCheckBox(QStringLiteral("Yes, allow someone to contact me about my submission."), f);
         chkContact_->setObjectName(QStringLiteral("chkContact"));
@@ -522,8 +508,8 @@ void fBugReport_Wizard::BuildFrames() {
                                                          {"Email Address:", txtEMail_},
                                                          {"Country:", cmbCountry_}};
         for (int i = 0; i < 5; ++i) {
-            QLabel* label = frameText(f, QStringLiteral("lblContactField(%1)").arg(i),
-                                      QString::fromLatin1(rows[i].first));
+            QLabel* label = DialogKit::PageText(f, QStringLiteral("lblContactField(%1)").arg(i),
+                                                QString::fromLatin1(rows[i].first));
             label->setBuddy(rows[i].second);
             grid->addWidget(label, i, 0);
             grid->addWidget(rows[i].second, i, 1);
@@ -536,17 +522,17 @@ void fBugReport_Wizard::BuildFrames() {
         QWidget* f = pbFrame(6);
         auto* l = new QVBoxLayout(f);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(
-            frameText(f, QStringLiteral("lblSending(0)"), QStringLiteral("Sending Bug Report"), true));
-        l->addWidget(
-            frameText(f, QStringLiteral("lblSending(1)"),
-                      QStringLiteral("We are now sending your submission to our servers.  An engineer "
-                                     "will review your submission in the next 24 to 72 hours.")));
+        l->addWidget(DialogKit::PageText(f, QStringLiteral("lblSending(0)"),
+                                         QStringLiteral("Sending Bug Report"), true));
+        l->addWidget(DialogKit::PageText(
+            f, QStringLiteral("lblSending(1)"),
+            QStringLiteral("We are now sending your submission to our servers.  An engineer "
+                           "will review your submission in the next 24 to 72 hours.")));
         pgbProcess_ = new platform::comctl::ProgressBar(f);
         pgbProcess_->setObjectName(QStringLiteral("pgbProcess"));
         pgbProcess_->setRange(0, HTTPForm::MaxIndex);
         pgbProcess_->setValue(0);
-        lblProcess_ = frameText(f, QStringLiteral("lblProcess"), QString());
+        lblProcess_ = DialogKit::PageText(f, QStringLiteral("lblProcess"), QString());
         l->addSpacing(12);
         l->addWidget(pgbProcess_);
         l->addWidget(lblProcess_);
