@@ -15,6 +15,7 @@
 #include "console/foundation/IViewWindow.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/MailboxListForms.h"
+#include "console/online/OnlineForms.h"
 #include "console/properties/PropertyForms.h"
 #include "console/shell/GeneralDialogs.h"
 #include "console/shell/fApp_Parent.h"
@@ -65,6 +66,7 @@ protected:
         MailboxListForms::Register();
         MailboxDialogForms::Register();
         PropertyForms::Register();
+        OnlineForms::Register();
 
         MakeStartupObjects();
 
