@@ -40,7 +40,8 @@ public:
     void setRemoteURL(const QString& url) { RemoteURL_ = url; }
     // The body of the service's answer after the last Post; empty after a refused status.
     const QString& Response() const { return Response_; }
-    // Milliseconds for connecting and for a send or receive that stalls; 0 when made.
+    // Milliseconds for connecting and for a send or receive that stalls; 0 when made, which
+    // posts with the default of 30000.
     qint32 Timeout() const { return Timeout_; }
     void setTimeout(qint32 ms) { Timeout_ = ms; }
 

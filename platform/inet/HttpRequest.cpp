@@ -67,7 +67,7 @@ bool HttpRequest::start(const QString& url, const QByteArray* body, const Reques
         return false;
     }
     CURL* e = easyOf(easy_);
-    timeoutMs_ = options.timeoutMs > 0 ? options.timeoutMs : 1;
+    timeoutMs_ = options.timeoutMs > 0 ? options.timeoutMs : DefaultTimeoutMs;
     follow_ = options.followRedirects && !body;
     const QByteArray address = url.toUtf8();
     curl_easy_setopt(e, CURLOPT_URL, address.constData());

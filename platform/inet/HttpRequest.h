@@ -16,11 +16,14 @@ namespace platform::inet {
 // be sent or no answer's headers came; Receive: the body broke off or stalled.
 enum class Failure { None, Handle, Address, Connect, Send, Receive };
 
+inline constexpr int DefaultTimeoutMs = 30000;
+
 struct RequestOptions {
     // The User-Agent header.
     QString userAgent;
-    // Milliseconds for connecting, and for a send or receive that moves no byte.
-    int timeoutMs = 30000;
+    // Milliseconds for connecting, and for a send or receive that moves no byte; 0 or less stands
+    // for the default of 30000, so that no request waits without end.
+    int timeoutMs = DefaultTimeoutMs;
     // Redirects of a GET are followed (http and https only); a POST takes the redirect as its answer.
     bool followRedirects = true;
     // HTTP/1.0 instead of HTTP/1.1.
@@ -81,7 +84,7 @@ private:
     QByteArray body_;
     QByteArray buffer_;
     qsizetype bufferStart_ = 0;
-    int timeoutMs_ = 30000;
+    int timeoutMs_ = DefaultTimeoutMs;
     bool follow_ = true;
     bool connected_ = false;
     bool headersDone_ = false;

@@ -108,6 +108,8 @@ TEST_F(HTTPFormPost, SendsOneHttp10PostWithTheFormTypeAndTheProductAsAgentAndKee
     answer[2499] = 'E';
     web.setRoute(FakeWebService::BugReportPath, WebRoute{200, answer});
     fill();
+    // A new form's time-out of 0 posts with the default time-out, not with none at all.
+    form.setTimeout(0);
 
     EXPECT_EQ(form.Post(), HTTPForm::Success);
 
