@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 
 namespace DialogKit {
 
@@ -61,6 +62,28 @@ void AddHeader(QWidget* form, QBoxLayout* layout, const QString& iconKey, const 
     row->addWidget(pbIcon, 0, Qt::AlignTop);
     row->addWidget(lblCaption, 1);
     layout->addLayout(row);
+}
+
+QStackedWidget* AddPages(QWidget* form, QBoxLayout* layout) {
+    auto* pages = new QStackedWidget(form);
+    pages->setObjectName(QStringLiteral("pages"));
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 12, 16, 8);
+    body->addWidget(pages, 1);
+    layout->addLayout(body, 1);
+    return pages;
+}
+
+QLabel* PageText(QWidget* page, const QString& name, const QString& text, bool heading) {
+    auto* l = new QLabel(text, page);
+    l->setObjectName(name);
+    l->setWordWrap(true);
+    if (heading) {
+        QFont bold = l->font();
+        bold.setBold(true);
+        l->setFont(bold);
+    }
+    return l;
 }
 
 QFrame* Line(const QString& name, QWidget* parent) {

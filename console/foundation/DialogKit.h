@@ -9,6 +9,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 class QWidget;
 
 namespace platform::ui {
@@ -31,6 +32,11 @@ QWidget* Banner(const QString& title, const QString& text, QWidget* parent,
 void AddHeader(QWidget* form, QBoxLayout* layout, const QString& iconKey, const QString& text,
                platform::ui::PictureBox*& pbIcon, QLabel*& lblCaption,
                const QString& captionName = QStringLiteral("lblCaption"));
+
+// A wizard's pages, one shown at a time, filling the space below the banner (named "pages").
+QStackedWidget* AddPages(QWidget* form, QBoxLayout* layout);
+// A named text of a wizard's page, wrapped; a heading is bold.
+QLabel* PageText(QWidget* page, const QString& name, const QString& text, bool heading = false);
 
 // A named etched line.
 QFrame* Line(const QString& name, QWidget* parent);

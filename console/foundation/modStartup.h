@@ -31,6 +31,9 @@ inline bool UpdateInProgress = false; // the update wizard is about to run an in
 // "Not Connected." or "Connected.": the status text while no server operation runs.
 inline QString IdleStatusText;
 inline QString ConnectedServerAddress;
+// The maker's web service host (a ":port" may follow the name): the help links and the bug
+// report go there. Tests point it at their own service.
+inline QString ServiceHost = QStringLiteral("www.varnholt.example");
 
 // --- The one instance of each ------------------------------------------------------------------
 inline std::shared_ptr<cvcomm121::IZARivovi> ServerObject;
@@ -60,6 +63,8 @@ struct MainWindowLink {
     std::function<void(QWidget*)> ShowView;
     // Whether the main window is minimised; the views skip their layout while it is.
     std::function<bool()> IsMinimized;
+    // fApp_Parent.Connected: true from a successful connect until the next disconnect.
+    std::function<bool()> Connected;
 };
 inline MainWindowLink MainWindow;
 

@@ -41,29 +41,16 @@ bool forceLowerCase() {
     return preferences && preferences->ForceLowerCase();
 }
 
-// A text of a page: its heading in bold, the rest wrapped.
-QLabel* pageText(QWidget* page, const QString& name, const QString& text, bool heading = false) {
-    auto* l = new QLabel(text, page);
-    l->setObjectName(name);
-    l->setWordWrap(true);
-    if (heading) {
-        QFont bold = l->font();
-        bold.setBold(true);
-        l->setFont(bold);
-    }
-    return l;
-}
-
 // A page of a heading, an explanation and one labelled box.
 QLineEdit* singleBoxPage(QWidget* page, const QString& group, const QStringList& texts, const char* boxName,
                          const QString& caption, int captionIndex) {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < texts.size(); ++i)
-        layout->addWidget(pageText(
+        layout->addWidget(DialogKit::PageText(
             page, QStringLiteral("%1(%2)").arg(group).arg(i < captionIndex ? i : i + 1), texts[i], i == 0));
     QLineEdit* box = DialogKit::LineEdit(page, boxName);
-    QLabel* label = pageText(page, QStringLiteral("%1(%2)").arg(group).arg(captionIndex), caption);
+    QLabel* label = DialogKit::PageText(page, QStringLiteral("%1(%2)").arg(group).arg(captionIndex), caption);
     label->setBuddy(box);
     layout->addSpacing(8);
     layout->addWidget(label);
@@ -105,12 +92,7 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
         title->setObjectName(QStringLiteral("lblCaption"));
     layout->addWidget(banner);
 
-    pages_ = new QStackedWidget(this);
-    pages_->setObjectName(QStringLiteral("pages"));
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(16, 12, 16, 8);
-    body->addWidget(pages_, 1);
-    layout->addLayout(body, 1);
+    pages_ = DialogKit::AddPages(this, layout);
     for (int i = 0; i <= kLastPage; ++i) {
         auto* page = new QWidget(pages_);
         page->setObjectName(QStringLiteral("pbFrame(%1)").arg(i));
@@ -121,8 +103,8 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
         QWidget* page = pbFrame(0);
         auto* l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(pageText(page, QStringLiteral("lblAction(0)"),
-                              QStringLiteral("Choose which action you wish to perform."), true));
+        l->addWidget(DialogKit::PageText(page, QStringLiteral("lblAction(0)"),
+                                         QStringLiteral("Choose which action you wish to perform."), true));
         const QString actions[] = {
             QStringLiteral("Forward messages from an external POP3 mailbox to a different email address."),
             QStringLiteral("Redistribute messages from an external POP3 mailbox to the same recipients on a "
@@ -165,9 +147,9 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
         QWidget* page = pbFrame(5);
         auto* l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(
-            pageText(page, QStringLiteral("lblProcess(0)"), QStringLiteral("Domain Names to Process"), true));
-        l->addWidget(pageText(
+        l->addWidget(DialogKit::PageText(page, QStringLiteral("lblProcess(0)"),
+                                         QStringLiteral("Domain Names to Process"), true));
+        l->addWidget(DialogKit::PageText(
             page, QStringLiteral("lblProcess(1)"),
             QStringLiteral("Enter the original domain names for recipients in the external POP3 mailbox that "
                            "will be processed by this connector.  Messages addressed to a recipient of a "
@@ -180,10 +162,11 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
         lstDomain_->setObjectName(QStringLiteral("lstDomain"));
         cmdDomainDel_ = new QPushButton(QStringLiteral("&Remove"), page);
         cmdDomainDel_->setObjectName(QStringLiteral("cmdDomainDel"));
-        QLabel* domainLabel = pageText(page, QStringLiteral("lblProcess(2)"), QStringLiteral("&Domain Name"));
+        QLabel* domainLabel =
+            DialogKit::PageText(page, QStringLiteral("lblProcess(2)"), QStringLiteral("&Domain Name"));
         domainLabel->setBuddy(txtDomain_);
-        QLabel* listLabel =
-            pageText(page, QStringLiteral("lblProcess(3)"), QStringLiteral("&Handled Domain Names"));
+        QLabel* listLabel = DialogKit::PageText(page, QStringLiteral("lblProcess(3)"),
+                                                QStringLiteral("&Handled Domain Names"));
         listLabel->setBuddy(lstDomain_);
         auto* grid = new QGridLayout;
         grid->addWidget(domainLabel, 0, 0);
@@ -201,12 +184,13 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
         QWidget* page = pbFrame(6);
         auto* l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(
-            pageText(page, QStringLiteral("lblReview(0)"), QStringLiteral("Review POP3 Connector"), true));
-        l->addWidget(pageText(page, QStringLiteral("lblReview(1)"),
-                              QStringLiteral("Please review the summary for the new POP3 Connector below for "
-                                             "accuracy.  The mailboxes in the example are for demonstration "
-                                             "purposes and are not meant to reflect the actual.")));
+        l->addWidget(DialogKit::PageText(page, QStringLiteral("lblReview(0)"),
+                                         QStringLiteral("Review POP3 Connector"), true));
+        l->addWidget(DialogKit::PageText(
+            page, QStringLiteral("lblReview(1)"),
+            QStringLiteral("Please review the summary for the new POP3 Connector below for "
+                           "accuracy.  The mailboxes in the example are for demonstration "
+                           "purposes and are not meant to reflect the actual.")));
         txtReview_ = new QPlainTextEdit(page);
         txtReview_->setObjectName(QStringLiteral("txtReview"));
         txtReview_->setReadOnly(true);
@@ -231,12 +215,12 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
 void fPop3Conn_Wizard::BuildConnectionPage(QWidget* page) {
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(
-        pageText(page, QStringLiteral("lblPopAccount(0)"), QStringLiteral("Setup POP3 Connection"), true));
-    l->addWidget(
-        pageText(page, QStringLiteral("lblPopAccount(1)"),
-                 QStringLiteral("Enter the required information below to establish a connection with "
-                                "the remote server for your POP3 Connector.")));
+    l->addWidget(DialogKit::PageText(page, QStringLiteral("lblPopAccount(0)"),
+                                     QStringLiteral("Setup POP3 Connection"), true));
+    l->addWidget(DialogKit::PageText(
+        page, QStringLiteral("lblPopAccount(1)"),
+        QStringLiteral("Enter the required information below to establish a connection with "
+                       "the remote server for your POP3 Connector.")));
 
     QGridLayout* grid = connection_.Build(page, edition_,
                                           {"txtPopServer", "txtOutBind", QStringLiteral("&Username"),

@@ -34,10 +34,6 @@ using platform::ui::Icon;
 
 namespace {
 
-// The maker's web service, the one host the help links lead to; a reserved name until the real
-// host is known.
-const QString kServiceHost = QStringLiteral("www.varnholt.example");
-
 // Calls a member of a later window by name; a window that lacks it is left alone.
 template <class... Args> void callMember(QWidget* window, const char* member, Args... args) {
     if (window) QMetaObject::invokeMethod(window, member, Qt::DirectConnection, args...);
@@ -69,7 +65,7 @@ QString selectedKey(const platform::comctl::ListView* list) {
 ParentCommands::ParentCommands(fApp_Parent& window, ParentViews& views) : window_(window), views_(views) {}
 
 QString ParentCommands::ServiceHost() {
-    return kServiceHost;
+    return modStartup::ServiceHost;
 }
 
 void ParentCommands::ConnectCommands() {
@@ -430,7 +426,7 @@ void ParentCommands::ShowProperties() {
 
 void ParentCommands::OpenHelpLink(int product, int link) {
     ShellOpen(QStringLiteral("http://%1/trnw/1/redirect/go.asp?product=%2&link=%3")
-                  .arg(kServiceHost)
+                  .arg(modStartup::ServiceHost)
                   .arg(product)
                   .arg(link));
 }

@@ -84,12 +84,7 @@ fApp_FirstStart::fApp_FirstStart(MainWindowLink link, QWidget* parent)
                           QStringLiteral("This wizard will help guide you through the setup of your first "
                                          "mail server, and configuring the application."),
                           this));
-    pages_ = new QStackedWidget(this);
-    pages_->setObjectName(QStringLiteral("pages"));
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(16, 12, 16, 8);
-    body->addWidget(pages_, 1);
-    layout->addLayout(body, 1);
+    pages_ = DialogKit::AddPages(this, layout);
 
     auto page = [this](int index) {
         auto* w = new QWidget(pages_);

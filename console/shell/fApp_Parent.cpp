@@ -144,6 +144,7 @@ void fApp_Parent::LinkApplicationState() {
         if (self && view) self->mdi_->showChild(view);
     };
     modStartup::MainWindow.IsMinimized = [self] { return self && self->isMinimized(); };
+    modStartup::MainWindow.Connected = [self] { return self && self->Connected(); };
     linked_ = true;
 }
 

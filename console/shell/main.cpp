@@ -6,6 +6,7 @@
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/MailboxListForms.h"
 #include "console/mailproc/MailProcForms.h"
+#include "console/online/OnlineForms.h"
 #include "console/properties/MailboxMsgDelete.h"
 #include "console/properties/PropertyForms.h"
 #include "console/settings/SettingsForms.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     SettingsForms::Register();
     MailProcForms::Register();
     FrozenForms::Register();
+    OnlineForms::Register();
     fApp_LongProcess::RegisterTask(QStringLiteral("Mailbox.MsgDelete"),
                                    MailboxMsgDelete::TaskMailboxMsgDelete);
     cvcomm121::ShowCryptoAPIMessagesInBoxes();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
@@ -48,6 +49,11 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), view_(new PageView(th
     layout->addWidget(view_);
     setContextMenuPolicy(Qt::NoContextMenu);
     connect(view_, &QTextBrowser::anchorClicked, this, &WebBrowser::linkClicked);
+}
+
+QString WebBrowser::EngineVersion() {
+    const QVersionNumber v = QLibraryInfo::version();
+    return QStringLiteral("%1.%2.%3.0").arg(v.majorVersion()).arg(v.minorVersion()).arg(v.microVersion());
 }
 
 WebBrowser::~WebBrowser() = default;

@@ -30,6 +30,10 @@ public:
     explicit WebBrowser(QWidget* parent = nullptr);
     ~WebBrowser() override;
 
+    // The version of the engine that shows the pages (the Qt libraries the program runs on), as
+    // major.minor.patch.0.
+    static QString EngineVersion();
+
     // Starts loading a page: a local path or a file: address. BeforeNavigate2 is raised first and
     // may cancel; otherwise the browser is Busy until DocumentComplete, which follows from the
     // event loop. A missing or unreadable file, or an address that is not local, still completes,

@@ -10,6 +10,7 @@
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/MailboxListForms.h"
 #include "console/mailproc/MailProcForms.h"
+#include "console/online/OnlineForms.h"
 #include "console/properties/PropertyForms.h"
 #include "console/settings/SettingsForms.h"
 #include "console/shell/GeneralDialogs.h"
@@ -79,6 +80,7 @@ QStringList requiredKeys(const QString& root) {
     PropertyForms::Register();
     SettingsForms::Register();
     MailProcForms::Register();
+    OnlineForms::Register();
     QStringList keys = platform::ui::registeredFormNames();
     static const QRegularExpression windowFile(QStringLiteral("^f[A-Z][A-Za-z0-9]*_[A-Za-z0-9]+\\.h$"));
     for (const char* folder : {"console", "navbar"}) {

@@ -16,6 +16,7 @@
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/MailboxListForms.h"
 #include "console/mailproc/MailProcForms.h"
+#include "console/online/OnlineForms.h"
 #include "console/properties/PropertyForms.h"
 #include "console/settings/SettingsForms.h"
 #include "console/shell/GeneralDialogs.h"
@@ -69,6 +70,7 @@ protected:
         PropertyForms::Register();
         SettingsForms::Register();
         MailProcForms::Register();
+        OnlineForms::Register();
 
         MakeStartupObjects();
 
