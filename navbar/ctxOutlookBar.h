@@ -238,6 +238,9 @@ public:
     // The animations' millisecond clock and sleep; the program's are QElapsedTimer and
     // QThread::msleep.
     void setAnimationClock(std::function<qint64()> now, std::function<void(int)> sleep);
+    // Makes the image each frame is drawn in; the program's is QImage's own, which gives a
+    // null image when the memory cannot be had.
+    void setImageMaker(std::function<QImage(const QSize&)> make) { makeImage_ = std::move(make); }
     // The layout of the frame drawn last.
     const OBFrameLayout& lastFrame() const { return lastFrame_; }
     // The captions the frame drawn last had to shorten, as they read in full.
@@ -366,6 +369,9 @@ private:
     qint32 mHoverTime_ = 0;
     std::function<qint64()> clockNow_;
     std::function<void(int)> sleep_;
+    std::function<QImage(const QSize&)> makeImage_ = [](const QSize& size) {
+        return QImage(size, QImage::Format_RGB32);
+    };
     OBFrameLayout lastFrame_;
     QStringList shortenedCaptions_;
     // The persistent image: the last composed frame, shown by every paint until a refresh.

@@ -29,7 +29,7 @@ void ctxOutlookBar::paintEvent(QPaintEvent*) {
 
 void ctxOutlookBar::pTurnImageOn() {
     if (image_.size() == size()) return;
-    image_ = QImage(size(), QImage::Format_RGB32);
+    image_ = makeImage_(size());
     if (image_.isNull() && !size().isEmpty())
         platform::com::RaiseRuntimeError(7, QStringLiteral("ctxOutlookBar"));
 }

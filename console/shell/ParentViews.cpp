@@ -316,9 +316,10 @@ void ParentViews::ActionViewVisible(bool bVisible) {
 
 void ParentViews::SetListStyle(int style) {
     const View* view = viewByWindow(CurrentViewName_);
-    if (view && view->list && window_.config_) {
+    Configuration* config = window_.config_;
+    if (view && view->list && config) {
         if (auto* list = dynamic_cast<IViewWindow*>(LoadedView(CurrentViewName_))) list->setListStyle(style);
-        (window_.config_->*view->styleSet)(style);
+        (config->*view->styleSet)(style);
     }
     CheckListStyle(style);
     SyncActionViewItems();

@@ -1,6 +1,7 @@
 #include "fApp_EMailList.h"
 
 #include "console/foundation/Configuration.h"
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
@@ -9,7 +10,6 @@
 #include <QAbstractItemView>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,19 +96,13 @@ fApp_EMailList::fApp_EMailList(QWidget* parent) : platform::ui::Form(parent) {
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(pbXPFix_);
 
-    cmdOk_ = new QPushButton(QStringLiteral("OK"), this);
-    cmdOk_->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk_);
-    buttons->addWidget(cmdCancel_);
+    cmdOk_ = DialogKit::Button(QStringLiteral("OK"), QStringLiteral("cmdOk"), this);
+    cmdCancel_ = DialogKit::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblPrompt_);
     layout->addWidget(fraWindow_, 1);
-    layout->addLayout(buttons);
+    DialogKit::AddButtonRow(layout, {cmdOk_, cmdCancel_});
     resize(420, 360);
 
     // No default button: Enter in the entry box must not end the dialog with the typed entry

@@ -11,7 +11,7 @@
 
 namespace platform::comctl {
 
-PopupMenu::PopupMenu(QWidget* owner) : owner_(owner), root_(new QMenu(owner)) {}
+PopupMenu::PopupMenu(QWidget* owner) : QObject(owner), owner_(owner), root_(new QMenu(owner)) {}
 
 PopupMenu::~PopupMenu() {
     for (const auto& s : shortcuts_)

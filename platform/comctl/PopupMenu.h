@@ -79,7 +79,8 @@ private:
 // A tree of menu entries addressed by index (handed out by add, from 0) and by key (unique,
 // letter case ignored). Any entry's children form a submenu; popup() shows the level that
 // holds an entry, so a menu whose top entry is "_MnuX" pops up by the index of its first
-// child. Choosing an entry raises itemClick with its index.
+// child. Choosing an entry raises itemClick with its index. The owner widget owns the menu and
+// deletes it with itself.
 class PopupMenu : public QObject {
     Q_OBJECT
 public:

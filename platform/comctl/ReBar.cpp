@@ -83,7 +83,8 @@ void ReBar::tearDown() {
         disconnect(b.child, &QObject::destroyed, this, nullptr);
         layout_->removeWidget(b.child);
         b.child->hide();
-        b.child->setParent(nullptr);
+        // Out of the bar, but still owned: the bar's own parent deletes it with itself.
+        b.child->setParent(parentWidget());
     }
     relayout();
 }

@@ -33,7 +33,8 @@ public:
 
     // Lays the bands out again (after a child changed its size or was shown or hidden).
     void relayout();
-    // Removes every band; the children are hidden and handed back to no parent.
+    // Removes every band; the children are hidden and handed to the bar's own parent, which
+    // keeps them (and deletes them with itself).
     void tearDown();
 
 signals:

@@ -556,8 +556,9 @@ TEST_F(Layout, APaintFailureShowsOneBoxAfterThePaint) {
     using platform::ui::Answer;
     uiseam::Script ui;
     ui.message(testing::HasSubstr("UserControl_Paint"), Answer::Retry);
-    // A client area too large for an image: every paint of it fails the same way.
-    bar.resize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // No memory for the frame's image: every paint fails the same way.
+    bar.setImageMaker([](const QSize&) { return QImage(); });
+    bar.resize(300, 400);
     const int before = bar.refreshRequests();
     QPaintEvent paint(QRect(0, 0, 10, 10));
     QCoreApplication::sendEvent(&bar, &paint);

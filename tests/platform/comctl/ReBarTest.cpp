@@ -74,8 +74,9 @@ TEST(ReBar, BandsStackInOrderAndTheHeightFollowsThem) {
     bar->tearDown();
     EXPECT_EQ(bar->bandCount(), 0);
     EXPECT_EQ(bar->heightPixels(), 0);
-    EXPECT_EQ(menu->parent(), nullptr);
-    delete menu;
+    // The child leaves the bar hidden but stays owned, by the window the bar is on.
+    EXPECT_EQ(menu->parent(), &window);
+    EXPECT_TRUE(menu->isHidden());
 }
 
 TEST(ReBar, GoesWithTheWindowTogetherWithItsBands) {
