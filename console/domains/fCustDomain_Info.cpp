@@ -9,6 +9,7 @@
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/PictureBox.h"
 
 #include <QGridLayout>
@@ -115,8 +116,8 @@ bool fCustDomain_Info::EditCustom(const QString& sCustomDomain) {
         txtCustDomain_->setText(shown);
         txtCustDomain_->setEnabled(false);
         lblCustDomain_->setEnabled(false);
-        const QPointer<fCustDomain_Info> self(this);
-        if (!LoadActions() || !self) return false;
+        const platform::ui::FormGuard guard(this);
+        if (!LoadActions() || !guard) return false;
     } else {
         setWindowTitle(QStringLiteral("Add Custom Domain"));
         cmdOk_->setText(QStringLiteral("&Add"));
@@ -125,9 +126,9 @@ bool fCustDomain_Info::EditCustom(const QString& sCustomDomain) {
         lblCustDomain_->setEnabled(true);
         actions_->SetLines({});
     }
-    const QPointer<fCustDomain_Info> self(this);
+    const platform::ui::FormGuard guard(this);
     showModal();
-    return self && Saved_;
+    return guard && Saved_;
 }
 
 bool fCustDomain_Info::LoadActions() {
@@ -139,9 +140,9 @@ bool fCustDomain_Info::LoadActions() {
         warn(QStringLiteral("Could not retrieve custom domain."));
         return false;
     }
-    const QPointer<fCustDomain_Info> self(this);
+    const platform::ui::FormGuard guard(this);
     const int result = UntilFinal([&] { return commands->CustDomGet(Tag_); });
-    if (!self) return false;
+    if (!guard) return false;
     if (result == 3) {
         Finish(false);
         return false;
@@ -192,7 +193,7 @@ void fCustDomain_Info::cmdOk_Click() {
     if (updateMode_ && UnnamedCustomDomain::Refused(Tag_)) return;
     const auto commands = modStartup::ServerOperations;
     if (!commands) return;
-    const QPointer<fCustDomain_Info> self(this);
+    const platform::ui::FormGuard guard(this);
     int result = 0;
     QString failure;
     if (actions_->count() == 0) {
@@ -228,7 +229,7 @@ void fCustDomain_Info::cmdOk_Click() {
             result = 1;
         }
     }
-    if (!self) return;
+    if (!guard) return;
     if (result == 0) {
         Finish(true);
     } else if (result == 3) {

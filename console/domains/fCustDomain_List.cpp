@@ -10,6 +10,7 @@
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 
@@ -62,16 +63,16 @@ void fCustDomain_List::RefreshList(bool bRefreshServer) {
         if (modGeneral::IsBusy()) return;
         const auto commands = modStartup::ServerOperations;
         if (!commands) return;
-        const QPointer<fCustDomain_List> self(this);
+        const platform::ui::FormGuard guard(this);
         const int result = UntilFinal([&] { return commands->CustDomList(); });
         if (result == 3) {
             // The orderly disconnect unloads the views, this one included: touch nothing once
             // it has gone.
             if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
-            if (self) hide();
+            if (guard) hide();
             return;
         }
-        if (!self) return;
+        if (!guard) return;
         rebuild = result == 0; // 1: the facade has warned; the old rows stay
     }
     const auto config = modStartup::Preferences;
@@ -118,9 +119,9 @@ void fCustDomain_List::DeleteSelected() {
         warnDeleteFailed();
         return;
     }
-    const QPointer<fCustDomain_List> self(this);
+    const platform::ui::FormGuard guard(this);
     const int result = UntilFinal([&] { return commands->CustDomDelete(tag); });
-    if (result == 3 || !self) return; // the console has disconnected
+    if (result == 3 || !guard) return; // the console has disconnected
     if (result == 1) {
         warnDeleteFailed();
         return;
@@ -135,11 +136,11 @@ void fCustDomain_List::DeleteSelected() {
 void fCustDomain_List::ViewSelected() {
     ListItem* item = List()->selectedItem();
     if (!item) return;
-    const QPointer<fCustDomain_List> self(this);
+    const platform::ui::FormGuard guard(this);
     QPointer<fCustDomain_Info> dialog = new fCustDomain_Info;
     const bool changed = dialog->EditCustom(item->tag());
     if (dialog) platform::ui::unload(dialog);
-    if (self && changed) RefreshList(false);
+    if (guard && changed) RefreshList(false);
 }
 
 void fCustDomain_List::UpdateActionMenu() {

@@ -6,6 +6,7 @@
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/PictureBox.h"
 
 #include <QGridLayout>
@@ -72,9 +73,9 @@ void fDomain_Add::cmdAdd_Click() {
     if (modGeneral::IsBusy()) return;
     const auto commands = modStartup::ServerOperations;
     if (!commands) return;
-    const QPointer<fDomain_Add> self(this);
+    const platform::ui::FormGuard guard(this);
     const int result = UntilFinal([&] { return commands->DomainAdd(name); });
-    if (!self) return;
+    if (!guard) return;
     if (result == 0) {
         Cancelled_ = false;
         Domain_ = modGeneral::ToListKey(name);

@@ -6,6 +6,7 @@
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/PictureBox.h"
 
 #include <QCheckBox>
@@ -84,10 +85,10 @@ void fDomain_Delete::cmdDelete_Click() {
     if (modGeneral::IsBusy()) return;
     const auto commands = modStartup::ServerOperations;
     if (!commands) return;
-    const QPointer<fDomain_Delete> self(this);
+    const platform::ui::FormGuard guard(this);
     QString domain = domain_;
     const int result = UntilFinal([&] { return commands->DomainDelete(domain); });
-    if (!self) return;
+    if (!guard) return;
     if (result == 0 || result == 3) {
         Cancelled_ = result != 0;
         hide();

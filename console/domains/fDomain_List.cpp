@@ -12,6 +12,7 @@
 #include "platform/comctl/PopupMenu.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 
@@ -81,9 +82,9 @@ void fDomain_List::RefreshList(bool bRefreshServer) {
         if (modGeneral::IsBusy()) return;
         const auto commands = modStartup::ServerOperations;
         if (!commands) return;
-        const QPointer<fDomain_List> self(this);
+        const platform::ui::FormGuard guard(this);
         const int result = UntilFinal([&] { return commands->DomainList(); });
-        if (!self || !Proceed(result)) return;
+        if (!guard || !Proceed(result)) return;
     }
     const auto server = modStartup::ServerObject;
     const auto config = modStartup::Preferences;
@@ -102,10 +103,10 @@ void fDomain_List::RefreshList(bool bRefreshServer) {
             item->setText(1, extra ? QStringLiteral("0") : QStringLiteral("-"));
         }
     }
-    const QPointer<fDomain_List> self(this);
+    const platform::ui::FormGuard guard(this);
     // Nothing to count without rows: a list that was never fetched asks the server nothing.
     if (extra && List()->count() > 0) CountMailboxes(QStringLiteral("*"));
-    if (!self) return;
+    if (!guard) return;
     List()->sort();
     if (List()->count() > 0) {
         List()->item(0)->ensureVisible();
@@ -118,9 +119,9 @@ bool fDomain_List::CountMailboxes(const QString& sKey) {
     const auto commands = modStartup::ServerOperations;
     if (!commands) return false;
     cvcomm121::SearchResults results;
-    const QPointer<fDomain_List> self(this);
+    const platform::ui::FormGuard guard(this);
     const int result = UntilFinal([&] { return commands->UserSearch(sKey, QStringLiteral("*"), results); });
-    if (!self || !Proceed(result)) return false;
+    if (!guard || !Proceed(result)) return false;
     const qsizetype records = results.isEmpty() ? 0 : results.size() - 1; // element 0 is empty
     if (sKey != QLatin1String("*")) {
         if (ListItem* item = List()->item(sKey)) item->setText(1, QString::number(records));
@@ -150,11 +151,11 @@ void fDomain_List::DeleteSelected() {
     ListItem* item = List()->selectedItem();
     if (!item) return;
     const QString key = item->key();
-    const QPointer<fDomain_List> self(this);
+    const platform::ui::FormGuard guard(this);
     QPointer<fDomain_Delete> dialog = new fDomain_Delete;
     const bool deleted = dialog->DeleteDomain(modGeneral::ToListKey(modGeneral::FromListKey(key)));
     if (dialog) platform::ui::unload(dialog);
-    if (!self || !deleted) return;
+    if (!guard || !deleted) return;
     // The mailbox view holds the domain as the server spells it: compare without case.
     if (QWidget* mailboxes = platform::ui::loadedForm(kMailboxView)) {
         auto* view = dynamic_cast<IMailboxView*>(mailboxes);

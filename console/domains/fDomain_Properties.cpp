@@ -15,6 +15,7 @@
 #include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/TabStrip.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/PictureBox.h"
 
@@ -163,10 +164,10 @@ void fDomain_Properties::GetDomainProperties(const QString& sDomain, qint32 lCur
     QString caption = modGeneral::FromListKey(sDomain.toLower());
     if (!caption.isEmpty()) caption[0] = caption[0].toUpper();
     setWindowTitle(caption + QStringLiteral(" Properties"));
-    const QPointer<fDomain_Properties> self(this);
+    const platform::ui::FormGuard guard(this);
     LoadAliases();
-    if (!self || lost_) return;
-    if (!LoadActions() || !self) return;
+    if (!guard || lost_) return;
+    if (!LoadActions() || !guard) return;
     tcProperties_->setSelectedIndex(lCurrentTab == 1 ? 1 : 0);
     TabSwitch();
     showModal();
@@ -194,9 +195,9 @@ void fDomain_Properties::LoadAliases() {
     if (modGeneral::IsBusy() || lost_) return;
     const auto commands = modStartup::ServerOperations;
     if (!commands) return;
-    const QPointer<fDomain_Properties> self(this);
+    const platform::ui::FormGuard guard(this);
     const int result = UntilFinal([&] { return commands->DomainAliasList(domain_); });
-    if (!self || !Proceed(result)) return;
+    if (!guard || !Proceed(result)) return;
     lvDomAliases_->setRedraw(false);
     if (const auto server = modStartup::ServerObject) {
         try {
@@ -234,12 +235,12 @@ bool fDomain_Properties::IsBracketedIPAddress(const QString& text) {
 bool fDomain_Properties::AddAliasRow(QString alias) {
     const auto commands = modStartup::ServerOperations;
     if (!commands) return false;
-    const QPointer<fDomain_Properties> self(this);
+    const platform::ui::FormGuard guard(this);
     const int result = UntilFinal([&] {
         QString key = alias;
         return commands->DomainAliasAdd(domain_, key);
     });
-    if (!self || !Proceed(result)) return false;
+    if (!guard || !Proceed(result)) return false;
     ListItem* item = lvDomAliases_->item(alias);
     if (!item) item = lvDomAliases_->addItem(alias, modGeneral::FromListKey(alias));
     lvDomAliases_->sort();
@@ -276,21 +277,21 @@ void fDomain_Properties::EditAlias() {
         return;
     }
     // The new alias first: when the server refuses it, the old one is still there.
-    const QPointer<fDomain_Properties> self(this);
-    if (!AddAliasRow(modGeneral::ToListKey(answer)) || !self) return;
-    if (RemoveDomainAlias(oldKey) && self) lvDomAliases_->removeItem(oldKey);
+    const platform::ui::FormGuard guard(this);
+    if (!AddAliasRow(modGeneral::ToListKey(answer)) || !guard) return;
+    if (RemoveDomainAlias(oldKey) && guard) lvDomAliases_->removeItem(oldKey);
 }
 
 bool fDomain_Properties::RemoveDomainAlias(const QString& aliasKey) {
     if (modGeneral::IsBusy() || lost_) return false;
     const auto commands = modStartup::ServerOperations;
     if (!commands) return false;
-    const QPointer<fDomain_Properties> self(this);
+    const platform::ui::FormGuard guard(this);
     const int result = UntilFinal([&] {
         QString key = aliasKey;
         return commands->DomainAliasDelete(domain_, key);
     });
-    if (!self) return false;
+    if (!guard) return false;
     return Proceed(result);
 }
 
@@ -303,9 +304,9 @@ void fDomain_Properties::DeleteAliases() {
     QStringList keys;
     for (ListItem* item : lvDomAliases_->selectedItems())
         keys << item->key();
-    const QPointer<fDomain_Properties> self(this);
+    const platform::ui::FormGuard guard(this);
     for (const QString& key : keys) {
-        if (!RemoveDomainAlias(key) || !self) return;
+        if (!RemoveDomainAlias(key) || !guard) return;
         lvDomAliases_->removeItem(key);
     }
 }
@@ -316,14 +317,14 @@ bool fDomain_Properties::LoadActions() {
     if (lost_) return false;
     const auto commands = modStartup::ServerOperations;
     if (!commands) return false;
-    const QPointer<fDomain_Properties> self(this);
+    const platform::ui::FormGuard guard(this);
     bool exists = false;
     int result = UntilFinal([&] { return commands->FileExists(kFileName, ActionsPath(), exists); });
-    if (!self || !Proceed(result)) return false;
+    if (!guard || !Proceed(result)) return false;
     QString text;
     if (exists) {
         result = UntilFinal([&] { return commands->FileRead(kFileName, ActionsPath(), text); });
-        if (!self || !Proceed(result)) return false;
+        if (!guard || !Proceed(result)) return false;
     }
     // Only a load that worked replaces the rows: a failed one must not leave an empty list
     // that Close would write over the file.
@@ -335,7 +336,7 @@ bool fDomain_Properties::StoreActions() {
     if (lost_) return true;
     const auto commands = modStartup::ServerOperations;
     if (!commands) return true;
-    const QPointer<fDomain_Properties> self(this);
+    const platform::ui::FormGuard guard(this);
     int result = 0;
     if (actions_->count() == 0) {
         bool exists = false;
@@ -346,7 +347,7 @@ bool fDomain_Properties::StoreActions() {
         const QString text = actions_->Text();
         result = UntilFinal([&] { return commands->FileWrite(kFileName, ActionsPath(), text); });
     }
-    if (!self || result != 1) return true;
+    if (!guard || result != 1) return true;
     // The failure has been shown; the window stays unless the administrator gives the changes up.
     return platform::ui::msgBox(
                QStringLiteral("The custom actions could not be saved.  Close without saving them?"),
@@ -356,8 +357,8 @@ bool fDomain_Properties::StoreActions() {
 // --- The window --------------------------------------------------------------------------------
 
 void fDomain_Properties::CloseWindow() {
-    const QPointer<fDomain_Properties> self(this);
-    if (StoreActions() && self) hide();
+    const platform::ui::FormGuard guard(this);
+    if (StoreActions() && guard) hide();
 }
 
 void fDomain_Properties::closeEvent(QCloseEvent* e) {

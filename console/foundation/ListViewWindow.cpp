@@ -8,7 +8,6 @@
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
-#include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
@@ -199,10 +198,6 @@ bool ListViewWindow::SelectedRowPoint(platform::comctl::ListView* list, int styl
     at = QPoint(left + platform::ui::toPixels(row->left()) + offset,
                 top + platform::ui::toPixels(row->top()) + offset);
     return true;
-}
-
-bool ListViewWindow::Alive(const ListViewWindow* view) {
-    return view && platform::ui::isFormLoaded(view);
 }
 
 void ListViewWindow::SetMenuItem(const QString& suffix, bool visible, bool enabled) const {

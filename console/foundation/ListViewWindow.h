@@ -81,9 +81,6 @@ protected:
     // Whether the column sorted by also takes the highlight (with the newer common controls).
     bool highlightSortColumn_ = true;
 
-    // The view (held by a QPointer) still loaded: false once a disconnect has closed it while a
-    // call waited.
-    static bool Alive(const ListViewWindow* view);
     // Shows or hides, enables or disables an item of the view's Actions menu.
     void SetMenuItem(const QString& suffix, bool visible, bool enabled = true) const;
 

@@ -5,6 +5,7 @@
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/PictureBox.h"
 
@@ -154,7 +155,7 @@ void AccountAddDialog::cmdAdd_Click() {
     const auto commands = modStartup::ServerOperations;
     if (modGeneral::IsBusy() || !commands || !modStartup::ServerObject || domain.isEmpty()) return;
 
-    const QPointer<AccountAddDialog> self(this);
+    const platform::ui::FormGuard guard(this);
     // The name as the library keys the account; the creation writes it back in that form.
     QString key = name;
     // An account this dialog has created already is not created again: its settings follow.
@@ -164,13 +165,14 @@ void AccountAddDialog::cmdAdd_Click() {
     if (created) {
         key = createdName_;
     } else {
-        if (Step([&] { return commands->UserAdd(domain, key, password, texts_.type); }) != 0 || !self) return;
+        if (Step([&] { return commands->UserAdd(domain, key, password, texts_.type); }) != 0 || !guard)
+            return;
         createdDomain_ = domain;
         createdName_ = key;
     }
 
     const int refreshed = Step([&] { return commands->UserVarsRefresh(domain, key); });
-    if (!self) return;
+    if (!guard) return;
     if (refreshed == 1) platform::ui::warning(QString::fromLatin1(texts_.settingsFailed));
     if (refreshed != 0) return;
 
@@ -187,9 +189,9 @@ void AccountAddDialog::cmdAdd_Click() {
             return held ? commands->UserVarsSet(domain, key, variable, value)
                         : commands->UserVarsAdd(domain, key, added, value);
         });
-        if (result != 0 || !self) return;
+        if (result != 0 || !guard) return;
     }
-    if (Step([&] { return Finish(domain, key); }) != 0 || !self) return;
+    if (Step([&] { return Finish(domain, key); }) != 0 || !guard) return;
 
     Domain_ = modGeneral::ToListKey(cmbDomain_->currentText());
     Username_ = modGeneral::ToListKey(name);

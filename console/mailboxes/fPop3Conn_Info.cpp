@@ -6,6 +6,7 @@
 #include "console/foundation/Pop3Options.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/PictureBox.h"
@@ -206,9 +207,9 @@ bool fPop3Conn_Info::EditConnector(const QString& sKey) {
         lblDescription_->setText(QString::fromLatin1(k.description));
     }
 
-    const QPointer<fPop3Conn_Info> self(this);
+    const platform::ui::FormGuard guard(this);
     showModal();
-    return self && result_;
+    return guard && result_;
 }
 
 void fPop3Conn_Info::cmdUpdate_Click() {
@@ -217,14 +218,14 @@ void fPop3Conn_Info::cmdUpdate_Click() {
     const auto connector = HeldConnector::Find(key_);
     const bool previous = connector && connector->Enabled();
     const bool wanted = chkEnabled_->isChecked();
-    const QPointer<fPop3Conn_Info> self(this);
+    const platform::ui::FormGuard guard(this);
     const int result = SettledServerCall([&](ICommands& c) { return c.PopConnEnable(key_, wanted); });
     if (result == 1) {
         // The server object would otherwise show the refused state as stored.
         if (connector) connector->Enabled(previous);
         return;
     }
-    if (!self) return;
+    if (!guard) return;
     result_ = result == 0;
     if (result == 3) {
         platform::ui::unload(this);

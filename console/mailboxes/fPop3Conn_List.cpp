@@ -7,6 +7,7 @@
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 
@@ -64,10 +65,10 @@ void fPop3Conn_List::RefreshList(bool bRefreshServer) {
     if (!modStartup::ServerObject->POP3Connectors()->Refreshed() || bRefreshServer) {
         const auto commands = modStartup::ServerOperations;
         if (modGeneral::IsBusy() || !commands) return;
-        const QPointer<MailboxView> self(this);
+        const platform::ui::FormGuard guard(this);
         const int result = UntilFinal([&] { return commands->PopConnList(); });
         if (result == 3) return ConnectionLost();
-        if (!Alive(self) || !modStartup::ServerObject) return;
+        if (!guard || !modStartup::ServerObject) return;
         // A refused listing keeps the rows as they were.
         rebuild = result == 0;
     }
@@ -99,11 +100,11 @@ void fPop3Conn_List::DeleteSelected() {
         platform::ui::information(QStringLiteral("There are no POP3 Connectors selected."));
         return;
     }
-    const QPointer<MailboxView> self(this);
+    const platform::ui::FormGuard guard(this);
     const platform::ui::Answer answer = platform::ui::msgBox(
         QStringLiteral("Are you sure you want to delete the selected POP3 connector(s)?"),
         platform::ui::Buttons::YesNo);
-    if (answer != platform::ui::Answer::Yes || !Alive(self) || modGeneral::IsBusy()) return;
+    if (answer != platform::ui::Answer::Yes || !guard || modGeneral::IsBusy()) return;
     QStringList keys;
     for (const platform::comctl::ListItem* row : list->selectedItems())
         keys << row->key();
@@ -111,7 +112,7 @@ void fPop3Conn_List::DeleteSelected() {
         const Outcome outcome = DeletePop3Connector(key);
         // After a lost connection the view is gone and nothing more is sent.
         if (outcome == Outcome::Lost) return ConnectionLost();
-        if (!Alive(self)) return;
+        if (!guard) return;
         if (outcome == Outcome::Done) list->removeItem(key);
     }
     list->update();
@@ -138,14 +139,14 @@ void fPop3Conn_List::ViewSelected() {
         RefreshList(true);
         return;
     }
-    const QPointer<MailboxView> self(this);
+    const platform::ui::FormGuard guard(this);
     const QPointer<QWidget> review = platform::ui::createForm(QStringLiteral("fPop3Conn_Info"));
     if (!review) return;
     bool stored = false;
     QMetaObject::invokeMethod(review, "EditConnector", Qt::DirectConnection, Q_RETURN_ARG(bool, stored),
                               Q_ARG(QString, key));
     // The switch is already in the collection; the rows are rebuilt from it.
-    if (stored && Alive(self)) RefreshList(false);
+    if (stored && guard) RefreshList(false);
     if (review) platform::ui::unload(review);
 }
 
@@ -156,7 +157,7 @@ void fPop3Conn_List::UpdateActionMenu() {
 }
 
 void fPop3Conn_List::ConnectionLost() {
-    const QPointer<MailboxView> self(this);
+    const platform::ui::FormGuard guard(this);
     if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
-    if (Alive(self)) hide();
+    if (guard) hide();
 }

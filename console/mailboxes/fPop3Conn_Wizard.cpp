@@ -9,6 +9,7 @@
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/widgets/ctxUpDown.h"
 
@@ -234,9 +235,9 @@ void fPop3Conn_Wizard::BuildConnectionPage(QWidget* page) {
 
 bool fPop3Conn_Wizard::GetConnector() {
     added_ = false;
-    QPointer<fPop3Conn_Wizard> self(this);
+    const platform::ui::FormGuard guard(this);
     showModal();
-    return self && added_;
+    return guard && added_;
 }
 
 int fPop3Conn_Wizard::CurrentPage() const {
@@ -517,11 +518,11 @@ void fPop3Conn_Wizard::Finish() {
         break;
     }
 
-    QPointer<fPop3Conn_Wizard> self(this);
+    const platform::ui::FormGuard guard(this);
     const int added = SettledServerCall([&](ICommands& c) {
         return c.PopConnAdd(locDomain, locUser, extServer, extUser, password, options);
     });
-    if (!self) return;
+    if (!guard) return;
     // A lost connection has closed the server's windows: this one goes too, without a word.
     if (added == 3) return CloseAsCancelled();
     if (added != 0) {
@@ -535,14 +536,14 @@ void fPop3Conn_Wizard::Finish() {
         const QString key =
             modGeneral::ToListKey(locUser + u':' + locDomain + u':' + extServer + u':' + extUser);
         const int switched = SettledServerCall([&](ICommands& c) { return c.PopConnEnable(key, false); });
-        if (!self) return;
+        if (!guard) return;
         if (switched == 3) return CloseAsCancelled();
         // The facade has told why the switch failed; the connector stands, switched on, and the
         // caller's list shows it so.
         if (switched != 0) return hide();
     }
     platform::ui::information(QStringLiteral("POP3 Connector added successfully."));
-    if (self) hide();
+    if (guard) hide();
 }
 
 void fPop3Conn_Wizard::CloseAsCancelled() {

@@ -4,6 +4,7 @@
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,9 +70,9 @@ bool fUser_ExtAlias::SetExternal(const QString& sDomain, const QString& sUserNam
     txtExtAlias_->setCursorPosition(int(current_.size()));
     cmdDelete_->setEnabled(!current_.isEmpty());
 
-    QPointer<fUser_ExtAlias> self(this);
+    const platform::ui::FormGuard guard(this);
     showModal();
-    return self && !cancelled_;
+    return guard && !cancelled_;
 }
 
 void fUser_ExtAlias::cmdOk_Click() {
@@ -96,10 +97,10 @@ void fUser_ExtAlias::cmdDelete_Click() {
 }
 
 void fUser_ExtAlias::Send(const QString& address) {
-    QPointer<fUser_ExtAlias> self(this);
+    const platform::ui::FormGuard guard(this);
     const int result =
         SettledServerCall([&](ICommands& c) { return c.ExternalAliasUpdate(domain_, mailbox_, address); });
-    if (!self || result == 1) return;
+    if (!guard || result == 1) return;
     cancelled_ = result != 0;
     hide();
 }

@@ -10,6 +10,7 @@
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/OleColor.h"
 
@@ -91,7 +92,7 @@ void fUser_List::RefreshList(bool bRefreshServer) {
         platform::ui::warning(DomainGone);
         return;
     }
-    const QPointer<MailboxView> self(this);
+    const platform::ui::FormGuard guard(this);
     const bool extra = ExtraWanted();
     // Every exit from here on leaves the list drawn and the waiting window gone.
     const auto finish = [list] {
@@ -113,7 +114,7 @@ void fUser_List::RefreshList(bool bRefreshServer) {
     auto domain = modStartup::ServerObject->Domains()->Item(Domain_);
     int result =
         fetch(!domain->Users()->Refreshed() || bRefreshServer, [&] { return commands->UserList(Domain_); });
-    if (result == 3 || !Alive(self)) return;
+    if (result == 3 || !guard) return;
     if (result != 0) return finish();
     if (!DomainExists()) {
         finish();
@@ -123,7 +124,7 @@ void fUser_List::RefreshList(bool bRefreshServer) {
     domain = modStartup::ServerObject->Domains()->Item(Domain_);
     result = fetch(!domain->CmdAliases()->Refreshed() || bRefreshServer,
                    [&] { return commands->CmdAliasList(Domain_); });
-    if (result == 3 || !Alive(self)) return;
+    if (result == 3 || !guard) return;
     if (result != 0 || !DomainExists()) return finish();
 
     domain = modStartup::ServerObject->Domains()->Item(Domain_);
@@ -140,7 +141,7 @@ void fUser_List::RefreshList(bool bRefreshServer) {
     if (extra) {
         for (int row = 0; row < list->count(); ++row) {
             const Outcome outcome = Extra(list->item(row)->key(), false);
-            if (outcome == Outcome::Lost || !Alive(self)) return;
+            if (outcome == Outcome::Lost || !guard) return;
             if (outcome == Outcome::Failed) break;
         }
     }
@@ -177,7 +178,7 @@ fUser_List::Outcome fUser_List::Extra(const QString& sKey, bool LVRefresh) {
     if (!user->UserVars()->Refreshed()) {
         const auto commands = modStartup::ServerOperations;
         if (!commands) return Outcome::Failed;
-        const QPointer<MailboxView> self(this);
+        const platform::ui::FormGuard guard(this);
         const int result = UntilFinal([&] { return commands->UserVarsRefresh(Domain_, sKey); });
         if (result != 0) {
             if (ExtraWanted()) CloseLongTask();
@@ -185,7 +186,7 @@ fUser_List::Outcome fUser_List::Extra(const QString& sKey, bool LVRefresh) {
             DisconnectAgain();
             return Outcome::Lost;
         }
-        if (!Alive(self)) return Outcome::Lost;
+        if (!guard) return Outcome::Lost;
         user = account();
         row = list->item(sKey);
         if (!user || !row) return Outcome::Failed;
@@ -216,7 +217,7 @@ void fUser_List::DeleteSelected() {
     if (!row) return;
     const QString key = row->key();
     const QChar kind = row->tag().isEmpty() ? QChar() : row->tag().at(0);
-    const QPointer<MailboxView> self(this);
+    const platform::ui::FormGuard guard(this);
     Outcome outcome;
     if (kind == u'U' || kind == u'M')
         outcome = DeleteMailbox(key, false);
@@ -224,11 +225,11 @@ void fUser_List::DeleteSelected() {
         outcome = DeleteMailbox(key.mid(1), true);
     else
         return;
-    if (outcome == Outcome::Lost || !Alive(self)) return;
+    if (outcome == Outcome::Lost || !guard) return;
     if (outcome == Outcome::Done) {
         list->removeItem(key);
         platform::ui::information(QStringLiteral("Mailbox successfully removed."));
-        if (!Alive(self)) return;
+        if (!guard) return;
         if (list->count() > 0) list->setFocus();
     }
     list->update();
@@ -240,11 +241,11 @@ fUser_List::Outcome fUser_List::DeleteMailbox(QString name, bool custom) {
                              modGeneral::FromListKey(name) + QLatin1Char('@') +
                              modGeneral::FromListKey(Domain_) +
                              QStringLiteral("'.  Do you wish to continue?");
-    const QPointer<MailboxView> self(this);
+    const platform::ui::FormGuard guard(this);
     if (platform::ui::msgBox(question, platform::ui::Buttons::YesNo) != platform::ui::Answer::Yes)
         return Outcome::Failed;
     const auto commands = modStartup::ServerOperations;
-    if (!Alive(self) || !commands) return Outcome::Failed;
+    if (!guard || !commands) return Outcome::Failed;
     const int result = UntilFinal([&] {
         return custom ? commands->CmdAliasDelete(Domain_, name) : commands->UserDelete(Domain_, name);
     });
@@ -270,15 +271,15 @@ void fUser_List::ViewSelected() {
 }
 
 void fUser_List::OpenAccount(const QString& name, bool mailingList) {
-    const QPointer<MailboxView> self(this);
+    const platform::ui::FormGuard guard(this);
     const QPointer<QWidget> form = platform::ui::createForm(mailingList ? QStringLiteral("fUser_InfoML")
                                                                         : QStringLiteral("fUser_InfoStd"));
     if (!form) return;
     bool changed = false;
     if (auto* window = dynamic_cast<IUserProperties*>(form.data())) changed = window->ViewUser(name, Domain_);
-    if (Alive(self)) {
+    if (guard) {
         if (changed) ReAddRow(name);
-        if (Alive(self)) lvUsers()->update();
+        if (guard) lvUsers()->update();
     }
     if (form) platform::ui::unload(form);
 }
@@ -293,9 +294,9 @@ void fUser_List::ReAddRow(const QString& name) {
     const auto user = users->Item(key);
     if (Banned(user->Password(), 2) || Banned(user->UserName(), 1)) return;
     if (!MailboxRows::AddUser(*list, user->UserName(), user->UserType(), user->Password())) return;
-    const QPointer<MailboxView> self(this);
+    const platform::ui::FormGuard guard(this);
     if (ExtraWanted() && Extra(user->UserName(), false) == Outcome::Lost) return;
-    if (!Alive(self)) return;
+    if (!guard) return;
     if (platform::comctl::ListItem* row = list->item(user->UserName())) {
         row->ensureVisible();
         row->setSelected(true);
@@ -303,7 +304,7 @@ void fUser_List::ReAddRow(const QString& name) {
 }
 
 void fUser_List::OpenCustomMailbox(const QString& name) {
-    const QPointer<MailboxView> self(this);
+    const platform::ui::FormGuard guard(this);
     const QPointer<QWidget> form = platform::ui::createForm(QStringLiteral("fUser_Custom"));
     if (!form) return;
     bool changed = false;
@@ -312,7 +313,7 @@ void fUser_List::OpenCustomMailbox(const QString& name) {
         window->setUsername(name);
         changed = window->EditCustom();
     }
-    if (changed && Alive(self)) {
+    if (changed && guard) {
         QString key = name;
         const bool kept =
             DomainExists() && modStartup::ServerObject->Domains()->Item(Domain_)->CmdAliases()->Exists(key);

@@ -11,6 +11,7 @@
 #include "fUser_Select.h"
 #include "platform/com/ComError.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/PictureBox.h"
 
@@ -113,9 +114,9 @@ bool fUser_MLUser::UpdateMLUser(const QString& sMLUser, const QString& sUserName
         SelectPermission(permission_);
     }
 
-    QPointer<fUser_MLUser> self(this);
+    const platform::ui::FormGuard guard(this);
     showModal();
-    if (!self) return false;
+    if (!guard) return false;
     if (noUpdate_) Permissions = SelectedPermission();
     return !cancelled_;
 }
@@ -167,14 +168,14 @@ bool fUser_MLUser::ValidateAddresses() {
 }
 
 void fUser_MLUser::cmdSelectUsers_Click() {
-    QPointer<fUser_MLUser> self(this);
+    const platform::ui::FormGuard guard(this);
     // The picker unloads itself when the connection is lost.
     QPointer<fUser_Select> picker = new fUser_Select;
     QString list;
     const bool chosen =
         picker->GetList(QStringLiteral("Select Mailing List Members"), fUser_Select::Both, list, QString());
     if (picker) platform::ui::unload(picker);
-    if (!self || !chosen) return;
+    if (!guard || !chosen) return;
     txtMLUser_->setText(list);
     NormaliseAddresses();
     txtMLUser_->setCursorPosition(0);
@@ -200,7 +201,7 @@ void fUser_MLUser::cmdUpdate_Click() {
 }
 
 bool fUser_MLUser::AddAddresses(const QString& permission) {
-    QPointer<fUser_MLUser> self(this);
+    const platform::ui::FormGuard guard(this);
     if (forceLowerCase()) txtMLUser_->setText(txtMLUser_->text().toLower());
     // Added one by one in the order typed; those before a failure stay members.
     for (const QString& raw : txtMLUser_->text().trimmed().split(u';')) {
@@ -210,7 +211,7 @@ bool fUser_MLUser::AddAddresses(const QString& permission) {
             QString code = permission;
             return c.MLUserAdd(domain_, list_, address, code);
         });
-        if (!self) return false;
+        if (!guard) return false;
         if (result == 3) {
             CloseAsCancelled();
             return false;
@@ -221,13 +222,13 @@ bool fUser_MLUser::AddAddresses(const QString& permission) {
 }
 
 bool fUser_MLUser::ChangePermission(const QString& permission) {
-    QPointer<fUser_MLUser> self(this);
+    const platform::ui::FormGuard guard(this);
     // The server changes a permission only by a delete and a new add.
     const int deleted = SettledServerCall([&](ICommands& c) {
         QString member = member_;
         return c.MLUserDelete(domain_, list_, member);
     });
-    if (!self) return false;
+    if (!guard) return false;
     if (deleted == 3) {
         CloseAsCancelled();
         return false;
@@ -239,7 +240,7 @@ bool fUser_MLUser::ChangePermission(const QString& permission) {
         QString member = address, code = permission;
         return c.MLUserAdd(domain_, list_, member, code);
     });
-    if (!self) return false;
+    if (!guard) return false;
     if (added == 3) CloseAsCancelled();
     if (added != 1) return added == 0;
 
@@ -248,7 +249,7 @@ bool fUser_MLUser::ChangePermission(const QString& permission) {
         QString member = member_, code = permission_.isEmpty() ? QStringLiteral("R") : permission_;
         return c.MLUserAdd(domain_, list_, member, code);
     });
-    if (!self) return false;
+    if (!guard) return false;
     if (restored == 3)
         CloseAsCancelled();
     else if (restored != 0)

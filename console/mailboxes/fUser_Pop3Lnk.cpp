@@ -13,6 +13,7 @@
 #include "cvcomm121/IPopLnks.h"
 #include "platform/com/ComError.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/widgets/ctxUpDown.h"
 
@@ -109,9 +110,9 @@ bool fUser_Pop3Lnk::UpdatePop3Link(const QString& sKey, const QString& sUserName
         cmdUpdate_->setText(QStringLiteral("&Update"));
     }
 
-    QPointer<fUser_Pop3Lnk> self(this);
+    const platform::ui::FormGuard guard(this);
     showModal();
-    return self && !cancelled_;
+    return guard && !cancelled_;
 }
 
 Pop3Options fUser_Pop3Lnk::ChosenOptions() const {
@@ -166,14 +167,14 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
     const QString server = Pop3LinkText::ServerText(host, port);
     if (modGeneral::IsBusy()) return;
 
-    QPointer<fUser_Pop3Lnk> self(this);
+    const platform::ui::FormGuard guard(this);
     const bool updating = !oldKey_.isEmpty();
     if (updating) {
         const int deleted = SettledServerCall([&](ICommands& c) {
             QString oldKey = oldKey_;
             return c.PopLinkDelete(domain_, mailbox_, oldKey);
         });
-        if (!self) return;
+        if (!guard) return;
         if (deleted == 3) return CloseAsCancelled();
         if (deleted != 0) return;
     }
@@ -181,7 +182,7 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
         QString remoteDomain = server, remoteUser = userName;
         return c.PopLinkAdd(domain_, mailbox_, remoteDomain, remoteUser, password, options);
     });
-    if (!self) return;
+    if (!guard) return;
     if (added == 3) return CloseAsCancelled();
     if (added != 0) {
         if (updating) RestoreOldLink();
@@ -190,7 +191,7 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
     const bool enabled = chkEnabled_->isChecked();
     const int switched =
         SettledServerCall([&](ICommands& c) { return c.PopLinkEnable(domain_, mailbox_, key, enabled); });
-    if (!self) return;
+    if (!guard) return;
     if (switched == 3) return CloseAsCancelled();
     if (switched != 0) return;
     cancelled_ = false;
@@ -198,20 +199,20 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
 }
 
 void fUser_Pop3Lnk::RestoreOldLink() {
-    QPointer<fUser_Pop3Lnk> self(this);
+    const platform::ui::FormGuard guard(this);
     // The old link was deleted before its replacement failed: add it back as it was.
     const int restored = SettledServerCall([&](ICommands& c) {
         QString remoteDomain = old_.server, remoteUser = old_.userName;
         return c.PopLinkAdd(domain_, mailbox_, remoteDomain, remoteUser, old_.password, old_.authType);
     });
-    if (!self) return;
+    if (!guard) return;
     if (restored == 3) return CloseAsCancelled();
     if (restored != 0) return EnterAddMode(); // the old key is gone: a retry must add, not delete
     // A link is added switched on.
     if (old_.enabled) return;
     const int switched =
         SettledServerCall([&](ICommands& c) { return c.PopLinkEnable(domain_, mailbox_, oldKey_, false); });
-    if (self && switched == 3) CloseAsCancelled();
+    if (guard && switched == 3) CloseAsCancelled();
 }
 
 void fUser_Pop3Lnk::EnterAddMode() {

@@ -10,6 +10,7 @@
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 
 #include <QFrame>
@@ -94,9 +95,9 @@ void fUser_Search::cmdSearch_Click() {
         return;
     }
     SearchText_ = text;
-    const QPointer<MailboxView> self(this);
+    const platform::ui::FormGuard guard(this);
     // Only a search that ran to its end has a count to tell.
-    if (Search() != Outcome::Done || !Alive(self)) return;
+    if (Search() != Outcome::Done || !guard) return;
     if (modStartup::Preferences && !modStartup::Preferences->DisplaySearchCount()) return;
     platform::ui::information(QStringLiteral("A total of %1 users were found.").arg(lvUsers()->count()));
 }
@@ -123,18 +124,18 @@ fUser_Search::Outcome fUser_Search::Search() {
         return Outcome::Failed;
     }
 
-    const QPointer<MailboxView> self(this);
+    const platform::ui::FormGuard guard(this);
     cvcomm121::SearchResults results;
     const int result =
         UntilFinal([&] { return commands->UserSearch(domainPattern, mailboxPattern, results); });
     if (result == 3) {
-        if (self) {
+        if (guard) {
             hide();
             platform::ui::unload(this);
         }
         return Outcome::Lost;
     }
-    if (!Alive(self)) return Outcome::Lost;
+    if (!guard) return Outcome::Lost;
     if (result != 0) {
         stale();
         list->update();
@@ -182,11 +183,11 @@ void fUser_Search::ViewSelected() {
     if (domain.isEmpty()) return;
     const auto commands = modStartup::ServerOperations;
     if (!commands) return;
-    const QPointer<MailboxView> self(this);
+    const platform::ui::FormGuard guard(this);
 
     if (!modStartup::ServerObject->Domains()->Exists(domain)) {
         if (modGeneral::IsBusy()) return;
-        if (UntilFinal([&] { return commands->DomainList(); }) != 0 || !Alive(self)) return;
+        if (UntilFinal([&] { return commands->DomainList(); }) != 0 || !guard) return;
         if (!modStartup::ServerObject->Domains()->Exists(domain)) {
             platform::ui::warning(QStringLiteral("The domain no longer exists on this server."));
             return;
@@ -197,7 +198,7 @@ void fUser_Search::ViewSelected() {
         if (modGeneral::IsBusy()) return;
         const int result = UntilFinal([&] { return commands->UserList(domain); });
         if (result == 3 && modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
-        if (result != 0 || !Alive(self)) return;
+        if (result != 0 || !guard) return;
         // Gone from its domain since the search: what the server holds now is shown instead.
         key = name;
         if (!modStartup::ServerObject->Domains()->Exists(domain) ||
@@ -213,7 +214,7 @@ void fUser_Search::ViewSelected() {
     bool changed = false;
     if (auto* window = dynamic_cast<IUserProperties*>(form.data())) changed = window->ViewUser(name, domain);
     if (form) platform::ui::unload(form);
-    if (changed && Alive(self)) RefreshList();
+    if (changed && guard) RefreshList();
 }
 
 void fUser_Search::UpdateActionMenu() {

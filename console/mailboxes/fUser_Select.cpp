@@ -9,6 +9,7 @@
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/TreeView.h"
 #include "platform/msgloop/MessageLoop.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/MousePointer.h"
@@ -70,11 +71,11 @@ fUser_Select::fUser_Select(QWidget* parent) : platform::ui::Form(parent) {
 
 bool fUser_Select::GetList(const QString& Caption, qint32 ViewStyle, QString& MailList,
                            const QString& Exclude) {
-    QPointer<fUser_Select> self(this);
+    const platform::ui::FormGuard guard(this);
     cvcomm121::SearchResults results;
     const int found = SettledServerCall(
         [&](ICommands& c) { return c.UserSearch(QStringLiteral("*"), QStringLiteral("*"), results); });
-    if (!self) return false;
+    if (!guard) return false;
     if (found == 3) {
         platform::ui::unload(this);
         return false;
@@ -84,17 +85,17 @@ bool fUser_Select::GetList(const QString& Caption, qint32 ViewStyle, QString& Ma
 
     platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
     platform::msgloop::DoEvents();
-    if (!self) return false;
+    if (!guard) return false;
     FillTree(results, ViewStyle, Exclude);
     if (TreeNode* first = tvUsers_->node(0)) tvUsers_->setCurrentItem(first);
     platform::ui::setMousePointer(platform::ui::MousePointer::Default);
     platform::msgloop::DoEvents();
-    if (!self) return false;
+    if (!guard) return false;
 
     setWindowTitle(Caption);
     cancelled_ = true;
     showModal();
-    if (!self || cancelled_) return false;
+    if (!guard || cancelled_) return false;
     MailList = TickedAccounts();
     return true;
 }

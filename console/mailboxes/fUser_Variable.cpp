@@ -8,6 +8,7 @@
 #include "cvcomm121/IUserVars.h"
 #include "platform/com/ComError.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -86,9 +87,9 @@ bool fUser_Variable::UpdateVariable(const QString& sUserName, const QString& sDo
     }
     txtVarName_->setPalette(names);
 
-    QPointer<fUser_Variable> self(this);
+    const platform::ui::FormGuard guard(this);
     showModal();
-    return self && !cancelled_;
+    return guard && !cancelled_;
 }
 
 QString fUser_Variable::NewVariableName() {
@@ -112,7 +113,7 @@ QString fUser_Variable::NewVariableName() {
 
 void fUser_Variable::cmdUpdate_Click() {
     if (modGeneral::IsBusy()) return;
-    QPointer<fUser_Variable> self(this);
+    const platform::ui::FormGuard guard(this);
     const QString value = txtVarValue_->text().trimmed();
     int result;
     if (variable_.isEmpty()) {
@@ -124,7 +125,7 @@ void fUser_Variable::cmdUpdate_Click() {
         result = SettledServerCall(
             [&](ICommands& c) { return c.UserVarsSet(domain_, mailbox_, variable_, value); });
     }
-    if (!self || result == 1) return;
+    if (!guard || result == 1) return;
     cancelled_ = result != 0;
     hide();
 }

@@ -10,9 +10,9 @@
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Keys.h"
 
-#include "platform/ui/FormGuard.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,10 +81,10 @@ AliasesTab::AliasesTab(IAccountTabHost& host, QString loadFailedText, QWidget* p
 
 bool AliasesTab::Load() {
     if (modGeneral::IsBusy()) return false;
-    const platform::ui::FormGuard self(this);
+    const platform::ui::FormGuard guard(this);
     const int result = ServerCall(
         [this](ICommands& commands) { return commands.AliasList(Host().Domain(), Host().Account()); });
-    if (!self) return false;
+    if (!guard) return false;
     if (result == 1) platform::ui::warning(loadFailedText_);
     if (result != 0) return false;
     lvAliases_->setRedraw(false);
@@ -132,10 +132,10 @@ void AliasesTab::AddAlias() {
         return;
     }
     if (forceLowerCase()) alias = alias.toLower();
-    const platform::ui::FormGuard self(this);
+    const platform::ui::FormGuard guard(this);
     const int result = ServerCall(
         [&](ICommands& commands) { return commands.AliasAdd(Host().Domain(), Host().Account(), alias); });
-    if (!self || result != 0) return;
+    if (!guard || result != 0) return;
     AddRow(alias);
     txtAlias_->clear();
     txtAlias_->setFocus();
@@ -172,7 +172,7 @@ void AliasesTab::RemoveAliases() {
     QStringList keys;
     for (ListItem* item : lvAliases_->selectedItems())
         keys << item->key();
-    const platform::ui::FormGuard self(this);
+    const platform::ui::FormGuard guard(this);
     for (const QString& key : keys) {
         // The key goes as the library's collection made it: it puts it into key form itself,
         // and a second pair of braces would name no alias.
@@ -180,7 +180,7 @@ void AliasesTab::RemoveAliases() {
             QString indexKey = key;
             return commands.AliasDelete(Host().Domain(), Host().Account(), indexKey);
         });
-        if (!self) return;
+        if (!guard) return;
         // A refused alias keeps its row and the others still go; once the connection is gone
         // nothing more is tried.
         if (result == 3) return;

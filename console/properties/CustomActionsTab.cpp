@@ -9,6 +9,7 @@
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -43,10 +44,10 @@ bool CustomActionsTab::Load() {
     if (modGeneral::IsBusy()) return false;
     const QString domain = Host().Domain();
     const QString account = Host().Account();
-    const QPointer<CustomActionsTab> self(this);
+    const platform::ui::FormGuard guard(this);
     // An account without the file reads as one without actions.
     const int result = ServerCall([&](ICommands& c) { return c.MProcGet(domain, account, true); });
-    if (!self || result == 3) return false;
+    if (!guard || result == 3) return false;
     const auto user = result == 0 ? MailboxObjects::User(domain, account) : nullptr;
     if (!user) {
         platform::ui::warning(loadFailedText_);

@@ -15,6 +15,7 @@
 #include "platform/com/ComError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/PictureBox.h"
 
@@ -202,10 +203,10 @@ void MailboxInfoTab::ShowVariables() {
 
 bool MailboxInfoTab::LoadStatistics() {
     if (modGeneral::IsBusy()) return false;
-    const QPointer<MailboxInfoTab> self(this);
+    const platform::ui::FormGuard guard(this);
     const int result =
         ServerCall([&](ICommands& c) { return c.UserStats(Host().Domain(), Host().Account()); });
-    if (!self || result != 0) return false;
+    if (!guard || result != 0) return false;
     const auto mailbox = MailboxObjects::User(Host().Domain(), Host().Account());
     if (!mailbox) return false;
     const auto stats = mailbox->Stats();
@@ -237,10 +238,10 @@ bool MailboxInfoTab::LoadExternalAlias() {
     if (modGeneral::IsBusy()) return false;
     // Servers up to 1.20 keep no external aliases.
     if (ServerVersion() <= 120) return true;
-    const QPointer<MailboxInfoTab> self(this);
+    const platform::ui::FormGuard guard(this);
     const int result =
         ServerCall([&](ICommands& c) { return c.ExternalAliasList(Host().Domain(), Host().Account()); });
-    if (!self) return false;
+    if (!guard) return false;
     if (result == 1) platform::ui::warning(QStringLiteral("Could not retrieve external aliases."));
     if (result != 0) return false;
     ShowExternalAlias();
@@ -249,25 +250,25 @@ bool MailboxInfoTab::LoadExternalAlias() {
 
 void MailboxInfoTab::ChangeExternalAlias() {
     if (!StillConnected()) return;
-    const QPointer<MailboxInfoTab> self(this);
+    const platform::ui::FormGuard guard(this);
     const bool changed =
         AskNewForm<IExternalAliasEditor>(QStringLiteral("fUser_ExtAlias"), [&](auto& dialog) {
             return dialog.SetExternal(Host().Domain(), Host().Account());
         });
-    if (!self || !StillConnected()) return;
+    if (!guard || !StillConnected()) return;
     if (changed) ShowExternalAlias();
 }
 
 void MailboxInfoTab::ChangePassword() {
     QPointer<QWidget> dialog = platform::ui::createForm(QStringLiteral("fApp_PasswordVerify"));
     if (!dialog) return;
-    const QPointer<MailboxInfoTab> self(this);
+    const platform::ui::FormGuard guard(this);
     QString password;
     bool confirmed = false;
     QMetaObject::invokeMethod(dialog, "VerifyPassword", Qt::DirectConnection, Q_RETURN_ARG(bool, confirmed),
                               Q_ARG(QString&, password), Q_ARG(bool, false), Q_ARG(bool, false));
     if (dialog) platform::ui::unload(dialog);
-    if (self && confirmed) txtPassword_->setText(password);
+    if (guard && confirmed) txtPassword_->setText(password);
 }
 
 bool MailboxInfoTab::BuildVariables(QList<std::pair<QString, QString>>& pairs) {
@@ -318,7 +319,7 @@ int MailboxInfoTab::Save() {
         return 1;
     }
 
-    const QPointer<MailboxInfoTab> self(this);
+    const platform::ui::FormGuard guard(this);
     const QString domain = Host().Domain(), account = Host().Account();
     // The listing's password may be older than the server's: sending it unchanged would undo a
     // change made elsewhere.
@@ -326,7 +327,7 @@ int MailboxInfoTab::Save() {
         const auto mailbox = MailboxObjects::User(domain, account);
         if (mailbox) mailbox->Password(password);
         const int result = ServerCall([&](ICommands& c) { return c.UserPassword(domain, account); });
-        if (!self) return 3;
+        if (!guard) return 3;
         if (result != 0) return result;
         shownPassword_ = password;
     }
@@ -338,7 +339,7 @@ int MailboxInfoTab::Save() {
             QString key = name;
             return c.UserVarsAdd(domain, account, key, value);
         });
-        if (!self) return 3;
+        if (!guard) return 3;
         if (result != 0) return result;
     }
     return 0;
@@ -352,12 +353,12 @@ bool MailboxInfoTab::DeleteMailbox() {
                                  address + QStringLiteral("'.  Do you wish to continue?"),
                              platform::ui::Buttons::YesNo) != platform::ui::Answer::Yes)
         return false;
-    const QPointer<MailboxInfoTab> self(this);
+    const platform::ui::FormGuard guard(this);
     const int result = ServerCall([&](ICommands& c) {
         QString name = Host().Account();
         return c.UserDelete(Host().Domain(), name);
     });
-    return self && result == 0;
+    return guard && result == 0;
 }
 
 void MailboxInfoTab::ClearMailbox() {
@@ -374,7 +375,7 @@ void MailboxInfoTab::ClearMailbox() {
         return;
     QPointer<QWidget> task = platform::ui::createForm(QStringLiteral("fApp_LongProcess"));
     if (!task) return;
-    const QPointer<MailboxInfoTab> self(this);
+    const platform::ui::FormGuard guard(this);
     QMetaObject::invokeMethod(task, "setFormCaption", Qt::DirectConnection,
                               Q_ARG(QString, QStringLiteral("Deleting Messages")));
     QMetaObject::invokeMethod(
@@ -390,6 +391,6 @@ void MailboxInfoTab::ClearMailbox() {
     const bool lost =
         !task || result == 3 || task->property(MailboxMsgDelete::ConnectionLostProperty).toBool();
     if (task) platform::ui::unload(task);
-    if (!self || !StillConnected() || lost) return;
+    if (!guard || !StillConnected() || lost) return;
     if (result == 0) LoadStatistics();
 }

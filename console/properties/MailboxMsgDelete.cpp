@@ -3,6 +3,7 @@
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/modStartup.h"
 #include "platform/msgloop/MessageLoop.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/MousePointer.h"
 
 #include <QPointer>
@@ -22,7 +23,7 @@ void SetCaption(QWidget& window, const QString& caption) {
 bool TaskMailboxMsgDelete(QWidget& window, const QString& argument) {
     platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
     platform::msgloop::DoEvents();
-    const QPointer<QWidget> self(&window);
+    const platform::ui::FormGuard guard(&window);
     const qsizetype at = argument.indexOf(QLatin1Char('@'));
     const QString mailbox = at < 0 ? argument : argument.left(at);
     const QString domain = at < 0 ? QString() : argument.mid(at + 1);
@@ -35,7 +36,7 @@ bool TaskMailboxMsgDelete(QWidget& window, const QString& argument) {
         QList<cvcomm121::DirectoryList> files;
         result = UntilFinal([&] { return commands->FileList(QStringLiteral("*"), folder, files, false); });
         const qsizetype n = files.size() - 1; // element 0 is empty
-        for (qsizetype i = 1; result == 0 && i <= n && self; ++i) {
+        for (qsizetype i = 1; result == 0 && i <= n && guard; ++i) {
             const double share = double(i + 1) / double(n + 1) * 100;
             SetCaption(window, QStringLiteral("Deleting Messages (") + QString::number(qint64(share)) +
                                    QStringLiteral("%)"));
@@ -43,7 +44,7 @@ bool TaskMailboxMsgDelete(QWidget& window, const QString& argument) {
             result = UntilFinal([&] { return commands->FileDelete(name, folder); });
         }
     }
-    if (!self) return false;
+    if (!guard) return false;
     if (result != 0) {
         platform::ui::setMousePointer(platform::ui::MousePointer::Default);
         platform::msgloop::DoEvents();

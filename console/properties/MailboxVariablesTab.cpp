@@ -8,9 +8,9 @@
 #include "cvcomm121/IUserVars.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 
-#include "platform/ui/FormGuard.h"
 #include <QPushButton>
 
 using platform::comctl::ListItem;
@@ -32,10 +32,10 @@ MailboxVariablesTab::MailboxVariablesTab(IAccountTabHost& host, QWidget* parent)
 
 bool MailboxVariablesTab::Load() {
     if (modGeneral::IsBusy()) return false;
-    const platform::ui::FormGuard self(this);
+    const platform::ui::FormGuard guard(this);
     const int result =
         ServerCall([&](ICommands& c) { return c.UserVarsRefresh(Host().Domain(), Host().Account()); });
-    if (!self) return false;
+    if (!guard) return false;
     if (result == 1) platform::ui::warning(QStringLiteral("Could not retrieve user variables."));
     if (result != 0) return false;
     List()->setRedraw(false);
@@ -53,12 +53,12 @@ bool MailboxVariablesTab::Load() {
 }
 
 bool MailboxVariablesTab::UpdateVariable(const QString& name) {
-    const platform::ui::FormGuard self(this);
+    const platform::ui::FormGuard guard(this);
     const bool changed =
         AskNewForm<IMailboxVariableEditor>(QStringLiteral("fUser_Variable"), [&](auto& dialog) {
             return dialog.UpdateVariable(Host().Account(), Host().Domain(), name);
         });
-    return self && StillConnected() && changed;
+    return guard && StillConnected() && changed;
 }
 
 void MailboxVariablesTab::AddVariable() {
@@ -87,13 +87,13 @@ void MailboxVariablesTab::RemoveVariables() {
     QStringList keys;
     for (const ListItem* item : List()->selectedItems())
         keys << item->key();
-    const platform::ui::FormGuard self(this);
+    const platform::ui::FormGuard guard(this);
     for (const QString& key : keys) {
         const int result = ServerCall([&](ICommands& c) {
             QString name = key;
             return c.UserVarsDelete(Host().Domain(), Host().Account(), name);
         });
-        if (!self) return;
+        if (!guard) return;
         if (result != 0) break;
     }
     if (!Lost()) emit reloadRequested(true);

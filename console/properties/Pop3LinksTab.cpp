@@ -9,9 +9,9 @@
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 
-#include "platform/ui/FormGuard.h"
 #include <QPushButton>
 
 using platform::comctl::ListItem;
@@ -90,10 +90,10 @@ Pop3LinksTab::Pop3LinksTab(IAccountTabHost& host, QString loadFailedText, QWidge
 
 bool Pop3LinksTab::Load() {
     if (modGeneral::IsBusy()) return false;
-    const platform::ui::FormGuard self(this);
+    const platform::ui::FormGuard guard(this);
     const QString domain = Host().Domain(), account = Host().Account();
     const int result = ServerCall([&](ICommands& c) { return c.PopLinkList(domain, account); });
-    if (!self) return false;
+    if (!guard) return false;
     if (result == 1) platform::ui::warning(loadFailedText_);
     if (result != 0) return false;
     FillRows();
@@ -141,12 +141,12 @@ void Pop3LinksTab::FillRows() {
 
 void Pop3LinksTab::OpenLinkDialog(const QString& key) {
     if (!StillConnected()) return;
-    const platform::ui::FormGuard self(this);
+    const platform::ui::FormGuard guard(this);
     const bool changed = AskNewForm<IPop3LinkEditor>(
         IPop3LinkEditor::FormName(Pop3Options::EditionFor(version_)),
         [&](auto& dialog) { return dialog.UpdatePop3Link(key, Host().Account(), Host().Domain()); });
     // The dialog may have met a lost connection: then nothing more goes to the server.
-    if (!self || !StillConnected()) return;
+    if (!guard || !StillConnected()) return;
     if (changed) Load();
 }
 
@@ -181,11 +181,11 @@ void Pop3LinksTab::RemoveLinks() {
     QStringList keys;
     for (ListItem* row : List()->selectedItems())
         keys << row->key();
-    const platform::ui::FormGuard self(this);
+    const platform::ui::FormGuard guard(this);
     for (const QString& key : keys) {
         const bool removed = DeletePop3Link(key);
         // A refused link keeps its row and the next one is tried; a lost connection ends it.
-        if (!self || Lost()) return;
+        if (!guard || Lost()) return;
         if (removed) List()->removeItem(key);
     }
 }

@@ -7,6 +7,7 @@
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/PictureBox.h"
 
@@ -161,12 +162,12 @@ bool fUser_Custom::EditCustom() {
         setTextColour(txtMailbox_, platform::ui::syscolor::GrayText);
         cmbDomain_->setEnabled(false);
         cmdOk_->setEnabled(true);
-        const QPointer<fUser_Custom> self(this);
+        const platform::ui::FormGuard guard(this);
         if (!LoadActions()) {
-            if (self) warn(QStringLiteral("Could not load custom mailbox."));
+            if (guard) warn(QStringLiteral("Could not load custom mailbox."));
             return false;
         }
-        if (!self) return false;
+        if (!guard) return false;
     } else {
         setWindowTitle(QStringLiteral("Add A Custom Mailbox"));
         cmdOk_->setText(QStringLiteral("&Add"));
@@ -178,18 +179,18 @@ bool fUser_Custom::EditCustom() {
         // With every domain hidden there is nowhere to add the custom mailbox.
         cmdOk_->setEnabled(cmbDomain_->count() > 0);
     }
-    const QPointer<fUser_Custom> self(this);
+    const platform::ui::FormGuard guard(this);
     showModal();
-    return self && Saved_;
+    return guard && Saved_;
 }
 
 bool fUser_Custom::LoadActions() {
     const auto commands = modStartup::ServerOperations;
     const QString domain = modGeneral::ToListKey(Domain_);
     if (lost_ || !commands || !heldAlias(domain, Username_)) return false;
-    const QPointer<fUser_Custom> self(this);
+    const platform::ui::FormGuard guard(this);
     const int result = UntilFinal([&] { return commands->CmdAliasGet(domain, Username_); });
-    if (!self) return false;
+    if (!guard) return false;
     if (result == 3) {
         ConnectionLost();
         return false;
@@ -202,8 +203,8 @@ bool fUser_Custom::LoadActions() {
 
 void fUser_Custom::Reload() {
     // A failed read keeps the rows: OK must not then delete or overwrite what the server holds.
-    const QPointer<fUser_Custom> self(this);
-    if (!LoadActions() && self) warn(QStringLiteral("Could not load custom mailbox."));
+    const platform::ui::FormGuard guard(this);
+    if (!LoadActions() && guard) warn(QStringLiteral("Could not load custom mailbox."));
 }
 
 bool fUser_Custom::CheckNewName(QString& domain, QString& name) {
@@ -229,13 +230,13 @@ bool fUser_Custom::CheckNewName(QString& domain, QString& name) {
     const auto aliases = owner->CmdAliases();
     // The existence test rests on the domain's listing: fetch it once if it never was.
     if (!aliases->Refreshed()) {
-        const QPointer<fUser_Custom> self(this);
+        const platform::ui::FormGuard guard(this);
         const auto commands = modStartup::ServerOperations;
         const int result = UntilFinal([&] { return commands->CmdAliasList(domain); });
-        if (!self) return false;
+        if (!guard) return false;
         if (result == 3) {
             if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
-            if (self) ConnectionLost();
+            if (guard) ConnectionLost();
             return false;
         }
         if (result != 0) return false;
@@ -266,7 +267,7 @@ void fUser_Custom::cmdOk_Click() {
     } else if (!CheckNewName(domain, name)) {
         return;
     }
-    const QPointer<fUser_Custom> self(this);
+    const platform::ui::FormGuard guard(this);
     int result = 1;
     QString failure;
     if (actions_->count() == 0) {
@@ -291,7 +292,7 @@ void fUser_Custom::cmdOk_Click() {
             result = UntilFinal([&] { return commands->CmdAliasSave(domain, name); });
         }
     }
-    if (!self) return;
+    if (!guard) return;
     if (result == 0) {
         Username_ = name;
         Domain_ = domain;

@@ -19,6 +19,7 @@
 #include "platform/comctl/TabStrip.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 
 #include <QCheckBox>
@@ -191,14 +192,14 @@ bool fUser_InfoML::ViewUser(const QString& sUserName, const QString& sDomain) {
     shownPassword_ = list ? list->Password() : QString();
     txtPassword_->setText(shownPassword_);
 
-    const QPointer<fUser_InfoML> self(this);
-    const bool loaded = pLoadVariables() && self && pLoadMembers() && self;
-    if (!self) return false;
+    const platform::ui::FormGuard guard(this);
+    const bool loaded = pLoadVariables() && guard && pLoadMembers() && guard;
+    if (!guard) return false;
     tcProperties_->setSelectedKey(QStringLiteral("tabSettings"));
     TabSwitch();
     cancelled_ = true;
     if (loaded && !lost_) showModal();
-    return self && !cancelled_;
+    return guard && !cancelled_;
 }
 
 std::shared_ptr<cvcomm121::IUser> fUser_InfoML::List() const {
@@ -213,9 +214,9 @@ int fUser_InfoML::ServerCall(const std::function<int(ICommands&)>& call) {
         return 3;
     }
     if (modGeneral::IsBusy()) return 1;
-    const QPointer<fUser_InfoML> self(this);
+    const platform::ui::FormGuard guard(this);
     const int result = UntilFinal([&] { return call(*commands); });
-    if (self && result == 3) Lost();
+    if (guard && result == 3) Lost();
     return result;
 }
 
@@ -238,9 +239,9 @@ bool fUser_InfoML::StillConnected() {
 
 bool fUser_InfoML::pLoadVariables() {
     if (modGeneral::IsBusy() || lost_) return false;
-    const QPointer<fUser_InfoML> self(this);
+    const platform::ui::FormGuard guard(this);
     const bool loaded = variables_->Load();
-    if (!self) return false;
+    if (!guard) return false;
     const auto list = List();
     if (!loaded || !list) return false;
     const auto vars = list->UserVars();
@@ -328,12 +329,12 @@ void fUser_InfoML::OkClick() {
         {QStringLiteral("MaxMBSize"), size},
     };
 
-    const QPointer<fUser_InfoML> self(this);
+    const platform::ui::FormGuard guard(this);
     if (sendPassword) {
         const QString password = txtPassword_->text().trimmed();
         list->Password(password);
         const int result = ServerCall([this](ICommands& c) { return c.UserPassword(domain_, list_); });
-        if (!self || result != 0) return;
+        if (!guard || result != 0) return;
         // A second OK after a failure further on does not send it again.
         shownPassword_ = password;
         txtPassword_->setText(password);
@@ -346,14 +347,14 @@ void fUser_InfoML::OkClick() {
             QString key = name;
             return c.UserVarsAdd(domain_, list_, key, value);
         });
-        if (!self || result != 0) return;
+        if (!guard || result != 0) return;
     }
     cancelled_ = false;
     hide();
 }
 
 void fUser_InfoML::ChangePasswordClick() {
-    const QPointer<fUser_InfoML> self(this);
+    const platform::ui::FormGuard guard(this);
     QPointer<QWidget> dialog = platform::ui::createForm(QStringLiteral("fApp_PasswordVerify"));
     if (!dialog) return;
     QString password;
@@ -361,7 +362,7 @@ void fUser_InfoML::ChangePasswordClick() {
     QMetaObject::invokeMethod(dialog, "VerifyPassword", Qt::DirectConnection, Q_RETURN_ARG(bool, confirmed),
                               Q_ARG(QString&, password), Q_ARG(bool, false), Q_ARG(bool, false));
     if (dialog) platform::ui::unload(dialog);
-    if (self && confirmed) txtPassword_->setText(password);
+    if (guard && confirmed) txtPassword_->setText(password);
 }
 
 void fUser_InfoML::DeleteClick() {
@@ -371,19 +372,19 @@ void fUser_InfoML::DeleteClick() {
         modGeneral::FromListKey(list_) + QLatin1Char('@') + modGeneral::FromListKey(domain_) +
         QStringLiteral("'.  Do you wish to continue?");
     if (platform::ui::msgBox(question, platform::ui::Buttons::YesNo) != platform::ui::Answer::Yes) return;
-    const QPointer<fUser_InfoML> self(this);
+    const platform::ui::FormGuard guard(this);
     const int result = ServerCall([this](ICommands& c) {
         QString name = list_;
         return c.UserDelete(domain_, name);
     });
-    if (!self || result != 0) return;
+    if (!guard || result != 0) return;
     cancelled_ = false;
     hide();
 }
 
 void fUser_InfoML::ViewMoreClick() {
     if (lost_) return;
-    const QPointer<fUser_InfoML> self(this);
+    const platform::ui::FormGuard guard(this);
     QPointer<QWidget> window = platform::ui::createForm(QStringLiteral("fUser_InfoMLAdv"));
     if (!window) return;
     // That window answers false only when the connection went while it was open.
@@ -392,7 +393,7 @@ void fUser_InfoML::ViewMoreClick() {
         QMetaObject::invokeMethod(window, "ViewUser", Qt::DirectConnection, Q_RETURN_ARG(bool, connected),
                                   Q_ARG(QString, list_), Q_ARG(QString, domain_));
     if (window) platform::ui::unload(window);
-    if (self && called && !connected) Lost();
+    if (guard && called && !connected) Lost();
 }
 
 // --- Tabs ---------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/TabStrip.h"
+#include "platform/ui/FormGuard.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -62,17 +63,17 @@ QList<AccountTab*> fUser_InfoMLAdv::Tabs() const {
 bool fUser_InfoMLAdv::ViewUser(const QString& sUserName, const QString& sDomain) {
     domain_ = sDomain;
     listName_ = sUserName;
-    const QPointer<fUser_InfoMLAdv> self(this);
+    const platform::ui::FormGuard guard(this);
     bool loaded = true;
     for (AccountTab* tab : Tabs()) {
         loaded = tab->Load();
-        if (!self) return false;
+        if (!guard) return false;
         if (!loaded) break;
     }
     tcProperties_->setSelectedKey(QStringLiteral("tabAliases"));
     TabSwitch();
     if (loaded && !lost_) showModal();
-    return self && !lost_;
+    return guard && !lost_;
 }
 
 void fUser_InfoMLAdv::ConnectionLost() {
@@ -82,10 +83,10 @@ void fUser_InfoMLAdv::ConnectionLost() {
 
 void fUser_InfoMLAdv::Save() {
     if (lost_ || modGeneral::IsBusy()) return;
-    const QPointer<fUser_InfoMLAdv> self(this);
+    const platform::ui::FormGuard guard(this);
     const int result = actions_->Save();
     // On 3 the window has already gone; on 1 the user was told and the rows stay for another try.
-    if (self && result == 0) hide();
+    if (guard && result == 0) hide();
 }
 
 void fUser_InfoMLAdv::TabSwitch() {

@@ -19,6 +19,7 @@
 #include "platform/comctl/PopupMenu.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/MousePointer.h"
@@ -182,9 +183,9 @@ void fUser_InfoML::ListKeyDown(ListView* list, RowMenu& menu, int& keyCode, int 
 
 bool fUser_InfoML::pLoadMembers() {
     if (modGeneral::IsBusy() || lost_) return false;
-    const QPointer<fUser_InfoML> self(this);
+    const platform::ui::FormGuard guard(this);
     const int result = ServerCall([this](ICommands& c) { return c.MLUserList(domain_, list_); });
-    if (!self || result != 0) return false;
+    if (!guard || result != 0) return false;
     FillMembers();
     return true;
 }
@@ -212,14 +213,14 @@ void fUser_InfoML::FillMembers() {
 
 void fUser_InfoML::NewMember() {
     if (lost_) return;
-    const QPointer<fUser_InfoML> self(this);
+    const platform::ui::FormGuard guard(this);
     // The member dialog unloads itself when the connection goes.
     QString permission;
     const bool added =
         AskNewForm<IMailingListMemberEditor>(QStringLiteral("fUser_MLUser"), [&](auto& dialog) {
             return dialog.UpdateMLUser(QString(), list_, domain_, false, permission);
         });
-    if (!self || !StillConnected()) return;
+    if (!guard || !StillConnected()) return;
     if (added) pLoadMembers();
 }
 
@@ -228,13 +229,13 @@ void fUser_InfoML::EditMember() {
     ListItem* row = lvMLUsers_->selectedItem();
     if (!row) return;
     const QString key = row->key();
-    const QPointer<fUser_InfoML> self(this);
+    const platform::ui::FormGuard guard(this);
     QString permission;
     const bool changed =
         AskNewForm<IMailingListMemberEditor>(QStringLiteral("fUser_MLUser"), [&](auto& dialog) {
             return dialog.UpdateMLUser(key, list_, domain_, false, permission);
         });
-    if (!self || !StillConnected()) return;
+    if (!guard || !StillConnected()) return;
     // A change is a removal and a new add: one that did not complete may have left the member
     // off the list, or put it back as it was.
     QString held = key;
@@ -258,33 +259,33 @@ void fUser_InfoML::RemoveMembers() {
     QStringList keys;
     for (ListItem* row : lvMLUsers_->selectedItems())
         keys << row->key();
-    const QPointer<fUser_InfoML> self(this);
+    const platform::ui::FormGuard guard(this);
     for (const QString& key : keys)
-        if (!pDeleteMember(key) || !self) return;
+        if (!pDeleteMember(key) || !guard) return;
 }
 
 bool fUser_InfoML::pDeleteMember(const QString& key) {
     if (modGeneral::IsBusy() || lost_) return false;
-    const QPointer<fUser_InfoML> self(this);
+    const platform::ui::FormGuard guard(this);
     const int result = ServerCall([&](ICommands& c) {
         QString member = key;
         return c.MLUserDelete(domain_, list_, member);
     });
-    if (!self || result != 0) return false;
+    if (!guard || result != 0) return false;
     lvMLUsers_->removeItem(key);
     return true;
 }
 
 void fUser_InfoML::ImportMembers() {
     if (lost_) return;
-    const QPointer<fUser_InfoML> self(this);
+    const platform::ui::FormGuard guard(this);
     QPointer<QWidget> wizard = platform::ui::createForm(QStringLiteral("fImport_MLUsers"));
     if (!wizard) return;
     bool imported = false;
     QMetaObject::invokeMethod(wizard, "ImportUsers", Qt::DirectConnection, Q_RETURN_ARG(bool, imported),
                               Q_ARG(QString, list_), Q_ARG(QString, domain_));
     if (wizard) platform::ui::unload(wizard);
-    if (!self || !StillConnected()) return;
+    if (!guard || !StillConnected()) return;
     if (imported) pLoadMembers();
 }
 

@@ -9,6 +9,7 @@
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
 #include "platform/comctl/TabStrip.h"
+#include "platform/ui/FormGuard.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -95,29 +96,29 @@ bool fUser_InfoStd::ViewUser(const QString& sUserName, const QString& sDomain) {
     const auto mailbox = MailboxObjects::User(domain_, mailbox_);
     info_->ShowAccount(mailbox_, mailbox ? mailbox->Password() : QString());
 
-    const QPointer<fUser_InfoStd> self(this);
+    const platform::ui::FormGuard guard(this);
     // The first loader that fails ends the loading.
-    const bool loaded = aliases_->Load() && self && pop3Links_->Load() && self && LoadVariables() && self &&
-                        info_->LoadStatistics() && self && actions_->Load() && self &&
+    const bool loaded = aliases_->Load() && guard && pop3Links_->Load() && guard && LoadVariables() &&
+                        guard && info_->LoadStatistics() && guard && actions_->Load() && guard &&
                         info_->LoadExternalAlias();
-    if (!self) return false;
+    if (!guard) return false;
     cancelled_ = true;
     tcProperties_->setSelectedKey(QStringLiteral("tabMbxInfo"));
     TabSwitch();
     if (loaded && !lost_) showModal();
-    return self && !cancelled_;
+    return guard && !cancelled_;
 }
 
 bool fUser_InfoStd::LoadVariables() {
-    const QPointer<fUser_InfoStd> self(this);
-    if (!variables_->Load() || !self) return false;
+    const platform::ui::FormGuard guard(this);
+    if (!variables_->Load() || !guard) return false;
     info_->ShowVariables();
     return true;
 }
 
 void fUser_InfoStd::ReloadVariables(bool statistics) {
-    const QPointer<fUser_InfoStd> self(this);
-    if (LoadVariables() && self && statistics) info_->LoadStatistics();
+    const platform::ui::FormGuard guard(this);
+    if (LoadVariables() && guard && statistics) info_->LoadStatistics();
 }
 
 void fUser_InfoStd::ConnectionLost() {
@@ -128,9 +129,9 @@ void fUser_InfoStd::ConnectionLost() {
 
 void fUser_InfoStd::Ok() {
     if (modGeneral::IsBusy() || lost_) return;
-    const QPointer<fUser_InfoStd> self(this);
-    if (info_->Save() != 0 || !self || lost_) return;
-    if (actions_->Save() != 0 || !self || lost_) return;
+    const platform::ui::FormGuard guard(this);
+    if (info_->Save() != 0 || !guard || lost_) return;
+    if (actions_->Save() != 0 || !guard || lost_) return;
     cancelled_ = false;
     hide();
 }
@@ -141,8 +142,8 @@ void fUser_InfoStd::Cancel() {
 }
 
 void fUser_InfoStd::Delete() {
-    const QPointer<fUser_InfoStd> self(this);
-    if (!info_->DeleteMailbox() || !self) return;
+    const platform::ui::FormGuard guard(this);
+    if (!info_->DeleteMailbox() || !guard) return;
     cancelled_ = false;
     hide();
 }

@@ -20,6 +20,7 @@
 #include "platform/shell/ShellOpen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MdiHost.h"
 
@@ -128,10 +129,10 @@ void ParentCommands::RunMenuKey(const QString& key) {
         add({"mnuFile_Connect", "mnuWelcome1_ServerList"},
             [](fApp_Parent& w) { w.WelcomeCommand(QStringLiteral("phonebook_open"), QString()); });
         add({"mnuFile_Disconnect"}, [](fApp_Parent& w) {
-            const QPointer<fApp_Parent> self(&w);
+            const platform::ui::FormGuard guard(&w);
             if (platform::ui::msgBox(QStringLiteral("Are you sure you want to disconnect from the server?"),
                                      Buttons::YesNo, Icon::Question) == platform::ui::Answer::Yes &&
-                self)
+                guard)
                 w.Disconnect();
         });
         add({"mnuFile_NewDomain", "mnuActDomain_NewDomain"}, &fApp_Parent::NewDomain);

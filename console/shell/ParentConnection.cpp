@@ -19,6 +19,7 @@
 #include "platform/ui/CloseReason.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MdiHost.h"
 #include "platform/ui/MousePointer.h"
@@ -89,11 +90,11 @@ void ParentConnection::ConnectionTick() {
     if (lostWarningOpen_ || DisconnectingFlag_) return;
     if (modStartup::IdleStatusText != kConnected) return;
     if (!modStartup::ServerObject || modStartup::ServerObject->PortStatus() == 7) return;
-    const QPointer<fApp_Parent> self(&window_);
+    const platform::ui::FormGuard guard(&window_);
     lostWarningOpen_ = true;
     platform::ui::msgBox(QStringLiteral("Connection to the server was lost."), Buttons::OK,
                          Icon::Exclamation);
-    if (!self) return;
+    if (!guard) return;
     lostWarningOpen_ = false;
     Disconnect();
 }
@@ -103,14 +104,14 @@ bool ParentConnection::ServerLive() const {
 }
 
 void ParentConnection::Disconnect() {
-    const QPointer<fApp_Parent> self(&window_);
+    const platform::ui::FormGuard guard(&window_);
     DisconnectingFlag_ = true;
     SkipOnFailure([&] {
         window_.setStatusBarText(QStringLiteral("Disconnecting..."));
         platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
         platform::msgloop::DoEvents();
     });
-    if (!self) return;
+    if (!guard) return;
     SkipOnFailure([] {
         if (const auto server = modStartup::ServerObject) {
             server->Disconnect();
@@ -129,7 +130,7 @@ void ParentConnection::Disconnect() {
     SkipOnFailure([&] { views_.HistoryClear(); });
     SkipOnFailure([&] { views_.ShowDefaultWelcome(); });
     SkipOnFailure([&] { views_.setCurrentWindow(QStringLiteral("fApp_Welcome")); });
-    if (!self) return;
+    if (!guard) return;
     // The server views go; deleted later, so a view whose command led here is still there when
     // its call returns.
     for (const char* name : {"fDomain_List", "fCustDomain_List", "fUser_List", "fUser_Search",
@@ -159,7 +160,7 @@ void ParentConnection::Disconnect() {
     });
     platform::ui::setMousePointer(platform::ui::MousePointer::Default);
     platform::msgloop::DoEvents();
-    if (self) DisconnectingFlag_ = false;
+    if (guard) DisconnectingFlag_ = false;
 }
 
 void ParentConnection::Quit() {
@@ -208,7 +209,7 @@ void ParentConnection::ConnectProfile(const QString& name) {
 }
 
 void ParentConnection::RunShutdown() {
-    const QPointer<fApp_Parent> self(&window_);
+    const platform::ui::FormGuard guard(&window_);
     // The window's layout for the next start.
     SkipOnFailure([&] {
         Configuration* config = window_.config_;
@@ -235,11 +236,11 @@ void ParentConnection::RunShutdown() {
         platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
         platform::msgloop::DoEvents();
     });
-    if (!self) return;
+    if (!guard) return;
     SkipOnFailure([&] {
         if (modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7) Disconnect();
     });
-    if (!self) return;
+    if (!guard) return;
     SkipOnFailure([] { modGeneral::HideAllForms(); });
     SkipOnFailure([] {
         if (modStartup::Profiles) modStartup::Profiles->Save();

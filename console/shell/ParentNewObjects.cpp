@@ -17,6 +17,7 @@
 #include "platform/comctl/Toolbar.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 
 #include <QLineEdit>
@@ -97,12 +98,12 @@ ParentNewObjects::ParentNewObjects(fApp_Parent& window, ParentViews& views)
     : window_(window), views_(views) {}
 
 void ParentNewObjects::NewDomain() {
-    const QPointer<fApp_Parent> self(&window_);
+    const platform::ui::FormGuard guard(&window_);
     QPointer<QWidget> dialog = platform::ui::loadedForm(QStringLiteral("fDomain_Add"));
     if (!dialog) dialog = platform::ui::createForm(QStringLiteral("fDomain_Add"));
     if (!dialog) return;
     const bool added = callBool(dialog, "AddDomain");
-    if (!self || !dialog) return;
+    if (!guard || !dialog) return;
     if (added) {
         if (platform::comctl::ListView* list = views_.ViewList(QStringLiteral("fDomain_List"))) {
             const QString key = callText(dialog, "Domain");
@@ -120,18 +121,18 @@ void ParentNewObjects::NewDomain() {
 }
 
 void ParentNewObjects::NewCustomDomain() {
-    const QPointer<fApp_Parent> self(&window_);
+    const platform::ui::FormGuard guard(&window_);
     QPointer<QWidget> dialog = platform::ui::createForm(QStringLiteral("fCustDomain_Info"));
     if (!dialog) return;
     bool saved = false;
     QMetaObject::invokeMethod(dialog, "EditCustom", Qt::DirectConnection, Q_RETURN_ARG(bool, saved),
                               Q_ARG(QString, QString()));
-    if (!self) return;
+    if (!guard) return;
     if (saved) {
         QPointer<QWidget> view = views_.LoadedView(QStringLiteral("fCustDomain_List"));
         if (auto* v = dynamic_cast<IViewWindow*>(view.data())) {
             v->RefreshList(window_.config_ && window_.config_->AlwaysRefresh());
-            if (!self) return;
+            if (!guard) return;
             platform::comctl::ListView* list = views_.ViewList(QStringLiteral("fCustDomain_List"));
             if (list && list->count() > 0) list->setFocus();
         }
@@ -154,21 +155,21 @@ void ParentNewObjects::NewAccount(const char* dialogName, const char* addMember,
                         : QStringLiteral("You must first add a domain before creating a new mailbox."));
         return;
     }
-    const QPointer<fApp_Parent> self(&window_);
+    const platform::ui::FormGuard guard(&window_);
     QPointer<QWidget> dialog = platform::ui::createForm(QString::fromLatin1(dialogName));
-    if (!self || !dialog) return;
+    if (!guard || !dialog) return;
     const QString preset =
         presetDomain(views_.CurrentWindow(), views_.ViewList(QStringLiteral("fDomain_List")));
     if (!preset.isEmpty()) setText(dialog, "setDomain", preset);
     const bool added = callBool(dialog, addMember);
-    if (!self || !dialog) return;
+    if (!guard || !dialog) return;
     if (!added) {
         unloadForm(dialog);
         return;
     }
     platform::ui::information(mailingList ? QStringLiteral("Mailing List added successfully.")
                                           : QStringLiteral("Mailbox added successfully."));
-    if (!self || !dialog) return;
+    if (!guard || !dialog) return;
 
     QPointer<QWidget> viewWindow = views_.LoadedView(QStringLiteral("fUser_List"));
     auto* view = dynamic_cast<IMailboxView*>(viewWindow.data());
@@ -192,7 +193,7 @@ void ParentNewObjects::NewAccount(const char* dialogName, const char* addMember,
                           mailingList ? QStringLiteral("Mailing List") : QStringLiteral("Standard Mailbox"));
         }
     }
-    if (self) unloadForm(dialog);
+    if (guard) unloadForm(dialog);
 }
 
 void ParentNewObjects::AddMailboxRow(const QString& key, const QString& name, const char* icon,
@@ -207,10 +208,10 @@ void ParentNewObjects::AddMailboxRow(const QString& key, const QString& name, co
     const int typeColumn = columnOf(*list, QStringLiteral("Account Type"));
     if (typeColumn > 0) item->setText(typeColumn, type);
     if (window_.config_ && window_.config_->DisplayExtraMailbox()) {
-        const QPointer<fApp_Parent> self(&window_);
+        const platform::ui::FormGuard guard(&window_);
         QMetaObject::invokeMethod(views_.LoadedView(QStringLiteral("fUser_List")), "ShowExtra",
                                   Qt::DirectConnection, Q_ARG(QString, key), Q_ARG(bool, false));
-        if (!self) return;
+        if (!guard) return;
         list = views_.ViewList(QStringLiteral("fUser_List"));
         if (!list || !(item = list->item(key))) return;
     }
@@ -223,13 +224,13 @@ void ParentNewObjects::NewCustomMailbox() {
             QStringLiteral("You must first add a domain before creating a new custom mailbox."));
         return;
     }
-    const QPointer<fApp_Parent> self(&window_);
+    const platform::ui::FormGuard guard(&window_);
     QPointer<QWidget> window = platform::ui::createForm(QStringLiteral("fUser_Custom"));
-    if (!self || !window) return;
+    if (!guard || !window) return;
     setText(window, "setDomain",
             presetDomain(views_.CurrentWindow(), views_.ViewList(QStringLiteral("fDomain_List"))));
     const bool saved = callBool(window, "EditCustom");
-    if (!self || !window) return;
+    if (!guard || !window) return;
     if (saved) {
         const auto* view = dynamic_cast<IMailboxView*>(views_.LoadedView(QStringLiteral("fUser_List")));
         const QString name = callText(window, "Username");
@@ -238,7 +239,7 @@ void ParentNewObjects::NewCustomMailbox() {
             AddMailboxRow(QStringLiteral(":") + name, name, "CUSTOMMAILBOX", QStringLiteral("C-"),
                           unlocked() ? QStringLiteral("N/A") : kHidden, QStringLiteral("Custom Mailbox"));
     }
-    if (self) unloadForm(window);
+    if (guard) unloadForm(window);
 }
 
 void ParentNewObjects::NewPop3Connector() {
@@ -254,15 +255,15 @@ void ParentNewObjects::NewPop3Connector125() {
 }
 
 void ParentNewObjects::RunConnectorWizard(const char* wizardName) {
-    const QPointer<fApp_Parent> self(&window_);
+    const platform::ui::FormGuard guard(&window_);
     QPointer<QWidget> wizard = platform::ui::createForm(QString::fromLatin1(wizardName));
     if (!wizard) return;
     const bool added = callBool(wizard, "GetConnector");
-    if (!self) return;
+    if (!guard) return;
     if (added) {
         if (auto* view = dynamic_cast<IViewWindow*>(views_.LoadedView(QStringLiteral("fPop3Conn_List")))) {
             view->RefreshList(window_.config_ && window_.config_->AlwaysRefresh());
-            if (!self) return;
+            if (!guard) return;
             platform::comctl::ListView* list = views_.ViewList(QStringLiteral("fPop3Conn_List"));
             if (list && list->count() > 0) list->setFocus();
         }
@@ -280,7 +281,7 @@ void ParentNewObjects::ImportMailboxes(const QString& domain) {
 
 void ParentNewObjects::SearchMailboxes() {
     if (modGeneral::IsBusy()) return;
-    const QPointer<fApp_Parent> self(&window_);
+    const platform::ui::FormGuard guard(&window_);
     QPointer<QWidget> dialog = platform::ui::loadedForm(QStringLiteral("fUser_GoSearch"));
     if (!dialog) dialog = platform::ui::createForm(QStringLiteral("fUser_GoSearch"));
     if (!dialog) return;
@@ -288,14 +289,14 @@ void ParentNewObjects::SearchMailboxes() {
     bool chosen = false;
     QMetaObject::invokeMethod(dialog, "ChooseSearch", Qt::DirectConnection, Q_RETURN_ARG(bool, chosen),
                               Q_ARG(QString&, pattern));
-    if (!self) return;
+    if (!guard) return;
     if (!chosen) {
         unloadForm(dialog);
         return;
     }
     if (pattern.isEmpty()) return;
     views_.ShowView(QStringLiteral("MAILBOXSEARCH"));
-    if (!self) return;
+    if (!guard) return;
     QPointer<QWidget> search = views_.LoadedView(QStringLiteral("fUser_Search"));
     if (!search) return;
     if (auto* box = search->findChild<QLineEdit*>(QStringLiteral("txtSearch"))) box->setText(pattern);

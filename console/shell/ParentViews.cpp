@@ -21,6 +21,7 @@
 #include "platform/msgloop/MessageLoop.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MdiHost.h"
 
@@ -231,9 +232,9 @@ void ParentViews::setCurrentWindow(const QString& name) {
         UpdateHistoryButtons();
     }
 
-    const QPointer<fApp_Parent> self(&window_);
+    const platform::ui::FormGuard guard(&window_);
     platform::msgloop::DoEvents();
-    if (!self || !window_.config_) return;
+    if (!guard || !window_.config_) return;
 
     if (!ActionMenuKey_.isEmpty()) {
         ShowActionsMenu(ActionMenuKey_, false);
@@ -349,7 +350,7 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
     const View* view = viewByKey(viewKey);
     if (!view || (view->list && !window_.ServerLive())) return;
     const QString window = QString::fromLatin1(view->window);
-    const QPointer<fApp_Parent> self(&window_);
+    const platform::ui::FormGuard guard(&window_);
     bool created = false;
     auto fill = [&](QWidget* shown, bool full) {
         if (!created) return;
@@ -366,7 +367,7 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
         if (!shown) return;
         fill(shown, alwaysRefresh);
         platform::msgloop::DoEvents();
-        if (!self || !shown || !platform::ui::isFormLoaded(shown)) return;
+        if (!guard || !shown || !platform::ui::isFormLoaded(shown)) return;
         setCurrentWindow(window);
         SelectNavItem(serverGroup(), QStringLiteral("DOMN.DOMAINS"));
         platform::msgloop::DoEvents();
@@ -385,13 +386,13 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
         QPointer<QWidget> shown = ShowViewWindow(window, created);
         if (!shown) return;
         fill(shown, false);
-        if (!self || !shown || !platform::ui::isFormLoaded(shown)) return;
+        if (!guard || !shown || !platform::ui::isFormLoaded(shown)) return;
         setCurrentWindow(window);
     } else if (viewKey == QLatin1String("MAILBOXSEARCH")) {
         QWidget* shown = ShowViewWindow(window, created);
         if (!shown) return;
         setCurrentWindow(window);
-        if (!self) return;
+        if (!guard) return;
         if (auto* search = shown->findChild<QLineEdit*>(QStringLiteral("txtSearch"))) {
             search->selectAll();
             search->setFocus();
@@ -413,7 +414,7 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
                 if (auto* ask = dynamic_cast<IDomainChooser*>(chooser)) picked = ask->ChooseDomain(chosen);
                 platform::ui::unload(chooser);
             }
-            if (!self || !picked || chosen.isEmpty()) return;
+            if (!guard || !picked || chosen.isEmpty()) return;
             shown = ShowViewWindow(window, created);
             if (!shown) return;
             if (auto* mailboxes = dynamic_cast<IMailboxView*>(shown.data())) mailboxes->setDomain(chosen);
@@ -424,11 +425,11 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
                 mailboxes->setDomain(domain);
                 if (auto* list = dynamic_cast<IViewWindow*>(shown.data())) list->RefreshList(false);
             }
-            if (!self || !shown || !platform::ui::isFormLoaded(shown)) return;
+            if (!guard || !shown || !platform::ui::isFormLoaded(shown)) return;
             window_.mdi_->showChild(shown);
             shown->setFocus();
         }
-        if (!self || !shown || !platform::ui::isFormLoaded(shown)) return;
+        if (!guard || !shown || !platform::ui::isFormLoaded(shown)) return;
         setCurrentWindow(window);
     }
 }
@@ -452,11 +453,11 @@ void ParentViews::HistoryClear() {
 
 void ParentViews::HistoryBack() {
     if (NavigatingFlag_) return;
-    const QPointer<fApp_Parent> self(&window_);
+    const platform::ui::FormGuard guard(&window_);
     HistoryStartIndex_ = HistoryIndex_;
     NavigatingFlag_ = true;
     HistoryStep(-1);
-    if (!self) return;
+    if (!guard) return;
     // The views' activation reports of this walk are not recorded.
     QCoreApplication::sendPostedEvents(&window_, QEvent::MetaCall);
     NavigatingFlag_ = false;
@@ -464,11 +465,11 @@ void ParentViews::HistoryBack() {
 
 void ParentViews::HistoryForward() {
     if (NavigatingFlag_) return;
-    const QPointer<fApp_Parent> self(&window_);
+    const platform::ui::FormGuard guard(&window_);
     HistoryStartIndex_ = HistoryIndex_;
     NavigatingFlag_ = true;
     HistoryStep(+1);
-    if (!self) return;
+    if (!guard) return;
     QCoreApplication::sendPostedEvents(&window_, QEvent::MetaCall);
     NavigatingFlag_ = false;
 }

@@ -8,6 +8,7 @@
 #include "platform/comctl/Animation.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/widgets/ctxUpDown.h"
@@ -318,7 +319,7 @@ void fApp_FirstStart::cmdBack_Click() {
 }
 
 void fApp_FirstStart::TestConnection() {
-    QPointer<fApp_FirstStart> self(this);
+    const platform::ui::FormGuard guard(this);
     if (anmConnect_->open(
             QDir(platform::shell::programFolder()).filePath(QStringLiteral("resources/avis/connection.avi"))))
         anmConnect_->play();
@@ -343,7 +344,7 @@ void fApp_FirstStart::TestConnection() {
             server.reset();
             server = NewServerObject();
         }
-        if (!self) return;
+        if (!guard) return;
 
         std::optional<QString> failure;
         if (connect) {
@@ -362,9 +363,9 @@ void fApp_FirstStart::TestConnection() {
                 // A greeting the library cannot read: the same message as any unknown reply.
                 failure = QStringLiteral("Unknown Response: \r\n") + e.description();
             }
-            if (!self) return;
+            if (!guard) return;
             WaitTicks(2);
-            if (!self) return;
+            if (!guard) return;
             if (!failure && server->PortStatus() == 7) {
                 target = 4;
                 server->Disconnect();
@@ -372,7 +373,7 @@ void fApp_FirstStart::TestConnection() {
                 auto [text, page] = failure ? std::pair{*failure, 1} : LoginFailure(server->Response());
                 target = page;
                 platform::ui::information(text);
-                if (!self) return;
+                if (!guard) return;
             }
         }
     }
@@ -381,18 +382,18 @@ void fApp_FirstStart::TestConnection() {
     cmdNext_->setEnabled(true);
     cmdBack_->setEnabled(true);
     QCoreApplication::processEvents();
-    if (!self) return;
+    if (!guard) return;
     showPage(target - 1);
     cmdNext_Click();
 }
 
 void fApp_FirstStart::WaitTicks(int ticks) {
-    QPointer<fApp_FirstStart> self(this);
-    while (self && waitTicks_ < ticks) {
+    const platform::ui::FormGuard guard(this);
+    while (guard && waitTicks_ < ticks) {
         QThread::msleep(1);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
-    if (self) tmrWait_.stop();
+    if (guard) tmrWait_.stop();
 }
 
 void fApp_FirstStart::CreateProfile() {
@@ -420,9 +421,9 @@ void fApp_FirstStart::cmdCancel_Click() {
         platform::ui::msgBox(QStringLiteral("Are you sure you want to cancel the First Start Wizard?"),
                              Buttons::YesNo) != Answer::Yes)
         return;
-    QPointer<fApp_FirstStart> self(this);
+    const platform::ui::FormGuard guard(this);
     if (link_.ShowWelcomeDefault) link_.ShowWelcomeDefault();
-    if (!self) return;
+    if (!guard) return;
     hide();
     if (auto& preferences = modStartup::Preferences) {
         preferences->setAppFirstRun(false);
@@ -433,5 +434,5 @@ void fApp_FirstStart::cmdCancel_Click() {
         platform::ui::WaitCursor hourglass;
         link_.ConnectProfile(modStartup::Profiles->GetRecentPlace(0));
     }
-    if (self) platform::ui::unload(this);
+    if (guard) platform::ui::unload(this);
 }

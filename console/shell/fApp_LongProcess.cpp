@@ -5,6 +5,7 @@
 #include "platform/comctl/Animation.h"
 #include "platform/comctl/ProgressBar.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 
 #include <QCoreApplication>
@@ -138,10 +139,10 @@ int fApp_LongProcess::ExecProcess(const QString& taskString, bool useProgressBar
         anmProgress_->stop();
         anmProgress_->hide();
     }
-    QPointer<fApp_LongProcess> self(this);
+    const platform::ui::FormGuard guard(this);
     showModal();
     // Only the disconnect destroys a window while its task runs: the connection is gone.
-    if (!self) return 3;
+    if (!guard) return 3;
     return taskResult_;
 }
 
@@ -151,7 +152,7 @@ void fApp_LongProcess::tmrProcess_Timer() {
     const QString name = colon < 0 ? taskString_ : taskString_.left(colon);
     const QString argument = colon < 0 ? QString() : taskString_.mid(colon + 1);
 
-    QPointer<fApp_LongProcess> self(this);
+    const platform::ui::FormGuard guard(this);
     int result = 1;
     if (name == QLatin1String("FrozList.GetFrozList") || name == QLatin1String("FrozList.FrozGetMsg")) {
         const auto& commands = modStartup::ServerOperations;
@@ -165,7 +166,7 @@ void fApp_LongProcess::tmrProcess_Timer() {
     // A name no body answers to ends at once with a failure instead of leaving the modal
     // window up for ever. The body may have waited, and a lost connection unloads this window:
     // only a window still there is touched.
-    if (!self) return;
+    if (!guard) return;
     taskResult_ = result;
     hide();
 }

@@ -21,6 +21,7 @@
 #include "platform/comctl/TabStrip.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/OleColor.h"
@@ -492,7 +493,7 @@ void fApp_Options::Okay() {
         }
     }
 
-    QPointer<fApp_Options> self(this);
+    const platform::ui::FormGuard guard(this);
     const auto security = modStartup::AccessSecurity;
     // Only a security that this server has: in mode 2 the held lock may be another server's.
     const qint32 mode = securityMode();
@@ -502,13 +503,13 @@ void fApp_Options::Okay() {
         security->SecurityLock(heldLock_);
         security->SaveSecurity();
     }
-    if (!self) return;
+    if (!guard) return;
     hide();
     platform::ui::unload(this);
 }
 
 void fApp_Options::Cancel() {
-    QPointer<fApp_Options> self(this);
+    const platform::ui::FormGuard guard(this);
     const auto security = modStartup::AccessSecurity;
     const qint32 mode = securityMode();
     if (security && (mode == Security::Unlocked || mode == Security::Locked)) {
@@ -529,7 +530,7 @@ void fApp_Options::Cancel() {
     } else if (security) {
         security->Reset();
     }
-    if (!self) return;
+    if (!guard) return;
     hide();
     platform::ui::unload(this);
 }
@@ -537,14 +538,14 @@ void fApp_Options::Cancel() {
 // --- security ------------------------------------------------------------------------------
 
 void fApp_Options::AddFilter() {
-    QPointer<fApp_Options> self(this);
+    const platform::ui::FormGuard guard(this);
     QPointer<fSecurity_FiltersAdd> dialog = new fSecurity_FiltersAdd;
     QString keyword;
     qint32 kind = 0;
     const bool chosen = dialog->GetFilter(keyword, kind);
     if (dialog) platform::ui::unload(dialog);
     const auto security = modStartup::AccessSecurity;
-    if (!chosen || !self || !security) return;
+    if (!chosen || !guard || !security) return;
     try {
         if (security->Add(keyword, kind)) AddFilterRow(keyword, kind);
     } catch (const platform::com::ComError& e) {
@@ -575,11 +576,11 @@ void fApp_Options::RemoveFilters() {
 void fApp_Options::ChangePassword() {
     cvcomm121::CryptoAPI crypto;
     QString password = crypto.CVDecrypt(heldLock_);
-    QPointer<fApp_Options> self(this);
+    const platform::ui::FormGuard guard(this);
     QPointer<fApp_PasswordVerify> dialog = new fApp_PasswordVerify;
     const bool changed = dialog->VerifyPassword(password, false, false);
     if (dialog) platform::ui::unload(dialog);
-    if (changed && self) heldLock_ = crypto.CVEncrypt(password);
+    if (changed && guard) heldLock_ = crypto.CVEncrypt(password);
 }
 
 void fApp_Options::LockSecurity() {
@@ -591,15 +592,15 @@ void fApp_Options::LockSecurity() {
 }
 
 void fApp_Options::UnlockSecurity() {
-    QPointer<fApp_Options> self(this);
+    const platform::ui::FormGuard guard(this);
     QPointer<fSecurity_Password> dialog = new fSecurity_Password;
     QString password;
     const bool typed = dialog->QueryPassword(password);
     if (dialog) platform::ui::unload(dialog);
-    if (!typed || !self) return;
+    if (!typed || !guard) return;
     if (const auto security = modStartup::AccessSecurity) security->UnlockSecurity(password);
     modGeneral::UpdateSecurityPanel();
-    if (!self) return;
+    if (!guard) return;
     RefreshView();
     repaint();
     RefreshViews();
@@ -614,12 +615,12 @@ void fApp_Options::RefreshViews() {
 }
 
 void fApp_Options::ConfigureSecurity() {
-    QPointer<fApp_Options> self(this);
+    const platform::ui::FormGuard guard(this);
     QPointer<fSecurity_Setup> setup = new fSecurity_Setup;
     setup->showModal();
     // Closed by its frame it only hid.
     if (setup) platform::ui::unload(setup);
-    if (self && modStartup::AccessSecurity) heldLock_ = modStartup::AccessSecurity->SecurityLock();
+    if (guard && modStartup::AccessSecurity) heldLock_ = modStartup::AccessSecurity->SecurityLock();
 }
 
 // --- the filter list's events --------------------------------------------------------------

@@ -119,7 +119,9 @@ fApp_Parent::~fApp_Parent() {
 }
 
 void fApp_Parent::LinkApplicationState() {
-    // The server operations and the shared functions reach the status bar through these.
+    // The server operations and the shared functions reach the status bar through these. They
+    // hold the window itself, not a form guard: they serve until it is destroyed, through its
+    // shut-down too.
     const QPointer<fApp_Parent> self(this);
     modStartup::MainWindow.StatusBarText = [self] { return self ? self->StatusBarText() : QString(); };
     modStartup::MainWindow.SetStatusBarText = [self](const QString& text) {

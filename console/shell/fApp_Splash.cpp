@@ -5,6 +5,7 @@
 #include "console/foundation/modFolders.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 
 #include <QCoreApplication>
@@ -65,11 +66,11 @@ void fApp_Splash::tmrSplash_Timer() {
     if (ticks_ <= 1 || !modStartup::StartupComplete) return;
     tmrSplash_.stop();
     hide();
-    QPointer<fApp_Splash> self(this);
+    const platform::ui::FormGuard guard(this);
 
     const auto& preferences = modStartup::Preferences;
     if (preferences && preferences->ImportBetaSettings()) ImportOlderProfiles();
-    if (!self) return;
+    if (!guard) return;
 
     // The machine-wide first run is the administrator's to set up; a user without those rights
     // meets the wizard only on their own first run.
@@ -82,7 +83,7 @@ void fApp_Splash::tmrSplash_Timer() {
         if (link_.BringUpMainWindow) link_.BringUpMainWindow();
         if (link_.ConnectOnStartup) link_.ConnectOnStartup();
     }
-    if (self) platform::ui::unload(this);
+    if (guard) platform::ui::unload(this);
 }
 
 void fApp_Splash::ImportOlderProfiles() {

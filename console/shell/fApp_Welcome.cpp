@@ -9,6 +9,7 @@
 #include "platform/shell/ShellOpen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/FormGuard.h"
 
 #include <QDir>
 #include <QEvent>
@@ -207,9 +208,9 @@ void fApp_Welcome::Execute(const QString& sElement) {
     element.setAttribute(QStringLiteral("id"), sElement);
     wbWindow_->setActiveElement(&element);
     bool follow = false;
-    QPointer<fApp_Welcome> self(this);
+    const platform::ui::FormGuard guard(this);
     click(follow);
-    if (self && wbWindow_->activeElement() == &element) wbWindow_->setActiveElement(nullptr);
+    if (guard && wbWindow_->activeElement() == &element) wbWindow_->setActiveElement(nullptr);
 }
 
 void fApp_Welcome::runCommand(const QString& command, const QString& argument, const QString& second) {
@@ -224,9 +225,9 @@ void fApp_Welcome::runCommand(const QString& command, const QString& argument, c
         // A link of the connected page that is still on screen must not act on no server.
         if (connected()) modGeneral::ShowServerSettings();
     } else if (command == QLatin1String("help_bug")) {
-        QPointer<fApp_Welcome> self(this);
+        const platform::ui::FormGuard guard(this);
         modGeneral::ShowBugReport(QStringLiteral("fApp_Welcome"));
-        if (self) ShowPage(reference_, QStringLiteral("default.htm"));
+        if (guard) ShowPage(reference_, QStringLiteral("default.htm"));
     } else if (command == QLatin1String("link")) {
         // Only web addresses: a page or a news item must not get a local program started.
         const QUrl url(argument);

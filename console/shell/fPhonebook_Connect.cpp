@@ -17,6 +17,7 @@
 #include "platform/comctl/StatusBar.h"
 #include "platform/msgloop/MessageLoop.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/widgets/ctxUpDown.h"
@@ -272,12 +273,12 @@ void fPhonebook_Connect::ShowPhonebook() {
 }
 
 void fPhonebook_Connect::CreateNewEntry() {
-    const QPointer<fPhonebook_Connect> self(this);
+    const platform::ui::FormGuard guard(this);
     auto* dialog = new fPhonebook_New;
     QString key;
     const bool added = dialog->AddEntry(key);
     platform::ui::unload(dialog);
-    if (!self) return;
+    if (!guard) return;
     if (added) {
         ShowPhonebook();
         setCurrentEntry(key);
@@ -378,7 +379,7 @@ void fPhonebook_Connect::AddServerGroup(const QString& address) {
 
 void fPhonebook_Connect::Connect() {
     if (connecting_ || !main_ || cmbProfile->count() == 0) return;
-    const QPointer<fPhonebook_Connect> self(this);
+    const platform::ui::FormGuard guard(this);
     const QPointer<fApp_Parent> main(main_);
 
     // Corrections go into the boxes, and through them into the profile.
@@ -399,7 +400,7 @@ void fPhonebook_Connect::Connect() {
                                          QStringLiteral("Do you wish to attempt a reset?"),
                                      Buttons::YesNo) != Answer::Yes)
                 return;
-            if (!self || !main) return;
+            if (!guard || !main) return;
             modStartup::IdleStatusText = kNotConnected;
             modStartup::ReplaceServerObject();
             modStartup::SetStatusBarText(modStartup::IdleStatusText);
@@ -437,7 +438,7 @@ void fPhonebook_Connect::Connect() {
         raised = true;
         unreadable = e.description();
     }
-    if (self) {
+    if (guard) {
         connecting_ = false;
         cmdCancel->setText(QStringLiteral("Close"));
         cmdConnect->setEnabled(true);
@@ -451,7 +452,7 @@ void fPhonebook_Connect::Connect() {
         if (raised) {
             platform::ui::msgBox(QStringLiteral("Unknown Response: \r\n") + unreadable, Buttons::OK,
                                  Icon::Information);
-        } else if (self) {
+        } else if (guard) {
             ReportConnectFailure(response);
         }
         if (modStartup::ServerObject == server) {
@@ -464,8 +465,7 @@ void fPhonebook_Connect::Connect() {
     }
     // Logged in: from here on every stop closes the login again.
     auto stillOurs = [&] {
-        return self && platform::ui::isFormLoaded(self) && main && !main->ShuttingDown() &&
-               modStartup::ServerObject == server;
+        return guard && main && !main->ShuttingDown() && modStartup::ServerObject == server;
     };
     if (!stillOurs()) {
         abandonLogin(server);
@@ -529,7 +529,7 @@ void fPhonebook_Connect::Connect() {
             if (modStartup::ServerObject == server) main->Disconnect();
             return;
         }
-        if (!self || !platform::ui::isFormLoaded(self)) {
+        if (!guard) {
             main->setConnected(true);
             return;
         }

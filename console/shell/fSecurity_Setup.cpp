@@ -8,6 +8,7 @@
 #include "controlclient/shared/CryptoAPI.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 
 #include <QGridLayout>
@@ -74,7 +75,7 @@ void fSecurity_Setup::Apply() {
     // Another server operation is running: the user tries again once it is over.
     if (!security || modGeneral::IsBusy()) return;
 
-    QPointer<fSecurity_Setup> self(this);
+    const platform::ui::FormGuard guard(this);
     const QString previousLock = security->SecurityLock();
     security->SecurityLock(cvcomm121::CryptoAPI().CVEncrypt(password));
     {
@@ -92,7 +93,7 @@ void fSecurity_Setup::Apply() {
     platform::ui::information(QStringLiteral("Security has been applied."));
     if (QWidget* options = platform::ui::loadedForm(QStringLiteral("fApp_Options")))
         QMetaObject::invokeMethod(options, "RefreshView");
-    if (!self) return;
+    if (!guard) return;
     hide();
     platform::ui::unload(this);
 }

@@ -89,11 +89,7 @@ protected:
         Settle();
     }
     void TearDown() override {
-        for (QWidget* form : platform::ui::forms())
-            if (form != window.data()) platform::ui::unload(form);
-        delete window.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (modStartup::ServerObject) modStartup::ServerObject->Disconnect();
+        CloseConsole(window.data());
         for (const QString& name : platform::ui::registeredFormNames())
             platform::ui::registerFormCreator(name, {});
         ConsoleState::TearDown();

@@ -10,6 +10,8 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Prompter.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -106,6 +108,16 @@ protected:
         modStartup::AccessSecurity = std::make_shared<Security>();
         modStartup::ReplaceServerObject();
         modStartup::ServerOperations = std::make_shared<CVCommands>();
+    }
+
+    // Closes a console the test has opened: every other form unloaded, the main window deleted
+    // with all that waits to be deleted, then the server object's connection closed.
+    static void CloseConsole(QWidget* mainWindow) {
+        for (QWidget* form : platform::ui::forms())
+            if (form != mainWindow) platform::ui::unload(form);
+        delete mainWindow;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (modStartup::ServerObject) modStartup::ServerObject->Disconnect();
     }
 
     // A long-task window among the loaded forms.

@@ -57,11 +57,7 @@ protected:
         statusLog.clear();
     }
     void TearDown() override {
-        for (QWidget* form : platform::ui::forms())
-            if (form != window.data()) platform::ui::unload(form);
-        delete window.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (modStartup::ServerObject) modStartup::ServerObject->Disconnect();
+        CloseConsole(window.data());
         UnregisterViews();
         StandInView::onRefresh = nullptr;
         ConsoleState::TearDown();
