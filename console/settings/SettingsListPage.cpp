@@ -73,6 +73,7 @@ SettingsListPage::SettingsListPage(fConfig_Main125& window, IListEditorHost& hos
         connect(cmdUp_, &QPushButton::clicked, this, &SettingsListPage::MoveUp);
         connect(cmdDown_, &QPushButton::clicked, this, &SettingsListPage::MoveDown);
     }
+    if (traits_.startsDisabled) SetListEnabled(false);
     connect(list_, &ListView::columnClick, this, &SettingsListPage::ColumnClick);
     connect(list_, &ListView::dblClick, this, [this] {
         if (!traits_.deliveryAttempts) RunEdit();
@@ -228,4 +229,12 @@ void SettingsListPage::MarkModified() {
 bool SettingsListPage::KeyTaken(const QString& key, const platform::comctl::ListItem* except) const {
     const platform::comctl::ListItem* row = list_->item(key);
     return row && row != except;
+}
+
+void SettingsListPage::SetListEnabled(bool on) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(list_), static_cast<QWidget*>(label_), static_cast<QWidget*>(cmdNew_),
+          static_cast<QWidget*>(cmdEdit_), static_cast<QWidget*>(cmdRemove_), static_cast<QWidget*>(cmdUp_),
+          static_cast<QWidget*>(cmdDown_)})
+        if (w) w->setEnabled(on);
 }

@@ -71,6 +71,8 @@ public:
     void RemoveSelected();
     // Marks the list's file changed.
     void MarkModified();
+    // Enables or disables the list and its buttons (the lists a check box of their page governs).
+    void SetListEnabled(bool on);
 
     // The duplicate test of every reader and command: true when a row other than `except` has
     // the key. Row keys ignore letter case and may not repeat, so a key is looked up before a

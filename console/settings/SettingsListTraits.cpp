@@ -64,6 +64,7 @@ QList<SettingsListTraits> MakeTable() {
              {{QStringLiteral("Delivery Attempt"), 1440, 1, Type::Numeric}}, "&New Delivery Attempt...");
     attempts.fit = true;
     attempts.deliveryAttempts = true;
+    attempts.startsDisabled = true;
     t << attempts;
 
     t << Ordered(List(
@@ -121,8 +122,11 @@ QList<SettingsListTraits> MakeTable() {
     t << extAuth;
 
     t << IPMap("FingerIPMap", "server:finger", "finger.ipmap.tab", "&Finger IP Address Restrictions:");
-    t << Ordered(List("FetchHDRTags", "server:pop3sync", "server.tab", "",
-                      Plain({{"Header Tag", 1635}, {"Stop if Address Found", 2040}}), "&New Header Tag..."));
+    SettingsListTraits headerTags =
+        Ordered(List("FetchHDRTags", "server:pop3sync", "server.tab", "",
+                     Plain({{"Header Tag", 1635}, {"Stop if Address Found", 2040}}), "&New Header Tag..."));
+    headerTags.startsDisabled = true;
+    t << headerTags;
     t << Ordered(List("SmartDNSHost", "server:dns", "server.tab", "&Smart DNS Hosts to Use:",
                       Plain({{"DNS Server", 2295}, {"Protocol", 1440}}), "&New Smart DNS Host..."));
 

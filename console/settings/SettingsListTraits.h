@@ -36,6 +36,8 @@ struct SettingsListTraits {
     bool menuOnPress = false;
     // The delivery attempt list: Add and Del in place of New, Edit and Remove.
     bool deliveryAttempts = false;
+    // The list and its buttons start disabled; a check box of its page enables them.
+    bool startsDisabled = false;
     // The menu's top entry (never shown), its New item and that item's icon key.
     QString menuTop;
     QString newCaption;

@@ -1,4 +1,5 @@
 #include "ListPagesFixture.h"
+#include "Screenshot.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "platform/comctl/ColumnHeader.h"
@@ -181,6 +182,8 @@ protected:
     // second column "v" and the number).
     ListView* Show(const QString& name, int rows) {
         window->pShowPage(Page(name)->Traits().page);
+        // As the page's check box does for the lists it governs.
+        Page(name)->SetListEnabled(true);
         ListView* list = List(name);
         for (int i = 1; i <= rows; ++i)
             list->addItem(QStringLiteral("k%1").arg(i), QStringLiteral("r%1").arg(i))
@@ -307,6 +310,16 @@ TEST_F(SettingsListPagesTest, PagesHaveTheirButtonsAndLabels) {
     EXPECT_EQ(attempts->cmdNew()->text(), "A&dd");
     EXPECT_EQ(attempts->cmdRemove()->objectName(), "cmdNotifyTryPatternDel");
     EXPECT_EQ(attempts->cmdEdit(), nullptr);
+    // The delivery attempts and the header tags wait for their check box; every other list is
+    // enabled.
+    for (const Expected& e : kLists) {
+        SettingsListPage* page = Page(QLatin1String(e.name));
+        const bool governed = page == attempts || QLatin1String(e.name) == QLatin1String("FetchHDRTags");
+        EXPECT_EQ(page->list()->isEnabled(), !governed) << e.name;
+        EXPECT_EQ(page->cmdNew()->isEnabled(), !governed) << e.name;
+    }
+    Page(QStringLiteral("FetchHDRTags"))->SetListEnabled(true);
+    EXPECT_TRUE(Page(QStringLiteral("FetchHDRTags"))->cmdUp()->isEnabled());
     // Each list page lies in the body of its page.
     for (const Expected& e : kLists) {
         SettingsListPage* page = Page(QLatin1String(e.name));
@@ -496,6 +509,7 @@ TEST_F(SettingsListPagesTest, ColumnClicksSortAscendingDescendingAscending) {
     click(0);
     EXPECT_EQ(Rows(list), (QStringList{"c/xc", "b/xb", "a/xa"}));
     EXPECT_EQ(list->highlightedColumn(), 0);
+    twtest::saveScreenshot(window, QStringLiteral("fConfig_Main125-server-general-userdef"));
 
     // An ordered list keeps its order.
     ListView* ordered = Show(QStringLiteral("SMTPIPMap"), 0);
