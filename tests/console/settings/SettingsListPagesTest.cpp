@@ -4,6 +4,7 @@
 #include "console/foundation/modGeneral.h"
 #include "platform/comctl/ColumnHeader.h"
 #include "platform/comctl/PopupMenu.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/Pump.h"
 
@@ -518,4 +519,36 @@ TEST_F(SettingsListPagesTest, ColumnClicksSortAscendingDescendingAscending) {
     QHeaderView* orderedHeader = qobject_cast<QTreeView*>(ordered->itemView())->header();
     QTest::mouseClick(orderedHeader->viewport(), Qt::LeftButton, {}, QPoint(5, orderedHeader->height() / 2));
     EXPECT_EQ(Rows(ordered), (QStringList{"b//", "c//", "a//"}));
+}
+
+// Every list's menu runs its own commands by their keys: New, Delete (the common Remove unless the
+// list has its own) and Properties (the delivery attempts: Add and Delete).
+TEST_F(SettingsListPagesTest, EveryMenuRunsItsListsCommands) {
+    Open();
+    for (const Expected& e : kLists) {
+        SCOPED_TRACE(e.name);
+        const QString name = QLatin1String(e.name);
+        SettingsListPage* page = Page(name);
+        QStringList ran;
+        page->SetCommands({[&] { ran << "new"; }, [&] { ran << "edit"; }, {}});
+        ListView* list = page->list();
+        page->SetListEnabled(true);
+        list->addItem(QStringLiteral("k1"), QStringLiteral("r1"));
+        list->addItem(QStringLiteral("k2"), QStringLiteral("r2"));
+        const bool attempts = name == QLatin1String("NotifyTryPattern");
+        const QString m = QStringLiteral("mnu") + name;
+        const QStringList items =
+            attempts ? QStringList{m + "Add", m + "Del"} : QStringList{m + "New", m + "Edit", m + "Remove"};
+        for (const QString& item : items) {
+            Select(list, {0});
+            ui.popup(item);
+            int key = platform::ui::vk::Apps;
+            emit list->keyUp(key, 0);
+        }
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(ran, attempts ? QStringList{"new"} : (QStringList{"new", "edit"}));
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->key(), "k2");
+        EXPECT_TRUE(window->IsModified(page->Traits().file));
+    }
 }
