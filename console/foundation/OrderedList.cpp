@@ -31,11 +31,8 @@ OrderedList::OrderedList(const Parts& parts, QWidget* parent) : QWidget(parent) 
     cmdAdd_ = DialogKit::Button(parts.addCaption, parts.addName, this);
     cmdEdit_ = DialogKit::Button(parts.editCaption, parts.editName, this);
     cmdRemove_ = DialogKit::Button(parts.removeCaption, parts.removeName, this);
-    // Upward and downward triangles.
-    cmdUp_ = DialogKit::Button(QString(QChar(0x25B2)), parts.upName, this);
-    cmdDown_ = DialogKit::Button(QString(QChar(0x25BC)), parts.downName, this);
-    for (QPushButton* arrow : {cmdUp_, cmdDown_})
-        arrow->setFixedWidth(arrow->sizeHint().height() + 4);
+    cmdUp_ = ArrowButton(true, parts.upName, this);
+    cmdDown_ = ArrowButton(false, parts.downName, this);
 
     LayOut(this, list_, cmdUp_, cmdDown_, {cmdAdd_, cmdEdit_, cmdRemove_});
 
@@ -60,15 +57,24 @@ OrderedList::OrderedList(const Parts& parts, QWidget* parent) : QWidget(parent) 
 
 OrderedList::~OrderedList() = default;
 
+QPushButton* OrderedList::ArrowButton(bool up, const QString& name, QWidget* parent) {
+    // Upward and downward triangles.
+    QPushButton* arrow = DialogKit::Button(QString(QChar(up ? 0x25B2 : 0x25BC)), name, parent);
+    arrow->setFixedWidth(arrow->sizeHint().height() + 4);
+    return arrow;
+}
+
 void OrderedList::LayOut(QWidget* owner, QWidget* list, QPushButton* up, QPushButton* down,
                          std::initializer_list<QPushButton*> buttons) {
-    auto* side = new QVBoxLayout;
-    side->addWidget(up);
-    side->addWidget(down);
-    side->addStretch();
     auto* listRow = new QHBoxLayout;
     listRow->addWidget(list, 1);
-    listRow->addLayout(side);
+    if (up && down) {
+        auto* side = new QVBoxLayout;
+        side->addWidget(up);
+        side->addWidget(down);
+        side->addStretch();
+        listRow->addLayout(side);
+    }
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
     for (QPushButton* button : buttons)

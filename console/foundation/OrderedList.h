@@ -45,9 +45,12 @@ public:
     ~OrderedList() override;
 
     // The shape of an ordered list: the list with Up and Down on its right, the other buttons
-    // in a row below, on the right.
+    // in a row below, on the right. Without Up and Down it is the shape of any list page.
     static void LayOut(QWidget* owner, QWidget* list, QPushButton* up, QPushButton* down,
                        std::initializer_list<QPushButton*> buttons);
+
+    // The Up (an upward triangle) or Down button of an ordered list, named `name`.
+    static QPushButton* ArrowButton(bool up, const QString& name, QWidget* parent);
 
     // The key for a new row: the counter goes up by one first.
     QString NextKey();

@@ -35,11 +35,29 @@ RowMenu::RowMenu(platform::comctl::ListView* list, QWidget* owner, const QString
     entry(QStringLiteral("&Properties"), QStringLiteral("PROPERTIES"), QStringLiteral("Properties"));
 }
 
+RowMenu::RowMenu(platform::comctl::ListView* list, QWidget* owner, const QString& prefix, const Named& named)
+    : list_(list), menu_(new platform::comctl::PopupMenu(owner)), prefix_(prefix), newName_(named.newName),
+      removeName_(named.removeName), editName_(named.editName), separatorWithDelete_(true) {
+    menu_->setThemed(modStartup::ThemesActive);
+    menu_->setImageList(fApp_Icons::instance().list(16, modStartup::AlphaIcons));
+    const int root = menu_->add(named.root, -1, -1, prefix);
+    auto entry = [&](const QString& caption, const QString& icon, const QString& key) {
+        menu_->add(caption, root, icon.isEmpty() ? -1 : modGeneral::IconIndex(icon), prefix + key);
+    };
+    entry(named.newCaption, named.newIcon, newName_);
+    entry(QStringLiteral("-"), QString(), QStringLiteral("Sep1"));
+    entry(QStringLiteral("&Delete"), QStringLiteral("DELETE"), removeName_);
+    if (editName_.isEmpty()) return;
+    entry(QStringLiteral("-"), QString(), QStringLiteral("Sep2"));
+    entry(QStringLiteral("&Properties"), QStringLiteral("PROPERTIES"), editName_);
+}
+
 void RowMenu::ShowRowEntries(bool remove, bool properties) {
-    menu_->item(prefix_ + QStringLiteral("Delete"))->setVisible(remove);
+    menu_->item(prefix_ + removeName_)->setVisible(remove);
     if (separatorWithDelete_) menu_->item(prefix_ + QStringLiteral("Sep1"))->setVisible(remove);
+    if (editName_.isEmpty()) return;
     menu_->item(prefix_ + QStringLiteral("Sep2"))->setVisible(properties);
-    menu_->item(prefix_ + QStringLiteral("Properties"))->setVisible(properties);
+    menu_->item(prefix_ + editName_)->setVisible(properties);
 }
 
 void RowMenu::PopupAtSelectedRow(bool propertiesForOneOnly) {
@@ -52,7 +70,7 @@ void RowMenu::PopupAtSelectedRow(bool propertiesForOneOnly) {
     const QPoint at(int(std::lround(left + item->left() / tpp + 8)),
                     int(std::lround(top + item->top() / tpp + 8)));
     ShowRowEntries(true, !propertiesForOneOnly || !modListView::HasMultipleSelected(*list_));
-    menu_->popup(prefix_ + QStringLiteral("New"), at);
+    menu_->popup(prefix_ + newName_, at);
 }
 
 void RowMenu::PopupAtCursor(QPoint pos) {
@@ -60,7 +78,7 @@ void RowMenu::PopupAtCursor(QPoint pos) {
     modGeneral::GetCursorPosition(x, y);
     const bool onRow = list_->hitTest(pos) != nullptr;
     ShowRowEntries(onRow, onRow && !modListView::HasMultipleSelected(*list_));
-    menu_->popup(prefix_ + QStringLiteral("New"), QPoint(x, y));
+    menu_->popup(prefix_ + newName_, QPoint(x, y));
 }
 
 QString RowMenu::Chosen(int index) const {

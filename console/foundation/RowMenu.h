@@ -32,6 +32,19 @@ public:
             const QString& newCaption, const QString& newIcon, const QString& refreshCaption,
             const QList<Extra>& extras = {});
 
+    // A menu whose window names its entries itself (the settings editor's lists): the top
+    // entry's caption, the New entry, and the names of the Delete and Properties entries (keys
+    // `prefix` + name). An empty `editName` leaves out the second separator and Properties. The
+    // first separator shows and hides with Delete.
+    struct Named {
+        QString root;
+        QString newCaption, newIcon;
+        QString newName = QStringLiteral("New");
+        QString removeName = QStringLiteral("Delete");
+        QString editName = QStringLiteral("Properties");
+    };
+    RowMenu(platform::comctl::ListView* list, QWidget* owner, const QString& prefix, const Named& named);
+
     platform::comctl::PopupMenu* menu() const { return menu_; }
 
     // At the selected row, 8 pixels in; nothing without one. With `propertiesForOneOnly`,
@@ -50,5 +63,8 @@ private:
     platform::comctl::ListView* list_;
     platform::comctl::PopupMenu* menu_;
     QString prefix_;
+    QString newName_ = QStringLiteral("New");
+    QString removeName_ = QStringLiteral("Delete");
+    QString editName_ = QStringLiteral("Properties");
     bool separatorWithDelete_ = false;
 };

@@ -1,6 +1,8 @@
 #include "SettingsForms.h"
 
+#include "IPMapPages.h"
 #include "SettingsDialogForms.h"
+#include "SettingsListPages.h"
 #include "fConfig_Main125.h"
 
 #include "platform/ui/FormFactory.h"
@@ -11,6 +13,8 @@ void Register() {
     using platform::ui::registerFormCreator;
     registerFormCreator(QStringLiteral("fConfig_Main125"), [] { return new fConfig_Main125; });
     SettingsDialogForms::Register();
+    SettingsListPages::Register();
+    IPMapPages::Register();
 }
 
 } // namespace SettingsForms
