@@ -11,6 +11,7 @@
 #include "platform/msgloop/MessageLoop.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 
@@ -58,10 +59,10 @@ void fFroz_List::RefreshList() {
     if (modGeneral::IsBusy()) return;
     const auto security = modStartup::AccessSecurity;
     securityContext_ = security ? security->CurrentMode() : 0;
-    const QPointer<fFroz_List> self(this);
+    const platform::ui::FormGuard guard(this);
     const int result = FrozenQueue::RunTask(QStringLiteral("Gathering Undeliverable Messages"),
                                             QStringLiteral("FrozList.GetFrozList"));
-    if (!Alive(self) || result != 0) return;
+    if (!guard || result != 0) return;
 
     const auto server = modStartup::ServerObject;
     const auto frozen = server ? server->FrozList() : nullptr;
@@ -109,12 +110,12 @@ void fFroz_List::ChangeSelected(bool remove) {
     for (const platform::comctl::ListItem* row : selected)
         files << row->text();
 
-    const QPointer<fFroz_List> self(this);
+    const platform::ui::FormGuard guard(this);
     int done = 0;
     bool lost = false;
     for (const QString& file : files) {
         const int result = FrozenQueue::Change(file, remove);
-        if (result == 3 || !Alive(self)) {
+        if (result == 3 || !guard) {
             // The disconnect has closed this view: nothing more is sent.
             lost = true;
             break;
@@ -129,16 +130,16 @@ void fFroz_List::ChangeSelected(bool remove) {
                              (remove ? QStringLiteral(" undeliverable messages have been deleted.")
                                      : QStringLiteral(" undeliverable messages have been rescheduled.")),
                          platform::ui::Buttons::OK, platform::ui::Icon::Information);
-    if (lost || !Alive(self)) return;
+    if (lost || !guard) return;
     WriteCount();
 }
 
 void fFroz_List::DeleteAll() {
     if (modGeneral::IsBusy()) return;
-    const QPointer<fFroz_List> self(this);
+    const platform::ui::FormGuard guard(this);
     bool kept = true;
     if (List()->count() > 0) kept = pMessagesDeleteAll();
-    if (kept && Alive(self)) WriteCount();
+    if (kept && guard) WriteCount();
 }
 
 bool fFroz_List::pMessagesDeleteAll() {
@@ -154,7 +155,7 @@ bool fFroz_List::pMessagesDeleteAll() {
                              platform::ui::Icon::None) != platform::ui::Answer::Yes)
         return true;
 
-    const QPointer<fFroz_List> self(this);
+    const platform::ui::FormGuard guard(this);
     QPointer<QWidget> progress = platform::ui::createForm(QStringLiteral("fApp_Progress"));
     auto* status = progress ? progress->findChild<QLabel*>(QStringLiteral("lblStatus")) : nullptr;
     auto* bar =
@@ -213,9 +214,9 @@ bool fFroz_List::pMessagesDeleteAll() {
     if (interrupted)
         platform::ui::msgBox(QStringLiteral("Operation interrupted by user."), platform::ui::Buttons::OK,
                              platform::ui::Icon::Exclamation);
-    if (lost || !Alive(self)) return false;
+    if (lost || !guard) return false;
     RefreshList();
-    return Alive(self);
+    return static_cast<bool>(guard);
 }
 
 void fFroz_List::ViewSelected() {
@@ -223,11 +224,11 @@ void fFroz_List::ViewSelected() {
     const platform::comctl::ListItem* row = List()->selectedItem();
     if (!row) return;
     const QString file = row->text();
-    const QPointer<fFroz_List> self(this);
+    const platform::ui::FormGuard guard(this);
     QPointer<fFroz_MessageInfo> details = new fFroz_MessageInfo;
     const bool changed = details->ViewMessage(file);
     if (details) platform::ui::unload(details);
-    if (changed && Alive(self)) RefreshList();
+    if (changed && guard) RefreshList();
 }
 
 void fFroz_List::UpdateActionMenu() {

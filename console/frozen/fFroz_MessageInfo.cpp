@@ -15,6 +15,7 @@
 #include "platform/msgloop/MessageLoop.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/MousePointer.h"
@@ -153,9 +154,9 @@ fFroz_MessageInfo::fFroz_MessageInfo(QWidget* parent) : Form(parent) {
 bool fFroz_MessageInfo::ViewMessage(const QString& sMessage) {
     result_ = true;
     message_ = sMessage;
-    const QPointer<fFroz_MessageInfo> self(this);
+    const platform::ui::FormGuard guard(this);
     const bool loaded = pMessageInfoLoad();
-    if (!self) return false;
+    if (!guard) return false;
     if (!loaded) {
         if (const auto message = FrozenQueue::Find(message_)) message->ClearMessage();
         parsed_.reset();
@@ -165,7 +166,7 @@ bool fFroz_MessageInfo::ViewMessage(const QString& sMessage) {
     tcFileInfo_->setSelectedIndex(0);
     TabSwitch();
     showModal();
-    if (!self) return false;
+    if (!guard) return false;
     return result_;
 }
 
@@ -195,13 +196,13 @@ void fFroz_MessageInfo::cmdDownload_Click() {
     if (working_ || modGeneral::IsBusy()) return;
     const auto commands = modStartup::ServerOperations;
     if (!commands) return;
-    const QPointer<fFroz_MessageInfo> self(this);
+    const platform::ui::FormGuard guard(this);
     // Large messages come inside the long-task window, small ones directly.
     const int result = size_ > kDirectDownload
                            ? FrozenQueue::RunTask(QStringLiteral("Dowloading Message"),
                                                   QStringLiteral("FrozList.FrozGetMsg:") + message_)
                            : UntilFinal([&] { return commands->FrozGetMessage(message_); });
-    if (!self) return;
+    if (!guard) return;
     if (result == 1) return;
     if (result == 3) {
         CloseLost();
@@ -225,14 +226,14 @@ void fFroz_MessageInfo::cmdDownload_Click() {
             platform::ui::WaitCursor hourglass;
             parsedWhole = BackgroundParse::Parse(parsed_, text);
         }
-        if (!self) return;
+        if (!guard) return;
         working_ = false;
         SetButtonsEnabled(true);
     }
     if (!parsedWhole) {
         platform::ui::msgBox(QStringLiteral("Could not parse the MIME message."), platform::ui::Buttons::OK,
                              platform::ui::Icon::Information);
-        if (!self) return;
+        if (!guard) return;
         if (parsed_ && (!parsed_->Headers() || parsed_->Headers()->Count() < 1)) parsed_.reset();
     }
     lvHeaders_->setRedraw(false);
@@ -284,9 +285,9 @@ void fFroz_MessageInfo::cmdReschedule_Click() {
 }
 
 bool fFroz_MessageInfo::pMessageChange(bool remove) {
-    const QPointer<fFroz_MessageInfo> self(this);
+    const platform::ui::FormGuard guard(this);
     const int result = FrozenQueue::Change(message_, remove);
-    if (!self) return false;
+    if (!guard) return false;
     if (result == 3) CloseLost();
     return result == 0;
 }

@@ -15,6 +15,7 @@
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Keys.h"
 
 #include <QFile>
@@ -293,8 +294,8 @@ void fFroz_MessageView::cmdSave_Click() {
     if (platform::ui::msgBox(question, platform::ui::Buttons::YesNo, platform::ui::Icon::None) !=
         platform::ui::Answer::Yes)
         return;
-    const QPointer<fFroz_MessageView> self(this);
+    const platform::ui::FormGuard guard(this);
     const QString path = FrozenFiles::AskSavePath(FrozenFiles::CleanFileName(id_ + QStringLiteral(".txt")));
-    if (!self || path.isEmpty() || !message_) return;
+    if (!guard || path.isEmpty() || !message_) return;
     FrozenFiles::SaveBytes(path, message_->MessageText());
 }

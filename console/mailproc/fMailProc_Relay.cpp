@@ -6,6 +6,7 @@
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/widgets/ctxUpDown.h"
 
 #include <QComboBox>
@@ -89,9 +90,9 @@ bool fMailProc_Relay::EditRelay(QString& Server, qint32& Port, qint16& NeedTLS, 
     NeedTLS = std::clamp<qint16>(NeedTLS, 0, 2);
     if (cmbNeedTLS_) cmbNeedTLS_->setCurrentIndex(NeedTLS);
     if (txtOutBind_) txtOutBind_->setText(OutBind);
-    QPointer<fMailProc_Relay> self(this);
+    const platform::ui::FormGuard guard(this);
     const bool confirmed = Show(Server, Port);
-    if (!self) return confirmed;
+    if (!guard) return confirmed;
     if (txtOutBind_) OutBind = txtOutBind_->text().trimmed();
     if (cmbNeedTLS_) NeedTLS = qint16(cmbNeedTLS_->currentIndex());
     return confirmed;
@@ -105,9 +106,9 @@ bool fMailProc_Relay::Show(QString& Server, qint32& Port) {
     txtServer_->setText(Server);
     txtPort_->setText(QString::number(Port));
     cancelled_ = true;
-    QPointer<fMailProc_Relay> self(this);
+    const platform::ui::FormGuard guard(this);
     showModal();
-    if (!self) return false;
+    if (!guard) return false;
     Server = txtServer_->text().trimmed();
     Port = PortBox::valueOf(txtPort_->text().trimmed());
     return !cancelled_;

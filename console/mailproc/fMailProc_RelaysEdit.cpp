@@ -11,6 +11,7 @@
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/widgets/LeadingNumber.h"
 
@@ -97,9 +98,9 @@ bool fMailProc_RelaysEdit::GetRelay(QString& sAction, QString& sDisplay) {
     action_.clear();
     display_.clear();
     pLoadRelays(sAction);
-    QPointer<fMailProc_RelaysEdit> self(this);
+    const platform::ui::FormGuard guard(this);
     showModal();
-    if (!self) return false;
+    if (!guard) return false;
     sAction = action_;
     sDisplay = display_;
     return !cancelled_;
@@ -134,7 +135,7 @@ void fMailProc_RelaysEdit::ShowRow(ListItem* item, const RelayList::Entry& entry
 bool fMailProc_RelaysEdit::AskServer(RelayList::Entry& entry) {
     qint32 port = LeadingNumber(entry.port);
     qint16 NeedTLS = qint16(entry.NeedTLS);
-    QPointer<fMailProc_RelaysEdit> self(this);
+    const platform::ui::FormGuard guard(this);
     QPointer<fMailProc_Relay> dialog =
         new fMailProc_Relay(newer() ? fMailProc_Relay::Edition::Newer : fMailProc_Relay::Edition::Older);
     const bool confirmed = newer() ? dialog->EditRelay(entry.host, port, NeedTLS, entry.OutBind)
@@ -142,7 +143,7 @@ bool fMailProc_RelaysEdit::AskServer(RelayList::Entry& entry) {
     if (dialog) platform::ui::unload(dialog);
     entry.port = QString::number(port);
     entry.NeedTLS = NeedTLS;
-    return self && confirmed;
+    return guard && confirmed;
 }
 
 void fMailProc_RelaysEdit::cmdRelayAdd_Click() {

@@ -10,6 +10,7 @@
 #include "platform/comctl/ProgressBar.h"
 #include "platform/msgloop/MessageLoop.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MousePointer.h"
 
@@ -564,9 +565,9 @@ void fBugReport_Wizard::FillSystemInformation() {
 bool fBugReport_Wizard::ReportError(const QString& sModule) {
     lblModule_->setText(sModule);
     cancelled_ = false;
-    QPointer<fBugReport_Wizard> self(this);
+    const platform::ui::FormGuard guard(this);
     showModal();
-    return self && !cancelled_;
+    return guard && !cancelled_;
 }
 
 int fBugReport_Wizard::CurrentFrame() const {
@@ -593,9 +594,9 @@ void fBugReport_Wizard::cmdNext_Click() {
     ShowFrame(LastFrame + 1);
     repaint();
     platform::msgloop::DoEvents();
-    QPointer<fBugReport_Wizard> self(this);
+    const platform::ui::FormGuard guard(this);
     Submit();
-    if (!self) return;
+    if (!guard) return;
     cancelled_ = false;
     Close();
 }

@@ -2,6 +2,7 @@
 
 #include "console/foundation/DialogKit.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -29,8 +30,8 @@ QPushButton* EntryDialog::AddButtons(QLayout* fields, const QString& name, const
     body_->addStretch();
     DialogKit::AddConfirmCancel(this, body_, confirm, cmdCancel_);
     connect(confirm, &QPushButton::clicked, this, [this] {
-        QPointer<EntryDialog> self(this);
-        if (!Accept() || !self) return;
+        const platform::ui::FormGuard guard(this);
+        if (!Accept() || !guard) return;
         cancelled_ = false;
         hide();
     });
@@ -43,9 +44,9 @@ QPushButton* EntryDialog::AddButtons(QLayout* fields, const QString& name, const
 
 bool EntryDialog::RunModal() {
     cancelled_ = true;
-    QPointer<EntryDialog> self(this);
+    const platform::ui::FormGuard guard(this);
     showModal();
-    return self && !cancelled_;
+    return guard && !cancelled_;
 }
 
 void EntryDialog::ShowLocked(QWidget* box, bool locked) {

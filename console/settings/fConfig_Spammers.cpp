@@ -4,6 +4,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/ctxIPAddress.h"
 #include "fConfig_InputBox_CIDR.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 
 #include <QGridLayout>
@@ -63,10 +64,10 @@ bool fConfig_Spammers::GetNetwork(QString& sAddress, QString& sMask, qint32& lCo
 }
 
 void fConfig_Spammers::cmdCIDR_Click() {
-    QPointer<fConfig_Spammers> self(this);
+    const platform::ui::FormGuard guard(this);
     QPointer<fConfig_InputBox_CIDR> chooser = new fConfig_InputBox_CIDR;
     QString mask = address_.ipcSubnetMask->IPAddress();
     const bool chosen = chooser->GetSubnet(mask);
     if (chooser) platform::ui::unload(chooser);
-    if (self && chosen) address_.ipcSubnetMask->setIPAddress(mask);
+    if (guard && chosen) address_.ipcSubnetMask->setIPAddress(mask);
 }
