@@ -1,16 +1,8 @@
 // tarnwick: the console program.
-#include "console/domains/DomainForms.h"
 #include "console/foundation/Version.h"
 #include "console/foundation/modStartup.h"
-#include "console/frozen/FrozenForms.h"
-#include "console/mailboxes/MailboxDialogForms.h"
-#include "console/mailboxes/MailboxListForms.h"
-#include "console/mailproc/MailProcForms.h"
-#include "console/online/OnlineForms.h"
 #include "console/properties/MailboxMsgDelete.h"
-#include "console/properties/PropertyForms.h"
-#include "console/settings/SettingsForms.h"
-#include "console/shell/GeneralDialogs.h"
+#include "console/shell/ConsoleForms.h"
 #include "console/shell/fApp_LongProcess.h"
 #include "console/shell/fApp_Parent.h"
 #include "console/shell/fApp_Splash.h"
@@ -60,15 +52,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarnwick"));
     if (QCoreApplication::arguments().contains(QStringLiteral("--version"))) return PrintVersion();
-    GeneralDialogs::Register();
-    DomainForms::Register();
-    MailboxListForms::Register();
-    MailboxDialogForms::Register();
-    PropertyForms::Register();
-    SettingsForms::Register();
-    MailProcForms::Register();
-    FrozenForms::Register();
-    OnlineForms::Register();
+    ConsoleForms::Register();
     fApp_LongProcess::RegisterTask(QStringLiteral("Mailbox.MsgDelete"),
                                    MailboxMsgDelete::TaskMailboxMsgDelete);
     cvcomm121::ShowCryptoAPIMessagesInBoxes();

@@ -5,15 +5,7 @@
 // a picture older than the start of the run counts as missing, so a test that stopped saving
 // one is caught even when the old file is still there.
 #include "Screenshot.h"
-#include "console/domains/DomainForms.h"
-#include "console/frozen/FrozenForms.h"
-#include "console/mailboxes/MailboxDialogForms.h"
-#include "console/mailboxes/MailboxListForms.h"
-#include "console/mailproc/MailProcForms.h"
-#include "console/online/OnlineForms.h"
-#include "console/properties/PropertyForms.h"
-#include "console/settings/SettingsForms.h"
-#include "console/shell/GeneralDialogs.h"
+#include "console/shell/ConsoleForms.h"
 #include "platform/ui/FormFactory.h"
 
 #include <QDir>
@@ -72,15 +64,7 @@ std::map<QString, Row> readCatalogue(const QString& path, QString* error) {
 // classes named like windows (fArea_Name.h) under console/ and navbar/, and the designer's own
 // window, which its program creates directly.
 QStringList requiredKeys(const QString& root) {
-    GeneralDialogs::Register();
-    DomainForms::Register();
-    FrozenForms::Register();
-    MailboxListForms::Register();
-    MailboxDialogForms::Register();
-    PropertyForms::Register();
-    SettingsForms::Register();
-    MailProcForms::Register();
-    OnlineForms::Register();
+    ConsoleForms::Register();
     QStringList keys = platform::ui::registeredFormNames();
     static const QRegularExpression windowFile(QStringLiteral("^f[A-Z][A-Za-z0-9]*_[A-Za-z0-9]+\\.h$"));
     for (const char* folder : {"console", "navbar"}) {
