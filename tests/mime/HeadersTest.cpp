@@ -102,10 +102,10 @@ TEST(Headers, HeldFieldsOutliveTheCollection) {
 TEST(Headers, JoinedValuesGrowGeometrically) {
     cvmime10::Header header("x", "v");
     int reallocations = 0;
-    qsizetype capacity = header.Value().capacity();
+    qsizetype capacity = header.valueBytes().capacity();
     for (int i = 0; i < 20000; ++i) {
-        header.appendToValue(u"folded");
-        const qsizetype now = header.Value().capacity();
+        header.appendToValue("folded");
+        const qsizetype now = header.valueBytes().capacity();
         if (now != capacity) ++reallocations;
         capacity = now;
     }
