@@ -1,5 +1,7 @@
 #include "modCVMime.h"
 
+#include "QuotePrint.h"
+
 #include "platform/codepage/CodePage.h"
 #include "platform/com/ComError.h"
 
@@ -140,18 +142,11 @@ QByteArray unquote(QByteArrayView quoted) {
     return out;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Percent escapes decoded; a "%" without two hexadecimal digits stays as it is.
 void appendPercentDecoded(QByteArray& out, QByteArrayView s) {
     for (qsizetype i = 0; i < s.size(); ++i) {
         if (s[i] == '%' && i + 2 < s.size()) {
-            const int hi = hexDigit(s[i + 1]), lo = hexDigit(s[i + 2]);
+            const int hi = QuotePrint::hexValue(s[i + 1]), lo = QuotePrint::hexValue(s[i + 2]);
             if (hi >= 0 && lo >= 0) {
                 out += char(hi * 16 + lo);
                 i += 2;

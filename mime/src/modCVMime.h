@@ -13,7 +13,8 @@ QString GetBoundary(const QString& sCTValue);
 // absent. The search is for the text anywhere in the value, in any case, so "name=" also finds
 // the end of "filename=". A quoted value runs to the next double quote (so "" is the empty
 // value); a missing closing quote raises error 5. An unquoted value ends at the first ";",
-// CR, LF, "," or blank that stands before position 1024 of the value, else at its end.
+// CR, LF, "," or blank that stands before position 1024 of the value, else at its end. The value
+// is read as the bytes of the ANSI code page, the way every header value of the library is.
 QString GetAttribute(const QString& sCTValue, const QString& sAttribute);
 
 // The same on the message's bytes, as the parse reads its header values: no wide copy of a long

@@ -228,6 +228,11 @@ TEST(Fixtures, BreadthBeyondThePartCap) {
         "--B\r\nContent-Type: multipart/mixed; boundary=I1\r\n\r\n" + tinyParts(6000, "I1") +
         "--B\r\nContent-Type: multipart/mixed; boundary=I2\r\n\r\n" + tinyParts(6000, "I2") +
         "--B\r\nContent-Type: text/plain\r\n\r\nnever reached\r\n--B--\r\n";
+    QByteArray lastMultipart = tinyParts(9999, "B");
+    lastMultipart.chop(qsizetype(qstrlen("--B--\r\n")));
+    lastMultipart +=
+        "--B\r\nContent-Type: multipart/alternative; boundary=A\r\n\r\n--A\r\nContent-Type: "
+        "text/plain\r\n\r\ninner\r\n--A--\r\n--B\r\nContent-Type: text/plain\r\n\r\nafter\r\n--B--\r\n";
     struct Case {
         const char* what;
         QByteArray text;
@@ -244,6 +249,9 @@ TEST(Fixtures, BreadthBeyondThePartCap) {
          "4"},
         // 1 + 6000 + 1 + 3998 parts: the cap counts every level
         {"nested", multipart(nestedTwice), 9998, "i2-3997", "3997\r\n--I2\r\n", "\r\n5999"},
+        // the last part the cap allows is not split, and its raw text is no body
+        {"last a multipart", multipart(lastMultipart), 10000, "unknown", "--A\r\nContent-Type: text/plain",
+         "\r\nafter"},
     };
     for (const auto& c : cases) {
         Message m;

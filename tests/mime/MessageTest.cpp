@@ -229,6 +229,13 @@ TEST(Message, LeavesBecomeBodiesFilesOrNothing) {
          "QUJDQ",
          "",
          {}},
+        // A malformed transfer encoding naming both: Base64 is looked for first.
+        {"base64 and quoted-printable named together: Base64",
+         mixed({crlf({"Content-Type: text/plain", "Content-Transfer-Encoding: quoted-printable, base64", "",
+                      "PUFC"})}),
+         "=AB",
+         "",
+         {}},
         {"a quoted-printable html body is decoded",
          mixed({crlf(
              {"Content-Type: text/html", "Content-Transfer-Encoding: Quoted-Printable", "", "a=3Db="})}),
@@ -328,6 +335,9 @@ TEST(Message, AttachmentDataByEncoding) {
         crlf({"Content-Type: a/b; name=seven", "Content-Transfer-Encoding: 7bit", "", "a=3Db"}),
         crlf({"Content-Type: a/b; name=none", "", "a=3Db"}),
         crlf({"Content-Type: a/b; name=bad", "Content-Transfer-Encoding: base64", "", "QUJDQ"}),
+        // malformed, naming both encodings: Base64 is looked for first
+        crlf({"Content-Type: a/b; name=both", "Content-Transfer-Encoding: quoted-printable; base64", "",
+              "PUFC"}),
     });
 
     {
@@ -357,6 +367,10 @@ TEST(Message, AttachmentDataByEncoding) {
             EXPECT_EQ(f->FileLengthEnc(), -1) << name;
         }
         EXPECT_EQ(files->Item("none")->Encoding(), "");
+
+        const auto both = files->Item("both");
+        EXPECT_FALSE(both->Decoded());
+        EXPECT_EQ(both->FileData(), "=AB");
 
         const auto bad = files->Item("bad");
         EXPECT_FALSE(bad->Decoded());
