@@ -130,7 +130,7 @@ void Headers::AddMultiple(const QByteArray& text, QByteArrayView sHeaders) {
         },
         [&](QByteArrayView rest) {
             if (current < 0) return false;
-            items_.at(current)->appendToValue(rest);
+            if (!items_.at(current)->extendByFold(rest)) items_.at(current)->appendToValue(rest);
             return true;
         });
 }

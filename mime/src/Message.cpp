@@ -76,16 +76,16 @@ void Message::ParseMessage(const QByteArray& sMessage) {
 
     // The content type is read as the message's bytes: a huge one is not copied again.
     const Header* ct = headers_->find(kContentType);
-    if (!ct ||
-        !QLatin1StringView(ct->valueBytes()).contains(QLatin1StringView("multipart"), Qt::CaseInsensitive) ||
-        modCVMime::GetBoundaryBytes(ct->valueBytes()).isEmpty()) {
+    const QByteArray ctValue = ct ? ct->valueBytes() : QByteArray();
+    if (!ct || !QLatin1StringView(ctValue).contains(QLatin1StringView("multipart"), Qt::CaseInsensitive) ||
+        modCVMime::GetBoundaryBytes(ctValue).isEmpty()) {
         pSinglePart(body);
         return;
     }
 
     multipart_ = 1;
     MimePart root;
-    root.Headers().Add(PartHeaders::ContentType, ct->valueBytes());
+    root.Headers().Add(PartHeaders::ContentType, ctValue);
     root.setContent(body);
     try {
         root.frProcessParts();
@@ -100,9 +100,13 @@ void Message::ParseMessage(const QByteArray& sMessage) {
 void Message::pSinglePart(QByteArrayView body) {
     // The message's own fields, in the bytes the leaf rules read.
     const QString* names[4] = {&kContentType, &kContentDisposition, &kContentTransferEncoding, &kContentID};
+    QByteArray values[4];
     std::optional<QByteArrayView> fields[4];
     for (int i = 0; i < 4; ++i)
-        if (const Header* h = headers_->find(*names[i])) fields[i] = QByteArrayView(h->valueBytes());
+        if (const Header* h = headers_->find(*names[i])) {
+            values[i] = h->valueBytes();
+            fields[i] = QByteArrayView(values[i]);
+        }
     pLeaf(Leaf{fields[0], fields[1], fields[2], fields[3], body}, true);
 }
 
