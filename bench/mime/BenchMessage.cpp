@@ -118,4 +118,46 @@ QByteArray makeTinyParts(int parts) {
     return m;
 }
 
+const char* hostileName(Hostile shape) {
+    switch (shape) {
+    case Hostile::HeaderWithoutColon:
+        return "header line without colon";
+    case Hostile::ContentTypeBoundaryAtEnd:
+        return "content type, boundary at its end";
+    case Hostile::PartHeaderWithoutColon:
+        return "part header line without colon";
+    case Hostile::FoldedSubject:
+        return "subject folded every 10 bytes";
+    }
+    return "";
+}
+
+QByteArray makeHostile(Hostile shape, qsizetype bytes) {
+    QByteArray m;
+    switch (shape) {
+    case Hostile::HeaderWithoutColon:
+        m.fill('X', bytes);
+        m += "\r\n\r\nbody\r\n";
+        break;
+    case Hostile::ContentTypeBoundaryAtEnd:
+        m = "Content-Type: multipart/mixed; ";
+        m += QByteArray(bytes, 'x');
+        m += "; boundary=B\r\n\r\n--B\r\nContent-Type: text/plain\r\n\r\ntext\r\n--B--\r\n";
+        break;
+    case Hostile::PartHeaderWithoutColon:
+        m = "Content-Type: multipart/mixed; boundary=B\r\n\r\n--B\r\n";
+        m += QByteArray(bytes, 'Y');
+        m += "\r\n\r\ntext\r\n--B--\r\n";
+        break;
+    case Hostile::FoldedSubject:
+        m = "Subject: s";
+        m.reserve(bytes + 32);
+        while (m.size() < bytes)
+            m += "\r\n folded";
+        m += "\r\n\r\nbody\r\n";
+        break;
+    }
+    return m;
+}
+
 } // namespace mimebench

@@ -21,4 +21,16 @@ QByteArray makeManyParts(int parts, qsizetype partBytes);
 // content): the cheapest way to make a parser build parts.
 QByteArray makeTinyParts(int parts);
 
+// Header blocks that once cost many times their size.
+enum class Hostile {
+    HeaderWithoutColon,       // the message's header block: one line of bytes without a colon
+    ContentTypeBoundaryAtEnd, // a multipart content type that long, its boundary at its end
+    PartHeaderWithoutColon,   // a body part's header block: one such line
+    FoldedSubject,            // a subject folded into lines of ten bytes
+};
+const char* hostileName(Hostile shape);
+
+// A message of about `bytes` bytes, nearly all of them in a header block of the given shape.
+QByteArray makeHostile(Hostile shape, qsizetype bytes);
+
 } // namespace mimebench

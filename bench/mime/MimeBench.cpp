@@ -1,6 +1,7 @@
 // Parse-and-decode speed and peak memory of cvmime10 beside GMime 3 on the same generated
 // messages (a 20 MB message of large attachments, one of 10,000 small parts, one of 600,000
-// tiny parts), and Base64 decoding throughput. Run through scripts/bench.
+// tiny parts), and Base64 decoding throughput; peak memory and time on hostile header blocks. Run through
+// scripts/bench.
 #include "Base64.h"
 #include "BenchMessage.h"
 #include "Message.h"
@@ -209,12 +210,28 @@ struct Peak {
     double peakMB = 0;
 };
 
-Peak measureInChild(bool gmime, const std::function<QByteArray()>& makeMessage) {
+// Runs work in a child process of its own and returns what it hands back (plain data), or a
+// value-initialised T when the child failed.
+template <class T> T inChild(const std::function<T()>& work) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
+        const T result = work();
+        if (write(fds[1], &result, sizeof result) != ssize_t(sizeof result)) _exit(1);
+        _exit(0);
+    }
+    close(fds[1]);
+    T result{};
+    if (read(fds[0], &result, sizeof result) != ssize_t(sizeof result)) result = T{};
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    return result;
+}
+
+Peak measureInChild(bool gmime, const std::function<QByteArray()>& makeMessage) {
+    return inChild<Peak>([&] {
         malloc_trim(0);
         const long before = statusKb("VmRSS:");
         QByteArray text = makeMessage();
@@ -232,16 +249,8 @@ Peak measureInChild(bool gmime, const std::function<QByteArray()>& makeMessage) 
             parseGmime(stream, &keepGmime);
         else
             parseOurs(text, &keepOurs);
-        const Peak p{messageMB, double(statusKb("VmHWM:") - before) * 1024 / 1e6};
-        if (write(fds[1], &p, sizeof p) != ssize_t(sizeof p)) _exit(1);
-        _exit(0);
-    }
-    close(fds[1]);
-    Peak p;
-    if (read(fds[0], &p, sizeof p) != ssize_t(sizeof p)) p = {};
-    close(fds[0]);
-    waitpid(pid, nullptr, 0);
-    return p;
+        return Peak{messageMB, double(statusKb("VmHWM:") - before) * 1024 / 1e6};
+    });
 }
 
 void printPeakRow(const char* what, bool withGmime, const std::function<QByteArray()>& makeMessage) {
@@ -278,11 +287,7 @@ void reportPeakMemory() {
 // so page faults for the results count. The timed runs above use warm memory instead.
 
 double coldRunMs(bool gmime) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
+    return inChild<double>([&] {
         // The message is made here, so that no page of it is shared with the parent.
         QByteArray text = mimebench::makeMessage(kAttachment, kText);
         GMimeStream* stream = nullptr;
@@ -305,15 +310,56 @@ double coldRunMs(bool gmime) {
         if (getenv("MIME_BENCH_FAULTS"))
             std::fprintf(stderr, "%s: %.1f ms, %ld page faults\n", gmime ? "GMime" : "cvmime10", ms,
                          r1.ru_minflt - r0.ru_minflt);
-        if (write(fds[1], &ms, sizeof ms) != ssize_t(sizeof ms)) _exit(1);
-        _exit(0);
+        return ms;
+    });
+}
+
+// ---- hostile header blocks ----
+// Peak memory and time of one parse of header shapes that once cost many times their size, at
+// three sizes: the peak stays within three times the message, the time grows with the size. The
+// second peak adds reading every header field once, as the console lists them, whose text a client
+// gets as UTF-16 (two bytes per byte of the field).
+
+struct HostileRun {
+    double messageMB = 0, parsePeakMB = 0, readPeakMB = 0, ms = 0;
+};
+
+void reportHostileHeaders() {
+    std::printf("Hostile header blocks (resident set over the process before the message):\n");
+    std::printf("%34s %8s %10s %7s %10s %7s %9s\n", "shape", "msg MB", "parse MB", "x msg", "+read MB",
+                "x msg", "parse ms");
+    for (const auto shape :
+         {mimebench::Hostile::HeaderWithoutColon, mimebench::Hostile::ContentTypeBoundaryAtEnd,
+          mimebench::Hostile::PartHeaderWithoutColon, mimebench::Hostile::FoldedSubject}) {
+        for (const qsizetype mb : {12, 25, 50}) {
+            const HostileRun r = inChild<HostileRun>([&] {
+                malloc_trim(0);
+                const long before = statusKb("VmRSS:");
+                const QByteArray text = mimebench::makeHostile(shape, mb << 20);
+                malloc_trim(0);
+                resetPeak();
+                const auto start = std::chrono::steady_clock::now();
+                cvmime10::Message m;
+                m.ParseMessage(text);
+                HostileRun run;
+                run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                             .count();
+                run.messageMB = double(text.size()) / 1e6;
+                run.parsePeakMB = double(statusKb("VmHWM:") - before) * 1024 / 1e6;
+                qsizetype total = 0;
+                for (const auto& h : m.Headers()->NewEnum())
+                    total += h->Name().size() + h->Value().size();
+                benchmark::DoNotOptimize(total);
+                run.readPeakMB = double(statusKb("VmHWM:") - before) * 1024 / 1e6;
+                return run;
+            });
+            std::printf("%34s %8.1f %10.1f %7.2f %10.1f %7.2f %9.1f\n", mimebench::hostileName(shape),
+                        r.messageMB, r.parsePeakMB, r.parsePeakMB / r.messageMB, r.readPeakMB,
+                        r.readPeakMB / r.messageMB, r.ms);
+            std::fflush(stdout);
+        }
     }
-    close(fds[1]);
-    double ms = -1;
-    if (read(fds[0], &ms, sizeof ms) != ssize_t(sizeof ms)) ms = -1;
-    close(fds[0]);
-    waitpid(pid, nullptr, 0);
-    return ms;
+    std::printf("\n");
 }
 
 void reportColdRuns() {
@@ -346,6 +392,7 @@ int main(int argc, char** argv) {
         }
     if (tables) {
         reportPeakMemory();
+        reportHostileHeaders();
         reportColdRuns();
     }
 

@@ -16,7 +16,9 @@ const QString kContentType = QStringLiteral("content-type");
 const QString kContentDisposition = QStringLiteral("content-disposition");
 const QString kContentTransferEncoding = QStringLiteral("content-transfer-encoding");
 const QString kContentID = QStringLiteral("content-id");
-const QString kName = QStringLiteral("name=");
+constexpr QByteArrayView kName = "name=";
+// The stem of the RFC 2231 forms name*= and filename*= (and their numbered sections).
+constexpr QByteArrayView kExtendedName = "name";
 
 bool has(const std::optional<QByteArrayView>& value, const char* what) {
     return value && QLatin1StringView(*value).contains(QLatin1StringView(what), Qt::CaseInsensitive);
@@ -69,19 +71,21 @@ void Message::ParseMessage(const QByteArray& sMessage) {
         throw platform::com::ComError(platform::com::err::InvalidCall,
                                       QStringLiteral("The message has no empty line after its header block."),
                                       QStringLiteral("Message.ParseMessage"));
-    headers_->AddMultiple(all.first(p));
+    headers_->AddMultiple(text, all.first(p));
     const QByteArrayView body = all.sliced(p + 4);
 
+    // The content type is read as the message's bytes: a huge one is not copied again.
     const Header* ct = headers_->find(kContentType);
-    if (!ct || !ct->Value().contains(QLatin1StringView("multipart"), Qt::CaseInsensitive) ||
-        modCVMime::GetBoundary(ct->Value()).isEmpty()) {
+    const QByteArray ctValue = ct ? ct->valueBytes() : QByteArray();
+    if (!ct || !QLatin1StringView(ctValue).contains(QLatin1StringView("multipart"), Qt::CaseInsensitive) ||
+        modCVMime::GetBoundaryBytes(ctValue).isEmpty()) {
         pSinglePart(body);
         return;
     }
 
     multipart_ = 1;
     MimePart root;
-    root.Headers().Add(PartHeaders::ContentType, platform::codepage::toAnsi(ct->Value()));
+    root.Headers().Add(PartHeaders::ContentType, ctValue);
     root.setContent(body);
     try {
         root.frProcessParts();
@@ -95,13 +99,13 @@ void Message::ParseMessage(const QByteArray& sMessage) {
 
 void Message::pSinglePart(QByteArrayView body) {
     // The message's own fields, in the bytes the leaf rules read.
-    QByteArray values[4];
     const QString* names[4] = {&kContentType, &kContentDisposition, &kContentTransferEncoding, &kContentID};
+    QByteArray values[4];
     std::optional<QByteArrayView> fields[4];
     for (int i = 0; i < 4; ++i)
         if (const Header* h = headers_->find(*names[i])) {
-            values[i] = platform::codepage::toAnsi(h->Value());
-            fields[i] = values[i];
+            values[i] = h->valueBytes();
+            fields[i] = QByteArrayView(values[i]);
         }
     pLeaf(Leaf{fields[0], fields[1], fields[2], fields[3], body}, true);
 }
@@ -113,22 +117,24 @@ void Message::pDiscover(const MimePart& oMimePart) {
         return;
     }
 
+    // A part without a content type is plain text (RFC 2045), header lines or none.
     const PartHeaders& headers = oMimePart.Headers();
-    if (!headers.has(PartHeaders::ContentType)) return;
     const auto field = [&](PartHeaders::Field f) {
         return headers.has(f) ? std::optional<QByteArrayView>(headers.value(f)) : std::nullopt;
     };
     pLeaf(Leaf{field(PartHeaders::ContentType), field(PartHeaders::ContentDisposition),
                field(PartHeaders::ContentTransferEncoding), field(PartHeaders::ContentID),
-               oMimePart.Content()},
+               oMimePart.Content(), oMimePart.isRemainder()},
           false);
 }
 
 void Message::pLeaf(const Leaf& leaf, bool wholeMessage) {
     enum class Kind { None, Html, Plain, Attachment } kind = Kind::None;
     if (has(leaf.contentType, "text/html")) kind = Kind::Html;
-    if (has(leaf.contentType, "text/plain")) kind = Kind::Plain;
-    if (has(leaf.contentType, "name=") || has(leaf.disposition, "attachment")) kind = Kind::Attachment;
+    if (!leaf.contentType || has(leaf.contentType, "text/plain")) kind = Kind::Plain;
+    if (has(leaf.contentType, "name=") || has(leaf.disposition, "attachment") || leaf.remainder ||
+        (leaf.contentType && !modCVMime::GetExtendedAttribute(*leaf.contentType, kExtendedName).isNull()))
+        kind = Kind::Attachment;
 
     if (wholeMessage) {
         // A single-part message is its own text body, HTML included, unless it is a file: named,
@@ -165,15 +171,21 @@ void Message::pLeaf(const Leaf& leaf, bool wholeMessage) {
 }
 
 QString Message::pAttachmentName(const Leaf& leaf) const {
-    QString name;
-    if (has(leaf.contentType, "name="))
-        name = modCVMime::GetAttribute(platform::codepage::fromAnsi(*leaf.contentType), kName);
+    // An RFC 2231 name outranks a plain one in either field, the disposition's the content type's.
+    for (const auto& value : {leaf.disposition, leaf.contentType})
+        if (value) {
+            const QString extended = modCVMime::GetExtendedAttribute(*value, kExtendedName);
+            if (!extended.isEmpty()) return extended;
+        }
+
+    QByteArray name;
+    if (has(leaf.contentType, "name=")) name = modCVMime::GetAttributeBytes(*leaf.contentType, kName);
     if (has(leaf.disposition, "name=")) {
         // An empty name is no name: it does not replace the one the content type gave.
-        const QString named = modCVMime::GetAttribute(platform::codepage::fromAnsi(*leaf.disposition), kName);
+        const QByteArray named = modCVMime::GetAttributeBytes(*leaf.disposition, kName);
         if (!named.isEmpty()) name = named;
     }
-    return name.isEmpty() ? QStringLiteral("unknown") : name;
+    return name.isEmpty() ? QStringLiteral("unknown") : platform::codepage::fromAnsi(name);
 }
 
 QByteArray Message::pDecodeText(const Leaf& leaf) const {

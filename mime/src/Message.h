@@ -36,6 +36,8 @@ private:
     struct Leaf {
         std::optional<QByteArrayView> contentType, disposition, encoding, contentID;
         QByteArrayView content;
+        // The raw rest of a body past the part cap: kept as a file, never shown as text.
+        bool remainder = false;
     };
 
     void pSinglePart(QByteArrayView body);

@@ -32,8 +32,7 @@ void MimePart::frProcessParts() {
 }
 
 void MimePart::split(int level, int& partsLeft) {
-    const QByteArray boundary = platform::codepage::toAnsi(
-        modCVMime::GetBoundary(platform::codepage::fromAnsi(headers_.value(PartHeaders::ContentType))));
+    const QByteArray boundary = modCVMime::GetBoundaryBytes(headers_.value(PartHeaders::ContentType));
     const QByteArrayView reduced = modCVMime::GetParts(content_, boundary);
     // When the text was cut short before its end, a closing delimiter follows it.
     const bool closed = reduced.data() + reduced.size() != content_.data() + content_.size();
@@ -59,21 +58,29 @@ void MimePart::split(int level, int& partsLeft) {
             qsizetype next = i + 1 < starts.size() ? starts[i + 1] - step : at;
             QByteArrayView segment = reduced.sliced(pos, (next < 0 ? reduced.size() : next) - pos);
 
-            const qsizetype h = modCVMime::find(segment, "\r\n\r\n");
-            // A segment without an empty line, or with nothing after it, is no part.
-            if (h < 0 || h + 4 >= segment.size()) continue;
-            if (partsLeft == 1) { // the last part the cap allows: the rest is not split
+            // A part without header lines begins with its empty line; otherwise the first empty
+            // line ends its header block. A segment without one, or with nothing after it, is
+            // no part.
+            const bool headerless = segment.startsWith("\r\n");
+            const qsizetype h = headerless ? -2 : modCVMime::find(segment, "\r\n\r\n");
+            if ((!headerless && h < 0) || h + 4 >= segment.size()) continue;
+            // Without header lines, a part of nothing but the line break before the next
+            // delimiter holds nothing to keep.
+            if (headerless && (next >= 0 || closed) && segment == "\r\n\r\n") continue;
+            MimePart& sub = parts_.emplace_back();
+            if (partsLeft == 1 && next >= 0) { // the last part the cap allows: the rest is not split
                 segment = reduced.sliced(pos);
                 next = -1;
+                sub.remainder_ = true;
             }
-            MimePart& sub = parts_.emplace_back();
             --partsLeft;
-            sub.headers_.AddMultiple(segment.first(h));
+            if (!headerless) sub.headers_.AddMultiple(segment.first(h));
             QByteArrayView content = segment.sliced(h + 4);
             // The line break before a delimiter line belongs to the delimiter, not to the content.
             if ((next >= 0 || closed) && content.endsWith("\r\n")) content.chop(2);
             sub.content_ = content;
-            if (level < MaxLevels && isMultipart(sub.headers_)) sub.split(level + 1, partsLeft);
+            if (level < MaxLevels && !sub.remainder_ && isMultipart(sub.headers_))
+                sub.split(level + 1, partsLeft);
         }
     }
 }

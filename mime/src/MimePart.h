@@ -20,6 +20,9 @@ public:
     static constexpr int MaxParts = 10000;
 
     QByteArrayView Content() const { return content_; }
+    // True for the last part the cap allows when more text followed it: its content runs on over
+    // the raw delimiter lines and part headers of the rest of its parent, which are no text.
+    bool isRemainder() const { return remainder_; }
     void setContent(QByteArrayView content) { content_ = content; }
 
     int Count() const { return int(parts_.size()); }
@@ -44,6 +47,7 @@ private:
     std::vector<MimePart> parts_;
     PartHeaders headers_;
     QByteArrayView content_;
+    bool remainder_ = false;
 };
 
 } // namespace cvmime10

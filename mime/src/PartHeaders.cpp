@@ -41,9 +41,9 @@ void PartHeaders::AddMultiple(QByteArrayView sHeaders) {
         });
 }
 
-void PartHeaders::Add(Field field, QByteArrayView value) {
+void PartHeaders::Add(Field field, const QByteArray& value) {
     QByteArray& copy = ownedCopy(field);
-    copy = value.toByteArray();
+    copy = value;
     values_[field] = copy;
     present_ |= std::uint8_t(1u << field);
 }

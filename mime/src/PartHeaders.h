@@ -22,8 +22,8 @@ public:
     // on a continuation line before any field line.
     void AddMultiple(QByteArrayView sHeaders);
 
-    // Sets a field to a copy of value (the root part's content type, taken from the message).
-    void Add(Field field, QByteArrayView value);
+    // Sets a field to value, shared (the root part's content type, taken from the message).
+    void Add(Field field, const QByteArray& value);
 
     bool has(Field field) const { return present_ & (1u << field); }
     // The value as it stood (repeats and folded lines joined by single blanks); empty when absent.

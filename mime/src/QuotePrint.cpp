@@ -4,17 +4,6 @@
 
 namespace cvmime10 {
 
-namespace {
-
-inline int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-} // namespace
-
 QByteArray QuotePrint::Decode(QByteArrayView sQP) const {
     const char* in = sQP.data();
     const qsizetype n = sQP.size();

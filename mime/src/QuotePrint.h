@@ -12,6 +12,14 @@ namespace cvmime10 {
 class QuotePrint {
 public:
     QByteArray Decode(QByteArrayView sQP) const;
+
+    // The value of a hexadecimal digit in either case, or -1 (percent escapes use it too).
+    static int hexValue(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    }
 };
 
 } // namespace cvmime10

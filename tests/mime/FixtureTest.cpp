@@ -4,6 +4,9 @@
 
 #include "platform/codepage/CodePage.h"
 
+#include <QFile>
+#include <functional>
+
 using cvmime10::Message;
 using mimetest::errorOf;
 using mimetest::fixture;
@@ -225,6 +228,11 @@ TEST(Fixtures, BreadthBeyondThePartCap) {
         "--B\r\nContent-Type: multipart/mixed; boundary=I1\r\n\r\n" + tinyParts(6000, "I1") +
         "--B\r\nContent-Type: multipart/mixed; boundary=I2\r\n\r\n" + tinyParts(6000, "I2") +
         "--B\r\nContent-Type: text/plain\r\n\r\nnever reached\r\n--B--\r\n";
+    QByteArray lastMultipart = tinyParts(9999, "B");
+    lastMultipart.chop(qsizetype(qstrlen("--B--\r\n")));
+    lastMultipart +=
+        "--B\r\nContent-Type: multipart/alternative; boundary=A\r\n\r\n--A\r\nContent-Type: "
+        "text/plain\r\n\r\ninner\r\n--A--\r\n--B\r\nContent-Type: text/plain\r\n\r\nafter\r\n--B--\r\n";
     struct Case {
         const char* what;
         QByteArray text;
@@ -241,6 +249,9 @@ TEST(Fixtures, BreadthBeyondThePartCap) {
          "4"},
         // 1 + 6000 + 1 + 3998 parts: the cap counts every level
         {"nested", multipart(nestedTwice), 9998, "i2-3997", "3997\r\n--I2\r\n", "\r\n5999"},
+        // the last part the cap allows is not split, and its raw text is no body
+        {"last a multipart", multipart(lastMultipart), 10000, "unknown", "--A\r\nContent-Type: text/plain",
+         "\r\nafter"},
     };
     for (const auto& c : cases) {
         Message m;
@@ -274,4 +285,128 @@ TEST(Fixtures, ManyFoldedHeaderLines) {
     ASSERT_EQ(m.Files()->Count(), 1);
     EXPECT_EQ(m.Files()->NewEnum().first()->FileName(), "last.bin");
     EXPECT_TRUE(m.Files()->NewEnum().first()->ContentType().endsWith(" x-25000=1; name=last.bin"));
+}
+
+namespace {
+
+QStringList fileNames(const Message& m) {
+    QStringList names;
+    for (const auto& f : m.Files()->NewEnum())
+        names << f->FileName();
+    return names;
+}
+
+} // namespace
+
+// RFC 2231 names, as current mail programs write non-ASCII names: decoded by their charset, and
+// outranking a plain name beside them. A name*= alone in the content type makes a file too.
+TEST(Fixtures, Rfc2231Utf8Filename) {
+    Message m;
+    m.ParseMessage(fixture("rfc2231-utf8-filename.eml"));
+    EXPECT_EQ(m.BodyPlain(), "The new rates are attached.\r\n");
+    EXPECT_EQ(fileNames(m), (QStringList{QString::fromUtf8("€-rates.pdf"), QString::fromUtf8("übersicht.csv"),
+                                         QString::fromUtf8("grüße.txt")}));
+    const auto files = m.Files()->NewEnum();
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_EQ(mimetest::sha256(files[0]->FileData()),
+              "69b6c9275353f102ea69623202f1604df9069d53e105468b0141610028a232b1");
+    EXPECT_EQ(files[0]->ContentType(), "application/pdf; name=\"=?UTF-8?B?4oKsLVJhdGVzLnBkZg==?=\"");
+    EXPECT_EQ(mimetest::sha256(files[1]->FileData()),
+              "ee39b11a3d80455c3c955af6489c007581c785abb658c21a57c57278e9ad6a73");
+    EXPECT_EQ(files[2]->FileData(), "Both forms: the RFC 2231 name wins.");
+    // Looked up by the decoded name, in any case of its ASCII letters.
+    QString key = QString::fromUtf8("€-RATES.PDF");
+    EXPECT_TRUE(m.Files()->Contains(key));
+}
+
+// Long names in numbered sections, percent-encoded or quoted, joined in the order of their numbers.
+TEST(Fixtures, Rfc2231Continuations) {
+    Message m;
+    m.ParseMessage(fixture("rfc2231-continuations.eml"));
+    EXPECT_EQ(m.BodyPlain(), "Two long names, written in sections.");
+    EXPECT_EQ(fileNames(m),
+              (QStringList{QString::fromUtf8("quartalsbericht für die geschäftsführung – 2026 entwurf.docx"),
+                           "a plain name written in sections, out of order, part three.txt"}));
+    const auto files = m.Files()->NewEnum();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(mimetest::sha256(files[0]->FileData()),
+              "51bf5615e1e3208995d938b3371cd03b3dfd45ea823b0650c1a9d35f2877f38b");
+    EXPECT_EQ(files[1]->FileData(), "plain sections");
+}
+
+// RFC 2045: a part without a content type, header lines or none, is plain text; none is lost.
+TEST(Fixtures, HeaderlessPart) {
+    Message m;
+    m.ParseMessage(fixture("headerless-part.eml"));
+    EXPECT_EQ(m.BodyPlain(), "This part has no header lines: it is plain text.");
+    EXPECT_EQ(fileNames(m), (QStringList{"notes.txt", "data.bin"}));
+    EXPECT_EQ(m.Files()->Item("notes.txt")->FileData(), "No content type: plain text, attached.");
+    EXPECT_EQ(m.Files()->Item("data.bin")->FileData(), "xyz");
+}
+
+// Past the part cap the rest of the body is not split and not shown as text: the last part the
+// cap allows keeps it, raw, as a file, and the text found before the cap stays the message text.
+TEST(Fixtures, CapRemainder) {
+    Message m;
+    m.ParseMessage(fixture("cap-remainder.eml"));
+    EXPECT_EQ(m.BodyPlain(), "The message text.");
+    EXPECT_TRUE(m.BodyHTML().isEmpty());
+    ASSERT_EQ(fileNames(m), QStringList{"unknown"});
+    const QByteArray rest = m.Files()->Item("unknown")->FileData();
+    EXPECT_TRUE(
+        rest.startsWith("<p>Part 10,000.</p>\r\n--C\r\nContent-Type: text/plain\r\n\r\nPast the cap 0.\r\n"));
+    EXPECT_TRUE(rest.endsWith("\r\n\r\nPast the cap 2."));
+}
+
+namespace {
+
+long statusKb(const char* field) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Peak resident memory of a parse over the process before its input existed, in units of the
+// input's size: the input itself counts once.
+double peakOverSize(const std::function<QByteArray()>& makeInput) {
+    const long before = statusKb("VmRSS:");
+    const QByteArray text = makeInput();
+    QFile clear("/proc/self/clear_refs");
+    EXPECT_TRUE(clear.open(QIODevice::WriteOnly) && clear.write("5") == 1) << "cannot reset the peak";
+    clear.close();
+    Message m;
+    m.ParseMessage(text);
+    return double(statusKb("VmHWM:") - before) * 1024 / double(text.size());
+}
+
+} // namespace
+
+// Generated: hostile header blocks of 50 MB cost at most three times their size at peak.
+TEST(Fixtures, Header50MbNoColonAndHugeContentType) {
+    constexpr qsizetype kSize = 50 << 20;
+    struct Case {
+        const char* what;
+        std::function<QByteArray()> make;
+    } cases[] = {
+        {"header-50mb-no-colon", [] { return mimetest::header50MbNoColon(); }},
+        {"content type of 50 MB with the boundary at its end",
+         [] {
+             QByteArray t(kSize, 'x');
+             const QByteArray head = "Content-Type: multipart/mixed; ";
+             t.replace(0, head.size(), head);
+             return t + "; boundary=B\r\n\r\n--B\r\nContent-Type: text/plain\r\n\r\nthe text\r\n--B--\r\n";
+         }},
+        {"part header line of 50 MB without a colon",
+         [] {
+             QByteArray t(kSize, 'Y');
+             const QByteArray head = "Content-Type: multipart/mixed; boundary=B\r\n\r\n--B\r\n";
+             t.replace(0, head.size(), head);
+             return t + "\r\n\r\nthe text\r\n--B--\r\n";
+         }},
+    };
+    for (const auto& c : cases)
+        EXPECT_LE(peakOverSize(c.make), 3.0) << c.what;
 }

@@ -22,6 +22,9 @@ TEST(Headers, HeaderLinesGiveTheseEntries) {
         {crlf({"To: one", "  two"}), "to", "one  two"}, // only the first blank of a folded line goes
         {crlf({"To: one", "\ttwo"}), "to", "one two"},
         {crlf({"Received: a", "Received: b", "received: c"}), "received", "a b c"},
+        // folded lines read in place, then a repeat joined on, and a fold after that
+        {crlf({"Received: a", " b", "\tc", "Received: d", " e"}), "received", "a b c d e"},
+        {crlf({"Subject:", " folded onto an empty value"}), "subject:", " folded onto an empty value"},
         {"Subject: Hi\r\n", "subject", "Hi"},       // a final CR LF changes nothing
         {"Subject: a\rb\nc", "subject", "a\rb\nc"}, // a lone CR or LF is part of the line
         {"Subject: Gr\xFC\xDF"
@@ -102,10 +105,10 @@ TEST(Headers, HeldFieldsOutliveTheCollection) {
 TEST(Headers, JoinedValuesGrowGeometrically) {
     cvmime10::Header header("x", "v");
     int reallocations = 0;
-    qsizetype capacity = header.Value().capacity();
+    qsizetype capacity = header.valueBytes().capacity();
     for (int i = 0; i < 20000; ++i) {
-        header.appendToValue(u"folded");
-        const qsizetype now = header.Value().capacity();
+        header.appendToValue("folded");
+        const qsizetype now = header.valueBytes().capacity();
         if (now != capacity) ++reallocations;
         capacity = now;
     }

@@ -207,11 +207,13 @@ TEST(Message, LeavesBecomeBodiesFilesOrNothing) {
          "",
          "",
          {}},
+        // RFC 2045: a part without a content type is plain text, so its disposition counts.
         {"no content type, attachment disposition",
          mixed({crlf({"Content-Disposition: attachment; filename=a.bin", "", "G"})}),
          "",
          "",
-         {}},
+         {"a.bin"}},
+        {"no content type is plain text", mixed({crlf({"Content-ID: <x>", "", "T"})}), "T", "", {}},
         {"text/plain beats text/html in one value",
          mixed({crlf({"Content-Type: text/html; x=text/plain", "", "P"})}),
          "P",
@@ -227,19 +229,31 @@ TEST(Message, LeavesBecomeBodiesFilesOrNothing) {
          "QUJDQ",
          "",
          {}},
+        // A malformed transfer encoding naming both: Base64 is looked for first.
+        {"base64 and quoted-printable named together: Base64",
+         mixed({crlf({"Content-Type: text/plain", "Content-Transfer-Encoding: quoted-printable, base64", "",
+                      "PUFC"})}),
+         "=AB",
+         "",
+         {}},
         {"a quoted-printable html body is decoded",
          mixed({crlf(
              {"Content-Type: text/html", "Content-Transfer-Encoding: Quoted-Printable", "", "a=3Db="})}),
          "",
          "a=b",
          {}},
-        {"a segment that starts with its empty line is no part",
-         mixed({crlf({"", "text"}), crlf({"Content-Type: text/plain", "", "P"})}),
-         "P",
+        {"a part without header lines is plain text",
+         mixed({crlf({"Content-Type: text/plain", "", "P"}), crlf({"", "text"})}),
+         "text",
          "",
          {}},
-        {"... unless an empty line follows further on",
-         mixed({crlf({"", "Content-Type: text/plain", "", "P"})}),
+        {"... all of it, an empty line further on included",
+         mixed({crlf({"", "Content-Type: text/html", "", "P"})}),
+         "Content-Type: text/html\r\n\r\nP",
+         "",
+         {}},
+        {"a part without header lines or content is no part",
+         mixed({crlf({"Content-Type: text/plain", "", "P"}), crlf({"", ""})}),
          "P",
          "",
          {}},
@@ -321,6 +335,9 @@ TEST(Message, AttachmentDataByEncoding) {
         crlf({"Content-Type: a/b; name=seven", "Content-Transfer-Encoding: 7bit", "", "a=3Db"}),
         crlf({"Content-Type: a/b; name=none", "", "a=3Db"}),
         crlf({"Content-Type: a/b; name=bad", "Content-Transfer-Encoding: base64", "", "QUJDQ"}),
+        // malformed, naming both encodings: Base64 is looked for first
+        crlf({"Content-Type: a/b; name=both", "Content-Transfer-Encoding: quoted-printable; base64", "",
+              "PUFC"}),
     });
 
     {
@@ -350,6 +367,10 @@ TEST(Message, AttachmentDataByEncoding) {
             EXPECT_EQ(f->FileLengthEnc(), -1) << name;
         }
         EXPECT_EQ(files->Item("none")->Encoding(), "");
+
+        const auto both = files->Item("both");
+        EXPECT_FALSE(both->Decoded());
+        EXPECT_EQ(both->FileData(), "=AB");
 
         const auto bad = files->Item("bad");
         EXPECT_FALSE(bad->Decoded());

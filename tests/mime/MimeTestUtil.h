@@ -46,6 +46,12 @@ inline QByteArray utf8(const char8_t* text) {
     return QByteArray(reinterpret_cast<const char*>(text));
 }
 
+// A message whose header block is one line of 50 MB without a colon, then a short body.
+inline QByteArray header50MbNoColon() {
+    QByteArray text(50 << 20, 'X');
+    return text + "\r\n\r\nbody\r\n";
+}
+
 // Runs f and returns the number of the ComError it raised, or 0.
 template <class F> int errorOf(F&& f) {
     try {

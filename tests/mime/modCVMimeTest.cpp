@@ -42,6 +42,42 @@ TEST(modCVMime, GetAttribute) {
     EXPECT_EQ(GetBoundary("multipart/mixed; boundary=\"=_x y\""), "=_x y");
 }
 
+// RFC 2231 names: charset, percent escapes and numbered sections, read in the order of their
+// numbers.
+TEST(modCVMime, GetExtendedAttribute) {
+    struct Case {
+        QByteArray value;
+        QString expected; // null: no such parameter
+    } cases[] = {
+        {"attachment; filename*=UTF-8''%E2%82%AC-rates.pdf", QString::fromUtf8("€-rates.pdf")},
+        {"application/pdf; name*=utf-8'en'%C3%89t%C3%A9.txt", QString::fromUtf8("Été.txt")},
+        {"x; name*=iso-8859-1''caf%E9.txt", QString::fromUtf8("café.txt")},
+        {"x; name*=windows-1252''%80.txt", QString::fromUtf8("€.txt")},
+        {"x; name*=''plain%20name.txt", "plain name.txt"}, // no charset: the code page
+        {"x; name*=utf-8''100%.txt", "100%.txt"},          // a "%" without two digits stays
+        {"x; name*=\"utf-8''quoted%20value.txt\"", "quoted value.txt"},
+        {"x; NAME*=UTF-8''upper.txt", "upper.txt"},
+        // Sections, given out of order, joined by number; plain ones taken as written.
+        {"attachment;\r\n filename*1*=%20part%20two;\r\n filename*0*=UTF-8''%C3%BCber;\r\n "
+         "filename*2=\".pdf\"",
+         QString::fromUtf8("über part two.pdf")},
+        {"x; name*0=\"long \"; name*1=\"name.txt\"", "long name.txt"},
+        {"x; name*0=a; name*2=c", "a"}, // a missing section ends the value
+        {"x; name*1=b", QString()},     // without section 0 there is no value
+        {"x; name=\"plain.txt\"", QString()},
+        {"x; filename=plain.txt", QString()},
+        {"x; name*=utf-8''a.txt; name=\"b.txt\"", "a.txt"},
+        {"x; name*=unknown-charset''%41.txt", "A.txt"}, // an unknown charset: the code page
+        {"x; name*=utf-8''a;b.txt", "a"},               // an unquoted value ends at ";"
+        {"x; name*=\"utf-8''a;b.txt\"", "a;b.txt"},
+    };
+    for (const auto& c : cases) {
+        const QString got = GetExtendedAttribute(c.value, "name");
+        EXPECT_EQ(got, c.expected) << c.value.constData();
+        EXPECT_EQ(got.isNull(), c.expected.isNull()) << c.value.constData();
+    }
+}
+
 TEST(modCVMime, GetAttributeWithoutClosingQuoteRaises) {
     for (const QString value : {"x; name=\"report.pdf", "x; name=\""})
         EXPECT_EQ(errorOf([&] { GetAttribute(value, "name="); }), err::InvalidCall) << value.toStdString();

@@ -2,6 +2,8 @@
 // each ordinary build, so an input that once crashed the parser cannot crash it again unseen.
 // The folders are read when the program starts: a file added to either is replayed without a
 // change here.
+#include "../MimeTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -66,6 +68,18 @@ TEST_P(CorpusReplay, ParsesWithoutFault) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, CorpusReplay, ::testing::ValuesIn(inputs()),
                          [](const ::testing::TestParamInfo<Input>& info) { return info.param.name; });
+
+// Inputs too large to store, made by the test: the same replay.
+TEST(CorpusReplayGenerated, ParseWithoutFault) {
+    const std::pair<const char*, QByteArray> generated[] = {
+        {"header-50mb-no-colon", mimetest::header50MbNoColon()},
+    };
+    for (const auto& [name, bytes] : generated)
+        EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                         std::size_t(bytes.size())),
+                  0)
+            << name;
+}
 
 // A moved, missing or emptied folder would otherwise leave nothing to replay and pass: each of
 // the two folders must exist and hold at least one input.
