@@ -16,7 +16,7 @@
 
 using platform::comctl::ListView;
 
-OrderedList::OrderedList(const Parts& parts, QWidget* parent) : QWidget(parent) {
+OrderedList::OrderedList(const Parts& parts, QWidget* parent) : QWidget(parent), keyPrefix_(parts.keyPrefix) {
     list_ = new ListView(this);
     list_->setObjectName(parts.list);
     list_->setListStyle(platform::comctl::ListStyle::Details);
@@ -85,7 +85,7 @@ platform::comctl::PopupMenu* OrderedList::menu() const {
 
 QString OrderedList::NextKey() {
     ++keyCounter_;
-    return QStringLiteral("KEY-") + QString::number(keyCounter_);
+    return keyPrefix_ + QString::number(keyCounter_);
 }
 
 void OrderedList::RemoveSelected() {

@@ -39,6 +39,7 @@ public:
         QString removeName, removeCaption;
         QString upName, downName;
         QString menu, menuNewCaption, menuNewIcon;
+        QString keyPrefix = QStringLiteral("KEY-");
     };
 
     explicit OrderedList(const Parts& parts, QWidget* parent = nullptr);
@@ -49,7 +50,8 @@ public:
     static void LayOut(QWidget* owner, QWidget* list, QPushButton* up, QPushButton* down,
                        std::initializer_list<QPushButton*> buttons);
 
-    // The key for a new row: the counter goes up by one first.
+    // The key for a new row (the prefix of the parts, "KEY-" unless named): the counter goes up
+    // by one first.
     QString NextKey();
     // Removes every selected row; nothing without one.
     void RemoveSelected();
@@ -81,5 +83,6 @@ private:
     QPushButton* cmdUp_;
     QPushButton* cmdDown_;
     std::unique_ptr<RowMenu> menu_;
+    QString keyPrefix_;
     qint32 keyCounter_ = 0;
 };
