@@ -63,6 +63,18 @@ void AddHeader(QWidget* form, QBoxLayout* layout, const QString& iconKey, const 
     layout->addLayout(row);
 }
 
+QLabel* PageText(QWidget* page, const QString& name, const QString& text, bool heading) {
+    auto* label = new QLabel(text, page);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    if (heading) {
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+    }
+    return label;
+}
+
 QFrame* Line(const QString& name, QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setObjectName(name);

@@ -32,6 +32,9 @@ void AddHeader(QWidget* form, QBoxLayout* layout, const QString& iconKey, const 
                platform::ui::PictureBox*& pbIcon, QLabel*& lblCaption,
                const QString& captionName = QStringLiteral("lblCaption"));
 
+// A wizard page's named text: word-wrapped, in bold for the page's heading.
+QLabel* PageText(QWidget* page, const QString& name, const QString& text, bool heading = false);
+
 // A named etched line.
 QFrame* Line(const QString& name, QWidget* parent);
 // A named push button, a label (its buddy given) and a text box known by their control names.

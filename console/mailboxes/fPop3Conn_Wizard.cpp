@@ -41,18 +41,7 @@ bool forceLowerCase() {
     return preferences && preferences->ForceLowerCase();
 }
 
-// A text of a page: its heading in bold, the rest wrapped.
-QLabel* pageText(QWidget* page, const QString& name, const QString& text, bool heading = false) {
-    auto* l = new QLabel(text, page);
-    l->setObjectName(name);
-    l->setWordWrap(true);
-    if (heading) {
-        QFont bold = l->font();
-        bold.setBold(true);
-        l->setFont(bold);
-    }
-    return l;
-}
+using DialogKit::PageText;
 
 // A page of a heading, an explanation and one labelled box.
 QLineEdit* singleBoxPage(QWidget* page, const QString& group, const QStringList& texts, const char* boxName,
@@ -60,10 +49,10 @@ QLineEdit* singleBoxPage(QWidget* page, const QString& group, const QStringList&
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < texts.size(); ++i)
-        layout->addWidget(pageText(
+        layout->addWidget(PageText(
             page, QStringLiteral("%1(%2)").arg(group).arg(i < captionIndex ? i : i + 1), texts[i], i == 0));
     QLineEdit* box = DialogKit::LineEdit(page, boxName);
-    QLabel* label = pageText(page, QStringLiteral("%1(%2)").arg(group).arg(captionIndex), caption);
+    QLabel* label = PageText(page, QStringLiteral("%1(%2)").arg(group).arg(captionIndex), caption);
     label->setBuddy(box);
     layout->addSpacing(8);
     layout->addWidget(label);
@@ -121,7 +110,7 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
         QWidget* page = pbFrame(0);
         auto* l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(pageText(page, QStringLiteral("lblAction(0)"),
+        l->addWidget(PageText(page, QStringLiteral("lblAction(0)"),
                               QStringLiteral("Choose which action you wish to perform."), true));
         const QString actions[] = {
             QStringLiteral("Forward messages from an external POP3 mailbox to a different email address."),
@@ -166,8 +155,8 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
         auto* l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(
-            pageText(page, QStringLiteral("lblProcess(0)"), QStringLiteral("Domain Names to Process"), true));
-        l->addWidget(pageText(
+            PageText(page, QStringLiteral("lblProcess(0)"), QStringLiteral("Domain Names to Process"), true));
+        l->addWidget(PageText(
             page, QStringLiteral("lblProcess(1)"),
             QStringLiteral("Enter the original domain names for recipients in the external POP3 mailbox that "
                            "will be processed by this connector.  Messages addressed to a recipient of a "
@@ -180,10 +169,10 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
         lstDomain_->setObjectName(QStringLiteral("lstDomain"));
         cmdDomainDel_ = new QPushButton(QStringLiteral("&Remove"), page);
         cmdDomainDel_->setObjectName(QStringLiteral("cmdDomainDel"));
-        QLabel* domainLabel = pageText(page, QStringLiteral("lblProcess(2)"), QStringLiteral("&Domain Name"));
+        QLabel* domainLabel = PageText(page, QStringLiteral("lblProcess(2)"), QStringLiteral("&Domain Name"));
         domainLabel->setBuddy(txtDomain_);
         QLabel* listLabel =
-            pageText(page, QStringLiteral("lblProcess(3)"), QStringLiteral("&Handled Domain Names"));
+            PageText(page, QStringLiteral("lblProcess(3)"), QStringLiteral("&Handled Domain Names"));
         listLabel->setBuddy(lstDomain_);
         auto* grid = new QGridLayout;
         grid->addWidget(domainLabel, 0, 0);
@@ -202,8 +191,8 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
         auto* l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(
-            pageText(page, QStringLiteral("lblReview(0)"), QStringLiteral("Review POP3 Connector"), true));
-        l->addWidget(pageText(page, QStringLiteral("lblReview(1)"),
+            PageText(page, QStringLiteral("lblReview(0)"), QStringLiteral("Review POP3 Connector"), true));
+        l->addWidget(PageText(page, QStringLiteral("lblReview(1)"),
                               QStringLiteral("Please review the summary for the new POP3 Connector below for "
                                              "accuracy.  The mailboxes in the example are for demonstration "
                                              "purposes and are not meant to reflect the actual.")));
@@ -232,9 +221,9 @@ void fPop3Conn_Wizard::BuildConnectionPage(QWidget* page) {
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(
-        pageText(page, QStringLiteral("lblPopAccount(0)"), QStringLiteral("Setup POP3 Connection"), true));
+        PageText(page, QStringLiteral("lblPopAccount(0)"), QStringLiteral("Setup POP3 Connection"), true));
     l->addWidget(
-        pageText(page, QStringLiteral("lblPopAccount(1)"),
+        PageText(page, QStringLiteral("lblPopAccount(1)"),
                  QStringLiteral("Enter the required information below to establish a connection with "
                                 "the remote server for your POP3 Connector.")));
 

@@ -35,17 +35,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QLabel* PageText(QWidget* page, const QString& name, const QString& text, bool heading = false) {
-    auto* label = new QLabel(text, page);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    if (heading) {
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
-    }
-    return label;
-}
+using DialogKit::PageText;
 
 // The heading and explanation every page starts with.
 QVBoxLayout* PageTop(QWidget* page, const QString& group, const QString& heading, const QString& text) {

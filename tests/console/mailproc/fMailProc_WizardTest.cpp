@@ -367,3 +367,43 @@ TEST_F(fMailProc_WizardTest, ProgramRowsAreEditedInPlaceAndRemovedOnlyAfterYes) 
     });
     EXPECT_EQ(r.action, "\"FILTER\"\t\"0\"\t\"15\"\t\"c:\\f\\one.exe\"\r\n");
 }
+
+TEST_F(fMailProc_WizardTest, RemovingProgramsInformsWithoutASelectionAndNoKeepsEveryRow) {
+    struct Case {
+        int choice;
+        const char* editor;
+        const char* none;
+        const char* question;
+    };
+    const Case cases[] = {
+        {fMailProc_Wizard::Commands, "fMailProc_CmdEdit", "There are no external commands selected.",
+         "Are you sure you want to delete the selected external commands(s)?"},
+        {fMailProc_Wizard::Filters, "fMailProc_FilterEdit", "There are no Corvane filters selected.",
+         "Are you sure you want to delete the selected Corvane filter(s)?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.editor);
+        const Result r = wizard(Edition::Older, false, [&](fMailProc_Wizard& w) {
+            choose(w, c.choice);
+            OrderedList* list = c.choice == fMailProc_Wizard::Commands ? w.commands() : w.filters();
+            for (const char* path : {"a.exe", "b.exe"}) {
+                program(c.editor, QString::fromLatin1(path));
+                list->cmdAdd()->click();
+            }
+            // Cancelling the editor adds nothing.
+            ui.modal(text(QLatin1String(c.editor)),
+                     [](QWidget* f) { static_cast<fMailProc_CmdEdit*>(f)->cmdCancel()->click(); });
+            list->cmdAdd()->click();
+            ui.message(text(QLatin1String(c.none))).icon(uiseam::Icon::Information);
+            list->cmdRemove()->click();
+            list->list()->selectAll();
+            ui.message(text(QLatin1String(c.question)), Answer::No).buttons(uiseam::Buttons::YesNo);
+            list->cmdRemove()->click();
+            EXPECT_EQ(list->list()->count(), 2);
+            w.cmdNext()->click();
+        });
+        EXPECT_EQ(r.action.count(QStringLiteral("\r\n")), 2);
+        EXPECT_TRUE(
+            r.action.startsWith(c.choice == fMailProc_Wizard::Commands ? "\"EXTERNAL\"" : "\"FILTER\""));
+    }
+}
