@@ -16,7 +16,8 @@
 
 using platform::comctl::ListView;
 
-OrderedList::OrderedList(const Parts& parts, QWidget* parent) : QWidget(parent), keyPrefix_(parts.keyPrefix) {
+OrderedList::OrderedList(const Parts& parts, QWidget* parent)
+    : QWidget(parent), keyPrefix_(parts.keyPrefix), moveOneOnly_(parts.moveOneOnly) {
     list_ = new ListView(this);
     list_->setObjectName(parts.list);
     list_->setListStyle(platform::comctl::ListStyle::Details);
@@ -97,10 +98,12 @@ void OrderedList::RemoveSelected() {
 }
 
 void OrderedList::MoveUp() {
+    if (moveOneOnly_ && modListView::HasMultipleSelected(*list_)) return;
     if (list_->count() > 0) modListView::MoveItemUp(*list_, list_->selectedItem());
 }
 
 void OrderedList::MoveDown() {
+    if (moveOneOnly_ && modListView::HasMultipleSelected(*list_)) return;
     if (list_->count() > 0) modListView::MoveItemDown(*list_, list_->selectedItem());
 }
 

@@ -40,6 +40,8 @@ public:
         QString upName, downName;
         QString menu, menuNewCaption, menuNewIcon;
         QString keyPrefix = QStringLiteral("KEY-");
+        // Up and Down do nothing while several rows are selected.
+        bool moveOneOnly = false;
     };
 
     explicit OrderedList(const Parts& parts, QWidget* parent = nullptr);
@@ -84,5 +86,6 @@ private:
     QPushButton* cmdDown_;
     std::unique_ptr<RowMenu> menu_;
     QString keyPrefix_;
+    bool moveOneOnly_;
     qint32 keyCounter_ = 0;
 };

@@ -15,7 +15,7 @@
 
 using platform::comctl::ListItem;
 
-RelayRows::RelayRows(Edition edition, bool editOneOnly, QWidget* parent)
+RelayRows::RelayRows(Edition edition, bool editOneOnly, bool moveOneOnly, QWidget* parent)
     : QWidget(parent), edition_(edition), editOneOnly_(editOneOnly) {
     OrderedList::Parts parts;
     parts.list = QStringLiteral("lvRelay");
@@ -33,6 +33,7 @@ RelayRows::RelayRows(Edition edition, bool editOneOnly, QWidget* parent)
     parts.menu = QStringLiteral("mnuServer");
     parts.menuNewCaption = QStringLiteral("&New SMTP Server...");
     parts.menuNewIcon = QStringLiteral("RELAY");
+    parts.moveOneOnly = moveOneOnly;
     relays_ = new OrderedList(parts, this);
 
     chkRelayRandom_ = new QCheckBox(QStringLiteral("Randomly choose sequence when sending."), this);

@@ -22,8 +22,8 @@ class RelayRows : public QWidget {
 public:
     enum class Edition { Older, Newer };
     // With `editOneOnly`, Edit does nothing while several rows are selected; otherwise it opens
-    // the current row.
-    RelayRows(Edition edition, bool editOneOnly, QWidget* parent = nullptr);
+    // the current row. With `moveOneOnly`, so do Up and Down.
+    RelayRows(Edition edition, bool editOneOnly, bool moveOneOnly, QWidget* parent = nullptr);
 
     void Load(const RelayList& list);
     // The rows and the random choice as a list, in row order.

@@ -34,7 +34,8 @@ fMailProc_RelaysEdit::fMailProc_RelaysEdit(Edition edition, QWidget* parent)
     setWindowTitle(platform::ui::productName());
 
     // The newer editor edits one row at a time.
-    rows_ = new RelayRows(newer() ? RelayRows::Edition::Newer : RelayRows::Edition::Older, newer(), this);
+    rows_ =
+        new RelayRows(newer() ? RelayRows::Edition::Newer : RelayRows::Edition::Older, newer(), false, this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -197,8 +197,9 @@ void fMailProc_Wizard::BuildRelayPage() {
         page, QStringLiteral("lblRelay"), QStringLiteral("Perform an SMTP Relay"),
         QStringLiteral(
             "You can specify multiple servers that the messages should automatically be relayed through."));
-    relayRows_ = new RelayRows(
-        edition_ == Edition::Newer ? RelayRows::Edition::Newer : RelayRows::Edition::Older, false, page);
+    relayRows_ =
+        new RelayRows(edition_ == Edition::Newer ? RelayRows::Edition::Newer : RelayRows::Edition::Older,
+                      false, true, page);
     l->addWidget(relayRows_, 1);
 }
 
@@ -225,6 +226,7 @@ void fMailProc_Wizard::BuildProgramPage(int index) {
     parts.menu = QLatin1String(t.menu);
     parts.menuNewCaption = QLatin1String(t.menuNew);
     parts.menuNewIcon = QLatin1String(t.menuIcon);
+    parts.moveOneOnly = true;
     programs_[index] = new OrderedList(parts, page);
     l->addWidget(programs_[index], 1);
     connect(programs_[index], &OrderedList::newRequested, this, [this, index] { AddProgram(index); });

@@ -6,6 +6,8 @@
 #include "console/mailproc/fMailProc_CmdEdit.h"
 #include "console/mailproc/fMailProc_Relay.h"
 #include "platform/comctl/ListView.h"
+#include "platform/comctl/PopupMenu.h"
+#include "platform/ui/Keys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -406,4 +408,56 @@ TEST_F(fMailProc_WizardTest, RemovingProgramsInformsWithoutASelectionAndNoKeepsE
         EXPECT_TRUE(
             r.action.startsWith(c.choice == fMailProc_Wizard::Commands ? "\"EXTERNAL\"" : "\"FILTER\""));
     }
+}
+
+TEST_F(fMailProc_WizardTest, UpAndDownMoveOneSelectedRowOnly) {
+    const Result r = wizard(Edition::Newer, true, [&](fMailProc_Wizard& w) {
+        choose(w, fMailProc_Wizard::Relay);
+        for (const char* host : {"r1", "r2", "r3"}) {
+            relayServer("fMailProc_Relay124", QString::fromLatin1(host), QStringLiteral("25"));
+            w.relayRows()->relays()->cmdAdd()->click();
+        }
+        // Several rows selected: nothing moves.
+        w.lvRelay()->item(1)->setSelected(true);
+        w.lvRelay()->item(2)->setSelected(true);
+        w.relayRows()->relays()->cmdUp()->click();
+        EXPECT_EQ(w.lvRelay()->item(0)->text(), "r1");
+        w.lvRelay()->item(1)->setSelected(false);
+        w.relayRows()->relays()->cmdUp()->click();
+        w.cmdNext()->click();
+    });
+    EXPECT_EQ(r.action, "\"SMTPRELAY\"\t\"r1:25;r3:25;r2:25\"");
+}
+
+TEST_F(fMailProc_WizardTest, EachListsMenuHasItsKeysAndIconsAndRunsItsButtons) {
+    struct Case {
+        const char* menu;
+        const char* newCaption;
+        const char* newIcon;
+    };
+    const Case cases[] = {{"mnuCmd", "&New External Command...", "EXECCOMMAND"},
+                          {"mnuFilter", "&New Corvane Filter...", "EXECFILTER"},
+                          {"mnuServer", "&New SMTP Server...", "RELAY"}};
+    ASSERT_GE(modGeneral::IconIndex(QStringLiteral("EXECCOMMAND")), 0);
+    wizard(Edition::Newer, true, [&](fMailProc_Wizard& w) {
+        OrderedList* lists[] = {w.commands(), w.filters(), w.relayRows()->relays()};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(cases[i].menu);
+            const QString menu = QLatin1String(cases[i].menu);
+            platform::comctl::PopupMenu* popup = lists[i]->menu();
+            EXPECT_EQ(popup->item(menu + "New")->caption(), QLatin1String(cases[i].newCaption));
+            EXPECT_EQ(popup->item(menu + "New")->icon(),
+                      modGeneral::IconIndex(QLatin1String(cases[i].newIcon)));
+            EXPECT_EQ(popup->item(menu + "Delete")->icon(), modGeneral::IconIndex(QStringLiteral("DELETE")));
+            EXPECT_EQ(popup->item(menu + "Properties")->icon(),
+                      modGeneral::IconIndex(QStringLiteral("PROPERTIES")));
+        }
+        // The menu's New opens the page's editor.
+        choose(w, fMailProc_Wizard::Commands);
+        ui.popup(QStringLiteral("mnuCmdNew"));
+        program("fMailProc_CmdEdit", QStringLiteral("c:\\m.exe"));
+        emit w.lvCommands()->mouseUp(platform::ui::button::Right, 0, QPoint(5, 5000));
+        EXPECT_EQ(w.lvCommands()->count(), 1);
+        w.cmdCancel()->click();
+    });
 }
