@@ -1,5 +1,6 @@
 #include "console/mailproc/fMailProc_CmdEdit.h"
 #include "ConsoleState.h"
+#include "EditorResult.h"
 #include "Screenshot.h"
 #include "console/foundation/OrderedList.h"
 #include "platform/comctl/ListView.h"
@@ -20,11 +21,7 @@ using uiseam::text;
 
 namespace {
 
-struct Result {
-    bool confirmed = false;
-    QString action;
-    QString display;
-};
+using Result = EditorResult;
 
 // What each twin shows and writes.
 struct TwinCase {

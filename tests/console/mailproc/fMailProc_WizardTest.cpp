@@ -1,5 +1,6 @@
 #include "console/mailproc/fMailProc_Wizard.h"
 #include "DomainServerFixture.h"
+#include "EditorResult.h"
 #include "Screenshot.h"
 #include "console/foundation/OrderedList.h"
 #include "console/mailproc/RelayRows.h"
@@ -27,10 +28,7 @@ using uiseam::text;
 
 namespace {
 
-struct Result {
-    bool confirmed = false;
-    QString action;
-};
+using Result = EditorResult;
 
 const QString kInvalidTarget = QStringLiteral("Invalid Email Address or Domain.");
 
