@@ -16,7 +16,8 @@
 
 using platform::comctl::ListView;
 
-OrderedList::OrderedList(const Parts& parts, QWidget* parent) : QWidget(parent) {
+OrderedList::OrderedList(const Parts& parts, QWidget* parent)
+    : QWidget(parent), keyPrefix_(parts.keyPrefix), moveOneOnly_(parts.moveOneOnly) {
     list_ = new ListView(this);
     list_->setObjectName(parts.list);
     list_->setListStyle(platform::comctl::ListStyle::Details);
@@ -91,7 +92,7 @@ platform::comctl::PopupMenu* OrderedList::menu() const {
 
 QString OrderedList::NextKey() {
     ++keyCounter_;
-    return QStringLiteral("KEY-") + QString::number(keyCounter_);
+    return keyPrefix_ + QString::number(keyCounter_);
 }
 
 void OrderedList::RemoveSelected() {
@@ -103,10 +104,12 @@ void OrderedList::RemoveSelected() {
 }
 
 void OrderedList::MoveUp() {
+    if (moveOneOnly_ && modListView::HasMultipleSelected(*list_)) return;
     if (list_->count() > 0) modListView::MoveItemUp(*list_, list_->selectedItem());
 }
 
 void OrderedList::MoveDown() {
+    if (moveOneOnly_ && modListView::HasMultipleSelected(*list_)) return;
     if (list_->count() > 0) modListView::MoveItemDown(*list_, list_->selectedItem());
 }
 

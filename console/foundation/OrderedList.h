@@ -39,6 +39,9 @@ public:
         QString removeName, removeCaption;
         QString upName, downName;
         QString menu, menuNewCaption, menuNewIcon;
+        QString keyPrefix = QStringLiteral("KEY-");
+        // Up and Down do nothing while several rows are selected.
+        bool moveOneOnly = false;
     };
 
     explicit OrderedList(const Parts& parts, QWidget* parent = nullptr);
@@ -52,7 +55,8 @@ public:
     // The Up (an upward triangle) or Down button of an ordered list, named `name`.
     static QPushButton* ArrowButton(bool up, const QString& name, QWidget* parent);
 
-    // The key for a new row: the counter goes up by one first.
+    // The key for a new row (the prefix of the parts, "KEY-" unless named): the counter goes up
+    // by one first.
     QString NextKey();
     // Removes every selected row; nothing without one.
     void RemoveSelected();
@@ -84,5 +88,7 @@ private:
     QPushButton* cmdUp_;
     QPushButton* cmdDown_;
     std::unique_ptr<RowMenu> menu_;
+    QString keyPrefix_;
+    bool moveOneOnly_;
     qint32 keyCounter_ = 0;
 };

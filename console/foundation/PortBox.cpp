@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-PortBox::PortBox(QLineEdit* box, ctxUpDown* spin) : QObject(box), box_(box), boxObject_(box) {
+PortBox::PortBox(QLineEdit* box, ctxUpDown* spin, const Rules& rules)
+    : QObject(box), rules_(rules), box_(box), boxObject_(box) {
     if (box) {
         box->installEventFilter(this);
         // What is pasted or dropped keeps its digits only.
@@ -24,38 +25,42 @@ PortBox::PortBox(QLineEdit* box, ctxUpDown* spin) : QObject(box), box_(box), box
     if (spin) connect(spin, &ctxUpDown::Change, this, &PortBox::step);
 }
 
-int PortBox::valueOf(const QString& text) {
+qint64 PortBox::leading(const QString& text, qint64 cap) {
     const QString t = text.trimmed();
     qint64 value = 0;
     for (QChar c : t) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
         value = value * 10 + (c.unicode() - '0');
-        if (value > 65535) return 65536;
+        if (value > cap) return cap;
     }
-    return int(value);
+    return value;
 }
 
-QString PortBox::leaveText(const QString& text) {
-    const int value = valueOf(text);
-    if (value < 1) return QStringLiteral("1");
-    if (value > 65535) return QStringLiteral("65535");
+int PortBox::valueOf(const QString& text) {
+    return int(leading(text, 65536));
+}
+
+QString PortBox::leaveText(const QString& text, const Rules& rules) {
+    const qint64 value = leading(text, qint64(rules.leaveHigh) + 1);
+    if (value < rules.leaveLow) return QString::number(rules.leaveLow);
+    if (value > rules.leaveHigh) return QString::number(rules.leaveHigh);
     return QString::number(value);
 }
 
-QString PortBox::stepText(const QString& text, int step) {
+QString PortBox::stepText(const QString& text, int step, const Rules& rules) {
     const QString t = text.trimmed();
-    if (t.isEmpty() || !t.front().isDigit()) return QStringLiteral("6017");
-    int value = valueOf(t) + (step < 0 ? -1 : 1);
-    if (value > 65535)
+    if (t.isEmpty() || !t.front().isDigit()) return rules.reset;
+    qint64 value = leading(t, qint64(rules.top) + 1) + (step < 0 ? -1 : 1);
+    if (value > rules.top)
         value = 0;
     else if (value < 0)
-        value = 65535;
+        value = rules.top;
     return QString::number(value);
 }
 
 void PortBox::applyLeaveRule() {
     if (!box_) return;
-    const QString text = leaveText(box_->text());
+    const QString text = leaveText(box_->text(), rules_);
     if (text != box_->text()) {
         box_->setText(text);
         box_->setCursorPosition(int(text.size()));
@@ -63,12 +68,12 @@ void PortBox::applyLeaveRule() {
 }
 
 int PortBox::port() const {
-    return box_ ? valueOf(leaveText(box_->text())) : 1;
+    return box_ ? int(leading(leaveText(box_->text(), rules_), rules_.leaveHigh)) : rules_.leaveLow;
 }
 
 void PortBox::step(int delta) {
     if (!box_ || !box_->isEnabled()) return;
-    box_->setText(stepText(box_->text(), delta));
+    box_->setText(stepText(box_->text(), delta, rules_));
 }
 
 bool PortBox::eventFilter(QObject* watched, QEvent* event) {

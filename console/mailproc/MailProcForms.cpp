@@ -1,7 +1,9 @@
 #include "MailProcForms.h"
 
+#include "fMailProc_CmdEdit.h"
 #include "fMailProc_Relay.h"
 #include "fMailProc_RelaysEdit.h"
+#include "fMailProc_Wizard.h"
 
 #include "platform/ui/FormFactory.h"
 
@@ -17,6 +19,14 @@ void Register() {
                         [] { return new fMailProc_RelaysEdit(fMailProc_RelaysEdit::Edition::Newer); });
     registerFormCreator(QStringLiteral("fMailProc_RelaysEdit"),
                         [] { return new fMailProc_RelaysEdit(fMailProc_RelaysEdit::Edition::Older); });
+    registerFormCreator(QStringLiteral("fMailProc_Wizard124"),
+                        [] { return new fMailProc_Wizard(fMailProc_Wizard::Edition::Newer); });
+    registerFormCreator(QStringLiteral("fMailProc_Wizard"),
+                        [] { return new fMailProc_Wizard(fMailProc_Wizard::Edition::Older); });
+    registerFormCreator(QStringLiteral("fMailProc_CmdEdit"),
+                        [] { return new fMailProc_CmdEdit(fMailProc_CmdEdit::Twin::Command); });
+    registerFormCreator(QStringLiteral("fMailProc_FilterEdit"),
+                        [] { return new fMailProc_CmdEdit(fMailProc_CmdEdit::Twin::Filter); });
 }
 
 } // namespace MailProcForms

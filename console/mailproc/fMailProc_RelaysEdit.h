@@ -1,15 +1,14 @@
 #pragma once
 
 #include "console/foundation/IMailProcRelayEditor.h"
-#include "console/foundation/RelayList.h"
 #include "platform/ui/Form.h"
 
 class OrderedList;
 class QCheckBox;
 class QPushButton;
+class RelayRows;
 
 namespace platform::comctl {
-class ListItem;
 class ListView;
 } // namespace platform::comctl
 
@@ -37,24 +36,18 @@ public:
     void cmdRelayDel_Click();
 
     Edition edition() const { return edition_; }
-    OrderedList* relays() const { return relays_; }
+    OrderedList* relays() const;
     platform::comctl::ListView* lvRelay() const;
-    QCheckBox* chkRelayRandom() const { return chkRelayRandom_; }
+    QCheckBox* chkRelayRandom() const;
     QPushButton* cmdOk() const { return cmdOk_; }
     QPushButton* cmdCancel() const { return cmdCancel_; }
 
 private:
     bool newer() const { return edition_ == Edition::Newer; }
-    void AddRow(const RelayList::Entry& entry);
-    void ShowRow(platform::comctl::ListItem* item, const RelayList::Entry& entry);
-    // Opens a relay server dialog of the editor's edition on the entry; true on OK with the
-    // entry as the dialog handed it back.
-    bool AskServer(RelayList::Entry& entry);
     void cmdOk_Click();
 
     Edition edition_;
-    OrderedList* relays_;
-    QCheckBox* chkRelayRandom_;
+    RelayRows* rows_;
     QPushButton* cmdOk_;
     QPushButton* cmdCancel_;
     bool cancelled_ = true;

@@ -1,5 +1,6 @@
 #include "console/mailproc/fMailProc_RelaysEdit.h"
 #include "ConsoleState.h"
+#include "EditorResult.h"
 #include "Screenshot.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/OrderedList.h"
@@ -25,11 +26,7 @@ using uiseam::text;
 
 namespace {
 
-struct Result {
-    bool confirmed = false;
-    QString action;
-    QString display;
-};
+using Result = EditorResult;
 
 class fMailProc_RelaysEditTest : public ConsoleState {
 protected:

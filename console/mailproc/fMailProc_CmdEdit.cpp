@@ -1,0 +1,268 @@
+#include "fMailProc_CmdEdit.h"
+
+#include "console/foundation/ActionLineCodec.h"
+#include "console/foundation/DialogKit.h"
+#include "console/foundation/OrderedList.h"
+#include "console/foundation/PortBox.h"
+#include "console/foundation/modGeneral.h"
+#include "platform/comctl/ListView.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
+#include "platform/widgets/ctxUpDown.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+
+using platform::comctl::ListItem;
+
+namespace {
+
+// What tells the two editors apart; everything else is the same.
+struct TwinTexts {
+    const char* name;
+    ActionLineCodec::Kind kind;
+    const char* boxName;
+    const char* boxCaption;
+    const char* addCaption;
+    const char* editCaption;
+    const char* description;
+    const char* icon;
+    const char* refusedPath;
+    const char* prompt;
+    const char* promptTitle;
+    const char* refusedParameter;
+    const char* spinReset;
+};
+
+const TwinTexts kTwins[] = {
+    {"fMailProc_CmdEdit", ActionLineCodec::Kind::External, "txtCommand", "C&ommand",
+     "Add New External Command", "Edit External Command",
+     "Add or edit an external command located on the mail server that should be executed when a message is "
+     "received.",
+     "EXECCOMMAND", "Invalid external command name.",
+     "Enter the value of the new parameter you wish to add to the external command upon execution.",
+     "External Command", "Invalid command parameter.", "60"},
+    {"fMailProc_FilterEdit", ActionLineCodec::Kind::Filter, "txtFilter", "&Filter", "Add New Corvane Filter",
+     "Edit Corvane Filter",
+     "Add or edit an Corvane filter located on the mail server that should be executed when a message is "
+     "received.",
+     "EXECFILTER", "Invalid filter name.",
+     "Enter the value of the new parameter you wish to add to the Corvane filter upon execution.",
+     "Corvane Filter", "Invalid filter parameter.", "0"},
+};
+
+const TwinTexts& texts(fMailProc_CmdEdit::Twin twin) {
+    return kTwins[twin == fMailProc_CmdEdit::Twin::Filter ? 1 : 0];
+}
+
+constexpr qint32 kMaxWait = 600;
+
+// A path or a parameter: letters, digits, blanks and the plain punctuation, no double quote.
+bool IsPlainField(const QString& text) {
+    return modGeneral::IsPlainText(text, true, false);
+}
+
+} // namespace
+
+fMailProc_CmdEdit::fMailProc_CmdEdit(Twin twin, QWidget* parent) : platform::ui::Form(parent), twin_(twin) {
+    const TwinTexts& t = texts(twin);
+    setObjectName(QLatin1String(t.name));
+    setWindowTitle(QLatin1String(t.addCaption));
+
+    auto* layout = new QVBoxLayout(this);
+    DialogKit::AddHeader(this, layout, QLatin1String(t.icon), QLatin1String(t.description), pbIcon_,
+                         lblCaption_);
+    layout->addWidget(DialogKit::Line(QStringLiteral("linHeader"), this));
+
+    txtCommand_ = DialogKit::LineEdit(this, t.boxName);
+    txtCommand_->setMaxLength(255);
+    cmbPriority_ = new QComboBox(this);
+    cmbPriority_->setObjectName(QStringLiteral("cmbPriority"));
+    cmbPriority_->addItems({QStringLiteral("Low"), QStringLiteral("Normal"), QStringLiteral("High")});
+    txtWaitTime_ = DialogKit::LineEdit(this, "txtWaitTime");
+    txtWaitTime_->setText(QStringLiteral("0"));
+    txtWaitTime_->setMaximumWidth(60);
+    updWaitTime_ = new ctxUpDown(this);
+    updWaitTime_->setObjectName(QStringLiteral("updWaitTime"));
+    updWaitTime_->setFixedWidth(16);
+    PortBox::Rules waitRules;
+    waitRules.leaveLow = 0;
+    waitRules.leaveHigh = INT_MAX; // no range on leaving; OK holds the value to 0..600
+    waitRules.top = kMaxWait;
+    waitRules.reset = QLatin1String(t.spinReset);
+    waitBox_ = new PortBox(txtWaitTime_, updWaitTime_, waitRules);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(DialogKit::Label(this, "lblCommand", QLatin1String(t.boxCaption), txtCommand_), 0, 0);
+    grid->addWidget(txtCommand_, 0, 1, 1, 3);
+    grid->addWidget(DialogKit::Label(this, "lblPriority", QStringLiteral("P&riority"), cmbPriority_), 1, 0);
+    grid->addWidget(cmbPriority_, 1, 1);
+    auto* waitRow = new QHBoxLayout;
+    waitRow->setSpacing(0);
+    waitRow->addWidget(txtWaitTime_);
+    waitRow->addWidget(updWaitTime_);
+    waitRow->addSpacing(6);
+    waitRow->addWidget(DialogKit::Label(this, "lblSeconds", QStringLiteral("(In Seconds)")));
+    waitRow->addStretch();
+    grid->addWidget(DialogKit::Label(this, "lblWaitTime", QStringLiteral("&Wait Time"), txtWaitTime_), 2, 0);
+    grid->addLayout(waitRow, 2, 1, 1, 3);
+    grid->setColumnStretch(3, 1);
+    layout->addLayout(grid);
+
+    OrderedList::Parts parts;
+    parts.list = QStringLiteral("lvParameters");
+    parts.columns = {{QStringLiteral("Parameters"), 4484.97}};
+    parts.addName = QStringLiteral("cmdParamAdd");
+    parts.addCaption = QStringLiteral("&New");
+    parts.editName = QStringLiteral("cmdParamEdit");
+    parts.editCaption = QStringLiteral("&Edit");
+    parts.removeName = QStringLiteral("cmdParamDel");
+    parts.removeCaption = QStringLiteral("&Remove");
+    parts.upName = QStringLiteral("cmdUp");
+    parts.downName = QStringLiteral("cmdDown");
+    parts.menu = QStringLiteral("mnuParam");
+    parts.menuNewCaption = QStringLiteral("&New Parameter...");
+    parts.keyPrefix = QStringLiteral("PARAM-");
+    parameters_ = new OrderedList(parts, this);
+    layout->addWidget(parameters_, 1);
+
+    layout->addWidget(DialogKit::Line(QStringLiteral("linButtons"), this));
+    auto* buttons = new QHBoxLayout;
+    DialogKit::AddOkCancel(this, buttons, QStringLiteral("&Add"), QStringLiteral("&Cancel"), cmdOk_,
+                           cmdCancel_);
+    layout->addLayout(buttons);
+    resize(440, 420);
+
+    connect(parameters_, &OrderedList::newRequested, this, &fMailProc_CmdEdit::cmdParamAdd_Click);
+    connect(parameters_, &OrderedList::editRequested, this, &fMailProc_CmdEdit::cmdParamEdit_Click);
+    connect(parameters_, &OrderedList::removeRequested, this, &fMailProc_CmdEdit::cmdParamDel_Click);
+    connect(cmdOk_, &QPushButton::clicked, this, &fMailProc_CmdEdit::cmdOk_Click);
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
+        cancelled_ = true;
+        hide();
+    });
+}
+
+platform::comctl::ListView* fMailProc_CmdEdit::lvParameters() const {
+    return parameters_->list();
+}
+
+bool fMailProc_CmdEdit::GetCommand(QString& sAction, QString& sDisplay) {
+    return Edit(sAction, sDisplay);
+}
+
+bool fMailProc_CmdEdit::GetFilter(QString& sAction, QString& sDisplay) {
+    return Edit(sAction, sDisplay);
+}
+
+QString fMailProc_CmdEdit::pFileNamePart(const QString& path) {
+    return ActionLineCodec::DisplayName(path);
+}
+
+bool fMailProc_CmdEdit::Edit(QString& sAction, QString& sDisplay) {
+    cancelled_ = true;
+    action_ = sAction;
+    display_ = sDisplay;
+    Load(sAction);
+    const platform::ui::FormGuard guard(this);
+    showModal();
+    if (!guard) return false;
+    sAction = action_;
+    sDisplay = display_;
+    return !cancelled_;
+}
+
+void fMailProc_CmdEdit::Load(const QString& sAction) {
+    const TwinTexts& t = texts(twin_);
+    lvParameters()->clear();
+    if (sAction.isEmpty()) {
+        setWindowTitle(QLatin1String(t.addCaption));
+        cmdOk_->setText(QStringLiteral("&Add"));
+        cmbPriority_->setCurrentIndex(1);
+        txtWaitTime_->setText(QStringLiteral("90"));
+        txtCommand_->clear();
+        return;
+    }
+    setWindowTitle(QLatin1String(t.editCaption));
+    cmdOk_->setText(QStringLiteral("&Update"));
+    const ActionLineCodec::Program program = ActionLineCodec::ReadProgram(sAction);
+    cmbPriority_->setCurrentIndex(program.priority + 1);
+    txtWaitTime_->setText(QString::number(program.waitTime));
+    txtCommand_->setText(program.path);
+    for (const QString& parameter : program.parameters)
+        lvParameters()->addItem(parameters_->NextKey(), parameter);
+}
+
+qint32 fMailProc_CmdEdit::WaitTime() const {
+    return std::clamp<qint32>(waitBox_->value(), 0, kMaxWait);
+}
+
+QString fMailProc_CmdEdit::AskParameter(const QString& defaultText) {
+    const TwinTexts& t = texts(twin_);
+    QString answer = defaultText;
+    for (;;) {
+        answer =
+            platform::ui::inputBox(QLatin1String(t.prompt), QLatin1String(t.promptTitle), answer).trimmed();
+        if (answer.isEmpty() || IsPlainField(answer)) return answer;
+        platform::ui::warning(QLatin1String(t.refusedParameter));
+    }
+}
+
+void fMailProc_CmdEdit::cmdParamAdd_Click() {
+    const platform::ui::FormGuard guard(this);
+    const QString answer = AskParameter(QString());
+    if (!guard || answer.isEmpty()) return;
+    lvParameters()->addItem(parameters_->NextKey(), answer);
+}
+
+void fMailProc_CmdEdit::cmdParamEdit_Click() {
+    const QList<ListItem*> selected = lvParameters()->selectedItems();
+    if (selected.size() != 1) return;
+    const QString key = selected.front()->key(); // the row is found again by it afterwards
+    const platform::ui::FormGuard guard(this);
+    const QString answer = AskParameter(selected.front()->text());
+    if (!guard || answer.isEmpty()) return;
+    if (ListItem* item = lvParameters()->item(key)) item->setText(answer);
+}
+
+void fMailProc_CmdEdit::cmdParamDel_Click() {
+    if (lvParameters()->selectedItems().isEmpty()) {
+        platform::ui::information(QStringLiteral("There are no parameters selected."));
+        return;
+    }
+    const platform::ui::FormGuard guard(this);
+    const auto answer =
+        platform::ui::msgBox(QStringLiteral("Are you sure you want to delete the selected parameter(s)?"),
+                             platform::ui::Buttons::YesNo, platform::ui::Icon::None);
+    if (guard && answer == platform::ui::Answer::Yes) parameters_->RemoveSelected();
+}
+
+void fMailProc_CmdEdit::cmdOk_Click() {
+    const TwinTexts& t = texts(twin_);
+    const QString path = txtCommand_->text().trimmed();
+    if (path.isEmpty() || !IsPlainField(path) || pFileNamePart(path).isEmpty()) {
+        platform::ui::warning(QLatin1String(t.refusedPath));
+        if (!txtCommand_->text().isEmpty()) txtCommand_->selectAll();
+        txtCommand_->setFocus();
+        return;
+    }
+    // Enter may press OK while the wait box still holds what was typed.
+    waitBox_->applyLeaveRule();
+    QStringList parameters;
+    for (int i = 0; i < lvParameters()->count(); ++i)
+        parameters << lvParameters()->item(i)->text();
+    display_ = pFileNamePart(path);
+    action_ =
+        ActionLineCodec::ProgramLine(t.kind, cmbPriority_->currentIndex() - 1, WaitTime(), path, parameters);
+    cancelled_ = false;
+    hide();
+}
