@@ -1,5 +1,6 @@
 #include "SettingsForms.h"
 
+#include "ServerTabPages.h"
 #include "SettingsDialogForms.h"
 #include "fConfig_Main125.h"
 
@@ -11,6 +12,7 @@ void Register() {
     using platform::ui::registerFormCreator;
     registerFormCreator(QStringLiteral("fConfig_Main125"), [] { return new fConfig_Main125; });
     SettingsDialogForms::Register();
+    ServerTabPages::Register();
 }
 
 } // namespace SettingsForms
