@@ -21,6 +21,7 @@
 #include "fConfig_SmartDNSHost.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
 #include "platform/widgets/ctxUpDown.h"
 
 #include <QButtonGroup>
@@ -147,6 +148,12 @@ ServerTabPages::ServerTabPages(fConfig_Main125& w) : w_(w) {
 }
 
 ServerTabPages::~ServerTabPages() = default;
+
+void ServerTabPages::ApplyServerVersion(qint32 serverVersion) {
+    const bool known = serverVersion >= 121;
+    check(L("chkSMTPMaxErrors"))->setEnabled(known);
+    check(L("chkNoSenderBounce"))->setEnabled(known);
+}
 
 // --- Building ------------------------------------------------------------------------------------
 
@@ -345,8 +352,11 @@ void ServerTabPages::Build() {
         cmdTryDel_ = DialogKit::Button(L("&Remove"), L("cmdNotifyTryPatternDel"), body);
         connect(cmdTryAdd_, &QPushButton::clicked, this, &ServerTabPages::NotifyTryPatternAdd);
         connect(cmdTryDel_, &QPushButton::clicked, this, &ServerTabPages::NotifyTryPatternDel);
+        connect(lvNotifyTryPattern_, &ListView::keyDown, this, [this](int& keyCode, int shift) {
+            if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) lvNotifyTryPattern_->selectAll();
+        });
         connect(lvNotifyTryPattern_, &ListView::keyUp, this, [this](int& keyCode, int) {
-            if (keyCode == Qt::Key_Delete || keyCode == 0x2E) NotifyTryPatternDel();
+            if (keyCode == platform::ui::vk::Delete) NotifyTryPatternDel();
         });
         auto* buttons = new QVBoxLayout;
         buttons->addWidget(cmdTryAdd_);

@@ -37,6 +37,9 @@ public:
     explicit ServerTabPages(fConfig_Main125& w);
     ~ServerTabPages() override;
 
+    // Servers below 1.21 know neither the SMTP error limit nor the null bounce sender.
+    void ApplyServerVersion(qint32 serverVersion) override;
+
     // Makes the area known to the editor: its part and the handlers of server.tab.
     static void Register();
 

@@ -359,6 +359,11 @@ TEST_F(ServerTabPagesTest, ListCommandsRefuseDuplicatesAndMarkTheFile) {
     ui.input(testing::HasSubstr("Enter the delivery attempt"), QString(" 007 "));
     p->NotifyTryPatternAdd();
     EXPECT_EQ(Shown(p, "lvNotifyTryPattern"), "D:2|2| / D:5|5| / D:7|7| / D:10|10|");
+    // The Delete key takes the selected attempts out.
+    auto* attempts = p->list("lvNotifyTryPattern");
+    attempts->item(2)->setSelected(true);
+    QTest::keyClick(attempts->itemView(), Qt::Key_Delete);
+    EXPECT_EQ(Shown(p, "lvNotifyTryPattern"), "D:2|2| / D:5|5| / D:10|10|");
 
     for (int i = 0; i < 2; ++i) {
         ui.modal("fConfig_RBL", [](QWidget* f) {
@@ -376,7 +381,7 @@ TEST_F(ServerTabPagesTest, ListCommandsRefuseDuplicatesAndMarkTheFile) {
     EXPECT_TRUE(
         saved.contains("\"DefaultSMTPGateways\"\t\"gw1;gw3:2526,NeedTLS=1,OutBind=10.0.0.1;gw2\"\r\n"))
         << saved.constData();
-    EXPECT_TRUE(saved.contains("\"NotifyTryPattern\"\t\"2,5,7,10\"\r\n"));
+    EXPECT_TRUE(saved.contains("\"NotifyTryPattern\"\t\"2,5,10\"\r\n"));
     EXPECT_TRUE(saved.contains("\"CustMapsList\"\t\"rbl.example.org.:1,rbl.example.org.:1\"\r\n"));
 }
 
@@ -386,4 +391,14 @@ TEST_F(ServerTabPagesTest, TheReplyTextRefusesTypedQuotes) {
     QTest::keyClicks(custom, "say \"hi\"");
     EXPECT_EQ(custom->text(), "say hi");
     EXPECT_TRUE(SavedServerTab().contains("\"CustomSMTPMessage\"\t\"say hi\"\r\n"));
+}
+
+TEST_F(ServerTabPagesTest, ServersBelow121HaveNoErrorLimitNorNullBounceSender) {
+    ServerTabPages* p = OpenOn(kBase);
+    EXPECT_TRUE(p->check("chkSMTPMaxErrors")->isEnabled());
+    for (const auto& [version, enabled] : {std::pair{118, false}, std::pair{121, true}}) {
+        p->ApplyServerVersion(version);
+        EXPECT_EQ(p->check("chkSMTPMaxErrors")->isEnabled(), enabled) << version;
+        EXPECT_EQ(p->check("chkNoSenderBounce")->isEnabled(), enabled) << version;
+    }
 }
