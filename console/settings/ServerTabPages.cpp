@@ -107,6 +107,12 @@ bool IsNumberText(const QString& text) {
 
 } // namespace
 
+const ServerTabPages::NumberBox* ServerTabPages::NumberBoxOf(const QString& box) {
+    for (const NumberBox& b : NumberBoxes())
+        if (b.box == box) return &b;
+    return nullptr;
+}
+
 const QList<ServerTabPages::NumberBox>& ServerTabPages::NumberBoxes() {
     static const QList<NumberBox> boxes = {
         {L("txtMaxMessageSize"), 1, 2097152, L("20480")},
@@ -672,7 +678,6 @@ void ServerTabPages::pConfigLoad_Server(ServerTable& table) {
     ServerTabContext context;
     context.newKey = [this] { return w_.pNewItemKey(); };
     context.unlocked = !modStartup::AccessSecurity || modStartup::AccessSecurity->CurrentMode() == 0;
-    // Lists of a value read twice add up; the rows a failed read left are none.
     held_ = ServerTabTable::Read(table, values, context, edition_);
     Show(values);
     if (context.corrected) w_.MarkModified(kServerTab);
@@ -754,9 +759,8 @@ void ServerTabPages::Box_Change() {
 
 void ServerTabPages::Box_LostFocus(const QString& name) {
     QLineEdit* box = text(name);
-    const auto spec = std::find_if(NumberBoxes().cbegin(), NumberBoxes().cend(),
-                                   [&](const NumberBox& b) { return b.box == name; });
-    if (!box || spec == NumberBoxes().cend()) return;
+    const NumberBox* spec = NumberBoxOf(name);
+    if (!box || !spec) return;
     double value = ServerTable::LeadingValue(box->text());
     const QString plain = ServerTable::NumberText(value);
     if (box->text() != plain) {
@@ -772,9 +776,8 @@ void ServerTabPages::Box_LostFocus(const QString& name) {
 
 void ServerTabPages::UpDown_Change(const QString& name, int step) {
     QLineEdit* box = text(name);
-    const auto spec = std::find_if(NumberBoxes().cbegin(), NumberBoxes().cend(),
-                                   [&](const NumberBox& b) { return b.box == name; });
-    if (!box || spec == NumberBoxes().cend()) return;
+    const NumberBox* spec = NumberBoxOf(name);
+    if (!box || !spec) return;
     if (name != QLatin1String("txtSSLMaxCertsDepth") && !box->isEnabled()) return;
     if (!IsNumberText(box->text())) {
         box->setText(spec->spinDefault);

@@ -51,6 +51,7 @@ public:
         QString spinDefault;
     };
     static const QList<NumberBox>& NumberBoxes();
+    static const NumberBox* NumberBoxOf(const QString& box);
 
     // --- The file ------------------------------------------------------------------------------
     void pConfigLoad_Server(ServerTable& table);

@@ -2,7 +2,8 @@
 
 // The settings area's windows, made known to the form factory under their names, so the main
 // window and the edition chooser can open them without linking against them: the editor
-// ("fConfig_Main125") and the entry dialogs of its pages with the chooser (SettingsDialogForms).
+// ("fConfig_Main125") and the entry dialogs of its pages with the chooser (SettingsDialogForms);
+// the page areas join the editor here too.
 namespace SettingsForms {
 
 void Register();

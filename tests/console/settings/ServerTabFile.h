@@ -6,8 +6,8 @@
 // A server.tab of a 1.25 server with every variable the editor knows, a comment, a variable it
 // does not know ("smtpconfig") and repeats: the second HeloDomain wins, the second SmartDNSHost
 // adds its host. No value in it needs a correction.
-inline QString ServerTabOfEveryVariable() {
-    const QStringList lines = {
+inline QStringList EveryVariableLines() {
+    return {
         "# Corvane server settings",
         "\"RootDomain\"\t\"example.com\"",
         "\"smtpserverdomain\"\t\"smtp.example.com\"",
@@ -60,10 +60,15 @@ inline QString ServerTabOfEveryVariable() {
         "\"SSLUseCertsDir\"\t\"1\"",
         "\"SSLMaxCertsDepth\"\t\"7\"",
         "\"Pop3LogPasswd\"\t\"2\"",
+    };
+}
+
+inline QString ServerTabOfEveryVariable() {
+    const QStringList repeats = {
         "\"HeloDomain\"\t\"helo2.example.com\"",
         "\"SmartDNSHost\"\t\"ns2:tcp\"",
     };
-    return lines.join("\r\n") + "\r\n";
+    return (EveryVariableLines() + repeats).join("\r\n") + "\r\n";
 }
 
 // What the controls show for that file, control by control: a text box's text, a check box's or
@@ -150,61 +155,14 @@ inline const QList<ShownControl>& ShownForEveryVariable() {
 }
 
 // The same file as the writer gives it back: every line in the table's order and spelling, the
-// comment and the unknown line kept before the line they preceded.
+// repeats folded into their variables, the comment and the unknown line kept before the line they
+// preceded.
 inline QString ServerTabOfEveryVariableWritten() {
-    const QStringList lines = {
-        "# Corvane server settings",
-        "\"RootDomain\"\t\"example.com\"",
-        "\"SmtpServerDomain\"\t\"smtp.example.com\"",
-        "\"POP3Domain\"\t\"pop.example.com\"",
-        "\"HeloDomain\"\t\"helo2.example.com\"",
-        "\"PostMaster\"\t\"root@example.com\"",
-        "\"ErrorsAdmin\"\t\"errors@example.com\"",
-        "\"TempErrorsAdmin\"\t\"temp@example.com\"",
-        "\"Pop3SyncErrorAccount\"\t\"sync@example.com\"",
-        "\"NotifySendLogToSender\"\t\"1\"",
-        "\"NotifyMsgLinesExtra\"\t\"12\"",
-        "\"NotifyTryPattern\"\t\"1,4,8\"",
-        "\"CheckMailerDomain\"\t\"1\"",
-        "\"DisableEmitAuthUser\"\t\"1\"",
-        "\"AllowNullSender\"\t\"0\"",
-        "\"EnableAuthSMTP-POP3\"\t\"0\"",
-        "\"DefaultSMTPGateways\"\t\"gw1:2525,NeedTLS=2,OutBind=10.0.0.1;gw2\"",
-        "\"RemoveSpoolErrors\"\t\"1\"",
-        "\"AllowSmtpVRFY\"\t\"1\"",
-        "\"AllowSmtpETRN\"\t\"1\"",
-        "\"SMTP-RDNSCheck\"\t\"-10\"",
-        "\"CustomSMTPMessage\"\t\"Go away\"",
-        "\"DefaultSmtpPerms\"\t\"MRZ\"",
-        "\"SMTP-MaxErrors\"\t\"6\"",
-        "\"SmtpMsgIPBan\"\t\"Banned\"",
-        "\"SmtpMsgIPBanSpammers\"\t\"Spammer\"",
-        "\"SmtpMsgIPBanSpamAddress\"\t\"Bad address\"",
-        "\"SMTP-IpMapDropCode\"\t\"-20\"",
-        "\"SmtpMsgIPBanMaps\"\t\"Listed\"",
-        "\"SmtpNoTLSAuths\"\t\"plain,login\"",
-        "\"FetchHdrTags\"\t\"+from,to\"",
-        "\"Pop3MinVirtMemSpace\"\t\"48000\"",
-        "\"SmtpMinDiskSpace\"\t\"64000\"",
-        "\"SmtpMinVirtMemSpace\"\t\"32000\"",
-        "\"MaxMTAOps\"\t\"20\"",
-        "\"ReceivedHdrType\"\t\"3\"",
-        "\"MaxMessageSize\"\t\"10240\"",
-        "\"SmartDNSHost\"\t\"ns1:udp,ns2:tcp\"",
-        "\"NoSenderBounce\"\t\"1\"",
-        "\"CustMapsList\"\t\"rbl1.:1,rbl2.:0,rbl3.:-30\"",
-        "\"smtpconfig\"\t\"mail-auth\"",
-        "\"SmtpGwConfig\"\t\"NeedTLS=1,OutBind=192.168.1.5\"",
-        "\"EnableCTRL-TLS\"\t\"0\"",
-        "\"EnablePOP3-TLS\"\t\"0\"",
-        "\"EnableSMTP-TLS\"\t\"0\"",
-        "\"SSLWantVerify\"\t\"1\"",
-        "\"SSLWantCert\"\t\"1\"",
-        "\"SSLAllowSelfSigned\"\t\"1\"",
-        "\"SSLUseCertsFile\"\t\"1\"",
-        "\"SSLUseCertsDir\"\t\"1\"",
-        "\"SSLMaxCertsDepth\"\t\"7\"",
-        "\"Pop3LogPasswd\"\t\"2\"",
-    };
+    QStringList lines = EveryVariableLines();
+    auto replace = [&](const char* from, const char* to) { lines[lines.indexOf(from)] = to; };
+    replace("\"smtpserverdomain\"\t\"smtp.example.com\"", "\"SmtpServerDomain\"\t\"smtp.example.com\"");
+    replace("\"HeloDomain\"\t\"helo.example.com\"", "\"HeloDomain\"\t\"helo2.example.com\"");
+    replace("\"NotifyTryPattern\"\t\"8, 1,4\"", "\"NotifyTryPattern\"\t\"1,4,8\"");
+    replace("\"SmartDNSHost\"\t\"ns1:udp\"", "\"SmartDNSHost\"\t\"ns1:udp,ns2:tcp\"");
     return lines.join("\r\n") + "\r\n";
 }
