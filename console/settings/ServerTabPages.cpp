@@ -13,6 +13,7 @@
 #include "console/foundation/RelayListCodec.h"
 #include "console/foundation/Security.h"
 #include "console/foundation/ctxIPAddress.h"
+#include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
 #include "fConfig_HdrTag.h"
@@ -20,8 +21,10 @@
 #include "fConfig_RBL.h"
 #include "fConfig_SmartDNSHost.h"
 #include "platform/comctl/ListView.h"
+#include "platform/comctl/PopupMenu.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/Twips.h"
 #include "platform/widgets/ctxUpDown.h"
 
 #include <QButtonGroup>
@@ -352,7 +355,7 @@ void ServerTabPages::Build() {
         lvNotifyTryPattern_->setMultiSelect(true);
         lvNotifyTryPattern_->setFullRowSelect(true);
         lvNotifyTryPattern_->setHeaderClicks(false);
-        lvNotifyTryPattern_->addColumn(L("Delivery Attempt"), 2400);
+        lvNotifyTryPattern_->addColumn(L("Delivery Attempt"), 1440);
         lvNotifyTryPattern_->setFixedWidth(180);
         cmdTryAdd_ = DialogKit::Button(L("A&dd"), L("cmdNotifyTryPatternAdd"), body);
         cmdTryDel_ = DialogKit::Button(L("&Remove"), L("cmdNotifyTryPatternDel"), body);
@@ -362,7 +365,28 @@ void ServerTabPages::Build() {
             if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) lvNotifyTryPattern_->selectAll();
         });
         connect(lvNotifyTryPattern_, &ListView::keyUp, this, [this](int& keyCode, int) {
-            if (keyCode == platform::ui::vk::Delete) NotifyTryPatternDel();
+            if (keyCode == platform::ui::vk::Delete)
+                NotifyTryPatternDel();
+            else if (keyCode == platform::ui::vk::Apps)
+                NotifyTryPatternMenu(lvNotifyTryPattern_->selectedItem(), true);
+        });
+        connect(lvNotifyTryPattern_, &ListView::mouseUp, this, [this](int button, int, QPoint pos) {
+            if (button == platform::ui::button::Right)
+                NotifyTryPatternMenu(lvNotifyTryPattern_->hitTest(pos), false);
+        });
+        mnuNotifyTryPattern_ = new platform::comctl::PopupMenu(body);
+        const int root =
+            mnuNotifyTryPattern_->add(L("_MnuNotifyTryPattern"), -1, -1, L("mnuNotifyTryPattern"));
+        mnuNotifyTryPattern_->add(L("&New Delivery Attempt..."), root, -1, L("mnuNotifyTryPatternAdd"));
+        mnuNotifyTryPattern_->add(L("-"), root, -1, L("mnuNotifyTryPatternSep1"));
+        mnuNotifyTryPattern_->add(L("&Delete"), root, modGeneral::IconIndex(L("DELETE")),
+                                  L("mnuNotifyTryPatternDel"));
+        connect(mnuNotifyTryPattern_, &platform::comctl::PopupMenu::itemClick, this, [this](int index) {
+            const QString key = mnuNotifyTryPattern_->keyOf(index);
+            if (key == QLatin1String("mnuNotifyTryPatternAdd"))
+                NotifyTryPatternAdd();
+            else if (key == QLatin1String("mnuNotifyTryPatternDel"))
+                NotifyTryPatternDel();
         });
         auto* buttons = new QVBoxLayout;
         buttons->addWidget(cmdTryAdd_);
@@ -382,7 +406,7 @@ void ServerTabPages::Build() {
         OrderedList* gateways =
             Ordered(body, ServerTabLists::Gateways,
                     {L("Gateway SMTP Server"), L("Port"), L("Connection"), L("Outbound IP")},
-                    {2400, 700, 1300, 1600}, L("&New SMTP Gateway..."));
+                    {2235, 705, 1440, 1440}, L("&New SMTP Gateway"));
         connect(gateways, &OrderedList::newRequested, this, &ServerTabPages::DefaultSMTPGatewaysNew);
         connect(gateways, &OrderedList::editRequested, this, &ServerTabPages::DefaultSMTPGatewaysEdit);
         layout->addWidget(gateways, 1);
@@ -497,7 +521,7 @@ void ServerTabPages::Build() {
         layout->addWidget(custom);
         OrderedList* tags =
             Ordered(body, ServerTabLists::HdrTags, {L("Header Tag"), L("Stop if Address Found")},
-                    {3000, 2000}, L("&New Header Tag..."));
+                    {1635, 2040}, L("&New Header Tag..."));
         connect(tags, &OrderedList::newRequested, this, &ServerTabPages::FetchHDRTagsNew);
         connect(tags, &OrderedList::editRequested, this, &ServerTabPages::FetchHDRTagsEdit);
         layout->addWidget(tags, 1);
@@ -506,7 +530,7 @@ void ServerTabPages::Build() {
         auto [body, layout] = page("server:dns");
         layout->addWidget(Label(body, L("lblSmartDNSHost"), L("&Smart DNS Hosts to Use:")));
         OrderedList* hosts = Ordered(body, ServerTabLists::DnsHosts, {L("DNS Server"), L("Protocol")},
-                                     {3000, 1200}, L("&New DNS Server..."));
+                                     {2295, 1440}, L("&New Smart DNS Host..."));
         connect(hosts, &OrderedList::newRequested, this, &ServerTabPages::SmartDNSHostNew);
         connect(hosts, &OrderedList::editRequested, this, &ServerTabPages::SmartDNSHostEdit);
         layout->addWidget(hosts, 1);
@@ -542,7 +566,7 @@ void ServerTabPages::Build() {
         auto [body, layout] = page("spam:custmaps");
         layout->addWidget(Label(body, L("lblCustMapsList"), L("RBL Server")));
         OrderedList* maps = Ordered(body, ServerTabLists::CustMaps, {L("RBL Server"), L("Action")},
-                                    {3000, 2400}, L("&New RBL Server..."));
+                                    {2445, 2445}, L("&New RBL Server..."));
         connect(maps, &OrderedList::newRequested, this, &ServerTabPages::CustMapsListNew);
         connect(maps, &OrderedList::editRequested, this, &ServerTabPages::CustMapsListEdit);
         layout->addWidget(maps, 1);
@@ -939,6 +963,26 @@ void ServerTabPages::NotifyTryPatternAdd() {
     ServerTabLists::SortTryPattern(rows);
     Fill(ServerTabLists::TryPattern, rows);
     w_.MarkModified(kServerTab);
+}
+
+void ServerTabPages::NotifyTryPatternMenu(ListItem* row, bool atRow) {
+    if (atRow && !row) return;
+    mnuNotifyTryPattern_->item(L("mnuNotifyTryPatternSep1"))->setVisible(row != nullptr);
+    mnuNotifyTryPattern_->item(L("mnuNotifyTryPatternDel"))->setVisible(row != nullptr);
+    QPoint at;
+    if (atRow) {
+        row->ensureVisible();
+        qint32 left = 0, top = 0;
+        modGeneral::GetWindowPosition(lvNotifyTryPattern_, left, top);
+        const double tpp = platform::ui::twipsPerPixelX();
+        at = QPoint(int(std::lround(left + row->left() / tpp + 8)),
+                    int(std::lround(top + row->top() / tpp + 8)));
+    } else {
+        qint32 x = 0, y = 0;
+        modGeneral::GetCursorPosition(x, y);
+        at = QPoint(x, y);
+    }
+    mnuNotifyTryPattern_->popup(L("mnuNotifyTryPatternAdd"), at);
 }
 
 void ServerTabPages::NotifyTryPatternDel() {

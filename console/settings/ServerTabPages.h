@@ -23,8 +23,10 @@ class ctxUpDown;
 class fConfig_Main125;
 
 namespace platform::comctl {
+class ListItem;
 class ListView;
-}
+class PopupMenu;
+} // namespace platform::comctl
 
 // The fourteen server.tab pages of the settings editor: switches, number and text boxes and the
 // lists of the server.tab values (default gateways, delivery attempts, header tags, smart DNS
@@ -79,6 +81,9 @@ public:
     void CustMapsListEdit();
     void NotifyTryPatternAdd();
     void NotifyTryPatternDel();
+    // The attempt list's menu at a row (the context-menu key; nothing without one) or at the
+    // cursor, Delete shown only with a row.
+    void NotifyTryPatternMenu(platform::comctl::ListItem* row, bool atRow);
 
     // --- Controls -------------------------------------------------------------------------------
     QLineEdit* text(const QString& name) const { return texts_.value(name); }
@@ -92,6 +97,7 @@ public:
     platform::comctl::ListView* list(const QString& name) const;
     QPushButton* cmdNotifyTryPatternAdd() const { return cmdTryAdd_; }
     QPushButton* cmdNotifyTryPatternDel() const { return cmdTryDel_; }
+    platform::comctl::PopupMenu* mnuNotifyTryPattern() const { return mnuNotifyTryPattern_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -131,6 +137,7 @@ private:
     platform::comctl::ListView* lvNotifyTryPattern_ = nullptr;
     QPushButton* cmdTryAdd_ = nullptr;
     QPushButton* cmdTryDel_ = nullptr;
+    platform::comctl::PopupMenu* mnuNotifyTryPattern_ = nullptr;
     ctxIPAddress* ipSmtpGwConfig_ = nullptr;
     // While the controls are being set from values: nothing they report is the user's.
     bool showing_ = false;

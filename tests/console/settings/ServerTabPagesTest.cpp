@@ -12,6 +12,7 @@
 #include "console/settings/fConfig_RBL.h"
 #include "console/settings/fConfig_SmartDNSHost.h"
 #include "platform/comctl/ListView.h"
+#include "platform/comctl/PopupMenu.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/widgets/ctxUpDown.h"
 
@@ -364,6 +365,17 @@ TEST_F(ServerTabPagesTest, ListCommandsRefuseDuplicatesAndMarkTheFile) {
     attempts->item(2)->setSelected(true);
     QTest::keyClick(attempts->itemView(), Qt::Key_Delete);
     EXPECT_EQ(Shown(p, "lvNotifyTryPattern"), "D:2|2| / D:5|5| / D:10|10|");
+    // Its menu: Delete only over a row; the context-menu key only with a selected row.
+    auto* menu = p->mnuNotifyTryPattern();
+    ui.popup(QString());
+    p->NotifyTryPatternMenu(nullptr, false);
+    EXPECT_FALSE(menu->item("mnuNotifyTryPatternDel")->isVisible());
+    p->NotifyTryPatternMenu(nullptr, true);
+    ui.popup("mnuNotifyTryPatternDel");
+    attempts->item(0)->setSelected(true);
+    p->NotifyTryPatternMenu(attempts->item(0), true);
+    EXPECT_TRUE(menu->item("mnuNotifyTryPatternDel")->isVisible());
+    EXPECT_EQ(Shown(p, "lvNotifyTryPattern"), "D:5|5| / D:10|10|");
 
     for (int i = 0; i < 2; ++i) {
         ui.modal("fConfig_RBL", [](QWidget* f) {
@@ -381,7 +393,7 @@ TEST_F(ServerTabPagesTest, ListCommandsRefuseDuplicatesAndMarkTheFile) {
     EXPECT_TRUE(
         saved.contains("\"DefaultSMTPGateways\"\t\"gw1;gw3:2526,NeedTLS=1,OutBind=10.0.0.1;gw2\"\r\n"))
         << saved.constData();
-    EXPECT_TRUE(saved.contains("\"NotifyTryPattern\"\t\"2,5,10\"\r\n"));
+    EXPECT_TRUE(saved.contains("\"NotifyTryPattern\"\t\"5,10\"\r\n"));
     EXPECT_TRUE(saved.contains("\"CustMapsList\"\t\"rbl.example.org.:1,rbl.example.org.:1\"\r\n"));
 }
 
