@@ -1,6 +1,5 @@
 #include "ServerTabPages.h"
 
-#include "EntryDialog.h"
 #include "IGatewayEditor.h"
 #include "ServerBoxRule.h"
 #include "ServerMessageBox.h"
@@ -27,6 +26,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/widgets/ctxUpDown.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -101,6 +101,15 @@ const QStringList kDropCodeOptions = {"Disconnect immediatly.", "Allow SMTP usag
                                       "Delay user between SMTP commands."};
 const QStringList kRdnsOptions = {"Return 'Server use forbidden.' and disconnect on failure.",
                                   "Delay user between SMTP commands."};
+
+// A governed box: enabled on the window background colour, or disabled on button face.
+void ShowGoverned(QWidget* box, bool locked) {
+    box->setEnabled(!locked);
+    QPalette p = box->palette();
+    const QPalette standard = QApplication::palette(box);
+    p.setColor(QPalette::Base, standard.color(QPalette::Active, locked ? QPalette::Button : QPalette::Base));
+    box->setPalette(p);
+}
 
 bool IsNumberText(const QString& text) {
     static const QRegularExpression number(
@@ -262,6 +271,44 @@ OrderedList* ServerTabPages::Ordered(QWidget* parent, const QString& list, const
     return ordered;
 }
 
+ServerMessageBox* ServerTabPages::Message(QWidget* parent, const QString& name, bool takesEnter) {
+    auto* message = new ServerMessageBox(name, takesEnter, parent);
+    messages_.insert(name, message);
+    connect(message, &QPlainTextEdit::textChanged, this, &ServerTabPages::Box_Change);
+    return message;
+}
+
+void ServerTabPages::Options(QWidget* parent, const QString& group, const QStringList& captions) {
+    auto* buttons = new QButtonGroup(this);
+    // The drop-code group answers the reader's choice too; the other one only the user's.
+    const bool alsoSet = group == QLatin1String("optSMTPIpMapDropCode");
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* option = new QRadioButton(captions.at(i), parent);
+        option->setObjectName(QStringLiteral("%1(%2)").arg(group).arg(i));
+        buttons->addButton(option, i);
+        options_[group] << option;
+        if (alsoSet)
+            connect(option, &QRadioButton::toggled, this, [this, group, i](bool on) {
+                if (on) Option_Click(group, i);
+            });
+        else
+            connect(option, &QRadioButton::clicked, this, [this, group, i] { Option_Click(group, i); });
+    }
+}
+
+void ServerTabPages::Minimum(QVBoxLayout* layout, const QString& checkName, const QString& caption,
+                             const QString& stem, const QString& labelCaption) {
+    QWidget* body = layout->parentWidget();
+    layout->addWidget(Check(body, checkName, caption));
+    auto* line = new QHBoxLayout;
+    line->addSpacing(20);
+    line->addWidget(Label(body, QStringLiteral("lbl") + stem, labelCaption));
+    line->addWidget(Number(body, QStringLiteral("txt") + stem));
+    line->addWidget(Label(body, QStringLiteral("lbl") + stem + QStringLiteral("KB"), L("KB")));
+    line->addStretch();
+    layout->addLayout(line);
+}
+
 void ServerTabPages::Build() {
     auto page = [this](const char* key) {
         QWidget* body = Body(L(key));
@@ -418,15 +465,7 @@ void ServerTabPages::Build() {
         layout->addWidget(Check(body, L("chkAllowSmtpETRN"), L("Allow the ETRN to be used.")));
         layout->addWidget(Check(body, L("chkSMTPRDNSCheck"),
                                 L("Require a valid RDNS lookup before accepting connections.")));
-        auto* group = new QButtonGroup(this);
-        for (int i = 0; i < kRdnsOptions.size(); ++i) {
-            auto* option = new QRadioButton(kRdnsOptions.at(i), body);
-            option->setObjectName(QStringLiteral("optSMTPRDNSCheck(%1)").arg(i));
-            group->addButton(option, i);
-            options_[L("optSMTPRDNSCheck")] << option;
-            connect(option, &QRadioButton::clicked, this,
-                    [this, i] { Option_Click(L("optSMTPRDNSCheck"), i); });
-        }
+        Options(body, L("optSMTPRDNSCheck"), kRdnsOptions);
         row(layout, {options_[L("optSMTPRDNSCheck")].at(0)}, 20);
         row(layout,
             {options_[L("optSMTPRDNSCheck")].at(1), Number(body, L("txtSMTPRDNSCheck")),
@@ -458,40 +497,20 @@ void ServerTabPages::Build() {
     }
     {
         auto [body, layout] = page("server:smtp:sysreq");
-        layout->addWidget(
-            Check(body, L("chkSmtpMinDiskSpace"),
-                  L("Ch&eck for a minimum amount of Disk Space before accepting a SMTP connection.")));
-        row(layout,
-            {Label(body, L("lblSMTPMinDiskSpace"), L("Minimum &Disk Space Required:")),
-             Number(body, L("txtSMTPMinDiskSpace")), Label(body, L("lblSMTPMinDiskSpaceKB"), L("KB"))},
-            20);
-        layout->addWidget(
-            Check(body, L("chkSmtpMinVirtMemSpace"),
-                  L("Check for a minimum amount of Virtual Memory before accepting a SMTP connection.")));
-        row(layout,
-            {Label(body, L("lblSMTPMinVirtMemSpace"), L("Minimum &Virtual Memory Required:")),
-             Number(body, L("txtSMTPMinVirtMemSpace")), Label(body, L("lblSMTPMinVirtMemSpaceKB"), L("KB"))},
-            20);
+        Minimum(layout, L("chkSmtpMinDiskSpace"),
+                L("Ch&eck for a minimum amount of Disk Space before accepting a SMTP connection."),
+                L("SMTPMinDiskSpace"), L("Minimum &Disk Space Required:"));
+        Minimum(layout, L("chkSmtpMinVirtMemSpace"),
+                L("Check for a minimum amount of Virtual Memory before accepting a SMTP connection."),
+                L("SMTPMinVirtMemSpace"), L("Minimum &Virtual Memory Required:"));
         layout->addStretch();
     }
     {
         auto [body, layout] = page("server:smtp:restrictions");
         layout->addWidget(
             Label(body, L("lblSmtpMsgIPBan"), L("Custom message when the IP address is restricted:")));
-        auto* message = new ServerMessageBox(L("txtSmtpMsgIPBan"), false, body);
-        messages_.insert(message->objectName(), message);
-        connect(message, &QPlainTextEdit::textChanged, this, &ServerTabPages::Box_Change);
-        layout->addWidget(message, 1);
-        auto* group = new QButtonGroup(this);
-        for (int i = 0; i < kDropCodeOptions.size(); ++i) {
-            auto* option = new QRadioButton(kDropCodeOptions.at(i), body);
-            option->setObjectName(QStringLiteral("optSMTPIpMapDropCode(%1)").arg(i));
-            group->addButton(option, i);
-            options_[L("optSMTPIpMapDropCode")] << option;
-            connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
-                if (on) Option_Click(L("optSMTPIpMapDropCode"), i);
-            });
-        }
+        layout->addWidget(Message(body, L("txtSmtpMsgIPBan"), false), 1);
+        Options(body, L("optSMTPIpMapDropCode"), kDropCodeOptions);
         row(layout, {options_[L("optSMTPIpMapDropCode")].at(0)});
         row(layout, {options_[L("optSMTPIpMapDropCode")].at(1)});
         row(layout,
@@ -500,13 +519,9 @@ void ServerTabPages::Build() {
     }
     {
         auto [body, layout] = page("server:pop3");
-        layout->addWidget(
-            Check(body, L("chkPOP3MinVirtMemSpace"),
-                  L("Check for a &minimum amount of Virtual Memory before accepting a POP3 connection.")));
-        row(layout,
-            {Label(body, L("lblPOP3MinVirtMemSpace"), L("Minimum &Virtual Memory Required:")),
-             Number(body, L("txtPOP3MinVirtMemSpace")), Label(body, L("lblPOP3MinVirtMemSpaceKB"), L("KB"))},
-            20);
+        Minimum(layout, L("chkPOP3MinVirtMemSpace"),
+                L("Check for a &minimum amount of Virtual Memory before accepting a POP3 connection."),
+                L("POP3MinVirtMemSpace"), L("Minimum &Virtual Memory Required:"));
         row(layout, {Label(body, L("lblPOP3LogPasswd"), L("POP3 Password Logging:")),
                      Combo(body, L("cmbPOP3LogPasswd"),
                            {L("Never log password"), L("Log failed passwords"), L("Log all passwords")})});
@@ -556,10 +571,7 @@ void ServerTabPages::Build() {
         };
         for (const auto& [name, caption, enter] : messages) {
             layout->addWidget(Label(body, QStringLiteral("lbl") + L(name).mid(3), L(caption)));
-            auto* message = new ServerMessageBox(L(name), enter, body);
-            messages_.insert(message->objectName(), message);
-            connect(message, &QPlainTextEdit::textChanged, this, &ServerTabPages::Box_Change);
-            layout->addWidget(message, 1);
+            layout->addWidget(Message(body, L(name), enter), 1);
         }
     }
     {
@@ -597,6 +609,15 @@ void ServerTabPages::Build() {
              Label(body, L("lblSmtpNoTLSAuths(1)"), L("(separate by comma)"))},
             20);
         layout->addStretch();
+    }
+    // A label's access key leads to the box or list of its own name.
+    for (QLabel* label : std::as_const(labels_)) {
+        if (label->buddy() || !label->text().contains(QLatin1Char('&'))) continue;
+        const QString stem = label->objectName().mid(3);
+        if (QLineEdit* box = texts_.value(QStringLiteral("txt") + stem))
+            label->setBuddy(box);
+        else if (ListView* view = list(QStringLiteral("lv") + stem))
+            label->setBuddy(view);
     }
 }
 
@@ -724,7 +745,7 @@ void ServerTabPages::Govern(const QString& checkName, const QStringList& control
         QWidget* control = w_.findChild<QWidget*>(name);
         if (!control) continue;
         if (qobject_cast<QLineEdit*>(control))
-            EntryDialog::ShowLocked(control, !on);
+            ShowGoverned(control, !on);
         else
             control->setEnabled(on);
     }
@@ -741,10 +762,10 @@ void ServerTabPages::ApplyGoverned() {
     for (QRadioButton* option : options_.value(L("optSMTPRDNSCheck")))
         option->setEnabled(rdns);
     const bool rdnsDelay = rdns && option(L("optSMTPRDNSCheck"), 1)->isChecked();
-    EntryDialog::ShowLocked(text(L("txtSMTPRDNSCheck")), !rdnsDelay);
+    ShowGoverned(text(L("txtSMTPRDNSCheck")), !rdnsDelay);
     labels_.value(L("lblSMTPRDNSCheck"))->setEnabled(rdnsDelay);
     const bool dropDelay = option(L("optSMTPIpMapDropCode"), 2)->isChecked();
-    EntryDialog::ShowLocked(text(L("txtSMTPIpMapDropCodeSeconds")), !dropDelay);
+    ShowGoverned(text(L("txtSMTPIpMapDropCodeSeconds")), !dropDelay);
     labels_.value(L("lblSMTPIpMapDropCodeSeconds"))->setEnabled(dropDelay);
 }
 
@@ -770,7 +791,7 @@ void ServerTabPages::Option_Click(const QString& group, int index) {
     const QString label = dropCode ? L("lblSMTPIpMapDropCodeSeconds") : L("lblSMTPRDNSCheck");
     const bool delay = index == (dropCode ? 2 : 1);
     if (!dropCode) w_.MarkModified(kServerTab);
-    EntryDialog::ShowLocked(text(box), !delay);
+    ShowGoverned(text(box), !delay);
     labels_.value(label)->setEnabled(delay);
     if (delay && (text(box)->text().isEmpty() || ServerTable::LeadingValue(text(box)->text()) == 0))
         text(box)->setText(L("5"));

@@ -17,6 +17,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
+class ServerMessageBox;
 class QWidget;
 class ctxIPAddress;
 class ctxUpDown;
@@ -112,6 +114,11 @@ private:
     QComboBox* Combo(QWidget* parent, const QString& name, const QStringList& items);
     OrderedList* Ordered(QWidget* parent, const QString& list, const QStringList& captions,
                          const QList<double>& widths, const QString& menuNewCaption);
+    ServerMessageBox* Message(QWidget* parent, const QString& name, bool takesEnter);
+    void Options(QWidget* parent, const QString& group, const QStringList& captions);
+    // A minimum-space switch and its box in KB below it.
+    void Minimum(QVBoxLayout* layout, const QString& checkName, const QString& caption, const QString& stem,
+                 const QString& labelCaption);
     // Enables what the switches govern, as they stand now.
     void ApplyGoverned();
     void Govern(const QString& check, const QStringList& controls, const QString& numberBox,

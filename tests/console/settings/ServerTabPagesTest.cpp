@@ -138,6 +138,9 @@ TEST_F(ServerTabPagesTest, AFileOfEveryVariableFillsThePagesAndOkUntouchedSendsN
         EXPECT_EQ(Shown(p, c.control), c.shown) << c.control;
     // The governed fields are enabled where the reader checked their switch.
     EXPECT_TRUE(p->text("txtMaxMessageSize")->isEnabled());
+    // On the window background colour, as a box no switch governs.
+    EXPECT_EQ(p->text("txtMaxMessageSize")->palette().color(QPalette::Base),
+              p->text("txtMaxMTAOPs")->palette().color(QPalette::Base));
     EXPECT_TRUE(p->text("txtSMTPRDNSCheck")->isEnabled());
     EXPECT_TRUE(p->text("txtSMTPIpMapDropCodeSeconds")->isEnabled());
     EXPECT_TRUE(p->ipSmtpGwConfig()->isEnabled());
@@ -194,9 +197,12 @@ TEST_F(ServerTabPagesTest, GoverningSwitchesEnableTheirFieldsAndPutTheirDefaults
         ServerTabPages* p = OpenOn(kBase);
         QLineEdit* box = p->text("txtMaxMessageSize");
         EXPECT_FALSE(box->isEnabled());
+        const QColor windowColour = p->text("txtMaxMTAOPs")->palette().color(QPalette::Base);
+        EXPECT_NE(box->palette().color(QPalette::Base), windowColour);
         box->setText(c.before);
         p->check("chkMaxMessageSize")->click();
         EXPECT_TRUE(box->isEnabled());
+        EXPECT_EQ(box->palette().color(QPalette::Base), windowColour);
         EXPECT_EQ(box->text(), c.after) << c.before;
         EXPECT_TRUE(window->IsModified("server.tab"));
         p->check("chkMaxMessageSize")->click();
