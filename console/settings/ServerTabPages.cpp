@@ -240,7 +240,8 @@ QComboBox* ServerTabPages::Combo(QWidget* parent, const QString& name, const QSt
 }
 
 OrderedList* ServerTabPages::Ordered(QWidget* parent, const QString& list, const QStringList& captions,
-                                     const QList<double>& widths, const QString& menuNewCaption) {
+                                     const QList<double>& widths, const QString& menuNewCaption,
+                                     Command onNew, Command onEdit) {
     const QString stem = list.mid(2);
     OrderedList::Parts parts;
     parts.list = list;
@@ -258,6 +259,8 @@ OrderedList* ServerTabPages::Ordered(QWidget* parent, const QString& list, const
     parts.menuNewCaption = menuNewCaption;
     auto* ordered = new OrderedList(parts, parent);
     ordered_.insert(list, ordered);
+    connect(ordered, &OrderedList::newRequested, this, onNew);
+    connect(ordered, &OrderedList::editRequested, this, onEdit);
     connect(ordered, &OrderedList::removeRequested, this, [this, ordered] {
         if (ordered->list()->selectedItems().isEmpty()) return;
         ordered->RemoveSelected();
@@ -450,13 +453,12 @@ void ServerTabPages::Build() {
         auto [body, layout] = page("server:general:gateways");
         layout->addWidget(
             Label(body, L("lblDefaultSMTPGateways"), L("SMTP Gateways that must be used to send messages:")));
-        OrderedList* gateways =
-            Ordered(body, ServerTabLists::Gateways,
-                    {L("Gateway SMTP Server"), L("Port"), L("Connection"), L("Outbound IP")},
-                    {2235, 705, 1440, 1440}, L("&New SMTP Gateway"));
-        connect(gateways, &OrderedList::newRequested, this, &ServerTabPages::DefaultSMTPGatewaysNew);
-        connect(gateways, &OrderedList::editRequested, this, &ServerTabPages::DefaultSMTPGatewaysEdit);
-        layout->addWidget(gateways, 1);
+        layout->addWidget(Ordered(body, ServerTabLists::Gateways,
+                                  {L("Gateway SMTP Server"), L("Port"), L("Connection"), L("Outbound IP")},
+                                  {2235, 705, 1440, 1440}, L("&New SMTP Gateway"),
+                                  &ServerTabPages::DefaultSMTPGatewaysNew,
+                                  &ServerTabPages::DefaultSMTPGatewaysEdit),
+                          1);
     }
     {
         auto [body, layout] = page("server:smtp");
@@ -534,21 +536,19 @@ void ServerTabPages::Build() {
             L("Cu&stomize the list of header tags used to extract email addresses for external POP3 Links."));
         custom->setStyleSheet(QString());
         layout->addWidget(custom);
-        OrderedList* tags =
-            Ordered(body, ServerTabLists::HdrTags, {L("Header Tag"), L("Stop if Address Found")},
-                    {1635, 2040}, L("&New Header Tag..."));
-        connect(tags, &OrderedList::newRequested, this, &ServerTabPages::FetchHDRTagsNew);
-        connect(tags, &OrderedList::editRequested, this, &ServerTabPages::FetchHDRTagsEdit);
-        layout->addWidget(tags, 1);
+        layout->addWidget(Ordered(body, ServerTabLists::HdrTags,
+                                  {L("Header Tag"), L("Stop if Address Found")}, {1635, 2040},
+                                  L("&New Header Tag..."), &ServerTabPages::FetchHDRTagsNew,
+                                  &ServerTabPages::FetchHDRTagsEdit),
+                          1);
     }
     {
         auto [body, layout] = page("server:dns");
         layout->addWidget(Label(body, L("lblSmartDNSHost"), L("&Smart DNS Hosts to Use:")));
-        OrderedList* hosts = Ordered(body, ServerTabLists::DnsHosts, {L("DNS Server"), L("Protocol")},
-                                     {2295, 1440}, L("&New Smart DNS Host..."));
-        connect(hosts, &OrderedList::newRequested, this, &ServerTabPages::SmartDNSHostNew);
-        connect(hosts, &OrderedList::editRequested, this, &ServerTabPages::SmartDNSHostEdit);
-        layout->addWidget(hosts, 1);
+        layout->addWidget(Ordered(body, ServerTabLists::DnsHosts, {L("DNS Server"), L("Protocol")},
+                                  {2295, 1440}, L("&New Smart DNS Host..."), &ServerTabPages::SmartDNSHostNew,
+                                  &ServerTabPages::SmartDNSHostEdit),
+                          1);
     }
     {
         auto [body, layout] = page("spool");
@@ -577,11 +577,10 @@ void ServerTabPages::Build() {
     {
         auto [body, layout] = page("spam:custmaps");
         layout->addWidget(Label(body, L("lblCustMapsList"), L("RBL Server")));
-        OrderedList* maps = Ordered(body, ServerTabLists::CustMaps, {L("RBL Server"), L("Action")},
-                                    {2445, 2445}, L("&New RBL Server..."));
-        connect(maps, &OrderedList::newRequested, this, &ServerTabPages::CustMapsListNew);
-        connect(maps, &OrderedList::editRequested, this, &ServerTabPages::CustMapsListEdit);
-        layout->addWidget(maps, 1);
+        layout->addWidget(Ordered(body, ServerTabLists::CustMaps, {L("RBL Server"), L("Action")},
+                                  {2445, 2445}, L("&New RBL Server..."), &ServerTabPages::CustMapsListNew,
+                                  &ServerTabPages::CustMapsListEdit),
+                          1);
     }
     {
         auto [body, layout] = page("server:tls");

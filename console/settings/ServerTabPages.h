@@ -112,8 +112,11 @@ private:
     QWidget* Number(QWidget* parent, const QString& name);
     QLabel* Label(QWidget* parent, const QString& name, const QString& caption);
     QComboBox* Combo(QWidget* parent, const QString& name, const QStringList& items);
+    using Command = void (ServerTabPages::*)();
+    // An ordered list with its buttons and menu; New and Edit run the commands given.
     OrderedList* Ordered(QWidget* parent, const QString& list, const QStringList& captions,
-                         const QList<double>& widths, const QString& menuNewCaption);
+                         const QList<double>& widths, const QString& menuNewCaption, Command onNew,
+                         Command onEdit);
     ServerMessageBox* Message(QWidget* parent, const QString& name, bool takesEnter);
     void Options(QWidget* parent, const QString& group, const QStringList& captions);
     // A minimum-space switch and its box in KB below it.

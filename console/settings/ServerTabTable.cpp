@@ -29,15 +29,20 @@ QString L(const char* text) {
     return QString::fromLatin1(text);
 }
 
+// The read rule of a box that takes the value as it stands.
+ServerTabTable::ReadRule TakesValue(const QString& box) {
+    return [box](Values& v, const QString& value, Context&, Edition) {
+        v.texts[box] = value;
+        return true;
+    };
+}
+
 // A box that takes the value; written trimmed always, or only when not blank.
 Variable TextBox(const char* name, const char* box, bool always, unsigned editions = kAll) {
     const QString b = L(box);
     return {L(name),
             {b},
-            [b](Values& v, const QString& value, Context&, Edition) {
-                v.texts[b] = value;
-                return true;
-            },
+            TakesValue(b),
             [b, always](const Values& v, Edition) -> Out {
                 const QString text = v.text(b).trimmed();
                 if (always || !text.isEmpty()) return text;
@@ -114,10 +119,7 @@ Variable Message(const char* name, const char* box, const char* breakAs, unsigne
     const QString b = L(box), replacement = L(breakAs);
     return {L(name),
             {b},
-            [b](Values& v, const QString& value, Context&, Edition) {
-                v.texts[b] = value;
-                return true;
-            },
+            TakesValue(b),
             [b, replacement](const Values& v, Edition) -> Out {
                 QString text = v.text(b);
                 text.replace(QLatin1String("\r\n"), replacement);
