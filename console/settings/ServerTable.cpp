@@ -115,6 +115,11 @@ QString ServerTable::Write(const QList<Row>& rows, WhenEmpty whenEmpty) const {
 
     QString out;
     out.reserve(rows.size() * 32);
+    const auto asRead = [&](const QString& key) {
+        for (const Line& line : lines_)
+            if (line.fate == Fate::Taken && line.key == key) return text_.mid(line.start, line.length);
+        return QString();
+    };
     for (const Row& row : rows) {
         if (!before.isEmpty()) {
             const auto at = before.find(row.key);
@@ -124,7 +129,10 @@ QString ServerTable::Write(const QList<Row>& rows, WhenEmpty whenEmpty) const {
                 before.erase(at);
             }
         }
-        AppendRecord(out, row.fields);
+        if (row.asRead)
+            out += asRead(row.key);
+        else
+            AppendRecord(out, row.fields);
         out += kCrLf;
     }
     for (const QString& line : carry)

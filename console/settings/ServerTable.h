@@ -25,6 +25,8 @@ public:
     struct Row {
         QString key;
         QStringList fields; // as they stand; each is quoted when written
+        // Written as the line of the record taken under `key`, byte for byte, instead of `fields`.
+        bool asRead = false;
     };
     // What an empty file is written as.
     enum class WhenEmpty { Blank, Nothing };

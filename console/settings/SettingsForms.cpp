@@ -1,6 +1,7 @@
 #include "SettingsForms.h"
 
 #include "IPMapPages.h"
+#include "ServerTabPages.h"
 #include "SettingsDialogForms.h"
 #include "SettingsListPages.h"
 #include "fConfig_Main125.h"
@@ -13,6 +14,9 @@ void Register() {
     using platform::ui::registerFormCreator;
     registerFormCreator(QStringLiteral("fConfig_Main125"), [] { return new fConfig_Main125; });
     SettingsDialogForms::Register();
+    // The server.tab pages lay out the page bodies they share with lists first; the list pages
+    // join those layouts.
+    ServerTabPages::Register();
     SettingsListPages::Register();
     IPMapPages::Register();
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The dialog "SMTP Gateway" of the default gateway list (window name
+// "fConfig_DefaultSMTPGw124"): server name, port, TLS mode (0 never, 1 autodetect, 2 required)
+// and outbound address in and out; true only when the user confirmed.
+class IGatewayEditor {
+public:
+    virtual ~IGatewayEditor() = default;
+    virtual bool EditRelay(QString& Server, qint32& Port, qint16& NeedTLS, QString& OutBind) = 0;
+};

@@ -1,0 +1,422 @@
+#include "console/settings/ServerTabPages.h"
+#include "Screenshot.h"
+#include "ServerTabFile.h"
+#include "SettingsFixture.h"
+#include "console/foundation/OrderedList.h"
+#include "console/foundation/ctxIPAddress.h"
+#include "console/settings/ActionOptions.h"
+#include "console/settings/IGatewayEditor.h"
+#include "console/settings/SettingsDialogForms.h"
+#include "console/settings/SettingsPages.h"
+#include "console/settings/fConfig_HdrTag.h"
+#include "console/settings/fConfig_RBL.h"
+#include "console/settings/fConfig_SmartDNSHost.h"
+#include "platform/comctl/ListView.h"
+#include "platform/comctl/PopupMenu.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/widgets/ctxUpDown.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest/QTest>
+#include <deque>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using uiseam::Icon;
+
+namespace {
+
+const QString kSetServerTab = QStringLiteral("CFGFILESET\t\\server.tab");
+// The two values OK needs.
+const QByteArray kBase = "\"RootDomain\"\t\"a.com\"\r\n\"PostMaster\"\t\"p@a.com\"\r\n";
+
+// The gateway dialog's stand-in: each call takes the next scripted answer (the values the user
+// leaves in the dialog, and whether he confirmed) and notes what it was given.
+struct GatewayAnswer {
+    QString server;
+    qint32 port;
+    qint16 tls;
+    QString outBind;
+    bool ok;
+};
+class GatewayStandIn : public platform::ui::Form, public IGatewayEditor {
+public:
+    static inline std::deque<GatewayAnswer> answers;
+    static inline QStringList given;
+    bool EditRelay(QString& Server, qint32& Port, qint16& NeedTLS, QString& OutBind) override {
+        given << QStringLiteral("%1|%2|%3|%4").arg(Server).arg(Port).arg(NeedTLS).arg(OutBind);
+        if (answers.empty()) return false;
+        const GatewayAnswer a = answers.front();
+        answers.pop_front();
+        Server = a.server;
+        Port = a.port;
+        NeedTLS = a.tls;
+        OutBind = a.outBind;
+        return a.ok;
+    }
+};
+
+class ServerTabPagesTest : public SettingsFixture {
+protected:
+    void SetUp() override {
+        SettingsFixture::SetUp();
+        SettingsDialogForms::Register();
+        ServerTabPages::Register();
+        platform::ui::registerFormCreator("fConfig_DefaultSMTPGw124", [] { return new GatewayStandIn; });
+        GatewayStandIn::answers.clear();
+        GatewayStandIn::given.clear();
+    }
+    void TearDown() override {
+        SettingsFixture::TearDown();
+        SettingsPages::RegisterPart("server.tab pages", {});
+    }
+
+    ServerTabPages* OpenOn(const QByteArray& serverTab) {
+        putFile("\\server.tab", serverTab);
+        Open();
+        sent();
+        return window->Part<ServerTabPages>();
+    }
+    // What a control shows, in the form of ShownControl.
+    static QString Shown(ServerTabPages* p, const QString& control) {
+        if (control.startsWith("lv")) {
+            QStringList rows;
+            auto* view = p->list(control);
+            for (int i = 0; i < view->count(); ++i) {
+                QStringList row{view->item(i)->key()};
+                for (int c = 0; c < view->columnCount(); ++c)
+                    row << view->item(i)->text(c);
+                row << view->item(i)->tag();
+                rows << row.join('|');
+            }
+            return rows.join(" / ");
+        }
+        if (control.startsWith("chk")) return p->check(control)->isChecked() ? "1" : "0";
+        if (control.startsWith("cmb")) return QString::number(p->combo(control)->currentIndex());
+        if (control.startsWith("opt")) {
+            for (int i = 0; i < 3; ++i)
+                if (p->option(control, i) && p->option(control, i)->isChecked()) return QString::number(i);
+            return "-1";
+        }
+        if (control == "ipSmtpGwConfig") return p->ipSmtpGwConfig()->IPAddress();
+        if (p->message(control)) return p->message(control)->toPlainText();
+        return p->text(control)->text();
+    }
+    static void Leave(QWidget* box) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &out);
+    }
+    static void Paste(QWidget* box, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            line->paste();
+        else
+            static_cast<QPlainTextEdit*>(box)->paste();
+    }
+    QByteArray SavedServerTab() {
+        window->cmdOk()->click();
+        const QList<QByteArray> uploads = uploadsOf("server.tab");
+        EXPECT_EQ(uploads.size(), 1);
+        return uploads.value(0);
+    }
+};
+
+} // namespace
+
+TEST_F(ServerTabPagesTest, AFileOfEveryVariableFillsThePagesAndOkUntouchedSendsNothing) {
+    ServerTabPages* p = OpenOn(ServerTabOfEveryVariable().toLatin1());
+    ASSERT_TRUE(p);
+    for (const ShownControl& c : ShownForEveryVariable())
+        EXPECT_EQ(Shown(p, c.control), c.shown) << c.control;
+    // The governed fields are enabled where the reader checked their switch.
+    EXPECT_TRUE(p->text("txtMaxMessageSize")->isEnabled());
+    // On the window background colour, as a box no switch governs.
+    EXPECT_EQ(p->text("txtMaxMessageSize")->palette().color(QPalette::Base),
+              p->text("txtMaxMTAOPs")->palette().color(QPalette::Base));
+    EXPECT_TRUE(p->text("txtSMTPRDNSCheck")->isEnabled());
+    EXPECT_TRUE(p->text("txtSMTPIpMapDropCodeSeconds")->isEnabled());
+    EXPECT_TRUE(p->ipSmtpGwConfig()->isEnabled());
+    EXPECT_TRUE(p->list("lvFetchHDRTags")->isEnabled());
+    EXPECT_FALSE(window->IsModified("server.tab"));
+
+    for (const SettingsPage& page : SettingsPages::TreeOrder()) {
+        if (page.file != "server.tab") continue;
+        Click(page.key);
+        twtest::saveScreenshot(window, "fConfig_Main125-" + QString(page.key).replace(':', '-'));
+    }
+    window->cmdOk()->click();
+    EXPECT_FALSE(sent().contains(kSetServerTab));
+}
+
+TEST_F(ServerTabPagesTest, OneSwitchChangedWritesTheWholeFileWithItsKeptLines) {
+    ServerTabPages* p = OpenOn(ServerTabOfEveryVariable().toLatin1());
+    p->check("chkNoSenderBounce")->click();
+    EXPECT_TRUE(window->IsModified("server.tab"));
+    QString expected = ServerTabOfEveryVariableWritten();
+    expected.remove("\"NoSenderBounce\"\t\"1\"\r\n");
+    EXPECT_EQ(SavedServerTab(), expected.toLatin1());
+}
+
+TEST_F(ServerTabPagesTest, TheReaderMarksOnlyTheValuesItCorrects) {
+    ServerTabPages* p = OpenOn("\"RootDomain\"\t\"a.com\"\r\n\"PostMaster\"\t\"p@a.com\"\r\n"
+                               "\"SSLMaxCertsDepth\"\t\"150\"\r\n\"SMTP-RDNSCheck\"\t\"-10\"\r\n"
+                               "\"SMTP-IpMapDropCode\"\t\"5\"\r\n\"DefaultSmtpPerms\"\t\"zrm\"\r\n");
+    EXPECT_EQ(p->text("txtSSLMaxCertsDepth")->text(), "99");
+    EXPECT_TRUE(p->option("optSMTPRDNSCheck", 1)->isChecked());
+    EXPECT_EQ(p->text("txtSMTPRDNSCheck")->text(), "10");
+    EXPECT_TRUE(p->option("optSMTPIpMapDropCode", 0)->isChecked());
+    EXPECT_FALSE(p->text("txtSMTPIpMapDropCodeSeconds")->isEnabled());
+    for (int i : {0, 1, 4})
+        EXPECT_TRUE(p->check(QStringLiteral("chkDefaultSMTPPerms(%1)").arg(i))->isChecked()) << i;
+    EXPECT_FALSE(window->IsModified("server.tab"));
+    window->hide();
+    platform::ui::unload(window);
+
+    p = OpenOn("\"RootDomain\"\t\"a.com\"\r\n\"PostMaster\"\t\"p@a.com\"\r\n\"MaxMTAOps\"\t\"0\"\r\n");
+    EXPECT_EQ(p->text("txtMaxMTAOPs")->text(), "16");
+    EXPECT_TRUE(window->IsModified("server.tab"));
+    EXPECT_EQ(SavedServerTab(),
+              "\"RootDomain\"\t\"a.com\"\r\n\"PostMaster\"\t\"p@a.com\"\r\n\"DefaultSmtpPerms\"\t\"MR\"\r\n"
+              "\"SMTP-IpMapDropCode\"\t\"1\"\r\n");
+}
+
+TEST_F(ServerTabPagesTest, GoverningSwitchesEnableTheirFieldsAndPutTheirDefaults) {
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    for (const Case c : {Case{"", "20480"}, Case{"0", "20480"}, Case{"512", "512"}}) {
+        ServerTabPages* p = OpenOn(kBase);
+        QLineEdit* box = p->text("txtMaxMessageSize");
+        EXPECT_FALSE(box->isEnabled());
+        const QColor windowColour = p->text("txtMaxMTAOPs")->palette().color(QPalette::Base);
+        EXPECT_NE(box->palette().color(QPalette::Base), windowColour);
+        box->setText(c.before);
+        p->check("chkMaxMessageSize")->click();
+        EXPECT_TRUE(box->isEnabled());
+        EXPECT_EQ(box->palette().color(QPalette::Base), windowColour);
+        EXPECT_EQ(box->text(), c.after) << c.before;
+        EXPECT_TRUE(window->IsModified("server.tab"));
+        p->check("chkMaxMessageSize")->click();
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_EQ(box->text(), c.after);
+        window->hide();
+        platform::ui::unload(window);
+    }
+    ServerTabPages* p = OpenOn(kBase);
+    // The reverse-DNS delay box follows its option only while the switch is on.
+    p->check("chkSMTPRDNSCheck")->click();
+    EXPECT_TRUE(p->option("optSMTPRDNSCheck", 1)->isEnabled());
+    EXPECT_FALSE(p->text("txtSMTPRDNSCheck")->isEnabled());
+    p->option("optSMTPRDNSCheck", 1)->click();
+    EXPECT_TRUE(p->text("txtSMTPRDNSCheck")->isEnabled());
+    EXPECT_EQ(p->text("txtSMTPRDNSCheck")->text(), "5");
+    // The drop-code seconds: "5" when chosen empty, kept when left; "1" is written.
+    p->option("optSMTPIpMapDropCode", 2)->click();
+    EXPECT_EQ(p->text("txtSMTPIpMapDropCodeSeconds")->text(), "5");
+    p->option("optSMTPIpMapDropCode", 0)->click();
+    EXPECT_FALSE(p->text("txtSMTPIpMapDropCodeSeconds")->isEnabled());
+    EXPECT_EQ(p->text("txtSMTPIpMapDropCodeSeconds")->text(), "5");
+    p->check("chkSmtpNoTLSAuths")->click();
+    EXPECT_TRUE(p->text("txtSmtpNoTLSAuths")->isEnabled());
+    EXPECT_EQ(p->text("txtSmtpNoTLSAuths")->text(), "");
+    p->check("chkSmtpGwConfig")->click();
+    EXPECT_TRUE(p->ipSmtpGwConfig()->isEnabled());
+    p->ipSmtpGwConfig()->setIPAddress("10.0.0.9");
+    p->combo("cmbSmtpGwConfig")->setCurrentIndex(2);
+    const QByteArray saved = SavedServerTab();
+    EXPECT_TRUE(saved.contains("\"SMTP-RDNSCheck\"\t\"-5\"\r\n")) << saved.constData();
+    EXPECT_TRUE(saved.contains("\"SMTP-IpMapDropCode\"\t\"1\"\r\n"));
+    EXPECT_TRUE(saved.contains("\"SmtpGwConfig\"\t\"NeedTLS=2,OutBind=10.0.0.9\"\r\n"));
+    EXPECT_FALSE(saved.contains("SmtpNoTLSAuths"));
+}
+
+TEST_F(ServerTabPagesTest, NumberBoxesFilterTypingAndPastingAndCorrectTheirRange) {
+    ServerTabPages* p = OpenOn(kBase);
+    p->check("chkSMTPMaxErrors")->click();
+    QLineEdit* errors = p->text("txtSMTPMaxErrors");
+    struct Leaving {
+        const char* typed;
+        const char* left;
+    };
+    for (const Leaving c : {Leaving{"007", "7"}, Leaving{"", "1"}, Leaving{"65", "64"}, Leaving{"0", "1"},
+                            Leaving{"12", "12"}}) {
+        errors->clear();
+        QTest::keyClicks(errors, c.typed);
+        Leave(errors);
+        EXPECT_EQ(errors->text(), c.left) << c.typed;
+    }
+    errors->clear();
+    QTest::keyClicks(errors, "a1-.2");
+    EXPECT_EQ(errors->text(), "12");
+    Paste(errors, "3\t");
+    Paste(errors, "x");
+    EXPECT_EQ(errors->text(), "12");
+
+    struct Spin {
+        const char* box;
+        const char* before;
+        int step;
+        const char* after;
+    };
+    const Spin spins[] = {
+        {"txtMaxMTAOPs", "255", +1, "1"},        {"txtMaxMTAOPs", "1", -1, "255"},
+        {"txtMaxMTAOPs", "", +1, "16"},          {"txtMaxMTAOPs", "", -1, "16"},
+        {"txtSSLMaxCertsDepth", "99", +1, "0"},  {"txtSSLMaxCertsDepth", "0", -1, "99"},
+        {"txtMaxMessageSize", "100", +1, "100"}, // disabled: nothing
+    };
+    for (const Spin& s : spins) {
+        p->text(s.box)->setText(s.before);
+        emit p->upDown(s.box)->Change(s.step);
+        EXPECT_EQ(p->text(s.box)->text(), s.after) << s.box << " " << s.before << " " << s.step;
+    }
+    // The depth box takes two characters typed.
+    p->text("txtSSLMaxCertsDepth")->clear();
+    QTest::keyClicks(p->text("txtSSLMaxCertsDepth"), "123");
+    EXPECT_EQ(p->text("txtSSLMaxCertsDepth")->text(), "12");
+}
+
+TEST_F(ServerTabPagesTest, TextBoxesRefusePastedLineBreaksAndQuotesAndKeepLongValuesWhole) {
+    const QString long300(300, QChar('x'));
+    ServerTabPages* p = OpenOn((kBase + "\"CustomSMTPMessage\"\t\"" + long300 + "\"\r\n").toLatin1());
+    QLineEdit* custom = p->text("txtCustomSMTPMessage");
+    EXPECT_EQ(custom->text(), long300);
+    custom->end(false);
+    QTest::keyClicks(custom, "y");
+    EXPECT_EQ(custom->text(), long300);
+
+    QLineEdit* helo = p->text("txtHeloDomain");
+    for (const char* refused : {"a\tb", "a\nb", "a\rb"}) {
+        Paste(helo, refused);
+        EXPECT_EQ(helo->text(), "") << refused;
+    }
+    Paste(custom, "\"");
+    QTest::keyClick(custom, '"');
+    EXPECT_EQ(custom->text(), long300);
+
+    QPlainTextEdit* ban = p->message("txtSmtpMsgIPBan");
+    QTest::keyClicks(ban, "You \"are\"");
+    QTest::keyClick(ban, Qt::Key_Return);
+    QTest::keyClick(ban, Qt::Key_Tab);
+    EXPECT_EQ(ban->toPlainText(), "You are");
+    Paste(ban, " banned\r\nfor \"now\"\tgo");
+    EXPECT_EQ(ban->toPlainText(), "You are banned\nfor nowgo");
+    Paste(p->message("txtSMTPMsgIPBanMAPS"), "listed\r\nhere");
+    QPlainTextEdit* spammers = p->message("txtSMTPMsgIPBanSpammers");
+    QTest::keyClicks(spammers, "a");
+    QTest::keyClick(spammers, Qt::Key_Return);
+    QTest::keyClicks(spammers, "b");
+    EXPECT_EQ(spammers->toPlainText(), "a\nb");
+
+    const QByteArray saved = SavedServerTab();
+    EXPECT_TRUE(saved.contains("\"CustomSMTPMessage\"\t\"" + long300.toLatin1() + "\"\r\n"));
+    EXPECT_TRUE(saved.contains("\"SmtpMsgIPBan\"\t\"You are banned for nowgo\"\r\n")) << saved.constData();
+    EXPECT_TRUE(saved.contains("\"SmtpMsgIPBanSpammers\"\t\"a b\"\r\n"));
+    EXPECT_TRUE(saved.contains("\"SmtpMsgIPBanMaps\"\t\"listedhere\"\r\n"));
+}
+
+TEST_F(ServerTabPagesTest, ListCommandsRefuseDuplicatesAndMarkTheFile) {
+    ServerTabPages* p = OpenOn("\"RootDomain\"\t\"a.com\"\r\n\"PostMaster\"\t\"p@a.com\"\r\n"
+                               "\"DefaultSMTPGateways\"\t\"gw1;gw2:2525,NeedTLS=2\"\r\n"
+                               "\"NotifyTryPattern\"\t\"5,2\"\r\n\"FetchHdrTags\"\t\"from\"\r\n");
+    auto* gateways = p->list("lvDefaultSMTPGateways");
+    gateways->item(1)->setSelected(true);
+    GatewayStandIn::answers.push_back({"gw1", 25, 0, "", true});
+    ui.message("The server already exists.").icon(Icon::Exclamation);
+    p->DefaultSMTPGatewaysEdit();
+    EXPECT_EQ(GatewayStandIn::given, QStringList{"gw2|2525|2|"});
+    EXPECT_EQ(gateways->item(1)->text(), "gw2");
+    EXPECT_FALSE(window->IsModified("server.tab"));
+    // A rename to a new name moves the key; the old name can then be added again.
+    GatewayStandIn::answers.push_back({"gw3", 2526, 1, "10.0.0.1", true});
+    p->DefaultSMTPGatewaysEdit();
+    EXPECT_EQ(gateways->item(1)->key(), "gw3");
+    EXPECT_EQ(gateways->item(1)->text(3), "10.0.0.1");
+    GatewayStandIn::answers.push_back({"gw2", 25, 0, "", true});
+    p->DefaultSMTPGatewaysNew();
+    EXPECT_EQ(gateways->count(), 3);
+    GatewayStandIn::answers.push_back({"gw2", 25, 0, "", true});
+    ui.message("The server already exists in the list.").icon(Icon::Exclamation);
+    p->DefaultSMTPGatewaysNew();
+    EXPECT_EQ(gateways->count(), 3);
+
+    ui.modal("fConfig_HdrTag", [](QWidget* f) {
+        auto* d = static_cast<fConfig_HdrTag*>(f);
+        d->txtHeader()->setText("From");
+        d->cmdUpdate()->click();
+    });
+    ui.message("The header already exists.").icon(Icon::Exclamation);
+    p->FetchHDRTagsNew();
+    EXPECT_EQ(p->list("lvFetchHDRTags")->count(), 1);
+
+    ui.input(testing::HasSubstr("Enter the delivery attempt"), QString("10"));
+    p->NotifyTryPatternAdd();
+    EXPECT_EQ(Shown(p, "lvNotifyTryPattern"), "D:2|2| / D:5|5| / D:10|10|");
+    ui.input(testing::HasSubstr("Enter the delivery attempt"), std::nullopt);
+    ui.message("Invalid notification attempt.").icon(Icon::Exclamation);
+    p->NotifyTryPatternAdd();
+    ui.input(testing::HasSubstr("Enter the delivery attempt"), QString(" 007 "));
+    p->NotifyTryPatternAdd();
+    EXPECT_EQ(Shown(p, "lvNotifyTryPattern"), "D:2|2| / D:5|5| / D:7|7| / D:10|10|");
+    // The Delete key takes the selected attempts out.
+    auto* attempts = p->list("lvNotifyTryPattern");
+    attempts->item(2)->setSelected(true);
+    QTest::keyClick(attempts->itemView(), Qt::Key_Delete);
+    EXPECT_EQ(Shown(p, "lvNotifyTryPattern"), "D:2|2| / D:5|5| / D:10|10|");
+    // Its menu: Delete only over a row; the context-menu key only with a selected row.
+    auto* menu = p->mnuNotifyTryPattern();
+    ui.popup(QString());
+    p->NotifyTryPatternMenu(nullptr, false);
+    EXPECT_FALSE(menu->item("mnuNotifyTryPatternDel")->isVisible());
+    p->NotifyTryPatternMenu(nullptr, true);
+    ui.popup("mnuNotifyTryPatternDel");
+    attempts->item(0)->setSelected(true);
+    p->NotifyTryPatternMenu(attempts->item(0), true);
+    EXPECT_TRUE(menu->item("mnuNotifyTryPatternDel")->isVisible());
+    EXPECT_EQ(Shown(p, "lvNotifyTryPattern"), "D:5|5| / D:10|10|");
+
+    for (int i = 0; i < 2; ++i) {
+        ui.modal("fConfig_RBL", [](QWidget* f) {
+            auto* d = static_cast<fConfig_RBL*>(f);
+            d->txtServer()->setText("rbl.example.org");
+            d->actions()->option(1)->click();
+            d->cmdUpdate()->click();
+        });
+        p->CustMapsListNew();
+    }
+    EXPECT_EQ(p->list("lvCustMapsList")->count(), 2);
+    EXPECT_TRUE(ui.done());
+
+    const QByteArray saved = SavedServerTab();
+    EXPECT_TRUE(
+        saved.contains("\"DefaultSMTPGateways\"\t\"gw1;gw3:2526,NeedTLS=1,OutBind=10.0.0.1;gw2\"\r\n"))
+        << saved.constData();
+    EXPECT_TRUE(saved.contains("\"NotifyTryPattern\"\t\"5,10\"\r\n"));
+    EXPECT_TRUE(saved.contains("\"CustMapsList\"\t\"rbl.example.org.:1,rbl.example.org.:1\"\r\n"));
+}
+
+TEST_F(ServerTabPagesTest, TheReplyTextRefusesTypedQuotes) {
+    ServerTabPages* p = OpenOn(kBase);
+    QLineEdit* custom = p->text("txtCustomSMTPMessage");
+    QTest::keyClicks(custom, "say \"hi\"");
+    EXPECT_EQ(custom->text(), "say hi");
+    EXPECT_TRUE(SavedServerTab().contains("\"CustomSMTPMessage\"\t\"say hi\"\r\n"));
+}
+
+TEST_F(ServerTabPagesTest, ServersBelow121HaveNoErrorLimitNorNullBounceSender) {
+    ServerTabPages* p = OpenOn(kBase);
+    EXPECT_TRUE(p->check("chkSMTPMaxErrors")->isEnabled());
+    for (const auto& [version, enabled] : {std::pair{118, false}, std::pair{121, true}}) {
+        p->ApplyServerVersion(version);
+        EXPECT_EQ(p->check("chkSMTPMaxErrors")->isEnabled(), enabled) << version;
+        EXPECT_EQ(p->check("chkNoSenderBounce")->isEnabled(), enabled) << version;
+    }
+}
