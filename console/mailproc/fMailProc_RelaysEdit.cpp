@@ -10,6 +10,7 @@
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -6,13 +6,20 @@
 #include "PrivateFolders.h"
 #include "Screenshot.h"
 
+#include "console/domains/DomainForms.h"
 #include "console/foundation/CVCommands.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/ICustomMailbox.h"
 #include "console/foundation/IMailboxView.h"
 #include "console/foundation/IUserProperties.h"
 #include "console/foundation/IViewWindow.h"
-#include "console/shell/ConsoleForms.h"
+#include "console/mailboxes/MailboxDialogForms.h"
+#include "console/mailboxes/MailboxListForms.h"
+#include "console/mailproc/MailProcForms.h"
+#include "console/online/OnlineForms.h"
+#include "console/properties/PropertyForms.h"
+#include "console/settings/SettingsForms.h"
+#include "console/shell/GeneralDialogs.h"
 #include "console/shell/fApp_Parent.h"
 #include "navbar/OBButton.h"
 #include "navbar/OBButtons.h"
@@ -56,7 +63,16 @@ protected:
         ASSERT_TRUE(written);
         ASSERT_TRUE(server.start());
 
-        ConsoleForms::Register();
+        // Every area's windows but the frozen queue's, whose view loads the queue through the
+        // long-task window as it opens; those are looked at by their own tests.
+        GeneralDialogs::Register();
+        DomainForms::Register();
+        MailboxListForms::Register();
+        MailboxDialogForms::Register();
+        PropertyForms::Register();
+        SettingsForms::Register();
+        MailProcForms::Register();
+        OnlineForms::Register();
 
         MakeStartupObjects();
 
