@@ -1,5 +1,6 @@
 #include "Screenshot.h"
 #include "Script.h"
+#include "ToolTest.h"
 #include "console/foundation/Version.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -7,7 +8,6 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
-#include "tests/support/Pump.h"
 #include "tests/support/fakeweb/FakeWebService.h"
 #include "tools/bugreport/modStartup.h"
 
@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -31,37 +30,18 @@ namespace {
 const QString kThanks = QStringLiteral("Thank you for your contribution.  Your report has been sent,\r\n"
                                        "and will be reviewed shortly.");
 
-Wizard* shownWizard() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<Wizard*>(w); f && f->isVisible()) return f;
-    return nullptr;
-}
-
-// Runs the program's event loop until it quits; `act` runs once the loop has started. The
-// loop's exit code, or -1 when the program did not end.
-int runUntilQuit(const std::function<void()>& act) {
-    QTimer::singleShot(0, act);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
-    guard.start(twtest::PumpGuardMs);
-    return QCoreApplication::exec();
-}
-
 class BugReportTool : public ::testing::Test {
 protected:
     void SetUp() override {
         savedHost = modStartup::ServiceHost;
         modStartup::ServiceHost = web.host();
         CVBugReport::modStartup::Main();
-        w = shownWizard();
+        w = twtest::ShownWindow<Wizard>();
         ASSERT_NE(w, nullptr);
     }
     void TearDown() override {
         modStartup::ServiceHost = savedHost;
-        platform::ui::unloadAllForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform::ui::setProductName(QStringLiteral("Tarnwick"));
+        twtest::UnloadProgram();
     }
 
     FakeWebService web;
@@ -88,7 +68,7 @@ TEST_F(BugReportTool, ShowsTheToolEditionNamedAfterTheToolWithTheWholeApplicatio
 }
 
 TEST_F(BugReportTool, FinishPostsTheReportAndEndsTheProgram) {
-    const int code = runUntilQuit([this] {
+    const int code = twtest::ExecUntilQuit([this] {
         while (w->CurrentFrame() < Wizard::LastFrame)
             w->cmdNext()->click();
         ui.message(text(kThanks)).icon(Icon::Information).title(text("Tarnwick Bug Reporting Wizard"));
@@ -129,7 +109,7 @@ TEST_F(BugReportTool, CancelOnAnyFramePostsNothingAndEndsTheProgram) {
             TearDown();
             SetUp();
         }
-        const int code = runUntilQuit([this, frame] {
+        const int code = twtest::ExecUntilQuit([this, frame] {
             while (w->CurrentFrame() < frame)
                 w->cmdNext()->click();
             w->cmdCancel()->click();

@@ -1,10 +1,10 @@
 #include "Screenshot.h"
 #include "Script.h"
+#include "ToolTest.h"
 #include "console/foundation/Version.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
-#include "tests/support/Pump.h"
 #include "tools/cryptui/fMain.h"
 #include "tools/cryptui/modStartup.h"
 
@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -23,37 +22,15 @@ using uiseam::text;
 
 namespace {
 
-// The program's window, as Main left it.
-fMain* shownWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<fMain*>(w); f && f->isVisible()) return f;
-    return nullptr;
-}
-
-// Runs the program's event loop until it quits; `act` runs once the loop has started. The
-// loop's exit code, or -1 when the program did not end.
-int runUntilQuit(const std::function<void()>& act) {
-    QTimer::singleShot(0, act);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
-    guard.start(twtest::PumpGuardMs);
-    return QCoreApplication::exec();
-}
-
 class CryptUI : public ::testing::Test {
 protected:
     void SetUp() override {
         CVCryptUI::modStartup::Main();
-        w = shownWindow();
+        w = twtest::ShownWindow<fMain>();
         ASSERT_NE(w, nullptr);
         QApplication::setActiveWindow(w);
     }
-    void TearDown() override {
-        platform::ui::unloadAllForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform::ui::setProductName(QStringLiteral("Tarnwick"));
-    }
+    void TearDown() override { twtest::UnloadProgram(); }
 
     // Types `input` into the first box and presses Enter where the focus is.
     QString encrypt(const QString& input) {
@@ -170,7 +147,7 @@ TEST_F(CryptUI, EscapeFromEitherBoxUnloadsTheWindowAndEndsTheProgram) {
         }
         QLineEdit* target = box == 0 ? w->txtPlainText() : w->txtHashText();
         target->setFocus();
-        const int code = runUntilQuit([target] { QTest::keyClick(target, Qt::Key_Escape); });
+        const int code = twtest::ExecUntilQuit([target] { QTest::keyClick(target, Qt::Key_Escape); });
         EXPECT_EQ(code, 0) << box;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(!w || !platform::ui::isFormLoaded(w)) << box;
