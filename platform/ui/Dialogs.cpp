@@ -19,8 +19,21 @@ QWidget* activeParent() {
 
 } // namespace
 
+namespace {
+
+QString& currentProductName() {
+    static QString name = QStringLiteral("Tarnwick");
+    return name;
+}
+
+} // namespace
+
 QString productName() {
-    return QStringLiteral("Tarnwick");
+    return currentProductName();
+}
+
+void setProductName(const QString& name) {
+    currentProductName() = name;
 }
 
 Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton) {

@@ -9,8 +9,10 @@
 // scripts them; none of them is ever shown by a raw Qt call elsewhere.
 namespace platform::ui {
 
-// The product name that titles every box unless the caller gives a title.
+// The running program's product name, which titles every box unless the caller gives a title:
+// "Tarnwick" unless the program's start-up set its own.
 QString productName();
+void setProductName(const QString& name);
 
 // A message box; an empty title means the product name. `defaultButton` is 1, 2 or 3.
 Answer msgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,

@@ -25,9 +25,11 @@ endif()
 
 include(GNUInstallDirs)
 set(folder ${prefix}/${CMAKE_INSTALL_LIBDIR}/tarnwick)
-foreach(file ${folder}/tarnwick ${folder}/obdesigner ${folder}/libcvcomm121.so ${folder}/libcvmime10.so
+foreach(file ${folder}/tarnwick ${folder}/obdesigner ${folder}/cvcryptui ${folder}/cvbugreport
+             ${folder}/libcvcomm121.so ${folder}/libcvmime10.so
              ${folder}/resources/html/default.htm ${folder}/resources/html/connected.htm
              ${folder}/resources/avis/process.avi ${prefix}/bin/tarnwick ${prefix}/bin/obdesigner
+             ${prefix}/bin/cvcryptui ${prefix}/bin/cvbugreport
              ${prefix}/share/applications/tarnwick.desktop ${prefix}/share/icons/hicolor/48x48/apps/tarnwick.png)
   if(NOT EXISTS ${file})
     fail("not installed: ${file}")
