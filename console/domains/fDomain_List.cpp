@@ -64,7 +64,11 @@ fDomain_List::fDomain_List(QWidget* parent)
           {List()}, QStringLiteral("DOMAIN"));
     List()->column(1)->setSortType(platform::comctl::SortType::Number);
 
+    // The rows as the collection holds them; the counts wait for the opening fill, which follows
+    // at once, so one opening asks the server once.
+    loading_ = true;
     RefreshList(false);
+    loading_ = false;
 }
 
 bool fDomain_List::Proceed(int result) {
@@ -105,7 +109,7 @@ void fDomain_List::RefreshList(bool bRefreshServer) {
     }
     const platform::ui::FormGuard guard(this);
     // Nothing to count without rows: a list that was never fetched asks the server nothing.
-    if (extra && List()->count() > 0) CountMailboxes(QStringLiteral("*"));
+    if (extra && !loading_ && List()->count() > 0) CountMailboxes(QStringLiteral("*"));
     if (!guard) return;
     List()->sort();
     if (List()->count() > 0) {

@@ -27,4 +27,6 @@ private:
     // Handles a final facade result other than 0; false when the caller must stop (and may no
     // longer touch the window when it went away).
     static bool Proceed(int result);
+
+    bool loading_ = false; // the fill while the window loads, which counts nothing
 };

@@ -3,9 +3,21 @@
 #include "platform/widgets/ctxUpDown.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 
 #include <algorithm>
+
+namespace {
+
+bool isEditingKey(const QKeyEvent& key) {
+    for (QKeySequence::StandardKey k : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                        QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo})
+        if (key.matches(k)) return true;
+    return false;
+}
+
+} // namespace
 
 PortBox::PortBox(QLineEdit* box, ctxUpDown* spin, const Rules& rules)
     : QObject(box), rules_(rules), box_(box), boxObject_(box) {
@@ -83,7 +95,9 @@ bool PortBox::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             const QString text = key->text();
-            // Keys that type nothing (arrows, Delete, Home, Enter for the default button) pass.
+            // Keys that type nothing (arrows, Delete, Home, Enter for the default button) pass, and
+            // so do the editing keys every text box knows (a paste still keeps its digits only).
+            if (isEditingKey(*key)) return QObject::eventFilter(watched, event);
             if (!text.isEmpty() && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
                 const QChar c = text.front();
                 const bool allowed = (text.size() == 1 && c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||

@@ -10,7 +10,8 @@ class ctxUpDown;
 // The rules every port box of the console follows (connect dialog, first-start wizard, POP3 link
 // dialog, connector wizard): a text box beside a spin button.
 // - Only digits, Backspace and Tab can be typed; other characters are swallowed, and a paste
-//   keeps only its digits.
+//   keeps only its digits. The editing keys (Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+Z) work as in
+//   any text box.
 // - On leaving the box the text becomes the number it holds ("0110" → "110"), then "1" when that
 //   is empty or below 1 and "65535" when above 65535.
 // - The spin button adds or subtracts one; 65536 wraps to 0 and -1 to 65535; a box holding no

@@ -297,6 +297,8 @@ void fUser_List::ReAddRow(const QString& name) {
     const platform::ui::FormGuard guard(this);
     if (ExtraWanted() && Extra(user->UserName(), false) == Outcome::Lost) return;
     if (!guard) return;
+    // The row goes to its place in the order the header shows.
+    list->sort();
     if (platform::comctl::ListItem* row = list->item(user->UserName())) {
         row->ensureVisible();
         row->setSelected(true);

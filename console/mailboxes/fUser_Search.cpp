@@ -160,6 +160,8 @@ fUser_Search::Outcome fUser_Search::Search() {
         row->setText(3, mailbox ? QStringLiteral("Standard Mailbox") : QStringLiteral("Mailing List"));
         row->setTag(hit.Type);
     }
+    // The hits come in the server's order; they are shown in the order the header shows.
+    list->sort();
     SelectFirstRow();
     securityContext_ = mode;
     list->setRedraw(true);

@@ -18,6 +18,22 @@ void SetCaption(QWidget& window, const QString& caption) {
     QMetaObject::invokeMethod(&window, "setFormCaption", Qt::DirectConnection, Q_ARG(QString, caption));
 }
 
+struct File {
+    QString name;
+    QString folder;
+};
+
+// Adds the files of a server folder to the list; a missing folder adds none when quiet.
+int ListInto(ICommands& commands, const QString& folder, bool quiet, QList<File>& out) {
+    QList<cvcomm121::DirectoryList> listed;
+    const int result =
+        UntilFinal([&] { return commands.FileList(QStringLiteral("*"), folder, listed, quiet); });
+    if (result == 0)
+        for (qsizetype i = 1; i < listed.size(); ++i) // element 0 is empty
+            out.append({listed[i].FileName, folder});
+    return result;
+}
+
 } // namespace
 
 bool TaskMailboxMsgDelete(QWidget& window, const QString& argument) {
@@ -27,21 +43,30 @@ bool TaskMailboxMsgDelete(QWidget& window, const QString& argument) {
     const qsizetype at = argument.indexOf(QLatin1Char('@'));
     const QString mailbox = at < 0 ? argument : argument.left(at);
     const QString domain = at < 0 ? QString() : argument.mid(at + 1);
-    const QString folder =
-        QStringLiteral("domains\\") + domain + QLatin1Char('\\') + mailbox + QStringLiteral("\\mailbox");
+    const QString home = QStringLiteral("domains\\") + domain + QLatin1Char('\\') + mailbox;
 
     const auto commands = modStartup::ServerOperations;
     int result = 3;
     if (commands) {
-        QList<cvcomm121::DirectoryList> files;
-        result = UntilFinal([&] { return commands->FileList(QStringLiteral("*"), folder, files, false); });
-        const qsizetype n = files.size() - 1; // element 0 is empty
+        // A server keeps a mailbox's messages in its "mailbox" folder, or in Maildir form in
+        // "Maildir\new" and "Maildir\cur" (never "tmp", where deliveries are still written).
+        QList<File> files;
+        result = ListInto(*commands, home + QStringLiteral("\\mailbox"), true, files);
+        if (result == 0 && files.isEmpty()) {
+            for (const char* sub : {"\\Maildir\\new", "\\Maildir\\cur"})
+                if (result == 0) result = ListInto(*commands, home + QLatin1String(sub), true, files);
+            // Neither layout holds a message: a missing mailbox folder is then told as the
+            // server tells it.
+            if (result == 0 && files.isEmpty())
+                result = ListInto(*commands, home + QStringLiteral("\\mailbox"), false, files);
+        }
+        const qsizetype n = files.size();
         for (qsizetype i = 1; result == 0 && i <= n && guard; ++i) {
             const double share = double(i + 1) / double(n + 1) * 100;
             SetCaption(window, QStringLiteral("Deleting Messages (") + QString::number(qint64(share)) +
                                    QStringLiteral("%)"));
-            const QString name = files[i].FileName;
-            result = UntilFinal([&] { return commands->FileDelete(name, folder); });
+            const File& file = files[i - 1];
+            result = UntilFinal([&] { return commands->FileDelete(file.name, file.folder); });
         }
     }
     if (!guard) return false;

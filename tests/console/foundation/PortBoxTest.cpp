@@ -54,6 +54,12 @@ TEST(PortBox, TypingSpinningAndLeaving) {
     box->paste();
     EXPECT_EQ(box->text(), "1250");
     EXPECT_EQ(box->cursorPosition(), 3);
+    // Ctrl+A selects the whole number, as in every text box; Ctrl+V pastes digits only.
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(box->selectedText(), "1250");
+    QApplication::clipboard()->setText(QStringLiteral("x77"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), "77");
     box->setText("10");
 
     emit spin->Change(1);

@@ -351,6 +351,32 @@ TEST_F(fUser_ListTest, HidingTheDescriptionBarGivesItsPlaceToTheList) {
     EXPECT_EQ(view.lvUsers()->y() + view.lvUsers()->height(), 300);
 }
 
+TEST_F(fUser_ListTest, ARowThatItsPropertyWindowChangedKeepsItsSortedPlace) {
+    StandInWindows windows;
+    windows.viewUser = [](const QString&, const QString&) { return true; };
+    fUser_List& view = Open();
+    view.RefreshList(false);
+    const auto names = [&] {
+        QStringList out;
+        for (int i = 0; i < view.lvUsers()->count(); ++i)
+            out << view.lvUsers()->item(i)->text(0);
+        return out;
+    };
+    ASSERT_THAT(names(), ElementsAre("1x", "joe", "sales", "team"));
+    for (const char* opened : {"joe", "{1x}"}) {
+        view.lvUsers()->item(QLatin1String(opened))->setSelected(true);
+        view.ViewSelected();
+        EXPECT_THAT(names(), ElementsAre("1x", "joe", "sales", "team")) << opened;
+        EXPECT_TRUE(view.lvUsers()->item(QLatin1String(opened))->isSelected()) << opened;
+    }
+    // Descending by the Mailbox column: the mailing list edited stays first.
+    emit view.lvUsers()->columnClick(0);
+    ASSERT_THAT(names(), ElementsAre("team", "sales", "joe", "1x"));
+    view.lvUsers()->item(QStringLiteral("team"))->setSelected(true);
+    view.ViewSelected();
+    EXPECT_THAT(names(), ElementsAre("team", "sales", "joe", "1x"));
+}
+
 TEST_F(fUser_ListTest, OpeningARowHandsOverToItsPropertyWindowAndShowsWhatItChanged) {
     StandInWindows windows;
     server.withState([](twtest::ServerState& s) {

@@ -36,15 +36,16 @@ protected:
     QPointer<fUser_Search> view_;
 };
 
-TEST_F(fUser_SearchTest, APatternSearchesEveryDomainAndListsTheHitsInTheServersOrder) {
+TEST_F(fUser_SearchTest, APatternSearchesEveryDomainAndListsTheHitsInTheOrderTheHeaderShows) {
     fUser_Search& view = Open();
     ui.message("A total of 4 users were found.").icon(platform::ui::Icon::Information);
     Search(QStringLiteral("*@*"));
     EXPECT_THAT(Sent(), ElementsAre("USERLIST\t*\t*"));
-    EXPECT_THAT(Rows(*view.lvUsers()), ElementsAre("joe@a.com|joe|U|a.com|pw1|Standard Mailbox",
-                                                   "{1x}@a.com|1x|U|a.com|pw2|Standard Mailbox",
-                                                   "team@a.com|team|M|a.com|pw3|Mailing List",
-                                                   "bob@b.com|bob|U|b.com|pw4|Standard Mailbox"));
+    // The server answers joe, 1x, team, bob; the Mailbox column sorts them.
+    EXPECT_THAT(Rows(*view.lvUsers()), ElementsAre("{1x}@a.com|1x|U|a.com|pw2|Standard Mailbox",
+                                                   "bob@b.com|bob|U|b.com|pw4|Standard Mailbox",
+                                                   "joe@a.com|joe|U|a.com|pw1|Standard Mailbox",
+                                                   "team@a.com|team|M|a.com|pw3|Mailing List"));
     EXPECT_TRUE(view.lvUsers()->item(0)->isSelected());
     EXPECT_EQ(view.SearchText(), "*@*");
     twtest::saveScreenshot(&view, QStringLiteral("fUser_Search"));
@@ -58,6 +59,33 @@ TEST_F(fUser_SearchTest, APatternSearchesEveryDomainAndListsTheHitsInTheServersO
     modStartup::Preferences->setDisplaySearchCount(false);
     Search(QStringLiteral("nobody@*"));
     EXPECT_EQ(view.ListCount(), 0);
+    EXPECT_TRUE(ui.done());
+}
+
+TEST_F(fUser_SearchTest, HitsComeInTheOrderTheHeaderShows) {
+    fUser_Search& view = Open();
+    modStartup::Preferences->setDisplaySearchCount(false);
+    const auto names = [&] {
+        QStringList out;
+        for (int i = 0; i < view.lvUsers()->count(); ++i)
+            out << view.lvUsers()->item(i)->text(0);
+        return out;
+    };
+    // Ascending by the Mailbox column at first; a click reverses it, and the next search comes
+    // back in that order.
+    Search(QStringLiteral("*@*"));
+    EXPECT_THAT(names(), ElementsAre("1x", "bob", "joe", "team"));
+    EXPECT_TRUE(view.lvUsers()->item(0)->isSelected());
+    emit view.lvUsers()->columnClick(0);
+    view.lvUsers()->clear();
+    view.cmdSearch()->click();
+    EXPECT_THAT(names(), ElementsAre("team", "joe", "bob", "1x"));
+    // By the Domain column, descending: b.com first.
+    emit view.lvUsers()->columnClick(1);
+    emit view.lvUsers()->columnClick(1);
+    view.lvUsers()->clear();
+    view.cmdSearch()->click();
+    EXPECT_EQ(names().first(), "bob");
     EXPECT_TRUE(ui.done());
 }
 

@@ -17,6 +17,7 @@
 #include "tests/support/fakeserver/ServerFiles.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -456,6 +457,70 @@ TEST_F(InfoStdTest, ClearMailboxEmptiesEveryMessageFileAndReloadsTheStatistics) 
                 .value_or(QByteArray())
                 .isEmpty());
     }
+}
+
+TEST_F(InfoStdTest, ClearMailboxOnAMaildirMailboxEmptiesNewAndCurAndLeavesTmp) {
+    const QByteArray message = "Subject: x\r\n\r\nbody\r\n";
+    server.withState([&](ServerState& s) {
+        s.maildir = true;
+        ASSERT_TRUE(twtest::serverfiles::makeMailStore(s, QStringLiteral("a.com"), QStringLiteral("joe")));
+        for (const char* name : {"n1", "n2"})
+            twtest::serverfiles::deliver(s, QStringLiteral("a.com"), QStringLiteral("joe"),
+                                         QLatin1String(name), message);
+        twtest::serverfiles::deliver(s, QStringLiteral("a.com"), QStringLiteral("joe"), QStringLiteral("c1"),
+                                     message, true);
+        twtest::serverfiles::write(s, QStringLiteral("domains\\a.com\\joe\\Maildir\\tmp\\t1"), message);
+    });
+    QStringList captions;
+    EXPECT_FALSE(view([&](fUser_InfoStd& w) {
+        ui.message(_, Answer::Yes);
+        ui.modal(text("fApp_LongProcess"), [&](QWidget* f) {
+            auto* task = static_cast<fApp_LongProcess*>(f);
+            QObject::connect(task, &QWidget::windowTitleChanged, [&](const QString& t) { captions << t; });
+            task->tmrProcess_Timer();
+        });
+        server.clearJournal();
+        w.info()->cmdClearMailbox()->click();
+        w.cmdCancel()->click();
+    }));
+    EXPECT_THAT(captions, ElementsAre("Deleting Messages (50%)", "Deleting Messages (75%)",
+                                      "Deleting Messages (100%)"));
+    const QByteArray maildir = "domains\\a.com\\joe\\Maildir\\";
+    QList<QByteArray> lines = sent();
+    lines.removeAll("."); // the ends of the empty uploads
+    EXPECT_THAT(lines, ElementsAre("\"FILELIST\"\t\"domains\\a.com\\joe\\mailbox\"\t\"*\"",
+                                   "\"FILELIST\"\t\"" + maildir + "new\"\t\"*\"",
+                                   "\"FILELIST\"\t\"" + maildir + "cur\"\t\"*\"",
+                                   "CFGFILESET\t" + maildir + "new\\n1", "CFGFILESET\t" + maildir + "new\\n2",
+                                   "CFGFILESET\t" + maildir + "cur\\c1", "USERSTAT\ta.com\tjoe"));
+    const auto onDisk = [&](const QByteArray& file) {
+        return State([&](ServerState& s) {
+            return twtest::serverfiles::read(s, QString::fromLatin1(maildir + file));
+        });
+    };
+    for (const char* gone : {"new\\n1", "new\\n2", "cur\\c1"})
+        EXPECT_FALSE(onDisk(gone)) << gone;
+    EXPECT_EQ(onDisk("tmp\\t1"), message);
+    // The folders stay.
+    for (const char* folder : {"new", "cur", "tmp"})
+        EXPECT_TRUE(State([&](ServerState& s) {
+            return QFileInfo(twtest::serverfiles::localPath(s, QString::fromLatin1(maildir + folder)))
+                .isDir();
+        })) << folder;
+}
+
+TEST_F(InfoStdTest, ClearMailboxWithNeitherLayoutTellsTheMissingFolder) {
+    EXPECT_FALSE(view([&](fUser_InfoStd& w) {
+        ui.message(_, Answer::Yes);
+        ui.modal(text("fApp_LongProcess"),
+                 [&](QWidget* f) { static_cast<fApp_LongProcess*>(f)->tmrProcess_Timer(); });
+        ui.message(text("The directory could not be located on the server."));
+        server.clearJournal();
+        w.info()->cmdClearMailbox()->click();
+        EXPECT_EQ(w.info()->lblMbxMsgs_Val()->text(), "3");
+        w.cmdCancel()->click();
+    }));
+    EXPECT_THAT(words(), ElementsAre("\"FILELIST\"", "\"FILELIST\"", "\"FILELIST\"", "\"FILELIST\""));
 }
 
 // --- The Properties tab -------------------------------------------------------------------------

@@ -85,6 +85,22 @@ TEST_F(fApp_ParentNewTest, ANewMailboxIsARowOnlyInTheViewOfItsDomain) {
     EXPECT_TRUE(ui.done());
 }
 
+TEST_F(fApp_ParentNewTest, ANewRowGoesToItsPlaceInTheOrderTheHeaderShows) {
+    platform::comctl::ListView* list = MailboxList();
+    list->toggleSort(0);
+    list->toggleSort(0); // descending
+    for (const char* name : {"kim", "zed", "ann"}) {
+        DialogCreates(QStringLiteral("a.com"), QString::fromLatin1(name), QStringLiteral("pw"));
+        ui.message(text("Mailbox added successfully."));
+        window->NewMailbox();
+        EXPECT_TRUE(list->item(QString::fromLatin1(name))->isSelected()) << name;
+    }
+    QStringList order;
+    for (int i = 0; i < list->count(); ++i)
+        order << list->item(i)->text();
+    EXPECT_EQ(order, (QStringList{"zed", "kim", "ann"}));
+}
+
 TEST_F(fApp_ParentNewTest, RowsFollowLowerCaseThePasswordMaskAndTheSecurityFilters) {
     platform::comctl::ListView* list = MailboxList();
     modStartup::Preferences->setForceLowerCase(true);

@@ -41,9 +41,12 @@ protected:
 };
 
 TEST_F(ListsTest, F5CountsAMailboxAddedSinceTheDomainListWasFilled) {
+    server.clearJournal();
     window->ShowView(QStringLiteral("DOMAINS"));
     Settle();
     ASSERT_NE(List("fDomain_List", "lvDomains"), nullptr);
+    // One opening, one count of the mailboxes.
+    EXPECT_EQ(server.journal().count("USERLIST\t*\t*\r\n"), 1) << server.journal().join().constData();
     EXPECT_EQ(Total("a.com"), "2");
     EXPECT_EQ(Total("{4seasons.test}"), "0");
     twtest::saveScreenshot(window, QStringLiteral("fApp_Parent.domains"));

@@ -60,7 +60,9 @@ Reply domainAdd(Session& session, const Request& request) {
     // The server keeps domain names in lower case.
     const QString name = text(request.field(1)).toLower();
     AccountData& data = session.state().accounts;
-    if (!validName(name)) return known(session, Known::BadName);
+    // The server takes any domain name that can name its folder ("bad_domain!" included); the
+    // console checks names before it sends them.
+    if (!validFolderName(name)) return known(session, Known::BadName);
     // From 1.25 on the server words this refusal without the word "Domain".
     if (data.domain(name))
         return known(session, editionNumber(session.state().edition) >= 125 ? Known::AlreadyExist
@@ -123,7 +125,7 @@ Reply userAdd(Session& session, const Request& request) {
     d->mailboxes.append({name, text(request.field(3)), type});
     FakeMailbox& made = d->mailboxes.last();
     made.variables = defaultVariables();
-    serverfiles::makeFolder(session.state(), mailboxFolder(d->name, name));
+    serverfiles::makeMailStore(session.state(), d->name, name);
     if (!saveVariables(session.state(), d->name, made)) return known(session, Known::CannotOpenFile);
     return Reply::text(okReply());
 }

@@ -106,6 +106,12 @@ inline bool validName(const QString& name) {
     return re.match(name).hasMatch();
 }
 
+// Names the server takes for a domain: any that can name a folder.
+inline bool validFolderName(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[^\\\\/:*?\"<>|\\s]+$"));
+    return re.match(name).hasMatch() && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
 inline bool validAddress(const QString& address) {
     const qsizetype at = address.indexOf(QLatin1Char('@'));
     return at > 0 && at == address.lastIndexOf(QLatin1Char('@')) && validName(address.left(at)) &&

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 namespace twtest {
@@ -19,9 +20,11 @@ struct FakeVariable {
 struct FakeMailboxStats {
     QString mailboxSize = QStringLiteral("0");
     QString mailboxMessages = QStringLiteral("0");
-    // A mailbox never used reports the null address, with the time it was made.
+    // A mailbox never used reports the null address, with the time it was made, written as the
+    // server writes it ("Mon, 14 Dec 2026 03:20:51 -0000").
     QString lastLoginIP = QStringLiteral("0.0.0.0");
-    QString lastLoginTimeDate = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    QString lastLoginTimeDate = QLocale::c().toString(QDateTime::currentDateTimeUtc(),
+                                                      QStringLiteral("ddd, dd MMM yyyy hh:mm:ss -0000"));
 };
 
 struct FakeListMember {

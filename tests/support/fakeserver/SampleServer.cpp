@@ -1,6 +1,7 @@
 #include "SampleServer.h"
 
 #include "FakeCorvane.h"
+#include "ServerFiles.h"
 #include "ServerObjectHandlers.h"
 #include "ServerState.h"
 
@@ -42,6 +43,8 @@ private:
 
 bool loadSampleServer(FakeCorvane& server, QString* failure) {
     SampleBuilder b(server);
+    // The sample keeps its mail in Maildir form, as many servers are set up.
+    server.withState([](ServerState& state) { state.maildir = true; });
     for (const char* domain : {"example.com", "4seasons.test", "mail.example.org"})
         b.send(QByteArray("DOMAINADD\t") + domain);
 
@@ -86,7 +89,16 @@ bool loadSampleServer(FakeCorvane& server, QString* failure) {
             joe->stats.mailboxSize = QStringLiteral("2048");
             joe->stats.mailboxMessages = QStringLiteral("12");
             joe->stats.lastLoginIP = QStringLiteral("192.0.2.10");
-            joe->stats.lastLoginTimeDate = QStringLiteral("2026-12-01 09:15:00");
+            joe->stats.lastLoginTimeDate = QStringLiteral("Tue, 01 Dec 2026 09:15:00 -0000");
+            // The twelve messages: eight read, four new.
+            for (int i = 1; i <= 12; ++i) {
+                const QString file = QStringLiteral("1764580500.%1.fake.corvane.test").arg(i);
+                const QByteArray message = "From: ann@example.com\r\nTo: joe@example.com\r\nSubject: Note " +
+                                           QByteArray::number(i) + "\r\n\r\nSee you at ten.\r\n";
+                if (!serverfiles::deliver(state, QStringLiteral("example.com"), QStringLiteral("joe"), file,
+                                          message, i <= 8))
+                    b.fail(QStringLiteral("message ") + file);
+            }
         }
         const FakeFrozenMessage frozen[] = {
             {"0", "3", "frozen01.tmp", "joe@example.com", "nobody@unreachable.example",

@@ -94,6 +94,20 @@ TEST(SampleServer, HoldsTheDemoDataBehindTheDemoAccount) {
         }
     }
 
+    // The mail is kept in Maildir form: joe's twelve messages lie in new and cur, tmp is empty,
+    // and no mailbox has a "mailbox" folder.
+    const auto count = [&](const QByteArray& folder) {
+        const QByteArrayList reply =
+            ask(client, "\"FILELIST\"\t\"domains\\example.com\\" + folder + "\"\t\"*\"");
+        return reply.value(0) == "+00100 OK" ? int(reply.size()) - 1 : -1;
+    };
+    EXPECT_EQ(ask(client, "USERSTAT\texample.com\tjoe").value(3), "\"MailboxMessages\"\t\"12\"");
+    EXPECT_EQ(count("joe\\Maildir\\new"), 4);
+    EXPECT_EQ(count("joe\\Maildir\\cur"), 8);
+    EXPECT_EQ(count("joe\\Maildir\\tmp"), 0);
+    EXPECT_EQ(count("ann\\Maildir\\new"), 0);
+    EXPECT_EQ(count("joe\\mailbox"), -1);
+
     // Two frozen messages with their logs; server.tab.
     EXPECT_EQ(ask(client, "FROZLIST").size(), 3);
     EXPECT_TRUE(ask(client, "FROZGETLOG\t0\t3\tfrozen01.tmp").value(1).contains("host not found"));

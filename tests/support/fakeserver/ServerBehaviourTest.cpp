@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -129,7 +130,11 @@ TEST_F(ServerBehaviourTest, ConversationsAnswerAsTheServerDoes) {
         }
         if (step.send.startsWith("USERSTAT")) {
             EXPECT_TRUE(got.contains("\"LastLoginIP\"\t\"0.0.0.0\"\r\n")) << got.constData();
-            EXPECT_TRUE(got.contains("\"LastLoginTimeDate\"\t\"2")) << got.constData();
+            // Written as the server writes it: "Mon, 14 Dec 2026 03:20:51 -0000".
+            static const QRegularExpression stamp(
+                QStringLiteral("\"LastLoginTimeDate\"\t\"[A-Z][a-z]{2}, \\d{2} [A-Z][a-z]{2} \\d{4} "
+                               "\\d{2}:\\d{2}:\\d{2} -0000\"\r\n"));
+            EXPECT_TRUE(stamp.match(QString::fromLatin1(got)).hasMatch()) << got.constData();
         }
         if (step.send.startsWith("..a")) {
             EXPECT_EQ(disk("dots.tab"), ".a\n..b\n.\nplain\n");
@@ -157,7 +162,7 @@ TEST_F(ServerBehaviourTest, EachCaseAnswersAsARealServerDoes) {
     QDateTime frozenAt(QDate(2026, 12, 12), QTime(10, 0, 1));
     server.withState([&](ServerState& s) {
         FakeMailbox& sam = s.accounts.addMailbox("s.com", "sam", "pw");
-        sam.stats = {"2048", "12", "192.0.2.10", "2026-12-01 09:15:00"};
+        sam.stats = {"2048", "12", "192.0.2.10", "Tue, 01 Dec 2026 09:15:00 -0000"};
         ASSERT_TRUE(addFrozenMessage(
             s, {"0", "3", "m1", "ann@b.org", "joe@a.com", "Subject: x\r\n\r\nhi\r\n", "try 1\r\ntry 2\r\n"}));
     });
@@ -175,6 +180,9 @@ TEST_F(ServerBehaviourTest, EachCaseAnswersAsARealServerDoes) {
     } steps[] = {
         {"", "DOMAINADD\ta.com\r\n", {ok}},
         {"DOMAINADD of an existing domain", "DOMAINADD\ta.com\r\n", {"-00231 Already exist\r\n"}},
+        {"DOMAINADD takes any name that can name a folder", "DOMAINADD\tbad_domain!\r\n", {ok}},
+        {"", "DOMAINDEL\tbad_domain!\r\n", {ok}},
+        {"DOMAINADD refuses a name that cannot", "DOMAINADD\ta\\b\r\n", {known(Known::BadName)}},
         {"DOMAINDEL of an unknown domain", "DOMAINDEL\tb.com\r\n", {"-00059 POP3 domain not handled\r\n"}},
         {"", "USERADD\ta.com\tjoe\tpw\tU\r\n", {ok}},
         {"a new mailbox gets eight variables",
@@ -215,7 +223,8 @@ TEST_F(ServerBehaviourTest, EachCaseAnswersAsARealServerDoes) {
          "USERSTAT\ts.com\tsam\r\n",
          {listOk,
           "\"RealAddress\"\t\"sam@s.com\"\r\n\"MailboxSize\"\t\"2048\"\r\n\"MailboxMessages\"\t\"12\"\r\n"
-          "\"LastLoginTimeDate\"\t\"2026-12-01 09:15:00\"\r\n\"LastLoginIP\"\t\"192.0.2.10\"\r\n.\r\n"}},
+          "\"LastLoginTimeDate\"\t\"Tue, 01 Dec 2026 09:15:00 "
+          "-0000\"\r\n\"LastLoginIP\"\t\"192.0.2.10\"\r\n.\r\n"}},
         {"FROZLIST tries of a frozen message with a log",
          "FROZLIST\r\n",
          {listOk, "\"m1\"\t\"0\"\t\"3\"\t\"<ann@b.org>\"\t\"<joe@a.com>\"\t\"" +

@@ -78,4 +78,31 @@ bool removeFolder(ServerState& state, const QString& serverPath) {
     return QDir(local).removeRecursively();
 }
 
+namespace {
+
+QString home(const QString& domain, const QString& mailbox) {
+    return QStringLiteral("\\domains\\") + domain + QLatin1Char('\\') + mailbox;
+}
+
+} // namespace
+
+bool makeMailStore(ServerState& state, const QString& domain, const QString& mailbox) {
+    const QString folder = home(domain, mailbox);
+    if (!state.maildir) return makeFolder(state, folder + QStringLiteral("\\mailbox"));
+    for (const char* sub : {"new", "cur", "tmp"})
+        if (!makeFolder(state, folder + QStringLiteral("\\Maildir\\") + QLatin1String(sub))) return false;
+    return true;
+}
+
+bool deliver(ServerState& state, const QString& domain, const QString& mailbox, const QString& file,
+             const QByteArray& message, bool read) {
+    const QString folder = home(domain, mailbox);
+    const QString box = folder + QStringLiteral("\\mailbox");
+    const QString target =
+        QFileInfo(localPath(state, box)).isDir()
+            ? box
+            : folder + (read ? QStringLiteral("\\Maildir\\cur") : QStringLiteral("\\Maildir\\new"));
+    return write(state, target + QLatin1Char('\\') + file, message);
+}
+
 } // namespace twtest::serverfiles

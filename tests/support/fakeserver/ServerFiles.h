@@ -26,6 +26,14 @@ bool remove(ServerState& state, const QString& serverPath);
 bool makeFolder(ServerState& state, const QString& serverPath);
 bool removeFolder(ServerState& state, const QString& serverPath);
 
+// Makes the folders a new mailbox keeps its mail in, in the layout the server is set to
+// (ServerState::maildir).
+bool makeMailStore(ServerState& state, const QString& domain, const QString& mailbox);
+// Puts a message file into a mailbox's store: its "mailbox" folder where it has one, otherwise
+// "Maildir\new", or "Maildir\cur" once read. False when the write fails.
+bool deliver(ServerState& state, const QString& domain, const QString& mailbox, const QString& file,
+             const QByteArray& message, bool read = false);
+
 } // namespace serverfiles
 
 } // namespace twtest

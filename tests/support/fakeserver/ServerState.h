@@ -20,7 +20,10 @@ struct ServerState {
     QString edition = QStringLiteral("1.25"); // "1.23", "1.24" or "1.25": greeting and reply numbers
     QString hostName = QStringLiteral("fake.corvane.test");
     QString rootDir; // the server's root folder (file commands)
-    QString stamp;   // greeting time stamp; empty: a fresh one per connection
+    // Where a new mailbox keeps its mail: false a "mailbox" folder, true Maildir form
+    // ("Maildir\new", "Maildir\cur" and "Maildir\tmp"), as a server configured for it does.
+    bool maildir = false;
+    QString stamp; // greeting time stamp; empty: a fresh one per connection
     // Control accounts (name -> password). While there are any, a connection's first line must
     // be a good login; with none the server takes commands at once.
     QHash<QString, QString> controlAccounts;
