@@ -73,6 +73,8 @@ fConfig_Main125::fConfig_Main125(QWidget* parent) : platform::ui::Form(parent) {
 }
 
 fConfig_Main125::~fConfig_Main125() {
+    // The tree clears its selection as it goes with the window: nothing of this window may run then.
+    tvOptions_->disconnect(this);
     for (const auto& part : parts_)
         part->ReleaseMenus();
 }
