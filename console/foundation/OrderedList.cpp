@@ -17,7 +17,8 @@
 using platform::comctl::ListView;
 
 OrderedList::OrderedList(const Parts& parts, QWidget* parent)
-    : QWidget(parent), keyPrefix_(parts.keyPrefix), moveOneOnly_(parts.moveOneOnly) {
+    : QWidget(parent), keyPrefix_(parts.keyPrefix), menuRemoveName_(parts.menuRemoveName),
+      menuEditName_(parts.menuEditName), moveOneOnly_(parts.moveOneOnly) {
     list_ = new ListView(this);
     list_->setObjectName(parts.list);
     list_->setListStyle(platform::comctl::ListStyle::Details);
@@ -37,8 +38,20 @@ OrderedList::OrderedList(const Parts& parts, QWidget* parent)
 
     LayOut(this, list_, cmdUp_, cmdDown_, {cmdAdd_, cmdEdit_, cmdRemove_});
 
-    menu_ = std::make_unique<RowMenu>(list_, this, parts.menu, parts.menuNewCaption, parts.menuNewIcon,
-                                      QString());
+    if (parts.menuRoot.isEmpty()) {
+        menuRemoveName_ = QStringLiteral("Delete");
+        menuEditName_ = QStringLiteral("Properties");
+        menu_ = std::make_unique<RowMenu>(list_, this, parts.menu, parts.menuNewCaption, parts.menuNewIcon,
+                                          QString());
+    } else {
+        RowMenu::Named named;
+        named.root = parts.menuRoot;
+        named.newCaption = parts.menuNewCaption;
+        named.newIcon = parts.menuNewIcon;
+        named.removeName = parts.menuRemoveName;
+        named.editName = parts.menuEditName;
+        menu_ = std::make_unique<RowMenu>(list_, this, parts.menu, named);
+    }
 
     connect(cmdAdd_, &QPushButton::clicked, this, &OrderedList::newRequested);
     connect(cmdEdit_, &QPushButton::clicked, this, &OrderedList::editRequested);
@@ -135,8 +148,8 @@ void OrderedList::MenuClick(int index) {
     const QString chosen = menu_->Chosen(index);
     if (chosen == QLatin1String("New"))
         emit newRequested();
-    else if (chosen == QLatin1String("Delete"))
+    else if (chosen == menuRemoveName_)
         emit removeRequested();
-    else if (chosen == QLatin1String("Properties"))
+    else if (chosen == menuEditName_)
         emit editRequested();
 }

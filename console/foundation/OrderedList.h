@@ -39,6 +39,12 @@ public:
         QString removeName, removeCaption;
         QString upName, downName;
         QString menu, menuNewCaption, menuNewIcon;
+        // A dialog that names its menu itself: the top entry's caption and the names of the
+        // Delete and Properties entries (keys `menu` + name). Without a root: "_" and the menu's
+        // name capitalised, "Delete" and "Properties".
+        QString menuRoot;
+        QString menuRemoveName = QStringLiteral("Delete");
+        QString menuEditName = QStringLiteral("Properties");
         QString keyPrefix = QStringLiteral("KEY-");
         // Up and Down do nothing while several rows are selected.
         bool moveOneOnly = false;
@@ -89,6 +95,8 @@ private:
     QPushButton* cmdDown_;
     std::unique_ptr<RowMenu> menu_;
     QString keyPrefix_;
+    QString menuRemoveName_;
+    QString menuEditName_;
     bool moveOneOnly_;
     qint32 keyCounter_ = 0;
 };

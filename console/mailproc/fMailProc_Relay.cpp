@@ -1,147 +1,16 @@
 #include "fMailProc_Relay.h"
 
-#include "console/foundation/Configuration.h"
-#include "console/foundation/DialogKit.h"
-#include "console/foundation/PortBox.h"
-#include "console/foundation/modGeneral.h"
-#include "console/foundation/modStartup.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/FormGuard.h"
-#include "platform/widgets/ctxUpDown.h"
+namespace {
 
-#include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <QVBoxLayout>
+RelayServerDialog::Shape shapeOf(fMailProc_Relay::Edition edition) {
+    RelayServerDialog::Shape shape;
+    shape.newer = edition == fMailProc_Relay::Edition::Newer;
+    shape.formName = shape.newer ? QStringLiteral("fMailProc_Relay124") : QStringLiteral("fMailProc_Relay");
+    shape.caption = QStringLiteral("SMTP Relay Server");
+    return shape;
+}
 
-#include <algorithm>
+} // namespace
 
 fMailProc_Relay::fMailProc_Relay(Edition edition, QWidget* parent)
-    : platform::ui::Form(parent), edition_(edition) {
-    const bool newer = edition == Edition::Newer;
-    setObjectName(newer ? QStringLiteral("fMailProc_Relay124") : QStringLiteral("fMailProc_Relay"));
-    setWindowTitle(QStringLiteral("SMTP Relay Server"));
-
-    fraRelay_ = new QGroupBox(QStringLiteral("SMTP Server"), this);
-    fraRelay_->setObjectName(QStringLiteral("fraRelay"));
-    txtServer_ = DialogKit::LineEdit(fraRelay_, "txtServer");
-    txtServer_->setMaxLength(255);
-    lblServer_ = DialogKit::Label(fraRelay_, "lblServer", QStringLiteral("&Server Address"), txtServer_);
-    txtPort_ = DialogKit::LineEdit(fraRelay_, "txtPort");
-    txtPort_->setText(QStringLiteral("25"));
-    txtPort_->setMaximumWidth(60);
-    lblPort_ = DialogKit::Label(fraRelay_, "lblPort",
-                                newer ? QStringLiteral("P&ort") : QStringLiteral("TCP P&ort"), txtPort_);
-    updPort_ = new ctxUpDown(fraRelay_);
-    updPort_->setObjectName(QStringLiteral("updPort"));
-    updPort_->setFixedWidth(16);
-    portBox_ = new PortBox(txtPort_, updPort_);
-
-    auto* grid = new QGridLayout(fraRelay_);
-    auto* portRow = new QHBoxLayout;
-    portRow->setSpacing(0);
-    portRow->addWidget(txtPort_);
-    portRow->addWidget(updPort_);
-    portRow->addStretch();
-    grid->addWidget(lblServer_, 0, 0);
-    grid->addWidget(txtServer_, 0, 1, 1, 2);
-    grid->addWidget(lblPort_, 1, 0);
-    grid->addLayout(portRow, 1, 1, 1, 2);
-    if (newer) {
-        cmbNeedTLS_ = new QComboBox(fraRelay_);
-        cmbNeedTLS_->setObjectName(QStringLiteral("cmbNeedTLS"));
-        cmbNeedTLS_->addItems(
-            {QStringLiteral("Never"), QStringLiteral("Autodetect"), QStringLiteral("Required")});
-        lblNeedTLS_ = DialogKit::Label(fraRelay_, "lblNeedTLS", QStringLiteral("Use &TLS"), cmbNeedTLS_);
-        txtOutBind_ = DialogKit::LineEdit(fraRelay_, "txtOutBind");
-        txtOutBind_->setMaxLength(255);
-        lblOutBind_ = DialogKit::Label(fraRelay_, "lblOutBind", QStringLiteral("Outbound IP"), txtOutBind_);
-        lblOutBindOptional_ = DialogKit::Label(fraRelay_, "lblOutBindOptional", QStringLiteral("(Optional)"));
-        grid->addWidget(lblNeedTLS_, 2, 0);
-        grid->addWidget(cmbNeedTLS_, 2, 1);
-        grid->addWidget(lblOutBind_, 3, 0);
-        grid->addWidget(txtOutBind_, 3, 1);
-        grid->addWidget(lblOutBindOptional_, 3, 2);
-    }
-    grid->setColumnStretch(1, 1);
-    grid->setColumnMinimumWidth(1, 160);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(fraRelay_);
-    auto* buttons = new QHBoxLayout;
-    DialogKit::AddOkCancel(this, buttons, QStringLiteral("&Ok"), QStringLiteral("&Cancel"), cmdOk_,
-                           cmdCancel_);
-    layout->addLayout(buttons);
-
-    connect(cmdOk_, &QPushButton::clicked, this, &fMailProc_Relay::cmdOk_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        cancelled_ = true;
-        hide();
-    });
-}
-
-bool fMailProc_Relay::EditRelay(QString& Server, qint32& Port, qint16& NeedTLS, QString& OutBind) {
-    if (Port == 0) Port = 25;
-    NeedTLS = std::clamp<qint16>(NeedTLS, 0, 2);
-    if (cmbNeedTLS_) cmbNeedTLS_->setCurrentIndex(NeedTLS);
-    if (txtOutBind_) txtOutBind_->setText(OutBind);
-    const platform::ui::FormGuard guard(this);
-    const bool confirmed = Show(Server, Port);
-    if (!guard) return confirmed;
-    if (txtOutBind_) OutBind = txtOutBind_->text().trimmed();
-    if (cmbNeedTLS_) NeedTLS = qint16(cmbNeedTLS_->currentIndex());
-    return confirmed;
-}
-
-bool fMailProc_Relay::EditRelay(QString& Server, qint32& Port) {
-    return Show(Server, Port);
-}
-
-bool fMailProc_Relay::Show(QString& Server, qint32& Port) {
-    txtServer_->setText(Server);
-    txtPort_->setText(QString::number(Port));
-    cancelled_ = true;
-    const platform::ui::FormGuard guard(this);
-    showModal();
-    if (!guard) return false;
-    Server = txtServer_->text().trimmed();
-    Port = PortBox::valueOf(txtPort_->text().trimmed());
-    return !cancelled_;
-}
-
-void fMailProc_Relay::Refuse(QLineEdit* box, const QString& text) {
-    platform::ui::warning(text);
-    box->setCursorPosition(int(box->text().size()));
-    box->setFocus();
-}
-
-void fMailProc_Relay::cmdOk_Click() {
-    QString server = txtServer_->text();
-    if (!modGeneral::IsValidHostName(server)) {
-        Refuse(txtServer_, QStringLiteral("Invalid server name."));
-        return;
-    }
-    // Enter may press OK while the port box still holds what was typed: neither 0 nor a
-    // number past the last port is handed back.
-    const int port = PortBox::valueOf(txtPort_->text().trimmed());
-    if (port == 0 || port > 65535) {
-        Refuse(txtPort_, QStringLiteral("Invalid server port."));
-        return;
-    }
-    if (txtOutBind_) {
-        const QString outBind = txtOutBind_->text().trimmed();
-        if (!outBind.isEmpty() && !modGeneral::IsValidIPAddress(outBind)) {
-            Refuse(txtOutBind_, QStringLiteral("Invalid outbound IP address."));
-            return;
-        }
-    }
-    if (modStartup::Preferences && modStartup::Preferences->ForceLowerCase())
-        txtServer_->setText(txtServer_->text().toLower());
-    cancelled_ = false;
-    hide();
-}
+    : RelayServerDialog(shapeOf(edition), parent), edition_(edition) {}
