@@ -1,0 +1,193 @@
+#include "fConfig_SMTPExtAuth.h"
+
+#include "console/foundation/DialogKit.h"
+#include "console/foundation/OrderedList.h"
+#include "console/foundation/modGeneral.h"
+#include "platform/comctl/ListView.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using platform::comctl::ListItem;
+
+namespace {
+
+// A name: plain text without blanks or double quotes, not empty.
+bool IsPlainName(const QString& text) {
+    return !text.isEmpty() && modGeneral::IsPlainText(text, false, false);
+}
+
+QString Quoted(const QString& text) {
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+} // namespace
+
+fConfig_SMTPExtAuth::fConfig_SMTPExtAuth(Edition edition, QWidget* parent)
+    : EntryDialog(FormName(edition), QStringLiteral("SMTP External Authentication"),
+                  QStringLiteral("Add or edit a custom authentication method used with SMTP sessions by "
+                                 "specifying the external module or command, and its parameters."),
+                  parent),
+      edition_(edition) {
+    txtAuthMethod_ = DialogKit::LineEdit(this, "txtAuthMethod");
+    txtAuthMethod_->setMaxLength(255);
+    lblAuthMethod_ = DialogKit::Label(this, "lblAuthMethod", QStringLiteral("&Method Name:"), txtAuthMethod_);
+    txtCommand_ = DialogKit::LineEdit(this, "txtCommand");
+    txtCommand_->setMaxLength(255);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(lblAuthMethod_, 0, 0);
+    grid->addWidget(txtAuthMethod_, 0, 1);
+    if (!newer()) {
+        txtBaseChallenge_ = DialogKit::LineEdit(this, "txtBaseChallenge");
+        txtBaseChallenge_->setMaxLength(255);
+        grid->addWidget(
+            DialogKit::Label(this, "lblBaseChallenge", QStringLiteral("&Base Challenge:"), txtBaseChallenge_),
+            1, 0);
+        grid->addWidget(txtBaseChallenge_, 1, 1);
+    }
+    grid->addWidget(DialogKit::Label(this, "lblCommand", QStringLiteral("C&ommand:"), txtCommand_), 2, 0);
+    grid->addWidget(txtCommand_, 2, 1);
+    grid->setColumnStretch(1, 1);
+
+    OrderedList::Parts parts;
+    parts.list = QStringLiteral("lvParameters");
+    parts.columns = {{QStringLiteral("Parameters"), 1440}};
+    parts.addName = QStringLiteral("cmdParamAdd");
+    parts.addCaption = QStringLiteral("&New");
+    parts.editName = QStringLiteral("cmdParamEdit");
+    parts.editCaption = QStringLiteral("&Edit");
+    parts.removeName = QStringLiteral("cmdParamDel");
+    parts.removeCaption = QStringLiteral("&Remove");
+    parts.upName = QStringLiteral("cmdParamUp");
+    parts.downName = QStringLiteral("cmdParamDown");
+    parts.menu = QStringLiteral("mnuParam");
+    parts.menuNewCaption = QStringLiteral("&New Parameter...");
+    parts.keyPrefix = QStringLiteral("PARAM-");
+    parameters_ = new OrderedList(parts, this);
+
+    auto* fields = new QVBoxLayout;
+    fields->addLayout(grid);
+    fields->addWidget(parameters_, 1);
+    cmdUpdate_ = AddButtons(fields, QStringLiteral("cmdUpdate"), QStringLiteral("&Add"));
+    resize(440, 400);
+
+    connect(parameters_, &OrderedList::newRequested, this, &fConfig_SMTPExtAuth::cmdParamAdd_Click);
+    connect(parameters_, &OrderedList::editRequested, this, &fConfig_SMTPExtAuth::cmdParamEdit_Click);
+    connect(parameters_, &OrderedList::removeRequested, this, &fConfig_SMTPExtAuth::cmdParamDel_Click);
+}
+
+QString fConfig_SMTPExtAuth::FormName(Edition edition) {
+    return edition == Edition::Newer ? QStringLiteral("fConfig_SMTPExtAuth124")
+                                     : QStringLiteral("fConfig_SMTPExtAuth");
+}
+
+platform::comctl::ListView* fConfig_SMTPExtAuth::lvParameters() const {
+    return parameters_->list();
+}
+
+QString fConfig_SMTPExtAuth::pNewItemKey() {
+    return parameters_->NextKey();
+}
+
+QString fConfig_SMTPExtAuth::pFileTitle(const QString& text) {
+    return text.mid(text.lastIndexOf(QLatin1Char('\\')) + 1);
+}
+
+bool fConfig_SMTPExtAuth::GetMethod(QString& Method) {
+    const bool adding = Method.isEmpty();
+    cmdUpdate_->setText(adding ? QStringLiteral("&Add") : QStringLiteral("&Update"));
+    ShowLocked(txtAuthMethod_, !adding);
+    lblAuthMethod_->setEnabled(adding);
+    lvParameters()->clear();
+    if (!adding) {
+        QStringList fields;
+        for (const QString& field : Method.split(QLatin1Char('\t')))
+            fields << modGeneral::Unquote(field);
+        qsizetype next = 0;
+        txtAuthMethod_->setText(fields.value(next++));
+        if (txtBaseChallenge_) txtBaseChallenge_->setText(fields.value(next++));
+        txtCommand_->setText(fields.value(next++));
+        for (; next < fields.size(); ++next)
+            lvParameters()->addItem(pNewItemKey(), fields.at(next));
+    }
+    if (!RunModal()) return false;
+    QStringList line{Quoted(txtAuthMethod_->text())};
+    if (txtBaseChallenge_) line << Quoted(txtBaseChallenge_->text());
+    line << Quoted(txtCommand_->text());
+    for (int i = 0; i < lvParameters()->count(); ++i)
+        line << Quoted(lvParameters()->item(i)->text());
+    Method = line.join(QLatin1Char('\t'));
+    return true;
+}
+
+QString fConfig_SMTPExtAuth::AskParameter(const QString& defaultText) {
+    QString answer = defaultText;
+    for (;;) {
+        answer = platform::ui::inputBox(QStringLiteral("Enter the value of the new parameter you wish to add "
+                                                       "to the external command upon execution."),
+                                        QStringLiteral("External Authentication Method"), answer)
+                     .trimmed();
+        if (answer.isEmpty() || modGeneral::IsPlainText(answer, true, false)) return answer;
+        platform::ui::warning(QStringLiteral("Invalid command parameter."));
+    }
+}
+
+void fConfig_SMTPExtAuth::cmdParamAdd_Click() {
+    const platform::ui::FormGuard guard(this);
+    const QString answer = AskParameter(QString());
+    if (!guard || answer.isEmpty()) return;
+    lvParameters()->addItem(pNewItemKey(), answer);
+}
+
+void fConfig_SMTPExtAuth::cmdParamEdit_Click() {
+    ListItem* item = lvParameters()->selectedItem();
+    if (!item || lvParameters()->selectedItems().size() > 1) return;
+    const QString key = item->key(); // the row is found again by it afterwards
+    const platform::ui::FormGuard guard(this);
+    const QString answer = AskParameter(item->text());
+    if (!guard || answer.isEmpty()) return;
+    if (ListItem* edited = lvParameters()->item(key)) edited->setText(answer);
+}
+
+void fConfig_SMTPExtAuth::cmdParamDel_Click() {
+    if (lvParameters()->selectedItems().isEmpty()) {
+        platform::ui::information(QStringLiteral("There are no parameters selected."));
+        return;
+    }
+    const platform::ui::FormGuard guard(this);
+    const auto answer =
+        platform::ui::msgBox(QStringLiteral("Are you sure you want to delete the selected parameter(s)?"),
+                             platform::ui::Buttons::YesNo, platform::ui::Icon::None);
+    if (guard && answer == platform::ui::Answer::Yes) parameters_->RemoveSelected();
+}
+
+void fConfig_SMTPExtAuth::Refuse(QLineEdit* box, const QString& message) {
+    platform::ui::warning(message);
+    if (!box->text().isEmpty()) box->selectAll();
+    // A locked method box cannot take the focus; the focus then stays where it was.
+    if (box->isEnabled()) box->setFocus();
+}
+
+bool fConfig_SMTPExtAuth::Accept() {
+    if (!IsPlainName(txtAuthMethod_->text().trimmed())) {
+        Refuse(txtAuthMethod_, QStringLiteral("Invalid authentication name."));
+        return false;
+    }
+    if (txtBaseChallenge_ && !IsPlainName(txtBaseChallenge_->text().trimmed())) {
+        Refuse(txtBaseChallenge_, QStringLiteral("Invalid base challenge."));
+        return false;
+    }
+    const QString command = txtCommand_->text().trimmed();
+    if (command.isEmpty() || !modGeneral::IsPlainText(command, true, false) ||
+        pFileTitle(command).isEmpty()) {
+        Refuse(txtCommand_, QStringLiteral("Invalid external command name."));
+        return false;
+    }
+    return true;
+}

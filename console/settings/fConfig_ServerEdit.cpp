@@ -1,0 +1,14 @@
+#include "fConfig_ServerEdit.h"
+
+#include "ServerEditShape.h"
+
+fConfig_ServerEdit::fConfig_ServerEdit(bool gateway, QWidget* parent)
+    : RelayServerDialog(ServerEditShape(FormName(gateway), false, gateway), parent) {}
+
+QString fConfig_ServerEdit::FormName(bool gateway) {
+    return gateway ? QStringLiteral("fConfig_DefaultSMTPGw") : QStringLiteral("fConfig_ServerEdit");
+}
+
+bool fConfig_ServerEdit::EditRelay(QString& Server, qint32& Port) {
+    return RelayServerDialog::EditRelay(Server, Port);
+}
