@@ -77,7 +77,7 @@ fConfig_DomainFwd::fConfig_DomainFwd(Edition edition, QWidget* parent)
     fields->addWidget(servers_, 1);
     fields->addWidget(chkRandom_);
     cmdUpdate_ = AddButtons(fields, QStringLiteral("cmdUpdate"), QStringLiteral("&Add"));
-    resize(newer() ? 520 : 420, 400);
+    resize(newer() ? 580 : 420, 400);
 
     connect(servers_, &OrderedList::newRequested, this, &fConfig_DomainFwd::cmdMXServerNew_Click);
     connect(servers_, &OrderedList::editRequested, this, &fConfig_DomainFwd::cmdMXServerEdit_Click);
