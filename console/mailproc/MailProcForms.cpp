@@ -1,5 +1,9 @@
 #include "MailProcForms.h"
 
+#include "fConfig_CFilter.h"
+#include "fConfig_MsgFilter.h"
+#include "fConfig_MsgFilter_Chooser.h"
+#include "fConfig_MsgFilter_Rule.h"
 #include "fMailProc_CmdEdit.h"
 #include "fMailProc_Relay.h"
 #include "fMailProc_RelaysEdit.h"
@@ -27,6 +31,11 @@ void Register() {
                         [] { return new fMailProc_CmdEdit(fMailProc_CmdEdit::Twin::Command); });
     registerFormCreator(QStringLiteral("fMailProc_FilterEdit"),
                         [] { return new fMailProc_CmdEdit(fMailProc_CmdEdit::Twin::Filter); });
+    registerFormCreator(QStringLiteral("fConfig_CFilter"), [] { return new fConfig_CFilter; });
+    registerFormCreator(QStringLiteral("fConfig_MsgFilter"), [] { return new fConfig_MsgFilter; });
+    registerFormCreator(QStringLiteral("fConfig_MsgFilter_Chooser"),
+                        [] { return new fConfig_MsgFilter_Chooser; });
+    registerFormCreator(QStringLiteral("fConfig_MsgFilter_Rule"), [] { return new fConfig_MsgFilter_Rule; });
 }
 
 } // namespace MailProcForms

@@ -1,7 +1,7 @@
 #include "fConfig_InputBox_CIDR.h"
 
-#include "SubnetRows.h"
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/SubnetRows.h"
 #include "console/foundation/modGeneral.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "fConfig_WhiteList.h"
 
-#include "SubnetRows.h"
 #include "WhiteListOptions.h"
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/SubnetRows.h"
 #include "console/foundation/ctxIPAddress.h"
 #include "platform/ui/Dialogs.h"
 

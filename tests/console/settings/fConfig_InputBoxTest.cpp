@@ -1,6 +1,6 @@
 #include "console/settings/fConfig_InputBox.h"
 #include "SettingsDialogFixture.h"
-#include "console/settings/SubnetRows.h"
+#include "console/foundation/SubnetRows.h"
 #include "console/settings/fConfig_InputBox_CIDR.h"
 
 #include <QComboBox>

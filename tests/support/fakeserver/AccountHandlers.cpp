@@ -197,16 +197,24 @@ Reply exAliasDel(Session& session, const Request& request) {
     return Reply::text(okReply());
 }
 
+// A configuration file's path; the server takes both separators in it, as in a listed folder
+// ("/filters\spam.tab" is spam.tab of the filters folder).
+QString cfgFilePath(const Request& request) {
+    QString path = text(request.field(1));
+    path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return path;
+}
+
 Reply cfgFileGet(Session& session, const Request& request) {
     if (request.fields.size() != 2) return known(session, Known::BadSyntax);
-    const auto data = serverfiles::read(session.state(), text(request.field(1)));
+    const auto data = serverfiles::read(session.state(), cfgFilePath(request));
     if (!data) return known(session, Known::CannotOpenFile);
     return listed(dataReply(*data));
 }
 
 Reply cfgFileSet(Session& session, const Request& request) {
     if (request.fields.size() != 2) return known(session, Known::BadSyntax);
-    const QString path = text(request.field(1));
+    const QString path = cfgFilePath(request);
     if (serverfiles::localPath(session.state(), path).isEmpty()) return known(session, Known::CannotOpenFile);
     return takeUpload(session, request,
                       [path](Session& s, const QByteArray& data) { return storeFile(s, path, data); });
