@@ -500,6 +500,19 @@ TEST_F(ServerTabPagesTest, TheListValuesAreTheListPagesLists) {
     EXPECT_TRUE(saved.contains("\"SmartDNSHost\"\t\"ns2:udp\"\r\n")) << saved.constData();
 }
 
+// A window without the list pages still writes the list values as they were read.
+TEST_F(ServerTabPagesTest, WithoutTheListPagesTheListValuesAreWrittenAsRead) {
+    SettingsPages::RegisterPart("lists", {});
+    ServerTabPages* p = OpenOn("\"RootDomain\"\t\"a.com\"\r\n\"PostMaster\"\t\"p@a.com\"\r\n"
+                               "\"DefaultSMTPGateways\"\t\"gw1;gw2:2525\"\r\n"
+                               "\"CustMapsList\"\t\"rbl1.:1\"\r\n");
+    EXPECT_EQ(p->page("lvDefaultSMTPGateways"), nullptr);
+    p->check("chkNoSenderBounce")->click();
+    const QByteArray saved = SavedServerTab();
+    EXPECT_TRUE(saved.contains("\"DefaultSMTPGateways\"\t\"gw1;gw2:2525\"\r\n")) << saved.constData();
+    EXPECT_TRUE(saved.contains("\"CustMapsList\"\t\"rbl1.:1\"\r\n"));
+}
+
 TEST_F(ServerTabPagesTest, TheReplyTextRefusesTypedQuotes) {
     ServerTabPages* p = OpenOn(kBase);
     QLineEdit* custom = p->text("txtCustomSMTPMessage");
