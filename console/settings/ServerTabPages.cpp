@@ -5,14 +5,13 @@
 #include "ServerMessageBox.h"
 #include "ServerTabLists.h"
 #include "SettingsFiles.h"
+#include "SettingsListPage.h"
+#include "SettingsListPages.h"
 #include "SettingsPages.h"
 #include "console/foundation/AskNewForm.h"
-#include "console/foundation/DialogKit.h"
-#include "console/foundation/OrderedList.h"
 #include "console/foundation/RelayListCodec.h"
 #include "console/foundation/Security.h"
 #include "console/foundation/ctxIPAddress.h"
-#include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
 #include "fConfig_HdrTag.h"
@@ -20,10 +19,8 @@
 #include "fConfig_RBL.h"
 #include "fConfig_SmartDNSHost.h"
 #include "platform/comctl/ListView.h"
-#include "platform/comctl/PopupMenu.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Keys.h"
-#include "platform/ui/Twips.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/widgets/ctxUpDown.h"
 
 #include <QApplication>
@@ -35,11 +32,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 using platform::comctl::ListItem;
@@ -83,15 +80,9 @@ const QList<Governed>& GovernedControls() {
          "64000"},
         {"chkSMTPMaxErrors", {"txtSMTPMaxErrors", "lblSMTPMaxErrors"}, "txtSMTPMaxErrors", "4"},
         {"chkSmtpNoTLSAuths", {"txtSmtpNoTLSAuths", "lblSmtpNoTLSAuths(0)", "lblSmtpNoTLSAuths(1)"}, "", ""},
-        {"chkFetchHDRTags",
-         {"lvFetchHDRTags", "cmdFetchHDRTagsNew", "cmdFetchHDRTagsEdit", "cmdFetchHDRTagsRemove",
-          "cmdFetchHDRTagsUp", "cmdFetchHDRTagsDown"},
-         "",
-         ""},
-        {"chkNotifyTryPattern",
-         {"lvNotifyTryPattern", "lblNotifyTryPattern", "cmdNotifyTryPatternAdd", "cmdNotifyTryPatternDel"},
-         "",
-         ""},
+        // A list stands for its whole page: label, list and buttons.
+        {"chkFetchHDRTags", {"lvFetchHDRTags"}, "", ""},
+        {"chkNotifyTryPattern", {"lvNotifyTryPattern"}, "", ""},
         {"chkSmtpGwConfig", {"ipSmtpGwConfig"}, "", ""},
     };
     return governed;
@@ -162,6 +153,7 @@ void ServerTabPages::Register() {
 
 ServerTabPages::ServerTabPages(fConfig_Main125& w) : w_(w) {
     Build();
+    SetListCommands();
     Show(ServerTabValues::Designed(edition_));
 }
 
@@ -239,41 +231,6 @@ QComboBox* ServerTabPages::Combo(QWidget* parent, const QString& name, const QSt
     return combo;
 }
 
-OrderedList* ServerTabPages::Ordered(QWidget* parent, const QString& list, const QStringList& captions,
-                                     const QList<double>& widths, const QString& menuNewCaption,
-                                     Command onNew, Command onEdit) {
-    const QString stem = list.mid(2);
-    OrderedList::Parts parts;
-    parts.list = list;
-    for (qsizetype i = 0; i < captions.size(); ++i)
-        parts.columns << OrderedList::Column{captions.at(i), widths.value(i, 1440)};
-    parts.addName = QStringLiteral("cmd") + stem + QStringLiteral("New");
-    parts.addCaption = QStringLiteral("&New");
-    parts.editName = QStringLiteral("cmd") + stem + QStringLiteral("Edit");
-    parts.editCaption = QStringLiteral("&Edit");
-    parts.removeName = QStringLiteral("cmd") + stem + QStringLiteral("Remove");
-    parts.removeCaption = QStringLiteral("&Remove");
-    parts.upName = QStringLiteral("cmd") + stem + QStringLiteral("Up");
-    parts.downName = QStringLiteral("cmd") + stem + QStringLiteral("Down");
-    parts.menu = QStringLiteral("mnu") + stem;
-    parts.menuNewCaption = menuNewCaption;
-    auto* ordered = new OrderedList(parts, parent);
-    ordered_.insert(list, ordered);
-    connect(ordered, &OrderedList::newRequested, this, onNew);
-    connect(ordered, &OrderedList::editRequested, this, onEdit);
-    connect(ordered, &OrderedList::removeRequested, this, [this, ordered] {
-        if (ordered->list()->selectedItems().isEmpty()) return;
-        ordered->RemoveSelected();
-        w_.MarkModified(kServerTab);
-    });
-    // Up and Down mark the file whether or not a row moved.
-    for (QPushButton* arrow : {ordered->cmdUp(), ordered->cmdDown()})
-        connect(arrow, &QPushButton::clicked, this, [this, ordered] {
-            if (ordered->list()->count() > 0) w_.MarkModified(kServerTab);
-        });
-    return ordered;
-}
-
 ServerMessageBox* ServerTabPages::Message(QWidget* parent, const QString& name, bool takesEnter) {
     auto* message = new ServerMessageBox(name, takesEnter, parent);
     messages_.insert(name, message);
@@ -315,9 +272,18 @@ void ServerTabPages::Minimum(QVBoxLayout* layout, const QString& checkName, cons
 void ServerTabPages::Build() {
     auto page = [this](const char* key) {
         QWidget* body = Body(L(key));
-        auto* layout = new QVBoxLayout(body);
-        layout->setContentsMargins(6, 6, 6, 6);
+        auto* layout = new QVBoxLayout;
         layout->setSpacing(4);
+        if (auto* shared = qobject_cast<QBoxLayout*>(body->layout())) {
+            // The page's list is there already: the controls go above it.
+            shared->setContentsMargins(6, 6, 6, 6);
+            shared->setSpacing(4);
+            layout->setContentsMargins(0, 0, 0, 0);
+            shared->insertLayout(0, layout);
+        } else {
+            layout->setContentsMargins(6, 6, 6, 6);
+            body->setLayout(layout);
+        }
         return std::make_pair(body, layout);
     };
     auto row = [](QVBoxLayout* layout, std::initializer_list<QWidget*> widgets, int indent = 0) {
@@ -397,68 +363,6 @@ void ServerTabPages::Build() {
         layout->addWidget(
             Check(body, L("chkNotifyTryPattern"),
                   L("Send an error notification to the original sender on failed delivery attempts.")));
-        row(layout,
-            {Label(body, L("lblNotifyTryPattern"), L("Send notification on the following attempts:"))}, 20);
-        lvNotifyTryPattern_ = new ListView(body);
-        lvNotifyTryPattern_->setObjectName(L("lvNotifyTryPattern"));
-        lvNotifyTryPattern_->setListStyle(platform::comctl::ListStyle::Details);
-        lvNotifyTryPattern_->setMultiSelect(true);
-        lvNotifyTryPattern_->setFullRowSelect(true);
-        lvNotifyTryPattern_->setHeaderClicks(false);
-        lvNotifyTryPattern_->addColumn(L("Delivery Attempt"), 1440);
-        lvNotifyTryPattern_->setFixedWidth(180);
-        cmdTryAdd_ = DialogKit::Button(L("A&dd"), L("cmdNotifyTryPatternAdd"), body);
-        cmdTryDel_ = DialogKit::Button(L("&Remove"), L("cmdNotifyTryPatternDel"), body);
-        connect(cmdTryAdd_, &QPushButton::clicked, this, &ServerTabPages::NotifyTryPatternAdd);
-        connect(cmdTryDel_, &QPushButton::clicked, this, &ServerTabPages::NotifyTryPatternDel);
-        connect(lvNotifyTryPattern_, &ListView::keyDown, this, [this](int& keyCode, int shift) {
-            if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) lvNotifyTryPattern_->selectAll();
-        });
-        connect(lvNotifyTryPattern_, &ListView::keyUp, this, [this](int& keyCode, int) {
-            if (keyCode == platform::ui::vk::Delete)
-                NotifyTryPatternDel();
-            else if (keyCode == platform::ui::vk::Apps)
-                NotifyTryPatternMenu(lvNotifyTryPattern_->selectedItem(), true);
-        });
-        connect(lvNotifyTryPattern_, &ListView::mouseUp, this, [this](int button, int, QPoint pos) {
-            if (button == platform::ui::button::Right)
-                NotifyTryPatternMenu(lvNotifyTryPattern_->hitTest(pos), false);
-        });
-        mnuNotifyTryPattern_ = new platform::comctl::PopupMenu(body);
-        const int root =
-            mnuNotifyTryPattern_->add(L("_MnuNotifyTryPattern"), -1, -1, L("mnuNotifyTryPattern"));
-        mnuNotifyTryPattern_->add(L("&New Delivery Attempt..."), root, -1, L("mnuNotifyTryPatternAdd"));
-        mnuNotifyTryPattern_->add(L("-"), root, -1, L("mnuNotifyTryPatternSep1"));
-        mnuNotifyTryPattern_->add(L("&Delete"), root, modGeneral::IconIndex(L("DELETE")),
-                                  L("mnuNotifyTryPatternDel"));
-        connect(mnuNotifyTryPattern_, &platform::comctl::PopupMenu::itemClick, this, [this](int index) {
-            const QString key = mnuNotifyTryPattern_->keyOf(index);
-            if (key == QLatin1String("mnuNotifyTryPatternAdd"))
-                NotifyTryPatternAdd();
-            else if (key == QLatin1String("mnuNotifyTryPatternDel"))
-                NotifyTryPatternDel();
-        });
-        auto* buttons = new QVBoxLayout;
-        buttons->addWidget(cmdTryAdd_);
-        buttons->addWidget(cmdTryDel_);
-        buttons->addStretch();
-        auto* line = new QHBoxLayout;
-        line->addSpacing(20);
-        line->addWidget(lvNotifyTryPattern_);
-        line->addLayout(buttons);
-        line->addStretch();
-        layout->addLayout(line, 1);
-    }
-    {
-        auto [body, layout] = page("server:general:gateways");
-        layout->addWidget(
-            Label(body, L("lblDefaultSMTPGateways"), L("SMTP Gateways that must be used to send messages:")));
-        layout->addWidget(Ordered(body, ServerTabLists::Gateways,
-                                  {L("Gateway SMTP Server"), L("Port"), L("Connection"), L("Outbound IP")},
-                                  {2235, 705, 1440, 1440}, L("&New SMTP Gateway"),
-                                  &ServerTabPages::DefaultSMTPGatewaysNew,
-                                  &ServerTabPages::DefaultSMTPGatewaysEdit),
-                          1);
     }
     {
         auto [body, layout] = page("server:smtp");
@@ -536,19 +440,6 @@ void ServerTabPages::Build() {
             L("Cu&stomize the list of header tags used to extract email addresses for external POP3 Links."));
         custom->setStyleSheet(QString());
         layout->addWidget(custom);
-        layout->addWidget(Ordered(body, ServerTabLists::HdrTags,
-                                  {L("Header Tag"), L("Stop if Address Found")}, {1635, 2040},
-                                  L("&New Header Tag..."), &ServerTabPages::FetchHDRTagsNew,
-                                  &ServerTabPages::FetchHDRTagsEdit),
-                          1);
-    }
-    {
-        auto [body, layout] = page("server:dns");
-        layout->addWidget(Label(body, L("lblSmartDNSHost"), L("&Smart DNS Hosts to Use:")));
-        layout->addWidget(Ordered(body, ServerTabLists::DnsHosts, {L("DNS Server"), L("Protocol")},
-                                  {2295, 1440}, L("&New Smart DNS Host..."), &ServerTabPages::SmartDNSHostNew,
-                                  &ServerTabPages::SmartDNSHostEdit),
-                          1);
     }
     {
         auto [body, layout] = page("spool");
@@ -573,14 +464,6 @@ void ServerTabPages::Build() {
             layout->addWidget(Label(body, QStringLiteral("lbl") + L(name).mid(3), L(caption)));
             layout->addWidget(Message(body, L(name), enter), 1);
         }
-    }
-    {
-        auto [body, layout] = page("spam:custmaps");
-        layout->addWidget(Label(body, L("lblCustMapsList"), L("RBL Server")));
-        layout->addWidget(Ordered(body, ServerTabLists::CustMaps, {L("RBL Server"), L("Action")},
-                                  {2445, 2445}, L("&New RBL Server..."), &ServerTabPages::CustMapsListNew,
-                                  &ServerTabPages::CustMapsListEdit),
-                          1);
     }
     {
         auto [body, layout] = page("server:tls");
@@ -613,10 +496,7 @@ void ServerTabPages::Build() {
     for (QLabel* label : std::as_const(labels_)) {
         if (label->buddy() || !label->text().contains(QLatin1Char('&'))) continue;
         const QString stem = label->objectName().mid(3);
-        if (QLineEdit* box = texts_.value(QStringLiteral("txt") + stem))
-            label->setBuddy(box);
-        else if (ListView* view = list(QStringLiteral("lv") + stem))
-            label->setBuddy(view);
+        if (QLineEdit* box = texts_.value(QStringLiteral("txt") + stem)) label->setBuddy(box);
     }
 }
 
@@ -624,10 +504,34 @@ QRadioButton* ServerTabPages::option(const QString& group, int index) const {
     return options_.value(group).value(index);
 }
 
+SettingsListPage* ServerTabPages::page(const QString& list) const {
+    const auto* pages = w_.Part<SettingsListPages>();
+    return pages && list.startsWith(QLatin1String("lv")) ? pages->Page(list.mid(2)) : nullptr;
+}
+
 ListView* ServerTabPages::list(const QString& name) const {
-    if (name == ServerTabLists::TryPattern) return lvNotifyTryPattern_;
-    OrderedList* ordered = ordered_.value(name);
-    return ordered ? ordered->list() : nullptr;
+    SettingsListPage* listPage = page(name);
+    return listPage ? listPage->list() : nullptr;
+}
+
+void ServerTabPages::SetListCommands() {
+    using Command = void (ServerTabPages::*)();
+    const QList<std::tuple<QString, Command, Command>> commands = {
+        {ServerTabLists::Gateways, &ServerTabPages::DefaultSMTPGatewaysNew,
+         &ServerTabPages::DefaultSMTPGatewaysEdit},
+        {ServerTabLists::TryPattern, &ServerTabPages::NotifyTryPatternAdd, nullptr},
+        {ServerTabLists::HdrTags, &ServerTabPages::FetchHDRTagsNew, &ServerTabPages::FetchHDRTagsEdit},
+        {ServerTabLists::DnsHosts, &ServerTabPages::SmartDNSHostNew, &ServerTabPages::SmartDNSHostEdit},
+        {ServerTabLists::CustMaps, &ServerTabPages::CustMapsListNew, &ServerTabPages::CustMapsListEdit},
+    };
+    for (const auto& [name, onNew, onEdit] : commands) {
+        SettingsListPage* listPage = page(name);
+        if (!listPage) continue;
+        SettingsListPage::Commands c;
+        c.newEntry = [this, onNew] { (this->*onNew)(); };
+        if (onEdit) c.editEntry = [this, onEdit] { (this->*onEdit)(); };
+        listPage->SetCommands(c);
+    }
 }
 
 // --- Values ------------------------------------------------------------------------------------
@@ -677,7 +581,7 @@ ServerTabValues ServerTabPages::Values() const {
     v.ipSmtpGwConfig = ipSmtpGwConfig_->IPAddress();
     for (const QString& name : {ServerTabLists::Gateways, ServerTabLists::TryPattern, ServerTabLists::HdrTags,
                                 ServerTabLists::DnsHosts, ServerTabLists::CustMaps})
-        v.lists.insert(name, Rows(name));
+        v.lists.insert(name, list(name) ? Rows(name) : shownLists_.value(name));
     return v;
 }
 
@@ -696,8 +600,10 @@ void ServerTabPages::Show(const ServerTabValues& v) {
     for (auto it = v.options.cbegin(); it != v.options.cend(); ++it)
         if (QRadioButton* selected = option(it.key(), it.value())) selected->setChecked(true);
     if (!v.ipSmtpGwConfig.isEmpty()) ipSmtpGwConfig_->setIPAddress(v.ipSmtpGwConfig);
-    for (auto it = v.lists.cbegin(); it != v.lists.cend(); ++it)
+    for (auto it = v.lists.cbegin(); it != v.lists.cend(); ++it) {
+        shownLists_.insert(it.key(), it.value());
         if (list(it.key())) Fill(it.key(), it.value());
+    }
     ApplyGoverned();
     showing_ = wasShowing;
 }
@@ -741,6 +647,10 @@ void ServerTabPages::Govern(const QString& checkName, const QStringList& control
                             const QString& defaultText) {
     const bool on = checks_.value(checkName)->isChecked();
     for (const QString& name : controls) {
+        if (SettingsListPage* listPage = page(name)) {
+            listPage->SetListEnabled(on);
+            continue;
+        }
         QWidget* control = w_.findChild<QWidget*>(name);
         if (!control) continue;
         if (qobject_cast<QLineEdit*>(control))
@@ -848,124 +758,168 @@ void ServerTabPages::Warn(const QString& message) {
 }
 
 void ServerTabPages::DefaultSMTPGatewaysNew() {
+    SettingsListPage* gateways = page(ServerTabLists::Gateways);
+    if (!gateways) return;
     QString server, outBind;
     qint32 port = 0;
     qint16 tls = 0;
-    if (!AskNewForm<IGatewayEditor>(QStringLiteral("fConfig_DefaultSMTPGw124"), [&](IGatewayEditor& d) {
-            return d.EditRelay(server, port, tls, outBind);
-        }))
+    const platform::ui::FormGuard guard(&w_);
+    if (!AskNewForm<IGatewayEditor>(
+            QStringLiteral("fConfig_DefaultSMTPGw124"),
+            [&](IGatewayEditor& d) { return d.EditRelay(server, port, tls, outBind); }) ||
+        !guard)
         return;
-    ListView* view = list(ServerTabLists::Gateways);
-    if (view->contains(server)) return Warn(QStringLiteral("The server already exists in the list."));
+    if (gateways->KeyTaken(server)) return Warn(QStringLiteral("The server already exists in the list."));
     AddRow(ServerTabLists::Gateways,
            ServerTabLists::GatewayRow(server, QString::number(port), tls, outBind.trimmed(), false));
-    w_.MarkModified(kServerTab);
+    gateways->MarkModified();
 }
 
 void ServerTabPages::DefaultSMTPGatewaysEdit() {
-    ListView* view = list(ServerTabLists::Gateways);
+    SettingsListPage* gateways = page(ServerTabLists::Gateways);
+    if (!gateways) return;
+    ListView* view = gateways->list();
     ListItem* item = view->selectedItem();
     if (!item || modListView::HasMultipleSelected(*view)) return;
+    const QString key = item->key();
     QString server = item->text();
     qint32 port = qint32(std::nearbyint(ServerTable::LeadingValue(item->text(1))));
     qint16 tls = qint16(RelayListCodec::NeedTLSOf(item->text(2)));
     QString outBind = RelayListCodec::OutBindOf(item->text(3));
-    if (!AskNewForm<IGatewayEditor>(QStringLiteral("fConfig_DefaultSMTPGw124"), [&](IGatewayEditor& d) {
-            return d.EditRelay(server, port, tls, outBind);
-        }))
+    const platform::ui::FormGuard guard(&w_);
+    if (!AskNewForm<IGatewayEditor>(
+            QStringLiteral("fConfig_DefaultSMTPGw124"),
+            [&](IGatewayEditor& d) { return d.EditRelay(server, port, tls, outBind); }) ||
+        !guard)
         return;
-    if (server != item->text() && view->contains(server))
+    item = view->item(key);
+    if (!item) return;
+    // The row's own key never counts: a change of letter case alone renames it.
+    if (server != item->text() && gateways->KeyTaken(server, item))
         return Warn(QStringLiteral("The server already exists."));
     const ServerTabRow row =
         ServerTabLists::GatewayRow(server, QString::number(port), tls, outBind.trimmed(), false);
     for (qsizetype c = 0; c < row.texts.size(); ++c)
         item->setText(int(c), row.texts.at(c));
     item->setKey(server);
-    w_.MarkModified(kServerTab);
+    gateways->MarkModified();
 }
 
 void ServerTabPages::FetchHDRTagsNew() {
+    SettingsListPage* tags = page(ServerTabLists::HdrTags);
+    if (!tags) return;
     QString header;
+    const platform::ui::FormGuard guard(&w_);
     if (!AskNewForm<fConfig_HdrTag>(QStringLiteral("fConfig_HdrTag"),
-                                    [&](fConfig_HdrTag& d) { return d.HeaderGet(header); }))
+                                    [&](fConfig_HdrTag& d) { return d.HeaderGet(header); }) ||
+        !guard)
         return;
     const bool stop = header.startsWith(QLatin1Char('+'));
     const QString name = (stop ? header.mid(1) : header).toLower();
-    if (list(ServerTabLists::HdrTags)->contains(name))
-        return Warn(QStringLiteral("The header already exists."));
+    if (tags->KeyTaken(name)) return Warn(QStringLiteral("The header already exists."));
     AddRow(ServerTabLists::HdrTags, {name, {name, stop ? L("Yes") : L("No")}, {}});
-    w_.MarkModified(kServerTab);
+    tags->MarkModified();
 }
 
 void ServerTabPages::FetchHDRTagsEdit() {
-    ListView* view = list(ServerTabLists::HdrTags);
+    SettingsListPage* tags = page(ServerTabLists::HdrTags);
+    if (!tags) return;
+    ListView* view = tags->list();
     ListItem* item = view->selectedItem();
     if (!item || modListView::HasMultipleSelected(*view)) return;
+    const QString key = item->key();
     const QString current = (item->text(1) == QLatin1String("Yes") ? L("+") : QString()) + item->text();
     QString header = current;
+    const platform::ui::FormGuard guard(&w_);
     if (!AskNewForm<fConfig_HdrTag>(QStringLiteral("fConfig_HdrTag"),
-                                    [&](fConfig_HdrTag& d) { return d.HeaderGet(header); }))
+                                    [&](fConfig_HdrTag& d) { return d.HeaderGet(header); }) ||
+        !guard)
         return;
-    if (header == current) return;
+    item = view->item(key);
+    if (!item || header == current) return;
     item->setText(1, header.startsWith(QLatin1Char('+')) ? L("Yes") : L("No"));
-    w_.MarkModified(kServerTab);
+    tags->MarkModified();
 }
 
 void ServerTabPages::SmartDNSHostNew() {
+    SettingsListPage* hosts = page(ServerTabLists::DnsHosts);
+    if (!hosts) return;
     QString server;
+    const platform::ui::FormGuard guard(&w_);
     if (!AskNewForm<fConfig_SmartDNSHost>(QStringLiteral("fConfig_SmartDNSHost"),
-                                          [&](fConfig_SmartDNSHost& d) { return d.DNSServerGet(server); }))
+                                          [&](fConfig_SmartDNSHost& d) { return d.DNSServerGet(server); }) ||
+        !guard)
         return;
     const qsizetype colon = server.indexOf(QLatin1Char(':'));
     const QString name = (colon < 0 ? server : server.left(colon)).toLower();
     const QString protocol = colon < 0 ? QString() : server.mid(colon + 1).toUpper();
-    if (list(ServerTabLists::DnsHosts)->contains(name))
-        return Warn(QStringLiteral("The DNS Server already exists."));
+    if (hosts->KeyTaken(name)) return Warn(QStringLiteral("The DNS Server already exists."));
     AddRow(ServerTabLists::DnsHosts, {name, {name, protocol}, {}});
-    w_.MarkModified(kServerTab);
+    hosts->MarkModified();
 }
 
 void ServerTabPages::SmartDNSHostEdit() {
-    ListView* view = list(ServerTabLists::DnsHosts);
+    SettingsListPage* hosts = page(ServerTabLists::DnsHosts);
+    if (!hosts) return;
+    ListView* view = hosts->list();
     ListItem* item = view->selectedItem();
     if (!item || modListView::HasMultipleSelected(*view)) return;
+    const QString key = item->key();
     const QString current = item->text() + QLatin1Char(':') + item->text(1).toLower();
     QString server = current;
+    const platform::ui::FormGuard guard(&w_);
     if (!AskNewForm<fConfig_SmartDNSHost>(QStringLiteral("fConfig_SmartDNSHost"),
-                                          [&](fConfig_SmartDNSHost& d) { return d.DNSServerGet(server); }))
+                                          [&](fConfig_SmartDNSHost& d) { return d.DNSServerGet(server); }) ||
+        !guard)
         return;
-    if (server == current) return;
+    item = view->item(key);
+    if (!item || server == current) return;
     const qsizetype colon = server.indexOf(QLatin1Char(':'));
     item->setText(1, colon < 0 ? QString() : server.mid(colon + 1).toUpper());
-    w_.MarkModified(kServerTab);
+    hosts->MarkModified();
 }
 
 void ServerTabPages::CustMapsListNew() {
+    SettingsListPage* servers = page(ServerTabLists::CustMaps);
+    if (!servers) return;
     QString server;
     qint32 action = 0;
+    const platform::ui::FormGuard guard(&w_);
     if (!AskNewForm<fConfig_RBL>(QStringLiteral("fConfig_RBL"),
-                                 [&](fConfig_RBL& d) { return d.GetRBL(server, action); }))
+                                 [&](fConfig_RBL& d) { return d.GetRBL(server, action); }) ||
+        !guard)
         return;
+    // No duplicate test: the same server may stand twice.
     AddRow(ServerTabLists::CustMaps,
            {w_.pNewItemKey(), {server, ServerTabLists::CustMapsAction(action)}, QString::number(action)});
-    w_.MarkModified(kServerTab);
+    servers->MarkModified();
 }
 
 void ServerTabPages::CustMapsListEdit() {
-    ListView* view = list(ServerTabLists::CustMaps);
+    SettingsListPage* servers = page(ServerTabLists::CustMaps);
+    if (!servers) return;
+    ListView* view = servers->list();
     ListItem* item = view->selectedItem();
     if (!item || modListView::HasMultipleSelected(*view)) return;
+    const QString key = item->key();
     QString server = item->text();
     qint32 action = ServerTable::WholeNumber(item->tag());
+    const platform::ui::FormGuard guard(&w_);
     if (!AskNewForm<fConfig_RBL>(QStringLiteral("fConfig_RBL"),
-                                 [&](fConfig_RBL& d) { return d.GetRBL(server, action); }))
+                                 [&](fConfig_RBL& d) { return d.GetRBL(server, action); }) ||
+        !guard)
         return;
+    item = view->item(key);
+    if (!item) return;
     item->setText(1, ServerTabLists::CustMapsAction(action));
     item->setTag(QString::number(action));
-    w_.MarkModified(kServerTab);
+    servers->MarkModified();
 }
 
 void ServerTabPages::NotifyTryPatternAdd() {
+    SettingsListPage* attempts = page(ServerTabLists::TryPattern);
+    if (!attempts) return;
+    const platform::ui::FormGuard guard(&w_);
     const QString answer =
         platform::ui::inputBox(
             QStringLiteral("Enter the delivery attempt a message should be sent on \n"
@@ -973,45 +927,16 @@ void ServerTabPages::NotifyTryPatternAdd() {
                            "send their message."),
             QString(), QStringLiteral("1"))
             .trimmed();
+    if (!guard) return;
     const double value = ServerTable::LeadingValue(answer);
     if (answer.isEmpty() || value <= 0) return Warn(QStringLiteral("Invalid notification attempt."));
     const QString number = ServerTable::NumberText(value);
     const QString key = QStringLiteral("D:") + number;
-    if (lvNotifyTryPattern_->contains(key)) return;
+    if (attempts->KeyTaken(key)) return;
     QList<ServerTabRow> rows = Rows(ServerTabLists::TryPattern);
     rows << ServerTabRow{key, {number}, {}};
     ServerTabLists::SortTryPattern(rows);
     Fill(ServerTabLists::TryPattern, rows);
-    w_.MarkModified(kServerTab);
-}
-
-void ServerTabPages::NotifyTryPatternMenu(ListItem* row, bool atRow) {
-    if (atRow && !row) return;
-    mnuNotifyTryPattern_->item(L("mnuNotifyTryPatternSep1"))->setVisible(row != nullptr);
-    mnuNotifyTryPattern_->item(L("mnuNotifyTryPatternDel"))->setVisible(row != nullptr);
-    QPoint at;
-    if (atRow) {
-        row->ensureVisible();
-        qint32 left = 0, top = 0;
-        modGeneral::GetWindowPosition(lvNotifyTryPattern_, left, top);
-        const double tpp = platform::ui::twipsPerPixelX();
-        at = QPoint(int(std::lround(left + row->left() / tpp + 8)),
-                    int(std::lround(top + row->top() / tpp + 8)));
-    } else {
-        qint32 x = 0, y = 0;
-        modGeneral::GetCursorPosition(x, y);
-        at = QPoint(x, y);
-    }
-    mnuNotifyTryPattern_->popup(L("mnuNotifyTryPatternAdd"), at);
-}
-
-void ServerTabPages::NotifyTryPatternDel() {
-    const QList<ListItem*> selected = lvNotifyTryPattern_->selectedItems();
-    if (selected.isEmpty()) return;
-    QStringList keys;
-    for (ListItem* item : selected)
-        keys << item->key();
-    for (const QString& key : keys)
-        lvNotifyTryPattern_->removeItem(key);
-    w_.MarkModified(kServerTab);
+    attempts->list()->update();
+    attempts->MarkModified();
 }

@@ -9,32 +9,32 @@
 #include <QObject>
 #include <QString>
 
-class OrderedList;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
 class ServerMessageBox;
+class SettingsListPage;
 class QWidget;
 class ctxIPAddress;
 class ctxUpDown;
 class fConfig_Main125;
 
 namespace platform::comctl {
-class ListItem;
 class ListView;
-class PopupMenu;
 } // namespace platform::comctl
 
-// The fourteen server.tab pages of the settings editor: switches, number and text boxes and the
-// lists of the server.tab values (default gateways, delivery attempts, header tags, smart DNS
-// hosts, RBL servers). The file is read into them through ServerTabTable and written back from
-// them; every change the administrator makes marks server.tab, nothing the reader does marks it
-// except a value it corrects.
+// The fourteen server.tab pages of the settings editor: switches, number and text boxes, and the
+// values of the five server.tab lists (default gateways, delivery attempts, header tags, smart
+// DNS hosts, RBL servers). Those lists are the list pages' own (SettingsListPages, with their
+// columns, menus, Remove, Up and Down); these pages give them New and Edit (the delivery
+// attempts: Add), fill them and take them back with the file's other values. The file is read
+// into the pages through ServerTabTable and written back from them; every change the
+// administrator makes marks server.tab, nothing the reader does marks it except a value it
+// corrects.
 class ServerTabPages : public QObject, public SettingsPart {
     Q_OBJECT
 public:
@@ -82,10 +82,6 @@ public:
     void CustMapsListNew();
     void CustMapsListEdit();
     void NotifyTryPatternAdd();
-    void NotifyTryPatternDel();
-    // The attempt list's menu at a row (the context-menu key; nothing without one) or at the
-    // cursor, Delete shown only with a row.
-    void NotifyTryPatternMenu(platform::comctl::ListItem* row, bool atRow);
 
     // --- Controls -------------------------------------------------------------------------------
     QLineEdit* text(const QString& name) const { return texts_.value(name); }
@@ -95,11 +91,10 @@ public:
     QRadioButton* option(const QString& group, int index) const;
     ctxUpDown* upDown(const QString& box) const { return upDowns_.value(box); }
     ctxIPAddress* ipSmtpGwConfig() const { return ipSmtpGwConfig_; }
-    OrderedList* ordered(const QString& list) const { return ordered_.value(list); }
+    // The list page of a list by its list view's name ("lvCustMapsList"), and its list; nullptr
+    // while the window has no such page.
+    SettingsListPage* page(const QString& list) const;
     platform::comctl::ListView* list(const QString& name) const;
-    QPushButton* cmdNotifyTryPatternAdd() const { return cmdTryAdd_; }
-    QPushButton* cmdNotifyTryPatternDel() const { return cmdTryDel_; }
-    platform::comctl::PopupMenu* mnuNotifyTryPattern() const { return mnuNotifyTryPattern_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,11 +107,8 @@ private:
     QWidget* Number(QWidget* parent, const QString& name);
     QLabel* Label(QWidget* parent, const QString& name, const QString& caption);
     QComboBox* Combo(QWidget* parent, const QString& name, const QStringList& items);
-    using Command = void (ServerTabPages::*)();
-    // An ordered list with its buttons and menu; New and Edit run the commands given.
-    OrderedList* Ordered(QWidget* parent, const QString& list, const QStringList& captions,
-                         const QList<double>& widths, const QString& menuNewCaption, Command onNew,
-                         Command onEdit);
+    // Gives the list pages of the five lists their New and Edit.
+    void SetListCommands();
     ServerMessageBox* Message(QWidget* parent, const QString& name, bool takesEnter);
     void Options(QWidget* parent, const QString& group, const QStringList& captions);
     // A minimum-space switch and its box in KB below it.
@@ -143,11 +135,8 @@ private:
     QHash<QString, QList<QRadioButton*>> options_;
     QHash<QString, ctxUpDown*> upDowns_;
     QHash<QString, QLabel*> labels_;
-    QHash<QString, OrderedList*> ordered_;
-    platform::comctl::ListView* lvNotifyTryPattern_ = nullptr;
-    QPushButton* cmdTryAdd_ = nullptr;
-    QPushButton* cmdTryDel_ = nullptr;
-    platform::comctl::PopupMenu* mnuNotifyTryPattern_ = nullptr;
+    // The rows last put into the lists: a list whose page the window lacks keeps them.
+    QHash<QString, QList<ServerTabRow>> shownLists_;
     ctxIPAddress* ipSmtpGwConfig_ = nullptr;
     // While the controls are being set from values: nothing they report is the user's.
     bool showing_ = false;

@@ -14,10 +14,10 @@ void Register() {
     using platform::ui::registerFormCreator;
     registerFormCreator(QStringLiteral("fConfig_Main125"), [] { return new fConfig_Main125; });
     SettingsDialogForms::Register();
-    // The server.tab pages lay out the page bodies they share with lists first; the list pages
-    // join those layouts.
-    ServerTabPages::Register();
+    // The list pages come first: the server.tab pages give five of them their commands and put
+    // their own controls above those lists.
     SettingsListPages::Register();
+    ServerTabPages::Register();
     IPMapPages::Register();
 }
 

@@ -5,7 +5,6 @@
 #include "SettingsPages.h"
 #include "fConfig_Main125.h"
 
-#include "platform/comctl/ListView.h"
 #include "platform/ui/Forms.h"
 
 #include <QBoxLayout>
@@ -18,9 +17,6 @@ SettingsListPages::SettingsListPages(fConfig_Main125& window) : window_(window) 
             if (SettingsPages::OfPanel(i).key == traits.page) panel = i;
         QWidget* body = window.pageBody(panel);
         if (!body) continue;
-        // A list-valued setting of server.tab whose list the server.tab pages made already stays
-        // theirs: they read, write and edit it with the file's other values.
-        if (body->findChild<platform::comctl::ListView*>(traits.ListName())) continue;
         auto* layout = qobject_cast<QBoxLayout*>(body->layout());
         if (!layout) {
             layout = new QVBoxLayout(body);

@@ -2,15 +2,17 @@
 #include "Screenshot.h"
 #include "ServerTabFile.h"
 #include "SettingsFixture.h"
-#include "console/foundation/OrderedList.h"
 #include "console/foundation/ctxIPAddress.h"
 #include "console/settings/ActionOptions.h"
 #include "console/settings/IGatewayEditor.h"
 #include "console/settings/SettingsDialogForms.h"
+#include "console/settings/SettingsListPage.h"
+#include "console/settings/SettingsListPages.h"
 #include "console/settings/SettingsPages.h"
 #include "console/settings/fConfig_HdrTag.h"
 #include "console/settings/fConfig_RBL.h"
 #include "console/settings/fConfig_SmartDNSHost.h"
+#include "platform/comctl/ColumnHeader.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/ui/FormFactory.h"
@@ -30,6 +32,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+using platform::comctl::ListView;
 using uiseam::Icon;
 
 namespace {
@@ -69,6 +72,8 @@ protected:
     void SetUp() override {
         SettingsFixture::SetUp();
         SettingsDialogForms::Register();
+        // As the console has them: the list pages, then the server.tab pages on top of them.
+        SettingsListPages::Register();
         ServerTabPages::Register();
         platform::ui::registerFormCreator("fConfig_DefaultSMTPGw124", [] { return new GatewayStandIn; });
         GatewayStandIn::answers.clear();
@@ -77,6 +82,7 @@ protected:
     void TearDown() override {
         SettingsFixture::TearDown();
         SettingsPages::RegisterPart("server.tab pages", {});
+        SettingsPages::RegisterPart("lists", {});
     }
 
     ServerTabPages* OpenOn(const QByteArray& serverTab) {
@@ -121,6 +127,13 @@ protected:
         else
             static_cast<QPlainTextEdit*>(box)->paste();
     }
+    static void Select(ListView* list, std::initializer_list<int> rows) {
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setSelected(false);
+        for (int row : rows)
+            list->item(row)->setSelected(true);
+    }
+    static void Type(ListView* list, Qt::Key key) { QTest::keyClick(list->itemView(), key); }
     QByteArray SavedServerTab() {
         window->cmdOk()->click();
         const QList<QByteArray> uploads = uploadsOf("server.tab");
@@ -327,26 +340,37 @@ TEST_F(ServerTabPagesTest, ListCommandsRefuseDuplicatesAndMarkTheFile) {
     ServerTabPages* p = OpenOn("\"RootDomain\"\t\"a.com\"\r\n\"PostMaster\"\t\"p@a.com\"\r\n"
                                "\"DefaultSMTPGateways\"\t\"gw1;gw2:2525,NeedTLS=2\"\r\n"
                                "\"NotifyTryPattern\"\t\"5,2\"\r\n\"FetchHdrTags\"\t\"from\"\r\n");
-    auto* gateways = p->list("lvDefaultSMTPGateways");
-    gateways->item(1)->setSelected(true);
+    SettingsListPage* gatewayPage = p->page("lvDefaultSMTPGateways");
+    ASSERT_TRUE(gatewayPage);
+    ListView* gateways = gatewayPage->list();
+    Select(gateways, {1});
     GatewayStandIn::answers.push_back({"gw1", 25, 0, "", true});
     ui.message("The server already exists.").icon(Icon::Exclamation);
-    p->DefaultSMTPGatewaysEdit();
+    gatewayPage->cmdEdit()->click();
     EXPECT_EQ(GatewayStandIn::given, QStringList{"gw2|2525|2|"});
     EXPECT_EQ(gateways->item(1)->text(), "gw2");
     EXPECT_FALSE(window->IsModified("server.tab"));
+    // A change of letter case alone is no duplicate: the row is renamed.
+    GatewayStandIn::answers.push_back({"GW2", 2525, 2, "", true});
+    Type(gateways, Qt::Key_Return);
+    EXPECT_EQ(gateways->item(1)->key(), "GW2");
+    EXPECT_TRUE(window->IsModified("server.tab"));
     // A rename to a new name moves the key; the old name can then be added again.
     GatewayStandIn::answers.push_back({"gw3", 2526, 1, "10.0.0.1", true});
-    p->DefaultSMTPGatewaysEdit();
+    gatewayPage->cmdEdit()->click();
     EXPECT_EQ(gateways->item(1)->key(), "gw3");
     EXPECT_EQ(gateways->item(1)->text(3), "10.0.0.1");
     GatewayStandIn::answers.push_back({"gw2", 25, 0, "", true});
-    p->DefaultSMTPGatewaysNew();
+    gatewayPage->cmdNew()->click();
     EXPECT_EQ(gateways->count(), 3);
     GatewayStandIn::answers.push_back({"gw2", 25, 0, "", true});
     ui.message("The server already exists in the list.").icon(Icon::Exclamation);
-    p->DefaultSMTPGatewaysNew();
+    gatewayPage->cmdNew()->click();
     EXPECT_EQ(gateways->count(), 3);
+    // Two rows selected: Edit asks nothing.
+    Select(gateways, {0, 1});
+    gatewayPage->cmdEdit()->click();
+    EXPECT_EQ(GatewayStandIn::given.size(), 5);
 
     ui.modal("fConfig_HdrTag", [](QWidget* f) {
         auto* d = static_cast<fConfig_HdrTag*>(f);
@@ -354,35 +378,42 @@ TEST_F(ServerTabPagesTest, ListCommandsRefuseDuplicatesAndMarkTheFile) {
         d->cmdUpdate()->click();
     });
     ui.message("The header already exists.").icon(Icon::Exclamation);
-    p->FetchHDRTagsNew();
+    p->page("lvFetchHDRTags")->cmdNew()->click();
     EXPECT_EQ(p->list("lvFetchHDRTags")->count(), 1);
 
+    SettingsListPage* attemptPage = p->page("lvNotifyTryPattern");
     ui.input(testing::HasSubstr("Enter the delivery attempt"), QString("10"));
-    p->NotifyTryPatternAdd();
+    attemptPage->cmdNew()->click();
     EXPECT_EQ(Shown(p, "lvNotifyTryPattern"), "D:2|2| / D:5|5| / D:10|10|");
     ui.input(testing::HasSubstr("Enter the delivery attempt"), std::nullopt);
     ui.message("Invalid notification attempt.").icon(Icon::Exclamation);
-    p->NotifyTryPatternAdd();
+    attemptPage->cmdNew()->click();
     ui.input(testing::HasSubstr("Enter the delivery attempt"), QString(" 007 "));
-    p->NotifyTryPatternAdd();
+    attemptPage->cmdNew()->click();
     EXPECT_EQ(Shown(p, "lvNotifyTryPattern"), "D:2|2| / D:5|5| / D:7|7| / D:10|10|");
     // The Delete key takes the selected attempts out.
-    auto* attempts = p->list("lvNotifyTryPattern");
-    attempts->item(2)->setSelected(true);
-    QTest::keyClick(attempts->itemView(), Qt::Key_Delete);
+    ListView* attempts = attemptPage->list();
+    Select(attempts, {2});
+    Type(attempts, Qt::Key_Delete);
     EXPECT_EQ(Shown(p, "lvNotifyTryPattern"), "D:2|2| / D:5|5| / D:10|10|");
-    // Its menu: Delete only over a row; the context-menu key only with a selected row.
-    auto* menu = p->mnuNotifyTryPattern();
+    // Its menu: Delete only over a row; the context-menu key only with a selected row; Enter
+    // edits nothing.
+    Click("server:general:error");
+    QWidget* viewport = attempts->itemView()->viewport();
+    platform::comctl::PopupMenu* menu = attemptPage->menu();
     ui.popup(QString());
-    p->NotifyTryPatternMenu(nullptr, false);
+    QTest::mouseClick(viewport, Qt::RightButton, {}, QPoint(20, viewport->height() - 5));
     EXPECT_FALSE(menu->item("mnuNotifyTryPatternDel")->isVisible());
-    p->NotifyTryPatternMenu(nullptr, true);
+    Select(attempts, {});
+    Type(attempts, Qt::Key_Menu);
+    Type(attempts, Qt::Key_Return);
     ui.popup("mnuNotifyTryPatternDel");
-    attempts->item(0)->setSelected(true);
-    p->NotifyTryPatternMenu(attempts->item(0), true);
+    Select(attempts, {0});
+    Type(attempts, Qt::Key_Menu);
     EXPECT_TRUE(menu->item("mnuNotifyTryPatternDel")->isVisible());
     EXPECT_EQ(Shown(p, "lvNotifyTryPattern"), "D:5|5| / D:10|10|");
 
+    SettingsListPage* rblPage = p->page("lvCustMapsList");
     for (int i = 0; i < 2; ++i) {
         ui.modal("fConfig_RBL", [](QWidget* f) {
             auto* d = static_cast<fConfig_RBL*>(f);
@@ -390,7 +421,7 @@ TEST_F(ServerTabPagesTest, ListCommandsRefuseDuplicatesAndMarkTheFile) {
             d->actions()->option(1)->click();
             d->cmdUpdate()->click();
         });
-        p->CustMapsListNew();
+        rblPage->cmdNew()->click();
     }
     EXPECT_EQ(p->list("lvCustMapsList")->count(), 2);
     EXPECT_TRUE(ui.done());
@@ -401,6 +432,85 @@ TEST_F(ServerTabPagesTest, ListCommandsRefuseDuplicatesAndMarkTheFile) {
         << saved.constData();
     EXPECT_TRUE(saved.contains("\"NotifyTryPattern\"\t\"5,10\"\r\n"));
     EXPECT_TRUE(saved.contains("\"CustMapsList\"\t\"rbl.example.org.:1,rbl.example.org.:1\"\r\n"));
+}
+
+// One list per setting: the server.tab values live in the list pages' lists, with the list
+// table's columns and menus, and the list pages' common commands change what is written.
+TEST_F(ServerTabPagesTest, TheListValuesAreTheListPagesLists) {
+    ServerTabPages* p = OpenOn("\"RootDomain\"\t\"a.com\"\r\n\"PostMaster\"\t\"p@a.com\"\r\n"
+                               "\"DefaultSMTPGateways\"\t\"gw1;gw2\"\r\n"
+                               "\"SmartDNSHost\"\t\"ns1:udp,ns2:tcp\"\r\n"
+                               "\"CustMapsList\"\t\"rbl1.:1,rbl2.:0\"\r\n");
+    const SettingsListPages* pages = window->Part<SettingsListPages>();
+    ASSERT_TRUE(pages);
+    for (const char* name :
+         {"DefaultSMTPGateways", "NotifyTryPattern", "FetchHDRTags", "SmartDNSHost", "CustMapsList"}) {
+        const QString list = QStringLiteral("lv") + name;
+        ASSERT_TRUE(pages->Page(name)) << name;
+        EXPECT_EQ(p->page(list), pages->Page(name)) << name;
+        EXPECT_EQ(window->findChildren<ListView*>(list).size(), 1) << name;
+        EXPECT_EQ(window
+                      ->findChildren<QWidget*>(QStringLiteral("cmd") + name +
+                                               (list == "lvNotifyTryPattern" ? "Add" : "New"))
+                      .size(),
+                  1)
+            << name;
+        EXPECT_EQ(p->list(list)->columnCount(), SettingsListTable::Find(name)->columns.size()) << name;
+    }
+    EXPECT_EQ(p->list("lvDefaultSMTPGateways")->column(2)->text(), "Connection");
+    // The list pages' menu runs the gateway dialog.
+    ListView* gateways = p->list("lvDefaultSMTPGateways");
+    Select(gateways, {1});
+    GatewayStandIn::answers.push_back({"gw2", 2525, 0, "", true});
+    ui.popup("mnuDefaultSMTPGatewaysEdit");
+    Type(gateways, Qt::Key_Menu);
+    EXPECT_EQ(GatewayStandIn::given, QStringList{"gw2|25|0|"});
+    // Up moves the edited gateway first; a double click edits an RBL server's action only.
+    p->page("lvDefaultSMTPGateways")->cmdUp()->click();
+    ListView* rbl = p->list("lvCustMapsList");
+    Click("spam:custmaps");
+    ui.modal("fConfig_RBL", [](QWidget* f) {
+        auto* d = static_cast<fConfig_RBL*>(f);
+        EXPECT_EQ(d->txtServer()->text(), "rbl2");
+        d->actions()->option(1)->click();
+        d->cmdUpdate()->click();
+    });
+    Select(rbl, {1});
+    QTest::mouseDClick(rbl->itemView()->viewport(), Qt::LeftButton, {},
+                       rbl->itemView()->visualRect(rbl->itemView()->model()->index(1, 0)).center());
+    // Enter edits a smart DNS host's protocol only.
+    ListView* hosts = p->list("lvSmartDNSHost");
+    ui.modal("fConfig_SmartDNSHost", [](QWidget* f) {
+        auto* d = static_cast<fConfig_SmartDNSHost*>(f);
+        EXPECT_EQ(d->txtDNSServer()->text(), "ns2");
+        d->optUDP()->click();
+        d->cmdUpdate()->click();
+    });
+    Select(hosts, {1});
+    Type(hosts, Qt::Key_Return);
+    EXPECT_EQ(Shown(p, "lvSmartDNSHost"), "ns1|ns1|UDP| / ns2|ns2|UDP|");
+    // The common Remove of the list page.
+    Select(hosts, {0});
+    p->page("lvSmartDNSHost")->cmdRemove()->click();
+    EXPECT_TRUE(ui.done());
+
+    const QByteArray saved = SavedServerTab();
+    EXPECT_TRUE(saved.contains("\"DefaultSMTPGateways\"\t\"gw2:2525;gw1\"\r\n")) << saved.constData();
+    EXPECT_TRUE(saved.contains("\"CustMapsList\"\t\"rbl1.:1,rbl2.:1\"\r\n")) << saved.constData();
+    EXPECT_TRUE(saved.contains("\"SmartDNSHost\"\t\"ns2:udp\"\r\n")) << saved.constData();
+}
+
+// A window without the list pages still writes the list values as they were read.
+TEST_F(ServerTabPagesTest, WithoutTheListPagesTheListValuesAreWrittenAsRead) {
+    SettingsPages::RegisterPart("lists", {});
+    ServerTabPages* p = OpenOn("\"RootDomain\"\t\"a.com\"\r\n\"PostMaster\"\t\"p@a.com\"\r\n"
+                               "\"DefaultSMTPGateways\"\t\"gw1;gw2:2525\"\r\n"
+                               "\"CustMapsList\"\t\"rbl1.:1\"\r\n");
+    EXPECT_EQ(p->page("lvDefaultSMTPGateways"), nullptr);
+    p->check("chkNoSenderBounce")->click();
+    const QByteArray saved = SavedServerTab();
+    EXPECT_TRUE(saved.contains("\"DefaultSMTPGateways\"\t\"gw1;gw2:2525\"\r\n")) << saved.constData();
+    EXPECT_TRUE(saved.contains("\"CustMapsList\"\t\"rbl1.:1\"\r\n"));
 }
 
 TEST_F(ServerTabPagesTest, TheReplyTextRefusesTypedQuotes) {
