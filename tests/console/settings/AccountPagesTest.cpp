@@ -58,6 +58,15 @@ public:
     }
 };
 
+// The server operations with every level file unreadable.
+class LevelFilesUnreadable : public CCommands125 {
+public:
+    int FileRead(const QString& sFilename, const QString& sPath, QString& sFileData) override {
+        if (sFilename.startsWith(QLatin1String("ctrl-"))) return 1;
+        return CCommands125::FileRead(sFilename, sPath, sFileData);
+    }
+};
+
 class AccountPagesTest : public ListPagesFixture {
 protected:
     void SetUp() override {
@@ -165,6 +174,24 @@ TEST_F(AccountPagesTest, AdministratorsAreReadWithTheLevelOfTheirLevelFiles) {
     EXPECT_EQ(levelReads, (QStringList{"CFGFILEGET\tctrl-bob.tab", "CFGFILEGET\tctrl-carol.tab",
                                        "CFGFILEGET\tctrl-ghost.tab"}));
     twtest::saveScreenshot(window, QStringLiteral("fConfig_Main125-admin"));
+}
+
+TEST_F(AccountPagesTest, AnUnreadableLevelFileLeavesThePageUnread) {
+    // Shown as "None", the account would lose its level file on the next OK.
+    putFile("\\ctrlaccounts.tab", Line({"admin", Encoded("pw")}) + Line({"bob", Encoded("b")}));
+    putFile("\\ctrl-bob.tab", "SERVERCONFIGLEVEL=1\r\n");
+    modStartup::ServerOperations = std::make_shared<LevelFilesUnreadable>();
+    ListView* list = OpenOn("admin", "CtrlAccounts");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(window->ReadStateOf("ctrlaccounts.tab"), ReadState::NotRead);
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_FALSE(window->pageBody(PanelOf("admin"))->isEnabled());
+
+    modStartup::ServerOperations = std::make_shared<CCommands125>();
+    Click("server");
+    Click("admin");
+    EXPECT_EQ(window->ReadStateOf("ctrlaccounts.tab"), ReadState::Loaded);
+    EXPECT_EQ(Rows(list), (QStringList{"admin/pw/None", "bob/b/Server Configuration"}));
 }
 
 TEST_F(AccountPagesTest, LevelFilesAreReadByTheirLastFinishedLine) {
