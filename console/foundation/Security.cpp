@@ -58,6 +58,22 @@ template <class Call> int repeated(Call call) {
 Security::Security() = default;
 Security::~Security() = default;
 
+std::shared_ptr<Security::ModeListener> Security::WatchMode(ModeListener listener) {
+    auto handle = std::make_shared<ModeListener>(std::move(listener));
+    std::erase_if(watchers_, [](const std::weak_ptr<ModeListener>& w) { return w.expired(); });
+    watchers_.push_back(handle);
+    return handle;
+}
+
+void Security::SetMode(qint32 mode) {
+    if (mode == mode_) return;
+    mode_ = mode;
+    // A watcher may add or drop watchers while it is told.
+    const auto watchers = watchers_;
+    for (const auto& watcher : watchers)
+        if (const auto listener = watcher.lock()) (*listener)(mode);
+}
+
 std::shared_ptr<SecurityKey> Security::Item(const QString& key) const {
     const auto found = byKey_.constFind(lookupKey(key));
     if (found == byKey_.constEnd())
@@ -105,7 +121,7 @@ bool Security::IsBanned(const QString& sKeyword, qint32 eSecurityCheck) const {
 void Security::LoadSecurity() {
     const auto commands = modStartup::ServerOperations;
     if (!commands) {
-        mode_ = NotConfigured;
+        SetMode(NotConfigured);
         return;
     }
     bool exists = false;
@@ -113,7 +129,7 @@ void Security::LoadSecurity() {
     if (result != 0) {
         // The server may hold a security file this console could not see: nothing may be
         // written over it until a load succeeds.
-        mode_ = NotConfigured;
+        SetMode(NotConfigured);
         unreadable_ = true;
         if (result == ConnectionLost) return;
         exists = false;
@@ -121,17 +137,17 @@ void Security::LoadSecurity() {
         unreadable_ = false;
     }
     if (!exists) {
-        mode_ = NotConfigured;
+        SetMode(NotConfigured);
     } else {
         QString text;
         result = repeated([&] { return commands->FileRead(SecurityFileName, QString(), text); });
         if (result != 0) {
-            mode_ = NotConfigured;
+            SetMode(NotConfigured);
             unreadable_ = true;
             return;
         }
         readSecurityFile(text);
-        mode_ = Locked;
+        SetMode(Locked);
     }
 
     const QString userName = modStartup::ServerObject ? modStartup::ServerObject->UserName() : QString();
@@ -187,14 +203,14 @@ void Security::readAccountFile(const QString& text) {
 }
 
 void Security::LockSecurity() {
-    if (mode_ == Unlocked) mode_ = Locked;
+    if (mode_ == Unlocked) SetMode(Locked);
 }
 
 void Security::Reset() {
     if (modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7) return;
     filters_.clear();
     byKey_.clear();
-    mode_ = NotConfigured;
+    SetMode(NotConfigured);
     serverConfiguration_ = 0;
 }
 
@@ -218,7 +234,7 @@ bool Security::SaveSecurity() {
 void Security::UnlockSecurity(const QString& sSecurityLock) {
     if (mode_ != Locked) return;
     if (cvcomm121::CryptoAPI().CVEncrypt(sSecurityLock) == lock_)
-        mode_ = Unlocked;
+        SetMode(Unlocked);
     else
         platform::ui::information(QStringLiteral("You password is invalid."));
 }

@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
 // The access security of the connected server: filters that hide domains, mailbox names and
 // mailboxes with a given password from the console's lists while the security is locked. The
@@ -28,6 +30,10 @@ public:
     // raises.
     std::shared_ptr<SecurityKey> Item(const QString& key) const;
     virtual qint32 CurrentMode() const { return mode_; }
+    // Called with the new mode whenever the mode changes (a lock, an unlock, a load or a reset),
+    // for as long as the returned handle is kept.
+    using ModeListener = std::function<void(qint32 mode)>;
+    [[nodiscard]] std::shared_ptr<ModeListener> WatchMode(ModeListener listener);
     // The filters in the order they were added.
     QList<std::shared_ptr<SecurityKey>> NewEnum() const { return filters_; }
     // The security password in the server's password encoding.
@@ -61,6 +67,9 @@ public:
     bool SecurityFileUnreadable() const { return unreadable_; }
 
 protected:
+    // Changes the mode and tells the watchers when it is another one.
+    void SetMode(qint32 mode);
+
     qint32 mode_ = NotConfigured;
     qint32 serverConfiguration_ = 0;
 
@@ -73,4 +82,5 @@ private:
     QHash<QString, std::shared_ptr<SecurityKey>> byKey_; // lower-case key without braces
     QString lock_;
     bool unreadable_ = false;
+    std::vector<std::weak_ptr<ModeListener>> watchers_;
 };

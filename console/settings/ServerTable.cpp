@@ -83,6 +83,11 @@ void ServerTable::Drop(const Record& record) {
     lines_[record.line].fate = Fate::Dropped;
 }
 
+QString ServerTable::LineOf(const Record& record) const {
+    const Line& line = lines_.at(record.line);
+    return text_.mid(line.start, line.length);
+}
+
 QString ServerTable::RecordLine(const QStringList& fields) {
     QString out;
     AppendRecord(out, fields);

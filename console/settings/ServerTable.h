@@ -37,6 +37,8 @@ public:
     static ServerTable ParseBytes(const QByteArray& bytes);
 
     const QList<Record>& Records() const { return records_; }
+    // A record's line as the file held it, without its line end.
+    QString LineOf(const Record& record) const;
     // The record made the row `key`; kept lines before it follow that row.
     void Take(const Record& record, const QString& key);
     // The record is left out of the file for good (a second record of a key that has a row).

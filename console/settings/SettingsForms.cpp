@@ -1,5 +1,6 @@
 #include "SettingsForms.h"
 
+#include "AccountPages.h"
 #include "IPMapPages.h"
 #include "ServerTabPages.h"
 #include "SettingsDialogForms.h"
@@ -19,6 +20,7 @@ void Register() {
     SettingsListPages::Register();
     ServerTabPages::Register();
     IPMapPages::Register();
+    AccountPages::Register();
 }
 
 } // namespace SettingsForms

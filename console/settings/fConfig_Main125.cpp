@@ -359,11 +359,21 @@ bool fConfig_Main125::pIsValidAuthList(const QString& text) {
     return SettingsChecks::IsValidAuthList(text);
 }
 
-bool fConfig_Main125::pConfigValidate_CtrlAccounts(int accountRows) {
-    if (!IsModified(QStringLiteral("ctrlaccounts.tab")) || accountRows > 0) return true;
+bool fConfig_Main125::pConfigValidate_CtrlAccounts(int accountRows, const QStringList& restrictedKeys) {
+    if (!IsModified(QStringLiteral("ctrlaccounts.tab"))) return true;
+    QString refusal;
+    if (accountRows <= 0) refusal = QStringLiteral("You must have at least one Server Administrator.");
+    for (const QString& key : restrictedKeys) {
+        if (!refusal.isEmpty()) break;
+        QString name = key;
+        if (modGeneral::IsValidUserName(name, false) && name == key) continue;
+        refusal = QStringLiteral("The access of the server administrator \"") + key +
+                  QStringLiteral("\" cannot be restricted: the name is not a valid user name. Give it "
+                                 "full access, or remove it and add it again under a valid name.");
+    }
+    if (refusal.isEmpty()) return true;
     pShowPage(QStringLiteral("admin"));
-    platform::ui::msgBox(QStringLiteral("You must have at least one Server Administrator."), Buttons::OK,
-                         Icon::Exclamation);
+    platform::ui::msgBox(refusal, Buttons::OK, Icon::Exclamation);
     return false;
 }
 

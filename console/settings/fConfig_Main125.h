@@ -70,8 +70,9 @@ public:
 
     // --- The checks the page areas hand their contents to ------------------------------------
     static bool pConfigValidate_Accept() { return true; }
-    // Refuses an emptied administrator list while ctrlaccounts.tab is changed.
-    bool pConfigValidate_CtrlAccounts(int accountRows);
+    // Refuses, while ctrlaccounts.tab is changed, an emptied administrator list and a restricted
+    // account whose key cannot name its level file ("ctrl-" + key + ".tab"): a plain user name.
+    bool pConfigValidate_CtrlAccounts(int accountRows, const QStringList& restrictedKeys = {});
     // The checks of the server.tab pages.
     bool pConfigValidate_Server(const ServerBoxes& boxes);
 

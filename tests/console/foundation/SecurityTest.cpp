@@ -151,6 +151,19 @@ TEST_F(SecurityTest, UnlockTakesOnlyTheRightPasswordAndLockLocksAgain) {
     EXPECT_EQ(security->Count(), 4);
 }
 
+TEST_F(SecurityTest, WatchersAreToldEachChangeOfModeWhileTheyKeepTheirHandle) {
+    QList<qint32> told;
+    auto handle = security->WatchMode([&told](qint32 mode) { told << mode; });
+    ASSERT_NO_FATAL_FAILURE(LoadSample()); // not configured -> locked
+    security->UnlockSecurity(QStringLiteral("sesame"));
+    security->UnlockSecurity(QStringLiteral("sesame")); // no change: nothing told
+    security->LockSecurity();
+    EXPECT_EQ(told, (QList<qint32>{Security::Locked, Security::Unlocked, Security::Locked}));
+    handle.reset();
+    security->UnlockSecurity(QStringLiteral("sesame"));
+    EXPECT_EQ(told.size(), 3);
+}
+
 TEST_F(SecurityTest, IsBannedHidesOnlyWholeNamesOfTheSameKindWhileLocked) {
     ASSERT_NO_FATAL_FAILURE(LoadSample());
     struct Case {
