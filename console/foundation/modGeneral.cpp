@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <bit>
 
 namespace modGeneral {
 
@@ -160,9 +161,27 @@ QString PrefixToMask(qint32 prefix) {
 }
 
 qint32 MaskToPrefix(const QString& mask) {
-    for (qint32 n = 1; n <= 32; ++n)
-        if (PrefixToMask(n) == mask) return n;
-    return 0;
+    // Only the exact text PrefixToMask gives: four decimal parts without leading zeros, read
+    // without building the 32 texts (the spam lists ask this of every row).
+    quint32 value = 0;
+    qsizetype i = 0;
+    const qsizetype n = mask.size();
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0) {
+            if (i >= n || mask.at(i) != QLatin1Char('.')) return 0;
+            ++i;
+        }
+        const qsizetype start = i;
+        quint32 number = 0;
+        while (i < n && i - start < 3 && mask.at(i) >= QLatin1Char('0') && mask.at(i) <= QLatin1Char('9'))
+            number = number * 10 + quint32(mask.at(i++).unicode() - u'0');
+        const qsizetype digits = i - start;
+        if (digits == 0 || number > 255 || (digits > 1 && mask.at(start) == QLatin1Char('0'))) return 0;
+        value = (value << 8) | number;
+    }
+    const quint32 hostBits = ~value;
+    if (i != n || value == 0 || (hostBits & (hostBits + 1)) != 0) return 0;
+    return qint32(std::popcount(value));
 }
 
 void GetCursorPosition(qint32& x, qint32& y) {

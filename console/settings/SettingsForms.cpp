@@ -2,9 +2,11 @@
 
 #include "AccountPages.h"
 #include "IPMapPages.h"
+#include "RoutingPages.h"
 #include "ServerTabPages.h"
 #include "SettingsDialogForms.h"
 #include "SettingsListPages.h"
+#include "SpamPages.h"
 #include "fConfig_Main125.h"
 
 #include "platform/ui/FormFactory.h"
@@ -21,6 +23,8 @@ void Register() {
     ServerTabPages::Register();
     IPMapPages::Register();
     AccountPages::Register();
+    RoutingPages::Register();
+    SpamPages::Register();
 }
 
 } // namespace SettingsForms

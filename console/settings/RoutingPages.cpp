@@ -1,0 +1,460 @@
+#include "RoutingPages.h"
+
+#include "IDomainForward.h"
+#include "IDomainRouting.h"
+#include "SettingsFiles.h"
+#include "SettingsListPage.h"
+#include "SettingsListPages.h"
+#include "SettingsListTraits.h"
+#include "SettingsPages.h"
+#include "fConfig_HNWhiteList.h"
+#include "fConfig_Main125.h"
+#include "fConfig_SMTPRelay.h"
+#include "fConfig_WhiteList.h"
+
+#include "console/foundation/AskNewForm.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modListView.h"
+#include "platform/comctl/ListView.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
+
+#include <cmath>
+
+using platform::comctl::ListItem;
+using platform::comctl::ListView;
+
+namespace {
+
+const QString kGw = QStringLiteral("SMTPGw");
+const QString kFwd = QStringLiteral("SMTPFwd");
+const QString kRelay = QStringLiteral("SMTPRelay");
+const QString kNetworks = QStringLiteral("SMTPIPProp");
+const QString kHostnames = QStringLiteral("SMTPHNProp");
+
+SettingsListPage* PageOf(const fConfig_Main125& window, const QString& name) {
+    const SettingsListPages* pages = window.Part<SettingsListPages>();
+    return pages ? pages->Page(name) : nullptr;
+}
+
+void Warn(const char* message) {
+    platform::ui::msgBox(QLatin1String(message), platform::ui::Buttons::OK, platform::ui::Icon::Exclamation);
+}
+
+QString YesNo(bool on) {
+    return on ? QStringLiteral("Yes") : QStringLiteral("No");
+}
+
+bool IsYes(const ListItem* row, int column) {
+    return row->text(column) == QLatin1String("Yes");
+}
+
+// The three options of a whitelist record: fields 2 and later, unquoted and upper-cased by the
+// caller, in any order; anything else is ignored.
+struct Options {
+    bool whiteList = false, easeTLS = false, rdns = false;
+    bool Any() const { return whiteList || easeTLS || rdns; }
+};
+
+Options OptionsOf(const QStringList& fields) {
+    Options o;
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+        const QString f = fields.at(i).toUpper();
+        if (f == QLatin1String("WHITELIST=1"))
+            o.whiteList = true;
+        else if (f == QLatin1String("EASETLS=1"))
+            o.easeTLS = true;
+        else if (f == QLatin1String("SENDERDOMAINCHECK=0"))
+            o.rdns = true;
+    }
+    return o;
+}
+
+// Sets the three option columns from `first`.
+void SetOptions(ListItem* row, int first, const Options& o) {
+    row->setText(first, YesNo(o.whiteList));
+    row->setText(first + 1, YesNo(o.easeTLS));
+    row->setText(first + 2, YesNo(o.rdns));
+}
+
+Options OptionsOfRow(const ListItem* row, int first) {
+    return {IsYes(row, first), IsYes(row, first + 1), IsYes(row, first + 2)};
+}
+
+// The options a row's "Yes" columns stand for, in writing order.
+QStringList OptionFields(const ListItem* row, int first) {
+    QStringList out;
+    for (int i = 0; i < 3; ++i)
+        if (IsYes(row, first + i)) out << RoutingPages::OptionTexts().at(i);
+    return out;
+}
+
+// The list sorted again by its current sort column and order, and redrawn.
+void Resort(ListView* list) {
+    list->sort();
+    list->update();
+}
+
+} // namespace
+
+RoutingPages::RoutingPages(fConfig_Main125& window) {
+    const auto set = [&window](const QString& name, std::function<void(SettingsListPage&)> add,
+                               std::function<void(SettingsListPage&)> edit) {
+        SettingsListPage* page = PageOf(window, name);
+        if (!page) return;
+        page->SetCommands({[page, add] { add(*page); }, [page, edit] { edit(*page); }, {}});
+    };
+    set(
+        kGw, [](SettingsListPage& p) { DomainNew(p, false); },
+        [](SettingsListPage& p) { DomainEdit(p, false); });
+    set(
+        kFwd, [](SettingsListPage& p) { DomainNew(p, true); },
+        [](SettingsListPage& p) { DomainEdit(p, true); });
+    set(kRelay, RelayNew, RelayEdit);
+    set(kNetworks, NetworkNew, NetworkEdit);
+    set(kHostnames, HostnameNew, HostnameEdit);
+}
+
+void RoutingPages::Register() {
+    SettingsPages::RegisterPart(QStringLiteral("routing"), [](fConfig_Main125& window) {
+        return std::make_unique<RoutingPages>(window);
+    });
+    const auto add = [](const QString& list, std::function<void(SettingsListPage&, ServerTable&)> read,
+                        std::function<QList<ServerTable::Row>(const SettingsListPage&)> rows,
+                        ServerTable::WhenEmpty whenEmpty) {
+        SettingsFileHandlers handlers;
+        handlers.read = [list, read](fConfig_Main125& window, ServerTable& table) {
+            if (SettingsListPage* page = PageOf(window, list)) read(*page, table);
+        };
+        handlers.rows = [list, rows](fConfig_Main125& window) {
+            const SettingsListPage* page = PageOf(window, list);
+            return page ? rows(*page) : QList<ServerTable::Row>();
+        };
+        handlers.whenEmpty = whenEmpty;
+        SettingsFiles::Register(SettingsListTable::Find(list)->file, handlers);
+    };
+    const auto byDomain = [](SettingsListPage& p, ServerTable& t) { ReadPairs(p, t, false); };
+    add(kGw, byDomain, PairRows, ServerTable::WhenEmpty::Blank);
+    add(kFwd, byDomain, PairRows, ServerTable::WhenEmpty::Blank);
+    add(
+        kRelay, [](SettingsListPage& p, ServerTable& t) { ReadPairs(p, t, true); }, PairRows,
+        ServerTable::WhenEmpty::Blank);
+    // An empty host name file makes the server remove it.
+    add(kHostnames, ReadHostnames, HostnameRows, ServerTable::WhenEmpty::Nothing);
+    add(kNetworks, ReadNetworks, NetworkRows, ServerTable::WhenEmpty::Blank);
+}
+
+const QStringList& RoutingPages::OptionTexts() {
+    static const QStringList texts = {QStringLiteral("WhiteList=1"), QStringLiteral("EaseTLS=1"),
+                                      QStringLiteral("SenderDomainCheck=0")};
+    return texts;
+}
+
+// --- Files ---------------------------------------------------------------------------------------
+
+void RoutingPages::ReadPairs(SettingsListPage& page, ServerTable& table, bool keyedByMask) {
+    ListView* list = page.list();
+    list->setRedraw(false);
+    for (const ServerTable::Record& r : table.Records()) {
+        if (r.fields.size() != 2) continue;
+        const QString& first = r.fields.at(0);
+        const QString& second = r.fields.at(1);
+        const QString key = keyedByMask ? first + QLatin1Char(':') + second : first;
+        if (page.KeyTaken(key)) {
+            table.Drop(r);
+            continue;
+        }
+        list->addItem(key, first)->setText(1, second);
+        table.Take(r, key);
+    }
+    list->sort();
+    list->setRedraw(true);
+}
+
+QList<ServerTable::Row> RoutingPages::PairRows(const SettingsListPage& page) {
+    QList<ServerTable::Row> rows;
+    const ListView* list = page.list();
+    rows.reserve(list->count());
+    for (int i = 0; i < list->count(); ++i) {
+        const ListItem* row = list->item(i);
+        rows << ServerTable::Row{row->key(), {row->text(0), row->text(1)}};
+    }
+    return rows;
+}
+
+void RoutingPages::ReadHostnames(SettingsListPage& page, ServerTable& table) {
+    ListView* list = page.list();
+    list->setRedraw(false);
+    for (const ServerTable::Record& r : table.Records()) {
+        if (r.fields.size() < 2) continue;
+        QStringList fields;
+        for (const QString& f : r.fields)
+            fields << f.toUpper();
+        const Options o = OptionsOf(fields);
+        if (!o.Any()) continue;
+        const QString host = fields.at(0).toLower();
+        if (page.KeyTaken(host)) {
+            table.Drop(r);
+            continue;
+        }
+        SetOptions(list->addItem(host, host), 1, o);
+        table.Take(r, host);
+    }
+    list->setRedraw(true);
+}
+
+QList<ServerTable::Row> RoutingPages::HostnameRows(const SettingsListPage& page) {
+    QList<ServerTable::Row> rows;
+    const ListView* list = page.list();
+    for (int i = 0; i < list->count(); ++i) {
+        const ListItem* row = list->item(i);
+        rows << ServerTable::Row{row->key(), QStringList{row->text(0)} + OptionFields(row, 1)};
+    }
+    return rows;
+}
+
+bool RoutingPages::SplitNetwork(const QString& field, QString& address, qint32& prefix) {
+    const qsizetype slash = field.indexOf(QLatin1Char('/'));
+    if (slash < 1) return false;
+    address = field.left(slash);
+    const double value = ServerTable::LeadingValue(field.mid(slash + 1));
+    // Held to 1..32 before the rounding, halves to even.
+    prefix = value < 1 ? 1 : value > 32 ? 32 : qint32(std::nearbyint(value));
+    return true;
+}
+
+QString RoutingPages::NetworkKey(const QString& address, qint32 prefix) {
+    return address + QLatin1Char('/') + QString::number(prefix);
+}
+
+void RoutingPages::ReadNetworks(SettingsListPage& page, ServerTable& table) {
+    ListView* list = page.list();
+    list->setRedraw(false);
+    for (const ServerTable::Record& r : table.Records()) {
+        if (r.fields.size() < 2) continue;
+        QStringList fields;
+        for (const QString& f : r.fields)
+            fields << f.toUpper();
+        QString address;
+        qint32 prefix = 0;
+        if (!SplitNetwork(fields.at(0), address, prefix)) continue;
+        const Options o = OptionsOf(fields);
+        if (!o.Any()) continue;
+        // Keyed as the commands key a network, so "/40" read and "/32" typed are one network.
+        const QString key = NetworkKey(address, prefix);
+        if (page.KeyTaken(key)) {
+            table.Drop(r);
+            continue;
+        }
+        ListItem* row = list->addItem(key, address);
+        row->setText(1, modGeneral::PrefixToMask(prefix));
+        SetOptions(row, 2, o);
+        table.Take(r, key);
+    }
+    list->setRedraw(true);
+}
+
+QList<ServerTable::Row> RoutingPages::NetworkRows(const SettingsListPage& page) {
+    QList<ServerTable::Row> rows;
+    const ListView* list = page.list();
+    for (int i = 0; i < list->count(); ++i) {
+        const ListItem* row = list->item(i);
+        const QString network =
+            row->text(0) + QLatin1Char('/') + QString::number(modGeneral::MaskToPrefix(row->text(1)));
+        rows << ServerTable::Row{row->key(), QStringList{network} + OptionFields(row, 2)};
+    }
+    return rows;
+}
+
+void RoutingPages::ReadWhiteListNetworks(SettingsListPage& page, ServerTable& table) {
+    ListView* list = page.list();
+    list->setRedraw(false);
+    for (const ServerTable::Record& r : table.Records()) {
+        if (r.fields.size() < 2) continue;
+        const QString& field = r.fields.at(0);
+        bool whiteList = false;
+        for (qsizetype i = 1; i < r.fields.size() && !whiteList; ++i)
+            whiteList = r.fields.at(i).toUpper() == QLatin1String("WHITELIST=1");
+        // The "/" stands after the first character and before the last.
+        if (!whiteList || field.indexOf(QLatin1Char('/')) >= field.size() - 1) continue;
+        QString address;
+        qint32 prefix = 0;
+        if (!SplitNetwork(field, address, prefix)) continue;
+        const QString key = NetworkKey(address, prefix);
+        if (page.KeyTaken(key)) {
+            table.Drop(r);
+            continue;
+        }
+        list->addItem(key, address)->setText(1, modGeneral::PrefixToMask(prefix));
+        table.Take(r, key);
+    }
+    list->setRedraw(true);
+}
+
+QList<ServerTable::Row> RoutingPages::WhiteListNetworkRows(const SettingsListPage& page) {
+    QList<ServerTable::Row> rows;
+    const ListView* list = page.list();
+    for (int i = 0; i < list->count(); ++i) {
+        const ListItem* row = list->item(i);
+        rows << ServerTable::Row{
+            row->key(),
+            {row->text(0) + QLatin1Char('/') + QString::number(modGeneral::MaskToPrefix(row->text(1))),
+             OptionTexts().at(0)}};
+    }
+    return rows;
+}
+
+// --- Commands ------------------------------------------------------------------------------------
+
+namespace {
+
+bool AskDomain(bool forwarding, QString& domain, QString& second) {
+    if (forwarding)
+        return AskNewForm<IDomainForward>(QStringLiteral("fConfig_DomainFwd124"), [&](IDomainForward& d) {
+            return d.GetDomainForward(domain, second);
+        });
+    return AskNewForm<IDomainRouting>(QStringLiteral("fConfig_DomainGW"),
+                                      [&](IDomainRouting& d) { return d.GetRouting(domain, second); });
+}
+
+bool AskRelay(QString& address, QString& mask) {
+    return AskNewForm<fConfig_SMTPRelay>(QStringLiteral("fConfig_SMTPRelay"),
+                                         [&](fConfig_SMTPRelay& d) { return d.GetAddress(address, mask); });
+}
+
+bool AskNetwork(QString& address, qint32& prefix, Options& o) {
+    return AskNewForm<fConfig_WhiteList>(fConfig_WhiteList::FormName(true), [&](fConfig_WhiteList& d) {
+        return d.GetAddress(address, prefix, o.whiteList, o.easeTLS, o.rdns);
+    });
+}
+
+bool AskHostname(QString& host, Options& o) {
+    return AskNewForm<fConfig_HNWhiteList>(
+        QStringLiteral("fConfig_HNWhiteList"),
+        [&](fConfig_HNWhiteList& d) { return d.GetHostname(host, o.whiteList, o.easeTLS, o.rdns); });
+}
+
+// The one selected row, or nullptr with none or several.
+ListItem* SoleSelected(const SettingsListPage& page) {
+    ListView* list = page.list();
+    ListItem* row = list->selectedItem();
+    return row && !modListView::HasMultipleSelected(*list) ? row : nullptr;
+}
+
+} // namespace
+
+void RoutingPages::DomainNew(SettingsListPage& page, bool forwarding) {
+    QString domain, second;
+    const platform::ui::FormGuard guard(&page);
+    if (!AskDomain(forwarding, domain, second) || !guard) return;
+    if (page.KeyTaken(domain)) return Warn("The domain already exists.");
+    page.list()->addItem(domain, domain)->setText(1, second);
+    page.MarkModified();
+}
+
+void RoutingPages::DomainEdit(SettingsListPage& page, bool forwarding) {
+    const ListItem* selected = SoleSelected(page);
+    if (!selected) return;
+    const QString key = selected->key();
+    QString domain = selected->text(0), second = selected->text(1);
+    const platform::ui::FormGuard guard(&page);
+    if (!AskDomain(forwarding, domain, second) || !guard) return;
+    // The row may have gone while the dialog was open; the domain is locked in the dialog.
+    ListItem* row = page.list()->item(key);
+    if (!row || second == row->text(1)) return;
+    row->setText(1, second);
+    page.MarkModified();
+}
+
+void RoutingPages::RelayNew(SettingsListPage& page) {
+    QString address, mask;
+    const platform::ui::FormGuard guard(&page);
+    if (!AskRelay(address, mask) || !guard) return;
+    const QString key = address + QLatin1Char(':') + mask;
+    if (page.KeyTaken(key)) return Warn("The IP address already exists.");
+    page.list()->addItem(key, address)->setText(1, mask);
+    page.MarkModified();
+}
+
+void RoutingPages::RelayEdit(SettingsListPage& page) {
+    const ListItem* selected = SoleSelected(page);
+    if (!selected) return;
+    const QString oldKey = selected->key();
+    QString address = selected->text(0), mask = selected->text(1);
+    const platform::ui::FormGuard guard(&page);
+    if (!AskRelay(address, mask) || !guard) return;
+    ListItem* row = page.list()->item(oldKey);
+    if (!row) return;
+    const QString key = address + QLatin1Char(':') + mask;
+    if (key == row->key()) return;
+    if (page.KeyTaken(key, row)) return Warn("The IP address already exists.");
+    row->setText(0, address);
+    row->setText(1, mask);
+    row->setKey(key);
+    page.MarkModified();
+}
+
+void RoutingPages::NetworkNew(SettingsListPage& page) {
+    QString address;
+    qint32 prefix = 0;
+    Options o;
+    const platform::ui::FormGuard guard(&page);
+    if (!AskNetwork(address, prefix, o) || !guard) return;
+    const QString key = NetworkKey(address, prefix);
+    if (page.KeyTaken(key)) return Warn("The IP address already exists.");
+    ListItem* row = page.list()->addItem(key, address);
+    row->setText(1, modGeneral::PrefixToMask(prefix));
+    SetOptions(row, 2, o);
+    page.MarkModified();
+    Resort(page.list());
+}
+
+void RoutingPages::NetworkEdit(SettingsListPage& page) {
+    const ListItem* selected = SoleSelected(page);
+    if (!selected) return;
+    const QString oldKey = selected->key();
+    QString address = selected->text(0);
+    qint32 prefix = modGeneral::MaskToPrefix(selected->text(1));
+    Options o = OptionsOfRow(selected, 2);
+    const platform::ui::FormGuard guard(&page);
+    if (!AskNetwork(address, prefix, o) || !guard) return;
+    ListItem* row = page.list()->item(oldKey);
+    if (!row) return;
+    const QString key = NetworkKey(address, prefix);
+    if (key != row->key() && page.KeyTaken(key, row)) return Warn("The IP address already exists.");
+    // A confirmed Edit always counts as a change, also with nothing changed.
+    row->setText(0, address);
+    row->setText(1, modGeneral::PrefixToMask(prefix));
+    SetOptions(row, 2, o);
+    row->setKey(key);
+    page.MarkModified();
+    Resort(page.list());
+}
+
+void RoutingPages::HostnameNew(SettingsListPage& page) {
+    QString host;
+    Options o;
+    const platform::ui::FormGuard guard(&page);
+    if (!AskHostname(host, o) || !guard) return;
+    if (page.KeyTaken(host)) return Warn("The hostname already exists.");
+    SetOptions(page.list()->addItem(host, host), 1, o);
+    page.MarkModified();
+    Resort(page.list());
+}
+
+void RoutingPages::HostnameEdit(SettingsListPage& page) {
+    const ListItem* selected = SoleSelected(page);
+    if (!selected) return;
+    const QString oldKey = selected->key();
+    QString host = selected->text(0);
+    Options o = OptionsOfRow(selected, 1);
+    const platform::ui::FormGuard guard(&page);
+    if (!AskHostname(host, o) || !guard) return;
+    ListItem* row = page.list()->item(oldKey);
+    // The name is locked in the dialog, so it comes back as the row's key.
+    if (!row || host != row->key()) return;
+    row->setText(0, host);
+    SetOptions(row, 1, o);
+    page.MarkModified();
+    Resort(page.list());
+}

@@ -1,0 +1,405 @@
+#include "SpamPages.h"
+
+#include "SettingsFiles.h"
+#include "SettingsListPage.h"
+#include "SettingsListPages.h"
+#include "SettingsListTraits.h"
+#include "SettingsPages.h"
+#include "fConfig_InputBox.h"
+#include "fConfig_Main125.h"
+#include "fConfig_Spammers.h"
+#include "fConfig_UserDef.h"
+
+#include "console/foundation/AskNewForm.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modListView.h"
+#include "platform/comctl/ListView.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+using platform::comctl::ListItem;
+using platform::comctl::ListView;
+
+namespace {
+
+const QString kSpammers = QStringLiteral("Spammers");
+const QString kAddresses = QStringLiteral("SpamAddress");
+const QString kProperties = QStringLiteral("UserDef");
+const QString kAddressName = QStringLiteral("Email Address");
+
+SettingsListPage* PageOf(const fConfig_Main125& window, const QString& name) {
+    const SettingsListPages* pages = window.Part<SettingsListPages>();
+    return pages ? pages->Page(name) : nullptr;
+}
+
+void Warn(const char* message) {
+    platform::ui::msgBox(QLatin1String(message), platform::ui::Buttons::OK, platform::ui::Icon::Exclamation);
+}
+
+// The one selected row, or nullptr with none or several.
+ListItem* SoleSelected(const SettingsListPage& page) {
+    ListView* list = page.list();
+    ListItem* row = list->selectedItem();
+    return row && !modListView::HasMultipleSelected(*list) ? row : nullptr;
+}
+
+// A code's number as the tag and the file hold it: plain decimal, no exponent.
+QString CodeText(double value) {
+    if (value == std::floor(value)) return QString::number(qint64(value));
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+qint32 CodeValue(const QString& text) {
+    return qint32(std::nearbyint(ServerTable::LeadingValue(text)));
+}
+
+// The "/" stands after the first character and before the last.
+bool HasInnerSlash(const QString& field) {
+    const qsizetype slash = field.indexOf(QLatin1Char('/'));
+    return slash >= 1 && slash < field.size() - 1;
+}
+
+// Four plain decimal parts of 0..255: what nearly every record holds, accepted without the full
+// address test, which takes the rest.
+bool IsPlainAddress(const QString& text) {
+    int parts = 0, digits = 0, number = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('.')) {
+            if (digits == 0 || ++parts > 3) return false;
+            digits = number = 0;
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && digits < 3) {
+            number = number * 10 + (c.unicode() - u'0');
+            ++digits;
+            if (number > 255) return false;
+        } else {
+            return false;
+        }
+    }
+    return parts == 3 && digits > 0;
+}
+
+bool IsAddress(const QString& text) {
+    return IsPlainAddress(text) || fConfig_Main125::pIsValidIPAddress(text);
+}
+
+void SetNetworkRow(ListItem* row, const QString& mask, const QString& code) {
+    row->setText(1, mask);
+    row->setText(2, SpamPages::pRejectionText(CodeValue(code)));
+    row->setTag(code);
+}
+
+bool AskNetwork(QString& address, QString& mask, qint32& code) {
+    return AskNewForm<fConfig_Spammers>(QStringLiteral("fConfig_Spammers"), [&](fConfig_Spammers& d) {
+        return d.GetNetwork(address, mask, code);
+    });
+}
+
+bool AskAddress(const QString& initial, bool adding, QString& value) {
+    return SpamPages::pInputBox(SpamPages::AddressDescription(), kAddressName, initial, adding ? 2 : 1,
+                                fConfig_InputBox::EmailAddress | fConfig_InputBox::NotBlank |
+                                    fConfig_InputBox::Wildcards,
+                                kAddressName, value);
+}
+
+bool AskProperty(QString& name, QString& value) {
+    return AskNewForm<fConfig_UserDef>(QStringLiteral("fConfig_UserDef"),
+                                       [&](fConfig_UserDef& d) { return d.GetVariable(name, value); });
+}
+
+// The list sorted again by its current sort column and order, `row` scrolled into view, and the
+// list redrawn.
+void ResortTo(ListView* list, ListItem* row) {
+    list->sort();
+    if (row) row->ensureVisible();
+    list->update();
+}
+
+} // namespace
+
+SpamPages::SpamPages(fConfig_Main125& window) {
+    const auto set = [&window](const QString& name, void (*add)(SettingsListPage&),
+                               void (*edit)(SettingsListPage&)) {
+        SettingsListPage* page = PageOf(window, name);
+        if (!page) return;
+        page->SetCommands({[page, add] { add(*page); }, [page, edit] { edit(*page); }, {}});
+    };
+    set(kSpammers, NetworkNew, NetworkEdit);
+    set(kAddresses, AddressNew, AddressEdit);
+    set(kProperties, PropertyNew, PropertyEdit);
+}
+
+void SpamPages::Register() {
+    SettingsPages::RegisterPart(QStringLiteral("spam"),
+                                [](fConfig_Main125& window) { return std::make_unique<SpamPages>(window); });
+    const auto add = [](const QString& list, void (*read)(SettingsListPage&, ServerTable&),
+                        QList<ServerTable::Row> (*rows)(const SettingsListPage&)) {
+        SettingsFileHandlers handlers;
+        handlers.read = [list, read](fConfig_Main125& window, ServerTable& table) {
+            if (SettingsListPage* page = PageOf(window, list)) read(*page, table);
+        };
+        handlers.rows = [list, rows](fConfig_Main125& window) {
+            const SettingsListPage* page = PageOf(window, list);
+            return page ? rows(*page) : QList<ServerTable::Row>();
+        };
+        SettingsFiles::Register(SettingsListTable::Find(list)->file, handlers);
+    };
+    add(kSpammers, ReadNetworks, NetworkRows);
+    add(kAddresses, ReadAddresses, AddressRows);
+    add(kProperties, ReadProperties, PropertyRows);
+}
+
+QString SpamPages::pRejectionText(qint32 code) {
+    if (code > 0) return QStringLiteral("Disconnect");
+    if (code == 0) return QStringLiteral("Require Authentication");
+    return QString::number(-qint64(code)) + QStringLiteral(" second delay");
+}
+
+bool SpamPages::pInputBox(const QString& description, const QString& title, const QString& initial,
+                          qint32 mode, qint32 flags, const QString& valueName, QString& value) {
+    return AskNewForm<fConfig_InputBox>(QStringLiteral("fConfig_InputBox"), [&](fConfig_InputBox& d) {
+        return d.GetValue(description, title, initial, mode, flags, valueName, value);
+    });
+}
+
+QString SpamPages::AddressDescription() {
+    return QStringLiteral("Enter the email address you want to identify as a known spammer. "
+                          "Wildcard email addresses are allowed (e.g. *@example.com).");
+}
+
+// --- Files ---------------------------------------------------------------------------------------
+
+bool SpamPages::IsCodeNumber(const QString& text) {
+    static const QRegularExpression number(
+        QStringLiteral("^[ \\t]*[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?[ \\t]*$"));
+    if (!number.match(text).hasMatch()) return false;
+    const double value = std::nearbyint(ServerTable::LeadingValue(text));
+    return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+}
+
+QString SpamPages::CodeOf(const QString& field) {
+    const QString code = field.trimmed().toUpper();
+    if (code.size() > 5 && code.startsWith(QLatin1String("CODE="))) {
+        const QString rest = code.mid(5);
+        if (IsCodeNumber(rest)) return CodeText(ServerTable::LeadingValue(rest));
+    }
+    return QStringLiteral("1");
+}
+
+bool SpamPages::ParseNetwork(const QStringList& fields, Network& n) {
+    const auto fromPrefix = [&n](const QString& field) {
+        const qsizetype slash = field.indexOf(QLatin1Char('/'));
+        n.address = field.left(slash);
+        n.mask = modGeneral::PrefixToMask(ServerTable::WholeNumber(field.mid(slash + 1)));
+    };
+    n = Network{};
+    if (fields.size() == 1) {
+        if (!HasInnerSlash(fields.at(0))) return false;
+        fromPrefix(fields.at(0));
+        n.code = QStringLiteral("1");
+    } else if (fields.size() == 2) {
+        if (fields.at(0).isEmpty() || fields.at(1).isEmpty()) return false;
+        if (HasInnerSlash(fields.at(0))) {
+            fromPrefix(fields.at(0));
+            n.code = CodeOf(fields.at(1));
+        } else {
+            n.address = fields.at(0);
+            n.mask = fields.at(1);
+            n.code = QStringLiteral("1");
+        }
+    } else {
+        n.address = fields.at(0);
+        n.mask = fields.at(1);
+        n.code = CodeOf(fields.at(2));
+    }
+    return IsAddress(n.address) && IsAddress(n.mask);
+}
+
+void SpamPages::ReadNetworks(SettingsListPage& page, ServerTable& table) {
+    ListView* list = page.list();
+    list->setRedraw(false);
+    Network n;
+    for (const ServerTable::Record& r : table.Records()) {
+        if (!ParseNetwork(r.fields, n)) continue;
+        const QString key = n.address + QLatin1Char(':') + n.mask;
+        if (page.KeyTaken(key)) {
+            table.Drop(r);
+            continue;
+        }
+        SetNetworkRow(list->addItem(key, n.address), n.mask, n.code);
+        table.Take(r, key);
+    }
+    list->sort();
+    if (list->count()) list->item(0)->ensureVisible();
+    list->setRedraw(true);
+}
+
+QList<ServerTable::Row> SpamPages::NetworkRows(const SettingsListPage& page) {
+    QList<ServerTable::Row> rows;
+    const ListView* list = page.list();
+    rows.reserve(list->count());
+    for (int i = 0; i < list->count(); ++i) {
+        const ListItem* row = list->item(i);
+        QStringList fields;
+        const qint32 prefix = modGeneral::MaskToPrefix(row->text(1));
+        if (prefix > 0)
+            fields << row->text(0) + QLatin1Char('/') + QString::number(prefix);
+        else
+            fields << row->text(0) << row->text(1);
+        if (ServerTable::LeadingValue(row->tag()) != 1) fields << QStringLiteral("Code=") + row->tag();
+        rows << ServerTable::Row{row->key(), fields};
+    }
+    return rows;
+}
+
+void SpamPages::ReadAddresses(SettingsListPage& page, ServerTable& table) {
+    ListView* list = page.list();
+    list->setRedraw(false);
+    for (const ServerTable::Record& r : table.Records()) {
+        if (r.fields.size() != 1) continue;
+        const QString& address = r.fields.at(0);
+        const qsizetype at = address.indexOf(QLatin1Char('@'));
+        if (at < 1 || at >= address.size() - 1) continue;
+        if (page.KeyTaken(address)) {
+            table.Drop(r);
+            continue;
+        }
+        list->addItem(address, address);
+        table.Take(r, address);
+    }
+    list->sort();
+    if (list->count()) list->item(0)->ensureVisible();
+    list->setRedraw(true);
+}
+
+QList<ServerTable::Row> SpamPages::AddressRows(const SettingsListPage& page) {
+    QList<ServerTable::Row> rows;
+    const ListView* list = page.list();
+    rows.reserve(list->count());
+    for (int i = 0; i < list->count(); ++i) {
+        const ListItem* row = list->item(i);
+        rows << ServerTable::Row{row->key(), {row->text(0)}};
+    }
+    return rows;
+}
+
+void SpamPages::ReadProperties(SettingsListPage& page, ServerTable& table) {
+    ListView* list = page.list();
+    list->setRedraw(false);
+    for (const ServerTable::Record& r : table.Records()) {
+        if (r.fields.size() != 2) continue;
+        const QString& name = r.fields.at(0);
+        if (page.KeyTaken(name)) {
+            table.Drop(r);
+            continue;
+        }
+        list->addItem(name, name)->setText(1, r.fields.at(1));
+        table.Take(r, name);
+    }
+    list->setRedraw(true);
+}
+
+QList<ServerTable::Row> SpamPages::PropertyRows(const SettingsListPage& page) {
+    QList<ServerTable::Row> rows;
+    const ListView* list = page.list();
+    for (int i = 0; i < list->count(); ++i) {
+        const ListItem* row = list->item(i);
+        rows << ServerTable::Row{row->key(), {row->text(0), row->text(1)}};
+    }
+    return rows;
+}
+
+// --- Commands ------------------------------------------------------------------------------------
+
+void SpamPages::NetworkNew(SettingsListPage& page) {
+    QString address, mask;
+    qint32 code = 0;
+    const platform::ui::FormGuard guard(&page);
+    if (!AskNetwork(address, mask, code) || !guard) return;
+    const QString key = address + QLatin1Char(':') + mask;
+    if (page.KeyTaken(key)) return Warn("The spammer network already exists.");
+    ListItem* row = page.list()->addItem(key, address);
+    SetNetworkRow(row, mask, QString::number(code));
+    ResortTo(page.list(), row);
+    page.MarkModified();
+}
+
+void SpamPages::NetworkEdit(SettingsListPage& page) {
+    const ListItem* selected = SoleSelected(page);
+    if (!selected) return;
+    const QString oldKey = selected->key();
+    QString address = selected->text(0), mask = selected->text(1);
+    qint32 code = CodeValue(selected->tag());
+    const platform::ui::FormGuard guard(&page);
+    if (!AskNetwork(address, mask, code) || !guard) return;
+    ListItem* row = page.list()->item(oldKey);
+    if (!row) return;
+    const QString key = address + QLatin1Char(':') + mask;
+    if (key != row->key()) {
+        if (page.KeyTaken(key, row)) return Warn("The spammer network already exists.");
+        row->setText(0, address);
+        row->setKey(key);
+    } else if (ServerTable::LeadingValue(row->tag()) == code) {
+        return;
+    }
+    SetNetworkRow(row, mask, QString::number(code));
+    ResortTo(page.list(), row);
+    page.MarkModified();
+}
+
+void SpamPages::AddressNew(SettingsListPage& page) {
+    QString value;
+    const platform::ui::FormGuard guard(&page);
+    if (!AskAddress(QString(), true, value) || !guard) return;
+    if (page.KeyTaken(value)) return Warn("Email Address already exists.");
+    // It stays at the end until the next sort.
+    page.list()->addItem(value, value);
+    page.MarkModified();
+}
+
+void SpamPages::AddressEdit(SettingsListPage& page) {
+    const ListItem* selected = SoleSelected(page);
+    if (!selected) return;
+    const QString oldKey = selected->key();
+    QString value;
+    const platform::ui::FormGuard guard(&page);
+    if (!AskAddress(oldKey, false, value) || !guard) return;
+    ListItem* row = page.list()->item(oldKey);
+    if (!row || value == oldKey) return;
+    // The row itself never counts: an address changed in letter case only is taken.
+    if (page.KeyTaken(value, row)) return Warn("Email Address already exists.");
+    row->setText(0, value);
+    row->setKey(value);
+    ResortTo(page.list(), row);
+    page.MarkModified();
+}
+
+void SpamPages::PropertyNew(SettingsListPage& page) {
+    QString name, value;
+    const platform::ui::FormGuard guard(&page);
+    if (!AskProperty(name, value) || !guard) return;
+    if (page.KeyTaken(name)) return Warn("Mailbox property already exists.");
+    ListItem* row = page.list()->addItem(name, name);
+    row->setText(1, value);
+    ResortTo(page.list(), row);
+    page.MarkModified();
+}
+
+void SpamPages::PropertyEdit(SettingsListPage& page) {
+    const ListItem* selected = SoleSelected(page);
+    if (!selected) return;
+    const QString key = selected->key();
+    QString name = selected->text(0), value = selected->text(1);
+    const platform::ui::FormGuard guard(&page);
+    if (!AskProperty(name, value) || !guard) return;
+    ListItem* row = page.list()->item(key);
+    // The name is locked in the dialog; letter case counts in the value.
+    if (!row || value == row->text(1)) return;
+    row->setText(1, value);
+    ResortTo(page.list(), nullptr);
+    page.MarkModified();
+}

@@ -1,0 +1,244 @@
+#include "ListCommandsFixture.h"
+
+#include <gtest/gtest.h>
+
+using platform::comctl::ListView;
+
+namespace {
+
+class SpamPagesTest : public ListCommandsFixture {};
+
+struct RoundTrip {
+    const char* list;
+    const char* file;
+    QStringList rows; // key/texts/tag
+    std::function<void(ListView*)> change;
+    const char* upload;
+};
+
+} // namespace
+
+TEST_F(SpamPagesTest, RejectionTextsAndCodeFields) {
+    const std::pair<qint32, const char*> texts[] = {
+        {1, "Disconnect"},
+        {7, "Disconnect"},
+        {0, "Require Authentication"},
+        {-5, "5 second delay"},
+        {-30, "30 second delay"},
+        {std::numeric_limits<qint32>::min(), "2147483648 second delay"}};
+    for (const auto& [code, text] : texts)
+        EXPECT_EQ(SpamPages::pRejectionText(code), text) << code;
+
+    const std::pair<const char*, const char*> codes[] = {
+        {"CODE=0", "0"},    {"code=-30", "-30"}, {" Code=+05 ", "5"}, {"CODE=abc", "1"},   {"CODE=", "1"},
+        {"CODE= 7", "7"},   {"CODEX=0", "1"},    {"0", "1"},          {"CODE=2.5", "2.5"}, {"CODE=1e1", "10"},
+        {"CODE=9e99", "1"}, {"CODE=5x", "1"},    {"CODE=1,5", "1"},   {"CODE=.5", "0.5"},
+    };
+    for (const auto& [field, code] : codes)
+        EXPECT_EQ(SpamPages::CodeOf(QLatin1String(field)), code) << field;
+}
+
+TEST_F(SpamPagesTest, EachFileComesBackWithOneRowChangedAndTheRefusedRecordsInPlace) {
+    const RoundTrip cases[] = {
+        {"Spammers",
+         "# blocked\r\n"
+         "\"192.168.5.0/24\"\r\n"
+         "\"192.168.6.0/24\"\t\"CODE=0\"\r\n"
+         "\"192.168.7.0/24\"\t\"code=-30\"\r\n"
+         "\"10.1.0.0\"\t\"255.255.0.0\"\r\n"
+         "\"10.1.0.0/16\"\t\"Code=0\"\r\n"
+         "\"10.2.0.0\"\t\"255.0.255.0\"\r\n"
+         "\"10.3.0.0\"\t\"255.0.255.0\"\t\"CODE=5\"\r\n"
+         "\"10.4.0.0/24\"\t\"CODE=abc\"\r\n"
+         "\"10.5.0.0/17\"\t\"CODE=+05\"\r\n"
+         "\"10.6.0.0/24\"\t\"NOCODE\"\r\n"
+         "\"10.0.0.0/33\"\r\n\"10.0.0.0/0\"\r\n\"10.0.0.0/\"\r\n\"/24\"\r\n"
+         "\"10.0.0.0/"
+         "8\"\t\"x\"\t\"y\"\r\n\"10.7.0.0\"\t\"\"\r\n\"10.8.0.0\"\t\"255.0.0.0\"\t\"Code=0\"\t\"z\"\r\n",
+         {"10.1.0.0:255.255.0.0/10.1.0.0/255.255.0.0/Disconnect/1",
+          "10.2.0.0:255.0.255.0/10.2.0.0/255.0.255.0/Disconnect/1",
+          "10.3.0.0:255.0.255.0/10.3.0.0/255.0.255.0/Disconnect/5",
+          "10.4.0.0:255.255.255.0/10.4.0.0/255.255.255.0/Disconnect/1",
+          "10.5.0.0:255.255.128.0/10.5.0.0/255.255.128.0/Disconnect/5",
+          "10.6.0.0:255.255.255.0/10.6.0.0/255.255.255.0/Disconnect/1",
+          "10.8.0.0:255.0.0.0/10.8.0.0/255.0.0.0/Require Authentication/0",
+          "192.168.5.0:255.255.255.0/192.168.5.0/255.255.255.0/Disconnect/1",
+          "192.168.6.0:255.255.255.0/192.168.6.0/255.255.255.0/Require Authentication/0",
+          "192.168.7.0:255.255.255.0/192.168.7.0/255.255.255.0/30 second delay/-30"},
+         [this](ListView* list) {
+             // The first row's rejection becomes a delay of 5 seconds.
+             Select(list, {0});
+             Spammer(false, "10.1.0.0", "255.255.0.0", 2, 5);
+             Page("Spammers")->cmdEdit()->click();
+             EXPECT_EQ(list->item(0)->text(2), "5 second delay");
+             EXPECT_EQ(list->item(0)->tag(), "-5");
+         },
+         "\"10.1.0.0/16\"\t\"Code=-5\"\r\n"
+         "\"10.2.0.0\"\t\"255.0.255.0\"\r\n"
+         "\"10.3.0.0\"\t\"255.0.255.0\"\t\"Code=5\"\r\n"
+         "\"10.4.0.0/24\"\r\n"
+         "\"10.5.0.0/17\"\t\"Code=5\"\r\n"
+         "\"10.6.0.0/24\"\r\n"
+         "\"10.0.0.0/33\"\r\n\"10.0.0.0/0\"\r\n\"10.0.0.0/\"\r\n\"/24\"\r\n"
+         "\"10.0.0.0/8\"\t\"x\"\t\"y\"\r\n\"10.7.0.0\"\t\"\"\r\n\"10.8.0.0/8\"\t\"Code=0\"\r\n"
+         "# blocked\r\n"
+         "\"192.168.5.0/24\"\r\n"
+         "\"192.168.6.0/24\"\t\"Code=0\"\r\n"
+         "\"192.168.7.0/24\"\t\"Code=-30\"\r\n"},
+        {"SpamAddress",
+         "\"*@spam.example\"\r\n\"@bad.example\"\r\n\"bad@\"\r\n\"noat\"\r\n\"a?b@x.example\"\r\n"
+         "\"*@SPAM.example\"\r\n\"two@x\"\t\"fields\"\r\n",
+         {"*@spam.example/*@spam.example", "a?b@x.example/a?b@x.example"},
+         [this](ListView* list) {
+             Address(true, "", "  0@new.example ");
+             Page("SpamAddress")->cmdNew()->click();
+             // It stays last until the next sort.
+             EXPECT_EQ(list->item(2)->key(), "0@new.example");
+         },
+         "\"*@spam.example\"\r\n\"@bad.example\"\r\n\"bad@\"\r\n\"noat\"\r\n\"a?b@x.example\"\r\n"
+         "\"0@new.example\"\r\n\"two@x\"\t\"fields\"\r\n"},
+        {"UserDef",
+         "\"Zeta\"\t\"1\"\r\n\"Empty\"\t\"\"\r\n\"Three\"\t\"a\"\t\"b\"\r\n\"Alpha\"\t\"x\"\r\n\"zeta\"\t\"2"
+         "\"\r\n",
+         {"Zeta/Zeta/1", "Empty/Empty/", "Alpha/Alpha/x"},
+         [this](ListView* list) {
+             Select(list, {0});
+             Property(false, "Zeta", "one");
+             Page("UserDef")->cmdEdit()->click();
+             // The edit sorts the list.
+             EXPECT_EQ(list->item(0)->key(), "Alpha");
+         },
+         "\"Three\"\t\"a\"\t\"b\"\r\n\"Alpha\"\t\"x\"\r\n\"Empty\"\t\"\"\r\n\"Zeta\"\t\"one\"\r\n"},
+    };
+    for (const RoundTrip& c : cases) {
+        SCOPED_TRACE(c.list);
+        const QString name = QLatin1String(c.list);
+        ListView* list = OpenOn(name, c.file);
+        ASSERT_TRUE(list);
+        EXPECT_EQ(KeyedRows(list), c.rows);
+        Screenshot(name);
+        c.change(list);
+        EXPECT_TRUE(ui.done());
+        EXPECT_TRUE(window->IsModified(SettingsListTable::Find(name)->file));
+        EXPECT_EQ(SaveAndUpload(SettingsListTable::Find(name)->file), QByteArray(c.upload));
+    }
+}
+
+TEST_F(SpamPagesTest, SpammerEditsMarkOnlyWhatChangedAndNewRefusesANetworkThatIsThere) {
+    ListView* list = OpenOn("Spammers", "\"10.0.0.0/8\"\r\n\"11.0.0.0/8\"\t\"Code=0\"\r\n");
+    ASSERT_TRUE(list);
+    SettingsListPage* page = Page("Spammers");
+    // Unchanged, cancelled, and onto the other row.
+    Select(list, {1});
+    Unchanged("fConfig_Spammers");
+    page->cmdEdit()->click();
+    Spammer(false, nullptr);
+    page->cmdEdit()->click();
+    Spammer(false, "10.0.0.0", "255.0.0.0", 1);
+    Refusal("The spammer network already exists.");
+    page->cmdEdit()->click();
+    Spammer(true, "11.0.0.0", "255.0.0.0", 2, 9);
+    Refusal("The spammer network already exists.");
+    page->cmdNew()->click();
+    Select(list, {0, 1});
+    page->cmdEdit()->click();
+    EXPECT_TRUE(ui.done());
+    EXPECT_FALSE(window->IsModified("spammers.tab"));
+    EXPECT_EQ(KeyedRows(list),
+              (QStringList{"10.0.0.0:255.0.0.0/10.0.0.0/255.0.0.0/Disconnect/1",
+                           "11.0.0.0:255.0.0.0/11.0.0.0/255.0.0.0/Require Authentication/0"}));
+
+    // A new network goes to its sorted place, the same address with another mask included.
+    Spammer(true, "10.0.0.0", "255.255.0.0", 1);
+    page->cmdNew()->click();
+    EXPECT_EQ(list->item(1)->key(), "10.0.0.0:255.255.0.0");
+    EXPECT_TRUE(window->IsModified("spammers.tab"));
+    // Only the code changed: the row keeps its key and takes the new rejection.
+    Select(list, {2});
+    Spammer(false, "11.0.0.0", "255.0.0.0", 0);
+    page->cmdEdit()->click();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(KeyedRows(list).at(2), "11.0.0.0:255.0.0.0/11.0.0.0/255.0.0.0/Disconnect/1");
+    EXPECT_EQ(SaveAndUpload("spammers.tab"),
+              "\"10.0.0.0/8\"\r\n\"10.0.0.0/16\"\t\"Code=0\"\r\n\"11.0.0.0/8\"\r\n");
+}
+
+TEST_F(SpamPagesTest, BlockedAddressesStayLastUntilASortAndTakeAChangeOfCase) {
+    ListView* list = OpenOn("SpamAddress", "\"b@spam.example\"\r\n\"c@spam.example\"\r\n");
+    ASSERT_TRUE(list);
+    SettingsListPage* page = Page("SpamAddress");
+    Address(true, "", "a@spam.example");
+    page->cmdNew()->click();
+    EXPECT_EQ(list->item(2)->key(), "a@spam.example");
+    // Refused: another row's address in other letters; unchanged and cancelled do nothing.
+    Address(true, "", "B@SPAM.example");
+    Refusal("Email Address already exists.");
+    page->cmdNew()->click();
+    Select(list, {1});
+    Address(false, "c@spam.example", "A@spam.example");
+    Refusal("Email Address already exists.");
+    page->cmdEdit()->click();
+    Address(false, "c@spam.example", "c@spam.example");
+    page->cmdEdit()->click();
+    Address(false, "c@spam.example", nullptr);
+    page->cmdEdit()->click();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(Rows(list), (QStringList{"b@spam.example", "c@spam.example", "a@spam.example"}));
+
+    // The row's own address in other letters is taken, and the edit sorts the list.
+    Address(false, "c@spam.example", "C@Spam.Example");
+    page->cmdEdit()->click();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(Rows(list), (QStringList{"a@spam.example", "b@spam.example", "C@Spam.Example"}));
+    EXPECT_EQ(list->item(2)->key(), "C@Spam.Example");
+    EXPECT_EQ(SaveAndUpload("spam-address.tab"),
+              "\"a@spam.example\"\r\n\"b@spam.example\"\r\n\"C@Spam.Example\"\r\n");
+}
+
+TEST_F(SpamPagesTest, PropertiesMarkAChangeOfCaseButNotTheSameValue) {
+    ListView* list = OpenOn("UserDef", "\"MaxMB\"\t\"100\"\r\n\"Lang\"\t\"en\"\r\n");
+    ASSERT_TRUE(list);
+    SettingsListPage* page = Page("UserDef");
+    Select(list, {1});
+    Property(false, "Lang", "en");
+    page->cmdEdit()->click();
+    Property(false, "Lang", nullptr);
+    page->cmdEdit()->click();
+    Property(true, "maxmb", "5");
+    Refusal("Mailbox property already exists.");
+    page->cmdNew()->click();
+    EXPECT_TRUE(ui.done());
+    EXPECT_FALSE(window->IsModified("userdef.tab"));
+
+    Property(false, "Lang", "EN");
+    page->cmdEdit()->click();
+    EXPECT_TRUE(window->IsModified("userdef.tab"));
+    // A new property goes to its sorted place; an emptied value is still written.
+    Property(true, "Beta", "b");
+    page->cmdNew()->click();
+    Select(list, {0});
+    Property(false, "Beta", "");
+    page->cmdEdit()->click();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(Rows(list), (QStringList{"Beta/", "Lang/EN", "MaxMB/100"}));
+    EXPECT_EQ(SaveAndUpload("userdef.tab"), "\"Beta\"\t\"\"\r\n\"Lang\"\t\"EN\"\r\n\"MaxMB\"\t\"100\"\r\n");
+}
+
+TEST_F(SpamPagesTest, EmptiedListsAreWrittenAsBlank) {
+    putFile("\\spam-address.tab", "\"a@b.example\"\r\n");
+    putFile("\\userdef.tab", "\"A\"\t\"1\"\r\n");
+    ListView* list = OpenOn("Spammers", "\"10.0.0.0/8\"\r\n");
+    ASSERT_TRUE(list);
+    for (const char* page : {"spam:spammers", "spam:spamaddress", "server:general:userdef"}) {
+        Click(QLatin1String(page));
+        for (const SettingsListTraits& t : SettingsListTable::SetUpOrder()) {
+            if (t.page != QLatin1String(page)) continue;
+            Type(List(t.name), Qt::Key_A, Qt::ControlModifier);
+            Type(List(t.name), Qt::Key_Delete);
+            EXPECT_EQ(List(t.name)->count(), 0);
+        }
+    }
+    EXPECT_EQ(SaveAndUpload("spammers.tab"), "#Blank\r\n");
+    EXPECT_EQ(uploadsOf("spam-address.tab"), QList<QByteArray>{"#Blank\r\n"});
+    EXPECT_EQ(uploadsOf("userdef.tab"), QList<QByteArray>{"#Blank\r\n"});
+}
