@@ -1,9 +1,11 @@
 #include "SettingsForms.h"
 
 #include "IPMapPages.h"
+#include "MessageFilterPages.h"
 #include "ServerTabPages.h"
 #include "SettingsDialogForms.h"
 #include "SettingsListPages.h"
+#include "SmtpFilterPages.h"
 #include "fConfig_Main125.h"
 
 #include "platform/ui/FormFactory.h"
@@ -19,6 +21,8 @@ void Register() {
     ServerTabPages::Register();
     SettingsListPages::Register();
     IPMapPages::Register();
+    MessageFilterPages::Register();
+    SmtpFilterPages::Register();
 }
 
 } // namespace SettingsForms
