@@ -18,8 +18,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 
-#include <QPointer>
-
 namespace {
 
 const QString kFilters = QStringLiteral("Filters");
@@ -171,8 +169,8 @@ bool MessageFilterPages::SaveFilterList(SettingsIo& io) {
 
 void MessageFilterPages::NewFilter(SettingsListPage& page) {
     QString fileName, description;
-    const QPointer<SettingsListPage> alive(&page);
-    if (!AskFilter(fileName, description) || !alive) return;
+    const platform::ui::FormGuard guard(&window_);
+    if (!AskFilter(fileName, description) || !guard) return;
     // The editor has written the filter's file. A row of that key (a listed name in another
     // letter case) becomes the new filter's.
     const QString key = FilterKey(fileName);
@@ -194,8 +192,8 @@ void MessageFilterPages::EditFilter(SettingsListPage& page) {
     if (!row || modListView::HasMultipleSelected(*view)) return;
     const QString key = row->key();
     QString fileName = key, description = row->text(1);
-    const QPointer<SettingsListPage> alive(&page);
-    if (!AskFilter(fileName, description) || !alive) return;
+    const platform::ui::FormGuard guard(&window_);
+    if (!AskFilter(fileName, description) || !guard) return;
     // The editor has rewritten the file; only a changed description is the list's.
     row = view->item(key);
     if (!row || row->text(1) == description) return;
@@ -279,8 +277,8 @@ QList<ServerTable::Row> MessageFilterPages::RuleRows(const SettingsListPage& pag
 
 void MessageFilterPages::NewRule(SettingsListPage& page) {
     Rule rule;
-    const QPointer<SettingsListPage> alive(&page);
-    if (!AskRule(rule) || !alive) return;
+    const platform::ui::FormGuard guard(&window_);
+    if (!AskRule(rule) || !guard) return;
     const QString key = window_.pNewItemKey();
     platform::comctl::ListView* view = page.list();
     platform::comctl::ListItem* row = view->addItem(key, rule.filter);
@@ -298,8 +296,8 @@ void MessageFilterPages::EditRule(SettingsListPage& page) {
     if (!row || modListView::HasMultipleSelected(*view)) return;
     const QString key = row->key();
     Rule rule{row->text(0), row->text(1), row->text(2), row->text(4), row->text(3)};
-    const QPointer<SettingsListPage> alive(&page);
-    if (!AskRule(rule) || !alive) return;
+    const platform::ui::FormGuard guard(&window_);
+    if (!AskRule(rule) || !guard) return;
     row = view->item(key);
     if (!row) return;
     ShowRule(*row, rule);

@@ -13,8 +13,7 @@
 #include "console/foundation/modListView.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
-
-#include <QPointer>
+#include "platform/ui/FormGuard.h"
 
 namespace {
 
@@ -112,8 +111,8 @@ bool SmtpFilterPages::Save(const QString& list, SettingsIo& io) {
 
 void SmtpFilterPages::New(SettingsListPage& page) {
     QString sAction, sDisplay;
-    const QPointer<SettingsListPage> alive(&page);
-    if (!Ask(sAction, sDisplay) || !alive) return;
+    const platform::ui::FormGuard guard(&window_);
+    if (!Ask(sAction, sDisplay) || !guard) return;
     const QString key = window_.pNewItemKey();
     platform::comctl::ListView* view = page.list();
     platform::comctl::ListItem* row = view->addItem(key, sDisplay);
@@ -133,8 +132,8 @@ void SmtpFilterPages::Edit(SettingsListPage& page) {
     if (!row) return;
     QString sAction = row->tag(), sDisplay = row->text(0);
     const QString key = row->key();
-    const QPointer<SettingsListPage> alive(&page);
-    if (!Ask(sAction, sDisplay) || !alive) return;
+    const platform::ui::FormGuard guard(&window_);
+    if (!Ask(sAction, sDisplay) || !guard) return;
     // The row may have gone while the editor was open.
     row = view->item(key);
     if (!row) return;
@@ -156,11 +155,11 @@ void SmtpFilterPages::Remove(SettingsListPage& page) {
                              Icon::Information);
         return;
     }
-    const QPointer<SettingsListPage> alive(&page);
+    const platform::ui::FormGuard guard(&window_);
     if (platform::ui::msgBox(
             QStringLiteral("Are you sure you want to delete the selected Corvane filter(s)?"), Buttons::YesNo,
             Icon::None) != Answer::Yes ||
-        !alive)
+        !guard)
         return;
     page.RemoveSelected();
 }

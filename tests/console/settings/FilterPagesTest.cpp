@@ -198,6 +198,27 @@ TEST_F(FilterPagesTest, FilterListTakesTheFolderAndTheLastDescriptionAndDropsSta
                                                "\"x.tab\"\t\"Virus check\"\r\n");
 }
 
+TEST_F(FilterPagesTest, AFailedReadOfTheDescriptionsIsReadWholeAtTheNextVisit) {
+    putFile("\\filters\\Spam.tab", "\"c:\\a.exe\"\r\n");
+    putFile("\\filters\\x.tab", "\"c:\\b.exe\"\r\n");
+    putFile("\\filterinfo.tab", "\"x.tab\"\t\"X\"\r\n");
+    Open();
+    server.scriptReply("CFGFILEGET", twtest::Reply::text("-00999 Something odd\r\n"));
+    ui.message(HasSubstr("unexpected response"), Answer::Abort);
+    Click("filter");
+    ListView* list = List("Filters");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(window->ReadStateOf("filterlist"), ReadState::NotRead);
+    EXPECT_FALSE(window->pageBody(PanelOf("filter"))->isEnabled());
+    EXPECT_EQ(list->count(), 0);
+
+    // The next visit lists the folder again into the empty list.
+    Click("filter:in");
+    Click("filter");
+    EXPECT_TRUE(window->pConfigIsLoaded("filterlist"));
+    EXPECT_EQ(Rows(list), (QStringList{"Spam/", "x/X"}));
+}
+
 TEST_F(FilterPagesTest, AServerWithoutTheFiltersFolderGivesAnEmptyReadList) {
     ListView* list = OpenOn("filter", "Filters");
     ASSERT_TRUE(list);
