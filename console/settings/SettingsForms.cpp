@@ -2,10 +2,12 @@
 
 #include "AccountPages.h"
 #include "IPMapPages.h"
+#include "MessageFilterPages.h"
 #include "RoutingPages.h"
 #include "ServerTabPages.h"
 #include "SettingsDialogForms.h"
 #include "SettingsListPages.h"
+#include "SmtpFilterPages.h"
 #include "SpamPages.h"
 #include "fConfig_Main125.h"
 
@@ -25,6 +27,8 @@ void Register() {
     AccountPages::Register();
     RoutingPages::Register();
     SpamPages::Register();
+    MessageFilterPages::Register();
+    SmtpFilterPages::Register();
 }
 
 } // namespace SettingsForms

@@ -1,0 +1,165 @@
+#include "SmtpFilterPages.h"
+
+#include "SettingsIo.h"
+#include "SettingsListPage.h"
+#include "SettingsListPages.h"
+#include "SettingsListTraits.h"
+#include "SettingsPages.h"
+#include "fConfig_Main125.h"
+
+#include "console/foundation/AskNewForm.h"
+#include "console/foundation/FilterLine.h"
+#include "console/foundation/IFilterLineEditor.h"
+#include "console/foundation/modListView.h"
+#include "platform/comctl/ListView.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
+
+namespace {
+
+const char* const kLists[] = {"FiltersPreData", "FiltersPostData", "FiltersPostRCPT"};
+
+SettingsListPage* PageOf(const fConfig_Main125& window, const QString& name) {
+    const SettingsListPages* pages = window.Part<SettingsListPages>();
+    return pages ? pages->Page(name) : nullptr;
+}
+
+// Asks the filter line editor, which offers the white-list flag on these pages.
+bool Ask(QString& sAction, QString& sDisplay) {
+    return AskNewForm<IFilterLineEditor>(QStringLiteral("fConfig_CFilter"), [&](IFilterLineEditor& editor) {
+        return editor.GetFilter(sAction, sDisplay, true);
+    });
+}
+
+// The columns of a row the editor returned: its command is the editor's display name.
+void ShowEdited(platform::comctl::ListItem& row, const QString& line, const QString& display) {
+    SmtpFilterPages::ShowLine(row, line);
+    row.setText(0, display);
+}
+
+} // namespace
+
+SmtpFilterPages::SmtpFilterPages(fConfig_Main125& window) : window_(window) {
+    for (const char* name : kLists) {
+        SettingsListPage* page = PageOf(window, QLatin1String(name));
+        if (!page) continue;
+        page->SetCommands(
+            {[this, page] { New(*page); }, [this, page] { Edit(*page); }, [this, page] { Remove(*page); }});
+    }
+}
+
+void SmtpFilterPages::Register() {
+    SettingsPages::RegisterPart(QStringLiteral("smtp filters"), [](fConfig_Main125& window) {
+        return std::make_unique<SmtpFilterPages>(window);
+    });
+    for (const char* name : kLists) {
+        const QString list = QLatin1String(name);
+        SettingsFileHandlers handlers;
+        handlers.load = [list](fConfig_Main125& window, SettingsIo& io) {
+            SmtpFilterPages* part = window.Part<SmtpFilterPages>();
+            return part ? part->Load(list, io) : ReadState::NotRead;
+        };
+        handlers.save = [list](fConfig_Main125& window, SettingsIo& io) {
+            SmtpFilterPages* part = window.Part<SmtpFilterPages>();
+            return part && part->Save(list, io);
+        };
+        SettingsFiles::Register(SettingsListTable::Find(list)->file, handlers);
+    }
+}
+
+void SmtpFilterPages::ShowLine(platform::comctl::ListItem& row, const QString& line, bool older) {
+    const FilterLine::Row shown = older ? FilterLine::PresentOlder(line) : FilterLine::Present(line);
+    row.setText(0, shown.command);
+    row.setText(1, shown.arguments);
+    row.setText(2, shown.ignore);
+}
+
+ReadState SmtpFilterPages::Load(const QString& list, SettingsIo& io) {
+    SettingsListPage* page = PageOf(window_, list);
+    if (!page) return ReadState::NotRead;
+    const QString tag = page->Traits().file;
+    bool exists = false;
+    if (io.Exists(tag, QString(), exists) != SettingsIo::Outcome::Done) return ReadState::NotRead;
+    QString text;
+    if (exists && io.Read(tag, QString(), text) != SettingsIo::Outcome::Done) return ReadState::NotRead;
+
+    FilterLineFile file = FilterLineFile::Parse(text, [this] { return window_.pNewItemKey(); });
+    platform::comctl::ListView* view = page->list();
+    view->setRedraw(false);
+    view->clear();
+    for (const FilterLineFile::Entry& entry : file.Entries()) {
+        platform::comctl::ListItem* row = view->addItem(entry.key, QString());
+        row->setTag(entry.line);
+        ShowLine(*row, entry.line);
+    }
+    view->sort();
+    view->setRedraw(true);
+    files_.insert(list, std::move(file));
+    return ReadState::Loaded;
+}
+
+bool SmtpFilterPages::Save(const QString& list, SettingsIo& io) {
+    SettingsListPage* page = PageOf(window_, list);
+    if (!page) return false;
+    QHash<QString, QString> lines;
+    const platform::comctl::ListView* view = page->list();
+    for (int i = 0; i < view->count(); ++i)
+        lines.insert(view->item(i)->key(), view->item(i)->tag());
+    return io.Write(page->Traits().file, QString(), files_.value(list).Write(lines)) ==
+           SettingsIo::Outcome::Done;
+}
+
+void SmtpFilterPages::New(SettingsListPage& page) {
+    QString sAction, sDisplay;
+    const platform::ui::FormGuard guard(&window_);
+    if (!Ask(sAction, sDisplay) || !guard) return;
+    const QString key = window_.pNewItemKey();
+    platform::comctl::ListView* view = page.list();
+    platform::comctl::ListItem* row = view->addItem(key, sDisplay);
+    row->setTag(sAction);
+    ShowEdited(*row, sAction, sDisplay);
+    files_[page.Traits().name].Append(key);
+    view->sort();
+    row->ensureVisible();
+    view->update();
+    page.MarkModified();
+}
+
+void SmtpFilterPages::Edit(SettingsListPage& page) {
+    platform::comctl::ListView* view = page.list();
+    if (modListView::HasMultipleSelected(*view)) return;
+    platform::comctl::ListItem* row = view->selectedItem();
+    if (!row) return;
+    QString sAction = row->tag(), sDisplay = row->text(0);
+    const QString key = row->key();
+    const platform::ui::FormGuard guard(&window_);
+    if (!Ask(sAction, sDisplay) || !guard) return;
+    // The row may have gone while the editor was open.
+    row = view->item(key);
+    if (!row) return;
+    row->setTag(sAction);
+    ShowEdited(*row, sAction, sDisplay);
+    view->sort();
+    row->ensureVisible();
+    view->update();
+    page.MarkModified();
+}
+
+void SmtpFilterPages::Remove(SettingsListPage& page) {
+    using platform::ui::Answer;
+    using platform::ui::Buttons;
+    using platform::ui::Icon;
+    platform::comctl::ListView* view = page.list();
+    if (!view->selectedItem()) {
+        platform::ui::msgBox(QStringLiteral("There are no Corvane filters selected."), Buttons::OK,
+                             Icon::Information);
+        return;
+    }
+    const platform::ui::FormGuard guard(&window_);
+    if (platform::ui::msgBox(
+            QStringLiteral("Are you sure you want to delete the selected Corvane filter(s)?"), Buttons::YesNo,
+            Icon::None) != Answer::Yes ||
+        !guard)
+        return;
+    page.RemoveSelected();
+}
