@@ -13,6 +13,7 @@
 #include "cvcomm121/IUser.h"
 #include "cvcomm121/IUsers.h"
 #include "cvcomm121/IZARivovi.h"
+#include "platform/com/ComError.h"
 #include "platform/comctl/Animation.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/ProgressBar.h"
@@ -129,11 +130,13 @@ private:
     QPointer<ListView> list_;
 };
 
-// A row for the address unless one with an equal key is listed already.
+// A row for the address unless one with an equal key is listed already: the list refuses a
+// second row with an equal key, and the first occurrence stays as it is.
 void AddCandidate(ListView& list, const QString& address, const QString& permission) {
-    const QString key = modGeneral::ToListKey(address);
-    if (list.contains(key)) return;
-    list.addItem(key, address)->setText(1, permission);
+    try {
+        list.addItem(modGeneral::ToListKey(address), address)->setText(1, permission);
+    } catch (const platform::com::ComError&) {
+    }
 }
 
 bool IsAddress(const QString& text) {
@@ -176,12 +179,21 @@ bool FileSuccess(const platform::ui::FormGuard& guard, QWidget& window, ImportLi
     return Finish(guard, window, true);
 }
 
+// A member-file field, trimmed and without one pair of enclosing double quotes; most fields
+// need neither and are taken as they stand.
+QString Field(QStringView text) {
+    if (text.isEmpty() ||
+        (!text.front().isSpace() && !text.back().isSpace() && text.front() != u'"' && text.back() != u'"'))
+        return text.toString();
+    return modGeneral::Unquote(text.toString());
+}
+
 // The fields of a member-file line: exactly two, split at the one TAB.
 bool MemberFields(const QString& line, QString& address, QString& permission) {
     const qsizetype tab = line.indexOf(QLatin1Char('\t'));
     if (tab < 0 || line.indexOf(QLatin1Char('\t'), tab + 1) >= 0) return false;
-    address = modGeneral::Unquote(line.left(tab));
-    permission = modGeneral::Unquote(line.mid(tab + 1));
+    address = Field(QStringView(line).left(tab));
+    permission = Field(QStringView(line).mid(tab + 1));
     return IsAddress(address) && IsMemberPermission(permission);
 }
 

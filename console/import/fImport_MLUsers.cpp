@@ -599,22 +599,42 @@ void fImport_MLUsers::MarkExistingMembers() {
     const auto members = TargetMembers();
     if (!guard || lost_) return;
     if (members) {
-        lvMLUsers_->setRedraw(false);
+        // The rows are looked up first and, when any is to be marked, put back in their order
+        // with their marks while the painting is held: a mark set on a shown row costs the view
+        // a repaint of its own.
+        struct Row {
+            QString key, text, permission;
+            bool marked;
+        };
+        QList<Row> copies;
+        bool newMarks = false;
         const int n = lvMLUsers_->count();
+        copies.reserve(n);
         for (int i = 0; i < n; ++i) {
             if ((i + 1) % 100 == 0) {
                 platform::msgloop::DoEvents();
                 if (!guard || lost_) return;
             }
-            ListItem* row = lvMLUsers_->item(i);
+            const ListItem* row = lvMLUsers_->item(i);
             if (!row) break;
             QString key = row->key();
-            if (members->Exists(key)) {
-                row->setForeColor(kExisting);
-                row->setToolTip(kExistingTip);
-            }
+            const bool member = members->Exists(key);
+            newMarks = newMarks || (member && !IsMarked(row));
+            copies.append({row->key(), row->text(0), row->text(1), member || IsMarked(row)});
         }
-        lvMLUsers_->setRedraw(true);
+        if (newMarks) {
+            lvMLUsers_->setRedraw(false);
+            lvMLUsers_->clear();
+            for (const Row& copy : copies) {
+                ListItem* row = lvMLUsers_->addItem(copy.key, copy.text);
+                row->setText(1, copy.permission);
+                if (copy.marked) {
+                    row->setForeColor(kExisting);
+                    row->setToolTip(kExistingTip);
+                }
+            }
+            lvMLUsers_->setRedraw(true);
+        }
     }
     ShowRefreshPanel(false);
 }

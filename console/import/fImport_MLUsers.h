@@ -70,6 +70,9 @@ public:
     bool CancelRequested() const { return cancelRequested_; }
     bool Cancelled() const { return cancelled_; }
 
+    // Marks in red the rows whose address the target list already has, as entering the check
+    // page does; the list is hidden meanwhile and the messages run once per 100 rows.
+    void MarkExistingMembers();
     // Deletes the rows marked as members already; with `report` says how many went.
     void RemoveExistingMembers(bool report);
 
@@ -107,7 +110,6 @@ private:
     // wizard then being hidden.
     int RunTask(const QString& taskString, const QString& taskLine, bool useProgressBar);
     QString PermissionWord(bool textScan) const;
-    void MarkExistingMembers();
     // The target list's members as the console holds them, fetched again when the console no
     // longer holds them; nullptr when they cannot be had.
     std::shared_ptr<cvcomm121::IMlUsers> TargetMembers();
