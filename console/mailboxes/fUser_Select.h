@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/foundation/IMailboxPicker.h"
 #include "cvcomm121/SearchResult.h"
 #include "platform/ui/Form.h"
 
@@ -12,7 +13,7 @@ class TreeView;
 
 // The mailbox picker: every account of the server in a tree under its domain, each with a
 // check box; Add hands back the ticked addresses. Created for one GetList call.
-class fUser_Select : public platform::ui::Form {
+class fUser_Select : public platform::ui::Form, public IMailboxPicker {
     Q_OBJECT
 public:
     enum ViewStyle : qint32 { Mailboxes = 0, MailingLists = 1, Both = 2 };
@@ -24,7 +25,8 @@ public:
     // addresses into MailList, each followed by ";" and without key braces, and answers true.
     // Cancel or the close box answer false and leave MailList alone. A lost connection answers
     // false without showing the picker, which has then unloaded itself.
-    bool GetList(const QString& Caption, qint32 ViewStyle, QString& MailList, const QString& Exclude);
+    bool GetList(const QString& Caption, qint32 ViewStyle, QString& MailList,
+                 const QString& Exclude) override;
 
     // The tree from a search's results: domains ascending by their key, ordinal (upper case
     // before lower case, names in braces last), tagged "domain"; below each its accounts of the

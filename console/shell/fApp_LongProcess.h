@@ -51,9 +51,10 @@ public:
     QString Task() const;
     Q_INVOKABLE void setTask(const QString& text);
     bool IsOnTop() const { return onTopFlag_; }
-    void setIsOnTop(bool onTop);
-    QWidget* RefForm() const { return refForm_; }
-    void setRefForm(QWidget* form) { refForm_ = form; }
+    Q_INVOKABLE void setIsOnTop(bool onTop);
+    // The window the task bodies work on, set by the caller before ExecProcess.
+    Q_INVOKABLE QWidget* RefForm() const { return refForm_; }
+    Q_INVOKABLE void setRefForm(QWidget* form) { refForm_ = form; }
 
     // Runs one task ("name" or "name:argument") and returns its result: the server operations'
     // code for the frozen-queue tasks, 0 or 1 for the others, 1 for a name no body answers to.

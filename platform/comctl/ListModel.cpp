@@ -227,14 +227,15 @@ void ListModel::sort(int column, SortOrder order, SortType type) {
         std::stable_sort(perm.begin(), perm.end(),
                          [&](int a, int b) { return descending ? less(b, a) : less(a, b); });
     } else {
-        std::vector<const QString*> keys(n);
+        // Each text is folded once; comparing the folded texts orders them as comparing the
+        // texts without regard to case does, at a fraction of the cost on long lists.
+        std::vector<QString> keys(n);
         for (int i = 0; i < n; ++i) {
             const QStringList& t = items_[i]->texts_;
-            static const QString empty;
-            keys[i] = column < t.size() ? &t[column] : &empty;
+            if (column < t.size()) keys[i] = t[column].toCaseFolded();
         }
         std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
-            const int c = QString::compare(*keys[a], *keys[b], Qt::CaseInsensitive);
+            const int c = QString::compare(keys[a], keys[b], Qt::CaseSensitive);
             return descending ? c > 0 : c < 0;
         });
     }

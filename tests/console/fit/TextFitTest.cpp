@@ -13,6 +13,7 @@
 #include "console/foundation/IMailboxView.h"
 #include "console/foundation/IUserProperties.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/import/ImportForms.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/MailboxListForms.h"
 #include "console/mailproc/MailProcForms.h"
@@ -73,6 +74,7 @@ protected:
         SettingsForms::Register();
         MailProcForms::Register();
         OnlineForms::Register();
+        ImportForms::Register();
 
         MakeStartupObjects();
 

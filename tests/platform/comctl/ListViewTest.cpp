@@ -110,6 +110,23 @@ TEST_F(ListViewTest, AColumnClickSortsAndASecondClickReverses) {
     EXPECT_EQ(lv.column(0)->sortOrder(), SortOrder::Descending);
 }
 
+TEST(ListViewTextSort, TextsSortWithoutRegardToCaseAndEqualTextsKeepTheirOrder) {
+    ListView list;
+    list.addColumn(QStringLiteral("Name"));
+    for (const char* name : {"beta", "Alpha", "\xc3\x89mile", "alpha", "zed", "\xc3\xa9mile", "ALPHA", ""})
+        list.addItem(QString(), QString::fromUtf8(name));
+    list.column(0)->setSortOrder(SortOrder::Ascending);
+    list.sort(0);
+    EXPECT_EQ(column(list, 0),
+              (QStringList{"", "Alpha", "alpha", "ALPHA", "beta", "zed", QString::fromUtf8("\xc3\x89mile"),
+                           QString::fromUtf8("\xc3\xa9mile")}));
+    list.column(0)->setSortOrder(SortOrder::Descending);
+    list.sort(0);
+    EXPECT_EQ(column(list, 0),
+              (QStringList{QString::fromUtf8("\xc3\x89mile"), QString::fromUtf8("\xc3\xa9mile"), "zed",
+                           "beta", "Alpha", "alpha", "ALPHA", ""}));
+}
+
 TEST_F(ListViewTest, SortStartsFromTheFirstColumnWithAnOrderAndKeepsRowsWhole) {
     lv.column(1)->setSortOrder(SortOrder::Descending);
     lv.item("k4")->setSelected(true);

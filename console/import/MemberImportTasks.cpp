@@ -1,0 +1,385 @@
+#include "MemberImportTasks.h"
+
+#include "ImportLineReader.h"
+#include "console/foundation/FacadeCall.h"
+#include "console/foundation/ICommands.h"
+#include "console/foundation/Security.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "cvcomm121/IDomain.h"
+#include "cvcomm121/IDomains.h"
+#include "cvcomm121/IMLUser.h"
+#include "cvcomm121/IMlUsers.h"
+#include "cvcomm121/IUser.h"
+#include "cvcomm121/IUsers.h"
+#include "cvcomm121/IZARivovi.h"
+#include "platform/com/ComError.h"
+#include "platform/comctl/Animation.h"
+#include "platform/comctl/ListView.h"
+#include "platform/comctl/ProgressBar.h"
+#include "platform/msgloop/MessageLoop.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MousePointer.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+
+namespace MemberImportTasks {
+
+namespace {
+
+using platform::comctl::ListView;
+using platform::ui::MousePointer;
+
+const QString kXX = QStringLiteral("XX");
+
+void SetPointer(MousePointer pointer) {
+    platform::ui::setMousePointer(pointer);
+    platform::msgloop::DoEvents();
+}
+
+void SetOnTop(QWidget& window, bool onTop) {
+    QMetaObject::invokeMethod(&window, "setIsOnTop", Qt::DirectConnection, Q_ARG(bool, onTop));
+}
+
+QWidget* RefForm(QWidget& window) {
+    QWidget* form = nullptr;
+    QMetaObject::invokeMethod(&window, "RefForm", Qt::DirectConnection, Q_RETURN_ARG(QWidget*, form));
+    return form;
+}
+
+ListView* Candidates(QWidget& window) {
+    QWidget* form = RefForm(window);
+    return form ? form->findChild<ListView*>(QStringLiteral("lvMLUsers")) : nullptr;
+}
+
+platform::comctl::ProgressBar* Bar(QWidget& window) {
+    return window.findChild<platform::comctl::ProgressBar*>(QStringLiteral("pgbProgress"));
+}
+
+platform::comctl::Animation* Clip(QWidget& window) {
+    return window.findChild<platform::comctl::Animation*>(QStringLiteral("anmProgress"));
+}
+
+// The permission word and the source of "word,source".
+std::pair<QString, QString> SplitArgument(const QString& argument) {
+    const qsizetype comma = argument.indexOf(QLatin1Char(','));
+    if (comma < 0) return {argument, QString()};
+    return {argument.left(comma), argument.mid(comma + 1)};
+}
+
+void ClearCandidates(ListView* list) {
+    SetPointer(MousePointer::Hourglass);
+    if (list) list->clear();
+    SetPointer(MousePointer::Default);
+}
+
+void SetUpWindow(QWidget& window, const QString& caption) {
+    SetOnTop(window, true);
+    if (auto* clip = Clip(window)) {
+        clip->stop();
+        clip->hide();
+    }
+    if (auto* bar = Bar(window)) {
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->show();
+    }
+    QMetaObject::invokeMethod(&window, "setFormCaption", Qt::DirectConnection, Q_ARG(QString, caption));
+    SetPointer(MousePointer::Hourglass);
+}
+
+// The successful endings put the animation back in place of the bar.
+void RestoreClip(QWidget& window) {
+    if (auto* clip = Clip(window)) {
+        clip->show();
+        clip->play();
+    }
+    if (auto* bar = Bar(window)) bar->hide();
+}
+
+// The bar shows a new whole percentage and the window's messages run once; an unchanged
+// percentage costs nothing.
+void ShowProgress(QWidget& window, int percent) {
+    auto* bar = Bar(window);
+    percent = std::clamp(percent, 0, 100);
+    if (!bar || bar->value() == percent) return;
+    bar->setValue(percent);
+    platform::msgloop::DoEvents();
+}
+
+// Holds the candidate list's painting while it fills and sorts it once when the task ends,
+// however it ends.
+class Filling {
+public:
+    explicit Filling(ListView* list) : list_(list) {
+        if (list_) list_->setRedraw(false);
+    }
+    ~Filling() {
+        if (!list_) return;
+        list_->sort();
+        list_->setRedraw(true);
+    }
+    Filling(const Filling&) = delete;
+    Filling& operator=(const Filling&) = delete;
+
+private:
+    QPointer<ListView> list_;
+};
+
+// A row for the address unless one with an equal key is listed already: the list refuses a
+// second row with an equal key, and the first occurrence stays as it is.
+void AddCandidate(ListView& list, const QString& address, const QString& permission) {
+    try {
+        list.addItem(modGeneral::ToListKey(address), address)->setText(1, permission);
+    } catch (const platform::com::ComError&) {
+    }
+}
+
+bool IsAddress(const QString& text) {
+    return modGeneral::IsValidEmailAddress(text, false);
+}
+
+// "Invalid entry detected on line n.  Continue?" with the window no longer top-most; true for
+// Yes.
+bool AskToContinue(QWidget& window, qint64 lineNumber) {
+    SetPointer(MousePointer::Default);
+    SetOnTop(window, false);
+    const platform::ui::FormGuard guard(&window);
+    const bool yes = platform::ui::msgBox(QStringLiteral("Invalid entry detected on line ") +
+                                              QString::number(lineNumber) + QStringLiteral(".  Continue?"),
+                                          platform::ui::Buttons::YesNo) == platform::ui::Answer::Yes;
+    if (!guard) return false;
+    if (yes) {
+        SetOnTop(window, true);
+        SetPointer(MousePointer::Hourglass);
+    }
+    return yes;
+}
+
+// Hides the window (when it is still there) and hands back the result.
+bool Finish(const platform::ui::FormGuard& guard, QWidget& window, bool result) {
+    if (guard) window.hide();
+    return result;
+}
+
+bool FileFailure(const platform::ui::FormGuard& guard, QWidget& window, ImportLineReader& reader) {
+    SetPointer(MousePointer::Default);
+    reader.Close();
+    return Finish(guard, window, false);
+}
+
+bool FileSuccess(const platform::ui::FormGuard& guard, QWidget& window, ImportLineReader& reader) {
+    reader.Close();
+    if (guard) RestoreClip(window);
+    SetPointer(MousePointer::Default);
+    return Finish(guard, window, true);
+}
+
+// A member-file field, trimmed and without one pair of enclosing double quotes; most fields
+// need neither and are taken as they stand.
+QString Field(QStringView text) {
+    if (text.isEmpty() ||
+        (!text.front().isSpace() && !text.back().isSpace() && text.front() != u'"' && text.back() != u'"'))
+        return text.toString();
+    return modGeneral::Unquote(text.toString());
+}
+
+// The fields of a member-file line: exactly two, split at the one TAB.
+bool MemberFields(const QString& line, QString& address, QString& permission) {
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    if (tab < 0 || line.indexOf(QLatin1Char('\t'), tab + 1) >= 0) return false;
+    address = Field(QStringView(line).left(tab));
+    permission = Field(QStringView(line).mid(tab + 1));
+    return IsAddress(address) && IsMemberPermission(permission);
+}
+
+// Marks the window when the connection went; the wizard then stays silent.
+void MarkLost(const platform::ui::FormGuard& guard, QWidget& window) {
+    if (guard) window.setProperty(ConnectionLostProperty, true);
+}
+
+} // namespace
+
+bool IsMemberPermission(const QString& text) {
+    return text == QLatin1String("R") || text == QLatin1String("RW") || text == QLatin1String("RA");
+}
+
+void CleanAddressText(QString& text) {
+    QChar* d = text.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = d[i].unicode();
+        const bool keep = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                          c == u'@' || c == u'_' || c == u'-' || c == u'.' || c == u'[' || c == u']' ||
+                          c == u'+';
+        if (!keep) d[i] = QLatin1Char(' ');
+    }
+}
+
+bool TaskImportTab(QWidget& window, const QString& argument) {
+    const platform::ui::FormGuard guard(&window);
+    const auto [word, path] = SplitArgument(argument);
+    ListView* list = Candidates(window);
+    ClearCandidates(list);
+    SetUpWindow(window, QStringLiteral("Searching For Addresses"));
+    ImportLineReader reader;
+    if (!list || !reader.Open(path)) return FileFailure(guard, window, reader);
+    const QPointer<ListView> candidates(list);
+    const bool keepSource = word == kXX;
+    {
+        Filling filling(list);
+        QString line, address, permission;
+        while (!reader.AtEnd()) {
+            ShowProgress(window, reader.Percent());
+            if (!guard || !candidates) return FileFailure(guard, window, reader);
+            if (!reader.ReadLine(line)) return FileFailure(guard, window, reader);
+            if (!MemberFields(line, address, permission)) {
+                if (!AskToContinue(window, reader.LineNumber()) || !candidates)
+                    return FileFailure(guard, window, reader);
+                continue;
+            }
+            AddCandidate(*candidates, address, keepSource ? permission : word);
+        }
+        if (reader.HasError()) return FileFailure(guard, window, reader);
+    }
+    return FileSuccess(guard, window, reader);
+}
+
+bool TaskImportText(QWidget& window, const QString& argument) {
+    const platform::ui::FormGuard guard(&window);
+    const auto [word, path] = SplitArgument(argument);
+    ListView* list = Candidates(window);
+    ClearCandidates(list);
+    SetUpWindow(window, QStringLiteral("Searching For Addresses"));
+    ImportLineReader reader;
+    if (!list || !reader.Open(path)) return FileFailure(guard, window, reader);
+    const QPointer<ListView> candidates(list);
+    {
+        Filling filling(list);
+        QString line;
+        while (!reader.AtEnd()) {
+            ShowProgress(window, reader.Percent());
+            if (!guard || !candidates) return FileFailure(guard, window, reader);
+            if (!reader.ReadLine(line)) return FileFailure(guard, window, reader);
+            CleanAddressText(line);
+            // Runs of blanks give empty tokens, which are no address.
+            for (const QStringView token : QStringView(line).split(QLatin1Char(' '))) {
+                if (token.isEmpty()) continue;
+                const QString address = token.toString();
+                if (IsAddress(address)) AddCandidate(*candidates, address.toLower(), word);
+            }
+        }
+        if (reader.HasError()) return FileFailure(guard, window, reader);
+    }
+    return FileSuccess(guard, window, reader);
+}
+
+bool TaskImportMLUser(QWidget& window, const QString& argument) {
+    const platform::ui::FormGuard guard(&window);
+    ListView* list = Candidates(window);
+    ClearCandidates(list);
+    const auto [word, source] = SplitArgument(argument);
+    const QStringList addresses = source.split(QLatin1Char(';'));
+    SetUpWindow(window, QStringLiteral("Finding Mailing List Members"));
+    const QPointer<ListView> candidates(list);
+    const auto failure = [&](bool lost) {
+        SetPointer(MousePointer::Default);
+        if (lost) MarkLost(guard, window);
+        return Finish(guard, window, false);
+    };
+    if (!list) return failure(false);
+    const bool keepSource = word == kXX;
+    Filling filling(list);
+    const qsizetype n = addresses.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        ShowProgress(window, int((i + 1) * 100 / n));
+        if (!guard || !candidates) return failure(false);
+        const QString address = addresses[i].trimmed();
+        const qsizetype at = address.indexOf(QLatin1Char('@'));
+        QString listName = at < 0 ? address : address.left(at);
+        QString domainName = at < 0 ? QString() : address.mid(at + 1);
+
+        const auto commands = modStartup::ServerOperations;
+        if (!commands || !modStartup::ServerObject) return failure(true);
+        // Each level is looked up only after Exists: fetching the domains replaces every domain
+        // object the console held.
+        const auto domain = [&]() -> std::shared_ptr<cvcomm121::IDomain> {
+            const auto server = modStartup::ServerObject;
+            if (!server || !server->Domains()->Exists(domainName)) return nullptr;
+            return server->Domains()->Item(domainName);
+        };
+        const auto account = [&]() -> std::shared_ptr<cvcomm121::IUser> {
+            const auto d = domain();
+            if (!d || !d->Users()->Exists(listName)) return nullptr;
+            return d->Users()->Item(listName);
+        };
+        int result = 0;
+        if (!domain()) result = UntilFinal([&] { return commands->DomainList(); });
+        if (result == 0 && domain() && !account())
+            result = UntilFinal([&] { return commands->UserList(domainName); });
+        if (result == 0 && account() && account()->MlUsers()->Count() == 0)
+            result = UntilFinal([&] { return commands->MLUserList(domainName, listName); });
+        if (result != 0) return failure(result == 3 || !modStartup::ServerOperations);
+        if (!guard || !candidates) return failure(false);
+        const auto held = account();
+        // A list the server does not know has been refused by the check before; it gives nothing.
+        if (!held) return failure(false);
+        for (const auto& member : held->MlUsers()->NewEnum()) {
+            const QString memberAddress = modGeneral::FromListKey(member->MailAddress());
+            if (IsAddress(memberAddress))
+                AddCandidate(*candidates, memberAddress, keepSource ? member->Permissions() : word);
+        }
+    }
+    SetPointer(MousePointer::Default);
+    if (guard) RestoreClip(window);
+    return Finish(guard, window, true);
+}
+
+bool TaskImportValidML(QWidget& window, const QString& /*argument*/) {
+    const platform::ui::FormGuard guard(&window);
+    QWidget* form = RefForm(window);
+    QPointer<QLineEdit> box = form ? form->findChild<QLineEdit*>(QStringLiteral("txtMLists")) : nullptr;
+    if (!box) return Finish(guard, window, false);
+    const QString text = box->text();
+    const auto security = modStartup::AccessSecurity;
+    for (const QString& part : text.split(QLatin1Char(';'))) {
+        const QString entry = part.trimmed();
+        if (entry.isEmpty()) continue;
+        const qsizetype at = entry.indexOf(QLatin1Char('@'));
+        const QString listName = at < 0 ? entry : entry.left(at);
+        const QString domainName = at < 0 ? QString() : entry.mid(at + 1);
+        // While the access security is locked, a list it hides (or a list of a hidden domain) is
+        // no list the administrator may copy.
+        bool isList = !(security && (security->IsBanned(domainName, 0) || security->IsBanned(listName, 1)));
+        if (isList) {
+            const auto commands = modStartup::ServerOperations;
+            if (!commands) {
+                MarkLost(guard, window);
+                return Finish(guard, window, false);
+            }
+            cvcomm121::SearchResults results;
+            const int result =
+                UntilFinal([&] { return commands->UserSearch(domainName, listName, results); });
+            if (!guard) return false;
+            if (result == 3) {
+                MarkLost(guard, window);
+                window.hide();
+                platform::ui::unload(&window);
+                return false;
+            }
+            if (result != 0) return Finish(guard, window, false);
+            isList = results.size() > 1 && results[1].Type != QLatin1String("U");
+        }
+        if (!isList) {
+            if (box) box->setSelection(int(text.indexOf(entry)), int(entry.size()));
+            return Finish(guard, window, false);
+        }
+    }
+    return Finish(guard, window, true);
+}
+
+} // namespace MemberImportTasks

@@ -1,0 +1,789 @@
+#include "fImport_MLUsers.h"
+
+#include "MemberImportTasks.h"
+#include "console/foundation/AskNewForm.h"
+#include "console/foundation/Configuration.h"
+#include "console/foundation/DialogKit.h"
+#include "console/foundation/FacadeCall.h"
+#include "console/foundation/ICommands.h"
+#include "console/foundation/IMailboxPicker.h"
+#include "console/foundation/IMailingListMemberEditor.h"
+#include "console/foundation/modFolders.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "cvcomm121/IDomain.h"
+#include "cvcomm121/IDomains.h"
+#include "cvcomm121/IMlUsers.h"
+#include "cvcomm121/IUser.h"
+#include "cvcomm121/IUsers.h"
+#include "cvcomm121/IZARivovi.h"
+#include "platform/comctl/ListView.h"
+#include "platform/comctl/ProgressBar.h"
+#include "platform/msgloop/MessageLoop.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/FormGuard.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using platform::comctl::ListItem;
+using platform::comctl::ListView;
+
+namespace {
+
+const QColor kExisting(255, 0, 0); // the colour 255 of the system: red
+const QString kExistingTip = QStringLiteral("Already exists in mailing list.");
+constexpr int kSourcePage[3] = {2, 3, 4};
+
+bool IsMarked(const ListItem* row) {
+    return row->foreColor() == kExisting;
+}
+
+} // namespace
+
+fImport_MLUsers::fImport_MLUsers(QWidget* parent) : platform::ui::Form(parent) {
+    setObjectName(QStringLiteral("fImport_MLUsers"));
+    setWindowTitle(QStringLiteral("Import Mailing List Members"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(DialogKit::Banner(QStringLiteral("Import Mailing List Members"),
+                                        QStringLiteral("This wizard will assist you import a list of email "
+                                                       "addresses from a file to a specified mailing list."),
+                                        this, QStringLiteral("MAILINGLISTUSER")));
+    frames_ = DialogKit::AddPages(this, layout);
+    lblCurrentFrame_ = new QLabel(QStringLiteral("0"), this);
+    lblCurrentFrame_->setObjectName(QStringLiteral("lblCurrentFrame"));
+    lblCurrentFrame_->hide();
+    BuildPages();
+    DialogKit::AddWizardButtons(this, layout, cmdBack_, cmdNext_, cmdCancel_);
+
+    connect(cmdNext_, &QPushButton::clicked, this, &fImport_MLUsers::cmdNext_Click);
+    connect(cmdBack_, &QPushButton::clicked, this, &fImport_MLUsers::cmdBack_Click);
+    connect(cmdCancel_, &QPushButton::clicked, this, &fImport_MLUsers::cmdCancel_Click);
+    connect(cmdFileLoc_, &QPushButton::clicked, this, &fImport_MLUsers::cmdFileLoc_Click);
+    connect(cmdMLUserLoc_, &QPushButton::clicked, this, &fImport_MLUsers::cmdMLUserLoc_Click);
+    connect(cmdMLists_, &QPushButton::clicked, this, &fImport_MLUsers::cmdMLists_Click);
+    connect(cmdRemoveDupes_, &QPushButton::clicked, this, [this] { RemoveExistingMembers(true); });
+    connect(cmdMLUserEdit_, &QPushButton::clicked, this, &fImport_MLUsers::cmdMLUserEdit_Click);
+    connect(cmdMLUserDel_, &QPushButton::clicked, this, &fImport_MLUsers::cmdMLUserDel_Click);
+    connect(lvMLUsers_, &ListView::columnClick, this, &fImport_MLUsers::lvMLUsers_ColumnClick);
+    connect(lvMLUsers_, &ListView::dblClick, this, [this] {
+        if (lvMLUsers_->selectedItem()) cmdMLUserEdit_Click();
+    });
+    connect(lvMLUsers_, &ListView::keyDown, this, &fImport_MLUsers::lvMLUsers_KeyDown);
+
+    frames_->setCurrentIndex(0);
+    resize(600, 470);
+}
+
+fImport_MLUsers::~fImport_MLUsers() = default;
+
+QWidget* fImport_MLUsers::NewPage(int page, const QString& title, const QString& description) {
+    auto* frame = new QWidget(frames_);
+    frame->setObjectName(QStringLiteral("pbFrame(%1)").arg(page));
+    frames_->addWidget(frame);
+    auto* l = new QVBoxLayout(frame);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(DialogKit::PageText(frame, QStringLiteral("lblTitle(%1)").arg(page), title, true));
+    if (!description.isEmpty())
+        l->addWidget(DialogKit::PageText(frame, QStringLiteral("lblDescription(%1)").arg(page), description));
+    l->addSpacing(8);
+    return frame;
+}
+
+void fImport_MLUsers::BuildPages() {
+    const auto option = [](QWidget* page, const QString& name, const QString& caption) {
+        auto* button = new QRadioButton(caption, page);
+        button->setObjectName(name);
+        page->layout()->addWidget(button);
+        return button;
+    };
+    const auto fileRow = [](QWidget* page, const char* label, const char* boxName, const char* buttonName,
+                            const QString& caption, QLineEdit*& box, QPushButton*& button) {
+        box = DialogKit::LineEdit(page, boxName);
+        button = DialogKit::Button(QStringLiteral("&Browse..."), QLatin1String(buttonName), page);
+        auto* l = static_cast<QVBoxLayout*>(page->layout());
+        l->addWidget(DialogKit::Label(page, label, caption, box));
+        auto* row = new QHBoxLayout;
+        row->addWidget(box, 1);
+        row->addWidget(button);
+        l->addLayout(row);
+        l->addStretch(1);
+    };
+
+    {
+        QWidget* f =
+            NewPage(0, QStringLiteral("Choose where you want to get the email addresses from."),
+                    QStringLiteral("You can import a list of email addresses using several different "
+                                   "methods.  Select the method you wish to use for importing email "
+                                   "addresses into your mailing list."));
+        const QString captions[3] = {
+            QStringLiteral("Search standard text file for email addresses."),
+            QStringLiteral("Import from existing MLUSERS.TAB file."),
+            QStringLiteral("Use addresses found in existing mailing list on the server.")};
+        for (int i = 0; i < 3; ++i)
+            optSource_[i] = option(f, QStringLiteral("optSource(%1)").arg(i), captions[i]);
+        optSource_[0]->setChecked(true);
+        static_cast<QVBoxLayout*>(f->layout())->addStretch(1);
+    }
+    {
+        QWidget* f = NewPage(1, QStringLiteral("Choose Permission Level for Mailing List Members"),
+                             QStringLiteral("Each member can have certain privileges within a mailing list.  "
+                                            "Specify the default privileges assigned to your user."));
+        const QString captions[4] = {QStringLiteral("&Read Privileges"),
+                                     QStringLiteral("Read && &Write Privileges"),
+                                     QStringLiteral("Read && Write (with Authorization) Privileges"),
+                                     QStringLiteral("Use existing permission level defined by source.")};
+        for (int i = 0; i < 4; ++i)
+            optAccess_[i] = option(f, QStringLiteral("optAccess(%1)").arg(i), captions[i]);
+        optAccess_[0]->setChecked(true);
+        static_cast<QVBoxLayout*>(f->layout())->addStretch(1);
+    }
+    {
+        QWidget* f =
+            NewPage(2, QStringLiteral("Choose Text File"),
+                    QStringLiteral("Choose the text file you wish to use that contains a list of email "
+                                   "addresses for your mailing list.  The import wizard will "
+                                   "automatically locate all email messages located within the text "
+                                   "file."));
+        fileRow(f, "lblFileLoc", "txtFileLoc", "cmdFileLoc", QStringLiteral("Text File Location:"),
+                txtFileLoc_, cmdFileLoc_);
+    }
+    {
+        QWidget* f =
+            NewPage(3, QStringLiteral("Choose MLUSERS.TAB Compatible File"),
+                    QStringLiteral("Corvane stores a mailing list's members in a file called MLUSERS.TAB "
+                                   "located in the mailbox's folder.  You can retrieve a list of members "
+                                   "from this list, or a file in a similar format."));
+        fileRow(f, "lblMLUserLoc", "txtMLUserLoc", "cmdMLUserLoc", QStringLiteral("MLUSERS.TAB Location:"),
+                txtMLUserLoc_, cmdMLUserLoc_);
+    }
+    {
+        QWidget* f =
+            NewPage(4, QStringLiteral("Choose From Existing Mailing Lists"),
+                    QStringLiteral("You can import the members inside of an existing mailing list "
+                                   "located on the current server by specifying the email address for "
+                                   "the mailing list, or selecting the address from a list."));
+        txtMLists_ = DialogKit::LineEdit(f, "txtMLists");
+        cmdMLists_ = DialogKit::Button(QStringLiteral("&Select..."), QStringLiteral("cmdMLists"), f);
+        auto* l = static_cast<QVBoxLayout*>(f->layout());
+        l->addWidget(DialogKit::Label(f, "lblMLists", QStringLiteral("Existing Mailing Lists:"), txtMLists_));
+        auto* row = new QHBoxLayout;
+        row->addWidget(txtMLists_, 1);
+        row->addWidget(cmdMLists_);
+        l->addLayout(row);
+        l->addStretch(1);
+    }
+    {
+        QWidget* f = NewPage(5, QStringLiteral("Verify Imported Members"), QString());
+        lvMLUsers_ = new ListView(f);
+        lvMLUsers_->setObjectName(QStringLiteral("lvMLUsers"));
+        lvMLUsers_->setListStyle(platform::comctl::ListStyle::Details);
+        lvMLUsers_->setMultiSelect(true);
+        lvMLUsers_->setFullRowSelect(true);
+        lvMLUsers_->addColumn(QStringLiteral("Email Address"), 4275.21);
+        lvMLUsers_->addColumn(QStringLiteral("Permissions"), 1440);
+        lvMLUsers_->column(0)->setSortOrder(platform::comctl::SortOrder::Ascending);
+        if (modStartup::Preferences) lvMLUsers_->setGridLines(modStartup::Preferences->ShowGridLines());
+        if (modStartup::CommonControls6) {
+            lvMLUsers_->setSortMark(true);
+            lvMLUsers_->setHighlightedColumn(0);
+        }
+        // While the rows are marked or removed the list gives way to this panel.
+        pbRefresh_ = new QWidget(f);
+        pbRefresh_->setObjectName(QStringLiteral("pbRefresh"));
+        auto* refresh = new QVBoxLayout(pbRefresh_);
+        auto* updating = new QLabel(QStringLiteral("Updating Display..."), pbRefresh_);
+        updating->setObjectName(QStringLiteral("lblRefresh"));
+        updating->setAlignment(Qt::AlignCenter);
+        refresh->addWidget(updating);
+        pbRefresh_->hide();
+        cmdRemoveDupes_ = DialogKit::Button(QStringLiteral("&Remove Existing Members"),
+                                            QStringLiteral("cmdRemoveDupes"), f);
+        cmdMLUserEdit_ = DialogKit::Button(QStringLiteral("&Edit"), QStringLiteral("cmdMLUserEdit"), f);
+        cmdMLUserDel_ = DialogKit::Button(QStringLiteral("&Remove"), QStringLiteral("cmdMLUserDel"), f);
+        auto* l = static_cast<QVBoxLayout*>(f->layout());
+        l->addWidget(lvMLUsers_, 1);
+        l->addWidget(pbRefresh_, 1);
+        auto* row = new QHBoxLayout;
+        row->addWidget(cmdRemoveDupes_);
+        row->addStretch(1);
+        row->addWidget(cmdMLUserEdit_);
+        row->addWidget(cmdMLUserDel_);
+        l->addLayout(row);
+    }
+    {
+        QWidget* f =
+            NewPage(6, QStringLiteral("Importing List Members"),
+                    QStringLiteral("Tarnwick is currently adding the mailing list users you selected to "
+                                   "your server.  This may take several moments."));
+        pgbImport_ = new platform::comctl::ProgressBar(f);
+        pgbImport_->setObjectName(QStringLiteral("pgbImport"));
+        lblImport_ = new QLabel(QStringLiteral("[EMail]"), f);
+        lblImport_->setObjectName(QStringLiteral("lblImport"));
+        lblImport_->setTextFormat(Qt::PlainText);
+        lblImport_->setMinimumWidth(1);
+        auto* l = static_cast<QVBoxLayout*>(f->layout());
+        l->addWidget(pgbImport_);
+        l->addWidget(lblImport_);
+        l->addStretch(1);
+    }
+}
+
+bool fImport_MLUsers::ImportUsers(const QString& sUserName, const QString& sDomain) {
+    listName_ = sUserName;
+    domain_ = sDomain;
+    const platform::ui::FormGuard guard(this);
+    showModal();
+    return guard && !lost_ && !cancelled_;
+}
+
+int fImport_MLUsers::CurrentPage() const {
+    return lblCurrentFrame_->text().toInt();
+}
+
+QWidget* fImport_MLUsers::pbFrame(int page) const {
+    return frames_->widget(page);
+}
+
+// --- Pages --------------------------------------------------------------------------------------
+
+void fImport_MLUsers::ShowPage(int page) {
+    frames_->setCurrentIndex(page);
+    lblCurrentFrame_->setText(QString::number(page));
+}
+
+void fImport_MLUsers::GoToPage(int page) {
+    cmdNext_->setText(page == LastPage - 1 ? QStringLiteral("&Finish") : QStringLiteral("&Next >"));
+    ShowPage(page);
+    cmdBack_->setEnabled(true);
+    FocusPage(page);
+    if (page == 5) {
+        MarkExistingMembers();
+    } else if (page == LastPage) {
+        const platform::ui::FormGuard guard(this);
+        const bool imported = ImportMembers();
+        if (!guard || lost_) return;
+        if (!imported) platform::ui::warning(QStringLiteral("Failed to import mailing list users."));
+        if (!guard) return;
+        cancelled_ = false;
+        hide();
+    }
+}
+
+void fImport_MLUsers::cmdNext_Click() {
+    switch (CurrentPage()) {
+    case 0:
+        if (!optSource_[0]->isChecked()) {
+            optAccess_[3]->setEnabled(true);
+            optAccess_[3]->setChecked(true);
+        } else {
+            optAccess_[3]->setEnabled(false);
+            optAccess_[0]->setChecked(true);
+        }
+        GoToPage(1);
+        break;
+    case 1:
+        for (int i = 0; i < 3; ++i)
+            if (optSource_[i]->isChecked()) GoToPage(kSourcePage[i]);
+        break;
+    case 2:
+        NextFromFile(txtFileLoc_, true);
+        break;
+    case 3:
+        NextFromFile(txtMLUserLoc_, false);
+        break;
+    case 4:
+        NextFromLists();
+        break;
+    case 5:
+        if (lvMLUsers_->count() == 0) {
+            platform::ui::warning(QStringLiteral("No mailing list members listed."));
+            return;
+        }
+        lblImport_->clear();
+        GoToPage(6);
+        break;
+    default:
+        break;
+    }
+}
+
+void fImport_MLUsers::NextFromFile(QLineEdit* box, bool textScan) {
+    const QString path = box->text().trimmed();
+    if (path.isEmpty()) return FocusBox(box);
+    const platform::ui::FormGuard guard(this);
+    if (!modFolders::FileExists(path)) {
+        platform::ui::warning(QStringLiteral("The specified file does not exist."));
+        if (guard) FocusBox(box);
+        return;
+    }
+    const bool read = textScan ? ScanTextFile() : ReadMemberFile();
+    if (!guard || lost_) return;
+    if (read) return GoToPage(5);
+    platform::ui::warning(textScan ? QStringLiteral("Could not process file.")
+                                   : QStringLiteral("Could not process file, or invalid format."));
+    if (guard) FocusBox(box);
+}
+
+void fImport_MLUsers::NextFromLists() {
+    TidyListAddresses();
+    if (txtMLists_->text().trimmed().isEmpty()) return FocusBox(txtMLists_);
+    const platform::ui::FormGuard guard(this);
+    if (!CheckListAddresses() || !guard) return;
+    if (!ValidateLists() || !guard || lost_) return;
+    if (modGeneral::IsBusy()) return;
+    const bool gathered = GatherListMembers();
+    if (!guard || lost_) return;
+    if (gathered) return GoToPage(5);
+    platform::ui::warning(QStringLiteral("Could not import mailing list members."));
+    if (guard) FocusBox(txtMLists_);
+}
+
+void fImport_MLUsers::cmdBack_Click() {
+    const int page = CurrentPage();
+    int back = page;
+    if (page == 1)
+        back = 0;
+    else if (page >= 2 && page <= 4)
+        back = 1;
+    else if (page == 5)
+        for (int i = 0; i < 3; ++i)
+            if (optSource_[i]->isChecked()) back = kSourcePage[i];
+    if (page == 6) back = 5;
+    if (back == page) return;
+    cmdNext_->setText(QStringLiteral("&Next >"));
+    cmdBack_->setEnabled(back != 0);
+    ShowPage(back);
+    FocusPage(back);
+}
+
+void fImport_MLUsers::cmdCancel_Click() {
+    if (running_) {
+        cancelRequested_ = true;
+        return;
+    }
+    cancelled_ = true;
+    hide();
+}
+
+void fImport_MLUsers::LockButtons() {
+    for (QPushButton* b : {cmdNext_, cmdCancel_, cmdBack_, cmdMLUserEdit_, cmdMLUserDel_, cmdRemoveDupes_,
+                           cmdMLists_, cmdFileLoc_, cmdMLUserLoc_})
+        b->setEnabled(false);
+}
+
+void fImport_MLUsers::UnlockButtons() {
+    for (QPushButton* b : {cmdNext_, cmdCancel_, cmdMLUserEdit_, cmdMLUserDel_, cmdRemoveDupes_, cmdMLists_,
+                           cmdFileLoc_, cmdMLUserLoc_})
+        b->setEnabled(true);
+    cmdBack_->setEnabled(CurrentPage() != 0);
+}
+
+void fImport_MLUsers::FocusBox(QLineEdit* box) {
+    box->setCursorPosition(int(box->text().size()));
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+void fImport_MLUsers::FocusPage(int page) {
+    if (page == 2)
+        FocusBox(txtFileLoc_);
+    else if (page == 3)
+        FocusBox(txtMLUserLoc_);
+    else if (page == 4)
+        FocusBox(txtMLists_);
+    else if (page >= 0 && page <= 6)
+        cmdNext_->setFocus(Qt::OtherFocusReason);
+}
+
+// --- Sources ------------------------------------------------------------------------------------
+
+void fImport_MLUsers::Browse(QLineEdit* box, const QString& filter) {
+    const platform::ui::FormGuard guard(this);
+    const std::optional<QString> chosen = platform::ui::openFileDialog(QStringLiteral("Open"), filter);
+    if (!guard) return;
+    if (!chosen) return FocusBox(box);
+    box->setText(*chosen);
+    box->setCursorPosition(int(box->text().size()));
+    cmdNext_->setFocus(Qt::OtherFocusReason);
+}
+
+void fImport_MLUsers::cmdFileLoc_Click() {
+    Browse(txtFileLoc_, QStringLiteral("Text Files (*.txt; *.csv; *.tab)|*.txt;*.csv;*.tab|") +
+                            QStringLiteral("All Files (*.*)|*.*"));
+}
+
+void fImport_MLUsers::cmdMLUserLoc_Click() {
+    Browse(txtMLUserLoc_, QStringLiteral("Tab Files (*.tab)|*.tab|") + QStringLiteral("All Files (*.*)|*.*"));
+}
+
+void fImport_MLUsers::cmdMLists_Click() {
+    if (!StillConnected()) return;
+    const platform::ui::FormGuard guard(this);
+    QString chosen;
+    const QString own =
+        modGeneral::FromListKey(listName_) + QLatin1Char('@') + modGeneral::FromListKey(domain_);
+    const bool picked =
+        AskNewForm<IMailboxPicker>(QStringLiteral("fUser_Select"), [&](IMailboxPicker& picker) {
+            return picker.GetList(QStringLiteral("Select Mailing Lists"), 1, chosen, own);
+        });
+    if (!guard || !StillConnected() || !picked) return;
+    txtMLists_->setText(chosen);
+    TidyListAddresses();
+    txtMLists_->setCursorPosition(0);
+    txtMLists_->setFocus(Qt::OtherFocusReason);
+}
+
+void fImport_MLUsers::TidyListAddresses() {
+    QStringList entries = txtMLists_->text().split(QLatin1Char(';'));
+    for (QString& entry : entries)
+        entry = entry.trimmed();
+    QString text = entries.join(QLatin1Char(';'));
+    while (text.contains(QLatin1String(";;")))
+        text.replace(QLatin1String(";;"), QLatin1String(";"));
+    if (text == QLatin1String(";")) {
+        text.clear();
+    } else {
+        if (text.size() > 1 && text.startsWith(QLatin1Char(';'))) text.remove(0, 1);
+        if (text.size() > 1 && text.endsWith(QLatin1Char(';'))) text.chop(1);
+    }
+    text.replace(QLatin1String(";"), QLatin1String("; "));
+    txtMLists_->setText(text);
+}
+
+bool fImport_MLUsers::CheckListAddresses() {
+    const QString text = txtMLists_->text();
+    for (const QString& part : text.split(QLatin1Char(';'))) {
+        const QString entry = part.trimmed();
+        if (entry.isEmpty() || modGeneral::IsValidEmailAddress(entry, false)) continue;
+        txtMLists_->setSelection(int(text.indexOf(entry)), int(entry.size()));
+        txtMLists_->setFocus(Qt::OtherFocusReason);
+        platform::ui::warning(QStringLiteral("Invalid email address."));
+        return false;
+    }
+    return true;
+}
+
+QString fImport_MLUsers::PermissionWord(bool textScan) const {
+    if (!textScan && optAccess_[3]->isChecked()) return QStringLiteral("XX");
+    if (optAccess_[2]->isChecked()) return QStringLiteral("RA");
+    if (optAccess_[1]->isChecked()) return QStringLiteral("RW");
+    return QStringLiteral("R");
+}
+
+int fImport_MLUsers::RunTask(const QString& taskString, const QString& taskLine, bool useProgressBar) {
+    LockButtons();
+    const platform::ui::FormGuard guard(this);
+    QPointer<QWidget> window = platform::ui::createForm(QStringLiteral("fApp_LongProcess"));
+    int result = 1;
+    if (window) {
+        QMetaObject::invokeMethod(window, "setRefForm", Qt::DirectConnection,
+                                  Q_ARG(QWidget*, static_cast<QWidget*>(this)));
+        QMetaObject::invokeMethod(window, "setFormCaption", Qt::DirectConnection,
+                                  Q_ARG(QString, QStringLiteral("Import Mailing List Members")));
+        QMetaObject::invokeMethod(window, "setTask", Qt::DirectConnection, Q_ARG(QString, taskLine));
+        QMetaObject::invokeMethod(window, "ExecProcess", Qt::DirectConnection, Q_RETURN_ARG(int, result),
+                                  Q_ARG(QString, taskString), Q_ARG(bool, useProgressBar));
+    }
+    // A disconnect unloads the long-task window with the connection, or the task marks it.
+    const bool lost =
+        result == 3 || (window && window->property(MemberImportTasks::ConnectionLostProperty).toBool());
+    if (window) platform::ui::unload(window);
+    if (!guard) return 3;
+    if (lost || !modStartup::ServerOperations) {
+        Lost();
+        return 3;
+    }
+    UnlockButtons();
+    return result;
+}
+
+bool fImport_MLUsers::ValidateLists() {
+    const platform::ui::FormGuard guard(this);
+    const int result =
+        RunTask(QStringLiteral("Import.ValidML"), QStringLiteral("Validating Mailing Lists..."), false);
+    if (!guard || lost_) return false;
+    if (result == 0) return true;
+    // The task has selected the entry that is no list.
+    platform::ui::warning(QStringLiteral("Invalid Mailing List address."));
+    if (guard) txtMLists_->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool fImport_MLUsers::ScanTextFile() {
+    return RunTask(QStringLiteral("Import.Text:") + PermissionWord(true) + QLatin1Char(',') +
+                       txtFileLoc_->text().trimmed(),
+                   QStringLiteral("Please wait, this may take several moments..."), true) == 0;
+}
+
+bool fImport_MLUsers::ReadMemberFile() {
+    return RunTask(QStringLiteral("Import.Tab:") + PermissionWord(false) + QLatin1Char(',') +
+                       txtMLUserLoc_->text().trimmed(),
+                   QStringLiteral("Please wait, this may take several moments..."), true) == 0;
+}
+
+bool fImport_MLUsers::GatherListMembers() {
+    return RunTask(QStringLiteral("Import.MLUser:") + PermissionWord(false) + QLatin1Char(',') +
+                       txtMLists_->text().trimmed(),
+                   QStringLiteral("Please wait, this may take several moments..."), true) == 0;
+}
+
+// --- Candidates ---------------------------------------------------------------------------------
+
+void fImport_MLUsers::ShowRefreshPanel(bool on) {
+    if (on) {
+        pbRefresh_->show();
+        lvMLUsers_->hide();
+        setCursor(Qt::WaitCursor);
+        LockButtons();
+    } else {
+        pbRefresh_->hide();
+        lvMLUsers_->show();
+        unsetCursor();
+        UnlockButtons();
+    }
+    platform::msgloop::DoEvents();
+}
+
+std::shared_ptr<cvcomm121::IMlUsers> fImport_MLUsers::TargetMembers() {
+    QString domainKey = domain_;
+    QString listKey = listName_;
+    const auto list = [&]() -> std::shared_ptr<cvcomm121::IUser> {
+        const auto server = modStartup::ServerObject;
+        if (!server || !server->Domains()->Exists(domainKey)) return nullptr;
+        const auto domain = server->Domains()->Item(domainKey);
+        if (!domain->Users()->Exists(listKey)) return nullptr;
+        return domain->Users()->Item(listKey);
+    };
+    const auto held = list();
+    if (held && held->MlUsers()->Refreshed()) return held->MlUsers();
+    // Copying other lists may have fetched the domains again, which drops every mailbox and
+    // member the console held: the target's members are fetched again.
+    const auto commands = modStartup::ServerOperations;
+    if (!commands) {
+        Lost();
+        return nullptr;
+    }
+    const platform::ui::FormGuard guard(this);
+    int result = 0;
+    const auto server = modStartup::ServerObject;
+    if (server && !server->Domains()->Exists(domainKey))
+        result = UntilFinal([&] { return commands->DomainList(); });
+    if (result == 0 && guard && !list()) result = UntilFinal([&] { return commands->UserList(domain_); });
+    if (result == 0 && guard && list() && !list()->MlUsers()->Refreshed())
+        result = UntilFinal([&] { return commands->MLUserList(domain_, listName_); });
+    if (!guard) return nullptr;
+    if (result == 3 || !modStartup::ServerOperations) {
+        Lost();
+        return nullptr;
+    }
+    const auto fetched = result == 0 ? list() : nullptr;
+    return fetched && fetched->MlUsers()->Refreshed() ? fetched->MlUsers() : nullptr;
+}
+
+void fImport_MLUsers::MarkExistingMembers() {
+    const platform::ui::FormGuard guard(this);
+    ShowRefreshPanel(true);
+    if (!guard) return;
+    const auto members = TargetMembers();
+    if (!guard || lost_) return;
+    if (members) {
+        // The rows are looked up first and, when any is to be marked, put back in their order
+        // with their marks while the painting is held: a mark set on a shown row costs the view
+        // a repaint of its own.
+        struct Row {
+            QString key, text, permission;
+            bool marked;
+        };
+        QList<Row> copies;
+        bool newMarks = false;
+        const int n = lvMLUsers_->count();
+        copies.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            if ((i + 1) % 100 == 0) {
+                platform::msgloop::DoEvents();
+                if (!guard || lost_) return;
+            }
+            const ListItem* row = lvMLUsers_->item(i);
+            if (!row) break;
+            QString key = row->key();
+            const bool member = members->Exists(key);
+            newMarks = newMarks || (member && !IsMarked(row));
+            copies.append({row->key(), row->text(0), row->text(1), member || IsMarked(row)});
+        }
+        if (newMarks) {
+            lvMLUsers_->setRedraw(false);
+            lvMLUsers_->clear();
+            for (const Row& copy : copies) {
+                ListItem* row = lvMLUsers_->addItem(copy.key, copy.text);
+                row->setText(1, copy.permission);
+                if (copy.marked) {
+                    row->setForeColor(kExisting);
+                    row->setToolTip(kExistingTip);
+                }
+            }
+            lvMLUsers_->setRedraw(true);
+        }
+    }
+    ShowRefreshPanel(false);
+}
+
+void fImport_MLUsers::RemoveExistingMembers(bool report) {
+    struct Row {
+        QString text, key, permission;
+    };
+    const platform::ui::FormGuard guard(this);
+    ShowRefreshPanel(true);
+    if (!guard) return;
+    const int before = lvMLUsers_->count();
+    QList<Row> kept;
+    kept.reserve(before);
+    for (int i = 0; i < before; ++i) {
+        if ((i + 1) % 100 == 0) {
+            platform::msgloop::DoEvents();
+            if (!guard) return;
+        }
+        const ListItem* row = lvMLUsers_->item(i);
+        if (!row) break;
+        if (!IsMarked(row)) kept.append({row->text(0), row->key(), row->text(1)});
+    }
+    lvMLUsers_->setRedraw(false);
+    lvMLUsers_->clear();
+    for (const Row& row : kept)
+        lvMLUsers_->addItem(row.key, row.text)->setText(1, row.permission);
+    lvMLUsers_->setRedraw(true);
+    ShowRefreshPanel(false);
+    if (!guard || !report) return;
+    platform::ui::information(QString::number(before - kept.size()) +
+                              QStringLiteral(" duplicate addresses removed."));
+}
+
+void fImport_MLUsers::cmdMLUserEdit_Click() {
+    ListItem* row = lvMLUsers_->selectedItem();
+    if (!row) return;
+    const QString key = row->key();
+    QString permission = row->text(1);
+    const platform::ui::FormGuard guard(this);
+    const bool changed = AskNewForm<IMailingListMemberEditor>(
+        QStringLiteral("fUser_MLUser"), [&](IMailingListMemberEditor& dialog) {
+            return dialog.UpdateMLUser(key, listName_, domain_, true, permission);
+        });
+    if (!guard || !changed) return;
+    if (ListItem* same = lvMLUsers_->item(key)) same->setText(1, permission);
+}
+
+void fImport_MLUsers::cmdMLUserDel_Click() {
+    const QList<ListItem*> selected = lvMLUsers_->selectedItems();
+    if (selected.isEmpty()) {
+        platform::ui::warning(QStringLiteral("There are no mailing list memebers selected."));
+        return;
+    }
+    QStringList keys;
+    for (const ListItem* row : selected)
+        keys << row->key();
+    for (const QString& key : keys)
+        lvMLUsers_->removeItem(key);
+}
+
+void fImport_MLUsers::lvMLUsers_ColumnClick(int column) {
+    lvMLUsers_->toggleSort(column);
+}
+
+void fImport_MLUsers::lvMLUsers_KeyDown(int& keyCode, int shift) {
+    namespace vk = platform::ui::vk;
+    if (keyCode == vk::Return) {
+        // Enter edits the row; the default button must not move the wizard on as well.
+        keyCode = 0;
+        if (lvMLUsers_->selectedItem()) cmdMLUserEdit_Click();
+    } else if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) {
+        lvMLUsers_->selectAll();
+    } else if (keyCode == vk::Delete) {
+        cmdMLUserDel_Click();
+    }
+}
+
+// --- The run ------------------------------------------------------------------------------------
+
+bool fImport_MLUsers::ImportMembers() {
+    running_ = true;
+    LockButtons();
+    cmdCancel_->setEnabled(true);
+    const platform::ui::FormGuard guard(this);
+    const int n = lvMLUsers_->count();
+    pgbImport_->setRange(0, n);
+    int added = 0;
+    bool failed = false;
+    for (int r = 1; r <= n; ++r) {
+        if (cancelRequested_) {
+            const bool stop =
+                platform::ui::msgBox(QStringLiteral("Are you sure you want to cancel the import?"),
+                                     platform::ui::Buttons::YesNo) == platform::ui::Answer::Yes;
+            if (!guard) return false;
+            if (stop) break;
+            cancelRequested_ = false;
+        }
+        const ListItem* row = lvMLUsers_->item(r - 1);
+        if (!row) break;
+        pgbImport_->setValue(r);
+        const QString text = row->text(0);
+        if (IsMarked(row)) {
+            lblImport_->setText(QStringLiteral("Ignoring ") + text + QStringLiteral("..."));
+            lblImport_->repaint();
+            continue;
+        }
+        lblImport_->setText(QStringLiteral("Adding ") + text + QStringLiteral("..."));
+        QString permission = row->text(1);
+        const auto commands = modStartup::ServerOperations;
+        if (!commands) {
+            Lost();
+            return false;
+        }
+        const int result = UntilFinal([&] {
+            QString address = text;
+            QString word = permission;
+            return commands->MLUserAdd(domain_, listName_, address, word);
+        });
+        if (!guard) return false;
+        if (result == 3) {
+            Lost();
+            return false;
+        }
+        if (result != 0) {
+            failed = true;
+            break;
+        }
+        ++added;
+    }
+    lblImport_->setText(QStringLiteral("Finished."));
+    platform::ui::information(added == 0 ? QStringLiteral("No users were imported.")
+                                         : QStringLiteral("Imported ") + QString::number(added) +
+                                               QStringLiteral(" users successfully."));
+    if (!guard) return false;
+    running_ = false;
+    UnlockButtons();
+    return !failed;
+}
+
+void fImport_MLUsers::Lost() {
+    lost_ = true;
+    running_ = false;
+    hide();
+}
+
+bool fImport_MLUsers::StillConnected() {
+    if (lost_) return false;
+    if (modStartup::ServerOperations) return true;
+    Lost();
+    return false;
+}
