@@ -1,7 +1,12 @@
 #include "OnlineForms.h"
 
+#include "AppUpdate.h"
+#include "RecentNews.h"
 #include "fBugReport_Wizard.h"
+#include "fUpdate_Main.h"
+#include "fUpdate_View.h"
 
+#include "console/foundation/IOnlineServices.h"
 #include "platform/ui/FormFactory.h"
 
 namespace OnlineForms {
@@ -9,6 +14,10 @@ namespace OnlineForms {
 void Register() {
     platform::ui::registerFormCreator(QStringLiteral("fBugReport_Wizard"),
                                       [] { return new fBugReport_Wizard; });
+    platform::ui::registerFormCreator(QStringLiteral("fUpdate_Main"), [] { return new fUpdate_Main; });
+    platform::ui::registerFormCreator(QStringLiteral("fUpdate_View"), [] { return new fUpdate_View; });
+    OnlineServices::NewAppUpdate = [] { return std::unique_ptr<IAppUpdate>(new AppUpdate); };
+    OnlineServices::NewRecentNews = [] { return std::unique_ptr<IRecentNews>(new RecentNews); };
 }
 
 } // namespace OnlineForms

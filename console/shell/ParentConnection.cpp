@@ -7,6 +7,7 @@
 #include "fPhonebook_Connect.h"
 
 #include "console/foundation/Configuration.h"
+#include "console/foundation/IOnlineServices.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "navbar/OBButtons.h"
@@ -245,7 +246,24 @@ void ParentConnection::RunShutdown() {
     SkipOnFailure([] {
         if (modStartup::Profiles) modStartup::Profiles->Save();
     });
-    // The update and news checks join here once the online services are part of the console.
+    // The automatic update check and the news download, when due, unless an update is being
+    // installed; any failure is passed over.
+    if (!modStartup::UpdateInProgress) {
+        const Configuration* config = modStartup::Preferences.get();
+        SkipOnFailure([&] {
+            if (!config || !config->UpdateProduct() || !OnlineServices::NewAppUpdate) return;
+            const std::unique_ptr<IAppUpdate> update = OnlineServices::NewAppUpdate();
+            update->Load();
+            if (update->NeedsCheck()) update->CheckUpdate();
+        });
+        SkipOnFailure([&] {
+            if (!config || !config->UpdateContent() || !OnlineServices::NewRecentNews) return;
+            const std::unique_ptr<IRecentNews> news = OnlineServices::NewRecentNews();
+            news->Load();
+            if (news->NeedsCheck() && news->UpdateNews() == 5) news->Save();
+        });
+    }
+    if (!guard) return;
     SkipOnFailure([&] {
         if (window_.ReBar_) window_.ReBar_->tearDown();
     });

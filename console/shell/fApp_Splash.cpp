@@ -1,16 +1,20 @@
 #include "fApp_Splash.h"
 
 #include "ProgramInfo.h"
+#include "console/foundation/IOnlineServices.h"
 #include "console/foundation/Phonebook.h"
 #include "console/foundation/modFolders.h"
 #include "console/foundation/modStartup.h"
+#include "platform/com/ComError.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormFactory.h"
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -80,10 +84,47 @@ void fApp_Splash::tmrSplash_Timer() {
         auto* wizard = new fApp_FirstStart(link_.FirstStart);
         wizard->show();
     } else {
-        if (link_.BringUpMainWindow) link_.BringUpMainWindow();
-        if (link_.ConnectOnStartup) link_.ConnectOnStartup();
+        bool shuttingDown = false;
+        if (OfferUpdate()) {
+            if (!guard) return;
+            RunUpdateWizard();
+            if (!guard) return;
+            shuttingDown = link_.ShuttingDown && link_.ShuttingDown();
+        }
+        if (!shuttingDown) {
+            if (link_.BringUpMainWindow) link_.BringUpMainWindow();
+            if (link_.ConnectOnStartup) link_.ConnectOnStartup();
+        }
     }
     if (guard) platform::ui::unload(this);
+}
+
+bool fApp_Splash::OfferUpdate() {
+    if (!OnlineServices::NewAppUpdate) return false;
+    const std::unique_ptr<IAppUpdate> update = OnlineServices::NewAppUpdate();
+    update->Load();
+    // An update that does not ask for an administrator is not offered here.
+    if (!update->NeedsUpdate() || !update->RequiresAdmin() || !modStartup::UserIsAdmin) return false;
+    const Answer answer =
+        platform::ui::msgBox(QStringLiteral("An update to the application is available.  Do you wish to\r\n"
+                                            "update the application now?"),
+                             Buttons::YesNo, Icon::None);
+    if (answer == Answer::Yes) return true;
+    update->setNeedsUpdate(false);
+    try {
+        update->Save();
+    } catch (const platform::com::ComError&) {
+        // The machine store refused: the offer comes again at the next start.
+    }
+    return false;
+}
+
+void fApp_Splash::RunUpdateWizard() {
+    QPointer<QWidget> wizard = platform::ui::createForm(QStringLiteral("fUpdate_Main"));
+    if (!wizard) return;
+    bool result = false;
+    QMetaObject::invokeMethod(wizard, "RunUpdate", Q_RETURN_ARG(bool, result));
+    if (wizard) platform::ui::unload(wizard);
 }
 
 void fApp_Splash::ImportOlderProfiles() {

@@ -10,8 +10,8 @@ class QLabel;
 
 // The first window of a run. Start-up writes its steps into the status line; once start-up has
 // finished, the window's timer runs the start sequence: the one-time import of the older
-// console's server list, then the first-start wizard on a first run, else the main window with
-// the profile marked for connection at start.
+// console's server list, then the first-start wizard on a first run, else the offer of an update
+// an earlier check found and the main window with the profile marked for connection at start.
 class fApp_Splash : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -20,6 +20,8 @@ public:
         // The welcome view visible, the main window enabled and focused.
         std::function<void()> BringUpMainWindow;
         std::function<void()> ConnectOnStartup;
+        // True once the main window's shut-down was asked for (the update wizard may end the run).
+        std::function<bool()> ShuttingDown;
         // What the first-start wizard needs when it closes.
         fApp_FirstStart::MainWindowLink FirstStart;
     };
@@ -41,6 +43,10 @@ public:
 
 private:
     void ImportOlderProfiles();
+    // Asks an administrator whether to install an update waiting since an earlier check; No
+    // clears it. True for Yes.
+    bool OfferUpdate();
+    void RunUpdateWizard();
 
     StartLink link_;
     QLabel* lblStatus_;

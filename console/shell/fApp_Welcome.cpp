@@ -1,5 +1,6 @@
 #include "fApp_Welcome.h"
 
+#include "console/foundation/IOnlineServices.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/browser/HtmlNode.h"
@@ -39,6 +40,14 @@ void StripCommands(HtmlNode& node) {
     }
 }
 
+// The news page of the online services' cache, as the service served it; empty without one.
+QString CachedNews() {
+    if (!OnlineServices::NewRecentNews) return {};
+    const std::unique_ptr<IRecentNews> news = OnlineServices::NewRecentNews();
+    news->Load();
+    return news->News();
+}
+
 const char* const kMakerSite = "https://www.corvane.example/";
 
 } // namespace
@@ -57,7 +66,7 @@ fApp_Welcome::fApp_Welcome(QWidget* parent) : platform::ui::Form(parent) {
     connect(wbWindow_, &platform::browser::WebBrowser::onclick, this, &fApp_Welcome::click);
 
     // Read once per load: news fetched later show after the next start.
-    newsHtml_ = NewsReader ? NewsReader() : QString();
+    newsHtml_ = NewsReader ? NewsReader() : CachedNews();
     ShowPage(QStringLiteral("default"), QStringLiteral("default.htm"));
 }
 

@@ -35,8 +35,8 @@ public:
 
     explicit fApp_Welcome(QWidget* parent = nullptr);
 
-    // Reads the cached news as HTML when a welcome page loads; the online services set it.
-    // Empty: no news.
+    // Reads the news as HTML when a welcome page loads, in place of the online services' news
+    // cache (tests).
     static inline std::function<QString()> NewsReader;
 
     void setLink(MainWindowLink link) { link_ = std::move(link); }

@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     start.ConnectOnStartup = [&mainWindow] {
         if (mainWindow) mainWindow->ConnectOnStartup();
     };
+    start.ShuttingDown = [&mainWindow] { return mainWindow && mainWindow->ShuttingDown(); };
     start.FirstStart.BringUpMainWindow = bringUpMainWindow;
     start.FirstStart.ShowWelcomeDefault = [&mainWindow] {
         if (mainWindow && mainWindow->Welcome())

@@ -1,0 +1,419 @@
+#include "fUpdate_Main.h"
+
+#include "AppUpdate.h"
+#include "HTTPTransfer.h"
+#include "console/foundation/DialogKit.h"
+#include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
+#include "platform/com/ComError.h"
+#include "platform/comctl/ListItem.h"
+#include "platform/comctl/ListView.h"
+#include "platform/comctl/ProgressBar.h"
+#include "platform/msgloop/MessageLoop.h"
+#include "platform/shell/ShellOpen.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
+#include "platform/ui/MousePointer.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QThread>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int kFrames = 6;
+const QString kBreak = QStringLiteral("\r\n");
+
+QVBoxLayout* frameLayout(QWidget* frame) {
+    auto* l = new QVBoxLayout(frame);
+    l->setContentsMargins(0, 0, 0, 0);
+    return l;
+}
+
+// A folder of this user's alone beside the temporary file, named after it: the file's name
+// without its last "." or, for a name without one, with "tmp" added. Empty when it cannot be made.
+QString makeDownloadFolder(const QString& tempFile) {
+    const QFileInfo info(tempFile);
+    QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    name = dot >= 0 ? name.remove(dot, 1) : name + QStringLiteral("tmp");
+    const QString folder = info.dir().filePath(name);
+    // mkdir refuses a name that exists already, a planted link among them.
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0) return {};
+    return folder;
+}
+
+} // namespace
+
+fUpdate_Main::fUpdate_Main(QWidget* parent) : platform::ui::Form(parent) {
+    setObjectName(QStringLiteral("fUpdate_Main"));
+    setWindowTitle(platform::ui::productName() + QStringLiteral(" Update"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(DialogKit::Banner(
+        QStringLiteral("Product Update"),
+        QStringLiteral("The product update keeps you current with the latest patches and features."), this,
+        QStringLiteral("UPDATE")));
+
+    frames_ = DialogKit::AddPages(this, layout);
+    for (int i = 0; i < kFrames; ++i) {
+        auto* frame = new QWidget(frames_);
+        frame->setObjectName(QStringLiteral("pbFrame(%1)").arg(i));
+        frames_->addWidget(frame);
+    }
+    lblCurrentFrame_ = new QLabel(QStringLiteral("0"), this);
+    lblCurrentFrame_->setObjectName(QStringLiteral("lblCurrentFrame"));
+    lblCurrentFrame_->hide();
+    BuildFrames();
+
+    DialogKit::AddWizardButtons(this, layout, cmdBack_, cmdNext_, cmdCancel_);
+    connect(cmdBack_, &QPushButton::clicked, this, &fUpdate_Main::cmdBack_Click);
+    connect(cmdNext_, &QPushButton::clicked, this, &fUpdate_Main::cmdNext_Click);
+    connect(cmdCancel_, &QPushButton::clicked, this, &fUpdate_Main::cmdCancel_Click);
+    connect(cmdReleaseNotes_, &QPushButton::clicked, this, &fUpdate_Main::cmdReleaseNotes_Click);
+
+    Timer_.setInterval(TickInterval);
+    connect(&Timer_, &QTimer::timeout, this, [this] { ++ticks_; });
+
+    mHTTP_ = new HTTPTransfer(this);
+    connect(mHTTP_, &HTTPTransfer::PercentChange, this,
+            [this] { pgbDownload_->setValue(mHTTP_->TransferPercent()); });
+    lblStatusUpdates_->clear();
+    lblDownloadStatus_->clear();
+    ShowFrame(0);
+    resize(600, 460);
+}
+
+fUpdate_Main::~fUpdate_Main() = default;
+
+void fUpdate_Main::BuildFrames() {
+    {
+        QWidget* f = pbFrame(0);
+        QVBoxLayout* l = frameLayout(f);
+        l->addWidget(DialogKit::PageText(
+            f, QStringLiteral("lblWelcome(0)"),
+            QStringLiteral(
+                "The product update keeps you current with the latest patches and features available "
+                "to Tarnwick.  During this process, we will connect to the internet and retrieve the "
+                "latest version file and compare it with your own.  This is done without "
+                "transmitting any information to our servers.")));
+        l->addSpacing(6);
+        const char* steps[] = {
+            "1.  Download the latest version file from the internet.",
+            "2.  Review the components that are going to be updated.",
+            "3.  Download the necessary file(s) needed to perform an update of the software.",
+            "4.  Install the latest version of the software.",
+        };
+        int i = 1;
+        for (const char* step : steps)
+            l->addWidget(
+                DialogKit::PageText(f, QStringLiteral("lblWelcome(%1)").arg(i++), QLatin1String(step)));
+        l->addSpacing(6);
+        l->addWidget(
+            DialogKit::PageText(f, QStringLiteral("lblWelcome(%1)").arg(i),
+                                QStringLiteral("*  You must be logged onto your computer using an "
+                                               "Administrative account to perform the auto-update.")));
+        l->addStretch(1);
+    }
+    {
+        QWidget* f = pbFrame(1);
+        QVBoxLayout* l = frameLayout(f);
+        l->addWidget(DialogKit::PageText(f, QStringLiteral("lblChecking(0)"),
+                                         QStringLiteral("Checking For Updates"), true));
+        l->addWidget(DialogKit::PageText(
+            f, QStringLiteral("lblChecking(1)"),
+            QStringLiteral("The product update is now contacting the web server and downloading the latest "
+                           "version files.  This process may take a few moments.")));
+        pgbUpdates_ = new platform::comctl::ProgressBar(f);
+        pgbUpdates_->setObjectName(QStringLiteral("pgbUpdates"));
+        pgbUpdates_->setRange(0, 100);
+        pgbUpdates_->setValue(0);
+        lblStatusUpdates_ = DialogKit::PageText(f, QStringLiteral("lblStatusUpdates"), QStringLiteral(" "));
+        l->addSpacing(12);
+        l->addWidget(pgbUpdates_);
+        l->addWidget(lblStatusUpdates_);
+        l->addStretch(1);
+    }
+    {
+        QWidget* f = pbFrame(2);
+        QVBoxLayout* l = frameLayout(f);
+        l->addWidget(
+            DialogKit::PageText(f, QStringLiteral("lblReview(0)"), QStringLiteral("Review Updates"), true));
+        l->addWidget(DialogKit::PageText(
+            f, QStringLiteral("lblReview(1)"),
+            QStringLiteral(
+                "Below is a list of updates and patches that were found by the product update.  For "
+                "more information, highlight the selected update, and click on the 'Review Release "
+                "Notes' button.  Once you are done reviewing the updates, click on the 'Next' button "
+                "to proceed.")));
+        lvAvailUpdates_ = new platform::comctl::ListView(f);
+        lvAvailUpdates_->setObjectName(QStringLiteral("lvAvailUpdates"));
+        lvAvailUpdates_->setListStyle(platform::comctl::ListStyle::Details);
+        lvAvailUpdates_->setFullRowSelect(true);
+        lvAvailUpdates_->addColumn(QStringLiteral("Details"), 5175);
+        lvAvailUpdates_->addColumn(QStringLiteral("Version"), 1440);
+        QLabel* caption =
+            DialogKit::PageText(f, QStringLiteral("lblReview(2)"), QStringLiteral("Available Updates"));
+        l->addWidget(caption);
+        l->addWidget(lvAvailUpdates_, 1);
+        cmdReleaseNotes_ =
+            DialogKit::Button(QStringLiteral("View Release Notes"), QStringLiteral("cmdReleaseNotes"), f);
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(cmdReleaseNotes_);
+        l->addLayout(row);
+    }
+    {
+        QWidget* f = pbFrame(3);
+        QVBoxLayout* l = frameLayout(f);
+        l->addWidget(DialogKit::PageText(f, QStringLiteral("lblDownload(0)"),
+                                         QStringLiteral("Download Necessary Files"), true));
+        l->addWidget(DialogKit::PageText(
+            f, QStringLiteral("lblDownload(1)"),
+            QStringLiteral(
+                "The product update is now downloading the necessary setup files to upgrade the "
+                "application.  This may take several minutes depending on your connection speed.")));
+        pgbDownload_ = new platform::comctl::ProgressBar(f);
+        pgbDownload_->setObjectName(QStringLiteral("pgbDownload"));
+        pgbDownload_->setRange(0, 100);
+        pgbDownload_->setValue(0);
+        lblDownloadStatus_ = DialogKit::PageText(f, QStringLiteral("lblDownloadStatus"), QStringLiteral(" "));
+        l->addSpacing(12);
+        l->addWidget(pgbDownload_);
+        l->addWidget(lblDownloadStatus_);
+        l->addStretch(1);
+    }
+    {
+        QWidget* f = pbFrame(4);
+        QVBoxLayout* l = frameLayout(f);
+        l->addWidget(DialogKit::PageText(f, QStringLiteral("lblReady(0)"),
+                                         QStringLiteral("Installation Ready"), true));
+        l->addWidget(DialogKit::PageText(
+            f, QStringLiteral("lblReady(1)"),
+            QStringLiteral(
+                "The Product Update wizard has finished downloading all necessary files.  Click on the "
+                "'Finish' button to launch the setup, or 'Cancel' to abort.")));
+        l->addStretch(1);
+    }
+    {
+        QWidget* f = pbFrame(5);
+        QVBoxLayout* l = frameLayout(f);
+        l->addWidget(DialogKit::PageText(f, QStringLiteral("lblNoUpdates(0)"),
+                                         QStringLiteral("No Updates Available"), true));
+        l->addWidget(DialogKit::PageText(
+            f, QStringLiteral("lblNoUpdates(1)"),
+            QStringLiteral("There are no updates available at this time for the application.  Click on the "
+                           "'Finish' button to exit the Product Update wizard.")));
+        l->addStretch(1);
+    }
+}
+
+bool fUpdate_Main::IsWebAddress(const QString& text) {
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+bool fUpdate_Main::RunUpdate() {
+    delete mUpdate_;
+    mUpdate_ = new AppUpdate(this);
+    connect(mUpdate_, &AppUpdate::PercentChange, this, [this](qint32 percent) {
+        pgbUpdates_->setValue(percent);
+        repaint();
+        platform::msgloop::DoEvents();
+    });
+    mUpdate_->Load();
+    if (mUpdate_->RequiresAdmin() && !modStartup::UserIsAdmin) {
+        platform::ui::warning(
+            QStringLiteral("You must be logged onto your workstation using an account with") + kBreak +
+            QStringLiteral("Administrator level permissions to perform an update."));
+        return false;
+    }
+    const platform::ui::FormGuard guard(this);
+    showModal();
+    return guard && !cancelled_;
+}
+
+int fUpdate_Main::CurrentFrame() const {
+    return lblCurrentFrame_->text().toInt();
+}
+
+QWidget* fUpdate_Main::pbFrame(int frame) const {
+    return frames_->widget(frame);
+}
+
+void fUpdate_Main::ShowFrame(int frame) {
+    frames_->setCurrentIndex(frame);
+    lblCurrentFrame_->setText(QString::number(frame));
+}
+
+void fUpdate_Main::ChangeFrame(int frame) {
+    cmdNext_->setText(frame < LastFrame ? QStringLiteral("&Next >") : QStringLiteral("&Finish"));
+    ShowFrame(frame);
+    cmdBack_->setEnabled(true);
+    cmdNext_->setFocus(Qt::OtherFocusReason);
+}
+
+void fUpdate_Main::SetButtons(bool enabled) {
+    cmdNext_->setEnabled(enabled);
+    cmdCancel_->setEnabled(enabled);
+    cmdBack_->setEnabled(enabled && CurrentFrame() != 0);
+}
+
+void fUpdate_Main::cmdNext_Click() {
+    if (!cmdNext_->isEnabled()) return;
+    if (cmdNext_->text() == QLatin1String("&Finish")) return Finish();
+    const int frame = CurrentFrame();
+    if (frame == 0) return CheckForUpdates();
+    if (frame == 2) {
+        ChangeFrame(3);
+        const platform::ui::FormGuard guard(this);
+        const bool downloaded = DownloadInstaller();
+        if (!guard) return;
+        if (!downloaded) {
+            platform::ui::warning(QStringLiteral("The update failed to download."));
+            if (guard) cmdCancel_Click();
+            return;
+        }
+        ChangeFrame(4);
+        cmdBack_->setEnabled(false);
+        return;
+    }
+    if (frame == 1 || frame == 3) ChangeFrame(frame + 1);
+}
+
+void fUpdate_Main::CheckForUpdates() {
+    const platform::ui::FormGuard guard(this);
+    ChangeFrame(1);
+    ticks_ = 0;
+    Timer_.setInterval(TickInterval);
+    Timer_.start();
+    SetButtons(false);
+    qint32 result = 0;
+    {
+        platform::ui::WaitCursor hourglass;
+        platform::msgloop::DoEvents();
+        if (!guard) return;
+        lblStatusUpdates_->setText(QStringLiteral("Checking for updates..."));
+        try {
+            result = mUpdate_->CheckUpdate();
+        } catch (const platform::com::ComError&) {
+            // The machine store refused the save (no administrator): what the check found still
+            // decides what follows.
+            result = mUpdate_->LastCheckResult();
+        }
+        if (!guard) return;
+        const int next = result == HTTPTransfer::Success && mUpdate_->NeedsUpdate() ? 2 : LastFrame + 1;
+        // Frame 1 stays up for two ticks of the timer, however fast the check was.
+        while (ticks_ < 2) {
+            platform::msgloop::DoEvents();
+            if (!guard) return;
+            QThread::msleep(1);
+        }
+        lvAvailUpdates_->clear();
+        platform::comctl::ListItem* row = lvAvailUpdates_->addItem(QString(), mUpdate_->ProductName());
+        row->setText(1, QStringLiteral("%1.%2.%3")
+                            .arg(mUpdate_->VersionMajor())
+                            .arg(mUpdate_->VersionMinor())
+                            .arg(mUpdate_->VersionRevision()));
+        Timer_.stop();
+        ticks_ = 0;
+        ChangeFrame(next);
+    }
+    SetButtons(true);
+    platform::msgloop::DoEvents();
+    if (guard) cmdNext_->setFocus(Qt::OtherFocusReason);
+}
+
+bool fUpdate_Main::DownloadInstaller() {
+    const platform::ui::FormGuard guard(this);
+    bool ok = false;
+    {
+        platform::ui::WaitCursor hourglass;
+        SetButtons(false);
+        platform::msgloop::DoEvents();
+        if (!guard) return false;
+        const QString temp = modGeneral::GetTempFileName();
+        const QString folder = temp.isEmpty() ? QString() : makeDownloadFolder(temp);
+        if (!temp.isEmpty()) QFile::remove(temp); // it only gave the folder its unique name
+        if (!folder.isEmpty()) {
+            const QString url = mUpdate_->DownloadURL();
+            const QString local = folder + QLatin1Char('/') + url.mid(url.lastIndexOf(QLatin1Char('/')) + 1);
+            mHTTP_->setRemoteURL(url);
+            mHTTP_->setLocalFile(local);
+            lblDownloadStatus_->setText(QStringLiteral("Downloading file..."));
+            if (mHTTP_->SaveFile() == HTTPTransfer::Success) {
+                installerPath_ = local;
+                ok = true;
+            } else {
+                QDir(folder).removeRecursively();
+            }
+            if (!guard) return false;
+        }
+    }
+    SetButtons(true);
+    platform::msgloop::DoEvents();
+    return ok;
+}
+
+void fUpdate_Main::Finish() {
+    if (!installerPath_.isEmpty()) {
+        // What was downloaded is never opened or run: the update's own page opens in the web
+        // browser, and the administrator installs from there.
+        mUpdate_->setNeedsUpdate(false);
+        try {
+            mUpdate_->Save();
+        } catch (const platform::com::ComError&) {
+            // Without an administrator the flag stays stored; the next check clears it.
+        }
+        if (IsWebAddress(mUpdate_->DownloadURL()))
+            platform::shell::shellOpen(mUpdate_->DownloadURL().trimmed());
+    }
+    cancelled_ = false;
+    hide();
+}
+
+void fUpdate_Main::cmdBack_Click() {
+    if (!cmdBack_->isEnabled()) return;
+    const int frame = CurrentFrame();
+    int back = 0;
+    if (frame == 3)
+        back = 2;
+    else if (frame == 4)
+        back = 3;
+    if (back == 0 && frame != 0) pgbUpdates_->setValue(0);
+    cmdNext_->setText(QStringLiteral("&Next >"));
+    ShowFrame(back);
+    cmdBack_->setEnabled(back != 0);
+    cmdNext_->setFocus(Qt::OtherFocusReason);
+}
+
+void fUpdate_Main::cmdCancel_Click() {
+    cancelled_ = true;
+    hide();
+}
+
+void fUpdate_Main::cmdReleaseNotes_Click() {
+    if (mUpdate_ && IsWebAddress(mUpdate_->ReleaseNotes()))
+        platform::shell::shellOpen(mUpdate_->ReleaseNotes().trimmed());
+}
+
+void fUpdate_Main::closeEvent(QCloseEvent* e) {
+    // While a check or a download runs the window stays; otherwise closing it is Cancel.
+    if (!cmdCancel_->isEnabled()) {
+        e->ignore();
+        return;
+    }
+    cancelled_ = true;
+    platform::ui::Form::closeEvent(e);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+#include <QTimer>
+
+class AppUpdate;
+class HTTPTransfer;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+namespace platform::comctl {
+class ListView;
+class ProgressBar;
+} // namespace platform::comctl
+
+// The product update wizard: six frames that check the update service for a newer version,
+// show what was found and download its setup file. Finish never opens or runs what was
+// downloaded: it sends the update's address to the user's web browser (http and https only) and
+// leaves the console as it is.
+class fUpdate_Main : public platform::ui::Form {
+    Q_OBJECT
+public:
+    // On frames below it Next reads "&Next >", on it and above "&Finish".
+    static constexpr int LastFrame = 4;
+    // Milliseconds of one tick of the check's timer; frame 1 stays up for two ticks. Tests
+    // shorten it.
+    static inline int TickInterval = 1000;
+
+    explicit fUpdate_Main(QWidget* parent = nullptr);
+    ~fUpdate_Main() override;
+
+    // Loads the update settings; refuses a user who is no administrator when they ask for one,
+    // else shows the wizard modally. True unless refused, cancelled or ended by a failed download.
+    Q_INVOKABLE bool RunUpdate();
+
+    // True for an http or https address with a host: the only texts of the version file that
+    // are handed to the desktop.
+    static bool IsWebAddress(const QString& text);
+
+    int CurrentFrame() const;
+    QWidget* pbFrame(int frame) const;
+    AppUpdate* mUpdate() const { return mUpdate_; }
+    QString InstallerPath() const { return installerPath_; }
+    QTimer* Timer() { return &Timer_; }
+    QLabel* lblCurrentFrame() const { return lblCurrentFrame_; }
+    QLabel* lblStatusUpdates() const { return lblStatusUpdates_; }
+    QLabel* lblDownloadStatus() const { return lblDownloadStatus_; }
+    platform::comctl::ProgressBar* pgbUpdates() const { return pgbUpdates_; }
+    platform::comctl::ProgressBar* pgbDownload() const { return pgbDownload_; }
+    platform::comctl::ListView* lvAvailUpdates() const { return lvAvailUpdates_; }
+    QPushButton* cmdReleaseNotes() const { return cmdReleaseNotes_; }
+    QPushButton* cmdBack() const { return cmdBack_; }
+    QPushButton* cmdNext() const { return cmdNext_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void BuildFrames();
+    void ShowFrame(int frame);
+    void ChangeFrame(int frame);
+    void SetButtons(bool enabled);
+    void CheckForUpdates();
+    bool DownloadInstaller();
+    void Finish();
+    void cmdNext_Click();
+    void cmdBack_Click();
+    void cmdCancel_Click();
+    void cmdReleaseNotes_Click();
+
+    AppUpdate* mUpdate_ = nullptr;
+    HTTPTransfer* mHTTP_ = nullptr;
+    bool cancelled_ = false;
+    QString installerPath_;
+    int ticks_ = 0;
+    QTimer Timer_;
+    QStackedWidget* frames_ = nullptr;
+    QLabel* lblCurrentFrame_ = nullptr;
+    QLabel* lblStatusUpdates_ = nullptr;
+    QLabel* lblDownloadStatus_ = nullptr;
+    platform::comctl::ProgressBar* pgbUpdates_ = nullptr;
+    platform::comctl::ProgressBar* pgbDownload_ = nullptr;
+    platform::comctl::ListView* lvAvailUpdates_ = nullptr;
+    QPushButton* cmdReleaseNotes_ = nullptr;
+    QPushButton* cmdBack_ = nullptr;
+    QPushButton* cmdNext_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
+};
