@@ -1,5 +1,7 @@
 #include "RelayListCodec.h"
 
+#include "platform/comctl/ListView.h"
+
 #include <QSet>
 
 const QString RelayListCodec::Unencrypted = QStringLiteral("Unencrypted");
@@ -113,4 +115,24 @@ QString RelayListCodec::OutboundText(const QString& OutBind) {
 
 QString RelayListCodec::OutBindOf(const QString& outboundText) {
     return outboundText == DefaultOutbound ? QString() : outboundText;
+}
+
+void RelayListCodec::ShowRow(platform::comctl::ListItem& row, const RelayList::Entry& entry, Form form) {
+    row.setText(entry.host);
+    row.setText(1, entry.port);
+    if (form == Form::Newer) {
+        row.setText(2, ConnectionText(entry.NeedTLS));
+        row.setText(3, OutboundText(entry.OutBind));
+    }
+}
+
+RelayList::Entry RelayListCodec::EntryOf(const platform::comctl::ListItem& row, Form form) {
+    RelayList::Entry entry;
+    entry.host = row.text();
+    entry.port = row.text(1);
+    if (form == Form::Newer) {
+        entry.NeedTLS = NeedTLSOf(row.text(2));
+        entry.OutBind = OutBindOf(row.text(3));
+    }
+    return entry;
 }

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace platform::comctl {
+class ListItem;
+} // namespace platform::comctl
+
 // Reads and writes relay lists. The newer form separates servers with ";" and carries the
 // options NeedTLS= and OutBind=; the older form separates them with "," and has none. Both may
 // begin with "#" for random order; nothing is quoted, escaped or trimmed. A list view of relays
@@ -45,6 +49,10 @@ public:
     static qint32 NeedTLSOf(const QString& connectionText);
     static QString OutboundText(const QString& OutBind);
     static QString OutBindOf(const QString& outboundText);
+    // A relay row: server and port, and in the newer form connection and outbound address.
+    static void ShowRow(platform::comctl::ListItem& row, const RelayList::Entry& entry, Form form);
+    // The entry a relay row shows; the older form reads server and port only.
+    static RelayList::Entry EntryOf(const platform::comctl::ListItem& row, Form form);
     static const QString Unencrypted;
     static const QString Autodetect;
     static const QString RequireTLS;

@@ -64,23 +64,14 @@ void RelayRows::Load(const RelayList& relayList) {
 RelayList RelayRows::List() const {
     RelayList out;
     out.random = chkRelayRandom_->isChecked();
-    for (int i = 0; i < list()->count(); ++i) {
-        const ListItem* item = list()->item(i);
-        RelayList::Entry entry;
-        entry.host = item->text();
-        entry.port = item->text(1);
-        if (newer()) {
-            entry.NeedTLS = RelayListCodec::NeedTLSOf(item->text(2));
-            entry.OutBind = RelayListCodec::OutBindOf(item->text(3));
-        }
-        out.entries << entry;
-    }
+    for (int i = 0; i < list()->count(); ++i)
+        out.entries << RelayListCodec::EntryOf(*list()->item(i), form());
     return out;
 }
 
 QString RelayRows::Text() const {
     if (list()->count() == 0) return QString();
-    return RelayListCodec::Write(List(), newer() ? RelayListCodec::Form::Newer : RelayListCodec::Form::Older);
+    return RelayListCodec::Write(List(), form());
 }
 
 void RelayRows::AddRow(const RelayList::Entry& entry) {
@@ -88,12 +79,7 @@ void RelayRows::AddRow(const RelayList::Entry& entry) {
 }
 
 void RelayRows::ShowRow(ListItem* item, const RelayList::Entry& entry) {
-    item->setText(entry.host);
-    item->setText(1, entry.port);
-    if (newer()) {
-        item->setText(2, RelayListCodec::ConnectionText(entry.NeedTLS));
-        item->setText(3, RelayListCodec::OutboundText(entry.OutBind));
-    }
+    RelayListCodec::ShowRow(*item, entry, form());
 }
 
 bool RelayRows::AskServer(RelayList::Entry& entry) {
@@ -120,11 +106,7 @@ void RelayRows::Edit() {
     ListItem* item = list()->selectedItem();
     if (!item) return;
     if (editOneOnly_ && modListView::HasMultipleSelected(*list())) return;
-    RelayList::Entry entry;
-    entry.host = item->text();
-    entry.port = item->text(1);
-    entry.NeedTLS = RelayListCodec::NeedTLSOf(item->text(2));
-    entry.OutBind = RelayListCodec::OutBindOf(item->text(3));
+    RelayList::Entry entry = RelayListCodec::EntryOf(*item, form());
     const QString key = item->key(); // the row is found again by it after the dialog
     if (!AskServer(entry)) return;
     if (ListItem* edited = list()->item(key)) ShowRow(edited, entry);

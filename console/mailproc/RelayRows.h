@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/foundation/RelayList.h"
+#include "console/foundation/RelayListCodec.h"
 
 #include <QWidget>
 
@@ -42,6 +43,9 @@ public:
 
 private:
     bool newer() const { return edition_ == Edition::Newer; }
+    RelayListCodec::Form form() const {
+        return newer() ? RelayListCodec::Form::Newer : RelayListCodec::Form::Older;
+    }
     void AddRow(const RelayList::Entry& entry);
     void ShowRow(platform::comctl::ListItem* item, const RelayList::Entry& entry);
     // Opens a relay server dialog of the edition on the entry; true on OK with the entry as the

@@ -2,7 +2,7 @@
 
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FilterLine.h"
-#include "console/foundation/OrderedList.h"
+#include "console/foundation/ParameterList.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/ListView.h"
@@ -17,18 +17,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using platform::comctl::ListItem;
-
 namespace {
 
 const char* const kPrompt =
     "Enter the value of the new parameter you wish to add to the Corvane filter upon execution.";
 const char* const kTitle = "Corvane Filter";
-
-// A path or a parameter: letters, digits, blanks and the plain punctuation, no double quote.
-bool IsPlainField(const QString& text) {
-    return modGeneral::IsPlainText(text, true, false);
-}
 
 qint32 ServerVersion() {
     return modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
@@ -66,21 +59,9 @@ fConfig_CFilter::fConfig_CFilter(QWidget* parent) : platform::ui::Form(parent) {
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
 
-    OrderedList::Parts parts;
-    parts.list = QStringLiteral("lvParameters");
-    parts.columns = {{QStringLiteral("Parameters"), 4484.97}};
-    parts.addName = QStringLiteral("cmdParamAdd");
-    parts.addCaption = QStringLiteral("&New");
-    parts.editName = QStringLiteral("cmdParamEdit");
-    parts.editCaption = QStringLiteral("&Edit");
-    parts.removeName = QStringLiteral("cmdParamDel");
-    parts.removeCaption = QStringLiteral("&Remove");
-    parts.upName = QStringLiteral("cmdUp");
-    parts.downName = QStringLiteral("cmdDown");
-    parts.menu = QStringLiteral("mnuParam");
-    parts.menuNewCaption = QStringLiteral("&New Parameter...");
-    parts.keyPrefix = QStringLiteral("PARAM-");
-    parameters_ = new OrderedList(parts, this);
+    parameters_ = new ParameterList(
+        4484.97, QStringLiteral("cmdUp"), QStringLiteral("cmdDown"),
+        {QLatin1String(kPrompt), QLatin1String(kTitle), QStringLiteral("Invalid filter parameter.")}, this);
     layout->addWidget(parameters_, 1);
 
     layout->addWidget(DialogKit::Line(QStringLiteral("linButtons"), this));
@@ -93,9 +74,6 @@ fConfig_CFilter::fConfig_CFilter(QWidget* parent) : platform::ui::Form(parent) {
     // Servers up to 1.20 know no authentication flag.
     chkAEX_->setEnabled(ServerVersion() >= 121);
 
-    connect(parameters_, &OrderedList::newRequested, this, &fConfig_CFilter::cmdParamAdd_Click);
-    connect(parameters_, &OrderedList::editRequested, this, &fConfig_CFilter::cmdParamEdit_Click);
-    connect(parameters_, &OrderedList::removeRequested, this, &fConfig_CFilter::cmdParamDel_Click);
     connect(cmdOk_, &QPushButton::clicked, this, &fConfig_CFilter::cmdOk_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, [this] {
         cancelled_ = true;
@@ -141,47 +119,9 @@ void fConfig_CFilter::Load(const QString& sAction) {
         lvParameters()->addItem(parameters_->NextKey(), parameter);
 }
 
-QString fConfig_CFilter::AskParameter(const QString& defaultText) {
-    QString answer = defaultText;
-    for (;;) {
-        answer = platform::ui::inputBox(QLatin1String(kPrompt), QLatin1String(kTitle), answer).trimmed();
-        if (answer.isEmpty() || IsPlainField(answer)) return answer;
-        platform::ui::warning(QStringLiteral("Invalid filter parameter."));
-    }
-}
-
-void fConfig_CFilter::cmdParamAdd_Click() {
-    const platform::ui::FormGuard guard(this);
-    const QString answer = AskParameter(QString());
-    if (!guard || answer.isEmpty()) return;
-    lvParameters()->addItem(parameters_->NextKey(), answer);
-}
-
-void fConfig_CFilter::cmdParamEdit_Click() {
-    const QList<ListItem*> selected = lvParameters()->selectedItems();
-    if (selected.size() != 1) return;
-    const QString key = selected.front()->key(); // the row is found again by it afterwards
-    const platform::ui::FormGuard guard(this);
-    const QString answer = AskParameter(selected.front()->text());
-    if (!guard || answer.isEmpty()) return;
-    if (ListItem* item = lvParameters()->item(key)) item->setText(answer);
-}
-
-void fConfig_CFilter::cmdParamDel_Click() {
-    if (lvParameters()->selectedItems().isEmpty()) {
-        platform::ui::information(QStringLiteral("There are no parameters selected."));
-        return;
-    }
-    const platform::ui::FormGuard guard(this);
-    const auto answer =
-        platform::ui::msgBox(QStringLiteral("Are you sure you want to delete the selected parameter(s)?"),
-                             platform::ui::Buttons::YesNo, platform::ui::Icon::None);
-    if (guard && answer == platform::ui::Answer::Yes) parameters_->RemoveSelected();
-}
-
 void fConfig_CFilter::cmdOk_Click() {
     const QString path = txtFilter_->text().trimmed();
-    if (path.isEmpty() || !IsPlainField(path) || FilterLine::FileTitle(path).isEmpty()) {
+    if (path.isEmpty() || !ParameterList::IsPlainField(path) || FilterLine::FileTitle(path).isEmpty()) {
         platform::ui::warning(QStringLiteral("Invalid filter name."));
         if (!txtFilter_->text().isEmpty()) txtFilter_->selectAll();
         txtFilter_->setFocus();

@@ -29,10 +29,6 @@ public:
 
     bool GetFilter(QString& sAction, QString& sDisplay, bool bWLEX) override;
 
-    void cmdParamAdd_Click();
-    void cmdParamEdit_Click();
-    void cmdParamDel_Click();
-
     QLabel* lblCaption() const { return lblCaption_; }
     QLineEdit* txtFilter() const { return txtFilter_; }
     QCheckBox* chkAEX() const { return chkAEX_; }
@@ -44,8 +40,6 @@ public:
 
 private:
     void Load(const QString& sAction);
-    // Asks for a parameter until the answer passes or is empty; the empty text when none.
-    QString AskParameter(const QString& defaultText);
     void cmdOk_Click();
 
     platform::ui::PictureBox* pbIcon_;

@@ -2,7 +2,7 @@
 
 #include "console/foundation/ActionLineCodec.h"
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/OrderedList.h"
+#include "console/foundation/ParameterList.h"
 #include "console/foundation/PortBox.h"
 #include "console/foundation/modGeneral.h"
 #include "platform/comctl/ListView.h"
@@ -21,8 +21,6 @@
 
 #include <algorithm>
 #include <climits>
-
-using platform::comctl::ListItem;
 
 namespace {
 
@@ -65,11 +63,6 @@ const TwinTexts& texts(fMailProc_CmdEdit::Twin twin) {
 }
 
 constexpr qint32 kMaxWait = 600;
-
-// A path or a parameter: letters, digits, blanks and the plain punctuation, no double quote.
-bool IsPlainField(const QString& text) {
-    return modGeneral::IsPlainText(text, true, false);
-}
 
 } // namespace
 
@@ -118,21 +111,9 @@ fMailProc_CmdEdit::fMailProc_CmdEdit(Twin twin, QWidget* parent) : platform::ui:
     grid->setColumnStretch(3, 1);
     layout->addLayout(grid);
 
-    OrderedList::Parts parts;
-    parts.list = QStringLiteral("lvParameters");
-    parts.columns = {{QStringLiteral("Parameters"), 4484.97}};
-    parts.addName = QStringLiteral("cmdParamAdd");
-    parts.addCaption = QStringLiteral("&New");
-    parts.editName = QStringLiteral("cmdParamEdit");
-    parts.editCaption = QStringLiteral("&Edit");
-    parts.removeName = QStringLiteral("cmdParamDel");
-    parts.removeCaption = QStringLiteral("&Remove");
-    parts.upName = QStringLiteral("cmdUp");
-    parts.downName = QStringLiteral("cmdDown");
-    parts.menu = QStringLiteral("mnuParam");
-    parts.menuNewCaption = QStringLiteral("&New Parameter...");
-    parts.keyPrefix = QStringLiteral("PARAM-");
-    parameters_ = new OrderedList(parts, this);
+    parameters_ = new ParameterList(
+        4484.97, QStringLiteral("cmdUp"), QStringLiteral("cmdDown"),
+        {QLatin1String(t.prompt), QLatin1String(t.promptTitle), QLatin1String(t.refusedParameter)}, this);
     layout->addWidget(parameters_, 1);
 
     layout->addWidget(DialogKit::Line(QStringLiteral("linButtons"), this));
@@ -142,9 +123,6 @@ fMailProc_CmdEdit::fMailProc_CmdEdit(Twin twin, QWidget* parent) : platform::ui:
     layout->addLayout(buttons);
     resize(440, 420);
 
-    connect(parameters_, &OrderedList::newRequested, this, &fMailProc_CmdEdit::cmdParamAdd_Click);
-    connect(parameters_, &OrderedList::editRequested, this, &fMailProc_CmdEdit::cmdParamEdit_Click);
-    connect(parameters_, &OrderedList::removeRequested, this, &fMailProc_CmdEdit::cmdParamDel_Click);
     connect(cmdOk_, &QPushButton::clicked, this, &fMailProc_CmdEdit::cmdOk_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, [this] {
         cancelled_ = true;
@@ -206,50 +184,10 @@ qint32 fMailProc_CmdEdit::WaitTime() const {
     return std::clamp<qint32>(waitBox_->value(), 0, kMaxWait);
 }
 
-QString fMailProc_CmdEdit::AskParameter(const QString& defaultText) {
-    const TwinTexts& t = texts(twin_);
-    QString answer = defaultText;
-    for (;;) {
-        answer =
-            platform::ui::inputBox(QLatin1String(t.prompt), QLatin1String(t.promptTitle), answer).trimmed();
-        if (answer.isEmpty() || IsPlainField(answer)) return answer;
-        platform::ui::warning(QLatin1String(t.refusedParameter));
-    }
-}
-
-void fMailProc_CmdEdit::cmdParamAdd_Click() {
-    const platform::ui::FormGuard guard(this);
-    const QString answer = AskParameter(QString());
-    if (!guard || answer.isEmpty()) return;
-    lvParameters()->addItem(parameters_->NextKey(), answer);
-}
-
-void fMailProc_CmdEdit::cmdParamEdit_Click() {
-    const QList<ListItem*> selected = lvParameters()->selectedItems();
-    if (selected.size() != 1) return;
-    const QString key = selected.front()->key(); // the row is found again by it afterwards
-    const platform::ui::FormGuard guard(this);
-    const QString answer = AskParameter(selected.front()->text());
-    if (!guard || answer.isEmpty()) return;
-    if (ListItem* item = lvParameters()->item(key)) item->setText(answer);
-}
-
-void fMailProc_CmdEdit::cmdParamDel_Click() {
-    if (lvParameters()->selectedItems().isEmpty()) {
-        platform::ui::information(QStringLiteral("There are no parameters selected."));
-        return;
-    }
-    const platform::ui::FormGuard guard(this);
-    const auto answer =
-        platform::ui::msgBox(QStringLiteral("Are you sure you want to delete the selected parameter(s)?"),
-                             platform::ui::Buttons::YesNo, platform::ui::Icon::None);
-    if (guard && answer == platform::ui::Answer::Yes) parameters_->RemoveSelected();
-}
-
 void fMailProc_CmdEdit::cmdOk_Click() {
     const TwinTexts& t = texts(twin_);
     const QString path = txtCommand_->text().trimmed();
-    if (path.isEmpty() || !IsPlainField(path) || pFileNamePart(path).isEmpty()) {
+    if (path.isEmpty() || !ParameterList::IsPlainField(path) || pFileNamePart(path).isEmpty()) {
         platform::ui::warning(QLatin1String(t.refusedPath));
         if (!txtCommand_->text().isEmpty()) txtCommand_->selectAll();
         txtCommand_->setFocus();

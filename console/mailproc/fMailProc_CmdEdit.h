@@ -46,10 +46,6 @@ public:
     // The wait time the line gets: the box after its leave rule, held to 0..600.
     qint32 WaitTime() const;
 
-    void cmdParamAdd_Click();
-    void cmdParamEdit_Click();
-    void cmdParamDel_Click();
-
     Twin twin() const { return twin_; }
     QLabel* lblCaption() const { return lblCaption_; }
     QLineEdit* txtCommand() const { return txtCommand_; } // txtFilter in the filter editor
@@ -64,8 +60,6 @@ public:
 private:
     bool Edit(QString& sAction, QString& sDisplay);
     void Load(const QString& sAction);
-    // Asks for a parameter until the answer passes or is empty; the empty text when none.
-    QString AskParameter(const QString& defaultText);
     void cmdOk_Click();
 
     Twin twin_;

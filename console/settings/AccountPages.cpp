@@ -4,6 +4,7 @@
 #include "SettingsIo.h"
 #include "SettingsListPage.h"
 #include "SettingsListPages.h"
+#include "SettingsPageKit.h"
 #include "SettingsPages.h"
 #include "fConfig_CtrlAccounts.h"
 #include "fConfig_Main125.h"
@@ -28,6 +29,10 @@ using platform::comctl::ListView;
 
 const QString AccountPages::kMask = QStringLiteral("************");
 
+using SettingsPageKit::PageOf;
+using SettingsPageKit::SoleSelected;
+using SettingsPageKit::Warn;
+
 namespace {
 
 const QString kAdministratorsFile = QStringLiteral("ctrlaccounts.tab");
@@ -44,19 +49,6 @@ qint32 SecurityMode() {
 
 QString LevelFileName(const QString& key) {
     return QStringLiteral("ctrl-") + key + QStringLiteral(".tab");
-}
-
-void Warn(const QString& message) {
-    platform::ui::msgBox(message, platform::ui::Buttons::OK, platform::ui::Icon::Exclamation);
-}
-
-// The row a command works on: the selected one, when it is the only one.
-ListItem* SingleSelected(const SettingsListPage* page) {
-    if (!page) return nullptr;
-    ListView* list = page->list();
-    ListItem* row = list->selectedItem();
-    if (!row || modListView::HasMultipleSelected(*list)) return nullptr;
-    return row;
 }
 
 QStringList MethodFields(const QString& line) {
@@ -125,8 +117,7 @@ void AccountPages::Register() {
 }
 
 SettingsListPage* AccountPages::Page(const char* name) const {
-    const SettingsListPages* pages = window_.Part<SettingsListPages>();
-    return pages ? pages->Page(QLatin1String(name)) : nullptr;
+    return PageOf(window_, QLatin1String(name));
 }
 
 void AccountPages::SetNewPassword(QHash<QString, AccountSecret>& secrets, SettingsListPage& page,
@@ -320,7 +311,7 @@ void AccountPages::NewAdministrator() {
 
 void AccountPages::EditAdministrator() {
     SettingsListPage* page = Page("CtrlAccounts");
-    ListItem* row = SingleSelected(page);
+    ListItem* row = page ? SoleSelected(*page) : nullptr;
     if (!row) return;
     const QString key = row->key();
     QString user = row->text(0);
@@ -402,7 +393,7 @@ void AccountPages::NewSMTPUser() {
 
 void AccountPages::EditSMTPUser() {
     SettingsListPage* page = Page("SMTPAuth");
-    ListItem* row = SingleSelected(page);
+    ListItem* row = page ? SoleSelected(*page) : nullptr;
     if (!row) return;
     const QString key = row->key();
     QString user = row->text(0);
@@ -509,7 +500,7 @@ void AccountPages::NewExtAuth() {
 
 void AccountPages::EditExtAuth() {
     SettingsListPage* page = Page("SMTPExtAuth");
-    ListItem* row = SingleSelected(page);
+    ListItem* row = page ? SoleSelected(*page) : nullptr;
     if (!row) return;
     const QString key = row->key();
     QString line = row->tag();

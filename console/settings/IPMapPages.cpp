@@ -4,6 +4,7 @@
 #include "SettingsListPage.h"
 #include "SettingsListPages.h"
 #include "SettingsListTraits.h"
+#include "SettingsPageKit.h"
 #include "SettingsPages.h"
 #include "fConfig_IPMap.h"
 #include "fConfig_Main125.h"
@@ -17,14 +18,12 @@
 #include <QPointer>
 #include <utility>
 
+using SettingsPageKit::PageOf;
+using SettingsPageKit::SoleSelected;
+
 namespace {
 
 const char* const kLists[] = {"SMTPIPMap", "POP3IPMap", "FingerIPMap", "AdminIPMap"};
-
-SettingsListPage* PageOf(const fConfig_Main125& window, const QString& name) {
-    const SettingsListPages* pages = window.Part<SettingsListPages>();
-    return pages ? pages->Page(name) : nullptr;
-}
 
 QString Access(bool allow) {
     return allow ? QStringLiteral("Allow") : QStringLiteral("Deny");
@@ -189,8 +188,8 @@ void IPMapPages::New(SettingsListPage& page) {
 
 void IPMapPages::Edit(SettingsListPage& page) {
     platform::comctl::ListView* list = page.list();
-    platform::comctl::ListItem* row = list->selectedItem();
-    if (!row || modListView::HasMultipleSelected(*list)) return;
+    platform::comctl::ListItem* row = SoleSelected(page);
+    if (!row) return;
     QString address = row->text(0), mask = row->text(1);
     bool allow = row->text(2) == QLatin1String("Allow");
     const QString oldKey = row->key();

@@ -4,6 +4,7 @@
 #include "SettingsListPage.h"
 #include "SettingsListPages.h"
 #include "SettingsListTraits.h"
+#include "SettingsPageKit.h"
 #include "SettingsPages.h"
 #include "fConfig_Main125.h"
 
@@ -18,16 +19,14 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 
+using SettingsPageKit::PageOf;
+using SettingsPageKit::SoleSelected;
+
 namespace {
 
 const QString kFilters = QStringLiteral("Filters");
 const char* const kRuleLists[] = {"FiltersIn", "FiltersOut"};
 const QString kFilterInfo = QStringLiteral("filterinfo.tab");
-
-SettingsListPage* PageOf(const fConfig_Main125& window, const QString& name) {
-    const SettingsListPages* pages = window.Part<SettingsListPages>();
-    return pages ? pages->Page(name) : nullptr;
-}
 
 // The row key of a message filter: its file name in lower case.
 QString FilterKey(const QString& name) {
@@ -188,8 +187,8 @@ void MessageFilterPages::NewFilter(SettingsListPage& page) {
 
 void MessageFilterPages::EditFilter(SettingsListPage& page) {
     platform::comctl::ListView* view = page.list();
-    platform::comctl::ListItem* row = view->selectedItem();
-    if (!row || modListView::HasMultipleSelected(*view)) return;
+    platform::comctl::ListItem* row = SoleSelected(page);
+    if (!row) return;
     const QString key = row->key();
     QString fileName = key, description = row->text(1);
     const platform::ui::FormGuard guard(&window_);
@@ -292,8 +291,8 @@ void MessageFilterPages::NewRule(SettingsListPage& page) {
 
 void MessageFilterPages::EditRule(SettingsListPage& page) {
     platform::comctl::ListView* view = page.list();
-    platform::comctl::ListItem* row = view->selectedItem();
-    if (!row || modListView::HasMultipleSelected(*view)) return;
+    platform::comctl::ListItem* row = SoleSelected(page);
+    if (!row) return;
     const QString key = row->key();
     Rule rule{row->text(0), row->text(1), row->text(2), row->text(4), row->text(3)};
     const platform::ui::FormGuard guard(&window_);

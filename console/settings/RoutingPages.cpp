@@ -6,6 +6,7 @@
 #include "SettingsListPage.h"
 #include "SettingsListPages.h"
 #include "SettingsListTraits.h"
+#include "SettingsPageKit.h"
 #include "SettingsPages.h"
 #include "fConfig_HNWhiteList.h"
 #include "fConfig_Main125.h"
@@ -24,6 +25,10 @@
 using platform::comctl::ListItem;
 using platform::comctl::ListView;
 
+using SettingsPageKit::PageOf;
+using SettingsPageKit::SoleSelected;
+using SettingsPageKit::Warn;
+
 namespace {
 
 const QString kGw = QStringLiteral("SMTPGw");
@@ -31,15 +36,6 @@ const QString kFwd = QStringLiteral("SMTPFwd");
 const QString kRelay = QStringLiteral("SMTPRelay");
 const QString kNetworks = QStringLiteral("SMTPIPProp");
 const QString kHostnames = QStringLiteral("SMTPHNProp");
-
-SettingsListPage* PageOf(const fConfig_Main125& window, const QString& name) {
-    const SettingsListPages* pages = window.Part<SettingsListPages>();
-    return pages ? pages->Page(name) : nullptr;
-}
-
-void Warn(const char* message) {
-    platform::ui::msgBox(QLatin1String(message), platform::ui::Buttons::OK, platform::ui::Icon::Exclamation);
-}
 
 QString YesNo(bool on) {
     return on ? QStringLiteral("Yes") : QStringLiteral("No");
@@ -332,13 +328,6 @@ bool AskHostname(QString& host, Options& o) {
     return AskNewForm<fConfig_HNWhiteList>(
         QStringLiteral("fConfig_HNWhiteList"),
         [&](fConfig_HNWhiteList& d) { return d.GetHostname(host, o.whiteList, o.easeTLS, o.rdns); });
-}
-
-// The one selected row, or nullptr with none or several.
-ListItem* SoleSelected(const SettingsListPage& page) {
-    ListView* list = page.list();
-    ListItem* row = list->selectedItem();
-    return row && !modListView::HasMultipleSelected(*list) ? row : nullptr;
 }
 
 } // namespace

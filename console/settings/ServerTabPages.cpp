@@ -7,6 +7,7 @@
 #include "SettingsFiles.h"
 #include "SettingsListPage.h"
 #include "SettingsListPages.h"
+#include "SettingsPageKit.h"
 #include "SettingsPages.h"
 #include "console/foundation/AskNewForm.h"
 #include "console/foundation/RelayListCodec.h"
@@ -41,6 +42,9 @@
 
 using platform::comctl::ListItem;
 using platform::comctl::ListView;
+
+using SettingsPageKit::SoleSelected;
+using SettingsPageKit::Warn;
 
 namespace {
 
@@ -753,10 +757,6 @@ bool ServerTabPages::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Lists -------------------------------------------------------------------------------------
 
-void ServerTabPages::Warn(const QString& message) {
-    platform::ui::msgBox(message, platform::ui::Buttons::OK, platform::ui::Icon::Exclamation);
-}
-
 void ServerTabPages::DefaultSMTPGatewaysNew() {
     SettingsListPage* gateways = page(ServerTabLists::Gateways);
     if (!gateways) return;
@@ -779,8 +779,8 @@ void ServerTabPages::DefaultSMTPGatewaysEdit() {
     SettingsListPage* gateways = page(ServerTabLists::Gateways);
     if (!gateways) return;
     ListView* view = gateways->list();
-    ListItem* item = view->selectedItem();
-    if (!item || modListView::HasMultipleSelected(*view)) return;
+    ListItem* item = SoleSelected(*gateways);
+    if (!item) return;
     const QString key = item->key();
     QString server = item->text();
     qint32 port = qint32(std::nearbyint(ServerTable::LeadingValue(item->text(1))));
@@ -825,8 +825,8 @@ void ServerTabPages::FetchHDRTagsEdit() {
     SettingsListPage* tags = page(ServerTabLists::HdrTags);
     if (!tags) return;
     ListView* view = tags->list();
-    ListItem* item = view->selectedItem();
-    if (!item || modListView::HasMultipleSelected(*view)) return;
+    ListItem* item = SoleSelected(*tags);
+    if (!item) return;
     const QString key = item->key();
     const QString current = (item->text(1) == QLatin1String("Yes") ? L("+") : QString()) + item->text();
     QString header = current;
@@ -862,8 +862,8 @@ void ServerTabPages::SmartDNSHostEdit() {
     SettingsListPage* hosts = page(ServerTabLists::DnsHosts);
     if (!hosts) return;
     ListView* view = hosts->list();
-    ListItem* item = view->selectedItem();
-    if (!item || modListView::HasMultipleSelected(*view)) return;
+    ListItem* item = SoleSelected(*hosts);
+    if (!item) return;
     const QString key = item->key();
     const QString current = item->text() + QLatin1Char(':') + item->text(1).toLower();
     QString server = current;
@@ -899,8 +899,8 @@ void ServerTabPages::CustMapsListEdit() {
     SettingsListPage* servers = page(ServerTabLists::CustMaps);
     if (!servers) return;
     ListView* view = servers->list();
-    ListItem* item = view->selectedItem();
-    if (!item || modListView::HasMultipleSelected(*view)) return;
+    ListItem* item = SoleSelected(*servers);
+    if (!item) return;
     const QString key = item->key();
     QString server = item->text();
     qint32 action = ServerTable::WholeNumber(item->tag());

@@ -123,7 +123,6 @@ private:
     QList<ServerTabRow> Rows(const QString& list) const;
     void Fill(const QString& list, const QList<ServerTabRow>& rows);
     void AddRow(const QString& list, const ServerTabRow& row);
-    void Warn(const QString& text);
 
     fConfig_Main125& w_;
     ServerTabEdition edition_ = ServerTabEdition::Main125;

@@ -4,6 +4,7 @@
 #include "SettingsListPage.h"
 #include "SettingsListPages.h"
 #include "SettingsListTraits.h"
+#include "SettingsPageKit.h"
 #include "SettingsPages.h"
 #include "fConfig_Main125.h"
 
@@ -15,14 +16,12 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 
+using SettingsPageKit::PageOf;
+using SettingsPageKit::SoleSelected;
+
 namespace {
 
 const char* const kLists[] = {"FiltersPreData", "FiltersPostData", "FiltersPostRCPT"};
-
-SettingsListPage* PageOf(const fConfig_Main125& window, const QString& name) {
-    const SettingsListPages* pages = window.Part<SettingsListPages>();
-    return pages ? pages->Page(name) : nullptr;
-}
 
 // Asks the filter line editor, which offers the white-list flag on these pages.
 bool Ask(QString& sAction, QString& sDisplay) {
@@ -127,8 +126,7 @@ void SmtpFilterPages::New(SettingsListPage& page) {
 
 void SmtpFilterPages::Edit(SettingsListPage& page) {
     platform::comctl::ListView* view = page.list();
-    if (modListView::HasMultipleSelected(*view)) return;
-    platform::comctl::ListItem* row = view->selectedItem();
+    platform::comctl::ListItem* row = SoleSelected(page);
     if (!row) return;
     QString sAction = row->tag(), sDisplay = row->text(0);
     const QString key = row->key();

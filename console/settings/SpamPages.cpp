@@ -4,6 +4,7 @@
 #include "SettingsListPage.h"
 #include "SettingsListPages.h"
 #include "SettingsListTraits.h"
+#include "SettingsPageKit.h"
 #include "SettingsPages.h"
 #include "fConfig_InputBox.h"
 #include "fConfig_Main125.h"
@@ -25,28 +26,16 @@
 using platform::comctl::ListItem;
 using platform::comctl::ListView;
 
+using SettingsPageKit::PageOf;
+using SettingsPageKit::SoleSelected;
+using SettingsPageKit::Warn;
+
 namespace {
 
 const QString kSpammers = QStringLiteral("Spammers");
 const QString kAddresses = QStringLiteral("SpamAddress");
 const QString kProperties = QStringLiteral("UserDef");
 const QString kAddressName = QStringLiteral("Email Address");
-
-SettingsListPage* PageOf(const fConfig_Main125& window, const QString& name) {
-    const SettingsListPages* pages = window.Part<SettingsListPages>();
-    return pages ? pages->Page(name) : nullptr;
-}
-
-void Warn(const char* message) {
-    platform::ui::msgBox(QLatin1String(message), platform::ui::Buttons::OK, platform::ui::Icon::Exclamation);
-}
-
-// The one selected row, or nullptr with none or several.
-ListItem* SoleSelected(const SettingsListPage& page) {
-    ListView* list = page.list();
-    ListItem* row = list->selectedItem();
-    return row && !modListView::HasMultipleSelected(*list) ? row : nullptr;
-}
 
 // A code's number as the tag and the file hold it: plain decimal, no exponent.
 QString CodeText(double value) {

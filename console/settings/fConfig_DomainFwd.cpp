@@ -125,23 +125,11 @@ bool fConfig_DomainFwd::GetDomainForward(QString& Domain, QString& Relays) {
 }
 
 void fConfig_DomainFwd::ShowRow(ListItem* item, const RelayList::Entry& entry) {
-    item->setText(entry.host);
-    item->setText(1, entry.port);
-    if (newer()) {
-        item->setText(2, RelayListCodec::ConnectionText(entry.NeedTLS));
-        item->setText(3, RelayListCodec::OutboundText(entry.OutBind));
-    }
+    RelayListCodec::ShowRow(*item, entry, formOf(edition_));
 }
 
 RelayList::Entry fConfig_DomainFwd::EntryOf(const ListItem* item) const {
-    RelayList::Entry entry;
-    entry.host = item->text();
-    entry.port = item->text(1);
-    if (newer()) {
-        entry.NeedTLS = RelayListCodec::NeedTLSOf(item->text(2));
-        entry.OutBind = RelayListCodec::OutBindOf(item->text(3));
-    }
-    return entry;
+    return RelayListCodec::EntryOf(*item, formOf(edition_));
 }
 
 bool fConfig_DomainFwd::AskServer(RelayList::Entry& entry) {

@@ -1,7 +1,7 @@
 #include "fConfig_SMTPExtAuth.h"
 
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/OrderedList.h"
+#include "console/foundation/ParameterList.h"
 #include "console/foundation/modGeneral.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
@@ -12,8 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-using platform::comctl::ListItem;
 
 namespace {
 
@@ -55,31 +53,18 @@ fConfig_SMTPExtAuth::fConfig_SMTPExtAuth(Edition edition, QWidget* parent)
     grid->addWidget(txtCommand_, 2, 1);
     grid->setColumnStretch(1, 1);
 
-    OrderedList::Parts parts;
-    parts.list = QStringLiteral("lvParameters");
-    parts.columns = {{QStringLiteral("Parameters"), 1440}};
-    parts.addName = QStringLiteral("cmdParamAdd");
-    parts.addCaption = QStringLiteral("&New");
-    parts.editName = QStringLiteral("cmdParamEdit");
-    parts.editCaption = QStringLiteral("&Edit");
-    parts.removeName = QStringLiteral("cmdParamDel");
-    parts.removeCaption = QStringLiteral("&Remove");
-    parts.upName = QStringLiteral("cmdParamUp");
-    parts.downName = QStringLiteral("cmdParamDown");
-    parts.menu = QStringLiteral("mnuParam");
-    parts.menuNewCaption = QStringLiteral("&New Parameter...");
-    parts.keyPrefix = QStringLiteral("PARAM-");
-    parameters_ = new OrderedList(parts, this);
+    parameters_ = new ParameterList(1440, QStringLiteral("cmdParamUp"), QStringLiteral("cmdParamDown"),
+                                    {QStringLiteral("Enter the value of the new parameter you wish to add "
+                                                    "to the external command upon execution."),
+                                     QStringLiteral("External Authentication Method"),
+                                     QStringLiteral("Invalid command parameter.")},
+                                    this);
 
     auto* fields = new QVBoxLayout;
     fields->addLayout(grid);
     fields->addWidget(parameters_, 1);
     cmdUpdate_ = AddButtons(fields, QStringLiteral("cmdUpdate"), QStringLiteral("&Add"));
     resize(440, 400);
-
-    connect(parameters_, &OrderedList::newRequested, this, &fConfig_SMTPExtAuth::cmdParamAdd_Click);
-    connect(parameters_, &OrderedList::editRequested, this, &fConfig_SMTPExtAuth::cmdParamEdit_Click);
-    connect(parameters_, &OrderedList::removeRequested, this, &fConfig_SMTPExtAuth::cmdParamDel_Click);
 }
 
 QString fConfig_SMTPExtAuth::FormName(Edition edition) {
@@ -126,47 +111,6 @@ bool fConfig_SMTPExtAuth::GetMethod(QString& Method) {
     return true;
 }
 
-QString fConfig_SMTPExtAuth::AskParameter(const QString& defaultText) {
-    QString answer = defaultText;
-    for (;;) {
-        answer = platform::ui::inputBox(QStringLiteral("Enter the value of the new parameter you wish to add "
-                                                       "to the external command upon execution."),
-                                        QStringLiteral("External Authentication Method"), answer)
-                     .trimmed();
-        if (answer.isEmpty() || modGeneral::IsPlainText(answer, true, false)) return answer;
-        platform::ui::warning(QStringLiteral("Invalid command parameter."));
-    }
-}
-
-void fConfig_SMTPExtAuth::cmdParamAdd_Click() {
-    const platform::ui::FormGuard guard(this);
-    const QString answer = AskParameter(QString());
-    if (!guard || answer.isEmpty()) return;
-    lvParameters()->addItem(pNewItemKey(), answer);
-}
-
-void fConfig_SMTPExtAuth::cmdParamEdit_Click() {
-    ListItem* item = lvParameters()->selectedItem();
-    if (!item || lvParameters()->selectedItems().size() > 1) return;
-    const QString key = item->key(); // the row is found again by it afterwards
-    const platform::ui::FormGuard guard(this);
-    const QString answer = AskParameter(item->text());
-    if (!guard || answer.isEmpty()) return;
-    if (ListItem* edited = lvParameters()->item(key)) edited->setText(answer);
-}
-
-void fConfig_SMTPExtAuth::cmdParamDel_Click() {
-    if (lvParameters()->selectedItems().isEmpty()) {
-        platform::ui::information(QStringLiteral("There are no parameters selected."));
-        return;
-    }
-    const platform::ui::FormGuard guard(this);
-    const auto answer =
-        platform::ui::msgBox(QStringLiteral("Are you sure you want to delete the selected parameter(s)?"),
-                             platform::ui::Buttons::YesNo, platform::ui::Icon::None);
-    if (guard && answer == platform::ui::Answer::Yes) parameters_->RemoveSelected();
-}
-
 void fConfig_SMTPExtAuth::Refuse(QLineEdit* box, const QString& message) {
     platform::ui::warning(message);
     if (!box->text().isEmpty()) box->selectAll();
@@ -184,8 +128,7 @@ bool fConfig_SMTPExtAuth::Accept() {
         return false;
     }
     const QString command = txtCommand_->text().trimmed();
-    if (command.isEmpty() || !modGeneral::IsPlainText(command, true, false) ||
-        pFileTitle(command).isEmpty()) {
+    if (command.isEmpty() || !ParameterList::IsPlainField(command) || pFileTitle(command).isEmpty()) {
         Refuse(txtCommand_, QStringLiteral("Invalid external command name."));
         return false;
     }

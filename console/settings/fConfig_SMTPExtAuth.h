@@ -37,10 +37,6 @@ public:
     // The text after its last "\", or the whole text without one.
     static QString pFileTitle(const QString& text);
 
-    void cmdParamAdd_Click();
-    void cmdParamEdit_Click();
-    void cmdParamDel_Click();
-
     Edition edition() const { return edition_; }
     QLabel* lblAuthMethod() const { return lblAuthMethod_; }
     QLineEdit* txtAuthMethod() const { return txtAuthMethod_; }
@@ -55,9 +51,6 @@ protected:
 
 private:
     bool newer() const { return edition_ == Edition::Newer; }
-    // Asks for a parameter until the answer is plain text; the trimmed answer, empty when the
-    // user gave none or cancelled.
-    QString AskParameter(const QString& defaultText);
     // The warning for a box: its text selected and the focus in it, when it can take it.
     static void Refuse(QLineEdit* box, const QString& message);
 
