@@ -14,6 +14,7 @@
 #include "PeakMemory.h"
 #include "Users.h"
 #include "bench/support/BenchSupport.h"
+#include "tests/support/fakeserver/AccountHandlers.h"
 #include "tests/support/fakeserver/FakeCorvane.h"
 
 #include <QCoreApplication>
@@ -466,6 +467,51 @@ BENCHMARK(BM_UsersRefreshAfterRefresh)
     ->Arg(200000)
     ->Iterations(21)
     ->Unit(benchmark::kMillisecond);
+
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Where the time of a DOMAINLIST exchange against the fake server (holding the domains, as the
+// domain views use it) goes, right after a refresh of Domains: the processor time of the
+// calling thread (the library) and of the rest of the process (the fake server's thread making
+// the reply), per exchange. Processor time, not the clock, so a loaded machine does not hide it.
+void BM_DomainListFromFake_CpuSplit(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    FakeCorvane fake;
+    installAccountHandlers(fake);
+    fake.withState([=](ServerState& s) {
+        s.accounts.domains.reserve(lines);
+        for (int i = 0; i < lines; ++i)
+            s.accounts.domains.append({QStringLiteral("domain%1.example.com").arg(i), {}});
+    });
+    if (!fake.start()) state.SkipWithError("the fake server did not start");
+    auto commands = std::make_shared<Commands>();
+    if (!commands->Connect(FakeCorvane::address(), fake.port(), false).startsWith(QLatin1String("+00000")))
+        state.SkipWithError("no greeting");
+    auto domains = std::make_shared<Domains>();
+    domains->SetCommands(commands);
+    domains->RefreshList();
+    double client = 0;
+    double all = 0;
+    for (auto _ : state) {
+        domains->RefreshList();
+        const double processBefore = processCpuSeconds();
+        const double threadBefore = threadCpuSeconds();
+        if (commands->DomainList(QStringLiteral("*")).count(u'\n') != lines + 2)
+            state.SkipWithError("reply cut short");
+        client += threadCpuSeconds() - threadBefore;
+        all += processCpuSeconds() - processBefore;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["library_cpu_ms"] = 1000 * client / n;
+    state.counters["server_cpu_ms"] = 1000 * (all - client) / n;
+    fake.stop();
+}
+BENCHMARK(BM_DomainListFromFake_CpuSplit)->Arg(50000)->Iterations(21)->Unit(benchmark::kMillisecond);
 
 void BM_LargeReply_PeakMemory(benchmark::State& state) {
     const qsizetype megabytes = state.range(0);
