@@ -10,16 +10,21 @@
 // Run: build-bench/bin/bench_controlclient (configure with -DTARNWICK_BENCH=ON).
 #include "CComm.h"
 #include "Commands.h"
+#include "Domains.h"
 #include "PeakMemory.h"
+#include "Users.h"
 #include "bench/support/BenchSupport.h"
+#include "tests/support/fakeserver/AccountHandlers.h"
 #include "tests/support/fakeserver/FakeCorvane.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTimer>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <netinet/in.h>
 #include <random>
 #include <sys/resource.h>
@@ -113,6 +118,13 @@ double alternate(benchmark::State& state, int perRound, Library library, Plain p
     }
     twbench::reportRatios(state, ratios);
     return libraryNs;
+}
+
+// The process's minor page faults so far: each is a fresh page the kernel had to hand over.
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 // The thread's voluntary context switches: each one is a wake-up after the thread blocked.
@@ -337,6 +349,169 @@ BENCHMARK(BM_ListReply_Ratio)
     ->Arg(200000)
     ->Iterations(21)
     ->Unit(benchmark::kMillisecond);
+
+QByteArray domainListReply(int lines) {
+    QByteArray reply = "+00000 OK\r\n";
+    reply.reserve(lines * 28 + 16);
+    for (int i = 0; i < lines; ++i)
+        reply += "\"domain" + QByteArray::number(i).rightJustified(6, '0') + ".example.com\"\r\n";
+    return reply + ".\r\n";
+}
+
+// A refresh right after another refresh, as the console refreshes its lists: the exchange of the
+// second refresh (the list command and its whole reply) timed on its own, against a raw read of
+// the same bytes, and the whole refresh against a plain program that reads the same bytes and
+// files each line in a hash under its folded name. Both pairs alternate in each round.
+// Counters: exchange_ratio_*, refresh_ratio_* (library/plain) and ns_per_line of the refresh.
+template <class Collection, class ListCall>
+void RefreshAfterRefresh(benchmark::State& state, const QByteArray& reply, const QByteArray& plainCommand,
+                         qsizetype keyField, ListCall listCall,
+                         const std::function<void(Collection&)>& setUp = {}) {
+    const int lines = static_cast<int>(state.range(0));
+    RawReplyServer forLibrary(reply);
+    RawReplyServer forPlain(reply);
+    auto commands = std::make_shared<Commands>();
+    if (!commands->Connect(FakeCorvane::address(), forLibrary.port(), false)
+             .startsWith(QLatin1String("+00000")))
+        state.SkipWithError("no greeting");
+    auto collection = std::make_shared<Collection>();
+    collection->SetCommands(commands);
+    if (setUp) setUp(*collection);
+    PlainClient client(forPlain.port());
+    collection->RefreshList(); // the refresh the measured ones follow
+    std::vector<double> exchangeRatios;
+    std::vector<double> refreshRatios;
+    double refreshNs = 0;
+    long exchangeFaults = 0;
+    long refreshFaults = 0;
+    QElapsedTimer clock;
+    const auto plainRecords = [&] {
+        const QByteArray bytes = client.exchange(plainCommand, "\r\n.\r\n");
+        QHash<QString, QString> records;
+        records.reserve(bytes.count('\n'));
+        const QString text = QString::fromLatin1(bytes);
+        for (QStringView line : QStringView(text).tokenize(u"\r\n", Qt::SkipEmptyParts)) {
+            if (line.startsWith(u'+') || line == u".") continue;
+            qsizetype field = 0;
+            for (QStringView f : line.tokenize(u'\t')) {
+                if (field++ == keyField) {
+                    if (f.size() >= 2 && f.front() == u'"') f = f.sliced(1, f.size() - 2);
+                    records.insert(f.toString().toCaseFolded(), line.toString());
+                    break;
+                }
+            }
+        }
+        return records.size();
+    };
+    for (auto _ : state) {
+        // The exchange right after a refresh, then the raw read.
+        collection->RefreshList();
+        const long faultsBefore = minorFaults();
+        clock.start();
+        const qsizetype got = listCall(*commands).size();
+        const double lib = static_cast<double>(clock.nsecsElapsed());
+        exchangeFaults += minorFaults() - faultsBefore;
+        clock.start();
+        const qsizetype raw = client.exchange(plainCommand, "\r\n.\r\n").size();
+        exchangeRatios.push_back(lib / static_cast<double>(clock.nsecsElapsed()));
+        if (got != reply.size() || raw != reply.size()) state.SkipWithError("reply cut short");
+        // A whole refresh after a refresh, then the plain records.
+        const long refreshFaultsBefore = minorFaults();
+        clock.start();
+        collection->RefreshList();
+        const double refresh = static_cast<double>(clock.nsecsElapsed());
+        refreshFaults += minorFaults() - refreshFaultsBefore;
+        refreshNs += refresh;
+        clock.start();
+        const qsizetype records = plainRecords();
+        refreshRatios.push_back(refresh / static_cast<double>(clock.nsecsElapsed()));
+        if (collection->Count() != lines || records != lines)
+            state.SkipWithError("the list was not read whole");
+    }
+    const auto report = [&](const char* name, std::vector<double>& ratios) {
+        std::sort(ratios.begin(), ratios.end());
+        state.counters[std::string(name) + "_min"] = ratios.front();
+        state.counters[std::string(name) + "_median"] = ratios[ratios.size() / 2];
+        state.counters[std::string(name) + "_max"] = ratios.back();
+    };
+    report("exchange_ratio", exchangeRatios);
+    report("refresh_ratio", refreshRatios);
+    state.counters["ns_per_line"] = refreshNs / static_cast<double>(state.iterations() * lines);
+    state.counters["page_faults_per_exchange"] =
+        static_cast<double>(exchangeFaults) / static_cast<double>(state.iterations());
+    state.counters["page_faults_per_refresh"] =
+        static_cast<double>(refreshFaults) / static_cast<double>(state.iterations());
+}
+
+void BM_DomainsRefreshAfterRefresh(benchmark::State& state) {
+    RefreshAfterRefresh<Domains>(state, domainListReply(static_cast<int>(state.range(0))),
+                                 "DOMAINLIST\t*\r\n", 0,
+                                 [](Commands& c) { return c.DomainList(QStringLiteral("*")); });
+}
+BENCHMARK(BM_DomainsRefreshAfterRefresh)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Iterations(21)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_UsersRefreshAfterRefresh(benchmark::State& state) {
+    RefreshAfterRefresh<Users>(
+        state, listReply(static_cast<int>(state.range(0))), "USERLIST\t*\t*\r\n", 1,
+        [](Commands& c) { return c.UserList(QString(), QStringLiteral("*")); },
+        [](Users& users) { users.SetDomain(QString()); });
+}
+BENCHMARK(BM_UsersRefreshAfterRefresh)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Iterations(21)
+    ->Unit(benchmark::kMillisecond);
+
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Where the time of a DOMAINLIST exchange against the fake server (holding the domains, as the
+// domain views use it) goes, right after a refresh of Domains: the processor time of the
+// calling thread (the library) and of the rest of the process (the fake server's thread making
+// the reply), per exchange. Processor time, not the clock, so a loaded machine does not hide it.
+void BM_DomainListFromFake_CpuSplit(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    FakeCorvane fake;
+    installAccountHandlers(fake);
+    fake.withState([=](ServerState& s) {
+        s.accounts.domains.reserve(lines);
+        for (int i = 0; i < lines; ++i)
+            s.accounts.domains.append({QStringLiteral("domain%1.example.com").arg(i), {}});
+    });
+    if (!fake.start()) state.SkipWithError("the fake server did not start");
+    auto commands = std::make_shared<Commands>();
+    if (!commands->Connect(FakeCorvane::address(), fake.port(), false).startsWith(QLatin1String("+00000")))
+        state.SkipWithError("no greeting");
+    auto domains = std::make_shared<Domains>();
+    domains->SetCommands(commands);
+    domains->RefreshList();
+    double client = 0;
+    double all = 0;
+    for (auto _ : state) {
+        domains->RefreshList();
+        const double processBefore = processCpuSeconds();
+        const double threadBefore = threadCpuSeconds();
+        if (commands->DomainList(QStringLiteral("*")).count(u'\n') != lines + 2)
+            state.SkipWithError("reply cut short");
+        client += threadCpuSeconds() - threadBefore;
+        all += processCpuSeconds() - processBefore;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["library_cpu_ms"] = 1000 * client / n;
+    state.counters["server_cpu_ms"] = 1000 * (all - client) / n;
+    fake.stop();
+}
+BENCHMARK(BM_DomainListFromFake_CpuSplit)->Arg(50000)->Iterations(21)->Unit(benchmark::kMillisecond);
 
 void BM_LargeReply_PeakMemory(benchmark::State& state) {
     const qsizetype megabytes = state.range(0);
