@@ -1,6 +1,7 @@
 #include "ImportForms.h"
 
 #include "fImport_MLUsers.h"
+#include "fImport_Mailbox.h"
 
 #include "platform/ui/FormFactory.h"
 
@@ -8,6 +9,7 @@ namespace ImportForms {
 
 void Register() {
     platform::ui::registerFormCreator(QStringLiteral("fImport_MLUsers"), [] { return new fImport_MLUsers; });
+    platform::ui::registerFormCreator(QStringLiteral("fImport_Mailbox"), [] { return new fImport_Mailbox; });
 }
 
 } // namespace ImportForms

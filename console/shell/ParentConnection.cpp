@@ -132,10 +132,11 @@ void ParentConnection::Disconnect() {
     SkipOnFailure([&] { views_.ShowDefaultWelcome(); });
     SkipOnFailure([&] { views_.setCurrentWindow(QStringLiteral("fApp_Welcome")); });
     if (!guard) return;
-    // The server views go; deleted later, so a view whose command led here is still there when
-    // its call returns.
+    // The server views go, and the mailbox import wizard, whose domains and verified rows belong
+    // to this server; deleted later, so a view whose command led here is still there when its
+    // call returns.
     for (const char* name : {"fDomain_List", "fCustDomain_List", "fUser_List", "fUser_Search",
-                             "fApp_LongProcess", "fFroz_List", "fPop3Conn_List"}) {
+                             "fApp_LongProcess", "fFroz_List", "fPop3Conn_List", "fImport_Mailbox"}) {
         SkipOnFailure([&] {
             const QString window = QString::fromLatin1(name);
             QWidget* form = platform::ui::loadedForm(window);

@@ -17,7 +17,7 @@ public:
     explicit fApp_DocView(QWidget* parent = nullptr);
 
     // Shows DisplayText under the caption FormCaption, modally; returns once OK hid the window.
-    void DisplayText(const QString& FormCaption, const QString& DisplayText);
+    Q_INVOKABLE void DisplayText(const QString& FormCaption, const QString& DisplayText);
 
     platform::ui::PictureBox* pbIcon() const { return pbIcon_; }
     QPlainTextEdit* txtDisplay() const { return txtDisplay_; }

@@ -4,6 +4,10 @@
 
 #include "Screenshot.h"
 
+#include "console/import/ImportForms.h"
+#include "console/import/fImport_Mailbox.h"
+#include "platform/ui/FormFactory.h"
+
 #include "platform/comctl/ListView.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/CloseReason.h"
@@ -153,6 +157,50 @@ TEST_F(fApp_ParentConnectionTest, ADroppedConnectionIsReportedOnceThenDisconnect
     EXPECT_EQ(ServerGroup(), nullptr);
     window->ConnectionTick(); // not connected any more: quiet
     EXPECT_EQ(ui.shown().size(), 1u);
+}
+
+// The mailbox import wizard holds the domains and rows of the server it was opened on: any end of
+// the connection unloads it, and the import command opens a fresh one on the next connection.
+TEST_F(fApp_ParentConnectionTest, TheMailboxImportWizardGoesWithItsConnection) {
+    ImportForms::Register();
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    const auto openWizard = [this] {
+        window->ImportMailboxes(QString());
+        return qobject_cast<fImport_Mailbox*>(platform::ui::loadedForm(QStringLiteral("fImport_Mailbox")));
+    };
+    QPointer<fImport_Mailbox> wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    wizard->txtFileLoc()->setText(QStringLiteral("old.txt"));
+    EXPECT_EQ(openWizard(), wizard) << "while loaded the command leaves it alone";
+
+    window->Disconnect();
+    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fImport_Mailbox")), nullptr);
+    Settle();
+    EXPECT_FALSE(wizard);
+
+    ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
+    Settle();
+    wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    EXPECT_EQ(wizard->CurrentPage(), 0);
+    EXPECT_EQ(wizard->txtFileLoc()->text(), "");
+
+    // A dropped connection, once warned about, unloads it the same way.
+    server.dropConnections();
+    ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
+    ui.message(text("Connection to the server was lost."));
+    window->ConnectionTick();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fImport_Mailbox")), nullptr);
+    Settle();
+    EXPECT_FALSE(wizard);
+    ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
+    Settle();
+    wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    EXPECT_EQ(wizard->CurrentPage(), 0);
+    platform::ui::unload(wizard);
+    platform::ui::registerFormCreator(QStringLiteral("fImport_Mailbox"), {});
 }
 
 TEST_F(fApp_ParentConnectionTest, TheCloseBoxWhileConnectedAsksNothingAndShutsDownInOrder) {
