@@ -121,6 +121,14 @@ TEST_F(MailboxImportWizard, TheFilePageRefusesABlankOrMissingPathAndTheFileIsGue
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(w->CurrentPage(), 0);
 
+    // A file that is there but cannot be read (this one fails every read, even for root) keeps
+    // the first page.
+    w->txtFileLoc()->setText(QStringLiteral("/proc/self/mem"));
+    ui.message(text("Could not process file."));
+    w->cmdNext()->click();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(w->CurrentPage(), 0);
+
     // Browse: a chosen file replaces the path; a cancelled dialog keeps it.
     const QString chosen = file("a;b\n");
     ui.openFile(testing::_, chosen);
