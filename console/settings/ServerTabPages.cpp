@@ -151,7 +151,7 @@ void ServerTabPages::Register() {
     SettingsFiles::Register(kServerTab, h);
 }
 
-ServerTabPages::ServerTabPages(fConfig_Main125& w) : w_(w) {
+ServerTabPages::ServerTabPages(fConfig_Main125& w) : w_(w), edition_(w.Edition()) {
     Build();
     SetListCommands();
     Show(ServerTabValues::Designed(edition_));
@@ -168,8 +168,8 @@ void ServerTabPages::ApplyServerVersion(qint32 serverVersion) {
 // --- Building ------------------------------------------------------------------------------------
 
 QWidget* ServerTabPages::Body(const QString& page) const {
-    for (const SettingsPage& p : SettingsPages::TreeOrder())
-        if (p.key == page) return w_.pageBody(p.panel);
+    for (int i = 0; i < SettingsPages::PanelCount; ++i)
+        if (SettingsPages::OfPanel(i).key == page) return w_.pageBody(i);
     return nullptr;
 }
 
