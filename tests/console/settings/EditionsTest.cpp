@@ -119,6 +119,7 @@ TEST_F(EditionsTest, EachVersionGetsItsEditionWithItsPages) {
             if (page.startsWith("server:dns=") && c.pages < 35) expected << "server:dns:dynamic=Dynamic DNS";
         }
         EXPECT_EQ(tree, expected);
+        twtest::saveScreenshot(window, window->objectName());
         if (c.pages < 35) {
             auto* dynamic = window->tvOptions()->node("server:dns:dynamic");
             ASSERT_TRUE(dynamic);
