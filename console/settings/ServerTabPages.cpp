@@ -132,6 +132,7 @@ const QList<ServerTabPages::NumberBox>& ServerTabPages::NumberBoxes() {
         {L("txtPOP3MinVirtMemSpace"), 1, 1048576, L("64000")},
         {L("txtSMTPMaxErrors"), 1, 64, L("4")},
         {L("txtSSLMaxCertsDepth"), 0, 99, L("0")},
+        {L("txtDynDNSSetupPort"), 1, 65535, L("80")},
     };
     return boxes;
 }
@@ -155,7 +156,7 @@ void ServerTabPages::Register() {
     SettingsFiles::Register(kServerTab, h);
 }
 
-ServerTabPages::ServerTabPages(fConfig_Main125& w) : w_(w) {
+ServerTabPages::ServerTabPages(fConfig_Main125& w) : w_(w), edition_(w.Edition()) {
     Build();
     SetListCommands();
     Show(ServerTabValues::Designed(edition_));
@@ -172,8 +173,8 @@ void ServerTabPages::ApplyServerVersion(qint32 serverVersion) {
 // --- Building ------------------------------------------------------------------------------------
 
 QWidget* ServerTabPages::Body(const QString& page) const {
-    for (const SettingsPage& p : SettingsPages::TreeOrder())
-        if (p.key == page) return w_.pageBody(p.panel);
+    for (int i = 0; i < SettingsPages::PanelCount; ++i)
+        if (SettingsPages::OfPanel(i).key == page) return w_.pageBody(i);
     return nullptr;
 }
 
@@ -385,24 +386,40 @@ void ServerTabPages::Build() {
         layout->addWidget(Text(body, L("txtCustomSMTPMessage"), 255, true));
         layout->addWidget(
             Label(body, L("lblDefaultSMTPPerms"), L("Default permissions for authenticated SMTP users:")));
-        const QStringList perms = {L("Open Mailing Features"),      L("Open Relay Features"),
-                                   L("Allow VRFY command"),         L("Allow ETRN command"),
-                                   L("Disable Mail Size checking"), L("Ease SSL requirements")};
+        const bool older = edition_ == ServerTabEdition::Main || edition_ == ServerTabEdition::Main123;
+        // The editions before 1.24 have five permissions, captioned as their servers knew them.
+        const QStringList perms =
+            older
+                ? QStringList{L("Open Mailing Features"), L("Open Relay Features"), L("Allow VRFY command."),
+                              L("Allow ETRN command."), L("Disable Mail Size checking.")}
+                : QStringList{L("Open Mailing Features"),      L("Open Relay Features"),
+                              L("Allow VRFY command"),         L("Allow ETRN command"),
+                              L("Disable Mail Size checking"), L("Ease SSL requirements")};
         auto* grid = new QGridLayout;
         grid->setContentsMargins(20, 0, 0, 0);
         grid->setVerticalSpacing(0);
-        for (int i = 0; i < perms.size(); ++i)
+        for (int i = 0; i < int(perms.size()); ++i)
             grid->addWidget(Check(body, QStringLiteral("chkDefaultSMTPPerms(%1)").arg(i), perms.at(i)), i % 3,
                             i / 3);
         layout->addLayout(grid);
-        row(layout, {Label(body, L("lblSmtpGwConfig"), L("Use encrypted connection with remote servers:")),
-                     Combo(body, L("cmbSmtpGwConfig"), {L("Never"), L("Use if available"), L("Always")})});
+        // The outbound connection: 1.25 has the encryption and the outbound address, 1.24 the
+        // encryption alone, the older editions neither.
         ipSmtpGwConfig_ = new ctxIPAddress(body);
         ipSmtpGwConfig_->setObjectName(L("ipSmtpGwConfig"));
         ipSmtpGwConfig_->setFixedSize(140, 22);
         connect(ipSmtpGwConfig_, &ctxIPAddress::Change, this, [this] { Mark(); });
-        row(layout,
-            {Check(body, L("chkSmtpGwConfig"), L("Restrict the outbound IP address:")), ipSmtpGwConfig_});
+        if (edition_ == ServerTabEdition::Main125) {
+            row(layout,
+                {Label(body, L("lblSmtpGwConfig"), L("Use encrypted connection with remote servers:")),
+                 Combo(body, L("cmbSmtpGwConfig"), {L("Never"), L("Use if available"), L("Always")})});
+            row(layout,
+                {Check(body, L("chkSmtpGwConfig"), L("Restrict the outbound IP address:")), ipSmtpGwConfig_});
+        } else {
+            ipSmtpGwConfig_->hide();
+        }
+        if (edition_ == ServerTabEdition::Main124)
+            row(layout, {Label(body, L("lblSmtpTLS"), L("Use encrypted connection with remote servers:")),
+                         Combo(body, L("cmbSmtpTLS"), {L("Never"), L("Use if available"), L("Always")})});
         layout->addStretch();
     }
     {
@@ -432,9 +449,11 @@ void ServerTabPages::Build() {
         Minimum(layout, L("chkPOP3MinVirtMemSpace"),
                 L("Check for a &minimum amount of Virtual Memory before accepting a POP3 connection."),
                 L("POP3MinVirtMemSpace"), L("Minimum &Virtual Memory Required:"));
-        row(layout, {Label(body, L("lblPOP3LogPasswd"), L("POP3 Password Logging:")),
-                     Combo(body, L("cmbPOP3LogPasswd"),
-                           {L("Never log password"), L("Log failed passwords"), L("Log all passwords")})});
+        if (edition_ == ServerTabEdition::Main125)
+            row(layout,
+                {Label(body, L("lblPOP3LogPasswd"), L("POP3 Password Logging:")),
+                 Combo(body, L("cmbPOP3LogPasswd"),
+                       {L("Never log password"), L("Log failed passwords"), L("Log all passwords")})});
         layout->addStretch();
     }
     {
@@ -487,13 +506,43 @@ void ServerTabPages::Build() {
         row(layout, {Label(body, L("lblSSLMaxCertsDepth"),
                            L("The maximum certificate chain depth for verification:")),
                      Number(body, L("txtSSLMaxCertsDepth"))});
-        layout->addWidget(Check(body, L("chkSmtpNoTLSAuths"),
-                                L("Restrict authentication types when using a non-encrypted channel.")));
-        row(layout,
-            {Label(body, L("lblSmtpNoTLSAuths(0)"), L("Allowed types:")),
-             Text(body, L("txtSmtpNoTLSAuths"), 0),
-             Label(body, L("lblSmtpNoTLSAuths(1)"), L("(separate by comma)"))},
-            20);
+        if (edition_ == ServerTabEdition::Main125) {
+            layout->addWidget(Check(body, L("chkSmtpNoTLSAuths"),
+                                    L("Restrict authentication types when using a non-encrypted channel.")));
+            row(layout,
+                {Label(body, L("lblSmtpNoTLSAuths(0)"), L("Allowed types:")),
+                 Text(body, L("txtSmtpNoTLSAuths"), 0),
+                 Label(body, L("lblSmtpNoTLSAuths(1)"), L("(separate by comma)"))},
+                20);
+        }
+        layout->addStretch();
+    }
+    if (edition_ == ServerTabEdition::Main || edition_ == ServerTabEdition::Main123) {
+        auto [body, layout] = page("server:dns:dynamic");
+        layout->addWidget(Check(body, L("chkDynDNSSetup"), L("Use &Dynamic DNS registration services.")));
+        auto* grid = new QGridLayout;
+        grid->setContentsMargins(20, 0, 0, 0);
+        const QList<std::pair<const char*, const char*>> boxes = {
+            {"DynDNSSetupServer", "&HTTP Server:"},
+            {"DynDNSSetupPort", "&Port:"},
+            {"DynDNSSetupURL", "&URL:"},
+            {"DynDNSSetupUsername", "Username:"},
+            {"DynDNSSetupPassword", "Password:"},
+            {"DynDNSSetupVerify", "Confirm Password:"},
+        };
+        int line = 0;
+        for (const auto& [stem, caption] : boxes) {
+            const QString name = QStringLiteral("txt") + L(stem);
+            QLabel* label = Label(body, QStringLiteral("lbl") + L(stem), L(caption));
+            QWidget* box =
+                name == QLatin1String("txtDynDNSSetupPort") ? Number(body, name) : Text(body, name, 0);
+            label->setBuddy(texts_.value(name));
+            grid->addWidget(label, line, 0);
+            grid->addWidget(box, line, 1, Qt::AlignLeft);
+            if (name != QLatin1String("txtDynDNSSetupPort")) texts_.value(name)->setMinimumWidth(220);
+            ++line;
+        }
+        layout->addLayout(grid);
         layout->addStretch();
     }
     // A label's access key leads to the box or list of its own name.
@@ -622,8 +671,19 @@ ServerBoxes ServerTabPages::Boxes() const {
     b.TErrorAdmin = text(L("txtTErrorAdmin"))->text();
     b.ErrorAdmin = text(L("txtErrorAdmin"))->text();
     b.Pop3SyncErrorAccount = text(L("txtPop3SyncErrorAccount"))->text();
-    b.SmtpNoTLSAuths = check(L("chkSmtpNoTLSAuths"))->isChecked();
-    b.SmtpNoTLSAuthsText = text(L("txtSmtpNoTLSAuths"))->text();
+    if (check(L("chkSmtpNoTLSAuths"))) {
+        b.SmtpNoTLSAuths = check(L("chkSmtpNoTLSAuths"))->isChecked();
+        b.SmtpNoTLSAuthsText = text(L("txtSmtpNoTLSAuths"))->text();
+    }
+    if (QCheckBox* dyn = check(L("chkDynDNSSetup"))) {
+        b.DynDNSSetup = dyn->isChecked();
+        b.DynDNSSetupServer = text(L("txtDynDNSSetupServer"))->text();
+        b.DynDNSSetupURL = text(L("txtDynDNSSetupURL"))->text();
+        b.DynDNSSetupUsername = text(L("txtDynDNSSetupUsername"))->text();
+        b.DynDNSSetupPassword = text(L("txtDynDNSSetupPassword"))->text();
+        b.DynDNSSetupVerify = text(L("txtDynDNSSetupVerify"))->text();
+        b.DynDNSSetupVerifyEnabled = text(L("txtDynDNSSetupVerify"))->isEnabled();
+    }
     return b;
 }
 
@@ -670,7 +730,8 @@ void ServerTabPages::Govern(const QString& checkName, const QStringList& control
 
 void ServerTabPages::ApplyGoverned() {
     for (const Governed& g : GovernedControls())
-        Govern(L(g.check), g.controls, QString(), QString());
+        if (checks_.contains(L(g.check))) Govern(L(g.check), g.controls, QString(), QString());
+    ShowDynDns(false);
     const bool rdns = check(L("chkSMTPRDNSCheck"))->isChecked();
     for (QRadioButton* option : options_.value(L("optSMTPRDNSCheck")))
         option->setEnabled(rdns);
@@ -687,6 +748,7 @@ void ServerTabPages::Switch_Click(const QString& name) {
     w_.MarkModified(kServerTab);
     for (const Governed& g : GovernedControls())
         if (name == QLatin1String(g.check)) Govern(name, g.controls, L(g.numberBox), L(g.defaultText));
+    if (name == QLatin1String("chkDynDNSSetup")) ShowDynDns(true);
     if (name == QLatin1String("chkSMTPRDNSCheck")) {
         const bool on = check(name)->isChecked();
         for (QRadioButton* o : options_.value(L("optSMTPRDNSCheck")))
@@ -694,6 +756,30 @@ void ServerTabPages::Switch_Click(const QString& name) {
         if (!on || option(L("optSMTPRDNSCheck"), 1)->isChecked())
             Option_Click(L("optSMTPRDNSCheck"), on ? 1 : 0);
     }
+}
+
+void ServerTabPages::ShowDynDns(bool clicked) {
+    QCheckBox* box = check(L("chkDynDNSSetup"));
+    if (!box) return;
+    const bool on = box->isChecked();
+    const QStringList stems = {L("DynDNSSetupServer"),   L("DynDNSSetupPort"),     L("DynDNSSetupURL"),
+                               L("DynDNSSetupUsername"), L("DynDNSSetupPassword"), L("DynDNSSetupVerify")};
+    for (const QString& stem : stems) {
+        ShowGoverned(text(QStringLiteral("txt") + stem), !on);
+        labels_.value(QStringLiteral("lbl") + stem)->setEnabled(on);
+    }
+    const bool unlocked = !modStartup::AccessSecurity || modStartup::AccessSecurity->CurrentMode() == 0;
+    // Locked, the password shows as stars and must be typed twice; unlocked it is shown once.
+    const QLineEdit::EchoMode echo = unlocked ? QLineEdit::Normal : QLineEdit::Password;
+    text(L("txtDynDNSSetupPassword"))->setEchoMode(echo);
+    text(L("txtDynDNSSetupVerify"))->setEchoMode(echo);
+    if (on && unlocked) {
+        ShowGoverned(text(L("txtDynDNSSetupVerify")), true);
+        labels_.value(L("lblDynDNSSetupVerify"))->setEnabled(false);
+    }
+    QLineEdit* port = text(L("txtDynDNSSetupPort"));
+    if (clicked && on && (port->text().isEmpty() || ServerTable::LeadingValue(port->text()) == 0))
+        port->setText(L("80"));
 }
 
 void ServerTabPages::Option_Click(const QString& group, int index) {
@@ -736,7 +822,10 @@ void ServerTabPages::UpDown_Change(const QString& name, int step) {
     QLineEdit* box = text(name);
     const NumberBox* spec = NumberBoxOf(name);
     if (!box || !spec) return;
-    if (name != QLatin1String("txtSSLMaxCertsDepth") && !box->isEnabled()) return;
+    // The depth and the dynamic DNS port spin also while disabled.
+    if (name != QLatin1String("txtSSLMaxCertsDepth") && name != QLatin1String("txtDynDNSSetupPort") &&
+        !box->isEnabled())
+        return;
     if (!IsNumberText(box->text())) {
         box->setText(spec->spinDefault);
         return;

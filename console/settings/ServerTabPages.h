@@ -119,6 +119,8 @@ private:
     void Govern(const QString& check, const QStringList& controls, const QString& numberBox,
                 const QString& defaultText);
     void Mark();
+    // Enables the dynamic DNS boxes as the switch stands; a click also fills in the port.
+    void ShowDynDns(bool clicked);
     // The list's rows, and filling a list.
     QList<ServerTabRow> Rows(const QString& list) const;
     void Fill(const QString& list, const QList<ServerTabRow>& rows);

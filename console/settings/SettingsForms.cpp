@@ -17,7 +17,10 @@ namespace SettingsForms {
 
 void Register() {
     using platform::ui::registerFormCreator;
-    registerFormCreator(QStringLiteral("fConfig_Main125"), [] { return new fConfig_Main125; });
+    for (ServerTabEdition edition : {ServerTabEdition::Main, ServerTabEdition::Main123,
+                                     ServerTabEdition::Main124, ServerTabEdition::Main125})
+        registerFormCreator(fConfig_Main125::FormNameOf(edition),
+                            [edition] { return new fConfig_Main125(edition); });
     SettingsDialogForms::Register();
     // The list pages come first: the server.tab pages give five of them their commands and put
     // their own controls above those lists.

@@ -55,6 +55,9 @@ const QList<SettingsPage>& TreeOrder() {
 }
 
 const SettingsPage& OfPanel(int panel) {
+    static const SettingsPage dynamicDns{DynamicDnsPanel, "server:dns:dynamic", "Dynamic DNS", "server:dns",
+                                         "server.tab"};
+    if (panel == DynamicDnsPanel) return dynamicDns;
     static const QList<const SettingsPage*> byPanel = [] {
         QList<const SettingsPage*> out(PageCount, nullptr);
         for (const SettingsPage& page : TreeOrder())
@@ -63,6 +66,21 @@ const SettingsPage& OfPanel(int panel) {
     }();
     static const SettingsPage none;
     return panel >= 0 && panel < PageCount ? *byPanel.at(panel) : none;
+}
+
+QList<SettingsPage> TreeOf(ServerTabEdition edition) {
+    if (edition == ServerTabEdition::Main125 || edition == ServerTabEdition::Main124) return TreeOrder();
+    QStringList lacking{QStringLiteral("server:smtp:hnprop"), QStringLiteral("server:tls")};
+    if (edition == ServerTabEdition::Main)
+        lacking << QStringLiteral("server:smtp:restrictions") << QStringLiteral("filter:postrcpt");
+    QList<SettingsPage> pages;
+    for (SettingsPage page : TreeOrder()) {
+        if (lacking.contains(page.key)) continue;
+        if (page.key == QLatin1String("server:smtp:ipprop")) page.text = QStringLiteral("Whitelist");
+        pages << page;
+        if (page.key == QLatin1String("server:dns")) pages << OfPanel(DynamicDnsPanel);
+    }
+    return pages;
 }
 
 QStringList PanelKeysOf(qint32 serverVersion) {

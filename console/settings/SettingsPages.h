@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ServerTabValues.h"
 #include "SettingsPart.h"
 
 #include <QList>
@@ -25,11 +26,18 @@ struct SettingsPage {
 namespace SettingsPages {
 
 inline constexpr int PageCount = 35;
+// The panels of the window: the 35 pages and the dynamic DNS page of 1.23 and older.
+inline constexpr int PanelCount = 36;
+inline constexpr int DynamicDnsPanel = 35;
 
 // The 35 pages in the order of the tree (each after its parent).
 const QList<SettingsPage>& TreeOrder();
-// The page of a panel; a default page for any other index.
+// The page of a panel (the dynamic DNS page too); a default page for any other index.
 const SettingsPage& OfPanel(int panel);
+// The pages of an edition's tree in order: 1.23 without the hostname whitelist and the TLS
+// page, "Whitelist" for the address whitelist and "Dynamic DNS" under "DNS Settings"; 1.19 to
+// 1.22 also without the restricted IP handling and the post-RCPT filters.
+QList<SettingsPage> TreeOf(ServerTabEdition edition);
 // The page keys by panel of the editor for a server version: 35 for 1.24 and 1.25, 34 for 1.23
 // and 32 for 1.19 to 1.22 (with the dynamic DNS page).
 QStringList PanelKeysOf(qint32 serverVersion);

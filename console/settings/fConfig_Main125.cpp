@@ -26,8 +26,6 @@ using platform::ui::toPixels;
 
 namespace {
 
-const QString kEditorName = QStringLiteral("fConfig_Main125");
-
 void Place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
 }
@@ -56,11 +54,25 @@ private:
     QPointer<fConfig_Main125> w_;
 };
 
-fConfig_Main125::fConfig_Main125(QWidget* parent) : platform::ui::Form(parent) {
-    setObjectName(kEditorName);
-    setWindowTitle(QStringLiteral("Corvane Server Configuration 1.25"));
+fConfig_Main125::fConfig_Main125(QWidget* parent) : fConfig_Main125(ServerTabEdition::Main125, parent) {}
+
+fConfig_Main125::fConfig_Main125(ServerTabEdition edition, QWidget* parent)
+    : platform::ui::Form(parent), edition_(edition), tags_(SettingsFiles::TagsOf(VersionOf(edition))),
+      pages_(SettingsPages::TreeOf(edition)) {
+    setObjectName(FormNameOf(edition));
+    switch (edition) {
+    case ServerTabEdition::Main125:
+        setWindowTitle(QStringLiteral("Corvane Server Configuration 1.25"));
+        break;
+    case ServerTabEdition::Main124:
+        setWindowTitle(QStringLiteral("Corvane Server Configuration 1.24"));
+        break;
+    default:
+        setWindowTitle(QStringLiteral("Corvane Server Configuration"));
+        break;
+    }
     BuildControls();
-    for (const QString& tag : SettingsFiles::Tags())
+    for (const QString& tag : tags_)
         files_.insert(tag, FileState{});
     if (RaiseOtherEditor()) {
         duplicate_ = true;
@@ -77,6 +89,41 @@ fConfig_Main125::~fConfig_Main125() {
     tvOptions_->disconnect(this);
     for (const auto& part : parts_)
         part->ReleaseMenus();
+}
+
+QString fConfig_Main125::FormNameOf(ServerTabEdition edition) {
+    switch (edition) {
+    case ServerTabEdition::Main:
+        return QStringLiteral("fConfig_Main");
+    case ServerTabEdition::Main123:
+        return QStringLiteral("fConfig_Main123");
+    case ServerTabEdition::Main124:
+        return QStringLiteral("fConfig_Main124");
+    case ServerTabEdition::Main125:
+        break;
+    }
+    return QStringLiteral("fConfig_Main125");
+}
+
+qint32 fConfig_Main125::VersionOf(ServerTabEdition edition) {
+    switch (edition) {
+    case ServerTabEdition::Main:
+        return 122;
+    case ServerTabEdition::Main123:
+        return 123;
+    case ServerTabEdition::Main124:
+        return 124;
+    case ServerTabEdition::Main125:
+        break;
+    }
+    return 125;
+}
+
+QStringList fConfig_Main125::PageKeys() const {
+    QStringList keys;
+    for (const SettingsPage& page : pages_)
+        keys << page.key;
+    return keys;
 }
 
 bool fConfig_Main125::RaiseOtherEditor() {
@@ -104,7 +151,7 @@ void fConfig_Main125::BuildControls() {
     fraBorder_->setObjectName(QStringLiteral("fraBorder"));
     Place(fraBorder_, 3540, 60, 7395, 5205);
 
-    for (int i = 0; i < SettingsPages::PageCount; ++i) {
+    for (int i = 0; i < SettingsPages::PanelCount; ++i) {
         auto* page = new QWidget(this);
         page->setObjectName(QStringLiteral("pbOption%1").arg(i));
         page->setProperty("Tag", SettingsPages::OfPanel(i).file);
@@ -160,7 +207,7 @@ void fConfig_Main125::Form_Load() {
 
     const bool administrators =
         !modStartup::AccessSecurity || modStartup::AccessSecurity->ServerConfiguration() == 0;
-    for (const SettingsPage& page : SettingsPages::TreeOrder()) {
+    for (const SettingsPage& page : pages_) {
         if (page.file == QLatin1String("ctrlaccounts.tab") || page.file == QLatin1String("ctrl.ipmap.tab"))
             if (!administrators) continue;
         if (page.parent.isEmpty())
@@ -251,7 +298,7 @@ void fConfig_Main125::MarkModified(const QString& tag) {
 }
 
 bool fConfig_Main125::pConfigValidate() {
-    for (const QString& tag : SettingsFiles::Tags()) {
+    for (const QString& tag : tags_) {
         if (ReadStateOf(tag) == ReadState::NotRead) continue;
         const SettingsFileHandlers& handlers = SettingsFiles::Handlers(tag);
         if (handlers.validate && !handlers.validate(*this)) return false;
@@ -264,7 +311,7 @@ QStringList fConfig_Main125::pConfigUpdate() {
     platform::ui::FormGuard guard(this);
     SettingsIo io;
     InputBlock block(*this);
-    for (const QString& tag : SettingsFiles::Tags()) {
+    for (const QString& tag : tags_) {
         FileState& file = files_[tag];
         // A file that was never read is never written: the server's file would be lost.
         if (!file.modified || file.state == ReadState::NotRead) continue;
@@ -315,6 +362,11 @@ void fConfig_Main125::tvOptions_NodeClick() {
 }
 
 void fConfig_Main125::ShowPageOf(const QString& key) {
+    // Only the edition's own pages: the panels of the pages it lacks stay hidden.
+    bool own = false;
+    for (const SettingsPage& page : pages_)
+        own = own || page.key == key;
+    if (!own) return;
     for (int i = 0; i < lblOption_.size(); ++i) {
         if (lblOption_[i]->text() != key) continue;
         const QString tag = SettingsPages::OfPanel(i).file;
@@ -378,7 +430,7 @@ bool fConfig_Main125::pConfigValidate_CtrlAccounts(int accountRows, const QStrin
 }
 
 bool fConfig_Main125::pConfigValidate_Server(const ServerBoxes& boxes) {
-    const auto refusal = SettingsChecks::Server(boxes, 125);
+    const auto refusal = SettingsChecks::Server(boxes, VersionOf(edition_));
     if (!refusal) return true;
     pShowPage(refusal->page);
     platform::ui::msgBox(refusal->message, Buttons::OK, Icon::Exclamation);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ServerTabValues.h"
 #include "ServerTable.h"
 #include "SettingsChecks.h"
 #include "SettingsFiles.h"
+#include "SettingsPages.h"
 #include "SettingsPart.h"
 #include "platform/ui/Form.h"
 
@@ -22,11 +24,13 @@ class TreeNode;
 class TreeView;
 } // namespace platform::comctl
 
-// The server settings editor for servers of version 1.25: a tree of 35 pages beside the page on
-// view, OK and Cancel. It reads a page's file from the server the first time the page is shown,
-// keeps the changes of every file in its pages, and on OK checks them and writes the changed
-// files in a fixed order. The pages' controls come from the page areas (SettingsPages), the
-// reading and writing of each file from the handlers they register (SettingsFiles).
+// The server settings editor: a tree of pages beside the page on view, OK and Cancel. It comes in
+// four editions, one per group of server versions, each with its own form name, caption, pages,
+// files and checks: fConfig_Main125 (1.25, 35 pages), fConfig_Main124 (1.24, 35 pages),
+// fConfig_Main123 (1.23, 34 pages) and fConfig_Main (1.19 to 1.22, 32 pages). It reads a page's file from the
+// server the first time the page is shown, keeps the changes of every file in its pages, and on OK checks
+// them and writes the changed files in a fixed order. The pages' controls come from the page areas
+// (SettingsPages), the reading and writing of each file from the handlers they register (SettingsFiles).
 //
 // Only one settings editor of any edition is open at a time: opening a second brings the first
 // to the front and the second goes away without reading anything.
@@ -34,7 +38,16 @@ class fConfig_Main125 : public platform::ui::Form {
     Q_OBJECT
 public:
     explicit fConfig_Main125(QWidget* parent = nullptr);
+    explicit fConfig_Main125(ServerTabEdition edition, QWidget* parent = nullptr);
     ~fConfig_Main125() override;
+
+    // The edition, its form name and the server version it stands for (122 for 1.19 to 1.22).
+    ServerTabEdition Edition() const { return edition_; }
+    static QString FormNameOf(ServerTabEdition edition);
+    static qint32 VersionOf(ServerTabEdition edition);
+    // The edition's files in save order and its pages in tree order.
+    const QStringList& Tags() const { return tags_; }
+    QStringList PageKeys() const;
 
     // --- The file model ---------------------------------------------------------------------
     // Reads the file of a tag (compared in lower case; another name reads nothing) and fills its
@@ -134,6 +147,9 @@ private:
     QPushButton* cmdOk_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
 
+    ServerTabEdition edition_ = ServerTabEdition::Main125;
+    QStringList tags_;
+    QList<SettingsPage> pages_;
     QHash<QString, FileState> files_;
     std::vector<std::unique_ptr<SettingsPart>> parts_;
     bool loading_ = false;
