@@ -113,6 +113,20 @@ QLineEdit* LineEdit(QWidget* parent, const char* name) {
     return box;
 }
 
+void AddBoxWithButton(QWidget* page, const char* labelName, const QString& caption, const char* boxName,
+                      const QString& buttonCaption, const char* buttonName, QLineEdit*& box,
+                      QPushButton*& button) {
+    box = LineEdit(page, boxName);
+    button = Button(buttonCaption, QLatin1String(buttonName), page);
+    auto* column = static_cast<QVBoxLayout*>(page->layout());
+    column->addWidget(Label(page, labelName, caption, box));
+    auto* row = new QHBoxLayout;
+    row->addWidget(box, 1);
+    row->addWidget(button);
+    column->addLayout(row);
+    column->addStretch(1);
+}
+
 void AddButtonRow(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons) {
     auto* row = new QHBoxLayout;
     row->addStretch();

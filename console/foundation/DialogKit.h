@@ -44,6 +44,11 @@ QFrame* Line(const QString& name, QWidget* parent);
 QPushButton* Button(const QString& caption, const QString& name, QWidget* parent);
 QLabel* Label(QWidget* parent, const char* name, const QString& caption, QWidget* buddy = nullptr);
 QLineEdit* LineEdit(QWidget* parent, const char* name);
+// On a wizard page (its layout a column): a label, then a text box with a button beside it
+// ("&Browse...", "&Select..."), then a stretch that keeps them at the top.
+void AddBoxWithButton(QWidget* page, const char* labelName, const QString& caption, const char* boxName,
+                      const QString& buttonCaption, const char* buttonName, QLineEdit*& box,
+                      QPushButton*& button);
 
 // The buttons in a row at the bottom right, in the order given.
 void AddButtonRow(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons);

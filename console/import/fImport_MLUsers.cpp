@@ -111,15 +111,8 @@ void fImport_MLUsers::BuildPages() {
     };
     const auto fileRow = [](QWidget* page, const char* label, const char* boxName, const char* buttonName,
                             const QString& caption, QLineEdit*& box, QPushButton*& button) {
-        box = DialogKit::LineEdit(page, boxName);
-        button = DialogKit::Button(QStringLiteral("&Browse..."), QLatin1String(buttonName), page);
-        auto* l = static_cast<QVBoxLayout*>(page->layout());
-        l->addWidget(DialogKit::Label(page, label, caption, box));
-        auto* row = new QHBoxLayout;
-        row->addWidget(box, 1);
-        row->addWidget(button);
-        l->addLayout(row);
-        l->addStretch(1);
+        DialogKit::AddBoxWithButton(page, label, caption, boxName, QStringLiteral("&Browse..."), buttonName,
+                                    box, button);
     };
 
     {
@@ -175,15 +168,8 @@ void fImport_MLUsers::BuildPages() {
                     QStringLiteral("You can import the members inside of an existing mailing list "
                                    "located on the current server by specifying the email address for "
                                    "the mailing list, or selecting the address from a list."));
-        txtMLists_ = DialogKit::LineEdit(f, "txtMLists");
-        cmdMLists_ = DialogKit::Button(QStringLiteral("&Select..."), QStringLiteral("cmdMLists"), f);
-        auto* l = static_cast<QVBoxLayout*>(f->layout());
-        l->addWidget(DialogKit::Label(f, "lblMLists", QStringLiteral("Existing Mailing Lists:"), txtMLists_));
-        auto* row = new QHBoxLayout;
-        row->addWidget(txtMLists_, 1);
-        row->addWidget(cmdMLists_);
-        l->addLayout(row);
-        l->addStretch(1);
+        DialogKit::AddBoxWithButton(f, "lblMLists", QStringLiteral("Existing Mailing Lists:"), "txtMLists",
+                                    QStringLiteral("&Select..."), "cmdMLists", txtMLists_, cmdMLists_);
     }
     {
         QWidget* f = NewPage(5, QStringLiteral("Verify Imported Members"), QString());

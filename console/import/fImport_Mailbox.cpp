@@ -187,15 +187,8 @@ void fImport_Mailbox::BuildPages() {
                     QStringLiteral("Choose a delimited text file that contains a list of mailboxes you "
                                    "want to import.  The text file can be of any standard formatting "
                                    "with the exception of XML."));
-        txtFileLoc_ = DialogKit::LineEdit(f, "txtFileLoc");
-        cmdFileLoc_ = DialogKit::Button(QStringLiteral("&Browse..."), QStringLiteral("cmdFileLoc"), f);
-        auto* l = static_cast<QVBoxLayout*>(f->layout());
-        l->addWidget(DialogKit::Label(f, "lblFileLoc", QStringLiteral("Text File Location:"), txtFileLoc_));
-        auto* row = new QHBoxLayout;
-        row->addWidget(txtFileLoc_, 1);
-        row->addWidget(cmdFileLoc_);
-        l->addLayout(row);
-        l->addStretch(1);
+        DialogKit::AddBoxWithButton(f, "lblFileLoc", QStringLiteral("Text File Location:"), "txtFileLoc",
+                                    QStringLiteral("&Browse..."), "cmdFileLoc", txtFileLoc_, cmdFileLoc_);
     }
     {
         QWidget* f =
