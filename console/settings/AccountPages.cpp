@@ -9,6 +9,7 @@
 #include "fConfig_CtrlAccounts.h"
 #include "fConfig_Main125.h"
 #include "fConfig_SMTPAuth.h"
+#include "fConfig_SMTPExtAuth.h"
 
 #include "console/foundation/AskNewForm.h"
 #include "console/foundation/Security.h"
@@ -56,6 +57,16 @@ QStringList MethodFields(const QString& line) {
     for (const QString& field : line.split(QLatin1Char('\t')))
         fields << modGeneral::Unquote(field);
     return fields;
+}
+
+// The editions up to 1.23 have the older dialogs and a base challenge in each method's line.
+bool Older(const fConfig_Main125& window) {
+    return IsOlderEdition(window.Edition());
+}
+
+QString ExtAuthForm(const fConfig_Main125& window) {
+    return fConfig_SMTPExtAuth::FormName(Older(window) ? fConfig_SMTPExtAuth::Edition::Older
+                                                       : fConfig_SMTPExtAuth::Edition::Newer);
 }
 
 } // namespace
@@ -377,10 +388,9 @@ void AccountPages::NewSMTPUser() {
     if (!page) return;
     QString user, password, permissions;
     const platform::ui::FormGuard guard(&window_);
-    const bool confirmed =
-        AskNewForm<fConfig_SMTPAuth>(fConfig_SMTPAuth::FormName(true), [&](fConfig_SMTPAuth& dialog) {
-            return dialog.GetUser(user, password, permissions);
-        });
+    const bool confirmed = AskNewForm<fConfig_SMTPAuth>(
+        fConfig_SMTPAuth::FormName(!Older(window_)),
+        [&](fConfig_SMTPAuth& dialog) { return dialog.GetUser(user, password, permissions); });
     if (!guard || !confirmed) return;
     if (page->KeyTaken(user)) {
         Warn(QStringLiteral("The custom SMTP username already exists."));
@@ -402,10 +412,9 @@ void AccountPages::EditSMTPUser() {
     const QString oldPermissions = row->text(2);
     QString permissions = oldPermissions;
     const platform::ui::FormGuard guard(&window_);
-    const bool confirmed =
-        AskNewForm<fConfig_SMTPAuth>(fConfig_SMTPAuth::FormName(true), [&](fConfig_SMTPAuth& dialog) {
-            return dialog.GetUser(user, password, permissions);
-        });
+    const bool confirmed = AskNewForm<fConfig_SMTPAuth>(
+        fConfig_SMTPAuth::FormName(!Older(window_)),
+        [&](fConfig_SMTPAuth& dialog) { return dialog.GetUser(user, password, permissions); });
     if (!guard || !confirmed) return;
     row = page->list()->item(key);
     if (!row || (permissions == oldPermissions && password == oldPassword)) return;
@@ -423,6 +432,11 @@ QString AccountPages::ExtAuthCommand(const QString& line) {
     return fields.mid(1).join(QLatin1Char(' ')).trimmed();
 }
 
+AccountPages::OlderExtAuthRow AccountPages::OlderExtAuthRowOf(const QStringList& fields) {
+    return OlderExtAuthRow{fields.value(0), fields.value(1),
+                           fields.size() == 3 ? fields[2] : fields.mid(2).join(QLatin1Char(' '))};
+}
+
 QList<AccountPages::OlderExtAuthRow> AccountPages::OlderExtAuthRows(const ServerTable& table) {
     QList<OlderExtAuthRow> rows;
     QSet<QString> names;
@@ -430,10 +444,20 @@ QList<AccountPages::OlderExtAuthRow> AccountPages::OlderExtAuthRows(const Server
         const QStringList& fields = record.fields;
         if (fields.size() < 3 || names.contains(fields[0].toLower())) continue;
         names.insert(fields[0].toLower());
-        rows << OlderExtAuthRow{fields[0], fields[1],
-                                fields.size() == 3 ? fields[2] : fields.mid(2).join(QLatin1Char(' '))};
+        rows << OlderExtAuthRowOf(fields);
     }
     return rows;
+}
+
+void AccountPages::ShowExtAuthLine(ListItem* row, const QString& line) const {
+    row->setTag(line);
+    if (!Older(window_)) {
+        row->setText(1, ExtAuthCommand(line));
+        return;
+    }
+    const QStringList fields = MethodFields(line);
+    row->setText(1, fields.value(1));
+    row->setText(2, fields.mid(2).join(QLatin1Char(' ')).trimmed());
 }
 
 void AccountPages::ReadExtAuth(ServerTable& table) {
@@ -442,8 +466,10 @@ void AccountPages::ReadExtAuth(ServerTable& table) {
     ListView* list = page->list();
     list->clear();
     extAuthRead_.clear();
+    const bool older = Older(window_);
     for (const ServerTable::Record& record : table.Records()) {
-        if (record.fields.size() < 2) continue;
+        // The older lines carry the base challenge before the command.
+        if (record.fields.size() < (older ? 3 : 2)) continue;
         const QString& name = record.fields[0];
         if (page->KeyTaken(name)) {
             table.Drop(record);
@@ -451,7 +477,13 @@ void AccountPages::ReadExtAuth(ServerTable& table) {
         }
         const QString line = table.LineOf(record);
         ListItem* row = list->addItem(name, name);
-        row->setText(1, ExtAuthCommand(line));
+        if (older) {
+            const OlderExtAuthRow shown = OlderExtAuthRowOf(record.fields);
+            row->setText(1, shown.challenge);
+            row->setText(2, shown.command);
+        } else {
+            row->setText(1, ExtAuthCommand(line));
+        }
         row->setTag(line);
         extAuthRead_.insert(name.toLower(), line);
         table.Take(record, name);
@@ -480,9 +512,8 @@ void AccountPages::NewExtAuth() {
     if (!page) return;
     QString line;
     const platform::ui::FormGuard guard(&window_);
-    const bool confirmed =
-        AskNewForm<IExtAuthEditor>(QStringLiteral("fConfig_SMTPExtAuth124"),
-                                   [&](IExtAuthEditor& dialog) { return dialog.GetMethod(line); });
+    const bool confirmed = AskNewForm<IExtAuthEditor>(
+        ExtAuthForm(window_), [&](IExtAuthEditor& dialog) { return dialog.GetMethod(line); });
     if (!guard || !confirmed) return;
     const QString name = MethodFields(line).first();
     if (name.isEmpty()) return;
@@ -490,9 +521,7 @@ void AccountPages::NewExtAuth() {
         Warn(QStringLiteral("The external SMTP authentication method already exists."));
         return;
     }
-    ListItem* row = page->list()->addItem(name, name);
-    row->setText(1, ExtAuthCommand(line));
-    row->setTag(line);
+    ShowExtAuthLine(page->list()->addItem(name, name), line);
     // A method removed and added again under its name is no longer the line that was read.
     extAuthRead_.remove(name.toLower());
     page->MarkModified();
@@ -505,13 +534,11 @@ void AccountPages::EditExtAuth() {
     const QString key = row->key();
     QString line = row->tag();
     const platform::ui::FormGuard guard(&window_);
-    const bool confirmed =
-        AskNewForm<IExtAuthEditor>(QStringLiteral("fConfig_SMTPExtAuth124"),
-                                   [&](IExtAuthEditor& dialog) { return dialog.GetMethod(line); });
+    const bool confirmed = AskNewForm<IExtAuthEditor>(
+        ExtAuthForm(window_), [&](IExtAuthEditor& dialog) { return dialog.GetMethod(line); });
     if (!guard || !confirmed) return;
     row = page->list()->item(key);
     if (!row || line == row->tag()) return;
-    row->setTag(line);
-    row->setText(1, ExtAuthCommand(line));
+    ShowExtAuthLine(row, line);
     page->MarkModified();
 }

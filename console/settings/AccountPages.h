@@ -13,6 +13,9 @@
 #include <optional>
 
 class SettingsIo;
+namespace platform::comctl {
+class ListItem;
+} // namespace platform::comctl
 class SettingsListPage;
 class fConfig_Main125;
 
@@ -68,6 +71,9 @@ public:
         QString name, challenge, command;
     };
     static QList<OlderExtAuthRow> OlderExtAuthRows(const ServerTable& table);
+    // The columns of one such record, its fields unquoted: the command is field 3 of a record of
+    // three fields, else fields 3 to the last joined by blanks.
+    static OlderExtAuthRow OlderExtAuthRowOf(const QStringList& fields);
 
     // The readers and writers.
     ReadState LoadAdministrators(SettingsIo& io);
@@ -92,6 +98,9 @@ private:
     void SetNewPassword(QHash<QString, AccountSecret>& secrets, SettingsListPage& page, const QString& key,
                         const QString& password, std::optional<QString> encoded = std::nullopt);
     void MaskShownRows();
+    // A method's row from the line the dialog handed back: its tag and, past the name, the
+    // command (the older editions: the base challenge and the command).
+    void ShowExtAuthLine(platform::comctl::ListItem* row, const QString& line) const;
 
     fConfig_Main125& window_;
     QHash<QString, AccountSecret> administrators_; // by lower-case key

@@ -85,6 +85,11 @@ QStringList OptionFields(const ListItem* row, int first) {
     return out;
 }
 
+// The editions up to 1.23 have the older dialogs and an address whitelist without options.
+bool Older(const SettingsListPage& page) {
+    return IsOlderEdition(page.Window().Edition());
+}
+
 // The list sorted again by its current sort column and order, and redrawn.
 void Resort(ListView* list) {
     list->sort();
@@ -137,7 +142,13 @@ void RoutingPages::Register() {
         ServerTable::WhenEmpty::Blank);
     // An empty host name file makes the server remove it.
     add(kHostnames, ReadHostnames, HostnameRows, ServerTable::WhenEmpty::Nothing);
-    add(kNetworks, ReadNetworks, NetworkRows, ServerTable::WhenEmpty::Blank);
+    add(
+        kNetworks,
+        [](SettingsListPage& p, ServerTable& t) {
+            Older(p) ? ReadWhiteListNetworks(p, t) : ReadNetworks(p, t);
+        },
+        [](const SettingsListPage& p) { return Older(p) ? WhiteListNetworkRows(p) : NetworkRows(p); },
+        ServerTable::WhenEmpty::Blank);
 }
 
 const QStringList& RoutingPages::OptionTexts() {
@@ -304,11 +315,11 @@ QList<ServerTable::Row> RoutingPages::WhiteListNetworkRows(const SettingsListPag
 
 namespace {
 
-bool AskDomain(bool forwarding, QString& domain, QString& second) {
+bool AskDomain(const SettingsListPage& page, bool forwarding, QString& domain, QString& second) {
     if (forwarding)
-        return AskNewForm<IDomainForward>(QStringLiteral("fConfig_DomainFwd124"), [&](IDomainForward& d) {
-            return d.GetDomainForward(domain, second);
-        });
+        return AskNewForm<IDomainForward>(
+            Older(page) ? QStringLiteral("fConfig_DomainFwd") : QStringLiteral("fConfig_DomainFwd124"),
+            [&](IDomainForward& d) { return d.GetDomainForward(domain, second); });
     return AskNewForm<IDomainRouting>(QStringLiteral("fConfig_DomainGW"),
                                       [&](IDomainRouting& d) { return d.GetRouting(domain, second); });
 }
@@ -318,7 +329,11 @@ bool AskRelay(QString& address, QString& mask) {
                                          [&](fConfig_SMTPRelay& d) { return d.GetAddress(address, mask); });
 }
 
-bool AskNetwork(QString& address, qint32& prefix, Options& o) {
+bool AskNetwork(const SettingsListPage& page, QString& address, qint32& prefix, Options& o) {
+    if (Older(page))
+        return AskNewForm<fConfig_WhiteList>(fConfig_WhiteList::FormName(false), [&](fConfig_WhiteList& d) {
+            return d.GetAddress(address, prefix);
+        });
     return AskNewForm<fConfig_WhiteList>(fConfig_WhiteList::FormName(true), [&](fConfig_WhiteList& d) {
         return d.GetAddress(address, prefix, o.whiteList, o.easeTLS, o.rdns);
     });
@@ -335,7 +350,7 @@ bool AskHostname(QString& host, Options& o) {
 void RoutingPages::DomainNew(SettingsListPage& page, bool forwarding) {
     QString domain, second;
     const platform::ui::FormGuard guard(&page);
-    if (!AskDomain(forwarding, domain, second) || !guard) return;
+    if (!AskDomain(page, forwarding, domain, second) || !guard) return;
     if (page.KeyTaken(domain)) return Warn("The domain already exists.");
     page.list()->addItem(domain, domain)->setText(1, second);
     page.MarkModified();
@@ -347,7 +362,7 @@ void RoutingPages::DomainEdit(SettingsListPage& page, bool forwarding) {
     const QString key = selected->key();
     QString domain = selected->text(0), second = selected->text(1);
     const platform::ui::FormGuard guard(&page);
-    if (!AskDomain(forwarding, domain, second) || !guard) return;
+    if (!AskDomain(page, forwarding, domain, second) || !guard) return;
     // The row may have gone while the dialog was open; the domain is locked in the dialog.
     ListItem* row = page.list()->item(key);
     if (!row || second == row->text(1)) return;
@@ -388,12 +403,12 @@ void RoutingPages::NetworkNew(SettingsListPage& page) {
     qint32 prefix = 0;
     Options o;
     const platform::ui::FormGuard guard(&page);
-    if (!AskNetwork(address, prefix, o) || !guard) return;
+    if (!AskNetwork(page, address, prefix, o) || !guard) return;
     const QString key = NetworkKey(address, prefix);
     if (page.KeyTaken(key)) return Warn("The IP address already exists.");
     ListItem* row = page.list()->addItem(key, address);
     row->setText(1, modGeneral::PrefixToMask(prefix));
-    SetOptions(row, 2, o);
+    if (!Older(page)) SetOptions(row, 2, o);
     page.MarkModified();
     Resort(page.list());
 }
@@ -404,17 +419,20 @@ void RoutingPages::NetworkEdit(SettingsListPage& page) {
     const QString oldKey = selected->key();
     QString address = selected->text(0);
     qint32 prefix = modGeneral::MaskToPrefix(selected->text(1));
-    Options o = OptionsOfRow(selected, 2);
+    const bool older = Older(page);
+    Options o = older ? Options{} : OptionsOfRow(selected, 2);
     const platform::ui::FormGuard guard(&page);
-    if (!AskNetwork(address, prefix, o) || !guard) return;
+    if (!AskNetwork(page, address, prefix, o) || !guard) return;
     ListItem* row = page.list()->item(oldKey);
     if (!row) return;
     const QString key = NetworkKey(address, prefix);
+    // Without options an entry is its address and prefix alone.
+    if (older && key == row->key()) return;
     if (key != row->key() && page.KeyTaken(key, row)) return Warn("The IP address already exists.");
     // A confirmed Edit always counts as a change, also with nothing changed.
     row->setText(0, address);
     row->setText(1, modGeneral::PrefixToMask(prefix));
-    SetOptions(row, 2, o);
+    if (!older) SetOptions(row, 2, o);
     row->setKey(key);
     page.MarkModified();
     Resort(page.list());

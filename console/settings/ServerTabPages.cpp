@@ -1,6 +1,7 @@
 #include "ServerTabPages.h"
 
 #include "IGatewayEditor.h"
+#include "IOlderGatewayEditor.h"
 #include "ServerBoxRule.h"
 #include "ServerMessageBox.h"
 #include "ServerTabLists.h"
@@ -849,6 +850,7 @@ bool ServerTabPages::eventFilter(QObject* watched, QEvent* event) {
 void ServerTabPages::DefaultSMTPGatewaysNew() {
     SettingsListPage* gateways = page(ServerTabLists::Gateways);
     if (!gateways) return;
+    if (IsOlderEdition(edition_)) return OlderGatewayNew(*gateways);
     QString server, outBind;
     qint32 port = 0;
     qint16 tls = 0;
@@ -867,6 +869,7 @@ void ServerTabPages::DefaultSMTPGatewaysNew() {
 void ServerTabPages::DefaultSMTPGatewaysEdit() {
     SettingsListPage* gateways = page(ServerTabLists::Gateways);
     if (!gateways) return;
+    if (IsOlderEdition(edition_)) return OlderGatewayEdit(*gateways);
     ListView* view = gateways->list();
     ListItem* item = SoleSelected(*gateways);
     if (!item) return;
@@ -892,6 +895,43 @@ void ServerTabPages::DefaultSMTPGatewaysEdit() {
         item->setText(int(c), row.texts.at(c));
     item->setKey(server);
     gateways->MarkModified();
+}
+
+// The editions up to 1.23 know a gateway by server and port only.
+void ServerTabPages::OlderGatewayNew(SettingsListPage& gateways) {
+    QString server;
+    qint32 port = 0;
+    const platform::ui::FormGuard guard(&w_);
+    if (!AskNewForm<IOlderGatewayEditor>(QStringLiteral("fConfig_DefaultSMTPGw"),
+                                         [&](IOlderGatewayEditor& d) { return d.EditRelay(server, port); }) ||
+        !guard)
+        return;
+    if (gateways.KeyTaken(server)) return Warn(QStringLiteral("The server already exists in the list."));
+    AddRow(ServerTabLists::Gateways, ServerTabLists::GatewayRow(server, QString::number(port), 0, {}, true));
+    gateways.MarkModified();
+}
+
+void ServerTabPages::OlderGatewayEdit(SettingsListPage& gateways) {
+    ListItem* item = SoleSelected(gateways);
+    if (!item) return;
+    const QString key = item->key();
+    QString server = item->text();
+    qint32 port = qint32(std::nearbyint(ServerTable::LeadingValue(item->text(1))));
+    const platform::ui::FormGuard guard(&w_);
+    if (!AskNewForm<IOlderGatewayEditor>(QStringLiteral("fConfig_DefaultSMTPGw"),
+                                         [&](IOlderGatewayEditor& d) { return d.EditRelay(server, port); }) ||
+        !guard)
+        return;
+    item = gateways.list()->item(key);
+    if (!item) return;
+    if (server != item->text()) {
+        // The row's own key never counts: a change of letter case alone renames it.
+        if (gateways.KeyTaken(server, item)) return Warn(QStringLiteral("The server already exists."));
+        item->setText(0, server);
+        item->setKey(server);
+    }
+    item->setText(1, QString::number(port));
+    gateways.MarkModified();
 }
 
 void ServerTabPages::FetchHDRTagsNew() {

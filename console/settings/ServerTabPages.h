@@ -109,6 +109,9 @@ private:
     QComboBox* Combo(QWidget* parent, const QString& name, const QStringList& items);
     // Gives the list pages of the five lists their New and Edit.
     void SetListCommands();
+    // New and Edit of the default gateways in the editions up to 1.23.
+    void OlderGatewayNew(SettingsListPage& gateways);
+    void OlderGatewayEdit(SettingsListPage& gateways);
     ServerMessageBox* Message(QWidget* parent, const QString& name, bool takesEnter);
     void Options(QWidget* parent, const QString& group, const QStringList& captions);
     // A minimum-space switch and its box in KB below it.

@@ -18,6 +18,11 @@ struct ServerTabRow {
 // The editors of server.tab for the server versions: 1.19 to 1.22, 1.23, 1.24 and 1.25.
 enum class ServerTabEdition { Main, Main123, Main124, Main125 };
 
+// The editions for servers up to 1.23, whose lists and dialogs know no encryption settings.
+inline bool IsOlderEdition(ServerTabEdition edition) {
+    return edition == ServerTabEdition::Main || edition == ServerTabEdition::Main123;
+}
+
 // What the controls of the server.tab pages hold, by control name: the contents of the text and
 // number boxes, the check boxes (the permission boxes as "chkDefaultSMTPPerms(0)" …), the
 // selected entries of the drop-down lists (-1 for none), the selected option of the two option

@@ -22,7 +22,8 @@ SettingsListPages::SettingsListPages(fConfig_Main125& window) : window_(window) 
             layout = new QVBoxLayout(body);
             layout->setContentsMargins(0, 0, 0, 0);
         }
-        auto* page = new SettingsListPage(window, *this, traits, body);
+        auto* page =
+            new SettingsListPage(window, *this, SettingsListTable::OfEdition(traits, window.Edition()), body);
         layout->addWidget(page, 1);
         pages_ << page;
     }

@@ -226,4 +226,16 @@ const SettingsListTraits* Find(const QString& name) {
     return nullptr;
 }
 
+SettingsListTraits OfEdition(const SettingsListTraits& traits, ServerTabEdition edition) {
+    if (!IsOlderEdition(edition)) return traits;
+    SettingsListTraits t = traits;
+    if (t.name == QLatin1String("DefaultSMTPGateways"))
+        t.columns = Plain({{"Gateway SMTP Server", 2235}, {"Port", 705}});
+    else if (t.name == QLatin1String("SMTPIPProp"))
+        t.columns = ByFirst({{"IP Address", 1440}, {"Network Mask", 1440}});
+    else if (t.name == QLatin1String("SMTPExtAuth"))
+        t.columns = ByFirst({{"Authentication Name", 2835}, {"Base Challenge", 1440}, {"Command", 1440}});
+    return t;
+}
+
 } // namespace SettingsListTable

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServerTabValues.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -58,5 +60,9 @@ const QList<SettingsListTraits>& SetUpOrder();
 const QStringList& MenuOrder();
 // The list of a name; nullptr for any other.
 const SettingsListTraits* Find(const QString& name);
+// A list as an edition of the editor has it: the editions for servers up to 1.23 show the
+// default gateways by server and port only, the address whitelist without its three option
+// columns and the external authentication methods with their base challenge.
+SettingsListTraits OfEdition(const SettingsListTraits& traits, ServerTabEdition edition);
 
 } // namespace SettingsListTable
