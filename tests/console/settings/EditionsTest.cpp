@@ -191,7 +191,7 @@ TEST_F(EditionsTest, TheOutboundEncryptionOf124IsOneDropDownList) {
     // A 1.25 variable in the file stays as it was read.
     putFile("\\server.tab",
             kBase + "\"EnableCTRL-TLS\"\t\"0\"\r\n\"NoSenderBounce\"\t\"1\"\r\n\"Pop3LogPasswd\"\t\"2\"\r\n"
-                    "\"SmtpGwConfig\"\t\"NeedTLS=1\"\r\n");
+                    "\"SmtpGwConfig\"\t\"NeedTLS=1\"\r\n\"CustMapsList\"\t\"rbl.example.net.:1\"\r\n");
     ASSERT_TRUE(OpenAs("1.24"));
     auto* p = window->Part<ServerTabPages>();
     ASSERT_TRUE(p);
@@ -221,10 +221,12 @@ TEST_F(EditionsTest, TheOutboundEncryptionOf124IsOneDropDownList) {
     ASSERT_EQ(uploads.size(), 1);
     const QList<QByteArray> lines = Lines(uploads.first());
     const qsizetype smtpTls = lines.indexOf("\"SMTP-TLS\"\t\"2\"\r");
-    ASSERT_GE(smtpTls, 0) << uploads.first().toStdString();
+    // It stands right after the RBL servers and right before the first of the TLS switches.
+    ASSERT_GE(smtpTls, 1) << uploads.first().toStdString();
     ASSERT_LT(smtpTls + 1, lines.size());
-    EXPECT_TRUE(lines.at(smtpTls + 1).startsWith("\"EnableCTRL-TLS\"")) << uploads.first().toStdString();
-    // It follows the variables up to the RBL servers.
+    EXPECT_EQ(lines.at(smtpTls - 1), "\"CustMapsList\"\t\"rbl.example.net.:1\"\r")
+        << uploads.first().toStdString();
+    EXPECT_EQ(lines.at(smtpTls + 1), "\"EnableCTRL-TLS\"\t\"0\"\r") << uploads.first().toStdString();
     EXPECT_LT(lines.indexOf("\"NoSenderBounce\"\t\"1\"\r"), smtpTls);
     EXPECT_TRUE(lines.contains("\"Pop3LogPasswd\"\t\"2\"\r"));
     EXPECT_TRUE(lines.contains("\"SmtpGwConfig\"\t\"NeedTLS=1\"\r"));
@@ -370,8 +372,6 @@ TEST_F(EditionsTest, TheOlderEditionsHaveFivePermissionsAndNoOutboundChoice) {
         const QString edition = window->objectName();
         Click("server:smtp");
         twtest::saveScreenshot(window, edition + "-server-smtp");
-        Click("server:smtp:ipprop");
-        twtest::saveScreenshot(window, edition + "-server-smtp-ipprop");
         window->cmdCancel()->click();
         twtest::PumpPasses(2);
     }
