@@ -131,7 +131,9 @@ TEST_F(WindowCatalogue, EachWindowLeftItsPicturesInThisRun) {
         SCOPED_TRACE(key.toStdString());
         EXPECT_FALSE(row.pictures.isEmpty()) << "no picture named";
         for (const QString& picture : row.pictures) {
-            EXPECT_TRUE(picture.startsWith(key + QLatin1Char('.')))
+            // "<key>.<state>.png", or "<key>-<page>.png" for a page of a window with pages.
+            EXPECT_TRUE(picture.startsWith(key + QLatin1Char('.')) ||
+                        picture.startsWith(key + QLatin1Char('-')))
                 << picture.toStdString() << " is not the window's";
             const QFileInfo file(folder.filePath(picture));
             EXPECT_TRUE(file.exists() && file.lastModified() >= started.lastModified())
