@@ -207,6 +207,8 @@ QLineEdit* ServerTabPages::Text(QWidget* parent, const QString& name, int maxTyp
 
 QWidget* ServerTabPages::Number(QWidget* parent, const QString& name) {
     auto* row = new QWidget(parent);
+    // Box and spin button stay together whatever room the row is given.
+    row->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -433,7 +435,9 @@ void ServerTabPages::Build() {
                 L("SMTPMinVirtMemSpace"), L("Minimum &Virtual Memory Required:"));
         layout->addStretch();
     }
-    {
+    // The restricted IP handling (1.23 on) and the TLS page (1.24 on) are made only where the
+    // edition has them.
+    if (Body(L("server:smtp:restrictions"))) {
         auto [body, layout] = page("server:smtp:restrictions");
         layout->addWidget(
             Label(body, L("lblSmtpMsgIPBan"), L("Custom message when the IP address is restricted:")));
@@ -489,7 +493,7 @@ void ServerTabPages::Build() {
             layout->addWidget(Message(body, L(name), enter), 1);
         }
     }
-    {
+    if (Body(L("server:tls"))) {
         auto [body, layout] = page("server:tls");
         layout->setSpacing(1);
         const QList<std::pair<const char*, const char*>> checks = {
@@ -739,9 +743,11 @@ void ServerTabPages::ApplyGoverned() {
     const bool rdnsDelay = rdns && option(L("optSMTPRDNSCheck"), 1)->isChecked();
     ShowGoverned(text(L("txtSMTPRDNSCheck")), !rdnsDelay);
     labels_.value(L("lblSMTPRDNSCheck"))->setEnabled(rdnsDelay);
-    const bool dropDelay = option(L("optSMTPIpMapDropCode"), 2)->isChecked();
-    ShowGoverned(text(L("txtSMTPIpMapDropCodeSeconds")), !dropDelay);
-    labels_.value(L("lblSMTPIpMapDropCodeSeconds"))->setEnabled(dropDelay);
+    if (QRadioButton* delay = option(L("optSMTPIpMapDropCode"), 2)) {
+        const bool dropDelay = delay->isChecked();
+        ShowGoverned(text(L("txtSMTPIpMapDropCodeSeconds")), !dropDelay);
+        labels_.value(L("lblSMTPIpMapDropCodeSeconds"))->setEnabled(dropDelay);
+    }
 }
 
 void ServerTabPages::Switch_Click(const QString& name) {
@@ -785,6 +791,8 @@ void ServerTabPages::ShowDynDns(bool clicked) {
 
 void ServerTabPages::Option_Click(const QString& group, int index) {
     const bool dropCode = group == QLatin1String("optSMTPIpMapDropCode");
+    // 1.19 to 1.22 have no drop-code group.
+    if (!option(group, index)) return;
     // The drop-code group sets its seconds box also while the file is read.
     if (!dropCode && w_.IsLoading()) return;
     const QString box = dropCode ? L("txtSMTPIpMapDropCodeSeconds") : L("txtSMTPRDNSCheck");

@@ -12,6 +12,7 @@
 #include "console/foundation/FilterLine.h"
 #include "console/foundation/IFilterLineEditor.h"
 #include "console/foundation/modListView.h"
+#include "platform/comctl/ColumnHeader.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
@@ -23,22 +24,23 @@ namespace {
 
 const char* const kLists[] = {"FiltersPreData", "FiltersPostData", "FiltersPostRCPT"};
 
-// Asks the filter line editor, which offers the white-list flag on these pages.
-bool Ask(QString& sAction, QString& sDisplay) {
+// Asks the filter line editor, which offers the white-list flag only to servers from 1.23 on.
+bool Ask(QString& sAction, QString& sDisplay, bool bWLEX) {
     return AskNewForm<IFilterLineEditor>(QStringLiteral("fConfig_CFilter"), [&](IFilterLineEditor& editor) {
-        return editor.GetFilter(sAction, sDisplay, true);
+        return editor.GetFilter(sAction, sDisplay, bWLEX);
     });
 }
 
 // The columns of a row the editor returned: its command is the editor's display name.
-void ShowEdited(platform::comctl::ListItem& row, const QString& line, const QString& display) {
-    SmtpFilterPages::ShowLine(row, line);
+void ShowEdited(platform::comctl::ListItem& row, const QString& line, const QString& display, bool older) {
+    SmtpFilterPages::ShowLine(row, line, older);
     row.setText(0, display);
 }
 
 } // namespace
 
-SmtpFilterPages::SmtpFilterPages(fConfig_Main125& window) : window_(window) {
+SmtpFilterPages::SmtpFilterPages(fConfig_Main125& window)
+    : window_(window), older_(window.Edition() == ServerTabEdition::Main) {
     for (const char* name : kLists) {
         SettingsListPage* page = PageOf(window, QLatin1String(name));
         if (!page) continue;
@@ -73,6 +75,14 @@ void SmtpFilterPages::ShowLine(platform::comctl::ListItem& row, const QString& l
     row.setText(2, shown.ignore);
 }
 
+void SmtpFilterPages::SetUpLists() {
+    if (!older_) return;
+    for (const char* name : kLists)
+        if (SettingsListPage* page = PageOf(window_, QLatin1String(name)))
+            if (platform::comctl::ColumnHeader* column = page->list()->column(2))
+                column->setText(FilterLine::IgnoreOlderHeader);
+}
+
 ReadState SmtpFilterPages::Load(const QString& list, SettingsIo& io) {
     SettingsListPage* page = PageOf(window_, list);
     if (!page) return ReadState::NotRead;
@@ -89,7 +99,7 @@ ReadState SmtpFilterPages::Load(const QString& list, SettingsIo& io) {
     for (const FilterLineFile::Entry& entry : file.Entries()) {
         platform::comctl::ListItem* row = view->addItem(entry.key, QString());
         row->setTag(entry.line);
-        ShowLine(*row, entry.line);
+        ShowLine(*row, entry.line, older_);
     }
     view->sort();
     view->setRedraw(true);
@@ -111,12 +121,12 @@ bool SmtpFilterPages::Save(const QString& list, SettingsIo& io) {
 void SmtpFilterPages::New(SettingsListPage& page) {
     QString sAction, sDisplay;
     const platform::ui::FormGuard guard(&window_);
-    if (!Ask(sAction, sDisplay) || !guard) return;
+    if (!Ask(sAction, sDisplay, !older_) || !guard) return;
     const QString key = window_.pNewItemKey();
     platform::comctl::ListView* view = page.list();
     platform::comctl::ListItem* row = view->addItem(key, sDisplay);
     row->setTag(sAction);
-    ShowEdited(*row, sAction, sDisplay);
+    ShowEdited(*row, sAction, sDisplay, older_);
     files_[page.Traits().name].Append(key);
     view->sort();
     row->ensureVisible();
@@ -131,12 +141,12 @@ void SmtpFilterPages::Edit(SettingsListPage& page) {
     QString sAction = row->tag(), sDisplay = row->text(0);
     const QString key = row->key();
     const platform::ui::FormGuard guard(&window_);
-    if (!Ask(sAction, sDisplay) || !guard) return;
+    if (!Ask(sAction, sDisplay, !older_) || !guard) return;
     // The row may have gone while the editor was open.
     row = view->item(key);
     if (!row) return;
     row->setTag(sAction);
-    ShowEdited(*row, sAction, sDisplay);
+    ShowEdited(*row, sAction, sDisplay, older_);
     view->sort();
     row->ensureVisible();
     view->update();

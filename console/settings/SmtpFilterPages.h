@@ -21,6 +21,10 @@ class ListItem;
 // show it, and the file is written from the tags. The file keeps its own order (FilterLineFile),
 // so sorting the list by a column changes nothing on the server. A server without the file counts
 // as read: the page starts empty and OK creates the file.
+//
+// In the edition for servers 1.19 to 1.22 (pre-data and post-data only) the third column is
+// "Ignore if Authenticated", a line reads as flagged only when its first field is "!aex", and the
+// line editor is opened without its white-list flag, which those servers do not know.
 class SmtpFilterPages : public SettingsPart {
 public:
     explicit SmtpFilterPages(fConfig_Main125& window);
@@ -34,6 +38,10 @@ public:
     // third column, "Ignore if Authenticated", reads "Yes" or "No").
     static void ShowLine(platform::comctl::ListItem& row, const QString& line, bool older = false);
 
+    // Heads the third column "Ignore if Authenticated" in the edition for 1.19 to 1.22; runs after
+    // the list pages have set up their columns.
+    void SetUpLists() override;
+
     ReadState Load(const QString& list, SettingsIo& io);
     bool Save(const QString& list, SettingsIo& io);
 
@@ -43,5 +51,7 @@ public:
 
 private:
     fConfig_Main125& window_;
+    // The edition for servers 1.19 to 1.22.
+    const bool older_;
     QHash<QString, FilterLineFile> files_; // by list name
 };

@@ -151,7 +151,19 @@ void fConfig_Main125::BuildControls() {
     fraBorder_->setObjectName(QStringLiteral("fraBorder"));
     Place(fraBorder_, 3540, 60, 7395, 5205);
 
+    // Only the edition's own pages get a panel: the controls, lists and menus of a page it lacks
+    // are never made, so nothing of them can be read, shown or written.
+    QList<bool> own(SettingsPages::PanelCount, false);
+    for (const SettingsPage& page : pages_)
+        own[page.panel] = true;
     for (int i = 0; i < SettingsPages::PanelCount; ++i) {
+        if (!own.at(i)) {
+            pbOption_ << nullptr;
+            lblOption_ << nullptr;
+            lblNotRead_ << nullptr;
+            pageBody_ << nullptr;
+            continue;
+        }
         auto* page = new QWidget(this);
         page->setObjectName(QStringLiteral("pbOption%1").arg(i));
         page->setProperty("Tag", SettingsPages::OfPanel(i).file);
@@ -222,6 +234,7 @@ void fConfig_Main125::Form_Load() {
         part->SetUpLists();
 
     for (QWidget* page : pbOption_) {
+        if (!page) continue;
         Place(page, 3720, 360, 7035, 4755);
         page->raise();
     }
@@ -338,7 +351,7 @@ bool fConfig_Main125::Save(const QString& tag, SettingsIo& io) {
 void fConfig_Main125::ShowReadState(const QString& tag) {
     const bool notRead = ReadStateOf(tag) == ReadState::NotRead;
     for (int i = 0; i < pbOption_.size(); ++i) {
-        if (SettingsPages::OfPanel(i).file != tag) continue;
+        if (!pbOption_[i] || SettingsPages::OfPanel(i).file != tag) continue;
         pageBody_[i]->setEnabled(!notRead);
         lblNotRead_[i]->setText(FileNameForPeople(tag) +
                                 QStringLiteral(" could not be read from the server. It is read again when "
@@ -362,13 +375,13 @@ void fConfig_Main125::tvOptions_NodeClick() {
 }
 
 void fConfig_Main125::ShowPageOf(const QString& key) {
-    // Only the edition's own pages: the panels of the pages it lacks stay hidden.
+    // Only the edition's own pages: it has no panel for the others.
     bool own = false;
     for (const SettingsPage& page : pages_)
         own = own || page.key == key;
     if (!own) return;
     for (int i = 0; i < lblOption_.size(); ++i) {
-        if (lblOption_[i]->text() != key) continue;
+        if (!lblOption_[i] || lblOption_[i]->text() != key) continue;
         const QString tag = SettingsPages::OfPanel(i).file;
         const FileState& file = files_[tag];
         // A file the administrator has begun to create is not looked for again.
@@ -381,7 +394,7 @@ void fConfig_Main125::ShowPageOf(const QString& key) {
         break;
     }
     for (int i = 0; i < pbOption_.size(); ++i)
-        pbOption_[i]->setVisible(lblOption_[i]->text() == key);
+        if (pbOption_[i]) pbOption_[i]->setVisible(lblOption_[i]->text() == key);
     currentPage_ = key;
     fraBorder_->setTitle(QString());
     pPageCaption(tvOptions_->selectedNode());

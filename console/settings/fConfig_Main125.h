@@ -97,9 +97,12 @@ public:
     // --- Controls -------------------------------------------------------------------------------
     platform::comctl::TreeView* tvOptions() const { return tvOptions_; }
     QGroupBox* fraBorder() const { return fraBorder_; }
+    // The panel of page i (SettingsPages::OfPanel) and its hidden key label; nullptr for a page
+    // the edition lacks.
     QWidget* pbOption(int i) const { return pbOption_.value(i); }
     QLabel* lblOption(int i) const { return lblOption_.value(i); }
     // Where a page area puts the controls of page i; disabled while the page's file is not read.
+    // nullptr for a page the edition lacks: a page area makes nothing for it.
     QWidget* pageBody(int i) const { return pageBody_.value(i); }
     // The line a page shows while its file could not be read.
     QLabel* lblNotRead(int i) const { return lblNotRead_.value(i); }

@@ -131,7 +131,7 @@ TEST_F(WindowCatalogue, EachWindowLeftItsPicturesInThisRun) {
         SCOPED_TRACE(key.toStdString());
         EXPECT_FALSE(row.pictures.isEmpty()) << "no picture named";
         for (const QString& picture : row.pictures) {
-            // "<key>.<view>.png", or "<key>-<page>.png" for a page of a settings editor edition.
+            // "<key>.<state>.png", or "<key>-<page>.png" for a page of a window with pages.
             EXPECT_TRUE(picture.startsWith(key + QLatin1Char('.')) ||
                         picture.startsWith(key + QLatin1Char('-')))
                 << picture.toStdString() << " is not the window's";

@@ -6,8 +6,10 @@
 #include "console/settings/SettingsListPages.h"
 #include "console/settings/SettingsPages.h"
 #include "console/settings/fConfig_Chooser.h"
+#include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/TreeView.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/widgets/ctxUpDown.h"
 #include "tests/support/Pump.h"
 
 #include <QCheckBox>
@@ -374,5 +376,85 @@ TEST_F(EditionsTest, TheOlderEditionsHaveFivePermissionsAndNoOutboundChoice) {
         twtest::saveScreenshot(window, edition + "-server-smtp");
         window->cmdCancel()->click();
         twtest::PumpPasses(2);
+    }
+}
+
+// An edition makes only its own pages: the panels, controls, lists and popup menus of the pages
+// it lacks do not exist, and the server.tab values they would show stay in the file as read.
+TEST_F(EditionsTest, AnEditionMakesNothingOfThePagesItLacks) {
+    const QByteArray kept = "\"SmtpMsgIPBan\"\t\"Go away\"\r\n\"SMTP-IpMapDropCode\"\t\"-7\"\r\n"
+                            "\"EnableSMTP-TLS\"\t\"0\"\r\n\"SSLMaxCertsDepth\"\t\"3\"\r\n";
+    struct Case {
+        const char* version;
+        QStringList lacking;
+    };
+    const Case cases[] = {
+        {"1.25", {"server:dns:dynamic"}},
+        {"1.24", {"server:dns:dynamic"}},
+        {"1.23", {"server:smtp:hnprop", "server:tls"}},
+        {"1.22", {"server:smtp:hnprop", "server:tls", "server:smtp:restrictions", "filter:postrcpt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        putFile("\\server.tab", kBase + kept);
+        ASSERT_TRUE(OpenAs(c.version));
+        auto* p = window->Part<ServerTabPages>();
+        auto* lists = window->Part<SettingsListPages>();
+        ASSERT_TRUE(p && lists);
+        for (int i = 0; i < SettingsPages::PanelCount; ++i) {
+            const QString key = SettingsPages::OfPanel(i).key;
+            EXPECT_EQ(window->pbOption(i) != nullptr, window->PageKeys().contains(key)) << key.toStdString();
+            EXPECT_EQ(window->pbOption(i) == nullptr, c.lacking.contains(key)) << key.toStdString();
+        }
+        const bool restrictions = !c.lacking.contains("server:smtp:restrictions");
+        EXPECT_EQ(p->option("optSMTPIpMapDropCode", 0) != nullptr, restrictions);
+        EXPECT_EQ(p->text("txtSMTPIpMapDropCodeSeconds") != nullptr, restrictions);
+        EXPECT_EQ(p->upDown("txtSMTPIpMapDropCodeSeconds") != nullptr, restrictions);
+        EXPECT_EQ(p->message("txtSmtpMsgIPBan") != nullptr, restrictions);
+        const bool tls = !c.lacking.contains("server:tls");
+        EXPECT_EQ(p->check("chkTlsSmtp") != nullptr, tls);
+        EXPECT_EQ(p->text("txtSSLMaxCertsDepth") != nullptr, tls);
+        EXPECT_EQ(p->upDown("txtSSLMaxCertsDepth") != nullptr, tls);
+        const bool dynamic = !c.lacking.contains("server:dns:dynamic");
+        EXPECT_EQ(p->check("chkDynDNSSetup") != nullptr, dynamic);
+        // The lists of the pages it lacks, and their menus.
+        int menus = 26;
+        for (const auto& [page, list] :
+             {std::pair<const char*, const char*>{"server:smtp:hnprop", "SMTPHNProp"},
+              {"filter:postrcpt", "FiltersPostRCPT"}}) {
+            const bool has = !c.lacking.contains(page);
+            EXPECT_EQ(lists->Page(list) != nullptr, has) << list;
+            EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("lv") + list) != nullptr, has) << list;
+            menus -= has ? 0 : 1;
+        }
+        EXPECT_EQ(window->findChildren<platform::comctl::PopupMenu*>().size(), menus);
+
+        // Every spin button of the edition's pages stands right beside its box.
+        for (const SettingsPage& page : SettingsPages::TreeOf(window->Edition())) {
+            if (page.file != "server.tab") continue;
+            Click(page.key);
+            twtest::PumpPasses(1);
+            for (const ServerTabPages::NumberBox& number : ServerTabPages::NumberBoxes()) {
+                QLineEdit* box = p->text(number.box);
+                if (!box || !box->isVisible()) continue;
+                const QWidget* spin = p->upDown(number.box);
+                const QPoint spinAt = spin->mapTo(window, QPoint(0, 0));
+                const QPoint boxEnd = box->mapTo(window, QPoint(box->width(), 0));
+                EXPECT_EQ(spinAt.x(), boxEnd.x()) << number.box.toStdString();
+                EXPECT_EQ(spinAt.y(), boxEnd.y()) << number.box.toStdString();
+            }
+        }
+
+        // A change elsewhere: the values of the pages it lacks come back as they were.
+        p->text("txtHeloDomain")->setText("mx.a.com");
+        sent();
+        window->cmdOk()->click();
+        twtest::PumpPasses(2);
+        const QList<QByteArray> uploads = uploadsOf("server.tab");
+        ASSERT_FALSE(uploads.isEmpty());
+        for (const QByteArray& line : Lines(kept))
+            EXPECT_TRUE(Lines(uploads.last()).contains(line))
+                << line.toStdString() << uploads.last().toStdString();
+        EXPECT_FALSE(platform::ui::isFormLoaded(window));
     }
 }

@@ -6,6 +6,7 @@
 #include "console/settings/FilterLineFile.h"
 #include "console/settings/MessageFilterPages.h"
 #include "console/settings/SmtpFilterPages.h"
+#include "platform/comctl/ColumnHeader.h"
 #include "platform/ui/FormFactory.h"
 #include "tests/support/Pump.h"
 #include "tests/support/fakeserver/CommandTable.h"
@@ -581,4 +582,97 @@ TEST(FilterLineFiles, KeptLinesFollowTheirLineAndAnEmptyFileIsBlank) {
     EXPECT_EQ(FilterLineFile::Parse("#Blank\r\n", key).Write({}), "#Blank\r\n");
     // A last line without its line end gets one.
     EXPECT_EQ(FilterLineFile::Parse("X", key).Write({{"3", "X"}}), "X\r\n");
+}
+
+// The edition for servers 1.19 to 1.22 heads the third column "Ignore if Authenticated", reads
+// only "!aex" as a flag and opens the line editor without its white-list flag; 1.23 reads the
+// lines as 1.25 does.
+TEST_F(FilterPagesTest, TheOlderEditionsShowTheirFilterLinesAndOpenTheEditorWithoutTheWhiteListFlag) {
+    const QByteArray file = "\"!aex\"\t\"c:\\f\\check.exe\"\t\"-a\"\t\"-b\"\r\n"
+                            "\"!aex,wlex\"\t\"c:\\f\\both.exe\"\t\"p1\"\r\n"
+                            "\"c:\\f\\plain.exe\"\t\"-q\"\r\n";
+    struct Case {
+        const char* version;
+        ServerTabEdition edition;
+        const char* header;
+        QStringList rows;
+        const char* offered; // what the line editor was given for New
+    };
+    const Case cases[] = {
+        {"1.22",
+         ServerTabEdition::Main,
+         "Ignore if Authenticated",
+         {"!aex,wlex/c:\\f\\both.exe p1/No", "check.exe/-a -b/Yes", "plain.exe/-q/No"},
+         "||-"},
+        {"1.23",
+         ServerTabEdition::Main123,
+         "Ignore",
+         {"both.exe/p1/Authenticated, Whitelisted", "check.exe/-a -b/Authenticated", "plain.exe/-q/Never"},
+         "||wlex"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        FilterLineStandIn::given.clear();
+        putFile("\\filters.pre-data.tab", file);
+        server.setEdition(QLatin1String(c.version));
+        Connect();
+        window = new fConfig_Main125(c.edition);
+        window->show();
+        Click("filter:pre");
+        ListView* list = List("FiltersPreData");
+        ASSERT_TRUE(list);
+        for (const char* name : {"FiltersPreData", "FiltersPostData"}) {
+            ASSERT_TRUE(List(name)) << name;
+            EXPECT_EQ(List(name)->column(0)->text(), "Command");
+            EXPECT_EQ(List(name)->column(1)->text(), "Arguments");
+            EXPECT_EQ(List(name)->column(2)->text(), c.header) << name;
+        }
+        EXPECT_EQ(Rows(list), c.rows);
+        const QString edition = fConfig_Main125::FormNameOf(c.edition);
+        if (c.edition == ServerTabEdition::Main) {
+            twtest::saveScreenshot(window, edition + "-filter-pre");
+            Click("filter:post");
+            twtest::saveScreenshot(window, edition + "-filter-post");
+        }
+
+        // New: the editor's answer is shown by the edition's reading of it.
+        FilterLineStandIn::answers.push_back({"\"!aex\"\t\"c:\\f\\new.exe\"\t\"-n\"\t\"x y\"", "new.exe"});
+        Page("FiltersPreData")->cmdNew()->click();
+        EXPECT_EQ(FilterLineStandIn::given, QStringList{c.offered});
+        ASSERT_EQ(list->count(), 4);
+        QStringList rows = Rows(list);
+        EXPECT_TRUE(rows.contains(c.edition == ServerTabEdition::Main ? "new.exe/-n x y/Yes"
+                                                                      : "new.exe/-n x y/Authenticated"))
+            << rows.join('|').toStdString();
+
+        // Edit of the line with both flags: the editor is offered the line as read.
+        int both = -1;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->tag().contains("both.exe")) both = i;
+        ASSERT_GE(both, 0);
+        Select(list, {both});
+        FilterLineStandIn::answers.push_back({"\"c:\\f\\both.exe\"\t\"p2\"", "both.exe"});
+        Page("FiltersPreData")->cmdEdit()->click();
+        ASSERT_EQ(FilterLineStandIn::given.size(), 2);
+        EXPECT_TRUE(FilterLineStandIn::given.at(1).startsWith("\"!aex,wlex\"\t\"c:\\f\\both.exe\"\t\"p1\"|"))
+            << FilterLineStandIn::given.at(1).toStdString();
+        EXPECT_TRUE(FilterLineStandIn::given.at(1).endsWith(QString("|") + (c.offered + 2)));
+        rows = Rows(list);
+        EXPECT_TRUE(
+            rows.contains(c.edition == ServerTabEdition::Main ? "both.exe/p2/No" : "both.exe/p2/Never"))
+            << rows.join('|').toStdString();
+        EXPECT_EQ(SaveAndUpload("filters.pre-data.tab"), "\"!aex\"\t\"c:\\f\\check.exe\"\t\"-a\"\t\"-b\"\r\n"
+                                                         "\"c:\\f\\both.exe\"\t\"p2\"\r\n"
+                                                         "\"c:\\f\\plain.exe\"\t\"-q\"\r\n"
+                                                         "\"!aex\"\t\"c:\\f\\new.exe\"\t\"-n\"\t\"x y\"\r\n");
+        if (window) {
+            window->hide();
+            platform::ui::unload(window);
+        }
+        twtest::PumpPasses(2);
+        State([](twtest::ServerState& s) {
+            s.uploads.clear();
+            return true;
+        });
+    }
 }
