@@ -1,5 +1,7 @@
 #include "SettingsListTraits.h"
 
+#include "console/foundation/FilterLine.h"
+
 namespace SettingsListTable {
 
 namespace {
@@ -229,6 +231,10 @@ const SettingsListTraits* Find(const QString& name) {
 SettingsListTraits OfEdition(const SettingsListTraits& traits, ServerTabEdition edition) {
     if (!IsOlderEdition(edition)) return traits;
     SettingsListTraits t = traits;
+    // Servers 1.19 to 1.22 know only the one flag of a filter line.
+    if (edition == ServerTabEdition::Main &&
+        (t.name == QLatin1String("FiltersPreData") || t.name == QLatin1String("FiltersPostData")))
+        t.columns[2].caption = FilterLine::IgnoreOlderHeader;
     if (t.name == QLatin1String("DefaultSMTPGateways"))
         t.columns = Plain({{"Gateway SMTP Server", 2235}, {"Port", 705}});
     else if (t.name == QLatin1String("SMTPIPProp"))

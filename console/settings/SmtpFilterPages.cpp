@@ -75,14 +75,6 @@ void SmtpFilterPages::ShowLine(platform::comctl::ListItem& row, const QString& l
     row.setText(2, shown.ignore);
 }
 
-void SmtpFilterPages::SetUpLists() {
-    if (!older_) return;
-    for (const char* name : kLists)
-        if (SettingsListPage* page = PageOf(window_, QLatin1String(name)))
-            if (platform::comctl::ColumnHeader* column = page->list()->column(2))
-                column->setText(FilterLine::IgnoreOlderHeader);
-}
-
 ReadState SmtpFilterPages::Load(const QString& list, SettingsIo& io) {
     SettingsListPage* page = PageOf(window_, list);
     if (!page) return ReadState::NotRead;

@@ -38,10 +38,6 @@ public:
     // third column, "Ignore if Authenticated", reads "Yes" or "No").
     static void ShowLine(platform::comctl::ListItem& row, const QString& line, bool older = false);
 
-    // Heads the third column "Ignore if Authenticated" in the edition for 1.19 to 1.22; runs after
-    // the list pages have set up their columns.
-    void SetUpLists() override;
-
     ReadState Load(const QString& list, SettingsIo& io);
     bool Save(const QString& list, SettingsIo& io);
 
