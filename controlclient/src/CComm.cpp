@@ -55,7 +55,7 @@ qsizetype FindIn(const char* bytes, qsizetype size, const char* needle, qsizetyp
     }
 #endif
     for (; i + length <= size; ++i)
-        if (std::memcmp(bytes + i, needle, size_t(length)) == 0) return i;
+        if (bytes[i] == needle[0] && std::memcmp(bytes + i, needle, size_t(length)) == 0) return i;
     return -1;
 }
 
