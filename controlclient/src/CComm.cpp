@@ -55,7 +55,7 @@ qsizetype FindIn(const char* bytes, qsizetype size, const char* needle, qsizetyp
     }
 #endif
     for (; i + length <= size; ++i)
-        if (std::memcmp(bytes + i, needle, size_t(length)) == 0) return i;
+        if (bytes[i] == needle[0] && std::memcmp(bytes + i, needle, size_t(length)) == 0) return i;
     return -1;
 }
 
@@ -412,14 +412,18 @@ QString CComm::Exchange(const QString& command, ParseMethods parseMethod, bool k
 
     try {
         isExecuting_ = true;
+        // The keep-alive timer stops while a command runs, and starts again, a full interval
+        // from the end of the command, once it is done.
         bool restartKeepAlive = false;
-        if (timer_->Enabled()) {
+        const auto stopKeepAlive = [&] {
+            if (!timer_->Enabled()) return;
             idleTicks_ = 0;
             timer_->Enabled(false);
             restartKeepAlive = true;
-        }
+        };
 
         if (noop) {
+            stopKeepAlive();
             noop->claimed = true;
             if (AwaitReply(*noop) != WaitEnd::Complete) {
                 noop->abandoned = true;
@@ -439,9 +443,20 @@ QString CComm::Exchange(const QString& command, ParseMethods parseMethod, bool k
         dataArrived_ = false;
 
         // Nothing goes out on a connection that is not up.
-        if (winsock_->State() != SocketState::Connected) return clientReply(reply::NoConnection);
+        if (winsock_->State() != SocketState::Connected) {
+            stopKeepAlive();
+            return clientReply(reply::NoConnection);
+        }
         reply.earlier = HeldBytes();
-        winsock_->SendData(QVariant(command));
+        try {
+            winsock_->SendData(QVariant(command));
+        } catch (...) {
+            stopKeepAlive();
+            throw;
+        }
+        // Stopped only now that the command is out, so that the server is already at work on it;
+        // no event has been handled in between, so no tick can tell the difference.
+        stopKeepAlive();
 
         if (AwaitReply(reply) != WaitEnd::Complete) return clientReply(reply::NoConnection);
         if (restartKeepAlive) timer_->Enabled(true);

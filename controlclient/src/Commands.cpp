@@ -45,9 +45,14 @@ bool hasNonAscii(QStringView text) {
     return false;
 }
 
-// A field may not hold what would end the line, start another field or end the session.
+// A field may not hold what would end the line (CR, LF, NUL), start another field (TAB) or end
+// the session (beyond ASCII). One pass over the field.
 bool isSendableField(QStringView field) {
-    return !hasLineBreakOrNul(field) && !field.contains(u'\t') && !hasNonAscii(field);
+    for (QChar c : field) {
+        const char16_t u = c.unicode();
+        if (u > 0x7F || u == u'\r' || u == u'\n' || u == u'\0' || u == u'\t') return false;
+    }
+    return true;
 }
 
 // The data as it travels: every line that begins with "." gets a second one (the server takes
@@ -369,8 +374,19 @@ QString Commands::Send(const QStringList& fields, ParseMethods parseMethod) {
     for (const QString& field : fields) {
         if (!isSendableField(field)) return QString::fromLatin1(reply::InvalidCharacters);
     }
+    // The fields joined by TABs and the line end, made in one piece.
+    qsizetype length = 2 + qMax<qsizetype>(0, fields.size() - 1);
+    for (const QString& field : fields)
+        length += field.size();
+    QString line;
+    line.reserve(length);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0) line += u'\t';
+        line += fields[i];
+    }
+    line += QLatin1String("\r\n");
     auto comm = comm_;
-    return comm->Execute(fields.join(QLatin1Char('\t')) + QLatin1String("\r\n"), parseMethod);
+    return comm->Execute(line, parseMethod);
 }
 
 QString Commands::Upload(const QStringList& fields, const QString& fileData, DataStep step) {

@@ -38,14 +38,18 @@ QString fromAnsi(QByteArrayView bytes) {
 }
 
 QByteArray toAnsi(QStringView text) {
-    QByteArray out;
-    out.reserve(text.size());
+    // Written in place: every command line and every upload passes through here.
+    if (text.isEmpty()) return QByteArray();
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* d = out.data();
+    qsizetype n = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t ch = text[i].unicode();
         if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
             ++i; // one character outside the code page, one '?'
-        out.append(byteOf(ch));
+        d[n++] = byteOf(ch);
     }
+    out.truncate(n);
     return out;
 }
 

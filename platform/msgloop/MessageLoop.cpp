@@ -14,6 +14,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <vector>
 
 namespace platform::msgloop {
 
@@ -137,8 +138,10 @@ RegisteredMessages& registeredMessages() {
     return *r;
 }
 
+class SystemTimer;
+
 struct TimerEntry {
-    QTimer* timer = nullptr;
+    SystemTimer* timer = nullptr;
     std::shared_ptr<TimerProcedure> procedure;
 };
 
@@ -184,6 +187,27 @@ void fireTimer(quintptr id) {
         qWarning("msgloop: timer %llu dropped an error", static_cast<unsigned long long>(id));
     }
 }
+
+// The system timer behind an id: a toolkit timer that raises the id it carries now.
+class SystemTimer : public QTimer {
+public:
+    SystemTimer() {
+        QObject::connect(this, &QTimer::timeout, this, [this] { fireTimer(id); });
+    }
+    quintptr id = 0;
+};
+
+// Stopped timers of this thread, kept for its next SetTimer: a caller that switches a timer off
+// and on around every command (a keep-alive timer) then makes and frees no object each time.
+struct IdleTimers {
+    static constexpr size_t kept = 4;
+    std::vector<SystemTimer*> list;
+    ~IdleTimers() {
+        for (SystemTimer* timer : list)
+            delete timer;
+    }
+};
+thread_local IdleTimers idleTimers;
 
 } // namespace
 
@@ -282,17 +306,23 @@ quintptr SetTimer(quint32 intervalMs, TimerProcedure procedure) {
     quintptr id = t.next++;
     while (id == 0 || t.byId.contains(id))
         id = t.next++;
-    auto* timer = new QTimer;
+    SystemTimer* timer = nullptr;
+    if (idleTimers.list.empty()) {
+        timer = new SystemTimer;
+    } else {
+        timer = idleTimers.list.back();
+        idleTimers.list.pop_back();
+    }
+    timer->id = id;
     timer->setInterval(effective);
     timer->setTimerType(effective < 50 ? Qt::PreciseTimer : Qt::CoarseTimer);
-    QObject::connect(timer, &QTimer::timeout, timer, [id] { fireTimer(id); });
     t.byId.insert(id, TimerEntry{timer, std::make_shared<TimerProcedure>(std::move(procedure))});
     timer->start();
     return id;
 }
 
 bool KillTimer(quintptr timerId) {
-    QTimer* timer = nullptr;
+    SystemTimer* timer = nullptr;
     {
         auto& t = timers();
         QMutexLocker lock(&t.mutex);
@@ -302,15 +332,17 @@ bool KillTimer(quintptr timerId) {
         t.byId.erase(it);
     }
     if (timer->thread() == QThread::currentThread()) {
-        // Freed at once unless its own callback is still on the stack: a caller that starts and
-        // stops timers for every command without returning to the event loop must not pile up
-        // pending deletions.
-        if (firingTimers.contains(timerId)) {
-            timer->stop();
+        // Kept for the next SetTimer, or freed at once, unless its own callback is still on the
+        // stack: a caller that starts and stops timers for every command without returning to
+        // the event loop must not pile up pending deletions.
+        timer->stop();
+        timer->id = 0;
+        if (firingTimers.contains(timerId))
             timer->deleteLater();
-        } else {
+        else if (idleTimers.list.size() < IdleTimers::kept)
+            idleTimers.list.push_back(timer);
+        else
             delete timer;
-        }
     } else {
         QMetaObject::invokeMethod(
             timer,
@@ -356,7 +388,8 @@ bool WaitForEvents(int maxMs) {
     }
     // A one-shot timer bounds the wait; anything else that wakes the loop first counts as an
     // event. A waiting loop calls this thousands of times a second, so the thread keeps one
-    // timer instead of making one per pass.
+    // timer instead of making one per pass, and leaves it running after the pass: a later pass
+    // whose bound it still keeps (it runs out within maxMs) does not set it again.
     struct Bound {
         QTimer timer;
         bool timedOut = false;
@@ -375,7 +408,7 @@ bool WaitForEvents(int maxMs) {
     Bound& b = *bound;
     const quint64 wait = ++b.waits;
     b.timedOut = false;
-    b.timer.start(maxMs);
+    if (!b.timer.isActive() || b.timer.remainingTime() > maxMs) b.timer.start(maxMs);
     {
         const int outer = pollingAtLevel;
         pollingAtLevel = QThread::currentThread()->loopLevel();
@@ -388,7 +421,6 @@ bool WaitForEvents(int maxMs) {
     // A wait nested in an event handled above took the timer over: this one woke for that
     // event.
     const bool woke = b.waits != wait || !b.timedOut || !localMessages.empty();
-    b.timer.stop();
     // What the events handled above posted (a socket's notification message above all) is
     // delivered now; sockets and timers were just polled, so no second poll is needed.
     deliverLocalMessages();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -179,6 +180,38 @@ TEST(ThreadTimers, FireRepeatedlyWithTheirIdUntilKilledFromTheirOwnCallback) {
     EXPECT_EQ(SetTimer(10, TimerProcedure()), 0u);
 }
 
+// A timer switched off and on around every command: each start is a timer of its own, with its
+// own id, interval and procedure, and one that was killed never fires again.
+TEST(ThreadTimers, KilledAndStartedAgainEachStartFiresAsItsOwn) {
+    ScopedTimerScale fast(0.001);
+    std::vector<std::pair<int, quintptr>> fired; // (which start, id)
+    std::vector<quintptr> started;
+    for (int round = 0; round < 6; ++round) {
+        const quintptr id = SetTimer(round % 2 == 0 ? 5000 : 20000,
+                                     [&fired, round](WindowHandle, quint32, quintptr timerId, quint32) {
+                                         fired.emplace_back(round, timerId);
+                                     });
+        ASSERT_NE(id, 0u);
+        for (const quintptr earlier : started)
+            EXPECT_NE(id, earlier);
+        started.push_back(id);
+        if (round < 5) {
+            EXPECT_TRUE(KillTimer(id)); // killed before it could fire
+        }
+    }
+    ASSERT_TRUE(pumpUntil([&] { return fired.size() >= 2; }));
+    for (const auto& [round, id] : fired) {
+        EXPECT_EQ(round, 5);
+        EXPECT_EQ(id, started.back());
+    }
+    EXPECT_TRUE(KillTimer(started.back()));
+    const size_t before = fired.size();
+    DoEvents();
+    QThread::msleep(60);
+    DoEvents();
+    EXPECT_EQ(fired.size(), before);
+}
+
 TEST(ThreadTimers, RunOnTheThreadThatStartedThem) {
     ScopedTimerScale fast(0.01);
     std::atomic<QThread*> firedOn{nullptr};
@@ -229,6 +262,12 @@ TEST(Pump, WaitForEventsBlocksUntilSomethingArrives) {
     while (ticks == 0)
         ASSERT_TRUE(WaitForEvents(60000));
     KillTimer(id);
+
+    // A short wait after the long ones is bounded by its own time, not by theirs.
+    QElapsedTimer clock;
+    clock.start();
+    WaitForEvents(20);
+    EXPECT_LT(clock.elapsed(), 30000);
 }
 
 TEST(Pump, DoEventsDeliversWhatIsPendingWithoutWaiting) {

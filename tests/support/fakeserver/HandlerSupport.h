@@ -34,10 +34,20 @@ inline Reply known(Session& session, Known which) {
 
 // The status line, one line per entry, the closing ".".
 inline QByteArray listReply(const QList<QByteArray>& lines) {
-    QByteArray reply = listOkReply();
+    // Made in one block of the final size: lists run to many thousand lines.
+    const QByteArray status = listOkReply();
+    qsizetype size = status.size() + 3;
     for (const QByteArray& line : lines)
-        reply += line + "\r\n";
-    return reply + ".\r\n";
+        size += line.size() + 2;
+    QByteArray reply;
+    reply.reserve(size);
+    reply += status;
+    for (const QByteArray& line : lines) {
+        reply += line;
+        reply += "\r\n";
+    }
+    reply += ".\r\n";
+    return reply;
 }
 
 // A file's bytes as the server sends them: the status line, each line of the file with CR LF
