@@ -83,7 +83,7 @@ protected:
             return false;
         }
         // Room for every line at once: the set never grows (and rehashes) on the way.
-        items_.reserve(reply.count(u'\n'));
+        items_.reserve(objectmodel::CountLineFeeds(reply));
         objectmodel::ForEachListLine(reply, [&](QStringView line) {
             ItemImplPtr item = makeItem(line);
             if (item) {
