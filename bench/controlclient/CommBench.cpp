@@ -410,6 +410,33 @@ qsizetype PlainRecords(const QByteArray& bytes, qsizetype keyField) {
     return records.size();
 }
 
+// What the library keeps, kept by a plain program: each entry's fields (unquoted, as texts) in
+// one object of its own, held in order in a list and (unless keyField is -1, the file list)
+// found by the folded key field in a hash.
+// Returns how many it holds. The floor for a collection whose items hold every field.
+qsizetype PlainObjects(const QByteArray& bytes, qsizetype keyField) {
+    const QString text = QString::fromLatin1(bytes);
+    using Entry = std::shared_ptr<QStringList>;
+    QList<Entry> order;
+    QHash<QString, Entry> index;
+    const qsizetype n = bytes.count('\n');
+    order.reserve(n);
+    index.reserve(n);
+    for (QStringView line : QStringView(text).tokenize(u"\r\n", Qt::SkipEmptyParts)) {
+        if (line.startsWith(u'+') || line == u".") continue;
+        auto entry = std::make_shared<QStringList>();
+        for (QStringView f : line.tokenize(u'\t'))
+            entry->append((f.size() >= 2 && f.front() == u'"' ? f.sliced(1, f.size() - 2) : f).toString());
+        if (keyField >= 0) {
+            Entry& slot = index[entry->at(keyField).toCaseFolded()];
+            if (slot) continue;
+            slot = entry;
+        }
+        order.append(std::move(entry));
+    }
+    return order.size();
+}
+
 // The refresh's time per line at each length, by list, for the flatness summary after the run.
 std::map<std::string, std::map<int, std::pair<double, double>>>& PerLine() {
     static std::map<std::string, std::map<int, std::pair<double, double>>> perLine;
@@ -419,10 +446,11 @@ std::map<std::string, std::map<int, std::pair<double, double>>>& PerLine() {
 // A refresh right after another refresh, as the console refreshes its lists: the exchange of
 // the second refresh (the list command and its whole reply) timed on its own, against a raw
 // read of the same bytes, and the whole refresh against a plain program that reads the same
-// bytes and files its records. Both pairs alternate in each round; both servers are plain
-// programs answering from a prepared buffer.
-// Counters: exchange_ratio_*, refresh_ratio_* (library/plain), ns_per_line of the refresh and
-// plain_ns_per_line of the plain records, and the page faults each exchange and refresh took.
+// bytes and files its records, then against one that keeps each entry's fields as the library
+// does (PlainObjects). The sides alternate in each round; both servers are plain programs
+// answering from a prepared buffer.
+// Counters: exchange_ratio_*, refresh_ratio_*, objects_ratio_* (library/plain), ns_per_line of the refresh
+// and plain_ns_per_line of the plain records, and the page faults each exchange and refresh took.
 void BM_RefreshAfterRefresh(benchmark::State& state, const ListCase& list) {
     const int lines = static_cast<int>(state.range(0));
     const QByteArray reply = ListReplyOf(lines, list.lineOf);
@@ -435,15 +463,16 @@ void BM_RefreshAfterRefresh(benchmark::State& state, const ListCase& list) {
         state.SkipWithError("no greeting");
     const Refresh refresh = list.refreshOn(commands);
     PlainClient client(forPlain.port());
-    const auto plainRefresh = [&] {
+    const auto plainRefresh = [&](qsizetype (*keep)(const QByteArray&, qsizetype)) {
         qsizetype records = 0;
         for (const QByteArray& line : list.commandLines)
-            records += PlainRecords(client.exchange(line, "\r\n.\r\n"), list.keyField);
+            records += keep(client.exchange(line, "\r\n.\r\n"), list.keyField);
         return records;
     };
     refresh(); // the refresh the measured ones follow
     std::vector<double> exchangeRatios;
     std::vector<double> refreshRatios;
+    std::vector<double> objectRatios;
     double refreshNs = 0;
     double plainNs = 0;
     long exchangeFaults = 0;
@@ -469,11 +498,16 @@ void BM_RefreshAfterRefresh(benchmark::State& state, const ListCase& list) {
         refreshFaults += minorFaults() - refreshFaultsBefore;
         refreshNs += ours;
         clock.start();
-        const qsizetype records = plainRefresh();
+        const qsizetype records = plainRefresh(PlainRecords);
         const double plain = static_cast<double>(clock.nsecsElapsed());
         plainNs += plain;
         refreshRatios.push_back(ours / plain);
-        if (held != lines || records != lines) state.SkipWithError("the list was not read whole");
+        // The same refresh against the plain program that keeps what the library keeps.
+        clock.start();
+        const qsizetype objects = plainRefresh(PlainObjects);
+        objectRatios.push_back(ours / static_cast<double>(clock.nsecsElapsed()));
+        if (held != lines || records != lines || objects != lines)
+            state.SkipWithError("the list was not read whole");
     }
     const auto report = [&](const char* name, std::vector<double>& ratios) {
         std::sort(ratios.begin(), ratios.end());
@@ -483,6 +517,7 @@ void BM_RefreshAfterRefresh(benchmark::State& state, const ListCase& list) {
     };
     report("exchange_ratio", exchangeRatios);
     report("refresh_ratio", refreshRatios);
+    report("objects_ratio", objectRatios);
     const double perLine = static_cast<double>(state.iterations()) * lines;
     state.counters["ns_per_line"] = refreshNs / perLine;
     state.counters["plain_ns_per_line"] = plainNs / perLine;
