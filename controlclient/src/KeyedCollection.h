@@ -87,8 +87,8 @@ protected:
         objectmodel::ForEachListLine(reply, [&](QStringView line) {
             ItemImplPtr item = makeItem(line);
             if (item) {
-                const QString key = KeyOf(*item);
-                items_.insertIfAbsent(key, std::move(item));
+                QString key = KeyOf(*item);
+                items_.insertIfAbsent(std::move(key), std::move(item));
             }
         });
         if (lastPart) refreshed_ = true;
