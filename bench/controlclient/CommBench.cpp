@@ -6,8 +6,9 @@
 //    assembled into the reply text, against reading the same bytes;
 //  - each list of the object model (domains, mailboxes, a mailbox's aliases, domain aliases,
 //    custom domains, frozen messages, files) refreshed right after another refresh, at 5,000 to
-//    200,000 lines: the exchange against a raw read of the same bytes and the refresh against a
-//    plain program's records, then how the cost per line grows with the list.
+//    200,000 lines: the exchange against a raw read of the same bytes, the refresh against a
+//    plain program's records and against one that keeps every field as the library does, then
+//    how the cost per line grows with the list.
 // The heap's peak under a large reply is bench_controlclient_memory's (CommMemoryBench.cpp).
 // The ..._Ratio runs put both sides in one run, alternating, and print the ratio library/plain.
 // Run: build-bench/bin/bench_controlclient (configure with -DTARNWICK_BENCH=ON).
