@@ -4,14 +4,23 @@
 //  - the processor time a wait on a silent server costs (the reply is held back for a second);
 //  - a list reply of 12,500 to 50,000 lines (about 3 MB at the top) sent in random 1-4 KB chunks,
 //    assembled into the reply text, against reading the same bytes;
-//  - a reply of 16 to 64 MB, with the heap's peak during the call beside the time: per byte of
-//    the reply as it travels, and per byte of the text returned (two bytes a character).
+//  - each list of the object model (domains, mailboxes, a mailbox's aliases, domain aliases,
+//    custom domains, frozen messages, files) refreshed right after another refresh, at 5,000 to
+//    200,000 lines: the exchange against a raw read of the same bytes, the refresh against a
+//    plain program's records and against one that keeps every field as the library does, then
+//    how the cost per line grows with the list.
+// The heap's peak under a large reply is bench_controlclient_memory's (CommMemoryBench.cpp).
 // The ..._Ratio runs put both sides in one run, alternating, and print the ratio library/plain.
 // Run: build-bench/bin/bench_controlclient (configure with -DTARNWICK_BENCH=ON).
 #include "CComm.h"
 #include "Commands.h"
+#include "CustDomains.h"
+#include "DomainAliases.h"
 #include "Domains.h"
-#include "PeakMemory.h"
+#include "FileServices.h"
+#include "FrozList.h"
+#include "PlainPeers.h"
+#include "UserAliases.h"
 #include "Users.h"
 #include "bench/support/BenchSupport.h"
 #include "tests/support/fakeserver/AccountHandlers.h"
@@ -22,19 +31,17 @@
 #include <QHash>
 #include <QTimer>
 #include <algorithm>
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <functional>
-#include <netinet/in.h>
+#include <map>
 #include <random>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 using namespace cvcomm121;
 using namespace twtest;
+using namespace commbench;
 
 namespace {
 
@@ -52,41 +59,6 @@ std::shared_ptr<Commands> connectedCommands(bool keepAlive = true) {
     if (!greeting.startsWith(QLatin1String("+00000"))) qFatal("bench: no greeting: %s", qPrintable(greeting));
     return commands;
 }
-
-// A plain blocking client: one send per command, reads until the reply's end is in.
-class PlainClient {
-public:
-    explicit PlainClient(quint16 port = server().port()) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            qFatal("bench: plain connect failed");
-        readUntil("\r\n");
-    }
-    ~PlainClient() { ::close(fd_); }
-
-    QByteArray exchange(const QByteArray& line, const char* end) {
-        ::send(fd_, line.constData(), static_cast<size_t>(line.size()), 0);
-        return readUntil(end);
-    }
-
-private:
-    QByteArray readUntil(const char* end) {
-        QByteArray got;
-        char buffer[65536];
-        while (!got.endsWith(end)) {
-            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            got.append(buffer, n);
-        }
-        return got;
-    }
-
-    int fd_ = -1;
-};
 
 double threadCpuSeconds() {
     rusage usage{};
@@ -153,7 +125,7 @@ void BM_NoopRoundTrip_Commands(benchmark::State& state) {
 BENCHMARK(BM_NoopRoundTrip_Commands)->ArgName("keepAlive")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_NoopRoundTrip_PlainSocket(benchmark::State& state) {
-    PlainClient client;
+    PlainClient client(server().port());
     qint64 n = 0;
     for (auto _ : state) {
         if (client.exchange("NOOP\r\n", "\r\n") != "+00000 OK\r\n") state.SkipWithError("unexpected reply");
@@ -165,7 +137,7 @@ BENCHMARK(BM_NoopRoundTrip_PlainSocket)->Unit(benchmark::kMicrosecond);
 // Both sides in one run, 200 round trips a side per round, 21 rounds.
 void BM_NoopRoundTrip_Ratio(benchmark::State& state) {
     auto commands = connectedCommands(state.range(0) != 0);
-    PlainClient client;
+    PlainClient client(server().port());
     qint64 n = 0;
     alternate(
         state, 200,
@@ -210,16 +182,6 @@ void BM_WaitOnSilentServer(benchmark::State& state) {
 }
 BENCHMARK(BM_WaitOnSilentServer)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-QByteArray listReply(int lines) {
-    QByteArray reply = "+00000 OK\r\n";
-    reply.reserve(lines * 62 + 16);
-    for (int i = 0; i < lines; ++i) {
-        const QByteArray n = QByteArray::number(i).rightJustified(6, '0');
-        reply += "\"domain" + n + ".example.com\"\t\"mailbox" + n + "\"\t\"secret" + n + "\"\t\"U\"\r\n";
-    }
-    return reply + ".\r\n";
-}
-
 Reply chunked(const QByteArray& bytes) {
     static std::mt19937 rng(1234);
     std::uniform_int_distribution<qsizetype> size(1024, 4096);
@@ -231,7 +193,7 @@ Reply chunked(const QByteArray& bytes) {
 
 void BM_ListReply_Commands(benchmark::State& state) {
     auto commands = connectedCommands();
-    const QByteArray reply = listReply(static_cast<int>(state.range(0)));
+    const QByteArray reply = MailboxListReply(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         server().scriptReply("USERLIST", chunked(reply));
@@ -249,8 +211,8 @@ BENCHMARK(BM_ListReply_Commands)
     ->Complexity(benchmark::oN);
 
 void BM_ListReply_PlainSocket(benchmark::State& state) {
-    PlainClient client;
-    const QByteArray reply = listReply(static_cast<int>(state.range(0)));
+    PlainClient client(server().port());
+    const QByteArray reply = MailboxListReply(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         server().scriptReply("USERLIST", chunked(reply));
@@ -267,63 +229,12 @@ BENCHMARK(BM_ListReply_PlainSocket)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
-// A server of its own for the memory figure: it answers every line with the same prepared reply
-// straight from one buffer, so that nothing it does shows in the heap being measured.
-class RawReplyServer {
-public:
-    explicit RawReplyServer(QByteArray reply) : reply_(std::move(reply)) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(listener_, 1) != 0)
-            qFatal("bench: raw server cannot listen");
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~RawReplyServer() {
-        ::shutdown(listener_, SHUT_RDWR);
-        ::close(listener_);
-        thread_.join();
-    }
-    quint16 port() const { return port_; }
-
-private:
-    void Serve() {
-        const int fd = ::accept(listener_, nullptr, nullptr);
-        if (fd < 0) return;
-        const char greeting[] = "+00000 <1.1@bench> Corvane 1.25 CTRL Server\r\n";
-        ::send(fd, greeting, sizeof greeting - 1, 0);
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            for (qsizetype at = 0; at < reply_.size();) {
-                const ssize_t sent =
-                    ::send(fd, reply_.constData() + at,
-                           static_cast<size_t>(qMin<qsizetype>(reply_.size() - at, 1 << 16)), 0);
-                if (sent <= 0) break;
-                at += sent;
-            }
-        }
-        ::close(fd);
-    }
-
-    QByteArray reply_;
-    int listener_ = -1;
-    quint16 port_ = 0;
-    std::thread thread_;
-};
-
 // The list reply served by a plain program (no fake server in the way), assembled by the
 // exchange against a raw read of the same bytes, the two sides alternating: 5,000 to 200,000
 // lines. ns_per_line shows whether the exchange stays linear.
 void BM_ListReply_Ratio(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
-    const QByteArray reply = listReply(lines);
+    const QByteArray reply = MailboxListReply(lines);
     RawReplyServer forLibrary(reply);
     RawReplyServer forPlain(reply);
     Commands commands;
@@ -350,82 +261,253 @@ BENCHMARK(BM_ListReply_Ratio)
     ->Iterations(21)
     ->Unit(benchmark::kMillisecond);
 
-QByteArray domainListReply(int lines) {
+// --- the lists, each refreshed right after another refresh ------------------------------------
+
+// A reply of `lines` data lines, line i made by lineOf from i's six digits.
+QByteArray ListReplyOf(int lines, QByteArray (*lineOf)(const QByteArray& n)) {
     QByteArray reply = "+00000 OK\r\n";
-    reply.reserve(lines * 28 + 16);
     for (int i = 0; i < lines; ++i)
-        reply += "\"domain" + QByteArray::number(i).rightJustified(6, '0') + ".example.com\"\r\n";
+        reply += lineOf(QByteArray::number(i).rightJustified(6, '0')) + "\r\n";
     return reply + ".\r\n";
 }
 
-// A refresh right after another refresh, as the console refreshes its lists: the exchange of the
-// second refresh (the list command and its whole reply) timed on its own, against a raw read of
-// the same bytes, and the whole refresh against a plain program that reads the same bytes and
-// files each line in a hash under its folded name. Both pairs alternate in each round.
-// Counters: exchange_ratio_*, refresh_ratio_* (library/plain) and ns_per_line of the refresh.
-template <class Collection, class ListCall>
-void RefreshAfterRefresh(benchmark::State& state, const QByteArray& reply, const QByteArray& plainCommand,
-                         qsizetype keyField, ListCall listCall,
-                         const std::function<void(Collection&)>& setUp = {}) {
+// The library's refresh of one list on a connection: it fills its collection and returns how
+// many entries it holds.
+using Refresh = std::function<qsizetype()>;
+using RefreshOn = std::function<Refresh(const std::shared_ptr<Commands>&)>;
+
+template <class Collection> RefreshOn Collected(std::function<void(Collection&)> setUp = {}) {
+    return [setUp](const std::shared_ptr<Commands>& commands) -> Refresh {
+        auto collection = std::make_shared<Collection>();
+        collection->SetCommands(commands);
+        if (setUp) setUp(*collection);
+        return [collection] {
+            collection->RefreshList();
+            return qsizetype(collection->Count());
+        };
+    };
+}
+
+// One list: its reply as the server writes it, the command line(s) the library sends for a
+// refresh (the plain program sends the same), the exchange alone, and the refresh. A refresh
+// of two passes (the mailbox's aliases) gets the list in the first; the second pass's command
+// holds `otherMarker` and is answered with an empty list. The plain program files each line in
+// a hash under field keyField's folded text, or (keyField -1, the file list) in a list of name
+// and size, as the library's result is.
+struct ListCase {
+    const char* name;
+    QByteArray (*lineOf)(const QByteArray& n);
+    QList<QByteArray> commandLines;
+    QByteArray otherMarker;
+    qsizetype keyField;
+    std::function<QString(Commands&)> exchange;
+    RefreshOn refreshOn;
+};
+
+const QList<ListCase>& ListCases() {
+    static const QList<ListCase> cases = {
+        {"domains",
+         [](const QByteArray& n) { return "\"domain" + n + ".example.com\""; },
+         {"DOMAINLIST\t*\r\n"},
+         {},
+         0,
+         [](Commands& c) { return c.DomainList(QStringLiteral("*")); },
+         Collected<Domains>()},
+        {"mailboxes",
+         [](const QByteArray& n) {
+             return "\"domain" + n + ".example.com\"\t\"mailbox" + n + "\"\t\"secret" + n + "\"\t\"U\"";
+         },
+         {"USERLIST\t*\t*\r\n"},
+         {},
+         1,
+         [](Commands& c) { return c.UserList(QString(), QStringLiteral("*")); },
+         Collected<Users>([](Users& users) { users.SetDomain(QString()); })},
+        {"mailbox_aliases",
+         [](const QByteArray& n) { return "\"example.com\"\t\"alias" + n + "\"\t\"joe\""; },
+         {"ALIASLIST\texample.com\t*\tjoe\r\n", "ALIASLIST\t*\t*\tjoe@example.com\r\n"},
+         "@",
+         1,
+         [](Commands& c) {
+             return c.AliasList(QStringLiteral("example.com"), QStringLiteral("*"), QStringLiteral("joe"));
+         },
+         Collected<UserAliases>([](UserAliases& aliases) {
+             aliases.SetDomain(QStringLiteral("example.com"));
+             aliases.SetUserName(QStringLiteral("joe"));
+         })},
+        {"domain_aliases",
+         [](const QByteArray& n) { return "\"example.com\"\t\"alias" + n + ".example.net\""; },
+         {"ALIASDOMAINLIST\texample.com\r\n"},
+         {},
+         1,
+         [](Commands& c) { return c.AliasDomainList(QStringLiteral("example.com"), QStringLiteral("*")); },
+         Collected<DomainAliases>(
+             [](DomainAliases& aliases) { aliases.SetDomain(QStringLiteral("example.com")); })},
+        {"custom_domains",
+         [](const QByteArray& n) { return "\"list" + n + ".example.com\""; },
+         {"\"CUSTDOMLIST\"\r\n"},
+         {},
+         0,
+         [](Commands& c) { return c.CustDomList(); },
+         Collected<CustDomains>()},
+        {"frozen",
+         [](const QByteArray& n) {
+             return "\"frozen" + n + ".tmp\"\t\"0\"\t\"3\"\t\"<sender" + n +
+                    "@example.org>\"\t\"<joe@example.com>\"\t\"2026-12-14 10:00:00\"\t\"1" + n +
+                    "\"\t\"1\"\t\"froz\"";
+         },
+         {"FROZLIST\r\n"},
+         {},
+         0,
+         [](Commands& c) { return c.FrozList(); },
+         Collected<FrozList>()},
+        {"files",
+         [](const QByteArray& n) { return "\"file" + n + ".tab\"\t\"1" + n + "\""; },
+         {"\"FILELIST\"\t\"domains\"\t\"*\"\r\n"},
+         {},
+         -1,
+         [](Commands& c) { return c.FileList(QStringLiteral("domains"), QStringLiteral("*")); },
+         [](const std::shared_ptr<Commands>& commands) -> Refresh {
+             auto files = std::make_shared<FileServices>();
+             files->SetCommands(commands);
+             return [files] {
+                 QList<DirectoryList> results;
+                 files->FileList(QStringLiteral("*"), QStringLiteral("domains"), results);
+                 return results.size() - 1; // element 0 stays empty
+             };
+         }},
+    };
+    return cases;
+}
+
+// The plain program's records of a list reply (see ListCase); returns how many it holds.
+qsizetype PlainRecords(const QByteArray& bytes, qsizetype keyField) {
+    const QString text = QString::fromLatin1(bytes);
+    const auto lines = QStringView(text).tokenize(u"\r\n", Qt::SkipEmptyParts);
+    const auto unquoted = [](QStringView f) {
+        return f.size() >= 2 && f.front() == u'"' ? f.sliced(1, f.size() - 2) : f;
+    };
+    if (keyField < 0) {
+        QList<std::pair<QString, double>> records;
+        records.reserve(bytes.count('\n'));
+        for (QStringView line : lines) {
+            if (line.startsWith(u'+') || line == u".") continue;
+            const qsizetype tab = line.indexOf(u'\t');
+            records.append({unquoted(line.first(tab)).toString(), unquoted(line.sliced(tab + 1)).toDouble()});
+        }
+        return records.size();
+    }
+    QHash<QString, QString> records;
+    records.reserve(bytes.count('\n'));
+    for (QStringView line : lines) {
+        if (line.startsWith(u'+') || line == u".") continue;
+        qsizetype field = 0;
+        for (QStringView f : line.tokenize(u'\t')) {
+            if (field++ == keyField) {
+                records.insert(unquoted(f).toString().toCaseFolded(), line.toString());
+                break;
+            }
+        }
+    }
+    return records.size();
+}
+
+// What the library keeps, kept by a plain program: each entry's fields (unquoted, as texts) in
+// one object of its own, held in order in a list and (unless keyField is -1, the file list)
+// found by the folded key field in a hash.
+// Returns how many it holds. The floor for a collection whose items hold every field.
+qsizetype PlainObjects(const QByteArray& bytes, qsizetype keyField) {
+    const QString text = QString::fromLatin1(bytes);
+    using Entry = std::shared_ptr<QStringList>;
+    QList<Entry> order;
+    QHash<QString, Entry> index;
+    const qsizetype n = bytes.count('\n');
+    order.reserve(n);
+    index.reserve(n);
+    for (QStringView line : QStringView(text).tokenize(u"\r\n", Qt::SkipEmptyParts)) {
+        if (line.startsWith(u'+') || line == u".") continue;
+        auto entry = std::make_shared<QStringList>();
+        for (QStringView f : line.tokenize(u'\t'))
+            entry->append((f.size() >= 2 && f.front() == u'"' ? f.sliced(1, f.size() - 2) : f).toString());
+        if (keyField >= 0) {
+            Entry& slot = index[entry->at(keyField).toCaseFolded()];
+            if (slot) continue;
+            slot = entry;
+        }
+        order.append(std::move(entry));
+    }
+    return order.size();
+}
+
+// The refresh's time per line at each length, by list, for the flatness summary after the run.
+std::map<std::string, std::map<int, std::pair<double, double>>>& PerLine() {
+    static std::map<std::string, std::map<int, std::pair<double, double>>> perLine;
+    return perLine;
+}
+
+// A refresh right after another refresh, as the console refreshes its lists: the exchange of
+// the second refresh (the list command and its whole reply) timed on its own, against a raw
+// read of the same bytes, and the whole refresh against a plain program that reads the same
+// bytes and files its records, then against one that keeps each entry's fields as the library
+// does (PlainObjects). The sides alternate in each round; both servers are plain programs
+// answering from a prepared buffer.
+// Counters: exchange_ratio_*, refresh_ratio_*, objects_ratio_* (library/plain), ns_per_line of the refresh
+// and plain_ns_per_line of the plain records, and the page faults each exchange and refresh took.
+void BM_RefreshAfterRefresh(benchmark::State& state, const ListCase& list) {
     const int lines = static_cast<int>(state.range(0));
-    RawReplyServer forLibrary(reply);
-    RawReplyServer forPlain(reply);
+    const QByteArray reply = ListReplyOf(lines, list.lineOf);
+    const QByteArray emptyList = "+00000 OK\r\n.\r\n";
+    RawReplyServer forLibrary(reply, list.otherMarker, emptyList);
+    RawReplyServer forPlain(reply, list.otherMarker, emptyList);
     auto commands = std::make_shared<Commands>();
     if (!commands->Connect(FakeCorvane::address(), forLibrary.port(), false)
              .startsWith(QLatin1String("+00000")))
         state.SkipWithError("no greeting");
-    auto collection = std::make_shared<Collection>();
-    collection->SetCommands(commands);
-    if (setUp) setUp(*collection);
+    const Refresh refresh = list.refreshOn(commands);
     PlainClient client(forPlain.port());
-    collection->RefreshList(); // the refresh the measured ones follow
+    const auto plainRefresh = [&](qsizetype (*keep)(const QByteArray&, qsizetype)) {
+        qsizetype records = 0;
+        for (const QByteArray& line : list.commandLines)
+            records += keep(client.exchange(line, "\r\n.\r\n"), list.keyField);
+        return records;
+    };
+    refresh(); // the refresh the measured ones follow
     std::vector<double> exchangeRatios;
     std::vector<double> refreshRatios;
+    std::vector<double> objectRatios;
     double refreshNs = 0;
+    double plainNs = 0;
     long exchangeFaults = 0;
     long refreshFaults = 0;
     QElapsedTimer clock;
-    const auto plainRecords = [&] {
-        const QByteArray bytes = client.exchange(plainCommand, "\r\n.\r\n");
-        QHash<QString, QString> records;
-        records.reserve(bytes.count('\n'));
-        const QString text = QString::fromLatin1(bytes);
-        for (QStringView line : QStringView(text).tokenize(u"\r\n", Qt::SkipEmptyParts)) {
-            if (line.startsWith(u'+') || line == u".") continue;
-            qsizetype field = 0;
-            for (QStringView f : line.tokenize(u'\t')) {
-                if (field++ == keyField) {
-                    if (f.size() >= 2 && f.front() == u'"') f = f.sliced(1, f.size() - 2);
-                    records.insert(f.toString().toCaseFolded(), line.toString());
-                    break;
-                }
-            }
-        }
-        return records.size();
-    };
     for (auto _ : state) {
         // The exchange right after a refresh, then the raw read.
-        collection->RefreshList();
+        refresh();
         const long faultsBefore = minorFaults();
         clock.start();
-        const qsizetype got = listCall(*commands).size();
+        const qsizetype got = list.exchange(*commands).size();
         const double lib = static_cast<double>(clock.nsecsElapsed());
         exchangeFaults += minorFaults() - faultsBefore;
         clock.start();
-        const qsizetype raw = client.exchange(plainCommand, "\r\n.\r\n").size();
+        const qsizetype raw = client.exchange(list.commandLines.first(), "\r\n.\r\n").size();
         exchangeRatios.push_back(lib / static_cast<double>(clock.nsecsElapsed()));
         if (got != reply.size() || raw != reply.size()) state.SkipWithError("reply cut short");
         // A whole refresh after a refresh, then the plain records.
         const long refreshFaultsBefore = minorFaults();
         clock.start();
-        collection->RefreshList();
-        const double refresh = static_cast<double>(clock.nsecsElapsed());
+        const qsizetype held = refresh();
+        const double ours = static_cast<double>(clock.nsecsElapsed());
         refreshFaults += minorFaults() - refreshFaultsBefore;
-        refreshNs += refresh;
+        refreshNs += ours;
         clock.start();
-        const qsizetype records = plainRecords();
-        refreshRatios.push_back(refresh / static_cast<double>(clock.nsecsElapsed()));
-        if (collection->Count() != lines || records != lines)
+        const qsizetype records = plainRefresh(PlainRecords);
+        const double plain = static_cast<double>(clock.nsecsElapsed());
+        plainNs += plain;
+        refreshRatios.push_back(ours / plain);
+        // The same refresh against the plain program that keeps what the library keeps.
+        clock.start();
+        const qsizetype objects = plainRefresh(PlainObjects);
+        objectRatios.push_back(ours / static_cast<double>(clock.nsecsElapsed()));
+        if (held != lines || records != lines || objects != lines)
             state.SkipWithError("the list was not read whole");
     }
     const auto report = [&](const char* name, std::vector<double>& ratios) {
@@ -436,37 +518,39 @@ void RefreshAfterRefresh(benchmark::State& state, const QByteArray& reply, const
     };
     report("exchange_ratio", exchangeRatios);
     report("refresh_ratio", refreshRatios);
-    state.counters["ns_per_line"] = refreshNs / static_cast<double>(state.iterations() * lines);
+    report("objects_ratio", objectRatios);
+    const double perLine = static_cast<double>(state.iterations()) * lines;
+    state.counters["ns_per_line"] = refreshNs / perLine;
+    state.counters["plain_ns_per_line"] = plainNs / perLine;
+    PerLine()[list.name][lines] = {refreshNs / perLine, plainNs / perLine};
     state.counters["page_faults_per_exchange"] =
         static_cast<double>(exchangeFaults) / static_cast<double>(state.iterations());
     state.counters["page_faults_per_refresh"] =
         static_cast<double>(refreshFaults) / static_cast<double>(state.iterations());
 }
 
-void BM_DomainsRefreshAfterRefresh(benchmark::State& state) {
-    RefreshAfterRefresh<Domains>(state, domainListReply(static_cast<int>(state.range(0))),
-                                 "DOMAINLIST\t*\r\n", 0,
-                                 [](Commands& c) { return c.DomainList(QStringLiteral("*")); });
+void RegisterListBenchmarks() {
+    for (const ListCase& list : ListCases())
+        benchmark::RegisterBenchmark((std::string("BM_RefreshAfterRefresh/") + list.name).c_str(),
+                                     BM_RefreshAfterRefresh, list)
+            ->Arg(5000)
+            ->Arg(50000)
+            ->Arg(200000)
+            ->Iterations(21)
+            ->Unit(benchmark::kMillisecond);
 }
-BENCHMARK(BM_DomainsRefreshAfterRefresh)
-    ->Arg(5000)
-    ->Arg(50000)
-    ->Arg(200000)
-    ->Iterations(21)
-    ->Unit(benchmark::kMillisecond);
 
-void BM_UsersRefreshAfterRefresh(benchmark::State& state) {
-    RefreshAfterRefresh<Users>(
-        state, listReply(static_cast<int>(state.range(0))), "USERLIST\t*\t*\r\n", 1,
-        [](Commands& c) { return c.UserList(QString(), QStringLiteral("*")); },
-        [](Users& users) { users.SetDomain(QString()); });
+// Whether each list's cost per line stays flat: the refresh's time per line at the longest
+// list over that at the shortest, the library's and the plain program's.
+void PrintFlatness() {
+    for (const auto& [name, byLength] : PerLine()) {
+        if (byLength.size() < 2) continue;
+        const auto& [shortest, first] = *byLength.begin();
+        const auto& [longest, last] = *byLength.rbegin();
+        std::printf("per line, %s: %d lines over %d lines: library %.2fx, plain %.2fx\n", name.c_str(),
+                    longest, shortest, last.first / first.first, last.second / first.second);
+    }
 }
-BENCHMARK(BM_UsersRefreshAfterRefresh)
-    ->Arg(5000)
-    ->Arg(50000)
-    ->Arg(200000)
-    ->Iterations(21)
-    ->Unit(benchmark::kMillisecond);
 
 double processCpuSeconds() {
     rusage usage{};
@@ -513,43 +597,15 @@ void BM_DomainListFromFake_CpuSplit(benchmark::State& state) {
 }
 BENCHMARK(BM_DomainListFromFake_CpuSplit)->Arg(50000)->Iterations(21)->Unit(benchmark::kMillisecond);
 
-void BM_LargeReply_PeakMemory(benchmark::State& state) {
-    const qsizetype megabytes = state.range(0);
-    QByteArray reply = listReply(static_cast<int>(megabytes * 1024 * 1024 / 62));
-    RawReplyServer raw(reply);
-    Commands commands;
-    if (!commands.Connect(FakeCorvane::address(), raw.port(), false).startsWith(QLatin1String("+00000")))
-        state.SkipWithError("no greeting");
-    double worst = 0;
-    qsizetype textBytes = 0;
-    for (auto _ : state) {
-        peakmemory::Start();
-        const QString got = commands.UserList();
-        const double peak = static_cast<double>(peakmemory::Stop());
-        if (got.size() != reply.size()) state.SkipWithError("reply cut short");
-        textBytes = got.size() * qsizetype(sizeof(QChar));
-        worst = qMax(worst, peak);
-    }
-    state.counters["reply_MB"] = static_cast<double>(reply.size()) / (1024 * 1024);
-    state.counters["peak_MB"] = worst / (1024 * 1024);
-    state.counters["peak_per_reply_byte"] = worst / static_cast<double>(reply.size());
-    state.counters["peak_per_text_byte"] = worst / static_cast<double>(textBytes);
-    state.SetBytesProcessed(state.iterations() * reply.size());
-}
-BENCHMARK(BM_LargeReply_PeakMemory)
-    ->ArgName("MB")
-    ->Arg(16)
-    ->Arg(64)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RegisterListBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
+    PrintFlatness();
     benchmark::Shutdown();
     server().stop();
     return 0;

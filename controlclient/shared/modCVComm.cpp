@@ -80,8 +80,9 @@ namespace {
 // A name that itself begins with "{" is wrapped as well; otherwise FromKeyForm would take its
 // own first and last character for braces.
 bool NeedsKeyForm(QStringView name) {
+    // The cheap tests first: most names are settled by them.
     return !name.isEmpty() &&
-           (IsNumericText(name) || isDigit(name.front()) || isDigit(name.back()) || name.front() == u'{');
+           (isDigit(name.front()) || isDigit(name.back()) || name.front() == u'{' || IsNumericText(name));
 }
 
 } // namespace

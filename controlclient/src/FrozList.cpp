@@ -7,8 +7,14 @@ void FrozList::RefreshList() {
     const auto cmd = commands();
     const QString reply = cmd->FrozList();
     // Fields: file, first- and second-level directory, sender, recipient, time and date, size.
-    // A line without all seven is passed over.
-    ReadList(reply, [this](QStringView line) -> std::shared_ptr<Message> {
+    // A line without all seven is passed over. The server lists folder by folder, so the lines
+    // of one folder share one copy of each of its two names.
+    QString lev0, lev1;
+    const auto folder = [](QString& last, QStringView name) {
+        if (last.isNull() || name != last) last = name.toString();
+        return last;
+    };
+    ReadList(reply, [&](QStringView line) -> std::shared_ptr<Message> {
         const auto fields = objectmodel::Fields(line);
         if (fields.size() < 7) return nullptr;
         auto address = [&](qsizetype i) {
@@ -16,8 +22,8 @@ void FrozList::RefreshList() {
         };
         auto message = std::make_shared<Message>();
         message->SetMessageFile(objectmodel::Field(fields, 0));
-        message->SetLev0(objectmodel::Field(fields, 1));
-        message->SetLev1(objectmodel::Field(fields, 2));
+        message->SetLev0(folder(lev0, objectmodel::StripQuotesView(fields[1])));
+        message->SetLev1(folder(lev1, objectmodel::StripQuotesView(fields[2])));
         message->SetFrom(address(3));
         message->SetToUser(address(4));
         message->SetTimeDate(objectmodel::Field(fields, 5));

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <utility>
 
 namespace cvcomm121 {
 
@@ -25,9 +26,9 @@ public:
     bool contains(const QString& key) const { return index_.contains(fold(key)); }
 
     // Adds the item under key unless the key is held; false when it was held (the set is unchanged).
-    bool insertIfAbsent(const QString& key, ImplPtr item) {
+    bool insertIfAbsent(QString key, ImplPtr item) {
         // One look-up: a new slot holds no item yet (items are never null).
-        ImplPtr& slot = index_[fold(key)];
+        ImplPtr& slot = index_[fold(std::move(key))];
         if (slot) return false;
         slot = item;
         order_.append(std::move(item));
@@ -68,9 +69,9 @@ public:
 private:
     // Most keys are plain lower-case ASCII and fold to themselves: that case shares the text
     // instead of running the full Unicode folding.
-    static QString fold(const QString& key) {
-        for (const QChar c : key)
-            if (c.unicode() >= 0x80 || (c >= u'A' && c <= u'Z')) return key.toCaseFolded();
+    static QString fold(QString key) {
+        for (const QChar c : std::as_const(key))
+            if (c.unicode() >= 0x80 || (c >= u'A' && c <= u'Z')) return std::move(key).toCaseFolded();
         return key;
     }
 

@@ -83,12 +83,12 @@ protected:
             return false;
         }
         // Room for every line at once: the set never grows (and rehashes) on the way.
-        items_.reserve(reply.count(u'\n'));
+        items_.reserve(objectmodel::CountLineFeeds(reply));
         objectmodel::ForEachListLine(reply, [&](QStringView line) {
             ItemImplPtr item = makeItem(line);
             if (item) {
-                const QString key = KeyOf(*item);
-                items_.insertIfAbsent(key, std::move(item));
+                QString key = KeyOf(*item);
+                items_.insertIfAbsent(std::move(key), std::move(item));
             }
         });
         if (lastPart) refreshed_ = true;

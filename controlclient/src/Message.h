@@ -3,6 +3,8 @@
 #include "ServerItem.h"
 #include "cvcomm121/IMessage.h"
 
+#include <utility>
+
 namespace cvcomm121 {
 
 // One frozen message (FROZGETLOG, FROZGETMSG). The listed fields are set by FrozList only.
@@ -24,13 +26,13 @@ public:
     void GetMessage() override;
 
     // Library-internal.
-    void SetMessageFile(const QString& v) { messageFile_ = v; }
-    void SetLev0(const QString& v) { lev0_ = v; }
-    void SetLev1(const QString& v) { lev1_ = v; }
-    void SetFrom(const QString& v) { from_ = v; }
-    void SetToUser(const QString& v) { toUser_ = v; }
-    void SetTimeDate(const QString& v) { timeDate_ = v; }
-    void SetSize(const QString& v) { size_ = v; }
+    void SetMessageFile(QString v) { messageFile_ = std::move(v); }
+    void SetLev0(QString v) { lev0_ = std::move(v); }
+    void SetLev1(QString v) { lev1_ = std::move(v); }
+    void SetFrom(QString v) { from_ = std::move(v); }
+    void SetToUser(QString v) { toUser_ = std::move(v); }
+    void SetTimeDate(QString v) { timeDate_ = std::move(v); }
+    void SetSize(QString v) { size_ = std::move(v); }
 
 private:
     QString messageFile_;

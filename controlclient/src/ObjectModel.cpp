@@ -2,6 +2,8 @@
 
 #include "cvcomm121/ICommands.h"
 
+#include <cstring>
+
 namespace cvcomm121::objectmodel {
 
 bool WriteAccepted(const QString& reply) {
@@ -48,16 +50,42 @@ void WriteMailProcFile(ICommands& cmd, const QString& path, const QString& text,
 }
 
 FieldList Fields(QStringView line) {
+    // A plain scan: list lines are short, and the toolkit's search costs more to set up for
+    // each field than the scan itself.
     FieldList fields;
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype tab = line.indexOf(u'\t', start);
-        if (tab < 0) break;
-        fields.append(line.sliced(start, tab - start));
-        start = tab + 1;
+    const QChar* const begin = line.data();
+    const QChar* const end = begin + line.size();
+    const QChar* start = begin;
+    for (const QChar* c = begin; c != end; ++c) {
+        if (*c == u'\t') {
+            fields.append(QStringView(start, c));
+            start = c + 1;
+        }
     }
-    fields.append(line.sliced(start));
+    fields.append(QStringView(start, end));
     return fields;
+}
+
+qsizetype CountLineFeeds(QStringView text) {
+    // Four characters at a time: a character that is LF becomes 0 under the XOR, and the sum
+    // below sets the top bit of each 16-bit lane that is not 0 without carrying into the next
+    // lane, so what is left after the inversion is the top bit of each LF's lane. Those bits,
+    // moved to the bottom of their lanes, are added up by one multiplication into the top lane.
+    constexpr quint64 kLf = 0x000A000A000A000Aull;
+    constexpr quint64 kLow = 0x7FFF7FFF7FFF7FFFull;
+    const QChar* c = text.data();
+    const QChar* const end = c + text.size();
+    qsizetype count = 0;
+    for (; end - c >= 4; c += 4) {
+        quint64 word;
+        std::memcpy(&word, c, sizeof word);
+        const quint64 x = word ^ kLf;
+        const quint64 zero = ~(((x & kLow) + kLow) | x | kLow);
+        count += static_cast<qsizetype>(((zero >> 15) * 0x0001000100010001ull) >> 48);
+    }
+    for (; c != end; ++c)
+        count += *c == u'\n';
+    return count;
 }
 
 QStringView StripQuotesView(QStringView field, bool bAngleBrackets) {

@@ -58,6 +58,9 @@ template <class LineFn> void ForEachListLine(const QString& reply, LineFn&& line
     }
 }
 
+// How many LF characters the text holds (what QString::count(u'\n') returns, faster).
+qsizetype CountLineFeeds(QStringView text);
+
 // The TAB-separated fields of a list line. Kept on the stack for the usual field counts, so a
 // list of any length reads its lines without an allocation each.
 using FieldList = QVarLengthArray<QStringView, 16>;

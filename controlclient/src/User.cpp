@@ -75,14 +75,14 @@ std::shared_ptr<IUserVars> User::UserVars() const {
     return children().userVars;
 }
 
-void User::SetDomain(const QString& domain) {
-    domain_ = domain;
-    if (children_) children_->SetDomain(domain);
+void User::SetDomain(QString domain) {
+    domain_ = std::move(domain);
+    if (children_) children_->SetDomain(domain_);
 }
 
-void User::SetUserName(const QString& userName) {
-    userName_ = userName;
-    if (children_) children_->SetUserName(userName);
+void User::SetUserName(QString userName) {
+    userName_ = std::move(userName);
+    if (children_) children_->SetUserName(userName_);
 }
 
 void User::SetCommands(std::shared_ptr<ICommands> commands) {

@@ -4,6 +4,7 @@
 #include "cvcomm121/IUser.h"
 
 #include <memory>
+#include <utility>
 
 namespace cvcomm121 {
 
@@ -44,9 +45,9 @@ public:
     void SetExternalAlias(const QString& sAddress = QString()) override;
 
     // Library-internal: names in key form; each passes on to the children at once.
-    void SetDomain(const QString& domain);
-    void SetUserName(const QString& userName);
-    void SetUserType(const QString& userType) { userType_ = userType; }
+    void SetDomain(QString domain);
+    void SetUserName(QString userName);
+    void SetUserType(QString userType) { userType_ = std::move(userType); }
     void SetCommands(std::shared_ptr<ICommands> commands);
 
     // The path of the account's mail-processing file below the server root

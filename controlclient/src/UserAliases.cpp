@@ -8,18 +8,43 @@ using modCVComm::ToKeyForm;
 namespace {
 
 // Fields of a list line: the alias's domain, the alias name, the target. The target is cut
-// before its first "@" when the line names the mailbox by its full address.
-std::shared_ptr<UserAlias> AliasOfLine(QStringView line, bool targetIsAddress) {
-    const auto fields = objectmodel::Fields(line);
-    if (fields.size() < 3) return nullptr;
-    QStringView target = objectmodel::StripQuotesView(fields[2]);
-    if (targetIsAddress) {
-        const qsizetype at = target.indexOf(u'@');
-        if (at >= 0) target = target.first(at);
+// before its first "@" when the line names the mailbox by its full address. The lines of one
+// mailbox's list mostly repeat the domain and the target: a line that repeats the one before
+// shares its key forms.
+class AliasReader {
+public:
+    explicit AliasReader(bool targetIsAddress) : targetIsAddress_(targetIsAddress) {}
+
+    std::shared_ptr<UserAlias> operator()(QStringView line) {
+        const auto fields = objectmodel::Fields(line);
+        if (fields.size() < 3) return nullptr;
+        QStringView target = objectmodel::StripQuotesView(fields[2]);
+        if (targetIsAddress_) {
+            const qsizetype at = target.indexOf(u'@');
+            if (at >= 0) target = target.first(at);
+        }
+        return std::make_shared<UserAlias>(domain_.KeyOf(objectmodel::StripQuotesView(fields[0])),
+                                           objectmodel::NameField(fields, 1), target_.KeyOf(target));
     }
-    return std::make_shared<UserAlias>(objectmodel::NameField(fields, 0), objectmodel::NameField(fields, 1),
-                                       ToKeyForm(target.toString()));
-}
+
+private:
+    // The key form of the last name seen, kept while the lines repeat it.
+    struct Repeated {
+        QString name;
+        QString key;
+        const QString& KeyOf(QStringView text) {
+            if (name.isNull() || text != name) {
+                name = text.toString();
+                key = ToKeyForm(name);
+            }
+            return key;
+        }
+    };
+
+    bool targetIsAddress_;
+    Repeated domain_;
+    Repeated target_;
+};
 
 } // namespace
 
@@ -34,13 +59,11 @@ void UserAliases::RefreshList() {
     const auto cmd = commands();
     // First the aliases of the mailbox's own domain that name it by its bare name...
     const QString own = cmd->AliasList(domain(), QStringLiteral("*"), userName());
-    if (!ReadList(
-            own, [](QStringView line) { return AliasOfLine(line, false); }, false))
-        return;
+    if (!ReadList(own, AliasReader(false), false)) return;
     // ...then those of any domain that name it by its full address. An alias both passes list
     // is kept once, as the first pass read it.
     const QString byAddress = cmd->AliasList(QStringLiteral("*"), QStringLiteral("*"), AccountAddress());
-    ReadList(byAddress, [](QStringView line) { return AliasOfLine(line, true); });
+    ReadList(byAddress, AliasReader(true));
 }
 
 std::shared_ptr<IUserAlias> UserAliases::Add(const QString& sUserAlias) {

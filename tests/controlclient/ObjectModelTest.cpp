@@ -296,6 +296,33 @@ TEST_F(CollectionTest, CallerTextIsPutInKeyFormOnceListedNamesAlways) {
     EXPECT_EQ(cmd->calls.last(), "SendCustomCommand|ADD {9z} v|1");
 }
 
+TEST(ObjectModelTest, ListLinesSplitAtEveryTabAndLineFeedsAreCountedExactly) {
+    const QString lines[] = {"", "\t", "a", "a\tb", "\ta\t\tb\t", "\"d\"\t\"u\"\t\"p\"\t\"U\"", "\t\t\t"};
+    for (const QString& line : lines) {
+        QList<QString> got;
+        for (QStringView f : objectmodel::Fields(line))
+            got << f.toString();
+        EXPECT_EQ(got, line.split(u'\t')) << line.toStdString();
+    }
+    // Line feeds at every position of texts up to three words long, beside characters that
+    // share a byte or a bit pattern with LF.
+    const QChar lookalikes[] = {QChar(0x0A00), QChar(0x800A), QChar(0x000B), QChar(0x0009),
+                                QChar(0xFFFF), QChar(0x0000), QChar(0x8000)};
+    for (qsizetype size = 0; size <= 13; ++size) {
+        for (const QChar other : lookalikes) {
+            for (qsizetype lf = -1; lf < size; ++lf) {
+                QString text(size, other);
+                if (lf >= 0) text[lf] = u'\n';
+                if (size > 5) text[size - 1] = u'\n';
+                EXPECT_EQ(objectmodel::CountLineFeeds(text), text.count(u'\n'))
+                    << "size " << size << " lf at " << lf << " beside " << int(other.unicode());
+            }
+        }
+    }
+    const QString reply = QStringLiteral("+00000 OK\r\n\"a\"\r\n\n\n\"b\"\r\n.\r\n");
+    EXPECT_EQ(objectmodel::CountLineFeeds(reply), 6);
+}
+
 TEST(ObjectModelTest, FieldsAreUnquotedExactlyAsStripQuotesDoes) {
     const QString samples[] = {"",        " ",         "\"\"",   "\"", "  \"a b\"  ", "\"left",
                                "right\"", "\"x\"\"",   "<a@b>",  "<",  ">",           "\"<a>\"",

@@ -42,6 +42,20 @@ TEST(FrozenMessageRules, ListFieldsAndAddresses) {
     EXPECT_EQ(m2->From(), "");
     EXPECT_EQ(m2->ToUser(), "q@r");
 
+    // Lines of one folder, another, and the first again: each message keeps its own folder.
+    cmd->Script("+00000 OK\r\n"
+                "\"f1\"\t\"0\"\t\"1\"\t\"\"\t\"\"\t\"t\"\t\"1\"\r\n"
+                "\"f2\"\t\"0\"\t\"1\"\t\"\"\t\"\"\t\"t\"\t\"1\"\r\n"
+                "\"f3\"\t\"0\"\t\"12\"\t\"\"\t\"\"\t\"t\"\t\"1\"\r\n"
+                "\"f4\"\t\"\"\t\"\"\t\"\"\t\"\"\t\"t\"\t\"1\"\r\n"
+                "\"f5\"\t\"0\"\t\"1\"\t\"\"\t\"\"\t\"t\"\t\"1\"\r\n"
+                ".\r\n");
+    frozen->RefreshList();
+    QStringList folders;
+    for (const auto& m : frozen->NewEnum())
+        folders << m->MessageFile() + ':' + m->Lev0() + '/' + m->Lev1();
+    EXPECT_EQ(folders, QStringList({"f1:0/1", "f2:0/1", "f3:0/12", "f4:/", "f5:0/1"}));
+
     // A failing refresh empties the collection and keeps Refreshed.
     cmd->Script("-00019 Unable to open file\r\n");
     frozen->RefreshList();
