@@ -2,12 +2,17 @@
 // together or cut off, greetings that are no greetings, resets in mid-upload, and calls that
 // events start while another call waits.
 #include "CComm.h"
+#include "CSocket.h"
 #include "Commands.h"
 #include "ModelTestSupport.h"
 #include "ServerFixture.h"
+#include "platform/winsock/Winsock.h"
+
+#include <QThread>
 
 using namespace cvcomm121;
 using twtest::Reply;
+namespace winsock = platform::winsock;
 
 namespace {
 
@@ -55,11 +60,30 @@ protected:
 
 TEST_F(BrokenServerTest, BytesOfAnUploadCutOffByTheServerNeverReachTheNextSession) {
     Connect();
-    server.setResetAfterReceiving(64 * 1024);
+    // The server cuts the connection once it has 64 KiB; the network takes 8 KiB per send, so
+    // the rest of the upload waits in the socket object. The client's sending stops until the
+    // server has cut, so the cut always finds that rest unsent, however the two threads run.
+    constexpr qint64 cutAt = 64 * 1024;
+    server.setResetAfterReceiving(cutAt);
+    winsock::seam::SetMaxSendChunk(8 * 1024);
+    CSocket& socket = std::dynamic_pointer_cast<Commands>(root->Commands())->Comm().Winsock();
+    qint64 sent = 0;
+    qint64 unsentAtTheCut = -1;
+    socket.OnSendProgress = [&](qint32 bytesSent, qint32 bytesRemaining) {
+        sent += bytesSent;
+        if (unsentAtTheCut >= 0 || sent < cutAt) return;
+        unsentAtTheCut = bytesRemaining;
+        QDeadlineTimer deadline(5000);
+        while (server.openConnections() > 0 && !deadline.hasExpired())
+            QThread::msleep(1);
+    };
     QByteArray line(1000, 'x');
     line += "\r\n";
-    const QString big = QString::fromLatin1(line.repeated(16 * 1024)); // 16 MB
+    const QString big = QString::fromLatin1(line.repeated(1024)); // 1 MB
     root->FileServices()->FileWrite("big.tab", "", big);
+    socket.OnSendProgress = nullptr;
+    winsock::seam::SetMaxSendChunk(0);
+    EXPECT_GT(unsentAtTheCut, 512 * 1024) << "the server cut the connection after the upload had gone out";
     EXPECT_EQ(root->FileServices()->Response(), QString::fromLatin1(reply::NoConnection));
     EXPECT_NE(root->PortStatus(), 7);
 
@@ -71,6 +95,9 @@ TEST_F(BrokenServerTest, BytesOfAnUploadCutOffByTheServerNeverReachTheNextSessio
     ASSERT_EQ(root->PortStatus(), 7);
     // The login went first on the new connection (the server took it), and no line of the old
     // file reached it (what the old connection read before its reset ends mid-line).
+    ASSERT_FALSE(Journal().isEmpty());
+    EXPECT_TRUE(Journal().first().startsWith(QByteArray(Account) + "\t"))
+        << Journal().first().left(40).data();
     for (const QByteArray& received : Journal())
         EXPECT_NE(received, line) << "old upload data reached the new session";
 }

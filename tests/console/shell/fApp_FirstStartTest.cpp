@@ -6,6 +6,7 @@
 #include "console/foundation/Phonebook.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/shell/Shell.h"
+#include "tests/support/Pump.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -143,6 +144,10 @@ TEST_F(FirstStart, ARefusedTestLoginTellsWhyAndGoesBackToItsPage) {
     ASSERT_NO_FATAL_FAILURE(toAccountPage());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
+        // The last attempt's connection is closed by then: the program waits two seconds of
+        // ticks and shows its message before the user can try again, and a tick here is 5 ms.
+        ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() == 0; }))
+            << "the last attempt's connection never closed";
         if (c.greeting) server.scriptGreeting(twtest::Reply::text(c.greeting));
         if (c.stopServer) server.stop();
         ui.message(testing::StartsWith(c.message));

@@ -13,7 +13,10 @@
 #include "platform/ui/CloseReason.h"
 #include "platform/ui/Twips.h"
 
+#include <QEventLoop>
+#include <QTimer>
 #include <QtEndian>
+#include <functional>
 
 using platform::ui::Answer;
 using platform::ui::Buttons;
@@ -37,6 +40,18 @@ protected:
                 if (line.startsWith(command)) return true;
             return false;
         });
+    }
+    // Runs `command` from an event of a running event loop, as a menu or toolbar command runs.
+    // The program calls nothing outside its event loop: what is deleted later waits there until
+    // the command has returned, whereas from outside any loop the first nested pass of events
+    // would delete it.
+    static void AsACommand(const std::function<void()>& command) {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            command();
+            loop.quit();
+        });
+        loop.exec();
     }
     std::optional<qint32> StoredNumber(const char* name) const {
         platform::registry::Value v;
@@ -93,9 +108,13 @@ TEST_F(fApp_ParentConnectionTest, DisconnectReturnsTheConsoleToItsUnconnectedSta
     const auto connected = modStartup::ServerObject;
     server.clearJournal();
 
-    window->Disconnect();
-
-    EXPECT_TRUE(Sent("QUIT"));
+    // Run from an event, as the menu command runs it: what is deleted later must outlive the whole
+    // command, its own event passes included.
+    AsACommand([&] {
+        window->Disconnect();
+        EXPECT_TRUE(Sent("QUIT"));
+        EXPECT_TRUE(domains) << "still there for a caller on the stack";
+    });
     EXPECT_NE(modStartup::ServerObject, connected);
     EXPECT_EQ(modStartup::ServerObject->PortStatus(), 0);
     EXPECT_EQ(ServerGroup(), nullptr);
@@ -116,7 +135,6 @@ TEST_F(fApp_ParentConnectionTest, DisconnectReturnsTheConsoleToItsUnconnectedSta
     // The server views and the long-task window are unloaded, deleted only later.
     EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fDomain_List")), nullptr);
     EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fUser_Search")), nullptr);
-    EXPECT_TRUE(domains) << "still there for a caller on the stack";
     EXPECT_FALSE(platform::ui::isFormLoaded(longTask));
     EXPECT_FALSE(longTaskOnTop);
     Settle();
