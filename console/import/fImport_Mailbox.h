@@ -42,9 +42,11 @@ public:
     // built it checks only the rows the list holds.
     bool VerifyImportFile();
     // Adds the mailboxes of lvMailboxes to the server, with pbImport and lblImport showing how
-    // far; false when no run took place (the run is not built yet), the wizard then staying on
-    // its last page.
-    bool ImportMailboxes();
+    // far, and offers the error text at the end. Returns the number of mailboxes and lists
+    // created, or -1 when no run took place: the server's domain list could not be read (the
+    // wizard then stays on its last page, its buttons free) or the connection went (the wizard
+    // is gone).
+    int ImportMailboxes();
 
     void LockButtons();
     void UnlockButtons();
