@@ -4,6 +4,7 @@
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/ICommands.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IDomain.h"
 #include "cvcomm121/IDomains.h"
@@ -39,6 +40,9 @@ const std::array<QString, 4> kVariables = {QStringLiteral("RealName"), QStringLi
 struct ImportRow {
     QString mailbox;
     QString domain;
+    // The same in list-key form, as the console's collections hold them and the facade takes them.
+    QString mailboxKey;
+    QString domainKey;
     QString password;
     cvcomm121::CVUserType type = cvcomm121::cvUserStandard;
     std::array<QString, 4> values; // by kVariables; empty leaves the variable alone
@@ -54,6 +58,8 @@ ImportRow RowValues(const platform::comctl::ListItem& item, qint32 serverVersion
     ImportRow row;
     row.mailbox = item.text(0).trimmed().toLower();
     row.domain = item.text(1).trimmed().toLower();
+    row.mailboxKey = modGeneral::ToListKey(row.mailbox);
+    row.domainKey = modGeneral::ToListKey(row.domain);
     row.password = item.tag();
     row.type = item.text(3) == QLatin1String("Mailing List") ? cvcomm121::cvUserMailingList
                                                              : cvcomm121::cvUserStandard;
@@ -72,10 +78,10 @@ ImportRow RowValues(const platform::comctl::ListItem& item, qint32 serverVersion
 std::shared_ptr<cvcomm121::IUserVars> VariablesOf(const ImportRow& row) {
     const auto server = modStartup::ServerObject;
     if (!server) return nullptr;
-    QString domainName = row.domain;
+    QString domainName = row.domainKey;
     if (!server->Domains()->Exists(domainName)) return nullptr;
     const auto users = server->Domains()->Item(domainName)->Users();
-    QString mailboxName = row.mailbox;
+    QString mailboxName = row.mailboxKey;
     if (!users->Exists(mailboxName)) return nullptr;
     return users->Item(mailboxName)->UserVars();
 }
@@ -140,12 +146,12 @@ int fImport_Mailbox::ImportMailboxes() {
         const QString address = row.mailbox + QLatin1Char('@') + row.domain;
         pbImport_->setValue(r + 1);
 
-        if (!DomainHeld(row.domain)) {
+        if (!DomainHeld(row.domainKey)) {
             lblImport_->setText(QStringLiteral("Adding domain ") + row.domain + QStringLiteral("..."));
-            if (!call([&](ICommands& c) { return c.DomainAdd(row.domain); }))
+            if (!call([&](ICommands& c) { return c.DomainAdd(row.domainKey); }))
                 return lastResult == 3 ? lost() : -1;
             // A domain that could not be made holds no mailbox: the row ends with its entry.
-            if (lastResult != 0 || !DomainHeld(row.domain)) {
+            if (lastResult != 0 || !DomainHeld(row.domainKey)) {
                 entry(QStringLiteral("Unable to add domain: ") + row.domain);
                 continue;
             }
@@ -153,8 +159,8 @@ int fImport_Mailbox::ImportMailboxes() {
 
         lblImport_->setText(QStringLiteral("Adding mailbox ") + address + QStringLiteral("..."));
         if (!call([&](ICommands& c) {
-                QString name = row.mailbox;
-                return c.UserAdd(row.domain, name, row.password, row.type);
+                QString name = row.mailboxKey;
+                return c.UserAdd(row.domainKey, name, row.password, row.type);
             }))
             return lastResult == 3 ? lost() : -1;
         if (lastResult != 0) {
@@ -164,7 +170,7 @@ int fImport_Mailbox::ImportMailboxes() {
         ++created;
 
         lblImport_->setText(QStringLiteral("Updating ") + address + QStringLiteral(" properties..."));
-        if (!call([&](ICommands& c) { return c.UserVarsRefresh(row.domain, row.mailbox); }))
+        if (!call([&](ICommands& c) { return c.UserVarsRefresh(row.domainKey, row.mailboxKey); }))
             return lastResult == 3 ? lost() : -1;
         if (lastResult != 0 || !VariablesOf(row)) {
             entry(QStringLiteral("Unable to retrieve user variables for ") + address);
@@ -183,20 +189,20 @@ int fImport_Mailbox::ImportMailboxes() {
                 failure = QStringLiteral("Unable to add '");
                 if (!call([&](ICommands& c) {
                         QString variable = kVariables[v];
-                        return c.UserVarsAdd(row.domain, row.mailbox, variable, value);
+                        return c.UserVarsAdd(row.domainKey, row.mailboxKey, variable, value);
                     }))
                     return lastResult == 3 ? lost() : -1;
             } else if (value != kRemove) {
                 failure = QStringLiteral("Unable to set '");
                 if (!call([&](ICommands& c) {
-                        return c.UserVarsSet(row.domain, row.mailbox, kVariables[v], value);
+                        return c.UserVarsSet(row.domainKey, row.mailboxKey, kVariables[v], value);
                     }))
                     return lastResult == 3 ? lost() : -1;
             } else {
                 failure = QStringLiteral("Unable to delete '");
                 if (!call([&](ICommands& c) {
                         QString variable = kVariables[v];
-                        return c.UserVarsDelete(row.domain, row.mailbox, variable);
+                        return c.UserVarsDelete(row.domainKey, row.mailboxKey, variable);
                     }))
                     return lastResult == 3 ? lost() : -1;
             }

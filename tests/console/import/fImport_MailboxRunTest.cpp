@@ -165,7 +165,10 @@ TEST_F(MailboxImportRun, RowsBecomeDomainsMailboxesAndVariablesInLowerCase) {
     list.type = QStringLiteral("Mailing List");
     list.size = QStringLiteral("2048");
     list.phone = QStringLiteral("555 0100");
-    fImport_Mailbox* w = verified({joe, list});
+    // Names that begin or end with a digit are held in braces by the console.
+    Row seven = standard(QStringLiteral("Box7"), QStringLiteral("9Lives.com"), QStringLiteral("pw7"));
+    seven.name = QStringLiteral("Seven");
+    fImport_Mailbox* w = verified({joe, list, seven});
     RecordingView domains(QStringLiteral("fDomain_List"));
     RecordingView mailboxes(QStringLiteral("fUser_List"));
 
@@ -186,9 +189,10 @@ TEST_F(MailboxImportRun, RowsBecomeDomainsMailboxesAndVariablesInLowerCase) {
         if (!pictured) twtest::saveScreenshot(w, QStringLiteral("fImport_Mailbox.run"));
         pictured = true;
     };
-    finish(w, 2);
+    finish(w, 3);
 
-    EXPECT_EQ(labelsAtAdd, (QStringList{"Adding mailbox joe@new.com...", "Adding mailbox crew@new.com..."}));
+    EXPECT_EQ(labelsAtAdd, (QStringList{"Adding mailbox joe@new.com...", "Adding mailbox crew@new.com...",
+                                        "Adding mailbox box7@9lives.com..."}));
     EXPECT_EQ(linesText(), QStringList({
                                            "DOMAINLIST\t*",
                                            "DOMAINADD\tnew.com",
@@ -201,6 +205,10 @@ TEST_F(MailboxImportRun, RowsBecomeDomainsMailboxesAndVariablesInLowerCase) {
                                            "USERVARS\tnew.com\tcrew",
                                            "USERVARSSET\tnew.com\tcrew\t\"MaxMBSize\"\t\"2048\"",
                                            "USERVARSSET\tnew.com\tcrew\t\"Telephone\"\t\"555 0100\"",
+                                           "DOMAINADD\t9lives.com",
+                                           "USERADD\t9lives.com\tbox7\tpw7\tU",
+                                           "USERVARS\t9lives.com\tbox7",
+                                           "USERVARSSET\t9lives.com\tbox7\t\"RealName\"\t\"Seven\"",
                                        })
                                .join(u'\n')
                                .toStdString());
