@@ -726,13 +726,6 @@ void fImport_Mailbox::ShowImportOptions() {
 
 // --- The verification list ----------------------------------------------------------------------
 
-bool fImport_Mailbox::VerifyImportFile() {
-    for (int r = 0; r < lvMailboxes_->count(); ++r) {
-        if (InError(lvMailboxes_->item(r))) return false;
-    }
-    return true;
-}
-
 bool fImport_Mailbox::ImportMailboxes() {
     return false;
 }
