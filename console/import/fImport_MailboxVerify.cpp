@@ -136,7 +136,8 @@ public:
     // A new whole percentage in the caption and the bar; the caller then lets messages run.
     void Show(int percent, const QString& caption) {
         if (!form_) return;
-        form_->setWindowTitle(caption + QStringLiteral(" (") + QString::number(percent) + QStringLiteral("%)"));
+        form_->setWindowTitle(caption + QStringLiteral(" (") + QString::number(percent) +
+                              QStringLiteral("%)"));
         if (bar_) bar_->setValue(percent);
     }
     // A new phase: the plain caption, the status, the bar at 0 and Cancel no longer taken.
@@ -160,8 +161,8 @@ private:
 } // namespace
 
 QString fImport_Mailbox::RandomPassword(qint32 shortest, qint32 longest) {
-    static const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKL") +
-                                    QStringLiteral("MNOPQRSTUVWXYZ0123456789");
+    static const QString alphabet =
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKL") + QStringLiteral("MNOPQRSTUVWXYZ0123456789");
     // Seeded from the operating system's random source; used on the user-interface thread only.
     static CryptoPP::AutoSeededRandomPool pool;
     shortest = std::max(shortest, 0);
@@ -231,14 +232,16 @@ bool fImport_Mailbox::VerifyImportFile() {
             if (has(mi::FieldMailbox)) {
                 if (!modGeneral::IsValidUserName(field(mi::FieldMailbox), false))
                     entries << QStringLiteral("Invalid mailbox name.");
-                else if (has(mi::FieldDomain) && !modGeneral::IsValidDomainName(field(mi::FieldDomain), false))
+                else if (has(mi::FieldDomain) &&
+                         !modGeneral::IsValidDomainName(field(mi::FieldDomain), false))
                     entries << QStringLiteral("Invalid domain name.");
             } else if (!has(mi::FieldAddress) ||
                        !modGeneral::IsValidEmailAddress(field(mi::FieldAddress), false)) {
                 entries << QStringLiteral("Invalid email address.");
             }
             std::optional<qint64> size;
-            for (const auto& [code, factor] : {std::pair{mi::FieldSizeKB, 1}, std::pair{mi::FieldSizeMB, 1024}}) {
+            for (const auto& [code, factor] :
+                 {std::pair{mi::FieldSizeKB, 1}, std::pair{mi::FieldSizeMB, 1024}}) {
                 if (!has(code)) continue;
                 size = SizeInKilobytes(field(code), factor);
                 if (!size) entries << QStringLiteral("Invalid mailbox size.");
@@ -272,8 +275,8 @@ bool fImport_Mailbox::VerifyImportFile() {
             }
             // The values stored as mailbox variables travel in quotes.
             bool sendable = true;
-            for (const int code : {mi::FieldFullName, mi::FieldFirstName, mi::FieldMiddleName, mi::FieldLastName,
-                                   mi::FieldTelephone, mi::FieldHomepage}) {
+            for (const int code : {mi::FieldFullName, mi::FieldFirstName, mi::FieldMiddleName,
+                                   mi::FieldLastName, mi::FieldTelephone, mi::FieldHomepage}) {
                 if (has(code) && !Sendable(field(code), true)) sendable = false;
             }
             if (!sendable) entries << QStringLiteral("Invalid characters in field.");
@@ -328,7 +331,8 @@ bool fImport_Mailbox::VerifyImportFile() {
             }
         }
         for (const QString& entry : entries)
-            errors += QStringLiteral("Line ") + QString::number(number) + QStringLiteral(": ") + entry + kCrLf;
+            errors +=
+                QStringLiteral("Line ") + QString::number(number) + QStringLiteral(": ") + entry + kCrLf;
         ++errorCount;
     }
     if (reader.HasError()) unreadable = true;
@@ -350,7 +354,8 @@ bool fImport_Mailbox::VerifyImportFile() {
                 return result;
             };
             if (!buildDomains && !chkBuildDomain_->isHidden() &&
-                call(QStringLiteral("Loading server domain list..."), [&] { return commands->DomainList(); }) != 0)
+                call(QStringLiteral("Loading server domain list..."),
+                     [&] { return commands->DomainList(); }) != 0)
                 return;
             cvcomm121::SearchResults found;
             if (call(QStringLiteral("Loading server mailbox list..."), [&] {
@@ -395,8 +400,7 @@ bool fImport_Mailbox::VerifyImportFile() {
                 if (hiddenMailbox || existing.contains(row->key().toLower())) {
                     row->setForeColor(kError);
                     row->setToolTip(QStringLiteral("Already exists on server."));
-                    errors += QStringLiteral("The mailbox ") +
-                              QString(row->key()).remove(u'{').remove(u'}') +
+                    errors += QStringLiteral("The mailbox ") + QString(row->key()).remove(u'{').remove(u'}') +
                               QStringLiteral(" already exists on the server.") + kCrLf;
                     ++errorCount;
                 }
