@@ -727,13 +727,6 @@ void fImport_Mailbox::ShowImportOptions() {
 
 // --- The verification list ----------------------------------------------------------------------
 
-bool fImport_Mailbox::VerifyImportFile() {
-    for (int r = 0; r < lvMailboxes_->count(); ++r) {
-        if (InError(lvMailboxes_->item(r))) return false;
-    }
-    return true;
-}
-
 void fImport_Mailbox::RemoveRows(bool errorsOnly) {
     if (lvMailboxes_->count() == 0) return;
     QStringList keys;
