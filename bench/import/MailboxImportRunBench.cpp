@@ -21,6 +21,7 @@
 #include "platform/ui/Forms.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -33,11 +34,15 @@
 namespace {
 
 constexpr int kRowsPerDomain = 100;
+constexpr int kSmall = 10000;
 
 // The fake server program on an empty root.
 class ServerProgram {
 public:
-    ServerProgram() {
+    // The server's files go to memory when it can, so the disk's syncs stay out of the figures.
+    ServerProgram()
+        : dir_(QDir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath())
+                   .filePath(QStringLiteral("fake-corvane-XXXXXX"))) {
         process_.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/fake-corvane"));
         process_.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--root"),
                                dir_.path(), QStringLiteral("--account"), QStringLiteral("admin:s3cret")});
@@ -150,8 +155,8 @@ void BM_ImportRun_Linear(benchmark::State& state) {
     platform::ui::Prompter* previous = platform::ui::setPrompter(&boxes);
     std::vector<double> small, large, ratios;
     for (auto _ : state) {
-        const double a = TimedRun(10000, boxes);
-        const double b = TimedRun(20000, boxes);
+        const double a = TimedRun(kSmall, boxes);
+        const double b = TimedRun(2 * kSmall, boxes);
         if (a <= 0 || b <= 0) {
             state.SkipWithError("a run did not create every mailbox");
             break;
