@@ -4,8 +4,10 @@
 #include "Screenshot.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/modGeneral.h"
+#include "console/import/MailboxImportFormat.h"
 #include "console/import/fImport_Mailbox.h"
 #include "console/shell/fApp_DocView.h"
+#include "console/shell/fApp_Progress.h"
 #include "platform/comctl/ListItem.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/ProgressBar.h"
@@ -13,12 +15,14 @@
 #include "platform/ui/FormFactory.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 using testing::_;
@@ -59,10 +63,12 @@ protected:
         MailboxDialogFixture::SetUp();
         ASSERT_TRUE(dir_.isValid());
         platform::ui::registerFormCreator(QStringLiteral("fApp_DocView"), [] { return new fApp_DocView; });
+        platform::ui::registerFormCreator(QStringLiteral("fApp_Progress"), [] { return new fApp_Progress; });
     }
     void TearDown() override {
         modStartup::MainWindow.SetStatusBarText = {};
         platform::ui::registerFormCreator(QStringLiteral("fApp_DocView"), {});
+        platform::ui::registerFormCreator(QStringLiteral("fApp_Progress"), {});
         MailboxDialogFixture::TearDown();
     }
 
@@ -78,16 +84,19 @@ protected:
         server.clearJournal();
     }
 
-    // The wizard walked to its verification page by a file, its list then holding `rows`.
-    fImport_Mailbox* verified(const QList<Row>& rows) {
+    QString file(const QByteArray& bytes) {
         const QString path = dir_.filePath(QStringLiteral("f%1.txt").arg(++files_));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("ann@a.com,Ann\r\n");
-        f.close();
+        f.write(bytes);
+        return path;
+    }
+
+    // The wizard walked to its verification page by a file, its list then holding `rows`.
+    fImport_Mailbox* verified(const QList<Row>& rows) {
         auto* w = new fImport_Mailbox;
         w->show();
-        w->txtFileLoc()->setText(path);
+        w->txtFileLoc()->setText(file("ann@a.com,Ann\r\n"));
         for (int page = 1; page <= 4; ++page) {
             w->cmdNext()->click();
             EXPECT_EQ(w->CurrentPage(), page);
@@ -369,6 +378,55 @@ TEST_F(MailboxImportRun, ALostConnectionClosesTheWizardAndNothingMoreIsSent) {
         EXPECT_EQ(sent.filter(QLatin1String(point)).size(), 1);
         settle();
     }
+}
+
+TEST_F(MailboxImportRun, AFileIsVerifiedAndItsGoodRowsAreImported) {
+    namespace mi = MailboxImport;
+    auto* w = new fImport_Mailbox;
+    w->show();
+    w->txtFileLoc()->setText(file("Sam;New.com;s4mPw;U;Sam Smith\r\n"
+                                  "JOE;a.com;n3wPw;u;Joe\r\n"
+                                  "List;new.com;l1stPw;m;\r\n"));
+    w->cmdNext()->click();
+    ASSERT_EQ(w->CurrentPage(), 1);
+    w->cmdNext()->click();
+    ASSERT_EQ(w->CurrentPage(), 2);
+    const int codes[] = {mi::FieldMailbox, mi::FieldDomain, mi::FieldPassword, mi::FieldType,
+                         mi::FieldFullName};
+    for (int c = 0; c < 5; ++c) {
+        w->cmbColumn()->setCurrentIndex(c);
+        emit w->cmbColumn()->activated(c);
+        const int index = mi::DefinitionIndexOfCode(codes[c], false);
+        w->cmbDefinition()->setCurrentIndex(index);
+        emit w->cmbDefinition()->activated(index);
+    }
+    w->cmdNext()->click();
+    ASSERT_EQ(w->CurrentPage(), 3);
+    w->optPassword(0)->setChecked(true);
+    // joe is on the server already: his row turns red.
+    ui.message(text(
+        QStringLiteral("One or more errors occurred while attempting to verify the list you\r\nprovided.  "
+                       "Click on the 'View Errors' button for a detailed list of the import errors.")));
+    w->cmdNext()->click();
+    ASSERT_EQ(w->CurrentPage(), 4);
+    ASSERT_EQ(w->lvMailboxes()->count(), 3);
+    server.clearJournal();
+
+    finish(w, 2);
+    EXPECT_EQ(linesText(), QStringList({
+                                           "DOMAINLIST\t*",
+                                           "DOMAINADD\tnew.com",
+                                           "USERADD\tnew.com\tsam\ts4mPw\tU",
+                                           "USERVARS\tnew.com\tsam",
+                                           "USERVARSSET\tnew.com\tsam\t\"RealName\"\t\"Sam Smith\"",
+                                           "USERADD\tnew.com\tlist\tl1stPw\tM",
+                                           "USERVARS\tnew.com\tlist",
+                                       })
+                               .join(u'\n')
+                               .toStdString());
+    EXPECT_EQ(State([](twtest::ServerState& s) { return s.accounts.mailbox("a.com", "joe")->password; }),
+              "pw")
+        << "the mailbox on the server is left alone";
 }
 
 } // namespace
