@@ -11,6 +11,7 @@
 #include "cvcomm121/IZARivovi.h"
 #include "cvcomm121/SearchResult.h"
 #include "fImport_Mailbox.h"
+#include "platform/com/ComError.h"
 #include "platform/comctl/ListItem.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/ProgressBar.h"
@@ -29,6 +30,7 @@
 #include <QRadioButton>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cryptopp/osrng.h>
@@ -44,11 +46,21 @@ const QColor kError(255, 0, 0);
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kDefault = QStringLiteral("[default]");
 const QString kUnlimited = QStringLiteral("[unlimited]");
+const QString kMailingList = QStringLiteral("Mailing List");
+const QString kStandardMailbox = QStringLiteral("Standard Mailbox");
 constexpr qint64 kLargestSize = 2147483647;
 
 // The decimal number a field begins with: blanks passed over, then a sign, digits, a fraction
 // and an exponent, as far as they go. A field that begins with no number reads 0.
 double LeadingValue(const QString& field) {
+    // Most sizes are plain digits, read without the general number reading.
+    if (!field.isEmpty() && field.size() <= 15 &&
+        std::all_of(field.begin(), field.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        qint64 value = 0;
+        for (const QChar c : field)
+            value = value * 10 + (c.unicode() - u'0');
+        return double(value);
+    }
     QByteArray number;
     qsizetype i = 0;
     const qsizetype n = field.size();
@@ -167,10 +179,30 @@ QString fImport_Mailbox::RandomPassword(qint32 shortest, qint32 longest) {
     static CryptoPP::AutoSeededRandomPool pool;
     shortest = std::max(shortest, 0);
     longest = std::max(longest, shortest);
-    const auto length = qsizetype(pool.GenerateWord32(CryptoPP::word32(shortest), CryptoPP::word32(longest)));
+    // The pool rekeys on every request, so the bytes are taken from it a page at a time; a byte
+    // picks one of n choices only below the largest multiple of n, so that every choice is
+    // equally likely.
+    static std::array<CryptoPP::byte, 4096> bytes{};
+    static std::size_t used = bytes.size();
+    const auto draw = [](quint32 choices) {
+        const quint32 limit = 256 - 256 % choices;
+        for (;;) {
+            if (used == bytes.size()) {
+                pool.GenerateBlock(bytes.data(), bytes.size());
+                used = 0;
+            }
+            const quint32 b = bytes[used];
+            bytes[used++] = 0;
+            if (b < limit) return b % choices;
+        }
+    };
+    const quint32 span = quint32(longest - shortest) + 1;
+    const auto length =
+        span <= 256 ? qsizetype(shortest) + draw(span)
+                    : qsizetype(pool.GenerateWord32(CryptoPP::word32(shortest), CryptoPP::word32(longest)));
     QString password(length, Qt::Uninitialized);
     for (qsizetype i = 0; i < length; ++i)
-        password[i] = alphabet.at(qsizetype(pool.GenerateWord32(0, CryptoPP::word32(alphabet.size() - 1))));
+        password[i] = alphabet.at(draw(quint32(alphabet.size())));
     return password;
 }
 
@@ -210,6 +242,7 @@ bool fImport_Mailbox::VerifyImportFile() {
     if (!unreadable && chkHeaders_->isChecked()) reader.ReadLine(line);
     int shown = 0;
     QStringList entries;
+    QString lastDomain, lastDomainKey = QStringLiteral("@");
     while (!unreadable && reader.ReadLine(line)) {
         const qint64 number = reader.LineNumber();
         const int percent = reader.Percent();
@@ -294,8 +327,18 @@ bool fImport_Mailbox::VerifyImportFile() {
                 }
                 mailbox = mailbox.trimmed();
                 domain = domain.trimmed();
-                const QString key = modGeneral::ToListKey(mailbox) + u'@' + modGeneral::ToListKey(domain);
-                if (lvMailboxes_->contains(key)) {
+                // Lines of one domain tend to come together: its key form is made once for them.
+                if (domain != lastDomain) {
+                    lastDomain = domain;
+                    lastDomainKey = u'@' + modGeneral::ToListKey(domain);
+                }
+                const QString key = modGeneral::ToListKey(mailbox) + lastDomainKey;
+                // The list refuses a key it holds already, whatever its letter case.
+                ListItem* row = nullptr;
+                try {
+                    row = lvMailboxes_->addItem(key, mailbox);
+                } catch (const platform::com::ComError& e) {
+                    if (e.number() != platform::com::err::KeyAlreadyAssociated) continue;
                     errors += QStringLiteral("Line ") + QString::number(number) +
                               QStringLiteral(": Duplicate mailbox detected.") + kCrLf;
                     ++errorCount;
@@ -317,15 +360,14 @@ bool fImport_Mailbox::VerifyImportFile() {
                         fullName += field(code);
                     }
                 }
-                ListItem* row = lvMailboxes_->addItem(key, mailbox);
-                row->setText(1, domain);
-                row->setText(2, passwordShown);
-                row->setText(3, type == QLatin1String("m") ? QStringLiteral("Mailing List")
-                                                           : QStringLiteral("Standard Mailbox"));
-                row->setText(4, sizeText);
-                row->setText(5, fullName.isEmpty() ? kDefault : fullName);
-                row->setText(6, has(mi::FieldTelephone) ? field(mi::FieldTelephone) : kDefault);
+                // The cells from the last, so that the row's cells are made once.
                 row->setText(7, has(mi::FieldHomepage) ? field(mi::FieldHomepage) : kDefault);
+                row->setText(6, has(mi::FieldTelephone) ? field(mi::FieldTelephone) : kDefault);
+                row->setText(5, fullName.isEmpty() ? kDefault : fullName);
+                row->setText(4, sizeText);
+                row->setText(3, type == QLatin1String("m") ? kMailingList : kStandardMailbox);
+                row->setText(2, passwordShown);
+                row->setText(1, domain);
                 row->setTag(password);
                 continue;
             }
@@ -338,7 +380,6 @@ bool fImport_Mailbox::VerifyImportFile() {
     if (reader.HasError()) unreadable = true;
     reader.Close();
     if (unreadable) lvMailboxes_->clear();
-    lvMailboxes_->setRedraw(true);
 
     // --- The server phase: the rows against the server's mailboxes and domains
     const auto commands = modStartup::ServerOperations;
@@ -417,6 +458,8 @@ bool fImport_Mailbox::VerifyImportFile() {
     }
 
     // --- The end
+    // The rows were held back from the view until now: a mark on a shown row costs a repaint.
+    if (guard) lvMailboxes_->setRedraw(true);
     progress.reset();
     if (!guard) return false;
     if (lost) {
