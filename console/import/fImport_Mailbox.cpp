@@ -367,9 +367,10 @@ void fImport_Mailbox::GoToPage(int page) {
     FocusPage(page);
     if (page != LastPage) return;
     const platform::ui::FormGuard guard(this);
-    const bool ran = ImportMailboxes();
-    if (!guard || !ran) return;
-    platform::ui::information(QStringLiteral("Imported ") + QString::number(lvMailboxes_->count()) +
+    const int created = ImportMailboxes();
+    if (!guard || created < 0) return;
+    // What was created, not what was listed: rows the server refused are no success.
+    platform::ui::information(QStringLiteral("Imported ") + QString::number(created) +
                               QStringLiteral(" users successfully."));
     if (!guard) return;
     hide();
@@ -725,17 +726,6 @@ void fImport_Mailbox::ShowImportOptions() {
 }
 
 // --- The verification list ----------------------------------------------------------------------
-
-bool fImport_Mailbox::VerifyImportFile() {
-    for (int r = 0; r < lvMailboxes_->count(); ++r) {
-        if (InError(lvMailboxes_->item(r))) return false;
-    }
-    return true;
-}
-
-bool fImport_Mailbox::ImportMailboxes() {
-    return false;
-}
 
 void fImport_Mailbox::RemoveRows(bool errorsOnly) {
     if (lvMailboxes_->count() == 0) return;

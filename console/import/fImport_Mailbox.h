@@ -37,14 +37,21 @@ public:
     QString Domain() const { return domain_; }
     Q_INVOKABLE void setDomain(const QString& domain);
 
-    // Checks the file against the options into lvMailboxes, rows in error in red and the error
-    // text in cmdErrorsView's tag; true when no row is in error. Until the verification is
-    // built it checks only the rows the list holds.
+    // Reads the file again with the options as they stand into lvMailboxes, one row per line
+    // that passes its checks, then holds the rows against the server's mailboxes and domains:
+    // rows that would fail there turn red with the reason as their tooltip. Every fault goes
+    // into the error text (cmdErrorsView's tag); true when there was none. A lost connection
+    // closes the wizard; Cancel in the progress window keeps the rows read so far.
     bool VerifyImportFile();
+    // A password of letters and digits, from `shortest` to `longest` characters, every length
+    // and every character equally likely, drawn from the system's secure random source.
+    static QString RandomPassword(qint32 shortest, qint32 longest);
     // Adds the mailboxes of lvMailboxes to the server, with pbImport and lblImport showing how
-    // far; false when no run took place (the run is not built yet), the wizard then staying on
-    // its last page.
-    bool ImportMailboxes();
+    // far, and offers the error text at the end. Returns the number of mailboxes and lists
+    // created, or -1 when no run took place: the server's domain list could not be read (the
+    // wizard then stays on its last page, its buttons free) or the connection went (the wizard
+    // is gone).
+    int ImportMailboxes();
 
     void LockButtons();
     void UnlockButtons();

@@ -35,8 +35,11 @@ template <typename T> T* partByKey(const std::vector<std::unique_ptr<T>>& parts,
 // many thousand keys in mixed case would otherwise allocate one per look-up.
 struct FoldedKey {
     QString text;
+    // Folding keeps every UTF-16 unit a unit, so keys of different lengths never match; most keys
+    // that share a bucket are told apart by their length alone.
     friend bool operator==(const FoldedKey& a, const FoldedKey& b) {
-        return a.text == b.text || a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+        return a.text.size() == b.text.size() &&
+               (a.text == b.text || a.text.compare(b.text, Qt::CaseInsensitive) == 0);
     }
     friend size_t qHash(const FoldedKey& key, size_t seed) noexcept {
         size_t h = seed ^ 0xcbf29ce484222325ull;
@@ -77,6 +80,16 @@ public:
         T item = make();
         items_.insert(folded, item);
         return item;
+    }
+    // Adds the item under the key in one look-up unless the key is held; false when it is, and
+    // nothing changed. An empty key stores nothing and counts as added.
+    bool add(const QString& key, T item) {
+        if (key.isEmpty()) return true;
+        const qsizetype before = items_.size();
+        T& slot = items_[FoldedKey{key}];
+        if (items_.size() == before) return false;
+        slot = item;
+        return true;
     }
     // Forgets the key only while it still names `item`.
     void remove(const QString& key, T item) {

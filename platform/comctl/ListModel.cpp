@@ -102,23 +102,28 @@ ListItem* ListModel::find(const QString& key) const {
 }
 
 ListItem* ListModel::insert(int row, const QString& key, const QString& text, int icon, int smallIcon) {
-    if (keys_.contains(key)) duplicateKey();
     row = std::clamp(row, 0, count());
     auto owned = std::unique_ptr<ListItem>(new ListItem(view_, key, text, icon, smallIcon));
     ListItem* it = owned.get();
-    if (held_ && row == count()) {
-        // Appended while the redrawing is held: announced in one go on release.
-        items_.push_back(std::move(owned));
-        it->row_ = row;
-    } else {
-        flush();
-        beginInsertRows(QModelIndex(), row, row);
-        items_.insert(items_.begin() + row, std::move(owned));
-        ++committed_;
-        renumber(row);
-        endInsertRows();
+    // One look-up refuses a key that is held and takes the new one.
+    if (!keys_.add(key, it)) duplicateKey();
+    try {
+        if (held_ && row == count()) {
+            // Appended while the redrawing is held: announced in one go on release.
+            items_.push_back(std::move(owned));
+            it->row_ = row;
+        } else {
+            flush();
+            beginInsertRows(QModelIndex(), row, row);
+            items_.insert(items_.begin() + row, std::move(owned));
+            ++committed_;
+            renumber(row);
+            endInsertRows();
+        }
+    } catch (...) {
+        keys_.remove(key, it);
+        throw;
     }
-    keys_.insert(key, it);
     return it;
 }
 

@@ -307,12 +307,11 @@ TEST_F(MailboxImportWizard, TheTemporaryPasswordMustBePlainText) {
 
 TEST_F(MailboxImportWizard, TheVerificationPageRemovesShowsErrorsAndRefusesAnEmptyList) {
     fImport_Mailbox* w = open();
-    ASSERT_NO_FATAL_FAILURE(toOptions(*w));
-    addRow(*w, QStringLiteral("ann"), false);
-    addRow(*w, QStringLiteral("bad"), true);
-    addRow(*w, QStringLiteral("bob"), false);
-    addRow(*w, QStringLiteral("worse"), true);
-    w->setErrorsText(QStringLiteral("Line 2: no mailbox\nLine 4: no domain"));
+    // Line 2 is no address: the verification fails.
+    ASSERT_NO_FATAL_FAILURE(toPreview(*w, "ann@a.com,Ann\r\nbad,Bad\r\nbob@a.com,Bob\r\n"));
+    w->cmdNext()->click();
+    w->cmdNext()->click();
+    ASSERT_EQ(w->CurrentPage(), 3);
     ui.message(
         text("One or more errors occurred while attempting to verify the list you\r\nprovided.  Click on "
              "the 'View Errors' button for a detailed list of the import errors."));
@@ -320,6 +319,13 @@ TEST_F(MailboxImportWizard, TheVerificationPageRemovesShowsErrorsAndRefusesAnEmp
     EXPECT_TRUE(ui.done());
     ASSERT_EQ(w->CurrentPage(), 4);
     EXPECT_TRUE(w->cmdErrorsView()->isEnabled());
+    // The page's own commands, on rows and errors of its own.
+    w->lvMailboxes()->clear();
+    addRow(*w, QStringLiteral("ann"), false);
+    addRow(*w, QStringLiteral("bad"), true);
+    addRow(*w, QStringLiteral("bob"), false);
+    addRow(*w, QStringLiteral("worse"), true);
+    w->setErrorsText(QStringLiteral("Line 2: no mailbox\nLine 4: no domain"));
     twtest::saveScreenshot(w, QStringLiteral("fImport_Mailbox.page4"));
 
     ui.modal(text("fApp_DocView"), [](QWidget* form) {

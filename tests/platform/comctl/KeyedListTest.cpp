@@ -42,6 +42,18 @@ TEST(KeyedList, KeysMatchWithoutRegardToLetterCaseAndEmptyIsNoKey) {
     EXPECT_FALSE(keys.contains(QStringLiteral("Straße")));
 }
 
+TEST(KeyedList, AddRefusesAHeldKeyInAnyCaseAndKeepsItsItem) {
+    KeyedList<int> keys;
+    EXPECT_TRUE(keys.add(QStringLiteral("joe@a.com"), 1));
+    EXPECT_FALSE(keys.add(QStringLiteral("JOE@A.com"), 2));
+    EXPECT_EQ(keys.find(QStringLiteral("Joe@a.com"), -1), 1);
+    // Keys of another length never match, even when one begins like the other.
+    EXPECT_TRUE(keys.add(QStringLiteral("joe@a.co"), 3));
+    EXPECT_EQ(keys.find(QStringLiteral("JOE@A.CO"), -1), 3);
+    EXPECT_TRUE(keys.add(QString(), 4)) << "an empty key is no key";
+    EXPECT_FALSE(keys.contains(QString()));
+}
+
 // Each control finds its items by key the same way, non-ASCII letters included.
 TEST(KeyedList, EveryControlFoldsKeysAlike) {
     const QString stored = QStringLiteral("Ärger"), asked = QStringLiteral("äRGER");
