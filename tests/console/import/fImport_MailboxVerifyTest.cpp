@@ -186,7 +186,7 @@ TEST_F(MailboxImportVerify, AFaultyFileGivesEveryEntryAndTheServerMarksRows) {
                                "The mailbox JOE@a.com already exists on the server.\r\n"
                                "The mailbox 123@a.com already exists on the server.\r\n");
     EXPECT_FALSE(platform::ui::loadedForm(QStringLiteral("fApp_Progress"))) << "one progress window a run";
-    twtest::saveScreenshot(w, QStringLiteral("fImport_Mailbox-verify"));
+    twtest::saveScreenshot(w, QStringLiteral("fImport_Mailbox.verify"));
 
     // Rescan repeats the whole run: the same rows (none doubled), the same text, the same
     // two requests.
