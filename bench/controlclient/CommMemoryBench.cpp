@@ -7,8 +7,8 @@
 #include "Commands.h"
 #include "PeakMemory.h"
 #include "PlainPeers.h"
+#include "bench/support/BenchSupport.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 using namespace cvcomm121;
@@ -49,10 +49,5 @@ BENCHMARK(BM_LargeReply_PeakMemory)
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return twbench::runCoreBenchmarks(argc, argv);
 }

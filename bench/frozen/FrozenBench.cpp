@@ -11,10 +11,10 @@
 #include "PeakMemory.h"
 #include "ScriptedCommands.h"
 #include "ServerProgram.h"
+#include "bench/support/BenchSupport.h"
 #include "tests/support/fakeserver/ServerObjectHandlers.h"
 #include "tests/support/fakeserver/ServerState.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -126,10 +126,5 @@ BENCHMARK(BM_FrozenGetMessage)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 BENCHMARK(BM_FrozenSplit)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return twbench::runCoreBenchmarks(argc, argv);
 }

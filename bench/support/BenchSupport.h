@@ -4,12 +4,17 @@
 #include <vector>
 
 // What the benchmarks share: the ratio counters of a side-by-side comparison
-// (tw_bench_support) and the start of a benchmark program that needs windows (tw_bench_gui).
+// (tw_bench_support), the start of a benchmark program that needs an event loop (tw_bench_core)
+// and of one that needs windows (tw_bench_gui).
 namespace twbench {
 
 // Sorts the per-round ratios (ours / the plain program's) and reports their minimum, median
 // and maximum as the counters ratio_min, ratio_median and ratio_max.
 void reportRatios(benchmark::State& state, std::vector<double>& ratios);
+
+// Runs the program's benchmarks under a core application object, for those that need an event
+// loop but no windows.
+int runCoreBenchmarks(int argc, char** argv);
 
 // Runs the program's benchmarks under an application object, on the offscreen platform unless
 // QT_QPA_PLATFORM names another.
