@@ -315,22 +315,25 @@ bool fImport_Mailbox::VerifyImportFile() {
             if (!sendable) entries << QStringLiteral("Invalid characters in field.");
 
             if (entries.isEmpty()) {
-                QString mailbox, domain;
+                QString mailbox;
+                QStringView domain;
                 if (has(mi::FieldMailbox)) {
                     mailbox = field(mi::FieldMailbox);
-                    domain = has(mi::FieldDomain) ? field(mi::FieldDomain) : chosenDomain;
+                    domain = has(mi::FieldDomain) ? QStringView(field(mi::FieldDomain))
+                                                  : QStringView(chosenDomain);
                 } else {
                     const QString& address = field(mi::FieldAddress);
                     const qsizetype sign = address.indexOf(u'@');
                     mailbox = address.left(sign);
-                    domain = chooserShown ? chosenDomain : address.mid(sign + 1);
+                    domain = chooserShown ? QStringView(chosenDomain) : QStringView(address).mid(sign + 1);
                 }
                 mailbox = mailbox.trimmed();
                 domain = domain.trimmed();
-                // Lines of one domain tend to come together: its key form is made once for them.
+                // Lines of one domain tend to come together: its text and key form are made once
+                // for them, and their rows share the text.
                 if (domain != lastDomain) {
-                    lastDomain = domain;
-                    lastDomainKey = u'@' + modGeneral::ToListKey(domain);
+                    lastDomain = domain.toString();
+                    lastDomainKey = u'@' + modGeneral::ToListKey(lastDomain);
                 }
                 const QString key = modGeneral::ToListKey(mailbox) + lastDomainKey;
                 // The list refuses a key it holds already, whatever its letter case.
@@ -367,7 +370,7 @@ bool fImport_Mailbox::VerifyImportFile() {
                 row->setText(4, sizeText);
                 row->setText(3, type == QLatin1String("m") ? kMailingList : kStandardMailbox);
                 row->setText(2, passwordShown);
-                row->setText(1, domain);
+                row->setText(1, lastDomain);
                 row->setTag(password);
                 continue;
             }
