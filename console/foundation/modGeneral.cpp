@@ -68,13 +68,13 @@ bool IsDigitsAndDots(QStringView text) {
     return true;
 }
 
-bool isValidUserPart(const QString& trimmed, bool allowWildcards) {
+bool isValidUserPart(QStringView trimmed, bool allowWildcards) {
     return HasValidNameChars(trimmed, allowWildcards) && !trimmed.contains(u'@') && HasValidEnds(trimmed);
 }
 
-bool isValidDomainPart(const QString& trimmed, bool allowWildcards) {
+bool isValidDomainPart(QStringView trimmed, bool allowWildcards) {
     return HasValidNameChars(trimmed, allowWildcards) && !trimmed.contains(u'@') && HasValidEnds(trimmed) &&
-           (allowWildcards || trimmed.contains(u'.')) && !trimmed.contains(QStringLiteral(".."));
+           (allowWildcards || trimmed.contains(u'.')) && !trimmed.contains(u"..");
 }
 
 } // namespace
@@ -98,8 +98,8 @@ bool IsValidEmailAddress(const QString& text, bool allowWildcards) {
     if (at < 0) return false;
     // The parts are checked as they stand: a space before or after the "@" is inside the
     // address, and an address with a space in it is no address.
-    const QString local = trimmed.left(at);
-    const QString domain = trimmed.mid(at + 1);
+    const QStringView local = QStringView(trimmed).left(at);
+    const QStringView domain = QStringView(trimmed).mid(at + 1);
     return !local.isEmpty() && !domain.isEmpty() && isValidUserPart(local, allowWildcards) &&
            isValidDomainPart(domain, allowWildcards);
 }

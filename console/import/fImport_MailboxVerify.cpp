@@ -242,7 +242,12 @@ bool fImport_Mailbox::VerifyImportFile() {
     if (!unreadable && chkHeaders_->isChecked()) reader.ReadLine(line);
     int shown = 0;
     QStringList entries;
-    QString lastDomain, lastDomainKey = QStringLiteral("@");
+    struct DomainText {
+        QString text, key;
+    };
+    std::array<DomainText, 16> recentDomains;
+    int recentCount = 0, nextRecent = 0;
+    const DomainText* lastDomain = nullptr;
     while (!unreadable && reader.ReadLine(line)) {
         const qint64 number = reader.LineNumber();
         const int percent = reader.Percent();
@@ -315,24 +320,36 @@ bool fImport_Mailbox::VerifyImportFile() {
             if (!sendable) entries << QStringLiteral("Invalid characters in field.");
 
             if (entries.isEmpty()) {
-                QString mailbox, domain;
+                QString mailbox;
+                QStringView domain;
                 if (has(mi::FieldMailbox)) {
                     mailbox = field(mi::FieldMailbox);
-                    domain = has(mi::FieldDomain) ? field(mi::FieldDomain) : chosenDomain;
+                    domain = has(mi::FieldDomain) ? QStringView(field(mi::FieldDomain))
+                                                  : QStringView(chosenDomain);
                 } else {
                     const QString& address = field(mi::FieldAddress);
                     const qsizetype sign = address.indexOf(u'@');
                     mailbox = address.left(sign);
-                    domain = chooserShown ? chosenDomain : address.mid(sign + 1);
+                    domain = chooserShown ? QStringView(chosenDomain) : QStringView(address).mid(sign + 1);
                 }
                 mailbox = mailbox.trimmed();
                 domain = domain.trimmed();
-                // Lines of one domain tend to come together: its key form is made once for them.
-                if (domain != lastDomain) {
-                    lastDomain = domain;
-                    lastDomainKey = u'@' + modGeneral::ToListKey(domain);
+                // A file names a few domains, together or in turns: the text and key form of each
+                // of the last few are made once, and their rows share the text.
+                const auto known = std::find_if(recentDomains.begin(), recentDomains.begin() + recentCount,
+                                                [&](const DomainText& d) { return d.text == domain; });
+                if (known == recentDomains.begin() + recentCount) {
+                    DomainText& d = recentDomains[std::size_t(nextRecent)];
+                    nextRecent = (nextRecent + 1) % int(recentDomains.size());
+                    recentCount =
+                        std::max(recentCount, nextRecent == 0 ? int(recentDomains.size()) : nextRecent);
+                    d.text = domain.toString();
+                    d.key = u'@' + modGeneral::ToListKey(d.text);
+                    lastDomain = &d;
+                } else {
+                    lastDomain = &*known;
                 }
-                const QString key = modGeneral::ToListKey(mailbox) + lastDomainKey;
+                const QString key = modGeneral::ToListKey(mailbox) + lastDomain->key;
                 // The list refuses a key it holds already, whatever its letter case.
                 ListItem* row = nullptr;
                 try {
@@ -367,7 +384,7 @@ bool fImport_Mailbox::VerifyImportFile() {
                 row->setText(4, sizeText);
                 row->setText(3, type == QLatin1String("m") ? kMailingList : kStandardMailbox);
                 row->setText(2, passwordShown);
-                row->setText(1, domain);
+                row->setText(1, lastDomain->text);
                 row->setTag(password);
                 continue;
             }

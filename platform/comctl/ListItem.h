@@ -61,8 +61,13 @@ public:
 private:
     friend class ListModel;
     friend class ListView;
-    ListItem(ListView* view, const QString& key, const QString& text, int icon, int smallIcon)
-        : view_(view), key_(key), texts_{text}, icon_(icon), smallIcon_(smallIcon) {}
+    // Room for `cells` texts is made at once: rows are mostly filled across their columns, and a
+    // list grown cell by cell would be made again for each.
+    ListItem(ListView* view, const QString& key, const QString& text, int icon, int smallIcon, int cells)
+        : view_(view), key_(key), icon_(icon), smallIcon_(smallIcon) {
+        texts_.reserve(cells);
+        texts_.append(text);
+    }
     void changed();
 
     ListView* view_;

@@ -103,7 +103,7 @@ ListItem* ListModel::find(const QString& key) const {
 
 ListItem* ListModel::insert(int row, const QString& key, const QString& text, int icon, int smallIcon) {
     row = std::clamp(row, 0, count());
-    auto owned = std::unique_ptr<ListItem>(new ListItem(view_, key, text, icon, smallIcon));
+    auto owned = std::unique_ptr<ListItem>(new ListItem(view_, key, text, icon, smallIcon, columnCount()));
     ListItem* it = owned.get();
     // One look-up refuses a key that is held and takes the new one.
     if (!keys_.add(key, it)) duplicateKey();
