@@ -1,4 +1,5 @@
 #include "console/import/fImport_MLUsers.h"
+#include "ImportTestFiles.h"
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
 #include "console/import/MemberImportTasks.h"
@@ -86,11 +87,7 @@ protected:
     }
 
     QString file(const QByteArray& bytes) {
-        const QString path = dir_.filePath(QStringLiteral("f%1.tab").arg(++files_));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
+        return importtest::writeFile(dir_, files_, bytes, QStringLiteral(".tab"));
     }
 
     // Runs a task body straight on a long-task window whose RefForm is a fresh wizard.

@@ -1,5 +1,6 @@
 // The mailbox import's run: the verified rows created on the fake server from the wizard's last
 // page, driven as the administrator does (Finish on the verification page).
+#include "ImportTestFiles.h"
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
 #include "console/foundation/IViewWindow.h"
@@ -85,11 +86,7 @@ protected:
     }
 
     QString file(const QByteArray& bytes) {
-        const QString path = dir_.filePath(QStringLiteral("f%1.txt").arg(++files_));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
+        return importtest::writeFile(dir_, files_, bytes, QStringLiteral(".txt"));
     }
 
     // The wizard walked to its verification page by a file, its list then holding `rows`.

@@ -1,4 +1,5 @@
 #include "console/import/fImport_Mailbox.h"
+#include "ImportTestFiles.h"
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
 #include "console/shell/fApp_DocView.h"
@@ -26,17 +27,7 @@ namespace {
 
 const QColor kRed(255, 0, 0);
 
-// The rows of a list as "cell|cell|...", in list order.
-QStringList cells(const ListView& list) {
-    QStringList out;
-    for (int r = 0; r < list.count(); ++r) {
-        QStringList row;
-        for (int c = 0; c < list.columnCount(); ++c)
-            row << list.item(r)->text(c);
-        out << row.join(u'|');
-    }
-    return out;
-}
+using importtest::cells;
 
 QStringList headers(const ListView& list) {
     QStringList out;
@@ -62,11 +53,7 @@ protected:
     }
 
     QString file(const QByteArray& bytes, const QString& suffix = QStringLiteral(".txt")) {
-        const QString path = dir_.filePath(QStringLiteral("f%1").arg(++files_) + suffix);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
+        return importtest::writeFile(dir_, files_, bytes, suffix);
     }
 
     fImport_Mailbox* open(const QString& domain = QString()) {

@@ -1,3 +1,4 @@
+#include "ImportTestFiles.h"
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
 #include "console/import/fImport_Mailbox.h"
@@ -31,17 +32,7 @@ const char* const kVerifyWarning =
     "One or more errors occurred while attempting to verify the list you\r\nprovided.  Click on the "
     "'View Errors' button for a detailed list of the import errors.";
 
-// The rows of a list as "cell|cell|...", in list order.
-QStringList cells(const ListView& list) {
-    QStringList out;
-    for (int r = 0; r < list.count(); ++r) {
-        QStringList row;
-        for (int c = 0; c < list.columnCount(); ++c)
-            row << list.item(r)->text(c);
-        out << row.join(u'|');
-    }
-    return out;
-}
+using importtest::cells;
 
 // The console connected to the fake server (a.com with joe, staff and team; example.com empty),
 // the progress window and the text viewer created by name as the console does.
@@ -65,11 +56,7 @@ protected:
     }
 
     QString file(const QByteArray& bytes) {
-        const QString path = dir_.filePath(QStringLiteral("f%1.txt").arg(++files_));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
+        return importtest::writeFile(dir_, files_, bytes, QStringLiteral(".txt"));
     }
 
     // The wizard on its options page with the file `bytes`, its columns defined as `codes`.
