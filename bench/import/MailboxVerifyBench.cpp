@@ -8,6 +8,7 @@
 // file pass, fetch_ms the server's domain and mailbox lists (requests and replies), scan_ms the
 // marking of the rows, whole_ms all of it (target under 5 s), as medians. The file pass ends
 // when the first server request starts.
+#include "PlainParse.h"
 #include "bench/support/BenchConsole.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/NoBoxes.h"
@@ -56,22 +57,6 @@ QString writeImportFile(const QTemporaryDir& dir) {
                  "\r\n";
     f.write(bytes);
     return path;
-}
-
-// The plain program: the file's lines decoded and cut at the commas.
-qsizetype plainParse(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    qsizetype fields = 0;
-    while (!f.atEnd()) {
-        QByteArray line = f.readLine();
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        const QStringList parts = platform::codepage::fromAnsi(line).split(QLatin1Char(','));
-        fields += parts.size();
-        benchmark::DoNotOptimize(parts);
-    }
-    return fields;
 }
 
 // The server operations with the list requests timed.
@@ -162,7 +147,7 @@ void BM_VerifyImportFile100000(benchmark::State& state) {
         const double file = double(commands->firstCall);
         const double fetch = double(commands->fetch);
         clock.start();
-        const qsizetype fields = plainParse(path);
+        const qsizetype fields = importbench::plainParse(path, QLatin1Char(','));
         const double plain = double(clock.nsecsElapsed());
         if (fields != 3 * kLines) state.SkipWithError("the file was not read");
         ratios.push_back(file / plain);

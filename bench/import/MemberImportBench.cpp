@@ -11,6 +11,7 @@
 // Existing Members after it; mark_ms and remove_ms are the median times (targets under 1 s).
 // Run on Qt's offscreen platform; the marking's list is fetched once from the fake server on the
 // loopback address.
+#include "PlainParse.h"
 #include "bench/support/BenchConsole.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/NoBoxes.h"
@@ -58,22 +59,6 @@ QString writeMemberFile(const QTemporaryDir& dir) {
     return path;
 }
 
-// The plain program: the file's lines decoded and cut into their two fields.
-qsizetype plainParse(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    qsizetype fields = 0;
-    while (!f.atEnd()) {
-        QByteArray line = f.readLine();
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        const QStringList parts = platform::codepage::fromAnsi(line).split(QLatin1Char('\t'));
-        fields += parts.size();
-        benchmark::DoNotOptimize(parts);
-    }
-    return fields;
-}
-
 // The wizard, once shown, runs the measurement and closes.
 class Driver : public twbench::NoBoxes {
 public:
@@ -119,7 +104,7 @@ void BM_ImportTab100000_Ratio(benchmark::State& state) {
         const double ours = double(clock.nsecsElapsed());
         delete window;
         clock.start();
-        const qsizetype fields = plainParse(path);
+        const qsizetype fields = importbench::plainParse(path, QLatin1Char('\t'));
         const double plain = double(clock.nsecsElapsed());
         if (!read || fields != 2 * kLines) state.SkipWithError("the file was not read");
         ratios.push_back(ours / plain);
