@@ -110,8 +110,8 @@ int fImport_Mailbox::ImportMailboxes() {
         }
         return -1;
     };
-    // A facade call repeated while the user asks to retry; nullopt when the run must end (the
-    // connection went, or the wizard is gone).
+    // A facade call repeated while the user asks to retry, its result kept in lastResult; false
+    // when the run must end (the connection went, or the wizard is gone).
     int lastResult = 0;
     const auto call = [&](auto operation) -> bool {
         const auto commands = modStartup::ServerOperations;
