@@ -12,4 +12,12 @@ void reportRatios(benchmark::State& state, std::vector<double>& ratios) {
     state.counters["ratio_max"] = ratios.back();
 }
 
+int runRegisteredBenchmarks(int& argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 } // namespace twbench

@@ -12,6 +12,10 @@ namespace twbench {
 // and maximum as the counters ratio_min, ratio_median and ratio_max.
 void reportRatios(benchmark::State& state, std::vector<double>& ratios);
 
+// Runs the benchmarks the program registered, with the command line's benchmark options; 1 when
+// the command line holds an option it does not know.
+int runRegisteredBenchmarks(int& argc, char** argv);
+
 // Runs the program's benchmarks under a core application object, for those that need an event
 // loop but no windows.
 int runCoreBenchmarks(int argc, char** argv);
