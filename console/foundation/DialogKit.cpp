@@ -1,6 +1,7 @@
 #include "DialogKit.h"
 
 #include "modGeneral.h"
+#include "platform/comctl/ProgressBar.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/PictureBox.h"
 
@@ -124,6 +125,20 @@ void AddBoxWithButton(QWidget* page, const char* labelName, const QString& capti
     row->addWidget(box, 1);
     row->addWidget(button);
     column->addLayout(row);
+    column->addStretch(1);
+}
+
+void AddProgressRows(QWidget* page, const char* barName, const QString& placeholder,
+                     platform::comctl::ProgressBar*& bar, QLabel*& status) {
+    bar = new platform::comctl::ProgressBar(page);
+    bar->setObjectName(QLatin1String(barName));
+    status = new QLabel(placeholder, page);
+    status->setObjectName(QStringLiteral("lblImport"));
+    status->setTextFormat(Qt::PlainText);
+    status->setMinimumWidth(1);
+    auto* column = static_cast<QVBoxLayout*>(page->layout());
+    column->addWidget(bar);
+    column->addWidget(status);
     column->addStretch(1);
 }
 

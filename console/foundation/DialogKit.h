@@ -16,6 +16,9 @@ namespace platform::ui {
 class Form;
 class PictureBox;
 } // namespace platform::ui
+namespace platform::comctl {
+class ProgressBar;
+} // namespace platform::comctl
 
 // The parts every small dialog of the console is built from: its top (the white banner or the
 // icon beside an explanation), named controls, etched lines and the button row at the bottom
@@ -49,6 +52,11 @@ QLineEdit* LineEdit(QWidget* parent, const char* name);
 void AddBoxWithButton(QWidget* page, const char* labelName, const QString& caption, const char* boxName,
                       const QString& buttonCaption, const char* buttonName, QLineEdit*& box,
                       QPushButton*& button);
+
+// On a wizard page (its layout a column): a progress bar named `barName`, under it the status
+// label lblImport showing `placeholder` until the work starts, then a stretch.
+void AddProgressRows(QWidget* page, const char* barName, const QString& placeholder,
+                     platform::comctl::ProgressBar*& bar, QLabel*& status);
 
 // The buttons in a row at the bottom right, in the order given.
 void AddButtonRow(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons);

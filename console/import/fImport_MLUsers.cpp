@@ -214,16 +214,7 @@ void fImport_MLUsers::BuildPages() {
             NewPage(6, QStringLiteral("Importing List Members"),
                     QStringLiteral("Tarnwick is currently adding the mailing list users you selected to "
                                    "your server.  This may take several moments."));
-        pgbImport_ = new platform::comctl::ProgressBar(f);
-        pgbImport_->setObjectName(QStringLiteral("pgbImport"));
-        lblImport_ = new QLabel(QStringLiteral("[EMail]"), f);
-        lblImport_->setObjectName(QStringLiteral("lblImport"));
-        lblImport_->setTextFormat(Qt::PlainText);
-        lblImport_->setMinimumWidth(1);
-        auto* l = static_cast<QVBoxLayout*>(f->layout());
-        l->addWidget(pgbImport_);
-        l->addWidget(lblImport_);
-        l->addStretch(1);
+        DialogKit::AddProgressRows(f, "pgbImport", QStringLiteral("[EMail]"), pgbImport_, lblImport_);
     }
 }
 

@@ -316,16 +316,7 @@ void fImport_Mailbox::BuildPages() {
         QWidget* f = NewPage(5, QStringLiteral("Importing Mailbox List"),
                              QStringLiteral("Tarnwick is currently adding the mailboxes you imported to your "
                                             "server.  This may take several moments."));
-        pbImport_ = new platform::comctl::ProgressBar(f);
-        pbImport_->setObjectName(QStringLiteral("pbImport"));
-        lblImport_ = new QLabel(QStringLiteral("[Mailbox]"), f);
-        lblImport_->setObjectName(QStringLiteral("lblImport"));
-        lblImport_->setTextFormat(Qt::PlainText);
-        lblImport_->setMinimumWidth(1);
-        auto* l = static_cast<QVBoxLayout*>(f->layout());
-        l->addWidget(pbImport_);
-        l->addWidget(lblImport_);
-        l->addStretch(1);
+        DialogKit::AddProgressRows(f, "pbImport", QStringLiteral("[Mailbox]"), pbImport_, lblImport_);
     }
 }
 
