@@ -51,8 +51,31 @@ QString trimSpaces(const QString& text) {
     return text.mid(first, last - first);
 }
 
-bool HasValidNameChars(QStringView text, bool allowWildcards) {
-    return allIn(text, allowWildcards ? u".-_?*" : u".-_");
+// What one pass over a name finds: whether every character is a name's (letters, digits and
+// ".-_", with wildcards also "?*"), and whether it has a dot and two dots together. Every mailbox
+// and domain of an import file is checked here, so the name is read once.
+struct NameScan {
+    bool nameChars = true;
+    bool dot = false;
+    bool doubleDot = false;
+};
+
+NameScan ScanName(QStringView text, bool allowWildcards) {
+    NameScan scan;
+    char16_t previous = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == u'.') {
+            scan.dot = true;
+            scan.doubleDot = scan.doubleDot || previous == u'.';
+        } else if (!isLetterOrDigit(ch) && c != u'-' && c != u'_' &&
+                   !(allowWildcards && (c == u'?' || c == u'*'))) {
+            scan.nameChars = false;
+            break;
+        }
+        previous = c;
+    }
+    return scan;
 }
 
 // Called with a text that is not empty.
@@ -68,13 +91,14 @@ bool IsDigitsAndDots(QStringView text) {
     return true;
 }
 
+// An "@" is never a name's character, so neither part can hold one.
 bool isValidUserPart(QStringView trimmed, bool allowWildcards) {
-    return HasValidNameChars(trimmed, allowWildcards) && !trimmed.contains(u'@') && HasValidEnds(trimmed);
+    return ScanName(trimmed, allowWildcards).nameChars && HasValidEnds(trimmed);
 }
 
 bool isValidDomainPart(QStringView trimmed, bool allowWildcards) {
-    return HasValidNameChars(trimmed, allowWildcards) && !trimmed.contains(u'@') && HasValidEnds(trimmed) &&
-           (allowWildcards || trimmed.contains(u'.')) && !trimmed.contains(u"..");
+    const NameScan scan = ScanName(trimmed, allowWildcards);
+    return scan.nameChars && HasValidEnds(trimmed) && (allowWildcards || scan.dot) && !scan.doubleDot;
 }
 
 } // namespace
@@ -144,6 +168,10 @@ bool IsPlainText(const QString& text, bool allowSpace, bool allowQuote) {
 
 QString ToListKey(const QString& text) {
     return cvcomm121::modCVComm::ToKeyForm(text);
+}
+
+QString ToListKey(QStringView text, QStringView tail) {
+    return cvcomm121::modCVComm::ToKeyForm(text, tail);
 }
 
 QString FromListKey(const QString& key) {

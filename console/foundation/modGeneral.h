@@ -36,6 +36,8 @@ bool IsPlainText(const QString& text, bool allowSpace, bool allowQuote);
 // begins with "{" gets braces; FromListKey takes a leading "{" and the last character off.
 // The library keys its collections the same way.
 QString ToListKey(const QString& text);
+// The key form of a text with `tail` after it, made in one go.
+QString ToListKey(QStringView text, QStringView tail);
 QString FromListKey(const QString& key);
 
 // Subnet masks by prefix length: 1 "128.0.0.0" ... 32 "255.255.255.255"; the empty text for

@@ -38,7 +38,18 @@ QString QualifierText(int entry) {
 QStringList SplitAtDelimiter(const QString& line, const QString& delimiter) {
     if (line.isEmpty()) return {};
     if (delimiter.isEmpty()) return {line};
-    return line.split(delimiter, Qt::KeepEmptyParts, Qt::CaseSensitive);
+    // Every line of a file passes through here: the fields are counted first so that the list
+    // is made once at its size, and a one-character delimiter is looked for as a character.
+    const auto cut = [&](auto what, qsizetype width) {
+        QStringList fields;
+        fields.reserve(line.count(what) + 1);
+        qsizetype from = 0;
+        for (qsizetype at; (at = line.indexOf(what, from)) >= 0; from = at + width)
+            fields.append(line.mid(from, at - from));
+        fields.append(line.mid(from));
+        return fields;
+    };
+    return delimiter.size() == 1 ? cut(delimiter.front(), 1) : cut(delimiter, delimiter.size());
 }
 
 namespace {

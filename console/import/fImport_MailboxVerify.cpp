@@ -240,7 +240,11 @@ bool fImport_Mailbox::VerifyImportFile() {
     bool cancelled = false;
     QString line;
     if (!unreadable && chkHeaders_->isChecked()) reader.ReadLine(line);
+    const qint64 firstLineAt = reader.BytesRead();
     int shown = 0;
+    // The list is given room for as many rows as the file holds lines of the first one's length.
+    bool reserved = false;
+    constexpr qint64 kMostRowsReserved = 1 << 20;
     QStringList entries;
     struct DomainText {
         QString text, key;
@@ -250,6 +254,11 @@ bool fImport_Mailbox::VerifyImportFile() {
     const DomainText* lastDomain = nullptr;
     while (!unreadable && reader.ReadLine(line)) {
         const qint64 number = reader.LineNumber();
+        if (!reserved) {
+            reserved = true;
+            const qint64 length = std::max<qint64>(reader.BytesRead() - firstLineAt, 1);
+            lvMailboxes_->reserve(int(std::min(reader.Size() / length, kMostRowsReserved)));
+        }
         const int percent = reader.Percent();
         if (percent > shown) {
             shown = percent;
@@ -349,7 +358,7 @@ bool fImport_Mailbox::VerifyImportFile() {
                 } else {
                     lastDomain = &*known;
                 }
-                const QString key = modGeneral::ToListKey(mailbox) + lastDomain->key;
+                const QString key = modGeneral::ToListKey(mailbox, lastDomain->key);
                 // The list refuses a key it holds already, whatever its letter case.
                 ListItem* row = nullptr;
                 try {

@@ -92,12 +92,18 @@ QString ToKeyForm(const QString& sName) {
 }
 
 QString ToKeyForm(QStringView sName) {
-    if (!NeedsKeyForm(sName)) return sName.toString();
-    QString key(sName.size() + 2, Qt::Uninitialized);
+    return ToKeyForm(sName, QStringView());
+}
+
+QString ToKeyForm(QStringView sName, QStringView sTail) {
+    const bool wrapped = NeedsKeyForm(sName);
+    if (!wrapped && sTail.isEmpty()) return sName.toString();
+    QString key(sName.size() + (wrapped ? 2 : 0) + sTail.size(), Qt::Uninitialized);
     QChar* out = key.data();
-    out[0] = u'{';
-    std::copy(sName.begin(), sName.end(), out + 1);
-    out[sName.size() + 1] = u'}';
+    if (wrapped) *out++ = u'{';
+    out = std::copy(sName.begin(), sName.end(), out);
+    if (wrapped) *out++ = u'}';
+    std::copy(sTail.begin(), sTail.end(), out);
     return key;
 }
 

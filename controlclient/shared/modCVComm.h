@@ -15,6 +15,9 @@ namespace cvcomm121::modCVComm {
 QString ToKeyForm(const QString& sName);
 // The same for a piece of a reply, made in one go without a copy of the bare name first.
 QString ToKeyForm(QStringView sName);
+// The key form of a name with a text after it, as one text made in one go (a mailbox's key
+// with its domain's after it).
+QString ToKeyForm(QStringView sName, QStringView sTail);
 
 // The name back from its key form: a text that begins with "{" and ends with "}" loses the
 // two; any other text comes back unchanged.

@@ -146,6 +146,11 @@ void ListModel::clear() {
     endResetModel();
 }
 
+void ListModel::reserve(int rows) {
+    items_.reserve(std::size_t(std::max(rows, 0)));
+    keys_.reserve(rows);
+}
+
 void ListModel::rekey(ListItem* item, const QString& key) {
     if (sameKey(key, item->key_)) {
         item->key_ = key;

@@ -39,6 +39,7 @@ public:
     ListItem* insert(int row, const QString& key, const QString& text, int icon, int smallIcon);
     void remove(int row);
     void clear();
+    void reserve(int rows);
     void rekey(ListItem* item, const QString& key);
     void itemChanged(const ListItem* item);
     QModelIndex indexOf(const ListItem* item, int column = 0);

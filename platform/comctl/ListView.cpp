@@ -248,6 +248,10 @@ void ListView::clear() {
     model_->clear();
 }
 
+void ListView::reserve(int rows) {
+    model_->reserve(rows);
+}
+
 // ---- selection -------------------------------------------------------------------------------
 
 ListItem* ListView::selectedItem() const {

@@ -61,6 +61,8 @@ public:
     void removeItem(ListItem* item);
     bool removeItem(const QString& key); // false when no row has the key
     void clear();
+    // Room for that many rows in all, so a bulk fill does not keep regrowing the list's indexes.
+    void reserve(int rows);
 
     // Selection.
     // The current row when it is selected, else the first selected row, else nullptr.

@@ -48,6 +48,11 @@ TEST(MailboxImportSplit, SplitsJoinsAndCleansAsTheImportReadsALine) {
         // No delimiter (an empty Other box): the whole line is one field.
         {"a,b;c", "", "'", {"a,b;c"}},
         {"a\tb c", "\t", "\"", {"a", "b c"}},
+        // A delimiter of several characters (the Other box) is found from the left, never
+        // overlapping itself.
+        {"x::y::::z", "::", "", {"x", "y", "", "z"}},
+        {"aaaaa", "aa", "", {"", "", "a"}},
+        {"'p::q'::r", "::", "'", {"p::q", "r"}},
     };
     for (const Case& c : cases) {
         const QString line = QString::fromUtf8(c.line);

@@ -38,6 +38,9 @@ TEST(KeyForm, WrapsNamesThatCouldPassForNumbers) {
         // A piece of a reply, read in place, gets the same key.
         const QString line = "\"" + name + "\"\t";
         EXPECT_EQ(ToKeyForm(QStringView(line).sliced(1, name.size())), QString::fromLatin1(c.key)) << c.name;
+        // With a text after it, the key form of the name alone comes first.
+        const QString tail = QStringLiteral("@{3com.com}");
+        EXPECT_EQ(ToKeyForm(name, tail), QString::fromLatin1(c.key) + tail) << c.name;
     }
 }
 
