@@ -473,6 +473,9 @@ void BM_RefreshAfterRefresh(benchmark::State& state, const ListCase& list) {
     refresh(); // the refresh the measured ones follow
     std::vector<double> exchangeRatios;
     std::vector<double> decodedRatios;
+    std::vector<double> exchangeMs; // each side's own time, for the medians beside the ratios
+    std::vector<double> rawMs;
+    std::vector<double> decodedMs;
     std::vector<double> refreshRatios;
     std::vector<double> objectRatios;
     double refreshNs = 0;
@@ -490,13 +493,18 @@ void BM_RefreshAfterRefresh(benchmark::State& state, const ListCase& list) {
         exchangeFaults += minorFaults() - faultsBefore;
         clock.start();
         const qsizetype raw = client.exchange(list.commandLines.first(), "\r\n.\r\n").size();
-        exchangeRatios.push_back(lib / static_cast<double>(clock.nsecsElapsed()));
+        const double rawNs = static_cast<double>(clock.nsecsElapsed());
+        exchangeRatios.push_back(lib / rawNs);
+        exchangeMs.push_back(lib / 1e6);
+        rawMs.push_back(rawNs / 1e6);
         // The exchange hands back text: the raw read with its bytes then made one text is the floor
         // for that.
         clock.start();
         const qsizetype decoded =
             QString::fromLatin1(client.exchange(list.commandLines.first(), "\r\n.\r\n")).size();
-        decodedRatios.push_back(lib / static_cast<double>(clock.nsecsElapsed()));
+        const double decodedNs = static_cast<double>(clock.nsecsElapsed());
+        decodedRatios.push_back(lib / decodedNs);
+        decodedMs.push_back(decodedNs / 1e6);
         if (got != reply.size() || raw != reply.size() || decoded != reply.size())
             state.SkipWithError("reply cut short");
         // A whole refresh after a refresh, then the plain records.
@@ -526,6 +534,13 @@ void BM_RefreshAfterRefresh(benchmark::State& state, const ListCase& list) {
     };
     report("exchange_ratio", exchangeRatios);
     report("exchange_vs_decoded", decodedRatios);
+    const auto median = [](std::vector<double>& times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    state.counters["exchange_ms_median"] = median(exchangeMs);
+    state.counters["raw_read_ms_median"] = median(rawMs);
+    state.counters["decoded_read_ms_median"] = median(decodedMs);
     report("refresh_ratio", refreshRatios);
     report("objects_ratio", objectRatios);
     const double perLine = static_cast<double>(state.iterations()) * lines;
