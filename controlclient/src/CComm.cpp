@@ -180,15 +180,15 @@ struct CComm::Reply {
     // The reply as received, as text, keeping its block in `kept` for the next reply (see
     // CComm::kept_) while it is no larger than kKeepChars: the block is then shared with the
     // caller, and no block is given back smaller than it grew. A reply that leaves most of a
-    // kept block empty goes to the caller as a copy of its own size, so that a short reply never
-    // holds a large block; the block stays kept.
+    // kept block (beyond kSmallBlock) empty goes to the caller as a copy of its own size, so that
+    // a short reply never holds a large block; the block stays kept.
     QString Text(QString& kept) {
         const qsizetype capacity = text.capacity();
         if (capacity > kKeepChars) {
             kept = QString();
             return Text();
         }
-        if (size >= capacity / 4) {
+        if (size >= capacity / 4 || capacity <= kSmallBlock) {
             kept = text;
             return std::move(text);
         }
@@ -207,6 +207,7 @@ struct CComm::Reply {
     static constexpr qsizetype kKeepChars = 32 * 1024 * 1024;
     static constexpr qsizetype kSqueezeAbove = 16 * 1024 * 1024; // characters
     static constexpr qsizetype kLargeStep = 1024 * 1024;         // characters
+    static constexpr qsizetype kSmallBlock = 512;                // characters: shared whatever the reply
 
     qsizetype Size() const { return size; }
 
