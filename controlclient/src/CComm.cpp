@@ -188,6 +188,10 @@ struct CComm::Reply {
             kept = QString();
             return Text();
         }
+        // A larger block of an earlier reply whose caller still holds it stays the one kept: a
+        // refresh that asks twice while holding the first reply must not leave the next list only
+        // the second reply's block.
+        if (kept.capacity() > capacity) return Text();
         if (size >= capacity / 4 || capacity <= kSmallBlock) {
             kept = text;
             return std::move(text);
@@ -571,10 +575,10 @@ QString CComm::Exchange(const QString& command, ParseMethods parseMethod, bool k
 }
 
 QString CComm::TakeKept() {
-    QString block = std::exchange(kept_, QString());
-    // Still held by the caller of an earlier exchange: that text is left alone.
-    if (!block.isDetached()) return {};
-    return block;
+    // Still held by the caller of an earlier exchange: that text is left alone, and the block is
+    // taken by a later reply once the caller has let go of it.
+    if (!kept_.isDetached()) return {};
+    return std::exchange(kept_, QString());
 }
 
 CComm::WaitEnd CComm::AwaitReply(Reply& reply) {
