@@ -446,12 +446,12 @@ std::map<std::string, std::map<int, std::pair<double, double>>>& PerLine() {
 
 // A refresh right after another refresh, as the console refreshes its lists: the exchange of
 // the second refresh (the list command and its whole reply) timed on its own, against a raw
-// read of the same bytes, and the whole refresh against a plain program that reads the same
-// bytes and files its records, then against one that keeps each entry's fields as the library
-// does (PlainObjects). The sides alternate in each round; both servers are plain programs
-// answering from a prepared buffer.
-// Counters: exchange_ratio_*, refresh_ratio_*, objects_ratio_* (library/plain), ns_per_line of the refresh
-// and plain_ns_per_line of the plain records, and the page faults each exchange and refresh took.
+// read of the same bytes and against that raw read with the bytes then made one text, and the whole refresh
+// against a plain program that reads the same bytes and files its records, then against one that keeps each
+// entry's fields as the library does (PlainObjects). The sides alternate in each round; both servers are
+// plain programs answering from a prepared buffer. Counters: exchange_ratio_*, exchange_vs_decoded_*,
+// refresh_ratio_*, objects_ratio_* (library/plain), ns_per_line of the refresh and plain_ns_per_line of the
+// plain records, and the page faults each exchange and refresh took.
 void BM_RefreshAfterRefresh(benchmark::State& state, const ListCase& list) {
     const int lines = static_cast<int>(state.range(0));
     const QByteArray reply = ListReplyOf(lines, list.lineOf);
@@ -472,6 +472,10 @@ void BM_RefreshAfterRefresh(benchmark::State& state, const ListCase& list) {
     };
     refresh(); // the refresh the measured ones follow
     std::vector<double> exchangeRatios;
+    std::vector<double> decodedRatios;
+    std::vector<double> exchangeMs; // each side's own time, for the medians beside the ratios
+    std::vector<double> rawMs;
+    std::vector<double> decodedMs;
     std::vector<double> refreshRatios;
     std::vector<double> objectRatios;
     double refreshNs = 0;
@@ -489,8 +493,20 @@ void BM_RefreshAfterRefresh(benchmark::State& state, const ListCase& list) {
         exchangeFaults += minorFaults() - faultsBefore;
         clock.start();
         const qsizetype raw = client.exchange(list.commandLines.first(), "\r\n.\r\n").size();
-        exchangeRatios.push_back(lib / static_cast<double>(clock.nsecsElapsed()));
-        if (got != reply.size() || raw != reply.size()) state.SkipWithError("reply cut short");
+        const double rawNs = static_cast<double>(clock.nsecsElapsed());
+        exchangeRatios.push_back(lib / rawNs);
+        exchangeMs.push_back(lib / 1e6);
+        rawMs.push_back(rawNs / 1e6);
+        // The exchange hands back text: the raw read with its bytes then made one text is the floor
+        // for that.
+        clock.start();
+        const qsizetype decoded =
+            QString::fromLatin1(client.exchange(list.commandLines.first(), "\r\n.\r\n")).size();
+        const double decodedNs = static_cast<double>(clock.nsecsElapsed());
+        decodedRatios.push_back(lib / decodedNs);
+        decodedMs.push_back(decodedNs / 1e6);
+        if (got != reply.size() || raw != reply.size() || decoded != reply.size())
+            state.SkipWithError("reply cut short");
         // A whole refresh after a refresh, then the plain records.
         const long refreshFaultsBefore = minorFaults();
         clock.start();
@@ -517,6 +533,14 @@ void BM_RefreshAfterRefresh(benchmark::State& state, const ListCase& list) {
         state.counters[std::string(name) + "_max"] = ratios.back();
     };
     report("exchange_ratio", exchangeRatios);
+    report("exchange_vs_decoded", decodedRatios);
+    const auto median = [](std::vector<double>& times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    state.counters["exchange_ms_median"] = median(exchangeMs);
+    state.counters["raw_read_ms_median"] = median(rawMs);
+    state.counters["decoded_read_ms_median"] = median(decodedMs);
     report("refresh_ratio", refreshRatios);
     report("objects_ratio", objectRatios);
     const double perLine = static_cast<double>(state.iterations()) * lines;

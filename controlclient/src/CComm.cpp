@@ -59,6 +59,84 @@ qsizetype FindIn(const char* bytes, qsizetype size, const char* needle, qsizetyp
     return -1;
 }
 
+// Makes one byte of the ANSI code page a character.
+inline char16_t CharOf(char byte) {
+    const auto b = static_cast<unsigned char>(byte);
+    return b >= 0x80 && b <= 0x9F ? platform::codepage::charOf(b) : char16_t(b);
+}
+
+// Makes bytes characters of the ANSI code page: Latin-1 but for 0x80..0x9F.
+void Decode(char16_t* out, const char* bytes, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = CharOf(bytes[i]);
+}
+
+#if defined(__SSE2__)
+// Widens 16 bytes to 16 characters by zeros; a block with a byte above 0x7F is put right.
+inline void Widen16(char16_t* out, const char* bytes, __m128i block) {
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(block, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(block, zero));
+    if (_mm_movemask_epi8(block) != 0) Decode(out, bytes, 16);
+}
+
+// The first candidate of mask (bit j: a needle may start at from + j) that is one, or -1.
+[[gnu::noinline]] qsizetype FirstOf(unsigned mask, const char* bytes, qsizetype from, qsizetype n,
+                                    const char* needle, qsizetype length) {
+    for (; mask != 0; mask &= mask - 1) {
+        const qsizetype start = from + __builtin_ctz(mask);
+        if (start + length <= n && std::memcmp(bytes + start, needle, size_t(length)) == 0) return start;
+    }
+    return -1;
+}
+#endif
+
+// Makes the n bytes characters into out (room for n) and looks for needle (2 to 5 bytes, or
+// null for none) among them in the same pass, so each byte of a list is read once: thirty-two
+// at a time, widened by zeros, with the rare block holding a byte above 0x7F put right after,
+// and the needle's candidates found as in FindIn. Returns the offset just after the first
+// needle, or -1; out holds at least the characters up to that offset.
+qsizetype DecodeFinding(char16_t* out, const char* bytes, qsizetype n, const char* needle, qsizetype length) {
+    qsizetype i = 0;
+    qsizetype end = -1;
+#if defined(__SSE2__)
+    if (!needle) {
+        for (; i + 16 <= n; i += 16)
+            Widen16(out + i, bytes + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
+    } else {
+        const qsizetype k = length >= 3 ? 1 : 0;
+        const __m128i first = _mm_set1_epi8(needle[k]);
+        const __m128i second = _mm_set1_epi8(needle[k + 1]);
+        const auto pairsAt = [&](const char* at) {
+            return _mm_and_si128(
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), first),
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), second));
+        };
+        for (; i + k + 33 <= n; i += 32) {
+            const char* at = bytes + i;
+            Widen16(out + i, at, _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+            Widen16(out + i + 16, at + 16, _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16)));
+            const unsigned mask = unsigned(_mm_movemask_epi8(pairsAt(at + k))) |
+                                  unsigned(_mm_movemask_epi8(pairsAt(at + k + 16))) << 16;
+            if (mask == 0) continue;
+            const qsizetype start = FirstOf(mask, bytes, i, n, needle, length);
+            if (start >= 0) {
+                end = start + length;
+                i += 32;
+                break;
+            }
+        }
+    }
+#endif
+    if (end < 0 && needle) {
+        const qsizetype at = FindIn(bytes + i, n - i, needle, length);
+        if (at >= 0) end = i + at + length;
+    }
+    const qsizetype decoded = end >= 0 ? end : n;
+    if (i < decoded) Decode(out + i, bytes + i, decoded - i);
+    return end;
+}
+
 } // namespace
 
 // One awaited reply. It lives on the stack of the call that waits for it.
@@ -95,10 +173,45 @@ struct CComm::Reply {
     // when it is large: a block given back smaller than it grew makes the allocator map every
     // later reply of that size afresh, and each of its pages then costs a fault.
     QString Text() {
-        constexpr qsizetype kSqueezeAbove = 16 * 1024 * 1024; // characters
         if (text.capacity() > kSqueezeAbove) text.squeeze();
         return std::move(text);
     }
+
+    // The reply as received, as text, keeping its block in `kept` for the next reply (see
+    // CComm::kept_) while it is no larger than kKeepChars: the block is then shared with the
+    // caller, and no block is given back smaller than it grew. A reply that leaves most of a
+    // kept block (beyond kSmallBlock) empty goes to the caller as a copy of its own size, so that
+    // a short reply never holds a large block; the block stays kept.
+    QString Text(QString& kept) {
+        const qsizetype capacity = text.capacity();
+        if (capacity > kKeepChars) {
+            kept = QString();
+            return Text();
+        }
+        // A larger block of an earlier reply whose caller still holds it stays the one kept: a
+        // refresh that asks twice while holding the first reply must not leave the next list only
+        // the second reply's block.
+        if (kept.capacity() > capacity) return Text();
+        if (size >= capacity / 4 || capacity <= kSmallBlock) {
+            kept = text;
+            return std::move(text);
+        }
+        QString own(reinterpret_cast<const QChar*>(text.constData()), size);
+        kept = std::move(text);
+        return own;
+    }
+
+    // The block of an earlier reply to write this one into; nobody else holds it.
+    void Adopt(QString block) {
+        text = std::move(block);
+        text.resize(0);
+    }
+
+    // The largest text block kept from one reply for the next (characters, two bytes each).
+    static constexpr qsizetype kKeepChars = 32 * 1024 * 1024;
+    static constexpr qsizetype kSqueezeAbove = 16 * 1024 * 1024; // characters
+    static constexpr qsizetype kLargeStep = 1024 * 1024;         // characters
+    static constexpr qsizetype kSmallBlock = 512;                // characters: shared whatever the reply
 
     qsizetype Size() const { return size; }
 
@@ -149,11 +262,31 @@ private:
         return true;
     }
 
+    // Each chunk becomes text as it arrives and its bytes go, so a reply is held once; the end
+    // is looked for in the same pass. The text grows by a quarter at a time, in place where the
+    // allocator can, and stays within kKeepChars while the reply does.
     QByteArray AppendBody(QByteArrayView chunk) {
         if (chunk.isEmpty()) return {};
         if (size == 0) first = chunk.front();
+        const char* terminator = Terminator();
+        const qsizetype length = terminator ? qsizetype(qstrlen(terminator)) : 0;
+        const qsizetype needed = size + chunk.size();
+        if (needed > text.capacity()) {
+            // Beyond kKeepChars the text has a mapping of its own, which grows in place without a
+            // copy: small steps there keep the spare room, and so the peak, small.
+            const qsizetype grown = needed > kKeepChars
+                                        ? needed + kLargeStep
+                                        : qMin(text.capacity() + text.capacity() / 4 + 256, kKeepChars);
+            text.reserve(qMax(needed, grown));
+        }
+        text.resize(needed);
+        char16_t* const out = reinterpret_cast<char16_t*>(text.data()) + size;
+        qsizetype end = terminator ? EndInSeam(chunk, terminator, length) : -1;
+        if (end >= 0)
+            Decode(out, chunk.constData(), end);
+        else
+            end = DecodeFinding(out, chunk.constData(), chunk.size(), terminator, length);
         QByteArray rest;
-        const qsizetype end = EndIn(chunk);
         if (end >= 0) {
             rest = chunk.sliced(end).toByteArray();
             chunk = chunk.first(end);
@@ -161,7 +294,8 @@ private:
         } else {
             KeepTail(chunk);
         }
-        AppendText(chunk);
+        size += chunk.size();
+        text.resize(size);
         return rest;
     }
 
@@ -180,23 +314,16 @@ private:
         }
     }
 
-    // The offset in chunk just after the end of the reply, or -1. Only the new bytes and the
-    // seam with the kept tail are searched, never what arrived before.
-    qsizetype EndIn(QByteArrayView chunk) const {
-        const char* terminator = Terminator();
-        if (!terminator) return -1;
-        const qsizetype length = qsizetype(qstrlen(terminator));
-        // A terminator that began in an earlier chunk.
-        if (tailSize > 0) {
-            char seam[2 * kTail];
-            const qsizetype more = qMin(length - 1, chunk.size());
-            std::memcpy(seam, tail, size_t(tailSize));
-            std::memcpy(seam + tailSize, chunk.constData(), size_t(more));
-            const qsizetype at = FindIn(seam, tailSize + more, terminator, length);
-            if (at >= 0) return at + length - tailSize;
-        }
-        const qsizetype at = FindIn(chunk.constData(), chunk.size(), terminator, length);
-        return at < 0 ? -1 : at + length;
+    // The offset in chunk just after a terminator that began in an earlier chunk, or -1. The
+    // chunk's own bytes are searched while they become text; what arrived before never again.
+    qsizetype EndInSeam(QByteArrayView chunk, const char* terminator, qsizetype length) const {
+        if (tailSize == 0) return -1;
+        char seam[2 * kTail];
+        const qsizetype more = qMin(length - 1, chunk.size());
+        std::memcpy(seam, tail, size_t(tailSize));
+        std::memcpy(seam + tailSize, chunk.constData(), size_t(more));
+        const qsizetype at = FindIn(seam, tailSize + more, terminator, length);
+        return at < 0 ? -1 : at + length - tailSize;
     }
 
     void KeepTail(QByteArrayView chunk) {
@@ -211,36 +338,6 @@ private:
         tailSize -= drop;
         std::memcpy(tail + tailSize, chunk.constData(), size_t(n));
         tailSize += n;
-    }
-
-    // Each chunk becomes text as it arrives and its bytes go, so a reply is held once; the
-    // text grows by a quarter at a time, in place where the allocator can. The bulk goes
-    // through the toolkit's Latin-1 conversion; only the bytes 0x80..0x9F, where the code page
-    // differs from Latin-1, are put right after it.
-    void AppendText(QByteArrayView chunk) {
-        const qsizetype needed = size + chunk.size();
-        if (needed > text.capacity()) text.reserve(qMax(needed, text.capacity() + text.capacity() / 4 + 256));
-        text.append(QLatin1StringView(chunk));
-        FixCodePage(text.data() + size, chunk.constData(), chunk.size());
-        size = needed;
-    }
-
-    // Bytes above 0x7F are looked for a block of 32 at a time, so that plain ASCII text, which
-    // most replies are, costs next to nothing here.
-    static void FixCodePage(QChar* out, const char* bytes, qsizetype n) {
-        constexpr qsizetype block = 32;
-        constexpr quint64 high = 0x8080808080808080ULL;
-        for (qsizetype i = 0; i < n;) {
-            for (; i + block <= n; i += block) {
-                quint64 words[block / 8];
-                std::memcpy(words, bytes + i, block);
-                if ((words[0] | words[1] | words[2] | words[3]) & high) break;
-            }
-            for (const qsizetype stop = qMin(n, i + block); i < stop; ++i) {
-                const auto byte = static_cast<unsigned char>(bytes[i]);
-                if (byte >= 0x80 && byte <= 0x9F) out[i] = QChar(platform::codepage::charOf(byte));
-            }
-        }
     }
 
     QString text;
@@ -289,6 +386,7 @@ void CComm::NewSocket() {
     }
     winsock_ = std::move(fresh);
     carry_.clear();
+    kept_ = QString();
     peerClosed_ = false;
 }
 
@@ -302,6 +400,7 @@ void CComm::CancelProcess() {
 
 void CComm::Release() {
     released_ = true;
+    kept_ = QString();
     StopTimer(*timer_);
     StopTimer(*timerConnect_);
 }
@@ -432,6 +531,12 @@ QString CComm::Exchange(const QString& command, ParseMethods parseMethod, bool k
         }
 
         Reply reply(parseMethod, keepAlive);
+        // The keep-alive NOOP comes after a long idle time: the kept block goes then, so an idle
+        // session does not hold the memory of its last list.
+        if (keepAlive)
+            kept_ = QString();
+        else
+            reply.Adopt(TakeKept());
         Reply* const outer = current_;
         current_ = &reply;
         chunkCount_ = 0;
@@ -463,10 +568,17 @@ QString CComm::Exchange(const QString& command, ParseMethods parseMethod, bool k
         if (winsock_->State() != SocketState::Connected)
             winsock_->CloseSocket(); // the server closed after replying, as after QUIT
         isExecuting_ = false;
-        return reply.Text();
+        return keepAlive ? reply.Text() : reply.Text(kept_);
     } catch (...) {
         return clientReply(reply::NoConnection);
     }
+}
+
+QString CComm::TakeKept() {
+    // Still held by the caller of an earlier exchange: that text is left alone, and the block is
+    // taken by a later reply once the caller has let go of it.
+    if (!kept_.isDetached()) return {};
+    return std::exchange(kept_, QString());
 }
 
 CComm::WaitEnd CComm::AwaitReply(Reply& reply) {

@@ -78,6 +78,7 @@ private:
     QString Exchange(const QString& command, ParseMethods parseMethod, bool keepAlive);
     WaitEnd AwaitReply(Reply& reply);
     void FetchChunk(Reply& reply);
+    QString TakeKept();
     void WaitPass();
     void NewSocket();
     void StopTimer(CTimer& timer);
@@ -87,6 +88,10 @@ private:
     std::shared_ptr<CSocket> winsock_;
     // Bytes that arrived behind the end of a reply: the beginning of the next one.
     QByteArray carry_;
+    // The text block of the last reply, kept for the next one to be written into: shared with
+    // the caller until the caller lets go of its text. Fresh blocks of list size would cost the
+    // allocator's growing copies and, beyond the sizes it keeps itself, a page fault a page.
+    QString kept_;
     std::shared_ptr<CTimer> timer_;
     std::shared_ptr<CTimer> timerConnect_;
     Reply* current_ = nullptr; // the reply being awaited, if any

@@ -161,6 +161,40 @@ TEST_F(CCommTest, HighBytesOfAReplyBecomeTheCodePagesCharacters) {
     EXPECT_EQ(execute("NOOP\r\n", CV_PARSERESTR), platform::codepage::fromAnsi(reply));
 }
 
+// A reply's text block is written into again by a later reply once its caller has let go of
+// it: a text still held keeps what came, however the later replies differ in length, and a
+// short reply after a long one comes back in a block of its own size, never in the long one's.
+TEST_F(CCommTest, ARepliesTextStaysAsItCameAndAShortReplyHoldsNoLongOnesBlock) {
+    connect();
+    const auto listOf = [](int lines, char letter) {
+        QByteArray list = "+00000 OK\r\n";
+        for (int i = 0; i < lines; ++i)
+            list += "\"" + QByteArray(1 + i % 7, letter) + QByteArray::number(i) + ".example.com\"\r\n";
+        return list + ".\r\n";
+    };
+    const QByteArray lists[] = {listOf(6000, 'a'), listOf(3, 'b'), listOf(9000, 'c'), listOf(6000, 'd'),
+                                listOf(2500, 'e')};
+    const auto list = [&](const QByteArray& reply) {
+        server.scriptReply("DOMAINLIST", Reply::text(reply));
+        return execute("DOMAINLIST\t*\r\n", CV_PARSEDATA);
+    };
+
+    QList<QString> held;
+    for (const QByteArray& reply : lists)
+        held.append(list(reply));
+    for (qsizetype i = 0; i < held.size(); ++i)
+        EXPECT_EQ(held[i], QString::fromLatin1(lists[i])) << i;
+    held.clear();
+
+    for (const QByteArray& reply : lists) {
+        SCOPED_TRACE(reply.size());
+        EXPECT_EQ(list(reply), QString::fromLatin1(reply));
+        const QString noop = execute("NOOP\r\n", CV_PARSERESTR);
+        EXPECT_EQ(noop, OK);
+        EXPECT_LT(noop.capacity(), 1024);
+    }
+}
+
 TEST_F(CCommTest, AReplyThatComesWithTheServersCloseIsNotLost) {
     // The reply and the close are both in before the exchange looks again: it finds the socket
     // closed and the reply waiting in it.
