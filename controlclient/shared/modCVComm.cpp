@@ -101,6 +101,12 @@ QString ToKeyForm(QStringView sName) {
     return key;
 }
 
+bool IsKeyFormOf(const QString& sKey, QStringView sName) {
+    if (!NeedsKeyForm(sName)) return sKey.isNull() == sName.isNull() && sKey == sName;
+    return sKey.size() == sName.size() + 2 && sKey.front() == u'{' && sKey.back() == u'}' &&
+           QStringView(sKey).sliced(1, sName.size()) == sName;
+}
+
 QString FromKeyForm(const QString& sKey) {
     // Only a whole key form is one: a name that merely begins with "{" goes as it is, not
     // short of its first and last character.

@@ -16,6 +16,10 @@ QString ToKeyForm(const QString& sName);
 // The same for a piece of a reply, made in one go without a copy of the bare name first.
 QString ToKeyForm(QStringView sName);
 
+// True when sKey is exactly what ToKeyForm(sName) returns, a null text being told from an empty
+// one as well; nothing is made on the way.
+bool IsKeyFormOf(const QString& sKey, QStringView sName);
+
 // The name back from its key form: a text that begins with "{" and ends with "}" loses the
 // two; any other text comes back unchanged.
 QString FromKeyForm(const QString& sKey);

@@ -70,6 +70,17 @@ FieldList Fields(QStringView line);
 // modCVComm::StripQuotes(field.toString(), bAngleBrackets).
 QStringView StripQuotesView(QStringView field, bool bAngleBrackets = false);
 
+// True when text holds exactly what listed.toString() would make, a null text being told from an
+// empty one as well. An item read again from a list keeps a field that passes.
+inline bool SameText(const QString& text, QStringView listed) {
+    return text.isNull() == listed.isNull() && text == listed;
+}
+
+// text set to listed.toString(), unless it holds that already.
+inline void KeepOrSet(QString& text, QStringView listed) {
+    if (!SameText(text, listed)) text = listed.toString();
+}
+
 // Field i through StripQuotes.
 QString Field(const FieldList& fields, qsizetype i);
 

@@ -22,20 +22,36 @@ void Users::RefreshList() {
     // Fields: domain, account name, password, type. The domain is taken from the line; lines of
     // the same domain share one copy of its name.
     QString lastDomain, lastDomainKey;
-    ReadList(reply, [&](QStringView line) -> std::shared_ptr<User> {
+    const std::shared_ptr<ICommands>& itemCommands = GetCommands();
+    ReadList(reply, [&](QStringView line, const std::shared_ptr<User>& spare) -> std::shared_ptr<User> {
         const auto fields = objectmodel::Fields(line);
         if (fields.size() < 4) return nullptr;
         const QStringView domain = objectmodel::StripQuotesView(fields[0]);
-        if (lastDomain.isNull() || domain != lastDomain) {
-            lastDomain = domain.toString();
-            lastDomainKey = modCVComm::ToKeyForm(lastDomain);
+        const QStringView name = objectmodel::StripQuotesView(fields[1]);
+        const QStringView password = objectmodel::StripQuotesView(fields[2]);
+        const QStringView type = objectmodel::StripQuotesView(fields[3]);
+        const auto domainKey = [&]() -> const QString& {
+            if (lastDomain.isNull() || domain != lastDomain) {
+                lastDomain = domain.toString();
+                lastDomainKey = modCVComm::ToKeyForm(lastDomain);
+            }
+            return lastDomainKey;
+        };
+        // The account read before, unless the line changed it.
+        if (spare && modCVComm::IsKeyFormOf(spare->UserName(), name)) {
+            spare->Relist(itemCommands);
+            if (!modCVComm::IsKeyFormOf(spare->Domain(), domain)) spare->SetDomain(domainKey());
+            QString kept = spare->Password();
+            if (!objectmodel::SameText(kept, password)) spare->Password(password.toString());
+            if (!objectmodel::SameText(spare->UserType(), type)) spare->SetUserType(TypeText(type));
+            return spare;
         }
         auto user = std::make_shared<User>();
-        user->SetDomain(lastDomainKey);
-        user->SetUserName(objectmodel::NameField(fields, 1));
-        user->Password(objectmodel::Field(fields, 2));
-        user->SetUserType(TypeText(objectmodel::StripQuotesView(fields[3])));
-        user->SetCommands(GetCommands());
+        user->SetDomain(domainKey());
+        user->SetUserName(modCVComm::ToKeyForm(name));
+        user->Password(password.toString());
+        user->SetUserType(TypeText(type));
+        user->SetCommands(itemCommands);
         return user;
     });
 }
