@@ -94,7 +94,6 @@ protected:
             EndReuse();
             return false;
         }
-        const qsizetype lines = objectmodel::CountLineFeeds(reply);
         bool reserved = false;
         objectmodel::ForEachListLine(reply, [&](QStringView line) {
             ItemImplPtr item;
@@ -113,8 +112,9 @@ protected:
             }
             if (!item) return;
             if (!reserved) {
-                // Room for every line at once: the set never grows (and rehashes) on the way.
-                items_.reserve(items_.size() + unchanged_ + lines);
+                // Room for every line at once: the set never grows (and rehashes) on the way. An
+                // unchanged list never gets here and needs no room.
+                items_.reserve(items_.size() + unchanged_ + objectmodel::CountLineFeeds(reply));
                 reserved = true;
             }
             TakeUnchanged();
