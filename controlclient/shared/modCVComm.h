@@ -16,6 +16,9 @@ QString ToKeyForm(const QString& sName);
 // The same for a piece of a reply, made in one go without a copy of the bare name first.
 QString ToKeyForm(QStringView sName);
 
+// True when ToKeyForm wraps the name in braces.
+bool NeedsKeyForm(QStringView name);
+
 // True when sKey is exactly what ToKeyForm(sName) returns, a null text being told from an empty
 // one as well; nothing is made on the way.
 bool IsKeyFormOf(const QString& sKey, QStringView sName);

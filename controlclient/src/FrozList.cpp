@@ -26,14 +26,21 @@ void FrozList::RefreshList() {
             spare->Relist(GetCommands(), field(1), field(2), address(3), address(4), field(5), field(6));
             return spare;
         }
+        // A new message's own texts share one block.
+        QString file, from, toUser, timeDate, size;
+        objectmodel::TextsInOneBlock({{field(0), &file},
+                                      {address(3), &from},
+                                      {address(4), &toUser},
+                                      {field(5), &timeDate},
+                                      {field(6), &size}});
         auto message = std::make_shared<Message>();
-        message->SetMessageFile(field(0).toString());
+        message->SetMessageFile(std::move(file));
         message->SetLev0(folder(lev0, field(1)));
         message->SetLev1(folder(lev1, field(2)));
-        message->SetFrom(address(3).toString());
-        message->SetToUser(address(4).toString());
-        message->SetTimeDate(field(5).toString());
-        message->SetSize(field(6).toString());
+        message->SetFrom(std::move(from));
+        message->SetToUser(std::move(toUser));
+        message->SetTimeDate(std::move(timeDate));
+        message->SetSize(std::move(size));
         message->SetCommands(GetCommands());
         return message;
     });

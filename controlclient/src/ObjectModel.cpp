@@ -104,6 +104,44 @@ QStringView StripQuotesView(QStringView field, bool bAngleBrackets) {
     return field.sliced(b, e - b);
 }
 
+void TextsInOneBlock(std::initializer_list<TextPart> parts) {
+    // Each text that is not empty takes its characters and a terminating NUL in the block, as
+    // a text of its own has them.
+    const auto wrapped = [](const TextPart& part) {
+        return part.keyForm && modCVComm::NeedsKeyForm(part.text);
+    };
+    qsizetype total = 0;
+    for (const TextPart& part : parts)
+        if (!part.text.isEmpty()) total += part.text.size() + (wrapped(part) ? 2 : 0) + 1;
+    if (total == 0) {
+        for (const TextPart& part : parts)
+            *part.out = part.text.toString();
+        return;
+    }
+    // The block's own terminator ends the last text.
+    QString block(total - 1, Qt::Uninitialized);
+    char16_t* at = block.data_ptr().data();
+    for (const TextPart& part : parts) {
+        if (part.text.isEmpty()) {
+            *part.out = part.text.toString();
+            continue;
+        }
+        const bool wrap = wrapped(part);
+        char16_t* const begin = at;
+        if (wrap) *at++ = u'{';
+        std::memcpy(at, part.text.utf16(), static_cast<size_t>(part.text.size()) * sizeof(char16_t));
+        at += part.text.size();
+        if (wrap) *at++ = u'}';
+        *at = u'\0';
+        // Another reference to the block, looking at this text's characters only.
+        QString::DataPointer share = block.data_ptr();
+        share.ptr = begin;
+        share.size = at - begin;
+        *part.out = QString(std::move(share));
+        ++at;
+    }
+}
+
 QString Field(const FieldList& fields, qsizetype i) {
     return StripQuotesView(fields.at(i)).toString();
 }

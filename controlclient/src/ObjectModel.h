@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
+#include <initializer_list>
 
 namespace cvcomm121 {
 class ICommands;
@@ -80,6 +81,21 @@ inline bool SameText(const QString& text, QStringView listed) {
 inline void KeepOrSet(QString& text, QStringView listed) {
     if (!SameText(text, listed)) text = listed.toString();
 }
+
+// One text of an item for TextsInOneBlock: a piece of a reply, where its text goes, and whether
+// it is taken in key form.
+struct TextPart {
+    QStringView text;
+    QString* out;
+    bool keyForm = false;
+};
+
+// The texts of one item made in one block of memory instead of a block each: *out becomes
+// exactly text.toString(), or ToKeyForm(text) with keyForm, null and empty texts included. Each
+// is a text of its own to its users (a change to one copies it first, as with any shared
+// text); the block goes with the last of them. A list of many thousand entries is read with
+// far fewer allocations, and freed with as few.
+void TextsInOneBlock(std::initializer_list<TextPart> parts);
 
 // Field i through StripQuotes.
 QString Field(const FieldList& fields, qsizetype i);

@@ -449,3 +449,47 @@ TEST(ObjectModelTest, FieldsAreUnquotedExactlyAsStripQuotesDoes) {
             EXPECT_EQ(objectmodel::StripQuotesView(s, angle).toString(), modCVComm::StripQuotes(s, angle))
                 << s.toStdString() << " angle=" << angle;
 }
+
+// Texts made in one block are each what a text of their own would be, and stay so while the
+// others change or go.
+TEST(ObjectModelTest, TextsInOneBlockAreEachATextOfTheirOwn) {
+    const QString line = "joe\t7up\t\t{x}\t12";
+    const QStringView parts[] = {QStringView(line).sliced(0, 3), QStringView(line).sliced(4, 3),
+                                 QStringView(line).sliced(8, 0), QStringView(),
+                                 QStringView(line).sliced(9, 3), QStringView(line).sliced(13, 2)};
+    for (bool keyForm : {false, true}) {
+        SCOPED_TRACE(keyForm);
+        QString out[6];
+        objectmodel::TextsInOneBlock({{parts[0], &out[0], keyForm},
+                                      {parts[1], &out[1], keyForm},
+                                      {parts[2], &out[2], keyForm},
+                                      {parts[3], &out[3], keyForm},
+                                      {parts[4], &out[4], keyForm},
+                                      {parts[5], &out[5], keyForm}});
+        for (int i = 0; i < 6; ++i) {
+            const QString want = keyForm ? modCVComm::ToKeyForm(parts[i]) : parts[i].toString();
+            EXPECT_EQ(out[i], want) << i;
+            EXPECT_EQ(out[i].isNull(), want.isNull()) << i;
+            EXPECT_EQ(out[i].size(), want.size()) << i;
+            // Each ends where a text of its own ends.
+            EXPECT_EQ(out[i].utf16()[out[i].size()], u'\0') << i;
+        }
+        if (keyForm) {
+            EXPECT_EQ(out[1], "{7up}");
+        }
+        // A change to one leaves the others as they were, whether they stay or go first.
+        out[0] += "-appended";
+        out[1].replace(0, 1, "X");
+        EXPECT_EQ(out[4], keyForm ? "{{x}}" : "{x}");
+        out[4] = QString();
+        out[5].append(QStringLiteral("34"));
+        EXPECT_EQ(out[0], "joe-appended");
+        EXPECT_EQ(out[1], keyForm ? "X7up}" : "Xup");
+        EXPECT_EQ(out[5], keyForm ? "{12}34" : "1234");
+    }
+    QString a, b;
+    objectmodel::TextsInOneBlock({{QStringView(), &a}, {QStringView(line).sliced(8, 0), &b}});
+    EXPECT_TRUE(a.isNull());
+    EXPECT_FALSE(b.isNull());
+    EXPECT_TRUE(b.isEmpty());
+}
