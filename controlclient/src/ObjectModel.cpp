@@ -110,9 +110,10 @@ void TextsInOneBlock(std::initializer_list<TextPart> parts) {
     const auto wrapped = [](const TextPart& part) {
         return part.keyForm && modCVComm::NeedsKeyForm(part.text);
     };
+    const auto empty = [](const TextPart& part) { return part.text.isEmpty() && part.then.isEmpty(); };
     qsizetype total = 0;
     for (const TextPart& part : parts)
-        if (!part.text.isEmpty()) total += part.text.size() + (wrapped(part) ? 2 : 0) + 1;
+        if (!empty(part)) total += part.text.size() + (wrapped(part) ? 2 : 0) + part.then.size() + 1;
     if (total == 0) {
         for (const TextPart& part : parts)
             *part.out = part.text.toString();
@@ -121,17 +122,21 @@ void TextsInOneBlock(std::initializer_list<TextPart> parts) {
     // The block's own terminator ends the last text.
     QString block(total - 1, Qt::Uninitialized);
     char16_t* at = block.data_ptr().data();
+    const auto put = [&at](QStringView text) {
+        std::memcpy(at, text.utf16(), static_cast<size_t>(text.size()) * sizeof(char16_t));
+        at += text.size();
+    };
     for (const TextPart& part : parts) {
-        if (part.text.isEmpty()) {
+        if (empty(part)) {
             *part.out = part.text.toString();
             continue;
         }
         const bool wrap = wrapped(part);
         char16_t* const begin = at;
         if (wrap) *at++ = u'{';
-        std::memcpy(at, part.text.utf16(), static_cast<size_t>(part.text.size()) * sizeof(char16_t));
-        at += part.text.size();
+        put(part.text);
         if (wrap) *at++ = u'}';
+        put(part.then);
         *at = u'\0';
         // Another reference to the block, looking at this text's characters only.
         QString::DataPointer share = block.data_ptr();

@@ -82,16 +82,18 @@ inline void KeepOrSet(QString& text, QStringView listed) {
     if (!SameText(text, listed)) text = listed.toString();
 }
 
-// One text of an item for TextsInOneBlock: a piece of a reply, where its text goes, and whether
-// it is taken in key form.
+// One text of an item for TextsInOneBlock: a piece of a reply, where its text goes, whether it
+// is taken in key form, and what follows it.
 struct TextPart {
     QStringView text;
     QString* out;
     bool keyForm = false;
+    QStringView then = {};
 };
 
 // The texts of one item made in one block of memory instead of a block each: *out becomes
-// exactly text.toString(), or ToKeyForm(text) with keyForm, null and empty texts included. Each
+// exactly text.toString(), or ToKeyForm(text) with keyForm, and then `then` after it, null and
+// empty texts included (a text followed by something is never null). Each
 // is a text of its own to its users (a change to one copies it first, as with any shared
 // text); the block goes with the last of them. A list of many thousand entries is read with
 // far fewer allocations, and freed with as few.

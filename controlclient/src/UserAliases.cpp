@@ -31,7 +31,12 @@ public:
             modCVComm::IsKeyFormOf(spare->Domain(), domain) &&
             modCVComm::IsKeyFormOf(spare->UserName(), target))
             return spare;
-        return std::make_shared<UserAlias>(domain_.KeyOf(domain), ToKeyForm(alias), target_.KeyOf(target));
+        // The alias's name and its key share one block.
+        const QString& domainKey = domain_.KeyOf(domain);
+        QString aliasKey, key;
+        objectmodel::TextsInOneBlock({{alias, &aliasKey, true}, {alias, &key, true, domain_.AtKey()}});
+        return std::make_shared<UserAlias>(std::move(key), domainKey, std::move(aliasKey),
+                                           target_.KeyOf(target));
     }
 
 private:
@@ -39,12 +44,18 @@ private:
     struct Repeated {
         QString name;
         QString key;
+        QString atKey; // "@" and the key, once asked for
         const QString& KeyOf(QStringView text) {
             if (name.isNull() || text != name) {
                 name = text.toString();
                 key = ToKeyForm(name);
+                atKey = QString();
             }
             return key;
+        }
+        const QString& AtKey() {
+            if (atKey.isNull()) atKey = u'@' + key;
+            return atKey;
         }
     };
 

@@ -492,4 +492,12 @@ TEST(ObjectModelTest, TextsInOneBlockAreEachATextOfTheirOwn) {
     EXPECT_TRUE(a.isNull());
     EXPECT_FALSE(b.isNull());
     EXPECT_TRUE(b.isEmpty());
+    // What follows a text comes after its key form; a text followed by something is never null.
+    QString alias, key, bare;
+    objectmodel::TextsInOneBlock(
+        {{parts[1], &alias, true}, {parts[1], &key, true, u"@a.com"}, {QStringView(), &bare, true, u"@b"}});
+    EXPECT_EQ(alias, "{7up}");
+    EXPECT_EQ(key, "{7up}@a.com");
+    EXPECT_EQ(key.utf16()[key.size()], u'\0');
+    EXPECT_EQ(bare, "@b");
 }
