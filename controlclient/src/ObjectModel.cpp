@@ -123,6 +123,7 @@ void TextsInOneBlock(std::initializer_list<TextPart> parts) {
     QString block(total - 1, Qt::Uninitialized);
     char16_t* at = block.data_ptr().data();
     const auto put = [&at](QStringView text) {
+        if (text.isEmpty()) return; // a null text has no characters to copy from
         std::memcpy(at, text.utf16(), static_cast<size_t>(text.size()) * sizeof(char16_t));
         at += text.size();
     };
