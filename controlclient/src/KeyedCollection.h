@@ -94,10 +94,13 @@ protected:
             EndReuse();
             return false;
         }
+        constexpr bool takesOver = std::is_invocable_v<MakeItem&, QStringView, const ItemImplPtr&>;
+        // A collection that makes every item anew lets go of the earlier ones first.
+        if constexpr (!takesOver) previous_.clear();
         bool reserved = false;
         objectmodel::ForEachListLine(reply, [&](QStringView line) {
             ItemImplPtr item;
-            if constexpr (std::is_invocable_v<MakeItem&, QStringView, const ItemImplPtr&>) {
+            if constexpr (takesOver) {
                 const qsizetype at = unchanged_ + items_.size();
                 const ItemImplPtr spare = previous_.unheldAt(at);
                 item = makeItem(line, spare);
