@@ -6,7 +6,8 @@
 //    assembled into the reply text, against reading the same bytes;
 //  - each list of the object model (domains, mailboxes, a mailbox's aliases, domain aliases,
 //    custom domains, frozen messages, files) refreshed right after another refresh, at 5,000 to
-//    200,000 lines: the exchange against a raw read of the same bytes, the refresh against a
+//    200,000 lines, once as the console refreshes and once with the earlier items held through
+//    the refresh: the exchange against a raw read of the same bytes, the refresh against a
 //    plain program's records and against one that keeps every field as the library does, then
 //    how the cost per line grows with the list.
 // The heap's peak under a large reply is bench_controlclient_memory's (CommMemoryBench.cpp).
@@ -272,16 +273,19 @@ QByteArray ListReplyOf(int lines, QByteArray (*lineOf)(const QByteArray& n)) {
 }
 
 // The library's refresh of one list on a connection: it fills its collection and returns how
-// many entries it holds.
+// many entries it holds. With holdItems the caller keeps the items of the refresh before until
+// the refresh is done, as a window that shows them would: the collection can take none of them
+// over, so each line makes a new item and the old ones are let go.
 using Refresh = std::function<qsizetype()>;
-using RefreshOn = std::function<Refresh(const std::shared_ptr<Commands>&)>;
+using RefreshOn = std::function<Refresh(const std::shared_ptr<Commands>&, bool holdItems)>;
 
 template <class Collection> RefreshOn Collected(std::function<void(Collection&)> setUp = {}) {
-    return [setUp](const std::shared_ptr<Commands>& commands) -> Refresh {
+    return [setUp](const std::shared_ptr<Commands>& commands, bool holdItems) -> Refresh {
         auto collection = std::make_shared<Collection>();
         collection->SetCommands(commands);
         if (setUp) setUp(*collection);
-        return [collection] {
+        return [collection, holdItems] {
+            const auto held = holdItems ? collection->NewEnum() : decltype(collection->NewEnum())();
             collection->RefreshList();
             return qsizetype(collection->Count());
         };
@@ -366,7 +370,7 @@ const QList<ListCase>& ListCases() {
          {},
          -1,
          [](Commands& c) { return c.FileList(QStringLiteral("domains"), QStringLiteral("*")); },
-         [](const std::shared_ptr<Commands>& commands) -> Refresh {
+         [](const std::shared_ptr<Commands>& commands, bool) -> Refresh {
              auto files = std::make_shared<FileServices>();
              files->SetCommands(commands);
              return [files] {
@@ -452,7 +456,7 @@ std::map<std::string, std::map<int, std::pair<double, double>>>& PerLine() {
 // plain programs answering from a prepared buffer. Counters: exchange_ratio_*, exchange_vs_decoded_*,
 // refresh_ratio_*, objects_ratio_* (library/plain), ns_per_line of the refresh and plain_ns_per_line of the
 // plain records, and the page faults each exchange and refresh took.
-void BM_RefreshAfterRefresh(benchmark::State& state, const ListCase& list) {
+void BM_RefreshAfterRefresh(benchmark::State& state, const ListCase& list, bool holdItems) {
     const int lines = static_cast<int>(state.range(0));
     const QByteArray reply = ListReplyOf(lines, list.lineOf);
     const QByteArray emptyList = "+00000 OK\r\n.\r\n";
@@ -462,7 +466,7 @@ void BM_RefreshAfterRefresh(benchmark::State& state, const ListCase& list) {
     if (!commands->Connect(FakeCorvane::address(), forLibrary.port(), false)
              .startsWith(QLatin1String("+00000")))
         state.SkipWithError("no greeting");
-    const Refresh refresh = list.refreshOn(commands);
+    const Refresh refresh = list.refreshOn(commands, holdItems);
     PlainClient client(forPlain.port());
     const auto plainRefresh = [&](qsizetype (*keep)(const QByteArray&, qsizetype)) {
         qsizetype records = 0;
@@ -546,22 +550,29 @@ void BM_RefreshAfterRefresh(benchmark::State& state, const ListCase& list) {
     const double perLine = static_cast<double>(state.iterations()) * lines;
     state.counters["ns_per_line"] = refreshNs / perLine;
     state.counters["plain_ns_per_line"] = plainNs / perLine;
-    PerLine()[list.name][lines] = {refreshNs / perLine, plainNs / perLine};
+    PerLine()[std::string(list.name) + (holdItems ? "_held" : "")][lines] = {refreshNs / perLine,
+                                                                             plainNs / perLine};
     state.counters["page_faults_per_exchange"] =
         static_cast<double>(exchangeFaults) / static_cast<double>(state.iterations());
     state.counters["page_faults_per_refresh"] =
         static_cast<double>(refreshFaults) / static_cast<double>(state.iterations());
 }
 
+// Each list as the console refreshes it (nobody holds the items in between), then, but for the
+// file list, which keeps no items, with its items held through the refresh (..._held).
 void RegisterListBenchmarks() {
-    for (const ListCase& list : ListCases())
-        benchmark::RegisterBenchmark((std::string("BM_RefreshAfterRefresh/") + list.name).c_str(),
-                                     BM_RefreshAfterRefresh, list)
-            ->Arg(5000)
-            ->Arg(50000)
-            ->Arg(200000)
-            ->Iterations(21)
-            ->Unit(benchmark::kMillisecond);
+    for (const bool held : {false, true})
+        for (const ListCase& list : ListCases()) {
+            if (held && list.keyField < 0) continue;
+            const std::string name =
+                std::string("BM_RefreshAfterRefresh/") + list.name + (held ? "_held" : "");
+            benchmark::RegisterBenchmark(name.c_str(), BM_RefreshAfterRefresh, list, held)
+                ->Arg(5000)
+                ->Arg(50000)
+                ->Arg(200000)
+                ->Iterations(21)
+                ->Unit(benchmark::kMillisecond);
+        }
 }
 
 // Whether each list's cost per line stays flat: the refresh's time per line at the longest

@@ -75,8 +75,6 @@ bool IsNumericText(QStringView sText) {
     return i == s.size();
 }
 
-namespace {
-
 // A name that itself begins with "{" is wrapped as well; otherwise FromKeyForm would take its
 // own first and last character for braces.
 bool NeedsKeyForm(QStringView name) {
@@ -84,8 +82,6 @@ bool NeedsKeyForm(QStringView name) {
     return !name.isEmpty() &&
            (isDigit(name.front()) || isDigit(name.back()) || name.front() == u'{' || IsNumericText(name));
 }
-
-} // namespace
 
 QString ToKeyForm(const QString& sName) {
     return NeedsKeyForm(sName) ? u'{' + sName + u'}' : sName;
@@ -105,6 +101,12 @@ QString ToKeyForm(QStringView sName, QStringView sTail) {
     if (wrapped) *out++ = u'}';
     std::copy(sTail.begin(), sTail.end(), out);
     return key;
+}
+
+bool IsKeyFormOf(const QString& sKey, QStringView sName) {
+    if (!NeedsKeyForm(sName)) return sKey.isNull() == sName.isNull() && sKey == sName;
+    return sKey.size() == sName.size() + 2 && sKey.front() == u'{' && sKey.back() == u'}' &&
+           QStringView(sKey).sliced(1, sName.size()) == sName;
 }
 
 QString FromKeyForm(const QString& sKey) {

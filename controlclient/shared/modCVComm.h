@@ -19,6 +19,13 @@ QString ToKeyForm(QStringView sName);
 // with its domain's after it).
 QString ToKeyForm(QStringView sName, QStringView sTail);
 
+// True when ToKeyForm wraps the name in braces.
+bool NeedsKeyForm(QStringView name);
+
+// True when sKey is exactly what ToKeyForm(sName) returns, a null text being told from an empty
+// one as well; nothing is made on the way.
+bool IsKeyFormOf(const QString& sKey, QStringView sName);
+
 // The name back from its key form: a text that begins with "{" and ends with "}" loses the
 // two; any other text comes back unchanged.
 QString FromKeyForm(const QString& sKey);

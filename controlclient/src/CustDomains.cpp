@@ -15,11 +15,19 @@ void CustDomains::RefreshList() {
     const QString reply = cmd->CustDomList();
     // A line is one name in double quotes; two quotes alone are the unnamed custom domain. A
     // line too short to hold the quotes is no entry and is passed over.
-    ReadList(reply, [this](QStringView line) -> std::shared_ptr<CustDomain> {
-        if (line == u"\"\"") return NewCustDomain(QStringLiteral("*"));
-        if (line.size() < 2) return nullptr;
-        return NewCustDomain(modCVComm::ToKeyForm(line.sliced(1, line.size() - 2).toString()));
-    });
+    const QString unnamed = QStringLiteral("*");
+    ReadList(reply,
+             [&](QStringView line, const std::shared_ptr<CustDomain>& spare) -> std::shared_ptr<CustDomain> {
+                 if (line.size() < 2) return nullptr;
+                 const bool isUnnamed = line == u"\"\"";
+                 const QStringView name = line.sliced(1, line.size() - 2);
+                 if (spare && (isUnnamed ? spare->DomainName() == unnamed
+                                         : modCVComm::IsKeyFormOf(spare->DomainName(), name))) {
+                     spare->Relist(GetCommands());
+                     return spare;
+                 }
+                 return NewCustDomain(isUnnamed ? unnamed : modCVComm::ToKeyForm(name.toString()));
+             });
 }
 
 std::shared_ptr<ICustDomain> CustDomains::Add(const QString& sCustDomain, const QString& sMProc) {

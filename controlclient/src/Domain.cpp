@@ -58,4 +58,9 @@ void Domain::SetCommands(std::shared_ptr<ICommands> commands) {
     ServerItem::SetCommands(std::move(commands));
 }
 
+void Domain::Relist(const std::shared_ptr<ICommands>& commands) {
+    children_.reset();
+    RelistServerItem(commands);
+}
+
 } // namespace cvcomm121

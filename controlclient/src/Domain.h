@@ -28,6 +28,9 @@ public:
     // Commands object to DomainAliases, Users and CmdAliases.
     void SetDomainName(const QString& domainName);
     void SetCommands(std::shared_ptr<ICommands> commands);
+    // Back to what a new domain of a list holds but for its name: no child objects, the given
+    // Commands object.
+    void Relist(const std::shared_ptr<ICommands>& commands);
 
 private:
     struct Children;

@@ -15,11 +15,19 @@ void DomainAliases::RefreshList() {
     const QString reply = cmd->AliasDomainList(domain(), QStringLiteral("*"));
     // Fields: the listed domain, the alias. The item's domain is always the collection's own,
     // whatever the line names. A line without the alias is passed over.
-    ReadList(reply, [this](QStringView line) -> std::shared_ptr<DomainAlias> {
-        const auto fields = objectmodel::Fields(line);
-        if (fields.size() < 2) return nullptr;
-        return NewAlias(objectmodel::NameField(fields, 1));
-    });
+    ReadList(
+        reply,
+        [this](QStringView line, const std::shared_ptr<DomainAlias>& spare) -> std::shared_ptr<DomainAlias> {
+            const auto fields = objectmodel::Fields(line);
+            if (fields.size() < 2) return nullptr;
+            const QStringView alias = objectmodel::StripQuotesView(fields[1]);
+            if (spare && modCVComm::IsKeyFormOf(spare->Alias(), alias)) {
+                if (const QString own = spare->Domain(); own.isNull() != domain().isNull() || own != domain())
+                    spare->SetDomain(domain());
+                return spare;
+            }
+            return NewAlias(modCVComm::ToKeyForm(alias));
+        });
 }
 
 std::shared_ptr<IDomainAlias> DomainAliases::Add(QString& sDomainAlias) {

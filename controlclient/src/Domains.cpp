@@ -15,10 +15,16 @@ void Domains::RefreshList() {
     const QString reply = cmd->DomainList(QStringLiteral("*"));
     // A line is one domain name in double quotes. A line too short to hold the quotes is no
     // entry and is passed over.
-    ReadList(reply, [this](QStringView line) -> std::shared_ptr<Domain> {
-        if (line.size() < 2) return nullptr;
-        return NewDomain(modCVComm::ToKeyForm(line.sliced(1, line.size() - 2).toString()));
-    });
+    ReadList(reply,
+             [this](QStringView line, const std::shared_ptr<Domain>& spare) -> std::shared_ptr<Domain> {
+                 if (line.size() < 2) return nullptr;
+                 const QStringView name = line.sliced(1, line.size() - 2);
+                 if (spare && modCVComm::IsKeyFormOf(spare->DomainName(), name)) {
+                     spare->Relist(GetCommands());
+                     return spare;
+                 }
+                 return NewDomain(modCVComm::ToKeyForm(name.toString()));
+             });
 }
 
 std::shared_ptr<IDomain> Domains::Add(QString& sDomain) {

@@ -14,20 +14,33 @@ void FrozList::RefreshList() {
         if (last.isNull() || name != last) last = name.toString();
         return last;
     };
-    ReadList(reply, [&](QStringView line) -> std::shared_ptr<Message> {
+    ReadList(reply, [&](QStringView line, const std::shared_ptr<Message>& spare) -> std::shared_ptr<Message> {
         const auto fields = objectmodel::Fields(line);
         if (fields.size() < 7) return nullptr;
-        auto address = [&](qsizetype i) {
-            return objectmodel::StripQuotesView(objectmodel::StripQuotesView(fields[i]), true).toString();
+        const auto address = [&](qsizetype i) {
+            return objectmodel::StripQuotesView(objectmodel::StripQuotesView(fields[i]), true);
         };
+        const auto field = [&](qsizetype i) { return objectmodel::StripQuotesView(fields[i]); };
+        // The message read before under the same file name keeps what the line repeats.
+        if (spare && objectmodel::SameText(spare->MessageFile(), field(0))) {
+            spare->Relist(GetCommands(), field(1), field(2), address(3), address(4), field(5), field(6));
+            return spare;
+        }
+        // A new message's own texts share one block.
+        QString file, from, toUser, timeDate, size;
+        objectmodel::TextsInOneBlock({{field(0), &file},
+                                      {address(3), &from},
+                                      {address(4), &toUser},
+                                      {field(5), &timeDate},
+                                      {field(6), &size}});
         auto message = std::make_shared<Message>();
-        message->SetMessageFile(objectmodel::Field(fields, 0));
-        message->SetLev0(folder(lev0, objectmodel::StripQuotesView(fields[1])));
-        message->SetLev1(folder(lev1, objectmodel::StripQuotesView(fields[2])));
-        message->SetFrom(address(3));
-        message->SetToUser(address(4));
-        message->SetTimeDate(objectmodel::Field(fields, 5));
-        message->SetSize(objectmodel::Field(fields, 6));
+        message->SetMessageFile(std::move(file));
+        message->SetLev0(folder(lev0, field(1)));
+        message->SetLev1(folder(lev1, field(2)));
+        message->SetFrom(std::move(from));
+        message->SetToUser(std::move(toUser));
+        message->SetTimeDate(std::move(timeDate));
+        message->SetSize(std::move(size));
         message->SetCommands(GetCommands());
         return message;
     });

@@ -56,6 +56,19 @@ public:
         return true;
     }
 
+    // The item at position i when nothing but this set holds it: no caller keeps a reference to
+    // it and no enumeration keeps a copy of the list. Null otherwise, or past the end.
+    ImplPtr unheldAt(qsizetype i) const {
+        if (i >= order_.size() || !order_.isDetached()) return nullptr;
+        const IfacePtr& item = order_.at(i);
+        // One reference from the list, one from the index.
+        if (item.use_count() != 2) return nullptr;
+        return std::static_pointer_cast<ItemImpl>(item);
+    }
+
+    // The item at position i as the library's class.
+    ImplPtr at(qsizetype i) const { return std::static_pointer_cast<ItemImpl>(order_.at(i)); }
+
     void clear() {
         order_.clear();
         index_.clear();

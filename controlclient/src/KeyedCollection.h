@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace cvcomm121 {
@@ -65,33 +66,68 @@ protected:
     // ends with its own outcome, not the refusal.
     void BeginRefresh(bool clearResponse = true) {
         if (CommandsBusy()) return;
+        // The items go aside until the reply is read (see ReadList); the collection holds none
+        // from here on.
+        previous_ = std::move(items_);
         items_.clear();
+        unchanged_ = 0;
         if (clearResponse) response_.clear();
         responseAtBegin_ = response_;
     }
 
-    // Fills the collection from the reply of the list command. makeItem(QStringView line) returns
-    // the item of one data line, or null to pass over the line (a line with fewer fields than
-    // the collection reads, or one the collection does not keep). The first line with a key
-    // wins; later lines with the same key (letter case aside) are dropped. False when the reply
-    // failed: it is then in Response and Refreshed keeps its value. A list read in several
-    // passes passes lastPart false for all but the last, so a later pass that fails leaves
-    // Refreshed as it was.
+    // Fills the collection from the reply of the list command. makeItem returns the item of one
+    // data line, or null to pass over the line (a line with fewer fields than the collection
+    // reads, or one the collection does not keep). The first line with a key wins; later lines
+    // with the same key (letter case aside) are dropped. False when the reply failed: it is then
+    // in Response and Refreshed keeps its value. A list read in several passes passes lastPart
+    // false for all but the last, so a later pass that fails leaves Refreshed as it was.
+    //
+    // makeItem(QStringView line) makes a new item for each line. makeItem(QStringView line,
+    // const ItemImplPtr& spare) is also handed the item the refresh before kept at the place
+    // the line's item takes, when nothing outside the collection holds it any more (null
+    // otherwise), and may return spare instead of a new item when the line has spare's key: it
+    // then sets spare to exactly what a new item of the line would hold. Nobody can tell the
+    // two apart, and an unchanged list is read without making or freeing an item.
     template <class MakeItem> bool ReadList(const QString& reply, MakeItem&& makeItem, bool lastPart = true) {
         if (objectmodel::ReplyFailed(reply)) {
             response_ = reply;
+            EndReuse();
             return false;
         }
-        // Room for every line at once: the set never grows (and rehashes) on the way.
-        items_.reserve(objectmodel::CountLineFeeds(reply));
+        constexpr bool takesOver = std::is_invocable_v<MakeItem&, QStringView, const ItemImplPtr&>;
+        // A collection that makes every item anew lets go of the earlier ones first.
+        if constexpr (!takesOver) previous_.clear();
+        bool reserved = false;
         objectmodel::ForEachListLine(reply, [&](QStringView line) {
-            ItemImplPtr item = makeItem(line);
-            if (item) {
-                QString key = KeyOf(*item);
-                items_.insertIfAbsent(std::move(key), std::move(item));
+            ItemImplPtr item;
+            if constexpr (takesOver) {
+                const qsizetype at = unchanged_ + items_.size();
+                const ItemImplPtr spare = previous_.unheldAt(at);
+                item = makeItem(line, spare);
+                // So far the list is the one before, item for item: the items stay where they
+                // are (see EndReuse).
+                if (item && item == spare && items_.size() == 0) {
+                    ++unchanged_;
+                    return;
+                }
+            } else {
+                item = makeItem(line);
             }
+            if (!item) return;
+            if (!reserved) {
+                // Room for every line at once: the set never grows (and rehashes) on the way. An
+                // unchanged list never gets here and needs no room.
+                items_.reserve(items_.size() + unchanged_ + objectmodel::CountLineFeeds(reply));
+                reserved = true;
+            }
+            TakeUnchanged();
+            QString key = KeyOf(*item);
+            items_.insertIfAbsent(std::move(key), std::move(item));
         });
-        if (lastPart) refreshed_ = true;
+        if (lastPart) {
+            EndReuse();
+            refreshed_ = true;
+        }
         response_ = responseAtBegin_;
         return true;
     }
@@ -141,12 +177,38 @@ protected:
     static void ToKey(QString& text) { text = objectmodel::CallerKeyForm(text); }
 
 private:
+    // The items of the unchanged start of the list so far go into the item set.
+    void TakeUnchanged() {
+        for (qsizetype i = 0; i < unchanged_; ++i) {
+            ItemImplPtr item = previous_.at(i);
+            QString key = KeyOf(*item);
+            items_.insertIfAbsent(std::move(key), std::move(item));
+        }
+        unchanged_ = 0;
+    }
+
+    // The end of reading a list: a list that was the one before item for item keeps that item
+    // set whole; otherwise the unchanged start goes into the new set. What is left of the
+    // earlier items is let go.
+    void EndReuse() {
+        if (unchanged_ > 0 && unchanged_ == previous_.size() && items_.size() == 0) {
+            std::swap(items_, previous_);
+            unchanged_ = 0;
+        }
+        TakeUnchanged();
+        previous_.clear();
+    }
+
     bool CommandsBusy() const {
         const auto* own = dynamic_cast<const Commands*>(this->GetCommands().get());
         return own && own->Comm().Busy();
     }
 
     ItemSet<ItemIface, ItemImpl> items_;
+    // During a refresh: the items of the refresh before, and how many lines from the start
+    // have read as them so far (those are not yet in items_).
+    ItemSet<ItemIface, ItemImpl> previous_;
+    qsizetype unchanged_ = 0;
     bool refreshed_ = false;
     QString response_;
     QString responseAtBegin_; // what Response is when the refresh under way succeeds

@@ -65,4 +65,17 @@ void Message::GetMessage() {
     response_ = QLatin1String(kNotUnderstood);
 }
 
+void Message::Relist(const std::shared_ptr<ICommands>& commands, QStringView lev0, QStringView lev1,
+                     QStringView from, QStringView toUser, QStringView timeDate, QStringView size) {
+    messageLog_ = QString();
+    messageText_ = QString();
+    RelistServerItem(commands);
+    objectmodel::KeepOrSet(lev0_, lev0);
+    objectmodel::KeepOrSet(lev1_, lev1);
+    objectmodel::KeepOrSet(from_, from);
+    objectmodel::KeepOrSet(toUser_, toUser);
+    objectmodel::KeepOrSet(timeDate_, timeDate);
+    objectmodel::KeepOrSet(size_, size);
+}
+
 } // namespace cvcomm121

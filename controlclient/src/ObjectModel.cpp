@@ -104,6 +104,50 @@ QStringView StripQuotesView(QStringView field, bool bAngleBrackets) {
     return field.sliced(b, e - b);
 }
 
+void TextsInOneBlock(std::initializer_list<TextPart> parts) {
+    // Each text that is not empty takes its characters and a terminating NUL in the block, as
+    // a text of its own has them.
+    const auto wrapped = [](const TextPart& part) {
+        return part.keyForm && modCVComm::NeedsKeyForm(part.text);
+    };
+    const auto empty = [](const TextPart& part) { return part.text.isEmpty() && part.then.isEmpty(); };
+    qsizetype total = 0;
+    for (const TextPart& part : parts)
+        if (!empty(part)) total += part.text.size() + (wrapped(part) ? 2 : 0) + part.then.size() + 1;
+    if (total == 0) {
+        for (const TextPart& part : parts)
+            *part.out = part.text.toString();
+        return;
+    }
+    // The block's own terminator ends the last text.
+    QString block(total - 1, Qt::Uninitialized);
+    char16_t* at = block.data_ptr().data();
+    const auto put = [&at](QStringView text) {
+        if (text.isEmpty()) return; // a null text has no characters to copy from
+        std::memcpy(at, text.utf16(), static_cast<size_t>(text.size()) * sizeof(char16_t));
+        at += text.size();
+    };
+    for (const TextPart& part : parts) {
+        if (empty(part)) {
+            *part.out = part.text.toString();
+            continue;
+        }
+        const bool wrap = wrapped(part);
+        char16_t* const begin = at;
+        if (wrap) *at++ = u'{';
+        put(part.text);
+        if (wrap) *at++ = u'}';
+        put(part.then);
+        *at = u'\0';
+        // Another reference to the block, looking at this text's characters only.
+        QString::DataPointer share = block.data_ptr();
+        share.ptr = begin;
+        share.size = at - begin;
+        *part.out = QString(std::move(share));
+        ++at;
+    }
+}
+
 QString Field(const FieldList& fields, qsizetype i) {
     return StripQuotesView(fields.at(i)).toString();
 }

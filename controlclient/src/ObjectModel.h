@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
+#include <initializer_list>
 
 namespace cvcomm121 {
 class ICommands;
@@ -69,6 +70,34 @@ FieldList Fields(QStringView line);
 // StripQuotes on a piece of a reply, without copying it first: the same result as
 // modCVComm::StripQuotes(field.toString(), bAngleBrackets).
 QStringView StripQuotesView(QStringView field, bool bAngleBrackets = false);
+
+// True when text holds exactly what listed.toString() would make, a null text being told from an
+// empty one as well. An item read again from a list keeps a field that passes.
+inline bool SameText(const QString& text, QStringView listed) {
+    return text.isNull() == listed.isNull() && text == listed;
+}
+
+// text set to listed.toString(), unless it holds that already.
+inline void KeepOrSet(QString& text, QStringView listed) {
+    if (!SameText(text, listed)) text = listed.toString();
+}
+
+// One text of an item for TextsInOneBlock: a piece of a reply, where its text goes, whether it
+// is taken in key form, and what follows it.
+struct TextPart {
+    QStringView text;
+    QString* out;
+    bool keyForm = false;
+    QStringView then = {};
+};
+
+// The texts of one item made in one block of memory instead of a block each: *out becomes
+// exactly text.toString(), or ToKeyForm(text) with keyForm, and then `then` after it, null and
+// empty texts included (a text followed by something is never null). Each
+// is a text of its own to its users (a change to one copies it first, as with any shared
+// text); the block goes with the last of them. A list of many thousand entries is read with
+// far fewer allocations, and freed with as few.
+void TextsInOneBlock(std::initializer_list<TextPart> parts);
 
 // Field i through StripQuotes.
 QString Field(const FieldList& fields, qsizetype i);

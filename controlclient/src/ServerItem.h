@@ -26,6 +26,13 @@ public:
 protected:
     explicit ServerItem(const char* className) : className_(className) {}
 
+    // For an item read again from a list: Response and the Commands object as a new item of the
+    // list gets them.
+    void RelistServerItem(const std::shared_ptr<ICommands>& commands) {
+        response_ = QString();
+        if (commands_ != commands) commands_ = commands;
+    }
+
     // The Commands object to send with; a local copy keeps it alive through the wait.
     std::shared_ptr<ICommands> commands() const {
         if (!commands_)

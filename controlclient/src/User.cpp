@@ -90,6 +90,15 @@ void User::SetCommands(std::shared_ptr<ICommands> commands) {
     ServerItem::SetCommands(std::move(commands));
 }
 
+void User::Relist(const std::shared_ptr<ICommands>& commands) {
+    children_.reset();
+    mailProc_ = QString();
+    externalAlias_ = QString();
+    mailProcRefreshed_ = false;
+    extAliasRefreshed_ = false;
+    RelistServerItem(commands);
+}
+
 QString User::MailProcPath() const {
     const QString domain = FromKeyForm(domain_);
     const QString user = FromKeyForm(userName_);

@@ -49,6 +49,9 @@ public:
     void SetUserName(QString userName);
     void SetUserType(QString userType) { userType_ = std::move(userType); }
     void SetCommands(std::shared_ptr<ICommands> commands);
+    // Back to what a new account of a list holds but for its names, password and type, which
+    // the list sets: no child objects, nothing read or set since, the given Commands object.
+    void Relist(const std::shared_ptr<ICommands>& commands);
 
     // The path of the account's mail-processing file below the server root
     // (\domains\a.com\joe\mailproc.tab), or an empty text when a name cannot stand in a path.

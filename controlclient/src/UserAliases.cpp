@@ -15,16 +15,28 @@ class AliasReader {
 public:
     explicit AliasReader(bool targetIsAddress) : targetIsAddress_(targetIsAddress) {}
 
-    std::shared_ptr<UserAlias> operator()(QStringView line) {
+    // An alias read before is taken again when the line lists it as it was: its fields are all
+    // it holds.
+    std::shared_ptr<UserAlias> operator()(QStringView line, const std::shared_ptr<UserAlias>& spare) {
         const auto fields = objectmodel::Fields(line);
         if (fields.size() < 3) return nullptr;
+        const QStringView domain = objectmodel::StripQuotesView(fields[0]);
+        const QStringView alias = objectmodel::StripQuotesView(fields[1]);
         QStringView target = objectmodel::StripQuotesView(fields[2]);
         if (targetIsAddress_) {
             const qsizetype at = target.indexOf(u'@');
             if (at >= 0) target = target.first(at);
         }
-        return std::make_shared<UserAlias>(domain_.KeyOf(objectmodel::StripQuotesView(fields[0])),
-                                           objectmodel::NameField(fields, 1), target_.KeyOf(target));
+        if (spare && modCVComm::IsKeyFormOf(spare->Alias(), alias) &&
+            modCVComm::IsKeyFormOf(spare->Domain(), domain) &&
+            modCVComm::IsKeyFormOf(spare->UserName(), target))
+            return spare;
+        // The alias's name and its key share one block.
+        const QString& domainKey = domain_.KeyOf(domain);
+        QString aliasKey, key;
+        objectmodel::TextsInOneBlock({{alias, &aliasKey, true}, {alias, &key, true, domain_.AtKey()}});
+        return std::make_shared<UserAlias>(std::move(key), domainKey, std::move(aliasKey),
+                                           target_.KeyOf(target));
     }
 
 private:
@@ -32,12 +44,18 @@ private:
     struct Repeated {
         QString name;
         QString key;
+        QString atKey; // "@" and the key, once asked for
         const QString& KeyOf(QStringView text) {
             if (name.isNull() || text != name) {
                 name = text.toString();
                 key = ToKeyForm(name);
+                atKey = QString();
             }
             return key;
+        }
+        const QString& AtKey() {
+            if (atKey.isNull()) atKey = u'@' + key;
+            return atKey;
         }
     };
 

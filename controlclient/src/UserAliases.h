@@ -24,7 +24,7 @@ public:
     bool Exists(QString& sAlias) const override { return ExistsKey(sAlias); }
 
 protected:
-    QString KeyOf(const UserAlias& item) const override { return item.Alias() + u'@' + item.Domain(); }
+    QString KeyOf(const UserAlias& item) const override { return item.Key(); }
 
 private:
     // The mailbox's own address, the names without braces, in key form (joe@a.com).

@@ -20,22 +20,43 @@ void Users::RefreshList() {
     const auto cmd = commands();
     const QString reply = cmd->UserList(domain(), QStringLiteral("*"));
     // Fields: domain, account name, password, type. The domain is taken from the line; lines of
-    // the same domain share one copy of its name.
-    QString lastDomain, lastDomainKey;
-    ReadList(reply, [&](QStringView line) -> std::shared_ptr<User> {
+    // the same domain share one copy of its name. A new account's other texts share one block.
+    bool haveDomain = false;
+    QString lastDomainKey;
+    const std::shared_ptr<ICommands>& itemCommands = GetCommands();
+    ReadList(reply, [&](QStringView line, const std::shared_ptr<User>& spare) -> std::shared_ptr<User> {
         const auto fields = objectmodel::Fields(line);
         if (fields.size() < 4) return nullptr;
         const QStringView domain = objectmodel::StripQuotesView(fields[0]);
-        if (lastDomain.isNull() || domain != lastDomain) {
-            lastDomain = domain.toString();
-            lastDomainKey = modCVComm::ToKeyForm(lastDomain);
+        const QStringView name = objectmodel::StripQuotesView(fields[1]);
+        const QStringView password = objectmodel::StripQuotesView(fields[2]);
+        const QStringView type = objectmodel::StripQuotesView(fields[3]);
+        const bool sameDomain = haveDomain && modCVComm::IsKeyFormOf(lastDomainKey, domain);
+        // The account read before, unless the line changed it.
+        if (spare && modCVComm::IsKeyFormOf(spare->UserName(), name)) {
+            spare->Relist(itemCommands);
+            if (!modCVComm::IsKeyFormOf(spare->Domain(), domain))
+                spare->SetDomain(sameDomain ? lastDomainKey : modCVComm::ToKeyForm(domain));
+            if (!objectmodel::SameText(spare->Password(), password)) spare->Password(password.toString());
+            if (!objectmodel::SameText(spare->UserType(), type)) spare->SetUserType(TypeText(type));
+            return spare;
+        }
+        QString domainKey, userName, pass;
+        if (sameDomain) {
+            domainKey = lastDomainKey;
+            objectmodel::TextsInOneBlock({{name, &userName, true}, {password, &pass}});
+        } else {
+            objectmodel::TextsInOneBlock(
+                {{domain, &domainKey, true}, {name, &userName, true}, {password, &pass}});
+            lastDomainKey = domainKey;
+            haveDomain = true;
         }
         auto user = std::make_shared<User>();
-        user->SetDomain(lastDomainKey);
-        user->SetUserName(objectmodel::NameField(fields, 1));
-        user->Password(objectmodel::Field(fields, 2));
-        user->SetUserType(TypeText(objectmodel::StripQuotesView(fields[3])));
-        user->SetCommands(GetCommands());
+        user->SetDomain(std::move(domainKey));
+        user->SetUserName(std::move(userName));
+        user->Password(pass);
+        user->SetUserType(TypeText(type));
+        user->SetCommands(itemCommands);
         return user;
     });
 }

@@ -75,6 +75,79 @@ TEST_F(ModelTest, DomainsAreKeyedInKeyFormAndWiredToTheirChildren) {
     EXPECT_NE(domains.Item("a.com")->Users(), oldUsers);
 }
 
+// A refresh takes over the accounts, domains and aliases of the refresh before that nobody
+// holds any more: each comes back as a first refresh makes it, with nothing read or set on it
+// since, new children, and the collection's current Commands object and names.
+TEST_F(ModelTest, ItemsTakenOverByARefreshHoldOnlyWhatTheListSays) {
+    auto users = UsersOf("a.com");
+    cmd->Script(List({"\"a.com\"\t\"joe\"\t\"pw\"\t\"U\"", "\"a.com\"\t\"ann\"\t\"x\"\t\"U\""}));
+    users->RefreshList();
+    const IUser* const joeBefore = users->Item("joe").get();
+    const IUser* const annBefore = users->Item("ann").get();
+    std::shared_ptr<IUserAliases> heldChild;
+    {
+        const auto joe = std::dynamic_pointer_cast<User>(users->Item("joe"));
+        joe->Password("changed");
+        cmd->Script(List({"text"}));
+        joe->GetMailProc();
+        cmd->Script(List({"\"b.com\"\t\"joe\""}));
+        joe->GetExternalAlias();
+        joe->SetResponse("-1 earlier");
+        heldChild = joe->UserAliases();
+        ASSERT_TRUE(joe->MailProcRefreshed() && joe->ExtAliasRefreshed());
+        users->Item("ann")->Stats();
+    }
+    auto other = std::make_shared<ScriptedCommands>();
+    users->SetCommands(other);
+    other->Script(List({"\"a.com\"\t\"joe\"\t\"pw\"\t\"U\"", "\"b.com\"\t\"ann\"\t\"\"\t\"M\""}));
+    users->RefreshList();
+    const auto joe = std::dynamic_pointer_cast<User>(users->Item("joe"));
+    const auto ann = std::dynamic_pointer_cast<User>(users->Item("ann"));
+    ASSERT_EQ(joe.get(), joeBefore);
+    ASSERT_EQ(ann.get(), annBefore);
+    EXPECT_EQ(joe->Password(), "pw");
+    EXPECT_EQ(joe->MailProc(), "");
+    EXPECT_FALSE(joe->MailProcRefreshed());
+    EXPECT_EQ(joe->ExternalAlias(), "");
+    EXPECT_FALSE(joe->ExtAliasRefreshed());
+    EXPECT_EQ(joe->Response(), "");
+    EXPECT_EQ(joe->GetCommands(), other);
+    EXPECT_NE(joe->UserAliases(), heldChild);
+    EXPECT_EQ(std::dynamic_pointer_cast<UserAliases>(joe->UserAliases())->GetCommands(), other);
+    EXPECT_EQ(heldChild->UserName(), "joe");
+    EXPECT_EQ(ann->Domain(), "b.com");
+    EXPECT_TRUE(ann->Password().isNull());
+    EXPECT_EQ(ann->UserType(), "M");
+    EXPECT_EQ(ann->Stats()->Domain(), "b.com");
+
+    Domains domains;
+    domains.SetCommands(cmd);
+    cmd->Script(List({"\"a.com\"", "\"2go.org\""}));
+    domains.RefreshList();
+    const IDomain* const aBefore = domains.Item("a.com").get();
+    const auto heldUsers = domains.Item("a.com")->Users();
+    domains.SetCommands(other);
+    other->Script(List({"\"a.com\"", "\"2go.org\""}));
+    domains.RefreshList();
+    ASSERT_EQ(domains.Item("a.com").get(), aBefore);
+    EXPECT_NE(domains.Item("a.com")->Users(), heldUsers);
+    EXPECT_EQ(std::dynamic_pointer_cast<Domain>(domains.Item("a.com"))->GetCommands(), other);
+    EXPECT_EQ(std::dynamic_pointer_cast<Users>(domains.Item("a.com")->Users())->GetCommands(), other);
+    EXPECT_EQ(domains.Item("{2go.org}")->DomainName(), "{2go.org}");
+
+    DomainAliases aliases;
+    aliases.SetCommands(cmd);
+    aliases.SetDomain("a.com");
+    cmd->Script(List({"\"a.com\"\t\"a.net\""}));
+    aliases.RefreshList();
+    const IDomainAlias* const aliasBefore = aliases.Item("a.net").get();
+    aliases.SetDomain("b.com");
+    cmd->Script(List({"\"b.com\"\t\"a.net\""}));
+    aliases.RefreshList();
+    ASSERT_EQ(aliases.Item("a.net").get(), aliasBefore);
+    EXPECT_EQ(aliases.Item("a.net")->Domain(), "b.com");
+}
+
 TEST_F(ModelTest, DomainAddAndRemoveSendTheKeyFormAndWriteItBack) {
     Domains domains;
     domains.SetCommands(cmd);

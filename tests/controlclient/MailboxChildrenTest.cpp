@@ -152,6 +152,39 @@ TEST_F(MailboxChildrenTest, AliasRefreshThatFailsInEitherPass) {
     EXPECT_FALSE(second->Refreshed());
 }
 
+// A refresh after a refresh, the second pass failing at last: the first pass's items stay,
+// whether they were read again or taken over from the refresh before.
+TEST_F(MailboxChildrenTest, AliasRefreshAfterRefreshKeepsEachPassAsRead) {
+    auto aliases = Child<UserAliases>();
+    const QString own = List({"\"a.com\"\t\"sales\"\t\"7up\"", "\"a.com\"\t\"24h\"\t\"7up\""});
+    const QString byAddress = List({"\"b.org\"\t\"sales\"\t\"7up@a.com\""});
+    const auto keys = [&] {
+        QStringList k;
+        for (const auto& a : aliases->NewEnum())
+            k << a->Alias() + "@" + a->Domain() + ">" + a->UserName();
+        return k;
+    };
+    const QStringList all = {"sales@a.com>{7up}", "{24h}@a.com>{7up}", "sales@b.org>{7up}"};
+    for (int round = 0; round < 2; ++round) {
+        cmd->Script(own);
+        cmd->Script(byAddress);
+        aliases->RefreshList();
+        EXPECT_EQ(keys(), all);
+    }
+    cmd->Script(own);
+    cmd->Script(kError);
+    aliases->RefreshList();
+    EXPECT_EQ(keys(), all.mid(0, 2));
+    EXPECT_EQ(aliases->Response(), kError);
+    EXPECT_TRUE(aliases->Item("{24h}@a.com"));
+
+    // The target changes in the own domain's pass: the alias follows the line.
+    cmd->Script(List({"\"a.com\"\t\"sales\"\t\"7up\"", "\"a.com\"\t\"24h\"\t\"8up\""}));
+    cmd->Script(byAddress);
+    aliases->RefreshList();
+    EXPECT_EQ(keys(), QStringList({"sales@a.com>{7up}", "{24h}@a.com>{8up}", "sales@b.org>{7up}"}));
+}
+
 TEST_F(MailboxChildrenTest, AliasAddInTheOwnDomainOrAnother) {
     auto aliases = Child<UserAliases>();
     struct Case {

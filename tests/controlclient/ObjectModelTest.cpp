@@ -30,6 +30,12 @@ public:
     QString Name() const override { return name_; }
     QString Value() const override { return value_; }
 
+    // Read again from a list: the listed value, no Response.
+    void Relist(QStringView value) {
+        RelistServerItem(GetCommands());
+        objectmodel::KeepOrSet(value_, value);
+    }
+
 private:
     QString name_, value_;
 };
@@ -40,19 +46,37 @@ public:
     virtual bool Exists(QString& sName) const = 0;
 };
 
-// Lists with "LIST", adds with "ADD name value", deletes with "DEL name".
+// Lists with "LIST", adds with "ADD name value", deletes with "DEL name". With takeOver, a
+// refresh takes over the items of the refresh before that nobody else holds, as the real
+// collections of long lists do.
 class Pairs : public KeyedCollection<IPairs, Pair> {
 public:
-    explicit Pairs(bool clearResponseOnRefresh = true)
-        : KeyedCollection("Pairs"), clearResponseOnRefresh_(clearResponseOnRefresh) {}
+    explicit Pairs(bool clearResponseOnRefresh = true, bool takeOver = false)
+        : KeyedCollection("Pairs"), clearResponseOnRefresh_(clearResponseOnRefresh), takeOver_(takeOver) {}
 
     void RefreshList() override {
         BeginRefresh(clearResponseOnRefresh_);
         const auto cmd = commands();
-        ReadList(cmd->SendCustomCommand("LIST", CV_PARSEDATA), [](QStringView line) -> std::shared_ptr<Pair> {
+        const QString reply = cmd->SendCustomCommand("LIST", CV_PARSEDATA);
+        if (!takeOver_) {
+            ReadList(reply, [](QStringView line) -> std::shared_ptr<Pair> {
+                const auto f = objectmodel::Fields(line);
+                if (f.size() < 2) return nullptr;
+                return std::make_shared<Pair>(objectmodel::NameField(f, 0), objectmodel::Field(f, 1));
+            });
+            return;
+        }
+        ReadList(reply, [&](QStringView line, const std::shared_ptr<Pair>& spare) -> std::shared_ptr<Pair> {
             const auto f = objectmodel::Fields(line);
             if (f.size() < 2) return nullptr;
-            return std::make_shared<Pair>(objectmodel::NameField(f, 0), objectmodel::Field(f, 1));
+            const QStringView name = objectmodel::StripQuotesView(f[0]);
+            if (spare && modCVComm::IsKeyFormOf(spare->Name(), name)) {
+                spare->Relist(objectmodel::StripQuotesView(f[1]));
+                return spare;
+            }
+            auto pair = std::make_shared<Pair>(modCVComm::ToKeyForm(name), objectmodel::Field(f, 1));
+            pair->SetCommands(GetCommands());
+            return pair;
         });
     }
     std::shared_ptr<IPair> Add(QString& sName, const QString& sValue) override {
@@ -77,6 +101,7 @@ protected:
 
 private:
     bool clearResponseOnRefresh_;
+    bool takeOver_;
 };
 
 QStringList Names(const QList<std::shared_ptr<IPair>>& items) {
@@ -159,6 +184,98 @@ TEST_F(CollectionTest, EmptyListAndFailedRefresh) {
     fresh->RefreshList();
     EXPECT_FALSE(fresh->Refreshed());
     EXPECT_EQ(fresh->Response(), "-99999 NO CONNECTION\r\n");
+}
+
+// A refresh that takes over the earlier items nobody else holds ends exactly where a first
+// refresh of the same list ends, whatever the list was before: the same items in the same
+// order, each found under its key, none with what was set on it since.
+TEST_F(CollectionTest, ARefreshThatTakesOverItemsEndsAsAFirstRefresh) {
+    const QStringList abc = {"a\t1", "b\t2", "c\t3"};
+    const struct {
+        QStringList before, after;
+    } cases[] = {
+        {abc, abc},
+        {abc, {"a\t1", "b\tnew", "c\t3"}},
+        {abc, {"c\t3", "a\t1", "b\t2"}},
+        {abc, {"x\t0", "a\t1", "b\t2", "c\t3"}},
+        {abc, {"a\t1", "b\t2"}},
+        {abc, {"a\t1", "b\t2", "c\t3", "d\t4"}},
+        {abc, {"a\t1", "A\t9", "b\t2", "c\t3"}},
+        {abc, {"a\t1", "b\t2", "c\t3", "B\t9"}},
+        {abc, {"a\t1", "d\t2", "c\t3"}},
+        {abc, {"A\t1", "b\t2", "c\t3"}},
+        {abc, {"short", "a\t1", "", "b\t2", "c\t3"}},
+        {abc, {}},
+        {{"1\tx", "\"\"\t\"\"", "{b}\ty"}, {"1\tx", "\"\"\t\"\"", "{b}\ty"}},
+        {{"1\tx", "\"\"\t\"\""}, {"{1}\tx", "\"\"\t", "\t\"\""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.before.join('|') + " -> " + c.after.join('|')));
+        auto taking = std::make_shared<Pairs>(true, true);
+        taking->SetCommands(cmd);
+        cmd->Script(List(c.before));
+        taking->RefreshList();
+        for (const auto& item : taking->NewEnum())
+            std::dynamic_pointer_cast<Pair>(item)->SetResponse("-1 set since");
+        cmd->Script(List(c.after));
+        taking->RefreshList();
+        auto first = std::make_shared<Pairs>();
+        first->SetCommands(cmd);
+        cmd->Script(List(c.after));
+        first->RefreshList();
+
+        const auto got = taking->NewEnum();
+        const auto want = first->NewEnum();
+        ASSERT_EQ(got.size(), want.size());
+        EXPECT_EQ(taking->Count(), first->Count());
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i]->Name(), want[i]->Name());
+            EXPECT_EQ(got[i]->Name().isNull(), want[i]->Name().isNull());
+            EXPECT_EQ(got[i]->Value(), want[i]->Value());
+            EXPECT_EQ(got[i]->Value().isNull(), want[i]->Value().isNull());
+            EXPECT_EQ(got[i]->Response(), "");
+            EXPECT_EQ(taking->Item(got[i]->Name()), got[i]);
+        }
+        EXPECT_TRUE(taking->Refreshed());
+    }
+}
+
+// Items a caller holds, alone or through an enumeration, are never taken over: they keep what
+// they held, and the collection gets items of its own.
+TEST_F(CollectionTest, HeldItemsAreNeverTakenOver) {
+    auto taking = std::make_shared<Pairs>(true, true);
+    taking->SetCommands(cmd);
+    cmd->Script(List({"a\t1", "b\t2"}));
+    taking->RefreshList();
+    // An unchanged list nobody holds keeps its items.
+    const IPair* const a = taking->Item("a").get();
+    cmd->Script(List({"a\t1", "b\t2"}));
+    taking->RefreshList();
+    EXPECT_EQ(taking->Item("a").get(), a);
+
+    const auto held = taking->Item("b");
+    std::dynamic_pointer_cast<Pair>(held)->SetResponse("-1 mine");
+    cmd->Script(List({"a\t1", "b\t3"}));
+    taking->RefreshList();
+    EXPECT_NE(taking->Item("b"), held);
+    EXPECT_EQ(taking->Item("b")->Value(), "3");
+    EXPECT_EQ(taking->Item("b")->Response(), "");
+    EXPECT_EQ(held->Value(), "2");
+    EXPECT_EQ(held->Response(), "-1 mine");
+
+    const auto enumeration = taking->NewEnum();
+    cmd->Script(List({"a\t9", "b\t9"}));
+    taking->RefreshList();
+    EXPECT_EQ(Names(enumeration), QStringList({"a", "b"}));
+    EXPECT_EQ(enumeration[0]->Value(), "1");
+    EXPECT_EQ(enumeration[1]->Value(), "3");
+    EXPECT_NE(taking->Item("a"), enumeration[0]);
+    EXPECT_EQ(taking->Item("a")->Value(), "9");
+
+    // A failed refresh lets go of every item, as before.
+    cmd->Script("-00211 Not found\r\n");
+    taking->RefreshList();
+    EXPECT_EQ(taking->Count(), 0);
 }
 
 TEST_F(CollectionTest, RefreshThatKeepsAnEarlierFailure) {
@@ -331,4 +448,56 @@ TEST(ObjectModelTest, FieldsAreUnquotedExactlyAsStripQuotesDoes) {
         for (bool angle : {false, true})
             EXPECT_EQ(objectmodel::StripQuotesView(s, angle).toString(), modCVComm::StripQuotes(s, angle))
                 << s.toStdString() << " angle=" << angle;
+}
+
+// Texts made in one block are each what a text of their own would be, and stay so while the
+// others change or go.
+TEST(ObjectModelTest, TextsInOneBlockAreEachATextOfTheirOwn) {
+    const QString line = "joe\t7up\t\t{x}\t12";
+    const QStringView parts[] = {QStringView(line).sliced(0, 3), QStringView(line).sliced(4, 3),
+                                 QStringView(line).sliced(8, 0), QStringView(),
+                                 QStringView(line).sliced(9, 3), QStringView(line).sliced(13, 2)};
+    for (bool keyForm : {false, true}) {
+        SCOPED_TRACE(keyForm);
+        QString out[6];
+        objectmodel::TextsInOneBlock({{parts[0], &out[0], keyForm},
+                                      {parts[1], &out[1], keyForm},
+                                      {parts[2], &out[2], keyForm},
+                                      {parts[3], &out[3], keyForm},
+                                      {parts[4], &out[4], keyForm},
+                                      {parts[5], &out[5], keyForm}});
+        for (int i = 0; i < 6; ++i) {
+            const QString want = keyForm ? modCVComm::ToKeyForm(parts[i]) : parts[i].toString();
+            EXPECT_EQ(out[i], want) << i;
+            EXPECT_EQ(out[i].isNull(), want.isNull()) << i;
+            EXPECT_EQ(out[i].size(), want.size()) << i;
+            // Each ends where a text of its own ends.
+            EXPECT_EQ(out[i].utf16()[out[i].size()], u'\0') << i;
+        }
+        if (keyForm) {
+            EXPECT_EQ(out[1], "{7up}");
+        }
+        // A change to one leaves the others as they were, whether they stay or go first.
+        out[0] += "-appended";
+        out[1].replace(0, 1, "X");
+        EXPECT_EQ(out[4], keyForm ? "{{x}}" : "{x}");
+        out[4] = QString();
+        out[5].append(QStringLiteral("34"));
+        EXPECT_EQ(out[0], "joe-appended");
+        EXPECT_EQ(out[1], keyForm ? "X7up}" : "Xup");
+        EXPECT_EQ(out[5], keyForm ? "{12}34" : "1234");
+    }
+    QString a, b;
+    objectmodel::TextsInOneBlock({{QStringView(), &a}, {QStringView(line).sliced(8, 0), &b}});
+    EXPECT_TRUE(a.isNull());
+    EXPECT_FALSE(b.isNull());
+    EXPECT_TRUE(b.isEmpty());
+    // What follows a text comes after its key form; a text followed by something is never null.
+    QString alias, key, bare;
+    objectmodel::TextsInOneBlock(
+        {{parts[1], &alias, true}, {parts[1], &key, true, u"@a.com"}, {QStringView(), &bare, true, u"@b"}});
+    EXPECT_EQ(alias, "{7up}");
+    EXPECT_EQ(key, "{7up}@a.com");
+    EXPECT_EQ(key.utf16()[key.size()], u'\0');
+    EXPECT_EQ(bare, "@b");
 }

@@ -64,6 +64,44 @@ TEST(FrozenMessageRules, ListFieldsAndAddresses) {
     EXPECT_EQ(frozen->Response(), "-00019 Unable to open file\r\n");
 }
 
+// A refresh takes over the messages and custom domains of the refresh before that nobody holds:
+// each holds what the list says now and nothing read or set on it since.
+TEST(FrozenMessageRules, ItemsTakenOverByARefreshHoldOnlyWhatTheListSays) {
+    auto cmd = std::make_shared<ScriptedCommands>();
+    auto frozen = Make<FrozList>(cmd);
+    cmd->Script("+00000 OK\r\n\"m1\"\t\"0\"\t\"1\"\t\"<a@b>\"\t\"<c@d>\"\t\"t\"\t\"10\"\r\n.\r\n");
+    frozen->RefreshList();
+    const IMessage* const before = frozen->Item("m1").get();
+    cmd->Script("+00000 OK\r\nlog line\r\n.\r\n");
+    frozen->Item("m1")->GetLog();
+    ASSERT_EQ(frozen->Item("m1")->MessageLog(), "log line\r\n");
+    cmd->Script("+00000 OK\r\n\"m1\"\t\"2\"\t\"3\"\t\"<>\"\t\"<e@f>\"\t\"u\"\t\"\"\r\n.\r\n");
+    frozen->RefreshList();
+    const auto m1 = frozen->Item("m1");
+    ASSERT_EQ(m1.get(), before);
+    EXPECT_EQ(m1->MessageLog(), "");
+    EXPECT_EQ(m1->Lev0() + '/' + m1->Lev1(), "2/3");
+    EXPECT_TRUE(m1->From().isNull());
+    EXPECT_EQ(m1->ToUser(), "e@f");
+    EXPECT_EQ(m1->TimeDate(), "u");
+    EXPECT_TRUE(m1->Size().isNull());
+
+    auto custom = Make<CustDomains>(cmd);
+    cmd->Script("+00000 OK\r\n\"\"\r\n\"1st.org\"\r\n.\r\n");
+    custom->RefreshList();
+    const ICustDomain* const unnamed = custom->Item("*").get();
+    const ICustDomain* const first = custom->Item("{1st.org}").get();
+    custom->Item("*")->MailProc("text");
+    cmd->Script("-00230 Domain not found\r\n");
+    custom->Item("{1st.org}")->GetMailProc();
+    cmd->Script("+00000 OK\r\n\"\"\r\n\"1st.org\"\r\n.\r\n");
+    custom->RefreshList();
+    ASSERT_EQ(custom->Item("*").get(), unnamed);
+    ASSERT_EQ(custom->Item("{1st.org}").get(), first);
+    EXPECT_EQ(custom->Item("*")->MailProc(), "");
+    EXPECT_EQ(custom->Item("{1st.org}")->Response(), "");
+}
+
 TEST(FrozenMessageRules, MessageTextIsWhatFollowsTheMailDataLine) {
     struct Case {
         const char* reply;
