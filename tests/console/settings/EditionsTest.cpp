@@ -35,10 +35,7 @@ protected:
         SettingsDialogForms::Register();
         SettingsListPages::Register();
         ServerTabPages::Register();
-        for (ServerTabEdition edition : {ServerTabEdition::Main, ServerTabEdition::Main123,
-                                         ServerTabEdition::Main124, ServerTabEdition::Main125})
-            platform::ui::registerFormCreator(fConfig_Main125::FormNameOf(edition),
-                                              [edition] { return new fConfig_Main125(edition); });
+        RegisterEditions();
     }
     void TearDown() override {
         platform::ui::unloadAllForms();

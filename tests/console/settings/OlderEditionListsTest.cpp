@@ -38,10 +38,7 @@ protected:
         ServerTabPages::Register();
         AccountPages::Register();
         RoutingPages::Register();
-        for (ServerTabEdition edition : {ServerTabEdition::Main, ServerTabEdition::Main123,
-                                         ServerTabEdition::Main124, ServerTabEdition::Main125})
-            platform::ui::registerFormCreator(fConfig_Main125::FormNameOf(edition),
-                                              [edition] { return new fConfig_Main125(edition); });
+        RegisterEditions();
     }
     void TearDown() override {
         platform::ui::unloadAllForms();

@@ -6,6 +6,7 @@
 #include "console/settings/SettingsFiles.h"
 #include "console/settings/fConfig_Main125.h"
 #include "platform/comctl/TreeView.h"
+#include "platform/ui/FormFactory.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/fakeserver/ServerFiles.h"
 #include "tests/support/fakeserver/ServerObjectHandlers.h"
@@ -53,6 +54,14 @@ protected:
         for (const QString& tag : SettingsFiles::Tags())
             SettingsFiles::Register(tag, {});
         ConnectedConsole::TearDown();
+    }
+
+    // Every edition of the editor under its form name, as the console registers them.
+    static void RegisterEditions() {
+        for (ServerTabEdition edition : {ServerTabEdition::Main, ServerTabEdition::Main123,
+                                         ServerTabEdition::Main124, ServerTabEdition::Main125})
+            platform::ui::registerFormCreator(fConfig_Main125::FormNameOf(edition),
+                                              [edition] { return new fConfig_Main125(edition); });
     }
 
     void StandInList(const QString& tag) {
