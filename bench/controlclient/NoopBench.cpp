@@ -7,17 +7,14 @@
 // Run: build-bench/bin/bench_noop (configure with -DTARNWICK_BENCH=ON).
 #include "BenchProcess.h"
 #include "Commands.h"
+#include "PlainPeers.h"
 #include "bench/support/BenchSupport.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <algorithm>
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <vector>
 
@@ -42,57 +39,30 @@ ServerProcess& serverOf(const benchmark::State& state) {
     return state.range(0) == 0 ? fakeServer() : minimalServer();
 }
 
-// The challenge answer to a greeting "+00000 <stamp> ...".
-QByteArray loginLine(const QByteArray& greeting) {
-    const qsizetype open = greeting.indexOf('<');
-    const qsizetype close = greeting.indexOf('>', open);
-    return "bench\t#" +
-           QCryptographicHash::hash(greeting.mid(open, close - open + 1) + "secret", QCryptographicHash::Md5)
-               .toHex() +
-           "\r\n";
-}
-
-// A plain blocking client: one send per command, reads until the line end is in.
+// A plain blocking client that logs in: one send per command, reads until the line end is in.
 class PlainClient {
 public:
-    explicit PlainClient(int port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return;
-        ok_ = exchange(loginLine(readLine())).startsWith('+');
+    explicit PlainClient(int port) : fd_(commbench::ConnectLoopback(static_cast<quint16>(port))) {
+        if (fd_ >= 0) ok_ = exchange(commbench::LoginLine(commbench::ReadUntil(fd_, "\r\n"))).startsWith('+');
     }
-    ~PlainClient() { ::close(fd_); }
+    ~PlainClient() {
+        if (fd_ >= 0) ::close(fd_);
+    }
     bool ok() const { return ok_; }
     int fd() const { return fd_; }
 
     QByteArray exchange(const QByteArray& line) {
         ::send(fd_, line.constData(), static_cast<size_t>(line.size()), 0);
-        return readLine();
+        return commbench::ReadUntil(fd_, "\r\n");
     }
     // As a client that waits in an event loop must: it sleeps in poll until the socket is
     // readable, then reads what is there.
     QByteArray exchangeAfterPoll(const QByteArray& line) {
         ::send(fd_, line.constData(), static_cast<size_t>(line.size()), 0);
-        return readLine(true);
+        return commbench::ReadUntil(fd_, "\r\n", true);
     }
 
 private:
-    QByteArray readLine(bool poll = false) {
-        QByteArray got;
-        char buffer[4096];
-        while (!got.endsWith("\r\n")) {
-            pollfd readable{fd_, POLLIN, 0};
-            if (poll && ::poll(&readable, 1, -1) != 1) break;
-            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            got.append(buffer, n);
-        }
-        return got;
-    }
-
     int fd_ = -1;
     bool ok_ = false;
 };

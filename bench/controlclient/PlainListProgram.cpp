@@ -4,17 +4,15 @@
 //   bench-list-plain STAGE PORT REFRESHES MAILBOXES
 // STAGE: empty (returns from main at once), connect (connects, logs in and quits) or full.
 // It prints the marks of ProgramClock.h.
+#include "PlainPeers.h"
 #include "ProgramClock.h"
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QHash>
 #include <QString>
-#include <arpa/inet.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,20 +20,9 @@ namespace {
 
 int fd = -1;
 
-QByteArray readUntil(const char* end) {
-    QByteArray got;
-    char buffer[65536];
-    while (!got.endsWith(end)) {
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        got.append(buffer, n);
-    }
-    return got;
-}
-
 QByteArray exchange(const QByteArray& line, const char* end) {
     ::send(fd, line.constData(), static_cast<size_t>(line.size()), 0);
-    return readUntil(end);
+    return commbench::ReadUntil(fd, end);
 }
 
 // The list's lines filed under the folded mailbox name (the second field, unquoted).
@@ -67,20 +54,11 @@ int main(int argc, char** argv) {
     }
     const char* stage = argv[1];
     if (std::strcmp(stage, "empty") == 0) return marks.done(0);
-    fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(std::atoi(argv[2])));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return 1;
-    const QByteArray greeting = readUntil("\r\n");
-    const qsizetype open = greeting.indexOf('<');
-    const qsizetype close = greeting.indexOf('>', open);
-    if (open < 0 || close < 0) return 1;
-    const QByteArray digest =
-        QCryptographicHash::hash(greeting.mid(open, close - open + 1) + "secret", QCryptographicHash::Md5)
-            .toHex();
-    if (!exchange("bench\t#" + digest + "\r\n", "\r\n").startsWith('+')) return 1;
+    fd = commbench::ConnectLoopback(static_cast<quint16>(std::atoi(argv[2])));
+    if (fd < 0) return 1;
+    const QByteArray greeting = commbench::ReadUntil(fd, "\r\n");
+    if (greeting.indexOf('<') < 0 || greeting.indexOf('>') < 0) return 1;
+    if (!exchange(commbench::LoginLine(greeting), "\r\n").startsWith('+')) return 1;
     int status = 0;
     if (std::strcmp(stage, "full") == 0) {
         if (!exchange("DOMAINLIST\t*\r\n", "\r\n.\r\n").startsWith('+')) return 1;

@@ -4,10 +4,12 @@
 // a server that answers every command with a prepared reply straight from one buffer, so that
 // nothing it does shows in the client's figures. Both live on loopback.
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QList>
 #include <QtGlobal>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -15,18 +17,50 @@
 
 namespace commbench {
 
+// A blocking socket connected to 127.0.0.1:port, or -1.
+inline int ConnectLoopback(quint16 port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+    if (fd >= 0) ::close(fd);
+    return -1;
+}
+
+// What arrives on fd until it ends with `end` or the peer closes. With pollFirst the reader
+// sleeps in poll before each read, as a client that waits in an event loop must.
+inline QByteArray ReadUntil(int fd, const char* end, bool pollFirst = false) {
+    QByteArray got;
+    char buffer[65536];
+    while (!got.endsWith(end)) {
+        pollfd readable{fd, POLLIN, 0};
+        if (pollFirst && ::poll(&readable, 1, -1) != 1) break;
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        got.append(buffer, n);
+    }
+    return got;
+}
+
+// The login line of the benchmarks' account (bench, secret) answering a greeting
+// "+00000 <stamp> ...".
+inline QByteArray LoginLine(const QByteArray& greeting) {
+    const qsizetype open = greeting.indexOf('<');
+    const qsizetype close = greeting.indexOf('>', open);
+    return "bench\t#" +
+           QCryptographicHash::hash(greeting.mid(open, close - open + 1) + "secret", QCryptographicHash::Md5)
+               .toHex() +
+           "\r\n";
+}
+
 // A plain blocking client: one send per command, reads until the reply's end is in.
 class PlainClient {
 public:
-    explicit PlainClient(quint16 port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            qFatal("bench: plain connect failed");
-        readUntil("\r\n");
+    explicit PlainClient(quint16 port) : fd_(ConnectLoopback(port)) {
+        if (fd_ < 0) qFatal("bench: plain connect failed");
+        ReadUntil(fd_, "\r\n");
     }
     ~PlainClient() { ::close(fd_); }
     PlainClient(const PlainClient&) = delete;
@@ -34,21 +68,10 @@ public:
 
     QByteArray exchange(const QByteArray& line, const char* end) {
         ::send(fd_, line.constData(), static_cast<size_t>(line.size()), 0);
-        return readUntil(end);
+        return ReadUntil(fd_, end);
     }
 
 private:
-    QByteArray readUntil(const char* end) {
-        QByteArray got;
-        char buffer[65536];
-        while (!got.endsWith(end)) {
-            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            got.append(buffer, n);
-        }
-        return got;
-    }
-
     int fd_ = -1;
 };
 
