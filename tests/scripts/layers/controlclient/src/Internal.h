@@ -1,0 +1,1 @@
+int probe_client_internal(void);
