@@ -1,18 +1,32 @@
 # Helpers shared by every folder of the tree.
 include(TarnwickVersion)
 
+# A link item that could name a target must name one: a renamed or missing target fails the
+# configure step instead of becoming "-lname" at link time, or nothing at all.
+set(CMAKE_LINK_LIBRARIES_ONLY_TARGETS ON)
+
 # tw_add_subdirectories([EXCLUDE dir ...]): adds each sub-folder of the current folder that has a
-# CMakeLists.txt, in name order.
+# CMakeLists.txt, in name order. A sub-folder that holds C or C++ sources but no CMakeLists.txt
+# fails the configure step, so code is never left out of the build unseen; a folder of data
+# (pictures, fixtures) is passed over.
 function(tw_add_subdirectories)
   cmake_parse_arguments(A "" "" "EXCLUDE" ${ARGN})
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(child ${children})
-    if(child IN_LIST A_EXCLUDE)
+    set(folder ${CMAKE_CURRENT_SOURCE_DIR}/${child})
+    if(child IN_LIST A_EXCLUDE OR NOT IS_DIRECTORY ${folder})
       continue()
     endif()
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+    if(EXISTS ${folder}/CMakeLists.txt)
       add_subdirectory(${child})
+      continue()
+    endif()
+    file(GLOB_RECURSE sources ${folder}/*.cpp ${folder}/*.h ${folder}/*.c)
+    if(sources)
+      list(GET sources 0 first)
+      message(FATAL_ERROR "${folder} holds sources (${first}) but no CMakeLists.txt: "
+                          "add one, or name the folder in EXCLUDE where its parent builds it")
     endif()
   endforeach()
 endfunction()

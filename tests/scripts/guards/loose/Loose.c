@@ -1,0 +1,1 @@
+int probe_loose(void) { return 1; }
