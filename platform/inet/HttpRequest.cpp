@@ -22,18 +22,34 @@ void initialiseOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-CURL* easyOf(void* p) {
-    return static_cast<CURL*>(p);
-}
-CURLM* multiOf(void* p) {
-    return static_cast<CURLM*>(p);
-}
+struct EasyCleanup {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiCleanup {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+struct ListFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
 
 bool startsWithNoCase(const QByteArray& line, const char* prefix) {
     return line.left(qsizetype(std::strlen(prefix))).compare(prefix, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
+
+// Declared so that they go in the order libcurl asks for: the easy handle leaves the multi handle,
+// then the easy handle, the multi handle and last the header list it used are freed.
+struct HttpRequest::Handles {
+    std::unique_ptr<curl_slist, ListFree> headers;
+    std::unique_ptr<CURLM, MultiCleanup> multi{curl_multi_init()};
+    std::unique_ptr<CURL, EasyCleanup> easy{curl_easy_init()};
+    bool added = false;
+
+    ~Handles() {
+        if (added) curl_multi_remove_handle(multi.get(), easy.get());
+    }
+};
 
 HttpRequest::HttpRequest() = default;
 
@@ -59,14 +75,13 @@ bool HttpRequest::start(const QString& url, const QByteArray* body, const Reques
         return false;
     }
     initialiseOnce();
-    multi_ = curl_multi_init();
-    easy_ = curl_easy_init();
-    if (!multi_ || !easy_) {
+    handles_ = std::make_unique<Handles>();
+    if (!handles_->multi || !handles_->easy) {
         fail(Failure::Handle, QStringLiteral("No HTTP handle could be made."));
         close();
         return false;
     }
-    CURL* e = easyOf(easy_);
+    CURL* e = handles_->easy.get();
     timeoutMs_ = options.timeoutMs > 0 ? options.timeoutMs : DefaultTimeoutMs;
     follow_ = options.followRedirects && !body;
     const QByteArray address = url.toUtf8();
@@ -81,11 +96,14 @@ bool HttpRequest::start(const QString& url, const QByteArray* body, const Reques
     const QByteArray agent = options.userAgent.toUtf8();
     curl_easy_setopt(e, CURLOPT_USERAGENT, agent.constData());
     if (options.http10) curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
-    curl_slist* list = nullptr;
-    for (const QByteArray& header : options.headers)
-        list = curl_slist_append(list, header.constData());
-    headerList_ = list;
-    if (list) curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
+    for (const QByteArray& header : options.headers) {
+        // On failure curl_slist_append leaves the list as it was and the header is not sent.
+        if (curl_slist* longer = curl_slist_append(handles_->headers.get(), header.constData())) {
+            (void)handles_->headers.release();
+            handles_->headers.reset(longer);
+        }
+    }
+    if (handles_->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, handles_->headers.get());
     if (body) {
         body_ = *body;
         curl_easy_setopt(e, CURLOPT_POST, 1L);
@@ -101,11 +119,12 @@ bool HttpRequest::start(const QString& url, const QByteArray* body, const Reques
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &HttpRequest::onProgress);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    if (curl_multi_add_handle(multiOf(multi_), e) != CURLM_OK) {
+    if (curl_multi_add_handle(handles_->multi.get(), e) != CURLM_OK) {
         fail(Failure::Handle, QStringLiteral("The HTTP request could not be started."));
         close();
         return false;
     }
+    handles_->added = true;
     touch();
     return true;
 }
@@ -128,7 +147,7 @@ qint64 HttpRequest::read(char* data, qint64 max) {
         if (paused_) {
             paused_ = false;
             touch();
-            curl_easy_pause(easyOf(easy_), CURLPAUSE_CONT);
+            curl_easy_pause(handles_->easy.get(), CURLPAUSE_CONT);
         }
         pumpUntil([this] { return bufferStart_ < buffer_.size(); });
     }
@@ -143,11 +162,7 @@ qint64 HttpRequest::read(char* data, qint64 max) {
 }
 
 void HttpRequest::close() {
-    if (multi_ && easy_) curl_multi_remove_handle(multiOf(multi_), easyOf(easy_));
-    if (easy_) curl_easy_cleanup(easyOf(easy_));
-    if (multi_) curl_multi_cleanup(multiOf(multi_));
-    if (headerList_) curl_slist_free_all(static_cast<curl_slist*>(headerList_));
-    easy_ = multi_ = headerList_ = nullptr;
+    handles_.reset();
     body_.clear();
     buffer_.clear();
     bufferStart_ = 0;
@@ -159,7 +174,7 @@ void HttpRequest::close() {
 }
 
 template <class Done> void HttpRequest::pumpUntil(Done done) {
-    if (!multi_) return;
+    if (!handles_) return;
     while (!done() && !finished_) {
         performOnce();
         if (done() || finished_) break;
@@ -168,16 +183,16 @@ template <class Done> void HttpRequest::pumpUntil(Done done) {
                  QStringLiteral("The server sent nothing for %1 ms.").arg(timeoutMs_));
             break;
         }
-        curl_multi_poll(multiOf(multi_), nullptr, 0, kPollMs, nullptr);
+        curl_multi_poll(handles_->multi.get(), nullptr, 0, kPollMs, nullptr);
         platform::msgloop::DoEvents();
     }
 }
 
 void HttpRequest::performOnce() {
     int running = 0;
-    curl_multi_perform(multiOf(multi_), &running);
+    curl_multi_perform(handles_->multi.get(), &running);
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multiOf(multi_), &left)) {
+    while (CURLMsg* message = curl_multi_info_read(handles_->multi.get(), &left)) {
         if (message->msg != CURLMSG_DONE) continue;
         const CURLcode code = message->data.result;
         if (code == CURLE_OK) {

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 // One HTTP request on libcurl's multi interface. Every wait (for the connection, for the answer's
 // headers, for the next bytes of its body) runs the calling thread's event loop, so timers and
 // user input go on while the request is under way. Nothing is raised: a failure is a value, with
@@ -78,9 +80,9 @@ private:
     static int onConnected(void* self, char*, char*, int, int);
     static int onProgress(void* self, qint64, qint64 downloaded, qint64, qint64 uploaded);
 
-    void* multi_ = nullptr;
-    void* easy_ = nullptr;
-    void* headerList_ = nullptr;
+    // The request's libcurl handles (multi, easy, header list), freed together and in order.
+    struct Handles;
+    std::unique_ptr<Handles> handles_;
     QByteArray body_;
     QByteArray buffer_;
     qsizetype bufferStart_ = 0;
