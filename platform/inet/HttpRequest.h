@@ -41,7 +41,8 @@ public:
     HttpRequest(const HttpRequest&) = delete;
     HttpRequest& operator=(const HttpRequest&) = delete;
 
-    // Starts a GET or a POST of `body`. Never connects through a proxy. False when the handle
+    // Starts a GET or a POST of `body`. Never connects through a proxy, not even one the
+    // environment names (http_proxy, all_proxy and the like). False when the handle
     // cannot be made (Failure::Handle) or the address is not http or https (Failure::Address).
     bool startGet(const QString& url, const RequestOptions& options);
     bool startPost(const QString& url, const QByteArray& body, const RequestOptions& options);
