@@ -14,6 +14,12 @@ QString quoted(const QString& field) {
     return QLatin1Char('"') + field + QLatin1Char('"');
 }
 
+// Where the folder part of a program's path ends: its last "\" or "/", whichever comes later,
+// since a server on this platform names its programs with "/"; -1 when it has neither.
+qsizetype LastSeparator(const QString& path) {
+    return std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+}
+
 } // namespace
 
 QString ActionLineCodec::Line(const QStringList& fields) {
@@ -72,11 +78,11 @@ QString ActionLineCodec::DeliveryLine(Kind kind) {
 }
 
 QString ActionLineCodec::DisplayName(const QString& path) {
-    return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
+    return path.mid(LastSeparator(path) + 1);
 }
 
 QString ActionLineCodec::Folder(const QString& path) {
-    return path.left(path.lastIndexOf(QLatin1Char('\\')) + 1);
+    return path.left(LastSeparator(path) + 1);
 }
 
 ActionLineCodec::Program ActionLineCodec::ReadProgram(const QString& line) {

@@ -47,11 +47,13 @@ public:
         QString waitText;     // field 3 unquoted, as written (the wizard shows this)
         qint32 waitTime = 0;  // its number held to 0..600 (the editors show this)
         QString path;
-        QString displayName; // after the last backslash; the whole path without one
-        QString folder;      // up to and including the last backslash; empty without one
+        QString displayName; // after the last "\" or "/"; the whole path without either
+        QString folder;      // up to and including that separator; empty without one
         QStringList parameters;
     };
     static Program ReadProgram(const QString& line);
+    // The file name of a program's path (after its last "\" or "/"; the whole path without
+    // either) and its folder (up to and including that separator; empty without one).
     static QString DisplayName(const QString& path);
     static QString Folder(const QString& path);
 

@@ -77,7 +77,10 @@ std::optional<CustomActionRow> CustomActionCodec::Row(const QString& line, bool 
         if (fields.size() < 2)
             markInvalid(row, QStringLiteral("Not enough parameters."));
         else
-            row.detail = modGeneral::Unquote(fields[1]).trimmed().toLower();
+            // Letter case kept: the options are spelt "NeedTLS" and "OutBind" as the server and
+            // every relay editor write them, and the row shows the same text before and after
+            // an edit.
+            row.detail = modGeneral::Unquote(fields[1]).trimmed();
         break;
     }
     return row;

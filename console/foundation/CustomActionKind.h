@@ -11,7 +11,7 @@ struct CustomActionKind {
         Targets,   // fields 2 to the last, lower-cased, joined with "; "
         None,      // "<none>"
         Program,   // the file name of the path in field 4
-        RelayList, // field 2, lower-cased
+        RelayList, // field 2 as written: what the relay list editor hands back as its display
     };
     // How Edit changes the line.
     enum class Editor {

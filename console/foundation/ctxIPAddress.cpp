@@ -184,11 +184,31 @@ int ctxIPAddress::boxOf(QObject* o) const {
 
 void ctxIPAddress::boxChanged(int i) {
     if (IsValidIP()) emit Change(IPAddress());
-    if (boxes_[i]->text().size() == 3 && !selfUpdate_ && i < 3) boxes_[i + 1]->setFocus(Qt::OtherFocusReason);
+    if (boxes_[i]->text().size() == 3 && !selfUpdate_ && i < 3) {
+        boxes_[i + 1]->setFocus(Qt::OtherFocusReason);
+        // The "." the typist puts after the third digit belongs to the part just finished; it
+        // must not move on a second time. (Leaving a part out of range brings the focus back.)
+        if (boxes_[i + 1]->hasFocus()) movedTo_ = i + 1;
+    }
 }
 
 bool ctxIPAddress::keyPress(int i, QKeyEvent* e) {
     QLineEdit* b = boxes_[i];
+    switch (e->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return false; // a modifier held for the next key is no key of its own
+    default:
+        break;
+    }
+    // Only the very next key after a move by three digits is the "." that ended the part.
+    const bool justMoved = movedTo_ == i;
+    movedTo_ = -1;
+    // Selecting the part is the box's own business, as in any text box.
+    if (e->matches(QKeySequence::SelectAll)) return false;
     // The caret as the box reports it: the start of a selection, else the cursor.
     const int caret = b->hasSelectedText() ? b->selectionStart() : b->cursorPosition();
     if (e->key() == Qt::Key_Left && caret == 0 && i > 0) {
@@ -221,7 +241,7 @@ bool ctxIPAddress::keyPress(int i, QKeyEvent* e) {
     const QChar c = typed.front();
     if (c == QLatin1Char('\b')) return false;
     if (c == QLatin1Char('.')) {
-        boxes_[(i + 1) % 4]->setFocus(Qt::OtherFocusReason);
+        if (!justMoved) boxes_[(i + 1) % 4]->setFocus(Qt::OtherFocusReason);
         return true;
     }
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
@@ -266,6 +286,7 @@ bool ctxIPAddress::eventFilter(QObject* watched, QEvent* event) {
         return r;
     }
     case QEvent::FocusOut: {
+        if (movedTo_ == i) movedTo_ = -1;
         // Losing the window's activation, or to a popup, is no leaving of the box.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) lostFocus(i);

@@ -10,7 +10,8 @@ class QLineEdit;
 
 // The console's entry of a dotted IPv4 address: four boxes of at most three digits with drawn
 // dots between them. Typing is steered (digits only, no part above 255, "." and three digits
-// move on, the arrow keys cross between boxes); a box is checked when it loses the focus.
+// move on, a "." straight after three digits stays where they moved to, the arrow keys cross
+// between boxes, Ctrl+A selects the part); a box is checked when it loses the focus.
 //
 // IPAddress hands out the four parts as numbers 0..255 without leading zeros, whatever the
 // boxes hold at that moment ("05" gives 5, "325" gives 255), so a half-typed part can never
@@ -72,6 +73,7 @@ private:
     QLineEdit* boxes_[4];
     bool selfUpdate_ = false;
     bool checking_ = false;
+    int movedTo_ = -1; // the box that three typed digits just moved the focus to
     bool useDisabledBackColor_ = true;
     platform::ui::OleColor backColor_ = platform::ui::syscolor::Window;
     platform::ui::OleColor textColor_ = platform::ui::syscolor::WindowText;

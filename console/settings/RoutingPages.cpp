@@ -37,12 +37,19 @@ const QString kRelay = QStringLiteral("SMTPRelay");
 const QString kNetworks = QStringLiteral("SMTPIPProp");
 const QString kHostnames = QStringLiteral("SMTPHNProp");
 
-QString YesNo(bool on) {
-    return on ? QStringLiteral("Yes") : QStringLiteral("No");
+// The three option columns, in writing order ("IP Checks", "Ease SSL", "RDNS Check"). Two of
+// them name a check that the entry waives: they read "No" when the option is set, so that a row
+// says what its dialog says ("Ignore all IP address checks..." ticked: no IP checks). The easing
+// reads "Yes" when set.
+constexpr bool kNamesCheck[3] = {true, false, true};
+
+QString OptionCell(int option, bool on) {
+    return on != kNamesCheck[option] ? QStringLiteral("Yes") : QStringLiteral("No");
 }
 
-bool IsYes(const ListItem* row, int column) {
-    return row->text(column) == QLatin1String("Yes");
+// Whether the option of a column is set: only its exact text for a set option counts.
+bool OptionSet(const ListItem* row, int first, int option) {
+    return row->text(first + option) == OptionCell(option, true);
 }
 
 // The three options of a whitelist record: fields 2 and later, unquoted and upper-cased by the
@@ -68,20 +75,20 @@ Options OptionsOf(const QStringList& fields) {
 
 // Sets the three option columns from `first`.
 void SetOptions(ListItem* row, int first, const Options& o) {
-    row->setText(first, YesNo(o.whiteList));
-    row->setText(first + 1, YesNo(o.easeTLS));
-    row->setText(first + 2, YesNo(o.rdns));
+    row->setText(first, OptionCell(0, o.whiteList));
+    row->setText(first + 1, OptionCell(1, o.easeTLS));
+    row->setText(first + 2, OptionCell(2, o.rdns));
 }
 
 Options OptionsOfRow(const ListItem* row, int first) {
-    return {IsYes(row, first), IsYes(row, first + 1), IsYes(row, first + 2)};
+    return {OptionSet(row, first, 0), OptionSet(row, first, 1), OptionSet(row, first, 2)};
 }
 
-// The options a row's "Yes" columns stand for, in writing order.
+// The options a row's columns show set, in writing order.
 QStringList OptionFields(const ListItem* row, int first) {
     QStringList out;
     for (int i = 0; i < 3; ++i)
-        if (IsYes(row, first + i)) out << RoutingPages::OptionTexts().at(i);
+        if (OptionSet(row, first, i)) out << RoutingPages::OptionTexts().at(i);
     return out;
 }
 

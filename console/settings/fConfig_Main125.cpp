@@ -40,18 +40,27 @@ QString FileNameForPeople(const QString& tag) {
 
 // Closes the window to input while the model waits for the server, which keeps window messages
 // flowing: a click on another page or a changed box would otherwise go unmarked or start a second
-// server call.
+// server call. Disabling the window takes the focus from the control that had it (the page tree,
+// when the administrator walks it with the arrow keys); it gets it back when the window opens
+// again, or the keys would reach nothing.
 class fConfig_Main125::InputBlock {
 public:
     explicit InputBlock(fConfig_Main125& w) : w_(&w) {
-        if (w_->talking_++ == 0) w_->setEnabled(false);
+        if (w_->talking_++ != 0) return;
+        focus_ = w_->focusWidget();
+        w_->setEnabled(false);
     }
     ~InputBlock() {
-        if (w_ && --w_->talking_ == 0) w_->setEnabled(true);
+        if (!w_ || --w_->talking_ != 0) return;
+        w_->setEnabled(true);
+        // Only when nothing else took the focus meanwhile, and only to a control still usable.
+        if (focus_ && focus_->isEnabled() && focus_->isVisible() && !w_->focusWidget())
+            focus_->setFocus(Qt::OtherFocusReason);
     }
 
 private:
     QPointer<fConfig_Main125> w_;
+    QPointer<QWidget> focus_;
 };
 
 fConfig_Main125::fConfig_Main125(QWidget* parent) : fConfig_Main125(ServerTabEdition::Main125, parent) {}

@@ -85,6 +85,28 @@ TEST(ActionLineCodec, PathsAndParametersOfAProgramLine) {
     EXPECT_TRUE(bare.parameters.isEmpty());
 }
 
+TEST(ActionLineCodec, APathSplitsAtItsLastSeparatorOfEitherKind) {
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"/usr/local/bin/scan", "scan", "/usr/local/bin/"},
+        {"c:\\bin\\scan.exe", "scan.exe", "c:\\bin\\"},
+        {"c:\\a/b\\scan.exe", "scan.exe", "c:\\a/b\\"},
+        {"c:\\a\\b/scan.exe", "scan.exe", "c:\\a\\b/"},
+        {"/opt/scripts/", "", "/opt/scripts/"},
+        {"scan", "scan", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ActionLineCodec::DisplayName(QLatin1String(c.path)), QLatin1String(c.name));
+        EXPECT_EQ(ActionLineCodec::Folder(QLatin1String(c.path)), QLatin1String(c.folder));
+    }
+}
+
 TEST(ActionLineCodec, KindsByKeywordAndOwner) {
     struct Case {
         const char* line;

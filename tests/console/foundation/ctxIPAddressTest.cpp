@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -65,6 +66,79 @@ TEST_F(IPAddressTest, TypingSteersBetweenTheBoxes) {
     box(2)->clear();
     QTest::keyClick(box(2), Qt::Key_Backspace);
     EXPECT_EQ(focused(), box(2));
+}
+
+// Whole addresses typed key by key, each key going where the focus is, as the typist's do: a
+// part of three digits moves on by itself, and the "." typed after it stays in the next part.
+TEST_F(IPAddressTest, TypedAddressesComeBackAsTyped) {
+    struct Case {
+        const char* typed;
+        const char* address;
+    } cases[] = {
+        {"1.2.3.4", "1.2.3.4"},
+        {"192.168.10.0", "192.168.10.0"},
+        {"10.100.1.200", "10.100.1.200"},
+        {"255.0.99.9", "255.0.99.9"},
+        {"100.200.250.255", "100.200.250.255"},
+        {"9.99.199.0", "9.99.199.0"},
+        {"0.0.0.1", "0.0.0.1"},
+        {"12.123.12.1", "12.123.12.1"},
+        // Three digits move on without a ".".
+        {"192168.1.1", "192.168.1.1"},
+        {"172016001001", "172.16.1.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ip->setIPAddress("0.0.0.0");
+        box(0)->setFocus();
+        for (const char ch : std::string(c.typed)) {
+            QWidget* target = focused();
+            ASSERT_TRUE(ip->isAncestorOf(target));
+            QTest::keyClick(target, ch);
+        }
+        EXPECT_EQ(ip->IPAddress(), QLatin1String(c.address));
+        EXPECT_EQ(changes.last(), QLatin1String(c.address));
+        other->setFocus(); // leaving the last part checks it: no warning for any of them
+    }
+    EXPECT_TRUE(ui.done());
+}
+
+TEST_F(IPAddressTest, AfterThreeDigitsOnlyTheNextKeyIsTheirDot) {
+    typeInto(0, "192");
+    EXPECT_EQ(focused(), box(1));
+    QTest::keyClick(focused(), Qt::Key_Period);
+    EXPECT_EQ(focused(), box(1)); // the "." that ended 192
+    QTest::keyClick(focused(), Qt::Key_Period);
+    EXPECT_EQ(focused(), box(2)); // a second one moves on
+    // After a digit the "." moves on as ever, and so it does once the focus left the part.
+    ip->setIPAddress("0.0.0.0");
+    typeInto(0, "255");
+    QTest::keyClick(focused(), Qt::Key_1);
+    QTest::keyClick(focused(), Qt::Key_Period);
+    EXPECT_EQ(focused(), box(2));
+    typeInto(0, "123");
+    box(2)->setFocus();
+    box(1)->setFocus();
+    QTest::keyClick(focused(), Qt::Key_Period);
+    EXPECT_EQ(focused(), box(2));
+    EXPECT_EQ(ip->IPAddress(), "123.1.0.0");
+    // A held Shift is no key of its own.
+    typeInto(0, "200");
+    QTest::keyClick(focused(), Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyClick(focused(), Qt::Key_Period);
+    EXPECT_EQ(focused(), box(1));
+}
+
+TEST_F(IPAddressTest, CtrlASelectsThePart) {
+    ip->setIPAddress("10.20.30.40");
+    box(2)->setFocus();
+    box(2)->deselect();
+    box(2)->setCursorPosition(1);
+    QTest::keyClick(box(2), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(focused(), box(2));
+    EXPECT_EQ(box(2)->selectedText(), "30");
+    QTest::keyClick(box(2), Qt::Key_7); // replaces the selection
+    EXPECT_EQ(ip->IPAddress(), "10.20.7.40");
 }
 
 TEST_F(IPAddressTest, ArrowKeysCrossAtTheEdges) {

@@ -144,7 +144,7 @@ TEST_F(fMailProc_CmdEditTest, AStoredLineOpensHeldToItsRangesAndCancelHandsBackT
 
 TEST_F(fMailProc_CmdEditTest, ARefusedPathKeepsTheEditorOpenWithTheTextSelected) {
     for (const TwinCase& c : kTwins) {
-        for (const char* path : {"scripts\\", "c:\\a\"b.exe", "   ", "c:\\tab\there.exe"}) {
+        for (const char* path : {"scripts\\", "/opt/scripts/", "c:\\a\"b.exe", "   ", "c:\\tab\there.exe"}) {
             SCOPED_TRACE(std::string(c.form) + " " + path);
             const Result r = edit(c.twin, QString(), [&](fMailProc_CmdEdit& w) {
                 w.txtCommand()->setText(QString::fromLatin1(path));
@@ -164,6 +164,12 @@ TEST_F(fMailProc_CmdEditTest, ARefusedPathKeepsTheEditorOpenWithTheTextSelected)
     });
     EXPECT_EQ(r.display, "my filter.exe");
     EXPECT_EQ(r.action, "\"FILTER\"\t\"0\"\t\"90\"\t\"my filter.exe\"");
+    // The file name follows the last "/" as it follows the last "\".
+    const Result slashed = edit(Twin::Command, QString(), [](fMailProc_CmdEdit& w) {
+        w.txtCommand()->setText(QStringLiteral("/opt/corvane/bin/scan"));
+        w.cmdOk()->click();
+    });
+    EXPECT_EQ(slashed.display, "scan");
 }
 
 TEST_F(fMailProc_CmdEditTest, ARefusedParameterBringsTheInputBoxBackWithIt) {

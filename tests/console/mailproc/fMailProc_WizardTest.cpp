@@ -21,6 +21,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 
 using Edition = fMailProc_Wizard::Edition;
 using uiseam::Answer;
@@ -334,6 +335,26 @@ TEST_F(fMailProc_WizardTest, BackKeepsEveryListAndFinishTakesOnlyTheChosenPage) 
         w.cmdNext()->click();
     });
     EXPECT_EQ(r.action, "\"REDIRECT\"\t\"first@a.com\"\r\n");
+}
+
+// The rows of the program lists split a path at its last "\" or "/" into the name and the
+// "Path" column, so a program named the way this platform names it shows its folder.
+TEST_F(fMailProc_WizardTest, TheProgramRowsSplitAPathAtEitherSeparator) {
+    const QStringList paths = {"/usr/local/bin/scan", "c:\\corvane\\bin\\run.exe", "run.exe"};
+    QStringList rows; // name|folder
+    const Result r = wizard(Edition::Newer, true, [&](fMailProc_Wizard& w) {
+        choose(w, fMailProc_Wizard::Commands);
+        for (const QString& path : paths) {
+            program("fMailProc_CmdEdit", path);
+            w.commands()->cmdAdd()->click();
+        }
+        for (int i = 0; i < w.lvCommands()->count(); ++i)
+            rows << w.lvCommands()->item(i)->text() + '|' + w.lvCommands()->item(i)->text(1);
+        twtest::saveScreenshot(&w, QStringLiteral("fMailProc_Wizard124.commands.paths"));
+        w.cmdNext()->click();
+    });
+    EXPECT_TRUE(r.confirmed);
+    EXPECT_EQ(rows, (QStringList{"scan|/usr/local/bin/", "run.exe|c:\\corvane\\bin\\", "run.exe|"}));
 }
 
 TEST_F(fMailProc_WizardTest, ProgramRowsAreEditedInPlaceAndRemovedOnlyAfterYes) {

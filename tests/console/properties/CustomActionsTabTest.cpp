@@ -115,7 +115,7 @@ TEST_F(CustomActionsTabTest, EachLineIsARowInFileOrderAndOkWritesThemBackInPlace
         {"\"smtp\"", "UN-4|smtp|<Invalid Entry>", "Unknown action type."},
         {" lredirect \t\"a@b.com\"\t\"C@d.com\"\t\"e@f.com\"", "FD-5|Forward|a@b.com; c@d.com; e@f.com", ""},
         {"\"filter\"\t\"0\"\t\"5\"\t\"flt.exe\"", "FL-6|Filter|flt.exe", ""},
-        {"\"smtprelay\"\t\"#Relay.A.com:25\"", "RE-7|Relay|#relay.a.com:25", ""},
+        {"\"smtprelay\"\t\"#Relay.A.com:25\"", "RE-7|Relay|#Relay.A.com:25", ""},
         {"\"redirect\"", "RD-8|Redirect|<Invalid Entry>", "Not enough parameters."},
         {"\"external\"\t\"0\"\t\"5\"", "EX-9|Execute|<Invalid Entry>", "Not enough parameters."},
         {"\"filter\"\t\"0\"\t\"5\"\t\"c:\\tools\\\"", "FL-10|Filter|<Invalid Entry>",

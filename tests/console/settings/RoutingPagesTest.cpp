@@ -60,7 +60,7 @@ TEST_F(RoutingPagesTest, EachFileComesBackWithOneRowChangedAndTheRefusedRecordsI
          "\"Mail.Example.COM\"\t\"whitelist=1\"\r\n\"c.host\"\t\"SenderDomainCheck=1\"\r\n"
          "\"b.host\"\t\"SenderDomainCheck=0\"\t\"x=1\"\t\"WhiteList=1\"\r\n\"d.host\"\r\n"
          "\"e.host\"\t\"EaseTLS = 1\"\r\n\"MAIL.example.com\"\t\"EaseTLS=1\"\r\n",
-         {"mail.example.com/mail.example.com/Yes/No/No", "b.host/b.host/Yes/No/Yes"},
+         {"mail.example.com/mail.example.com/No/No/Yes", "b.host/b.host/No/No/No"},
          [this](ListView* list) {
              Select(list, {0});
              Hostname(false, "mail.example.com", "YYN");
@@ -76,9 +76,9 @@ TEST_F(RoutingPagesTest, EachFileComesBackWithOneRowChangedAndTheRefusedRecordsI
          "\"10.0.0.0/32\"\t\"WhiteList=1\"\r\n\"172.16.0.0/0\"\t\"SenderDomainCheck=0\"\r\n"
          "\"10.9.0.0/\"\t\"WhiteList=1\"\r\n\"/24\"\t\"WhiteList=1\"\r\n\"10.1.0.0\"\t\"WhiteList=1\"\r\n"
          "\"10.2.0.0/17.0\"\t\"EASETLS=1\"\r\n",
-         {"192.168.1.0/24/192.168.1.0/255.255.255.0/No/Yes/No",
-          "10.0.0.0/32/10.0.0.0/255.255.255.255/Yes/No/No", "172.16.0.0/1/172.16.0.0/128.0.0.0/No/No/Yes",
-          "10.9.0.0/1/10.9.0.0/128.0.0.0/Yes/No/No", "10.2.0.0/17/10.2.0.0/255.255.128.0/No/Yes/No"},
+         {"192.168.1.0/24/192.168.1.0/255.255.255.0/Yes/Yes/Yes",
+          "10.0.0.0/32/10.0.0.0/255.255.255.255/No/No/Yes", "172.16.0.0/1/172.16.0.0/128.0.0.0/Yes/No/No",
+          "10.9.0.0/1/10.9.0.0/128.0.0.0/No/No/Yes", "10.2.0.0/17/10.2.0.0/255.255.128.0/Yes/Yes/Yes"},
          [this](ListView* list) {
              Select(list, {0});
              Network(false, "192.168.1.0", 24, "NYY");
@@ -191,9 +191,9 @@ TEST_F(RoutingPagesTest, ALoadedNetworkAndATypedOneAreKeyedAlikeByTheHeldPrefix)
     Network(true, "10.0.0.0", 24, "NNY");
     page->cmdNew()->click();
     EXPECT_TRUE(ui.done());
-    EXPECT_EQ(KeyedRows(list), (QStringList{"10.0.0.0/32/10.0.0.0/255.255.255.255/Yes/No/No",
-                                            "10.0.0.0/24/10.0.0.0/255.255.255.0/No/No/Yes",
-                                            "10.1.0.0/16/10.1.0.0/255.255.0.0/No/Yes/No"}));
+    EXPECT_EQ(KeyedRows(list), (QStringList{"10.0.0.0/32/10.0.0.0/255.255.255.255/No/No/Yes",
+                                            "10.0.0.0/24/10.0.0.0/255.255.255.0/Yes/No/No",
+                                            "10.1.0.0/16/10.1.0.0/255.255.0.0/Yes/Yes/Yes"}));
     EXPECT_EQ(SaveAndUpload("smtp.ipprop.tab"),
               "\"10.0.0.0/32\"\t\"WhiteList=1\"\r\n\"10.0.0.0/24\"\t\"SenderDomainCheck=0\"\r\n"
               "\"10.1.0.0/16\"\t\"EaseTLS=1\"\r\n");
@@ -214,7 +214,69 @@ TEST_F(RoutingPagesTest, HostnamesCollideInAnyCaseAndAnUnchangedEditStillMarks) 
     page->cmdEdit()->click();
     EXPECT_TRUE(ui.done());
     EXPECT_TRUE(window->IsModified("smtp.hnprop.tab"));
-    EXPECT_EQ(KeyedRows(list), QStringList{"mail.example/mail.example/No/Yes/No"});
+    EXPECT_EQ(KeyedRows(list), QStringList{"mail.example/mail.example/Yes/Yes/Yes"});
+}
+
+// A row says what its dialog says: "IP Checks" and "RDNS Check" read "No" where the entry waives
+// that check, "Ease SSL" reads "Yes" where it eases SSL. Edit opens the dialog with the boxes
+// ticked as they were, and the file carries the options ticked.
+TEST_F(RoutingPagesTest, TheOptionColumnsSayWhatTheDialogsBoxesSay) {
+    struct Case {
+        const char* ticks; // white list (ignore the IP checks), ease TLS, bypass reverse DNS
+        const char* cells; // "IP Checks", "Ease SSL", "RDNS Check"
+        const char* options;
+    };
+    const Case cases[] = {
+        {"YNN", "No/No/Yes", "\"WhiteList=1\""},
+        {"NYN", "Yes/Yes/Yes", "\"EaseTLS=1\""},
+        {"NNY", "Yes/No/No", "\"SenderDomainCheck=0\""},
+        {"YYY", "No/Yes/No", "\"WhiteList=1\"\t\"EaseTLS=1\"\t\"SenderDomainCheck=0\""},
+    };
+    struct Whitelist {
+        const char* list;
+        const char* dialog;
+        int firstOption;
+    };
+    for (const Whitelist& p : {Whitelist{"SMTPIPProp", "fConfig_WhiteList124", 2},
+                               Whitelist{"SMTPHNProp", "fConfig_HNWhiteList", 1}}) {
+        SCOPED_TRACE(p.list);
+        const bool networks = p.firstOption == 2;
+        ListView* list = OpenOn(QLatin1String(p.list), nullptr);
+        ASSERT_TRUE(list);
+        SettingsListPage* page = Page(QLatin1String(p.list));
+        QByteArray upload;
+        for (int i = 0; i < 4; ++i) {
+            // Kept until the dialog has read it.
+            const QByteArray entry = (networks ? QStringLiteral("10.0.%1.0") : QStringLiteral("h%1.example"))
+                                         .arg(i + 1)
+                                         .toLatin1();
+            if (networks)
+                Network(true, entry.constData(), 24, cases[i].ticks);
+            else
+                Hostname(true, entry.constData(), cases[i].ticks);
+            page->cmdNew()->click();
+            upload += "\"" + entry + (networks ? "/24" : "") + "\"\t" + cases[i].options + "\r\n";
+        }
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(cases[i].ticks);
+            QStringList cells;
+            for (int c = p.firstOption; c < p.firstOption + 3; ++c)
+                cells << list->item(i)->text(c);
+            EXPECT_EQ(cells.join('/'), QLatin1String(cases[i].cells));
+            Select(list, {i});
+            ui.modal(uiseam::text(QLatin1String(p.dialog)), [&](QWidget* f) {
+                QString ticks;
+                for (const char* box : {"chkWhiteList", "chkEaseTLS", "chkRDNS"})
+                    ticks += f->findChild<QCheckBox*>(QLatin1String(box))->isChecked() ? 'Y' : 'N';
+                EXPECT_EQ(ticks, QLatin1String(cases[i].ticks));
+                f->findChild<QPushButton*>(QStringLiteral("cmdUpdate"))->click();
+            });
+            page->cmdEdit()->click();
+        }
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(SaveAndUpload(SettingsListTable::Find(QLatin1String(p.list))->file), upload);
+        server.clearJournal();
+    }
 }
 
 TEST_F(RoutingPagesTest, AnEmptiedHostnameListLeavesNoFileAndAnEmptiedNetworkListWritesBlank) {

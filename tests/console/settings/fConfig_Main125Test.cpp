@@ -9,11 +9,13 @@
 #include "tests/support/Pump.h"
 #include "tests/support/fakeserver/ReplyCatalog.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -123,6 +125,47 @@ TEST_F(fConfig_Main125Test, OpensOnTheServerPageWithTheTreeOfTheAccountsLevel) {
         EXPECT_FALSE(platform::ui::isFormLoaded(window));
         twtest::PumpPasses(2);
     }
+}
+
+// The tree is walked with the arrow keys alone, each key going where the focus is: Right opens a
+// closed branch, Down goes on to the next node and Up back. Pages whose file is read on the way
+// (the window takes no input meanwhile) leave the keys with the tree.
+TEST_F(fConfig_Main125Test, TheArrowKeysWalkEveryNodeDownAndBackUp) {
+    putFile("\\userdef.tab", "\"Max\"\t\"5\"\r\n");
+    Open();
+    QApplication::setActiveWindow(window);
+    platform::comctl::TreeView* tree = window->tvOptions();
+    tree->setFocus();
+    QStringList nodes = TreeOf(tree);
+    nodes.replaceInStrings(QStringLiteral("+"), QString());
+    ASSERT_EQ(nodes.size(), 35);
+
+    bool keysReachTheTree = true;
+    const auto press = [&](Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        keysReachTheTree = keysReachTheTree && focus == tree;
+        if (focus) QTest::keyClick(focus, key);
+    };
+    QStringList down{window->CurrentPage()};
+    for (int i = 1; i < nodes.size() && keysReachTheTree; ++i) {
+        platform::comctl::TreeNode* node = tree->selectedNode();
+        if (node && node->childCount() > 0 && !node->isExpanded()) press(Qt::Key_Right);
+        press(Qt::Key_Down);
+        down << window->CurrentPage();
+    }
+    EXPECT_TRUE(keysReachTheTree) << "after " << down.last().toStdString();
+    EXPECT_EQ(down, nodes);
+    EXPECT_EQ(window->fraBorder()->title(), "Message Filters - Post-RCPT SMTP Filters");
+
+    QStringList up{window->CurrentPage()};
+    for (int i = 1; i < nodes.size() && keysReachTheTree; ++i) {
+        press(Qt::Key_Up);
+        up.prepend(window->CurrentPage());
+    }
+    EXPECT_TRUE(keysReachTheTree) << "after " << up.first().toStdString();
+    EXPECT_EQ(up, nodes);
+    EXPECT_TRUE(window->pConfigIsLoaded("userdef.tab"));
+    EXPECT_TRUE(window->isEnabled());
 }
 
 TEST_F(fConfig_Main125Test, OnlyOneEditorOfAnyEditionIsOpen) {
