@@ -37,6 +37,14 @@ protected:
         d->txtPassword()->setText(password);
         d->txtPassword2()->setText(confirmation.value_or(password));
     }
+    // A fresh add-mailing-list or add-mailbox dialog, and its opening member.
+    static std::unique_ptr<AccountAddDialog> Make(bool list) {
+        if (list) return std::make_unique<fUser_AddMl>();
+        return std::make_unique<fUser_AddStd>();
+    }
+    static bool Open(AccountAddDialog& d, bool list) {
+        return list ? static_cast<fUser_AddMl&>(d).AddMailingList() : static_cast<fUser_AddStd&>(d).AddUser();
+    }
     // Presses Add; a dialog that stays open is cancelled, so its modal loop always ends.
     static void Press(AccountAddDialog& d) {
         d.cmdAdd()->click();
@@ -127,12 +135,8 @@ TEST_F(AccountAddTest, TabWalksTheVisibleControlsFromTopToBottom) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.list ? "list" : "mailbox");
-        std::unique_ptr<AccountAddDialog> dialog;
-        if (r.list)
-            dialog = std::make_unique<fUser_AddMl>();
-        else
-            dialog = std::make_unique<fUser_AddStd>();
-        ui.modal(r.list ? "fUser_AddMl" : "fUser_AddStd", [&](QWidget*) {
+        const std::unique_ptr<AccountAddDialog> dialog = Make(r.list);
+        ui.modal(dialog->objectName().toStdString(), [&](QWidget*) {
             dialog->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
             dialog->cmbDomain()->setFocus();
@@ -153,8 +157,7 @@ TEST_F(AccountAddTest, TabWalksTheVisibleControlsFromTopToBottom) {
                       r.stops.join(QLatin1Char(' ')).toStdString());
             dialog->cmdCancel()->click();
         });
-        EXPECT_FALSE(r.list ? static_cast<fUser_AddMl*>(dialog.get())->AddMailingList()
-                            : static_cast<fUser_AddStd*>(dialog.get())->AddUser());
+        EXPECT_FALSE(Open(*dialog, r.list));
     }
 }
 
@@ -211,12 +214,8 @@ TEST_F(AccountAddTest, BadInputIsToldBeforeAnythingIsSent) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.message);
         security->setMode(r.mode);
-        std::unique_ptr<AccountAddDialog> dialog;
-        if (r.list)
-            dialog = std::make_unique<fUser_AddMl>();
-        else
-            dialog = std::make_unique<fUser_AddStd>();
-        ui.modal(r.list ? "fUser_AddMl" : "fUser_AddStd", [&](QWidget*) {
+        const std::unique_ptr<AccountAddDialog> dialog = Make(r.list);
+        ui.modal(dialog->objectName().toStdString(), [&](QWidget*) {
             Fill(dialog.get(), QString::fromLatin1(r.name), QString::fromLatin1(r.password),
                  *r.confirmation ? std::optional(QString::fromLatin1(r.confirmation)) : std::nullopt);
             if (r.list)
@@ -226,9 +225,7 @@ TEST_F(AccountAddTest, BadInputIsToldBeforeAnythingIsSent) {
             dialog->cmdCancel()->click();
         });
         ui.message(uiseam::text(QString::fromLatin1(r.message))).icon(platform::ui::Icon::Exclamation);
-        const bool added = r.list ? static_cast<fUser_AddMl*>(dialog.get())->AddMailingList()
-                                  : static_cast<fUser_AddStd*>(dialog.get())->AddUser();
-        EXPECT_FALSE(added);
+        EXPECT_FALSE(Open(*dialog, r.list));
         EXPECT_THAT(Sent(), IsEmpty());
         EXPECT_TRUE(ui.done());
     }
