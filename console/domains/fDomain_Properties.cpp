@@ -329,6 +329,7 @@ bool fDomain_Properties::LoadActions() {
     // Only a load that worked replaces the rows: a failed one must not leave an empty list
     // that Close would write over the file.
     actions_->SetLines(CustomActionCodec::Lines(text));
+    storedLines_ = actions_->Lines();
     return true;
 }
 
@@ -336,6 +337,9 @@ bool fDomain_Properties::StoreActions() {
     if (lost_) return true;
     const auto commands = modStartup::ServerOperations;
     if (!commands) return true;
+    // Rewriting an unchanged file would only race with edits made on the server meanwhile.
+    const QStringList lines = actions_->Lines();
+    if (lines == storedLines_) return true;
     const platform::ui::FormGuard guard(this);
     int result = 0;
     if (actions_->count() == 0) {
@@ -347,7 +351,9 @@ bool fDomain_Properties::StoreActions() {
         const QString text = actions_->Text();
         result = UntilFinal([&] { return commands->FileWrite(kFileName, ActionsPath(), text); });
     }
-    if (!guard || result != 1) return true;
+    if (!guard) return true;
+    if (result == 0) storedLines_ = lines;
+    if (result != 1) return true;
     // The failure has been shown; the window stays unless the administrator gives the changes up.
     return platform::ui::msgBox(
                QStringLiteral("The custom actions could not be saved.  Close without saving them?"),

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Form.h"
 
+#include <QStringList>
 #include <QTimer>
 #include <memory>
 
@@ -65,7 +66,8 @@ private:
     QString ActionsPath() const;
     bool RemoveDomainAlias(const QString& aliasKey);
     bool AddAliasRow(QString alias);
-    // Stores the custom actions; true when the window may close.
+    // Stores the custom actions when they differ from what the server holds; true when the
+    // window may close.
     bool StoreActions();
     void TabSwitch();
     void PlacePanels();
@@ -84,5 +86,7 @@ private:
     std::unique_ptr<RowMenu> mnuDomAlias_;
     QTimer tmrXPTheme_;
     QString domain_;
+    // The action lines as last read from or written to the server; Close writes only others.
+    QStringList storedLines_;
     bool lost_ = false; // the connection went during a call: the window closes, nothing more is sent
 };

@@ -199,6 +199,16 @@ QString CellOf(const Row& row, int column) {
     return column >= 1 && column <= row.size() ? row.at(column - 1) : QString();
 }
 
+// Whether the text can be the server's password encoding: two hexadecimal digits per character.
+// The decoder turns anything else into some text too, so its result alone does not tell.
+bool IsPasswordEncoding(const QString& text) {
+    if (text.size() % 2 != 0) return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+    });
+}
+
 } // namespace
 
 QString FieldCaption(int code) {
@@ -290,9 +300,12 @@ QList<int> GuessFieldDefinitions(const QList<Row>& rows, int columnCount, bool d
 bool PasswordsAreEncoded(const QList<Row>& rows, int column) {
     cvcomm121::CryptoAPI crypto;
     for (const Row& row : rows) {
-        const QString decoded = crypto.CVDecrypt(CellOf(row, column));
-        if (decoded.isEmpty()) continue;
-        if (!modGeneral::IsPlainText(decoded, false, false)) return false;
+        // Trimmed as the verification trims the password before decoding it.
+        const QString cell = CellOf(row, column).trimmed();
+        if (cell.isEmpty()) continue;
+        // A clear password (odd length, a letter past F) is no encoding, whatever it decodes to.
+        if (!IsPasswordEncoding(cell)) return false;
+        if (!modGeneral::IsPlainText(crypto.CVDecrypt(cell), false, false)) return false;
     }
     return true;
 }

@@ -75,7 +75,8 @@ int CodeOfDefinitionIndex(int index, bool domainSet);
 using Row = QStringList;
 // Proposes a code for each of `columnCount` columns from the rows' cells.
 QList<int> GuessFieldDefinitions(const QList<Row>& rows, int columnCount, bool domainSet);
-// Whether every cell of the column (numbered from 1) that decodes to anything decodes to plain text.
+// Whether every non-empty cell of the column (numbered from 1), trimmed, is a valid password
+// encoding (hexadecimal digits in pairs) that decodes to plain text.
 bool PasswordsAreEncoded(const QList<Row>& rows, int column);
 // The first warning the mapping (one code per column) earns, empty when it can be used.
 QString FieldMappingWarning(const QList<int>& codes);

@@ -94,6 +94,14 @@ AccountAddDialog::AccountAddDialog(const Texts& texts, QWidget* parent)
     cmdAdd_->setEnabled(cmbDomain_->count() > 0);
 }
 
+void AccountAddDialog::SetFocusOrder(std::initializer_list<QWidget*> ownControls) {
+    QList<QWidget*> order{cmbDomain_, txtUserName_, txtPassword_, txtPassword2_, txtRealName_};
+    order.append(QList<QWidget*>(ownControls));
+    order << cmdAdd_ << cmdCancel_;
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order.at(i), order.at(i + 1));
+}
+
 QCheckBox* AccountAddDialog::NewCheck(const char* name, const char* text, bool ticked) {
     auto* box = new QCheckBox(QString::fromLatin1(text), this);
     box->setObjectName(QString::fromLatin1(name));

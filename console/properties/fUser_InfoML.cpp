@@ -277,6 +277,11 @@ QString fUser_InfoML::SizeValue(bool held) {
     return size_->TypedSize().value_or(QString());
 }
 
+QString fUser_InfoML::SenderValue(const QString& admin, const std::optional<QString>& held) {
+    if (admin.isEmpty()) return held ? kRemove : kIgnore;
+    return held == admin ? kIgnore : admin;
+}
+
 bool fUser_InfoML::PasswordToSend(bool& send) {
     // Only a password the administrator changed is sent: the one shown may be older than the
     // server's, and sending it back would undo a change made meanwhile.
@@ -318,11 +323,16 @@ void fUser_InfoML::OkClick() {
     }
     bool sendPassword = false;
     if (!PasswordToSend(sendPassword)) return;
+    std::optional<QString> heldSender;
+    if (held(QStringLiteral("ListSender"))) {
+        QString key = QStringLiteral("ListSender");
+        heldSender = vars->Item(key)->VarValue();
+    }
 
     const QList<QPair<QString, QString>> values{
         {QStringLiteral("RealName"),
          realName.isEmpty() && !held(QStringLiteral("RealName")) ? kIgnore : realName},
-        {QStringLiteral("ListSender"), admin},
+        {QStringLiteral("ListSender"), SenderValue(admin, heldSender)},
         {QStringLiteral("ClosedML"), flag(chkClosedML_)},
         {QStringLiteral("UseReplyTo"), flag(chkReplyTo_)},
         {QStringLiteral("DisableEmitAuthUser"), flag(chkDisplayAuth_)},

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ICommands;
 class QCheckBox;
@@ -109,6 +110,11 @@ private:
     // The size limit to send: the trimmed digits, ".|rm", ".|IGNORE"; empty when the text is
     // no size (the user has been told).
     QString SizeValue(bool held);
+    // The administrator to send: the trimmed text when it differs from the held value, ".|rm"
+    // when the box is empty and the list holds the variable, else ".|IGNORE". An empty
+    // `ListSender` makes the server send the list's mail with an empty sender, so it is removed
+    // rather than written empty.
+    static QString SenderValue(const QString& admin, const std::optional<QString>& held);
     bool PasswordToSend(bool& send);
     void ResetClick();
     void ChangePasswordClick();

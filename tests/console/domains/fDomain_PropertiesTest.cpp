@@ -111,11 +111,13 @@ TEST_F(fDomain_PropertiesTest, OpensOnTheChosenTabWithAliasesAndActions) {
 
 TEST_F(fDomain_PropertiesTest, TheFileGoesByTheDomainsOwnNameAndKeepsUnknownLines) {
     putFile(kPath, "\"external\"\t\"0\"\t\"5\"\t\"c:\\x\\\"\r\n\"Bounce\"\t\"x\"\r\n");
-    open(0, [&](fDomain_Properties&) {
+    open(0, [&](fDomain_Properties& w) {
         EXPECT_EQ(sent(), (QStringList{"ALIASDOMAINLIST\t1abc.com", kList, kGet}));
+        w.actions()->lvActions()->item(1)->setSelected(true);
+        w.actions()->MoveUp();
     });
     EXPECT_EQ(sent(), QStringList{kSet});
-    EXPECT_EQ(lastUpload(), "\"external\"\t\"0\"\t\"5\"\t\"c:\\x\\\"\r\n\"Bounce\"\t\"x\"\r\n");
+    EXPECT_EQ(lastUpload(), "\"Bounce\"\t\"x\"\r\n\"external\"\t\"0\"\t\"5\"\t\"c:\\x\\\"\r\n");
 }
 
 TEST_F(fDomain_PropertiesTest, AnEmptyListEmptiesTheFileAndWithoutOneNothingIsWritten) {
@@ -129,16 +131,66 @@ TEST_F(fDomain_PropertiesTest, AnEmptyListEmptiesTheFileAndWithoutOneNothingIsWr
     EXPECT_EQ(sent(), (QStringList{kList, kSet}));
     EXPECT_EQ(fileOnServer(kPath), "(missing)");
 
-    // No file and no rows: the close only looks.
+    // No file and no rows: nothing changed, so the close sends nothing.
     open(1, [&](fDomain_Properties& w) {
         EXPECT_EQ(w.actions()->count(), 0);
         sent();
     });
-    EXPECT_EQ(sent(), QStringList{kList});
+    EXPECT_EQ(sent(), QStringList{});
     EXPECT_EQ(State([](twtest::ServerState& s) { return int(s.uploads.size()); }), 1);
 }
 
-TEST_F(fDomain_PropertiesTest, AFailedReloadKeepsTheRowsSoCloseWritesTheFileAsItWas) {
+TEST_F(fDomain_PropertiesTest, CloseWritesTheFileOnlyWhenTheActionsChanged) {
+    const QByteArray twoLines = "\"smtp\"\r\n\"Bounce\"\t\"x\"\r\n";
+    auto moveDown = [](fDomain_Properties& w, int row) {
+        w.actions()->lvActions()->item(row)->setSelected(true);
+        w.actions()->MoveDown();
+    };
+    struct Case {
+        const char* name;
+        QByteArray file;
+        std::function<void(fDomain_Properties&)> drive;
+        QByteArray written; // empty: nothing is sent and the file stays as it was
+    };
+    const Case cases[] = {
+        {"opened and closed", twoLines, [](fDomain_Properties&) {}, {}},
+        {"opened on the aliases",
+         twoLines,
+         [](fDomain_Properties& w) { w.tcProperties()->setSelectedKey("tabAliases"); },
+         {}},
+        {"moved down and back up",
+         twoLines,
+         [&](fDomain_Properties& w) {
+             moveDown(w, 0);
+             w.actions()->MoveUp();
+         },
+         {}},
+        {"a comment and a blank line", "# note\r\n\r\n", [](fDomain_Properties&) {}, {}},
+        {"moved down", twoLines, [&](fDomain_Properties& w) { moveDown(w, 0); },
+         "\"Bounce\"\t\"x\"\r\n\"smtp\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        putFile(kPath, c.file);
+        const int uploads = State([](twtest::ServerState& s) { return int(s.uploads.size()); });
+        open(1, [&](fDomain_Properties& w) {
+            sent();
+            c.drive(w);
+        });
+        EXPECT_FALSE(window->isVisible());
+        if (c.written.isEmpty()) {
+            EXPECT_EQ(sent(), QStringList{});
+            EXPECT_EQ(State([](twtest::ServerState& s) { return int(s.uploads.size()); }), uploads);
+            EXPECT_EQ(fileOnServer(kPath), c.file);
+        } else {
+            EXPECT_EQ(sent(), QStringList{kSet});
+            EXPECT_EQ(lastUpload(), c.written);
+        }
+        platform::ui::unload(window);
+    }
+}
+
+TEST_F(fDomain_PropertiesTest, AFailedReloadKeepsTheRowsSoCloseLeavesTheFileAsItWas) {
     putFile(kPath, "\"smtp\"\r\n\"Bounce\"\t\"x\"\r\n\"mailbox\"\r\n");
     open(1, [&](fDomain_Properties& w) {
         server.scriptReply("CFGFILEGET", twtest::Reply::text(failure(twtest::Known::CannotOpenFile)));
@@ -147,13 +199,15 @@ TEST_F(fDomain_PropertiesTest, AFailedReloadKeepsTheRowsSoCloseWritesTheFileAsIt
         EXPECT_EQ(w.actions()->count(), 3);
         sent();
     });
-    EXPECT_EQ(sent(), QStringList{kSet});
-    EXPECT_EQ(lastUpload(), "\"smtp\"\r\n\"Bounce\"\t\"x\"\r\n\"mailbox\"\r\n");
+    EXPECT_EQ(sent(), QStringList{});
+    EXPECT_EQ(fileOnServer(kPath), "\"smtp\"\r\n\"Bounce\"\t\"x\"\r\n\"mailbox\"\r\n");
 }
 
 TEST_F(fDomain_PropertiesTest, AfterAFailedStoreTheWindowCanBeLeftWithoutSaving) {
-    putFile(kPath, "\"smtp\"\r\n");
+    putFile(kPath, "\"smtp\"\r\n\"mailbox\"\r\n");
     open(1, [&](fDomain_Properties& w) {
+        w.actions()->lvActions()->item(1)->setSelected(true);
+        w.actions()->MoveUp();
         const char* ask = "The custom actions could not be saved.  Close without saving them?";
         server.scriptReply("CFGFILESET", twtest::Reply::text(failure(twtest::Known::CannotOpenFile)));
         ui.message(testing::_);
@@ -166,7 +220,7 @@ TEST_F(fDomain_PropertiesTest, AfterAFailedStoreTheWindowCanBeLeftWithoutSaving)
         w.cmdCancel()->click();
         EXPECT_FALSE(w.isVisible());
     });
-    EXPECT_EQ(fileOnServer(kPath), "\"smtp\"\r\n");
+    EXPECT_EQ(fileOnServer(kPath), "\"smtp\"\r\n\"mailbox\"\r\n");
 }
 
 TEST_F(fDomain_PropertiesTest, AWindowWhoseActionsCannotBeReadDoesNotOpen) {
@@ -278,12 +332,15 @@ TEST_F(fDomain_PropertiesTest, ALostConnectionClosesTheWindowAndSendsNothingMore
     ASSERT_NO_FATAL_FAILURE(Reconnect());
     ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
     sent();
-    open(0, [&](fDomain_Properties&) {
+    putFile(kPath, "\"smtp\"\r\n\"mailbox\"\r\n");
+    open(1, [&](fDomain_Properties& w) {
         sent();
+        w.actions()->lvActions()->item(1)->setSelected(true);
+        w.actions()->MoveUp();
         server.scriptReply("CFGFILESET", twtest::Reply::closeOnly());
         ui.message(testing::_);
     });
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(sent(), QStringList{kSet});
-    EXPECT_EQ(fileOnServer(kPath), "\"smtp\"\r\n");
+    EXPECT_EQ(fileOnServer(kPath), "\"smtp\"\r\n\"mailbox\"\r\n");
 }

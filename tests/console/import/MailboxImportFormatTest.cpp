@@ -162,11 +162,28 @@ TEST(MailboxImportFields, GuessProposesOnlyClearWinners) {
     EXPECT_EQ(GuessFieldDefinitions({{"abc", "bob"}, {"secret", "al"}}, 2, false), (QList<int>{0, 0}));
 }
 
-TEST(MailboxImportFields, PasswordsLookEncodedOnlyWhenEveryCellDecodesToPlainText) {
-    EXPECT_TRUE(PasswordsAreEncoded({{"x", "040706"}, {"y", "0a0b"}, {"z", "abc"}}, 2));
-    EXPECT_FALSE(PasswordsAreEncoded({{"x", "040706"}, {"y", "zzzz"}, {"z", "0a0b"}}, 2));
-    EXPECT_FALSE(PasswordsAreEncoded({{"abcd"}}, 1));
-    EXPECT_TRUE(PasswordsAreEncoded({{"x"}, {"y", ""}}, 2)) << "cells that decode to nothing pass";
+TEST(MailboxImportFields, PasswordsLookEncodedOnlyWhenEveryCellIsAnEncodingOfPlainText) {
+    // "040706" is the encoding of "abc", "0a0b" of "on"; column 2 of each row is judged.
+    struct Case {
+        const char* name;
+        QList<Row> rows;
+        bool encoded;
+    };
+    const Case cases[] = {
+        {"valid encodings", {{"x", "040706"}, {"y", "0a0b"}}, true},
+        {"valid encodings in upper case", {{"x", "040706"}, {"y", "0A0B"}}, true},
+        {"valid encodings with blanks around", {{"x", " 040706 "}, {"y", "0a0b\t"}}, true},
+        {"empty, blank and missing cells pass", {{"x", "040706"}, {"y", ""}, {"z", "   "}, {"w"}}, true},
+        {"no cell at all", {{"x"}, {"y", ""}}, true},
+        {"clear passwords of odd length", {{"x", "abc"}, {"y", "secret1"}, {"z", "x"}}, false},
+        {"one odd-length cell among encodings", {{"x", "040706"}, {"y", "0a0b"}, {"z", "abc"}}, false},
+        {"a pair that is no number", {{"x", "040706"}, {"y", "04zz"}}, false},
+        {"letters past f", {{"x", "040706"}, {"y", "zzzz"}, {"z", "0a0b"}}, false},
+        {"a blank inside", {{"x", "04 706"}}, false},
+        {"hexadecimal digits that decode to no plain text", {{"x", "abcd"}}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PasswordsAreEncoded(c.rows, 2), c.encoded) << c.name;
 }
 
 TEST(MailboxImportFields, MappingWarningsInTheirOrder) {

@@ -251,6 +251,25 @@ TEST_F(MailboxImportVerify, EncodedPasswordsMustDecodeToPrintableText) {
     platform::ui::unload(w);
 }
 
+TEST_F(MailboxImportVerify, ClearPasswordsOfOddLengthAreTakenAsClearText) {
+    using namespace mi;
+    // Odd lengths decode to nothing; they must not make the column look encoded.
+    const QByteArray bytes = "ann@a.com\tabc\r\nbob@a.com\tsecret1\r\ncy@a.com\t0a0b\r\n";
+    QPointer<fImport_Mailbox> w = toOptions(bytes, {FieldAddress, FieldPassword});
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->optPassword(0)->isChecked());
+    EXPECT_FALSE(w->optPassword(1)->isChecked());
+    w->cmdNext()->click();
+    ASSERT_EQ(w->CurrentPage(), 4);
+    EXPECT_TRUE(ui.shown().empty()) << "no fault, no warning";
+    EXPECT_TRUE(w->ErrorsText().isEmpty()) << w->ErrorsText().toStdString();
+    QStringList passwords;
+    for (int r = 0; r < w->lvMailboxes()->count(); ++r)
+        passwords << w->lvMailboxes()->item(r)->tag();
+    EXPECT_EQ(passwords, (QStringList{"abc", "secret1", "0a0b"}));
+    platform::ui::unload(w);
+}
+
 TEST_F(MailboxImportVerify, WhileLockedHiddenMailboxesExistAndHiddenDomainsAreMissing) {
     using namespace mi;
     modStartup::AccessSecurity = std::make_shared<SecurityInMode>(

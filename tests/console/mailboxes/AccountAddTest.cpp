@@ -7,11 +7,14 @@
 #include "console/mailboxes/fUser_AddMl.h"
 #include "console/mailboxes/fUser_AddStd.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <memory>
 #include <optional>
 
 using namespace testing;
@@ -33,6 +36,14 @@ protected:
         d->txtUserName()->setText(name);
         d->txtPassword()->setText(password);
         d->txtPassword2()->setText(confirmation.value_or(password));
+    }
+    // A fresh add-mailing-list or add-mailbox dialog, and its opening member.
+    static std::unique_ptr<AccountAddDialog> Make(bool list) {
+        if (list) return std::make_unique<fUser_AddMl>();
+        return std::make_unique<fUser_AddStd>();
+    }
+    static bool Open(AccountAddDialog& d, bool list) {
+        return list ? static_cast<fUser_AddMl&>(d).AddMailingList() : static_cast<fUser_AddStd&>(d).AddUser();
     }
     // Presses Add; a dialog that stays open is cancelled, so its modal loop always ends.
     static void Press(AccountAddDialog& d) {
@@ -110,6 +121,71 @@ TEST_F(AccountAddTest, AMailingListEnrolsItsAdministratorLast) {
     EXPECT_THAT(Sent(), AllOf(Each(Not(HasSubstr("ListSender"))), Each(Not(HasSubstr("MLUSERADD")))));
 }
 
+TEST_F(AccountAddTest, TabWalksTheVisibleControlsFromTopToBottom) {
+    const struct {
+        bool list;
+        QStringList stops;
+    } rows[] = {
+        {false,
+         {"txtUserName", "txtPassword", "txtPassword2", "txtRealName", "chkPOP3enabled", "chkReceiveMail",
+          "cmdAdd", "cmdCancel", "cmbDomain"}},
+        {true,
+         {"txtUserName", "txtPassword", "txtPassword2", "txtRealName", "txtMLAdmin", "chkClosedML",
+          "chkReplyTo", "chkDisplayAuth", "cmdAdd", "cmdCancel", "cmbDomain"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.list ? "list" : "mailbox");
+        const std::unique_ptr<AccountAddDialog> dialog = Make(r.list);
+        ui.modal(dialog->objectName().toStdString(), [&](QWidget*) {
+            dialog->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+            dialog->cmbDomain()->setFocus();
+            QStringList stops;
+            for (qsizetype i = 0; i < r.stops.size(); ++i) {
+                QWidget* from = QApplication::focusWidget();
+                if (!from) {
+                    ADD_FAILURE() << "the focus left the dialog";
+                    break;
+                }
+                QTest::keyClick(from, Qt::Key_Tab);
+                QWidget* focus = QApplication::focusWidget();
+                if (!focus) continue;
+                stops << focus->objectName();
+                EXPECT_TRUE(focus->isVisible()) << focus->objectName().toStdString();
+            }
+            EXPECT_EQ(stops.join(QLatin1Char(' ')).toStdString(),
+                      r.stops.join(QLatin1Char(' ')).toStdString());
+            dialog->cmdCancel()->click();
+        });
+        EXPECT_FALSE(Open(*dialog, r.list));
+    }
+}
+
+TEST_F(AccountAddTest, TheAdministratorTypedAfterTabFromTheDescriptionIsEnrolled) {
+    fUser_AddMl dialog;
+    ui.modal("fUser_AddMl", [&](QWidget*) {
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        Fill(&dialog, QStringLiteral("team"), QStringLiteral("pw"));
+        dialog.txtRealName()->setFocus();
+        // The keys go where the focus is, as a user's do.
+        auto focus = [] {
+            QWidget* w = QApplication::focusWidget();
+            if (!w) ADD_FAILURE() << "nothing has the focus";
+            return w;
+        };
+        if (QWidget* w = focus()) QTest::keyClicks(w, QStringLiteral("Team list"));
+        if (QWidget* w = focus()) QTest::keyClick(w, Qt::Key_Tab);
+        if (QWidget* w = focus()) QTest::keyClicks(w, QStringLiteral("boss@x.com"));
+        Press(dialog);
+    });
+    EXPECT_TRUE(dialog.AddMailingList());
+    EXPECT_EQ(dialog.txtMLAdmin()->text(), "boss@x.com");
+    EXPECT_THAT(Sent(), AllOf(Contains("USERVARSSET\ta.com\tteam\t\"RealName\"\t\"Team list\""),
+                              Contains("USERVARSSET\ta.com\tteam\t\"ListSender\"\t\"boss@x.com\""),
+                              Contains("MLUSERADD\ta.com\tteam\tboss@x.com\tRA")));
+}
+
 TEST_F(AccountAddTest, BadInputIsToldBeforeAnythingIsSent) {
     const struct {
         bool list;
@@ -138,12 +214,8 @@ TEST_F(AccountAddTest, BadInputIsToldBeforeAnythingIsSent) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.message);
         security->setMode(r.mode);
-        std::unique_ptr<AccountAddDialog> dialog;
-        if (r.list)
-            dialog = std::make_unique<fUser_AddMl>();
-        else
-            dialog = std::make_unique<fUser_AddStd>();
-        ui.modal(r.list ? "fUser_AddMl" : "fUser_AddStd", [&](QWidget*) {
+        const std::unique_ptr<AccountAddDialog> dialog = Make(r.list);
+        ui.modal(dialog->objectName().toStdString(), [&](QWidget*) {
             Fill(dialog.get(), QString::fromLatin1(r.name), QString::fromLatin1(r.password),
                  *r.confirmation ? std::optional(QString::fromLatin1(r.confirmation)) : std::nullopt);
             if (r.list)
@@ -153,9 +225,7 @@ TEST_F(AccountAddTest, BadInputIsToldBeforeAnythingIsSent) {
             dialog->cmdCancel()->click();
         });
         ui.message(uiseam::text(QString::fromLatin1(r.message))).icon(platform::ui::Icon::Exclamation);
-        const bool added = r.list ? static_cast<fUser_AddMl*>(dialog.get())->AddMailingList()
-                                  : static_cast<fUser_AddStd*>(dialog.get())->AddUser();
-        EXPECT_FALSE(added);
+        EXPECT_FALSE(Open(*dialog, r.list));
         EXPECT_THAT(Sent(), IsEmpty());
         EXPECT_TRUE(ui.done());
     }

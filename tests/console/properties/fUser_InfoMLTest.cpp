@@ -18,8 +18,10 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 
 using twtest::Known;
 using twtest::ServerState;
@@ -185,9 +187,8 @@ TEST_F(InfoML, AListWithoutVariablesOpensWithTheDefaultsAndOkSendsOnlyTheListSet
         w.cmdOk()->click();
     });
     EXPECT_TRUE(saved);
-    // The unchanged password stays where it is.
-    EXPECT_EQ(take(), (QList<QByteArray>{"USERVARSSET\ta.com\tteam\t\"ListSender\"\t\"\"",
-                                         "USERVARSSET\ta.com\tteam\t\"ClosedML\"\t\"0\"",
+    // The unchanged password stays where it is, and no administrator writes no ListSender.
+    EXPECT_EQ(take(), (QList<QByteArray>{"USERVARSSET\ta.com\tteam\t\"ClosedML\"\t\"0\"",
                                          "USERVARSSET\ta.com\tteam\t\"UseReplyTo\"\t\"1\"",
                                          "USERVARSSET\ta.com\tteam\t\"DisableEmitAuthUser\"\t\"0\""}));
 }
@@ -332,6 +333,61 @@ TEST_F(InfoML, OkRefusesBadInputBeforeSendingAnything) {
     EXPECT_EQ(lines.first(), "USERPASSWD\ta.com\tteam\tnewpw") << "a changed password goes first, trimmed";
     EXPECT_TRUE(lines.contains("USERVARSSET\ta.com\tteam\t\"ListSender\"\t\"boss@a.com\""));
     EXPECT_EQ(State([](ServerState& s) { return s.accounts.mailbox("a.com", "team")->password; }), "newpw");
+}
+
+TEST_F(InfoML, TheAdministratorIsSentOnlyWhenChangedAndRemovedWhenCleared) {
+    // An empty ListSender makes the server send the list's mail from an empty sender, so no
+    // administrator means no variable; an unchanged administrator is not sent again.
+    struct Case {
+        const char* name;
+        std::optional<QString> held;
+        QString typed; // what the box holds on OK; null leaves it as loaded
+        QList<QByteArray> sent;
+        std::optional<QString> after;
+    };
+    const QByteArray set = "USERVARSSET\ta.com\tteam\t\"ListSender\"\t";
+    const Case cases[] = {
+        {"absent and left empty", std::nullopt, QString(), {}, std::nullopt},
+        {"held and unchanged", QStringLiteral("boss@a.com"), QString(), {}, QStringLiteral("boss@a.com")},
+        {"held and cleared",
+         QStringLiteral("boss@a.com"),
+         QStringLiteral("  "),
+         {set + "\".|rm\""},
+         std::nullopt},
+        {"held empty and left empty", QStringLiteral(""), QString(), {set + "\".|rm\""}, std::nullopt},
+        {"absent and typed",
+         std::nullopt,
+         QStringLiteral(" new@a.com "),
+         {set + "\"new@a.com\""},
+         QStringLiteral("new@a.com")},
+        {"held and changed",
+         QStringLiteral("boss@a.com"),
+         QStringLiteral("other@a.com"),
+         {set + "\"other@a.com\""},
+         QStringLiteral("other@a.com")},
+        {"held and typed again alike",
+         QStringLiteral("boss@a.com"),
+         QStringLiteral(" boss@a.com"),
+         {},
+         QStringLiteral("boss@a.com")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<twtest::FakeVariable> vars{{QStringLiteral("ClosedML"), QStringLiteral("1")}};
+        if (c.held) vars << twtest::FakeVariable{QStringLiteral("ListSender"), *c.held};
+        setVariables(vars);
+        EXPECT_TRUE(open([&](fUser_InfoML& w) {
+            if (!c.typed.isNull()) w.txtMLAdmin()->setText(c.typed);
+            w.cmdOk()->click();
+        }));
+        QList<QByteArray> senderLines;
+        for (const QByteArray& line : take())
+            if (line.contains("ListSender")) senderLines << line;
+        EXPECT_EQ(senderLines, c.sent);
+        const QStringList after =
+            variablesOnServer().filter(QRegularExpression(QStringLiteral("^ListSender=")));
+        EXPECT_EQ(after, c.after ? QStringList{QStringLiteral("ListSender=") + *c.after} : QStringList{});
+    }
 }
 
 TEST_F(InfoML, AFriendlyNameIsSentWhenItIsHeldOrTyped) {
@@ -657,7 +713,7 @@ TEST_F(InfoML, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
         w.cmdOk()->click();
         EXPECT_FALSE(w.isVisible());
     }));
-    EXPECT_EQ(take(), QList<QByteArray>{"USERVARSSET\ta.com\tteam\t\"ListSender\"\t\"\""});
+    EXPECT_EQ(take(), QList<QByteArray>{"USERVARSSET\ta.com\tteam\t\"ClosedML\"\t\"0\""});
 
     // In a removal: the loop stops at once.
     reconnect();
