@@ -1,5 +1,7 @@
 #include "FilterLine.h"
 
+#include "ActionLineCodec.h"
+
 #include "modGeneral.h"
 
 const QString FilterLine::CommandHeader = QStringLiteral("Command");
@@ -92,5 +94,5 @@ QString FilterLine::IgnoreText(bool aex, bool wlex) {
 }
 
 QString FilterLine::FileTitle(const QString& path) {
-    return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
+    return ActionLineCodec::DisplayName(path);
 }

@@ -56,6 +56,6 @@ public:
     // "Authenticated", "Whitelisted", "Authenticated, Whitelisted" or "Never".
     static QString IgnoreText(bool aex, bool wlex);
 
-    // The text after the last "\" of a path; the whole path when it has none.
+    // The text after the last "\" or "/" of a path; the whole path when it has neither.
     static QString FileTitle(const QString& path);
 };

@@ -1,5 +1,6 @@
 #include "SettingsChecks.h"
 
+#include "console/foundation/ActionLineCodec.h"
 #include "console/foundation/modGeneral.h"
 
 #include <QRegularExpression>
@@ -101,7 +102,7 @@ bool IsValidAuthList(const QString& text) {
 }
 
 QString FileTitle(const QString& path) {
-    return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
+    return ActionLineCodec::DisplayName(path);
 }
 
 } // namespace SettingsChecks

@@ -48,7 +48,7 @@ std::optional<SettingsRefusal> DynamicDns(const ServerBoxes& boxes);
 bool IsValidIPAddress(const QString& text);
 // Letters, digits and "-,._", not beginning or ending with ","; the empty text passes.
 bool IsValidAuthList(const QString& text);
-// The part of a path after its last backslash; the whole path without one.
+// The part of a path after its last "\" or "/"; the whole path without either.
 QString FileTitle(const QString& path);
 
 } // namespace SettingsChecks

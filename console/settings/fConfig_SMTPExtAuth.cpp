@@ -1,5 +1,7 @@
 #include "fConfig_SMTPExtAuth.h"
 
+#include "SettingsChecks.h"
+
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/ParameterList.h"
 #include "console/foundation/modGeneral.h"
@@ -81,7 +83,7 @@ QString fConfig_SMTPExtAuth::pNewItemKey() {
 }
 
 QString fConfig_SMTPExtAuth::pFileTitle(const QString& text) {
-    return text.mid(text.lastIndexOf(QLatin1Char('\\')) + 1);
+    return SettingsChecks::FileTitle(text);
 }
 
 bool fConfig_SMTPExtAuth::GetMethod(QString& Method) {

@@ -26,9 +26,12 @@ TEST(SettingsChecks, AuthenticationListsAndFileTitles) {
     };
     for (const auto& [text, ok] : lists)
         EXPECT_EQ(SettingsChecks::IsValidAuthList(text), ok) << text;
-    EXPECT_EQ(SettingsChecks::FileTitle("c:\\dir\\prog.exe"), "prog.exe");
-    EXPECT_EQ(SettingsChecks::FileTitle("prog.exe"), "prog.exe");
-    EXPECT_EQ(SettingsChecks::FileTitle("c:\\dir\\"), "");
+    const std::pair<const char*, const char*> paths[] = {
+        {"c:\\dir\\prog.exe", "prog.exe"},   {"prog.exe", "prog.exe"}, {"c:\\dir\\", ""},
+        {"/usr/local/bin/filter", "filter"}, {"/usr/local/bin/", ""},  {"/opt\\mixed/prog", "prog"},
+    };
+    for (const auto& [path, title] : paths)
+        EXPECT_EQ(SettingsChecks::FileTitle(path), title) << path;
 }
 
 // The editors for servers up to 1.23 check the dynamic DNS page after the page "server".
