@@ -38,7 +38,9 @@ namespace {
 
 const QString kAdministratorsFile = QStringLiteral("ctrlaccounts.tab");
 const QString kLevelPattern = QStringLiteral("ctrl-*.tab");
-const QString kRoot = QStringLiteral("\\");
+// The server root as FILELIST takes it: the server lists the root for the empty folder but
+// answers a lone "\" as a folder it cannot find.
+const QString kRoot;
 const QString kNone = QStringLiteral("None");
 const QString kAdministration = QStringLiteral("Administration Accounts");
 const QString kConfiguration = QStringLiteral("Server Configuration");
@@ -225,10 +227,11 @@ ReadState AccountPages::LoadAdministrators(SettingsIo& io) {
     if (io.Read(kAdministratorsFile, QString(), text) != SettingsIo::Outcome::Done) return ReadState::NotRead;
     ServerTable table = ServerTable::Parse(text);
 
-    // A level file that cannot be read could hold the restriction of its account; the page is
-    // not shown as if that account had none.
+    // A level file that cannot be listed or read could hold the restriction of its account; the
+    // page is not shown as if that account had none. The root always exists, so a listing that
+    // does not find it is a failure, never an empty list.
     QList<cvcomm121::DirectoryList> files;
-    if (io.List(kLevelPattern, kRoot, files, true) != SettingsIo::Outcome::Done) return ReadState::NotRead;
+    if (io.List(kLevelPattern, kRoot, files, false) != SettingsIo::Outcome::Done) return ReadState::NotRead;
     QHash<QString, QString> levels; // by lower-case account
     for (qsizetype i = 1; i < files.size(); ++i) {
         const QString account = AccountOfLevelFile(files[i].FileName);
@@ -273,7 +276,7 @@ bool AccountPages::SaveAdministrators(SettingsIo& io) {
     const ListView* list = page->list();
 
     QList<cvcomm121::DirectoryList> listed;
-    if (io.List(kLevelPattern, kRoot, listed, true) != SettingsIo::Outcome::Done) return false;
+    if (io.List(kLevelPattern, kRoot, listed, false) != SettingsIo::Outcome::Done) return false;
 
     // The restrictions first: until ctrlaccounts.tab is written no account gains a right.
     QSet<QString> kept; // lower-case names of the level files written

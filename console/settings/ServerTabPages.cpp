@@ -697,13 +697,17 @@ void ServerTabPages::pConfigLoad_Server(ServerTable& table) {
     ServerTabContext context;
     context.newKey = [this] { return w_.pNewItemKey(); };
     context.unlocked = !modStartup::AccessSecurity || modStartup::AccessSecurity->CurrentMode() == 0;
-    held_ = ServerTabTable::Read(table, values, context, edition_);
+    lines_ = ServerTabTable::Read(table, values, context, edition_);
     Show(values);
+    // Taken from the controls, so what they make of a value (a long text cut) is no change.
+    asRead_ = ServerTabTable::WrittenOf(Values(), edition_);
+    for (const ServerTabTable::Line& line : std::as_const(lines_))
+        if (line.corrected) asRead_.remove(line.variable);
     if (context.corrected) w_.MarkModified(kServerTab);
 }
 
 QList<ServerTable::Row> ServerTabPages::pConfigUpdate_Server() {
-    return ServerTabTable::Rows(Values(), held_, edition_);
+    return ServerTabTable::Rows(Values(), lines_, asRead_, edition_);
 }
 
 // --- Switches and boxes --------------------------------------------------------------------------

@@ -58,7 +58,10 @@ public:
     static const NumberBox* NumberBoxOf(const QString& box);
 
     // --- The file ------------------------------------------------------------------------------
+    // Fills the pages from the file and notes what each variable stood at.
     void pConfigLoad_Server(ServerTable& table);
+    // The file's rows: the lines of the variables changed since the file was read are written
+    // anew, every other line is kept as it was.
     QList<ServerTable::Row> pConfigUpdate_Server();
     // What the controls hold, and putting values into them.
     ServerTabValues Values() const;
@@ -131,7 +134,10 @@ private:
 
     fConfig_Main125& w_;
     ServerTabEdition edition_ = ServerTabEdition::Main125;
-    QList<ServerTabTable::Held> held_;
+    // The file's lines of the variables, and what each variable was written as when it was read
+    // (the variables the reader corrected are not in it: they count as changed).
+    QList<ServerTabTable::Line> lines_;
+    ServerTabTable::Written asRead_;
     QHash<QString, QLineEdit*> texts_;
     QHash<QString, QPlainTextEdit*> messages_;
     QHash<QString, QCheckBox*> checks_;

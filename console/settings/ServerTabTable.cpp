@@ -3,6 +3,8 @@
 #include "ServerTabLists.h"
 
 #include <QHash>
+#include <QSet>
+#include <utility>
 
 namespace {
 
@@ -438,42 +440,88 @@ ServerTabEdition ServerTabTable::EditionOf(qint32 serverVersion) {
     return Edition::Main;
 }
 
-QList<ServerTabTable::Held> ServerTabTable::Read(ServerTable& table, ServerTabValues& values,
+QList<ServerTabTable::Line> ServerTabTable::Read(ServerTable& table, ServerTabValues& values,
                                                  ServerTabContext& context, ServerTabEdition edition) {
     QHash<QString, Variable> byName;
     for (const Variable& variable : Of(edition))
         byName.insert(variable.name.toLower(), variable);
-    QList<Held> held;
+    QList<Line> lines;
     for (const ServerTable::Record& record : table.Records()) {
         if (record.fields.size() != 2) continue;
         const QString name = record.fields.at(0).toLower();
         const auto variable = byName.constFind(name);
         if (variable == byName.constEnd()) continue;
-        if (variable->read(values, record.fields.at(1), context, edition)) {
-            table.Take(record, name);
-        } else {
-            const QString key = QStringLiteral("held:%1").arg(record.line);
-            table.Take(record, key);
-            held << Held{name, key};
-        }
+        // Whether this line's value was corrected, beside whether any was.
+        const bool earlier = std::exchange(context.corrected, false);
+        Line line{name, QStringLiteral("line:%1").arg(record.line)};
+        line.taken = variable->read(values, record.fields.at(1), context, edition);
+        line.corrected = context.corrected;
+        context.corrected = context.corrected || earlier;
+        table.Take(record, line.key);
+        lines << line;
     }
-    return held;
+    return lines;
 }
 
-QList<ServerTable::Row> ServerTabTable::Rows(const ServerTabValues& values, const QList<Held>& held,
-                                             ServerTabEdition edition) {
-    QList<ServerTable::Row> rows;
-    for (const Variable& variable : Of(edition)) {
-        if (const Out value = variable.write(values, edition)) {
-            rows << ServerTable::Row{variable.name.toLower(), {variable.name, *value}};
-            continue;
+ServerTabTable::Written ServerTabTable::WrittenOf(const ServerTabValues& values, ServerTabEdition edition) {
+    Written written;
+    for (const Variable& variable : Of(edition))
+        written.insert(variable.name.toLower(), variable.write(values, edition));
+    return written;
+}
+
+QList<ServerTable::Row> ServerTabTable::Rows(const ServerTabValues& values, const QList<Line>& lines,
+                                             const Written& asRead, ServerTabEdition edition) {
+    const QList<Variable> variables = Of(edition);
+    const Written now = WrittenOf(values, edition);
+    const auto unchanged = [&](const QString& name) {
+        const auto read = asRead.constFind(name);
+        return read != asRead.constEnd() && *read == now.value(name);
+    };
+    QHash<QString, QString> spelling;
+    for (const Variable& variable : variables)
+        spelling.insert(variable.name.toLower(), variable.name);
+
+    // The file's lines in their order, each with its variable.
+    QList<std::pair<QString, ServerTable::Row>> placed;
+    QSet<QString> inFile;
+    for (const Line& line : lines) {
+        const bool first = !inFile.contains(line.variable);
+        inFile.insert(line.variable);
+        if (unchanged(line.variable)) {
+            placed.append({line.variable, ServerTable::Row{line.key, {}, true}});
+        } else if (first) {
+            if (const Out value = now.value(line.variable))
+                placed.append(
+                    {line.variable, ServerTable::Row{line.key, {spelling.value(line.variable), *value}}});
         }
-        for (const Held& line : held)
-            if (line.variable == variable.name.toLower()) rows << ServerTable::Row{line.key, {}, true};
     }
+    // A variable the file lacks goes after the lines of the nearest one before it in writing order
+    // that the file has, else at the end.
+    for (qsizetype v = 0; v < variables.size(); ++v) {
+        const QString name = variables[v].name.toLower();
+        if (inFile.contains(name) || unchanged(name)) continue;
+        const Out value = now.value(name);
+        if (!value) continue;
+        qsizetype at = placed.size();
+        bool found = false;
+        for (qsizetype earlier = v - 1; earlier >= 0 && !found; --earlier) {
+            const QString before = variables[earlier].name.toLower();
+            for (qsizetype i = placed.size() - 1; i >= 0 && !found; --i) {
+                if (placed[i].first != before) continue;
+                at = i + 1;
+                found = true;
+            }
+        }
+        placed.insert(at, {name, ServerTable::Row{name, {variables[v].name, *value}}});
+    }
+    QList<ServerTable::Row> rows;
+    rows.reserve(placed.size());
+    for (auto& [variable, row] : placed)
+        rows << std::move(row);
     return rows;
 }
 
 QString ServerTabTable::Text(const ServerTabValues& values, ServerTabEdition edition) {
-    return ServerTable().Write(Rows(values, {}, edition), ServerTable::WhenEmpty::Nothing);
+    return ServerTable().Write(Rows(values, {}, {}, edition), ServerTable::WhenEmpty::Nothing);
 }

@@ -125,21 +125,24 @@ SpamPages::SpamPages(fConfig_Main125& window) {
 void SpamPages::Register() {
     SettingsPages::RegisterPart(QStringLiteral("spam"),
                                 [](fConfig_Main125& window) { return std::make_unique<SpamPages>(window); });
-    const auto add = [](const QString& list, void (*read)(SettingsListPage&, ServerTable&),
-                        QList<ServerTable::Row> (*rows)(const SettingsListPage&)) {
+    const auto add = [](const QString& list, void (SpamPages::*read)(SettingsListPage&, ServerTable&),
+                        QList<ServerTable::Row> (SpamPages::*rows)(const SettingsListPage&) const) {
         SettingsFileHandlers handlers;
         handlers.read = [list, read](fConfig_Main125& window, ServerTable& table) {
-            if (SettingsListPage* page = PageOf(window, list)) read(*page, table);
+            SpamPages* part = window.Part<SpamPages>();
+            SettingsListPage* page = PageOf(window, list);
+            if (part && page) (part->*read)(*page, table);
         };
         handlers.rows = [list, rows](fConfig_Main125& window) {
+            const SpamPages* part = window.Part<SpamPages>();
             const SettingsListPage* page = PageOf(window, list);
-            return page ? rows(*page) : QList<ServerTable::Row>();
+            return part && page ? (part->*rows)(*page) : QList<ServerTable::Row>();
         };
         SettingsFiles::Register(SettingsListTable::Find(list)->file, handlers);
     };
-    add(kSpammers, ReadNetworks, NetworkRows);
-    add(kAddresses, ReadAddresses, AddressRows);
-    add(kProperties, ReadProperties, PropertyRows);
+    add(kSpammers, &SpamPages::ReadNetworks, &SpamPages::NetworkRows);
+    add(kAddresses, &SpamPages::ReadAddresses, &SpamPages::AddressRows);
+    add(kProperties, &SpamPages::ReadProperties, &SpamPages::PropertyRows);
 }
 
 QString SpamPages::pRejectionText(qint32 code) {
@@ -211,6 +214,7 @@ bool SpamPages::ParseNetwork(const QStringList& fields, Network& n) {
 void SpamPages::ReadNetworks(SettingsListPage& page, ServerTable& table) {
     ListView* list = page.list();
     list->setRedraw(false);
+    networksRead_.clear();
     Network n;
     for (const ServerTable::Record& r : table.Records()) {
         if (!ParseNetwork(r.fields, n)) continue;
@@ -220,6 +224,7 @@ void SpamPages::ReadNetworks(SettingsListPage& page, ServerTable& table) {
             continue;
         }
         SetNetworkRow(list->addItem(key, n.address), n.mask, n.code);
+        networksRead_.insert(key, n.code);
         table.Take(r, key);
     }
     list->sort();
@@ -227,19 +232,26 @@ void SpamPages::ReadNetworks(SettingsListPage& page, ServerTable& table) {
     list->setRedraw(true);
 }
 
-QList<ServerTable::Row> SpamPages::NetworkRows(const SettingsListPage& page) {
+QList<ServerTable::Row> SpamPages::NetworkRows(const SettingsListPage& page) const {
     QList<ServerTable::Row> rows;
     const ListView* list = page.list();
     rows.reserve(list->count());
     for (int i = 0; i < list->count(); ++i) {
         const ListItem* row = list->item(i);
+        // A network nobody changed keeps its line as it was written, whatever its form.
+        const auto read = networksRead_.constFind(row->key());
+        if (read != networksRead_.constEnd() && *read == row->tag()) {
+            rows << ServerTable::Row{row->key(), {}, true};
+            continue;
+        }
         QStringList fields;
         const qint32 prefix = modGeneral::MaskToPrefix(row->text(1));
         if (prefix > 0)
             fields << row->text(0) + QLatin1Char('/') + QString::number(prefix);
         else
             fields << row->text(0) << row->text(1);
-        if (ServerTable::LeadingValue(row->tag()) != 1) fields << QStringLiteral("Code=") + row->tag();
+        // The server takes the code only from a field spelled in lower case.
+        if (ServerTable::LeadingValue(row->tag()) != 1) fields << QStringLiteral("code=") + row->tag();
         rows << ServerTable::Row{row->key(), fields};
     }
     return rows;
@@ -265,7 +277,7 @@ void SpamPages::ReadAddresses(SettingsListPage& page, ServerTable& table) {
     list->setRedraw(true);
 }
 
-QList<ServerTable::Row> SpamPages::AddressRows(const SettingsListPage& page) {
+QList<ServerTable::Row> SpamPages::AddressRows(const SettingsListPage& page) const {
     QList<ServerTable::Row> rows;
     const ListView* list = page.list();
     rows.reserve(list->count());
@@ -292,7 +304,7 @@ void SpamPages::ReadProperties(SettingsListPage& page, ServerTable& table) {
     list->setRedraw(true);
 }
 
-QList<ServerTable::Row> SpamPages::PropertyRows(const SettingsListPage& page) {
+QList<ServerTable::Row> SpamPages::PropertyRows(const SettingsListPage& page) const {
     QList<ServerTable::Row> rows;
     const ListView* list = page.list();
     for (int i = 0; i < list->count(); ++i) {

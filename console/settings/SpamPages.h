@@ -3,6 +3,7 @@
 #include "ServerTable.h"
 #include "SettingsPart.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -14,7 +15,8 @@ class fConfig_Main125;
 // - A blocked network is an address, a mask and a rejection code (1 disconnect, 0 authentication
 //   only, minus n a delay of n seconds), keyed address ":" mask; the file names it by address
 //   "/" prefix when the mask is a prefix mask, else by address and mask, and gives the code as
-//   "Code=" unless it is 1.
+//   "code=" unless it is 1: the server reads the code only in lower case, the editor in any. A
+//   network that was read and not changed keeps its line as it stood.
 // - A blocked address may hold "*" and "?"; it is asked for with the one-line input dialog.
 // - A property is a variable name and its value; the file's order is kept until a sort.
 class SpamPages : public SettingsPart {
@@ -45,12 +47,12 @@ public:
     // 32-bit range once rounded).
     static bool IsCodeNumber(const QString& text);
 
-    static void ReadAddresses(SettingsListPage& page, ServerTable& table);
-    static void ReadNetworks(SettingsListPage& page, ServerTable& table);
-    static void ReadProperties(SettingsListPage& page, ServerTable& table);
-    static QList<ServerTable::Row> AddressRows(const SettingsListPage& page);
-    static QList<ServerTable::Row> NetworkRows(const SettingsListPage& page);
-    static QList<ServerTable::Row> PropertyRows(const SettingsListPage& page);
+    void ReadAddresses(SettingsListPage& page, ServerTable& table);
+    void ReadNetworks(SettingsListPage& page, ServerTable& table);
+    void ReadProperties(SettingsListPage& page, ServerTable& table);
+    QList<ServerTable::Row> AddressRows(const SettingsListPage& page) const;
+    QList<ServerTable::Row> NetworkRows(const SettingsListPage& page) const;
+    QList<ServerTable::Row> PropertyRows(const SettingsListPage& page) const;
 
     // Commands.
     static void NetworkNew(SettingsListPage& page);
@@ -59,4 +61,8 @@ public:
     static void AddressEdit(SettingsListPage& page);
     static void PropertyNew(SettingsListPage& page);
     static void PropertyEdit(SettingsListPage& page);
+
+private:
+    // The code each network was read with, by its row key.
+    QHash<QString, QString> networksRead_;
 };

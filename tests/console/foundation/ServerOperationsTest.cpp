@@ -283,7 +283,8 @@ TEST_F(ServerOperations, FileOutValuesAreSetAlsoWhenTheOperationFails) {
     ASSERT_EQ(commands.FileWrite(QStringLiteral("here.txt"), QStringLiteral("\\"), QStringLiteral("a\r\n")),
               0);
     bool exists = false;
-    EXPECT_EQ(commands.FileExists(QStringLiteral("here.txt"), QStringLiteral("\\"), exists), 0);
+    // A listing names the root as the empty folder: the server finds no folder "\".
+    EXPECT_EQ(commands.FileExists(QStringLiteral("here.txt"), QString(), exists), 0);
     EXPECT_TRUE(exists);
     EXPECT_EQ(commands.FileRead(QStringLiteral("here.txt"), QStringLiteral("\\"), data), 0);
     EXPECT_EQ(data, "a\r\n");
@@ -298,10 +299,10 @@ TEST_F(ServerOperations, AFileSizeBeyondThirtyTwoBitsSaturates) {
     ASSERT_TRUE(big.resize(qint64(5) << 30)); // sparse: takes no room on disk
     big.close();
     qint32 size = 0;
-    EXPECT_EQ(commands.FileSize(QStringLiteral("big.bin"), QStringLiteral("\\"), size), 0);
+    EXPECT_EQ(commands.FileSize(QStringLiteral("big.bin"), QString(), size), 0);
     EXPECT_EQ(size, std::numeric_limits<qint32>::max());
     ASSERT_TRUE(State([](ServerState& s) { return twtest::serverfiles::write(s, "\\small.bin", "12345"); }));
-    EXPECT_EQ(commands.FileSize(QStringLiteral("small.bin"), QStringLiteral("\\"), size), 0);
+    EXPECT_EQ(commands.FileSize(QStringLiteral("small.bin"), QString(), size), 0);
     EXPECT_EQ(size, 5);
 }
 

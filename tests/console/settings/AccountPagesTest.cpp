@@ -146,7 +146,8 @@ protected:
     QStringList shown;
 };
 
-const QString kListLevels = QStringLiteral("\"FILELIST\"\t\"\\\"\t\"ctrl-*.tab\"");
+// The level files are listed in the root named as the server lists it.
+const QString kListLevels = QStringLiteral("\"FILELIST\"\t\"\"\t\"ctrl-*.tab\"");
 
 } // namespace
 
@@ -254,6 +255,56 @@ TEST_F(AccountPagesTest, SavingWritesTheRestrictionsFirstAndRemovesStaleLevelFil
     EXPECT_FALSE(FileOnServer("\\ctrl-ghost.tab"));
     // (The server keeps its files with LF line ends.)
     EXPECT_EQ(FileOnServer("\\ctrl-carol.tab"), QByteArray("SERVERCONFIGLEVEL=1\n"));
+}
+
+TEST_F(AccountPagesTest, ARootThatCannotBeListedIsAFailureNeverAnAccountWithoutLevel) {
+    putFile("\\ctrlaccounts.tab", Line({"admin", Encoded("pw")}) + Line({"bob", Encoded("b")}));
+    putFile("\\ctrl-bob.tab", "SERVERCONFIGLEVEL=1\r\n");
+    Open();
+    const int panel = PanelOf("admin");
+    // ctrlaccounts.tab is found, the root's listing of the level files is refused.
+    const auto refuseRootOnce = [this] {
+        server.scriptReply("FILELIST",
+                           twtest::Reply::text("+00100 OK\r\n\"ctrlaccounts.tab\"\t\"40\"\r\n.\r\n"));
+        server.scriptReply("FILELIST", twtest::Reply::text("-00211 Listing directory not found\r\n"));
+    };
+    refuseRootOnce();
+    ui.message("The directory could not be located on the server.");
+    Click("admin");
+    ASSERT_TRUE(ui.done());
+    ListView* list = List(QLatin1String("CtrlAccounts"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(window->ReadStateOf("ctrlaccounts.tab"), ReadState::NotRead);
+    EXPECT_FALSE(window->pageBody(panel)->isEnabled());
+    EXPECT_TRUE(window->lblNotRead(panel)->isVisible());
+
+    // Shown again, bob's restriction is read and lifted.
+    Click("server");
+    Click("admin");
+    ASSERT_EQ(Rows(list), (QStringList{"admin/pw/None", "bob/b/Server Configuration"}));
+    EXPECT_FALSE(window->lblNotRead(panel)->isVisible());
+    Administrator(nullptr, "b", 0);
+    Edit("CtrlAccounts", 1);
+    ASSERT_TRUE(ui.done());
+    EXPECT_EQ(shown, QStringList{"bob|b|2"});
+    EXPECT_EQ(Rows(list).last(), "bob/b/None");
+    sent();
+
+    // A save that cannot list the root writes nothing: the stale level file is not overlooked.
+    server.scriptReply("FILELIST", twtest::Reply::text("-00211 Listing directory not found\r\n"));
+    ui.message("The directory could not be located on the server.");
+    ui.message(HasSubstr("saved on the server:\r\n\r\nctrlaccounts.tab\r\n"));
+    window->cmdOk()->click();
+    ASSERT_TRUE(ui.done());
+    EXPECT_EQ(sent(), QStringList{kListLevels});
+    EXPECT_EQ(FileOnServer("\\ctrl-bob.tab"), QByteArray("SERVERCONFIGLEVEL=1\r\n"));
+
+    Save();
+    EXPECT_EQ(sent(),
+              (QStringList{kListLevels, "CFGFILESET\t\\ctrlaccounts.tab", "CFGFILESET\t\\ctrl-bob.tab"}));
+    EXPECT_EQ(uploadsOf("ctrl-bob.tab"), QList<QByteArray>{QByteArray()});
+    EXPECT_FALSE(FileOnServer("\\ctrl-bob.tab"));
 }
 
 TEST_F(AccountPagesTest, AFailedLevelWriteChangesNothingElse) {

@@ -189,8 +189,9 @@ QList<QByteArray> Lines(const QByteArray& data) {
 TEST_F(EditionsTest, TheOutboundEncryptionOf124IsOneDropDownList) {
     // A 1.25 variable in the file stays as it was read.
     putFile("\\server.tab",
-            kBase + "\"EnableCTRL-TLS\"\t\"0\"\r\n\"NoSenderBounce\"\t\"1\"\r\n\"Pop3LogPasswd\"\t\"2\"\r\n"
-                    "\"SmtpGwConfig\"\t\"NeedTLS=1\"\r\n\"CustMapsList\"\t\"rbl.example.net.:1\"\r\n");
+            kBase +
+                "\"NoSenderBounce\"\t\"1\"\r\n\"Pop3LogPasswd\"\t\"2\"\r\n\"SmtpGwConfig\"\t\"NeedTLS=1\"\r\n"
+                "\"CustMapsList\"\t\"rbl.example.net.:1\"\r\n\"EnableCTRL-TLS\"\t\"0\"\r\n");
     ASSERT_TRUE(OpenAs("1.24"));
     auto* p = window->Part<ServerTabPages>();
     ASSERT_TRUE(p);
@@ -220,7 +221,8 @@ TEST_F(EditionsTest, TheOutboundEncryptionOf124IsOneDropDownList) {
     ASSERT_EQ(uploads.size(), 1);
     const QList<QByteArray> lines = Lines(uploads.first());
     const qsizetype smtpTls = lines.indexOf("\"SMTP-TLS\"\t\"2\"\r");
-    // It stands right after the RBL servers and right before the first of the TLS switches.
+    // Added to the file, it stands right after the RBL servers, the variable before it in writing
+    // order, and so right before the first of the TLS switches.
     ASSERT_GE(smtpTls, 1) << uploads.first().toStdString();
     ASSERT_LT(smtpTls + 1, lines.size());
     EXPECT_EQ(lines.at(smtpTls - 1), "\"CustMapsList\"\t\"rbl.example.net.:1\"\r")

@@ -670,9 +670,6 @@ TEST_F(FilterPagesTest, TheOlderEditionsShowTheirFilterLinesAndOpenTheEditorWith
             platform::ui::unload(window);
         }
         twtest::PumpPasses(2);
-        State([](twtest::ServerState& s) {
-            s.uploads.clear();
-            return true;
-        });
+        clearUploads();
     }
 }

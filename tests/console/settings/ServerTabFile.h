@@ -154,9 +154,9 @@ inline const QList<ShownControl>& ShownForEveryVariable() {
     return shown;
 }
 
-// The same file as the writer gives it back: every line in the table's order and spelling, the
-// repeats folded into their variables, the comment and the unknown line kept before the line they
-// preceded.
+// The same file with every variable written anew: each variable's line in the table's spelling
+// in the place of its first line, the repeats folded into it, the comment and the unknown line
+// kept before the line they preceded.
 inline QString ServerTabOfEveryVariableWritten() {
     QStringList lines = EveryVariableLines();
     auto replace = [&](const char* from, const char* to) { lines[lines.indexOf(from)] = to; };

@@ -169,13 +169,92 @@ TEST_F(ServerTabPagesTest, AFileOfEveryVariableFillsThePagesAndOkUntouchedSendsN
     EXPECT_FALSE(sent().contains(kSetServerTab));
 }
 
-TEST_F(ServerTabPagesTest, OneSwitchChangedWritesTheWholeFileWithItsKeptLines) {
+TEST_F(ServerTabPagesTest, OneSwitchChangedWritesOnlyItsLineAndKeepsEveryOther) {
     ServerTabPages* p = OpenOn(ServerTabOfEveryVariable().toLatin1());
     p->check("chkNoSenderBounce")->click();
     EXPECT_TRUE(window->IsModified("server.tab"));
-    QString expected = ServerTabOfEveryVariableWritten();
+    // The repeats, the lower-case name and the unsorted delivery attempts stay as they were.
+    QString expected = ServerTabOfEveryVariable();
     expected.remove("\"NoSenderBounce\"\t\"1\"\r\n");
     EXPECT_EQ(SavedServerTab(), expected.toLatin1());
+}
+
+// A server.tab as a server ships it: LF line ends on its disk, variables switched off as
+// comments between the others, variables at their default values and an order of its own.
+TEST_F(ServerTabPagesTest, ASaveOfAShippedFileChangesTheEditedLinesAlone) {
+    const QByteArray shipped = "# Server configuration\n"
+                               "\"RootDomain\"\t\"mail.example.org\"\n"
+                               "\"POP3Domain\"\t\"example.org\"\n"
+                               "\"PostMaster\"\t\"root@example.org\"\n"
+                               "\"ErrorsAdmin\"\t\"postmaster@example.org\"\n"
+                               "#\"TempErrorsAdmin\"\t\"postmaster@example.org\"\n"
+                               "\"DefaultDomain\"\t\"example.org\"\n"
+                               "\"RemoveSpoolErrors\"\t\"0\"\n"
+                               "\"NotifyMsgLinesExtra\"\t\"4\"\n"
+                               "#\"NotifySendLogToSender\"\t\"1\"\n"
+                               "#\"NotifyTryPattern\"\t\"60,180,360\"\n"
+                               "\"MaxMTAOps\"\t\"16\"\n"
+                               "\"ReceivedHdrType\"\t\"0\"\n"
+                               "\"FetchHdrTags\"\t\"+X-Deliver-To,+Received,To,Cc\"\n"
+                               "\"DefaultSmtpPerms\"\t\"MR\"\n"
+                               "\"CheckMailerDomain\"\t\"0\"\n"
+                               "\"AllowNullSender\"\t\"1\"\n"
+                               "#\"SMTP-IpMapDropCode\"\t\"-10\"\n"
+                               "\"SmtpMsgIPBan\"\t\"Access from your address is denied.\"\n"
+                               "\"SMTP-MaxErrors\"\t\"0\"\n"
+                               "\"Pop3LogPasswd\"\t\"0\"\n"
+                               "#\"SmtpGwConfig\"\t\"NeedTLS=1\"\n"
+                               "\"EnableSMTP-TLS\"\t\"1\"\n"
+                               "\"SSLMaxCertsDepth\"\t\"0\"\n";
+    const auto onDisk = [this] {
+        return State([](twtest::ServerState& s) { return twtest::serverfiles::read(s, "\\server.tab"); });
+    };
+    // Changed and changed back, or not changed: a save gives the file as it was, OK untouched
+    // sends nothing.
+    ServerTabPages* p = OpenOn(shipped);
+    window->cmdOk()->click();
+    EXPECT_FALSE(sent().contains(kSetServerTab));
+    p = OpenOn(shipped);
+    p->check("chkCheckMailerDomain")->click();
+    p->check("chkCheckMailerDomain")->click();
+    EXPECT_EQ(SavedServerTab(), QByteArray(shipped).replace("\n", "\r\n"));
+    EXPECT_EQ(onDisk(), shipped);
+
+    // Each edit changes its own line, in its place; a variable the file did not have is added
+    // after the nearest one before it in writing order; one switched off goes.
+    const struct {
+        const char* name;
+        std::function<void(ServerTabPages*)> edit;
+        const char* from; // the line replaced
+        const char* to;   // what takes its place
+    } cases[] = {
+        {"mailer domain check", [](ServerTabPages* p) { p->check("chkCheckMailerDomain")->click(); },
+         "\"CheckMailerDomain\"\t\"0\"\n", "\"CheckMailerDomain\"\t\"1\"\n"},
+        {"spool errors removed", [](ServerTabPages* p) { p->check("chkRemoveSpoolErrors")->click(); },
+         "\"RemoveSpoolErrors\"\t\"0\"\n", "\"RemoveSpoolErrors\"\t\"1\"\n"},
+        {"null sender refused", [](ServerTabPages* p) { p->check("chkAllowNullSender")->click(); },
+         "\"AllowNullSender\"\t\"1\"\n", "\"AllowNullSender\"\t\"0\"\n"},
+        {"password logging", [](ServerTabPages* p) { p->combo("cmbPOP3LogPasswd")->setCurrentIndex(1); },
+         "\"Pop3LogPasswd\"\t\"0\"\n", "\"Pop3LogPasswd\"\t\"1\"\n"},
+        {"temporary errors administrator",
+         [](ServerTabPages* p) { p->text("txtTErrorAdmin")->setText("t@example.org"); },
+         "\"ErrorsAdmin\"\t\"postmaster@example.org\"\n",
+         "\"ErrorsAdmin\"\t\"postmaster@example.org\"\n\"TempErrorsAdmin\"\t\"t@example.org\"\n"},
+        {"extra lines off", [](ServerTabPages* p) { p->check("chkNotifyMsgLinesExtra")->click(); },
+         "\"NotifyMsgLinesExtra\"\t\"4\"\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearUploads();
+        p = OpenOn(shipped);
+        c.edit(p);
+        EXPECT_TRUE(window->IsModified("server.tab"));
+        QByteArray expected = shipped;
+        ASSERT_TRUE(expected.contains(c.from));
+        expected.replace(c.from, c.to);
+        EXPECT_EQ(SavedServerTab(), QByteArray(expected).replace("\n", "\r\n"));
+        EXPECT_EQ(onDisk(), expected);
+    }
 }
 
 TEST_F(ServerTabPagesTest, TheReaderMarksOnlyTheValuesItCorrects) {
@@ -196,9 +275,8 @@ TEST_F(ServerTabPagesTest, TheReaderMarksOnlyTheValuesItCorrects) {
     p = OpenOn("\"RootDomain\"\t\"a.com\"\r\n\"PostMaster\"\t\"p@a.com\"\r\n\"MaxMTAOps\"\t\"0\"\r\n");
     EXPECT_EQ(p->text("txtMaxMTAOPs")->text(), "16");
     EXPECT_TRUE(window->IsModified("server.tab"));
-    EXPECT_EQ(SavedServerTab(),
-              "\"RootDomain\"\t\"a.com\"\r\n\"PostMaster\"\t\"p@a.com\"\r\n\"DefaultSmtpPerms\"\t\"MR\"\r\n"
-              "\"SMTP-IpMapDropCode\"\t\"1\"\r\n");
+    // The corrected value goes; nothing is added.
+    EXPECT_EQ(SavedServerTab(), "\"RootDomain\"\t\"a.com\"\r\n\"PostMaster\"\t\"p@a.com\"\r\n");
 }
 
 TEST_F(ServerTabPagesTest, GoverningSwitchesEnableTheirFieldsAndPutTheirDefaults) {
@@ -232,7 +310,8 @@ TEST_F(ServerTabPagesTest, GoverningSwitchesEnableTheirFieldsAndPutTheirDefaults
     p->option("optSMTPRDNSCheck", 1)->click();
     EXPECT_TRUE(p->text("txtSMTPRDNSCheck")->isEnabled());
     EXPECT_EQ(p->text("txtSMTPRDNSCheck")->text(), "5");
-    // The drop-code seconds: "5" when chosen empty, kept when left; "1" is written.
+    // The drop-code seconds: "5" when chosen empty, kept when left. Back at the option it was read
+    // with, the drop code is no change and is not added to the file.
     p->option("optSMTPIpMapDropCode", 2)->click();
     EXPECT_EQ(p->text("txtSMTPIpMapDropCodeSeconds")->text(), "5");
     p->option("optSMTPIpMapDropCode", 0)->click();
@@ -247,7 +326,7 @@ TEST_F(ServerTabPagesTest, GoverningSwitchesEnableTheirFieldsAndPutTheirDefaults
     p->combo("cmbSmtpGwConfig")->setCurrentIndex(2);
     const QByteArray saved = SavedServerTab();
     EXPECT_TRUE(saved.contains("\"SMTP-RDNSCheck\"\t\"-5\"\r\n")) << saved.constData();
-    EXPECT_TRUE(saved.contains("\"SMTP-IpMapDropCode\"\t\"1\"\r\n"));
+    EXPECT_FALSE(saved.contains("SMTP-IpMapDropCode"));
     EXPECT_TRUE(saved.contains("\"SmtpGwConfig\"\t\"NeedTLS=2,OutBind=10.0.0.9\"\r\n"));
     EXPECT_FALSE(saved.contains("SmtpNoTLSAuths"));
 }

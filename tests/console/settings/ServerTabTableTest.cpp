@@ -2,6 +2,7 @@
 #include "ServerTabFile.h"
 #include "console/settings/ServerTabLists.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,17 +28,31 @@ struct ReadFile {
     ServerTable table;
     ServerTabValues values;
     ServerTabContext context;
-    QList<ServerTabTable::Held> held;
+    QList<ServerTabTable::Line> lines;
+    ServerTabTable::Written asRead;
     int keys = 0;
 
     ReadFile(const QString& text, Edition edition, bool unlocked = true)
         : table(ServerTable::Parse(text)), values(ServerTabValues::Designed(edition)) {
         context.newKey = [this] { return QStringLiteral("PARAM-%1").arg(++keys); };
         context.unlocked = unlocked;
-        held = ServerTabTable::Read(table, values, context, edition);
+        lines = ServerTabTable::Read(table, values, context, edition);
+        asRead = ServerTabTable::WrittenOf(values, edition);
+        for (const ServerTabTable::Line& line : lines)
+            if (line.corrected) asRead.remove(line.variable);
     }
+    // The file saved with the values as they stand: only the variables changed since reading
+    // are written anew.
     QString Written(Edition edition) const {
-        return table.Write(ServerTabTable::Rows(values, held, edition), ServerTable::WhenEmpty::Nothing);
+        return table.Write(ServerTabTable::Rows(values, lines, asRead, edition),
+                           ServerTable::WhenEmpty::Nothing);
+    }
+    // The file with every variable written anew from the values.
+    QString Rewritten(Edition edition) const {
+        return table.Write(ServerTabTable::Rows(values, lines, {}, edition), ServerTable::WhenEmpty::Nothing);
+    }
+    qsizetype NotTaken() const {
+        return std::count_if(lines.cbegin(), lines.cend(), [](const auto& line) { return !line.taken; });
     }
 };
 
@@ -82,8 +97,9 @@ TEST(ServerTabTable, AFileOfEveryVariableFillsEveryControlAndIsWrittenBackAsItWa
     for (const ShownControl& c : ShownForEveryVariable())
         EXPECT_EQ(Shown(file.values, c.control), c.shown) << c.control;
     EXPECT_FALSE(file.context.corrected);
-    EXPECT_TRUE(file.held.isEmpty());
-    EXPECT_EQ(file.Written(Edition::Main125), ServerTabOfEveryVariableWritten());
+    EXPECT_EQ(file.NotTaken(), 0);
+    EXPECT_EQ(file.Written(Edition::Main125), ServerTabOfEveryVariable());
+    EXPECT_EQ(file.Rewritten(Edition::Main125), ServerTabOfEveryVariableWritten());
 }
 
 TEST(ServerTabTable, TheReaderCorrectsOnlyWhereItSaysSoAndMarksOnlyThen) {
@@ -142,7 +158,7 @@ TEST(ServerTabTable, WritesWhatTheControlsSayInTheTablesSpelling) {
         ReadFile file(QString::fromLatin1(c.in), Edition::Main125);
         QString expected = QString::fromLatin1(c.out);
         // The lines every file has, where the case does not give them itself.
-        QString written = file.Written(Edition::Main125);
+        QString written = file.Rewritten(Edition::Main125);
         if (!expected.startsWith("\"RootDomain\"")) written.remove(always);
         written.remove(Line("DefaultSmtpPerms", "MR"));
         written.remove(Line("SMTP-IpMapDropCode", "1"));
@@ -154,8 +170,8 @@ TEST(ServerTabTable, WritesWhatTheControlsSayInTheTablesSpelling) {
     }
 }
 
-// A value the controls cannot show is kept as it was read, in its variable's place, unless the
-// writer writes that variable itself.
+// A value the controls cannot show is kept as it was read, in its variable's place, until the
+// variable is changed.
 TEST(ServerTabTable, ValuesTheReaderDoesNotTakeAreKeptAsRead) {
     const QStringList heldLines = {
         "\"SMTP-RDNSCheck\"\t\"7\"",    "\"ReceivedHdrType\"\t\"9\"",
@@ -164,21 +180,17 @@ TEST(ServerTabTable, ValuesTheReaderDoesNotTakeAreKeptAsRead) {
         "\"SMTP-MaxErrors\"\t\" -1 \"", "\"SmtpNoTLSAuths\"\t\"\"",
     };
     ReadFile file(FileOf(heldLines), Edition::Main125);
-    EXPECT_EQ(file.held.size(), heldLines.size());
+    EXPECT_EQ(file.NotTaken(), heldLines.size());
     EXPECT_TRUE(file.values.list(ServerTabLists::CustMaps).isEmpty());
-    const QString written = file.Written(Edition::Main125);
-    for (const QString& line : heldLines)
-        EXPECT_TRUE(written.contains(line + "\r\n")) << line.toStdString();
-    // In the variable's place: after SMTP-RDNSCheck's place and before CustomSMTPMessage's.
-    EXPECT_LT(written.indexOf("SMTP-RDNSCheck"), written.indexOf("DefaultSmtpPerms"));
+    EXPECT_EQ(file.Written(Edition::Main125), FileOf(heldLines));
 
-    // Written anew, the variable replaces its kept line.
+    // Changed, the variable's new line takes the place of the kept one.
     file.values.checks["chkSMTPRDNSCheck"] = true;
     file.values.combos["cmbPOP3LogPasswd"] = 1;
     file.values.checks["chkMaxMessageSize"] = true;
     file.values.texts["txtMaxMessageSize"] = "512";
     const QString rewritten = file.Written(Edition::Main125);
-    EXPECT_TRUE(rewritten.contains(Line("SMTP-RDNSCheck", "1")));
+    EXPECT_TRUE(rewritten.startsWith(Line("SMTP-RDNSCheck", "1") + heldLines[1] + "\r\n"));
     EXPECT_FALSE(rewritten.contains("\"7\""));
     EXPECT_TRUE(rewritten.contains(Line("Pop3LogPasswd", "1")));
     EXPECT_FALSE(rewritten.contains("\"4\""));
@@ -228,7 +240,7 @@ TEST(ServerTabTable, ListValuesReadAndWriteBackTheirEdgeCases) {
     for (const Case& c : cases) {
         ReadFile file(Line(c.name, c.value), Edition::Main125);
         EXPECT_EQ(Shown(file.values, c.list), c.rows) << c.name << " " << c.value;
-        const QString written = file.Written(Edition::Main125);
+        const QString written = file.Rewritten(Edition::Main125);
         if (c.written)
             EXPECT_TRUE(written.contains(Line(c.name, c.written)))
                 << c.value << " -> " << written.toStdString();
@@ -254,13 +266,13 @@ TEST(ServerTabTable, ListValuesReadAndWriteBackTheirEdgeCases) {
         ReadFile file(Line("SmtpGwConfig", g.value), Edition::Main125);
         EXPECT_EQ(file.values.combos.value("cmbSmtpGwConfig"), g.combo) << g.value;
         EXPECT_EQ(file.values.checked("chkSmtpGwConfig"), g.bound) << g.value;
-        const QString written = file.Written(Edition::Main125);
+        const QString written = file.Rewritten(Edition::Main125);
         if (g.written)
             EXPECT_TRUE(written.contains(Line("SmtpGwConfig", g.written))) << g.value;
-        else if (QString(g.value) == "needtls=5")
-            EXPECT_TRUE(written.contains(Line("SmtpGwConfig", g.value))); // kept as read
         else
             EXPECT_FALSE(written.contains("SmtpGwConfig")) << g.value;
+        // Untouched, the line stays as it was, taken or not.
+        EXPECT_EQ(file.Written(Edition::Main125), Line("SmtpGwConfig", g.value)) << g.value;
     }
 }
 
@@ -271,21 +283,23 @@ TEST(ServerTabTable, OlderEditionsReadAndWriteTheirOwnForms) {
                           Line("CustMapsList", "r:1") + Line("EnableCTRL-TLS", "0"),
                       Edition::Main124);
         EXPECT_EQ(file.values.combos.value("cmbSmtpTLS"), 2);
-        const QString written = file.Written(Edition::Main124);
+        const QString written = file.Rewritten(Edition::Main124);
         // The newer server's option is not the 1.24 editor's: it stays, as read.
         EXPECT_TRUE(written.contains(Line("SmtpGwConfig", "NeedTLS=1")));
-        EXPECT_LT(written.indexOf("CustMapsList"), written.indexOf("SMTP-TLS"));
-        EXPECT_LT(written.indexOf("SMTP-TLS"), written.indexOf("EnableCTRL-TLS"));
         EXPECT_TRUE(written.contains(Line("DefaultSmtpPerms", "MR")));
+        // A new file has them in the edition's order.
+        const QString text = ServerTabTable::Text(file.values, Edition::Main124);
+        EXPECT_LT(text.indexOf("CustMapsList"), text.indexOf("SMTP-TLS"));
+        EXPECT_LT(text.indexOf("SMTP-TLS"), text.indexOf("EnableCTRL-TLS"));
         ReadFile odd(Line("SMTP-TLS", "2.7"), Edition::Main124);
-        EXPECT_EQ(odd.held.size(), 1);
+        EXPECT_EQ(odd.NotTaken(), 1);
     }
     // 1.23 and older: the older gateway form, five permission letters and the dynamic DNS value.
     for (const Edition e : {Edition::Main123, Edition::Main}) {
         ReadFile file(Line("DefaultSMTPGateways", "gw1:26,gw2,gw3:2525") + Line("DefaultSmtpPerms", "MRVTZS"),
                       e);
         EXPECT_EQ(Shown(file.values, "lvDefaultSMTPGateways"), "gw1|gw1|26| / gw2|gw2|25| / gw3|gw3|2525|");
-        const QString written = file.Written(e);
+        const QString written = file.Rewritten(e);
         EXPECT_TRUE(written.contains(Line("DefaultSMTPGateways", "gw1:26,gw2,gw3:2525")));
         EXPECT_TRUE(written.contains(Line("DefaultSmtpPerms", "MRVTZ")));
         EXPECT_FALSE(written.contains("SSLMaxCertsDepth"));
@@ -309,7 +323,10 @@ TEST(ServerTabTable, OlderEditionsReadAndWriteTheirOwnForms) {
             shown << file.values.text(QStringLiteral("txtDynDNSSetup") + box);
         EXPECT_EQ(shown.join('|'), d.shown) << d.value;
         EXPECT_EQ(file.values.dynDnsVerifyEnabled, !d.unlocked && shown.at(0) != "") << d.value;
-        const QString written = file.Written(Edition::Main123);
+        // A value the reader does not take is kept as read; one it takes is written last in a
+        // new file.
+        const QString written = file.NotTaken() ? file.Written(Edition::Main123)
+                                                : ServerTabTable::Text(file.values, Edition::Main123);
         EXPECT_TRUE(written.endsWith(Line("DynDnsSetup", d.written)))
             << d.value << " " << written.toStdString();
     }

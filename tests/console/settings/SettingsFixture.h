@@ -104,6 +104,13 @@ protected:
             return out;
         });
     }
+    // Forgets the uploads so far, for a test that saves more than once.
+    void clearUploads() {
+        State([](twtest::ServerState& s) {
+            s.uploads.clear();
+            return true;
+        });
+    }
     void putFile(const QString& path, const QByteArray& bytes) {
         ASSERT_TRUE(
             State([&](twtest::ServerState& s) { return twtest::serverfiles::write(s, path, bytes); }));

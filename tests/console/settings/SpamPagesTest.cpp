@@ -73,18 +73,20 @@ TEST_F(SpamPagesTest, EachFileComesBackWithOneRowChangedAndTheRefusedRecordsInPl
              EXPECT_EQ(list->item(0)->text(2), "5 second delay");
              EXPECT_EQ(list->item(0)->tag(), "-5");
          },
-         "\"10.1.0.0/16\"\t\"Code=-5\"\r\n"
+         // The changed network is written anew; the others keep their lines as they stood.
+         "\"10.1.0.0/16\"\t\"code=-5\"\r\n"
          "\"10.2.0.0\"\t\"255.0.255.0\"\r\n"
-         "\"10.3.0.0\"\t\"255.0.255.0\"\t\"Code=5\"\r\n"
-         "\"10.4.0.0/24\"\r\n"
-         "\"10.5.0.0/17\"\t\"Code=5\"\r\n"
-         "\"10.6.0.0/24\"\r\n"
+         "\"10.3.0.0\"\t\"255.0.255.0\"\t\"CODE=5\"\r\n"
+         "\"10.4.0.0/24\"\t\"CODE=abc\"\r\n"
+         "\"10.5.0.0/17\"\t\"CODE=+05\"\r\n"
+         "\"10.6.0.0/24\"\t\"NOCODE\"\r\n"
          "\"10.0.0.0/33\"\r\n\"10.0.0.0/0\"\r\n\"10.0.0.0/\"\r\n\"/24\"\r\n"
-         "\"10.0.0.0/8\"\t\"x\"\t\"y\"\r\n\"10.7.0.0\"\t\"\"\r\n\"10.8.0.0/8\"\t\"Code=0\"\r\n"
+         "\"10.0.0.0/8\"\t\"x\"\t\"y\"\r\n\"10.7.0.0\"\t\"\"\r\n"
+         "\"10.8.0.0\"\t\"255.0.0.0\"\t\"Code=0\"\t\"z\"\r\n"
          "# blocked\r\n"
          "\"192.168.5.0/24\"\r\n"
-         "\"192.168.6.0/24\"\t\"Code=0\"\r\n"
-         "\"192.168.7.0/24\"\t\"Code=-30\"\r\n"},
+         "\"192.168.6.0/24\"\t\"CODE=0\"\r\n"
+         "\"192.168.7.0/24\"\t\"code=-30\"\r\n"},
         {"SpamAddress",
          "\"*@spam.example\"\r\n\"@bad.example\"\r\n\"bad@\"\r\n\"noat\"\r\n\"a?b@x.example\"\r\n"
          "\"*@SPAM.example\"\r\n\"two@x\"\t\"fields\"\r\n",
@@ -160,7 +162,45 @@ TEST_F(SpamPagesTest, SpammerEditsMarkOnlyWhatChangedAndNewRefusesANetworkThatIs
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(KeyedRows(list).at(2), "11.0.0.0:255.0.0.0/11.0.0.0/255.0.0.0/Disconnect/1");
     EXPECT_EQ(SaveAndUpload("spammers.tab"),
-              "\"10.0.0.0/8\"\r\n\"10.0.0.0/16\"\t\"Code=0\"\r\n\"11.0.0.0/8\"\r\n");
+              "\"10.0.0.0/8\"\r\n\"10.0.0.0/16\"\t\"code=0\"\r\n\"11.0.0.0/8\"\r\n");
+}
+
+TEST_F(SpamPagesTest, EachRejectionIsWrittenAsTheServerReadsItAndHandWrittenCodesStay) {
+    // Each action chosen for a new network: the line it gives.
+    const struct {
+        int option, seconds;
+        const char* line;
+    } actions[] = {
+        {0, 0, "\"10.9.0.0/16\"\r\n"},
+        {1, 0, "\"10.9.0.0/16\"\t\"code=0\"\r\n"},
+        {2, 5, "\"10.9.0.0/16\"\t\"code=-5\"\r\n"},
+    };
+    // Hand-written codes of either spelling are read as a delay and stay as written.
+    const QByteArray handWritten = "\"10.1.0.0/16\"\t\"code=-5\"\r\n"
+                                   "\"10.2.0.0\"\t\"255.0.255.0\"\t\"Code=-5\"\r\n";
+    for (const auto& a : actions) {
+        SCOPED_TRACE(a.line);
+        ListView* list = OpenOn("Spammers", handWritten.constData());
+        ASSERT_TRUE(list);
+        EXPECT_EQ(KeyedRows(list),
+                  (QStringList{"10.1.0.0:255.255.0.0/10.1.0.0/255.255.0.0/5 second delay/-5",
+                               "10.2.0.0:255.0.255.0/10.2.0.0/255.0.255.0/5 second delay/-5"}));
+        Spammer(true, "10.9.0.0", "255.255.0.0", a.option, a.seconds);
+        Page("Spammers")->cmdNew()->click();
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(SaveAndUpload("spammers.tab"), handWritten + a.line);
+        clearUploads();
+    }
+
+    // Changed, a hand-written line is written anew in the server's spelling.
+    ListView* list = OpenOn("Spammers", handWritten.constData());
+    ASSERT_TRUE(list);
+    Select(list, {1});
+    Spammer(false, "10.2.0.0", "255.0.255.0", 2, 7);
+    Page("Spammers")->cmdEdit()->click();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(SaveAndUpload("spammers.tab"),
+              "\"10.1.0.0/16\"\t\"code=-5\"\r\n\"10.2.0.0\"\t\"255.0.255.0\"\t\"code=-7\"\r\n");
 }
 
 TEST_F(SpamPagesTest, BlockedAddressesStayLastUntilASortAndTakeAChangeOfCase) {

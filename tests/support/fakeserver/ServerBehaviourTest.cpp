@@ -337,4 +337,30 @@ TEST_F(ServerBehaviourTest, AConnectorsSwitchIsAFileInThePop3LinksFolder) {
     }
 }
 
+// FILELIST names the root folder in several ways, but never by a lone backslash: the server
+// answers that one as a folder it cannot find.
+TEST_F(ServerBehaviourTest, TheRootIsListedByEveryNameButALoneBackslash) {
+    ASSERT_TRUE(QDir(root.path()).mkpath("filters"));
+    for (const char* name : {"probe1.tab", "probe2.tab", "other.tab", "filters/probe3.tab"}) {
+        QFile file(root.path() + u'/' + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x\n");
+    }
+    const QByteArray rootFiles = "+00100 OK\r\n\"probe1.tab\"\t\"2\"\r\n\"probe2.tab\"\t\"2\"\r\n.\r\n";
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"", rootFiles},
+        {".", rootFiles},
+        {"/", rootFiles},
+        {"./", rootFiles},
+        {"\\.", rootFiles},
+        {"\\", "-00211 Listing directory not found\r\n"},
+        {"\\filters", "+00100 OK\r\n\"probe3.tab\"\t\"2\"\r\n.\r\n"},
+        {"\\nowhere", known(Known::DirectoryNotFound)},
+    };
+    for (const auto& [folder, reply] : cases) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(exchange("\"FILELIST\"\t\"" + QByteArray(folder) + "\"\t\"probe*\"\r\n", true), reply);
+    }
+}
+
 } // namespace

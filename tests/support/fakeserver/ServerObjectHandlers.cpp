@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 
 namespace twtest {
 
@@ -131,12 +132,22 @@ Reply frozSubmit(Session& session, const Request& request) {
 
 // --- server files ----------------------------------------------------------------------------
 
+// The folder a FILELIST names, as the server takes it: both separators, and "." for the folder
+// itself ("", ".", "/", "./" and "\." all list the root). A lone backslash names no folder.
+std::optional<QString> listedFolder(const QString& field) {
+    if (field == QLatin1String("\\")) return std::nullopt;
+    QString folder = field;
+    folder.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    QStringList parts = folder.split(QLatin1Char('\\'));
+    parts.removeAll(QStringLiteral("."));
+    return parts.join(QLatin1Char('\\'));
+}
+
 Reply fileList(Session& session, const Request& request) {
     if (request.fields.size() != 3) return known(session, Known::BadSyntax);
-    // The server takes both separators in a folder path.
-    QString folder = unquoted(request.field(1));
-    folder.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    const QString local = serverfiles::localPath(session.state(), folder);
+    const std::optional<QString> folder = listedFolder(unquoted(request.field(1)));
+    if (!folder) return known(session, Known::DirectoryNotFound);
+    const QString local = serverfiles::localPath(session.state(), *folder);
     if (local.isEmpty() || !QFileInfo(local).isDir()) return known(session, Known::DirectoryNotFound);
     const Filter filter(unquoted(request.field(2)));
     QList<QByteArray> lines;

@@ -11,7 +11,8 @@ struct ServerState;
 // Handlers for the fake server's frozen messages, server files, domain aliases and custom
 // domains, with the edition's failure lines:
 //   FROZLIST, FROZGETMSG, FROZGETLOG, FROZDEL, FROZSUBMIT,
-//   FILELIST (with "-00226" or "-00211" by edition for a missing folder),
+//   FILELIST (with "-00226" or "-00211" by edition for a missing folder, and for the lone "\"
+//   that names no folder; "", ".", "/", "./" and "\." list the root),
 //   ALIASDOMAINLIST, ALIASDOMAINADD, ALIASDOMAINDEL,
 //   CUSTDOMLIST, CUSTDOMGET, CUSTDOMSET (an upload without lines removes the custom domain).
 //
