@@ -104,6 +104,18 @@ QStringView StripQuotesView(QStringView field, bool bAngleBrackets) {
     return field.sliced(b, e - b);
 }
 
+QStringView ListedText(QStringView field) {
+    qsizetype b = 0;
+    qsizetype e = field.size();
+    while (b < e && field[b] == u' ')
+        ++b;
+    while (e > b && field[e - 1] == u' ')
+        --e;
+    // An empty value is a null view, as StripQuotesView gives it.
+    if (e - b > 2 && field[b] == u'"' && field[e - 1] == u'"') return field.sliced(b + 1, e - b - 2);
+    return StripQuotesView(field);
+}
+
 void TextsInOneBlock(std::initializer_list<TextPart> parts) {
     // Each text that is not empty takes its characters and a terminating NUL in the block, as
     // a text of its own has them.
@@ -149,11 +161,11 @@ void TextsInOneBlock(std::initializer_list<TextPart> parts) {
 }
 
 QString Field(const FieldList& fields, qsizetype i) {
-    return StripQuotesView(fields.at(i)).toString();
+    return ListedText(fields.at(i)).toString();
 }
 
 QString NameField(const FieldList& fields, qsizetype i) {
-    return modCVComm::ToKeyForm(StripQuotesView(fields.at(i)));
+    return modCVComm::ToKeyForm(ListedText(fields.at(i)));
 }
 
 QString CallerKeyForm(const QString& text) {
