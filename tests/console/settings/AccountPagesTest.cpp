@@ -146,7 +146,9 @@ protected:
     QStringList shown;
 };
 
-const QString kListLevels = QStringLiteral("\"FILELIST\"\t\"\\\"\t\"ctrl-*.tab\"");
+// The root folder "\" goes as the empty path: before a closing quote the backslash would make it
+// a character.
+const QString kListLevels = QStringLiteral("\"FILELIST\"\t\"\"\t\"ctrl-*.tab\"");
 
 } // namespace
 
