@@ -470,14 +470,12 @@ QString CComm::ServerConnect(const QString& Address, qint32 Port, bool KeepAlive
             if (dataArrived_) {
                 FetchChunk(greeting);
                 if (greeting.Size() > kMaxGreeting) {
-                    // No server greets at such length. The connection goes, and what came is
-                    // handed back cut at the limit, short of any line end, so the caller finds
-                    // a greeting it cannot read rather than a lost connection.
+                    // No server greets at such length: whatever answers is no control server,
+                    // and one that keeps sending would otherwise be read for as long as it
+                    // sends. The connection goes at once, and nothing more of it is read.
                     StopTimer(*timerConnect_);
                     NewSocket();
-                    QString cut = greeting.Text();
-                    cut.truncate(kMaxGreeting);
-                    return cut;
+                    return clientReply(reply::NoConnection);
                 }
                 continue;
             }

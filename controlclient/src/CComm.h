@@ -42,7 +42,7 @@ public:
     CComm& operator=(const CComm&) = delete;
 
     // Opens the connection and returns the greeting as received, or a failure line of our own.
-    // A greeting longer than 4 KB closes the connection and comes back cut, without its line end.
+    // A greeting longer than 4 KB closes the connection and gives the lost-connection line.
     QString ServerConnect(const QString& Address, qint32 Port, bool KeepAlive);
     // Sends Command unchanged (the caller supplies the final CR LF) and returns the reply as
     // received, all lines with their CR LF, or a failure line of our own.

@@ -35,7 +35,7 @@ void CmdAliases::RefreshList() {
     // filter keeps them out) is passed over.
     ReadList(reply, [this](QStringView line) -> std::shared_ptr<CmdAlias> {
         const auto fields = objectmodel::Fields(line);
-        const QStringView file = objectmodel::StripQuotesView(fields[0]);
+        const QStringView file = objectmodel::ListedText(fields[0]);
         if (file.size() <= 4 || !file.endsWith(u".tab", Qt::CaseInsensitive)) return nullptr;
         return NewAlias(modCVComm::ToKeyForm(file.chopped(4).toString()));
     });

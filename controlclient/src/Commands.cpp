@@ -23,9 +23,19 @@ QString starIfEmpty(const QString& value) {
     return value.isEmpty() ? kStar : value;
 }
 
-// The field between double quotes, nothing more.
-QString quoted(const QString& field) {
-    return QLatin1Char('"') + field + QLatin1Char('"');
+// A field that goes between double quotes.
+CommandField quoted(const QString& field) {
+    return CommandField(field, true);
+}
+
+// A folder to list without the backslashes at its end: "a\" is the folder "a", and "\" alone the
+// root, which the empty path names. The folder goes between quotes, where it cannot end with a
+// backslash.
+QString withoutTrailingSeparators(const QString& folder) {
+    qsizetype end = folder.size();
+    while (end > 0 && folder[end - 1] == u'\\')
+        --end;
+    return folder.left(end);
 }
 
 bool hasLineBreakOrNul(QStringView text) {
@@ -46,13 +56,55 @@ bool hasNonAscii(QStringView text) {
 }
 
 // A field may not hold what would end the line (CR, LF, NUL), start another field (TAB) or end
-// the session (beyond ASCII). One pass over the field.
-bool isSendableField(QStringView field) {
+// the session (beyond ASCII). One pass over the field; it also tells whether the field holds a
+// double quote.
+bool isSendableField(QStringView field, bool& hasQuote) {
+    hasQuote = false;
     for (QChar c : field) {
         const char16_t u = c.unicode();
         if (u > 0x7F || u == u'\r' || u == u'\n' || u == u'\0' || u == u'\t') return false;
+        hasQuote = hasQuote || u == u'"';
     }
     return true;
+}
+
+// Appends a field as the server reads it back. Between double quotes the server takes \" for a
+// double quote and keeps every other backslash as it stands, so each double quote of the value
+// gets a backslash before it. A field that holds a double quote goes between quotes that way
+// even where it would otherwise go bare, so that no quote of its own is read as the start or
+// end of a quoted field. Returns the refusal line when the field cannot be sent: a character
+// that would break the line, or a backslash at the end of a quoted value, which would turn its
+// closing quote into a character of the value.
+const char* appendField(QString& line, const CommandField& field) {
+    bool hasQuote = false;
+    if (!isSendableField(field.text, hasQuote)) return reply::InvalidCharacters;
+    if (!field.quoted && !hasQuote) {
+        line += field.text;
+        return nullptr;
+    }
+    if (field.text.endsWith(u'\\')) return reply::TrailingBackslash;
+    line += u'"';
+    for (QChar c : field.text) {
+        if (c == u'"') line += u'\\';
+        line += c;
+    }
+    line += u'"';
+    return nullptr;
+}
+
+// The fields joined by TAB into one line with its CR LF, made in one piece, or the refusal line
+// when a field cannot be sent (`line` is then of no use).
+const char* commandLine(const QList<CommandField>& fields, QString& line) {
+    qsizetype length = 2 + qMax<qsizetype>(0, fields.size() - 1);
+    for (const CommandField& field : fields)
+        length += field.text.size() + (field.quoted ? 2 : 0);
+    line.reserve(length);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0) line += u'\t';
+        if (const char* refusal = appendField(line, fields[i])) return refusal;
+    }
+    line += QLatin1String("\r\n");
+    return nullptr;
 }
 
 // The data as it travels: every line that begins with "." gets a second one (the server takes
@@ -238,7 +290,8 @@ QString Commands::ExternalAliasList(const QString& sLocalAddress) {
 }
 
 QString Commands::FileList(const QString& RelativePath, const QString& FileFilter) {
-    return Send({quoted(QStringLiteral("FILELIST")), quoted(RelativePath), quoted(starIfEmpty(FileFilter))},
+    return Send({quoted(QStringLiteral("FILELIST")), quoted(withoutTrailingSeparators(RelativePath)),
+                 quoted(starIfEmpty(FileFilter))},
                 CV_PARSEDATA);
 }
 
@@ -370,29 +423,16 @@ QString Commands::UserVarsSet(const QString& Domain, const QString& UserName, co
                 CV_PARSERESTR);
 }
 
-QString Commands::Send(const QStringList& fields, ParseMethods parseMethod) {
-    for (const QString& field : fields) {
-        if (!isSendableField(field)) return QString::fromLatin1(reply::InvalidCharacters);
-    }
-    // The fields joined by TABs and the line end, made in one piece.
-    qsizetype length = 2 + qMax<qsizetype>(0, fields.size() - 1);
-    for (const QString& field : fields)
-        length += field.size();
+QString Commands::Send(const QList<CommandField>& fields, ParseMethods parseMethod) {
     QString line;
-    line.reserve(length);
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0) line += u'\t';
-        line += fields[i];
-    }
-    line += QLatin1String("\r\n");
+    if (const char* refusal = commandLine(fields, line)) return QString::fromLatin1(refusal);
     auto comm = comm_;
     return comm->Execute(line, parseMethod);
 }
 
-QString Commands::Upload(const QStringList& fields, const QString& fileData, DataStep step) {
-    for (const QString& field : fields) {
-        if (!isSendableField(field)) return QString::fromLatin1(reply::InvalidCharacters);
-    }
+QString Commands::Upload(const QList<CommandField>& fields, const QString& fileData, DataStep step) {
+    QString line;
+    if (const char* refusal = commandLine(fields, line)) return QString::fromLatin1(refusal);
 
     // Everything is checked before the command line goes out: once the server has asked for
     // the data, whatever we send next is taken as file content.
@@ -410,8 +450,7 @@ QString Commands::Upload(const QStringList& fields, const QString& fileData, Dat
     const QString body = stuffed(data);
 
     auto comm = comm_;
-    const QString first =
-        comm->Execute(fields.join(QLatin1Char('\t')) + QLatin1String("\r\n"), CV_PARSERESTR);
+    const QString first = comm->Execute(line, CV_PARSERESTR);
     if (!first.contains(QLatin1String("+00101"))) return first;
     return comm->Execute(body, CV_PARSERESTR);
 }

@@ -2,8 +2,10 @@
 
 #include "cvcomm121/ICommands.h"
 
-#include <QStringList>
+#include <QList>
+#include <QString>
 #include <memory>
+#include <utility>
 
 namespace cvcomm121 {
 
@@ -17,7 +19,17 @@ namespace reply {
 inline constexpr char InvalidCharacters[] = "-99996 Invalid characters in command\r\n";
 // Upload data that must carry its own closing "." line does not.
 inline constexpr char InvalidUploadData[] = "-99996 Invalid upload data\r\n";
+// A field that travels between double quotes ends with a backslash: the server would read the
+// closing quote as part of the value, so no form of it reads back as it stands.
+inline constexpr char TrailingBackslash[] = "-99996 A value that ends with a backslash cannot be sent\r\n";
 } // namespace reply
+
+// One field of a command line; `quoted` sends it between double quotes.
+struct CommandField {
+    CommandField(QString value, bool inQuotes = false) : text(std::move(value)), quoted(inQuotes) {}
+    QString text;
+    bool quoted;
+};
 
 // The control-protocol commands. Every method builds one command line (fields joined by TAB,
 // ended by CR LF), hands it to the command exchange and returns the reply text unchanged.
@@ -105,8 +117,8 @@ private:
         TerminatorOnly,   // an empty body: the line holding only "."
     };
 
-    QString Send(const QStringList& fields, ParseMethods parseMethod);
-    QString Upload(const QStringList& fields, const QString& fileData, DataStep step);
+    QString Send(const QList<CommandField>& fields, ParseMethods parseMethod);
+    QString Upload(const QList<CommandField>& fields, const QString& fileData, DataStep step);
 
     std::shared_ptr<CComm> comm_;
 };

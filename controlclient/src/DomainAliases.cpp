@@ -20,7 +20,7 @@ void DomainAliases::RefreshList() {
         [this](QStringView line, const std::shared_ptr<DomainAlias>& spare) -> std::shared_ptr<DomainAlias> {
             const auto fields = objectmodel::Fields(line);
             if (fields.size() < 2) return nullptr;
-            const QStringView alias = objectmodel::StripQuotesView(fields[1]);
+            const QStringView alias = objectmodel::ListedText(fields[1]);
             if (spare && modCVComm::IsKeyFormOf(spare->Alias(), alias)) {
                 if (const QString own = spare->Domain(); own.isNull() != domain().isNull() || own != domain())
                     spare->SetDomain(domain());

@@ -125,7 +125,7 @@ void FileServices::FileList(const QString& FileFilter, const QString& RelativePa
         const auto fields = objectmodel::Fields(line);
         DirectoryList entry;
         entry.FileName = objectmodel::Field(fields, 0);
-        if (fields.size() > 1) entry.Size = LeadingNumber(objectmodel::StripQuotesView(fields[1]));
+        if (fields.size() > 1) entry.Size = LeadingNumber(objectmodel::ListedText(fields[1]));
         Results.append(std::move(entry));
     });
 }
@@ -153,7 +153,7 @@ double FileServices::FileSize(const QString& FileName, const QString& RelativePa
     const QStringView second = SecondLine(reply);
     if (second.isEmpty() || second.startsWith(u'.')) return -1;
     const auto fields = objectmodel::Fields(second);
-    return fields.size() > 1 ? LeadingNumber(objectmodel::StripQuotesView(fields[1])) : 0;
+    return fields.size() > 1 ? LeadingNumber(objectmodel::ListedText(fields[1])) : 0;
 }
 
 void FileServices::FileWrite(const QString& FileName, const QString& RelativePath, const QString& FileData) {

@@ -18,9 +18,9 @@ void FrozList::RefreshList() {
         const auto fields = objectmodel::Fields(line);
         if (fields.size() < 7) return nullptr;
         const auto address = [&](qsizetype i) {
-            return objectmodel::StripQuotesView(objectmodel::StripQuotesView(fields[i]), true);
+            return objectmodel::StripQuotesView(objectmodel::ListedText(fields[i]), true);
         };
-        const auto field = [&](qsizetype i) { return objectmodel::StripQuotesView(fields[i]); };
+        const auto field = [&](qsizetype i) { return objectmodel::ListedText(fields[i]); };
         // The message read before under the same file name keeps what the line repeats.
         if (spare && objectmodel::SameText(spare->MessageFile(), field(0))) {
             spare->Relist(GetCommands(), field(1), field(2), address(3), address(4), field(5), field(6));

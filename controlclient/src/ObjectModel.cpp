@@ -6,18 +6,28 @@
 
 namespace cvcomm121::objectmodel {
 
+namespace {
+
+// The field without the spaces around it (only the space: the server pads with nothing else).
+QStringView WithoutOuterSpaces(QStringView field) {
+    qsizetype b = 0;
+    qsizetype e = field.size();
+    while (b < e && field[b] == u' ')
+        ++b;
+    while (e > b && field[e - 1] == u' ')
+        --e;
+    return field.sliced(b, e - b);
+}
+
+} // namespace
+
 bool WriteAccepted(const QString& reply) {
     return reply == QLatin1String(ReplyOK);
 }
 
 QString TrimSpaces(const QString& text) {
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    return text.mid(b, e - b);
+    const QStringView kept = WithoutOuterSpaces(text);
+    return text.mid(kept.data() - text.data(), kept.size());
 }
 
 bool ReplyFailed(const QString& reply) {
@@ -88,13 +98,10 @@ qsizetype CountLineFeeds(QStringView text) {
     return count;
 }
 
-QStringView StripQuotesView(QStringView field, bool bAngleBrackets) {
+QStringView StripQuotesView(QStringView whole, bool bAngleBrackets) {
+    const QStringView field = WithoutOuterSpaces(whole);
     qsizetype b = 0;
     qsizetype e = field.size();
-    while (b < e && field[b] == u' ')
-        ++b;
-    while (e > b && field[e - 1] == u' ')
-        --e;
     if (b == e) return {};
     const QChar open = bAngleBrackets ? u'<' : u'"';
     const QChar close = bAngleBrackets ? u'>' : u'"';
@@ -102,6 +109,14 @@ QStringView StripQuotesView(QStringView field, bool bAngleBrackets) {
     if (e - b > 1 && field[e - 1] == close) --e;
     if (e - b == 1 && (field[b] == open || field[b] == close)) return {};
     return field.sliced(b, e - b);
+}
+
+QStringView ListedText(QStringView field) {
+    const QStringView text = WithoutOuterSpaces(field);
+    // An empty value is a null view, as StripQuotesView gives it.
+    if (text.size() > 2 && text.front() == u'"' && text.back() == u'"')
+        return text.sliced(1, text.size() - 2);
+    return StripQuotesView(text);
 }
 
 void TextsInOneBlock(std::initializer_list<TextPart> parts) {
@@ -149,11 +164,11 @@ void TextsInOneBlock(std::initializer_list<TextPart> parts) {
 }
 
 QString Field(const FieldList& fields, qsizetype i) {
-    return StripQuotesView(fields.at(i)).toString();
+    return ListedText(fields.at(i)).toString();
 }
 
 QString NameField(const FieldList& fields, qsizetype i) {
-    return modCVComm::ToKeyForm(StripQuotesView(fields.at(i)));
+    return modCVComm::ToKeyForm(ListedText(fields.at(i)));
 }
 
 QString CallerKeyForm(const QString& text) {

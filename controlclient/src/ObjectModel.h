@@ -71,6 +71,12 @@ FieldList Fields(QStringView line);
 // modCVComm::StripQuotes(field.toString(), bAngleBrackets).
 QStringView StripQuotesView(QStringView field, bool bAngleBrackets = false);
 
+// A field of a list line read whole. The server lists a stored value between double quotes as
+// it stands, double quotes of its own included, so a field that begins and ends with a double
+// quote is everything between the two ("\"\"\"" is a lone double quote). Blanks around the field
+// go; any other field reads as StripQuotesView has it.
+QStringView ListedText(QStringView field);
+
 // True when text holds exactly what listed.toString() would make, a null text being told from an
 // empty one as well. An item read again from a list keeps a field that passes.
 inline bool SameText(const QString& text, QStringView listed) {
@@ -99,10 +105,10 @@ struct TextPart {
 // far fewer allocations, and freed with as few.
 void TextsInOneBlock(std::initializer_list<TextPart> parts);
 
-// Field i through StripQuotes.
+// Field i read whole (ListedText).
 QString Field(const FieldList& fields, qsizetype i);
 
-// Field i through StripQuotes, then in key form.
+// Field i read whole (ListedText), then in key form.
 QString NameField(const FieldList& fields, qsizetype i);
 
 // The key form of a text that a caller hands to Add, Exists or Remove. A text that begins with

@@ -27,7 +27,7 @@ void PopConnectors::RefreshList() {
     // without all seven fields.
     ReadList(reply, [this](QStringView line) -> std::shared_ptr<PopLnk> {
         const auto fields = objectmodel::Fields(line);
-        if (!IsConnectorDomain(objectmodel::StripQuotesView(fields[0]))) return nullptr;
+        if (!IsConnectorDomain(objectmodel::ListedText(fields[0]))) return nullptr;
         auto link = PopLnk::FromListFields(fields, objectmodel::Field);
         if (link) link->SetCommands(GetCommands());
         return link;

@@ -11,7 +11,7 @@ std::shared_ptr<PopLnk> PopLnk::FromListFields(const objectmodel::FieldList& fie
     auto link = std::make_shared<PopLnk>();
     link->Assign(nameField(fields, 0), nameField(fields, 1), nameField(fields, 2), nameField(fields, 3),
                  objectmodel::Field(fields, 4), objectmodel::Field(fields, 5),
-                 objectmodel::StripQuotesView(fields[6]) != u"OFF");
+                 objectmodel::ListedText(fields[6]) != u"OFF");
     return link;
 }
 

@@ -20,9 +20,9 @@ public:
     std::shared_ptr<UserAlias> operator()(QStringView line, const std::shared_ptr<UserAlias>& spare) {
         const auto fields = objectmodel::Fields(line);
         if (fields.size() < 3) return nullptr;
-        const QStringView domain = objectmodel::StripQuotesView(fields[0]);
-        const QStringView alias = objectmodel::StripQuotesView(fields[1]);
-        QStringView target = objectmodel::StripQuotesView(fields[2]);
+        const QStringView domain = objectmodel::ListedText(fields[0]);
+        const QStringView alias = objectmodel::ListedText(fields[1]);
+        QStringView target = objectmodel::ListedText(fields[2]);
         if (targetIsAddress_) {
             const qsizetype at = target.indexOf(u'@');
             if (at >= 0) target = target.first(at);

@@ -26,7 +26,7 @@ void UserStats::RefreshList() {
     };
     objectmodel::ForEachListLine(reply, [&](QStringView line) {
         const auto fields = objectmodel::Fields(line);
-        const QStringView name = objectmodel::StripQuotesView(fields[0]);
+        const QStringView name = objectmodel::ListedText(fields[0]);
         for (const auto& [statName, value] : known) {
             if (name != statName) continue;
             if (fields.size() >= 2) *value = objectmodel::Field(fields, 1);

@@ -27,10 +27,10 @@ void Users::RefreshList() {
     ReadList(reply, [&](QStringView line, const std::shared_ptr<User>& spare) -> std::shared_ptr<User> {
         const auto fields = objectmodel::Fields(line);
         if (fields.size() < 4) return nullptr;
-        const QStringView domain = objectmodel::StripQuotesView(fields[0]);
-        const QStringView name = objectmodel::StripQuotesView(fields[1]);
-        const QStringView password = objectmodel::StripQuotesView(fields[2]);
-        const QStringView type = objectmodel::StripQuotesView(fields[3]);
+        const QStringView domain = objectmodel::ListedText(fields[0]);
+        const QStringView name = objectmodel::ListedText(fields[1]);
+        const QStringView password = objectmodel::ListedText(fields[2]);
+        const QStringView type = objectmodel::ListedText(fields[3]);
         const bool sameDomain = haveDomain && modCVComm::IsKeyFormOf(lastDomainKey, domain);
         // The account read before, unless the line changed it.
         if (spare && modCVComm::IsKeyFormOf(spare->UserName(), name)) {

@@ -168,8 +168,8 @@ void ZARivovi::Connect() {
     const QString responseAtStart = response_;
 
     const QString greeting = cmd->Connect(address_, port_, keepAlive_);
-    // A greeting is one line with its CR LF. One that ran past the exchange's limit comes back
-    // cut off before its line end: a greeting that cannot be read, even when it begins with "-".
+    // A greeting is one line with its CR LF; a text without it cannot be read, even when it
+    // begins with "-". (The exchange itself gives up on a greeting that runs past its limit.)
     const bool wholeLine = greeting.endsWith(QLatin1String("\r\n"));
     if (wholeLine && greeting.startsWith(u'-')) {
         ResetServer();

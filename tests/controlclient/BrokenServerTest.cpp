@@ -9,6 +9,14 @@
 #include "platform/winsock/Winsock.h"
 
 #include <QThread>
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace cvcomm121;
 using twtest::Reply;
@@ -17,6 +25,62 @@ namespace winsock = platform::winsock;
 namespace {
 
 const QString OK = QStringLiteral("+00000 OK\r\n");
+
+// A loopback server that answers a connection with greeting bytes and no line end, for as long
+// as the client takes them; it counts what went out and notes when the client has gone.
+class FloodServer {
+public:
+    FloodServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 1) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~FloodServer() {
+        stop_ = true;
+        if (listener_ >= 0) ::shutdown(listener_, SHUT_RDWR);
+        if (thread_.joinable()) thread_.join();
+        if (listener_ >= 0) ::close(listener_);
+    }
+    quint16 port() const { return port_; }
+    qint64 sent() const { return sent_; }
+    bool finished() const { return finished_; }
+
+private:
+    void Run() {
+        pollfd waiting{listener_, POLLIN, 0};
+        while (!stop_ && ::poll(&waiting, 1, 50) == 0) {
+        }
+        const int peer = stop_ ? -1 : ::accept(listener_, nullptr, nullptr);
+        if (peer < 0) return;
+        const QByteArray chunk(16 * 1024, 'g');
+        while (!stop_) {
+            pollfd writable{peer, POLLOUT, 0};
+            if (::poll(&writable, 1, 50) <= 0) continue;
+            const ssize_t n =
+                ::send(peer, chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+            if (n <= 0) break;
+            sent_ += n;
+        }
+        ::close(peer);
+        finished_ = !stop_;
+    }
+
+    int listener_ = -1;
+    quint16 port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> finished_{false};
+    std::atomic<qint64> sent_{0};
+};
 
 class BrokenServerTest : public ServerFixture {
 protected:
@@ -203,22 +267,22 @@ TEST_F(BrokenServerTest, AGreetingCutOffEndsTheConnectAtOnce) {
     EXPECT_EQ(root->PortStatus(), 0);
 }
 
-TEST_F(BrokenServerTest, AGreetingLongerThan4KBIsOneThatCannotBeRead) {
+TEST_F(BrokenServerTest, AGreetingLongerThan4KBIsNoConnection) {
     const QByteArray padding(5000, 'g');
     const struct {
         const char* name;
         QByteArray greeting;
-        int error;
+        bool bytewise; // also sent a byte at a time
     } cases[] = {
-        {"no line end at all", QByteArray(64 * 1024, 'g'), platform::com::err::SubscriptOutOfRange},
-        {"a good beginning that runs on", "+00000 <1.2@h> Corvane 1.25 " + padding,
-         platform::com::err::InvalidCall},
-        {"a line end only past the limit", "+00000 <1.2@h> Corvane 1.25 " + padding + "\r\n",
-         platform::com::err::InvalidCall},
-        {"a refusal that runs on", "-00100 " + padding, platform::com::err::SubscriptOutOfRange},
+        {"no line end at all", QByteArray(64 * 1024, 'g'), true},
+        {"ten megabytes without a line end", QByteArray(10 * 1024 * 1024, 'g'), false},
+        {"a good beginning that runs on", "+00000 <1.2@h> Corvane 1.25 " + padding, true},
+        {"a line end only past the limit", "+00000 <1.2@h> Corvane 1.25 " + padding + "\r\n", true},
+        {"a refusal that runs on", "-00100 " + padding, true},
     };
     for (const auto& c : cases) {
         for (const bool bytewise : {false, true}) {
+            if (bytewise && !c.bytewise) continue;
             SCOPED_TRACE(std::string(c.name) + (bytewise ? ", a byte at a time" : ", whole"));
             Reply greeting = Reply::text(c.greeting);
             if (bytewise) greeting.splitEvery(1);
@@ -228,16 +292,35 @@ TEST_F(BrokenServerTest, AGreetingLongerThan4KBIsOneThatCannotBeRead) {
             Settings(*root);
             int raised = 0;
             Prompt([&] { raised = RaisedNumber([&] { root->Connect(); }); });
-            // Raised as any greeting that cannot be read, with nothing reset and nothing sent,
-            // on a connection that is closed.
-            EXPECT_EQ(raised, c.error);
-            EXPECT_EQ(root->Response(), "");
-            EXPECT_EQ(root->Address(), twtest::FakeCorvane::address()) << "the root was reset";
+            // The failed connect of any server that is not one: nothing raised, nothing sent,
+            // the root reset and the connection closed.
+            EXPECT_EQ(raised, 0);
+            EXPECT_EQ(root->Response(), QString::fromLatin1(reply::NoConnection));
+            EXPECT_EQ(root->Address(), "") << "the root was not reset";
             EXPECT_EQ(root->PortStatus(), 0);
             EXPECT_TRUE(WaitFor([&] { return server.openConnections() == 0; })) << "the link stayed open";
             EXPECT_TRUE(Journal().isEmpty()) << "something was sent";
         }
     }
+}
+
+TEST_F(BrokenServerTest, AServerThatFloodsItsGreetingIsLeftAtOnce) {
+    // Greeting bytes without a line end for as long as the client takes them.
+    FloodServer flood;
+    ASSERT_NE(flood.port(), 0);
+    Settings(*root);
+    root->Port(flood.port());
+    int raised = 0;
+    Prompt([&] { raised = RaisedNumber([&] { root->Connect(); }); });
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(root->Response(), QString::fromLatin1(reply::NoConnection));
+    EXPECT_EQ(root->PortStatus(), 0);
+    // The client closed its end: the flood ends, well short of what an endless read would take.
+    EXPECT_TRUE(WaitFor([&] { return flood.finished(); })) << "the client kept reading";
+    EXPECT_LT(flood.sent(), 16 * 1024 * 1024);
+    auto own = std::dynamic_pointer_cast<Commands>(root->Commands());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->Comm().HeldBytes(), 0);
 }
 
 TEST_F(BrokenServerTest, RepliesGluedTogetherAreTakenOneAtATime) {

@@ -236,7 +236,7 @@ TEST_F(CommandsTest, EveryMemberSendsItsFieldsInOrderAndReturnsTheReplyUnchanged
          OK},
         {"UserVarsSet",
          [](Commands& c) { return c.UserVarsSet("a.com", "joe", "{RealName1}", "Joe \"Q\" Public"); },
-         {"USERVARSSET\ta.com\tjoe\t\"RealName1\"\t\"Joe \"Q\" Public\"\r\n"},
+         {"USERVARSSET\ta.com\tjoe\t\"RealName1\"\t\"Joe \\\"Q\\\" Public\"\r\n"},
          OK},
     };
     for (const LineCase& c : cases) {
@@ -314,6 +314,56 @@ TEST_F(CommandsTest, UploadsSendTheirDataOnlyAfterTheServerAsksForIt) {
     EXPECT_EQ(received(2), (QList<QByteArray>{"CFGFILESET\tx.tab\r\n", "NOOP\r\n"}));
 }
 
+// Between double quotes the server reads \" as a double quote and keeps every other backslash;
+// a field that holds a double quote goes between quotes even where it would otherwise go bare.
+TEST_F(CommandsTest, QuotedFieldsGoOutAsTheServerReadsThem) {
+    const LineCase cases[] = {
+        {"a value with double quotes and a backslash",
+         [](Commands& c) { return c.UserVarsSet("a.com", "joe", "RealName", R"(Pat "Q" O\Brien)"); },
+         {"USERVARSSET\ta.com\tjoe\t\"RealName\"\t\"Pat \\\"Q\\\" O\\Brien\"\r\n"},
+         OK},
+        {"a backslash before a double quote stays",
+         [](Commands& c) { return c.UserVarsSet("a.com", "joe", "X", R"(a\"b)"); },
+         {"USERVARSSET\ta.com\tjoe\t\"X\"\t\"a\\\\\"b\"\r\n"},
+         OK},
+        {"backslashes alone go as they are",
+         [](Commands& c) { return c.UserVarsSet("a.com", "joe", "Home", R"(C:\mail\\x)"); },
+         {"USERVARSSET\ta.com\tjoe\t\"Home\"\t\"C:\\mail\\\\x\"\r\n"},
+         OK},
+        {"a value of one double quote",
+         [](Commands& c) { return c.UserVarsSet("a.com", "joe", "Q", "\""); },
+         {"USERVARSSET\ta.com\tjoe\t\"Q\"\t\"\\\"\"\r\n"},
+         OK},
+        {"an unquoted password with a double quote goes quoted",
+         [](Commands& c) { return c.UserPasswd("a.com", "joe", R"("pw)"); },
+         {"USERPASSWD\ta.com\tjoe\t\"\\\"pw\"\r\n"},
+         OK},
+        {"an unquoted password ending with a backslash goes bare",
+         [](Commands& c) { return c.UserPasswd("a.com", "joe", R"(pw\)"); },
+         {"USERPASSWD\ta.com\tjoe\tpw\\\r\n"},
+         OK},
+        {"a custom domain with a double quote",
+         [](Commands& c) { return c.CustDomGet(R"(a"b)"); },
+         {"\"CUSTDOMGET\"\t\"a\\\"b\"\r\n"},
+         EmptyList},
+        // "a\" is the folder "a", and "\" the root, which the empty path names.
+        {"a folder's trailing backslash",
+         [](Commands& c) { return c.FileList(R"(\filters\)", "*.tab"); },
+         {"\"FILELIST\"\t\"\\filters\"\t\"*.tab\"\r\n"},
+         EmptyList},
+        {"the root as a backslash",
+         [](Commands& c) { return c.FileList(R"(\)", ""); },
+         {"\"FILELIST\"\t\"\"\t\"*\"\r\n"},
+         EmptyList},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearJournal();
+        EXPECT_EQ(guarded([&] { return c.call(*commands); }), c.reply);
+        EXPECT_EQ(received(static_cast<int>(c.lines.size())), c.lines);
+    }
+}
+
 TEST_F(CommandsTest, FieldsThatWouldBreakTheLineAreRefusedAndNothingIsSent) {
     const struct {
         const char* name;
@@ -354,6 +404,16 @@ TEST_F(CommandsTest, FieldsThatWouldBreakTheLineAreRefusedAndNothingIsSent) {
              return c.SendCustomCommand(QStringLiteral("DOMAINADD\t\u00e9.com"), CV_PARSERESTR);
          },
          reply::InvalidCharacters},
+        // Between quotes a backslash at the end would make the closing quote part of the value.
+        {"a quoted value that ends with a backslash",
+         [](Commands& c) { return c.UserVarsSet("a.com", "joe", "Home", "C:\\mail\\"); },
+         reply::TrailingBackslash},
+        {"a quoted variable name that ends with a backslash",
+         [](Commands& c) { return c.UserVarsSet("a.com", "joe", "Home\\", "x"); }, reply::TrailingBackslash},
+        {"a password with a double quote that ends with a backslash",
+         [](Commands& c) { return c.UserPasswd("a.com", "joe", "p\"w\\"); }, reply::TrailingBackslash},
+        {"a custom domain that ends with a backslash, before its upload",
+         [](Commands& c) { return c.CustDomSet("a.com\\", "x\r\n.\r\n"); }, reply::TrailingBackslash},
         // Without its closing line the server would wait for ever.
         {"mail processing data without its closing line",
          [](Commands& c) { return c.UserSetMProc("a.com", "joe", "\"mailbox\"\r\n").toString(); },

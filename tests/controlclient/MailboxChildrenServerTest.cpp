@@ -1,6 +1,7 @@
 // Variables, aliases, statistics, list members and POP3 links of one mailbox against the fake
 // server: each change checked on the server's side (the lines it received and what it keeps),
 // not only in the collection.
+#include "Commands.h"
 #include "ServerFixture.h"
 #include "tests/support/fakeserver/ReplyCatalog.h"
 
@@ -118,6 +119,34 @@ TEST_F(MailboxChildrenServerTest, VariablesListedAddedChangedAndRemoved) {
     for (const auto& v : vars->NewEnum())
         listed << v->VarName() + "=" + v->VarValue();
     EXPECT_EQ(listed, QStringList({"{2fa}=0", "MaxMBSize= 5000 "}));
+}
+
+// The server lists a stored value between quotes as it stands; a value with double quotes and
+// backslashes goes out so that the server stores it whole, and is read back whole.
+TEST_F(MailboxChildrenServerTest, ValuesWithQuotesAndBackslashesComeBackWhole) {
+    auto vars = Mailbox("a.com", "joe")->UserVars();
+    const QString values[] = {
+        R"(Pat "Q" O\Brien)", "\"", "\"\"", R"(a\"b)", R"(\\server\share)", R"("quoted")", R"(x\y")",
+    };
+    for (int i = 0; i < int(std::size(values)); ++i) {
+        QString name = QStringLiteral("V%1x").arg(i);
+        ASSERT_NE(vars->Add(name, values[i]), nullptr) << vars->Response().toStdString();
+        EXPECT_EQ(ServerVariables().last(), name + "=" + values[i]) << "as the server stores it";
+    }
+    vars->RefreshList();
+    EXPECT_EQ(vars->Response(), "");
+    for (int i = 0; i < int(std::size(values)); ++i)
+        EXPECT_EQ(vars->Item(QStringLiteral("V%1x").arg(i))->VarValue(), values[i]) << "as listed";
+
+    // One that cannot be sent is refused with nothing sent and nothing stored.
+    server.clearJournal();
+    const QStringList before = ServerVariables();
+    QString name = "Home";
+    EXPECT_EQ(vars->Add(name, R"(C:\mail\)"), nullptr);
+    EXPECT_EQ(vars->Response(), QString::fromLatin1(reply::TrailingBackslash));
+    EXPECT_FALSE(vars->Exists(name));
+    EXPECT_EQ(Journal(), QList<QByteArray>());
+    EXPECT_EQ(ServerVariables(), before);
 }
 
 TEST_F(MailboxChildrenServerTest, AStaleResponseSurvivesAVariableRefresh) {

@@ -450,6 +450,35 @@ TEST(ObjectModelTest, FieldsAreUnquotedExactlyAsStripQuotesDoes) {
                 << s.toStdString() << " angle=" << angle;
 }
 
+// A listed field is everything between its opening and its closing double quote, as the server
+// lists a stored value unescaped; a field without both quotes reads as StripQuotes has it.
+TEST(ObjectModelTest, ListedFieldsAreReadWhole) {
+    const struct {
+        const char* field;
+        const char* text;
+    } cases[] = {
+        {R"("Pat "Q" O\Brien")", R"(Pat "Q" O\Brien)"},
+        {R"(""")", R"(")"},
+        {R"("""")", R"("")"},
+        {R"("a\")", R"(a\)"},
+        {R"(  "a b"  )", "a b"},
+        {R"("")", ""},
+        {R"(")", ""},
+        {R"("left)", "left"},
+        {R"(right")", "right"},
+        {"plain", "plain"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(objectmodel::ListedText(QString::fromLatin1(c.field)).toString(),
+                  QString::fromLatin1(c.text))
+            << c.field;
+    // The object model's readers take fields so.
+    const auto fields = objectmodel::Fields(QStringLiteral("\"RealName\"\t\"\"\""));
+    EXPECT_EQ(objectmodel::Field(fields, 1), "\"");
+    EXPECT_EQ(objectmodel::NameField(fields, 0), "RealName");
+}
+
 // Texts made in one block are each what a text of their own would be, and stay so while the
 // others change or go.
 TEST(ObjectModelTest, TextsInOneBlockAreEachATextOfTheirOwn) {

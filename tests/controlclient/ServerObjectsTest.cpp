@@ -472,7 +472,8 @@ TEST_F(ServerObjectsTest, FileListKeepsElementZeroEmptyAndCountsTheFiles) {
     QList<DirectoryList> listing;
     files->FileList("*.tab", "\\filters\\", listing);
     EXPECT_EQ(files->Response(), "");
-    EXPECT_EQ(Journal().last(), "\"FILELIST\"\t\"\\filters\\\"\t\"*.tab\"\r\n");
+    // The folder's trailing backslash goes: before the closing quote it would be read as a quote.
+    EXPECT_EQ(Journal().last(), "\"FILELIST\"\t\"\\filters\"\t\"*.tab\"\r\n");
     ASSERT_EQ(listing.size() - 1, 2); // the upper bound is the number of files
     EXPECT_EQ(listing[0], DirectoryList{});
     EXPECT_EQ(listing[1], (DirectoryList{"in.tab", 7}));

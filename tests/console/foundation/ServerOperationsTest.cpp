@@ -151,6 +151,24 @@ TEST_F(ServerOperations, AFailingReplyIsShownOnlyOnceTheConsoleIsIdleAgain) {
                                       QStringLiteral("Adding Mailbox..."), QStringLiteral("Connected.")}));
 }
 
+TEST_F(ServerOperations, AValueTheServerCannotReadBackIsAWarningAndNothingIsSent) {
+    ListMailboxes();
+    const QString refusal = QStringLiteral("-99996 A value that ends with a backslash cannot be sent\r\n");
+    ui.message(::testing::AllOf(::testing::HasSubstr("not sent to the server"),
+                                ::testing::HasSubstr(refusal.toStdString())))
+        .icon(Icon::Exclamation);
+    server.clearJournal();
+    QString var = QStringLiteral("Home");
+    EXPECT_EQ(commands.UserVarsAdd(QStringLiteral("a.com"), QStringLiteral("joe"), var,
+                                   QStringLiteral("C:\\mail\\")),
+              1);
+    EXPECT_EQ(server.journal(), QList<QByteArray>());
+    server.withState([](ServerState& s) {
+        for (const auto& v : s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("joe"))->variables)
+            EXPECT_NE(v.name, QStringLiteral("Home"));
+    });
+}
+
 TEST_F(ServerOperations, ListsFillTheLibrarysObjects) {
     ListMailboxes();
     EXPECT_EQ(commands.UserVarsRefresh(QStringLiteral("a.com"), QStringLiteral("joe")), 0);

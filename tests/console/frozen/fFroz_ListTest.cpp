@@ -110,10 +110,11 @@ TEST_F(fFroz_ListTest, ASelectionCountsOnlyWhatTheServerTook) {
     addMessages(3);
     fFroz_List& v = filled();
     selectAll();
-    // The second message went from the server after the list was read.
-    server.withState([](twtest::ServerState& s) {
-        QFile::remove(twtest::serverfiles::localPath(s, QStringLiteral("\\spool\\0\\3\\froz\\m02")));
-    });
+    // The server cannot open the second message when it is asked to delete it. (One that is gone
+    // already is no failure to the server: it answers OK.)
+    commands->beforeDelete = [this](int call) {
+        if (call == 2) server.scriptReply("FROZDEL", twtest::Reply::text("-00019 Unable to open file\r\n"));
+    };
     ui.message("Are you sure you want to delete the selected messages?", Answer::Yes)
         .buttons(uiseam::Buttons::YesNo);
     ui.message(testing::HasSubstr("could not be located"));
@@ -122,7 +123,7 @@ TEST_F(fFroz_ListTest, ASelectionCountsOnlyWhatTheServerTook) {
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(sent(), (QStringList{"FROZDEL", "FROZDEL", "FROZDEL"}));
     EXPECT_EQ(rows(), QStringList{"m02|m02|ann@b.org|joe@a.com"});
-    EXPECT_EQ(onServer(), QStringList{});
+    EXPECT_EQ(onServer(), QStringList{"m02"});
     EXPECT_EQ(countLine(), "There are a total of 1 messages listed that could not be delivered.");
 
     // Rescheduling asks its own question and reports the same way; No sends nothing.

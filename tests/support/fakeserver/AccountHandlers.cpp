@@ -17,11 +17,11 @@ namespace {
 
 using namespace handlers;
 
-// The variables the server gives a new mailbox.
+// The variables a new mailbox gets from a fresh server's userdef.tab.
 QList<FakeVariable> defaultVariables() {
-    return {{QStringLiteral("RealName"), QString()},
-            {QStringLiteral("HomePage"), QString()},
-            {QStringLiteral("Address"), QString()},
+    return {{QStringLiteral("RealName"), QStringLiteral("??")},
+            {QStringLiteral("HomePage"), QStringLiteral("??")},
+            {QStringLiteral("Address"), QStringLiteral("??")},
             {QStringLiteral("Telephone"), QStringLiteral("??")},
             {QStringLiteral("MaxMBSize"), QStringLiteral("10000")},
             {QStringLiteral("SmtpPerms"), QStringLiteral("MR")},
@@ -48,7 +48,7 @@ void dropExternalAliasesOf(AccountData& data, const std::function<bool(const QSt
 }
 
 Reply domainList(Session& session, const Request& request) {
-    const Filter filter(text(request.field(1)));
+    const Filter filter(fieldText(request, 1));
     QList<QByteArray> lines;
     for (const FakeDomain& d : session.state().accounts.domains)
         if (filter.matches(d.name)) lines << quoted(d.name);
@@ -58,7 +58,7 @@ Reply domainList(Session& session, const Request& request) {
 Reply domainAdd(Session& session, const Request& request) {
     if (request.fields.size() != 2) return known(session, Known::BadSyntax);
     // The server keeps domain names in lower case.
-    const QString name = text(request.field(1)).toLower();
+    const QString name = fieldText(request, 1).toLower();
     AccountData& data = session.state().accounts;
     // The server takes any domain name that can name its folder ("bad_domain!" included); the
     // console checks names before it sends them.
@@ -75,7 +75,7 @@ Reply domainAdd(Session& session, const Request& request) {
 
 Reply domainDel(Session& session, const Request& request) {
     if (request.fields.size() != 2) return known(session, Known::BadSyntax);
-    const QString name = text(request.field(1));
+    const QString name = fieldText(request, 1);
     AccountData& data = session.state().accounts;
     FakeDomain* d = data.domain(name);
     if (!d) return known(session, Known::Pop3DomainNotHandled);
@@ -95,8 +95,8 @@ Reply domainDel(Session& session, const Request& request) {
 
 Reply userList(Session& session, const Request& request) {
     if (request.fields.size() > 3) return known(session, Known::BadSyntax);
-    const QString domainFilter = text(request.field(1));
-    const QString userFilter = text(request.field(2));
+    const QString domainFilter = fieldText(request, 1);
+    const QString userFilter = fieldText(request, 2);
     AccountData& data = session.state().accounts;
     // A domain the server does not have lists no mailboxes; it is no failure.
     const Filter domains(domainFilter), users(userFilter);
@@ -113,16 +113,16 @@ Reply userList(Session& session, const Request& request) {
 
 Reply userAdd(Session& session, const Request& request) {
     if (request.fields.size() != 5) return known(session, Known::BadSyntax);
-    const QString domain = text(request.field(1));
-    const QString name = text(request.field(2));
-    const QString type = text(request.field(4));
+    const QString domain = fieldText(request, 1);
+    const QString name = fieldText(request, 2);
+    const QString type = fieldText(request, 4);
     AccountData& data = session.state().accounts;
     FakeDomain* d = data.domain(domain);
-    if (!d) return known(session, Known::DomainNotFound);
+    if (!d) return known(session, Known::Pop3DomainNotHandled);
     if (type != QLatin1String("U") && type != QLatin1String("M")) return known(session, Known::BadSyntax);
     if (!validName(name)) return known(session, Known::BadName);
     if (d->mailbox(name)) return known(session, Known::UserExists);
-    d->mailboxes.append({name, text(request.field(3)), type});
+    d->mailboxes.append({name, fieldText(request, 3), type});
     FakeMailbox& made = d->mailboxes.last();
     made.variables = defaultVariables();
     serverfiles::makeMailStore(session.state(), d->name, name);
@@ -133,9 +133,9 @@ Reply userAdd(Session& session, const Request& request) {
 Reply userDel(Session& session, const Request& request) {
     if (request.fields.size() != 3) return known(session, Known::BadSyntax);
     AccountData& data = session.state().accounts;
-    FakeDomain* d = data.domain(text(request.field(1)));
+    FakeDomain* d = data.domain(fieldText(request, 1));
     if (!d) return known(session, Known::DomainNotFound);
-    const QString name = text(request.field(2));
+    const QString name = fieldText(request, 2);
     FakeMailbox* m = d->mailbox(name);
     if (!m) return known(session, Known::UserNotFound);
     const QString local = m->name + QLatin1Char('@') + d->name;
@@ -150,17 +150,17 @@ Reply userDel(Session& session, const Request& request) {
 Reply userPasswd(Session& session, const Request& request) {
     if (request.fields.size() != 4) return known(session, Known::BadSyntax);
     AccountData& data = session.state().accounts;
-    if (!data.domain(text(request.field(1)))) return known(session, Known::DomainNotFound);
-    FakeMailbox* m = data.mailbox(text(request.field(1)), text(request.field(2)));
+    if (!data.domain(fieldText(request, 1))) return known(session, Known::DomainNotFound);
+    FakeMailbox* m = data.mailbox(fieldText(request, 1), fieldText(request, 2));
     if (!m) return known(session, Known::UserNotFound);
-    m->password = text(request.field(3));
+    m->password = fieldText(request, 3);
     return Reply::text(okReply());
 }
 
 // Lines of the remote domain, the remote name, the local domain and the local name.
 Reply exAliasList(Session& session, const Request& request) {
     if (request.fields.size() != 2) return known(session, Known::BadSyntax);
-    const Filter filter(text(request.field(1)));
+    const Filter filter(fieldText(request, 1));
     QList<QByteArray> lines;
     for (const FakeExternalAlias& a : session.state().accounts.externalAliases) {
         if (!filter.matches(a.local)) continue;
@@ -174,8 +174,8 @@ Reply exAliasList(Session& session, const Request& request) {
 
 Reply exAliasAdd(Session& session, const Request& request) {
     if (request.fields.size() != 3) return known(session, Known::BadSyntax);
-    const QString local = text(request.field(1));
-    const QString remote = text(request.field(2));
+    const QString local = fieldText(request, 1);
+    const QString remote = fieldText(request, 2);
     AccountData& data = session.state().accounts;
     if (!validAddress(local) || !validAddress(remote)) return known(session, Known::BadEmailAddress);
     const qsizetype at = local.indexOf(QLatin1Char('@'));
@@ -189,7 +189,7 @@ Reply exAliasAdd(Session& session, const Request& request) {
 
 Reply exAliasDel(Session& session, const Request& request) {
     if (request.fields.size() != 2) return known(session, Known::BadSyntax);
-    const QString remote = text(request.field(1));
+    const QString remote = fieldText(request, 1);
     AccountData& data = session.state().accounts;
     const qsizetype removed = data.externalAliases.removeIf(
         [&](const FakeExternalAlias& a) { return a.remote.compare(remote, Qt::CaseInsensitive) == 0; });
@@ -200,14 +200,21 @@ Reply exAliasDel(Session& session, const Request& request) {
 // A configuration file's path; the server takes both separators in it, as in a listed folder
 // ("/filters\spam.tab" is spam.tab of the filters folder).
 QString cfgFilePath(const Request& request) {
-    QString path = text(request.field(1));
+    QString path = fieldText(request, 1);
     path.replace(QLatin1Char('/'), QLatin1Char('\\'));
     return path;
 }
 
+// A path that climbs out of the server's root.
+bool climbsOut(const QString& path) {
+    return path.split(QLatin1Char('\\')).contains(QLatin1String(".."));
+}
+
 Reply cfgFileGet(Session& session, const Request& request) {
     if (request.fields.size() != 2) return known(session, Known::BadSyntax);
-    const auto data = serverfiles::read(session.state(), cfgFilePath(request));
+    const QString path = cfgFilePath(request);
+    if (climbsOut(path)) return known(session, Known::RelativePathSyntax);
+    const auto data = serverfiles::read(session.state(), path);
     if (!data) return known(session, Known::CannotOpenFile);
     return listed(dataReply(*data));
 }
@@ -223,9 +230,9 @@ Reply cfgFileSet(Session& session, const Request& request) {
 // The mail-processing file of the mailbox named by fields 1 and 2, or the failure line to answer.
 std::variant<QString, Reply> mailProcFileOf(Session& session, const Request& request) {
     if (request.fields.size() != 3) return known(session, Known::BadSyntax);
-    FakeDomain* d = session.state().accounts.domain(text(request.field(1)));
+    FakeDomain* d = session.state().accounts.domain(fieldText(request, 1));
     if (!d) return known(session, Known::DomainNotFound);
-    const FakeMailbox* m = d->mailbox(text(request.field(2)));
+    const FakeMailbox* m = d->mailbox(fieldText(request, 2));
     if (!m) return known(session, Known::UserNotFound);
     return mailProcFile(d->name, m->name);
 }

@@ -132,10 +132,10 @@ QList<CommandEntry> commandTable() {
 
 Session::LineConsumer loginConsumer() {
     return [](Session& session, const Request& request) -> std::optional<Reply> {
-        const QByteArray name = request.field(0);
-        const QByteArray secret = request.field(1);
+        const QString name = handlers::fieldText(request, 0);
+        const QByteArray secret = handlers::fieldText(request, 1).toLatin1();
         const auto& accounts = session.state().controlAccounts;
-        const auto it = accounts.find(QString::fromLatin1(name));
+        const auto it = accounts.find(name);
         bool good = false;
         if (request.fields.size() == 2 && it != accounts.end()) {
             const QByteArray password = it.value().toLatin1();

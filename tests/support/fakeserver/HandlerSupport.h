@@ -17,13 +17,40 @@ inline QString text(const QByteArray& field) {
     return QString::fromLatin1(field);
 }
 
-// A field that the command line carries in double quotes.
+// A field that the command line carries in double quotes, without the pair.
 inline QString unquoted(const QByteArray& field) {
     if (field.size() >= 2 && field.startsWith('"') && field.endsWith('"'))
         return text(field.mid(1, field.size() - 2));
     return text(field);
 }
 
+// A field as the server reads it. One that begins with a double quote runs to the next double
+// quote that has no backslash before it; \" inside it is a double quote and every other
+// backslash stays as it is ("\\" is two backslashes). So a value sent between plain quotes
+// ends at its first quote of its own, and a backslash before the closing quote makes that quote
+// a character. Any other field is taken as it stands.
+inline QString fieldText(const QByteArray& field) {
+    if (!field.startsWith('"')) return text(field);
+    QByteArray value;
+    for (qsizetype i = 1; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c == '\\' && i + 1 < field.size() && field[i + 1] == '"') {
+            value += '"';
+            ++i;
+        } else if (c == '"') {
+            break;
+        } else {
+            value += c;
+        }
+    }
+    return text(value);
+}
+
+inline QString fieldText(const Request& request, int i) {
+    return fieldText(request.field(i));
+}
+
+// A stored value as the server lists it: between double quotes, as it stands.
 inline QByteArray quoted(const QString& s) {
     return '"' + s.toLatin1() + '"';
 }

@@ -5,7 +5,6 @@
 #include "ReplyCatalog.h"
 #include "ServerFiles.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <variant>
 
@@ -15,9 +14,9 @@ namespace {
 
 using namespace handlers;
 
-// Field i as text, without the one pair of double quotes it may travel in.
+// Field i as the server reads it.
 QString field(const Request& request, int i) {
-    return unquoted(request.field(i));
+    return fieldText(request, i);
 }
 
 int fieldCount(const Request& request) {
@@ -190,16 +189,13 @@ Reply mlUserList(Session& session, const Request& request) {
     return list(lines);
 }
 
-// Domain, list, address and, optionally, the permissions (letters R, W and A, for a member who
-// may authorise; "RW" when left out).
-// The permissions are kept as they came.
+// Domain, list, address and, optionally, the permissions ("RW" when left out). The server does
+// not check the permissions: any text is kept and listed as it came.
 Reply mlUserAdd(Session& session, const Request& request) {
     const int n = fieldCount(request);
     if (n < 4 || n > 5) return known(session, Known::BadSyntax);
     const QString address = field(request, 3);
     const QString permissions = n == 5 ? field(request, 4) : QStringLiteral("RW");
-    static const QRegularExpression permissionLetters(QStringLiteral("^[RWArwa]+$"));
-    if (!permissionLetters.match(permissions).hasMatch()) return known(session, Known::BadSyntax);
     auto found = mailingListOf(session, request);
     if (auto* r = std::get_if<Reply>(&found)) return *r;
     if (!validAddress(address)) return known(session, Known::BadEmailAddress);

@@ -38,6 +38,8 @@ const Row rows[] = {
     {Known::NotAMailingList, " User is not a mailing list", 50, 50, 50},
     {Known::DomainAliasNotFound, " Domain alias not found", 221, 206, 206},
     {Known::BadTagAddress, " Bad tag ( From: , etc ... ) address", 132, 132, 132},
+    {Known::RelativePathSyntax, " Error in relative path syntax", 214, 214, 214},
+    {Known::CannotMoveFile, " Unable to move file", 164, 164, 164},
 };
 
 } // namespace

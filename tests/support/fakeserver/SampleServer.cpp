@@ -104,11 +104,13 @@ bool loadSampleServer(FakeCorvane& server, QString* failure) {
             {"0", "3", "frozen01.tmp", "joe@example.com", "nobody@unreachable.example",
              "From: joe@example.com\r\nTo: nobody@unreachable.example\r\nSubject: Quarterly report\r\n\r\n"
              "Please find the figures below.\r\n",
+             "[PeekTime] 1797073201\r\n"
              "2026-12-12 10:00:01\tRCPT=nobody@unreachable.example\tError=host not found\r\n"
              "2026-12-12 11:00:01\tRCPT=nobody@unreachable.example\tError=host not found\r\n"},
             {"1", "7", "frozen02.tmp", "", "ann@example.com",
              "From: MAILER-DAEMON@example.com\r\nTo: ann@example.com\r\nSubject: Delivery failure\r\n\r\n"
              "Your message could not be delivered.\r\n",
+             "[PeekTime] 1797150600\r\n"
              "2026-12-13 08:30:00\tRCPT=ann@example.com\tError=mailbox over quota\r\n"},
         };
         for (const FakeFrozenMessage& m : frozen)

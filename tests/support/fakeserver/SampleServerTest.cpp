@@ -59,9 +59,10 @@ TEST(SampleServer, HoldsTheDemoDataBehindTheDemoAccount) {
          {"\"joe@example.com\"\t\"RW\"", "\"ann@example.com\"\t\"RW\"", "\"partner@example.org\"\t\"R\""}},
         // The server's eight variables of a new account, then what the sample wrote.
         {"USERVARS\texample.com\tstaff",
-         {"\"RealName\"\t\"Staff list\"", "\"HomePage\"\t\"\"", "\"Address\"\t\"\"", "\"Telephone\"\t\"??\"",
-          "\"MaxMBSize\"\t\"10000\"", "\"SmtpPerms\"\t\"MR\"", "\"ReceiveEnable\"\t\"1\"",
-          "\"PopEnable\"\t\"1\"", "\"ListSender\"\t\"staff@example.com\"", "\"ClosedML\"\t\"1\""}},
+         {"\"RealName\"\t\"Staff list\"", "\"HomePage\"\t\"??\"", "\"Address\"\t\"??\"",
+          "\"Telephone\"\t\"??\"", "\"MaxMBSize\"\t\"10000\"", "\"SmtpPerms\"\t\"MR\"",
+          "\"ReceiveEnable\"\t\"1\"", "\"PopEnable\"\t\"1\"", "\"ListSender\"\t\"staff@example.com\"",
+          "\"ClosedML\"\t\"1\""}},
         {"ALIASLIST\texample.com",
          {"\"example.com\"\t\"info\"\t\"joe\"", "\"example.com\"\t\"sales\"\t\"ann@example.com\""}},
         {"CUSTDOMLIST", {"\"lists.example.com\""}},
@@ -109,9 +110,13 @@ TEST(SampleServer, HoldsTheDemoDataBehindTheDemoAccount) {
     EXPECT_EQ(count("joe\\mailbox"), -1);
 
     // Two frozen messages with their logs; server.tab.
-    EXPECT_EQ(ask(client, "FROZLIST").size(), 3);
-    EXPECT_TRUE(ask(client, "FROZGETLOG\t0\t3\tfrozen01.tmp").value(1).contains("host not found"));
-    EXPECT_TRUE(ask(client, "FROZGETLOG\t1\t7\tfrozen02.tmp").value(1).contains("over quota"));
+    // Each is listed at the peek time of its log.
+    const QByteArrayList frozen = ask(client, "FROZLIST");
+    EXPECT_EQ(frozen.size(), 3);
+    EXPECT_TRUE(frozen.value(1).contains("\t\"2026-12-12 11:00:01\"\t")) << frozen.value(1).constData();
+    EXPECT_TRUE(frozen.value(2).contains("\t\"2026-12-13 08:30:00\"\t")) << frozen.value(2).constData();
+    EXPECT_TRUE(ask(client, "FROZGETLOG\t0\t3\tfrozen01.tmp").join('\n').contains("host not found"));
+    EXPECT_TRUE(ask(client, "FROZGETLOG\t1\t7\tfrozen02.tmp").join('\n').contains("over quota"));
     EXPECT_TRUE(ask(client, "CFGFILEGET\tserver.tab").contains("\"RootDomain\"\t\"example.com\""));
 }
 

@@ -99,7 +99,7 @@ TEST_F(ServerBehaviourTest, ConversationsAnswerAsTheServerDoes) {
          known(Known::BadSyntax)},
         {"", "USERADD\ta.com\tjoe\tpw\tU\r\n", false, ok},
         {"a new mailbox has the default variables", "USERVARS\ta.com\tjoe\r\n", true,
-         "+00100 OK\r\n\"RealName\"\t\"\"\r\n\"HomePage\"\t\"\"\r\n\"Address\"\t\"\"\r\n"
+         "+00100 OK\r\n\"RealName\"\t\"??\"\r\n\"HomePage\"\t\"??\"\r\n\"Address\"\t\"??\"\r\n"
          "\"Telephone\"\t\"??\"\r\n\"MaxMBSize\"\t\"10000\"\r\n\"SmtpPerms\"\t\"MR\"\r\n"
          "\"ReceiveEnable\"\t\"1\"\r\n\"PopEnable\"\t\"1\"\r\n.\r\n"},
         {"an empty local user vanishes and the count fails", "POPLNKADD\ta.com\t\tb.org\tjb\tpw\tCLR\r\n",
@@ -161,16 +161,17 @@ TEST_F(ServerBehaviourTest, EachCaseAnswersAsARealServerDoes) {
     const QByteArray ok = "+00000 OK\r\n";
     const QByteArray listOk = "+00100 OK\r\n";
     const QByteArray userTab =
-        "\"RealName\"\t\"\"\n\"HomePage\"\t\"\"\n\"Address\"\t\"\"\n\"Telephone\"\t\"??\"\n"
+        "\"RealName\"\t\"??\"\n\"HomePage\"\t\"??\"\n\"Address\"\t\"??\"\n\"Telephone\"\t\"??\"\n"
         "\"MaxMBSize\"\t\"10000\"\n\"SmtpPerms\"\t\"MR\"\n\"ReceiveEnable\"\t\"1\"\n"
         "\"PopEnable\"\t\"1\"\n";
     // A mailbox in use and a frozen message with a log of two tries, as the server would have them.
+    // The file's own time is another than the log's "[PeekTime]", which FROZLIST shows.
     QDateTime frozenAt(QDate(2026, 12, 12), QTime(10, 0, 1));
     server.withState([&](ServerState& s) {
         FakeMailbox& sam = s.accounts.addMailbox("s.com", "sam", "pw");
         sam.stats = {"2048", "12", "192.0.2.10", "Tue, 01 Dec 2026 09:15:00 -0000"};
-        ASSERT_TRUE(addFrozenMessage(
-            s, {"0", "3", "m1", "ann@b.org", "joe@a.com", "Subject: x\r\n\r\nhi\r\n", "try 1\r\ntry 2\r\n"}));
+        ASSERT_TRUE(addFrozenMessage(s, {"0", "3", "m1", "ann@b.org", "joe@a.com", "Subject: x\r\n\r\nhi\r\n",
+                                         "[PeekTime] 1700000000\r\ntry 1\r\ntry 2\r\n"}));
     });
     {
         QFile frozen(root.path() + "/spool/0/3/froz/m1");
@@ -193,9 +194,10 @@ TEST_F(ServerBehaviourTest, EachCaseAnswersAsARealServerDoes) {
         {"", "USERADD\ta.com\tjoe\tpw\tU\r\n", {ok}},
         {"a new mailbox gets eight variables",
          "USERVARS\ta.com\tjoe\r\n",
-         {listOk, "\"RealName\"\t\"\"\r\n\"HomePage\"\t\"\"\r\n\"Address\"\t\"\"\r\n\"Telephone\"\t\"??\"\r\n"
-                  "\"MaxMBSize\"\t\"10000\"\r\n\"SmtpPerms\"\t\"MR\"\r\n\"ReceiveEnable\"\t\"1\"\r\n"
-                  "\"PopEnable\"\t\"1\"\r\n.\r\n"}},
+         {listOk,
+          "\"RealName\"\t\"??\"\r\n\"HomePage\"\t\"??\"\r\n\"Address\"\t\"??\"\r\n\"Telephone\"\t\"??\"\r\n"
+          "\"MaxMBSize\"\t\"10000\"\r\n\"SmtpPerms\"\t\"MR\"\r\n\"ReceiveEnable\"\t\"1\"\r\n"
+          "\"PopEnable\"\t\"1\"\r\n.\r\n"}},
         {"", "USERSETMPROC\ta.com\tjoe\r\n", {"+00101 OK\r\n"}},
         {"", "\"mailbox\"\r\n.\r\n", {ok}},
         {"FILELIST of a mailbox folder lists user.tab beside mailproc.tab",
@@ -231,11 +233,35 @@ TEST_F(ServerBehaviourTest, EachCaseAnswersAsARealServerDoes) {
           "\"RealAddress\"\t\"sam@s.com\"\r\n\"MailboxSize\"\t\"2048\"\r\n\"MailboxMessages\"\t\"12\"\r\n"
           "\"LastLoginTimeDate\"\t\"Tue, 01 Dec 2026 09:15:00 "
           "-0000\"\r\n\"LastLoginIP\"\t\"192.0.2.10\"\r\n.\r\n"}},
-        {"FROZLIST tries of a frozen message with a log",
+        {"FROZLIST tries of a frozen message with a log, dated by the log's peek time in UTC",
          "FROZLIST\r\n",
-         {listOk, "\"m1\"\t\"0\"\t\"3\"\t\"<ann@b.org>\"\t\"<joe@a.com>\"\t\"" +
-                      frozenAt.toString("yyyy-MM-dd hh:mm:ss").toLatin1() + "\"\t\"" + frozenSize +
-                      "\"\t\"1\"\t\"froz\"\r\n.\r\n"}},
+         {listOk, "\"m1\"\t\"0\"\t\"3\"\t\"<ann@b.org>\"\t\"<joe@a.com>\"\t\"2023-11-14 22:13:20\"\t\"" +
+                      frozenSize + "\"\t\"1\"\t\"froz\"\r\n.\r\n"}},
+        {"FROZDEL of a message that is not there", "FROZDEL\t0\t3\tgone\r\n", {ok}},
+        {"FROZSUBMIT of a message that is not there",
+         "FROZSUBMIT\t0\t3\tgone\r\n",
+         {"-00164 Unable to move file\r\n"}},
+        {"", "FROZDEL\t0\t3\tm1\r\n", {ok}},
+        {"FROZSUBMIT of a message just deleted",
+         "FROZSUBMIT\t0\t3\tm1\r\n",
+         {"-00164 Unable to move file\r\n"}},
+        {"", "FROZLIST\r\n", {listOk, ".\r\n"}},
+        {"CFGFILEGET of a path that climbs out of the root",
+         "CFGFILEGET\t../x.tab\r\n",
+         {"-00214 Error in relative path syntax\r\n"}},
+        {"", "CFGFILEGET\t\"..\\x.tab\"\r\n", {"-00214 Error in relative path syntax\r\n"}},
+        {"CFGFILEGET of a file that is not there",
+         "CFGFILEGET\tx.tab\r\n",
+         {"-00019 Unable to open file\r\n"}},
+        {"USERADD in a domain the server does not handle",
+         "USERADD\tnowhere.com\tjoe\tpw\tU\r\n",
+         {"-00059 POP3 domain not handled\r\n"}},
+        {"", "USERADD\ta.com\tlist\tpw\tM\r\n", {ok}},
+        {"MLUSERADD takes any permission text", "MLUSERADD\ta.com\tlist\tx@b.org\tQ\r\n", {ok}},
+        {"", "MLUSERADD\ta.com\tlist\ty@b.org\tRW\r\n", {ok}},
+        {"MLUSERLIST lists the permissions as given",
+         "MLUSERLIST\ta.com\tlist\r\n",
+         {listOk, "\"x@b.org\"\t\"Q\"\r\n\"y@b.org\"\t\"RW\"\r\n.\r\n"}},
     };
     server.setGated(true);
     for (const auto& step : steps) {
@@ -247,6 +273,41 @@ TEST_F(ServerBehaviourTest, EachCaseAnswersAsARealServerDoes) {
         }
     }
     server.setGated(false);
+}
+
+// A quoted field runs to its first double quote without a backslash before it; \" is a double
+// quote and every other backslash stays. Values are listed between quotes as they are stored.
+TEST_F(ServerBehaviourTest, QuotedFieldsAreReadAsTheServerReadsThem) {
+    const QByteArray ok = "+00000 OK\r\n";
+    ASSERT_EQ(exchange("DOMAINADD\ta.com\r\n"), ok);
+    ASSERT_EQ(exchange("USERADD\ta.com\tjoe\tpw\tU\r\n"), ok);
+    const struct {
+        const char* name;
+        QByteArray sent;   // the value field as it travels
+        QByteArray stored; // the value as the server keeps and lists it
+    } cases[] = {
+        {"escaped quotes, a backslash kept", R"("Pat \"Q\" O\Brien")", R"(Pat "Q" O\Brien)"},
+        {"plain quotes cut the value at the first", R"("Pat "Q" O\Brien")", "Pat "},
+        {"two backslashes stay two", R"("a\\b")", R"(a\\b)"},
+        {"a backslash before an escaped quote", R"("a\\"b")", R"(a\"b)"},
+        {"a backslash before the closing quote makes it a character", R"("ab\")", R"(ab")"},
+        {"an unquoted field as it stands", R"(x"y\)", R"(x"y\)"},
+        {"an empty pair", R"("")", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(exchange("USERVARSSET\ta.com\tjoe\t\"RealName\"\t" + c.sent + "\r\n"), ok);
+        const QByteArray listed = exchange("USERVARS\ta.com\tjoe\r\n", true);
+        EXPECT_TRUE(listed.startsWith("+00100 OK\r\n\"RealName\"\t\"" + c.stored + "\"\r\n"))
+            << listed.constData();
+        server.withState([&](ServerState& s) {
+            EXPECT_EQ(s.accounts.mailbox("a.com", "joe")->variables.value(0).value,
+                      QString::fromLatin1(c.stored));
+        });
+    }
+    // Every command reads its fields so, a password or a domain name as well.
+    ASSERT_EQ(exchange("USERPASSWD\t\"a.com\"\tjoe\t\"p\\\"w\"\r\n"), ok);
+    server.withState([](ServerState& s) { EXPECT_EQ(s.accounts.mailbox("a.com", "joe")->password, "p\"w"); });
 }
 
 TEST_F(ServerBehaviourTest, AliasNamesMayHoldWildcards) {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <algorithm>
 #include <optional>
 
@@ -41,7 +42,7 @@ QString spoolPath(const QString& lev0, const QString& lev1, const char* folder, 
 // The local file of a frozen message; empty when it does not exist.
 QString frozenFile(ServerState& state, const Request& request) {
     const QString local = serverfiles::localPath(
-        state, spoolPath(text(request.field(1)), text(request.field(2)), "froz", text(request.field(3))));
+        state, spoolPath(fieldText(request, 1), fieldText(request, 2), "froz", fieldText(request, 3)));
     return !local.isEmpty() && QFileInfo(local).isFile() ? local : QString();
 }
 
@@ -64,6 +65,22 @@ int tryCount(ServerState& state, const QString& lev0, const QString& lev1, const
     return serverfiles::read(state, spoolPath(lev0, lev1, "slog", file)).has_value() ? 1 : 0;
 }
 
+// When the server last looked at the message: the "[PeekTime]" line of its log, in seconds since
+// 1970, written as UTC. A message without one shows the time of its file.
+QString peekTime(ServerState& state, const QString& lev0, const QString& lev1, const QString& file,
+                 const QFileInfo& info) {
+    const auto log = serverfiles::read(state, spoolPath(lev0, lev1, "slog", file));
+    for (const QByteArray& line : log.value_or(QByteArray()).split('\n')) {
+        if (!line.startsWith("[PeekTime] ")) continue;
+        bool number = false;
+        const qint64 seconds = line.mid(11).trimmed().toLongLong(&number);
+        if (number)
+            return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())
+                .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
+    return info.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
 // Nine fields: the file, the two folder levels, sender, recipient, time, size, the try count and
 // the queue folder.
 Reply frozList(Session& session, const Request& request) {
@@ -79,8 +96,8 @@ Reply frozList(Session& session, const Request& request) {
                 readEnvelope(info.filePath(), from, to);
                 lines << quoted(file) + '\t' + quoted(lev0) + '\t' + quoted(lev1) + '\t' + quoted(from) +
                              '\t' + quoted(to) + '\t' +
-                             quoted(info.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))) +
-                             '\t' + quoted(QString::number(info.size())) + '\t' +
+                             quoted(peekTime(session.state(), lev0, lev1, file, info)) + '\t' +
+                             quoted(QString::number(info.size())) + '\t' +
                              quoted(QString::number(tryCount(session.state(), lev0, lev1, file))) + '\t' +
                              quoted(QStringLiteral("froz"));
             }
@@ -101,18 +118,20 @@ Reply frozGetLog(Session& session, const Request& request) {
     if (request.fields.size() != 4) return known(session, Known::BadSyntax);
     if (frozenFile(session.state(), request).isEmpty()) return known(session, Known::CannotOpenFile);
     const auto log =
-        serverfiles::read(session.state(), spoolPath(text(request.field(1)), text(request.field(2)), "slog",
-                                                     text(request.field(3))));
+        serverfiles::read(session.state(), spoolPath(fieldText(request, 1), fieldText(request, 2), "slog",
+                                                     fieldText(request, 3)));
     return listed(dataReply(log.value_or(QByteArray())));
 }
 
+// A message that is not there is no failure: it is gone either way.
 Reply frozDel(Session& session, const Request& request) {
     if (request.fields.size() != 4) return known(session, Known::BadSyntax);
     const QString local = frozenFile(session.state(), request);
-    if (local.isEmpty() || !QFile::remove(local)) return known(session, Known::CannotOpenFile);
+    if (local.isEmpty()) return Reply::text(okReply());
+    if (!QFile::remove(local)) return known(session, Known::CannotOpenFile);
     const QString log =
-        serverfiles::localPath(session.state(), spoolPath(text(request.field(1)), text(request.field(2)),
-                                                          "slog", text(request.field(3))));
+        serverfiles::localPath(session.state(), spoolPath(fieldText(request, 1), fieldText(request, 2),
+                                                          "slog", fieldText(request, 3)));
     if (!log.isEmpty()) QFile::remove(log);
     return Reply::text(okReply());
 }
@@ -120,10 +139,10 @@ Reply frozDel(Session& session, const Request& request) {
 Reply frozSubmit(Session& session, const Request& request) {
     if (request.fields.size() != 4) return known(session, Known::BadSyntax);
     const QString local = frozenFile(session.state(), request);
-    if (local.isEmpty()) return known(session, Known::CannotOpenFile);
+    if (local.isEmpty()) return known(session, Known::CannotMoveFile);
     const QString queued =
-        serverfiles::localPath(session.state(), spoolPath(text(request.field(1)), text(request.field(2)),
-                                                          "mess", text(request.field(3))));
+        serverfiles::localPath(session.state(), spoolPath(fieldText(request, 1), fieldText(request, 2),
+                                                          "mess", fieldText(request, 3)));
     QDir().mkpath(QFileInfo(queued).path());
     QFile::remove(queued);
     if (!QFile::rename(local, queued)) return known(session, Known::CannotOpenFile);
@@ -162,12 +181,12 @@ Reply fileList(Session& session, const Request& request) {
 
 Reply aliasDomainList(Session& session, const Request& request) {
     if (request.fields.size() > 3) return known(session, Known::BadSyntax);
-    const QString domainFilter = text(request.field(1));
+    const QString domainFilter = fieldText(request, 1);
     AccountData& accounts = session.state().accounts;
     const bool pattern = domainFilter.isEmpty() || domainFilter.contains(QLatin1Char('*')) ||
                          domainFilter.contains(QLatin1Char('?'));
     if (!pattern && !accounts.domain(domainFilter)) return known(session, Known::DomainNotFound);
-    const Filter domains(domainFilter), aliases(text(request.field(2)));
+    const Filter domains(domainFilter), aliases(fieldText(request, 2));
     QList<QByteArray> lines;
     for (const FakeDomainAlias& a : session.state().objects.domainAliases)
         if (domains.matches(a.domain) && aliases.matches(a.alias))
@@ -177,8 +196,8 @@ Reply aliasDomainList(Session& session, const Request& request) {
 
 Reply aliasDomainAdd(Session& session, const Request& request) {
     if (request.fields.size() != 3) return known(session, Known::BadSyntax);
-    const QString domain = text(request.field(1));
-    const QString alias = text(request.field(2));
+    const QString domain = fieldText(request, 1);
+    const QString alias = fieldText(request, 2);
     ServerState& state = session.state();
     FakeDomain* d = state.accounts.domain(domain);
     if (!d) return known(session, Known::DomainNotFound);
@@ -191,7 +210,7 @@ Reply aliasDomainAdd(Session& session, const Request& request) {
 
 Reply aliasDomainDel(Session& session, const Request& request) {
     if (request.fields.size() != 2) return known(session, Known::BadSyntax);
-    const QString alias = text(request.field(1));
+    const QString alias = fieldText(request, 1);
     const qsizetype removed = session.state().objects.domainAliases.removeIf(
         [&](const FakeDomainAlias& a) { return a.alias.compare(alias, Qt::CaseInsensitive) == 0; });
     if (removed == 0) return known(session, Known::DomainAliasNotFound);
@@ -210,7 +229,7 @@ Reply custDomList(Session& session, const Request& request) {
 
 Reply custDomGet(Session& session, const Request& request) {
     if (request.fields.size() != 2) return known(session, Known::BadSyntax);
-    const FakeCustomDomain* d = session.state().objects.customDomain(unquoted(request.field(1)));
+    const FakeCustomDomain* d = session.state().objects.customDomain(fieldText(request, 1));
     if (!d) return known(session, Known::DomainNotFound);
     return listed(dataReply(d->mailProc));
 }
@@ -219,7 +238,7 @@ Reply custDomGet(Session& session, const Request& request) {
 // no failure when there is nothing to remove).
 Reply custDomSet(Session& session, const Request& request) {
     if (request.fields.size() != 2) return known(session, Known::BadSyntax);
-    const QString name = unquoted(request.field(1));
+    const QString name = fieldText(request, 1);
     // The unnamed custom domain that CUSTDOMLIST may show cannot be written under its empty name.
     if (name.isEmpty()) return known(session, Known::BadTagAddress);
     if (!validPathName(name)) return known(session, Known::BadName);
