@@ -17,3 +17,10 @@ int Version::ProgramPart(int part) {
     const QStringList parts = Program().split(QLatin1Char('.'));
     return part >= 0 && part < parts.size() ? parts[part].toInt() : 0;
 }
+
+QString Version::ProgramText() {
+    return QStringLiteral("%1.%2.%3")
+        .arg(ProgramPart(Major))
+        .arg(ProgramPart(Minor))
+        .arg(ProgramPart(Revision));
+}

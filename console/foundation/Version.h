@@ -13,6 +13,13 @@ public:
     // number the build stamped into the program. Everything that shows or compares the
     // console's version reads it here.
     static QString Program();
-    // One part of Program(), 0 (major) to 3 (build); 0 where the stamp has none.
+    // The parts of Program() the product names: its major and minor numbers, and the build
+    // number last, which is the program's revision ("1.3.0.180" is revision 180).
+    enum Part { Major = 0, Minor = 1, Revision = 3 };
+    // One part of Program(), 0 (major) to 3 (revision); 0 where the stamp has none.
     static int ProgramPart(int part);
+    // The running program's version as the product shows and sends it everywhere (the about
+    // box, the splash window, the update page and check, the bug report, --version): major,
+    // minor and revision joined by "." ("1.3.180" for 1.3.0.180).
+    static QString ProgramText();
 };

@@ -3,18 +3,16 @@
 #include "CCommands124.h"
 #include "CCommands125.h"
 #include "CVCommands.h"
+#include "Version.h"
 #include "modGeneral.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComponentLoader.h"
 #include "platform/msgloop/MessageLoop.h"
-#include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/OleColor.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStringList>
 #include <QThread>
 #include <cstdlib>
 
@@ -145,13 +143,6 @@ void ShowSplashStatus(const QString& text) {
     QThread::msleep(1);
 }
 
-QString ProgramVersion() {
-    const QStringList parts =
-        platform::shell::fileVersion(QCoreApplication::applicationFilePath()).split(QLatin1Char('.'));
-    if (parts.size() != 4) return QStringLiteral("0.0.0");
-    return QStringList{parts[0], parts[1], parts[3]}.join(QLatin1Char('.'));
-}
-
 bool GetCommonControlsVersion(int& major, int& minor, int& build) {
     // Qt's widgets offer all that the version 6 controls stand for: themed drawing, alpha icons
     // and the list views' extended styles.
@@ -188,7 +179,7 @@ void Main() {
     Attempt(failed, InitMimeInterface);
     Attempt(failed, InitInterface);
     Attempt(failed, [] { UserIsAdmin = modGeneral::IsUserAdmin(); });
-    Attempt(failed, [] { ShowSplashStatus(QStringLiteral("Version ") + ProgramVersion()); });
+    Attempt(failed, [] { ShowSplashStatus(QStringLiteral("Version ") + Version::ProgramText()); });
 
     if (failed) {
         Fail();

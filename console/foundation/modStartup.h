@@ -25,9 +25,11 @@ inline bool StartupComplete = false; // the splash window's start sequence waits
 inline bool UserIsAdmin = false;     // taken after the main window has loaded
 inline bool CommonControls6 = false;
 inline bool ThemesActive = false;
-inline bool AlphaIcons = false;       // draw from the 32-bit icon lists
-inline quint32 ButtonFaceColour = 0;  // 0x00BBGGRR
-inline bool UpdateInProgress = false; // the update wizard is about to run an installer
+inline bool AlphaIcons = false;      // draw from the 32-bit icon lists
+inline quint32 ButtonFaceColour = 0; // 0x00BBGGRR
+// The update wizard has sent the administrator to install an update of this program: the shut-down
+// makes no update check or news download while the running version is being replaced.
+inline bool UpdateInProgress = false;
 // "Not Connected." or "Connected.": the status text while no server operation runs.
 inline QString IdleStatusText;
 inline QString ConnectedServerAddress;
@@ -120,10 +122,6 @@ void Main();
 
 // "> " and the text on the splash window, then one round of waiting events.
 void ShowSplashStatus(const QString& text);
-
-// The console's own version as the splash window shows it: major, minor and revision of the
-// program's stamped file version ("1.3.180" for 1.3.0.180).
-QString ProgramVersion();
 
 // What the display offers, as InitInterface records it.
 bool GetCommonControlsVersion(int& major, int& minor, int& build);

@@ -140,14 +140,15 @@ qint32 AppUpdate::CheckUpdate() {
     transfer_->setUpdateInterval(100);
     transfer_->setTimeout(Timeout_);
     const qint32 result = temp.isEmpty() ? qint32(HTTPTransfer::LocalFileFailed) : transfer_->SaveFile();
+    checkFailure_ = temp.isEmpty() ? QStringLiteral("No temporary file could be made for the version file.")
+                                   : transfer_->FailureText();
     if (result == HTTPTransfer::Success) {
         QFile file(temp);
         if (file.open(QIODevice::ReadOnly)) ReadVersionFile(file.readAll());
-        // The running program's major, minor and revision: the first, second and last part
-        // of its stamped version.
-        const qint32 major = Version::ProgramPart(0);
-        const qint32 minor = Version::ProgramPart(1);
-        const qint32 revision = Version::ProgramPart(3);
+        // The running program's major, minor and revision.
+        const qint32 major = Version::ProgramPart(Version::Major);
+        const qint32 minor = Version::ProgramPart(Version::Minor);
+        const qint32 revision = Version::ProgramPart(Version::Revision);
         const bool newer = VersionMajor_ > major || (VersionMajor_ == major && VersionMinor_ > minor) ||
                            (VersionMajor_ == major && VersionMinor_ == minor && VersionRevision_ > revision);
         NeedsUpdate_ = newer || VersionRelease_ > 100;

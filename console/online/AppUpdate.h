@@ -53,6 +53,9 @@ public:
     qint32 CheckUpdate() override;
     // The result of the last CheckUpdate, also when its save was refused.
     qint32 LastCheckResult() const { return lastResult_; }
+    // Why the last CheckUpdate could not fetch the version file, as a sentence for a message;
+    // empty after a check that fetched it.
+    QString CheckFailure() const { return checkFailure_; }
 
     // A version-file number: the value's leading decimal number rounded, a half to the even
     // neighbour; 0 when the value does not begin with one.
@@ -79,4 +82,5 @@ private:
     qint32 VersionRevision_ = 0;
     qint32 VersionRelease_ = 0;
     qint32 lastResult_ = 0;
+    QString checkFailure_;
 };

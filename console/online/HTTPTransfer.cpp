@@ -17,20 +17,41 @@ platform::inet::RequestOptions optionsOf(qint32 timeoutMs) {
     return options;
 }
 
-// Opens the address and waits for its answer: Success, or the result of what failed. An answer
-// outside 200-299 is an error page, not the resource.
-qint32 openAddress(platform::inet::HttpRequest& request, const QString& url, qint32 timeoutMs) {
-    if (!request.startGet(url, optionsOf(timeoutMs)))
+// A failure text of the request as one sentence: its own full stop dropped, one added.
+QString sentence(const QString& text) {
+    QString out = text.trimmed();
+    while (out.endsWith(QLatin1Char('.')))
+        out.chop(1);
+    return out + QLatin1Char('.');
+}
+
+// Opens the address and waits for its answer: Success, or the result of what failed with `why`
+// saying what went wrong. An answer outside 200-299 is an error page, not the resource.
+qint32 openAddress(platform::inet::HttpRequest& request, const QString& url, qint32 timeoutMs, QString& why) {
+    if (!request.startGet(url, optionsOf(timeoutMs))) {
+        why = sentence(request.errorText());
         return request.failure() == platform::inet::Failure::Handle ? HTTPTransfer::HandleFailed
                                                                     : HTTPTransfer::OpenFailed;
-    if (!request.waitResponse() || request.status() < 200 || request.status() > 299)
+    }
+    if (!request.waitResponse()) {
+        why = QStringLiteral("The server could not be reached: ") + sentence(request.errorText());
         return HTTPTransfer::OpenFailed;
+    }
+    if (request.status() < 200 || request.status() > 299) {
+        why = QStringLiteral("The server answered with the status %1.").arg(request.status());
+        return HTTPTransfer::OpenFailed;
+    }
     return HTTPTransfer::Success;
 }
 
 } // namespace
 
 HTTPTransfer::HTTPTransfer(QObject* parent) : QObject(parent) {}
+
+qint32 HTTPTransfer::Failed(qint32 result, const QString& text) {
+    FailureText_ = text;
+    return result;
+}
 
 qint32 HTTPTransfer::RoundedPercent(qint64 bytes, qint64 length) {
     if (length <= 0) return 0;
@@ -42,9 +63,11 @@ qint32 HTTPTransfer::RoundedPercent(qint64 bytes, qint64 length) {
 }
 
 qint32 HTTPTransfer::QueryFileSize(qint64& size) {
+    FailureText_.clear();
     platform::inet::HttpRequest request;
-    const qint32 opened = openAddress(request, RemoteURL_, Timeout_);
-    if (opened != Success) return opened;
+    QString why;
+    const qint32 opened = openAddress(request, RemoteURL_, Timeout_, why);
+    if (opened != Success) return Failed(opened, why);
     size = qMax<qint64>(request.contentLength(), 0);
     return Success;
 }
@@ -53,21 +76,23 @@ qint32 HTTPTransfer::SaveFile() {
     BytesReceived_ = 0;
     TransferPercent_ = 0;
     FileLength_ = 0;
+    FailureText_.clear();
 
     QFile file(LocalFile_);
-    if (LocalFile_.isEmpty() || !file.open(QIODevice::ReadWrite)) return LocalFileFailed;
-    if (file.size() > 0) return LocalFileFailed;
+    if (LocalFile_.isEmpty() || !file.open(QIODevice::ReadWrite) || file.size() > 0)
+        return Failed(LocalFileFailed, QStringLiteral("The download could not be stored in a local file."));
 
     platform::inet::HttpRequest request;
-    const qint32 opened = openAddress(request, RemoteURL_, Timeout_);
-    if (opened != Success) return opened;
+    QString why;
+    const qint32 opened = openAddress(request, RemoteURL_, Timeout_, why);
+    if (opened != Success) return Failed(opened, why);
 
     FileLength_ = qMax<qint64>(request.contentLength(), 0);
     if (FileLength_ == 0) {
         request.close();
         file.close();
         file.remove();
-        return NoLength;
+        return Failed(NoLength, QStringLiteral("The server's answer announced no length."));
     }
 
     bool failed = false;
@@ -102,7 +127,7 @@ qint32 HTTPTransfer::SaveFile() {
         TransferPercent_ = 0;
         FileLength_ = 0;
         file.remove();
-        return ReadFailed;
+        return Failed(ReadFailed, QStringLiteral("The download broke off before it was complete."));
     }
     TransferPercent_ = 100;
     emit PercentChange();

@@ -34,6 +34,9 @@ public:
     // Milliseconds for connecting and for a send or receive that stalls; 30000 when made.
     qint32 Timeout() const { return Timeout_; }
     void setTimeout(qint32 ms) { Timeout_ = ms; }
+    // Why the last SaveFile or QueryFileSize failed, as a sentence for a message ("The server
+    // answered with the status 404."); empty after a success.
+    const QString& FailureText() const { return FailureText_; }
     // Percent at the last progress step, 100 after a success.
     qint32 TransferPercent() const { return TransferPercent_; }
     // How many bytes must arrive between two progress steps; 1024 when made.
@@ -53,10 +56,14 @@ signals:
     void PercentChange();
 
 private:
+    // Keeps `text` as the failure's description and answers `result`.
+    qint32 Failed(qint32 result, const QString& text);
+
     qint64 BytesReceived_ = 0;
     qint64 FileLength_ = 0;
     QString LocalFile_;
     QString RemoteURL_;
+    QString FailureText_;
     qint32 Timeout_ = 30000;
     qint32 TransferPercent_ = 0;
     qint32 UpdateInterval_ = 1024;

@@ -544,10 +544,7 @@ void fBugReport_Wizard::BuildFrames() {
 void fBugReport_Wizard::FillSystemInformation() {
     lblVerWindows_->setText(systemVersion());
     lblVerIE_->setText(platform::browser::WebBrowser::EngineVersion());
-    lblVerCVKV_->setText(QStringLiteral("%1.%2.%3")
-                             .arg(Version::ProgramPart(0))
-                             .arg(Version::ProgramPart(1))
-                             .arg(Version::ProgramPart(2)));
+    lblVerCVKV_->setText(Version::ProgramText());
     bool admin = modStartup::UserIsAdmin;
     if (edition_ == Edition::Tool) {
         lblModule_->setText(QStringLiteral("Entire Application"));
@@ -595,8 +592,14 @@ void fBugReport_Wizard::cmdNext_Click() {
     repaint();
     platform::msgloop::DoEvents();
     const platform::ui::FormGuard guard(this);
-    Submit();
+    const bool sent = Submit();
     if (!guard) return;
+    if (!sent) {
+        // Nothing typed is lost: the wizard goes back to its last page, where Finish sends the
+        // report again.
+        ShowFrame(LastFrame);
+        return;
+    }
     cancelled_ = false;
     Close();
 }
@@ -626,14 +629,10 @@ void fBugReport_Wizard::chkContact_Click() {
         w->setEnabled(on);
 }
 
-void fBugReport_Wizard::Submit() {
-    if (!chkContact_->isChecked()) {
-        cmbTitle_->setCurrentIndex(0);
-        cmbCountry_->setCurrentIndex(0);
-        txtFirstName_->clear();
-        txtLastName_->clear();
-        txtEMail_->clear();
-    }
+bool fBugReport_Wizard::Submit() {
+    // Without the contact box ticked the report carries the first title and country and no name
+    // or address; the boxes keep what was typed in case the report has to be sent again.
+    const bool contact = chkContact_->isChecked();
     cmdNext_->setEnabled(false);
     cmdCancel_->setEnabled(false);
     cmdBack_->setEnabled(false);
@@ -648,11 +647,11 @@ void fBugReport_Wizard::Submit() {
             {"sys_ver_ie", lblVerIE_->text()},
             {"sys_ver_corvane", lblVerCorvane_->text()},
             {"sys_ver_cvkv", lblVerCVKV_->text()},
-            {"contact_title", cmbTitle_->currentText()},
-            {"contact_firstname", txtFirstName_->text()},
-            {"contact_lastname", txtLastName_->text()},
-            {"contact_email", txtEMail_->text()},
-            {"contact_country", cmbCountry_->currentText()},
+            {"contact_title", contact ? cmbTitle_->currentText() : cmbTitle_->itemText(0)},
+            {"contact_firstname", contact ? txtFirstName_->text() : QString()},
+            {"contact_lastname", contact ? txtLastName_->text() : QString()},
+            {"contact_email", contact ? txtEMail_->text() : QString()},
+            {"contact_country", contact ? cmbCountry_->currentText() : cmbCountry_->itemText(0)},
             {"report_type", cmbReportType_->currentText()},
             {"report_summary", txtSummary_->text()},
             {"report_reproduce", cmbReproduce_->currentText()},
@@ -673,7 +672,8 @@ void fBugReport_Wizard::Submit() {
         }
     }
     platform::msgloop::DoEvents();
-    if (result == HTTPForm::Success)
+    const bool sent = result == HTTPForm::Success;
+    if (sent)
         platform::ui::information(
             QStringLiteral("Thank you for your contribution.  Your report has been sent,") + kBreak +
             QStringLiteral("and will be reviewed shortly."));
@@ -682,6 +682,7 @@ void fBugReport_Wizard::Submit() {
                               QStringLiteral("try again at another time."));
     cmdNext_->setEnabled(true);
     cmdCancel_->setEnabled(true);
+    return sent;
 }
 
 void fBugReport_Wizard::mHTTPForm_StateChange(const QString& StateName, qint32 CurrentIndex,

@@ -24,7 +24,7 @@ class ProgressBar;
 //
 // Two editions: the console's, opened modally through ReportError for a named part of the
 // program, and the bug report tool's, the tool's only window, shown modeless, which reports on
-// the entire application and unloads itself after Cancel or Finish.
+// the entire application and unloads itself after Cancel or a report the service took.
 class fBugReport_Wizard : public platform::ui::Form, public IBugReport {
     Q_OBJECT
 public:
@@ -37,8 +37,9 @@ public:
     explicit fBugReport_Wizard(Edition edition = Edition::Console, QWidget* parent = nullptr);
     ~fBugReport_Wizard() override;
 
-    // Shows the wizard modally with sModule as the selected module; true unless it was cancelled
-    // (also after a report that could not be sent).
+    // Shows the wizard modally with sModule as the selected module; true unless it was cancelled.
+    // A report the service did not take leaves the wizard on its last page with everything
+    // typed, so Finish can send it again or Cancel give it up.
     Q_INVOKABLE bool ReportError(const QString& sModule) override;
 
     // The 221 countries of the country box, in its order.
@@ -83,7 +84,8 @@ private:
     void cmdBack_Click();
     void cmdCancel_Click();
     void chkContact_Click();
-    void Submit();
+    // Posts the report and shows how it went; true when the service took it.
+    bool Submit();
     void mHTTPForm_StateChange(const QString& StateName, qint32 CurrentIndex, qint32 MaxIndex);
     // Hides the wizard; the tool's edition unloads itself too.
     void Close();

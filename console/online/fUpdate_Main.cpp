@@ -89,6 +89,7 @@ fUpdate_Main::fUpdate_Main(QWidget* parent) : platform::ui::Form(parent) {
             [this] { pgbDownload_->setValue(mHTTP_->TransferPercent()); });
     lblStatusUpdates_->clear();
     lblDownloadStatus_->clear();
+    ShowCheckOutcome(QString());
     ShowFrame(0);
     resize(600, 460);
 }
@@ -197,22 +198,17 @@ void fUpdate_Main::BuildFrames() {
         QVBoxLayout* l = frameLayout(f);
         l->addWidget(DialogKit::PageText(f, QStringLiteral("lblReady(0)"),
                                          QStringLiteral("Installation Ready"), true));
-        l->addWidget(DialogKit::PageText(
-            f, QStringLiteral("lblReady(1)"),
-            QStringLiteral(
-                "The Product Update wizard has finished downloading all necessary files.  Click on the "
-                "'Finish' button to launch the setup, or 'Cancel' to abort.")));
+        lblReady_ = DialogKit::PageText(f, QStringLiteral("lblReady(1)"), QString());
+        l->addWidget(lblReady_);
         l->addStretch(1);
     }
     {
         QWidget* f = pbFrame(5);
         QVBoxLayout* l = frameLayout(f);
-        l->addWidget(DialogKit::PageText(f, QStringLiteral("lblNoUpdates(0)"),
-                                         QStringLiteral("No Updates Available"), true));
-        l->addWidget(DialogKit::PageText(
-            f, QStringLiteral("lblNoUpdates(1)"),
-            QStringLiteral("There are no updates available at this time for the application.  Click on the "
-                           "'Finish' button to exit the Product Update wizard.")));
+        lblNoUpdatesHeading_ = DialogKit::PageText(f, QStringLiteral("lblNoUpdates(0)"), QString(), true);
+        lblNoUpdates_ = DialogKit::PageText(f, QStringLiteral("lblNoUpdates(1)"), QString());
+        l->addWidget(lblNoUpdatesHeading_);
+        l->addWidget(lblNoUpdates_);
         l->addStretch(1);
     }
 }
@@ -321,11 +317,15 @@ void fUpdate_Main::CheckForUpdates() {
             QThread::msleep(1);
         }
         lvAvailUpdates_->clear();
-        platform::comctl::ListItem* row = lvAvailUpdates_->addItem(QString(), mUpdate_->ProductName());
-        row->setText(1, QStringLiteral("%1.%2.%3")
-                            .arg(mUpdate_->VersionMajor())
-                            .arg(mUpdate_->VersionMinor())
-                            .arg(mUpdate_->VersionRevision()));
+        if (next == 2) {
+            platform::comctl::ListItem* row = lvAvailUpdates_->addItem(QString(), mUpdate_->ProductName());
+            row->setText(1, QStringLiteral("%1.%2.%3")
+                                .arg(mUpdate_->VersionMajor())
+                                .arg(mUpdate_->VersionMinor())
+                                .arg(mUpdate_->VersionRevision()));
+        } else {
+            ShowCheckOutcome(result == HTTPTransfer::Success ? QString() : mUpdate_->CheckFailure());
+        }
         Timer_.stop();
         ticks_ = 0;
         ChangeFrame(next);
@@ -333,6 +333,24 @@ void fUpdate_Main::CheckForUpdates() {
     SetButtons(true);
     platform::msgloop::DoEvents();
     if (guard) cmdNext_->setFocus(Qt::OtherFocusReason);
+}
+
+void fUpdate_Main::ShowCheckOutcome(const QString& failure) {
+    if (failure.isEmpty()) {
+        lblNoUpdatesHeading_->setText(QStringLiteral("No Updates Available"));
+        lblNoUpdates_->setText(
+            QStringLiteral("There are no updates available at this time for the application.  Click on the "
+                           "'Finish' button to exit the Product Update wizard."));
+        return;
+    }
+    // A check that could not be made says so and why; it never passes for "no updates".
+    lblNoUpdatesHeading_->setText(QStringLiteral("Update Check Failed"));
+    lblNoUpdates_->setText(
+        QStringLiteral("The product update could not retrieve the latest version file, so it cannot tell "
+                       "whether an update is available.") +
+        QStringLiteral("\n\n") + failure + QStringLiteral("\n\n") +
+        QStringLiteral("Click on the 'Finish' button to exit the Product Update wizard, or on 'Back' to "
+                       "try again."));
 }
 
 bool fUpdate_Main::DownloadInstaller() {
@@ -354,6 +372,12 @@ bool fUpdate_Main::DownloadInstaller() {
             lblDownloadStatus_->setText(QStringLiteral("Downloading file..."));
             if (mHTTP_->SaveFile() == HTTPTransfer::Success) {
                 installerPath_ = local;
+                lblReady_->setText(
+                    QStringLiteral("The Product Update wizard has finished downloading all necessary files "
+                                   "into the folder %1.  Click on the 'Finish' button to open the update's "
+                                   "download page in your web browser and install it from there, or "
+                                   "'Cancel' to abort.")
+                        .arg(QDir::toNativeSeparators(folder)));
                 ok = true;
             } else {
                 QDir(folder).removeRecursively();
@@ -376,8 +400,12 @@ void fUpdate_Main::Finish() {
         } catch (const platform::com::ComError&) {
             // Without an administrator the flag stays stored; the next check clears it.
         }
-        if (IsWebAddress(mUpdate_->DownloadURL()))
+        if (IsWebAddress(mUpdate_->DownloadURL())) {
             platform::shell::shellOpen(mUpdate_->DownloadURL().trimmed());
+            // The administrator installs the update now; until the console ends, its own
+            // version is the one being replaced, so the shut-down checks nothing against it.
+            modStartup::UpdateInProgress = true;
+        }
     }
     cancelled_ = false;
     hide();

@@ -16,8 +16,9 @@ class ProgressBar;
 
 // The product update wizard: six frames that check the update service for a newer version,
 // show what was found and download its setup file. Finish never opens or runs what was
-// downloaded: it sends the update's address to the user's web browser (http and https only) and
-// leaves the console as it is.
+// downloaded: it sends the update's address to the user's web browser (http and https only),
+// marks the update as under way (modStartup::UpdateInProgress) and leaves the console running.
+// A check that could not be made ends on the last frame saying so and why, and offers nothing.
 class fUpdate_Main : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -46,6 +47,8 @@ public:
     QLabel* lblCurrentFrame() const { return lblCurrentFrame_; }
     QLabel* lblStatusUpdates() const { return lblStatusUpdates_; }
     QLabel* lblDownloadStatus() const { return lblDownloadStatus_; }
+    QLabel* lblReady() const { return lblReady_; }
+    QLabel* lblNoUpdates() const { return lblNoUpdates_; }
     platform::comctl::ProgressBar* pgbUpdates() const { return pgbUpdates_; }
     platform::comctl::ProgressBar* pgbDownload() const { return pgbDownload_; }
     platform::comctl::ListView* lvAvailUpdates() const { return lvAvailUpdates_; }
@@ -63,6 +66,9 @@ private:
     void ChangeFrame(int frame);
     void SetButtons(bool enabled);
     void CheckForUpdates();
+    // Fills the frame that ends a check without an update: "No Updates Available", or, with the
+    // reason a check could not be made, that it failed and why.
+    void ShowCheckOutcome(const QString& failure);
     bool DownloadInstaller();
     void Finish();
     void cmdNext_Click();
@@ -80,6 +86,9 @@ private:
     QLabel* lblCurrentFrame_ = nullptr;
     QLabel* lblStatusUpdates_ = nullptr;
     QLabel* lblDownloadStatus_ = nullptr;
+    QLabel* lblReady_ = nullptr;
+    QLabel* lblNoUpdatesHeading_ = nullptr;
+    QLabel* lblNoUpdates_ = nullptr;
     platform::comctl::ProgressBar* pgbUpdates_ = nullptr;
     platform::comctl::ProgressBar* pgbDownload_ = nullptr;
     platform::comctl::ListView* lvAvailUpdates_ = nullptr;

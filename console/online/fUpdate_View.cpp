@@ -34,9 +34,9 @@ fUpdate_View::fUpdate_View(QWidget* parent) : platform::ui::Form(parent) {
 
 QString fUpdate_View::BuildInfo() {
     return QStringLiteral("You are Running Tarnwick %1.%2 Revision %3")
-        .arg(Version::ProgramPart(0))
-        .arg(Version::ProgramPart(1))
-        .arg(Version::ProgramPart(3));
+        .arg(Version::ProgramPart(Version::Major))
+        .arg(Version::ProgramPart(Version::Minor))
+        .arg(Version::ProgramPart(Version::Revision));
 }
 
 void fUpdate_View::documentComplete(const QString&) {

@@ -1,9 +1,11 @@
 #include "ProgramInfo.h"
 
+#include "console/foundation/ProgramIdentity.h"
+
 namespace ProgramInfo {
 
 QString LegalNotice() {
-    return QStringLiteral("Copyright (C) Varnholt.  All rights reserved.");
+    return ProgramIdentity::LegalNotice();
 }
 
 QString Comments() {

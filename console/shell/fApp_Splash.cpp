@@ -3,6 +3,7 @@
 #include "ProgramInfo.h"
 #include "console/foundation/IOnlineServices.h"
 #include "console/foundation/Phonebook.h"
+#include "console/foundation/Version.h"
 #include "console/foundation/modFolders.h"
 #include "console/foundation/modStartup.h"
 #include "platform/com/ComError.h"
@@ -33,7 +34,7 @@ fApp_Splash::fApp_Splash(StartLink link, QWidget* parent)
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 2.2);
     title->setFont(big);
-    lblVersion_ = new QLabel(QStringLiteral("Version: ") + modStartup::ProgramVersion(), this);
+    lblVersion_ = new QLabel(QStringLiteral("Version: ") + Version::ProgramText(), this);
     lblVersion_->setObjectName(QStringLiteral("lblVersion"));
     lblCopyright_ = new QLabel(ProgramInfo::FoldDoubleSpaces(ProgramInfo::LegalNotice()), this);
     lblCopyright_->setObjectName(QStringLiteral("lblCopyright"));

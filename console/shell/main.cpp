@@ -1,8 +1,10 @@
 // tarnwick: the console program.
+#include "console/foundation/ProgramIdentity.h"
 #include "console/foundation/Version.h"
 #include "console/foundation/modStartup.h"
 #include "console/properties/MailboxMsgDelete.h"
 #include "console/shell/ConsoleForms.h"
+#include "console/shell/ProgramInfo.h"
 #include "console/shell/fApp_LongProcess.h"
 #include "console/shell/fApp_Parent.h"
 #include "console/shell/fApp_Splash.h"
@@ -23,13 +25,14 @@
 
 namespace {
 
-// `tarnwick --version`: prints the program's version and those of the two components, each
-// created once from where the program loads them, and opens no window. Fails (1) when a
-// component cannot be created, so an installation can be checked without a desktop.
+// `tarnwick --version`: prints what the program says of itself and the versions of the two
+// components, each created once from where the program loads them, and opens no window: it runs
+// without a display. Fails (1) when a component cannot be created, so an installation can be
+// checked without a desktop.
 int PrintVersion() {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    out << "Tarnwick " << Version::Program() << Qt::endl;
+    ProgramIdentity{QStringLiteral("Tarnwick"), ProgramInfo::Comments()}.PrintVersion();
     const QString folder = platform::shell::programFolder();
     int code = 0;
     for (const char* className : {"cvcomm121.ZARivovi", "cvmime10.Message"}) {
@@ -49,9 +52,13 @@ int PrintVersion() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (ProgramIdentity::AskedForVersion(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("tarnwick"));
+        return PrintVersion();
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarnwick"));
-    if (QCoreApplication::arguments().contains(QStringLiteral("--version"))) return PrintVersion();
     ConsoleForms::Register();
     fApp_LongProcess::RegisterTask(QStringLiteral("Mailbox.MsgDelete"),
                                    MailboxMsgDelete::TaskMailboxMsgDelete);

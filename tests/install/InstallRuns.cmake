@@ -30,17 +30,20 @@ foreach(file ${folder}/tarnwick ${folder}/obdesigner ${folder}/cvcryptui ${folde
              ${folder}/resources/html/default.htm ${folder}/resources/html/connected.htm
              ${folder}/resources/avis/process.avi ${prefix}/bin/tarnwick ${prefix}/bin/obdesigner
              ${prefix}/bin/cvcryptui ${prefix}/bin/cvbugreport
-             ${prefix}/share/applications/tarnwick.desktop ${prefix}/share/icons/hicolor/48x48/apps/tarnwick.png)
+             ${prefix}/share/applications/tarnwick.desktop ${prefix}/share/applications/cvcryptui.desktop
+             ${prefix}/share/applications/cvbugreport.desktop ${prefix}/share/icons/hicolor/48x48/apps/tarnwick.png)
   if(NOT EXISTS ${file})
     fail("not installed: ${file}")
   endif()
 endforeach()
 
-execute_process(COMMAND ${VALIDATE} ${prefix}/share/applications/tarnwick.desktop
-                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
-if(NOT code EQUAL 0 OR NOT out STREQUAL "")
-  fail("desktop-file-validate rejects tarnwick.desktop:\n${out}")
-endif()
+foreach(entry tarnwick cvcryptui cvbugreport)
+  execute_process(COMMAND ${VALIDATE} ${prefix}/share/applications/${entry}.desktop
+                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT code EQUAL 0 OR NOT out STREQUAL "")
+    fail("desktop-file-validate rejects ${entry}.desktop:\n${out}")
+  endif()
+endforeach()
 
 # The installed console, started through its link in bin, loads both components from its own folder.
 run_console(out code)
@@ -48,8 +51,8 @@ if(NOT code EQUAL 0)
   fail("the installed tarnwick --version failed (${code}):\n${out}")
 endif()
 string(REPLACE "." "\\." version_pattern "${EXPECTED_VERSION}")
-foreach(line "Tarnwick ${version_pattern}\n" "libcvcomm121\\.so ${version_pattern}\n"
-             "libcvmime10\\.so ${version_pattern}\n")
+foreach(line "\ntarnwick ${version_pattern}\n" "\nlibcvcomm121\\.so ${version_pattern}\n"
+             "\nlibcvmime10\\.so ${version_pattern}\n")
   if(NOT out MATCHES "${line}")
     fail("the installed tarnwick --version does not say \"${line}\":\n${out}")
   endif()

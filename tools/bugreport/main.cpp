@@ -1,10 +1,9 @@
 // cvbugreport: the bug report tool.
 #include "tools/bugreport/modStartup.h"
 
-#include <QApplication>
+#include "tools/common/ToolStartup.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    CVBugReport::modStartup::Main();
-    return QApplication::exec();
+    return ToolStartup::Run(argc, argv, CVBugReport::modStartup::ProductName,
+                            CVBugReport::modStartup::Description, CVBugReport::modStartup::Main);
 }

@@ -1,7 +1,9 @@
 #include "tools/common/ToolStartup.h"
 
+#include "console/foundation/ProgramIdentity.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QWidget>
 
@@ -14,6 +16,16 @@ bool InitCommonControls() {
 void Begin(const QString& product) {
     platform::ui::setProductName(product);
     InitCommonControls();
+}
+
+int Run(int argc, char** argv, const char* product, const char* description, void (*main)()) {
+    if (ProgramIdentity::AskedForVersion(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        return ProgramIdentity{QString::fromLatin1(product), QString::fromLatin1(description)}.PrintVersion();
+    }
+    QApplication app(argc, argv);
+    main();
+    return QApplication::exec();
 }
 
 void ShowOnlyWindow(QWidget* window) {

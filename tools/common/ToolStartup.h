@@ -16,6 +16,12 @@ bool InitCommonControls();
 // common controls (their answer is of no consequence).
 void Begin(const QString& product);
 
+// The whole of a companion program's main. With --version it prints what the program says of
+// itself (`product`, `description`, the maker and the version) and ends without needing a
+// display; otherwise it runs `main` inside the application and the application until the
+// program's window unloads.
+int Run(int argc, char** argv, const char* product, const char* description, void (*main)());
+
 // Shows `window` modeless as the program's only window; its unloading ends the program.
 void ShowOnlyWindow(QWidget* window);
 

@@ -1,10 +1,9 @@
 // cvcryptui: the password encoding tool.
 #include "tools/cryptui/modStartup.h"
 
-#include <QApplication>
+#include "tools/common/ToolStartup.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    CVCryptUI::modStartup::Main();
-    return QApplication::exec();
+    return ToolStartup::Run(argc, argv, CVCryptUI::modStartup::ProductName,
+                            CVCryptUI::modStartup::Description, CVCryptUI::modStartup::Main);
 }

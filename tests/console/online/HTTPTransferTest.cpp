@@ -139,6 +139,70 @@ TEST_F(HTTPTransferSave, ARefusedServiceOrAnAddressOfAnotherKindFailsToOpenWithT
     }
 }
 
+TEST_F(HTTPTransferSave, EachFailureSaysWhyAndASuccessSaysNothing) {
+    WebRoute shortBody{200, bytes(3000)};
+    shortBody.announced = 5000;
+    const QString closed = QStringLiteral("http://127.0.0.1:%1/x").arg(FakeWebService::closedPort());
+    const QString served = web.url(QString::fromLatin1(FakeWebService::DownloadPath));
+    const struct {
+        QString address;
+        WebRoute route;
+        bool fileWithContent;
+        qint32 result;
+        QString why; // the whole text, or its start when it ends in "*"
+    } cases[] = {
+        {closed, {}, false, HTTPTransfer::OpenFailed, "The server could not be reached: *"},
+        {served,
+         {500, bytes(300)},
+         false,
+         HTTPTransfer::OpenFailed,
+         "The server answered with the status 500."},
+        {served,
+         {404, bytes(30)},
+         false,
+         HTTPTransfer::OpenFailed,
+         "The server answered with the status 404."},
+        {QStringLiteral("file:///etc/hostname"),
+         {},
+         false,
+         HTTPTransfer::OpenFailed,
+         "Only http and https addresses can be opened."},
+        {served,
+         {200, bytes(500), WebRoute::Length::None},
+         false,
+         HTTPTransfer::NoLength,
+         "The server's answer announced no length."},
+        {served, shortBody, false, HTTPTransfer::ReadFailed,
+         "The download broke off before it was complete."},
+        {served,
+         {200, bytes(10)},
+         true,
+         HTTPTransfer::LocalFileFailed,
+         "The download could not be stored in a local file."},
+        {served, {200, bytes(10)}, false, HTTPTransfer::Success, ""},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(local);
+        if (c.fileWithContent) {
+            QFile f(local);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("keep me");
+        }
+        web.setRoute(FakeWebService::DownloadPath, c.route);
+        transfer.setRemoteURL(c.address);
+        EXPECT_EQ(transfer.SaveFile(), c.result) << c.why.toStdString();
+        const QString why = transfer.FailureText();
+        if (c.why.endsWith(QLatin1Char('*'))) {
+            EXPECT_TRUE(why.startsWith(c.why.chopped(1))) << why.toStdString();
+            EXPECT_GT(why.size(), c.why.size()) << "the reason follows";
+            EXPECT_TRUE(why.endsWith(QLatin1Char('.')) && !why.endsWith(QStringLiteral("..")))
+                << why.toStdString();
+        } else {
+            EXPECT_EQ(why, c.why);
+        }
+    }
+}
+
 TEST_F(HTTPTransferSave, ProgressStepsComeByTheIntervalAndAnnounceOnlyAGrowingPercent) {
     const struct {
         qint32 interval;

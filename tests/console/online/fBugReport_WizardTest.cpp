@@ -216,7 +216,9 @@ TEST_F(BugReportWizard, AnUntouchedReportSendsTheEighteenFieldsInOrderWithTheFir
                                   "report_results", "report_expected"}));
     EXPECT_EQ(field(fields, "sys_module"), QStringLiteral("Entire%20Application"));
     EXPECT_EQ(field(fields, "sys_isadmin"), QStringLiteral("No"));
-    EXPECT_EQ(field(fields, "sys_ver_cvkv"), QStringLiteral("1%2E3%2E0"));
+    // The console's version as the about box, the splash window and the update check show it:
+    // major, minor and revision (this test program is stamped 1.3.0.180).
+    EXPECT_EQ(field(fields, "sys_ver_cvkv"), QStringLiteral("1%2E3%2E180"));
     EXPECT_EQ(field(fields, "sys_ver_corvane"), QStringLiteral("%3CNot%20Connected%3E"));
     EXPECT_EQ(field(fields, "report_steps"), QStringLiteral("1%2E%0D%0A2%2E%0D%0A3%2E%0D%0A"));
     EXPECT_EQ(field(fields, "report_type"), QStringLiteral("Unexpected%20Behavior"));
@@ -291,6 +293,9 @@ TEST_F(BugReportWizard, WithoutContactTheBoxesGreyAndTheReportCarriesTheDefaults
                              static_cast<QWidget*>(w.cmbCountry())})
             EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
         finish(w);
+        // What was typed stays in the boxes; the report only leaves it out.
+        EXPECT_EQ(w.txtFirstName()->text(), QStringLiteral("Bob"));
+        EXPECT_EQ(w.cmbCountry()->currentIndex(), 5);
     });
     const auto fields = posted();
     EXPECT_EQ(field(fields, "contact_title"), QStringLiteral("Mr%2E"));
@@ -300,38 +305,87 @@ TEST_F(BugReportWizard, WithoutContactTheBoxesGreyAndTheReportCarriesTheDefaults
     EXPECT_EQ(field(fields, "contact_country"), QStringLiteral("United%20States"));
 }
 
-TEST_F(BugReportWizard, TheSendingFrameFollowsThePostAndEitherAnswerClosesTheWizard) {
-    for (const int status : {200, 500}) {
-        web.clearJournal();
-        web.setRoute(FakeWebService::BugReportPath, WebRoute{status, "answer"});
-        QStringList shownStates;
-        const bool sent = reportError([&](Wizard& w) {
-            QObject::connect(w.findChild<HTTPForm*>(), &HTTPForm::StateChange, &w, [&w, &shownStates] {
-                shownStates << w.lblProcess()->text();
-                EXPECT_EQ(w.CurrentFrame(), 6);
-                EXPECT_FALSE(w.cmdNext()->isEnabled());
-                EXPECT_FALSE(w.cmdCancel()->isEnabled());
-                EXPECT_FALSE(w.cmdBack()->isEnabled());
-            });
-            QObject::connect(w.findChild<HTTPForm*>(), &HTTPForm::StateChange, &w, [&w, status] {
-                if (status == 200 && w.lblProcess()->text() == QLatin1String("Retrieving Results..."))
-                    twtest::saveScreenshot(&w, QStringLiteral("fBugReport_Wizard.sending"));
-            });
-            finish(w, status == 200);
-            EXPECT_FALSE(w.isVisible());
-            EXPECT_EQ(w.pgbProcess()->value(), 5);
-            EXPECT_EQ(w.pgbProcess()->maximum(), 5);
-            EXPECT_EQ(w.lblProcess()->text(), QStringLiteral("Done."));
+TEST_F(BugReportWizard, TheSendingFrameFollowsThePostAndASentReportClosesTheWizard) {
+    web.setRoute(FakeWebService::BugReportPath, WebRoute{200, "answer"});
+    QStringList shownStates;
+    const bool sent = reportError([&](Wizard& w) {
+        QObject::connect(w.findChild<HTTPForm*>(), &HTTPForm::StateChange, &w, [&w, &shownStates] {
+            shownStates << w.lblProcess()->text();
+            EXPECT_EQ(w.CurrentFrame(), 6);
+            EXPECT_FALSE(w.cmdNext()->isEnabled());
+            EXPECT_FALSE(w.cmdCancel()->isEnabled());
+            EXPECT_FALSE(w.cmdBack()->isEnabled());
+            if (w.lblProcess()->text() == QLatin1String("Retrieving Results..."))
+                twtest::saveScreenshot(&w, QStringLiteral("fBugReport_Wizard.sending"));
         });
-        EXPECT_TRUE(sent) << status;
-        EXPECT_EQ(shownStates.last(), QStringLiteral("Done.")) << status;
-        EXPECT_EQ(web.journal().size(), 1);
+        finish(w);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.pgbProcess()->value(), 5);
+        EXPECT_EQ(w.pgbProcess()->maximum(), 5);
+        EXPECT_EQ(w.lblProcess()->text(), QStringLiteral("Done."));
+    });
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(shownStates.last(), QStringLiteral("Done."));
+    EXPECT_EQ(web.journal().size(), 1);
+}
+
+TEST_F(BugReportWizard, AReportThatCannotBeSentStaysOnTheLastPageAndFinishSendsItAgain) {
+    const QString closedHost = QStringLiteral("127.0.0.1:%1").arg(FakeWebService::closedPort());
+    const struct {
+        const char* what;
+        QString host;
+        int status;
+    } cases[] = {
+        {"nothing answers", closedHost, 200},
+        {"an error page", web.host(), 500},
+        {"a page of another status", web.host(), 302},
+    };
+    for (const auto& c : cases) {
+        web.clearJournal();
+        modStartup::ServiceHost = c.host;
+        web.setRoute(FakeWebService::BugReportPath, WebRoute{c.status, "answer"});
+        const bool sent = reportError([&](Wizard& w) {
+            w.txtSummary()->setText(QStringLiteral("Lost my report"));
+            w.cmdNext()->click();
+            w.txtDetails()->setPlainText(QStringLiteral("typed\nwith care"));
+            toContactFrame(w);
+            w.txtEMail()->setText(QStringLiteral("ann@x.com"));
+            ui.message(text(kFailed)).icon(Icon::Exclamation);
+            w.cmdNext()->click(); // Finish, refused
+            EXPECT_TRUE(w.isVisible()) << c.what;
+            EXPECT_EQ(w.CurrentFrame(), Wizard::LastFrame) << c.what;
+            EXPECT_TRUE(w.pbFrame(Wizard::LastFrame)->isVisible()) << c.what;
+            EXPECT_EQ(w.cmdNext()->text(), QStringLiteral("&Finish")) << c.what;
+            for (QPushButton* b : {w.cmdNext(), w.cmdBack(), w.cmdCancel()})
+                EXPECT_TRUE(b->isEnabled()) << c.what << ' ' << b->objectName().toStdString();
+            EXPECT_EQ(w.txtSummary()->text(), QStringLiteral("Lost my report")) << c.what;
+            EXPECT_EQ(w.txtDetails()->toPlainText(), QStringLiteral("typed\nwith care")) << c.what;
+            EXPECT_EQ(w.txtEMail()->text(), QStringLiteral("ann@x.com")) << c.what;
+            if (c.status == 500) twtest::saveScreenshot(&w, QStringLiteral("fBugReport_Wizard.notsent"));
+
+            // The service takes it now: the second Finish sends what was typed and closes.
+            modStartup::ServiceHost = web.host();
+            web.setRoute(FakeWebService::BugReportPath, WebRoute{200, "answer"});
+            web.clearJournal();
+            finish(w);
+            EXPECT_FALSE(w.isVisible()) << c.what;
+        });
+        EXPECT_TRUE(sent) << c.what;
+        const auto fields = posted();
+        EXPECT_EQ(field(fields, "report_summary"), QStringLiteral("Lost%20my%20report")) << c.what;
+        EXPECT_EQ(field(fields, "report_details"), QStringLiteral("typed%0D%0Awith%20care")) << c.what;
+        EXPECT_EQ(field(fields, "contact_email"), QStringLiteral("ann%40x%2Ecom")) << c.what;
     }
 }
 
-TEST_F(BugReportWizard, AnUnreachableServiceShowsTheErrorBoxAndStillCountsAsSent) {
+TEST_F(BugReportWizard, AReportThatCannotBeSentCanStillBeCancelled) {
     modStartup::ServiceHost = QStringLiteral("127.0.0.1:%1").arg(FakeWebService::closedPort());
-    EXPECT_TRUE(reportError([this](Wizard& w) { finish(w, false); }));
+    const bool sent = reportError([this](Wizard& w) {
+        finish(w, false);
+        EXPECT_TRUE(w.isVisible());
+        w.cmdCancel()->click();
+    });
+    EXPECT_FALSE(sent);
 }
 
 TEST_F(BugReportWizard, CancelOnAnyFrameSendsNothingAndAnswersFalse) {

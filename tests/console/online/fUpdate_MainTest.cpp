@@ -149,6 +149,14 @@ TEST_F(UpdateWizard, AnUpdateIsReviewedDownloadedAndFinishOpensOnlyItsAddress) {
         EXPECT_EQ(w.lblDownloadStatus()->text(), QStringLiteral("Downloading file..."));
         EXPECT_EQ(w.pgbDownload()->value(), 100);
         installer = w.InstallerPath();
+        // The frame says what Finish does: it opens the download page, it launches nothing.
+        EXPECT_TRUE(w.lblReady()->text().contains(QStringLiteral(
+            "Click on the 'Finish' button to open the update's download page in your web browser")))
+            << w.lblReady()->text().toStdString();
+        EXPECT_TRUE(w.lblReady()->text().contains(QFileInfo(installer).path()));
+        EXPECT_FALSE(w.lblReady()->text().contains(QStringLiteral("launch")));
+        twtest::saveScreenshot(&w, QStringLiteral("fUpdate_Main.ready"));
+        EXPECT_FALSE(modStartup::UpdateInProgress);
         w.cmdNext()->click(); // Finish
     });
     EXPECT_TRUE(result);
@@ -166,7 +174,8 @@ TEST_F(UpdateWizard, AnUpdateIsReviewedDownloadedAndFinishOpensOnlyItsAddress) {
     EXPECT_EQ(opened, (QStringList{QStringLiteral("https://www.varnholt.example/notes/1.4"), download}))
         << "Finish hands the update's address to the browser, never the file";
     EXPECT_EQ(disconnects, 0);
-    EXPECT_FALSE(modStartup::UpdateInProgress);
+    EXPECT_TRUE(modStartup::UpdateInProgress)
+        << "the shut-down checks nothing against the version being replaced";
     EXPECT_EQ(stored("NeedsUpdate").toInt(), 0);
 }
 
@@ -190,9 +199,80 @@ TEST_F(UpdateWizard, NoUpdateOrNoServiceEndsOnFrame5AfterTwoTicks) {
         w.mUpdate()->setURL(stored("URL").toString());
         EXPECT_GE(check(w), 2);
         EXPECT_EQ(w.CurrentFrame(), 5);
+        EXPECT_EQ(headingOf(w, 5), QStringLiteral("Update Check Failed"));
         w.cmdNext()->click(); // Finish
     }));
     EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(modStartup::UpdateInProgress);
+}
+
+TEST_F(UpdateWizard, ACheckThatCannotBeMadeSaysSoAndWhyAndOffersNothing) {
+    const QString closed =
+        QStringLiteral("http://127.0.0.1:%1/trnw/1/appupdate/").arg(FakeWebService::closedPort());
+    const struct {
+        const char* what;
+        QString url;
+        twtest::WebRoute route;
+        QString reason;
+    } cases[] = {
+        {"nothing answers",
+         closed,
+         {200, offer(9, 0, 0)},
+         QStringLiteral("The server could not be reached: ")},
+        {"an error page",
+         AppUpdate::DefaultURL(),
+         {500, offer(9, 0, 0)},
+         QStringLiteral("The server answered with the status 500.")},
+        {"no such page",
+         AppUpdate::DefaultURL(),
+         {404, "Not here"},
+         QStringLiteral("The server answered with the status 404.")},
+    };
+    for (const auto& c : cases) {
+        store("URL", c.url, Registry::REG_SZ);
+        web.setRoute(FakeWebService::UpdatePath, c.route);
+        EXPECT_TRUE(run([&](Wizard& w) {
+            check(w);
+            EXPECT_EQ(w.CurrentFrame(), 5) << c.what;
+            EXPECT_EQ(headingOf(w, 5), QStringLiteral("Update Check Failed")) << c.what;
+            const QString said = w.lblNoUpdates()->text();
+            EXPECT_TRUE(
+                said.startsWith(QStringLiteral("The product update could not retrieve the latest version "
+                                               "file, so it cannot tell whether an update is available.")))
+                << said.toStdString();
+            EXPECT_TRUE(said.contains(c.reason)) << c.what << ": " << said.toStdString();
+            EXPECT_FALSE(said.contains(QStringLiteral("no updates available"))) << c.what;
+            EXPECT_EQ(w.lvAvailUpdates()->count(), 0) << "nothing is offered";
+            EXPECT_EQ(w.cmdNext()->text(), QStringLiteral("&Finish"));
+            EXPECT_TRUE(w.cmdBack()->isEnabled());
+            if (c.route.status == 500) twtest::saveScreenshot(&w, QStringLiteral("fUpdate_Main.failed"));
+            w.cmdNext()->click(); // Finish
+        })) << c.what;
+        EXPECT_EQ(stored("NeedsUpdate").toInt(), 0) << c.what;
+    }
+    EXPECT_EQ(requestsTo(FakeWebService::DownloadPath), 0);
+    EXPECT_TRUE(opened.isEmpty());
+
+    // Back and Next try again; a service that answers now tells what it found.
+    store("URL", AppUpdate::DefaultURL(), Registry::REG_SZ);
+    web.setRoute(FakeWebService::UpdatePath, twtest::WebRoute{500, "busy"});
+    EXPECT_TRUE(run([&](Wizard& w) {
+                    check(w);
+                    EXPECT_EQ(headingOf(w, 5), QStringLiteral("Update Check Failed"));
+                    w.cmdBack()->click();
+                    serveVersionFile(offer(1, 3, 180));
+                    check(w);
+                    EXPECT_EQ(w.CurrentFrame(), 5);
+                    EXPECT_EQ(headingOf(w, 5), QStringLiteral("No Updates Available"));
+                    EXPECT_TRUE(w.lblNoUpdates()->text().startsWith(
+                        QStringLiteral("There are no updates available at this time for the application.")));
+                    w.cmdBack()->click();
+                    serveVersionFile(offer(1, 3, 181));
+                    check(w);
+                    EXPECT_EQ(w.CurrentFrame(), 2);
+                    EXPECT_EQ(w.lvAvailUpdates()->count(), 1);
+                    w.cmdCancel()->click();
+                }) == false);
 }
 
 TEST_F(UpdateWizard, AFailedDownloadIsReportedAndClosesTheWizard) {

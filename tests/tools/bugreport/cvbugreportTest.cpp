@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
@@ -60,8 +61,8 @@ TEST_F(BugReportTool, ShowsTheToolEditionNamedAfterTheToolWithTheWholeApplicatio
     EXPECT_EQ(w->lblVerCorvane()->text(), QStringLiteral("N/A"));
     EXPECT_EQ(w->lblIsAdmin()->text(),
               modGeneral::IsUserAdmin() ? QStringLiteral("Yes") : QStringLiteral("No"));
-    // The running program's own version (this test program is stamped 2.7.4.99).
-    EXPECT_EQ(w->lblVerCVKV()->text(), QStringLiteral("2.7.4"));
+    // The running program's own major, minor and revision (this test program is stamped 2.7.4.99).
+    EXPECT_EQ(w->lblVerCVKV()->text(), QStringLiteral("2.7.99"));
     EXPECT_EQ(w->CurrentFrame(), 0);
     EXPECT_TRUE(platform::ui::isFormLoaded(w));
     twtest::saveScreenshot(w, QStringLiteral("fBugReport_Wizard-tool"));
@@ -100,7 +101,34 @@ TEST_F(BugReportTool, FinishPostsTheReportAndEndsTheProgram) {
     EXPECT_EQ(values[0], QStringLiteral("Entire%20Application"));
     EXPECT_EQ(values[1], modGeneral::IsUserAdmin() ? QStringLiteral("Yes") : QStringLiteral("No"));
     EXPECT_EQ(values[4], QStringLiteral("N%2FA"));
-    EXPECT_EQ(values[5], QStringLiteral("2%2E7%2E4"));
+    EXPECT_EQ(values[5], QStringLiteral("2%2E7%2E99"));
+}
+
+TEST_F(BugReportTool, AReportTheServiceRefusesKeepsTheProgramOpenUntilItIsSent) {
+    web.setRoute(FakeWebService::BugReportPath, twtest::WebRoute{503, "down"});
+    const QString failed = QStringLiteral("There was an error submitting your report.  Please\r\n"
+                                          "try again at another time.");
+    const int code = twtest::ExecUntilQuit([this, failed] {
+        w->txtSummary()->setText(QStringLiteral("Keep me"));
+        while (w->CurrentFrame() < Wizard::LastFrame)
+            w->cmdNext()->click();
+        ui.message(text(failed)).icon(Icon::Exclamation);
+        w->cmdNext()->click();
+        EXPECT_TRUE(platform::ui::isFormLoaded(w));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->CurrentFrame(), Wizard::LastFrame);
+        EXPECT_EQ(w->txtSummary()->text(), QStringLiteral("Keep me"));
+
+        web.setRoute(FakeWebService::BugReportPath, twtest::WebRoute{200, "ok"});
+        ui.message(text(kThanks)).icon(Icon::Information);
+        w->cmdNext()->click();
+    });
+    EXPECT_EQ(code, 0) << "the program ends once the report is sent";
+    EXPECT_TRUE(ui.done());
+    const auto journal = web.journal();
+    ASSERT_EQ(journal.size(), 2);
+    EXPECT_EQ(journal[0].body, journal[1].body) << "the same report, sent again";
+    EXPECT_TRUE(journal[1].body.contains("report_summary=Keep%20me"));
 }
 
 TEST_F(BugReportTool, CancelOnAnyFramePostsNothingAndEndsTheProgram) {

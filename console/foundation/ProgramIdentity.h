@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// What a program of the product says of itself: its product name, what it is for, its maker and
+// its version. `--version` prints it, and the program's desktop entry carries the same name and
+// description.
+struct ProgramIdentity {
+    QString ProductName;
+    QString Description;
+
+    // The maker, as every program's legal notice names it.
+    static QString Company();
+    // "Copyright (C) " and the maker, then ".  All rights reserved."
+    static QString LegalNotice();
+
+    // The lines --version prints, each ended by a line feed: the product name and the running
+    // program's version as the product shows it (Version::ProgramText), the description, the
+    // legal notice, and the program's file with its four-part file version.
+    QString VersionText() const;
+    // Writes VersionText to the standard output; 0, the program's exit code.
+    int PrintVersion() const;
+
+    // True when one of the arguments is "--version". Read before any application object is
+    // made, so that a program asked for its version needs no display.
+    static bool AskedForVersion(int argc, char** argv);
+};
