@@ -129,6 +129,18 @@ protected:
         window->cmdSecUnLock->click();
     }
 
+    // The window open on a server secured with two filters, unlocked, the domain filter removed;
+    // the security file as it stood before.
+    QByteArray unlockAndRemoveAFilter() {
+        secureServer(QStringLiteral("sesame"), "DOMAIN=b.com\nUSER=zed\n");
+        const QByteArray file = securityFile();
+        open();
+        unlock(QStringLiteral("sesame"));
+        window->lvFilters->item(QStringLiteral("DOMAIN:b.com"))->setSelected(true);
+        window->cmdSecDel->click();
+        return file;
+    }
+
     QStringList filterRows() const {
         QStringList rows;
         for (int i = 0; i < window->lvFilters->count(); ++i)
@@ -457,12 +469,8 @@ TEST_F(OptionsTest, EscapeIsCancelWhereverTheFocusIs) {
     const char* focused[] = {"lvOptions", "tcPreferences", "lvFilters", "cmdOkay"};
     for (const char* where : focused) {
         SCOPED_TRACE(where);
-        secureServer(QStringLiteral("sesame"), "DOMAIN=b.com\nUSER=zed\n");
-        const QByteArray file = securityFile();
-        fApp_Options& w = open();
-        unlock(QStringLiteral("sesame"));
-        w.lvFilters->item(QStringLiteral("DOMAIN:b.com"))->setSelected(true);
-        w.cmdSecDel->click();
+        const QByteArray file = unlockAndRemoveAFilter();
+        fApp_Options& w = *window;
         ASSERT_EQ(security->Count(), 1);
         const bool was = modStartup::Preferences->AlwaysRefresh();
         row("USR_AlwaysRefresh")->setChecked(!was);
@@ -563,12 +571,8 @@ TEST_F(OptionsTest, UnlockWithTheWrongPasswordStaysLockedAndTheRightOneRefreshes
 TEST_F(OptionsTest, CancelBringsBackTheServersFiltersInTheModeItWasLeftIn) {
     for (bool lockBeforeCancel : {false, true}) {
         SCOPED_TRACE(lockBeforeCancel);
-        secureServer(QStringLiteral("sesame"), "DOMAIN=b.com\nUSER=zed\n");
-        const QByteArray file = securityFile();
-        fApp_Options& w = open();
-        unlock(QStringLiteral("sesame"));
-        w.lvFilters->item(QStringLiteral("DOMAIN:b.com"))->setSelected(true);
-        w.cmdSecDel->click();
+        const QByteArray file = unlockAndRemoveAFilter();
+        fApp_Options& w = *window;
         EXPECT_EQ(security->Count(), 1);
         if (lockBeforeCancel) w.cmdSecLock->click();
         w.cmdCancel->click();
