@@ -291,13 +291,12 @@ QString Unquote(const QString& text) {
     return cvcomm121::modCVComm::StripQuotes(text);
 }
 
-void ShowServerSettings() {
+void ShowServerSettings(QWidget* owner) {
     static const char* const editors[] = {"fConfig_Main", "fConfig_Main123", "fConfig_Main124",
                                           "fConfig_Main125", "fConfig_Chooser"};
     for (const char* name : editors) {
         if (QWidget* open = platform::ui::loadedForm(QLatin1String(name))) {
-            open->raise();
-            open->activateWindow();
+            platform::ui::showModeless(open, owner);
             open->setFocus();
             return;
         }
@@ -316,7 +315,7 @@ void ShowServerSettings() {
         name = QStringLiteral("fConfig_Main125");
     else
         name = QStringLiteral("fConfig_Chooser");
-    if (QWidget* editor = platform::ui::createForm(name)) editor->show();
+    if (QWidget* editor = platform::ui::createForm(name)) platform::ui::showModeless(editor, owner);
 }
 
 void UpdateSecurityPanel() {

@@ -82,8 +82,9 @@ bool IsViewWindow(const QObject* window);
 QString Unquote(const QString& text);
 
 // Focuses the server settings editor that is open, or opens the edition that fits the server;
-// nothing for a control account of configuration level 1.
-void ShowServerSettings();
+// nothing for a control account of configuration level 1. The editor stays above `owner`'s
+// window (above that one's owner when it is owned itself).
+void ShowServerSettings(QWidget* owner = nullptr);
 // The status bar's security panel after the access security's mode; empty while not connected.
 void UpdateSecurityPanel();
 // Opens a new bug report wizard for the named part of the program.

@@ -123,15 +123,16 @@ void fFroz_List::ChangeSelected(bool remove) {
         if (result == 0) {
             ++done;
             List()->removeItem(file);
+            // The banner follows the list at once, not when the report is dismissed.
+            WriteCount();
         }
     }
+    if (!lost && guard) WriteCount();
     // The report counts what the server took, not what was asked.
     platform::ui::msgBox(QString::number(done) +
                              (remove ? QStringLiteral(" undeliverable messages have been deleted.")
                                      : QStringLiteral(" undeliverable messages have been rescheduled.")),
                          platform::ui::Buttons::OK, platform::ui::Icon::Information);
-    if (lost || !guard) return;
-    WriteCount();
 }
 
 void fFroz_List::DeleteAll() {

@@ -4,6 +4,7 @@
 
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/modGeneral.h"
+#include "platform/shell/DesktopPrograms.h"
 #include "platform/shell/ShellOpen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PictureBox.h"
@@ -144,7 +145,15 @@ void fFroz_MessageAttachment::cmdOpen_Click() {
             return;
         }
     }
-    platform::shell::shellOpen(tempFile_);
+    if (!platform::shell::shellOpen(tempFile_)) {
+        // Nothing would show on screen otherwise. The dialog stays up so the file can still be
+        // saved; the file written stays for a later Open.
+        const platform::shell::FileType type = platform::shell::fileTypeOf(tempFile_);
+        warn(QStringLiteral(
+                 "Could not open file.  No program is set up to open files of the type \"%1\" (%2).")
+                 .arg(type.description, type.name));
+        return;
+    }
     if (isVisible()) hide();
 }
 

@@ -78,8 +78,10 @@ QString fConfig_Chooser::EditionOfRow(int row) {
 
 void fConfig_Chooser::cmdOk_Click() {
     QWidget* editor = platform::ui::createForm(EditionOfRow(cmbCompat_->currentIndex()));
+    // The editor takes the chooser's place above the window it was opened from.
+    QWidget* owner = platform::ui::ownerOf(this);
     hide();
-    if (editor) editor->show();
+    if (editor) platform::ui::showModeless(editor, owner);
     platform::ui::unload(this);
 }
 

@@ -44,14 +44,13 @@ QWidget* loadedForm(const char* name) {
     return platform::ui::loadedForm(QString::fromLatin1(name));
 }
 
-// A modeless window: brought to the front when loaded, else loaded and shown.
-QWidget* showModeless(const QString& name) {
+// A modeless window of the main window: brought to the front when loaded, else loaded and
+// shown above the main window.
+QWidget* showModeless(const QString& name, QWidget* owner) {
     QWidget* form = platform::ui::loadedForm(name);
     if (!form) form = platform::ui::createForm(name);
     if (!form) return nullptr;
-    form->show();
-    form->raise();
-    form->activateWindow();
+    platform::ui::showModeless(form, owner);
     return form;
 }
 
@@ -143,7 +142,7 @@ void ParentCommands::RunMenuKey(const QString& key) {
         add({"mnuFile_NewCustomDomain", "mnuActCDomain_NewCDomain"}, &fApp_Parent::NewCustomDomain);
         add({"mnuFile_NewCustomMailbox", "mnuActDomain_NewCustomMailbox", "mnuActMbx_NewCustomMailbox"},
             &fApp_Parent::NewCustomMailbox);
-        add({"mnuFile_Options"}, [](fApp_Parent&) { showModeless(QStringLiteral("fApp_Options")); });
+        add({"mnuFile_Options"}, [](fApp_Parent& w) { showModeless(QStringLiteral("fApp_Options"), &w); });
         add({"mnuFile_Exit"}, &fApp_Parent::Quit);
         add({"mnuActDomain_Explore"}, view("fDomain_List", &IViewWindow::ViewSelected));
         add({"mnuActDomain_ImportMailboxHere"}, [](fApp_Parent& w) {
@@ -231,14 +230,14 @@ void ParentCommands::RunMenuKey(const QString& key) {
         add({"mnuView_Customize", "mnuTools_ServerBackup", "mnuTools_ServerRestore",
              "mnuTools_SecondaryExport", "mnuTools_SecondaryImport"},
             nothing);
-        add({"mnuTools_ServerConfig"}, [](fApp_Parent&) { modGeneral::ShowServerSettings(); });
+        add({"mnuTools_ServerConfig"}, [](fApp_Parent& w) { modGeneral::ShowServerSettings(&w); });
         add({"mnuHelp_BugReport"},
             [](fApp_Parent&) { modGeneral::ShowBugReport(QStringLiteral("Entire Application")); });
         add({"mnuHelp_ReleaseNotes"}, helpLink(104));
         add({"mnuHelp_WhatsNew"}, helpLink(101));
         add({"mnuHelp_VarnholtHome"}, helpLink(102));
         add({"mnuHelp_CorvaneOfficalHome"}, helpLink(103));
-        add({"mnuHelp_About"}, [](fApp_Parent&) { showModeless(QStringLiteral("fApp_About")); });
+        add({"mnuHelp_About"}, [](fApp_Parent& w) { showModeless(QStringLiteral("fApp_About"), &w); });
         return t;
     }();
 
@@ -382,7 +381,7 @@ void ParentCommands::OfficeBar_MouseUp(int button) {
 
 void ParentCommands::StatusBar_PanelClick(int index) {
     if (window_.StatusBar_->panel(index)->key() != QLatin1String("pnlSecurity")) return;
-    const QPointer<QWidget> options = showModeless(QStringLiteral("fApp_Options"));
+    const QPointer<QWidget> options = showModeless(QStringLiteral("fApp_Options"), &window_);
     callMember(options, "TabSelect", Q_ARG(QString, QStringLiteral("tabSecurity")));
 }
 
@@ -454,9 +453,7 @@ void ParentCommands::WelcomeCommand(const QString& command, const QString& argum
         QPointer<fPhonebook_Connect> dialog = platform::ui::findForm<fPhonebook_Connect>();
         const bool loaded = dialog;
         if (!loaded) dialog = new fPhonebook_Connect(&window_, &window_);
-        dialog->show();
-        dialog->raise();
-        dialog->activateWindow();
+        platform::ui::showModeless(dialog, &window_);
         if (command == QLatin1String("phonebook_new")) {
             if (!loaded) dialog->setCloseOnNewProfile(true);
             dialog->CreateNewEntry();

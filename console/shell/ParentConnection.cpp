@@ -202,9 +202,7 @@ void ParentConnection::ConnectProfile(const QString& name) {
             platform::ui::unload(dialog);
         }
     } else {
-        dialog->show();
-        dialog->raise();
-        dialog->activateWindow();
+        platform::ui::showModeless(dialog, &window_);
         dialog->txtPassword->setFocus();
     }
     if (welcome) welcome->setEnabled(true);

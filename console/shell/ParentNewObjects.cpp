@@ -276,7 +276,7 @@ void ParentNewObjects::ImportMailboxes(const QString& domain) {
     QWidget* wizard = platform::ui::createForm(QStringLiteral("fImport_Mailbox"));
     if (!wizard) return;
     if (!domain.isEmpty()) setText(wizard, "setDomain", domain);
-    wizard->show();
+    platform::ui::showModeless(wizard, &window_);
 }
 
 void ParentNewObjects::SearchMailboxes() {

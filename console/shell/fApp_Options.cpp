@@ -294,13 +294,15 @@ void fApp_Options::BuildControls() {
     connect(cmdRestoreDefaults, &QPushButton::clicked, this, [this] { RestoreDefaults(); });
     connect(cmdOkay, &QPushButton::clicked, this, [this] { Okay(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Cancel(); });
+    // Escape is Cancel, as in every dialog.
+    setCancelButton(cmdCancel);
     connect(cmdSecAdd, &QPushButton::clicked, this, [this] { AddFilter(); });
     connect(cmdSecDel, &QPushButton::clicked, this, [this] { RemoveFilters(); });
     connect(cmdSecChangePass, &QPushButton::clicked, this, [this] { ChangePassword(); });
     connect(cmdSecLock, &QPushButton::clicked, this, [this] { LockSecurity(); });
     connect(cmdSecUnLock, &QPushButton::clicked, this, [this] { UnlockSecurity(); });
     connect(cmdSecConfig, &QPushButton::clicked, this, [this] { ConfigureSecurity(); });
-    connect(cmdConfig, &QPushButton::clicked, this, [] { modGeneral::ShowServerSettings(); });
+    connect(cmdConfig, &QPushButton::clicked, this, [this] { modGeneral::ShowServerSettings(this); });
     connect(lvFilters, &ListView::columnClick, this, [this](int column) {
         lvFilters->toggleSort(column);
         if (modStartup::CommonControls6) lvFilters->setHighlightedColumn(column);

@@ -11,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/FormGuard.h"
+#include "platform/ui/Forms.h"
 
 #include <QDir>
 #include <QEvent>
@@ -225,14 +226,14 @@ void fApp_Welcome::Execute(const QString& sElement) {
 void fApp_Welcome::runCommand(const QString& command, const QString& argument, const QString& second) {
     if (command == QLatin1String("app_options")) {
         if (QWidget* options = platform::ui::loadedForm(QStringLiteral("fApp_Options"))) {
-            options->activateWindow();
+            platform::ui::showModeless(options, this);
             options->setFocus();
         } else if (QWidget* created = platform::ui::createForm(QStringLiteral("fApp_Options"))) {
-            created->show();
+            platform::ui::showModeless(created, this);
         }
     } else if (command == QLatin1String("server_config")) {
         // A link of the connected page that is still on screen must not act on no server.
-        if (connected()) modGeneral::ShowServerSettings();
+        if (connected()) modGeneral::ShowServerSettings(this);
     } else if (command == QLatin1String("help_bug")) {
         const platform::ui::FormGuard guard(this);
         modGeneral::ShowBugReport(QStringLiteral("fApp_Welcome"));

@@ -1,5 +1,7 @@
 #include "ShellOpen.h"
 
+#include "DesktopPrograms.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -15,7 +17,11 @@ std::function<bool(const QString&)>& Handler() {
 
 bool shellOpen(const QString& target) {
     if (Handler()) return Handler()(target);
-    return QDesktopServices::openUrl(QUrl::fromUserInput(target));
+    const QUrl url = QUrl::fromUserInput(target);
+    // The desktop's opener starts even for a file no program takes, and then fails out of
+    // sight; such a file is refused here, where the caller can say so.
+    if (url.isLocalFile() && !hasProgramFor(fileTypeOf(url.toLocalFile()).name)) return false;
+    return QDesktopServices::openUrl(url);
 }
 
 void setShellOpenHandler(std::function<bool(const QString& target)> handler) {

@@ -7,7 +7,8 @@
 // it. Nothing of ours builds a command line from the target.
 namespace platform::shell {
 
-// False when the desktop could not open it.
+// False when the desktop could not open it: no opener could be started, or the target is a
+// file of a type no program on the desktop opens (nothing is started then).
 bool shellOpen(const QString& target);
 
 // Replaces the desktop for tests (empty: the desktop again).

@@ -3,10 +3,11 @@
 #include "MousePointer.h"
 #include "Prompter.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
+#include <QWindow>
 
 namespace platform::ui {
 
@@ -41,6 +42,15 @@ public:
 private:
     QEventLoop* loop_;
 };
+
+// Makes `root` (a window, or nullptr for none) the window that `form` stays above. The owner
+// is a window on the desktop's side only: the form is not made its child, so unloading the
+// owner neither deletes nor hides the form.
+void setOwnerWindow(QWidget* form, QWidget* root) {
+    form->winId();
+    if (root) root->winId();
+    form->windowHandle()->setTransientParent(root ? root->windowHandle() : nullptr);
+}
 
 } // namespace
 
@@ -94,6 +104,9 @@ void showModal(QWidget* form) {
     QPointer<QWidget> guard(form);
     if (form->isVisible()) form->hide(); // modality only takes on a hidden window
     form->setWindowModality(Qt::ApplicationModal);
+    // A form made as a window of another stays above it, also when that one had no window of
+    // its own on the desktop yet when the form was made.
+    if (form->isWindow() && form->parentWidget()) setOwnerWindow(form, form->parentWidget()->window());
     form->show();
     registry().modal.append(form);
     if (guard && guard->isVisible()) prompter().modalShown(form);
@@ -108,6 +121,35 @@ void showModal(QWidget* form) {
 
 bool isShownModal(const QWidget* form) {
     return form && registry().modal.contains(form);
+}
+
+QWidget* ownerOf(const QWidget* form) {
+    const QWindow* handle = form ? form->window()->windowHandle() : nullptr;
+    const QWindow* owner = handle ? handle->transientParent() : nullptr;
+    if (!owner) return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == owner) return w;
+    return nullptr;
+}
+
+void showModeless(QWidget* form, QWidget* owner) {
+    if (!form) return;
+    form = form->window();
+    if (!form->isVisible()) {
+        // Owned windows hand what they open to their own owner. An owner that the form owns
+        // itself, however far down, would make a loop: the form then stands alone.
+        QWidget* root = owner ? owner->window() : nullptr;
+        QList<QWidget*> seen;
+        while (root && !seen.contains(root)) {
+            seen << root;
+            if (QWidget* up = ownerOf(root)) root = up;
+        }
+        if (seen.contains(form)) root = nullptr;
+        setOwnerWindow(form, root);
+    }
+    form->show();
+    form->raise();
+    form->activateWindow();
 }
 
 } // namespace platform::ui

@@ -36,10 +36,21 @@ void hideAllForms();
 void unloadAllForms();
 
 // Shows `form` application-modal and returns when it hides or is destroyed. Events, timers
-// and sockets keep running meanwhile, so the caller re-checks the state it relies on.
+// and sockets keep running meanwhile, so the caller re-checks the state it relies on. A form
+// made with a parent stays above the parent's window.
 void showModal(QWidget* form);
 
 // True while showModal runs for `form`.
 bool isShownModal(const QWidget* form);
+
+// Shows `form` modeless as a window owned by `owner`'s window, and brings it to the front with
+// the focus (also when it is shown already). An owned window stays above its owner, as owned
+// windows do on the desktop, so a click on the owner never hides it. A window opened from a
+// window that is owned itself belongs to that one's owner in turn (the main window at the
+// root), so it never outlives the window it stays above. Without an owner it stands alone.
+void showModeless(QWidget* form, QWidget* owner);
+
+// The window that `form`'s window stays above, or nullptr.
+QWidget* ownerOf(const QWidget* form);
 
 } // namespace platform::ui

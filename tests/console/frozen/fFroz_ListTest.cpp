@@ -146,6 +146,61 @@ TEST_F(fFroz_ListTest, RescheduleMovesTheSelectedMessagesBackToTheQueue) {
     EXPECT_EQ(v.ListCount(), 1);
 }
 
+TEST_F(fFroz_ListTest, TheBannerCountsTheRowsLeftWhileTheReportShows) {
+    struct Case {
+        const char* name;
+        int messages;
+        QList<int> selected;     // rows selected before the command
+        const char* removedFile; // taken from the server meanwhile; "" for none
+        bool reschedule;
+        int left;
+    };
+    const Case cases[] = {
+        {"delete one of two", 2, {0}, "", false, 1},
+        {"reschedule one of two", 2, {1}, "", true, 1},
+        {"delete all three rows", 3, {0, 1, 2}, "", false, 0},
+        {"one of two already gone", 2, {0, 1}, "m02", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        State([](twtest::ServerState& s) {
+            QDir(twtest::serverfiles::localPath(s, QStringLiteral("\\spool"))).removeRecursively();
+            return true;
+        });
+        addMessages(c.messages);
+        fFroz_List& v = filled();
+        for (int i = 0; i < v.lvMessages()->count(); ++i)
+            v.lvMessages()->item(i)->setSelected(c.selected.contains(i));
+        if (*c.removedFile) {
+            server.withState([&](twtest::ServerState& s) {
+                QFile::remove(twtest::serverfiles::localPath(s, QStringLiteral("\\spool\\0\\3\\froz\\") +
+                                                                    QLatin1String(c.removedFile)));
+            });
+        }
+        const QString expected =
+            QStringLiteral("There are a total of %1 messages listed that could not be delivered.")
+                .arg(c.left);
+        QString atReport;
+        int rowsAtReport = -1;
+        ui.message(testing::StartsWith("Are you sure"), Answer::Yes);
+        if (*c.removedFile) ui.message(testing::HasSubstr("could not be located"));
+        ui.message(testing::HasSubstr(" undeliverable messages have been ")).whenShown([&] {
+            atReport = countLine();
+            rowsAtReport = v.ListCount();
+        });
+        if (c.reschedule)
+            v.Reschedule();
+        else
+            v.DeleteSelected();
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(rowsAtReport, c.left);
+        EXPECT_EQ(atReport, expected);
+        EXPECT_EQ(countLine(), expected);
+        platform::ui::unload(view);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(fFroz_ListTest, DeleteAllPassesTheBatchStatusesAndReloads) {
     addMessages(5);
     fFroz_List& v = filled();

@@ -328,6 +328,64 @@ TEST_F(fFroz_MessageViewTest, TheAttachmentWindowsAskSaveAndShowTheProperties) {
     EXPECT_TRUE(ui.done());
 }
 
+TEST_F(fFroz_MessageViewTest, AnAttachmentNoProgramTakesIsReportedByItsTypeAndCanStillBeSaved) {
+    // The desktop has no program for any of these.
+    platform::shell::setShellOpenHandler([this](const QString& target) {
+        opened << target;
+        return false;
+    });
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* type; // the MIME name the box gives
+    };
+    const Case cases[] = {
+        {"Report.PDF", "%PDF-1.4 data", "application/pdf"},
+        {"blob", "%PDF-1.4 data", "application/pdf"}, // known by its contents
+        {"data.zzqx", QByteArray("\x01\x02\x00\xff", 4), "application/octet-stream"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name).toLower();
+        const auto box = [&] {
+            return testing::AllOf(
+                testing::StartsWith(
+                    "Could not open file.  No program is set up to open files of the type \""),
+                testing::EndsWith(std::string("\" (") + c.type + ")."));
+        };
+        const QByteArray text =
+            multipart(part("Content-Type: text/plain", "see attached") + attachment(c.name, c.bytes));
+        view(parsed(text), [&](fFroz_MessageView& v) {
+            select(v, name);
+            // Open from the menu: the box, and the file written for the attempt.
+            opened.clear();
+            ui.message(box()).icon(uiseam::Icon::Exclamation);
+            menu(v, "mnuAttachOpen");
+            EXPECT_TRUE(ui.done());
+            ASSERT_EQ(opened.size(), 1);
+            EXPECT_EQ(opened.last(), lastAttachmentWindow()->TempFile());
+
+            // In the open-or-save dialog the box leaves the dialog up, so Save is still there.
+            const QString target = dir.filePath(name);
+            ui.modal(uiseam::text("fFroz_MessageAttachment"), [&](QWidget* w) {
+                auto& a = *static_cast<fFroz_MessageAttachment*>(w);
+                ui.message(box());
+                a.cmdOpen()->click();
+                EXPECT_TRUE(a.isVisible());
+                ui.saveFile(testing::_, target);
+                a.cmdSave()->click();
+                EXPECT_FALSE(a.isVisible());
+            });
+            v.pAttachmentView();
+            QFile saved(target);
+            ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+            EXPECT_EQ(saved.readAll(), c.bytes);
+        });
+        EXPECT_TRUE(ui.done());
+    }
+}
+
 TEST_F(fFroz_MessageViewTest, TheAttachmentMenuOpensOnlyOverARow) {
     const QByteArray text =
         multipart(part("Content-Type: text/plain", "see attached") + attachment("a.txt", "A"));

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest/QTest>
 
 namespace {
@@ -98,6 +99,23 @@ TEST_F(EditionChooser, TheButtonOpensTheChosenEditionModelessAndGoes) {
         EXPECT_FALSE(platform::ui::isShownModal(editor));
         platform::ui::unload(editor);
     }
+}
+
+TEST_F(EditionChooser, TheChosenEditionStaysAboveTheWindowTheChooserWasOpenedFrom) {
+    server.setEdition(QStringLiteral("1.26"));
+    Connect();
+    QWidget main;
+    main.show();
+    modGeneral::ShowServerSettings(&main);
+    QPointer<fConfig_Chooser> w = platform::ui::findForm<fConfig_Chooser>();
+    ASSERT_TRUE(w && w->windowHandle());
+    EXPECT_EQ(w->windowHandle()->transientParent(), main.windowHandle());
+    w->cmdOk()->click();
+    ASSERT_EQ(created.size(), 1);
+    QWidget* editor = platform::ui::loadedForm(created.first());
+    ASSERT_TRUE(editor && editor->windowHandle());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->windowHandle()->transientParent(), main.windowHandle());
 }
 
 TEST_F(EditionChooser, OpeningTheSettingsAgainBringsTheChooserForward) {

@@ -6,6 +6,7 @@
 #include "platform/comctl/TreeView.h"
 #include "platform/ui/CloseReason.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/Forms.h"
 #include "tests/support/Pump.h"
 #include "tests/support/fakeserver/ReplyCatalog.h"
 
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -166,6 +168,21 @@ TEST_F(fConfig_Main125Test, TheArrowKeysWalkEveryNodeDownAndBackUp) {
     EXPECT_EQ(up, nodes);
     EXPECT_TRUE(window->pConfigIsLoaded("userdef.tab"));
     EXPECT_TRUE(window->isEnabled());
+}
+
+TEST_F(fConfig_Main125Test, TheEditorStaysAboveTheWindowItWasOpenedFrom) {
+    platform::ui::registerFormCreator("fConfig_Main125", [] { return new fConfig_Main125; });
+    QWidget main;
+    main.show();
+    modGeneral::ShowServerSettings(&main);
+    window = platform::ui::findForm<fConfig_Main125>();
+    ASSERT_TRUE(window);
+    twtest::PumpPasses(3);
+    ASSERT_TRUE(window && window->windowHandle());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowHandle()->transientParent(), main.windowHandle());
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    platform::ui::registerFormCreator("fConfig_Main125", {});
 }
 
 TEST_F(fConfig_Main125Test, OnlyOneEditorOfAnyEditionIsOpen) {

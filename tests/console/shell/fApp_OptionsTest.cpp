@@ -19,6 +19,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/fakeserver/ServerFiles.h"
@@ -35,6 +36,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <QtEndian>
 #include <optional>
 
@@ -125,6 +127,18 @@ protected:
         });
         if (wrong) ui.message(text("You password is invalid.")).icon(Icon::Information);
         window->cmdSecUnLock->click();
+    }
+
+    // The window open on a server secured with two filters, unlocked, the domain filter removed;
+    // the security file as it stood before.
+    QByteArray unlockAndRemoveAFilter() {
+        secureServer(QStringLiteral("sesame"), "DOMAIN=b.com\nUSER=zed\n");
+        const QByteArray file = securityFile();
+        open();
+        unlock(QStringLiteral("sesame"));
+        window->lvFilters->item(QStringLiteral("DOMAIN:b.com"))->setSelected(true);
+        window->cmdSecDel->click();
+        return file;
     }
 
     QStringList filterRows() const {
@@ -426,6 +440,63 @@ TEST_F(OptionsTest, ServerConfigurationOpensTheSettingsEditorOfTheServersEdition
     if (opened) platform::ui::unload(opened);
 }
 
+TEST_F(OptionsTest, TheWindowAndTheSettingsEditorStayAboveTheMainWindow) {
+    const QString name = QStringLiteral("fConfig_Main125");
+    platform::ui::registerFormCreator(name, [] { return new platform::ui::Form; });
+    QWidget main;
+    main.show();
+    window = new fApp_Options;
+    platform::ui::showModeless(window, &main);
+    ASSERT_TRUE(window->windowHandle());
+    EXPECT_EQ(window->windowHandle()->transientParent(), main.windowHandle());
+    // The editor opened from here belongs to the main window too, so it outlives this window.
+    window->TabSelect(QStringLiteral("tabServer"));
+    window->cmdConfig->click();
+    QPointer<QWidget> editor = platform::ui::loadedForm(name);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+    ASSERT_TRUE(editor->windowHandle());
+    EXPECT_EQ(editor->windowHandle()->transientParent(), main.windowHandle());
+    window->cmdOkay->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(editor && editor->isVisible());
+    platform::ui::registerFormCreator(name, {});
+    if (editor) platform::ui::unload(editor);
+}
+
+TEST_F(OptionsTest, EscapeIsCancelWhereverTheFocusIs) {
+    const char* focused[] = {"lvOptions", "tcPreferences", "lvFilters", "cmdOkay"};
+    for (const char* where : focused) {
+        SCOPED_TRACE(where);
+        const QByteArray file = unlockAndRemoveAFilter();
+        fApp_Options& w = *window;
+        ASSERT_EQ(security->Count(), 1);
+        const bool was = modStartup::Preferences->AlwaysRefresh();
+        row("USR_AlwaysRefresh")->setChecked(!was);
+        w.TabSelect(QLatin1String(where) == QLatin1String("lvFilters") ? QStringLiteral("tabSecurity")
+                                                                       : QStringLiteral("tabGeneral"));
+        auto* target = w.findChild<QWidget*>(QLatin1String(where));
+        ASSERT_NE(target, nullptr);
+        w.activateWindow();
+        QApplication::processEvents();
+        target->setFocus();
+        QApplication::processEvents();
+        // The key goes where the user's would: to the widget holding the focus.
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && (focus == target || target->isAncestorOf(focus)))
+            << (focus ? focus->objectName().toStdString() + " " + focus->metaObject()->className() : "none");
+        QTest::keyClick(focus, Qt::Key_Escape);
+        // As Cancel: the window goes, the filters come back, the check is dropped, nothing written.
+        EXPECT_FALSE(platform::ui::isFormLoaded(window));
+        EXPECT_EQ(security->Count(), 2);
+        EXPECT_EQ(security->CurrentMode(), Security::Unlocked);
+        EXPECT_EQ(modStartup::Preferences->AlwaysRefresh(), was);
+        EXPECT_EQ(securityFile(), file);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(OptionsTest, FiltersAreListedByKindAndSortedByTheClickedColumn) {
     modStartup::CommonControls6 = true;
     secureServer(QStringLiteral("sesame"), "USER=zed\nDOMAIN=b.com\nPASSWORD=pw1\n");
@@ -500,12 +571,8 @@ TEST_F(OptionsTest, UnlockWithTheWrongPasswordStaysLockedAndTheRightOneRefreshes
 TEST_F(OptionsTest, CancelBringsBackTheServersFiltersInTheModeItWasLeftIn) {
     for (bool lockBeforeCancel : {false, true}) {
         SCOPED_TRACE(lockBeforeCancel);
-        secureServer(QStringLiteral("sesame"), "DOMAIN=b.com\nUSER=zed\n");
-        const QByteArray file = securityFile();
-        fApp_Options& w = open();
-        unlock(QStringLiteral("sesame"));
-        w.lvFilters->item(QStringLiteral("DOMAIN:b.com"))->setSelected(true);
-        w.cmdSecDel->click();
+        const QByteArray file = unlockAndRemoveAFilter();
+        fApp_Options& w = *window;
         EXPECT_EQ(security->Count(), 1);
         if (lockBeforeCancel) w.cmdSecLock->click();
         w.cmdCancel->click();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QWindow>
 
 using platform::ui::Answer;
 using platform::ui::Icon;
@@ -120,6 +121,40 @@ TEST_F(fApp_ParentCommandsTest, EveryMenuKeyReachesItsTarget) {
             row.key == QLatin1String("mnuTools_ImportMailbox")) {
             EXPECT_FALSE(seen.contains(QLatin1String("setDomain"))) << "no domain handed over";
         }
+    }
+}
+
+TEST_F(fApp_ParentCommandsTest, ModelessWindowsStayAboveTheMainWindow) {
+    struct Row {
+        const char* how;
+        std::function<void()> open;
+        QString window;
+    };
+    const Row rows[] = {
+        {"File, Preferences", [this] { Choose("mnuFile_Options"); }, "fApp_Options"},
+        {"the security panel",
+         [this] { window->StatusBar_PanelClick(window->statusBar()->panel("pnlSecurity")->index()); },
+         "fApp_Options"},
+        {"Tools, Server Configuration", [this] { Choose("mnuTools_ServerConfig"); }, "fConfig_Main125"},
+        {"Help, About", [this] { Choose("mnuHelp_About"); }, "fApp_About"},
+        {"Tools, Import Mailboxes", [this] { Choose("mnuTools_ImportMailbox"); }, "fImport_Mailbox"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        for (const QString& name : RecordingForms::dialogs())
+            if (QWidget* open = platform::ui::loadedForm(name)) platform::ui::unload(open);
+        Settle();
+        row.open();
+        Settle();
+        QWidget* shown = platform::ui::loadedForm(row.window);
+        ASSERT_TRUE(shown && shown->isVisible());
+        ASSERT_TRUE(shown->windowHandle());
+        EXPECT_EQ(shown->windowHandle()->transientParent(), window->windowHandle());
+        // Opened again, it comes to the front and stays owned.
+        row.open();
+        Settle();
+        EXPECT_EQ(platform::ui::loadedForm(row.window), shown);
+        EXPECT_EQ(shown->windowHandle()->transientParent(), window->windowHandle());
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using platform::ui::PropertyBag;
@@ -77,6 +78,27 @@ TEST_F(Pages, EachPageFillsItselfWithItsEditorAndForwardsToIt) {
     groups.apply();
     EXPECT_EQ(bar.Groups()->Item(1)->Caption(), "Favourites");
     EXPECT_FALSE(groups.changed());
+}
+
+TEST_F(Pages, ThePropertyPagesStayAboveTheDesigner) {
+    for (const bool shownFirst : {true, false}) {
+        SCOPED_TRACE(shownFirst ? "designer on screen" : "designer not yet on screen");
+        OBDesignerWindow window;
+        ASSERT_TRUE(window.open(dir.filePath(QStringLiteral("new.twpb"))));
+        if (shownFirst) window.show();
+        QWindow* owner = nullptr;
+        bool child = true;
+        ui.modal(uiseam::text(QStringLiteral("PropertyPageHost")), [&](QWidget* form) {
+            owner = form->windowHandle() ? form->windowHandle()->transientParent() : nullptr;
+            child = !form->isWindow();
+            static_cast<PropertyPageHost*>(form)->cancelButton()->click();
+        });
+        window.showPropertyPages();
+        EXPECT_TRUE(ui.done());
+        EXPECT_FALSE(child);
+        ASSERT_NE(owner, nullptr);
+        EXPECT_EQ(owner, window.windowHandle());
+    }
 }
 
 TEST_F(Pages, TheDesignerOpensTheHostWithItsFourTabsAndAppliesTheChangedPages) {

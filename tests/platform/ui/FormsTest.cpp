@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -330,4 +331,73 @@ TEST_F(FormsTest, AFormInsideAnotherWindowIsNotHeld) {
     form->show();
     QTest::qWait(1);
     EXPECT_NE(form->minimumSize(), form->maximumSize());
+}
+
+// A modeless window stays above the window it was opened from, as owned windows do on the
+// desktop; one opened from an owned window belongs to that one's owner.
+TEST_F(FormsTest, AModelessFormIsOwnedByTheWindowItWasOpenedFrom) {
+    QWidget main;
+    main.setObjectName("main");
+    auto* inside = new QLineEdit(&main);
+    main.show();
+    QPointer<fTest_One> preferences = new fTest_One;
+    showModeless(preferences, &main);
+    QPointer<fTest_Two> other = new fTest_Two;
+
+    struct Case {
+        const char* name;
+        QWidget* opener;
+        QWidget* owner; // expected; nullptr: stands alone
+    };
+    const Case cases[] = {
+        {"from the main window", &main, &main},
+        {"from a control inside it", inside, &main},
+        {"from an owned window", preferences, &main},
+        {"from no window", nullptr, nullptr},
+        {"from itself", other, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        other->hide();
+        showModeless(other, c.opener);
+        ASSERT_TRUE(other->windowHandle());
+        EXPECT_TRUE(other->isVisible());
+        EXPECT_EQ(other->windowHandle()->transientParent(), c.owner ? c.owner->windowHandle() : nullptr);
+        EXPECT_EQ(ownerOf(other), c.owner);
+        EXPECT_EQ(other->parentWidget(), nullptr) << "owned on the desktop's side only";
+    }
+    EXPECT_EQ(preferences->windowHandle()->transientParent(), main.windowHandle());
+
+    // Shown again while up, it keeps its owner and comes to the front.
+    other->hide();
+    showModeless(other, &main);
+    main.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &main);
+    showModeless(other, preferences);
+    QApplication::processEvents();
+    EXPECT_EQ(ownerOf(other), &main);
+    EXPECT_EQ(QApplication::activeWindow(), other.data());
+
+    // A window that its owner owns in turn never becomes that owner's owner.
+    preferences->hide();
+    showModeless(preferences, other);
+    EXPECT_EQ(ownerOf(preferences), &main);
+    other->hide();
+    showModeless(other, nullptr);
+    preferences->hide();
+    showModeless(preferences, other);
+    other->hide();
+    showModeless(other, preferences);
+    EXPECT_EQ(ownerOf(other), nullptr) << "no loop of owners";
+    EXPECT_EQ(ownerOf(preferences), other.data());
+
+    // Unloading the owner leaves the window it owned loaded and on screen.
+    unload(other);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(other.isNull());
+    ASSERT_TRUE(preferences);
+    EXPECT_TRUE(isFormLoaded(preferences));
+    EXPECT_TRUE(preferences->isVisible());
+    EXPECT_EQ(ownerOf(preferences), nullptr);
 }

@@ -76,6 +76,10 @@ Expectation& Expectation::defaultButton(int n) {
     defaultIs = n;
     return *this;
 }
+Expectation& Expectation::whenShown(std::function<void()> look) {
+    this->look = std::move(look);
+    return *this;
+}
 
 std::string Expectation::describe() const {
     static const char* names[] = {"message box", "input box",  "open dialog", "save dialog",
@@ -197,6 +201,7 @@ Answer Script::message(const platform::ui::MessageRequest& r) {
     shown_.push_back(s);
     Expectation* e = next(Expectation::Kind::Message, str(r.text), "message box " + quoted(r.text));
     if (!e) return cancellingAnswer(r.buttons);
+    if (e->look) e->look();
     const std::string which = "the message box " + quoted(r.text);
     if (e->titleIs && !e->titleIs->Matches(str(r.title)))
         ADD_FAILURE() << which << " has the title " << quoted(r.title) << ", expected "

@@ -45,6 +45,9 @@ public:
     Expectation& icon(Icon i);
     Expectation& buttons(Buttons b);
     Expectation& defaultButton(int n);
+    // Runs `look` when the message box shows, before it is answered: a test sees the windows as
+    // they stand behind the box.
+    Expectation& whenShown(std::function<void()> look);
 
 private:
     friend class Script;
@@ -59,6 +62,7 @@ private:
     std::optional<QString> reply;        // input, file, popup key
     std::optional<FontChoice> fontReply; // font
     std::function<void(QWidget*)> drive; // modal
+    std::function<void()> look;          // message
     std::string describe() const;
 };
 
