@@ -150,16 +150,16 @@ TEST_F(fFroz_ListTest, TheBannerCountsTheRowsLeftWhileTheReportShows) {
     struct Case {
         const char* name;
         int messages;
-        QList<int> selected;     // rows selected before the command
-        const char* removedFile; // taken from the server meanwhile; "" for none
+        QList<int> selected; // rows selected before the command
+        int refusedCall;     // the delete the server refuses; 0 for none
         bool reschedule;
         int left;
     };
     const Case cases[] = {
-        {"delete one of two", 2, {0}, "", false, 1},
-        {"reschedule one of two", 2, {1}, "", true, 1},
-        {"delete all three rows", 3, {0, 1, 2}, "", false, 0},
-        {"one of two already gone", 2, {0, 1}, "m02", false, 1},
+        {"delete one of two", 2, {0}, 0, false, 1},
+        {"reschedule one of two", 2, {1}, 0, true, 1},
+        {"delete all three rows", 3, {0, 1, 2}, 0, false, 0},
+        {"one of two refused by the server", 2, {0, 1}, 2, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,19 +171,18 @@ TEST_F(fFroz_ListTest, TheBannerCountsTheRowsLeftWhileTheReportShows) {
         fFroz_List& v = filled();
         for (int i = 0; i < v.lvMessages()->count(); ++i)
             v.lvMessages()->item(i)->setSelected(c.selected.contains(i));
-        if (*c.removedFile) {
-            server.withState([&](twtest::ServerState& s) {
-                QFile::remove(twtest::serverfiles::localPath(s, QStringLiteral("\\spool\\0\\3\\froz\\") +
-                                                                    QLatin1String(c.removedFile)));
-            });
-        }
+        commands->statuses.clear();
+        commands->beforeDelete = [&](int call) {
+            if (call == c.refusedCall)
+                server.scriptReply("FROZDEL", twtest::Reply::text("-00019 Unable to open file\r\n"));
+        };
         const QString expected =
             QStringLiteral("There are a total of %1 messages listed that could not be delivered.")
                 .arg(c.left);
         QString atReport;
         int rowsAtReport = -1;
         ui.message(testing::StartsWith("Are you sure"), Answer::Yes);
-        if (*c.removedFile) ui.message(testing::HasSubstr("could not be located"));
+        if (c.refusedCall) ui.message(testing::HasSubstr("could not be located"));
         ui.message(testing::HasSubstr(" undeliverable messages have been ")).whenShown([&] {
             atReport = countLine();
             rowsAtReport = v.ListCount();
@@ -196,6 +195,7 @@ TEST_F(fFroz_ListTest, TheBannerCountsTheRowsLeftWhileTheReportShows) {
         EXPECT_EQ(rowsAtReport, c.left);
         EXPECT_EQ(atReport, expected);
         EXPECT_EQ(countLine(), expected);
+        commands->beforeDelete = nullptr;
         platform::ui::unload(view);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
