@@ -43,8 +43,19 @@ double LeadingValue(QStringView text, const LeadingNumberRule& rule) {
             ++i;
         return i - from;
     };
+    const bool negative = i < n && text[i] == u'-';
     if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+    const qsizetype integral = i;
     qsizetype mantissa = digits();
+    // Most numbers are a few plain digits; up to 15 of them make a double exactly, with no need
+    // for the general conversion.
+    if (mantissa > 0 && mantissa <= 15 &&
+        (i == n || (text[i] != u'.' && text[i] != u'e' && text[i] != u'E'))) {
+        qint64 whole = 0;
+        for (qsizetype d = integral; d < i; ++d)
+            whole = whole * 10 + (text[d].unicode() - u'0');
+        return negative ? -double(whole) : double(whole);
+    }
     if (i < n && text[i] == u'.') {
         ++i;
         mantissa += digits();
