@@ -72,7 +72,7 @@ struct Reader {
 
 const Reader kHandEdited{"hand-edited files", {}, true};
 const Reader kServerTable{"server tables", {}, false};
-const Reader kImportSize{"import sizes", {.outOfRange = OutOfRange::Clamped}, false};
+const Reader kImportSize{"import sizes", {}, false};
 const Reader kVersionFile{
     "update versions", {.blanks = Blanks::None, .exponent = false, .outOfRange = OutOfRange::Clamped}, true};
 const Reader kFrozenSize{"frozen sizes",
@@ -131,8 +131,8 @@ TEST(LeadingNumber, EachRuleKeepsItsReadersWay) {
         {&kHandEdited, "2147483648", 0},
         {&kServerTable, "1e999", 0},
         {&kServerTable, nines, 0},
-        {&kImportSize, "1e999", kInfinity},
-        {&kImportSize, "-1e999", -kInfinity},
+        {&kImportSize, "1e999", 0},
+        {&kImportSize, "-1e999", 0},
         {&kVersionFile, "99999999999", kHighest},
         {&kVersionFile, "-99999999999", kLowest},
         {&kVersionFile, nines, kHighest},
