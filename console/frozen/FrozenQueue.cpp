@@ -7,12 +7,10 @@
 
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Forms.h"
+#include "platform/widgets/LeadingNumber.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QRegularExpression>
-#include <cmath>
-#include <limits>
 
 namespace FrozenQueue {
 
@@ -65,13 +63,10 @@ QLabel* ValueLabel(QWidget* parent, const char* name, const QString& design) {
 }
 
 qint32 SizeOf(const QString& size) {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
-    const auto match = number.match(size);
-    if (!match.hasMatch()) return 0;
-    const double value = std::round(match.captured(0).trimmed().toDouble());
-    if (value >= double(std::numeric_limits<qint32>::max())) return std::numeric_limits<qint32>::max();
-    if (value <= double(std::numeric_limits<qint32>::min())) return std::numeric_limits<qint32>::min();
-    return qint32(value);
+    return LeadingNumber(size, {.blanks = LeadingNumberRule::Blanks::AnyWhiteSpace,
+                                .exponent = false,
+                                .rounding = LeadingNumberRule::Rounding::HalfAwayFromZero,
+                                .outOfRange = LeadingNumberRule::OutOfRange::Clamped});
 }
 
 } // namespace FrozenQueue

@@ -20,6 +20,7 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
+#include "platform/widgets/LeadingNumber.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,50 +50,6 @@ const QString kUnlimited = QStringLiteral("[unlimited]");
 const QString kMailingList = QStringLiteral("Mailing List");
 const QString kStandardMailbox = QStringLiteral("Standard Mailbox");
 constexpr qint64 kLargestSize = 2147483647;
-
-// The decimal number a field begins with: blanks passed over, then a sign, digits, a fraction
-// and an exponent, as far as they go. A field that begins with no number reads 0.
-double LeadingValue(const QString& field) {
-    // Most sizes are plain digits, read without the general number reading.
-    if (!field.isEmpty() && field.size() <= 15 &&
-        std::all_of(field.begin(), field.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
-        qint64 value = 0;
-        for (const QChar c : field)
-            value = value * 10 + (c.unicode() - u'0');
-        return double(value);
-    }
-    QByteArray number;
-    qsizetype i = 0;
-    const qsizetype n = field.size();
-    while (i < n && (field[i] == u' ' || field[i] == u'\t'))
-        ++i;
-    const auto digits = [&] {
-        const qsizetype from = i;
-        while (i < n && field[i].unicode() >= '0' && field[i].unicode() <= '9')
-            number += char(field[i++].unicode());
-        return i - from;
-    };
-    if (i < n && (field[i] == u'+' || field[i] == u'-')) number += char(field[i++].unicode());
-    qsizetype mantissa = digits();
-    if (i < n && field[i] == u'.') {
-        number += '.';
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0) return 0;
-    if (i < n && (field[i] == u'e' || field[i] == u'E')) {
-        const qsizetype mark = i;
-        const qsizetype kept = number.size();
-        number += 'e';
-        ++i;
-        if (i < n && (field[i] == u'+' || field[i] == u'-')) number += char(field[i++].unicode());
-        if (digits() == 0) {
-            i = mark;
-            number.truncate(kept);
-        }
-    }
-    return std::strtod(number.constData(), nullptr);
-}
 
 // A size field in kilobytes: -1 for unlimited (the word anywhere in it, or exactly "-1"), else
 // the whole number of kilobytes it comes to with `factor` (1 or 1024) when that lies between 1

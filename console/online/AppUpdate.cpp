@@ -8,12 +8,10 @@
 #include "console/foundation/modStartup.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/com/ComError.h"
+#include "platform/widgets/LeadingNumber.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
-#include <cmath>
-#include <limits>
 #include <optional>
 
 const QString AppUpdate::KeyPath = QStringLiteral("SOFTWARE\\Varnholt\\Tarnwick\\UpdateInfo");
@@ -97,14 +95,9 @@ void AppUpdate::Save() {
 }
 
 qint32 AppUpdate::VersionNumber(const QString& value) {
-    static const QRegularExpression leading(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
-    const QRegularExpressionMatch m = leading.match(value);
-    if (!m.hasMatch()) return 0;
-    // The default rounding mode takes a half to the even neighbour.
-    const double rounded = std::nearbyint(m.captured(0).toDouble());
-    if (rounded >= double(std::numeric_limits<qint32>::max())) return std::numeric_limits<qint32>::max();
-    if (rounded <= double(std::numeric_limits<qint32>::min())) return std::numeric_limits<qint32>::min();
-    return qint32(rounded);
+    return LeadingNumber(value, {.blanks = LeadingNumberRule::Blanks::None,
+                                 .exponent = false,
+                                 .outOfRange = LeadingNumberRule::OutOfRange::Clamped});
 }
 
 void AppUpdate::ReadVersionFile(const QByteArray& bytes) {

@@ -5,10 +5,8 @@
 #include "platform/widgets/LeadingNumber.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -151,13 +149,7 @@ QByteArray ServerTable::WriteBytes(const QList<Row>& rows, WhenEmpty whenEmpty) 
 }
 
 double ServerTable::LeadingValue(const QString& text) {
-    static const QRegularExpression number(
-        QStringLiteral("^[ \\t]*([+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?)"));
-    const QRegularExpressionMatch m = number.match(text);
-    if (!m.hasMatch()) return 0;
-    bool ok = false;
-    const double value = m.captured(1).toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0;
+    return ::LeadingValue(text);
 }
 
 qint32 ServerTable::WholeNumber(const QString& text) {

@@ -2,6 +2,7 @@
 
 #include "BackgroundFill.h"
 #include "platform/ui/OleColor.h"
+#include "platform/widgets/LeadingNumber.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -138,21 +139,9 @@ qint32 pMarkerContrast(qint32 rgb) {
 }
 
 double pLeadingNumber(const QString& text) {
-    QString t = text;
-    t.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
-    bool digits = false, point = false;
-    for (; i < t.size(); ++i) {
-        if (t[i].isDigit() && t[i].unicode() < 128)
-            digits = true;
-        else if (t[i] == QLatin1Char('.') && !point)
-            point = true;
-        else
-            break;
-    }
-    if (!digits) return 0;
-    return QStringView(t).left(i).toDouble();
+    return LeadingValue(text, {.blanks = LeadingNumberRule::Blanks::Dropped,
+                               .exponent = false,
+                               .outOfRange = LeadingNumberRule::OutOfRange::Clamped});
 }
 
 QString pHexForm(qint32 oleColor) {

@@ -5,6 +5,7 @@
 #include "fOB_ColorPicker.h"
 #include "modOB_Globals.h"
 #include "platform/ui/OleColor.h"
+#include "platform/widgets/LeadingNumber.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -258,9 +259,7 @@ qint32 FormatFields::pStrToLng(const QString& text) {
 }
 
 qint32 FormatFields::pFillValue(const QString& text) {
-    const double r = std::nearbyint(ColorModels::pLeadingNumber(text));
-    if (r < -2147483648.0 || r > 2147483647.0) return 0;
-    return qint32(r);
+    return LeadingNumber(text, {.blanks = LeadingNumberRule::Blanks::Dropped, .exponent = false});
 }
 
 bool FormatFields::eventFilter(QObject* watched, QEvent* event) {

@@ -3,7 +3,32 @@
 #include <QStringView>
 #include <QtGlobal>
 
-// The number a text begins with (leading blanks skipped, a sign, digits, a fraction and an
-// exponent), rounded half to even to a whole number. No number, or one outside the 32-bit
-// range, gives 0: the files that hold such numbers are edited by hand.
-qint32 LeadingNumber(QStringView text);
+// How a text's leading number is read. The defaults are the rule of the hand-edited files: blanks
+// and tabs skipped, a sign, digits, a fraction and an exponent, rounded half to even, and no
+// number at all where it does not fit. Each field names one way in which a reader differs.
+struct LeadingNumberRule {
+    enum class Blanks {
+        SpacesAndTabs, // spaces and tabs before the number are passed over
+        AnyWhiteSpace, // so are line breaks, vertical tabs and form feeds
+        None,          // the number starts the text
+        Dropped,       // spaces and tabs are taken out of the whole text first ("1 2" reads 12)
+    };
+    enum class Rounding {
+        HalfToEven,       // 2.5 is 2, 3.5 is 4
+        HalfAwayFromZero, // 2.5 is 3, -2.5 is -3
+    };
+    enum class OutOfRange {
+        Zero,    // a number too large for the result reads 0
+        Clamped, // it reads as the result's limit: the 32-bit limits, or an infinity for a value
+    };
+    Blanks blanks = Blanks::SpacesAndTabs;
+    bool exponent = true; // "1e3" is 1000; without it, 1
+    Rounding rounding = Rounding::HalfToEven;
+    OutOfRange outOfRange = OutOfRange::Zero;
+};
+
+// The number a text begins with, as it stands. No number reads 0.
+double LeadingValue(QStringView text, const LeadingNumberRule& rule = {});
+
+// The number a text begins with, rounded to a whole number. No number reads 0.
+qint32 LeadingNumber(QStringView text, const LeadingNumberRule& rule = {});

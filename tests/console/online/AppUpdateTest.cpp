@@ -168,8 +168,11 @@ TEST_F(AppUpdateTest, OnlyLinesOfOneTabCountAndKeysIgnoreLetterCase) {
 
 TEST_F(AppUpdateTest, NumbersAreTheLeadingDecimalRoundedHalfToEven) {
     const std::pair<const char*, qint32> cases[] = {
-        {"5.5", 6}, {"6.5", 6}, {"7.49", 7}, {"-2.5", -2}, {"+3", 3},   {"12abc", 12},
-        {"abc", 0}, {"", 0},    {" 4", 0},   {".5", 0},    {"0.51", 1}, {"99999999999", 2147483647},
+        {"5.5", 6},   {"6.5", 6},  {"7.49", 7},
+        {"-2.5", -2}, {"+3", 3},   {"12abc", 12},
+        {"abc", 0},   {"", 0},     {" 4", 0},
+        {".5", 0},    {"0.51", 1}, {"99999999999", 2147483647},
+        {"\t4", 0},   {"1e3", 1},  {"-99999999999", -2147483647 - 1},
     };
     for (const auto& [text, number] : cases)
         EXPECT_EQ(AppUpdate::VersionNumber(QLatin1String(text)), number) << text;

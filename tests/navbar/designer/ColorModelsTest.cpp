@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace ColorModels;
 
@@ -136,4 +137,18 @@ TEST(ColorModels, ClampMarkerContrastAndGradientIntensities) {
     EXPECT_EQ(pColor16(255 * 256), 65280);
     EXPECT_EQ(pRound(126.5), 126);
     EXPECT_EQ(pRound(0.5), 0);
+}
+
+TEST(ColorModels, BoxNumbersIgnoreBlanksAndStopBeforeAnExponent) {
+    const std::pair<QString, double> cases[] = {
+        {QStringLiteral(" 1 2\t5"), 125},
+        {QStringLiteral("- 5.5"), -5.5},
+        {QStringLiteral("1e3"), 1},
+        {QStringLiteral("1.2.3"), 1.2},
+        {QStringLiteral("\n5"), 0},
+        {QStringLiteral("+."), 0},
+        {QString(400, u'9'), std::numeric_limits<double>::infinity()}, // beyond every box's top
+    };
+    for (const auto& [text, want] : cases)
+        EXPECT_EQ(pLeadingNumber(text), want) << text.left(20).toStdString();
 }

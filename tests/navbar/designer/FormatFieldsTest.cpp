@@ -190,7 +190,8 @@ TEST_F(FieldsTest, NumbersRoundHalvesToEvenAndUnreadableTextIsUnset) {
         EXPECT_EQ(FormatFields::pStrToLng(QString::fromLatin1(text)), want) << text;
     EXPECT_EQ(FormatFields::pLngToStr(FormatFields::Unset), "");
     EXPECT_EQ(FormatFields::pLngToStr(-12), "-12");
-    const std::pair<const char*, qint32> fills[] = {{"12.5x", 12}, {"13.5", 14}, {"abc", 0}, {"-40", -40}};
+    const std::pair<const char*, qint32> fills[] = {
+        {"12.5x", 12}, {"13.5", 14}, {"abc", 0}, {"-40", -40}, {"1 2", 12}, {"1e3", 1}, {"99999999999", 0}};
     for (auto [text, want] : fills)
         EXPECT_EQ(FormatFields::pFillValue(QString::fromLatin1(text)), want) << text;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <gtest/gtest.h>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -50,3 +52,107 @@ TEST(LeadingNumber, GivesZeroOutsideTheThirtyTwoBitRange) {
 }
 
 } // namespace
+
+// Each reader of leading numbers in the console and the designer differs from the hand-edited
+// files' rule in a few named ways; every row shows the text where that way shows.
+using Rule = LeadingNumberRule;
+using Blanks = LeadingNumberRule::Blanks;
+using Rounding = LeadingNumberRule::Rounding;
+using OutOfRange = LeadingNumberRule::OutOfRange;
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kHighest = 2147483647.0;
+constexpr double kLowest = -2147483648.0;
+
+struct Reader {
+    const char* who;
+    Rule rule;
+    bool whole; // rounded to a whole number, or the value as it stands
+};
+
+const Reader kHandEdited{"hand-edited files", {}, true};
+const Reader kServerTable{"server tables", {}, false};
+const Reader kImportSize{"import sizes", {}, false};
+const Reader kVersionFile{
+    "update versions", {.blanks = Blanks::None, .exponent = false, .outOfRange = OutOfRange::Clamped}, true};
+const Reader kFrozenSize{"frozen sizes",
+                         {.blanks = Blanks::AnyWhiteSpace,
+                          .exponent = false,
+                          .rounding = Rounding::HalfAwayFromZero,
+                          .outOfRange = OutOfRange::Clamped},
+                         true};
+const Reader kColourBox{
+    "colour boxes", {.blanks = Blanks::Dropped, .exponent = false, .outOfRange = OutOfRange::Clamped}, false};
+const Reader kFillValue{"fill values", {.blanks = Blanks::Dropped, .exponent = false}, true};
+
+struct Reading {
+    const Reader* reader;
+    std::string text;
+    double expected;
+};
+
+TEST(LeadingNumber, EachRuleKeepsItsReadersWay) {
+    const std::string nines(400, '9');
+    const Reading readings[] = {
+        // Blanks: spaces and tabs, any white space, none at all, or taken out of the whole text.
+        {&kHandEdited, " \t12", 12},
+        {&kHandEdited, "\r\n12", 0},
+        {&kServerTable, "  -.5 kB", -0.5},
+        {&kImportSize, "\t12", 12},
+        {&kVersionFile, " 4", 0},
+        {&kVersionFile, "\t4", 0},
+        {&kFrozenSize, "\r\n\v\f 12", 12},
+        {&kFrozenSize, "\u00a012", 0},
+        {&kColourBox, " 1 2\t5", 125},
+        {&kColourBox, "- 5.5", -5.5},
+        {&kColourBox, "\n5", 0},
+        {&kFillValue, "2 .5", 2},
+        // Exponent: read, or the number ends before it; an "e" without digits is not one.
+        {&kHandEdited, "1.5E1x", 15},
+        {&kServerTable, "2e-1", 0.2},
+        {&kImportSize, "12.5e2 kB", 1250},
+        {&kImportSize, "5e+", 5},
+        {&kVersionFile, "1e3", 1},
+        {&kFrozenSize, "1e3", 1},
+        {&kColourBox, "1e3", 1},
+        {&kFillValue, "1e3", 1},
+        // Rounding: halves to the even neighbour, or away from zero.
+        {&kHandEdited, "2.5", 2},
+        {&kVersionFile, "6.5", 6},
+        {&kVersionFile, "5.5", 6},
+        {&kVersionFile, "-2.5", -2},
+        {&kFrozenSize, "2.5", 3},
+        {&kFrozenSize, "-2.5", -3},
+        {&kFrozenSize, "1.49", 1},
+        {&kFillValue, "3.5", 4},
+        {&kFillValue, "2.5", 2},
+        {&kColourBox, "2.5", 2.5},
+        // Out of range: nothing, or the limit of the result.
+        {&kHandEdited, "2147483648", 0},
+        {&kServerTable, "1e999", 0},
+        {&kServerTable, nines, 0},
+        {&kImportSize, "1e999", 0},
+        {&kImportSize, "-1e999", 0},
+        {&kVersionFile, "99999999999", kHighest},
+        {&kVersionFile, "-99999999999", kLowest},
+        {&kVersionFile, nines, kHighest},
+        {&kFrozenSize, "2147483647.5", kHighest},
+        {&kFrozenSize, "-2147483648.5", kLowest},
+        {&kColourBox, nines, kInfinity},
+        {&kColourBox, "-" + nines, -kInfinity},
+        {&kFillValue, "99999999999", 0},
+        {&kFillValue, nines, 0},
+        // What every reader shares: a sign, digits and one fraction, ASCII digits only.
+        {&kServerTable, "1.2.3", 1.2},
+        {&kImportSize, "..5", 0},
+        {&kVersionFile, "+.", 0},
+        {&kFrozenSize, "\u06635", 0},
+        {&kColourBox, "5.", 5},
+    };
+    for (const Reading& r : readings) {
+        const QString text = QString::fromUtf8(r.text.data(), qsizetype(r.text.size()));
+        const double read = r.reader->whole ? double(LeadingNumber(text, r.reader->rule))
+                                            : LeadingValue(text, r.reader->rule);
+        EXPECT_EQ(read, r.expected) << r.reader->who << ": \"" << r.text.substr(0, 20) << '"';
+    }
+}
