@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -12,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QStackedWidget;
+class WizardKit;
 
 namespace platform::comctl {
 class ListView;
@@ -28,7 +29,12 @@ class ProgressBar;
 class fImport_Mailbox : public platform::ui::Form {
     Q_OBJECT
 public:
-    static constexpr int LastPage = 5;
+    // The pages in the order the wizard walks them.
+    enum Page { FilePage, FormatPage, FieldsPage, OptionsPage, VerifyPage, RunPage };
+    static constexpr int LastPage = RunPage;
+    // The password choices of the options page: the first two for a file with a password
+    // column, the other two for one without.
+    enum PasswordChoice { ClearPasswords, EncodedPasswords, RandomPasswords, TemporaryPassword };
 
     explicit fImport_Mailbox(QWidget* parent = nullptr);
     ~fImport_Mailbox() override;
@@ -97,7 +103,6 @@ public:
 
 private:
     void BuildPages();
-    QWidget* NewPage(int page, const QString& title, const QString& description);
 
     void cmdNext_Click();
     void cmdBack_Click();
@@ -113,7 +118,7 @@ private:
 
     void NextFromFile();
     void NextFromOptions();
-    void GoToPage(int page);
+    void GoToPage(Page page);
     void FocusPage(int page);
     void FocusFileBox();
     void FillDefinitionList();
@@ -132,7 +137,7 @@ private:
     bool Filling = false;
     QString errorsText_;
 
-    QStackedWidget* frames_ = nullptr;
+    std::unique_ptr<WizardKit> wizard_;
     QLabel* lblCaption_ = nullptr;
     QLabel* lblCurrentFrame_ = nullptr;
     QLineEdit* txtFileLoc_ = nullptr;

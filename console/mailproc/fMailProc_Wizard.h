@@ -5,14 +5,16 @@
 
 #include <QString>
 
+#include <memory>
+
 class OrderedList;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QStackedWidget;
 class RelayRows;
+class WizardKit;
 
 namespace platform::comctl {
 class ListItem;
@@ -36,8 +38,12 @@ public:
     // but the relay line). bMailboxSave offers "MAILBOX" as the closing choice, else "SMTP".
     bool GetAction(QString& sAction, bool bMailboxSave) override;
 
+    ~fMailProc_Wizard() override;
+
     enum Choice { Redirect = 0, Forward = 1, Relay = 2, Commands = 3, Filters = 4, Closing = 5 };
-    static constexpr int kPages = 7;
+    // The choice page, then one page per choice in the order of the choices.
+    enum Page { ChoicePage, RedirectPage, ForwardPage, RelayPage, CommandsPage, FiltersPage, ClosingPage };
+    static constexpr int kPages = ClosingPage + 1;
 
     // The page shown, as lblCurrentFrame holds it.
     int CurrentFrame() const;
@@ -98,7 +104,6 @@ private:
     void BuildRelayPage();
     void BuildProgramPage(int index);
     void BuildClosingPage();
-    void ShowPage(int page);
     int SelectedChoice() const;
     // Adds the typed target to the list, or refuses it; `redirect` names the kind in the
     // refusal of a domain.
@@ -114,7 +119,7 @@ private:
     void Finish();
 
     Edition edition_;
-    QStackedWidget* pages_;
+    std::unique_ptr<WizardKit> wizard_;
     QLabel* lblCurrentFrame_;
     QRadioButton* optAction_[6] = {};
     TargetPage targets_[2];
