@@ -10,7 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QStackedWidget;
+class WizardKit;
 
 namespace cvcomm121 {
 class IMlUsers;
@@ -33,8 +33,14 @@ class ProgressBar;
 class fImport_MLUsers : public platform::ui::Form {
     Q_OBJECT
 public:
+    // The pages: the source and permission choices, one page per source, the check and the run.
+    enum Page { SourcePage, AccessPage, TextFilePage, MemberFilePage, ListsPage, VerifyPage, RunPage };
     // The last page; Next reads "&Finish" on the page before it.
-    static constexpr int LastPage = 6;
+    static constexpr int LastPage = RunPage;
+    // The sources, each with its own page.
+    enum Source { TextFileSource, MemberFileSource, ListsSource };
+    // The permission choices; the last keeps the one a member file gives.
+    enum Access { ReadAccess, ReadWriteAccess, AuthorizedAccess, SourceAccess };
 
     explicit fImport_MLUsers(QWidget* parent = nullptr);
     ~fImport_MLUsers() override;
@@ -78,7 +84,6 @@ public:
 
 private:
     void BuildPages();
-    QWidget* NewPage(int page, const QString& title, const QString& description);
 
     void cmdNext_Click();
     void cmdBack_Click();
@@ -94,10 +99,8 @@ private:
     void NextFromFile(QLineEdit* box, bool textScan);
     void NextFromLists();
     void GoToPage(int page);
-    void ShowPage(int page);
     void LockButtons();
     void UnlockButtons();
-    void FocusPage(int page);
     void FocusBox(QLineEdit* box);
     void Browse(QLineEdit* box, const QString& filter);
     void TidyListAddresses();
@@ -126,7 +129,7 @@ private:
     bool cancelled_ = false;
     bool lost_ = false;
 
-    QStackedWidget* frames_ = nullptr;
+    std::unique_ptr<WizardKit> wizard_;
     QLabel* lblCurrentFrame_ = nullptr;
     std::array<QRadioButton*, 3> optSource_{};
     std::array<QRadioButton*, 4> optAccess_{};
