@@ -235,14 +235,6 @@ bool fImport_MLUsers::ImportUsers(const QString& sUserName, const QString& sDoma
     return guard && !lost_ && !cancelled_;
 }
 
-int fImport_MLUsers::CurrentPage() const {
-    return wizard_->Current();
-}
-
-QWidget* fImport_MLUsers::pbFrame(int page) const {
-    return wizard_->Page(page);
-}
-
 // --- Pages --------------------------------------------------------------------------------------
 
 void fImport_MLUsers::GoToPage(int page) {

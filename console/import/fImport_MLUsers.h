@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/foundation/WizardKit.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
@@ -10,7 +11,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class WizardKit;
 
 namespace cvcomm121 {
 class IMlUsers;
@@ -50,8 +50,8 @@ public:
     // the run's outcome. A fresh wizard serves each call.
     Q_INVOKABLE bool ImportUsers(const QString& sUserName, const QString& sDomain);
 
-    int CurrentPage() const;
-    QWidget* pbFrame(int page) const;
+    int CurrentPage() const { return wizard_->Current(); }
+    QWidget* pbFrame(int page) const { return wizard_->Page(page); }
     QLabel* lblCurrentFrame() const { return lblCurrentFrame_; }
     QRadioButton* optSource(int index) const { return optSource_.at(index); }
     QRadioButton* optAccess(int index) const { return optAccess_.at(index); }

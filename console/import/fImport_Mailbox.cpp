@@ -329,14 +329,6 @@ void fImport_Mailbox::FillDefinitionList() {
     Filling = was;
 }
 
-int fImport_Mailbox::CurrentPage() const {
-    return wizard_->Current();
-}
-
-QWidget* fImport_Mailbox::pbFrame(int page) const {
-    return wizard_->Page(page);
-}
-
 // --- Navigation ---------------------------------------------------------------------------------
 
 void fImport_Mailbox::GoToPage(Page page) {

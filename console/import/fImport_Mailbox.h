@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MailboxImportFormat.h"
+#include "console/foundation/WizardKit.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
@@ -13,7 +14,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class WizardKit;
 
 namespace platform::comctl {
 class ListView;
@@ -62,8 +62,8 @@ public:
     void LockButtons();
     void UnlockButtons();
 
-    int CurrentPage() const;
-    QWidget* pbFrame(int page) const;
+    int CurrentPage() const { return wizard_->Current(); }
+    QWidget* pbFrame(int page) const { return wizard_->Page(page); }
     QLabel* lblCaption() const { return lblCaption_; }
     QLabel* lblCurrentFrame() const { return lblCurrentFrame_; }
     QLineEdit* txtFileLoc() const { return txtFileLoc_; }

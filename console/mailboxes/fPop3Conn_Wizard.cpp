@@ -260,14 +260,6 @@ bool fPop3Conn_Wizard::GetConnector() {
     return guard && added_;
 }
 
-int fPop3Conn_Wizard::CurrentPage() const {
-    return wizard_->Current();
-}
-
-QWidget* fPop3Conn_Wizard::pbFrame(int page) const {
-    return wizard_->Page(page);
-}
-
 fPop3Conn_Wizard::Action fPop3Conn_Wizard::ChosenAction() const {
     if (optAction_[Redistribute]->isChecked()) return Redistribute;
     if (optAction_[Append]->isChecked()) return Append;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/foundation/Pop3ConnectionPanel.h"
+#include "console/foundation/WizardKit.h"
 #include "platform/ui/Form.h"
 
 #include <QList>
@@ -16,7 +17,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class WizardKit;
 class ctxUpDown;
 
 // The POP3 connector wizard: seven pages that lead to one server-wide POP3 connector, which
@@ -54,8 +54,8 @@ public:
         SummaryPage
     };
 
-    int CurrentPage() const;
-    QWidget* pbFrame(int page) const;
+    int CurrentPage() const { return wizard_->Current(); }
+    QWidget* pbFrame(int page) const { return wizard_->Page(page); }
     // The last summary built, with CR LF line breaks, as txtReview shows it.
     QString Summary() const { return summary_; }
 

@@ -274,14 +274,6 @@ platform::comctl::ListView* fMailProc_Wizard::lvFilters() const {
 
 fMailProc_Wizard::~fMailProc_Wizard() = default;
 
-int fMailProc_Wizard::CurrentFrame() const {
-    return wizard_->Current();
-}
-
-QWidget* fMailProc_Wizard::pbFrame(int page) const {
-    return wizard_->Page(page);
-}
-
 bool fMailProc_Wizard::GetAction(QString& sAction, bool bMailboxSave) {
     cancelled_ = true;
     optAction_[Closing]->setText(bMailboxSave ? QStringLiteral("Save the messages to the local mailbox.")

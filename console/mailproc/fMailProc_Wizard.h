@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/foundation/IMailProcWizard.h"
+#include "console/foundation/WizardKit.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
@@ -14,7 +15,6 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class RelayRows;
-class WizardKit;
 
 namespace platform::comctl {
 class ListItem;
@@ -46,8 +46,8 @@ public:
     static constexpr int kPages = ClosingPage + 1;
 
     // The page shown, as lblCurrentFrame holds it.
-    int CurrentFrame() const;
-    QWidget* pbFrame(int page) const;
+    int CurrentFrame() const { return wizard_->Current(); }
+    QWidget* pbFrame(int page) const { return wizard_->Page(page); }
     // The lines Finish builds from the selected choice.
     QString Result() const;
 

@@ -570,14 +570,6 @@ bool fBugReport_Wizard::ReportError(const QString& sModule) {
     return guard && !cancelled_;
 }
 
-int fBugReport_Wizard::CurrentFrame() const {
-    return wizard_->Current();
-}
-
-QWidget* fBugReport_Wizard::pbFrame(int frame) const {
-    return wizard_->Page(frame);
-}
-
 void fBugReport_Wizard::cmdNext_Click() {
     const int frame = CurrentFrame();
     if (frame < LastFrame) return wizard_->Advance(frame + 1);

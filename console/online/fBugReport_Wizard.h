@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/foundation/IBugReport.h"
+#include "console/foundation/WizardKit.h"
 #include "platform/ui/Form.h"
 
 #include <QStringList>
@@ -14,7 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class WizardKit;
 namespace platform::comctl {
 class ProgressBar;
 }
@@ -60,8 +60,8 @@ public:
     static QString ReportAddress(const QString& host);
 
     Edition edition() const { return edition_; }
-    int CurrentFrame() const;
-    QWidget* pbFrame(int frame) const;
+    int CurrentFrame() const { return wizard_->Current(); }
+    QWidget* pbFrame(int frame) const { return wizard_->Page(frame); }
     QLabel* lblCurrentFrame() const { return lblCurrentFrame_; }
     QLabel* lblModule() const { return lblModule_; }
     QComboBox* cmbReportType() const { return cmbReportType_; }

@@ -241,14 +241,6 @@ bool fUpdate_Main::RunUpdate() {
     return guard && !cancelled_;
 }
 
-int fUpdate_Main::CurrentFrame() const {
-    return wizard_->Current();
-}
-
-QWidget* fUpdate_Main::pbFrame(int frame) const {
-    return wizard_->Page(frame);
-}
-
 void fUpdate_Main::SetButtons(bool enabled) {
     if (enabled)
         wizard_->Unlock();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/foundation/WizardKit.h"
 #include "platform/ui/Form.h"
 
 #include <QTimer>
@@ -10,7 +11,6 @@ class AppUpdate;
 class HTTPTransfer;
 class QLabel;
 class QPushButton;
-class WizardKit;
 namespace platform::comctl {
 class ListView;
 class ProgressBar;
@@ -44,8 +44,8 @@ public:
     // are handed to the desktop.
     static bool IsWebAddress(const QString& text);
 
-    int CurrentFrame() const;
-    QWidget* pbFrame(int frame) const;
+    int CurrentFrame() const { return wizard_->Current(); }
+    QWidget* pbFrame(int frame) const { return wizard_->Page(frame); }
     AppUpdate* mUpdate() const { return mUpdate_; }
     QString InstallerPath() const { return installerPath_; }
     QTimer* Timer() { return &Timer_; }

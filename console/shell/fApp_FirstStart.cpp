@@ -210,14 +210,6 @@ fApp_FirstStart::fApp_FirstStart(MainWindowLink link, QWidget* parent)
 
 fApp_FirstStart::~fApp_FirstStart() = default;
 
-int fApp_FirstStart::CurrentPage() const {
-    return wizard_->Current();
-}
-
-QWidget* fApp_FirstStart::Page(int index) const {
-    return wizard_->Page(index);
-}
-
 void fApp_FirstStart::refuse(const QString& text, QLineEdit* box) {
     platform::ui::warning(text);
     box->selectAll();

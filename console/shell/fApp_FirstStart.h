@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/foundation/WizardKit.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
@@ -11,7 +12,6 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class WizardKit;
 class ctxUpDown;
 class PortBox;
 
@@ -42,13 +42,13 @@ public:
     explicit fApp_FirstStart(MainWindowLink link, QWidget* parent = nullptr);
     ~fApp_FirstStart() override;
 
-    int CurrentPage() const;
+    int CurrentPage() const { return wizard_->Current(); }
 
     QPushButton* cmdBack() const { return cmdBack_; }
     QPushButton* cmdNext() const { return cmdNext_; }
     QPushButton* cmdCancel() const { return cmdCancel_; }
     QLabel* lblCurrentFrame() const { return lblCurrentFrame_; }
-    QWidget* Page(int index) const;
+    QWidget* Page(int index) const { return wizard_->Page(index); }
     QLineEdit* txtServer() const { return txtServer_; }
     QLineEdit* txtPort() const { return txtPort_; }
     ctxUpDown* updPort() const { return updPort_; }
