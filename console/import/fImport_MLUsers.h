@@ -28,7 +28,7 @@ class ProgressBar;
 // with the members the list already has in red, and the rows not in red are then added one by
 // one with a progress bar and a Cancel button.
 //
-// Seven pages (pbFrame(0) to pbFrame(6)), the current number held by lblCurrentFrame. The
+// Seven pages (pbFrame(0) to pbFrame(6)), the current number shown by lblCurrentFrame. The
 // long tasks reach the wizard by the names of lvMLUsers and txtMLists.
 class fImport_MLUsers : public platform::ui::Form {
     Q_OBJECT

@@ -22,7 +22,7 @@ class ProgressBar;
 } // namespace platform::comctl
 
 // The mailbox import wizard: creates mailboxes in bulk from a delimited text file. A modeless
-// window of six pages (pbFrame(0) to pbFrame(5), the current one held by lblCurrentFrame):
+// window of six pages (pbFrame(0) to pbFrame(5), the current one shown by lblCurrentFrame):
 // the file, its delimiter and qualifier with a preview, what each column holds, the import
 // options, the verified list and the run. Only one is open at a time, and it goes with the
 // connection it was opened on.

@@ -45,7 +45,7 @@ public:
     enum Page { ChoicePage, RedirectPage, ForwardPage, RelayPage, CommandsPage, FiltersPage, ClosingPage };
     static constexpr int kPages = ClosingPage + 1;
 
-    // The page shown, as lblCurrentFrame holds it.
+    // The page shown; lblCurrentFrame shows its number too.
     int CurrentFrame() const { return wizard_->Current(); }
     QWidget* pbFrame(int page) const { return wizard_->Page(page); }
     // The lines Finish builds from the selected choice.
