@@ -125,7 +125,7 @@ fImport_Mailbox::fImport_Mailbox(QWidget* parent) : platform::ui::Form(parent) {
     connect(cmdFileLoc_, &QPushButton::clicked, this, &fImport_Mailbox::cmdFileLoc_Click);
     for (int i = 0; i < 5; ++i) {
         connect(optDelimiter_[std::size_t(i)], &QRadioButton::clicked, this, [this, i] {
-            if (i < 4 || txtOther_->text().size() == 1) ShowPreview();
+            if (i != mi::DelimOther || txtOther_->text().size() == 1) ShowPreview();
         });
     }
     connect(txtOther_, &QLineEdit::textChanged, this, [this](const QString& text) {
