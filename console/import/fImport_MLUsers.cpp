@@ -8,6 +8,7 @@
 #include "console/foundation/ICommands.h"
 #include "console/foundation/IMailboxPicker.h"
 #include "console/foundation/IMailingListMemberEditor.h"
+#include "console/foundation/WizardKit.h"
 #include "console/foundation/modFolders.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -43,7 +44,9 @@ namespace {
 
 const QColor kExisting(255, 0, 0); // the colour 255 of the system: red
 const QString kExistingTip = QStringLiteral("Already exists in mailing list.");
-constexpr int kSourcePage[3] = {2, 3, 4};
+// The page of each source, in the order of the sources.
+constexpr int kSourcePage[3] = {fImport_MLUsers::TextFilePage, fImport_MLUsers::MemberFilePage,
+                                fImport_MLUsers::ListsPage};
 
 bool IsMarked(const ListItem* row) {
     return row->foreColor() == kExisting;
@@ -61,12 +64,30 @@ fImport_MLUsers::fImport_MLUsers(QWidget* parent) : platform::ui::Form(parent) {
                                         QStringLiteral("This wizard will assist you import a list of email "
                                                        "addresses from a file to a specified mailing list."),
                                         this, QStringLiteral("MAILINGLISTUSER")));
-    frames_ = DialogKit::AddPages(this, layout);
-    lblCurrentFrame_ = new QLabel(QStringLiteral("0"), this);
-    lblCurrentFrame_->setObjectName(QStringLiteral("lblCurrentFrame"));
-    lblCurrentFrame_->hide();
+    wizard_ = std::make_unique<WizardKit>(this, layout);
+    lblCurrentFrame_ = wizard_->AddPageLabel();
     BuildPages();
-    DialogKit::AddWizardButtons(this, layout, cmdBack_, cmdNext_, cmdCancel_);
+    wizard_->AddButtons(layout, cmdBack_, cmdNext_, cmdCancel_);
+    wizard_->SetFinishPages(LastPage - 1, LastPage - 1);
+    wizard_->SetFocus(SourcePage, cmdNext_);
+    wizard_->SetFocus(AccessPage, cmdNext_);
+    wizard_->SetFocus(TextFilePage, txtFileLoc_, true);
+    wizard_->SetFocus(MemberFilePage, txtMLUserLoc_, true);
+    wizard_->SetFocus(ListsPage, txtMLists_, true);
+    wizard_->SetFocus(VerifyPage, cmdNext_);
+    wizard_->SetFocus(RunPage, cmdNext_);
+    // Each source page returns to the permissions; the check returns to the chosen source's page.
+    wizard_->SetBackRoute(SourcePage, SourcePage);
+    wizard_->SetBackRoute(AccessPage, SourcePage);
+    for (const int page : kSourcePage)
+        wizard_->SetBackRoute(page, AccessPage);
+    wizard_->SetBackRoute(VerifyPage, [this] {
+        int back = VerifyPage;
+        for (int i = 0; i < 3; ++i)
+            if (optSource_[i]->isChecked()) back = kSourcePage[i];
+        return back;
+    });
+    wizard_->SetBackRoute(RunPage, VerifyPage);
 
     connect(cmdNext_, &QPushButton::clicked, this, &fImport_MLUsers::cmdNext_Click);
     connect(cmdBack_, &QPushButton::clicked, this, &fImport_MLUsers::cmdBack_Click);
@@ -83,24 +104,11 @@ fImport_MLUsers::fImport_MLUsers(QWidget* parent) : platform::ui::Form(parent) {
     });
     connect(lvMLUsers_, &ListView::keyDown, this, &fImport_MLUsers::lvMLUsers_KeyDown);
 
-    frames_->setCurrentIndex(0);
+    wizard_->ShowOnly(SourcePage);
     resize(600, 470);
 }
 
 fImport_MLUsers::~fImport_MLUsers() = default;
-
-QWidget* fImport_MLUsers::NewPage(int page, const QString& title, const QString& description) {
-    auto* frame = new QWidget(frames_);
-    frame->setObjectName(QStringLiteral("pbFrame(%1)").arg(page));
-    frames_->addWidget(frame);
-    auto* l = new QVBoxLayout(frame);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(DialogKit::PageText(frame, QStringLiteral("lblTitle(%1)").arg(page), title, true));
-    if (!description.isEmpty())
-        l->addWidget(DialogKit::PageText(frame, QStringLiteral("lblDescription(%1)").arg(page), description));
-    l->addSpacing(8);
-    return frame;
-}
 
 void fImport_MLUsers::BuildPages() {
     const auto option = [](QWidget* page, const QString& name, const QString& caption) {
@@ -116,63 +124,64 @@ void fImport_MLUsers::BuildPages() {
     };
 
     {
-        QWidget* f =
-            NewPage(0, QStringLiteral("Choose where you want to get the email addresses from."),
-                    QStringLiteral("You can import a list of email addresses using several different "
-                                   "methods.  Select the method you wish to use for importing email "
-                                   "addresses into your mailing list."));
+        QWidget* f = wizard_->AddTitledPage(
+            SourcePage, QStringLiteral("Choose where you want to get the email addresses from."),
+            QStringLiteral("You can import a list of email addresses using several different "
+                           "methods.  Select the method you wish to use for importing email "
+                           "addresses into your mailing list."));
         const QString captions[3] = {
             QStringLiteral("Search standard text file for email addresses."),
             QStringLiteral("Import from existing MLUSERS.TAB file."),
             QStringLiteral("Use addresses found in existing mailing list on the server.")};
         for (int i = 0; i < 3; ++i)
             optSource_[i] = option(f, QStringLiteral("optSource(%1)").arg(i), captions[i]);
-        optSource_[0]->setChecked(true);
+        optSource_[TextFileSource]->setChecked(true);
         static_cast<QVBoxLayout*>(f->layout())->addStretch(1);
     }
     {
-        QWidget* f = NewPage(1, QStringLiteral("Choose Permission Level for Mailing List Members"),
-                             QStringLiteral("Each member can have certain privileges within a mailing list.  "
-                                            "Specify the default privileges assigned to your user."));
+        QWidget* f = wizard_->AddTitledPage(
+            AccessPage, QStringLiteral("Choose Permission Level for Mailing List Members"),
+            QStringLiteral("Each member can have certain privileges within a mailing list.  "
+                           "Specify the default privileges assigned to your user."));
         const QString captions[4] = {QStringLiteral("&Read Privileges"),
                                      QStringLiteral("Read && &Write Privileges"),
                                      QStringLiteral("Read && Write (with Authorization) Privileges"),
                                      QStringLiteral("Use existing permission level defined by source.")};
         for (int i = 0; i < 4; ++i)
             optAccess_[i] = option(f, QStringLiteral("optAccess(%1)").arg(i), captions[i]);
-        optAccess_[0]->setChecked(true);
+        optAccess_[ReadAccess]->setChecked(true);
         static_cast<QVBoxLayout*>(f->layout())->addStretch(1);
     }
     {
-        QWidget* f =
-            NewPage(2, QStringLiteral("Choose Text File"),
-                    QStringLiteral("Choose the text file you wish to use that contains a list of email "
-                                   "addresses for your mailing list.  The import wizard will "
-                                   "automatically locate all email messages located within the text "
-                                   "file."));
+        QWidget* f = wizard_->AddTitledPage(
+            TextFilePage, QStringLiteral("Choose Text File"),
+            QStringLiteral("Choose the text file you wish to use that contains a list of email "
+                           "addresses for your mailing list.  The import wizard will "
+                           "automatically locate all email messages located within the text "
+                           "file."));
         fileRow(f, "lblFileLoc", "txtFileLoc", "cmdFileLoc", QStringLiteral("Text File Location:"),
                 txtFileLoc_, cmdFileLoc_);
     }
     {
-        QWidget* f =
-            NewPage(3, QStringLiteral("Choose MLUSERS.TAB Compatible File"),
-                    QStringLiteral("Corvane stores a mailing list's members in a file called MLUSERS.TAB "
-                                   "located in the mailbox's folder.  You can retrieve a list of members "
-                                   "from this list, or a file in a similar format."));
+        QWidget* f = wizard_->AddTitledPage(
+            MemberFilePage, QStringLiteral("Choose MLUSERS.TAB Compatible File"),
+            QStringLiteral("Corvane stores a mailing list's members in a file called MLUSERS.TAB "
+                           "located in the mailbox's folder.  You can retrieve a list of members "
+                           "from this list, or a file in a similar format."));
         fileRow(f, "lblMLUserLoc", "txtMLUserLoc", "cmdMLUserLoc", QStringLiteral("MLUSERS.TAB Location:"),
                 txtMLUserLoc_, cmdMLUserLoc_);
     }
     {
-        QWidget* f =
-            NewPage(4, QStringLiteral("Choose From Existing Mailing Lists"),
-                    QStringLiteral("You can import the members inside of an existing mailing list "
-                                   "located on the current server by specifying the email address for "
-                                   "the mailing list, or selecting the address from a list."));
+        QWidget* f = wizard_->AddTitledPage(
+            ListsPage, QStringLiteral("Choose From Existing Mailing Lists"),
+            QStringLiteral("You can import the members inside of an existing mailing list "
+                           "located on the current server by specifying the email address for "
+                           "the mailing list, or selecting the address from a list."));
         DialogKit::AddBoxWithButton(f, "lblMLists", QStringLiteral("Existing Mailing Lists:"), "txtMLists",
                                     QStringLiteral("&Select..."), "cmdMLists", txtMLists_, cmdMLists_);
     }
     {
-        QWidget* f = NewPage(5, QStringLiteral("Verify Imported Members"), QString());
+        QWidget* f = wizard_->AddTitledPage(VerifyPage, QStringLiteral("Verify Imported Members"), QString());
         lvMLUsers_ = new ListView(f);
         lvMLUsers_->setObjectName(QStringLiteral("lvMLUsers"));
         lvMLUsers_->setListStyle(platform::comctl::ListStyle::Details);
@@ -210,10 +219,10 @@ void fImport_MLUsers::BuildPages() {
         l->addLayout(row);
     }
     {
-        QWidget* f =
-            NewPage(6, QStringLiteral("Importing List Members"),
-                    QStringLiteral("Tarnwick is currently adding the mailing list users you selected to "
-                                   "your server.  This may take several moments."));
+        QWidget* f = wizard_->AddTitledPage(
+            RunPage, QStringLiteral("Importing List Members"),
+            QStringLiteral("Tarnwick is currently adding the mailing list users you selected to "
+                           "your server.  This may take several moments."));
         DialogKit::AddProgressRows(f, "pgbImport", QStringLiteral("[EMail]"), pgbImport_, lblImport_);
     }
 }
@@ -226,27 +235,11 @@ bool fImport_MLUsers::ImportUsers(const QString& sUserName, const QString& sDoma
     return guard && !lost_ && !cancelled_;
 }
 
-int fImport_MLUsers::CurrentPage() const {
-    return lblCurrentFrame_->text().toInt();
-}
-
-QWidget* fImport_MLUsers::pbFrame(int page) const {
-    return frames_->widget(page);
-}
-
 // --- Pages --------------------------------------------------------------------------------------
 
-void fImport_MLUsers::ShowPage(int page) {
-    frames_->setCurrentIndex(page);
-    lblCurrentFrame_->setText(QString::number(page));
-}
-
 void fImport_MLUsers::GoToPage(int page) {
-    cmdNext_->setText(page == LastPage - 1 ? QStringLiteral("&Finish") : QStringLiteral("&Next >"));
-    ShowPage(page);
-    cmdBack_->setEnabled(true);
-    FocusPage(page);
-    if (page == 5) {
+    wizard_->Advance(page);
+    if (page == VerifyPage) {
         MarkExistingMembers();
     } else if (page == LastPage) {
         const platform::ui::FormGuard guard(this);
@@ -260,37 +253,37 @@ void fImport_MLUsers::GoToPage(int page) {
 }
 
 void fImport_MLUsers::cmdNext_Click() {
-    switch (CurrentPage()) {
-    case 0:
-        if (!optSource_[0]->isChecked()) {
-            optAccess_[3]->setEnabled(true);
-            optAccess_[3]->setChecked(true);
+    switch (wizard_->CurrentAs<Page>()) {
+    case SourcePage:
+        if (!optSource_[TextFileSource]->isChecked()) {
+            optAccess_[SourceAccess]->setEnabled(true);
+            optAccess_[SourceAccess]->setChecked(true);
         } else {
-            optAccess_[3]->setEnabled(false);
-            optAccess_[0]->setChecked(true);
+            optAccess_[SourceAccess]->setEnabled(false);
+            optAccess_[ReadAccess]->setChecked(true);
         }
-        GoToPage(1);
+        GoToPage(AccessPage);
         break;
-    case 1:
+    case AccessPage:
         for (int i = 0; i < 3; ++i)
             if (optSource_[i]->isChecked()) GoToPage(kSourcePage[i]);
         break;
-    case 2:
+    case TextFilePage:
         NextFromFile(txtFileLoc_, true);
         break;
-    case 3:
+    case MemberFilePage:
         NextFromFile(txtMLUserLoc_, false);
         break;
-    case 4:
+    case ListsPage:
         NextFromLists();
         break;
-    case 5:
+    case VerifyPage:
         if (lvMLUsers_->count() == 0) {
             platform::ui::warning(QStringLiteral("No mailing list members listed."));
             return;
         }
         lblImport_->clear();
-        GoToPage(6);
+        GoToPage(RunPage);
         break;
     default:
         break;
@@ -308,7 +301,7 @@ void fImport_MLUsers::NextFromFile(QLineEdit* box, bool textScan) {
     }
     const bool read = textScan ? ScanTextFile() : ReadMemberFile();
     if (!guard || lost_) return;
-    if (read) return GoToPage(5);
+    if (read) return GoToPage(VerifyPage);
     platform::ui::warning(textScan ? QStringLiteral("Could not process file.")
                                    : QStringLiteral("Could not process file, or invalid format."));
     if (guard) FocusBox(box);
@@ -323,27 +316,15 @@ void fImport_MLUsers::NextFromLists() {
     if (modGeneral::IsBusy()) return;
     const bool gathered = GatherListMembers();
     if (!guard || lost_) return;
-    if (gathered) return GoToPage(5);
+    if (gathered) return GoToPage(VerifyPage);
     platform::ui::warning(QStringLiteral("Could not import mailing list members."));
     if (guard) FocusBox(txtMLists_);
 }
 
 void fImport_MLUsers::cmdBack_Click() {
-    const int page = CurrentPage();
-    int back = page;
-    if (page == 1)
-        back = 0;
-    else if (page >= 2 && page <= 4)
-        back = 1;
-    else if (page == 5)
-        for (int i = 0; i < 3; ++i)
-            if (optSource_[i]->isChecked()) back = kSourcePage[i];
-    if (page == 6) back = 5;
-    if (back == page) return;
-    cmdNext_->setText(QStringLiteral("&Next >"));
-    cmdBack_->setEnabled(back != 0);
-    ShowPage(back);
-    FocusPage(back);
+    const int back = wizard_->BackTarget();
+    if (back == CurrentPage()) return;
+    wizard_->Retreat(back);
 }
 
 void fImport_MLUsers::cmdCancel_Click() {
@@ -356,32 +337,16 @@ void fImport_MLUsers::cmdCancel_Click() {
 }
 
 void fImport_MLUsers::LockButtons() {
-    for (QPushButton* b : {cmdNext_, cmdCancel_, cmdBack_, cmdMLUserEdit_, cmdMLUserDel_, cmdRemoveDupes_,
-                           cmdMLists_, cmdFileLoc_, cmdMLUserLoc_})
-        b->setEnabled(false);
+    wizard_->Lock({cmdMLUserEdit_, cmdMLUserDel_, cmdRemoveDupes_, cmdMLists_, cmdFileLoc_, cmdMLUserLoc_});
 }
 
 void fImport_MLUsers::UnlockButtons() {
-    for (QPushButton* b : {cmdNext_, cmdCancel_, cmdMLUserEdit_, cmdMLUserDel_, cmdRemoveDupes_, cmdMLists_,
-                           cmdFileLoc_, cmdMLUserLoc_})
-        b->setEnabled(true);
-    cmdBack_->setEnabled(CurrentPage() != 0);
+    wizard_->Unlock({cmdMLUserEdit_, cmdMLUserDel_, cmdRemoveDupes_, cmdMLists_, cmdFileLoc_, cmdMLUserLoc_});
 }
 
 void fImport_MLUsers::FocusBox(QLineEdit* box) {
     box->setCursorPosition(int(box->text().size()));
     box->setFocus(Qt::OtherFocusReason);
-}
-
-void fImport_MLUsers::FocusPage(int page) {
-    if (page == 2)
-        FocusBox(txtFileLoc_);
-    else if (page == 3)
-        FocusBox(txtMLUserLoc_);
-    else if (page == 4)
-        FocusBox(txtMLists_);
-    else if (page >= 0 && page <= 6)
-        cmdNext_->setFocus(Qt::OtherFocusReason);
 }
 
 // --- Sources ------------------------------------------------------------------------------------
@@ -453,9 +418,9 @@ bool fImport_MLUsers::CheckListAddresses() {
 }
 
 QString fImport_MLUsers::PermissionWord(bool textScan) const {
-    if (!textScan && optAccess_[3]->isChecked()) return QStringLiteral("XX");
-    if (optAccess_[2]->isChecked()) return QStringLiteral("RA");
-    if (optAccess_[1]->isChecked()) return QStringLiteral("RW");
+    if (!textScan && optAccess_[SourceAccess]->isChecked()) return QStringLiteral("XX");
+    if (optAccess_[AuthorizedAccess]->isChecked()) return QStringLiteral("RA");
+    if (optAccess_[ReadWriteAccess]->isChecked()) return QStringLiteral("RW");
     return QStringLiteral("R");
 }
 

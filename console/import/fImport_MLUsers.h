@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/foundation/WizardKit.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
@@ -10,7 +11,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QStackedWidget;
 
 namespace cvcomm121 {
 class IMlUsers;
@@ -28,13 +28,19 @@ class ProgressBar;
 // with the members the list already has in red, and the rows not in red are then added one by
 // one with a progress bar and a Cancel button.
 //
-// Seven pages (pbFrame(0) to pbFrame(6)), the current number held by lblCurrentFrame. The
+// Seven pages (pbFrame(0) to pbFrame(6)), the current number shown by lblCurrentFrame. The
 // long tasks reach the wizard by the names of lvMLUsers and txtMLists.
 class fImport_MLUsers : public platform::ui::Form {
     Q_OBJECT
 public:
+    // The pages: the source and permission choices, one page per source, the check and the run.
+    enum Page { SourcePage, AccessPage, TextFilePage, MemberFilePage, ListsPage, VerifyPage, RunPage };
     // The last page; Next reads "&Finish" on the page before it.
-    static constexpr int LastPage = 6;
+    static constexpr int LastPage = RunPage;
+    // The sources, each with its own page.
+    enum Source { TextFileSource, MemberFileSource, ListsSource };
+    // The permission choices; the last keeps the one a member file gives.
+    enum Access { ReadAccess, ReadWriteAccess, AuthorizedAccess, SourceAccess };
 
     explicit fImport_MLUsers(QWidget* parent = nullptr);
     ~fImport_MLUsers() override;
@@ -44,8 +50,8 @@ public:
     // the run's outcome. A fresh wizard serves each call.
     Q_INVOKABLE bool ImportUsers(const QString& sUserName, const QString& sDomain);
 
-    int CurrentPage() const;
-    QWidget* pbFrame(int page) const;
+    int CurrentPage() const { return wizard_->Current(); }
+    QWidget* pbFrame(int page) const { return wizard_->Page(page); }
     QLabel* lblCurrentFrame() const { return lblCurrentFrame_; }
     QRadioButton* optSource(int index) const { return optSource_.at(index); }
     QRadioButton* optAccess(int index) const { return optAccess_.at(index); }
@@ -78,7 +84,6 @@ public:
 
 private:
     void BuildPages();
-    QWidget* NewPage(int page, const QString& title, const QString& description);
 
     void cmdNext_Click();
     void cmdBack_Click();
@@ -94,10 +99,8 @@ private:
     void NextFromFile(QLineEdit* box, bool textScan);
     void NextFromLists();
     void GoToPage(int page);
-    void ShowPage(int page);
     void LockButtons();
     void UnlockButtons();
-    void FocusPage(int page);
     void FocusBox(QLineEdit* box);
     void Browse(QLineEdit* box, const QString& filter);
     void TidyListAddresses();
@@ -126,7 +129,7 @@ private:
     bool cancelled_ = false;
     bool lost_ = false;
 
-    QStackedWidget* frames_ = nullptr;
+    std::unique_ptr<WizardKit> wizard_;
     QLabel* lblCurrentFrame_ = nullptr;
     std::array<QRadioButton*, 3> optSource_{};
     std::array<QRadioButton*, 4> optAccess_{};

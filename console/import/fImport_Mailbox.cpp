@@ -3,6 +3,7 @@
 #include "ImportLineReader.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/Security.h"
+#include "console/foundation/WizardKit.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modFolders.h"
 #include "console/foundation/modGeneral.h"
@@ -84,12 +85,12 @@ fImport_Mailbox::fImport_Mailbox(QWidget* parent) : platform::ui::Form(parent) {
     lblCaption_ = banner->findChild<QLabel*>(QStringLiteral("lblTitle"));
     if (lblCaption_) lblCaption_->setObjectName(QStringLiteral("lblCaption"));
     layout->addWidget(banner);
-    frames_ = DialogKit::AddPages(this, layout);
-    lblCurrentFrame_ = new QLabel(QStringLiteral("0"), this);
-    lblCurrentFrame_->setObjectName(QStringLiteral("lblCurrentFrame"));
-    lblCurrentFrame_->hide();
+    wizard_ = std::make_unique<WizardKit>(this, layout);
+    lblCurrentFrame_ = wizard_->AddPageLabel();
     BuildPages();
-    DialogKit::AddWizardButtons(this, layout, cmdBack_, cmdNext_, cmdCancel_);
+    wizard_->AddButtons(layout, cmdBack_, cmdNext_, cmdCancel_);
+    wizard_->SetFinishPages(LastPage - 1, LastPage - 1);
+    wizard_->SetArrival([this](int page) { FocusPage(page); });
 
     // The verification list's popup menu.
     mnuMailbox_ = new platform::comctl::PopupMenu(this);
@@ -124,7 +125,7 @@ fImport_Mailbox::fImport_Mailbox(QWidget* parent) : platform::ui::Form(parent) {
     connect(cmdFileLoc_, &QPushButton::clicked, this, &fImport_Mailbox::cmdFileLoc_Click);
     for (int i = 0; i < 5; ++i) {
         connect(optDelimiter_[std::size_t(i)], &QRadioButton::clicked, this, [this, i] {
-            if (i < 4 || txtOther_->text().size() == 1) ShowPreview();
+            if (i != mi::DelimOther || txtOther_->text().size() == 1) ShowPreview();
         });
     }
     connect(txtOther_, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -145,27 +146,13 @@ fImport_Mailbox::fImport_Mailbox(QWidget* parent) : platform::ui::Form(parent) {
             [this](int button, int, QPoint pos) { lvMailboxes_MouseUp(button, pos); });
     connect(mnuMailbox_, &platform::comctl::PopupMenu::itemClick, this, &fImport_Mailbox::mnuMailbox_Click);
 
-    frames_->setCurrentIndex(0);
+    wizard_->ShowOnly(FilePage);
     resize(620, 480);
     txtFileLoc_->setCursorPosition(0);
     txtFileLoc_->setFocus(Qt::OtherFocusReason);
 }
 
 fImport_Mailbox::~fImport_Mailbox() = default;
-
-QWidget* fImport_Mailbox::NewPage(int page, const QString& title, const QString& description) {
-    auto* frame = new QWidget(frames_);
-    frame->setObjectName(QStringLiteral("pbFrame(%1)").arg(page));
-    frames_->addWidget(frame);
-    auto* l = new QVBoxLayout(frame);
-    l->setContentsMargins(0, 0, 0, 0);
-    if (!title.isEmpty())
-        l->addWidget(DialogKit::PageText(frame, QStringLiteral("lblTitle(%1)").arg(page), title, true));
-    if (!description.isEmpty())
-        l->addWidget(DialogKit::PageText(frame, QStringLiteral("lblDescription(%1)").arg(page), description));
-    l->addSpacing(8);
-    return frame;
-}
 
 void fImport_Mailbox::BuildPages() {
     const auto combo = [](QWidget* parent, const char* name) {
@@ -182,19 +169,19 @@ void fImport_Mailbox::BuildPages() {
         return view;
     };
     {
-        QWidget* f =
-            NewPage(0, QStringLiteral("Choose Text File"),
-                    QStringLiteral("Choose a delimited text file that contains a list of mailboxes you "
-                                   "want to import.  The text file can be of any standard formatting "
-                                   "with the exception of XML."));
+        QWidget* f = wizard_->AddTitledPage(
+            FilePage, QStringLiteral("Choose Text File"),
+            QStringLiteral("Choose a delimited text file that contains a list of mailboxes you "
+                           "want to import.  The text file can be of any standard formatting "
+                           "with the exception of XML."));
         DialogKit::AddBoxWithButton(f, "lblFileLoc", QStringLiteral("Text File Location:"), "txtFileLoc",
                                     QStringLiteral("&Browse..."), "cmdFileLoc", txtFileLoc_, cmdFileLoc_);
     }
     {
-        QWidget* f =
-            NewPage(1, QString(),
-                    QStringLiteral("What delimiter separates your fields?  Select the appropriate "
-                                   "delimiter and see how your text is affected in the preview below."));
+        QWidget* f = wizard_->AddTitledPage(
+            FormatPage, QString(),
+            QStringLiteral("What delimiter separates your fields?  Select the appropriate "
+                           "delimiter and see how your text is affected in the preview below."));
         auto* l = static_cast<QVBoxLayout*>(f->layout());
         auto* group = new QGroupBox(QStringLiteral("Choose the delimiter that separates your fields:"), f);
         group->setObjectName(QStringLiteral("fraDelimiter"));
@@ -230,11 +217,11 @@ void fImport_Mailbox::BuildPages() {
         l->addWidget(lvDelimiter_, 1);
     }
     {
-        QWidget* f =
-            NewPage(2, QString(),
-                    QStringLiteral("You can specify information about each of the fields you are "
-                                   "importing.  Select fields in the area below.  You can modify field "
-                                   "information in the 'Field Options' area."));
+        QWidget* f = wizard_->AddTitledPage(
+            FieldsPage, QString(),
+            QStringLiteral("You can specify information about each of the fields you are "
+                           "importing.  Select fields in the area below.  You can modify field "
+                           "information in the 'Field Options' area."));
         auto* l = static_cast<QVBoxLayout*>(f->layout());
         lvFields_ = list(f, "lvFields");
         lvFields_->setFullRowSelect(false);
@@ -252,7 +239,7 @@ void fImport_Mailbox::BuildPages() {
         l->addWidget(group);
     }
     {
-        QWidget* f = NewPage(3, QStringLiteral("Additional Options"), QString());
+        QWidget* f = wizard_->AddTitledPage(OptionsPage, QStringLiteral("Additional Options"), QString());
         auto* l = static_cast<QVBoxLayout*>(f->layout());
         cmbImportDomain_ = combo(f, "cmbImportDomain");
         lblImportDomain_ =
@@ -290,7 +277,8 @@ void fImport_Mailbox::BuildPages() {
         l->addStretch(1);
     }
     {
-        QWidget* f = NewPage(4, QStringLiteral("Verify Imported Mailboxes"), QString());
+        QWidget* f =
+            wizard_->AddTitledPage(VerifyPage, QStringLiteral("Verify Imported Mailboxes"), QString());
         auto* l = static_cast<QVBoxLayout*>(f->layout());
         lvMailboxes_ = list(f, "lvMailboxes");
         lvMailboxes_->setMultiSelect(true);
@@ -313,9 +301,10 @@ void fImport_Mailbox::BuildPages() {
         l->addLayout(row);
     }
     {
-        QWidget* f = NewPage(5, QStringLiteral("Importing Mailbox List"),
-                             QStringLiteral("Tarnwick is currently adding the mailboxes you imported to your "
-                                            "server.  This may take several moments."));
+        QWidget* f = wizard_->AddTitledPage(
+            RunPage, QStringLiteral("Importing Mailbox List"),
+            QStringLiteral("Tarnwick is currently adding the mailboxes you imported to your "
+                           "server.  This may take several moments."));
         DialogKit::AddProgressRows(f, "pbImport", QStringLiteral("[Mailbox]"), pbImport_, lblImport_);
     }
 }
@@ -340,23 +329,11 @@ void fImport_Mailbox::FillDefinitionList() {
     Filling = was;
 }
 
-int fImport_Mailbox::CurrentPage() const {
-    return lblCurrentFrame_->text().toInt();
-}
-
-QWidget* fImport_Mailbox::pbFrame(int page) const {
-    return frames_->widget(page);
-}
-
 // --- Navigation ---------------------------------------------------------------------------------
 
-void fImport_Mailbox::GoToPage(int page) {
-    cmdNext_->setText(page + 1 == LastPage ? QStringLiteral("&Finish") : QStringLiteral("&Next >"));
-    frames_->setCurrentIndex(page);
-    lblCurrentFrame_->setText(QString::number(page));
-    cmdBack_->setEnabled(true);
-    FocusPage(page);
-    if (page != LastPage) return;
+void fImport_Mailbox::GoToPage(Page page) {
+    wizard_->Advance(page);
+    if (page != RunPage) return;
     const platform::ui::FormGuard guard(this);
     const int created = ImportMailboxes();
     if (!guard || created < 0) return;
@@ -369,26 +346,26 @@ void fImport_Mailbox::GoToPage(int page) {
 }
 
 void fImport_Mailbox::cmdNext_Click() {
-    switch (CurrentPage()) {
-    case 0:
+    switch (wizard_->CurrentAs<Page>()) {
+    case FilePage:
         NextFromFile();
         break;
-    case 1:
+    case FormatPage:
         GuessFieldDefinitions();
         SelectFieldColumn(1);
-        GoToPage(2);
+        GoToPage(FieldsPage);
         break;
-    case 2:
+    case FieldsPage:
         if (!CheckFieldMapping()) return;
         ShowImportOptions();
-        GoToPage(3);
+        GoToPage(OptionsPage);
         break;
-    case 3:
+    case OptionsPage:
         NextFromOptions();
         break;
-    case 4: {
+    case VerifyPage: {
         RemoveRows(true);
-        if (lvMailboxes_->count() > 0) return GoToPage(5);
+        if (lvMailboxes_->count() > 0) return GoToPage(RunPage);
         platform::ui::warning(QStringLiteral("There were no valid entries that could be imported."));
         break;
     }
@@ -415,14 +392,14 @@ void fImport_Mailbox::NextFromFile() {
     platform::ui::setMousePointer(platform::ui::MousePointer::Default);
     platform::msgloop::DoEvents();
     if (!guard) return;
-    if (read) return GoToPage(1);
+    if (read) return GoToPage(FormatPage);
     // A file that is there but cannot be read keeps the first page.
     platform::ui::warning(QStringLiteral("Could not process file."));
     if (guard) FocusFileBox();
 }
 
 void fImport_Mailbox::NextFromOptions() {
-    if (optPassword_[3]->isChecked()) {
+    if (optPassword_[TemporaryPassword]->isChecked()) {
         const QString password = txtTempPassword_->text();
         QString warning;
         if (password.isEmpty())
@@ -441,7 +418,7 @@ void fImport_Mailbox::NextFromOptions() {
     if (!guard) return;
     cmdErrorsView_->setEnabled(!verified);
     lblImport_->clear();
-    GoToPage(4);
+    GoToPage(VerifyPage);
     if (!verified) WarnVerifyErrors();
 }
 
@@ -456,12 +433,7 @@ void fImport_Mailbox::WarnVerifyErrors() {
 void fImport_Mailbox::cmdBack_Click() {
     const int page = CurrentPage();
     if (page < 1 || page > LastPage) return;
-    const int back = page - 1;
-    cmdNext_->setText(QStringLiteral("&Next >"));
-    cmdBack_->setEnabled(back != 0);
-    frames_->setCurrentIndex(back);
-    lblCurrentFrame_->setText(QString::number(back));
-    FocusPage(back);
+    wizard_->Retreat(wizard_->BackTarget());
 }
 
 void fImport_Mailbox::cmdCancel_Click() {
@@ -470,14 +442,11 @@ void fImport_Mailbox::cmdCancel_Click() {
 }
 
 void fImport_Mailbox::LockButtons() {
-    for (QPushButton* b : {cmdNext_, cmdCancel_, cmdBack_, cmdFileLoc_})
-        b->setEnabled(false);
+    wizard_->Lock({cmdFileLoc_});
 }
 
 void fImport_Mailbox::UnlockButtons() {
-    for (QPushButton* b : {cmdNext_, cmdCancel_, cmdFileLoc_})
-        b->setEnabled(true);
-    cmdBack_->setEnabled(lblCurrentFrame_->text() != QLatin1String("0"));
+    wizard_->Unlock({cmdFileLoc_});
 }
 
 void fImport_Mailbox::FocusFileBox() {
@@ -488,14 +457,14 @@ void fImport_Mailbox::FocusFileBox() {
 
 void fImport_Mailbox::FocusPage(int page) {
     switch (page) {
-    case 0:
+    case FilePage:
         FocusFileBox();
         break;
-    case 2:
+    case FieldsPage:
         cmbColumn_->setFocus(Qt::OtherFocusReason);
         break;
-    case 3: {
-        const int first = optPassword_[0]->isEnabled() ? 0 : 2;
+    case OptionsPage: {
+        const int first = optPassword_[ClearPasswords]->isEnabled() ? ClearPasswords : RandomPasswords;
         QRadioButton* a = optPassword_[std::size_t(first)];
         QRadioButton* b = optPassword_[std::size_t(first + 1)];
         if (!a->isChecked() && !b->isChecked()) a->setChecked(true);
@@ -667,10 +636,10 @@ bool fImport_Mailbox::CheckFieldMapping() {
         return false;
     }
     const bool hasPassword = passwordColumn != 0;
-    optPassword_[0]->setEnabled(hasPassword);
-    optPassword_[1]->setEnabled(hasPassword);
-    optPassword_[2]->setEnabled(!hasPassword);
-    optPassword_[3]->setEnabled(!hasPassword);
+    optPassword_[ClearPasswords]->setEnabled(hasPassword);
+    optPassword_[EncodedPasswords]->setEnabled(hasPassword);
+    optPassword_[RandomPasswords]->setEnabled(!hasPassword);
+    optPassword_[TemporaryPassword]->setEnabled(!hasPassword);
     lblTempPassword_->setEnabled(!hasPassword);
     txtTempPassword_->setEnabled(!hasPassword);
     // The box looks like the button face while it takes nothing.
@@ -680,7 +649,7 @@ bool fImport_Mailbox::CheckFieldMapping() {
     txtTempPassword_->setPalette(palette);
     if (hasPassword) {
         const bool encoded = mi::PasswordsAreEncoded(FieldRows(), passwordColumn);
-        optPassword_[encoded ? 1 : 0]->setChecked(true);
+        optPassword_[encoded ? EncodedPasswords : ClearPasswords]->setChecked(true);
     }
     return true;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "MailboxImportFormat.h"
+#include "console/foundation/WizardKit.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -12,7 +14,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QStackedWidget;
 
 namespace platform::comctl {
 class ListView;
@@ -21,14 +22,19 @@ class ProgressBar;
 } // namespace platform::comctl
 
 // The mailbox import wizard: creates mailboxes in bulk from a delimited text file. A modeless
-// window of six pages (pbFrame(0) to pbFrame(5), the current one held by lblCurrentFrame):
+// window of six pages (pbFrame(0) to pbFrame(5), the current one shown by lblCurrentFrame):
 // the file, its delimiter and qualifier with a preview, what each column holds, the import
 // options, the verified list and the run. Only one is open at a time, and it goes with the
 // connection it was opened on.
 class fImport_Mailbox : public platform::ui::Form {
     Q_OBJECT
 public:
-    static constexpr int LastPage = 5;
+    // The pages in the order the wizard walks them.
+    enum Page { FilePage, FormatPage, FieldsPage, OptionsPage, VerifyPage, RunPage };
+    static constexpr int LastPage = RunPage;
+    // The password choices of the options page: the first two for a file with a password
+    // column, the other two for one without.
+    enum PasswordChoice { ClearPasswords, EncodedPasswords, RandomPasswords, TemporaryPassword };
 
     explicit fImport_Mailbox(QWidget* parent = nullptr);
     ~fImport_Mailbox() override;
@@ -56,8 +62,8 @@ public:
     void LockButtons();
     void UnlockButtons();
 
-    int CurrentPage() const;
-    QWidget* pbFrame(int page) const;
+    int CurrentPage() const { return wizard_->Current(); }
+    QWidget* pbFrame(int page) const { return wizard_->Page(page); }
     QLabel* lblCaption() const { return lblCaption_; }
     QLabel* lblCurrentFrame() const { return lblCurrentFrame_; }
     QLineEdit* txtFileLoc() const { return txtFileLoc_; }
@@ -97,7 +103,6 @@ public:
 
 private:
     void BuildPages();
-    QWidget* NewPage(int page, const QString& title, const QString& description);
 
     void cmdNext_Click();
     void cmdBack_Click();
@@ -113,7 +118,7 @@ private:
 
     void NextFromFile();
     void NextFromOptions();
-    void GoToPage(int page);
+    void GoToPage(Page page);
     void FocusPage(int page);
     void FocusFileBox();
     void FillDefinitionList();
@@ -132,7 +137,7 @@ private:
     bool Filling = false;
     QString errorsText_;
 
-    QStackedWidget* frames_ = nullptr;
+    std::unique_ptr<WizardKit> wizard_;
     QLabel* lblCaption_ = nullptr;
     QLabel* lblCurrentFrame_ = nullptr;
     QLineEdit* txtFileLoc_ = nullptr;

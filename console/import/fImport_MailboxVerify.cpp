@@ -182,8 +182,8 @@ bool fImport_Mailbox::VerifyImportFile() {
     const auto has = [&](int code) { return at[std::size_t(code)] >= 0; };
     const QString delimiter = DelimiterOfOptions();
     const QString qualifier = mi::QualifierText(cmbQualifier_->currentIndex());
-    const bool encoded = optPassword_[1]->isChecked();
-    const bool temporary = optPassword_[3]->isChecked();
+    const bool encoded = optPassword_[EncodedPasswords]->isChecked();
+    const bool temporary = optPassword_[TemporaryPassword]->isChecked();
     const QString temporaryPassword = txtTempPassword_->text();
     const QString chosenDomain = cmbImportDomain_->currentText();
     const bool chooserShown = !cmbImportDomain_->isHidden();

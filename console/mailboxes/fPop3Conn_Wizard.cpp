@@ -6,6 +6,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/MailboxDialogParts.h"
 #include "console/foundation/PortBox.h"
+#include "console/foundation/WizardKit.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
@@ -34,7 +35,7 @@ using Edition = Pop3Options::Edition;
 
 namespace {
 
-constexpr int kLastPage = 6;
+constexpr int kLastPage = fPop3Conn_Wizard::SummaryPage;
 const QString kBreak = QStringLiteral("\r\n");
 
 bool forceLowerCase() {
@@ -93,15 +94,11 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
         title->setObjectName(QStringLiteral("lblCaption"));
     layout->addWidget(banner);
 
-    pages_ = DialogKit::AddPages(this, layout);
-    for (int i = 0; i <= kLastPage; ++i) {
-        auto* page = new QWidget(pages_);
-        page->setObjectName(QStringLiteral("pbFrame(%1)").arg(i));
-        pages_->addWidget(page);
-    }
+    wizard_ = std::make_unique<WizardKit>(this, layout);
+    wizard_->AddPages(kLastPage + 1);
 
     {
-        QWidget* page = pbFrame(0);
+        QWidget* page = pbFrame(ActionPage);
         auto* l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(DialogKit::PageText(page, QStringLiteral("lblAction(0)"),
@@ -120,15 +117,15 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
         optAction_[Forward]->setChecked(true);
         l->addStretch(1);
     }
-    BuildConnectionPage(pbFrame(1));
+    BuildConnectionPage(pbFrame(ConnectionPage));
     txtForward_ = singleBoxPage(
-        pbFrame(2), QStringLiteral("lblForward"),
+        pbFrame(ForwardPage), QStringLiteral("lblForward"),
         {QStringLiteral("Forwarding Address"),
          QStringLiteral("Enter the email address that messages in the external POP3 mailbox should be "
                         "forwarded to.")},
         "txtForward", QStringLiteral("&Email Address"), 2);
     txtTargetDomain_ = singleBoxPage(
-        pbFrame(3), QStringLiteral("lblRedistribute"),
+        pbFrame(RedistributePage), QStringLiteral("lblRedistribute"),
         {QStringLiteral("Select New Target Domain"),
          QStringLiteral("Enter the new target domain for recipients of messages found in the external POP3 "
                         "mailbox."),
@@ -136,7 +133,7 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
                         "'user@old.com' will be forwarded to 'user@new.com'.")},
         "txtTargetDomain", QStringLiteral("&Target Domain"), 2);
     txtAppend_ = singleBoxPage(
-        pbFrame(4), QStringLiteral("lblAppend"),
+        pbFrame(AppendPage), QStringLiteral("lblAppend"),
         {QStringLiteral("Append To Domain"),
          QStringLiteral(
              "Enter the text that will be appended to a recipient's domain name for messages found "
@@ -145,7 +142,7 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
                         "forwarded to 'user@domain.com.local'.")},
         "txtAppend", QStringLiteral("&Append To Domain:"), 3);
     {
-        QWidget* page = pbFrame(5);
+        QWidget* page = pbFrame(DomainsPage);
         auto* l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(DialogKit::PageText(page, QStringLiteral("lblProcess(0)"),
@@ -182,7 +179,7 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
         connect(cmdDomainDel_, &QPushButton::clicked, this, &fPop3Conn_Wizard::cmdDomainDel_Click);
     }
     {
-        QWidget* page = pbFrame(6);
+        QWidget* page = pbFrame(SummaryPage);
         auto* l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(DialogKit::PageText(page, QStringLiteral("lblReview(0)"),
@@ -202,16 +199,39 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
         l->addWidget(chkEnabled_);
     }
 
-    DialogKit::AddWizardButtons(this, layout, cmdBack_, cmdNext_, cmdCancel_);
+    wizard_->AddButtons(layout, cmdBack_, cmdNext_, cmdCancel_);
+    wizard_->SetFinishPages(kLastPage, kLastPage);
+    // Enter on the domains page adds the typed domain.
+    wizard_->SetDefaultButton(DomainsPage, cmdDomainAdd_);
+    wizard_->SetFocus(ConnectionPage, connection_.txtServer, true);
+    wizard_->SetFocus(ForwardPage, txtForward_, true);
+    wizard_->SetFocus(RedistributePage, txtTargetDomain_, true);
+    wizard_->SetFocus(AppendPage, txtAppend_, true);
+    wizard_->SetFocus(DomainsPage, txtDomain_, true);
+    wizard_->SetArrival([this](int page) {
+        if (page != SummaryPage) return;
+        txtReview_->moveCursor(QTextCursor::Start);
+        chkEnabled_->setFocus();
+    });
+    // Back follows the action chosen: each action's page returns to the connection, the domains
+    // to the action's page and the summary to the page that led to it.
+    wizard_->SetBackRoute(RedistributePage, ConnectionPage);
+    wizard_->SetBackRoute(AppendPage, ConnectionPage);
+    wizard_->SetBackRoute(DomainsPage,
+                          [this] { return ChosenAction() == Redistribute ? RedistributePage : AppendPage; });
+    wizard_->SetBackRoute(SummaryPage,
+                          [this] { return ChosenAction() == Forward ? ForwardPage : DomainsPage; });
     connect(cmdBack_, &QPushButton::clicked, this, &fPop3Conn_Wizard::cmdBack_Click);
     connect(cmdNext_, &QPushButton::clicked, this, &fPop3Conn_Wizard::cmdNext_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, [this] {
         added_ = false;
         hide();
     });
-    pages_->setCurrentIndex(0);
+    wizard_->ShowOnly(ActionPage);
     resize(520, 460);
 }
+
+fPop3Conn_Wizard::~fPop3Conn_Wizard() = default;
 
 void fPop3Conn_Wizard::BuildConnectionPage(QWidget* page) {
     auto* l = new QVBoxLayout(page);
@@ -240,14 +260,6 @@ bool fPop3Conn_Wizard::GetConnector() {
     return guard && added_;
 }
 
-int fPop3Conn_Wizard::CurrentPage() const {
-    return pages_->currentIndex();
-}
-
-QWidget* fPop3Conn_Wizard::pbFrame(int page) const {
-    return pages_->widget(page);
-}
-
 fPop3Conn_Wizard::Action fPop3Conn_Wizard::ChosenAction() const {
     if (optAction_[Redistribute]->isChecked()) return Redistribute;
     if (optAction_[Append]->isChecked()) return Append;
@@ -266,64 +278,20 @@ void fPop3Conn_Wizard::cmdNext_Click() {
     if (leaving == kLastPage) return Finish();
     if (!CheckPage(leaving)) return;
     int next = leaving + 1;
-    if (leaving == 1)
-        next = 2 + ChosenAction();
-    else if (leaving == 2 || leaving == 5)
-        next = kLastPage;
-    else if (leaving == 3 || leaving == 4)
-        next = 5;
-    if (next == kLastPage) BuildSummary();
-    ShowPage(next);
-    cmdBack_->setEnabled(true);
-    cmdNext_->setText(next == kLastPage ? QStringLiteral("&Finish") : QStringLiteral("&Next >"));
+    if (leaving == ConnectionPage)
+        next = ForwardPage + int(ChosenAction());
+    else if (leaving == ForwardPage || leaving == DomainsPage)
+        next = SummaryPage;
+    else if (leaving == RedistributePage || leaving == AppendPage)
+        next = DomainsPage;
+    if (next == SummaryPage) BuildSummary();
+    wizard_->Advance(next);
 }
 
 void fPop3Conn_Wizard::cmdBack_Click() {
-    const int current = CurrentPage();
-    int previous = current - 1;
-    if (current == 3 || current == 4)
-        previous = 1;
-    else if (current == 5)
-        previous = ChosenAction() == Redistribute ? 3 : 4;
-    else if (current == kLastPage)
-        previous = ChosenAction() == Forward ? 2 : 5;
+    const int previous = wizard_->BackTarget();
     if (previous < 0) return;
-    ShowPage(previous);
-    cmdNext_->setText(QStringLiteral("&Next >"));
-    cmdBack_->setEnabled(previous != 0);
-}
-
-void fPop3Conn_Wizard::ShowPage(int page) {
-    pages_->setCurrentIndex(page);
-    setDefaultButton(page == 5 ? cmdDomainAdd_ : cmdNext_);
-    QLineEdit* first = nullptr;
-    switch (page) {
-    case 1:
-        first = connection_.txtServer;
-        break;
-    case 2:
-        first = txtForward_;
-        break;
-    case 3:
-        first = txtTargetDomain_;
-        break;
-    case 4:
-        first = txtAppend_;
-        break;
-    case 5:
-        first = txtDomain_;
-        break;
-    case kLastPage:
-        txtReview_->moveCursor(QTextCursor::Start);
-        chkEnabled_->setFocus();
-        break;
-    default:
-        break;
-    }
-    if (first) {
-        first->setCursorPosition(first->text().size());
-        first->setFocus();
-    }
+    wizard_->Retreat(previous);
 }
 
 void fPop3Conn_Wizard::Refuse(const QString& message, QLineEdit* box, bool caretAtEnd) {
@@ -334,24 +302,24 @@ void fPop3Conn_Wizard::Refuse(const QString& message, QLineEdit* box, bool caret
 
 bool fPop3Conn_Wizard::CheckPage(int page) {
     switch (page) {
-    case 1:
+    case ConnectionPage:
         return CheckConnection();
-    case 2:
+    case ForwardPage:
         if (modGeneral::IsValidEmailAddress(txtForward_->text().trimmed(), false)) return true;
         Refuse(QStringLiteral("Invalid email address."), txtForward_);
         return false;
-    case 3:
+    case RedistributePage:
         if (modGeneral::IsValidDomainName(txtTargetDomain_->text().trimmed(), false)) return true;
         Refuse(QStringLiteral("Invalid domain name."), txtTargetDomain_);
         return false;
-    case 4:
+    case AppendPage:
         // The text lands behind a domain name: it must still make an address of one.
         if (modGeneral::IsValidEmailAddress(QStringLiteral("user@domain.com") + txtAppend_->text().trimmed(),
                                             false))
             return true;
         Refuse(QStringLiteral("The text that you wish to append contains invalid characters."), txtAppend_);
         return false;
-    case 5:
+    case DomainsPage:
         if (lstDomain_->count() > 0) return true;
         Refuse(QStringLiteral("You must specify at least one domain to be processed by this connector."),
                txtDomain_);

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "console/foundation/Pop3ConnectionPanel.h"
+#include "console/foundation/WizardKit.h"
 #include "platform/ui/Form.h"
 
 #include <QList>
 #include <QString>
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -14,7 +17,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QStackedWidget;
 class ctxUpDown;
 
 // The POP3 connector wizard: seven pages that lead to one server-wide POP3 connector, which
@@ -31,6 +33,7 @@ class fPop3Conn_Wizard : public platform::ui::Form {
     Q_OBJECT
 public:
     explicit fPop3Conn_Wizard(Pop3Options::Edition edition, QWidget* parent = nullptr);
+    ~fPop3Conn_Wizard() override;
 
     // The window name of an edition, as the form factory knows it.
     static QString FormName(Pop3Options::Edition edition);
@@ -39,9 +42,20 @@ public:
     Q_INVOKABLE bool GetConnector();
 
     enum Action { Forward = 0, Redistribute = 1, Append = 2 };
+    // The pages: the action, the connection, one page per action, the domains handled and the
+    // summary.
+    enum Page {
+        ActionPage,
+        ConnectionPage,
+        ForwardPage,
+        RedistributePage,
+        AppendPage,
+        DomainsPage,
+        SummaryPage
+    };
 
-    int CurrentPage() const;
-    QWidget* pbFrame(int page) const;
+    int CurrentPage() const { return wizard_->Current(); }
+    QWidget* pbFrame(int page) const { return wizard_->Page(page); }
     // The last summary built, with CR LF line breaks, as txtReview shows it.
     QString Summary() const { return summary_; }
 
@@ -78,7 +92,6 @@ private:
     void cmdBack_Click();
     void cmdDomainAdd_Click();
     void cmdDomainDel_Click();
-    void ShowPage(int page);
     // Runs the checks of the page being left; false after the first refusal.
     bool CheckPage(int page);
     bool CheckConnection();
@@ -93,7 +106,7 @@ private:
     void CloseAsCancelled();
 
     Pop3Options::Edition edition_;
-    QStackedWidget* pages_;
+    std::unique_ptr<WizardKit> wizard_;
     QRadioButton* optAction_[3];
     Pop3ConnectionPanel connection_;
     QLineEdit* txtForward_;

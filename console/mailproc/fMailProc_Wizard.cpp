@@ -1,5 +1,7 @@
 #include "fMailProc_Wizard.h"
 
+#include "console/foundation/WizardKit.h"
+
 #include "RelayRows.h"
 #include "fMailProc_CmdEdit.h"
 
@@ -96,19 +98,14 @@ fMailProc_Wizard::fMailProc_Wizard(Edition edition, QWidget* parent)
                                          "redirection."),
                           this, QStringLiteral("CUSTOMACTION")));
 
-    pages_ = new QStackedWidget(this);
-    pages_->setObjectName(QStringLiteral("pages"));
-    for (int i = 0; i < kPages; ++i) {
-        auto* page = new QWidget(pages_);
-        page->setObjectName(QStringLiteral("pbFrame(%1)").arg(i));
-        pages_->addWidget(page);
-    }
-    lblCurrentFrame_ = new QLabel(QStringLiteral("0"), this);
-    lblCurrentFrame_->setObjectName(QStringLiteral("lblCurrentFrame"));
-    lblCurrentFrame_->hide();
+    auto* pages = new QStackedWidget(this);
+    pages->setObjectName(QStringLiteral("pages"));
+    wizard_ = std::make_unique<WizardKit>(this, pages);
+    wizard_->AddPages(kPages);
+    lblCurrentFrame_ = wizard_->AddPageLabel();
     auto* body = new QVBoxLayout;
     body->setContentsMargins(16, 12, 16, 8);
-    body->addWidget(pages_, 1);
+    body->addWidget(pages, 1);
     layout->addLayout(body, 1);
 
     BuildChoicePage();
@@ -123,19 +120,36 @@ fMailProc_Wizard::fMailProc_Wizard(Edition edition, QWidget* parent)
     BuildProgramPage(1);
     BuildClosingPage();
 
-    DialogKit::AddWizardButtons(this, layout, cmdBack_, cmdNext_, cmdCancel_);
+    wizard_->AddButtons(layout, cmdBack_, cmdNext_, cmdCancel_);
+    // Every page after the choice finishes; Back always returns to the choice.
+    wizard_->SetFinishPages(RedirectPage);
+    for (const int page : {RedirectPage, ForwardPage}) {
+        const TargetPage& t = targets_[page - RedirectPage];
+        wizard_->SetDefaultButton(page, t.add);
+        wizard_->SetFocus(page, t.box, true);
+    }
+    wizard_->SetDefaultButton(RelayPage, relayRows_->relays()->cmdAdd());
+    wizard_->SetFocus(RelayPage, relayRows_->relays()->cmdAdd());
+    for (const int page : {CommandsPage, FiltersPage}) {
+        wizard_->SetDefaultButton(page, programs_[page - CommandsPage]->cmdAdd());
+        wizard_->SetFocus(page, programs_[page - CommandsPage]->cmdAdd());
+    }
+    wizard_->SetFocus(ChoicePage, cmdNext_);
+    wizard_->SetFocus(ClosingPage, cmdNext_);
+    for (int page = RedirectPage; page <= ClosingPage; ++page)
+        wizard_->SetBackRoute(page, ChoicePage);
     connect(cmdBack_, &QPushButton::clicked, this, &fMailProc_Wizard::cmdBack_Click);
     connect(cmdNext_, &QPushButton::clicked, this, &fMailProc_Wizard::cmdNext_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, [this] {
         cancelled_ = true;
         hide();
     });
-    pages_->setCurrentIndex(0);
+    wizard_->ShowOnly(ChoicePage);
     resize(edition == Edition::Newer ? 600 : 540, 470);
 }
 
 void fMailProc_Wizard::BuildChoicePage() {
-    QWidget* page = pbFrame(0);
+    QWidget* page = pbFrame(ChoicePage);
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(PageText(page, QStringLiteral("lblAction"),
@@ -164,7 +178,7 @@ void fMailProc_Wizard::BuildTargetPage(int index, const QString& heading, const 
                                        const QString& listCaption) {
     const bool redirect = index == 0;
     const QString kind = redirect ? QStringLiteral("Redirect") : QStringLiteral("Forward");
-    QWidget* page = pbFrame(redirect ? 1 : 2);
+    QWidget* page = pbFrame(redirect ? RedirectPage : ForwardPage);
     QVBoxLayout* l = PageTop(page, QStringLiteral("lbl") + kind, heading, text);
     TargetPage& t = targets_[index];
     t.box = DialogKit::LineEdit(page, redirect ? "txtRedirect" : "txtForward");
@@ -193,7 +207,7 @@ void fMailProc_Wizard::BuildTargetPage(int index, const QString& heading, const 
 }
 
 void fMailProc_Wizard::BuildRelayPage() {
-    QWidget* page = pbFrame(3);
+    QWidget* page = pbFrame(RelayPage);
     QVBoxLayout* l = PageTop(
         page, QStringLiteral("lblRelay"), QStringLiteral("Perform an SMTP Relay"),
         QStringLiteral(
@@ -206,7 +220,7 @@ void fMailProc_Wizard::BuildRelayPage() {
 
 void fMailProc_Wizard::BuildProgramPage(int index) {
     const ProgramTexts& t = kPrograms[index];
-    QWidget* page = pbFrame(4 + index);
+    QWidget* page = pbFrame(CommandsPage + index);
     QVBoxLayout* l = PageTop(page, QLatin1String(t.group), QLatin1String(t.heading), QLatin1String(t.text));
     const QString prefix = QLatin1String(t.buttonPrefix);
     OrderedList::Parts parts;
@@ -236,7 +250,7 @@ void fMailProc_Wizard::BuildProgramPage(int index) {
 }
 
 void fMailProc_Wizard::BuildClosingPage() {
-    QWidget* page = pbFrame(6);
+    QWidget* page = pbFrame(ClosingPage);
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(0, 0, 0, 0);
     lblSave_[0] = PageText(page, QStringLiteral("lblSave(0)"), QString(), true);
@@ -258,13 +272,7 @@ platform::comctl::ListView* fMailProc_Wizard::lvFilters() const {
     return programs_[1]->list();
 }
 
-int fMailProc_Wizard::CurrentFrame() const {
-    return lblCurrentFrame_->text().toInt();
-}
-
-QWidget* fMailProc_Wizard::pbFrame(int page) const {
-    return pages_->widget(page);
-}
+fMailProc_Wizard::~fMailProc_Wizard() = default;
 
 bool fMailProc_Wizard::GetAction(QString& sAction, bool bMailboxSave) {
     cancelled_ = true;
@@ -294,36 +302,13 @@ int fMailProc_Wizard::SelectedChoice() const {
     return Redirect;
 }
 
-void fMailProc_Wizard::ShowPage(int page) {
-    pages_->setCurrentIndex(page);
-    lblCurrentFrame_->setText(QString::number(page));
-    cmdBack_->setEnabled(page > 0);
-    cmdNext_->setText(page == 0 ? QStringLiteral("&Next >") : QStringLiteral("&Finish"));
-    QPushButton* button = cmdNext_;
-    QWidget* focus = cmdNext_;
-    if (page == 1 || page == 2) {
-        const TargetPage& t = targets_[page - 1];
-        button = t.add;
-        focus = t.box;
-        t.box->setCursorPosition(int(t.box->text().size()));
-    } else if (page == 3) {
-        button = relayRows_->relays()->cmdAdd();
-        focus = button;
-    } else if (page == 4 || page == 5) {
-        button = programs_[page - 4]->cmdAdd();
-        focus = button;
-    }
-    setDefaultButton(button);
-    focus->setFocus();
-}
-
 void fMailProc_Wizard::cmdNext_Click() {
-    if (CurrentFrame() != 0) return Finish();
-    ShowPage(SelectedChoice() + 1);
+    if (wizard_->CurrentAs<Page>() != ChoicePage) return Finish();
+    wizard_->Advance(RedirectPage + SelectedChoice());
 }
 
 void fMailProc_Wizard::cmdBack_Click() {
-    ShowPage(0);
+    wizard_->Retreat(wizard_->BackTarget());
 }
 
 void fMailProc_Wizard::Finish() {

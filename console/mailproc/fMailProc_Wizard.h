@@ -1,9 +1,12 @@
 #pragma once
 
 #include "console/foundation/IMailProcWizard.h"
+#include "console/foundation/WizardKit.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
+
+#include <memory>
 
 class OrderedList;
 class QLabel;
@@ -11,7 +14,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QStackedWidget;
 class RelayRows;
 
 namespace platform::comctl {
@@ -36,12 +38,16 @@ public:
     // but the relay line). bMailboxSave offers "MAILBOX" as the closing choice, else "SMTP".
     bool GetAction(QString& sAction, bool bMailboxSave) override;
 
-    enum Choice { Redirect = 0, Forward = 1, Relay = 2, Commands = 3, Filters = 4, Closing = 5 };
-    static constexpr int kPages = 7;
+    ~fMailProc_Wizard() override;
 
-    // The page shown, as lblCurrentFrame holds it.
-    int CurrentFrame() const;
-    QWidget* pbFrame(int page) const;
+    enum Choice { Redirect = 0, Forward = 1, Relay = 2, Commands = 3, Filters = 4, Closing = 5 };
+    // The choice page, then one page per choice in the order of the choices.
+    enum Page { ChoicePage, RedirectPage, ForwardPage, RelayPage, CommandsPage, FiltersPage, ClosingPage };
+    static constexpr int kPages = ClosingPage + 1;
+
+    // The page shown; lblCurrentFrame shows its number too.
+    int CurrentFrame() const { return wizard_->Current(); }
+    QWidget* pbFrame(int page) const { return wizard_->Page(page); }
     // The lines Finish builds from the selected choice.
     QString Result() const;
 
@@ -98,7 +104,6 @@ private:
     void BuildRelayPage();
     void BuildProgramPage(int index);
     void BuildClosingPage();
-    void ShowPage(int page);
     int SelectedChoice() const;
     // Adds the typed target to the list, or refuses it; `redirect` names the kind in the
     // refusal of a domain.
@@ -114,7 +119,7 @@ private:
     void Finish();
 
     Edition edition_;
-    QStackedWidget* pages_;
+    std::unique_ptr<WizardKit> wizard_;
     QLabel* lblCurrentFrame_;
     QRadioButton* optAction_[6] = {};
     TargetPage targets_[2];

@@ -3,6 +3,7 @@
 #include "HTTPForm.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/Version.h"
+#include "console/foundation/WizardKit.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/browser/WebBrowser.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr int kFrames = 7;
 constexpr int kMaxText = 256;
 const QString kBreak = QStringLiteral("\r\n");
 
@@ -312,18 +312,21 @@ fBugReport_Wizard::fBugReport_Wizard(Edition edition, QWidget* parent)
         QStringLiteral("The Bug Report Wizard helps us correct problems within the application."), this,
         QStringLiteral("BUGREPORT")));
 
-    frames_ = DialogKit::AddPages(this, layout);
-    for (int i = 0; i < kFrames; ++i) {
-        auto* frame = new QWidget(frames_);
-        frame->setObjectName(QStringLiteral("pbFrame(%1)").arg(i));
-        frames_->addWidget(frame);
-    }
-    lblCurrentFrame_ = new QLabel(this);
-    lblCurrentFrame_->setObjectName(QStringLiteral("lblCurrentFrame"));
-    lblCurrentFrame_->hide();
+    wizard_ = std::make_unique<WizardKit>(this, layout);
+    wizard_->AddPages(SendingFrame + 1);
+    lblCurrentFrame_ = wizard_->AddPageLabel();
     BuildFrames();
 
-    DialogKit::AddWizardButtons(this, layout, cmdBack_, cmdNext_, cmdCancel_);
+    wizard_->AddButtons(layout, cmdBack_, cmdNext_, cmdCancel_);
+    wizard_->SetFinishPages(LastFrame);
+    // Once the report is on its way there is no going back.
+    wizard_->SetLastBackPage(LastFrame);
+    wizard_->SetFocus(GeneralFrame, cmbReportType_);
+    wizard_->SetFocus(DetailsFrame, txtDetails_);
+    wizard_->SetFocus(StepsFrame, txtSteps_);
+    wizard_->SetFocus(HappensFrame, txtResults_);
+    wizard_->SetFocus(SystemFrame, cmdNext_);
+    wizard_->SetFocus(ContactFrame, chkContact_);
     connect(cmdBack_, &QPushButton::clicked, this, &fBugReport_Wizard::cmdBack_Click);
     connect(cmdNext_, &QPushButton::clicked, this, &fBugReport_Wizard::cmdNext_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &fBugReport_Wizard::cmdCancel_Click);
@@ -332,7 +335,7 @@ fBugReport_Wizard::fBugReport_Wizard(Edition edition, QWidget* parent)
     mHTTPForm_ = new HTTPForm(this);
     connect(mHTTPForm_, &HTTPForm::StateChange, this, &fBugReport_Wizard::mHTTPForm_StateChange);
     FillSystemInformation();
-    ShowFrame(0);
+    wizard_->Advance(GeneralFrame);
     resize(560, 470);
 }
 
@@ -340,7 +343,7 @@ fBugReport_Wizard::~fBugReport_Wizard() = default;
 
 void fBugReport_Wizard::BuildFrames() {
     {
-        QWidget* f = pbFrame(0);
+        QWidget* f = pbFrame(GeneralFrame);
         auto* l = new QVBoxLayout(f);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(DialogKit::PageText(f, QStringLiteral("lblGeneral(0)"),
@@ -382,7 +385,7 @@ void fBugReport_Wizard::BuildFrames() {
         l->addStretch(1);
     }
     {
-        QWidget* f = pbFrame(1);
+        QWidget* f = pbFrame(DetailsFrame);
         auto* l = new QVBoxLayout(f);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(
@@ -400,7 +403,7 @@ void fBugReport_Wizard::BuildFrames() {
                            "then the application crashed.)")));
     }
     {
-        QWidget* f = pbFrame(2);
+        QWidget* f = pbFrame(StepsFrame);
         auto* l = new QVBoxLayout(f);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(DialogKit::PageText(f, QStringLiteral("lblSteps(0)"),
@@ -424,7 +427,7 @@ void fBugReport_Wizard::BuildFrames() {
         l->addWidget(cmbReproduce_);
     }
     {
-        QWidget* f = pbFrame(3);
+        QWidget* f = pbFrame(HappensFrame);
         auto* l = new QVBoxLayout(f);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(
@@ -444,7 +447,7 @@ void fBugReport_Wizard::BuildFrames() {
         l->addWidget(txtExpected_, 1);
     }
     {
-        QWidget* f = pbFrame(4);
+        QWidget* f = pbFrame(SystemFrame);
         auto* l = new QVBoxLayout(f);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(DialogKit::PageText(f, QStringLiteral("lblSystem(0)"),
@@ -480,7 +483,7 @@ void fBugReport_Wizard::BuildFrames() {
         l->addStretch(1);
     }
     {
-        QWidget* f = pbFrame(5);
+        QWidget* f = pbFrame(ContactFrame);
         auto* l = new QVBoxLayout(f);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(DialogKit::PageText(f, QStringLiteral("lblContact(0)"),
@@ -520,7 +523,7 @@ void fBugReport_Wizard::BuildFrames() {
         l->addStretch(1);
     }
     {
-        QWidget* f = pbFrame(6);
+        QWidget* f = pbFrame(SendingFrame);
         auto* l = new QVBoxLayout(f);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(DialogKit::PageText(f, QStringLiteral("lblSending(0)"),
@@ -567,28 +570,11 @@ bool fBugReport_Wizard::ReportError(const QString& sModule) {
     return guard && !cancelled_;
 }
 
-int fBugReport_Wizard::CurrentFrame() const {
-    return lblCurrentFrame_->text().toInt();
-}
-
-QWidget* fBugReport_Wizard::pbFrame(int frame) const {
-    return frames_->widget(frame);
-}
-
-void fBugReport_Wizard::ShowFrame(int frame) {
-    frames_->setCurrentIndex(frame);
-    lblCurrentFrame_->setText(QString::number(frame));
-    cmdBack_->setEnabled(frame > 0 && frame <= LastFrame);
-    cmdNext_->setText(frame < LastFrame ? QStringLiteral("&Next >") : QStringLiteral("&Finish"));
-    QWidget* first[] = {cmbReportType_, txtDetails_, txtSteps_, txtResults_, cmdNext_, chkContact_};
-    if (frame < LastFrame + 1) first[frame]->setFocus(Qt::OtherFocusReason);
-}
-
 void fBugReport_Wizard::cmdNext_Click() {
     const int frame = CurrentFrame();
-    if (frame < LastFrame) return ShowFrame(frame + 1);
+    if (frame < LastFrame) return wizard_->Advance(frame + 1);
     if (frame != LastFrame) return;
-    ShowFrame(LastFrame + 1);
+    wizard_->Advance(SendingFrame);
     repaint();
     platform::msgloop::DoEvents();
     const platform::ui::FormGuard guard(this);
@@ -597,7 +583,7 @@ void fBugReport_Wizard::cmdNext_Click() {
     if (!sent) {
         // Nothing typed is lost: the wizard goes back to its last page, where Finish sends the
         // report again.
-        ShowFrame(LastFrame);
+        wizard_->Advance(LastFrame);
         return;
     }
     cancelled_ = false;
@@ -606,7 +592,7 @@ void fBugReport_Wizard::cmdNext_Click() {
 
 void fBugReport_Wizard::cmdBack_Click() {
     const int frame = CurrentFrame();
-    if (frame > 0) ShowFrame(frame - 1);
+    if (frame > 0) wizard_->Retreat(wizard_->BackTarget());
 }
 
 void fBugReport_Wizard::cmdCancel_Click() {
@@ -633,9 +619,7 @@ bool fBugReport_Wizard::Submit() {
     // Without the contact box ticked the report carries the first title and country and no name
     // or address; the boxes keep what was typed in case the report has to be sent again.
     const bool contact = chkContact_->isChecked();
-    cmdNext_->setEnabled(false);
-    cmdCancel_->setEnabled(false);
-    cmdBack_->setEnabled(false);
+    wizard_->Lock();
     qint32 result = 0;
     {
         platform::ui::WaitCursor hourglass;
@@ -680,8 +664,8 @@ bool fBugReport_Wizard::Submit() {
     else
         platform::ui::warning(QStringLiteral("There was an error submitting your report.  Please") + kBreak +
                               QStringLiteral("try again at another time."));
-    cmdNext_->setEnabled(true);
-    cmdCancel_->setEnabled(true);
+    // Back stays off: the sending frame is past it.
+    wizard_->Unlock();
     return sent;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "console/foundation/IBugReport.h"
+#include "console/foundation/WizardKit.h"
 #include "platform/ui/Form.h"
 
 #include <QStringList>
+
+#include <memory>
 
 class HTTPForm;
 class QCheckBox;
@@ -12,7 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QStackedWidget;
 namespace platform::comctl {
 class ProgressBar;
 }
@@ -29,8 +31,18 @@ class fBugReport_Wizard : public platform::ui::Form, public IBugReport {
     Q_OBJECT
 public:
     enum class Edition { Console, Tool };
+    // The frames in order; the last one shows the report being sent.
+    enum Frame {
+        GeneralFrame,
+        DetailsFrame,
+        StepsFrame,
+        HappensFrame,
+        SystemFrame,
+        ContactFrame,
+        SendingFrame
+    };
     // The last frame that asks for input; Next reads "&Finish" on it.
-    static constexpr int LastFrame = 5;
+    static constexpr int LastFrame = ContactFrame;
     // Milliseconds the post may wait for the service.
     static constexpr int PostTimeout = 10000;
 
@@ -48,8 +60,8 @@ public:
     static QString ReportAddress(const QString& host);
 
     Edition edition() const { return edition_; }
-    int CurrentFrame() const;
-    QWidget* pbFrame(int frame) const;
+    int CurrentFrame() const { return wizard_->Current(); }
+    QWidget* pbFrame(int frame) const { return wizard_->Page(frame); }
     QLabel* lblCurrentFrame() const { return lblCurrentFrame_; }
     QLabel* lblModule() const { return lblModule_; }
     QComboBox* cmbReportType() const { return cmbReportType_; }
@@ -79,7 +91,6 @@ public:
 private:
     void BuildFrames();
     void FillSystemInformation();
-    void ShowFrame(int frame);
     void cmdNext_Click();
     void cmdBack_Click();
     void cmdCancel_Click();
@@ -93,7 +104,7 @@ private:
     Edition edition_;
     HTTPForm* mHTTPForm_ = nullptr;
     bool cancelled_ = false;
-    QStackedWidget* frames_ = nullptr;
+    std::unique_ptr<WizardKit> wizard_;
     QLabel* lblCurrentFrame_ = nullptr;
     QLabel* lblModule_ = nullptr;
     QComboBox* cmbReportType_ = nullptr;

@@ -3,6 +3,7 @@
 #include "AppUpdate.h"
 #include "HTTPTransfer.h"
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/WizardKit.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/com/ComError.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr int kFrames = 6;
 const QString kBreak = QStringLiteral("\r\n");
 
 QVBoxLayout* frameLayout(QWidget* frame) {
@@ -64,18 +64,19 @@ fUpdate_Main::fUpdate_Main(QWidget* parent) : platform::ui::Form(parent) {
         QStringLiteral("The product update keeps you current with the latest patches and features."), this,
         QStringLiteral("UPDATE")));
 
-    frames_ = DialogKit::AddPages(this, layout);
-    for (int i = 0; i < kFrames; ++i) {
-        auto* frame = new QWidget(frames_);
-        frame->setObjectName(QStringLiteral("pbFrame(%1)").arg(i));
-        frames_->addWidget(frame);
-    }
-    lblCurrentFrame_ = new QLabel(QStringLiteral("0"), this);
-    lblCurrentFrame_->setObjectName(QStringLiteral("lblCurrentFrame"));
-    lblCurrentFrame_->hide();
+    wizard_ = std::make_unique<WizardKit>(this, layout);
+    wizard_->AddPages(NoUpdateFrame + 1);
+    lblCurrentFrame_ = wizard_->AddPageLabel();
     BuildFrames();
 
-    DialogKit::AddWizardButtons(this, layout, cmdBack_, cmdNext_, cmdCancel_);
+    wizard_->AddButtons(layout, cmdBack_, cmdNext_, cmdCancel_);
+    wizard_->SetFinishPages(LastFrame);
+    for (int frame = StartFrame; frame <= NoUpdateFrame; ++frame)
+        wizard_->SetFocus(frame, cmdNext_);
+    // Back from the download and the ready frames steps one frame; from any other it starts over.
+    wizard_->SetBackRoute(CheckingFrame, StartFrame);
+    wizard_->SetBackRoute(FoundFrame, StartFrame);
+    wizard_->SetBackRoute(NoUpdateFrame, StartFrame);
     connect(cmdBack_, &QPushButton::clicked, this, &fUpdate_Main::cmdBack_Click);
     connect(cmdNext_, &QPushButton::clicked, this, &fUpdate_Main::cmdNext_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &fUpdate_Main::cmdCancel_Click);
@@ -90,7 +91,7 @@ fUpdate_Main::fUpdate_Main(QWidget* parent) : platform::ui::Form(parent) {
     lblStatusUpdates_->clear();
     lblDownloadStatus_->clear();
     ShowCheckOutcome(QString());
-    ShowFrame(0);
+    wizard_->ShowOnly(StartFrame);
     resize(600, 460);
 }
 
@@ -98,7 +99,7 @@ fUpdate_Main::~fUpdate_Main() = default;
 
 void fUpdate_Main::BuildFrames() {
     {
-        QWidget* f = pbFrame(0);
+        QWidget* f = pbFrame(StartFrame);
         QVBoxLayout* l = frameLayout(f);
         l->addWidget(DialogKit::PageText(
             f, QStringLiteral("lblWelcome(0)"),
@@ -126,7 +127,7 @@ void fUpdate_Main::BuildFrames() {
         l->addStretch(1);
     }
     {
-        QWidget* f = pbFrame(1);
+        QWidget* f = pbFrame(CheckingFrame);
         QVBoxLayout* l = frameLayout(f);
         l->addWidget(DialogKit::PageText(f, QStringLiteral("lblChecking(0)"),
                                          QStringLiteral("Checking For Updates"), true));
@@ -145,7 +146,7 @@ void fUpdate_Main::BuildFrames() {
         l->addStretch(1);
     }
     {
-        QWidget* f = pbFrame(2);
+        QWidget* f = pbFrame(FoundFrame);
         QVBoxLayout* l = frameLayout(f);
         l->addWidget(
             DialogKit::PageText(f, QStringLiteral("lblReview(0)"), QStringLiteral("Review Updates"), true));
@@ -174,7 +175,7 @@ void fUpdate_Main::BuildFrames() {
         l->addLayout(row);
     }
     {
-        QWidget* f = pbFrame(3);
+        QWidget* f = pbFrame(DownloadFrame);
         QVBoxLayout* l = frameLayout(f);
         l->addWidget(DialogKit::PageText(f, QStringLiteral("lblDownload(0)"),
                                          QStringLiteral("Download Necessary Files"), true));
@@ -194,7 +195,7 @@ void fUpdate_Main::BuildFrames() {
         l->addStretch(1);
     }
     {
-        QWidget* f = pbFrame(4);
+        QWidget* f = pbFrame(ReadyFrame);
         QVBoxLayout* l = frameLayout(f);
         l->addWidget(DialogKit::PageText(f, QStringLiteral("lblReady(0)"),
                                          QStringLiteral("Installation Ready"), true));
@@ -203,7 +204,7 @@ void fUpdate_Main::BuildFrames() {
         l->addStretch(1);
     }
     {
-        QWidget* f = pbFrame(5);
+        QWidget* f = pbFrame(NoUpdateFrame);
         QVBoxLayout* l = frameLayout(f);
         lblNoUpdatesHeading_ = DialogKit::PageText(f, QStringLiteral("lblNoUpdates(0)"), QString(), true);
         lblNoUpdates_ = DialogKit::PageText(f, QStringLiteral("lblNoUpdates(1)"), QString());
@@ -240,39 +241,20 @@ bool fUpdate_Main::RunUpdate() {
     return guard && !cancelled_;
 }
 
-int fUpdate_Main::CurrentFrame() const {
-    return lblCurrentFrame_->text().toInt();
-}
-
-QWidget* fUpdate_Main::pbFrame(int frame) const {
-    return frames_->widget(frame);
-}
-
-void fUpdate_Main::ShowFrame(int frame) {
-    frames_->setCurrentIndex(frame);
-    lblCurrentFrame_->setText(QString::number(frame));
-}
-
-void fUpdate_Main::ChangeFrame(int frame) {
-    cmdNext_->setText(frame < LastFrame ? QStringLiteral("&Next >") : QStringLiteral("&Finish"));
-    ShowFrame(frame);
-    cmdBack_->setEnabled(true);
-    cmdNext_->setFocus(Qt::OtherFocusReason);
-}
-
 void fUpdate_Main::SetButtons(bool enabled) {
-    cmdNext_->setEnabled(enabled);
-    cmdCancel_->setEnabled(enabled);
-    cmdBack_->setEnabled(enabled && CurrentFrame() != 0);
+    if (enabled)
+        wizard_->Unlock();
+    else
+        wizard_->Lock();
 }
 
 void fUpdate_Main::cmdNext_Click() {
     if (!cmdNext_->isEnabled()) return;
     if (cmdNext_->text() == QLatin1String("&Finish")) return Finish();
     const int frame = CurrentFrame();
-    if (frame == 0) return CheckForUpdates();
-    if (frame == 2) {
-        ChangeFrame(3);
+    if (frame == StartFrame) return CheckForUpdates();
+    if (frame == FoundFrame) {
+        wizard_->Advance(DownloadFrame);
         const platform::ui::FormGuard guard(this);
         const bool downloaded = DownloadInstaller();
         if (!guard) return;
@@ -281,16 +263,17 @@ void fUpdate_Main::cmdNext_Click() {
             if (guard) cmdCancel_Click();
             return;
         }
-        ChangeFrame(4);
+        // What was downloaded is not fetched again: no way back from here.
+        wizard_->Advance(ReadyFrame);
         cmdBack_->setEnabled(false);
         return;
     }
-    if (frame == 1 || frame == 3) ChangeFrame(frame + 1);
+    if (frame == CheckingFrame || frame == DownloadFrame) wizard_->Advance(frame + 1);
 }
 
 void fUpdate_Main::CheckForUpdates() {
     const platform::ui::FormGuard guard(this);
-    ChangeFrame(1);
+    wizard_->Advance(CheckingFrame);
     ticks_ = 0;
     Timer_.setInterval(TickInterval);
     Timer_.start();
@@ -309,7 +292,8 @@ void fUpdate_Main::CheckForUpdates() {
             result = mUpdate_->LastCheckResult();
         }
         if (!guard) return;
-        const int next = result == HTTPTransfer::Success && mUpdate_->NeedsUpdate() ? 2 : LastFrame + 1;
+        const Frame next =
+            result == HTTPTransfer::Success && mUpdate_->NeedsUpdate() ? FoundFrame : NoUpdateFrame;
         // Frame 1 stays up for two ticks of the timer, however fast the check was.
         while (ticks_ < 2) {
             platform::msgloop::DoEvents();
@@ -317,7 +301,7 @@ void fUpdate_Main::CheckForUpdates() {
             QThread::msleep(1);
         }
         lvAvailUpdates_->clear();
-        if (next == 2) {
+        if (next == FoundFrame) {
             platform::comctl::ListItem* row = lvAvailUpdates_->addItem(QString(), mUpdate_->ProductName());
             row->setText(1, QStringLiteral("%1.%2.%3")
                                 .arg(mUpdate_->VersionMajor())
@@ -328,7 +312,7 @@ void fUpdate_Main::CheckForUpdates() {
         }
         Timer_.stop();
         ticks_ = 0;
-        ChangeFrame(next);
+        wizard_->Advance(next);
     }
     SetButtons(true);
     platform::msgloop::DoEvents();
@@ -414,16 +398,10 @@ void fUpdate_Main::Finish() {
 void fUpdate_Main::cmdBack_Click() {
     if (!cmdBack_->isEnabled()) return;
     const int frame = CurrentFrame();
-    int back = 0;
-    if (frame == 3)
-        back = 2;
-    else if (frame == 4)
-        back = 3;
-    if (back == 0 && frame != 0) pgbUpdates_->setValue(0);
-    cmdNext_->setText(QStringLiteral("&Next >"));
-    ShowFrame(back);
-    cmdBack_->setEnabled(back != 0);
-    cmdNext_->setFocus(Qt::OtherFocusReason);
+    const int back = frame == StartFrame ? StartFrame : wizard_->BackTarget();
+    // Starting over clears the check's progress.
+    if (back == StartFrame && frame != StartFrame) pgbUpdates_->setValue(0);
+    wizard_->Retreat(back);
 }
 
 void fUpdate_Main::cmdCancel_Click() {

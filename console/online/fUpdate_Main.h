@@ -1,14 +1,16 @@
 #pragma once
 
+#include "console/foundation/WizardKit.h"
 #include "platform/ui/Form.h"
 
 #include <QTimer>
+
+#include <memory>
 
 class AppUpdate;
 class HTTPTransfer;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 namespace platform::comctl {
 class ListView;
 class ProgressBar;
@@ -22,8 +24,11 @@ class ProgressBar;
 class fUpdate_Main : public platform::ui::Form {
     Q_OBJECT
 public:
+    // The frames: the start, the check under way, the update found, its download, ready to
+    // install, and the end of a check that found nothing to offer.
+    enum Frame { StartFrame, CheckingFrame, FoundFrame, DownloadFrame, ReadyFrame, NoUpdateFrame };
     // On frames below it Next reads "&Next >", on it and above "&Finish".
-    static constexpr int LastFrame = 4;
+    static constexpr int LastFrame = ReadyFrame;
     // Milliseconds of one tick of the check's timer; frame 1 stays up for two ticks. Tests
     // shorten it.
     static inline int TickInterval = 1000;
@@ -39,8 +44,8 @@ public:
     // are handed to the desktop.
     static bool IsWebAddress(const QString& text);
 
-    int CurrentFrame() const;
-    QWidget* pbFrame(int frame) const;
+    int CurrentFrame() const { return wizard_->Current(); }
+    QWidget* pbFrame(int frame) const { return wizard_->Page(frame); }
     AppUpdate* mUpdate() const { return mUpdate_; }
     QString InstallerPath() const { return installerPath_; }
     QTimer* Timer() { return &Timer_; }
@@ -62,8 +67,6 @@ protected:
 
 private:
     void BuildFrames();
-    void ShowFrame(int frame);
-    void ChangeFrame(int frame);
     void SetButtons(bool enabled);
     void CheckForUpdates();
     // Fills the frame that ends a check without an update: "No Updates Available", or, with the
@@ -82,7 +85,7 @@ private:
     QString installerPath_;
     int ticks_ = 0;
     QTimer Timer_;
-    QStackedWidget* frames_ = nullptr;
+    std::unique_ptr<WizardKit> wizard_;
     QLabel* lblCurrentFrame_ = nullptr;
     QLabel* lblStatusUpdates_ = nullptr;
     QLabel* lblDownloadStatus_ = nullptr;

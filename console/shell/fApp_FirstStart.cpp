@@ -2,6 +2,7 @@
 
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/PortBox.h"
+#include "console/foundation/WizardKit.h"
 #include "console/foundation/modStartup.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComponentLoader.h"
@@ -59,12 +60,14 @@ QLineEdit* field(const QString& caption, const QString& name, QWidget* page, QVB
 std::pair<QString, int> LoginFailure(const QString& response) {
     const QString prefix = response.left(6);
     if (prefix == QLatin1String("-99999"))
-        return {QStringLiteral("Connection to server could not be established."), 1};
+        return {QStringLiteral("Connection to server could not be established."),
+                fApp_FirstStart::ServerPage};
     if (prefix == QLatin1String("-00110") || prefix == QLatin1String("-00161") ||
         prefix == QLatin1String("-00171"))
-        return {QStringLiteral("Invalid username or password."), 2};
-    if (prefix == QLatin1String("-00105")) return {QStringLiteral("invalid username or password."), 2};
-    return {QStringLiteral("Unknown Response: \r\n") + response, 1};
+        return {QStringLiteral("Invalid username or password."), fApp_FirstStart::AccountPage};
+    if (prefix == QLatin1String("-00105"))
+        return {QStringLiteral("invalid username or password."), fApp_FirstStart::AccountPage};
+    return {QStringLiteral("Unknown Response: \r\n") + response, fApp_FirstStart::ServerPage};
 }
 
 std::shared_ptr<cvcomm121::IZARivovi> NewServerObject() {
@@ -85,19 +88,20 @@ fApp_FirstStart::fApp_FirstStart(MainWindowLink link, QWidget* parent)
                           QStringLiteral("This wizard will help guide you through the setup of your first "
                                          "mail server, and configuring the application."),
                           this));
-    pages_ = DialogKit::AddPages(this, layout);
+    wizard_ = std::make_unique<WizardKit>(this, layout);
+    QStackedWidget* pages = wizard_->pages();
 
-    auto page = [this](int index) {
-        auto* w = new QWidget(pages_);
+    auto page = [pages](int index) {
+        auto* w = new QWidget(pages);
         w->setObjectName(QStringLiteral("fraPage%1").arg(index));
         auto* l = new QVBoxLayout(w);
         l->setContentsMargins(0, 0, 0, 0);
-        pages_->addWidget(w);
+        pages->addWidget(w);
         return std::pair{w, l};
     };
 
     {
-        auto [w, l] = page(0);
+        auto [w, l] = page(WelcomePage);
         l->addWidget(paragraph(QStringLiteral("Welcome To the Tarnwick First Start Wizard"), w, true));
         l->addWidget(
             paragraph(QStringLiteral("This wizard will guide you through the initial steps necessary to "
@@ -109,7 +113,7 @@ fApp_FirstStart::fApp_FirstStart(MainWindowLink link, QWidget* parent)
         l->addStretch(1);
     }
     {
-        auto [w, l] = page(1);
+        auto [w, l] = page(ServerPage);
         l->addWidget(
             paragraph(QStringLiteral("Enter the IP address or hostname for your mail server in the space "
                                      "provided below, as well as the port used for remote management "
@@ -135,7 +139,7 @@ fApp_FirstStart::fApp_FirstStart(MainWindowLink link, QWidget* parent)
         l->addStretch(1);
     }
     {
-        auto [w, l] = page(2);
+        auto [w, l] = page(AccountPage);
         l->addWidget(
             paragraph(QStringLiteral("Please provide the administrative username and password necessary to "
                                      "establish a remote connection to your Corvane server.  If you are "
@@ -148,7 +152,7 @@ fApp_FirstStart::fApp_FirstStart(MainWindowLink link, QWidget* parent)
         l->addStretch(1);
     }
     {
-        auto [w, l] = page(3);
+        auto [w, l] = page(TestPage);
         anmConnect_ = new platform::comctl::Animation(w);
         anmConnect_->setObjectName(QStringLiteral("anmConnect"));
         l->addWidget(anmConnect_, 0, Qt::AlignHCenter);
@@ -159,7 +163,7 @@ fApp_FirstStart::fApp_FirstStart(MainWindowLink link, QWidget* parent)
         l->addStretch(1);
     }
     {
-        auto [w, l] = page(4);
+        auto [w, l] = page(ProfilePage);
         l->addWidget(
             paragraph(QStringLiteral("Please enter a name for this new profile, for example \"Main Office\" "
                                      "or \"Mail Server 2\"."),
@@ -168,7 +172,7 @@ fApp_FirstStart::fApp_FirstStart(MainWindowLink link, QWidget* parent)
         l->addStretch(1);
     }
     {
-        auto [w, l] = page(5);
+        auto [w, l] = page(DonePage);
         l->addWidget(paragraph(QStringLiteral("Congratulations!"), w, true));
         l->addWidget(
             paragraph(QStringLiteral("You have successfully created a new profile for Tarnwick.  To "
@@ -182,11 +186,16 @@ fApp_FirstStart::fApp_FirstStart(MainWindowLink link, QWidget* parent)
         l->addStretch(1);
     }
 
-    lblCurrentFrame_ = new QLabel(QStringLiteral("0"), this);
-    lblCurrentFrame_->setObjectName(QStringLiteral("lblCurrentFrame"));
-    lblCurrentFrame_->hide();
+    lblCurrentFrame_ = wizard_->AddPageLabel();
 
-    DialogKit::AddWizardButtons(this, layout, cmdBack_, cmdNext_, cmdCancel_);
+    wizard_->AddButtons(layout, cmdBack_, cmdNext_, cmdCancel_);
+    wizard_->SetFinishPages(lastPage_, lastPage_);
+    wizard_->SetFocus(ServerPage, txtServer_);
+    wizard_->SetFocus(AccountPage, txtUsername_);
+    wizard_->SetFocus(ProfilePage, txtProfileName_);
+    wizard_->SetFocus(DonePage, chkConnect_);
+    // The test page runs by itself: Back from the profile skips it.
+    wizard_->SetBackRoute(ProfilePage, AccountPage);
     connect(cmdBack_, &QPushButton::clicked, this, &fApp_FirstStart::cmdBack_Click);
     connect(cmdNext_, &QPushButton::clicked, this, &fApp_FirstStart::cmdNext_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &fApp_FirstStart::cmdCancel_Click);
@@ -195,22 +204,11 @@ fApp_FirstStart::fApp_FirstStart(MainWindowLink link, QWidget* parent)
     connect(&tmrWait_, &QTimer::timeout, this, [this] { ++waitTicks_; });
 
     // The profiles the user already has stay: the new profile is added to them.
-    showPage(0);
+    wizard_->ShowOnly(WelcomePage);
     resize(480, 380);
 }
 
-int fApp_FirstStart::CurrentPage() const {
-    return lblCurrentFrame_->text().toInt();
-}
-
-QWidget* fApp_FirstStart::Page(int index) const {
-    return pages_->widget(index);
-}
-
-void fApp_FirstStart::showPage(int page) {
-    pages_->setCurrentIndex(page);
-    lblCurrentFrame_->setText(QString::number(page));
-}
+fApp_FirstStart::~fApp_FirstStart() = default;
 
 void fApp_FirstStart::refuse(const QString& text, QLineEdit* box) {
     platform::ui::warning(text);
@@ -220,7 +218,7 @@ void fApp_FirstStart::refuse(const QString& text, QLineEdit* box) {
 
 bool fApp_FirstStart::checkPage(int page) {
     switch (page) {
-    case 1: {
+    case ServerPage: {
         // Enter may press Next while the port box still has the focus: its leave rule first.
         portRules_->applyLeaveRule();
         const QString server = txtServer_->text().trimmed();
@@ -234,7 +232,7 @@ bool fApp_FirstStart::checkPage(int page) {
         }
         return true;
     }
-    case 2:
+    case AccountPage:
         if (txtUsername_->text().trimmed().isEmpty()) {
             refuse(QStringLiteral("Cannot continue.  Invalid username."), txtUsername_);
             return false;
@@ -244,7 +242,7 @@ bool fApp_FirstStart::checkPage(int page) {
             return false;
         }
         return true;
-    case 4:
+    case ProfilePage:
         if (txtProfileName_->text().trimmed().isEmpty()) {
             refuse(QStringLiteral("Cannot continue.  Invalid profile name."), txtProfileName_);
             return false;
@@ -273,49 +271,12 @@ void fApp_FirstStart::cmdNext_Click() {
     const int leaving = CurrentPage();
     if (!checkPage(leaving)) return;
     const int next = leaving + 1;
-    showPage(next);
-    if (next == lastPage_) cmdNext_->setText(QStringLiteral("&Finish"));
-    cmdBack_->setEnabled(true);
-    switch (leaving) {
-    case 0:
-        txtServer_->setFocus();
-        break;
-    case 1:
-        txtUsername_->setFocus();
-        break;
-    case 2:
-        TestConnection();
-        break;
-    case 3:
-        txtProfileName_->setFocus();
-        break;
-    case 4:
-        chkConnect_->setFocus();
-        break;
-    default:
-        break;
-    }
+    wizard_->Advance(next);
+    if (next == TestPage) TestConnection();
 }
 
 void fApp_FirstStart::cmdBack_Click() {
-    const int current = CurrentPage();
-    const int previous = current == 4 ? 2 : std::max(0, current - 1);
-    showPage(previous);
-    cmdBack_->setEnabled(previous != 0);
-    cmdNext_->setText(QStringLiteral("&Next >"));
-    switch (previous) {
-    case 1:
-        txtServer_->setFocus();
-        break;
-    case 2:
-        txtUsername_->setFocus();
-        break;
-    case 4:
-        txtProfileName_->setFocus();
-        break;
-    default:
-        break;
-    }
+    wizard_->Retreat(std::max(int(WelcomePage), wizard_->BackTarget()));
 }
 
 void fApp_FirstStart::TestConnection() {
@@ -323,10 +284,8 @@ void fApp_FirstStart::TestConnection() {
     if (anmConnect_->open(
             QDir(platform::shell::programFolder()).filePath(QStringLiteral("resources/avis/connection.avi"))))
         anmConnect_->play();
-    cmdNext_->setEnabled(false);
-    cmdBack_->setEnabled(false);
-    cmdCancel_->setEnabled(false);
-    int target = 1;
+    wizard_->Lock();
+    int target = ServerPage;
     {
         platform::ui::WaitCursor hourglass;
         QCoreApplication::processEvents();
@@ -367,10 +326,11 @@ void fApp_FirstStart::TestConnection() {
             WaitTicks(2);
             if (!guard) return;
             if (!failure && server->PortStatus() == 7) {
-                target = 4;
+                target = ProfilePage;
                 server->Disconnect();
             } else {
-                auto [text, page] = failure ? std::pair{*failure, 1} : LoginFailure(server->Response());
+                auto [text, page] =
+                    failure ? std::pair{*failure, int(ServerPage)} : LoginFailure(server->Response());
                 target = page;
                 platform::ui::information(text);
                 if (!guard) return;
@@ -378,12 +338,11 @@ void fApp_FirstStart::TestConnection() {
         }
     }
     anmConnect_->stop();
-    cmdCancel_->setEnabled(true);
-    cmdNext_->setEnabled(true);
-    cmdBack_->setEnabled(true);
+    wizard_->Unlock();
     QCoreApplication::processEvents();
     if (!guard) return;
-    showPage(target - 1);
+    // Next from the page before the target runs that page's checks on the way (they pass).
+    wizard_->ShowOnly(target - 1);
     cmdNext_Click();
 }
 

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "console/foundation/WizardKit.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 class ctxUpDown;
 class PortBox;
 
@@ -35,15 +36,19 @@ public:
         std::function<void(const QString& profile)> ConnectProfile;
     };
 
-    explicit fApp_FirstStart(MainWindowLink link, QWidget* parent = nullptr);
+    // The pages: welcome, server, account, the test login, the profile name and the end.
+    enum PageNumber { WelcomePage, ServerPage, AccountPage, TestPage, ProfilePage, DonePage };
 
-    int CurrentPage() const;
+    explicit fApp_FirstStart(MainWindowLink link, QWidget* parent = nullptr);
+    ~fApp_FirstStart() override;
+
+    int CurrentPage() const { return wizard_->Current(); }
 
     QPushButton* cmdBack() const { return cmdBack_; }
     QPushButton* cmdNext() const { return cmdNext_; }
     QPushButton* cmdCancel() const { return cmdCancel_; }
     QLabel* lblCurrentFrame() const { return lblCurrentFrame_; }
-    QWidget* Page(int index) const;
+    QWidget* Page(int index) const { return wizard_->Page(index); }
     QLineEdit* txtServer() const { return txtServer_; }
     QLineEdit* txtPort() const { return txtPort_; }
     ctxUpDown* updPort() const { return updPort_; }
@@ -60,7 +65,6 @@ public:
     void cmdCancel_Click();
 
 private:
-    void showPage(int page);
     bool checkPage(int page);
     void refuse(const QString& text, QLineEdit* box);
     void TestConnection();
@@ -68,7 +72,7 @@ private:
     void WaitTicks(int ticks);
 
     MainWindowLink link_;
-    QStackedWidget* pages_;
+    std::unique_ptr<WizardKit> wizard_;
     QLabel* lblCurrentFrame_;
     QLineEdit* txtServer_;
     QLineEdit* txtPort_;
@@ -85,7 +89,7 @@ private:
     QTimer tmrWait_;
     int waitTicks_ = 0;
 
-    int lastPage_ = 5;
+    int lastPage_ = DonePage;
     bool finished_ = false;
     bool connectNow_ = false;
 };
