@@ -44,7 +44,9 @@
 using platform::comctl::ListItem;
 using platform::comctl::ListView;
 
-using SettingsPageKit::SoleSelected;
+using SettingsPageKit::Asked;
+using SettingsPageKit::KeyFree;
+using SettingsPageKit::RowEdit;
 using SettingsPageKit::Warn;
 
 namespace {
@@ -105,6 +107,42 @@ void ShowGoverned(QWidget* box, bool locked) {
     const QPalette standard = QApplication::palette(box);
     p.setColor(QPalette::Base, standard.color(QPalette::Active, locked ? QPalette::Button : QPalette::Base));
     box->setPalette(p);
+}
+
+const char* const kGatewayInList = "The server already exists in the list.";
+const char* const kGatewayTaken = "The server already exists.";
+
+// The dialogs of the list commands.
+bool AskGateway(QString& server, qint32& port, qint16& tls, QString& outBind) {
+    return AskNewForm<IGatewayEditor>(QStringLiteral("fConfig_DefaultSMTPGw124"), [&](IGatewayEditor& d) {
+        return d.EditRelay(server, port, tls, outBind);
+    });
+}
+
+// The editions up to 1.23 know a gateway by server and port only.
+bool AskOlderGateway(QString& server, qint32& port) {
+    return AskNewForm<IOlderGatewayEditor>(QStringLiteral("fConfig_DefaultSMTPGw"),
+                                           [&](IOlderGatewayEditor& d) { return d.EditRelay(server, port); });
+}
+
+bool AskHeaderTag(QString& header) {
+    return AskNewForm<fConfig_HdrTag>(QStringLiteral("fConfig_HdrTag"),
+                                      [&](fConfig_HdrTag& d) { return d.HeaderGet(header); });
+}
+
+bool AskDnsHost(QString& server) {
+    return AskNewForm<fConfig_SmartDNSHost>(QStringLiteral("fConfig_SmartDNSHost"),
+                                            [&](fConfig_SmartDNSHost& d) { return d.DNSServerGet(server); });
+}
+
+bool AskRbl(QString& server, qint32& action) {
+    return AskNewForm<fConfig_RBL>(QStringLiteral("fConfig_RBL"),
+                                   [&](fConfig_RBL& d) { return d.GetRBL(server, action); });
+}
+
+// A gateway row's port as its dialog takes it.
+qint32 GatewayPort(const ListItem& row) {
+    return qint32(std::nearbyint(ServerTable::LeadingValue(row.text(1))));
 }
 
 bool IsNumberText(const QString& text) {
@@ -866,13 +904,8 @@ void ServerTabPages::DefaultSMTPGatewaysNew() {
     QString server, outBind;
     qint32 port = 0;
     qint16 tls = 0;
-    const platform::ui::FormGuard guard(&w_);
-    if (!AskNewForm<IGatewayEditor>(
-            QStringLiteral("fConfig_DefaultSMTPGw124"),
-            [&](IGatewayEditor& d) { return d.EditRelay(server, port, tls, outBind); }) ||
-        !guard)
-        return;
-    if (gateways->KeyTaken(server)) return Warn(QStringLiteral("The server already exists in the list."));
+    if (!Asked(&w_, [&] { return AskGateway(server, port, tls, outBind); })) return;
+    if (!KeyFree(*gateways, server, kGatewayInList)) return;
     AddRow(ServerTabLists::Gateways,
            ServerTabLists::GatewayRow(server, QString::number(port), tls, outBind.trimmed(), false));
     gateways->MarkModified();
@@ -882,25 +915,16 @@ void ServerTabPages::DefaultSMTPGatewaysEdit() {
     SettingsListPage* gateways = page(ServerTabLists::Gateways);
     if (!gateways) return;
     if (IsOlderEdition(edition_)) return OlderGatewayEdit(*gateways);
-    ListView* view = gateways->list();
-    ListItem* item = SoleSelected(*gateways);
-    if (!item) return;
-    const QString key = item->key();
-    QString server = item->text();
-    qint32 port = qint32(std::nearbyint(ServerTable::LeadingValue(item->text(1))));
-    qint16 tls = qint16(RelayListCodec::NeedTLSOf(item->text(2)));
-    QString outBind = RelayListCodec::OutBindOf(item->text(3));
-    const platform::ui::FormGuard guard(&w_);
-    if (!AskNewForm<IGatewayEditor>(
-            QStringLiteral("fConfig_DefaultSMTPGw124"),
-            [&](IGatewayEditor& d) { return d.EditRelay(server, port, tls, outBind); }) ||
-        !guard)
-        return;
-    item = view->item(key);
+    RowEdit edit(*gateways);
+    if (!edit.selected()) return;
+    QString server = edit.selected()->text();
+    qint32 port = GatewayPort(*edit.selected());
+    qint16 tls = qint16(RelayListCodec::NeedTLSOf(edit.selected()->text(2)));
+    QString outBind = RelayListCodec::OutBindOf(edit.selected()->text(3));
+    ListItem* item = edit.Ask(&w_, [&] { return AskGateway(server, port, tls, outBind); });
     if (!item) return;
     // The row's own key never counts: a change of letter case alone renames it.
-    if (server != item->text() && gateways->KeyTaken(server, item))
-        return Warn(QStringLiteral("The server already exists."));
+    if (server != item->text() && !KeyFree(*gateways, server, kGatewayTaken, item)) return;
     const ServerTabRow row =
         ServerTabLists::GatewayRow(server, QString::number(port), tls, outBind.trimmed(), false);
     for (qsizetype c = 0; c < row.texts.size(); ++c)
@@ -913,32 +937,22 @@ void ServerTabPages::DefaultSMTPGatewaysEdit() {
 void ServerTabPages::OlderGatewayNew(SettingsListPage& gateways) {
     QString server;
     qint32 port = 0;
-    const platform::ui::FormGuard guard(&w_);
-    if (!AskNewForm<IOlderGatewayEditor>(QStringLiteral("fConfig_DefaultSMTPGw"),
-                                         [&](IOlderGatewayEditor& d) { return d.EditRelay(server, port); }) ||
-        !guard)
-        return;
-    if (gateways.KeyTaken(server)) return Warn(QStringLiteral("The server already exists in the list."));
+    if (!Asked(&w_, [&] { return AskOlderGateway(server, port); })) return;
+    if (!KeyFree(gateways, server, kGatewayInList)) return;
     AddRow(ServerTabLists::Gateways, ServerTabLists::GatewayRow(server, QString::number(port), 0, {}, true));
     gateways.MarkModified();
 }
 
 void ServerTabPages::OlderGatewayEdit(SettingsListPage& gateways) {
-    ListItem* item = SoleSelected(gateways);
-    if (!item) return;
-    const QString key = item->key();
-    QString server = item->text();
-    qint32 port = qint32(std::nearbyint(ServerTable::LeadingValue(item->text(1))));
-    const platform::ui::FormGuard guard(&w_);
-    if (!AskNewForm<IOlderGatewayEditor>(QStringLiteral("fConfig_DefaultSMTPGw"),
-                                         [&](IOlderGatewayEditor& d) { return d.EditRelay(server, port); }) ||
-        !guard)
-        return;
-    item = gateways.list()->item(key);
+    RowEdit edit(gateways);
+    if (!edit.selected()) return;
+    QString server = edit.selected()->text();
+    qint32 port = GatewayPort(*edit.selected());
+    ListItem* item = edit.Ask(&w_, [&] { return AskOlderGateway(server, port); });
     if (!item) return;
     if (server != item->text()) {
         // The row's own key never counts: a change of letter case alone renames it.
-        if (gateways.KeyTaken(server, item)) return Warn(QStringLiteral("The server already exists."));
+        if (!KeyFree(gateways, server, kGatewayTaken, item)) return;
         item->setText(0, server);
         item->setKey(server);
     }
@@ -950,14 +964,10 @@ void ServerTabPages::FetchHDRTagsNew() {
     SettingsListPage* tags = page(ServerTabLists::HdrTags);
     if (!tags) return;
     QString header;
-    const platform::ui::FormGuard guard(&w_);
-    if (!AskNewForm<fConfig_HdrTag>(QStringLiteral("fConfig_HdrTag"),
-                                    [&](fConfig_HdrTag& d) { return d.HeaderGet(header); }) ||
-        !guard)
-        return;
+    if (!Asked(&w_, [&] { return AskHeaderTag(header); })) return;
     const bool stop = header.startsWith(QLatin1Char('+'));
     const QString name = (stop ? header.mid(1) : header).toLower();
-    if (tags->KeyTaken(name)) return Warn(QStringLiteral("The header already exists."));
+    if (!KeyFree(*tags, name, "The header already exists.")) return;
     AddRow(ServerTabLists::HdrTags, {name, {name, stop ? L("Yes") : L("No")}, {}});
     tags->MarkModified();
 }
@@ -965,18 +975,12 @@ void ServerTabPages::FetchHDRTagsNew() {
 void ServerTabPages::FetchHDRTagsEdit() {
     SettingsListPage* tags = page(ServerTabLists::HdrTags);
     if (!tags) return;
-    ListView* view = tags->list();
-    ListItem* item = SoleSelected(*tags);
-    if (!item) return;
-    const QString key = item->key();
-    const QString current = (item->text(1) == QLatin1String("Yes") ? L("+") : QString()) + item->text();
+    RowEdit edit(*tags);
+    if (!edit.selected()) return;
+    const QString current =
+        (edit.selected()->text(1) == QLatin1String("Yes") ? L("+") : QString()) + edit.selected()->text();
     QString header = current;
-    const platform::ui::FormGuard guard(&w_);
-    if (!AskNewForm<fConfig_HdrTag>(QStringLiteral("fConfig_HdrTag"),
-                                    [&](fConfig_HdrTag& d) { return d.HeaderGet(header); }) ||
-        !guard)
-        return;
-    item = view->item(key);
+    ListItem* item = edit.Ask(&w_, [&] { return AskHeaderTag(header); });
     if (!item || header == current) return;
     item->setText(1, header.startsWith(QLatin1Char('+')) ? L("Yes") : L("No"));
     tags->MarkModified();
@@ -986,15 +990,11 @@ void ServerTabPages::SmartDNSHostNew() {
     SettingsListPage* hosts = page(ServerTabLists::DnsHosts);
     if (!hosts) return;
     QString server;
-    const platform::ui::FormGuard guard(&w_);
-    if (!AskNewForm<fConfig_SmartDNSHost>(QStringLiteral("fConfig_SmartDNSHost"),
-                                          [&](fConfig_SmartDNSHost& d) { return d.DNSServerGet(server); }) ||
-        !guard)
-        return;
+    if (!Asked(&w_, [&] { return AskDnsHost(server); })) return;
     const qsizetype colon = server.indexOf(QLatin1Char(':'));
     const QString name = (colon < 0 ? server : server.left(colon)).toLower();
     const QString protocol = colon < 0 ? QString() : server.mid(colon + 1).toUpper();
-    if (hosts->KeyTaken(name)) return Warn(QStringLiteral("The DNS Server already exists."));
+    if (!KeyFree(*hosts, name, "The DNS Server already exists.")) return;
     AddRow(ServerTabLists::DnsHosts, {name, {name, protocol}, {}});
     hosts->MarkModified();
 }
@@ -1002,18 +1002,11 @@ void ServerTabPages::SmartDNSHostNew() {
 void ServerTabPages::SmartDNSHostEdit() {
     SettingsListPage* hosts = page(ServerTabLists::DnsHosts);
     if (!hosts) return;
-    ListView* view = hosts->list();
-    ListItem* item = SoleSelected(*hosts);
-    if (!item) return;
-    const QString key = item->key();
-    const QString current = item->text() + QLatin1Char(':') + item->text(1).toLower();
+    RowEdit edit(*hosts);
+    if (!edit.selected()) return;
+    const QString current = edit.selected()->text() + QLatin1Char(':') + edit.selected()->text(1).toLower();
     QString server = current;
-    const platform::ui::FormGuard guard(&w_);
-    if (!AskNewForm<fConfig_SmartDNSHost>(QStringLiteral("fConfig_SmartDNSHost"),
-                                          [&](fConfig_SmartDNSHost& d) { return d.DNSServerGet(server); }) ||
-        !guard)
-        return;
-    item = view->item(key);
+    ListItem* item = edit.Ask(&w_, [&] { return AskDnsHost(server); });
     if (!item || server == current) return;
     const qsizetype colon = server.indexOf(QLatin1Char(':'));
     item->setText(1, colon < 0 ? QString() : server.mid(colon + 1).toUpper());
@@ -1025,11 +1018,7 @@ void ServerTabPages::CustMapsListNew() {
     if (!servers) return;
     QString server;
     qint32 action = 0;
-    const platform::ui::FormGuard guard(&w_);
-    if (!AskNewForm<fConfig_RBL>(QStringLiteral("fConfig_RBL"),
-                                 [&](fConfig_RBL& d) { return d.GetRBL(server, action); }) ||
-        !guard)
-        return;
+    if (!Asked(&w_, [&] { return AskRbl(server, action); })) return;
     // No duplicate test: the same server may stand twice.
     AddRow(ServerTabLists::CustMaps,
            {w_.pNewItemKey(), {server, ServerTabLists::CustMapsAction(action)}, QString::number(action)});
@@ -1039,18 +1028,11 @@ void ServerTabPages::CustMapsListNew() {
 void ServerTabPages::CustMapsListEdit() {
     SettingsListPage* servers = page(ServerTabLists::CustMaps);
     if (!servers) return;
-    ListView* view = servers->list();
-    ListItem* item = SoleSelected(*servers);
-    if (!item) return;
-    const QString key = item->key();
-    QString server = item->text();
-    qint32 action = ServerTable::WholeNumber(item->tag());
-    const platform::ui::FormGuard guard(&w_);
-    if (!AskNewForm<fConfig_RBL>(QStringLiteral("fConfig_RBL"),
-                                 [&](fConfig_RBL& d) { return d.GetRBL(server, action); }) ||
-        !guard)
-        return;
-    item = view->item(key);
+    RowEdit edit(*servers);
+    if (!edit.selected()) return;
+    QString server = edit.selected()->text();
+    qint32 action = ServerTable::WholeNumber(edit.selected()->tag());
+    ListItem* item = edit.Ask(&w_, [&] { return AskRbl(server, action); });
     if (!item) return;
     item->setText(1, ServerTabLists::CustMapsAction(action));
     item->setTag(QString::number(action));

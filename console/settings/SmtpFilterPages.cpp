@@ -17,8 +17,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 
+using SettingsPageKit::Asked;
 using SettingsPageKit::PageOf;
-using SettingsPageKit::SoleSelected;
+using SettingsPageKit::RowEdit;
 
 namespace {
 
@@ -112,8 +113,7 @@ bool SmtpFilterPages::Save(const QString& list, SettingsIo& io) {
 
 void SmtpFilterPages::New(SettingsListPage& page) {
     QString sAction, sDisplay;
-    const platform::ui::FormGuard guard(&window_);
-    if (!Ask(sAction, sDisplay, !older_) || !guard) return;
+    if (!Asked(&window_, [&] { return Ask(sAction, sDisplay, !older_); })) return;
     const QString key = window_.pNewItemKey();
     platform::comctl::ListView* view = page.list();
     platform::comctl::ListItem* row = view->addItem(key, sDisplay);
@@ -127,16 +127,12 @@ void SmtpFilterPages::New(SettingsListPage& page) {
 }
 
 void SmtpFilterPages::Edit(SettingsListPage& page) {
+    RowEdit edit(page);
+    if (!edit.selected()) return;
+    QString sAction = edit.selected()->tag(), sDisplay = edit.selected()->text(0);
+    platform::comctl::ListItem* row = edit.Ask(&window_, [&] { return Ask(sAction, sDisplay, !older_); });
+    if (!row) return;
     platform::comctl::ListView* view = page.list();
-    platform::comctl::ListItem* row = SoleSelected(page);
-    if (!row) return;
-    QString sAction = row->tag(), sDisplay = row->text(0);
-    const QString key = row->key();
-    const platform::ui::FormGuard guard(&window_);
-    if (!Ask(sAction, sDisplay, !older_) || !guard) return;
-    // The row may have gone while the editor was open.
-    row = view->item(key);
-    if (!row) return;
     row->setTag(sAction);
     ShowEdited(*row, sAction, sDisplay, older_);
     view->sort();
