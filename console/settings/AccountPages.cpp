@@ -29,11 +29,7 @@ using platform::comctl::ListView;
 
 const QString AccountPages::kMask = QStringLiteral("************");
 
-using SettingsPageKit::Asked;
-using SettingsPageKit::KeyFree;
-using SettingsPageKit::PageOf;
-using SettingsPageKit::ReadKeyed;
-using SettingsPageKit::RowEdit;
+using namespace SettingsPageKit;
 
 namespace {
 
@@ -157,6 +153,14 @@ void AccountPages::SetNewPassword(QHash<QString, AccountSecret>& secrets, Settin
     AccountSecret secret{password, SecurityMode() != Security::Unlocked, std::move(encoded)};
     if (ListItem* row = page.list()->item(key)) row->setText(1, secret.masked ? kMask : password);
     secrets.insert(key.toLower(), std::move(secret));
+}
+
+void AccountPages::AddAccount(QHash<QString, AccountSecret>& secrets, SettingsListPage& page,
+                              const QString& key, const QString& name, const QString& rights,
+                              const QString& password) {
+    page.list()->addItem(key, name)->setText(2, rights);
+    SetNewPassword(secrets, page, key, password);
+    page.MarkModified();
 }
 
 void AccountPages::MaskShownRows() {
@@ -326,15 +330,11 @@ void AccountPages::NewAdministrator() {
     if (!Asked(&window_, [&] { return AskAdministrator(user, password, letter); })) return;
     const QString key = user.toLower();
     if (!KeyFree(*page, key, "The server administrator already exists.")) return;
-    page->list()->addItem(key, user)->setText(2, LevelText(letter));
-    SetNewPassword(administrators_, *page, key, password);
-    page->MarkModified();
+    AddAccount(administrators_, *page, key, user, LevelText(letter), password);
 }
 
 void AccountPages::EditAdministrator() {
-    SettingsListPage* page = Page("CtrlAccounts");
-    if (!page) return;
-    RowEdit edit(*page);
+    RowEdit edit(Page("CtrlAccounts"));
     if (!edit.selected()) return;
     const QString key = edit.key();
     QString user = edit.selected()->text(0);
@@ -351,7 +351,7 @@ void AccountPages::EditAdministrator() {
         row->setText(1, secret.masked ? kMask : password);
     }
     row->setText(2, LevelText(letter));
-    page->MarkModified();
+    edit.page().MarkModified();
 }
 
 // --- smtpauth.tab ------------------------------------------------------------------------------
@@ -392,15 +392,11 @@ void AccountPages::NewSMTPUser() {
     QString user, password, permissions;
     if (!Asked(&window_, [&] { return AskSMTPUser(window_, user, password, permissions); })) return;
     if (!KeyFree(*page, user, "The custom SMTP username already exists.")) return;
-    page->list()->addItem(user, user)->setText(2, permissions);
-    SetNewPassword(smtpUsers_, *page, user, password);
-    page->MarkModified();
+    AddAccount(smtpUsers_, *page, user, user, permissions, password);
 }
 
 void AccountPages::EditSMTPUser() {
-    SettingsListPage* page = Page("SMTPAuth");
-    if (!page) return;
-    RowEdit edit(*page);
+    RowEdit edit(Page("SMTPAuth"));
     if (!edit.selected()) return;
     const QString key = edit.key();
     QString user = edit.selected()->text(0);
@@ -414,7 +410,7 @@ void AccountPages::EditSMTPUser() {
     secret.password = password;
     row->setText(1, secret.masked ? kMask : password);
     row->setText(2, permissions);
-    page->MarkModified();
+    edit.page().MarkModified();
 }
 
 // --- smtpextauth.tab -----------------------------------------------------------------------------
@@ -511,13 +507,11 @@ void AccountPages::NewExtAuth() {
 }
 
 void AccountPages::EditExtAuth() {
-    SettingsListPage* page = Page("SMTPExtAuth");
-    if (!page) return;
-    RowEdit edit(*page);
+    RowEdit edit(Page("SMTPExtAuth"));
     if (!edit.selected()) return;
     QString line = edit.selected()->tag();
     ListItem* row = edit.Ask(&window_, [&] { return AskExtAuth(window_, line); });
     if (!row || line == row->tag()) return;
     ShowExtAuthLine(row, line);
-    page->MarkModified();
+    edit.page().MarkModified();
 }

@@ -18,11 +18,7 @@
 #include <QPointer>
 #include <utility>
 
-using SettingsPageKit::Asked;
-using SettingsPageKit::KeyFree;
-using SettingsPageKit::PageOf;
-using SettingsPageKit::ReadKeyed;
-using SettingsPageKit::RowEdit;
+using namespace SettingsPageKit;
 
 namespace {
 

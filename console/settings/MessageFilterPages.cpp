@@ -19,9 +19,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 
-using SettingsPageKit::Asked;
-using SettingsPageKit::PageOf;
-using SettingsPageKit::RowEdit;
+using namespace SettingsPageKit;
 
 namespace {
 
@@ -278,10 +276,7 @@ void MessageFilterPages::NewRule(SettingsListPage& page) {
     platform::comctl::ListItem* row = view->addItem(key, rule.filter);
     ShowRule(*row, rule);
     ruleOrder_[page.Traits().name] << key;
-    view->sort();
-    row->ensureVisible();
-    view->update();
-    page.MarkModified();
+    ShowWritten(page, *row);
 }
 
 void MessageFilterPages::EditRule(SettingsListPage& page) {
@@ -291,10 +286,6 @@ void MessageFilterPages::EditRule(SettingsListPage& page) {
     Rule rule{selected.text(0), selected.text(1), selected.text(2), selected.text(4), selected.text(3)};
     platform::comctl::ListItem* row = edit.Ask(&window_, [&] { return AskRule(rule); });
     if (!row) return;
-    platform::comctl::ListView* view = page.list();
     ShowRule(*row, rule);
-    view->sort();
-    row->ensureVisible();
-    view->update();
-    page.MarkModified();
+    ShowWritten(page, *row);
 }

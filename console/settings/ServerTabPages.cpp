@@ -44,10 +44,7 @@
 using platform::comctl::ListItem;
 using platform::comctl::ListView;
 
-using SettingsPageKit::Asked;
-using SettingsPageKit::KeyFree;
-using SettingsPageKit::RowEdit;
-using SettingsPageKit::Warn;
+using namespace SettingsPageKit;
 
 namespace {
 
@@ -973,9 +970,7 @@ void ServerTabPages::FetchHDRTagsNew() {
 }
 
 void ServerTabPages::FetchHDRTagsEdit() {
-    SettingsListPage* tags = page(ServerTabLists::HdrTags);
-    if (!tags) return;
-    RowEdit edit(*tags);
+    RowEdit edit(page(ServerTabLists::HdrTags));
     if (!edit.selected()) return;
     const QString current =
         (edit.selected()->text(1) == QLatin1String("Yes") ? L("+") : QString()) + edit.selected()->text();
@@ -983,7 +978,7 @@ void ServerTabPages::FetchHDRTagsEdit() {
     ListItem* item = edit.Ask(&w_, [&] { return AskHeaderTag(header); });
     if (!item || header == current) return;
     item->setText(1, header.startsWith(QLatin1Char('+')) ? L("Yes") : L("No"));
-    tags->MarkModified();
+    edit.page().MarkModified();
 }
 
 void ServerTabPages::SmartDNSHostNew() {
@@ -1000,9 +995,7 @@ void ServerTabPages::SmartDNSHostNew() {
 }
 
 void ServerTabPages::SmartDNSHostEdit() {
-    SettingsListPage* hosts = page(ServerTabLists::DnsHosts);
-    if (!hosts) return;
-    RowEdit edit(*hosts);
+    RowEdit edit(page(ServerTabLists::DnsHosts));
     if (!edit.selected()) return;
     const QString current = edit.selected()->text() + QLatin1Char(':') + edit.selected()->text(1).toLower();
     QString server = current;
@@ -1010,7 +1003,7 @@ void ServerTabPages::SmartDNSHostEdit() {
     if (!item || server == current) return;
     const qsizetype colon = server.indexOf(QLatin1Char(':'));
     item->setText(1, colon < 0 ? QString() : server.mid(colon + 1).toUpper());
-    hosts->MarkModified();
+    edit.page().MarkModified();
 }
 
 void ServerTabPages::CustMapsListNew() {
@@ -1026,9 +1019,7 @@ void ServerTabPages::CustMapsListNew() {
 }
 
 void ServerTabPages::CustMapsListEdit() {
-    SettingsListPage* servers = page(ServerTabLists::CustMaps);
-    if (!servers) return;
-    RowEdit edit(*servers);
+    RowEdit edit(page(ServerTabLists::CustMaps));
     if (!edit.selected()) return;
     QString server = edit.selected()->text();
     qint32 action = ServerTable::WholeNumber(edit.selected()->tag());
@@ -1036,7 +1027,7 @@ void ServerTabPages::CustMapsListEdit() {
     if (!item) return;
     item->setText(1, ServerTabLists::CustMapsAction(action));
     item->setTag(QString::number(action));
-    servers->MarkModified();
+    edit.page().MarkModified();
 }
 
 void ServerTabPages::NotifyTryPatternAdd() {

@@ -54,7 +54,15 @@ bool ReadKeyed(SettingsListPage& page, ServerTable& table, const ServerTable::Re
     return true;
 }
 
-RowEdit::RowEdit(const SettingsListPage& page) : page_(page), selected_(SoleSelected(page)) {
+void ShowWritten(SettingsListPage& page, platform::comctl::ListItem& row) {
+    platform::comctl::ListView* list = page.list();
+    list->sort();
+    row.ensureVisible();
+    list->update();
+    page.MarkModified();
+}
+
+RowEdit::RowEdit(SettingsListPage* page) : page_(page), selected_(page ? SoleSelected(*page) : nullptr) {
     if (selected_) key_ = selected_->key();
 }
 
@@ -63,7 +71,7 @@ platform::comctl::ListItem* RowEdit::Ask(QWidget* guarded, const std::function<b
     // The selected row may be gone once the dialog has waited: only its key is used from here.
     selected_ = nullptr;
     if (!Asked(guarded, ask)) return nullptr;
-    return page_.list()->item(key_);
+    return page_->list()->item(key_);
 }
 
 } // namespace SettingsPageKit

@@ -42,6 +42,10 @@ bool KeyFree(const SettingsListPage& page, const QString& key, const char* taken
 bool ReadKeyed(SettingsListPage& page, ServerTable& table, const ServerTable::Record& record,
                const QString& key, const std::function<void(platform::comctl::ListView&)>& add);
 
+// A row a command has added or written: the list sorted anew with the row in view, and the page's
+// file marked changed.
+void ShowWritten(SettingsListPage& page, platform::comctl::ListItem& row);
+
 // Edit of the page's one selected row. The row is known by its key across the dialog, since the
 // dialog can wait and the list can change meanwhile:
 //
@@ -50,10 +54,15 @@ bool ReadKeyed(SettingsListPage& page, ServerTable& table, const ServerTable::Re
 //     ... the dialog's starting values from edit.selected() ...
 //     ListItem* row = edit.Ask(guarded, [&] { return AskSomething(...); });
 //     if (!row) return;
-//     ... write the row, then page.MarkModified() ...
+//     ... write the row, then edit.page().MarkModified() ...
 class RowEdit {
 public:
-    explicit RowEdit(const SettingsListPage& page);
+    // A page the window lacks (nullptr) has nothing to edit.
+    explicit RowEdit(SettingsListPage* page);
+    explicit RowEdit(SettingsListPage& page) : RowEdit(&page) {}
+
+    // The page; only while selected() or Ask() gave a row.
+    SettingsListPage& page() const { return *page_; }
 
     // The row to edit before the dialog; nullptr with none or several selected.
     const platform::comctl::ListItem* selected() const { return selected_; }
@@ -64,7 +73,7 @@ public:
     platform::comctl::ListItem* Ask(QWidget* guarded, const std::function<bool()>& ask);
 
 private:
-    const SettingsListPage& page_;
+    SettingsListPage* page_;
     platform::comctl::ListItem* selected_;
     QString key_;
 };

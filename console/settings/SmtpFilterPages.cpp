@@ -17,9 +17,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 
-using SettingsPageKit::Asked;
-using SettingsPageKit::PageOf;
-using SettingsPageKit::RowEdit;
+using namespace SettingsPageKit;
 
 namespace {
 
@@ -120,10 +118,7 @@ void SmtpFilterPages::New(SettingsListPage& page) {
     row->setTag(sAction);
     ShowEdited(*row, sAction, sDisplay, older_);
     files_[page.Traits().name].Append(key);
-    view->sort();
-    row->ensureVisible();
-    view->update();
-    page.MarkModified();
+    ShowWritten(page, *row);
 }
 
 void SmtpFilterPages::Edit(SettingsListPage& page) {
@@ -132,13 +127,9 @@ void SmtpFilterPages::Edit(SettingsListPage& page) {
     QString sAction = edit.selected()->tag(), sDisplay = edit.selected()->text(0);
     platform::comctl::ListItem* row = edit.Ask(&window_, [&] { return Ask(sAction, sDisplay, !older_); });
     if (!row) return;
-    platform::comctl::ListView* view = page.list();
     row->setTag(sAction);
     ShowEdited(*row, sAction, sDisplay, older_);
-    view->sort();
-    row->ensureVisible();
-    view->update();
-    page.MarkModified();
+    ShowWritten(page, *row);
 }
 
 void SmtpFilterPages::Remove(SettingsListPage& page) {

@@ -25,11 +25,7 @@
 using platform::comctl::ListItem;
 using platform::comctl::ListView;
 
-using SettingsPageKit::Asked;
-using SettingsPageKit::KeyFree;
-using SettingsPageKit::PageOf;
-using SettingsPageKit::ReadKeyed;
-using SettingsPageKit::RowEdit;
+using namespace SettingsPageKit;
 
 namespace {
 
