@@ -20,7 +20,6 @@
 #include "fConfig_SmartDNSHost.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormGuard.h"
 #include "platform/widgets/ctxUpDown.h"
 
 #include <QApplication>
@@ -674,15 +673,18 @@ void ServerTabPages::CustMapsListEdit() {
 void ServerTabPages::NotifyTryPatternAdd() {
     SettingsListPage* attempts = page(ServerTabLists::TryPattern);
     if (!attempts) return;
-    const platform::ui::FormGuard guard(&w_);
-    const QString answer =
-        platform::ui::inputBox(
-            QStringLiteral("Enter the delivery attempt a message should be sent on \n"
-                           "to the original sender that an error has occured while trying to\n"
-                           "send their message."),
-            QString(), QStringLiteral("1"))
-            .trimmed();
-    if (!guard) return;
+    QString answer;
+    // A cancelled box answers nothing, which is refused below as any other bad answer.
+    const bool stands = Asked(&w_, [&] {
+        answer = platform::ui::inputBox(
+                     QStringLiteral("Enter the delivery attempt a message should be sent on \n"
+                                    "to the original sender that an error has occured while trying to\n"
+                                    "send their message."),
+                     QString(), QStringLiteral("1"))
+                     .trimmed();
+        return true;
+    });
+    if (!stands) return;
     const double value = ServerTable::LeadingValue(answer);
     if (answer.isEmpty() || value <= 0) return Warn(QStringLiteral("Invalid notification attempt."));
     const QString number = ServerTable::NumberText(value);
