@@ -19,7 +19,6 @@
 #include "controlclient/shared/CryptoAPI.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormGuard.h"
 #include "platform/widgets/LeadingNumber.h"
 
 #include <QSet>
@@ -30,9 +29,7 @@ using platform::comctl::ListView;
 
 const QString AccountPages::kMask = QStringLiteral("************");
 
-using SettingsPageKit::PageOf;
-using SettingsPageKit::SoleSelected;
-using SettingsPageKit::Warn;
+using namespace SettingsPageKit;
 
 namespace {
 
@@ -69,6 +66,23 @@ bool Older(const fConfig_Main125& window) {
 QString ExtAuthForm(const fConfig_Main125& window) {
     return fConfig_SMTPExtAuth::FormName(Older(window) ? fConfig_SMTPExtAuth::Edition::Older
                                                        : fConfig_SMTPExtAuth::Edition::Newer);
+}
+
+bool AskAdministrator(QString& user, QString& password, QString& letter) {
+    return AskNewForm<fConfig_CtrlAccounts>(
+        QStringLiteral("fConfig_CtrlAccounts"),
+        [&](fConfig_CtrlAccounts& dialog) { return dialog.GetUser(user, password, letter); });
+}
+
+bool AskSMTPUser(const fConfig_Main125& window, QString& user, QString& password, QString& permissions) {
+    return AskNewForm<fConfig_SMTPAuth>(
+        fConfig_SMTPAuth::FormName(!Older(window)),
+        [&](fConfig_SMTPAuth& dialog) { return dialog.GetUser(user, password, permissions); });
+}
+
+bool AskExtAuth(const fConfig_Main125& window, QString& line) {
+    return AskNewForm<IExtAuthEditor>(ExtAuthForm(window),
+                                      [&](IExtAuthEditor& dialog) { return dialog.GetMethod(line); });
 }
 
 } // namespace
@@ -139,6 +153,14 @@ void AccountPages::SetNewPassword(QHash<QString, AccountSecret>& secrets, Settin
     AccountSecret secret{password, SecurityMode() != Security::Unlocked, std::move(encoded)};
     if (ListItem* row = page.list()->item(key)) row->setText(1, secret.masked ? kMask : password);
     secrets.insert(key.toLower(), std::move(secret));
+}
+
+void AccountPages::AddAccount(QHash<QString, AccountSecret>& secrets, SettingsListPage& page,
+                              const QString& key, const QString& name, const QString& rights,
+                              const QString& password) {
+    page.list()->addItem(key, name)->setText(2, rights);
+    SetNewPassword(secrets, page, key, password);
+    page.MarkModified();
 }
 
 void AccountPages::MaskShownRows() {
@@ -247,13 +269,10 @@ ReadState AccountPages::LoadAdministrators(SettingsIo& io) {
         if (record.fields.size() != 2) continue;
         const QString name = record.fields[0];
         const QString key = name.toLower();
-        if (page->KeyTaken(key)) {
-            table.Drop(record);
-            continue;
-        }
-        list->addItem(key, name)->setText(2, levels.value(key, kNone));
-        SetNewPassword(administrators_, *page, key, crypto.CVDecrypt(record.fields[1]), record.fields[1]);
-        table.Take(record, key);
+        ReadKeyed(*page, table, record, key, [&](ListView& into) {
+            into.addItem(key, name)->setText(2, levels.value(key, kNone));
+            SetNewPassword(administrators_, *page, key, crypto.CVDecrypt(record.fields[1]), record.fields[1]);
+        });
     }
     list->sort();
     administratorTable_ = std::move(table);
@@ -308,38 +327,22 @@ void AccountPages::NewAdministrator() {
     SettingsListPage* page = Page("CtrlAccounts");
     if (!page) return;
     QString user, password, letter;
-    const platform::ui::FormGuard guard(&window_);
-    const bool confirmed = AskNewForm<fConfig_CtrlAccounts>(
-        QStringLiteral("fConfig_CtrlAccounts"),
-        [&](fConfig_CtrlAccounts& dialog) { return dialog.GetUser(user, password, letter); });
-    if (!guard || !confirmed) return;
+    if (!Asked(&window_, [&] { return AskAdministrator(user, password, letter); })) return;
     const QString key = user.toLower();
-    if (page->KeyTaken(key)) {
-        Warn(QStringLiteral("The server administrator already exists."));
-        return;
-    }
-    page->list()->addItem(key, user)->setText(2, LevelText(letter));
-    SetNewPassword(administrators_, *page, key, password);
-    page->MarkModified();
+    if (!KeyFree(*page, key, "The server administrator already exists.")) return;
+    AddAccount(administrators_, *page, key, user, LevelText(letter), password);
 }
 
 void AccountPages::EditAdministrator() {
-    SettingsListPage* page = Page("CtrlAccounts");
-    ListItem* row = page ? SoleSelected(*page) : nullptr;
-    if (!row) return;
-    const QString key = row->key();
-    QString user = row->text(0);
+    RowEdit edit(Page("CtrlAccounts"));
+    if (!edit.selected()) return;
+    const QString key = edit.key();
+    QString user = edit.selected()->text(0);
     QString password = administrators_.value(key.toLower()).password;
     const QString oldPassword = password;
-    const QString oldLetter = row->text(2).left(1);
+    const QString oldLetter = edit.selected()->text(2).left(1);
     QString letter = oldLetter;
-    const platform::ui::FormGuard guard(&window_);
-    const bool confirmed = AskNewForm<fConfig_CtrlAccounts>(
-        QStringLiteral("fConfig_CtrlAccounts"),
-        [&](fConfig_CtrlAccounts& dialog) { return dialog.GetUser(user, password, letter); });
-    if (!guard || !confirmed) return;
-    // The row may have gone while the dialog was open.
-    row = page->list()->item(key);
+    ListItem* row = edit.Ask(&window_, [&] { return AskAdministrator(user, password, letter); });
     if (!row || (letter == oldLetter && password == oldPassword)) return;
     AccountSecret& secret = administrators_[key.toLower()];
     if (password != oldPassword) {
@@ -348,7 +351,7 @@ void AccountPages::EditAdministrator() {
         row->setText(1, secret.masked ? kMask : password);
     }
     row->setText(2, LevelText(letter));
-    page->MarkModified();
+    edit.page().MarkModified();
 }
 
 // --- smtpauth.tab ------------------------------------------------------------------------------
@@ -362,13 +365,10 @@ void AccountPages::ReadSMTPUsers(ServerTable& table) {
     for (const ServerTable::Record& record : table.Records()) {
         if (record.fields.size() != 3) continue;
         const QString& name = record.fields[0];
-        if (page->KeyTaken(name)) {
-            table.Drop(record);
-            continue;
-        }
-        list->addItem(name, name)->setText(2, record.fields[2]);
-        SetNewPassword(smtpUsers_, *page, name, record.fields[1]);
-        table.Take(record, name);
+        ReadKeyed(*page, table, record, name, [&](ListView& into) {
+            into.addItem(name, name)->setText(2, record.fields[2]);
+            SetNewPassword(smtpUsers_, *page, name, record.fields[1]);
+        });
     }
     list->sort();
 }
@@ -390,42 +390,27 @@ void AccountPages::NewSMTPUser() {
     SettingsListPage* page = Page("SMTPAuth");
     if (!page) return;
     QString user, password, permissions;
-    const platform::ui::FormGuard guard(&window_);
-    const bool confirmed = AskNewForm<fConfig_SMTPAuth>(
-        fConfig_SMTPAuth::FormName(!Older(window_)),
-        [&](fConfig_SMTPAuth& dialog) { return dialog.GetUser(user, password, permissions); });
-    if (!guard || !confirmed) return;
-    if (page->KeyTaken(user)) {
-        Warn(QStringLiteral("The custom SMTP username already exists."));
-        return;
-    }
-    page->list()->addItem(user, user)->setText(2, permissions);
-    SetNewPassword(smtpUsers_, *page, user, password);
-    page->MarkModified();
+    if (!Asked(&window_, [&] { return AskSMTPUser(window_, user, password, permissions); })) return;
+    if (!KeyFree(*page, user, "The custom SMTP username already exists.")) return;
+    AddAccount(smtpUsers_, *page, user, user, permissions, password);
 }
 
 void AccountPages::EditSMTPUser() {
-    SettingsListPage* page = Page("SMTPAuth");
-    ListItem* row = page ? SoleSelected(*page) : nullptr;
-    if (!row) return;
-    const QString key = row->key();
-    QString user = row->text(0);
+    RowEdit edit(Page("SMTPAuth"));
+    if (!edit.selected()) return;
+    const QString key = edit.key();
+    QString user = edit.selected()->text(0);
     QString password = smtpUsers_.value(key.toLower()).password;
     const QString oldPassword = password;
-    const QString oldPermissions = row->text(2);
+    const QString oldPermissions = edit.selected()->text(2);
     QString permissions = oldPermissions;
-    const platform::ui::FormGuard guard(&window_);
-    const bool confirmed = AskNewForm<fConfig_SMTPAuth>(
-        fConfig_SMTPAuth::FormName(!Older(window_)),
-        [&](fConfig_SMTPAuth& dialog) { return dialog.GetUser(user, password, permissions); });
-    if (!guard || !confirmed) return;
-    row = page->list()->item(key);
+    ListItem* row = edit.Ask(&window_, [&] { return AskSMTPUser(window_, user, password, permissions); });
     if (!row || (permissions == oldPermissions && password == oldPassword)) return;
     AccountSecret& secret = smtpUsers_[key.toLower()];
     secret.password = password;
     row->setText(1, secret.masked ? kMask : password);
     row->setText(2, permissions);
-    page->MarkModified();
+    edit.page().MarkModified();
 }
 
 // --- smtpextauth.tab -----------------------------------------------------------------------------
@@ -474,22 +459,19 @@ void AccountPages::ReadExtAuth(ServerTable& table) {
         // The older lines carry the base challenge before the command.
         if (record.fields.size() < (older ? 3 : 2)) continue;
         const QString& name = record.fields[0];
-        if (page->KeyTaken(name)) {
-            table.Drop(record);
-            continue;
-        }
-        const QString line = table.LineOf(record);
-        ListItem* row = list->addItem(name, name);
-        if (older) {
-            const OlderExtAuthRow shown = OlderExtAuthRowOf(record.fields);
-            row->setText(1, shown.challenge);
-            row->setText(2, shown.command);
-        } else {
-            row->setText(1, ExtAuthCommand(line));
-        }
-        row->setTag(line);
-        extAuthRead_.insert(name.toLower(), line);
-        table.Take(record, name);
+        ReadKeyed(*page, table, record, name, [&](ListView& into) {
+            const QString line = table.LineOf(record);
+            ListItem* row = into.addItem(name, name);
+            if (older) {
+                const OlderExtAuthRow shown = OlderExtAuthRowOf(record.fields);
+                row->setText(1, shown.challenge);
+                row->setText(2, shown.command);
+            } else {
+                row->setText(1, ExtAuthCommand(line));
+            }
+            row->setTag(line);
+            extAuthRead_.insert(name.toLower(), line);
+        });
     }
     list->sort();
 }
@@ -514,16 +496,10 @@ void AccountPages::NewExtAuth() {
     SettingsListPage* page = Page("SMTPExtAuth");
     if (!page) return;
     QString line;
-    const platform::ui::FormGuard guard(&window_);
-    const bool confirmed = AskNewForm<IExtAuthEditor>(
-        ExtAuthForm(window_), [&](IExtAuthEditor& dialog) { return dialog.GetMethod(line); });
-    if (!guard || !confirmed) return;
+    if (!Asked(&window_, [&] { return AskExtAuth(window_, line); })) return;
     const QString name = MethodFields(line).first();
     if (name.isEmpty()) return;
-    if (page->KeyTaken(name)) {
-        Warn(QStringLiteral("The external SMTP authentication method already exists."));
-        return;
-    }
+    if (!KeyFree(*page, name, "The external SMTP authentication method already exists.")) return;
     ShowExtAuthLine(page->list()->addItem(name, name), line);
     // A method removed and added again under its name is no longer the line that was read.
     extAuthRead_.remove(name.toLower());
@@ -531,17 +507,11 @@ void AccountPages::NewExtAuth() {
 }
 
 void AccountPages::EditExtAuth() {
-    SettingsListPage* page = Page("SMTPExtAuth");
-    ListItem* row = page ? SoleSelected(*page) : nullptr;
-    if (!row) return;
-    const QString key = row->key();
-    QString line = row->tag();
-    const platform::ui::FormGuard guard(&window_);
-    const bool confirmed = AskNewForm<IExtAuthEditor>(
-        ExtAuthForm(window_), [&](IExtAuthEditor& dialog) { return dialog.GetMethod(line); });
-    if (!guard || !confirmed) return;
-    row = page->list()->item(key);
+    RowEdit edit(Page("SMTPExtAuth"));
+    if (!edit.selected()) return;
+    QString line = edit.selected()->tag();
+    ListItem* row = edit.Ask(&window_, [&] { return AskExtAuth(window_, line); });
     if (!row || line == row->tag()) return;
     ShowExtAuthLine(row, line);
-    page->MarkModified();
+    edit.page().MarkModified();
 }

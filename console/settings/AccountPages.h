@@ -94,6 +94,9 @@ public:
 
 private:
     SettingsListPage* Page(const char* name) const;
+    // A new account's row: its name, its rights or level, its password, and the page marked.
+    void AddAccount(QHash<QString, AccountSecret>& secrets, SettingsListPage& page, const QString& key,
+                    const QString& name, const QString& rights, const QString& password);
     // Puts a password into a new row as the security's mode has it now.
     void SetNewPassword(QHash<QString, AccountSecret>& secrets, SettingsListPage& page, const QString& key,
                         const QString& password, std::optional<QString> encoded = std::nullopt);

@@ -18,8 +18,7 @@
 #include <QPointer>
 #include <utility>
 
-using SettingsPageKit::PageOf;
-using SettingsPageKit::SoleSelected;
+using namespace SettingsPageKit;
 
 namespace {
 
@@ -44,10 +43,7 @@ bool Ask(QString& address, QString& mask, bool& allow) {
     return confirmed;
 }
 
-void Refuse() {
-    platform::ui::msgBox(QStringLiteral("The IP address restriction already exists."),
-                         platform::ui::Buttons::OK, platform::ui::Icon::Exclamation);
-}
+const char* const kTaken = "The IP address restriction already exists.";
 
 } // namespace
 
@@ -95,15 +91,11 @@ QList<IPMapRecord> IPMapPages::Records(const ServerTable& table) {
 void IPMapPages::Read(SettingsListPage& page, ServerTable& table) {
     QList<IPMapRecord> records = Records(table);
     if (!records.isEmpty()) pQuickSortIPMap(records, int(records.size()) - 1, false);
-    platform::comctl::ListView* list = page.list();
     for (const IPMapRecord& r : std::as_const(records)) {
         const QString key = RowKey(r.address, r.mask, r.allow);
-        if (page.KeyTaken(key)) {
-            table.Drop(r.source);
-            continue;
-        }
-        SetRow(list->addItem(key, r.address), r.mask, r.allow);
-        table.Take(r.source, key);
+        ReadKeyed(page, table, r.source, key, [&](platform::comctl::ListView& into) {
+            SetRow(into.addItem(key, r.address), r.mask, r.allow);
+        });
     }
 }
 
@@ -175,35 +167,22 @@ void IPMapPages::pQuickSortIPMap(QList<IPMapRecord>& records, int last, bool des
 void IPMapPages::New(SettingsListPage& page) {
     QString address, mask;
     bool allow = false;
-    const QPointer<SettingsListPage> alive(&page);
-    if (!Ask(address, mask, allow) || !alive) return;
+    if (!Asked(&page, [&] { return Ask(address, mask, allow); })) return;
     const QString key = RowKey(address, mask, allow);
-    if (page.KeyTaken(key)) {
-        Refuse();
-        return;
-    }
+    if (!KeyFree(page, key, kTaken)) return;
     SetRow(page.list()->addItem(key, address), mask, allow);
     page.MarkModified();
 }
 
 void IPMapPages::Edit(SettingsListPage& page) {
-    platform::comctl::ListView* list = page.list();
-    platform::comctl::ListItem* row = SoleSelected(page);
-    if (!row) return;
-    QString address = row->text(0), mask = row->text(1);
-    bool allow = row->text(2) == QLatin1String("Allow");
-    const QString oldKey = row->key();
-    const QPointer<SettingsListPage> alive(&page);
-    if (!Ask(address, mask, allow) || !alive) return;
-    // The row may have gone while the dialog was open.
-    row = list->item(oldKey);
+    RowEdit edit(page);
+    if (!edit.selected()) return;
+    QString address = edit.selected()->text(0), mask = edit.selected()->text(1);
+    bool allow = edit.selected()->text(2) == QLatin1String("Allow");
+    platform::comctl::ListItem* row = edit.Ask(&page, [&] { return Ask(address, mask, allow); });
     if (!row) return;
     const QString key = RowKey(address, mask, allow);
-    if (key == row->key()) return;
-    if (page.KeyTaken(key, row)) {
-        Refuse();
-        return;
-    }
+    if (key == row->key() || !KeyFree(page, key, kTaken, row)) return;
     row->setText(0, address);
     SetRow(row, mask, allow);
     row->setKey(key);

@@ -19,8 +19,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 
-using SettingsPageKit::PageOf;
-using SettingsPageKit::SoleSelected;
+using namespace SettingsPageKit;
 
 namespace {
 
@@ -168,8 +167,7 @@ bool MessageFilterPages::SaveFilterList(SettingsIo& io) {
 
 void MessageFilterPages::NewFilter(SettingsListPage& page) {
     QString fileName, description;
-    const platform::ui::FormGuard guard(&window_);
-    if (!AskFilter(fileName, description) || !guard) return;
+    if (!Asked(&window_, [&] { return AskFilter(fileName, description); })) return;
     // The editor has written the filter's file. A row of that key (a listed name in another
     // letter case) becomes the new filter's.
     const QString key = FilterKey(fileName);
@@ -186,15 +184,11 @@ void MessageFilterPages::NewFilter(SettingsListPage& page) {
 }
 
 void MessageFilterPages::EditFilter(SettingsListPage& page) {
-    platform::comctl::ListView* view = page.list();
-    platform::comctl::ListItem* row = SoleSelected(page);
-    if (!row) return;
-    const QString key = row->key();
-    QString fileName = key, description = row->text(1);
-    const platform::ui::FormGuard guard(&window_);
-    if (!AskFilter(fileName, description) || !guard) return;
+    RowEdit edit(page);
+    if (!edit.selected()) return;
+    QString fileName = edit.key(), description = edit.selected()->text(1);
     // The editor has rewritten the file; only a changed description is the list's.
-    row = view->item(key);
+    platform::comctl::ListItem* row = edit.Ask(&window_, [&] { return AskFilter(fileName, description); });
     if (!row || row->text(1) == description) return;
     row->setText(1, description);
     page.MarkModified();
@@ -276,32 +270,22 @@ QList<ServerTable::Row> MessageFilterPages::RuleRows(const SettingsListPage& pag
 
 void MessageFilterPages::NewRule(SettingsListPage& page) {
     Rule rule;
-    const platform::ui::FormGuard guard(&window_);
-    if (!AskRule(rule) || !guard) return;
+    if (!Asked(&window_, [&] { return AskRule(rule); })) return;
     const QString key = window_.pNewItemKey();
     platform::comctl::ListView* view = page.list();
     platform::comctl::ListItem* row = view->addItem(key, rule.filter);
     ShowRule(*row, rule);
     ruleOrder_[page.Traits().name] << key;
-    view->sort();
-    row->ensureVisible();
-    view->update();
-    page.MarkModified();
+    ShowWritten(page, *row);
 }
 
 void MessageFilterPages::EditRule(SettingsListPage& page) {
-    platform::comctl::ListView* view = page.list();
-    platform::comctl::ListItem* row = SoleSelected(page);
-    if (!row) return;
-    const QString key = row->key();
-    Rule rule{row->text(0), row->text(1), row->text(2), row->text(4), row->text(3)};
-    const platform::ui::FormGuard guard(&window_);
-    if (!AskRule(rule) || !guard) return;
-    row = view->item(key);
+    RowEdit edit(page);
+    if (!edit.selected()) return;
+    const platform::comctl::ListItem& selected = *edit.selected();
+    Rule rule{selected.text(0), selected.text(1), selected.text(2), selected.text(4), selected.text(3)};
+    platform::comctl::ListItem* row = edit.Ask(&window_, [&] { return AskRule(rule); });
     if (!row) return;
     ShowRule(*row, rule);
-    view->sort();
-    row->ensureVisible();
-    view->update();
-    page.MarkModified();
+    ShowWritten(page, *row);
 }

@@ -18,16 +18,13 @@
 #include "console/foundation/modListView.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormGuard.h"
 
 #include <cmath>
 
 using platform::comctl::ListItem;
 using platform::comctl::ListView;
 
-using SettingsPageKit::PageOf;
-using SettingsPageKit::SoleSelected;
-using SettingsPageKit::Warn;
+using namespace SettingsPageKit;
 
 namespace {
 
@@ -174,12 +171,7 @@ void RoutingPages::ReadPairs(SettingsListPage& page, ServerTable& table, bool ke
         const QString& first = r.fields.at(0);
         const QString& second = r.fields.at(1);
         const QString key = keyedByMask ? first + QLatin1Char(':') + second : first;
-        if (page.KeyTaken(key)) {
-            table.Drop(r);
-            continue;
-        }
-        list->addItem(key, first)->setText(1, second);
-        table.Take(r, key);
+        ReadKeyed(page, table, r, key, [&](ListView& into) { into.addItem(key, first)->setText(1, second); });
     }
     list->sort();
     list->setRedraw(true);
@@ -207,12 +199,7 @@ void RoutingPages::ReadHostnames(SettingsListPage& page, ServerTable& table) {
         const Options o = OptionsOf(fields);
         if (!o.Any()) continue;
         const QString host = fields.at(0).toLower();
-        if (page.KeyTaken(host)) {
-            table.Drop(r);
-            continue;
-        }
-        SetOptions(list->addItem(host, host), 1, o);
-        table.Take(r, host);
+        ReadKeyed(page, table, r, host, [&](ListView& into) { SetOptions(into.addItem(host, host), 1, o); });
     }
     list->setRedraw(true);
 }
@@ -256,14 +243,11 @@ void RoutingPages::ReadNetworks(SettingsListPage& page, ServerTable& table) {
         if (!o.Any()) continue;
         // Keyed as the commands key a network, so "/40" read and "/32" typed are one network.
         const QString key = NetworkKey(address, prefix);
-        if (page.KeyTaken(key)) {
-            table.Drop(r);
-            continue;
-        }
-        ListItem* row = list->addItem(key, address);
-        row->setText(1, modGeneral::PrefixToMask(prefix));
-        SetOptions(row, 2, o);
-        table.Take(r, key);
+        ReadKeyed(page, table, r, key, [&](ListView& into) {
+            ListItem* row = into.addItem(key, address);
+            row->setText(1, modGeneral::PrefixToMask(prefix));
+            SetOptions(row, 2, o);
+        });
     }
     list->setRedraw(true);
 }
@@ -295,12 +279,9 @@ void RoutingPages::ReadWhiteListNetworks(SettingsListPage& page, ServerTable& ta
         qint32 prefix = 0;
         if (!SplitNetwork(field, address, prefix)) continue;
         const QString key = NetworkKey(address, prefix);
-        if (page.KeyTaken(key)) {
-            table.Drop(r);
-            continue;
-        }
-        list->addItem(key, address)->setText(1, modGeneral::PrefixToMask(prefix));
-        table.Take(r, key);
+        ReadKeyed(page, table, r, key, [&](ListView& into) {
+            into.addItem(key, address)->setText(1, modGeneral::PrefixToMask(prefix));
+        });
     }
     list->setRedraw(true);
 }
@@ -356,22 +337,18 @@ bool AskHostname(QString& host, Options& o) {
 
 void RoutingPages::DomainNew(SettingsListPage& page, bool forwarding) {
     QString domain, second;
-    const platform::ui::FormGuard guard(&page);
-    if (!AskDomain(page, forwarding, domain, second) || !guard) return;
-    if (page.KeyTaken(domain)) return Warn("The domain already exists.");
+    if (!Asked(&page, [&] { return AskDomain(page, forwarding, domain, second); })) return;
+    if (!KeyFree(page, domain, "The domain already exists.")) return;
     page.list()->addItem(domain, domain)->setText(1, second);
     page.MarkModified();
 }
 
 void RoutingPages::DomainEdit(SettingsListPage& page, bool forwarding) {
-    const ListItem* selected = SoleSelected(page);
-    if (!selected) return;
-    const QString key = selected->key();
-    QString domain = selected->text(0), second = selected->text(1);
-    const platform::ui::FormGuard guard(&page);
-    if (!AskDomain(page, forwarding, domain, second) || !guard) return;
-    // The row may have gone while the dialog was open; the domain is locked in the dialog.
-    ListItem* row = page.list()->item(key);
+    RowEdit edit(page);
+    if (!edit.selected()) return;
+    QString domain = edit.selected()->text(0), second = edit.selected()->text(1);
+    // The domain is locked in the dialog.
+    ListItem* row = edit.Ask(&page, [&] { return AskDomain(page, forwarding, domain, second); });
     if (!row || second == row->text(1)) return;
     row->setText(1, second);
     page.MarkModified();
@@ -379,26 +356,21 @@ void RoutingPages::DomainEdit(SettingsListPage& page, bool forwarding) {
 
 void RoutingPages::RelayNew(SettingsListPage& page) {
     QString address, mask;
-    const platform::ui::FormGuard guard(&page);
-    if (!AskRelay(address, mask) || !guard) return;
+    if (!Asked(&page, [&] { return AskRelay(address, mask); })) return;
     const QString key = address + QLatin1Char(':') + mask;
-    if (page.KeyTaken(key)) return Warn("The IP address already exists.");
+    if (!KeyFree(page, key, "The IP address already exists.")) return;
     page.list()->addItem(key, address)->setText(1, mask);
     page.MarkModified();
 }
 
 void RoutingPages::RelayEdit(SettingsListPage& page) {
-    const ListItem* selected = SoleSelected(page);
-    if (!selected) return;
-    const QString oldKey = selected->key();
-    QString address = selected->text(0), mask = selected->text(1);
-    const platform::ui::FormGuard guard(&page);
-    if (!AskRelay(address, mask) || !guard) return;
-    ListItem* row = page.list()->item(oldKey);
+    RowEdit edit(page);
+    if (!edit.selected()) return;
+    QString address = edit.selected()->text(0), mask = edit.selected()->text(1);
+    ListItem* row = edit.Ask(&page, [&] { return AskRelay(address, mask); });
     if (!row) return;
     const QString key = address + QLatin1Char(':') + mask;
-    if (key == row->key()) return;
-    if (page.KeyTaken(key, row)) return Warn("The IP address already exists.");
+    if (key == row->key() || !KeyFree(page, key, "The IP address already exists.", row)) return;
     row->setText(0, address);
     row->setText(1, mask);
     row->setKey(key);
@@ -409,10 +381,9 @@ void RoutingPages::NetworkNew(SettingsListPage& page) {
     QString address;
     qint32 prefix = 0;
     Options o;
-    const platform::ui::FormGuard guard(&page);
-    if (!AskNetwork(page, address, prefix, o) || !guard) return;
+    if (!Asked(&page, [&] { return AskNetwork(page, address, prefix, o); })) return;
     const QString key = NetworkKey(address, prefix);
-    if (page.KeyTaken(key)) return Warn("The IP address already exists.");
+    if (!KeyFree(page, key, "The IP address already exists.")) return;
     ListItem* row = page.list()->addItem(key, address);
     row->setText(1, modGeneral::PrefixToMask(prefix));
     if (!Older(page)) SetOptions(row, 2, o);
@@ -421,21 +392,18 @@ void RoutingPages::NetworkNew(SettingsListPage& page) {
 }
 
 void RoutingPages::NetworkEdit(SettingsListPage& page) {
-    const ListItem* selected = SoleSelected(page);
-    if (!selected) return;
-    const QString oldKey = selected->key();
-    QString address = selected->text(0);
-    qint32 prefix = modGeneral::MaskToPrefix(selected->text(1));
+    RowEdit edit(page);
+    if (!edit.selected()) return;
+    QString address = edit.selected()->text(0);
+    qint32 prefix = modGeneral::MaskToPrefix(edit.selected()->text(1));
     const bool older = Older(page);
-    Options o = older ? Options{} : OptionsOfRow(selected, 2);
-    const platform::ui::FormGuard guard(&page);
-    if (!AskNetwork(page, address, prefix, o) || !guard) return;
-    ListItem* row = page.list()->item(oldKey);
+    Options o = older ? Options{} : OptionsOfRow(edit.selected(), 2);
+    ListItem* row = edit.Ask(&page, [&] { return AskNetwork(page, address, prefix, o); });
     if (!row) return;
     const QString key = NetworkKey(address, prefix);
     // Without options an entry is its address and prefix alone.
     if (older && key == row->key()) return;
-    if (key != row->key() && page.KeyTaken(key, row)) return Warn("The IP address already exists.");
+    if (key != row->key() && !KeyFree(page, key, "The IP address already exists.", row)) return;
     // A confirmed Edit always counts as a change, also with nothing changed.
     row->setText(0, address);
     row->setText(1, modGeneral::PrefixToMask(prefix));
@@ -448,23 +416,19 @@ void RoutingPages::NetworkEdit(SettingsListPage& page) {
 void RoutingPages::HostnameNew(SettingsListPage& page) {
     QString host;
     Options o;
-    const platform::ui::FormGuard guard(&page);
-    if (!AskHostname(host, o) || !guard) return;
-    if (page.KeyTaken(host)) return Warn("The hostname already exists.");
+    if (!Asked(&page, [&] { return AskHostname(host, o); })) return;
+    if (!KeyFree(page, host, "The hostname already exists.")) return;
     SetOptions(page.list()->addItem(host, host), 1, o);
     page.MarkModified();
     Resort(page.list());
 }
 
 void RoutingPages::HostnameEdit(SettingsListPage& page) {
-    const ListItem* selected = SoleSelected(page);
-    if (!selected) return;
-    const QString oldKey = selected->key();
-    QString host = selected->text(0);
-    Options o = OptionsOfRow(selected, 1);
-    const platform::ui::FormGuard guard(&page);
-    if (!AskHostname(host, o) || !guard) return;
-    ListItem* row = page.list()->item(oldKey);
+    RowEdit edit(page);
+    if (!edit.selected()) return;
+    QString host = edit.selected()->text(0);
+    Options o = OptionsOfRow(edit.selected(), 1);
+    ListItem* row = edit.Ask(&page, [&] { return AskHostname(host, o); });
     // The name is locked in the dialog, so it comes back as the row's key.
     if (!row || host != row->key()) return;
     row->setText(0, host);

@@ -3,7 +3,6 @@
 #include "IGatewayEditor.h"
 #include "IOlderGatewayEditor.h"
 #include "ServerBoxRule.h"
-#include "ServerMessageBox.h"
 #include "ServerTabLists.h"
 #include "SettingsFiles.h"
 #include "SettingsListPage.h"
@@ -14,7 +13,6 @@
 #include "console/foundation/RelayListCodec.h"
 #include "console/foundation/Security.h"
 #include "console/foundation/ctxIPAddress.h"
-#include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
 #include "fConfig_HdrTag.h"
 #include "fConfig_Main125.h"
@@ -22,21 +20,17 @@
 #include "fConfig_SmartDNSHost.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormGuard.h"
 #include "platform/widgets/ctxUpDown.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QVBoxLayout>
 #include <cmath>
 #include <tuple>
 #include <utility>
@@ -44,8 +38,7 @@
 using platform::comctl::ListItem;
 using platform::comctl::ListView;
 
-using SettingsPageKit::SoleSelected;
-using SettingsPageKit::Warn;
+using namespace SettingsPageKit;
 
 namespace {
 
@@ -93,11 +86,6 @@ const QList<Governed>& GovernedControls() {
     return governed;
 }
 
-const QStringList kDropCodeOptions = {"Disconnect immediatly.", "Allow SMTP usage only with authentication.",
-                                      "Delay user between SMTP commands."};
-const QStringList kRdnsOptions = {"Return 'Server use forbidden.' and disconnect on failure.",
-                                  "Delay user between SMTP commands."};
-
 // A governed box: enabled on the window background colour, or disabled on button face.
 void ShowGoverned(QWidget* box, bool locked) {
     box->setEnabled(!locked);
@@ -105,6 +93,42 @@ void ShowGoverned(QWidget* box, bool locked) {
     const QPalette standard = QApplication::palette(box);
     p.setColor(QPalette::Base, standard.color(QPalette::Active, locked ? QPalette::Button : QPalette::Base));
     box->setPalette(p);
+}
+
+const char* const kGatewayInList = "The server already exists in the list.";
+const char* const kGatewayTaken = "The server already exists.";
+
+// The dialogs of the list commands.
+bool AskGateway(QString& server, qint32& port, qint16& tls, QString& outBind) {
+    return AskNewForm<IGatewayEditor>(QStringLiteral("fConfig_DefaultSMTPGw124"), [&](IGatewayEditor& d) {
+        return d.EditRelay(server, port, tls, outBind);
+    });
+}
+
+// The editions up to 1.23 know a gateway by server and port only.
+bool AskOlderGateway(QString& server, qint32& port) {
+    return AskNewForm<IOlderGatewayEditor>(QStringLiteral("fConfig_DefaultSMTPGw"),
+                                           [&](IOlderGatewayEditor& d) { return d.EditRelay(server, port); });
+}
+
+bool AskHeaderTag(QString& header) {
+    return AskNewForm<fConfig_HdrTag>(QStringLiteral("fConfig_HdrTag"),
+                                      [&](fConfig_HdrTag& d) { return d.HeaderGet(header); });
+}
+
+bool AskDnsHost(QString& server) {
+    return AskNewForm<fConfig_SmartDNSHost>(QStringLiteral("fConfig_SmartDNSHost"),
+                                            [&](fConfig_SmartDNSHost& d) { return d.DNSServerGet(server); });
+}
+
+bool AskRbl(QString& server, qint32& action) {
+    return AskNewForm<fConfig_RBL>(QStringLiteral("fConfig_RBL"),
+                                   [&](fConfig_RBL& d) { return d.GetRBL(server, action); });
+}
+
+// A gateway row's port as its dialog takes it.
+qint32 GatewayPort(const ListItem& row) {
+    return qint32(std::nearbyint(ServerTable::LeadingValue(row.text(1))));
 }
 
 bool IsNumberText(const QString& text) {
@@ -157,8 +181,8 @@ void ServerTabPages::Register() {
     SettingsFiles::Register(kServerTab, h);
 }
 
-ServerTabPages::ServerTabPages(fConfig_Main125& w) : w_(w), edition_(w.Edition()) {
-    Build();
+ServerTabPages::ServerTabPages(fConfig_Main125& w) : w_(w), edition_(w.Edition()), layout_(w, edition_) {
+    Connect();
     SetListCommands();
     Show(ServerTabValues::Designed(edition_));
 }
@@ -171,395 +195,46 @@ void ServerTabPages::ApplyServerVersion(qint32 serverVersion) {
     check(L("chkNoSenderBounce"))->setEnabled(known);
 }
 
-// --- Building ------------------------------------------------------------------------------------
+// --- Controls ------------------------------------------------------------------------------------
 
-QWidget* ServerTabPages::Body(const QString& page) const {
-    for (int i = 0; i < SettingsPages::PanelCount; ++i)
-        if (SettingsPages::OfPanel(i).key == page) return w_.pageBody(i);
-    return nullptr;
-}
-
-QCheckBox* ServerTabPages::Check(QWidget* parent, const QString& name, const QString& caption) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    checks_.insert(name, box);
-    // A click is the user's: toggled would also come from the reader.
-    connect(box, &QCheckBox::clicked, this, [this, name] { Switch_Click(name); });
-    return box;
-}
-
-QLabel* ServerTabPages::Label(QWidget* parent, const QString& name, const QString& caption) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    labels_.insert(name, label);
-    return label;
-}
-
-QLineEdit* ServerTabPages::Text(QWidget* parent, const QString& name, int maxTyped, bool noQuote) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setValidator(
-        new ServerBoxRule(box, noQuote ? ServerBoxRule::Kind::NoQuote : ServerBoxRule::Kind::Text, maxTyped));
-    texts_.insert(name, box);
-    connect(box, &QLineEdit::textChanged, this, &ServerTabPages::Box_Change);
-    return box;
-}
-
-QWidget* ServerTabPages::Number(QWidget* parent, const QString& name) {
-    auto* row = new QWidget(parent);
-    // Box and spin button stay together whatever room the row is given.
-    row->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* box = new QLineEdit(row);
-    box->setObjectName(name);
-    const bool depth = name == QLatin1String("txtSSLMaxCertsDepth");
-    box->setValidator(new ServerBoxRule(box, ServerBoxRule::Kind::Digits, depth ? 2 : 0));
-    box->setFixedWidth(depth ? 40 : 80);
-    box->installEventFilter(this);
-    texts_.insert(name, box);
-    connect(box, &QLineEdit::textChanged, this, &ServerTabPages::Box_Change);
-    auto* spin = new ctxUpDown(row);
-    spin->setObjectName(QStringLiteral("upd") + name.mid(3));
-    spin->setFixedSize(16, box->sizeHint().height());
-    upDowns_.insert(name, spin);
-    connect(spin, &ctxUpDown::Change, this, [this, name](int step) { UpDown_Change(name, step); });
-    layout->addWidget(box);
-    layout->addWidget(spin);
-    return row;
-}
-
-QComboBox* ServerTabPages::Combo(QWidget* parent, const QString& name, const QStringList& items) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->addItems(items);
-    combos_.insert(name, combo);
-    connect(combo, &QComboBox::currentIndexChanged, this, [this] { Mark(); });
-    return combo;
-}
-
-ServerMessageBox* ServerTabPages::Message(QWidget* parent, const QString& name, bool takesEnter) {
-    auto* message = new ServerMessageBox(name, takesEnter, parent);
-    messages_.insert(name, message);
-    connect(message, &QPlainTextEdit::textChanged, this, &ServerTabPages::Box_Change);
-    return message;
-}
-
-void ServerTabPages::Options(QWidget* parent, const QString& group, const QStringList& captions) {
-    auto* buttons = new QButtonGroup(this);
-    // The drop-code group answers the reader's choice too; the other one only the user's.
-    const bool alsoSet = group == QLatin1String("optSMTPIpMapDropCode");
-    for (int i = 0; i < captions.size(); ++i) {
-        auto* option = new QRadioButton(captions.at(i), parent);
-        option->setObjectName(QStringLiteral("%1(%2)").arg(group).arg(i));
-        buttons->addButton(option, i);
-        options_[group] << option;
-        if (alsoSet)
-            connect(option, &QRadioButton::toggled, this, [this, group, i](bool on) {
-                if (on) Option_Click(group, i);
-            });
-        else
-            connect(option, &QRadioButton::clicked, this, [this, group, i] { Option_Click(group, i); });
+void ServerTabPages::Connect() {
+    const ServerTabLayout& c = layout_;
+    for (auto it = c.checks().cbegin(); it != c.checks().cend(); ++it) {
+        const QString name = it.key();
+        // A click is the user's: toggled would also come from the reader.
+        connect(it.value(), &QCheckBox::clicked, this, [this, name] { Switch_Click(name); });
     }
-}
-
-void ServerTabPages::Minimum(QVBoxLayout* layout, const QString& checkName, const QString& caption,
-                             const QString& stem, const QString& labelCaption) {
-    QWidget* body = layout->parentWidget();
-    layout->addWidget(Check(body, checkName, caption));
-    auto* line = new QHBoxLayout;
-    line->addSpacing(20);
-    line->addWidget(Label(body, QStringLiteral("lbl") + stem, labelCaption));
-    line->addWidget(Number(body, QStringLiteral("txt") + stem));
-    line->addWidget(Label(body, QStringLiteral("lbl") + stem + QStringLiteral("KB"), L("KB")));
-    line->addStretch();
-    layout->addLayout(line);
-}
-
-void ServerTabPages::Build() {
-    auto page = [this](const char* key) {
-        QWidget* body = Body(L(key));
-        auto* layout = new QVBoxLayout;
-        layout->setSpacing(4);
-        if (auto* shared = qobject_cast<QBoxLayout*>(body->layout())) {
-            // The page's list is there already: the controls go above it.
-            shared->setContentsMargins(6, 6, 6, 6);
-            shared->setSpacing(4);
-            layout->setContentsMargins(0, 0, 0, 0);
-            shared->insertLayout(0, layout);
-        } else {
-            layout->setContentsMargins(6, 6, 6, 6);
-            body->setLayout(layout);
-        }
-        return std::make_pair(body, layout);
-    };
-    auto row = [](QVBoxLayout* layout, std::initializer_list<QWidget*> widgets, int indent = 0) {
-        auto* line = new QHBoxLayout;
-        if (indent) line->addSpacing(indent);
-        for (QWidget* widget : widgets)
-            line->addWidget(widget);
-        line->addStretch();
-        layout->addLayout(line);
-    };
-
-    {
-        auto [body, layout] = page("server");
-        auto* grid = new QGridLayout;
-        const QList<std::pair<const char*, const char*>> boxes = {
-            {"txtPrimaryDomain", "&Primary Domain:"},
-            {"txtHeloDomain", "&Helo Domain:"},
-            {"txtPostmaster", "Po&stmaster:"},
-            {"txtTErrorAdmin", "&Temporary Errors Admin:"},
-            {"txtErrorAdmin", "Delivery &Errors Admin:"},
-            {"txtPOP3Domain", "Default POP3 Domain:"},
-            {"txtSMTPServerDomain", "Default SMTP Domain:"},
-            {"txtPop3SyncErrorAccount", "POP3 Sync Errors Admin:"},
-        };
-        for (int i = 0; i < boxes.size(); ++i) {
-            QLineEdit* box = Text(body, L(boxes[i].first), 255);
-            QLabel* label = Label(body, QStringLiteral("lbl") + L(boxes[i].first).mid(3), L(boxes[i].second));
-            label->setBuddy(box);
-            grid->addWidget(label, i, 0);
-            grid->addWidget(box, i, 1);
-        }
-        layout->addLayout(grid);
-        layout->addStretch();
+    for (QLineEdit* box : c.texts())
+        connect(box, &QLineEdit::textChanged, this, &ServerTabPages::Box_Change);
+    for (QPlainTextEdit* message : c.messages())
+        connect(message, &QPlainTextEdit::textChanged, this, &ServerTabPages::Box_Change);
+    for (auto it = c.upDowns().cbegin(); it != c.upDowns().cend(); ++it) {
+        const QString name = it.key();
+        // A number box is put into its bounds when it loses the focus.
+        c.texts().value(name)->installEventFilter(this);
+        connect(it.value(), &ctxUpDown::Change, this, [this, name](int step) { UpDown_Change(name, step); });
     }
-    {
-        auto [body, layout] = page("server:general");
-        layout->addWidget(
-            Check(body, L("chkCheckMailerDomain"),
-                  L("Validate the domain of a sender by looking up DNS entries and MX records.")));
-        layout->addWidget(
-            Check(body, L("chkDisableEmitAuthUser"),
-                  L("Stop the 'X-AuthUser' header from being included in messages by authenticated "
-                    "users.")));
-        layout->addWidget(Check(body, L("chkAllowNullSender"),
-                                L("Allow messages from null senders (the 'MAIL-FROM' header is empty).")));
-        layout->addWidget(
-            Check(body, L("chkEnableAuthSMTPPOP3"), L("Enable SMTP for users after POP3 authentication.")));
-        layout->addWidget(Check(body, L("chkMaxMessageSize"),
-                                L("Restrict the maximum message size that can be sent through the server.")));
-        row(layout, {Number(body, L("txtMaxMessageSize")), Label(body, L("lblMaxMessageSize"), L("KB"))}, 20);
-        row(layout, {Label(body, L("lblMaxMTAOPs"), L("&Maximum number of relays allowed before failure:")),
-                     Number(body, L("txtMaxMTAOPs"))});
-        layout->addWidget(Label(body, L("lblReceivedHdrType"), L("Style for the 'RECEIVED' message header")));
-        layout->addWidget(Combo(
-            body, L("cmbReceivedHdrType"),
-            {L("Show the Client IP address only. (Default)"), L("Show the Client and Server IP addresses."),
-             L("Do not show the Client or Server IP addresses."),
-             L("Show the Client IP address only. (Hide Client IP if authenticated)"),
-             L("Show the Client and Server IP addresses. (Hide the Client IP if authenticated)")}));
-        layout->addStretch();
-    }
-    {
-        auto [body, layout] = page("server:general:error");
-        layout->addWidget(
-            Check(body, L("chkNotifySendLogToSender"),
-                  L("Include the log file for a message when sending an error notification to the sender.")));
-        layout->addWidget(Check(
-            body, L("chkNotifyMsgLinesExtra"),
-            L("Include part of the original message when sending an error notification to the sender.")));
-        row(layout,
-            {Label(body, L("lblNotifyMsgLinesExtra"), L("Number of lines to include: ")),
-             Number(body, L("txtNotifyMsgLinesExtra"))},
-            20);
-        layout->addWidget(
-            Check(body, L("chkNoSenderBounce"),
-                  L("Use a null sender instead of the Postmaster address for bounced messages.")));
-        layout->addWidget(
-            Check(body, L("chkNotifyTryPattern"),
-                  L("Send an error notification to the original sender on failed delivery attempts.")));
-    }
-    {
-        auto [body, layout] = page("server:smtp");
-        layout->setSpacing(2);
-        layout->addWidget(Check(body, L("chkAllowSMTPVrfy"), L("Allow the VRFY to be used.")));
-        layout->addWidget(Check(body, L("chkAllowSmtpETRN"), L("Allow the ETRN to be used.")));
-        layout->addWidget(Check(body, L("chkSMTPRDNSCheck"),
-                                L("Require a valid RDNS lookup before accepting connections.")));
-        Options(body, L("optSMTPRDNSCheck"), kRdnsOptions);
-        row(layout, {options_[L("optSMTPRDNSCheck")].at(0)}, 20);
-        row(layout,
-            {options_[L("optSMTPRDNSCheck")].at(1), Number(body, L("txtSMTPRDNSCheck")),
-             Label(body, L("lblSMTPRDNSCheck"), L("Seconds"))},
-            20);
-        row(layout, {Label(body, L("lblCustomSMTPMessage"), L("Custom Error Message:"))});
-        layout->addWidget(Text(body, L("txtCustomSMTPMessage"), 255, true));
-        layout->addWidget(
-            Label(body, L("lblDefaultSMTPPerms"), L("Default permissions for authenticated SMTP users:")));
-        const bool older = edition_ == ServerTabEdition::Main || edition_ == ServerTabEdition::Main123;
-        // The editions before 1.24 have five permissions, captioned as their servers knew them.
-        const QStringList perms =
-            older
-                ? QStringList{L("Open Mailing Features"), L("Open Relay Features"), L("Allow VRFY command."),
-                              L("Allow ETRN command."), L("Disable Mail Size checking.")}
-                : QStringList{L("Open Mailing Features"),      L("Open Relay Features"),
-                              L("Allow VRFY command"),         L("Allow ETRN command"),
-                              L("Disable Mail Size checking"), L("Ease SSL requirements")};
-        auto* grid = new QGridLayout;
-        grid->setContentsMargins(20, 0, 0, 0);
-        grid->setVerticalSpacing(0);
-        for (int i = 0; i < int(perms.size()); ++i)
-            grid->addWidget(Check(body, QStringLiteral("chkDefaultSMTPPerms(%1)").arg(i), perms.at(i)), i % 3,
-                            i / 3);
-        layout->addLayout(grid);
-        // The outbound connection: 1.25 has the encryption and the outbound address, 1.24 the
-        // encryption alone, the older editions neither.
-        ipSmtpGwConfig_ = new ctxIPAddress(body);
-        ipSmtpGwConfig_->setObjectName(L("ipSmtpGwConfig"));
-        ipSmtpGwConfig_->setFixedSize(140, 22);
-        connect(ipSmtpGwConfig_, &ctxIPAddress::Change, this, [this] { Mark(); });
-        if (edition_ == ServerTabEdition::Main125) {
-            row(layout,
-                {Label(body, L("lblSmtpGwConfig"), L("Use encrypted connection with remote servers:")),
-                 Combo(body, L("cmbSmtpGwConfig"), {L("Never"), L("Use if available"), L("Always")})});
-            row(layout,
-                {Check(body, L("chkSmtpGwConfig"), L("Restrict the outbound IP address:")), ipSmtpGwConfig_});
-        } else {
-            ipSmtpGwConfig_->hide();
-        }
-        if (edition_ == ServerTabEdition::Main124)
-            row(layout, {Label(body, L("lblSmtpTLS"), L("Use encrypted connection with remote servers:")),
-                         Combo(body, L("cmbSmtpTLS"), {L("Never"), L("Use if available"), L("Always")})});
-        layout->addStretch();
-    }
-    {
-        auto [body, layout] = page("server:smtp:sysreq");
-        Minimum(layout, L("chkSmtpMinDiskSpace"),
-                L("Ch&eck for a minimum amount of Disk Space before accepting a SMTP connection."),
-                L("SMTPMinDiskSpace"), L("Minimum &Disk Space Required:"));
-        Minimum(layout, L("chkSmtpMinVirtMemSpace"),
-                L("Check for a minimum amount of Virtual Memory before accepting a SMTP connection."),
-                L("SMTPMinVirtMemSpace"), L("Minimum &Virtual Memory Required:"));
-        layout->addStretch();
-    }
-    // The restricted IP handling (1.23 on) and the TLS page (1.24 on) are made only where the
-    // edition has them.
-    if (Body(L("server:smtp:restrictions"))) {
-        auto [body, layout] = page("server:smtp:restrictions");
-        layout->addWidget(
-            Label(body, L("lblSmtpMsgIPBan"), L("Custom message when the IP address is restricted:")));
-        layout->addWidget(Message(body, L("txtSmtpMsgIPBan"), false), 1);
-        Options(body, L("optSMTPIpMapDropCode"), kDropCodeOptions);
-        row(layout, {options_[L("optSMTPIpMapDropCode")].at(0)});
-        row(layout, {options_[L("optSMTPIpMapDropCode")].at(1)});
-        row(layout,
-            {options_[L("optSMTPIpMapDropCode")].at(2), Number(body, L("txtSMTPIpMapDropCodeSeconds")),
-             Label(body, L("lblSMTPIpMapDropCodeSeconds"), L("Seconds"))});
-    }
-    {
-        auto [body, layout] = page("server:pop3");
-        Minimum(layout, L("chkPOP3MinVirtMemSpace"),
-                L("Check for a &minimum amount of Virtual Memory before accepting a POP3 connection."),
-                L("POP3MinVirtMemSpace"), L("Minimum &Virtual Memory Required:"));
-        if (edition_ == ServerTabEdition::Main125)
-            row(layout,
-                {Label(body, L("lblPOP3LogPasswd"), L("POP3 Password Logging:")),
-                 Combo(body, L("cmbPOP3LogPasswd"),
-                       {L("Never log password"), L("Log failed passwords"), L("Log all passwords")})});
-        layout->addStretch();
-    }
-    {
-        auto [body, layout] = page("server:pop3sync");
-        QCheckBox* custom = Check(
-            body, L("chkFetchHDRTags"),
-            L("Cu&stomize the list of header tags used to extract email addresses for external POP3 Links."));
-        custom->setStyleSheet(QString());
-        layout->addWidget(custom);
-    }
-    {
-        auto [body, layout] = page("spool");
-        layout->addWidget(Check(body, L("chkRemoveSpoolErrors"), L("Do not save undeliverable messages.")));
-        layout->addStretch();
-    }
-    {
-        auto [body, layout] = page("spam");
-        layout->setSpacing(1);
-        layout->addWidget(
-            Check(body, L("chkSMTPMaxErrors"), L("&Restrict the maximum number of SMTP errors allowed.")));
-        row(layout,
-            {Label(body, L("lblSMTPMaxErrors"), L("Maximum SMTP Errors:")),
-             Number(body, L("txtSMTPMaxErrors"))},
-            20);
-        const QList<std::tuple<const char*, const char*, bool>> messages = {
-            {"txtSMTPMsgIPBanSpammers", "Custom message when the IP address is banned:", true},
-            {"txtSMTPMsgIPBanSpamAddress", "Custom message when the email address is banned:", false},
-            {"txtSMTPMsgIPBanMAPS", "Custom message when the IP address is banned by MAPS list:", false},
-        };
-        for (const auto& [name, caption, enter] : messages) {
-            layout->addWidget(Label(body, QStringLiteral("lbl") + L(name).mid(3), L(caption)));
-            layout->addWidget(Message(body, L(name), enter), 1);
+    for (QComboBox* combo : c.combos())
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] { Mark(); });
+    for (auto it = c.options().cbegin(); it != c.options().cend(); ++it) {
+        const QString group = it.key();
+        // The drop-code group answers the reader's choice too; the other one only the user's.
+        const bool alsoSet = group == QLatin1String("optSMTPIpMapDropCode");
+        for (int i = 0; i < it.value().size(); ++i) {
+            QRadioButton* option = it.value().at(i);
+            if (alsoSet)
+                connect(option, &QRadioButton::toggled, this, [this, group, i](bool on) {
+                    if (on) Option_Click(group, i);
+                });
+            else
+                connect(option, &QRadioButton::clicked, this, [this, group, i] { Option_Click(group, i); });
         }
     }
-    if (Body(L("server:tls"))) {
-        auto [body, layout] = page("server:tls");
-        layout->setSpacing(1);
-        const QList<std::pair<const char*, const char*>> checks = {
-            {"chkTlsSmtp", "Enable Transport Layer Security for SMTP connections."},
-            {"chkTlsPop3", "Enable Transport Layer Security for POP3 connections."},
-            {"chkTlsCtrl", "Enable Transport Layer Security for administration protocol connections."},
-            {"chkSSLWantVerify", "Require validation of a remote peer's SSL certificate."},
-            {"chkSSLWantCert", "Require certificate for SSL negotiation."},
-            {"chkSSLAllowSelfSigned", "Allow self-signed certificates supplied by remote peers."},
-            {"chkSSLUseCertsFile", "Use the file \"CERTS.PEM\" to validate SSL certificates."},
-            {"chkSSLUseCertsDir", "Use the \"CERTS\" directory to validate SSL certificates."},
-        };
-        for (const auto& [name, caption] : checks)
-            layout->addWidget(Check(body, L(name), L(caption)));
-        row(layout, {Label(body, L("lblSSLMaxCertsDepth"),
-                           L("The maximum certificate chain depth for verification:")),
-                     Number(body, L("txtSSLMaxCertsDepth"))});
-        if (edition_ == ServerTabEdition::Main125) {
-            layout->addWidget(Check(body, L("chkSmtpNoTLSAuths"),
-                                    L("Restrict authentication types when using a non-encrypted channel.")));
-            row(layout,
-                {Label(body, L("lblSmtpNoTLSAuths(0)"), L("Allowed types:")),
-                 Text(body, L("txtSmtpNoTLSAuths"), 0),
-                 Label(body, L("lblSmtpNoTLSAuths(1)"), L("(separate by comma)"))},
-                20);
-        }
-        layout->addStretch();
-    }
-    if (edition_ == ServerTabEdition::Main || edition_ == ServerTabEdition::Main123) {
-        auto [body, layout] = page("server:dns:dynamic");
-        layout->addWidget(Check(body, L("chkDynDNSSetup"), L("Use &Dynamic DNS registration services.")));
-        auto* grid = new QGridLayout;
-        grid->setContentsMargins(20, 0, 0, 0);
-        const QList<std::pair<const char*, const char*>> boxes = {
-            {"DynDNSSetupServer", "&HTTP Server:"},
-            {"DynDNSSetupPort", "&Port:"},
-            {"DynDNSSetupURL", "&URL:"},
-            {"DynDNSSetupUsername", "Username:"},
-            {"DynDNSSetupPassword", "Password:"},
-            {"DynDNSSetupVerify", "Confirm Password:"},
-        };
-        int line = 0;
-        for (const auto& [stem, caption] : boxes) {
-            const QString name = QStringLiteral("txt") + L(stem);
-            QLabel* label = Label(body, QStringLiteral("lbl") + L(stem), L(caption));
-            QWidget* box =
-                name == QLatin1String("txtDynDNSSetupPort") ? Number(body, name) : Text(body, name, 0);
-            label->setBuddy(texts_.value(name));
-            grid->addWidget(label, line, 0);
-            grid->addWidget(box, line, 1, Qt::AlignLeft);
-            if (name != QLatin1String("txtDynDNSSetupPort")) texts_.value(name)->setMinimumWidth(220);
-            ++line;
-        }
-        layout->addLayout(grid);
-        layout->addStretch();
-    }
-    // A label's access key leads to the box or list of its own name.
-    for (QLabel* label : std::as_const(labels_)) {
-        if (label->buddy() || !label->text().contains(QLatin1Char('&'))) continue;
-        const QString stem = label->objectName().mid(3);
-        if (QLineEdit* box = texts_.value(QStringLiteral("txt") + stem)) label->setBuddy(box);
-    }
+    connect(c.ipSmtpGwConfig(), &ctxIPAddress::Change, this, [this] { Mark(); });
 }
 
 QRadioButton* ServerTabPages::option(const QString& group, int index) const {
-    return options_.value(group).value(index);
+    return layout_.options().value(group).value(index);
 }
 
 SettingsListPage* ServerTabPages::page(const QString& list) const {
@@ -622,21 +297,21 @@ void ServerTabPages::Fill(const QString& name, const QList<ServerTabRow>& rows) 
 
 ServerTabValues ServerTabPages::Values() const {
     ServerTabValues v;
-    for (auto it = texts_.cbegin(); it != texts_.cend(); ++it)
+    for (auto it = layout_.texts().cbegin(); it != layout_.texts().cend(); ++it)
         v.texts.insert(it.key(), it.value()->text());
-    for (auto it = messages_.cbegin(); it != messages_.cend(); ++it)
+    for (auto it = layout_.messages().cbegin(); it != layout_.messages().cend(); ++it)
         v.texts.insert(it.key(), it.value()->toPlainText());
-    for (auto it = checks_.cbegin(); it != checks_.cend(); ++it)
+    for (auto it = layout_.checks().cbegin(); it != layout_.checks().cend(); ++it)
         v.checks.insert(it.key(), it.value()->isChecked());
-    for (auto it = combos_.cbegin(); it != combos_.cend(); ++it)
+    for (auto it = layout_.combos().cbegin(); it != layout_.combos().cend(); ++it)
         v.combos.insert(it.key(), it.value()->currentIndex());
-    for (auto it = options_.cbegin(); it != options_.cend(); ++it) {
+    for (auto it = layout_.options().cbegin(); it != layout_.options().cend(); ++it) {
         int selected = -1;
         for (int i = 0; i < it.value().size(); ++i)
             if (it.value().at(i)->isChecked()) selected = i;
         v.options.insert(it.key(), selected);
     }
-    v.ipSmtpGwConfig = ipSmtpGwConfig_->IPAddress();
+    v.ipSmtpGwConfig = layout_.ipSmtpGwConfig()->IPAddress();
     for (const QString& name : {ServerTabLists::Gateways, ServerTabLists::TryPattern, ServerTabLists::HdrTags,
                                 ServerTabLists::DnsHosts, ServerTabLists::CustMaps})
         v.lists.insert(name, list(name) ? Rows(name) : shownLists_.value(name));
@@ -646,18 +321,18 @@ ServerTabValues ServerTabPages::Values() const {
 void ServerTabPages::Show(const ServerTabValues& v) {
     const bool wasShowing = std::exchange(showing_, true);
     for (auto it = v.texts.cbegin(); it != v.texts.cend(); ++it) {
-        if (QLineEdit* box = texts_.value(it.key()))
+        if (QLineEdit* box = layout_.texts().value(it.key()))
             ServerBoxRule::SetText(box, it.value());
-        else if (QPlainTextEdit* message = messages_.value(it.key()))
+        else if (QPlainTextEdit* message = layout_.messages().value(it.key()))
             message->setPlainText(it.value());
     }
     for (auto it = v.checks.cbegin(); it != v.checks.cend(); ++it)
-        if (QCheckBox* box = checks_.value(it.key())) box->setChecked(it.value());
+        if (QCheckBox* box = layout_.checks().value(it.key())) box->setChecked(it.value());
     for (auto it = v.combos.cbegin(); it != v.combos.cend(); ++it)
-        if (QComboBox* combo = combos_.value(it.key())) combo->setCurrentIndex(it.value());
+        if (QComboBox* combo = layout_.combos().value(it.key())) combo->setCurrentIndex(it.value());
     for (auto it = v.options.cbegin(); it != v.options.cend(); ++it)
         if (QRadioButton* selected = option(it.key(), it.value())) selected->setChecked(true);
-    if (!v.ipSmtpGwConfig.isEmpty()) ipSmtpGwConfig_->setIPAddress(v.ipSmtpGwConfig);
+    if (!v.ipSmtpGwConfig.isEmpty()) layout_.ipSmtpGwConfig()->setIPAddress(v.ipSmtpGwConfig);
     for (auto it = v.lists.cbegin(); it != v.lists.cend(); ++it) {
         shownLists_.insert(it.key(), it.value());
         if (list(it.key())) Fill(it.key(), it.value());
@@ -718,7 +393,7 @@ void ServerTabPages::Mark() {
 
 void ServerTabPages::Govern(const QString& checkName, const QStringList& controls, const QString& numberBox,
                             const QString& defaultText) {
-    const bool on = checks_.value(checkName)->isChecked();
+    const bool on = layout_.checks().value(checkName)->isChecked();
     for (const QString& name : controls) {
         if (SettingsListPage* listPage = page(name)) {
             listPage->SetListEnabled(on);
@@ -739,18 +414,18 @@ void ServerTabPages::Govern(const QString& checkName, const QStringList& control
 
 void ServerTabPages::ApplyGoverned() {
     for (const Governed& g : GovernedControls())
-        if (checks_.contains(L(g.check))) Govern(L(g.check), g.controls, QString(), QString());
+        if (layout_.checks().contains(L(g.check))) Govern(L(g.check), g.controls, QString(), QString());
     ShowDynDns(false);
     const bool rdns = check(L("chkSMTPRDNSCheck"))->isChecked();
-    for (QRadioButton* option : options_.value(L("optSMTPRDNSCheck")))
+    for (QRadioButton* option : layout_.options().value(L("optSMTPRDNSCheck")))
         option->setEnabled(rdns);
     const bool rdnsDelay = rdns && option(L("optSMTPRDNSCheck"), 1)->isChecked();
     ShowGoverned(text(L("txtSMTPRDNSCheck")), !rdnsDelay);
-    labels_.value(L("lblSMTPRDNSCheck"))->setEnabled(rdnsDelay);
+    layout_.labels().value(L("lblSMTPRDNSCheck"))->setEnabled(rdnsDelay);
     if (QRadioButton* delay = option(L("optSMTPIpMapDropCode"), 2)) {
         const bool dropDelay = delay->isChecked();
         ShowGoverned(text(L("txtSMTPIpMapDropCodeSeconds")), !dropDelay);
-        labels_.value(L("lblSMTPIpMapDropCodeSeconds"))->setEnabled(dropDelay);
+        layout_.labels().value(L("lblSMTPIpMapDropCodeSeconds"))->setEnabled(dropDelay);
     }
 }
 
@@ -762,7 +437,7 @@ void ServerTabPages::Switch_Click(const QString& name) {
     if (name == QLatin1String("chkDynDNSSetup")) ShowDynDns(true);
     if (name == QLatin1String("chkSMTPRDNSCheck")) {
         const bool on = check(name)->isChecked();
-        for (QRadioButton* o : options_.value(L("optSMTPRDNSCheck")))
+        for (QRadioButton* o : layout_.options().value(L("optSMTPRDNSCheck")))
             o->setEnabled(on);
         if (!on || option(L("optSMTPRDNSCheck"), 1)->isChecked())
             Option_Click(L("optSMTPRDNSCheck"), on ? 1 : 0);
@@ -777,7 +452,7 @@ void ServerTabPages::ShowDynDns(bool clicked) {
                                L("DynDNSSetupUsername"), L("DynDNSSetupPassword"), L("DynDNSSetupVerify")};
     for (const QString& stem : stems) {
         ShowGoverned(text(QStringLiteral("txt") + stem), !on);
-        labels_.value(QStringLiteral("lbl") + stem)->setEnabled(on);
+        layout_.labels().value(QStringLiteral("lbl") + stem)->setEnabled(on);
     }
     const bool unlocked = !modStartup::AccessSecurity || modStartup::AccessSecurity->CurrentMode() == 0;
     // Locked, the password shows as stars and must be typed twice; unlocked it is shown once.
@@ -786,7 +461,7 @@ void ServerTabPages::ShowDynDns(bool clicked) {
     text(L("txtDynDNSSetupVerify"))->setEchoMode(echo);
     if (on && unlocked) {
         ShowGoverned(text(L("txtDynDNSSetupVerify")), true);
-        labels_.value(L("lblDynDNSSetupVerify"))->setEnabled(false);
+        layout_.labels().value(L("lblDynDNSSetupVerify"))->setEnabled(false);
     }
     QLineEdit* port = text(L("txtDynDNSSetupPort"));
     if (clicked && on && (port->text().isEmpty() || ServerTable::LeadingValue(port->text()) == 0))
@@ -804,7 +479,7 @@ void ServerTabPages::Option_Click(const QString& group, int index) {
     const bool delay = index == (dropCode ? 2 : 1);
     if (!dropCode) w_.MarkModified(kServerTab);
     ShowGoverned(text(box), !delay);
-    labels_.value(label)->setEnabled(delay);
+    layout_.labels().value(label)->setEnabled(delay);
     if (delay && (text(box)->text().isEmpty() || ServerTable::LeadingValue(text(box)->text()) == 0))
         text(box)->setText(L("5"));
     if (dropCode) Mark();
@@ -866,13 +541,8 @@ void ServerTabPages::DefaultSMTPGatewaysNew() {
     QString server, outBind;
     qint32 port = 0;
     qint16 tls = 0;
-    const platform::ui::FormGuard guard(&w_);
-    if (!AskNewForm<IGatewayEditor>(
-            QStringLiteral("fConfig_DefaultSMTPGw124"),
-            [&](IGatewayEditor& d) { return d.EditRelay(server, port, tls, outBind); }) ||
-        !guard)
-        return;
-    if (gateways->KeyTaken(server)) return Warn(QStringLiteral("The server already exists in the list."));
+    if (!Asked(&w_, [&] { return AskGateway(server, port, tls, outBind); })) return;
+    if (!KeyFree(*gateways, server, kGatewayInList)) return;
     AddRow(ServerTabLists::Gateways,
            ServerTabLists::GatewayRow(server, QString::number(port), tls, outBind.trimmed(), false));
     gateways->MarkModified();
@@ -882,25 +552,16 @@ void ServerTabPages::DefaultSMTPGatewaysEdit() {
     SettingsListPage* gateways = page(ServerTabLists::Gateways);
     if (!gateways) return;
     if (IsOlderEdition(edition_)) return OlderGatewayEdit(*gateways);
-    ListView* view = gateways->list();
-    ListItem* item = SoleSelected(*gateways);
-    if (!item) return;
-    const QString key = item->key();
-    QString server = item->text();
-    qint32 port = qint32(std::nearbyint(ServerTable::LeadingValue(item->text(1))));
-    qint16 tls = qint16(RelayListCodec::NeedTLSOf(item->text(2)));
-    QString outBind = RelayListCodec::OutBindOf(item->text(3));
-    const platform::ui::FormGuard guard(&w_);
-    if (!AskNewForm<IGatewayEditor>(
-            QStringLiteral("fConfig_DefaultSMTPGw124"),
-            [&](IGatewayEditor& d) { return d.EditRelay(server, port, tls, outBind); }) ||
-        !guard)
-        return;
-    item = view->item(key);
+    RowEdit edit(*gateways);
+    if (!edit.selected()) return;
+    QString server = edit.selected()->text();
+    qint32 port = GatewayPort(*edit.selected());
+    qint16 tls = qint16(RelayListCodec::NeedTLSOf(edit.selected()->text(2)));
+    QString outBind = RelayListCodec::OutBindOf(edit.selected()->text(3));
+    ListItem* item = edit.Ask(&w_, [&] { return AskGateway(server, port, tls, outBind); });
     if (!item) return;
     // The row's own key never counts: a change of letter case alone renames it.
-    if (server != item->text() && gateways->KeyTaken(server, item))
-        return Warn(QStringLiteral("The server already exists."));
+    if (server != item->text() && !KeyFree(*gateways, server, kGatewayTaken, item)) return;
     const ServerTabRow row =
         ServerTabLists::GatewayRow(server, QString::number(port), tls, outBind.trimmed(), false);
     for (qsizetype c = 0; c < row.texts.size(); ++c)
@@ -913,32 +574,22 @@ void ServerTabPages::DefaultSMTPGatewaysEdit() {
 void ServerTabPages::OlderGatewayNew(SettingsListPage& gateways) {
     QString server;
     qint32 port = 0;
-    const platform::ui::FormGuard guard(&w_);
-    if (!AskNewForm<IOlderGatewayEditor>(QStringLiteral("fConfig_DefaultSMTPGw"),
-                                         [&](IOlderGatewayEditor& d) { return d.EditRelay(server, port); }) ||
-        !guard)
-        return;
-    if (gateways.KeyTaken(server)) return Warn(QStringLiteral("The server already exists in the list."));
+    if (!Asked(&w_, [&] { return AskOlderGateway(server, port); })) return;
+    if (!KeyFree(gateways, server, kGatewayInList)) return;
     AddRow(ServerTabLists::Gateways, ServerTabLists::GatewayRow(server, QString::number(port), 0, {}, true));
     gateways.MarkModified();
 }
 
 void ServerTabPages::OlderGatewayEdit(SettingsListPage& gateways) {
-    ListItem* item = SoleSelected(gateways);
-    if (!item) return;
-    const QString key = item->key();
-    QString server = item->text();
-    qint32 port = qint32(std::nearbyint(ServerTable::LeadingValue(item->text(1))));
-    const platform::ui::FormGuard guard(&w_);
-    if (!AskNewForm<IOlderGatewayEditor>(QStringLiteral("fConfig_DefaultSMTPGw"),
-                                         [&](IOlderGatewayEditor& d) { return d.EditRelay(server, port); }) ||
-        !guard)
-        return;
-    item = gateways.list()->item(key);
+    RowEdit edit(gateways);
+    if (!edit.selected()) return;
+    QString server = edit.selected()->text();
+    qint32 port = GatewayPort(*edit.selected());
+    ListItem* item = edit.Ask(&w_, [&] { return AskOlderGateway(server, port); });
     if (!item) return;
     if (server != item->text()) {
         // The row's own key never counts: a change of letter case alone renames it.
-        if (gateways.KeyTaken(server, item)) return Warn(QStringLiteral("The server already exists."));
+        if (!KeyFree(gateways, server, kGatewayTaken, item)) return;
         item->setText(0, server);
         item->setKey(server);
     }
@@ -950,74 +601,49 @@ void ServerTabPages::FetchHDRTagsNew() {
     SettingsListPage* tags = page(ServerTabLists::HdrTags);
     if (!tags) return;
     QString header;
-    const platform::ui::FormGuard guard(&w_);
-    if (!AskNewForm<fConfig_HdrTag>(QStringLiteral("fConfig_HdrTag"),
-                                    [&](fConfig_HdrTag& d) { return d.HeaderGet(header); }) ||
-        !guard)
-        return;
+    if (!Asked(&w_, [&] { return AskHeaderTag(header); })) return;
     const bool stop = header.startsWith(QLatin1Char('+'));
     const QString name = (stop ? header.mid(1) : header).toLower();
-    if (tags->KeyTaken(name)) return Warn(QStringLiteral("The header already exists."));
+    if (!KeyFree(*tags, name, "The header already exists.")) return;
     AddRow(ServerTabLists::HdrTags, {name, {name, stop ? L("Yes") : L("No")}, {}});
     tags->MarkModified();
 }
 
 void ServerTabPages::FetchHDRTagsEdit() {
-    SettingsListPage* tags = page(ServerTabLists::HdrTags);
-    if (!tags) return;
-    ListView* view = tags->list();
-    ListItem* item = SoleSelected(*tags);
-    if (!item) return;
-    const QString key = item->key();
-    const QString current = (item->text(1) == QLatin1String("Yes") ? L("+") : QString()) + item->text();
+    RowEdit edit(page(ServerTabLists::HdrTags));
+    if (!edit.selected()) return;
+    const QString current =
+        (edit.selected()->text(1) == QLatin1String("Yes") ? L("+") : QString()) + edit.selected()->text();
     QString header = current;
-    const platform::ui::FormGuard guard(&w_);
-    if (!AskNewForm<fConfig_HdrTag>(QStringLiteral("fConfig_HdrTag"),
-                                    [&](fConfig_HdrTag& d) { return d.HeaderGet(header); }) ||
-        !guard)
-        return;
-    item = view->item(key);
+    ListItem* item = edit.Ask(&w_, [&] { return AskHeaderTag(header); });
     if (!item || header == current) return;
     item->setText(1, header.startsWith(QLatin1Char('+')) ? L("Yes") : L("No"));
-    tags->MarkModified();
+    edit.page().MarkModified();
 }
 
 void ServerTabPages::SmartDNSHostNew() {
     SettingsListPage* hosts = page(ServerTabLists::DnsHosts);
     if (!hosts) return;
     QString server;
-    const platform::ui::FormGuard guard(&w_);
-    if (!AskNewForm<fConfig_SmartDNSHost>(QStringLiteral("fConfig_SmartDNSHost"),
-                                          [&](fConfig_SmartDNSHost& d) { return d.DNSServerGet(server); }) ||
-        !guard)
-        return;
+    if (!Asked(&w_, [&] { return AskDnsHost(server); })) return;
     const qsizetype colon = server.indexOf(QLatin1Char(':'));
     const QString name = (colon < 0 ? server : server.left(colon)).toLower();
     const QString protocol = colon < 0 ? QString() : server.mid(colon + 1).toUpper();
-    if (hosts->KeyTaken(name)) return Warn(QStringLiteral("The DNS Server already exists."));
+    if (!KeyFree(*hosts, name, "The DNS Server already exists.")) return;
     AddRow(ServerTabLists::DnsHosts, {name, {name, protocol}, {}});
     hosts->MarkModified();
 }
 
 void ServerTabPages::SmartDNSHostEdit() {
-    SettingsListPage* hosts = page(ServerTabLists::DnsHosts);
-    if (!hosts) return;
-    ListView* view = hosts->list();
-    ListItem* item = SoleSelected(*hosts);
-    if (!item) return;
-    const QString key = item->key();
-    const QString current = item->text() + QLatin1Char(':') + item->text(1).toLower();
+    RowEdit edit(page(ServerTabLists::DnsHosts));
+    if (!edit.selected()) return;
+    const QString current = edit.selected()->text() + QLatin1Char(':') + edit.selected()->text(1).toLower();
     QString server = current;
-    const platform::ui::FormGuard guard(&w_);
-    if (!AskNewForm<fConfig_SmartDNSHost>(QStringLiteral("fConfig_SmartDNSHost"),
-                                          [&](fConfig_SmartDNSHost& d) { return d.DNSServerGet(server); }) ||
-        !guard)
-        return;
-    item = view->item(key);
+    ListItem* item = edit.Ask(&w_, [&] { return AskDnsHost(server); });
     if (!item || server == current) return;
     const qsizetype colon = server.indexOf(QLatin1Char(':'));
     item->setText(1, colon < 0 ? QString() : server.mid(colon + 1).toUpper());
-    hosts->MarkModified();
+    edit.page().MarkModified();
 }
 
 void ServerTabPages::CustMapsListNew() {
@@ -1025,11 +651,7 @@ void ServerTabPages::CustMapsListNew() {
     if (!servers) return;
     QString server;
     qint32 action = 0;
-    const platform::ui::FormGuard guard(&w_);
-    if (!AskNewForm<fConfig_RBL>(QStringLiteral("fConfig_RBL"),
-                                 [&](fConfig_RBL& d) { return d.GetRBL(server, action); }) ||
-        !guard)
-        return;
+    if (!Asked(&w_, [&] { return AskRbl(server, action); })) return;
     // No duplicate test: the same server may stand twice.
     AddRow(ServerTabLists::CustMaps,
            {w_.pNewItemKey(), {server, ServerTabLists::CustMapsAction(action)}, QString::number(action)});
@@ -1037,38 +659,32 @@ void ServerTabPages::CustMapsListNew() {
 }
 
 void ServerTabPages::CustMapsListEdit() {
-    SettingsListPage* servers = page(ServerTabLists::CustMaps);
-    if (!servers) return;
-    ListView* view = servers->list();
-    ListItem* item = SoleSelected(*servers);
-    if (!item) return;
-    const QString key = item->key();
-    QString server = item->text();
-    qint32 action = ServerTable::WholeNumber(item->tag());
-    const platform::ui::FormGuard guard(&w_);
-    if (!AskNewForm<fConfig_RBL>(QStringLiteral("fConfig_RBL"),
-                                 [&](fConfig_RBL& d) { return d.GetRBL(server, action); }) ||
-        !guard)
-        return;
-    item = view->item(key);
+    RowEdit edit(page(ServerTabLists::CustMaps));
+    if (!edit.selected()) return;
+    QString server = edit.selected()->text();
+    qint32 action = ServerTable::WholeNumber(edit.selected()->tag());
+    ListItem* item = edit.Ask(&w_, [&] { return AskRbl(server, action); });
     if (!item) return;
     item->setText(1, ServerTabLists::CustMapsAction(action));
     item->setTag(QString::number(action));
-    servers->MarkModified();
+    edit.page().MarkModified();
 }
 
 void ServerTabPages::NotifyTryPatternAdd() {
     SettingsListPage* attempts = page(ServerTabLists::TryPattern);
     if (!attempts) return;
-    const platform::ui::FormGuard guard(&w_);
-    const QString answer =
-        platform::ui::inputBox(
-            QStringLiteral("Enter the delivery attempt a message should be sent on \n"
-                           "to the original sender that an error has occured while trying to\n"
-                           "send their message."),
-            QString(), QStringLiteral("1"))
-            .trimmed();
-    if (!guard) return;
+    QString answer;
+    // A cancelled box answers nothing, which is refused below as any other bad answer.
+    const bool stands = Asked(&w_, [&] {
+        answer = platform::ui::inputBox(
+                     QStringLiteral("Enter the delivery attempt a message should be sent on \n"
+                                    "to the original sender that an error has occured while trying to\n"
+                                    "send their message."),
+                     QString(), QStringLiteral("1"))
+                     .trimmed();
+        return true;
+    });
+    if (!stands) return;
     const double value = ServerTable::LeadingValue(answer);
     if (answer.isEmpty() || value <= 0) return Warn(QStringLiteral("Invalid notification attempt."));
     const QString number = ServerTable::NumberText(value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ServerTabLayout.h"
 #include "ServerTabTable.h"
 #include "SettingsChecks.h"
 #include "SettingsPart.h"
@@ -11,14 +12,10 @@
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
-class QVBoxLayout;
-class ServerMessageBox;
 class SettingsListPage;
-class QWidget;
 class ctxIPAddress;
 class ctxUpDown;
 class fConfig_Main125;
@@ -34,7 +31,8 @@ class ListView;
 // attempts: Add), fill them and take them back with the file's other values. The file is read
 // into the pages through ServerTabTable and written back from them; every change the
 // administrator makes marks server.tab, nothing the reader does marks it except a value it
-// corrects.
+// corrects. The controls are made and laid out by ServerTabLayout; these pages move the values,
+// govern what the switches enable and answer the list commands.
 class ServerTabPages : public QObject, public SettingsPart {
     Q_OBJECT
 public:
@@ -87,13 +85,13 @@ public:
     void NotifyTryPatternAdd();
 
     // --- Controls -------------------------------------------------------------------------------
-    QLineEdit* text(const QString& name) const { return texts_.value(name); }
-    QPlainTextEdit* message(const QString& name) const { return messages_.value(name); }
-    QCheckBox* check(const QString& name) const { return checks_.value(name); }
-    QComboBox* combo(const QString& name) const { return combos_.value(name); }
+    QLineEdit* text(const QString& name) const { return layout_.texts().value(name); }
+    QPlainTextEdit* message(const QString& name) const { return layout_.messages().value(name); }
+    QCheckBox* check(const QString& name) const { return layout_.checks().value(name); }
+    QComboBox* combo(const QString& name) const { return layout_.combos().value(name); }
     QRadioButton* option(const QString& group, int index) const;
-    ctxUpDown* upDown(const QString& box) const { return upDowns_.value(box); }
-    ctxIPAddress* ipSmtpGwConfig() const { return ipSmtpGwConfig_; }
+    ctxUpDown* upDown(const QString& box) const { return layout_.upDowns().value(box); }
+    ctxIPAddress* ipSmtpGwConfig() const { return layout_.ipSmtpGwConfig(); }
     // The list page of a list by its list view's name ("lvCustMapsList"), and its list; nullptr
     // while the window has no such page.
     SettingsListPage* page(const QString& list) const;
@@ -103,23 +101,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Build();
-    QWidget* Body(const QString& page) const;
-    QCheckBox* Check(QWidget* parent, const QString& name, const QString& caption);
-    QLineEdit* Text(QWidget* parent, const QString& name, int maxTyped, bool noQuote = false);
-    QWidget* Number(QWidget* parent, const QString& name);
-    QLabel* Label(QWidget* parent, const QString& name, const QString& caption);
-    QComboBox* Combo(QWidget* parent, const QString& name, const QStringList& items);
+    // Connects the controls to the handlers.
+    void Connect();
     // Gives the list pages of the five lists their New and Edit.
     void SetListCommands();
     // New and Edit of the default gateways in the editions up to 1.23.
     void OlderGatewayNew(SettingsListPage& gateways);
     void OlderGatewayEdit(SettingsListPage& gateways);
-    ServerMessageBox* Message(QWidget* parent, const QString& name, bool takesEnter);
-    void Options(QWidget* parent, const QString& group, const QStringList& captions);
-    // A minimum-space switch and its box in KB below it.
-    void Minimum(QVBoxLayout* layout, const QString& checkName, const QString& caption, const QString& stem,
-                 const QString& labelCaption);
     // Enables what the switches govern, as they stand now.
     void ApplyGoverned();
     void Govern(const QString& check, const QStringList& controls, const QString& numberBox,
@@ -134,20 +122,14 @@ private:
 
     fConfig_Main125& w_;
     ServerTabEdition edition_ = ServerTabEdition::Main125;
+    // The controls, made before anything is connected to them.
+    ServerTabLayout layout_;
     // The file's lines of the variables, and what each variable was written as when it was read
     // (the variables the reader corrected are not in it: they count as changed).
     QList<ServerTabTable::Line> lines_;
     ServerTabTable::Written asRead_;
-    QHash<QString, QLineEdit*> texts_;
-    QHash<QString, QPlainTextEdit*> messages_;
-    QHash<QString, QCheckBox*> checks_;
-    QHash<QString, QComboBox*> combos_;
-    QHash<QString, QList<QRadioButton*>> options_;
-    QHash<QString, ctxUpDown*> upDowns_;
-    QHash<QString, QLabel*> labels_;
     // The rows last put into the lists: a list whose page the window lacks keeps them.
     QHash<QString, QList<ServerTabRow>> shownLists_;
-    ctxIPAddress* ipSmtpGwConfig_ = nullptr;
     // While the controls are being set from values: nothing they report is the user's.
     bool showing_ = false;
 };

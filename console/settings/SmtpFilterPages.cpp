@@ -17,8 +17,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 
-using SettingsPageKit::PageOf;
-using SettingsPageKit::SoleSelected;
+using namespace SettingsPageKit;
 
 namespace {
 
@@ -112,37 +111,25 @@ bool SmtpFilterPages::Save(const QString& list, SettingsIo& io) {
 
 void SmtpFilterPages::New(SettingsListPage& page) {
     QString sAction, sDisplay;
-    const platform::ui::FormGuard guard(&window_);
-    if (!Ask(sAction, sDisplay, !older_) || !guard) return;
+    if (!Asked(&window_, [&] { return Ask(sAction, sDisplay, !older_); })) return;
     const QString key = window_.pNewItemKey();
     platform::comctl::ListView* view = page.list();
     platform::comctl::ListItem* row = view->addItem(key, sDisplay);
     row->setTag(sAction);
     ShowEdited(*row, sAction, sDisplay, older_);
     files_[page.Traits().name].Append(key);
-    view->sort();
-    row->ensureVisible();
-    view->update();
-    page.MarkModified();
+    ShowWritten(page, *row);
 }
 
 void SmtpFilterPages::Edit(SettingsListPage& page) {
-    platform::comctl::ListView* view = page.list();
-    platform::comctl::ListItem* row = SoleSelected(page);
-    if (!row) return;
-    QString sAction = row->tag(), sDisplay = row->text(0);
-    const QString key = row->key();
-    const platform::ui::FormGuard guard(&window_);
-    if (!Ask(sAction, sDisplay, !older_) || !guard) return;
-    // The row may have gone while the editor was open.
-    row = view->item(key);
+    RowEdit edit(page);
+    if (!edit.selected()) return;
+    QString sAction = edit.selected()->tag(), sDisplay = edit.selected()->text(0);
+    platform::comctl::ListItem* row = edit.Ask(&window_, [&] { return Ask(sAction, sDisplay, !older_); });
     if (!row) return;
     row->setTag(sAction);
     ShowEdited(*row, sAction, sDisplay, older_);
-    view->sort();
-    row->ensureVisible();
-    view->update();
-    page.MarkModified();
+    ShowWritten(page, *row);
 }
 
 void SmtpFilterPages::Remove(SettingsListPage& page) {

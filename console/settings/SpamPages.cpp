@@ -16,7 +16,6 @@
 #include "console/foundation/modListView.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormGuard.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -26,9 +25,7 @@
 using platform::comctl::ListItem;
 using platform::comctl::ListView;
 
-using SettingsPageKit::PageOf;
-using SettingsPageKit::SoleSelected;
-using SettingsPageKit::Warn;
+using namespace SettingsPageKit;
 
 namespace {
 
@@ -219,13 +216,10 @@ void SpamPages::ReadNetworks(SettingsListPage& page, ServerTable& table) {
     for (const ServerTable::Record& r : table.Records()) {
         if (!ParseNetwork(r.fields, n)) continue;
         const QString key = n.address + QLatin1Char(':') + n.mask;
-        if (page.KeyTaken(key)) {
-            table.Drop(r);
-            continue;
-        }
-        SetNetworkRow(list->addItem(key, n.address), n.mask, n.code);
-        networksRead_.insert(key, n.code);
-        table.Take(r, key);
+        ReadKeyed(page, table, r, key, [&](ListView& into) {
+            SetNetworkRow(into.addItem(key, n.address), n.mask, n.code);
+            networksRead_.insert(key, n.code);
+        });
     }
     list->sort();
     if (list->count()) list->item(0)->ensureVisible();
@@ -265,12 +259,7 @@ void SpamPages::ReadAddresses(SettingsListPage& page, ServerTable& table) {
         const QString& address = r.fields.at(0);
         const qsizetype at = address.indexOf(QLatin1Char('@'));
         if (at < 1 || at >= address.size() - 1) continue;
-        if (page.KeyTaken(address)) {
-            table.Drop(r);
-            continue;
-        }
-        list->addItem(address, address);
-        table.Take(r, address);
+        ReadKeyed(page, table, r, address, [&](ListView& into) { into.addItem(address, address); });
     }
     list->sort();
     if (list->count()) list->item(0)->ensureVisible();
@@ -294,12 +283,8 @@ void SpamPages::ReadProperties(SettingsListPage& page, ServerTable& table) {
     for (const ServerTable::Record& r : table.Records()) {
         if (r.fields.size() != 2) continue;
         const QString& name = r.fields.at(0);
-        if (page.KeyTaken(name)) {
-            table.Drop(r);
-            continue;
-        }
-        list->addItem(name, name)->setText(1, r.fields.at(1));
-        table.Take(r, name);
+        ReadKeyed(page, table, r, name,
+                  [&](ListView& into) { into.addItem(name, name)->setText(1, r.fields.at(1)); });
     }
     list->setRedraw(true);
 }
@@ -319,10 +304,9 @@ QList<ServerTable::Row> SpamPages::PropertyRows(const SettingsListPage& page) co
 void SpamPages::NetworkNew(SettingsListPage& page) {
     QString address, mask;
     qint32 code = 0;
-    const platform::ui::FormGuard guard(&page);
-    if (!AskNetwork(address, mask, code) || !guard) return;
+    if (!Asked(&page, [&] { return AskNetwork(address, mask, code); })) return;
     const QString key = address + QLatin1Char(':') + mask;
-    if (page.KeyTaken(key)) return Warn("The spammer network already exists.");
+    if (!KeyFree(page, key, "The spammer network already exists.")) return;
     ListItem* row = page.list()->addItem(key, address);
     SetNetworkRow(row, mask, QString::number(code));
     ResortTo(page.list(), row);
@@ -330,18 +314,15 @@ void SpamPages::NetworkNew(SettingsListPage& page) {
 }
 
 void SpamPages::NetworkEdit(SettingsListPage& page) {
-    const ListItem* selected = SoleSelected(page);
-    if (!selected) return;
-    const QString oldKey = selected->key();
-    QString address = selected->text(0), mask = selected->text(1);
-    qint32 code = CodeValue(selected->tag());
-    const platform::ui::FormGuard guard(&page);
-    if (!AskNetwork(address, mask, code) || !guard) return;
-    ListItem* row = page.list()->item(oldKey);
+    RowEdit edit(page);
+    if (!edit.selected()) return;
+    QString address = edit.selected()->text(0), mask = edit.selected()->text(1);
+    qint32 code = CodeValue(edit.selected()->tag());
+    ListItem* row = edit.Ask(&page, [&] { return AskNetwork(address, mask, code); });
     if (!row) return;
     const QString key = address + QLatin1Char(':') + mask;
     if (key != row->key()) {
-        if (page.KeyTaken(key, row)) return Warn("The spammer network already exists.");
+        if (!KeyFree(page, key, "The spammer network already exists.", row)) return;
         row->setText(0, address);
         row->setKey(key);
     } else if (ServerTable::LeadingValue(row->tag()) == code) {
@@ -354,25 +335,21 @@ void SpamPages::NetworkEdit(SettingsListPage& page) {
 
 void SpamPages::AddressNew(SettingsListPage& page) {
     QString value;
-    const platform::ui::FormGuard guard(&page);
-    if (!AskAddress(QString(), true, value) || !guard) return;
-    if (page.KeyTaken(value)) return Warn("Email Address already exists.");
+    if (!Asked(&page, [&] { return AskAddress(QString(), true, value); })) return;
+    if (!KeyFree(page, value, "Email Address already exists.")) return;
     // It stays at the end until the next sort.
     page.list()->addItem(value, value);
     page.MarkModified();
 }
 
 void SpamPages::AddressEdit(SettingsListPage& page) {
-    const ListItem* selected = SoleSelected(page);
-    if (!selected) return;
-    const QString oldKey = selected->key();
+    RowEdit edit(page);
+    const QString oldKey = edit.key();
     QString value;
-    const platform::ui::FormGuard guard(&page);
-    if (!AskAddress(oldKey, false, value) || !guard) return;
-    ListItem* row = page.list()->item(oldKey);
+    ListItem* row = edit.Ask(&page, [&] { return AskAddress(oldKey, false, value); });
     if (!row || value == oldKey) return;
     // The row itself never counts: an address changed in letter case only is taken.
-    if (page.KeyTaken(value, row)) return Warn("Email Address already exists.");
+    if (!KeyFree(page, value, "Email Address already exists.", row)) return;
     row->setText(0, value);
     row->setKey(value);
     ResortTo(page.list(), row);
@@ -381,9 +358,8 @@ void SpamPages::AddressEdit(SettingsListPage& page) {
 
 void SpamPages::PropertyNew(SettingsListPage& page) {
     QString name, value;
-    const platform::ui::FormGuard guard(&page);
-    if (!AskProperty(name, value) || !guard) return;
-    if (page.KeyTaken(name)) return Warn("Mailbox property already exists.");
+    if (!Asked(&page, [&] { return AskProperty(name, value); })) return;
+    if (!KeyFree(page, name, "Mailbox property already exists.")) return;
     ListItem* row = page.list()->addItem(name, name);
     row->setText(1, value);
     ResortTo(page.list(), row);
@@ -391,13 +367,10 @@ void SpamPages::PropertyNew(SettingsListPage& page) {
 }
 
 void SpamPages::PropertyEdit(SettingsListPage& page) {
-    const ListItem* selected = SoleSelected(page);
-    if (!selected) return;
-    const QString key = selected->key();
-    QString name = selected->text(0), value = selected->text(1);
-    const platform::ui::FormGuard guard(&page);
-    if (!AskProperty(name, value) || !guard) return;
-    ListItem* row = page.list()->item(key);
+    RowEdit edit(page);
+    if (!edit.selected()) return;
+    QString name = edit.selected()->text(0), value = edit.selected()->text(1);
+    ListItem* row = edit.Ask(&page, [&] { return AskProperty(name, value); });
     // The name is locked in the dialog; letter case counts in the value.
     if (!row || value == row->text(1)) return;
     row->setText(1, value);

@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QtTest/QTest>
 #include <deque>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -329,6 +330,33 @@ TEST_F(ServerTabPagesTest, GoverningSwitchesEnableTheirFieldsAndPutTheirDefaults
     EXPECT_FALSE(saved.contains("SMTP-IpMapDropCode"));
     EXPECT_TRUE(saved.contains("\"SmtpGwConfig\"\t\"NeedTLS=2,OutBind=10.0.0.9\"\r\n"));
     EXPECT_FALSE(saved.contains("SmtpNoTLSAuths"));
+}
+
+TEST_F(ServerTabPagesTest, EveryKindOfControlMarksTheFileWhenTheUserChangesIt) {
+    struct Case {
+        const char* name;
+        std::function<void(ServerTabPages*)> change;
+    };
+    const Case cases[] = {
+        {"switch", [](ServerTabPages* p) { p->check("chkAllowSMTPVrfy")->click(); }},
+        {"text box", [](ServerTabPages* p) { QTest::keyClicks(p->text("txtHeloDomain"), "x"); }},
+        {"number box", [](ServerTabPages* p) { QTest::keyClicks(p->text("txtMaxMTAOPs"), "2"); }},
+        {"spin button", [](ServerTabPages* p) { emit p->upDown("txtMaxMTAOPs")->Change(1); }},
+        {"message box", [](ServerTabPages* p) { QTest::keyClicks(p->message("txtSmtpMsgIPBan"), "x"); }},
+        {"list box", [](ServerTabPages* p) { p->combo("cmbReceivedHdrType")->setCurrentIndex(2); }},
+        {"option", [](ServerTabPages* p) { p->option("optSMTPIpMapDropCode", 1)->click(); }},
+        {"outbound address", [](ServerTabPages* p) { p->ipSmtpGwConfig()->setIPAddress("10.0.0.9"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerTabPages* p = OpenOn(kBase);
+        ASSERT_TRUE(p);
+        EXPECT_FALSE(window->IsModified("server.tab"));
+        c.change(p);
+        EXPECT_TRUE(window->IsModified("server.tab"));
+        window->hide();
+        platform::ui::unload(window);
+    }
 }
 
 TEST_F(ServerTabPagesTest, NumberBoxesFilterTypingAndPastingAndCorrectTheirRange) {
