@@ -21,7 +21,7 @@
 #include <algorithm>
 
 RelayServerDialog::RelayServerDialog(const Shape& shape, QWidget* parent)
-    : platform::ui::Form(parent), shape_(shape) {
+    : EntryDialog(parent), shape_(shape) {
     const bool newer = shape.newer;
     setObjectName(shape.formName);
     setWindowTitle(shape.caption);
@@ -87,10 +87,7 @@ RelayServerDialog::RelayServerDialog(const Shape& shape, QWidget* parent)
     if (lblExplanation_) resize(380, 1);
 
     connect(cmdOk_, &QPushButton::clicked, this, &RelayServerDialog::cmdOk_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        cancelled_ = true;
-        hide();
-    });
+    CancelBy(cmdCancel_);
 }
 
 bool RelayServerDialog::EditRelay(QString& Server, qint32& Port, qint16& NeedTLS, QString& OutBind) {
@@ -114,13 +111,11 @@ bool RelayServerDialog::EditRelay(QString& Server, qint32& Port) {
 bool RelayServerDialog::Show(QString& Server, qint32& Port) {
     txtServer_->setText(Server);
     txtPort_->setText(QString::number(Port));
-    cancelled_ = true;
-    const platform::ui::FormGuard guard(this);
-    showModal();
-    if (!guard) return false;
+    const Outcome outcome = Run();
+    if (outcome == Outcome::Unloaded) return false;
     Server = txtServer_->text().trimmed();
     Port = PortBox::valueOf(txtPort_->text().trimmed());
-    return !cancelled_;
+    return outcome == Outcome::Confirmed;
 }
 
 void RelayServerDialog::Refuse(QLineEdit* box, const QString& text) {
@@ -151,6 +146,5 @@ void RelayServerDialog::cmdOk_Click() {
     }
     if (shape_.lowerCaseOnOk && modStartup::Preferences && modStartup::Preferences->ForceLowerCase())
         txtServer_->setText(txtServer_->text().toLower());
-    cancelled_ = false;
-    hide();
+    CloseAsConfirmed();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "EntryDialog.h"
 
 #include <QString>
 
@@ -17,7 +17,7 @@ class ctxUpDown;
 // newer editions edit host, port, TLS use and outbound address; the older host and port. The
 // port box follows PortBox, and OK refuses a port that is 0 or past the last one, as Enter may
 // confirm a box that was never left. Created for one EditRelay call and unloaded by the caller.
-class RelayServerDialog : public platform::ui::Form {
+class RelayServerDialog : public EntryDialog {
     Q_OBJECT
 public:
     // What the windows built on this dialog differ by.
@@ -71,5 +71,4 @@ private:
     QLabel* lblOutBindOptional_ = nullptr;
     QPushButton* cmdOk_;
     QPushButton* cmdCancel_;
-    bool cancelled_ = true;
 };

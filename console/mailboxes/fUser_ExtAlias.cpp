@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-fUser_ExtAlias::fUser_ExtAlias(QWidget* parent) : platform::ui::Form(parent) {
+fUser_ExtAlias::fUser_ExtAlias(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fUser_ExtAlias"));
     setWindowTitle(QStringLiteral("External Alias"));
 
@@ -54,25 +54,19 @@ fUser_ExtAlias::fUser_ExtAlias(QWidget* parent) : platform::ui::Form(parent) {
 
     connect(cmdOk_, &QPushButton::clicked, this, &fUser_ExtAlias::cmdOk_Click);
     connect(cmdDelete_, &QPushButton::clicked, this, &fUser_ExtAlias::cmdDelete_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        cancelled_ = true;
-        hide();
-    });
+    CancelBy(cmdCancel_);
 }
 
 bool fUser_ExtAlias::SetExternal(const QString& sDomain, const QString& sUserName) {
     domain_ = sDomain;
     mailbox_ = sUserName;
-    cancelled_ = true;
     const auto mailbox = MailboxObjects::User(domain_, mailbox_);
     current_ = mailbox ? mailbox->ExternalAlias() : QString();
     txtExtAlias_->setText(current_);
     txtExtAlias_->setCursorPosition(int(current_.size()));
     cmdDelete_->setEnabled(!current_.isEmpty());
 
-    const platform::ui::FormGuard guard(this);
-    showModal();
-    return guard && !cancelled_;
+    return RunModal();
 }
 
 void fUser_ExtAlias::cmdOk_Click() {
@@ -84,8 +78,7 @@ void fUser_ExtAlias::cmdOk_Click() {
     const QString address = txtExtAlias_->text().trimmed();
     if (address.toLower() == current_.toLower()) {
         // Nothing to send: the server keeps addresses without regard to case.
-        cancelled_ = true;
-        hide();
+        CloseAsCancelled();
         return;
     }
     Send(address);
@@ -101,6 +94,8 @@ void fUser_ExtAlias::Send(const QString& address) {
     const int result =
         SettledServerCall([&](ICommands& c) { return c.ExternalAliasUpdate(domain_, mailbox_, address); });
     if (!guard || result == 1) return;
-    cancelled_ = result != 0;
-    hide();
+    if (result == 0)
+        CloseAsConfirmed();
+    else
+        CloseAsCancelled();
 }

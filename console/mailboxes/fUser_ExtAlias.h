@@ -1,7 +1,7 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/IExternalAliasEditor.h"
-#include "platform/ui/Form.h"
 
 class QLabel;
 class QLineEdit;
@@ -9,7 +9,7 @@ class QPushButton;
 
 // The external alias dialog: sets or removes the external address of a mailbox. Created for one
 // SetExternal call and unloaded by the caller.
-class fUser_ExtAlias : public platform::ui::Form, public IExternalAliasEditor {
+class fUser_ExtAlias : public EntryDialog, public IExternalAliasEditor {
     Q_OBJECT
 public:
     explicit fUser_ExtAlias(QWidget* parent = nullptr);
@@ -38,5 +38,4 @@ private:
     QString domain_;
     QString mailbox_;
     QString current_; // the alias when the dialog opened
-    bool cancelled_ = true;
 };

@@ -33,7 +33,7 @@ bool forceLowerCase() {
 
 } // namespace
 
-fUser_MLUser::fUser_MLUser(QWidget* parent) : platform::ui::Form(parent) {
+fUser_MLUser::fUser_MLUser(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fUser_MLUser"));
     setWindowTitle(QStringLiteral("Add Mailing List Member"));
     auto* layout = new QVBoxLayout(this);
@@ -75,10 +75,7 @@ fUser_MLUser::fUser_MLUser(QWidget* parent) : platform::ui::Form(parent) {
 
     connect(cmdSelectUsers_, &QPushButton::clicked, this, &fUser_MLUser::cmdSelectUsers_Click);
     connect(cmdUpdate_, &QPushButton::clicked, this, &fUser_MLUser::cmdUpdate_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        cancelled_ = true;
-        hide();
-    });
+    CancelBy(cmdCancel_);
 }
 
 bool fUser_MLUser::UpdateMLUser(const QString& sMLUser, const QString& sUserName, const QString& sDomain,
@@ -86,7 +83,6 @@ bool fUser_MLUser::UpdateMLUser(const QString& sMLUser, const QString& sUserName
     domain_ = sDomain;
     list_ = sUserName;
     member_ = sMLUser;
-    cancelled_ = true;
     if (member_.isEmpty()) {
         noUpdate_ = false;
         setWindowTitle(QStringLiteral("Add Mailing List Member"));
@@ -114,11 +110,10 @@ bool fUser_MLUser::UpdateMLUser(const QString& sMLUser, const QString& sUserName
         SelectPermission(permission_);
     }
 
-    const platform::ui::FormGuard guard(this);
-    showModal();
-    if (!guard) return false;
+    const Outcome outcome = Run();
+    if (outcome == Outcome::Unloaded) return false;
     if (noUpdate_) Permissions = SelectedPermission();
-    return !cancelled_;
+    return outcome == Outcome::Confirmed;
 }
 
 QString fUser_MLUser::SelectedPermission() const {
@@ -196,8 +191,7 @@ void fUser_MLUser::cmdUpdate_Click() {
         const QString permission = SelectedPermission();
         if (!(member_.isEmpty() ? AddAddresses(permission) : ChangePermission(permission))) return;
     }
-    cancelled_ = false;
-    hide();
+    CloseAsConfirmed();
 }
 
 bool fUser_MLUser::AddAddresses(const QString& permission) {
@@ -213,7 +207,7 @@ bool fUser_MLUser::AddAddresses(const QString& permission) {
         });
         if (!guard) return false;
         if (result == 3) {
-            CloseAsCancelled();
+            UnloadAsCancelled();
             return false;
         }
         if (result != 0) return false;
@@ -230,7 +224,7 @@ bool fUser_MLUser::ChangePermission(const QString& permission) {
     });
     if (!guard) return false;
     if (deleted == 3) {
-        CloseAsCancelled();
+        UnloadAsCancelled();
         return false;
     }
     if (deleted != 0) return false;
@@ -241,7 +235,7 @@ bool fUser_MLUser::ChangePermission(const QString& permission) {
         return c.MLUserAdd(domain_, list_, member, code);
     });
     if (!guard) return false;
-    if (added == 3) CloseAsCancelled();
+    if (added == 3) UnloadAsCancelled();
     if (added != 1) return added == 0;
 
     // The member is off the list now: put it back as it was, so a failed change loses nobody.
@@ -251,7 +245,7 @@ bool fUser_MLUser::ChangePermission(const QString& permission) {
     });
     if (!guard) return false;
     if (restored == 3)
-        CloseAsCancelled();
+        UnloadAsCancelled();
     else if (restored != 0)
         EnterAddMode(); // the key is gone: a retry must add, not delete
     return false;
@@ -262,8 +256,7 @@ void fUser_MLUser::EnterAddMode() {
     cmdUpdate_->setText(QStringLiteral("&Add"));
 }
 
-void fUser_MLUser::CloseAsCancelled() {
-    cancelled_ = true;
-    hide();
+void fUser_MLUser::UnloadAsCancelled() {
+    CloseAsCancelled();
     platform::ui::unload(this);
 }

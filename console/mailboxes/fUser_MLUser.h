@@ -1,7 +1,7 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/IMailingListMemberEditor.h"
-#include "platform/ui/Form.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,7 +15,7 @@ class PictureBox;
 // The member dialog: adds one or more members to a mailing list, or changes one member's
 // permission. Created for one UpdateMLUser call; on a lost connection it unloads itself, so the
 // caller holds it by a QPointer.
-class fUser_MLUser : public platform::ui::Form, public IMailingListMemberEditor {
+class fUser_MLUser : public EntryDialog, public IMailingListMemberEditor {
     Q_OBJECT
 public:
     explicit fUser_MLUser(QWidget* parent = nullptr);
@@ -47,7 +47,8 @@ private:
     QString SelectedPermission() const;
     void SelectPermission(const QString& code);
     void EnterAddMode();
-    void CloseAsCancelled();
+    // After a lost connection: closes as cancelled and unloads the dialog.
+    void UnloadAsCancelled();
 
     platform::ui::PictureBox* pbIcon_;
     QLabel* lblCaption_;
@@ -65,5 +66,4 @@ private:
     QString member_;     // empty in add mode
     QString permission_; // the member's permission when the dialog opened
     bool noUpdate_ = false;
-    bool cancelled_ = true;
 };

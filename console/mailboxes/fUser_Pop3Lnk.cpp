@@ -32,8 +32,7 @@ using Edition = Pop3Options::Edition;
 
 namespace {} // namespace
 
-fUser_Pop3Lnk::fUser_Pop3Lnk(Edition edition, QWidget* parent)
-    : platform::ui::Form(parent), edition_(edition) {
+fUser_Pop3Lnk::fUser_Pop3Lnk(Edition edition, QWidget* parent) : EntryDialog(parent), edition_(edition) {
     setObjectName(FormName(edition));
     setWindowTitle(QStringLiteral("Add POP3 Link"));
     const bool oldest = edition == Edition::Oldest;
@@ -63,14 +62,10 @@ fUser_Pop3Lnk::fUser_Pop3Lnk(Edition edition, QWidget* parent)
     resize(440, oldest ? 340 : 400);
 
     connect(cmdUpdate_, &QPushButton::clicked, this, &fUser_Pop3Lnk::cmdUpdate_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        cancelled_ = true;
-        hide();
-    });
+    CancelBy(cmdCancel_);
 }
 
 bool fUser_Pop3Lnk::UpdatePop3Link(const QString& sKey, const QString& sUserName, const QString& sDomain) {
-    cancelled_ = true;
     domain_ = sDomain;
     mailbox_ = sUserName;
     oldKey_ = sKey;
@@ -110,9 +105,7 @@ bool fUser_Pop3Lnk::UpdatePop3Link(const QString& sKey, const QString& sUserName
         cmdUpdate_->setText(QStringLiteral("&Update"));
     }
 
-    const platform::ui::FormGuard guard(this);
-    showModal();
-    return guard && !cancelled_;
+    return RunModal();
 }
 
 Pop3Options fUser_Pop3Lnk::ChosenOptions() const {
@@ -175,7 +168,7 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
             return c.PopLinkDelete(domain_, mailbox_, oldKey);
         });
         if (!guard) return;
-        if (deleted == 3) return CloseAsCancelled();
+        if (deleted == 3) return UnloadAsCancelled();
         if (deleted != 0) return;
     }
     const int added = SettledServerCall([&](ICommands& c) {
@@ -183,7 +176,7 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
         return c.PopLinkAdd(domain_, mailbox_, remoteDomain, remoteUser, password, options);
     });
     if (!guard) return;
-    if (added == 3) return CloseAsCancelled();
+    if (added == 3) return UnloadAsCancelled();
     if (added != 0) {
         if (updating) RestoreOldLink();
         return;
@@ -192,10 +185,9 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
     const int switched =
         SettledServerCall([&](ICommands& c) { return c.PopLinkEnable(domain_, mailbox_, key, enabled); });
     if (!guard) return;
-    if (switched == 3) return CloseAsCancelled();
+    if (switched == 3) return UnloadAsCancelled();
     if (switched != 0) return;
-    cancelled_ = false;
-    hide();
+    CloseAsConfirmed();
 }
 
 void fUser_Pop3Lnk::RestoreOldLink() {
@@ -206,13 +198,13 @@ void fUser_Pop3Lnk::RestoreOldLink() {
         return c.PopLinkAdd(domain_, mailbox_, remoteDomain, remoteUser, old_.password, old_.authType);
     });
     if (!guard) return;
-    if (restored == 3) return CloseAsCancelled();
+    if (restored == 3) return UnloadAsCancelled();
     if (restored != 0) return EnterAddMode(); // the old key is gone: a retry must add, not delete
     // A link is added switched on.
     if (old_.enabled) return;
     const int switched =
         SettledServerCall([&](ICommands& c) { return c.PopLinkEnable(domain_, mailbox_, oldKey_, false); });
-    if (guard && switched == 3) CloseAsCancelled();
+    if (guard && switched == 3) UnloadAsCancelled();
 }
 
 void fUser_Pop3Lnk::EnterAddMode() {
@@ -220,8 +212,7 @@ void fUser_Pop3Lnk::EnterAddMode() {
     cmdUpdate_->setText(QStringLiteral("&Add"));
 }
 
-void fUser_Pop3Lnk::CloseAsCancelled() {
-    cancelled_ = true;
-    hide();
+void fUser_Pop3Lnk::UnloadAsCancelled() {
+    CloseAsCancelled();
     platform::ui::unload(this);
 }

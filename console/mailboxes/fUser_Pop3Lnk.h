@@ -1,8 +1,8 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/IPop3LinkEditor.h"
 #include "console/foundation/Pop3ConnectionPanel.h"
-#include "platform/ui/Form.h"
 
 class QCheckBox;
 class QComboBox;
@@ -22,7 +22,7 @@ class PictureBox;
 // outbound choices (fUser_Pop3Lnk124), 1.25 the fully secured connection (fUser_Pop3Lnk125).
 // Created for one UpdatePop3Link call; on a lost connection it unloads itself, so the caller
 // holds it by a QPointer.
-class fUser_Pop3Lnk : public platform::ui::Form, public IPop3LinkEditor {
+class fUser_Pop3Lnk : public EntryDialog, public IPop3LinkEditor {
     Q_OBJECT
 public:
     explicit fUser_Pop3Lnk(Pop3Options::Edition edition, QWidget* parent = nullptr);
@@ -66,7 +66,8 @@ private:
     // Puts the link deleted by a failed update back, switched off again when it was.
     void RestoreOldLink();
     void EnterAddMode();
-    void CloseAsCancelled();
+    // After a lost connection: closes as cancelled and unloads the dialog.
+    void UnloadAsCancelled();
 
     Pop3Options::Edition edition_;
     platform::ui::PictureBox* pbIcon_;
@@ -80,5 +81,4 @@ private:
     QString mailbox_;
     QString oldKey_; // empty in add mode
     OldLink old_;
-    bool cancelled_ = true;
 };

@@ -39,7 +39,7 @@ QString comparable(QString address) {
 
 } // namespace
 
-fUser_Select::fUser_Select(QWidget* parent) : platform::ui::Form(parent) {
+fUser_Select::fUser_Select(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fUser_Select"));
 
     tvUsers_ = new TreeView(this);
@@ -57,14 +57,8 @@ fUser_Select::fUser_Select(QWidget* parent) : platform::ui::Form(parent) {
     DialogKit::AddButtonRow(layout, {cmdAdd_, cmdCancel_});
     resize(340, 420);
 
-    connect(cmdAdd_, &QPushButton::clicked, this, [this] {
-        cancelled_ = false;
-        hide();
-    });
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        cancelled_ = true;
-        hide();
-    });
+    connect(cmdAdd_, &QPushButton::clicked, this, [this] { CloseAsConfirmed(); });
+    CancelBy(cmdCancel_);
     connect(tvUsers_, &TreeView::nodeCheck, this, &fUser_Select::tvUsers_NodeCheck);
     connect(tvUsers_, &TreeView::keyDown, this, &fUser_Select::tvUsers_KeyDown);
 }
@@ -93,9 +87,7 @@ bool fUser_Select::GetList(const QString& Caption, qint32 ViewStyle, QString& Ma
     if (!guard) return false;
 
     setWindowTitle(Caption);
-    cancelled_ = true;
-    showModal();
-    if (!guard || cancelled_) return false;
+    if (!RunModal()) return false;
     MailList = TickedAccounts();
     return true;
 }

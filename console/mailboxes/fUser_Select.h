@@ -1,8 +1,8 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/IMailboxPicker.h"
 #include "cvcomm121/SearchResult.h"
-#include "platform/ui/Form.h"
 
 class QPushButton;
 
@@ -13,7 +13,7 @@ class TreeView;
 
 // The mailbox picker: every account of the server in a tree under its domain, each with a
 // check box; Add hands back the ticked addresses. Created for one GetList call.
-class fUser_Select : public platform::ui::Form, public IMailboxPicker {
+class fUser_Select : public EntryDialog, public IMailboxPicker {
     Q_OBJECT
 public:
     enum ViewStyle : qint32 { Mailboxes = 0, MailingLists = 1, Both = 2 };
@@ -45,6 +45,5 @@ private:
     platform::comctl::TreeView* tvUsers_;
     QPushButton* cmdAdd_;
     QPushButton* cmdCancel_;
-    bool cancelled_ = true;
     bool inNodeCheck_ = false; // the ticks the handler makes itself do not come back to it
 };

@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-fUser_Variable::fUser_Variable(QWidget* parent) : platform::ui::Form(parent) {
+fUser_Variable::fUser_Variable(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fUser_Variable"));
     setWindowTitle(QStringLiteral("Mailbox Property"));
 
@@ -51,10 +51,7 @@ fUser_Variable::fUser_Variable(QWidget* parent) : platform::ui::Form(parent) {
     resize(380, 170);
 
     connect(cmdUpdate_, &QPushButton::clicked, this, &fUser_Variable::cmdUpdate_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        cancelled_ = true;
-        hide();
-    });
+    CancelBy(cmdCancel_);
 }
 
 bool fUser_Variable::UpdateVariable(const QString& sUserName, const QString& sDomain,
@@ -62,7 +59,6 @@ bool fUser_Variable::UpdateVariable(const QString& sUserName, const QString& sDo
     mailbox_ = sUserName;
     domain_ = sDomain;
     variable_ = sVarName;
-    cancelled_ = true;
     QPalette names = txtVarName_->palette();
     if (variable_.isEmpty()) {
         txtVarName_->clear();
@@ -87,9 +83,7 @@ bool fUser_Variable::UpdateVariable(const QString& sUserName, const QString& sDo
     }
     txtVarName_->setPalette(names);
 
-    const platform::ui::FormGuard guard(this);
-    showModal();
-    return guard && !cancelled_;
+    return RunModal();
 }
 
 QString fUser_Variable::NewVariableName() {
@@ -126,6 +120,8 @@ void fUser_Variable::cmdUpdate_Click() {
             [&](ICommands& c) { return c.UserVarsSet(domain_, mailbox_, variable_, value); });
     }
     if (!guard || result == 1) return;
-    cancelled_ = result != 0;
-    hide();
+    if (result == 0)
+        CloseAsConfirmed();
+    else
+        CloseAsCancelled();
 }

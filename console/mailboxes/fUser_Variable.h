@@ -1,7 +1,7 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/IMailboxVariableEditor.h"
-#include "platform/ui/Form.h"
 
 class QLabel;
 class QLineEdit;
@@ -9,7 +9,7 @@ class QPushButton;
 
 // The mailbox property dialog: adds a variable to a mailbox or mailing list, or changes the value
 // of one. Created for one UpdateVariable call and unloaded by the caller.
-class fUser_Variable : public platform::ui::Form, public IMailboxVariableEditor {
+class fUser_Variable : public EntryDialog, public IMailboxVariableEditor {
     Q_OBJECT
 public:
     explicit fUser_Variable(QWidget* parent = nullptr);
@@ -39,5 +39,4 @@ private:
     QString domain_;
     QString mailbox_;
     QString variable_; // empty in add mode
-    bool cancelled_ = true;
 };

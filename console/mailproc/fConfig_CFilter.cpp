@@ -7,7 +7,6 @@
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormGuard.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -29,7 +28,7 @@ qint32 ServerVersion() {
 
 } // namespace
 
-fConfig_CFilter::fConfig_CFilter(QWidget* parent) : platform::ui::Form(parent) {
+fConfig_CFilter::fConfig_CFilter(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fConfig_CFilter"));
     setWindowTitle(QLatin1String(kTitle));
 
@@ -75,10 +74,7 @@ fConfig_CFilter::fConfig_CFilter(QWidget* parent) : platform::ui::Form(parent) {
     chkAEX_->setEnabled(ServerVersion() >= 121);
 
     connect(cmdOk_, &QPushButton::clicked, this, &fConfig_CFilter::cmdOk_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        cancelled_ = true;
-        hide();
-    });
+    CancelBy(cmdCancel_);
 }
 
 platform::comctl::ListView* fConfig_CFilter::lvParameters() const {
@@ -86,14 +82,11 @@ platform::comctl::ListView* fConfig_CFilter::lvParameters() const {
 }
 
 bool fConfig_CFilter::GetFilter(QString& sAction, QString& sDisplay, bool bWLEX) {
-    cancelled_ = true;
     action_ = sAction;
     display_ = sDisplay;
     chkWLEX_->setEnabled(bWLEX && ServerVersion() >= 123);
     Load(sAction);
-    const platform::ui::FormGuard guard(this);
-    showModal();
-    if (!guard || cancelled_) return false;
+    if (!RunModal()) return false;
     sAction = action_;
     sDisplay = display_;
     return true;
@@ -135,6 +128,5 @@ void fConfig_CFilter::cmdOk_Click() {
         line.parameters << lvParameters()->item(i)->text();
     display_ = FilterLine::FileTitle(path);
     action_ = FilterLine::Write(line);
-    cancelled_ = false;
-    hide();
+    CloseAsConfirmed();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/IFilterLineEditor.h"
-#include "platform/ui/Form.h"
 
 #include <QString>
 
@@ -22,7 +22,7 @@ class PictureBox;
 // skips it for authenticated senders (servers 1.21 on) or white-listed addresses (1.23 on, where
 // the caller's list has it), and its parameters in order. Created for one GetFilter call and
 // unloaded by the caller; it talks to no server.
-class fConfig_CFilter : public platform::ui::Form, public IFilterLineEditor {
+class fConfig_CFilter : public EntryDialog, public IFilterLineEditor {
     Q_OBJECT
 public:
     explicit fConfig_CFilter(QWidget* parent = nullptr);
@@ -50,7 +50,6 @@ private:
     OrderedList* parameters_;
     QPushButton* cmdOk_;
     QPushButton* cmdCancel_;
-    bool cancelled_ = true;
     QString action_;
     QString display_;
 };

@@ -42,7 +42,7 @@ bool EditLine(QString& line, QString& command) {
 
 } // namespace
 
-fConfig_MsgFilter::fConfig_MsgFilter(QWidget* parent) : platform::ui::Form(parent) {
+fConfig_MsgFilter::fConfig_MsgFilter(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fConfig_MsgFilter"));
     setWindowTitle(QStringLiteral("Message Filter"));
 
@@ -100,10 +100,7 @@ fConfig_MsgFilter::fConfig_MsgFilter(QWidget* parent) : platform::ui::Form(paren
     connect(filters_, &OrderedList::editRequested, this, &fConfig_MsgFilter::cmdFilterEdit_Click);
     connect(filters_, &OrderedList::removeRequested, this, &fConfig_MsgFilter::cmdFilterRemove_Click);
     connect(cmdUpdate_, &QPushButton::clicked, this, &fConfig_MsgFilter::cmdUpdate_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        cancelled_ = true;
-        hide();
-    });
+    CancelBy(cmdCancel_);
 }
 
 platform::comctl::ListView* fConfig_MsgFilter::lvFilters() const {
@@ -111,7 +108,6 @@ platform::comctl::ListView* fConfig_MsgFilter::lvFilters() const {
 }
 
 bool fConfig_MsgFilter::GetFilter(QString& FileName, QString& Description) {
-    cancelled_ = true;
     lvFilters()->clear();
     if (FileName.isEmpty()) {
         cmdUpdate_->setText(QStringLiteral("&Add"));
@@ -131,9 +127,7 @@ bool fConfig_MsgFilter::GetFilter(QString& FileName, QString& Description) {
         const platform::ui::FormGuard guard(this);
         if (!pLoadFilterFile(FileName) || !guard) return false;
     }
-    const platform::ui::FormGuard guard(this);
-    showModal();
-    if (!guard || cancelled_) return false;
+    if (!RunModal()) return false;
     Description = txtDescription_->text();
     FileName = txtFilterName_->text().trimmed();
     return true;
@@ -255,6 +249,5 @@ void fConfig_MsgFilter::cmdUpdate_Click() {
     if (!guard) return;
     if (result == 3) lost_ = true;
     if (result != 0) return;
-    cancelled_ = false;
-    hide();
+    CloseAsConfirmed();
 }

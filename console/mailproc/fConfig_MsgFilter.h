@@ -1,7 +1,7 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/IMessageFilterEditor.h"
-#include "platform/ui/Form.h"
 
 #include <QString>
 
@@ -22,7 +22,7 @@ class PictureBox;
 // editor, which keeps it in filterinfo.tab) and its server filter lines in order. It reads the
 // filter's file from the server's filters folder when it opens and writes it at once on OK.
 // Created for one GetFilter call and unloaded by the caller.
-class fConfig_MsgFilter : public platform::ui::Form, public IMessageFilterEditor {
+class fConfig_MsgFilter : public EntryDialog, public IMessageFilterEditor {
     Q_OBJECT
 public:
     explicit fConfig_MsgFilter(QWidget* parent = nullptr);
@@ -61,6 +61,5 @@ private:
     OrderedList* filters_;
     QPushButton* cmdUpdate_;
     QPushButton* cmdCancel_;
-    bool cancelled_ = true;
     bool lost_ = false;
 };

@@ -17,7 +17,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-fConfig_MsgFilter_Chooser::fConfig_MsgFilter_Chooser(QWidget* parent) : platform::ui::Form(parent) {
+fConfig_MsgFilter_Chooser::fConfig_MsgFilter_Chooser(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fConfig_MsgFilter_Chooser"));
     setWindowTitle(QStringLiteral("Message Filter Chooser"));
 
@@ -47,14 +47,8 @@ fConfig_MsgFilter_Chooser::fConfig_MsgFilter_Chooser(QWidget* parent) : platform
 
     connect(cmbFilterName_, &QComboBox::currentIndexChanged, this,
             &fConfig_MsgFilter_Chooser::cmbFilterName_Click);
-    connect(cmdUpdate_, &QPushButton::clicked, this, [this] {
-        cancelled_ = false;
-        hide();
-    });
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        cancelled_ = true;
-        hide();
-    });
+    connect(cmdUpdate_, &QPushButton::clicked, this, [this] { CloseAsConfirmed(); });
+    CancelBy(cmdCancel_);
 }
 
 QHash<QString, QString> fConfig_MsgFilter_Chooser::DescriptionTable(const QString& text) {
@@ -69,7 +63,6 @@ QHash<QString, QString> fConfig_MsgFilter_Chooser::DescriptionTable(const QStrin
 }
 
 bool fConfig_MsgFilter_Chooser::GetFilterName(QString& FilterName) {
-    cancelled_ = true;
     const platform::ui::FormGuard guard(this);
     filling_ = true;
     const bool filled = Fill();
@@ -78,8 +71,7 @@ bool fConfig_MsgFilter_Chooser::GetFilterName(QString& FilterName) {
     if (!filled) return false;
     pSelectFilterName(FilterName);
     cmbFilterName_Click();
-    showModal();
-    if (!guard || cancelled_) return false;
+    if (!RunModal()) return false;
     FilterName = cmbFilterName_->currentText();
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/IMessageFilterChooser.h"
-#include "platform/ui/Form.h"
 
 #include <QHash>
 #include <QString>
@@ -13,7 +13,7 @@ class QPushButton;
 // Picks one of the message filter files of the server's filters folder for a filter rule,
 // showing each one's description from filterinfo.tab. Created for one GetFilterName call and
 // unloaded by the caller.
-class fConfig_MsgFilter_Chooser : public platform::ui::Form, public IMessageFilterChooser {
+class fConfig_MsgFilter_Chooser : public EntryDialog, public IMessageFilterChooser {
     Q_OBJECT
 public:
     explicit fConfig_MsgFilter_Chooser(QWidget* parent = nullptr);
@@ -42,5 +42,4 @@ private:
     QPushButton* cmdCancel_;
     QHash<QString, QString> descriptions_;
     bool filling_ = false;
-    bool cancelled_ = true;
 };

@@ -48,7 +48,7 @@ bool IsValidFilterName(QString name) {
 
 } // namespace
 
-fConfig_MsgFilter_Rule::fConfig_MsgFilter_Rule(QWidget* parent) : platform::ui::Form(parent) {
+fConfig_MsgFilter_Rule::fConfig_MsgFilter_Rule(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fConfig_MsgFilter_Rule"));
     setWindowTitle(QStringLiteral("Message Filter Rule"));
 
@@ -99,15 +99,11 @@ fConfig_MsgFilter_Rule::fConfig_MsgFilter_Rule(QWidget* parent) : platform::ui::
 
     connect(cmdFilter_, &QPushButton::clicked, this, &fConfig_MsgFilter_Rule::cmdFilter_Click);
     connect(cmdUpdate_, &QPushButton::clicked, this, &fConfig_MsgFilter_Rule::cmdUpdate_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        cancelled_ = true;
-        hide();
-    });
+    CancelBy(cmdCancel_);
 }
 
 bool fConfig_MsgFilter_Rule::GetRule(QString& Filter, QString& Sender, QString& Recipient,
                                      QString& LocalAddress, QString& RemoteAddress) {
-    cancelled_ = true;
     if (Filter.isEmpty()) {
         cmdUpdate_->setText(QStringLiteral("&Add"));
     } else {
@@ -118,9 +114,7 @@ bool fConfig_MsgFilter_Rule::GetRule(QString& Filter, QString& Sender, QString& 
         pSelectPrefix(LocalAddress, ipcLocalIP_, cmbLocalSubnet_);
         pSelectPrefix(RemoteAddress, ipcRemoteIP_, cmbRemoteSubnet_);
     }
-    const platform::ui::FormGuard guard(this);
-    showModal();
-    if (!guard || cancelled_) return false;
+    if (!RunModal()) return false;
     Filter = txtFilter_->text().trimmed();
     Sender = txtSender_->text().trimmed();
     Recipient = txtRecipient_->text().trimmed();
@@ -173,6 +167,5 @@ void fConfig_MsgFilter_Rule::cmdUpdate_Click() {
         platform::ui::information(QStringLiteral("Invalid recipient address."));
         return;
     }
-    cancelled_ = false;
-    hide();
+    CloseAsConfirmed();
 }

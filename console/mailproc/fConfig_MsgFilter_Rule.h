@@ -1,7 +1,7 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/IFilterRuleEditor.h"
-#include "platform/ui/Form.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@ class ctxIPAddress;
 // chooser), the sender and recipient patterns and the local and remote address with their
 // prefix lengths. Created for one GetRule call and unloaded by the caller; it talks to no server
 // itself.
-class fConfig_MsgFilter_Rule : public platform::ui::Form, public IFilterRuleEditor {
+class fConfig_MsgFilter_Rule : public EntryDialog, public IFilterRuleEditor {
     Q_OBJECT
 public:
     explicit fConfig_MsgFilter_Rule(QWidget* parent = nullptr);
@@ -58,5 +58,4 @@ private:
     QComboBox* cmbRemoteSubnet_;
     QPushButton* cmdUpdate_;
     QPushButton* cmdCancel_;
-    bool cancelled_ = true;
 };

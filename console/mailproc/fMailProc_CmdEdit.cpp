@@ -7,7 +7,6 @@
 #include "console/foundation/modGeneral.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormGuard.h"
 #include "platform/widgets/ctxUpDown.h"
 
 #include <QComboBox>
@@ -66,7 +65,7 @@ constexpr qint32 kMaxWait = 600;
 
 } // namespace
 
-fMailProc_CmdEdit::fMailProc_CmdEdit(Twin twin, QWidget* parent) : platform::ui::Form(parent), twin_(twin) {
+fMailProc_CmdEdit::fMailProc_CmdEdit(Twin twin, QWidget* parent) : EntryDialog(parent), twin_(twin) {
     const TwinTexts& t = texts(twin);
     setObjectName(QLatin1String(t.name));
     setWindowTitle(QLatin1String(t.addCaption));
@@ -124,10 +123,7 @@ fMailProc_CmdEdit::fMailProc_CmdEdit(Twin twin, QWidget* parent) : platform::ui:
     resize(440, 420);
 
     connect(cmdOk_, &QPushButton::clicked, this, &fMailProc_CmdEdit::cmdOk_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        cancelled_ = true;
-        hide();
-    });
+    CancelBy(cmdCancel_);
 }
 
 platform::comctl::ListView* fMailProc_CmdEdit::lvParameters() const {
@@ -147,16 +143,14 @@ QString fMailProc_CmdEdit::pFileNamePart(const QString& path) {
 }
 
 bool fMailProc_CmdEdit::Edit(QString& sAction, QString& sDisplay) {
-    cancelled_ = true;
     action_ = sAction;
     display_ = sDisplay;
     Load(sAction);
-    const platform::ui::FormGuard guard(this);
-    showModal();
-    if (!guard) return false;
+    const Outcome outcome = Run();
+    if (outcome == Outcome::Unloaded) return false;
     sAction = action_;
     sDisplay = display_;
-    return !cancelled_;
+    return outcome == Outcome::Confirmed;
 }
 
 void fMailProc_CmdEdit::Load(const QString& sAction) {
@@ -201,6 +195,5 @@ void fMailProc_CmdEdit::cmdOk_Click() {
     display_ = pFileNamePart(path);
     action_ =
         ActionLineCodec::ProgramLine(t.kind, cmbPriority_->currentIndex() - 1, WaitTime(), path, parameters);
-    cancelled_ = false;
-    hide();
+    CloseAsConfirmed();
 }

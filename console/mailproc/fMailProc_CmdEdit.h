@@ -1,8 +1,8 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/IMailProcCommandEditor.h"
 #include "console/foundation/IMailProcFilterEditor.h"
-#include "platform/ui/Form.h"
 
 #include <QString>
 
@@ -26,9 +26,7 @@ class PictureBox;
 // a "FILTER" line). The path on the server, its priority, how long the server waits for it and
 // its parameters in order. Created for one GetCommand or GetFilter call and unloaded by the
 // caller.
-class fMailProc_CmdEdit : public platform::ui::Form,
-                          public IMailProcCommandEditor,
-                          public IMailProcFilterEditor {
+class fMailProc_CmdEdit : public EntryDialog, public IMailProcCommandEditor, public IMailProcFilterEditor {
     Q_OBJECT
 public:
     enum class Twin { Command, Filter };
@@ -73,7 +71,6 @@ private:
     OrderedList* parameters_;
     QPushButton* cmdOk_;
     QPushButton* cmdCancel_;
-    bool cancelled_ = true;
     QString action_;
     QString display_;
 };

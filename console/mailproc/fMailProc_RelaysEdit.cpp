@@ -10,7 +10,6 @@
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormGuard.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -29,7 +28,7 @@ RelayListCodec::Form formOf(fMailProc_RelaysEdit::Edition edition) {
 } // namespace
 
 fMailProc_RelaysEdit::fMailProc_RelaysEdit(Edition edition, QWidget* parent)
-    : platform::ui::Form(parent), edition_(edition) {
+    : EntryDialog(parent), edition_(edition) {
     setObjectName(newer() ? QStringLiteral("fMailProc_RelaysEdit124")
                           : QStringLiteral("fMailProc_RelaysEdit"));
     setWindowTitle(platform::ui::productName());
@@ -57,10 +56,7 @@ fMailProc_RelaysEdit::fMailProc_RelaysEdit(Edition edition, QWidget* parent)
     resize(newer() ? 570 : 420, 360);
 
     connect(cmdOk_, &QPushButton::clicked, this, &fMailProc_RelaysEdit::cmdOk_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        cancelled_ = true;
-        hide();
-    });
+    CancelBy(cmdCancel_);
 }
 
 OrderedList* fMailProc_RelaysEdit::relays() const {
@@ -76,16 +72,14 @@ QCheckBox* fMailProc_RelaysEdit::chkRelayRandom() const {
 }
 
 bool fMailProc_RelaysEdit::GetRelay(QString& sAction, QString& sDisplay) {
-    cancelled_ = true;
     action_.clear();
     display_.clear();
     pLoadRelays(sAction);
-    const platform::ui::FormGuard guard(this);
-    showModal();
-    if (!guard) return false;
+    const Outcome outcome = Run();
+    if (outcome == Outcome::Unloaded) return false;
     sAction = action_;
     sDisplay = display_;
-    return !cancelled_;
+    return outcome == Outcome::Confirmed;
 }
 
 void fMailProc_RelaysEdit::pLoadRelays(const QString& sAction) {
@@ -123,6 +117,5 @@ void fMailProc_RelaysEdit::cmdOk_Click() {
         display_ = rows_->Text();
         action_ = ActionLineCodec::EditorRelayLine(display_);
     }
-    cancelled_ = false;
-    hide();
+    CloseAsConfirmed();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/IMailProcRelayEditor.h"
-#include "platform/ui/Form.h"
 
 class OrderedList;
 class QCheckBox;
@@ -17,7 +17,7 @@ class ListView;
 // (fMailProc_RelaysEdit124) reads and writes the newer list form with TLS use and outbound
 // address; the older (fMailProc_RelaysEdit) the older form. Created for one GetRelay call and
 // unloaded by the caller.
-class fMailProc_RelaysEdit : public platform::ui::Form, public IMailProcRelayEditor {
+class fMailProc_RelaysEdit : public EntryDialog, public IMailProcRelayEditor {
     Q_OBJECT
 public:
     enum class Edition { Older, Newer };
@@ -50,7 +50,6 @@ private:
     RelayRows* rows_;
     QPushButton* cmdOk_;
     QPushButton* cmdCancel_;
-    bool cancelled_ = true;
     QString action_;
     QString display_;
 };

@@ -65,7 +65,7 @@ bool forceLowerCase() {
 
 fUser_InfoML::~fUser_InfoML() = default;
 
-fUser_InfoML::fUser_InfoML(QWidget* parent) : Form(parent) {
+fUser_InfoML::fUser_InfoML(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fUser_InfoML"));
     setWindowTitle(QStringLiteral("Mailing List Information"));
     auto* layout = new QVBoxLayout(this);
@@ -106,10 +106,7 @@ fUser_InfoML::fUser_InfoML(QWidget* parent) : Form(parent) {
     tcProperties_->installEventFilter(this);
     connect(tcProperties_, &platform::comctl::TabStrip::tabClick, this, &fUser_InfoML::TabSwitch);
     connect(cmdOk_, &QPushButton::clicked, this, &fUser_InfoML::OkClick);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        cancelled_ = true;
-        hide();
-    });
+    CancelBy(cmdCancel_);
     connect(cmdDelete_, &QPushButton::clicked, this, &fUser_InfoML::DeleteClick);
 }
 
@@ -197,9 +194,8 @@ bool fUser_InfoML::ViewUser(const QString& sUserName, const QString& sDomain) {
     if (!guard) return false;
     tcProperties_->setSelectedKey(QStringLiteral("tabSettings"));
     TabSwitch();
-    cancelled_ = true;
-    if (loaded && !lost_) showModal();
-    return guard && !cancelled_;
+    if (!loaded || lost_) return false;
+    return RunModal();
 }
 
 std::shared_ptr<cvcomm121::IUser> fUser_InfoML::List() const {
@@ -222,8 +218,7 @@ int fUser_InfoML::ServerCall(const std::function<int(ICommands&)>& call) {
 
 void fUser_InfoML::Lost() {
     lost_ = true;
-    cancelled_ = true;
-    hide();
+    CloseAsCancelled();
 }
 
 bool fUser_InfoML::StillConnected() {
@@ -359,8 +354,7 @@ void fUser_InfoML::OkClick() {
         });
         if (!guard || result != 0) return;
     }
-    cancelled_ = false;
-    hide();
+    CloseAsConfirmed();
 }
 
 void fUser_InfoML::ChangePasswordClick() {
@@ -388,8 +382,7 @@ void fUser_InfoML::DeleteClick() {
         return c.UserDelete(domain_, name);
     });
     if (!guard || result != 0) return;
-    cancelled_ = false;
-    hide();
+    CloseAsConfirmed();
 }
 
 void fUser_InfoML::ViewMoreClick() {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AccountTab.h"
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/IUserProperties.h"
-#include "platform/ui/Form.h"
 
 #include <QTimer>
 #include <functional>
@@ -30,7 +30,7 @@ class TabStrip;
 // The properties of one mailing list: its password, friendly name, size limit and list settings,
 // sent when OK is pressed; its members and raw variables, changed on the server at once; and the
 // doors to the list's deletion and to its additional settings.
-class fUser_InfoML : public platform::ui::Form, public IUserProperties, private IAccountTabHost {
+class fUser_InfoML : public EntryDialog, public IUserProperties, private IAccountTabHost {
     Q_OBJECT
 public:
     explicit fUser_InfoML(QWidget* parent = nullptr);
@@ -162,7 +162,6 @@ private:
 
     QString domain_;
     QString list_;
-    bool cancelled_ = true;
     bool lost_ = false;
     // The password as the window showed it at opening: only a different one is sent.
     QString shownPassword_;

@@ -20,7 +20,7 @@
 
 fUser_InfoStd::~fUser_InfoStd() = default;
 
-fUser_InfoStd::fUser_InfoStd(QWidget* parent) : Form(parent) {
+fUser_InfoStd::fUser_InfoStd(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fUser_InfoStd"));
     setWindowTitle(QStringLiteral("Mailbox Information"));
 
@@ -102,11 +102,10 @@ bool fUser_InfoStd::ViewUser(const QString& sUserName, const QString& sDomain) {
                         guard && info_->LoadStatistics() && guard && actions_->Load() && guard &&
                         info_->LoadExternalAlias();
     if (!guard) return false;
-    cancelled_ = true;
     tcProperties_->setSelectedKey(QStringLiteral("tabMbxInfo"));
     TabSwitch();
-    if (loaded && !lost_) showModal();
-    return guard && !cancelled_;
+    if (!loaded || lost_) return false;
+    return RunModal();
 }
 
 bool fUser_InfoStd::LoadVariables() {
@@ -123,8 +122,7 @@ void fUser_InfoStd::ReloadVariables(bool statistics) {
 
 void fUser_InfoStd::ConnectionLost() {
     lost_ = true;
-    cancelled_ = true;
-    hide();
+    CloseAsCancelled();
 }
 
 void fUser_InfoStd::Ok() {
@@ -132,20 +130,17 @@ void fUser_InfoStd::Ok() {
     const platform::ui::FormGuard guard(this);
     if (info_->Save() != 0 || !guard || lost_) return;
     if (actions_->Save() != 0 || !guard || lost_) return;
-    cancelled_ = false;
-    hide();
+    CloseAsConfirmed();
 }
 
 void fUser_InfoStd::Cancel() {
-    cancelled_ = true;
-    hide();
+    CloseAsCancelled();
 }
 
 void fUser_InfoStd::Delete() {
     const platform::ui::FormGuard guard(this);
     if (!info_->DeleteMailbox() || !guard) return;
-    cancelled_ = false;
-    hide();
+    CloseAsConfirmed();
 }
 
 void fUser_InfoStd::TabSwitch() {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AccountTab.h"
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/IUserProperties.h"
-#include "platform/ui/Form.h"
 
 #include <QList>
 #include <QTimer>
@@ -22,7 +22,7 @@ class TabStrip;
 // The properties of one mailbox on five tabs: its information, aliases, external POP3 links,
 // custom actions and variables. The lists reach the server at once; the password, full name,
 // size limit, access switches and custom actions when OK is pressed.
-class fUser_InfoStd : public platform::ui::Form, public IUserProperties, public IAccountTabHost {
+class fUser_InfoStd : public EntryDialog, public IUserProperties, public IAccountTabHost {
     Q_OBJECT
 public:
     explicit fUser_InfoStd(QWidget* parent = nullptr);
@@ -79,6 +79,5 @@ private:
 
     QString domain_;
     QString mailbox_;
-    bool cancelled_ = true;
     bool lost_ = false; // the connection went: the window hides and sends nothing more
 };

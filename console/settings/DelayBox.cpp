@@ -1,6 +1,6 @@
 #include "DelayBox.h"
 
-#include "EntryDialog.h"
+#include "console/foundation/EntryDialog.h"
 #include "platform/widgets/ctxUpDown.h"
 
 #include <QEvent>

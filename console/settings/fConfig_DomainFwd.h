@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EntryDialog.h"
 #include "IDomainForward.h"
+#include "console/foundation/EntryDialog.h"
 
 #include "console/foundation/RelayList.h"
 

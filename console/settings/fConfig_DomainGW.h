@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EntryDialog.h"
 #include "IDomainRouting.h"
+#include "console/foundation/EntryDialog.h"
 
 class OrderedList;
 class QLabel;

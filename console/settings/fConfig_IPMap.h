@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AddressFields.h"
-#include "EntryDialog.h"
+#include "console/foundation/EntryDialog.h"
 
 class QLabel;
 class QPushButton;

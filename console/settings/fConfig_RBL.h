@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EntryDialog.h"
+#include "console/foundation/EntryDialog.h"
 
 class ActionOptions;
 class QGroupBox;

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-fApp_PasswordVerify::fApp_PasswordVerify(QWidget* parent) : Form(parent) {
+fApp_PasswordVerify::fApp_PasswordVerify(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fApp_PasswordVerify"));
     setWindowTitle(QStringLiteral("Set Password"));
     auto* layout = new QVBoxLayout(this);
@@ -32,10 +32,7 @@ fApp_PasswordVerify::fApp_PasswordVerify(QWidget* parent) : Form(parent) {
     setTabOrder(cmdOk, cmdCancel);
 
     connect(cmdOk, &QPushButton::clicked, this, &fApp_PasswordVerify::Confirm);
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        cancelled_ = true;
-        hide();
-    });
+    CancelBy(cmdCancel);
 }
 
 void fApp_PasswordVerify::Confirm() {
@@ -54,12 +51,10 @@ void fApp_PasswordVerify::Confirm() {
         platform::ui::warning(QStringLiteral("Invalid password."));
         return;
     }
-    cancelled_ = false;
-    hide();
+    CloseAsConfirmed();
 }
 
 bool fApp_PasswordVerify::VerifyPassword(QString& sPassword, bool bAllowBlank, bool bVerifyMode) {
-    cancelled_ = true;
     allowBlank_ = bAllowBlank;
     if (bVerifyMode) {
         txtPassword[0]->setText(sPassword);
@@ -72,8 +67,9 @@ bool fApp_PasswordVerify::VerifyPassword(QString& sPassword, bool bAllowBlank, b
     } else {
         txtPassword[0]->setFocus();
     }
-    showModal();
+    const Outcome outcome = Run();
+    if (outcome == Outcome::Unloaded) return false;
     // What the caller gets is what was compared and checked.
     sPassword = txtPassword[0]->text().trimmed();
-    return !cancelled_;
+    return outcome == Outcome::Confirmed;
 }

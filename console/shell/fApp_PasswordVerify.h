@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "console/foundation/EntryDialog.h"
 
 #include <array>
 
@@ -9,7 +9,7 @@ class QLineEdit;
 class QPushButton;
 
 // "Set Password": a new password typed twice.
-class fApp_PasswordVerify : public platform::ui::Form {
+class fApp_PasswordVerify : public EntryDialog {
     Q_OBJECT
 public:
     explicit fApp_PasswordVerify(QWidget* parent = nullptr);
@@ -28,6 +28,5 @@ public:
 private:
     void Confirm();
 
-    bool cancelled_ = true;
     bool allowBlank_ = false;
 };

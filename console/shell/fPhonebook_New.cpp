@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-fPhonebook_New::fPhonebook_New(QWidget* parent) : Form(parent) {
+fPhonebook_New::fPhonebook_New(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fPhonebook_New"));
     setWindowTitle(QStringLiteral("Add New Server Entry"));
     auto* layout = new QVBoxLayout(this);
@@ -39,16 +39,16 @@ fPhonebook_New::fPhonebook_New(QWidget* parent) : Form(parent) {
                            cmdCancel);
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
     connect(cmdAdd, &QPushButton::clicked, this, &fPhonebook_New::Add);
-    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::hide);
+    CancelBy(cmdCancel);
 
     modGeneral::DrawIcon(QStringLiteral("SERVERLIST"), 48, *picIcon);
 }
 
 bool fPhonebook_New::AddEntry(QString& sKey) {
-    cancelled_ = true;
-    showModal();
+    const Outcome outcome = Run();
+    if (outcome == Outcome::Unloaded) return false;
     sKey = key_;
-    return !cancelled_;
+    return outcome == Outcome::Confirmed;
 }
 
 void fPhonebook_New::Add() {
@@ -62,12 +62,11 @@ void fPhonebook_New::Add() {
     }
     profiles->Add(name, QString(), 6017, true, true);
     key_ = name.toLower();
-    cancelled_ = false;
-    hide();
+    CloseAsConfirmed();
 }
 
 void fPhonebook_New::closeEvent(QCloseEvent* e) {
-    // Closing the window cancels: the dialog hides and its caller reads the cancelled flag.
+    // Closing the window cancels: the dialog hides and the modal run ends as cancelled.
     e->ignore();
     hide();
 }

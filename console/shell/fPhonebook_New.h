@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "console/foundation/EntryDialog.h"
 
 class QLineEdit;
 class QPushButton;
@@ -10,7 +10,7 @@ class PictureBox;
 }
 
 // "Add New Server Entry": asks for the name of a new server profile and adds it.
-class fPhonebook_New : public platform::ui::Form {
+class fPhonebook_New : public EntryDialog {
     Q_OBJECT
 public:
     explicit fPhonebook_New(QWidget* parent = nullptr);
@@ -30,6 +30,5 @@ protected:
 private:
     void Add();
 
-    bool cancelled_ = true;
     QString key_;
 };

@@ -20,7 +20,7 @@ enum DialogKind : qint32 { ByName = 0, ByPassword = 1, ByDomain = 2 };
 
 } // namespace
 
-fSecurity_FiltersAdd::fSecurity_FiltersAdd(QWidget* parent) : Form(parent) {
+fSecurity_FiltersAdd::fSecurity_FiltersAdd(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fSecurity_FiltersAdd"));
     setWindowTitle(QStringLiteral("Add Security Filter"));
     auto* layout = new QVBoxLayout(this);
@@ -65,10 +65,7 @@ fSecurity_FiltersAdd::fSecurity_FiltersAdd(QWidget* parent) : Form(parent) {
     connect(optPassword, &QRadioButton::clicked, this, [this] { SwitchKind(ByPassword); });
     connect(optDomain, &QRadioButton::clicked, this, [this] { SwitchKind(ByDomain); });
     connect(cmdOk, &QPushButton::clicked, this, &fSecurity_FiltersAdd::Confirm);
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        cancelled_ = true;
-        hide();
-    });
+    CancelBy(cmdCancel);
 
     SwitchKind(ByName);
     // The domains as last fetched: no server call, and the filters themselves are not asked.
@@ -110,13 +107,12 @@ void fSecurity_FiltersAdd::Confirm() {
             return;
         }
     }
-    cancelled_ = false;
-    hide();
+    CloseAsConfirmed();
 }
 
 bool fSecurity_FiltersAdd::GetFilter(QString& sKeyword, qint32& eFilterType) {
-    cancelled_ = true;
-    showModal();
+    const Outcome outcome = Run();
+    if (outcome == Outcome::Unloaded) return false;
     switch (kind_) {
     case ByName:
         eFilterType = SecurityKey::MailboxName;
@@ -131,5 +127,5 @@ bool fSecurity_FiltersAdd::GetFilter(QString& sKeyword, qint32& eFilterType) {
         sKeyword = cmbDomain->currentText();
         break;
     }
-    return !cancelled_;
+    return outcome == Outcome::Confirmed;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "console/foundation/EntryDialog.h"
 
 class QComboBox;
 class QLabel;
@@ -10,7 +10,7 @@ class QRadioButton;
 
 // "Add Security Filter": asks for one new filter. Its own kinds (0 mailbox name, 1 mailbox
 // password, 2 domain) are numbered apart from the filter kinds it hands back.
-class fSecurity_FiltersAdd : public platform::ui::Form {
+class fSecurity_FiltersAdd : public EntryDialog {
     Q_OBJECT
 public:
     explicit fSecurity_FiltersAdd(QWidget* parent = nullptr);
@@ -33,6 +33,5 @@ private:
     void SwitchKind(qint32 kind);
     void Confirm();
 
-    bool cancelled_ = true;
     qint32 kind_ = 0;
 };

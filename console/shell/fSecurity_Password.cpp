@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-fSecurity_Password::fSecurity_Password(QWidget* parent) : Form(parent) {
+fSecurity_Password::fSecurity_Password(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fSecurity_Password"));
     setWindowTitle(platform::ui::productName());
     auto* layout = new QVBoxLayout(this);
@@ -32,21 +32,15 @@ fSecurity_Password::fSecurity_Password(QWidget* parent) : Form(parent) {
     layout->addWidget(txtPassword);
     DialogKit::AddOkCancel(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk, cmdCancel);
 
-    connect(cmdOk, &QPushButton::clicked, this, [this] {
-        cancelled_ = false;
-        hide();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        cancelled_ = true;
-        hide();
-    });
+    connect(cmdOk, &QPushButton::clicked, this, [this] { CloseAsConfirmed(); });
+    CancelBy(cmdCancel);
 }
 
 bool fSecurity_Password::QueryPassword(QString& sPassword) {
     // Closing the window from its frame counts as Cancel.
-    cancelled_ = true;
     txtPassword->setFocus();
-    showModal();
+    const Outcome outcome = Run();
+    if (outcome == Outcome::Unloaded) return false;
     sPassword = txtPassword->text();
-    return !cancelled_;
+    return outcome == Outcome::Confirmed;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "console/foundation/EntryDialog.h"
 
 class QLineEdit;
 class QPushButton;
 
 // The security login: asks for the security password before the settings may be changed.
-class fSecurity_Password : public platform::ui::Form {
+class fSecurity_Password : public EntryDialog {
     Q_OBJECT
 public:
     explicit fSecurity_Password(QWidget* parent = nullptr);
@@ -19,5 +19,4 @@ public:
     QPushButton* cmdCancel;
 
 private:
-    bool cancelled_ = true;
 };

@@ -253,6 +253,24 @@ TEST_F(SecurityDialogs, SecurityLoginHandsBackTheTextAsTyped) {
     }
 }
 
+// A lost connection unloads every form; a login it unloaded never opens the settings, even
+// when OK had been pressed, and hands back nothing.
+TEST_F(SecurityDialogs, SecurityLoginUnloadedDuringTheWaitIsNeverTakenAsTyped) {
+    for (const bool pressedOk : {false, true}) {
+        SCOPED_TRACE(pressedOk ? "OK pressed first" : "still open");
+        QPointer<fSecurity_Password> dialog = new fSecurity_Password;
+        ui.modal("fSecurity_Password", [&](QWidget*) {
+            dialog->txtPassword->setText(QStringLiteral("sesame"));
+            if (pressedOk) dialog->cmdOk->click();
+            platform::ui::unload(dialog);
+        });
+        QString password;
+        EXPECT_FALSE(dialog->QueryPassword(password));
+        EXPECT_TRUE(password.isEmpty());
+        if (dialog) platform::ui::unload(dialog);
+    }
+}
+
 TEST_F(SecurityDialogs, NewPasswordComparesTrimmedBoxesAndHandsBackWhatItChecked) {
     struct Case {
         Entry typed;

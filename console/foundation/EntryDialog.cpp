@@ -1,15 +1,16 @@
 #include "EntryDialog.h"
 
-#include "console/foundation/DialogKit.h"
+#include "DialogKit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+EntryDialog::EntryDialog(QWidget* parent) : platform::ui::Form(parent) {}
 
 EntryDialog::EntryDialog(const QString& formName, const QString& title, const QString& captionText,
                          QWidget* parent)
@@ -32,21 +33,33 @@ QPushButton* EntryDialog::AddButtons(QLayout* fields, const QString& name, const
     connect(confirm, &QPushButton::clicked, this, [this] {
         const platform::ui::FormGuard guard(this);
         if (!Accept() || !guard) return;
-        cancelled_ = false;
-        hide();
+        CloseAsConfirmed();
     });
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        cancelled_ = true;
-        hide();
-    });
+    CancelBy(cmdCancel_);
     return confirm;
 }
 
-bool EntryDialog::RunModal() {
+void EntryDialog::CancelBy(QPushButton* button) {
+    cmdCancel_ = button;
+    connect(button, &QPushButton::clicked, this, &EntryDialog::CloseAsCancelled);
+}
+
+EntryDialog::Outcome EntryDialog::Run() {
     cancelled_ = true;
     const platform::ui::FormGuard guard(this);
     showModal();
-    return guard && !cancelled_;
+    if (!guard) return Outcome::Unloaded;
+    return cancelled_ ? Outcome::Cancelled : Outcome::Confirmed;
+}
+
+void EntryDialog::CloseAsConfirmed() {
+    cancelled_ = false;
+    hide();
+}
+
+void EntryDialog::CloseAsCancelled() {
+    cancelled_ = true;
+    hide();
 }
 
 void EntryDialog::ShowLocked(QWidget* box, bool locked) {
