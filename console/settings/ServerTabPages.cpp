@@ -128,7 +128,7 @@ bool AskRbl(QString& server, qint32& action) {
 
 // A gateway row's port as its dialog takes it.
 qint32 GatewayPort(const ListItem& row) {
-    return qint32(std::nearbyint(ServerTable::LeadingValue(row.text(1))));
+    return ServerTable::WholeNumber(row.text(1));
 }
 
 bool IsNumberText(const QString& text) {

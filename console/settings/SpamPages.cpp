@@ -41,7 +41,7 @@ QString CodeText(double value) {
 }
 
 qint32 CodeValue(const QString& text) {
-    return qint32(std::nearbyint(ServerTable::LeadingValue(text)));
+    return ServerTable::WholeNumber(text);
 }
 
 // The "/" stands after the first character and before the last.

@@ -21,8 +21,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 using platform::comctl::ListItem;
 
 namespace {
@@ -133,7 +131,7 @@ RelayList::Entry fConfig_DomainFwd::EntryOf(const ListItem* item) const {
 }
 
 bool fConfig_DomainFwd::AskServer(RelayList::Entry& entry) {
-    auto port = qint32(std::nearbyint(ServerTable::LeadingValue(entry.port)));
+    qint32 port = ServerTable::WholeNumber(entry.port);
     auto NeedTLS = qint16(entry.NeedTLS);
     const platform::ui::FormGuard guard(this);
     bool confirmed = false;
