@@ -8,6 +8,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/IExternalAliasEditor.h"
 #include "console/foundation/ILongTask.h"
+#include "console/foundation/IPasswordEntry.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
 #include "cvcomm121/IUserStats.h"
@@ -266,8 +267,8 @@ void MailboxInfoTab::ChangePassword() {
     const platform::ui::FormGuard guard(this);
     QString password;
     bool confirmed = false;
-    QMetaObject::invokeMethod(dialog, "VerifyPassword", Qt::DirectConnection, Q_RETURN_ARG(bool, confirmed),
-                              Q_ARG(QString&, password), Q_ARG(bool, false), Q_ARG(bool, false));
+    if (auto* entry = dynamic_cast<IPasswordEntry*>(dialog.data()))
+        confirmed = entry->VerifyPassword(password, false, false);
     if (dialog) platform::ui::unload(dialog);
     if (guard && confirmed) txtPassword_->setText(password);
 }
