@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/foundation/INewObjectDialogs.h"
 #include "platform/ui/Form.h"
 
 class CustomActionList;
@@ -13,14 +14,14 @@ class PictureBox;
 
 // Adds a custom domain to the server or edits one: its name and its list of custom actions.
 // A custom domain exists only while it has actions: saving an empty list deletes it.
-class fCustDomain_Info : public platform::ui::Form {
+class fCustDomain_Info : public platform::ui::Form, public ICustomDomainEditor {
     Q_OBJECT
 public:
     explicit fCustDomain_Info(QWidget* parent = nullptr);
 
     // An empty name adds a custom domain; any other (in key form, "*" for the unnamed one)
     // edits it. Shows the dialog modally; true when the server added, saved or deleted it.
-    Q_INVOKABLE bool EditCustom(const QString& sCustomDomain);
+    Q_INVOKABLE bool EditCustom(const QString& sCustomDomain) override;
     // Loads the custom domain's lines into the rows; false when they could not be read.
     bool LoadActions();
 

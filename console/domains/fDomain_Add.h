@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/foundation/INewObjectDialogs.h"
 #include "platform/ui/Form.h"
 
 class QLineEdit;
@@ -10,15 +11,15 @@ class PictureBox;
 }
 
 // "Add a New Domain": asks for the name of a new domain and creates it on the server.
-class fDomain_Add : public platform::ui::Form {
+class fDomain_Add : public platform::ui::Form, public IDomainAdd {
     Q_OBJECT
 public:
     explicit fDomain_Add(QWidget* parent = nullptr);
 
     // Shows the dialog modally; true when the server added the domain.
-    Q_INVOKABLE bool AddDomain();
+    Q_INVOKABLE bool AddDomain() override;
     // The added domain in list-key form, as typed.
-    Q_INVOKABLE QString Domain() const { return Domain_; }
+    Q_INVOKABLE QString Domain() const override { return Domain_; }
 
     QLineEdit* txtDomain() const { return txtDomain_; }
     QPushButton* cmdAdd() const { return cmdAdd_; }

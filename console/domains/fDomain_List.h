@@ -1,11 +1,12 @@
 #pragma once
 
+#include "console/foundation/IDomainList.h"
 #include "console/foundation/ListViewWindow.h"
 
 // "Local Domains": the main window's view of the connected server's domains, one row per
 // domain the access security does not hide, with the count of its mailboxes. Rows are keyed by
 // the domain in list-key form, lower-cased, and made from the library's domain collection.
-class fDomain_List : public ListViewWindow {
+class fDomain_List : public ListViewWindow, public IDomainList {
     Q_OBJECT
 public:
     explicit fDomain_List(QWidget* parent = nullptr);
@@ -18,7 +19,7 @@ public:
     void ShowExtra(const QString& sKey) override { CountMailboxes(sKey); }
     void DeleteSelected() override;
     void ViewSelected() override;
-    Q_INVOKABLE void ViewProperties(qint32 lCurrentTab);
+    Q_INVOKABLE void ViewProperties(qint32 lCurrentTab) override;
     void UpdateActionMenu() override;
 
     platform::comctl::ListView* lvDomains() const { return List(); }

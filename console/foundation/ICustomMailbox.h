@@ -10,6 +10,9 @@ public:
     // The domain and the custom mailbox's name, both in key form, before EditCustom.
     virtual void setDomain(const QString& sDomain) = 0;
     virtual void setUsername(const QString& sUserName) = 0;
+    // Both after EditCustom: the custom mailbox as it was stored.
+    virtual QString Domain() const = 0;
+    virtual QString Username() const = 0;
     // Shows the window modally; true when the custom mailbox was changed or removed.
     virtual bool EditCustom() = 0;
 };

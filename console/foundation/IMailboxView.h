@@ -11,4 +11,7 @@ public:
     virtual QString Domain() const = 0;
     // Lists another domain: sets the captions and clears the list.
     virtual void setDomain(const QString& domain) = 0;
+    // Fills the extra columns of the row keyed sKey; LVRefresh repaints the list afterwards.
+    // False when the server could not be asked.
+    virtual bool ShowExtra(const QString& sKey, bool LVRefresh) = 0;
 };

@@ -7,6 +7,9 @@
 #include "fFroz_MessageInfo.h"
 #include "fFroz_MessageView.h"
 
+#include "console/foundation/ICommands.h"
+#include "console/foundation/LongTasks.h"
+#include "console/foundation/modStartup.h"
 #include "platform/ui/FormFactory.h"
 
 namespace FrozenForms {
@@ -21,6 +24,15 @@ void Register() {
     registerFormCreator(QStringLiteral("fFroz_MessageAttachProp"),
                         [] { return new fFroz_MessageAttachProp; });
     registerFormCreator(QStringLiteral("fFroz_MessageHeader"), [] { return new fFroz_MessageHeader; });
+    // The queue's long tasks answer the server operations' own result codes.
+    LongTasks::RegisterCode(QStringLiteral("FrozList.GetFrozList"), [](ILongTask&, const QString&) {
+        const auto commands = modStartup::ServerOperations;
+        return commands ? commands->FrozGetList() : 1;
+    });
+    LongTasks::RegisterCode(QStringLiteral("FrozList.FrozGetMsg"), [](ILongTask&, const QString& argument) {
+        const auto commands = modStartup::ServerOperations;
+        return commands ? commands->FrozGetMessage(argument) : 1;
+    });
 }
 
 } // namespace FrozenForms

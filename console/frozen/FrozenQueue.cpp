@@ -2,6 +2,7 @@
 
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/ILongTask.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 
@@ -39,14 +40,14 @@ int Change(const QString& key, bool remove) {
 int RunTask(const QString& caption, const QString& task) {
     QPointer<QWidget> window = platform::ui::createForm(QStringLiteral("fApp_LongProcess"));
     if (!window) return 1;
-    QMetaObject::invokeMethod(window, "setFormCaption", Qt::DirectConnection, Q_ARG(QString, caption));
-    QMetaObject::invokeMethod(
-        window, "setTask", Qt::DirectConnection,
-        Q_ARG(QString, QStringLiteral("Please wait, this may take several moments...")));
+    auto* longTask = dynamic_cast<ILongTask*>(window.data());
+    if (longTask) {
+        longTask->setFormCaption(caption);
+        longTask->setTask(QStringLiteral("Please wait, this may take several moments..."));
+    }
     int result = 3;
-    while (window) {
-        QMetaObject::invokeMethod(window, "ExecProcess", Qt::DirectConnection, Q_RETURN_ARG(int, result),
-                                  Q_ARG(QString, task), Q_ARG(bool, false));
+    while (window && longTask) {
+        result = longTask->ExecProcess(task, false);
         if (result == 0 || result == 1 || result == 3) break;
     }
     if (!window) return 3;

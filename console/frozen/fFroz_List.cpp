@@ -3,6 +3,7 @@
 #include "FrozenQueue.h"
 #include "fFroz_MessageInfo.h"
 
+#include "console/foundation/IProgressWindow.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/ListView.h"
@@ -171,7 +172,7 @@ bool fFroz_List::pMessagesDeleteAll() {
             bar->setMaximum(total);
         }
         progress->show();
-        QMetaObject::invokeMethod(progress, "setIsOnTop", Qt::DirectConnection, Q_ARG(bool, true));
+        if (auto* onTop = dynamic_cast<IProgressWindow*>(progress.data())) onTop->setIsOnTop(true);
         platform::msgloop::DoEvents();
     }
 
@@ -203,7 +204,7 @@ bool fFroz_List::pMessagesDeleteAll() {
         if (result == 0) ++deleted;
     }
     if (progress) {
-        QMetaObject::invokeMethod(progress, "setIsOnTop", Qt::DirectConnection, Q_ARG(bool, false));
+        if (auto* onTop = dynamic_cast<IProgressWindow*>(progress.data())) onTop->setIsOnTop(false);
         progress->hide();
         platform::ui::unload(progress);
     }

@@ -3,6 +3,7 @@
 #include "ImportLineReader.h"
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/ICommands.h"
+#include "console/foundation/ILongTask.h"
 #include "console/foundation/Security.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -41,18 +42,8 @@ void SetPointer(MousePointer pointer) {
     platform::msgloop::DoEvents();
 }
 
-void SetOnTop(QWidget& window, bool onTop) {
-    QMetaObject::invokeMethod(&window, "setIsOnTop", Qt::DirectConnection, Q_ARG(bool, onTop));
-}
-
-QWidget* RefForm(QWidget& window) {
-    QWidget* form = nullptr;
-    QMetaObject::invokeMethod(&window, "RefForm", Qt::DirectConnection, Q_RETURN_ARG(QWidget*, form));
-    return form;
-}
-
-ListView* Candidates(QWidget& window) {
-    QWidget* form = RefForm(window);
+ListView* Candidates(ILongTask& task) {
+    QWidget* form = task.RefForm();
     return form ? form->findChild<ListView*>(QStringLiteral("lvMLUsers")) : nullptr;
 }
 
@@ -77,8 +68,9 @@ void ClearCandidates(ListView* list) {
     SetPointer(MousePointer::Default);
 }
 
-void SetUpWindow(QWidget& window, const QString& caption) {
-    SetOnTop(window, true);
+void SetUpWindow(ILongTask& task, const QString& caption) {
+    task.setIsOnTop(true);
+    QWidget& window = task.Window();
     if (auto* clip = Clip(window)) {
         clip->stop();
         clip->hide();
@@ -88,7 +80,7 @@ void SetUpWindow(QWidget& window, const QString& caption) {
         bar->setValue(0);
         bar->show();
     }
-    QMetaObject::invokeMethod(&window, "setFormCaption", Qt::DirectConnection, Q_ARG(QString, caption));
+    task.setFormCaption(caption);
     SetPointer(MousePointer::Hourglass);
 }
 
@@ -145,16 +137,16 @@ bool IsAddress(const QString& text) {
 
 // "Invalid entry detected on line n.  Continue?" with the window no longer top-most; true for
 // Yes.
-bool AskToContinue(QWidget& window, qint64 lineNumber) {
+bool AskToContinue(ILongTask& task, qint64 lineNumber) {
     SetPointer(MousePointer::Default);
-    SetOnTop(window, false);
-    const platform::ui::FormGuard guard(&window);
+    task.setIsOnTop(false);
+    const platform::ui::FormGuard guard(&task.Window());
     const bool yes = platform::ui::msgBox(QStringLiteral("Invalid entry detected on line ") +
                                               QString::number(lineNumber) + QStringLiteral(".  Continue?"),
                                           platform::ui::Buttons::YesNo) == platform::ui::Answer::Yes;
     if (!guard) return false;
     if (yes) {
-        SetOnTop(window, true);
+        task.setIsOnTop(true);
         SetPointer(MousePointer::Hourglass);
     }
     return yes;
@@ -220,12 +212,13 @@ void CleanAddressText(QString& text) {
     }
 }
 
-bool TaskImportTab(QWidget& window, const QString& argument) {
+bool TaskImportTab(ILongTask& task, const QString& argument) {
+    QWidget& window = task.Window();
     const platform::ui::FormGuard guard(&window);
     const auto [word, path] = SplitArgument(argument);
-    ListView* list = Candidates(window);
+    ListView* list = Candidates(task);
     ClearCandidates(list);
-    SetUpWindow(window, QStringLiteral("Searching For Addresses"));
+    SetUpWindow(task, QStringLiteral("Searching For Addresses"));
     ImportLineReader reader;
     if (!list || !reader.Open(path)) return FileFailure(guard, window, reader);
     const QPointer<ListView> candidates(list);
@@ -238,7 +231,7 @@ bool TaskImportTab(QWidget& window, const QString& argument) {
             if (!guard || !candidates) return FileFailure(guard, window, reader);
             if (!reader.ReadLine(line)) return FileFailure(guard, window, reader);
             if (!MemberFields(line, address, permission)) {
-                if (!AskToContinue(window, reader.LineNumber()) || !candidates)
+                if (!AskToContinue(task, reader.LineNumber()) || !candidates)
                     return FileFailure(guard, window, reader);
                 continue;
             }
@@ -249,12 +242,13 @@ bool TaskImportTab(QWidget& window, const QString& argument) {
     return FileSuccess(guard, window, reader);
 }
 
-bool TaskImportText(QWidget& window, const QString& argument) {
+bool TaskImportText(ILongTask& task, const QString& argument) {
+    QWidget& window = task.Window();
     const platform::ui::FormGuard guard(&window);
     const auto [word, path] = SplitArgument(argument);
-    ListView* list = Candidates(window);
+    ListView* list = Candidates(task);
     ClearCandidates(list);
-    SetUpWindow(window, QStringLiteral("Searching For Addresses"));
+    SetUpWindow(task, QStringLiteral("Searching For Addresses"));
     ImportLineReader reader;
     if (!list || !reader.Open(path)) return FileFailure(guard, window, reader);
     const QPointer<ListView> candidates(list);
@@ -278,13 +272,14 @@ bool TaskImportText(QWidget& window, const QString& argument) {
     return FileSuccess(guard, window, reader);
 }
 
-bool TaskImportMLUser(QWidget& window, const QString& argument) {
+bool TaskImportMLUser(ILongTask& task, const QString& argument) {
+    QWidget& window = task.Window();
     const platform::ui::FormGuard guard(&window);
-    ListView* list = Candidates(window);
+    ListView* list = Candidates(task);
     ClearCandidates(list);
     const auto [word, source] = SplitArgument(argument);
     const QStringList addresses = source.split(QLatin1Char(';'));
-    SetUpWindow(window, QStringLiteral("Finding Mailing List Members"));
+    SetUpWindow(task, QStringLiteral("Finding Mailing List Members"));
     const QPointer<ListView> candidates(list);
     const auto failure = [&](bool lost) {
         SetPointer(MousePointer::Default);
@@ -339,9 +334,10 @@ bool TaskImportMLUser(QWidget& window, const QString& argument) {
     return Finish(guard, window, true);
 }
 
-bool TaskImportValidML(QWidget& window, const QString& /*argument*/) {
+bool TaskImportValidML(ILongTask& task, const QString& /*argument*/) {
+    QWidget& window = task.Window();
     const platform::ui::FormGuard guard(&window);
-    QWidget* form = RefForm(window);
+    QWidget* form = task.RefForm();
     QPointer<QLineEdit> box = form ? form->findChild<QLineEdit*>(QStringLiteral("txtMLists")) : nullptr;
     if (!box) return Finish(guard, window, false);
     const QString text = box->text();

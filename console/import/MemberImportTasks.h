@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class QWidget;
+class ILongTask;
 
 // The long tasks of the member import, run by the long-task window under the names
 // "Import.Tab", "Import.Text", "Import.MLUser" and "Import.ValidML". Each receives the long-task
@@ -22,15 +22,15 @@ inline constexpr char ConnectionLostProperty[] = "connectionLost";
 
 // A member file: one address, a TAB and a permission word a line. An invalid line asks whether
 // to go on with its number; No ends with false. False too when the file cannot be read.
-bool TaskImportTab(QWidget& window, const QString& argument);
+bool TaskImportTab(ILongTask& task, const QString& argument);
 // Any text file scanned for addresses, which are lower-cased; false when it cannot be read.
-bool TaskImportText(QWidget& window, const QString& argument);
+bool TaskImportText(ILongTask& task, const QString& argument);
 // The members of existing mailing lists, fetched from the server only where the console holds
 // no copy; false when a server call failed or the connection went.
-bool TaskImportMLUser(QWidget& window, const QString& argument);
+bool TaskImportMLUser(ILongTask& task, const QString& argument);
 // True when every address of the wizard's list-address box names a mailing list the
 // administrator may see; otherwise the first that does not is selected in the box.
-bool TaskImportValidML(QWidget& window, const QString& argument);
+bool TaskImportValidML(ILongTask& task, const QString& argument);
 
 // "R", "RW" or "RA", letter case counting.
 bool IsMemberPermission(const QString& text);

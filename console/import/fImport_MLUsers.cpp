@@ -6,6 +6,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/ICommands.h"
+#include "console/foundation/ILongTask.h"
 #include "console/foundation/IMailboxPicker.h"
 #include "console/foundation/IMailingListMemberEditor.h"
 #include "console/foundation/WizardKit.h"
@@ -429,14 +430,11 @@ int fImport_MLUsers::RunTask(const QString& taskString, const QString& taskLine,
     const platform::ui::FormGuard guard(this);
     QPointer<QWidget> window = platform::ui::createForm(QStringLiteral("fApp_LongProcess"));
     int result = 1;
-    if (window) {
-        QMetaObject::invokeMethod(window, "setRefForm", Qt::DirectConnection,
-                                  Q_ARG(QWidget*, static_cast<QWidget*>(this)));
-        QMetaObject::invokeMethod(window, "setFormCaption", Qt::DirectConnection,
-                                  Q_ARG(QString, QStringLiteral("Import Mailing List Members")));
-        QMetaObject::invokeMethod(window, "setTask", Qt::DirectConnection, Q_ARG(QString, taskLine));
-        QMetaObject::invokeMethod(window, "ExecProcess", Qt::DirectConnection, Q_RETURN_ARG(int, result),
-                                  Q_ARG(QString, taskString), Q_ARG(bool, useProgressBar));
+    if (auto* task = dynamic_cast<ILongTask*>(window.data())) {
+        task->setRefForm(this);
+        task->setFormCaption(QStringLiteral("Import Mailing List Members"));
+        task->setTask(taskLine);
+        result = task->ExecProcess(taskString, useProgressBar);
     }
     // A disconnect unloads the long-task window with the connection, or the task marks it.
     const bool lost =

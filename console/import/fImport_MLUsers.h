@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/foundation/IMemberImport.h"
 #include "console/foundation/WizardKit.h"
 #include "platform/ui/Form.h"
 
@@ -30,7 +31,7 @@ class ProgressBar;
 //
 // Seven pages (pbFrame(0) to pbFrame(6)), the current number shown by lblCurrentFrame. The
 // long tasks reach the wizard by the names of lvMLUsers and txtMLists.
-class fImport_MLUsers : public platform::ui::Form {
+class fImport_MLUsers : public platform::ui::Form, public IMemberImport {
     Q_OBJECT
 public:
     // The pages: the source and permission choices, one page per source, the check and the run.
@@ -48,7 +49,7 @@ public:
     // Shows the wizard modally for the list sUserName of sDomain. False when the administrator
     // left it with Cancel before the run, or when the connection went; true otherwise, whatever
     // the run's outcome. A fresh wizard serves each call.
-    Q_INVOKABLE bool ImportUsers(const QString& sUserName, const QString& sDomain);
+    bool ImportUsers(const QString& sUserName, const QString& sDomain) override;
 
     int CurrentPage() const { return wizard_->Current(); }
     QWidget* pbFrame(int page) const { return wizard_->Page(page); }

@@ -2,6 +2,7 @@
 
 #include "ImportLineReader.h"
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/ITextViewer.h"
 #include "console/foundation/Security.h"
 #include "console/foundation/WizardKit.h"
 #include "console/foundation/fApp_Icons.h"
@@ -711,9 +712,8 @@ void fImport_Mailbox::cmdErrorsView_Click() {
     const platform::ui::FormGuard guard(this);
     QPointer<QWidget> viewer = platform::ui::createForm(QStringLiteral("fApp_DocView"));
     if (!viewer) return;
-    QMetaObject::invokeMethod(viewer, "DisplayText", Qt::DirectConnection,
-                              Q_ARG(QString, QStringLiteral("Import Mailbox Errors")),
-                              Q_ARG(QString, errorsText_));
+    if (auto* text = dynamic_cast<ITextViewer*>(viewer.data()))
+        text->DisplayText(QStringLiteral("Import Mailbox Errors"), errorsText_);
     if (viewer) platform::ui::unload(viewer);
 }
 

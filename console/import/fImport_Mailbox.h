@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MailboxImportFormat.h"
+#include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/WizardKit.h"
 #include "platform/ui/Form.h"
 
@@ -26,7 +27,7 @@ class ProgressBar;
 // the file, its delimiter and qualifier with a preview, what each column holds, the import
 // options, the verified list and the run. Only one is open at a time, and it goes with the
 // connection it was opened on.
-class fImport_Mailbox : public platform::ui::Form {
+class fImport_Mailbox : public platform::ui::Form, public IMailboxImport {
     Q_OBJECT
 public:
     // The pages in the order the wizard walks them.
@@ -41,7 +42,7 @@ public:
 
     // The domain the import is tied to, as the opener gave it; empty: none.
     QString Domain() const { return domain_; }
-    Q_INVOKABLE void setDomain(const QString& domain);
+    Q_INVOKABLE void setDomain(const QString& domain) override;
 
     // Reads the file again with the options as they stand into lvMailboxes, one row per line
     // that passes its checks, then holds the rows against the server's mailboxes and domains:

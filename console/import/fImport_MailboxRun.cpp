@@ -3,6 +3,7 @@
 
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/ICommands.h"
+#include "console/foundation/ITextViewer.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -230,9 +231,8 @@ int fImport_Mailbox::ImportMailboxes() {
         if (view) {
             QPointer<QWidget> viewer = platform::ui::createForm(QStringLiteral("fApp_DocView"));
             if (viewer) {
-                QMetaObject::invokeMethod(viewer, "DisplayText", Qt::DirectConnection,
-                                          Q_ARG(QString, QStringLiteral("Import Errors")),
-                                          Q_ARG(QString, errors));
+                if (auto* text = dynamic_cast<ITextViewer*>(viewer.data()))
+                    text->DisplayText(QStringLiteral("Import Errors"), errors);
                 if (viewer) platform::ui::unload(viewer);
             }
             if (!guard) return -1;

@@ -3,6 +3,7 @@
 #include "ImportLineReader.h"
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/ICommands.h"
+#include "console/foundation/IProgressWindow.h"
 #include "console/foundation/Security.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -83,7 +84,7 @@ public:
         status_ = form_->findChild<QLabel*>(QStringLiteral("lblStatus"));
         bar_ = form_->findChild<platform::comctl::ProgressBar*>(QStringLiteral("Progress"));
         cancel_ = form_->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
-        QMetaObject::invokeMethod(form_, "setIsOnTop", Qt::DirectConnection, Q_ARG(bool, true));
+        if (auto* progress = dynamic_cast<IProgressWindow*>(form_.data())) progress->setIsOnTop(true);
         form_->setWindowTitle(QStringLiteral("Import Mailboxes"));
         if (status_) status_->setText(QStringLiteral("Verifying import file..."));
         if (bar_) {
@@ -95,7 +96,7 @@ public:
     }
     ~Progress() {
         if (!form_) return;
-        QMetaObject::invokeMethod(form_, "setIsOnTop", Qt::DirectConnection, Q_ARG(bool, false));
+        if (auto* progress = dynamic_cast<IProgressWindow*>(form_.data())) progress->setIsOnTop(false);
         form_->hide();
         platform::ui::unload(form_);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/foundation/INewObjectDialogs.h"
 #include "cvcomm121/CVUserType.h"
 #include "platform/ui/Form.h"
 
@@ -23,14 +24,14 @@ class PictureBox;
 // the Add button that creates the account and writes its first variables, and Cancel. The
 // caller creates a fresh dialog, presets Domain, opens it and unloads it afterwards; on success
 // Domain and Username name the new account in key form.
-class AccountAddDialog : public platform::ui::Form {
+class AccountAddDialog : public platform::ui::Form, public IAccountAdd {
     Q_OBJECT
 public:
-    Q_INVOKABLE QString Domain() const { return Domain_; }
+    Q_INVOKABLE QString Domain() const override { return Domain_; }
     // The domain to offer first, matched without regard to letter case; without a match the
     // first entry stays selected.
-    Q_INVOKABLE void setDomain(const QString& domain);
-    Q_INVOKABLE QString Username() const { return Username_; }
+    Q_INVOKABLE void setDomain(const QString& domain) override;
+    Q_INVOKABLE QString Username() const override { return Username_; }
 
     QComboBox* cmbDomain() const { return cmbDomain_; }
     QLineEdit* txtUserName() const { return txtUserName_; }

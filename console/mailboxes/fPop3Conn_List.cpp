@@ -4,6 +4,7 @@
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
+#include "fPop3Conn_Info.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
@@ -143,8 +144,7 @@ void fPop3Conn_List::ViewSelected() {
     const QPointer<QWidget> review = platform::ui::createForm(QStringLiteral("fPop3Conn_Info"));
     if (!review) return;
     bool stored = false;
-    QMetaObject::invokeMethod(review, "EditConnector", Qt::DirectConnection, Q_RETURN_ARG(bool, stored),
-                              Q_ARG(QString, key));
+    if (auto* info = dynamic_cast<fPop3Conn_Info*>(review.data())) stored = info->EditConnector(key);
     // The switch is already in the collection; the rows are rebuilt from it.
     if (stored && guard) RefreshList(false);
     if (review) platform::ui::unload(review);

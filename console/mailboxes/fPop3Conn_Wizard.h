@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/Pop3ConnectionPanel.h"
 #include "console/foundation/WizardKit.h"
 #include "platform/ui/Form.h"
@@ -29,7 +30,7 @@ class ctxUpDown;
 // outbound choices (fPop3Conn_Wizard124), 1.25 the fully secured connection
 // (fPop3Conn_Wizard125). Created for one GetConnector call; on a lost connection it unloads
 // itself, so the caller holds it by a QPointer.
-class fPop3Conn_Wizard : public platform::ui::Form {
+class fPop3Conn_Wizard : public platform::ui::Form, public IPop3ConnectorWizard {
     Q_OBJECT
 public:
     explicit fPop3Conn_Wizard(Pop3Options::Edition edition, QWidget* parent = nullptr);
@@ -39,7 +40,7 @@ public:
     static QString FormName(Pop3Options::Edition edition);
 
     // Shows the wizard modally; true only when a connector was added.
-    Q_INVOKABLE bool GetConnector();
+    Q_INVOKABLE bool GetConnector() override;
 
     enum Action { Forward = 0, Redistribute = 1, Append = 2 };
     // The pages: the action, the connection, one page per action, the domains handled and the

@@ -6,14 +6,14 @@ class QCheckBox;
 
 // "Add New Mailing List": creates a mailing list with its settings and enrols its
 // administrator, when one is given, as a member who may authorise.
-class fUser_AddMl : public AccountAddDialog {
+class fUser_AddMl : public AccountAddDialog, public IMailingListAdd {
     Q_OBJECT
 public:
     explicit fUser_AddMl(QWidget* parent = nullptr);
 
     // Shows the dialog modally; true once the list was created, its settings written and its
     // administrator enrolled.
-    Q_INVOKABLE bool AddMailingList() { return Open(); }
+    Q_INVOKABLE bool AddMailingList() override { return Open(); }
 
     QLineEdit* txtMLAdmin() const { return txtMLAdmin_; }
     QCheckBox* chkClosedML() const { return chkClosedML_; }

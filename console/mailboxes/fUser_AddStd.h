@@ -5,13 +5,13 @@
 class QCheckBox;
 
 // "Add New Mailbox": creates a standard mailbox with its full name and its two switches.
-class fUser_AddStd : public AccountAddDialog {
+class fUser_AddStd : public AccountAddDialog, public IMailboxAdd {
     Q_OBJECT
 public:
     explicit fUser_AddStd(QWidget* parent = nullptr);
 
     // Shows the dialog modally; true once the mailbox was created and its settings written.
-    Q_INVOKABLE bool AddUser() { return Open(); }
+    Q_INVOKABLE bool AddUser() override { return Open(); }
 
     QCheckBox* chkPOP3enabled() const { return chkPOP3enabled_; }
     QCheckBox* chkReceiveMail() const { return chkReceiveMail_; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/foundation/INewObjectDialogs.h"
 #include "platform/ui/Form.h"
 
 class QLabel;
@@ -8,14 +9,14 @@ class QPushButton;
 
 // "New Mail box Search": asks for a search pattern. While it stays loaded it offers the last
 // pattern accepted.
-class fUser_GoSearch : public platform::ui::Form {
+class fUser_GoSearch : public platform::ui::Form, public ISearchChooser {
     Q_OBJECT
 public:
     explicit fUser_GoSearch(QWidget* parent = nullptr);
 
     // Shows the dialog modally; true with the accepted pattern in sSearch after OK, false after
     // Cancel or the close box.
-    Q_INVOKABLE bool ChooseSearch(QString& sSearch);
+    Q_INVOKABLE bool ChooseSearch(QString& sSearch) override;
 
     QLineEdit* txtSearch() const { return txtSearch_; }
     QPushButton* cmdOk() const { return cmdOk_; }

@@ -21,7 +21,7 @@ public:
     void RefreshList(bool bRefreshServer) override;
     // Loads and shows the extra information of a listed row; false when the server call
     // failed or the connection was lost.
-    Q_INVOKABLE bool ShowExtra(const QString& sKey, bool LVRefresh);
+    Q_INVOKABLE bool ShowExtra(const QString& sKey, bool LVRefresh) override;
     void ShowExtra(const QString& key) override { ShowExtra(key, true); }
     void DeleteSelected() override;
     void ViewSelected() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MailboxView.h"
+#include "console/foundation/IMailboxSearch.h"
 
 class QFrame;
 class QLineEdit;
@@ -9,20 +10,20 @@ class QPushButton;
 // The mailbox search view: mailboxes and mailing lists of every domain whose address matches a
 // pattern written like an address ("info*@*.com"). One instance for the run; the rows are
 // only ever what the last search found.
-class fUser_Search : public MailboxView {
+class fUser_Search : public MailboxView, public IMailboxSearch {
     Q_OBJECT
 public:
     explicit fUser_Search(QWidget* parent = nullptr);
 
     // The pattern that RefreshList runs; setting it does nothing else.
     QString SearchText() const { return SearchText_; }
-    Q_INVOKABLE void setSearchText(const QString& text) { SearchText_ = text; }
+    Q_INVOKABLE void setSearchText(const QString& text) override { SearchText_ = text; }
 
     // Runs the search of SearchText; the flag is ignored, the server is always asked.
     void RefreshList();
     void RefreshList(bool /*FullRefresh*/) override { RefreshList(); }
     // "*@*" back in the box and the list emptied; the last search is kept for Refresh.
-    Q_INVOKABLE void ResetList();
+    Q_INVOKABLE void ResetList() override;
     void ViewSelected() override;
     void UpdateActionMenu() override;
 

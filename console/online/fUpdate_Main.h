@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/foundation/IUpdateWizard.h"
 #include "console/foundation/WizardKit.h"
 #include "platform/ui/Form.h"
 
@@ -21,7 +22,7 @@ class ProgressBar;
 // downloaded: it sends the update's address to the user's web browser (http and https only),
 // marks the update as under way (modStartup::UpdateInProgress) and leaves the console running.
 // A check that could not be made ends on the last frame saying so and why, and offers nothing.
-class fUpdate_Main : public platform::ui::Form {
+class fUpdate_Main : public platform::ui::Form, public IUpdateWizard {
     Q_OBJECT
 public:
     // The frames: the start, the check under way, the update found, its download, ready to
@@ -38,7 +39,7 @@ public:
 
     // Loads the update settings; refuses a user who is no administrator when they ask for one,
     // else shows the wizard modally. True unless refused, cancelled or ended by a failed download.
-    Q_INVOKABLE bool RunUpdate();
+    bool RunUpdate() override;
 
     // True for an http or https address with a host: the only texts of the version file that
     // are handed to the desktop.

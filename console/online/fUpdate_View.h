@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/foundation/IUpdateView.h"
 #include "platform/ui/Form.h"
 
 namespace platform::browser {
@@ -9,13 +10,13 @@ class WebBrowser;
 // The product update page, a view of the main window: the local page "update.htm" of the
 // program's html folder with the running version written into it and a link that opens the
 // update wizard. The page's links are commands, never followed.
-class fUpdate_View : public platform::ui::Form {
+class fUpdate_View : public platform::ui::Form, public IUpdateView {
     Q_OBJECT
 public:
     explicit fUpdate_View(QWidget* parent = nullptr);
 
     // Opens the update wizard on a fresh window and unloads it afterwards.
-    Q_INVOKABLE void UpdateRun();
+    void UpdateRun() override;
 
     // Runs the command of an element id as a click on such an element would.
     void Execute(const QString& sElement);

@@ -7,6 +7,8 @@
 #include "console/foundation/AskNewForm.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/IExternalAliasEditor.h"
+#include "console/foundation/ILongTask.h"
+#include "console/foundation/IPasswordEntry.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
 #include "cvcomm121/IUserStats.h"
@@ -265,8 +267,8 @@ void MailboxInfoTab::ChangePassword() {
     const platform::ui::FormGuard guard(this);
     QString password;
     bool confirmed = false;
-    QMetaObject::invokeMethod(dialog, "VerifyPassword", Qt::DirectConnection, Q_RETURN_ARG(bool, confirmed),
-                              Q_ARG(QString&, password), Q_ARG(bool, false), Q_ARG(bool, false));
+    if (auto* entry = dynamic_cast<IPasswordEntry*>(dialog.data()))
+        confirmed = entry->VerifyPassword(password, false, false);
     if (dialog) platform::ui::unload(dialog);
     if (guard && confirmed) txtPassword_->setText(password);
 }
@@ -376,17 +378,15 @@ void MailboxInfoTab::ClearMailbox() {
     QPointer<QWidget> task = platform::ui::createForm(QStringLiteral("fApp_LongProcess"));
     if (!task) return;
     const platform::ui::FormGuard guard(this);
-    QMetaObject::invokeMethod(task, "setFormCaption", Qt::DirectConnection,
-                              Q_ARG(QString, QStringLiteral("Deleting Messages")));
-    QMetaObject::invokeMethod(
-        task, "setTask", Qt::DirectConnection,
-        Q_ARG(QString, QStringLiteral("Please wait, this may take several moments...")));
     int result = 1;
-    QMetaObject::invokeMethod(task, "ExecProcess", Qt::DirectConnection, Q_RETURN_ARG(int, result),
-                              Q_ARG(QString, QStringLiteral("Mailbox.MsgDelete:") +
-                                                 modGeneral::FromListKey(Host().Account()) +
-                                                 QLatin1Char('@') + modGeneral::FromListKey(Host().Domain())),
-                              Q_ARG(bool, false));
+    if (auto* longTask = dynamic_cast<ILongTask*>(task.data())) {
+        longTask->setFormCaption(QStringLiteral("Deleting Messages"));
+        longTask->setTask(QStringLiteral("Please wait, this may take several moments..."));
+        result = longTask->ExecProcess(QStringLiteral("Mailbox.MsgDelete:") +
+                                           modGeneral::FromListKey(Host().Account()) + QLatin1Char('@') +
+                                           modGeneral::FromListKey(Host().Domain()),
+                                       false);
+    }
     // A disconnect unloads the long-task window with the connection.
     const bool lost =
         !task || result == 3 || task->property(MailboxMsgDelete::ConnectionLostProperty).toBool();

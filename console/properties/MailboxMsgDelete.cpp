@@ -1,6 +1,7 @@
 #include "MailboxMsgDelete.h"
 
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/ILongTask.h"
 #include "console/foundation/modStartup.h"
 #include "platform/msgloop/MessageLoop.h"
 #include "platform/ui/FormGuard.h"
@@ -13,10 +14,6 @@
 namespace MailboxMsgDelete {
 
 namespace {
-
-void SetCaption(QWidget& window, const QString& caption) {
-    QMetaObject::invokeMethod(&window, "setFormCaption", Qt::DirectConnection, Q_ARG(QString, caption));
-}
 
 struct File {
     QString name;
@@ -36,7 +33,8 @@ int ListInto(ICommands& commands, const QString& folder, bool quiet, QList<File>
 
 } // namespace
 
-bool TaskMailboxMsgDelete(QWidget& window, const QString& argument) {
+bool TaskMailboxMsgDelete(ILongTask& task, const QString& argument) {
+    QWidget& window = task.Window();
     platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
     platform::msgloop::DoEvents();
     const platform::ui::FormGuard guard(&window);
@@ -63,8 +61,8 @@ bool TaskMailboxMsgDelete(QWidget& window, const QString& argument) {
         const qsizetype n = files.size();
         for (qsizetype i = 1; result == 0 && i <= n && guard; ++i) {
             const double share = double(i + 1) / double(n + 1) * 100;
-            SetCaption(window, QStringLiteral("Deleting Messages (") + QString::number(qint64(share)) +
-                                   QStringLiteral("%)"));
+            task.setFormCaption(QStringLiteral("Deleting Messages (") + QString::number(qint64(share)) +
+                                QStringLiteral("%)"));
             const File& file = files[i - 1];
             result = UntilFinal([&] { return commands->FileDelete(file.name, file.folder); });
         }

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class QWidget;
+class ILongTask;
 
 // The long task that empties a mailbox, run by the long-task window for "Mailbox.MsgDelete"
 // with the argument "mailbox@domain" (names without key braces).
@@ -15,6 +15,6 @@ inline constexpr char ConnectionLostProperty[] = "connectionLost";
 // Writes every message file of the mailbox empty (the protocol has no delete command), telling
 // its progress in the window's caption. True when all went; false when a call failed or the
 // connection went (the window is then marked). Stops at the first failure.
-bool TaskMailboxMsgDelete(QWidget& window, const QString& argument);
+bool TaskMailboxMsgDelete(ILongTask& task, const QString& argument);
 
 } // namespace MailboxMsgDelete

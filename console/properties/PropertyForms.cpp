@@ -1,10 +1,12 @@
 #include "PropertyForms.h"
 
+#include "MailboxMsgDelete.h"
 #include "fUser_Custom.h"
 #include "fUser_InfoML.h"
 #include "fUser_InfoMLAdv.h"
 #include "fUser_InfoStd.h"
 
+#include "console/foundation/LongTasks.h"
 #include "platform/ui/FormFactory.h"
 
 namespace PropertyForms {
@@ -14,6 +16,7 @@ void Register() {
     platform::ui::registerFormCreator(QStringLiteral("fUser_InfoML"), [] { return new fUser_InfoML; });
     platform::ui::registerFormCreator(QStringLiteral("fUser_InfoMLAdv"), [] { return new fUser_InfoMLAdv; });
     platform::ui::registerFormCreator(QStringLiteral("fUser_InfoStd"), [] { return new fUser_InfoStd; });
+    LongTasks::Register(QStringLiteral("Mailbox.MsgDelete"), MailboxMsgDelete::TaskMailboxMsgDelete);
 }
 
 } // namespace PropertyForms

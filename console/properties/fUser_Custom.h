@@ -25,10 +25,10 @@ public:
     // The domain is stored without key braces and lower-cased; the domain list then offers it.
     // After a successful add or save both hold what was sent, in key form.
     Q_INVOKABLE void setDomain(const QString& sDomain) override;
-    Q_INVOKABLE QString Domain() const { return Domain_; }
+    Q_INVOKABLE QString Domain() const override { return Domain_; }
     // The custom mailbox's name in key form; empty adds a new one.
     Q_INVOKABLE void setUsername(const QString& sUserName) override { Username_ = sUserName; }
-    Q_INVOKABLE QString Username() const { return Username_; }
+    Q_INVOKABLE QString Username() const override { return Username_; }
     // Shows the window modally; true when the custom mailbox was added, saved or deleted.
     Q_INVOKABLE bool EditCustom() override;
 

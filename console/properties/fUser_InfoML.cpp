@@ -6,6 +6,8 @@
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/IMailingListAdvanced.h"
+#include "console/foundation/IPasswordEntry.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/RowMenu.h"
 #include "console/foundation/modGeneral.h"
@@ -363,8 +365,8 @@ void fUser_InfoML::ChangePasswordClick() {
     if (!dialog) return;
     QString password;
     bool confirmed = false;
-    QMetaObject::invokeMethod(dialog, "VerifyPassword", Qt::DirectConnection, Q_RETURN_ARG(bool, confirmed),
-                              Q_ARG(QString&, password), Q_ARG(bool, false), Q_ARG(bool, false));
+    if (auto* entry = dynamic_cast<IPasswordEntry*>(dialog.data()))
+        confirmed = entry->VerifyPassword(password, false, false);
     if (dialog) platform::ui::unload(dialog);
     if (guard && confirmed) txtPassword_->setText(password);
 }
@@ -392,11 +394,10 @@ void fUser_InfoML::ViewMoreClick() {
     if (!window) return;
     // That window answers false only when the connection went while it was open.
     bool connected = true;
-    const bool called =
-        QMetaObject::invokeMethod(window, "ViewUser", Qt::DirectConnection, Q_RETURN_ARG(bool, connected),
-                                  Q_ARG(QString, list_), Q_ARG(QString, domain_));
+    auto* advanced = dynamic_cast<IMailingListAdvanced*>(window.data());
+    if (advanced) connected = advanced->ViewUser(list_, domain_);
     if (window) platform::ui::unload(window);
-    if (guard && called && !connected) Lost();
+    if (guard && advanced && !connected) Lost();
 }
 
 // --- Tabs ---------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccountTab.h"
+#include "console/foundation/IMailingListAdvanced.h"
 #include "platform/ui/Form.h"
 
 #include <QTimer>
@@ -16,7 +17,7 @@ class TabStrip;
 
 // The settings a mailing list shares with a mailbox: its aliases and external POP3 links,
 // changed on the server at once, and its custom actions, stored by OK.
-class fUser_InfoMLAdv : public platform::ui::Form, public IAccountTabHost {
+class fUser_InfoMLAdv : public platform::ui::Form, public IAccountTabHost, public IMailingListAdvanced {
     Q_OBJECT
 public:
     explicit fUser_InfoMLAdv(QWidget* parent = nullptr);
@@ -25,7 +26,7 @@ public:
     // sUserName, sDomain: the list and its domain in list-key form. Loads the three tabs and
     // shows the window until it hides. False only when the connection was lost (the caller
     // then closes too); a tab that could not be loaded keeps the window unseen.
-    Q_INVOKABLE bool ViewUser(const QString& sUserName, const QString& sDomain);
+    Q_INVOKABLE bool ViewUser(const QString& sUserName, const QString& sDomain) override;
 
     QString Domain() const override { return domain_; }
     QString Account() const override { return listName_; }

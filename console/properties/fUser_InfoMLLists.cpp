@@ -8,6 +8,7 @@
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/IMailingListMemberEditor.h"
+#include "console/foundation/IMemberImport.h"
 #include "console/foundation/RowMenu.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
@@ -282,8 +283,8 @@ void fUser_InfoML::ImportMembers() {
     QPointer<QWidget> wizard = platform::ui::createForm(QStringLiteral("fImport_MLUsers"));
     if (!wizard) return;
     bool imported = false;
-    QMetaObject::invokeMethod(wizard, "ImportUsers", Qt::DirectConnection, Q_RETURN_ARG(bool, imported),
-                              Q_ARG(QString, list_), Q_ARG(QString, domain_));
+    if (auto* import = dynamic_cast<IMemberImport*>(wizard.data()))
+        imported = import->ImportUsers(list_, domain_);
     if (wizard) platform::ui::unload(wizard);
     if (!guard || !StillConnected()) return;
     if (imported) pLoadMembers();

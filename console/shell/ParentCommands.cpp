@@ -1,10 +1,15 @@
 #include "ParentCommands.h"
 
+#include "IOptionsWindow.h"
 #include "ParentViews.h"
 #include "fApp_Parent.h"
 #include "fPhonebook_Connect.h"
 
+#include "console/foundation/IDomainList.h"
+#include "console/foundation/IFrozenList.h"
+#include "console/foundation/IMailboxSearch.h"
 #include "console/foundation/IMailboxView.h"
+#include "console/foundation/IUpdateView.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
@@ -25,7 +30,6 @@
 #include "platform/ui/MdiHost.h"
 
 #include <QHash>
-#include <QMetaObject>
 #include <QPointer>
 #include <QToolButton>
 #include <functional>
@@ -35,13 +39,14 @@ using platform::ui::Icon;
 
 namespace {
 
-// Calls a member of a later window by name; a window that lacks it is left alone.
-template <class... Args> void callMember(QWidget* window, const char* member, Args... args) {
-    if (window) QMetaObject::invokeMethod(window, member, Qt::DirectConnection, args...);
-}
-
 QWidget* loadedForm(const char* name) {
     return platform::ui::loadedForm(QString::fromLatin1(name));
+}
+
+// A loaded window of another area as the interface it is reached through; nullptr when the
+// window is not loaded (or is not of that kind).
+template <class Interface> Interface* loadedAs(const char* name) {
+    return dynamic_cast<Interface*>(loadedForm(name));
 }
 
 // A modeless window of the main window: brought to the front when loaded, else loaded and
@@ -160,9 +165,8 @@ void ParentCommands::RunMenuKey(const QString& key) {
                 v->ShowExtra(selectedKey(w.views_->ViewList(QStringLiteral("fDomain_List"))));
         });
         add({"mnuActMbx_ShowExtra"}, [](fApp_Parent& w) {
-            callMember(loadedForm("fUser_List"), "ShowExtra",
-                       Q_ARG(QString, selectedKey(w.views_->ViewList(QStringLiteral("fUser_List")))),
-                       Q_ARG(bool, true));
+            if (auto* v = loadedAs<IMailboxView>("fUser_List"))
+                v->ShowExtra(selectedKey(w.views_->ViewList(QStringLiteral("fUser_List"))), true);
         });
         add({"mnuActDomain_Delete"}, view("fDomain_List", &IViewWindow::DeleteSelected));
         add({"mnuActMbx_Delete"}, view("fUser_List", &IViewWindow::DeleteSelected));
@@ -193,12 +197,15 @@ void ParentCommands::RunMenuKey(const QString& key) {
                                           {"mnuView_Detail", 1}})
             add({item}, [style](fApp_Parent& w) { w.SetListStyle(style); });
         add({"mnuActSearch_Search"}, &fApp_Parent::SearchMailboxes);
-        add({"mnuActSearch_Reset"},
-            [](fApp_Parent&) { callMember(loadedForm("fUser_Search"), "ResetList"); });
-        add({"mnuActFrozen_RetryDelivery"},
-            [](fApp_Parent&) { callMember(loadedForm("fFroz_List"), "Reschedule"); });
-        add({"mnuActFrozen_DeleteAll"},
-            [](fApp_Parent&) { callMember(loadedForm("fFroz_List"), "DeleteAll"); });
+        add({"mnuActSearch_Reset"}, [](fApp_Parent&) {
+            if (auto* v = loadedAs<IMailboxSearch>("fUser_Search")) v->ResetList();
+        });
+        add({"mnuActFrozen_RetryDelivery"}, [](fApp_Parent&) {
+            if (auto* v = loadedAs<IFrozenList>("fFroz_List")) v->Reschedule();
+        });
+        add({"mnuActFrozen_DeleteAll"}, [](fApp_Parent&) {
+            if (auto* v = loadedAs<IFrozenList>("fFroz_List")) v->DeleteAll();
+        });
         add({"mnuActPOP3Conn_NewPOP3Conn"}, [](fApp_Parent& w) {
             const qint32 version =
                 modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
@@ -209,8 +216,9 @@ void ParentCommands::RunMenuKey(const QString& key) {
             else
                 w.NewPop3Connector125();
         });
-        add({"mnuActUpdate_Check"},
-            [](fApp_Parent&) { callMember(loadedForm("fUpdate_View"), "UpdateRun"); });
+        add({"mnuActUpdate_Check"}, [](fApp_Parent&) {
+            if (auto* v = loadedAs<IUpdateView>("fUpdate_View")) v->UpdateRun();
+        });
         add({"mnuWelcome1_Recent1"}, recent(0));
         add({"mnuWelcome1_Recent2"}, recent(1));
         add({"mnuWelcome1_Recent3"}, recent(2));
@@ -382,7 +390,7 @@ void ParentCommands::OfficeBar_MouseUp(int button) {
 void ParentCommands::StatusBar_PanelClick(int index) {
     if (window_.StatusBar_->panel(index)->key() != QLatin1String("pnlSecurity")) return;
     const QPointer<QWidget> options = showModeless(QStringLiteral("fApp_Options"), &window_);
-    callMember(options, "TabSelect", Q_ARG(QString, QStringLiteral("tabSecurity")));
+    if (auto* o = dynamic_cast<IOptionsWindow*>(options.data())) o->TabSelect(QStringLiteral("tabSecurity"));
 }
 
 // --- commands on the current view -----------------------------------------------------------
@@ -415,7 +423,7 @@ void ParentCommands::ExportCurrentList() {
 void ParentCommands::ShowProperties() {
     QWidget* view = views_.LoadedView(views_.CurrentWindow());
     if (views_.CurrentWindow() == QLatin1String("fDomain_List")) {
-        callMember(view, "ViewProperties", Q_ARG(qint32, 0));
+        if (auto* domains = dynamic_cast<IDomainList*>(view)) domains->ViewProperties(0);
         return;
     }
     static const QStringList others = {"fUser_List", "fUser_Search", "fCustDomain_List", "fFroz_List",

@@ -4,7 +4,10 @@
 #include "fApp_Parent.h"
 
 #include "console/foundation/Configuration.h"
+#include "console/foundation/ICustomMailbox.h"
+#include "console/foundation/IMailboxSearch.h"
 #include "console/foundation/IMailboxView.h"
+#include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -21,29 +24,11 @@
 #include "platform/ui/Forms.h"
 
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPointer>
 
 namespace {
 
 const QString kHidden = QStringLiteral("************");
-
-bool callBool(QWidget* window, const char* member) {
-    bool result = false;
-    if (window) QMetaObject::invokeMethod(window, member, Qt::DirectConnection, Q_RETURN_ARG(bool, result));
-    return result;
-}
-
-QString callText(QWidget* window, const char* member) {
-    QString result;
-    if (window)
-        QMetaObject::invokeMethod(window, member, Qt::DirectConnection, Q_RETURN_ARG(QString, result));
-    return result;
-}
-
-void setText(QWidget* window, const char* member, const QString& value) {
-    if (window) QMetaObject::invokeMethod(window, member, Qt::DirectConnection, Q_ARG(QString, value));
-}
 
 QString rowText(const QString& key) {
     const QString text = modGeneral::FromListKey(key);
@@ -102,11 +87,12 @@ void ParentNewObjects::NewDomain() {
     QPointer<QWidget> dialog = platform::ui::loadedForm(QStringLiteral("fDomain_Add"));
     if (!dialog) dialog = platform::ui::createForm(QStringLiteral("fDomain_Add"));
     if (!dialog) return;
-    const bool added = callBool(dialog, "AddDomain");
+    auto* adder = dynamic_cast<IDomainAdd*>(dialog.data());
+    const bool added = adder && adder->AddDomain();
     if (!guard || !dialog) return;
     if (added) {
         if (platform::comctl::ListView* list = views_.ViewList(QStringLiteral("fDomain_List"))) {
-            const QString key = callText(dialog, "Domain");
+            const QString key = adder->Domain();
             const int icon = modGeneral::IconIndex(QStringLiteral("DOMAIN"));
             platform::comctl::ListItem* item = list->addItem(key, rowText(key), icon, icon);
             const int total = columnOf(*list, QStringLiteral("Total Mailboxes"));
@@ -124,9 +110,8 @@ void ParentNewObjects::NewCustomDomain() {
     const platform::ui::FormGuard guard(&window_);
     QPointer<QWidget> dialog = platform::ui::createForm(QStringLiteral("fCustDomain_Info"));
     if (!dialog) return;
-    bool saved = false;
-    QMetaObject::invokeMethod(dialog, "EditCustom", Qt::DirectConnection, Q_RETURN_ARG(bool, saved),
-                              Q_ARG(QString, QString()));
+    auto* editor = dynamic_cast<ICustomDomainEditor*>(dialog.data());
+    const bool saved = editor && editor->EditCustom(QString());
     if (!guard) return;
     if (saved) {
         QPointer<QWidget> view = views_.LoadedView(QStringLiteral("fCustDomain_List"));
@@ -141,14 +126,14 @@ void ParentNewObjects::NewCustomDomain() {
 }
 
 void ParentNewObjects::NewMailbox() {
-    NewAccount("fUser_AddStd", "AddUser", false);
+    NewAccount("fUser_AddStd", false);
 }
 
 void ParentNewObjects::NewMailingList() {
-    NewAccount("fUser_AddMl", "AddMailingList", true);
+    NewAccount("fUser_AddMl", true);
 }
 
-void ParentNewObjects::NewAccount(const char* dialogName, const char* addMember, bool mailingList) {
+void ParentNewObjects::NewAccount(const char* dialogName, bool mailingList) {
     if (noDomains()) {
         platform::ui::information(
             mailingList ? QStringLiteral("You must first add a domain before creating a new mailing list.")
@@ -160,8 +145,14 @@ void ParentNewObjects::NewAccount(const char* dialogName, const char* addMember,
     if (!guard || !dialog) return;
     const QString preset =
         presetDomain(views_.CurrentWindow(), views_.ViewList(QStringLiteral("fDomain_List")));
-    if (!preset.isEmpty()) setText(dialog, "setDomain", preset);
-    const bool added = callBool(dialog, addMember);
+    auto* account = dynamic_cast<IAccountAdd*>(dialog.data());
+    if (account && !preset.isEmpty()) account->setDomain(preset);
+    bool added = false;
+    if (mailingList) {
+        if (auto* add = dynamic_cast<IMailingListAdd*>(dialog.data())) added = add->AddMailingList();
+    } else if (auto* add = dynamic_cast<IMailboxAdd*>(dialog.data())) {
+        added = add->AddUser();
+    }
     if (!guard || !dialog) return;
     if (!added) {
         unloadForm(dialog);
@@ -173,8 +164,8 @@ void ParentNewObjects::NewAccount(const char* dialogName, const char* addMember,
 
     QPointer<QWidget> viewWindow = views_.LoadedView(QStringLiteral("fUser_List"));
     auto* view = dynamic_cast<IMailboxView*>(viewWindow.data());
-    QString domain = callText(dialog, "Domain");
-    QString name = callText(dialog, "Username");
+    QString domain = account ? account->Domain() : QString();
+    QString name = account ? account->Username() : QString();
     if (view && view->Domain().compare(domain, Qt::CaseInsensitive) == 0) {
         std::shared_ptr<cvcomm121::IUser> user;
         const auto domains = modStartup::ServerObject ? modStartup::ServerObject->Domains() : nullptr;
@@ -209,8 +200,8 @@ void ParentNewObjects::AddMailboxRow(const QString& key, const QString& name, co
     if (typeColumn > 0) item->setText(typeColumn, type);
     if (window_.config_ && window_.config_->DisplayExtraMailbox()) {
         const platform::ui::FormGuard guard(&window_);
-        QMetaObject::invokeMethod(views_.LoadedView(QStringLiteral("fUser_List")), "ShowExtra",
-                                  Qt::DirectConnection, Q_ARG(QString, key), Q_ARG(bool, false));
+        if (auto* view = dynamic_cast<IMailboxView*>(views_.LoadedView(QStringLiteral("fUser_List"))))
+            view->ShowExtra(key, false);
         if (!guard) return;
         list = views_.ViewList(QStringLiteral("fUser_List"));
         if (!list || !(item = list->item(key))) return;
@@ -227,15 +218,16 @@ void ParentNewObjects::NewCustomMailbox() {
     const platform::ui::FormGuard guard(&window_);
     QPointer<QWidget> window = platform::ui::createForm(QStringLiteral("fUser_Custom"));
     if (!guard || !window) return;
-    setText(window, "setDomain",
+    auto* custom = dynamic_cast<ICustomMailbox*>(window.data());
+    if (custom)
+        custom->setDomain(
             presetDomain(views_.CurrentWindow(), views_.ViewList(QStringLiteral("fDomain_List"))));
-    const bool saved = callBool(window, "EditCustom");
+    const bool saved = custom && custom->EditCustom();
     if (!guard || !window) return;
     if (saved) {
         const auto* view = dynamic_cast<IMailboxView*>(views_.LoadedView(QStringLiteral("fUser_List")));
-        const QString name = callText(window, "Username");
-        if (view && view->Domain().compare(callText(window, "Domain"), Qt::CaseInsensitive) == 0 &&
-            !banned(name, 1))
+        const QString name = custom->Username();
+        if (view && view->Domain().compare(custom->Domain(), Qt::CaseInsensitive) == 0 && !banned(name, 1))
             AddMailboxRow(QStringLiteral(":") + name, name, "CUSTOMMAILBOX", QStringLiteral("C-"),
                           unlocked() ? QStringLiteral("N/A") : kHidden, QStringLiteral("Custom Mailbox"));
     }
@@ -258,7 +250,8 @@ void ParentNewObjects::RunConnectorWizard(const char* wizardName) {
     const platform::ui::FormGuard guard(&window_);
     QPointer<QWidget> wizard = platform::ui::createForm(QString::fromLatin1(wizardName));
     if (!wizard) return;
-    const bool added = callBool(wizard, "GetConnector");
+    auto* connector = dynamic_cast<IPop3ConnectorWizard*>(wizard.data());
+    const bool added = connector && connector->GetConnector();
     if (!guard) return;
     if (added) {
         if (auto* view = dynamic_cast<IViewWindow*>(views_.LoadedView(QStringLiteral("fPop3Conn_List")))) {
@@ -275,7 +268,8 @@ void ParentNewObjects::ImportMailboxes(const QString& domain) {
     if (platform::ui::loadedForm(QStringLiteral("fImport_Mailbox"))) return;
     QWidget* wizard = platform::ui::createForm(QStringLiteral("fImport_Mailbox"));
     if (!wizard) return;
-    if (!domain.isEmpty()) setText(wizard, "setDomain", domain);
+    if (auto* import = dynamic_cast<IMailboxImport*>(wizard); import && !domain.isEmpty())
+        import->setDomain(domain);
     platform::ui::showModeless(wizard, &window_);
 }
 
@@ -287,8 +281,7 @@ void ParentNewObjects::SearchMailboxes() {
     if (!dialog) return;
     QString pattern;
     bool chosen = false;
-    QMetaObject::invokeMethod(dialog, "ChooseSearch", Qt::DirectConnection, Q_RETURN_ARG(bool, chosen),
-                              Q_ARG(QString&, pattern));
+    if (auto* chooser = dynamic_cast<ISearchChooser*>(dialog.data())) chosen = chooser->ChooseSearch(pattern);
     if (!guard) return;
     if (!chosen) {
         unloadForm(dialog);
@@ -300,7 +293,7 @@ void ParentNewObjects::SearchMailboxes() {
     QPointer<QWidget> search = views_.LoadedView(QStringLiteral("fUser_Search"));
     if (!search) return;
     if (auto* box = search->findChild<QLineEdit*>(QStringLiteral("txtSearch"))) box->setText(pattern);
-    setText(search, "setSearchText", pattern);
+    if (auto* searchView = dynamic_cast<IMailboxSearch*>(search.data())) searchView->setSearchText(pattern);
     if (auto* view = dynamic_cast<IViewWindow*>(search.data())) view->RefreshList(true);
 }
 

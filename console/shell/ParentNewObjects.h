@@ -25,9 +25,9 @@ public:
     void NewFromToolbar();
 
 private:
-    // The mailbox and mailing-list commands: the dialog's window and add member, the row's
+    // The mailbox and mailing-list commands: the dialog's window, the row's
     // kind and the texts that differ.
-    void NewAccount(const char* dialogName, const char* addMember, bool mailingList);
+    void NewAccount(const char* dialogName, bool mailingList);
     // The new row of an account in the mailbox view, re-sorted, scrolled to and selected.
     void AddMailboxRow(const QString& key, const QString& name, const char* icon, const QString& tag,
                        const QString& password, const QString& type);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/foundation/ITextViewer.h"
 #include "platform/ui/Form.h"
 
 class QPlainTextEdit;
@@ -11,13 +12,13 @@ class PictureBox;
 
 // The text viewer: shows a long text (an import's error report, say) until the user presses OK.
 // The caller creates it and releases it afterwards.
-class fApp_DocView : public platform::ui::Form {
+class fApp_DocView : public platform::ui::Form, public ITextViewer {
     Q_OBJECT
 public:
     explicit fApp_DocView(QWidget* parent = nullptr);
 
     // Shows DisplayText under the caption FormCaption, modally; returns once OK hid the window.
-    Q_INVOKABLE void DisplayText(const QString& FormCaption, const QString& DisplayText);
+    void DisplayText(const QString& FormCaption, const QString& DisplayText) override;
 
     platform::ui::PictureBox* pbIcon() const { return pbIcon_; }
     QPlainTextEdit* txtDisplay() const { return txtDisplay_; }

@@ -1,5 +1,6 @@
 #include "fApp_LongProcess.h"
 
+#include "console/foundation/LongTasks.h"
 #include "console/foundation/OnTop.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/Animation.h"
@@ -11,16 +12,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
-#include <QHash>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
-
-QHash<QString, fApp_LongProcess::TaskBody>& Bodies() {
-    static QHash<QString, fApp_LongProcess::TaskBody> bodies;
-    return bodies;
-}
 
 QPointer<fApp_LongProcess>& SharedInstance() {
     static QPointer<fApp_LongProcess> shared;
@@ -88,13 +83,6 @@ void fApp_LongProcess::LinkServerOperations() {
     };
 }
 
-void fApp_LongProcess::RegisterTask(const QString& name, TaskBody body) {
-    if (body)
-        Bodies().insert(name, std::move(body));
-    else
-        Bodies().remove(name);
-}
-
 void fApp_LongProcess::repaintNow() {
     repaint();
     QCoreApplication::processEvents();
@@ -154,15 +142,7 @@ void fApp_LongProcess::tmrProcess_Timer() {
 
     const platform::ui::FormGuard guard(this);
     int result = 1;
-    if (name == QLatin1String("FrozList.GetFrozList") || name == QLatin1String("FrozList.FrozGetMsg")) {
-        const auto& commands = modStartup::ServerOperations;
-        if (commands)
-            result = name == QLatin1String("FrozList.GetFrozList") ? commands->FrozGetList()
-                                                                   : commands->FrozGetMessage(argument);
-    } else if (const auto body = Bodies().value(name)) {
-        // A copy: the body may register or remove bodies while it runs.
-        result = body(*this, argument) ? 0 : 1;
-    }
+    if (const auto body = LongTasks::Find(name)) result = body(*this, argument);
     // A name no body answers to ends at once with a failure instead of leaving the modal
     // window up for ever. The body may have waited, and a lost connection unloads this window:
     // only a window still there is touched.

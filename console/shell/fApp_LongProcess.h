@@ -1,12 +1,11 @@
 #pragma once
 
+#include "console/foundation/ILongTask.h"
 #include "platform/ui/Form.h"
 
 #include <QPointer>
 #include <QString>
 #include <QTimer>
-#include <functional>
-#include <memory>
 
 class OnTop;
 class QLabel;
@@ -16,21 +15,17 @@ class Animation;
 class ProgressBar;
 } // namespace platform::comctl
 
-// The long-task window: runs one named task inside its modal display, with a busy animation or
-// a progress bar, and hands back the task's result when the task has hidden the window. The
-// task starts from a one-shot timer 250 ms after the window is shown, so the window is up
-// before the work begins.
+// The long-task window: runs one named task (a body of LongTasks) inside its modal display,
+// with a busy animation or a progress bar, and hands back the task's result when the task has
+// hidden the window. The task starts from a one-shot timer 250 ms after the window is shown, so
+// the window is up before the work begins.
 //
 // Callers create a fresh window for each run; the one shared instance (Shared()) is the
 // modeless wait window of the mailbox list, which the server operations step behind their
 // boxes and the disconnect unloads.
-class fApp_LongProcess : public platform::ui::Form {
+class fApp_LongProcess : public platform::ui::Form, public ILongTask {
     Q_OBJECT
 public:
-    // A task of another part of the console: it receives the window and the task's argument and
-    // answers true when it succeeded. The window is hidden after it returns.
-    using TaskBody = std::function<bool(fApp_LongProcess& window, const QString& argument)>;
-
     explicit fApp_LongProcess(QWidget* parent = nullptr);
     ~fApp_LongProcess() override;
 
@@ -41,24 +36,19 @@ public:
     // Points the server operations' long-task link at the shared instance.
     static void LinkServerOperations();
 
-    // Registers the body of one of the task names "Import.Tab", "Import.Text", "Import.MLUser",
-    // "Import.ValidML" and "Mailbox.MsgDelete" (an empty body removes it). The frozen-queue
-    // tasks are the window's own.
-    static void RegisterTask(const QString& name, TaskBody body);
-
+    QWidget& Window() override { return *this; }
     QString FormCaption() const { return windowTitle(); }
-    Q_INVOKABLE void setFormCaption(const QString& caption);
+    void setFormCaption(const QString& caption) override;
     QString Task() const;
-    Q_INVOKABLE void setTask(const QString& text);
+    void setTask(const QString& text) override;
     bool IsOnTop() const { return onTopFlag_; }
-    Q_INVOKABLE void setIsOnTop(bool onTop);
-    // The window the task bodies work on, set by the caller before ExecProcess.
-    Q_INVOKABLE QWidget* RefForm() const { return refForm_; }
-    Q_INVOKABLE void setRefForm(QWidget* form) { refForm_ = form; }
+    void setIsOnTop(bool onTop) override;
+    QWidget* RefForm() const override { return refForm_; }
+    void setRefForm(QWidget* form) override { refForm_ = form; }
 
-    // Runs one task ("name" or "name:argument") and returns its result: the server operations'
-    // code for the frozen-queue tasks, 0 or 1 for the others, 1 for a name no body answers to.
-    Q_INVOKABLE int ExecProcess(const QString& taskString, bool useProgressBar);
+    // Runs one task ("name" or "name:argument") and returns its result: the code a LongTasks
+    // body answered, 1 for a name no body answers to, 3 when the disconnect unloaded the window.
+    int ExecProcess(const QString& taskString, bool useProgressBar) override;
 
     int TickCount() const { return tickCount_; }
     void TimerStart();

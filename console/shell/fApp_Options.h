@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IOptionsWindow.h"
 #include "platform/ui/Form.h"
 
 #include <QTimer>
@@ -23,18 +24,18 @@ class PictureBox;
 // connected server and the way to the server settings. One instance at a time, modeless. The
 // check boxes reach the preferences only on OK; the security commands change the shared
 // security at once, OK writes it to the server and Cancel loads it back from there.
-class fApp_Options : public platform::ui::Form {
+class fApp_Options : public platform::ui::Form, public IOptionsWindow {
     Q_OBJECT
 public:
     explicit fApp_Options(QWidget* parent = nullptr);
     ~fApp_Options() override;
 
     // Shows the security page and enables the controls that fit the connection and the mode.
-    Q_INVOKABLE void RefreshView();
+    Q_INVOKABLE void RefreshView() override;
     // Selects the tab with that key ("tabGeneral", "tabSecurity", "tabServer") and shows its panel.
-    Q_INVOKABLE void TabSelect(const QString& sTabKey);
+    Q_INVOKABLE void TabSelect(const QString& sTabKey) override;
     // Shows the window, or brings it to the front with the focus when it is open already.
-    Q_INVOKABLE void SetFocus();
+    Q_INVOKABLE void SetFocus() override;
 
     // The lock text OK writes, in the server's password encoding.
     QString HeldLock() const { return heldLock_; }

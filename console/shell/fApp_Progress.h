@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/foundation/IProgressWindow.h"
 #include "platform/ui/Form.h"
 
 class QLabel;
@@ -12,14 +13,14 @@ class ProgressBar;
 // The progress window: a status line, a bar and a Cancel button for long work that the caller
 // drives step by step. Cancel only disables itself; the caller tests the button between steps
 // and stops when it is disabled.
-class fApp_Progress : public platform::ui::Form {
+class fApp_Progress : public platform::ui::Form, public IProgressWindow {
     Q_OBJECT
 public:
     explicit fApp_Progress(QWidget* parent = nullptr);
     ~fApp_Progress() override;
 
     bool IsOnTop() const { return onTopFlag_; }
-    Q_INVOKABLE void setIsOnTop(bool onTop);
+    void setIsOnTop(bool onTop) override;
 
     QLabel* lblStatus() const { return lblStatus_; }
     platform::comctl::ProgressBar* Progress() const { return Progress_; }

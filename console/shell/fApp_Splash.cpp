@@ -2,6 +2,7 @@
 
 #include "ProgramInfo.h"
 #include "console/foundation/IOnlineServices.h"
+#include "console/foundation/IUpdateWizard.h"
 #include "console/foundation/Phonebook.h"
 #include "console/foundation/Version.h"
 #include "console/foundation/modFolders.h"
@@ -123,8 +124,7 @@ bool fApp_Splash::OfferUpdate() {
 void fApp_Splash::RunUpdateWizard() {
     QPointer<QWidget> wizard = platform::ui::createForm(QStringLiteral("fUpdate_Main"));
     if (!wizard) return;
-    bool result = false;
-    QMetaObject::invokeMethod(wizard, "RunUpdate", Q_RETURN_ARG(bool, result));
+    if (auto* update = dynamic_cast<IUpdateWizard*>(wizard.data())) update->RunUpdate();
     if (wizard) platform::ui::unload(wizard);
 }
 

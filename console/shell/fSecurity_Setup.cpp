@@ -1,5 +1,6 @@
 #include "fSecurity_Setup.h"
 
+#include "IOptionsWindow.h"
 #include "ServerWork.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/Security.h"
@@ -91,8 +92,9 @@ void fSecurity_Setup::Apply() {
         modGeneral::UpdateSecurityPanel();
     }
     platform::ui::information(QStringLiteral("Security has been applied."));
-    if (QWidget* options = platform::ui::loadedForm(QStringLiteral("fApp_Options")))
-        QMetaObject::invokeMethod(options, "RefreshView");
+    if (auto* options =
+            dynamic_cast<IOptionsWindow*>(platform::ui::loadedForm(QStringLiteral("fApp_Options"))))
+        options->RefreshView();
     if (!guard) return;
     hide();
     platform::ui::unload(this);

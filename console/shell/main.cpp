@@ -2,10 +2,8 @@
 #include "console/foundation/ProgramIdentity.h"
 #include "console/foundation/Version.h"
 #include "console/foundation/modStartup.h"
-#include "console/properties/MailboxMsgDelete.h"
 #include "console/shell/ConsoleForms.h"
 #include "console/shell/ProgramInfo.h"
-#include "console/shell/fApp_LongProcess.h"
 #include "console/shell/fApp_Parent.h"
 #include "console/shell/fApp_Splash.h"
 #include "console/shell/fApp_Welcome.h"
@@ -60,8 +58,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarnwick"));
     ConsoleForms::Register();
-    fApp_LongProcess::RegisterTask(QStringLiteral("Mailbox.MsgDelete"),
-                                   MailboxMsgDelete::TaskMailboxMsgDelete);
     cvcomm121::ShowCryptoAPIMessagesInBoxes();
 
     // The window unloads itself at the end of its shut-down; until then it is the program.

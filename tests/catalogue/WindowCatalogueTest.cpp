@@ -5,6 +5,7 @@
 // a picture older than the start of the run counts as missing, so a test that stopped saving
 // one is caught even when the old file is still there.
 #include "Screenshot.h"
+#include "console/foundation/LongTasks.h"
 #include "console/shell/ConsoleForms.h"
 #include "platform/ui/FormFactory.h"
 
@@ -106,6 +107,15 @@ TEST_F(WindowCatalogue, ListsEveryWindow) {
         if (isWindow(key) && !rows.count(key)) missing << key;
     EXPECT_TRUE(missing.isEmpty()) << "windows without a row in docs/windows.md: "
                                    << missing.join(QStringLiteral(", ")).toStdString();
+}
+
+// The long-task window runs bodies the areas register with their windows: each task name a
+// window runs has one once the console's forms are registered.
+TEST_F(WindowCatalogue, EveryLongTaskHasItsAreasBody) {
+    ConsoleForms::Register();
+    for (const char* name : {"FrozList.GetFrozList", "FrozList.FrozGetMsg", "Import.Tab", "Import.Text",
+                             "Import.MLUser", "Import.ValidML", "Mailbox.MsgDelete"})
+        EXPECT_TRUE(LongTasks::Find(QLatin1String(name))) << name;
 }
 
 TEST_F(WindowCatalogue, EachRowNamesItsClassAndTestFiles) {

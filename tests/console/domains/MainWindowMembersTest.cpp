@@ -1,5 +1,5 @@
-// The main window reaches these windows' members by name only: a member renamed or no longer
-// invokable would leave its command doing nothing without a word.
+// The main window reaches these windows' members through their interfaces; the members also stay
+// invokable by name, as they were published.
 #include "console/domains/fCustDomain_Info.h"
 #include "console/domains/fDomain_Add.h"
 #include "console/domains/fDomain_List.h"

@@ -22,6 +22,8 @@ public:
     QString Domain() const override { return domain; }
     void setDomain(const QString& d) override { domain = d; }
     void RefreshList(bool full) override { refreshes << full; }
+    bool ShowExtra(const QString&, bool) override { return true; }
+    using IViewWindow::ShowExtra;
     QString domain;
     QList<bool> refreshes;
 };

@@ -2,6 +2,8 @@
 #include "ImportTestFiles.h"
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/LongTasks.h"
+#include "console/import/ImportForms.h"
 #include "console/import/MemberImportTasks.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/fUser_MLUser.h"
@@ -55,11 +57,8 @@ protected:
         MailboxDialogForms::Register();
         platform::ui::registerFormCreator(QStringLiteral("fApp_LongProcess"),
                                           [] { return new fApp_LongProcess; });
-        fApp_LongProcess::RegisterTask(QStringLiteral("Import.Tab"), MemberImportTasks::TaskImportTab);
-        fApp_LongProcess::RegisterTask(QStringLiteral("Import.Text"), MemberImportTasks::TaskImportText);
-        fApp_LongProcess::RegisterTask(QStringLiteral("Import.MLUser"), MemberImportTasks::TaskImportMLUser);
-        fApp_LongProcess::RegisterTask(QStringLiteral("Import.ValidML"),
-                                       MemberImportTasks::TaskImportValidML);
+        // The import's own registration brings its task bodies.
+        ImportForms::Register();
         modStartup::AccessSecurity = std::make_shared<SecurityInMode>(Security::Unlocked);
         // The main window's disconnect lets go of the server operations.
         modStartup::MainWindow.Disconnect = [this, disconnect = modStartup::MainWindow.Disconnect] {
@@ -81,7 +80,7 @@ protected:
     }
     void TearDown() override {
         for (const char* name : {"Import.Tab", "Import.Text", "Import.MLUser", "Import.ValidML"})
-            fApp_LongProcess::RegisterTask(QLatin1String(name), {});
+            LongTasks::Register(QLatin1String(name), {});
         platform::ui::registerFormCreator(QStringLiteral("fApp_LongProcess"), {});
         MailboxDialogFixture::TearDown();
     }
@@ -91,7 +90,7 @@ protected:
     }
 
     // Runs a task body straight on a long-task window whose RefForm is a fresh wizard.
-    bool task(const std::function<bool(QWidget&, const QString&)>& body, const QString& argument) {
+    bool task(const std::function<bool(ILongTask&, const QString&)>& body, const QString& argument) {
         if (!wizard) wizard = new fImport_MLUsers;
         auto* window = new fApp_LongProcess;
         window->setRefForm(wizard);

@@ -1,6 +1,5 @@
-// The main window (and the connector view, for its review) reaches these windows' members by
-// name only: a member renamed or no longer invokable would leave its command doing nothing
-// without a word.
+// The main window (and the connector view, for its review) reaches these windows' members through
+// their interfaces; the members also stay invokable by name, as they were published.
 #include "console/mailboxes/fPop3Conn_Info.h"
 #include "console/mailboxes/fPop3Conn_Wizard.h"
 #include "console/mailboxes/fUser_AddMl.h"

@@ -25,12 +25,15 @@ public:
     class Custom : public platform::ui::Form, public ICustomMailbox {
     public:
         explicit Custom(StandInWindows& owner) : owner_(owner) {}
-        void setDomain(const QString&) override {}
-        void setUsername(const QString&) override {}
+        void setDomain(const QString& d) override { domain_ = d; }
+        void setUsername(const QString& u) override { username_ = u; }
+        QString Domain() const override { return domain_; }
+        QString Username() const override { return username_; }
         bool EditCustom() override { return owner_.editCustom ? owner_.editCustom() : false; }
 
     private:
         StandInWindows& owner_;
+        QString domain_, username_;
     };
 
     StandInWindows() {

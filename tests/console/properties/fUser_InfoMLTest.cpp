@@ -1,6 +1,9 @@
 #include "console/properties/fUser_InfoML.h"
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/IMailingListAdvanced.h"
+#include "console/foundation/IMemberImport.h"
+#include "console/foundation/IPasswordEntry.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/fUser_MLUser.h"
 #include "console/mailboxes/fUser_Variable.h"
@@ -35,19 +38,22 @@ namespace {
 const QByteArray kLost = "The connection to the server has been lost.";
 
 // A window of another library, opened by name: notes each call and answers as the test says.
-class StandIn : public platform::ui::Form {
+class StandIn : public platform::ui::Form,
+                public IMailingListAdvanced,
+                public IMemberImport,
+                public IPasswordEntry {
     Q_OBJECT
 public:
     StandIn(QStringList& calls, std::function<bool()> answer) : calls_(calls), answer_(std::move(answer)) {}
-    Q_INVOKABLE bool ViewUser(const QString& sUserName, const QString& sDomain) {
+    bool ViewUser(const QString& sUserName, const QString& sDomain) override {
         calls_ << QStringLiteral("ViewUser ") + sUserName + QLatin1Char('@') + sDomain;
         return answer_();
     }
-    Q_INVOKABLE bool ImportUsers(const QString& sUserName, const QString& sDomain) {
+    bool ImportUsers(const QString& sUserName, const QString& sDomain) override {
         calls_ << QStringLiteral("ImportUsers ") + sUserName + QLatin1Char('@') + sDomain;
         return answer_();
     }
-    Q_INVOKABLE bool VerifyPassword(QString& sPassword, bool bAllowBlank, bool bVerifyMode) {
+    bool VerifyPassword(QString& sPassword, bool bAllowBlank, bool bVerifyMode) override {
         calls_
             << QStringLiteral("VerifyPassword '%1' %2 %3").arg(sPassword).arg(bAllowBlank).arg(bVerifyMode);
         sPassword = QStringLiteral("chosen");

@@ -1,12 +1,14 @@
 #include "console/properties/fUser_InfoStd.h"
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/LongTasks.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/fUser_ExtAlias.h"
 #include "console/mailboxes/fUser_Variable.h"
 #include "console/properties/MailboxInfoTab.h"
 #include "console/properties/MailboxMsgDelete.h"
 #include "console/properties/MailboxVariablesTab.h"
+#include "console/properties/PropertyForms.h"
 #include "console/shell/fApp_LongProcess.h"
 #include "console/shell/fApp_PasswordVerify.h"
 #include "platform/comctl/ListView.h"
@@ -59,8 +61,8 @@ protected:
                                           [] { return new fApp_PasswordVerify; });
         platform::ui::registerFormCreator(QStringLiteral("fApp_LongProcess"),
                                           [] { return new fApp_LongProcess; });
-        fApp_LongProcess::RegisterTask(QStringLiteral("Mailbox.MsgDelete"),
-                                       MailboxMsgDelete::TaskMailboxMsgDelete);
+        // The property windows' registration brings the mailbox's long task.
+        PropertyForms::Register();
         server.withState([](ServerState& s) {
             twtest::FakeMailbox* joe = s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("joe"));
             joe->variables = {{QStringLiteral("RealName"), QStringLiteral("Joe")},
@@ -76,7 +78,7 @@ protected:
         });
     }
     void TearDown() override {
-        fApp_LongProcess::RegisterTask(QStringLiteral("Mailbox.MsgDelete"), {});
+        LongTasks::Register(QStringLiteral("Mailbox.MsgDelete"), {});
         platform::ui::registerFormCreator(QStringLiteral("fApp_PasswordVerify"), {});
         platform::ui::registerFormCreator(QStringLiteral("fApp_LongProcess"), {});
         MailboxDialogFixture::TearDown();

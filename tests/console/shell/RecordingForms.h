@@ -5,6 +5,13 @@
 #include "StandInViews.h"
 
 #include "console/foundation/IBugReport.h"
+#include "console/foundation/ICustomMailbox.h"
+#include "console/foundation/IDomainList.h"
+#include "console/foundation/IFrozenList.h"
+#include "console/foundation/IMailboxSearch.h"
+#include "console/foundation/INewObjectDialogs.h"
+#include "console/foundation/IUpdateView.h"
+#include "console/shell/IOptionsWindow.h"
 
 #include <QShowEvent>
 #include <QStringList>
@@ -23,7 +30,11 @@ struct CallLog {
     }
 };
 
-class RecordingView : public StandInView {
+class RecordingView : public StandInView,
+                      public IMailboxSearch,
+                      public IFrozenList,
+                      public IUpdateView,
+                      public IDomainList {
     Q_OBJECT
 public:
     using StandInView::StandInView;
@@ -41,19 +52,19 @@ public:
         CallLog::add(this, QStringLiteral("ShowExtra(%1)").arg(key));
     }
     void UpdateActionMenu() override { CallLog::add(this, QStringLiteral("UpdateActionMenu")); }
-    Q_INVOKABLE void ViewProperties(qint32 tab) {
+    void ViewProperties(qint32 tab) override {
         CallLog::add(this, QStringLiteral("ViewProperties(%1)").arg(tab));
     }
-    Q_INVOKABLE bool ShowExtra(const QString& key, bool refresh) {
+    bool ShowExtra(const QString& key, bool refresh) override {
         CallLog::add(this, QStringLiteral("ShowExtra(%1,%2)").arg(key, flag(refresh)));
         if (onShowExtra) onShowExtra(key);
         return true;
     }
-    Q_INVOKABLE void ResetList() { CallLog::add(this, QStringLiteral("ResetList")); }
-    Q_INVOKABLE void Reschedule() { CallLog::add(this, QStringLiteral("Reschedule")); }
-    Q_INVOKABLE void DeleteAll() { CallLog::add(this, QStringLiteral("DeleteAll")); }
-    Q_INVOKABLE void UpdateRun() { CallLog::add(this, QStringLiteral("UpdateRun")); }
-    Q_INVOKABLE void setSearchText(const QString& text) {
+    void ResetList() override { CallLog::add(this, QStringLiteral("ResetList")); }
+    void Reschedule() override { CallLog::add(this, QStringLiteral("Reschedule")); }
+    void DeleteAll() override { CallLog::add(this, QStringLiteral("DeleteAll")); }
+    void UpdateRun() override { CallLog::add(this, QStringLiteral("UpdateRun")); }
+    void setSearchText(const QString& text) override {
         CallLog::add(this, QStringLiteral("setSearchText(%1)").arg(text));
     }
     // Runs inside the mailbox view's ShowExtra, where the real one fills the row's columns.
@@ -61,32 +72,46 @@ public:
 };
 
 // The dialogs, wizards and modeless windows: each answers from the static settings below.
-class RecordingDialog : public platform::ui::Form, public IBugReport {
+class RecordingDialog : public platform::ui::Form,
+                        public IBugReport,
+                        public IOptionsWindow,
+                        public IDomainAdd,
+                        public ICustomDomainEditor,
+                        public IAccountAdd,
+                        public IMailboxAdd,
+                        public IMailingListAdd,
+                        public ICustomMailbox,
+                        public IPop3ConnectorWizard,
+                        public ISearchChooser,
+                        public IMailboxImport {
     Q_OBJECT
 public:
     explicit RecordingDialog(const QString& name) { setObjectName(name); }
 
-    Q_INVOKABLE bool AddDomain() { return answer(QStringLiteral("AddDomain")); }
-    Q_INVOKABLE bool AddUser() { return answer(QStringLiteral("AddUser")); }
-    Q_INVOKABLE bool AddMailingList() { return answer(QStringLiteral("AddMailingList")); }
-    Q_INVOKABLE bool EditCustom() { return answer(QStringLiteral("EditCustom")); }
-    Q_INVOKABLE bool EditCustom(const QString& name) {
+    bool AddDomain() override { return answer(QStringLiteral("AddDomain")); }
+    bool AddUser() override { return answer(QStringLiteral("AddUser")); }
+    bool AddMailingList() override { return answer(QStringLiteral("AddMailingList")); }
+    bool EditCustom() override { return answer(QStringLiteral("EditCustom")); }
+    bool EditCustom(const QString& name) override {
         return answer(QStringLiteral("EditCustom(%1)").arg(name));
     }
-    Q_INVOKABLE bool GetConnector() { return answer(QStringLiteral("GetConnector")); }
-    Q_INVOKABLE bool ChooseSearch(QString& pattern) {
+    bool GetConnector() override { return answer(QStringLiteral("GetConnector")); }
+    bool ChooseSearch(QString& pattern) override {
         pattern = Pattern();
         return answer(QStringLiteral("ChooseSearch"));
     }
-    Q_INVOKABLE void TabSelect(const QString& key) {
+    void TabSelect(const QString& key) override {
         CallLog::add(this, QStringLiteral("TabSelect(%1)").arg(key));
     }
-    Q_INVOKABLE QString Domain() const { return domain_.isNull() ? DefaultDomain() : domain_; }
-    Q_INVOKABLE void setDomain(const QString& d) {
+    void RefreshView() override {}
+    void SetFocus() override {}
+    QString Domain() const override { return domain_.isNull() ? DefaultDomain() : domain_; }
+    void setDomain(const QString& d) override {
         domain_ = d;
         CallLog::add(this, QStringLiteral("setDomain(%1)").arg(d));
     }
-    Q_INVOKABLE QString Username() const { return Name(); }
+    QString Username() const override { return Name(); }
+    void setUsername(const QString&) override {}
     bool ReportError(const QString& module) override {
         return answer(QStringLiteral("ReportError(%1)").arg(module));
     }

@@ -2,6 +2,7 @@
 #include "Screenshot.h"
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/Security.h"
+#include "console/shell/IOptionsWindow.h"
 #include "console/shell/fApp_PasswordVerify.h"
 #include "console/shell/fSecurity_FiltersAdd.h"
 #include "console/shell/fSecurity_Password.h"
@@ -26,7 +27,7 @@ namespace {
 const char* kSecurityPath = "\\trnwkv_security.tab";
 
 // The options window as far as the set-up needs it.
-class OptionsWindow : public QWidget {
+class OptionsWindow : public QWidget, public IOptionsWindow {
     Q_OBJECT
 public:
     OptionsWindow() {
@@ -34,7 +35,9 @@ public:
         platform::ui::registerForm(this);
     }
     ~OptionsWindow() override { platform::ui::unload(this); }
-    Q_INVOKABLE void RefreshView() { ++refreshed; }
+    void RefreshView() override { ++refreshed; }
+    void TabSelect(const QString&) override {}
+    void SetFocus() override {}
     int refreshed = 0;
 };
 

@@ -35,6 +35,8 @@ public:
     static inline std::function<void()> onRefresh;
     QString Domain() const override { return domain; }
     void setDomain(const QString& d) override { domain = d; }
+    bool ShowExtra(const QString&, bool) override { return true; }
+    using IViewWindow::ShowExtra;
 
     platform::comctl::ListView* list;
     QLineEdit* search = nullptr;

@@ -2,6 +2,8 @@
 #include "ConnectedConsole.h"
 #include "Screenshot.h"
 #include "console/foundation/CVCommands.h"
+#include "console/foundation/LongTasks.h"
+#include "console/frozen/FrozenForms.h"
 #include "console/shell/GeneralDialogs.h"
 #include "console/shell/fApp_Progress.h"
 #include "platform/comctl/Animation.h"
@@ -25,9 +27,11 @@ protected:
         ConnectedConsole::SetUp();
         twtest::installServerObjectHandlers(server);
         modStartup::ServerOperations = std::make_shared<CVCommands>();
+        // The frozen-message list's registration brings the queue's tasks.
+        FrozenForms::Register();
     }
     void TearDown() override {
-        fApp_LongProcess::RegisterTask("Import.Tab", {});
+        LongTasks::Register("Import.Tab", {});
         ConnectedConsole::TearDown();
     }
 
@@ -78,9 +82,9 @@ TEST_F(LongTask, FrozenListRunsThroughTheServerOperations) {
 
 TEST_F(LongTask, TheArgumentIsEverythingAfterTheFirstColonAndUnknownNamesEnd) {
     QStringList arguments;
-    fApp_LongProcess::RegisterTask("Import.Tab", [&](fApp_LongProcess& window, const QString& argument) {
+    LongTasks::Register("Import.Tab", [&](ILongTask& task, const QString& argument) {
         arguments << argument;
-        EXPECT_TRUE(window.isVisible()) << "the task runs inside the window's modal display";
+        EXPECT_TRUE(task.Window().isVisible()) << "the task runs inside the window's modal display";
         return argument.startsWith("R,");
     });
     EXPECT_EQ(RunTask("Import.Tab:R,C:\\lists\\a:b.tab"), 0);
@@ -95,7 +99,8 @@ TEST_F(LongTask, TheArgumentIsEverythingAfterTheFirstColonAndUnknownNamesEnd) {
 }
 
 TEST_F(LongTask, AnimationOrProgressBarAndTheTopMostSwitch) {
-    fApp_LongProcess::RegisterTask("Import.Tab", [&](fApp_LongProcess& window, const QString& argument) {
+    LongTasks::Register("Import.Tab", [&](ILongTask& task, const QString& argument) {
+        auto& window = dynamic_cast<fApp_LongProcess&>(task.Window());
         const bool bar = argument == "bar";
         EXPECT_EQ(window.anmProgress()->isVisible(), !bar);
         EXPECT_EQ(window.anmProgress()->isPlaying(), !bar) << "the clip beside the program plays";

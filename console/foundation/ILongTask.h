@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The long-task window (fApp_LongProcess), created by name through platform::ui's form factory:
+// it runs one named task (see LongTasks) inside its modal display and hands back its result.
+class ILongTask {
+public:
+    virtual ~ILongTask() = default;
+    // The window itself, for what the task bodies do with any window (hide it, mark it).
+    virtual QWidget& Window() = 0;
+    virtual void setFormCaption(const QString& caption) = 0;
+    // The line under the animation that tells what the task does.
+    virtual void setTask(const QString& text) = 0;
+    virtual void setIsOnTop(bool onTop) = 0;
+    // The window the task bodies work on, set by the caller before ExecProcess.
+    virtual QWidget* RefForm() const = 0;
+    virtual void setRefForm(QWidget* form) = 0;
+    // Runs one task ("name" or "name:argument") and returns its result: 0 for success, 3 when
+    // the connection went, else what the task answered (1 for a name no body answers to).
+    virtual int ExecProcess(const QString& taskString, bool useProgressBar) = 0;
+};

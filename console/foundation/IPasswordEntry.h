@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The "Set Password" dialog (fApp_PasswordVerify), created by name through platform::ui's form
+// factory: a new password typed twice.
+class IPasswordEntry {
+public:
+    virtual ~IPasswordEntry() = default;
+    // Shows the dialog modally; sPassword gets the first box's text trimmed, as it was compared
+    // and checked. With bVerifyMode the first box starts with sPassword and the user starts in
+    // the confirmation box. True on OK.
+    virtual bool VerifyPassword(QString& sPassword, bool bAllowBlank, bool bVerifyMode) = 0;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+// The product update wizard (fUpdate_Main), created by name through platform::ui's form factory.
+class IUpdateWizard {
+public:
+    virtual ~IUpdateWizard() = default;
+    // Checks for a newer version and offers it, modally. True unless refused, cancelled or ended
+    // by a failed download.
+    virtual bool RunUpdate() = 0;
+};

@@ -1,0 +1,73 @@
+#include "console/foundation/LongTasks.h"
+#include "console/foundation/ILongTask.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A long-task window that only records what the bodies ask of it.
+class RecordingTask : public ILongTask {
+public:
+    QWidget& Window() override { return widget; }
+    void setFormCaption(const QString& caption) override { this->caption = caption; }
+    void setTask(const QString&) override {}
+    void setIsOnTop(bool) override {}
+    QWidget* RefForm() const override { return nullptr; }
+    void setRefForm(QWidget*) override {}
+    int ExecProcess(const QString&, bool) override { return 1; }
+
+    QWidget widget;
+    QString caption;
+};
+
+class LongTaskBodies : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (const char* name : {"Test.Bool", "Test.Code", "Test.Swap"})
+            LongTasks::RegisterCode(QLatin1String(name), {});
+    }
+    int run(const QString& name, const QString& argument = {}) {
+        const auto body = LongTasks::Find(name);
+        return body ? body(window, argument) : -100;
+    }
+    RecordingTask window;
+};
+
+} // namespace
+
+TEST_F(LongTaskBodies, SuccessIsZeroAndCodesPassThrough) {
+    LongTasks::Register("Test.Bool", [](ILongTask& task, const QString& argument) {
+        task.setFormCaption(argument);
+        return argument == "yes";
+    });
+    EXPECT_EQ(run("Test.Bool", "yes"), 0);
+    EXPECT_EQ(window.caption, "yes") << "the body works on the window it is given";
+    EXPECT_EQ(run("Test.Bool", "no"), 1);
+
+    LongTasks::RegisterCode("Test.Code",
+                            [](ILongTask&, const QString& argument) { return argument.toInt(); });
+    for (int code : {0, 1, 2, 3})
+        EXPECT_EQ(run("Test.Code", QString::number(code)), code);
+}
+
+TEST_F(LongTaskBodies, NamesAreExactAndAnEmptyBodyRemoves) {
+    LongTasks::Register("Test.Bool", [](ILongTask&, const QString&) { return true; });
+    EXPECT_FALSE(LongTasks::Find("test.bool"));
+    EXPECT_FALSE(LongTasks::Find("Test.Bool "));
+    EXPECT_EQ(run("Test.Bool"), 0);
+    LongTasks::Register("Test.Bool", {});
+    EXPECT_FALSE(LongTasks::Find("Test.Bool"));
+    LongTasks::RegisterCode("Test.Code", [](ILongTask&, const QString&) { return 2; });
+    LongTasks::RegisterCode("Test.Code", {});
+    EXPECT_FALSE(LongTasks::Find("Test.Code"));
+}
+
+TEST_F(LongTaskBodies, ABodyMayReplaceItselfWhileItRuns) {
+    LongTasks::Register("Test.Swap", [](ILongTask&, const QString&) {
+        LongTasks::Register("Test.Swap", [](ILongTask&, const QString&) { return false; });
+        return true;
+    });
+    EXPECT_EQ(run("Test.Swap"), 0);
+    EXPECT_EQ(run("Test.Swap"), 1);
+}
