@@ -69,10 +69,6 @@ struct Console {
     bool ready = false;
 };
 
-void report(benchmark::State& state, std::vector<double>& ratios) {
-    twbench::reportRatios(state, ratios);
-}
-
 void fillToolkit(QTreeView& view) {
     auto* model = new QStandardItemModel(0, 2, &view);
     model->setHorizontalHeaderLabels({QStringLiteral("Domain Name"), QStringLiteral("Total Mailboxes")});

@@ -256,15 +256,15 @@ qsizetype Plain(QTreeView& view, const QByteArray& bytes) {
 }
 
 // The editor's part: parse, fill and sort in the shown page's list, serialize.
-qsizetype Ours(SettingsListPage& page, const QByteArray& bytes, bool networks) {
+qsizetype Ours(SpamPages& spam, SettingsListPage& page, const QByteArray& bytes, bool networks) {
     page.list()->clear();
     ServerTable table = ServerTable::ParseBytes(bytes);
     if (networks)
-        SpamPages::ReadNetworks(page, table);
+        spam.ReadNetworks(page, table);
     else
-        SpamPages::ReadAddresses(page, table);
+        spam.ReadAddresses(page, table);
     QApplication::processEvents(); // the list lays out and paints once
-    return table.WriteBytes(networks ? SpamPages::NetworkRows(page) : SpamPages::AddressRows(page)).size();
+    return table.WriteBytes(networks ? spam.NetworkRows(page) : spam.AddressRows(page)).size();
 }
 
 void BM_SpamLists50000_Ratio(benchmark::State& state) {
@@ -282,6 +282,7 @@ void BM_SpamLists50000_Ratio(benchmark::State& state) {
     window->tvOptions()->setCurrentItem(window->tvOptions()->node(traits->page));
     QApplication::processEvents();
     SettingsListPage* page = window->Part<SettingsListPages>()->Page(traits->name);
+    SpamPages& spam = *window->Part<SpamPages>();
     QTreeView plain;
     plain.setUniformRowHeights(true); // as the console's list view has it
     plain.resize(480, 560);
@@ -291,7 +292,7 @@ void BM_SpamLists50000_Ratio(benchmark::State& state) {
     QElapsedTimer clock;
     for (auto _ : state) {
         clock.start();
-        ourSize = Ours(*page, bytes, networks);
+        ourSize = Ours(spam, *page, bytes, networks);
         const double ours = double(clock.nsecsElapsed());
         clock.start();
         plainSize = Plain(plain, bytes);
