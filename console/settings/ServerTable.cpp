@@ -118,10 +118,18 @@ QString ServerTable::Write(const QList<Row>& rows, WhenEmpty whenEmpty) const {
 
     QString out;
     out.reserve(rows.size() * 32);
+    // The lines taken under each key, indexed once the first row written as read asks for one.
+    QHash<QString, const Line*> taken;
+    bool takenIndexed = false;
     const auto asRead = [&](const QString& key) {
-        for (const Line& line : lines_)
-            if (line.fate == Fate::Taken && line.key == key) return text_.mid(line.start, line.length);
-        return QString();
+        if (!takenIndexed) {
+            taken.reserve(lines_.size());
+            for (const Line& line : lines_)
+                if (line.fate == Fate::Taken && !taken.contains(line.key)) taken.insert(line.key, &line);
+            takenIndexed = true;
+        }
+        const Line* line = taken.value(key);
+        return line ? text_.mid(line->start, line->length) : QString();
     };
     for (const Row& row : rows) {
         if (!before.isEmpty()) {
