@@ -1,7 +1,7 @@
 #include "ActionLineCodec.h"
 
 #include "console/foundation/modGeneral.h"
-#include "platform/widgets/LeadingNumber.h"
+#include "platform/numbers/LeadingNumber.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include "modGeneral.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/com/ComError.h"
+#include "platform/numbers/LeadingNumber.h"
 #include "platform/shell/Shell.h"
-#include "platform/widgets/LeadingNumber.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "modGeneral.h"
 #include "modStartup.h"
 #include "platform/com/ComError.h"
+#include "platform/numbers/LeadingNumber.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/widgets/LeadingNumber.h"
 
 #include <QStringList>
 

@@ -6,9 +6,9 @@
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 
+#include "platform/numbers/LeadingNumber.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Forms.h"
-#include "platform/widgets/LeadingNumber.h"
 
 #include <QLabel>
 #include <QPointer>

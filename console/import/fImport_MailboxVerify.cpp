@@ -17,11 +17,11 @@
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/ProgressBar.h"
 #include "platform/msgloop/MessageLoop.h"
+#include "platform/numbers/LeadingNumber.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
-#include "platform/widgets/LeadingNumber.h"
 
 #include <QCheckBox>
 #include <QComboBox>

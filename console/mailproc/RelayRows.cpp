@@ -6,9 +6,9 @@
 #include "console/foundation/RelayListCodec.h"
 #include "console/foundation/modListView.h"
 #include "platform/comctl/ListView.h"
+#include "platform/numbers/LeadingNumber.h"
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
-#include "platform/widgets/LeadingNumber.h"
 
 #include <QCheckBox>
 #include <QPointer>

@@ -8,7 +8,7 @@
 #include "console/foundation/modStartup.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/com/ComError.h"
-#include "platform/widgets/LeadingNumber.h"
+#include "platform/numbers/LeadingNumber.h"
 
 #include <QFile>
 

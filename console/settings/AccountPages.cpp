@@ -18,8 +18,8 @@
 #include "console/foundation/modStartup.h"
 #include "controlclient/shared/CryptoAPI.h"
 #include "platform/comctl/ListView.h"
+#include "platform/numbers/LeadingNumber.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/widgets/LeadingNumber.h"
 
 #include <QSet>
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include "console/foundation/modGeneral.h"
 #include "platform/codepage/CodePage.h"
-#include "platform/widgets/LeadingNumber.h"
+#include "platform/numbers/LeadingNumber.h"
 
 #include <QLocale>
 #include <QSet>

@@ -1,8 +1,8 @@
 #include "ColorModels.h"
 
 #include "BackgroundFill.h"
+#include "platform/numbers/LeadingNumber.h"
 #include "platform/ui/OleColor.h"
-#include "platform/widgets/LeadingNumber.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include "ThreeStateCheckBox.h"
 #include "fOB_ColorPicker.h"
 #include "modOB_Globals.h"
+#include "platform/numbers/LeadingNumber.h"
 #include "platform/ui/OleColor.h"
-#include "platform/widgets/LeadingNumber.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -8,10 +8,10 @@
 #include "platform/com/ComError.h"
 #include "platform/comctl/TreeView.h"
 #include "platform/msgloop/MessageLoop.h"
+#include "platform/numbers/LeadingNumber.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/MousePointer.h"
-#include "platform/widgets/LeadingNumber.h"
 
 #include <QCheckBox>
 #include <QLabel>

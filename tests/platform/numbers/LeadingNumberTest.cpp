@@ -1,4 +1,4 @@
-#include "platform/widgets/LeadingNumber.h"
+#include "platform/numbers/LeadingNumber.h"
 
 #include <QString>
 #include <gtest/gtest.h>
