@@ -1,6 +1,7 @@
 #include "FileServices.h"
 
 #include "ObjectModel.h"
+#include "platform/numbers/LeadingNumber.h"
 
 namespace cvcomm121 {
 
@@ -28,27 +29,11 @@ bool IsSafeFilter(const QString& filter) {
     return filter.isEmpty() || objectmodel::IsSafePathPart(filter);
 }
 
-// The number a text begins with, as the server writes sizes: blanks skipped, digits with an
-// optional sign and decimal part; 0 when the text does not begin with a number.
-double LeadingNumber(QStringView text) {
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == u' ')
-        ++i;
-    const qsizetype start = i;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
-    auto digits = [&] {
-        const qsizetype from = i;
-        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
-            ++i;
-        return i > from;
-    };
-    bool any = digits();
-    if (i < text.size() && text[i] == u'.') {
-        ++i;
-        any = digits() || any;
-    }
-    return any ? text.sliced(start, i - start).toString().toDouble() : 0;
-}
+// Sizes as the server writes them in a listing: blanks skipped, digits with an optional sign and
+// decimal part, no exponent; 0 when the field does not begin with a number, and a size too large
+// for a double reads as an infinity.
+constexpr LeadingNumberRule kListedSize{.exponent = false,
+                                        .outOfRange = LeadingNumberRule::OutOfRange::Clamped};
 
 // The line after the status line of a listing; empty when there is none.
 QStringView SecondLine(const QString& reply) {
@@ -125,7 +110,7 @@ void FileServices::FileList(const QString& FileFilter, const QString& RelativePa
         const auto fields = objectmodel::Fields(line);
         DirectoryList entry;
         entry.FileName = objectmodel::Field(fields, 0);
-        if (fields.size() > 1) entry.Size = LeadingNumber(objectmodel::ListedText(fields[1]));
+        if (fields.size() > 1) entry.Size = LeadingValue(objectmodel::ListedText(fields[1]), kListedSize);
         Results.append(std::move(entry));
     });
 }
@@ -153,7 +138,7 @@ double FileServices::FileSize(const QString& FileName, const QString& RelativePa
     const QStringView second = SecondLine(reply);
     if (second.isEmpty() || second.startsWith(u'.')) return -1;
     const auto fields = objectmodel::Fields(second);
-    return fields.size() > 1 ? LeadingNumber(objectmodel::ListedText(fields[1])) : 0;
+    return fields.size() > 1 ? LeadingValue(objectmodel::ListedText(fields[1]), kListedSize) : 0;
 }
 
 void FileServices::FileWrite(const QString& FileName, const QString& RelativePath, const QString& FileData) {

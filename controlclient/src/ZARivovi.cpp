@@ -13,6 +13,7 @@
 #include "UserSearch.h"
 #include "platform/com/ComError.h"
 #include "platform/msgloop/MessageLoop.h"
+#include "platform/numbers/LeadingNumber.h"
 
 #include <cmath>
 #include <limits>
@@ -24,34 +25,10 @@ namespace {
 constexpr char kBadLogin[] = "-00110 Bad controller login\r\n";
 constexpr char kNoConnection[] = "-99999 NO CONNECTION\r\n";
 
-// The number a text begins with: blanks skipped, then an optional sign, digits, a decimal
-// point with digits and an exponent; 0 when the text does not begin with a number.
-double LeadingNumber(QStringView text) {
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    const qsizetype start = i;
-    auto digits = [&] {
-        const qsizetype from = i;
-        while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
-            ++i;
-        return i > from;
-    };
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
-    bool any = digits();
-    if (i < text.size() && text[i] == u'.') {
-        ++i;
-        any = digits() || any;
-    }
-    if (!any) return 0;
-    qsizetype end = i;
-    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
-        if (digits()) end = i;
-    }
-    return text.sliced(start, end - start).toString().toDouble();
-}
+// Each part of a version: blanks and tabs skipped, then an optional sign, digits, a decimal point
+// with digits and an exponent; 0 when the part does not begin with a number, and a part too large
+// for a double reads as an infinity, so the version reads as the end of its range.
+constexpr LeadingNumberRule kVersionPart{.outOfRange = LeadingNumberRule::OutOfRange::Clamped};
 
 } // namespace
 
@@ -235,8 +212,8 @@ void ZARivovi::Disconnect() {
 qint32 ZARivovi::VersionNumber(const QString& version) {
     const qsizetype dot = version.indexOf(u'.');
     const QStringView text(version);
-    const double major = LeadingNumber(dot < 0 ? text : text.first(dot));
-    const double minor = dot < 0 ? 0.0 : LeadingNumber(text.sliced(dot + 1));
+    const double major = LeadingValue(dot < 0 ? text : text.first(dot), kVersionPart);
+    const double minor = dot < 0 ? 0.0 : LeadingValue(text.sliced(dot + 1), kVersionPart);
     const double value = std::nearbyint(major * 100.0 + minor);
     // A version beyond the range of the result reads as the nearest end of it.
     if (!(value < double(std::numeric_limits<qint32>::max()))) return std::numeric_limits<qint32>::max();

@@ -10,6 +10,7 @@
 #include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace cvcomm121;
 
@@ -278,6 +279,28 @@ TEST(ServerFileRules, SizesExistenceAndListingFromTheReply) {
     cmd->Script("-00019 Unable to open file\r\n");
     files->FileWrite("a.tab", "", "x\r\n");
     EXPECT_EQ(files->Response(), "-00019 Unable to open file\r\n");
+}
+
+// A listed size is a plain number, as the server writes sizes: no exponent, and a size too large
+// for a double reads as an infinity, not as nothing.
+TEST(ServerFileRules, SizesAreReadAsPlainNumbers) {
+    const QString huge(400, u'9');
+    const std::pair<QString, double> cases[] = {
+        {"12.5e2", 12.5},
+        {" -3 kB", -3},
+        {huge, std::numeric_limits<double>::infinity()},
+    };
+    auto cmd = std::make_shared<ScriptedCommands>();
+    auto files = Make<FileServices>(cmd);
+    for (const auto& [written, size] : cases) {
+        const QString listing = "+00000 OK\r\n\"a.tab\"\t\"" + written + "\"\r\n.\r\n";
+        cmd->Script(listing);
+        EXPECT_EQ(files->FileSize("a.tab", ""), size) << written.left(20).toStdString();
+        cmd->Script(listing);
+        QList<DirectoryList> results;
+        files->FileList("", "", results);
+        EXPECT_EQ(results, QList<DirectoryList>({{}, {"a.tab", size}})) << written.left(20).toStdString();
+    }
 }
 
 TEST(ConnectorRules, ShortLinesPassOverAndKeysAreNotLookedUpTwice) {

@@ -230,3 +230,16 @@ TEST(VersionNumberTest, MajorTimesHundredPlusMinor) {
     for (const auto& [version, number] : cases)
         EXPECT_EQ(ZARivovi::VersionNumber(version), number) << version;
 }
+
+// Each part is a number as such: tabs before it, an exponent after it, and a part too large for a
+// double makes the version the end of the range rather than nothing.
+TEST(VersionNumberTest, PartsTakeTabsExponentsAndHugeNumbers) {
+    const std::pair<const char*, qint32> cases[] = {
+        {"\t2.5e1", 250},
+        {"1e3.5", 100005},
+        {"1e999.5", 2147483647},
+        {"-1e999", -2147483647 - 1},
+    };
+    for (const auto& [version, number] : cases)
+        EXPECT_EQ(ZARivovi::VersionNumber(version), number) << version;
+}

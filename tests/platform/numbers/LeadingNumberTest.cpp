@@ -53,8 +53,9 @@ TEST(LeadingNumber, GivesZeroOutsideTheThirtyTwoBitRange) {
 
 } // namespace
 
-// Each reader of leading numbers in the console and the designer differs from the hand-edited
-// files' rule in a few named ways; every row shows the text where that way shows.
+// Each reader of leading numbers in the console, the designer and the control client library
+// differs from the hand-edited files' rule in a few named ways; every row shows the text where that
+// way shows.
 using Rule = LeadingNumberRule;
 using Blanks = LeadingNumberRule::Blanks;
 using Rounding = LeadingNumberRule::Rounding;
@@ -84,6 +85,8 @@ const Reader kFrozenSize{"frozen sizes",
 const Reader kColourBox{
     "colour boxes", {.blanks = Blanks::Dropped, .exponent = false, .outOfRange = OutOfRange::Clamped}, false};
 const Reader kFillValue{"fill values", {.blanks = Blanks::Dropped, .exponent = false}, true};
+const Reader kListedSize{"listed file sizes", {.exponent = false, .outOfRange = OutOfRange::Clamped}, false};
+const Reader kVersionPart{"server version parts", {.outOfRange = OutOfRange::Clamped}, false};
 
 struct Reading {
     const Reader* reader;
@@ -107,6 +110,9 @@ TEST(LeadingNumber, EachRuleKeepsItsReadersWay) {
         {&kColourBox, "- 5.5", -5.5},
         {&kColourBox, "\n5", 0},
         {&kFillValue, "2 .5", 2},
+        {&kListedSize, "  -.5", -0.5},
+        {&kVersionPart, " \t25", 25},
+        {&kVersionPart, "\n25", 0},
         // Exponent: read, or the number ends before it; an "e" without digits is not one.
         {&kHandEdited, "1.5E1x", 15},
         {&kServerTable, "2e-1", 0.2},
@@ -116,6 +122,9 @@ TEST(LeadingNumber, EachRuleKeepsItsReadersWay) {
         {&kFrozenSize, "1e3", 1},
         {&kColourBox, "1e3", 1},
         {&kFillValue, "1e3", 1},
+        {&kListedSize, "12.5e2", 12.5},
+        {&kVersionPart, "2.5e1x", 25},
+        {&kVersionPart, "5E", 5},
         // Rounding: halves to the even neighbour, or away from zero.
         {&kHandEdited, "2.5", 2},
         {&kVersionFile, "6.5", 6},
@@ -142,12 +151,18 @@ TEST(LeadingNumber, EachRuleKeepsItsReadersWay) {
         {&kColourBox, "-" + nines, -kInfinity},
         {&kFillValue, "99999999999", 0},
         {&kFillValue, nines, 0},
+        {&kListedSize, nines, kInfinity},
+        {&kListedSize, "99999999999", 99999999999.0},
+        {&kVersionPart, "1e999", kInfinity},
+        {&kVersionPart, "-1e999", -kInfinity},
         // What every reader shares: a sign, digits and one fraction, ASCII digits only.
         {&kServerTable, "1.2.3", 1.2},
         {&kImportSize, "..5", 0},
         {&kVersionFile, "+.", 0},
         {&kFrozenSize, "\u06635", 0},
         {&kColourBox, "5.", 5},
+        {&kListedSize, "1.2.3", 1.2},
+        {&kVersionPart, "\u06635", 0},
     };
     for (const Reading& r : readings) {
         const QString text = QString::fromUtf8(r.text.data(), qsizetype(r.text.size()));
