@@ -21,7 +21,8 @@ QByteArray makeManyParts(int parts, qsizetype partBytes);
 // content): the cheapest way to make a parser build parts.
 QByteArray makeTinyParts(int parts);
 
-// Header blocks that once cost many times their size.
+// Header blocks shaped so that a parse that copies or unfolds them naively costs many times
+// their size.
 enum class Hostile {
     HeaderWithoutColon,       // the message's header block: one line of bytes without a colon
     ContentTypeBoundaryAtEnd, // a multipart content type that long, its boundary at its end

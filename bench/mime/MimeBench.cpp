@@ -315,10 +315,10 @@ double coldRunMs(bool gmime) {
 }
 
 // ---- hostile header blocks ----
-// Peak memory and time of one parse of header shapes that once cost many times their size, at
-// three sizes: the peak stays within three times the message, the time grows with the size. The
-// second peak adds reading every header field once, as the console lists them, whose text a client
-// gets as UTF-16 (two bytes per byte of the field).
+// Peak memory and time of one parse of header shapes that would cost a naive parse many times
+// their size, at three sizes: the peak stays within three times the message, the time grows with
+// the size. The second peak adds reading every header field once, as the console lists them,
+// whose text a client gets as UTF-16 (two bytes per byte of the field).
 
 struct HostileRun {
     double messageMB = 0, parsePeakMB = 0, readPeakMB = 0, ms = 0;

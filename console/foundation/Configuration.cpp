@@ -21,8 +21,8 @@ qint32 clamp(qint32 value, qint32 low, qint32 high) {
 }
 
 // A stored value as a 32-bit number: a missing value is 0, a DWORD its number, a text holding
-// a number that number (rounded to even, as the conversion always did); anything else (text
-// that is no number, raw bytes, an unreadable value) has no number.
+// a number that number (halves rounded to the even neighbour); anything else (text that is no
+// number, raw bytes, an unreadable value) has no number.
 std::optional<qint32> readNumber(Registry& registry, const QString& name) {
     registry.setValueKey(name);
     QVariant value;

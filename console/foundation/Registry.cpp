@@ -31,7 +31,8 @@ std::optional<reg::Root> rootOf(qint32 classKey) {
     }
 }
 
-// Names pass through the ANSI code page on their way in, as they did through the ANSI calls.
+// Names pass through the ANSI code page on their way in, so a name is kept as it reads back: a
+// character the code page lacks becomes "?".
 QString ansi(const QString& text) {
     return fromAnsi(toAnsi(text));
 }

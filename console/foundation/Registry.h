@@ -12,7 +12,7 @@
 // Reads and writes one registry value at a time. The object is pointed at a value by its root
 // (ClassKey), the key path below it (SectionKey), the value's name (ValueKey) and its type
 // (ValueType); Value then reads or writes it. Key paths, value names and text travel in the
-// ANSI code page, as they always did.
+// ANSI code page: a character it lacks is stored as "?".
 class Registry {
 public:
     // Root key handles, as the registry numbers them.

@@ -13,8 +13,7 @@ namespace modListView {
 
 namespace {
 
-// The one change from the file format the console always wrote: a quote inside a field is
-// doubled, so a field can no longer end early and split its row.
+// A quote inside a field is doubled, so a field cannot end early and split its row.
 QString quoted(QString field) {
     field.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + field + QLatin1Char('"');

@@ -161,7 +161,7 @@ void Message::pLeaf(const Leaf& leaf, bool wholeMessage) {
     try {
         name = pAttachmentName(leaf);
     } catch (const platform::com::ComError&) {
-        // A single-part message keeps its text as the body it always was, and still fails.
+        // A single-part message keeps its text as its plain body, and the parse still fails.
         if (wholeMessage) bodyPlain_ = pDecodeText(leaf);
         throw;
     }

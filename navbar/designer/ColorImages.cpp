@@ -177,7 +177,7 @@ OlePicturePtr ColorImages::pGradientRgbField(int value, int channel) const {
     mem.Init(fieldWidth_, fieldHeight_);
     const int H = fieldHeight_;
     // The fixed channel runs to 255 x 255 and so does the vertical ramp, the horizontal one to
-    // 255 x 256: the intensities the field has always been drawn with.
+    // 255 x 256: the intensities the picker's field is drawn with.
     const qint32 fixed = value * 255;
     for (int i = 0; i < H; ++i) {
         const qint32 y16 = qint32((qint64(H - 1 - i) * 255 * 255) / (H - 1));

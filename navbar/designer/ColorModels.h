@@ -53,7 +53,7 @@ HsbValue pRgbToHsb(qint32 oleColor);
 quint32 pRgbToCmyk(qint32 oleColor);
 XyzValue pRgbToXyz(qint32 oleColor);
 double pGammaExpand(double c);
-// L*a*b* with a and b at half the usual scale, as the picker has always shown them.
+// L*a*b* with a and b at half the usual scale, as the picker shows them.
 LabValue pXyzToLab(const XyzValue& xyz);
 double pCubeRoot(double x);
 QString pHexByte(int value, int width);

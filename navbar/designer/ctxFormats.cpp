@@ -94,8 +94,8 @@ ctxFormats::ctxFormats(QWidget* parent) : QWidget(parent), current_(std::make_sh
 ctxFormats::~ctxFormats() = default;
 
 void ctxFormats::buildControls() {
-    // 6930 by 4560 twips: the format fields are 24 pixels wider than they were first drawn, so
-    // the longest system colour names show whole in their boxes.
+    // 6930 by 4560 twips, with 24 pixels of extra width in the format fields, so the longest
+    // system colour names show whole in their boxes.
     resize(462, 304);
     trvFormats = new platform::comctl::TreeView(this);
     trvFormats->setObjectName(QStringLiteral("trvFormats"));

@@ -8,7 +8,7 @@ namespace platform::comctl {
 
 // The animation control, as a busy indicator. The clips the console names cannot be played
 // here; open() only checks that the clip is there (a missing clip leaves the window without
-// animation, as it always did), and play() turns a ring of dots while the work goes on.
+// animation), and play() turns a ring of dots while the work goes on.
 class Animation : public QWidget {
     Q_OBJECT
 public:

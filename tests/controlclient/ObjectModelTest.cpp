@@ -272,7 +272,7 @@ TEST_F(CollectionTest, HeldItemsAreNeverTakenOver) {
     EXPECT_NE(taking->Item("a"), enumeration[0]);
     EXPECT_EQ(taking->Item("a")->Value(), "9");
 
-    // A failed refresh lets go of every item, as before.
+    // Taking over or not, a failed refresh lets go of every item.
     cmd->Script("-00211 Not found\r\n");
     taking->RefreshList();
     EXPECT_EQ(taking->Count(), 0);

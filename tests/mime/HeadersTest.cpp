@@ -101,7 +101,9 @@ TEST(Headers, HeldFieldsOutliveTheCollection) {
     EXPECT_EQ(b->Value(), "2");
 }
 
-// Each join used to reserve the exact new size, so every folded line reallocated the value.
+// Joined lines must let the value grow geometrically: a join that reserved the exact new size
+// would reallocate the value for every folded line, and a header of many lines would cost
+// quadratic time.
 TEST(Headers, JoinedValuesGrowGeometrically) {
     cvmime10::Header header("x", "v");
     int reallocations = 0;

@@ -136,7 +136,7 @@ TEST(Message, SinglePartFiles) {
         EXPECT_EQ(m->Files()->Item(c.name)->FileData(), c.data) << c.what;
     }
 
-    // A malformed name still fails the parse, and the text stays the body it always was.
+    // A malformed name still fails the parse, and the text stays the plain body.
     Message broken;
     EXPECT_EQ(errorOf([&] {
                   broken.ParseMessage(crlf({"Content-Type: image/gif; name=\"x.gif", "", "G"}));

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <functional>
 
-// The property windows of a later subsystem, as far as the mailbox views need them: registered
+// The property windows of another area, as far as the mailbox views need them: registered
 // by name while an instance lives, each answering as the test says and noting that it opened.
 class StandInWindows {
 public:

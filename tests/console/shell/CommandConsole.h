@@ -1,6 +1,6 @@
 #pragma once
 
-// The console connected to the fake server with recording stand-ins for the windows of later
+// The console connected to the fake server with recording stand-ins for the windows of other
 // subsystems, and the pages handed to the desktop recorded.
 #include "MainConsole.h"
 #include "RecordingForms.h"

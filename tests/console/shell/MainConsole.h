@@ -3,7 +3,7 @@
 // The console as the program runs it: preferences, profiles, access security and a server
 // object created by class name, the main window loaded and shown, and a fake server holding the
 // domain a.com with the control account admin / s3cret. The server views are stand-ins created
-// through the form factory by window name, as the real ones will be.
+// through the form factory by window name, as the real ones are.
 #include "ConsoleState.h"
 #include "StandInViews.h"
 

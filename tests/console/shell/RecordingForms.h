@@ -1,6 +1,6 @@
 #pragma once
 
-// Recording stand-ins for the windows of later subsystems that the main window's commands
+// Recording stand-ins for the windows of other subsystems that the main window's commands
 // reach by window name: every member called lands in one log, as "window.member(args)".
 #include "StandInViews.h"
 

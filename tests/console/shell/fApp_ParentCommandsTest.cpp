@@ -1,4 +1,4 @@
-// The main window's command dispatch with recording stand-ins for the windows of later
+// The main window's command dispatch with recording stand-ins for the windows of other
 // subsystems: every menu key, the toolbar and its drop-downs, the navigation bar, the status
 // bar and the commands on the current view.
 #include "CommandConsole.h"

@@ -18,8 +18,9 @@ namespace twtest {
 // instead of passing silently. Writes answer "+00000 OK"; lists and files answer an empty
 // list ("+00100 OK", then "."). The three uploads (CFGFILESET, CUSTDOMSET, USERSETMPROC) answer
 // "+00101 OK", take the following lines up to the one holding only "." and keep them in
-// ServerState::uploads, then answer "+00000 OK". Later areas replace single handlers with ones
-// that work on the server's data (FakeCorvane::setHandler).
+// ServerState::uploads, then answer "+00000 OK". The handler sets of the protocol areas
+// (installAccountHandlers, installMailboxChildHandlers, installServerObjectHandlers) replace
+// single handlers with ones that work on the server's data (FakeCorvane::setHandler).
 struct CommandEntry {
     QByteArray command;
     std::function<Reply(Session&, const Request&)> handler;

@@ -14,8 +14,8 @@ class QTemporaryDir;
 namespace twtest {
 
 // The data of the fake server. Handlers read and change it while they answer a command (the
-// server holds its lock then); tests reach it through FakeCorvane::withState. Later protocol
-// areas add their data here (domains, mailboxes, variables, files under rootDir, ...).
+// server holds its lock then); tests reach it through FakeCorvane::withState. The protocol
+// areas keep their data here too (domains, mailboxes, variables, files under rootDir, ...).
 struct ServerState {
     QString edition = QStringLiteral("1.25"); // "1.23", "1.24" or "1.25": greeting and reply numbers
     QString hostName = QStringLiteral("fake.corvane.test");

@@ -11,8 +11,8 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    // The program answers from Qt's own poll loop, as a plain server would: on glib's main loop,
-    // which Qt takes by default where glib is present, every round trip of a client took longer.
+    // The program answers from Qt's own poll loop, as a plain server would: glib's main loop,
+    // which Qt takes by default where glib is present, makes every round trip of a client longer.
     qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("fake-corvane"));
