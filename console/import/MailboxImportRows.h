@@ -1,0 +1,72 @@
+#pragma once
+
+#include "MailboxImportFormat.h"
+
+#include <QSet>
+#include <QString>
+#include <array>
+#include <functional>
+#include <vector>
+
+class Security;
+
+namespace MailboxImport {
+
+// One line of the import file that passed its checks: the cells the verification list shows
+// (from the mailbox to the homepage), the password the run sends, and the reason the server
+// would refuse it.
+struct VerifiedRow {
+    static constexpr int CellCount = 8;
+    QString key;                          // the list key of the mailbox at its domain
+    std::array<QString, CellCount> cells; // mailbox, domain, password shown, type, size, full
+                                          // name, telephone, homepage
+    QString password;                     // as sent; a random one for a file without passwords
+    // Why the server would refuse the row ("Already exists on server." ...); empty: it would not.
+    QString error;
+};
+
+// How the file is read: what each field holds and what the options page chose.
+struct VerifySettings {
+    QString path;
+    bool headers = false;                 // the first line names the columns
+    std::array<int, FieldCodeCount> at{}; // the field (from 0) of each code, -1: none
+    int fieldCount = 0;                   // the fields every line must have
+    QString delimiter;
+    QString qualifier;
+    bool encodedPasswords = false;  // the password field holds encoded passwords
+    bool temporaryPassword = false; // every mailbox gets temporaryPasswordText
+    QString temporaryPasswordText;
+    QString chosenDomain;      // the domain chooser's text
+    bool chooserShown = false; // the chooser's domain replaces the addresses' own
+};
+
+// What the file pass found: the rows in file order, the error entries ("Line n: ..." lines, each
+// ending in CR LF) and their number.
+struct VerifyResult {
+    std::vector<VerifiedRow> rows;
+    QString errors;
+    int errorCount = 0;
+    bool unreadable = false; // the file could not be opened or read: no rows
+    bool stopped = false;    // `going` said stop: the rows read until then
+};
+
+// Reads the import file once, line by line, into verified rows. `going` is asked with each new
+// whole percentage of the file read; false stops the pass. `randomPassword` makes the password
+// of a row when the file has none and no temporary one is chosen.
+VerifyResult VerifyImportLines(const VerifySettings& settings, const std::function<bool(int percent)>& going,
+                               const std::function<QString()>& randomPassword);
+
+// Holds the rows against the server: a mailbox it holds (`existing`: "mailbox@domain" in lower
+// case) or that the security hides, and a domain it lacks (`domainHeld`, unless the import builds
+// domains) or that the security hides, mark the row and add an entry to `errors`. `going` as
+// above, with the share of rows done; false stops.
+void MarkServerConflicts(std::vector<VerifiedRow>& rows, const QSet<QString>& existing,
+                         const Security* security,
+                         const std::function<bool(const QString& domain)>& domainHeld, bool buildDomains,
+                         QString& errors, int& errorCount, const std::function<bool(int percent)>& going);
+
+// A password of letters and digits, from `shortest` to `longest` characters, every length and
+// every character equally likely, drawn from the system's secure random source.
+QString RandomPassword(qint32 shortest, qint32 longest);
+
+} // namespace MailboxImport
