@@ -70,3 +70,32 @@ void MarkServerConflicts(std::vector<VerifiedRow>& rows, const QSet<QString>& ex
 QString RandomPassword(qint32 shortest, qint32 longest);
 
 } // namespace MailboxImport
+
+class ICommands;
+
+namespace MailboxImport {
+
+// What the run needs of its caller. `call` makes one facade call, repeated while the user asks to
+// retry, and stores its result (0 done, 3 the connection went, else it failed); false when the run
+// must end at once. `row` and `status` show which row (from 1) and which step the run is at.
+struct RunHooks {
+    std::function<bool(const std::function<int(ICommands&)>& operation, int& result)> call;
+    std::function<void(int row)> row;
+    std::function<void(const QString& status)> status;
+};
+
+// How a run ended: Done, after every row; NoDomainList, the server's domain list could not be read
+// and no row was sent; Ended, `call` said stop (`result` is that call's result).
+struct RunOutcome {
+    enum End { Done, NoDomainList, Ended } end = Done;
+    int result = 0;
+    int created = 0; // mailboxes and lists made
+    QString errors;  // the entries of the rows that failed, each ending in CR LF
+};
+
+// Creates the rows on the server in order: the domain when the console does not hold it, the
+// mailbox, then its variables (full name, size, telephone, homepage) where a cell gives a value.
+// Servers before 1.21 (`serverVersion`) take an unlimited size as a removed one.
+RunOutcome ImportRows(const std::vector<VerifiedRow>& rows, qint32 serverVersion, const RunHooks& hooks);
+
+} // namespace MailboxImport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MailboxImportFormat.h"
+#include "MailboxImportRows.h"
 #include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/WizardKit.h"
 #include "platform/ui/Form.h"
@@ -8,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -59,6 +61,8 @@ public:
     // wizard then stays on its last page, its buttons free) or the connection went (the wizard
     // is gone).
     int ImportMailboxes();
+    // The rows of lvMailboxes as they stand (the user may have sorted them or taken some out).
+    std::vector<MailboxImport::VerifiedRow> ListedRows() const;
 
     void LockButtons();
     void UnlockButtons();
