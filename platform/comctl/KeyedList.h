@@ -32,18 +32,28 @@ template <typename T> T* partByKey(const std::vector<std::unique_ptr<T>>& parts,
 }
 
 // A key that hashes and compares as foldKey folds it, without making a folded copy: a list of
-// many thousand keys in mixed case would otherwise allocate one per look-up.
+// many thousand keys in mixed case would otherwise allocate one per look-up. The hash is made
+// once, with the key: the table compares it first, so the keys it probes past on the way to a
+// free slot cost no comparison of their texts.
 struct FoldedKey {
+    explicit FoldedKey(const QString& key) : text(key), hash(hashOf(key)) {}
+
     QString text;
-    // Folding keeps every UTF-16 unit a unit, so keys of different lengths never match; most keys
-    // that share a bucket are told apart by their length alone.
+    size_t hash;
+
+    // Folding keeps every UTF-16 unit a unit, so keys of different lengths never match.
     friend bool operator==(const FoldedKey& a, const FoldedKey& b) {
-        return a.text.size() == b.text.size() &&
-               (a.text == b.text || a.text.compare(b.text, Qt::CaseInsensitive) == 0);
+        return a.hash == b.hash && sameText(a.text, b.text);
     }
-    friend size_t qHash(const FoldedKey& key, size_t seed) noexcept {
-        size_t h = seed ^ 0xcbf29ce484222325ull;
-        const QString& s = key.text;
+    // Two texts that fold alike.
+    static bool sameText(const QString& a, const QString& b) {
+        return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+    }
+    friend size_t qHash(const FoldedKey& key, size_t seed) noexcept { return key.hash ^ seed; }
+
+    // The hash of the folded text: keys that match have the same.
+    static size_t hashOf(const QString& s) {
+        size_t h = 0xcbf29ce484222325ull;
         for (qsizetype i = 0; i < s.size(); ++i) {
             char32_t c = s[i].unicode();
             if (c < 0x80) {

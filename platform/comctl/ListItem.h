@@ -68,6 +68,9 @@ private:
         texts_.reserve(cells);
         texts_.append(text);
     }
+    // A row whose cells come made: the list is taken over as it stands.
+    ListItem(ListView* view, const QString& key, QStringList texts)
+        : view_(view), key_(key), texts_(std::move(texts)), icon_(-1), smallIcon_(-1) {}
     void changed();
 
     ListView* view_;

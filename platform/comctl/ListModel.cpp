@@ -108,23 +108,41 @@ ListItem* ListModel::insert(int row, const QString& key, const QString& text, in
     // One look-up refuses a key that is held and takes the new one.
     if (!keys_.add(key, it)) duplicateKey();
     try {
-        if (held_ && row == count()) {
-            // Appended while the redrawing is held: announced in one go on release.
-            items_.push_back(std::move(owned));
-            it->row_ = row;
-        } else {
-            flush();
-            beginInsertRows(QModelIndex(), row, row);
-            items_.insert(items_.begin() + row, std::move(owned));
-            ++committed_;
-            renumber(row);
-            endInsertRows();
-        }
+        place(row, std::move(owned));
     } catch (...) {
         keys_.remove(key, it);
         throw;
     }
     return it;
+}
+
+ListItem* ListModel::appendNew(const QString& key, QStringList texts) {
+    auto owned = std::unique_ptr<ListItem>(new ListItem(view_, key, std::move(texts)));
+    ListItem* it = owned.get();
+    keys_.insert(key, it);
+    try {
+        place(count(), std::move(owned));
+    } catch (...) {
+        keys_.remove(key, it);
+        throw;
+    }
+    return it;
+}
+
+void ListModel::place(int row, std::unique_ptr<ListItem> owned) {
+    ListItem* it = owned.get();
+    if (held_ && row == count()) {
+        // Appended while the redrawing is held: announced in one go on release.
+        items_.push_back(std::move(owned));
+        it->row_ = row;
+    } else {
+        flush();
+        beginInsertRows(QModelIndex(), row, row);
+        items_.insert(items_.begin() + row, std::move(owned));
+        ++committed_;
+        renumber(row);
+        endInsertRows();
+    }
 }
 
 void ListModel::remove(int row) {

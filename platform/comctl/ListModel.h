@@ -37,6 +37,8 @@ public:
     ListItem* item(int row) const { return row >= 0 && row < count() ? items_[row].get() : nullptr; }
     ListItem* find(const QString& key) const;
     ListItem* insert(int row, const QString& key, const QString& text, int icon, int smallIcon);
+    // Appends a row whose key no row holds, as the caller has made sure: indexed unchecked.
+    ListItem* appendNew(const QString& key, QStringList texts);
     void remove(int row);
     void clear();
     void reserve(int rows);
@@ -66,6 +68,8 @@ signals:
     void itemChecked(ListItem* item);
 
 private:
+    // Puts the row at `row` (the end while the redrawing is held: announced on release).
+    void place(int row, std::unique_ptr<ListItem> owned);
     void renumber(int from);
     void imagesChanged();
 

@@ -217,6 +217,10 @@ ListItem* ListView::addItem(const QString& key, const QString& text, int icon, i
     return model_->insert(model_->count(), key, text, icon, smallIcon);
 }
 
+ListItem* ListView::addNewItem(const QString& key, QStringList texts) {
+    return model_->appendNew(key, std::move(texts));
+}
+
 ListItem* ListView::insertItem(int row, const QString& key, const QString& text, int icon, int smallIcon) {
     return model_->insert(row, key, text, icon, smallIcon);
 }

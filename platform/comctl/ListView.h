@@ -54,6 +54,11 @@ public:
     // Rows.
     ListItem* addItem(const QString& key, const QString& text, int icon = -1, int smallIcon = -1);
     ListItem* insertItem(int row, const QString& key, const QString& text, int icon = -1, int smallIcon = -1);
+    // Appends a row whose key the caller has already found new to the list, without regard to
+    // letter case, so that a bulk fill that checks its keys itself looks each one up once: the
+    // row is indexed under it without a second look, and a held key is not refused (it would
+    // leave the earlier row unfound by key). `texts` are its cells from column 0, taken over.
+    ListItem* addNewItem(const QString& key, QStringList texts);
     int count() const;
     ListItem* item(int row) const;
     ListItem* item(const QString& key) const; // nullptr when no row has the key

@@ -171,6 +171,33 @@ TEST_F(ListViewTest, RowsAddedWhileRedrawIsHeldReachTheViewOnRelease) {
     lv.setRedraw(true);
 }
 
+TEST_F(ListViewTest, RowsWhoseKeysTheCallerCheckedAreIndexedAndShownAsAnyOther) {
+    QAbstractItemModel* shown = lv.itemView()->model();
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "redraw held" : "redraw on");
+        lv.clear();
+        lv.setRedraw(!held);
+        const QString prefix = held ? "h" : "n";
+        lv.addNewItem(prefix + "Ann", {"ann", "Standard Mailbox", "5"});
+        lv.addNewItem(prefix + "Bob", {"bob", "Mailing List"});
+        lv.addItem(prefix + "Cy", "cy");
+        lv.setRedraw(true);
+        ASSERT_EQ(shown->rowCount(), 3);
+        EXPECT_EQ(shown->index(0, 2).data().toString(), "5");
+        EXPECT_EQ(shown->index(1, 1).data().toString(), "Mailing List");
+        EXPECT_EQ(lv.item(1)->text(2), "");
+        // Found by key in any letter case, refused to another row, freed by removal.
+        EXPECT_EQ(lv.item(prefix + "ANN")->index(), 0);
+        EXPECT_EQ(lv.item(prefix + "bob")->index(), 1);
+        EXPECT_EQ(errorOf([&] { lv.addItem(prefix + "ann", "again"); }), 457);
+        EXPECT_EQ(errorOf([&] { lv.item(prefix + "Cy")->setKey(prefix + "BOB"); }), 457);
+        EXPECT_TRUE(lv.removeItem(prefix + "Ann"));
+        EXPECT_FALSE(lv.item(prefix + "ann"));
+        EXPECT_EQ(lv.item(prefix + "bob")->index(), 0);
+        EXPECT_EQ(errorOf([&] { lv.addItem(prefix + "ann", "back"); }), 0);
+    }
+}
+
 TEST(ListView, FiftyThousandRowsFillAndSort) {
     ListView lv;
     lv.setListStyle(ListStyle::Details);
