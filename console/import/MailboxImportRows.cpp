@@ -48,6 +48,67 @@ bool Sendable(const QString& text, bool quoted) {
     return true;
 }
 
+// The keys of the rows made so far, without regard to letter case, as the verification list
+// keys them. An open table of row numbers, each beside a part of its key's hash: a look-up reads
+// one compact array and compares texts only where the hashes agree, so that a file of many
+// thousand rows is checked once here and the list takes the rows without checking again.
+class RowKeys {
+public:
+    explicit RowKeys(const std::vector<VerifiedRow>& rows) : rows_(rows) {}
+
+    void reserve(qint64 rows) { resize(rows); }
+    // Takes the key as the next row's (the row is added next), or false when a row holds it. An
+    // empty key is no key: it is always taken and never found.
+    bool add(const QString& key) {
+        if (key.isEmpty()) return true;
+        if ((stored_ + 1) * 2 > slots_.size()) resize(qint64(slots_.size()));
+        const std::size_t hash = platform::comctl::FoldedKey::hashOf(key);
+        const auto check = quint32(hash);
+        for (std::size_t at = slotOf(hash);; at = (at + 1) & (slots_.size() - 1)) {
+            Slot& slot = slots_[at];
+            if (slot.row < 0) {
+                slot = {check, qint32(rows_.size())};
+                ++stored_;
+                return true;
+            }
+            if (slot.check == check &&
+                platform::comctl::FoldedKey::sameText(rows_[std::size_t(slot.row)].key, key))
+                return false;
+        }
+    }
+
+private:
+    struct Slot {
+        quint32 check = 0; // the low half of the key's hash
+        qint32 row = -1;   // -1: free
+    };
+    // Fibonacci hashing spreads keys that differ in their last characters over the whole table.
+    std::size_t slotOf(std::size_t hash) const { return (hash * 0x9e3779b97f4a7c15ull) >> shift_; }
+    // Room for at least `rows` keys at most half full; the rows' keys are placed again.
+    void resize(qint64 rows) {
+        int bits = 4;
+        while ((qint64(1) << bits) < rows * 2)
+            ++bits;
+        if (std::size_t(1) << bits <= slots_.size()) return;
+        slots_.assign(std::size_t(1) << bits, Slot{});
+        shift_ = 64 - bits;
+        for (std::size_t row = 0; row < rows_.size(); ++row) {
+            const QString& key = rows_[row].key;
+            if (key.isEmpty()) continue;
+            const std::size_t hash = platform::comctl::FoldedKey::hashOf(key);
+            std::size_t at = slotOf(hash);
+            while (slots_[at].row >= 0)
+                at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = {quint32(hash), qint32(row)};
+        }
+    }
+
+    const std::vector<VerifiedRow>& rows_;
+    std::vector<Slot> slots_; // a power of two in size
+    std::size_t stored_ = 0;
+    int shift_ = 64;
+};
+
 } // namespace
 
 QString RandomPassword(qint32 shortest, qint32 longest) {
@@ -102,8 +163,7 @@ VerifyResult VerifyImportLines(const VerifySettings& settings, const std::functi
     // Room for as many rows as the file holds lines of the first one's length.
     bool reserved = false;
     constexpr qint64 kMostRowsReserved = 1 << 20;
-    // The keys met so far, without regard to letter case, as the verification list keys them.
-    platform::comctl::KeyedList<int> keys;
+    RowKeys keys(result.rows);
     QStringList entries;
     struct DomainText {
         QString text, key;
@@ -215,7 +275,7 @@ VerifyResult VerifyImportLines(const VerifySettings& settings, const std::functi
                     lastDomain = &*known;
                 }
                 QString key = modGeneral::ToListKey(mailbox, lastDomain->key);
-                if (!keys.add(key, int(result.rows.size()))) {
+                if (!keys.add(key)) {
                     result.errors += QStringLiteral("Line ") + QString::number(number) +
                                      QStringLiteral(": Duplicate mailbox detected.") + kCrLf;
                     ++result.errorCount;
@@ -239,14 +299,16 @@ VerifyResult VerifyImportLines(const VerifySettings& settings, const std::functi
                 }
                 VerifiedRow& row = result.rows.emplace_back();
                 row.key = std::move(key);
-                row.cells = {std::move(mailbox),
-                             lastDomain->text,
-                             std::move(passwordShown),
-                             type == QLatin1String("m") ? kMailingList : kStandardMailbox,
-                             std::move(sizeText),
-                             fullName.isEmpty() ? kDefault : std::move(fullName),
-                             has(FieldTelephone) ? field(FieldTelephone) : kDefault,
-                             has(FieldHomepage) ? field(FieldHomepage) : kDefault};
+                QStringList& cells = row.cells;
+                cells.reserve(VerifiedRow::CellCount);
+                cells.emplace_back(std::move(mailbox));
+                cells.emplace_back(lastDomain->text);
+                cells.emplace_back(std::move(passwordShown));
+                cells.emplace_back(type == QLatin1String("m") ? kMailingList : kStandardMailbox);
+                cells.emplace_back(std::move(sizeText));
+                cells.emplace_back(fullName.isEmpty() ? kDefault : std::move(fullName));
+                cells.emplace_back(has(FieldTelephone) ? std::move(field(FieldTelephone)) : kDefault);
+                cells.emplace_back(has(FieldHomepage) ? std::move(field(FieldHomepage)) : kDefault);
                 row.password = std::move(password);
                 continue;
             }

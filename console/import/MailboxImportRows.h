@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <vector>
@@ -17,10 +18,11 @@ namespace MailboxImport {
 // would refuse it.
 struct VerifiedRow {
     static constexpr int CellCount = 8;
-    QString key;                          // the list key of the mailbox at its domain
-    std::array<QString, CellCount> cells; // mailbox, domain, password shown, type, size, full
-                                          // name, telephone, homepage
-    QString password;                     // as sent; a random one for a file without passwords
+    QString key; // the list key of the mailbox at its domain
+    // mailbox, domain, password shown, type, size, full name, telephone, homepage: CellCount
+    // texts, a list the verification list's row can share rather than copy cell by cell
+    QStringList cells;
+    QString password; // as sent; a random one for a file without passwords
     // Why the server would refuse the row ("Already exists on server." ...); empty: it would not.
     QString error;
 };

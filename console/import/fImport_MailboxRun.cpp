@@ -30,8 +30,9 @@ std::vector<mi::VerifiedRow> fImport_Mailbox::ListedRows() const {
         const platform::comctl::ListItem& item = *lvMailboxes_->item(r);
         mi::VerifiedRow& row = rows.emplace_back();
         row.key = item.key();
+        row.cells.reserve(mi::VerifiedRow::CellCount);
         for (int c = 0; c < mi::VerifiedRow::CellCount; ++c)
-            row.cells[std::size_t(c)] = item.text(c);
+            row.cells.append(item.text(c));
         row.password = item.tag();
         row.error = item.toolTip();
     }

@@ -141,15 +141,12 @@ bool fImport_Mailbox::VerifyImportFile() {
     std::vector<mi::VerifiedRow>& rows = verified.rows;
 
     // The rows are held back from the view until the end: a mark on a shown row costs a repaint.
+    // Their keys were found unique as the file was read, so the list takes them without looking
+    // again, and each row shares its verified row's cells.
     lvMailboxes_->setRedraw(false);
     lvMailboxes_->reserve(int(rows.size()));
-    for (const mi::VerifiedRow& row : rows) {
-        ListItem* item = lvMailboxes_->addItem(row.key, row.cells[0]);
-        // The cells from the last, so that the row's cells are made once.
-        for (int c = mi::VerifiedRow::CellCount - 1; c >= 1; --c)
-            item->setText(c, row.cells[std::size_t(c)]);
-        item->setTag(row.password);
-    }
+    for (const mi::VerifiedRow& row : rows)
+        lvMailboxes_->addNewItem(row.key, row.cells)->setTag(row.password);
 
     // --- The server phase: the rows against the server's mailboxes and domains
     const auto commands = modStartup::ServerOperations;

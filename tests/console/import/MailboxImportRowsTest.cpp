@@ -193,6 +193,24 @@ TEST_F(MailboxImportRows, AFileKeepsItsLineNumbersAndRefusesAMailboxTwiceInAnyLe
     EXPECT_NE(r.rows[0].key.toLower(), r.rows[1].key.toLower());
 }
 
+TEST_F(MailboxImportRows, DuplicatesAreFoundAcrossAFileFarLongerThanItsFirstLineSuggests) {
+    // The first line's length sizes the room for keys at a few rows: it grows many times over.
+    QByteArray bytes = "first@a.com," + QByteArray(4000, 'x') + "\r\n";
+    constexpr int kBoxes = 3000;
+    for (int i = 0; i < kBoxes; ++i)
+        bytes += "m" + QByteArray::number(i) + "@a.com,n\r\n";
+    for (int i = kBoxes - 1; i >= 0; --i)
+        bytes += "M" + QByteArray::number(i) + "@A.COM,n\r\n";
+    const VerifyResult r = Verify(SettingsFor(write(bytes), {FieldAddress, FieldFullName}));
+    ASSERT_EQ(r.rows.size(), std::size_t(kBoxes + 1));
+    EXPECT_EQ(r.errorCount, kBoxes);
+    EXPECT_TRUE(
+        r.errors.startsWith(QStringLiteral("Line %1: Duplicate mailbox detected.\r\n").arg(kBoxes + 2)));
+    EXPECT_TRUE(
+        r.errors.endsWith(QStringLiteral("Line %1: Duplicate mailbox detected.\r\n").arg(2 * kBoxes + 1)));
+    EXPECT_EQ(r.rows.back().cells[0], QStringLiteral("m%1").arg(kBoxes - 1));
+}
+
 TEST_F(MailboxImportRows, AnUnreadableFileGivesNoRowsAndAStopKeepsTheRowsReadSoFar) {
     EXPECT_TRUE(Verify(SettingsFor(dir.filePath(QStringLiteral("missing.txt")), {FieldAddress})).unreadable);
 
