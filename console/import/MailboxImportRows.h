@@ -97,6 +97,9 @@ struct RunOutcome {
 
 // Creates the rows on the server in order: the domain when the console does not hold it, the
 // mailbox, then its variables (full name, size, telephone, homepage) where a cell gives a value.
+// A row with an error is passed over. A domain or mailbox the server refuses, or variables it
+// does not give, add their entry and end the row; a refused variable adds its entry. The run then
+// goes on, until `call` says stop.
 // Servers before 1.21 (`serverVersion`) take an unlimited size as a removed one.
 RunOutcome ImportRows(const std::vector<VerifiedRow>& rows, qint32 serverVersion, const RunHooks& hooks);
 

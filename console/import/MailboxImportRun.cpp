@@ -116,6 +116,8 @@ RunOutcome ImportRows(const std::vector<VerifiedRow>& verified, qint32 serverVer
         const ImportRow& row = rows[std::size_t(r)];
         const QString address = row.mailbox + QLatin1Char('@') + row.domain;
         hooks.row(r + 1);
+        // A row the verification found the server would refuse is not sent.
+        if (!verified[std::size_t(r)].error.isEmpty()) continue;
 
         if (!DomainHeld(row.domainKey)) {
             hooks.status(QStringLiteral("Adding domain ") + row.domain + QStringLiteral("..."));
