@@ -19,9 +19,6 @@ namespace MailboxImport {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kDefault = QStringLiteral("[default]");
-const QString kUnlimited = QStringLiteral("[unlimited]");
-const QString kMailingList = QStringLiteral("Mailing List");
 const QString kStandardMailbox = QStringLiteral("Standard Mailbox");
 constexpr qint64 kLargestSize = 2147483647;
 
@@ -285,8 +282,8 @@ VerifyResult VerifyImportLines(const VerifySettings& settings, const std::functi
                     password = randomPassword ? randomPassword() : RandomPassword(8, 12);
                     passwordShown = QStringLiteral("********");
                 }
-                QString sizeText = kDefault;
-                if (size) sizeText = *size < 0 ? kUnlimited : QString::number(*size);
+                QString sizeText = kDefaultCell;
+                if (size) sizeText = *size < 0 ? kUnlimitedCell : QString::number(*size);
                 QString fullName;
                 if (has(FieldFullName)) {
                     fullName = field(FieldFullName);
@@ -304,11 +301,11 @@ VerifyResult VerifyImportLines(const VerifySettings& settings, const std::functi
                 cells.emplace_back(std::move(mailbox));
                 cells.emplace_back(lastDomain->text);
                 cells.emplace_back(std::move(passwordShown));
-                cells.emplace_back(type == QLatin1String("m") ? kMailingList : kStandardMailbox);
+                cells.emplace_back(type == QLatin1String("m") ? kMailingListCell : kStandardMailbox);
                 cells.emplace_back(std::move(sizeText));
-                cells.emplace_back(fullName.isEmpty() ? kDefault : std::move(fullName));
-                cells.emplace_back(has(FieldTelephone) ? std::move(field(FieldTelephone)) : kDefault);
-                cells.emplace_back(has(FieldHomepage) ? std::move(field(FieldHomepage)) : kDefault);
+                cells.emplace_back(fullName.isEmpty() ? kDefaultCell : std::move(fullName));
+                cells.emplace_back(has(FieldTelephone) ? std::move(field(FieldTelephone)) : kDefaultCell);
+                cells.emplace_back(has(FieldHomepage) ? std::move(field(FieldHomepage)) : kDefaultCell);
                 row.password = std::move(password);
                 continue;
             }

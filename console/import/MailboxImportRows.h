@@ -13,6 +13,12 @@ class Security;
 
 namespace MailboxImport {
 
+// What the verification writes into a row's cells where the file gives no value, no size limit
+// or a mailing list; the run reads the same texts back.
+inline const QString kDefaultCell = QStringLiteral("[default]");
+inline const QString kUnlimitedCell = QStringLiteral("[unlimited]");
+inline const QString kMailingListCell = QStringLiteral("Mailing List");
+
 // One line of the import file that passed its checks: the cells the verification list shows
 // (from the mailbox to the homepage), the password the run sends, and the reason the server
 // would refuse it.

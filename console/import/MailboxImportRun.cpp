@@ -20,7 +20,6 @@ namespace MailboxImport {
 
 namespace {
 
-const QString kDefault = QStringLiteral("[default]");
 const QString kRemove = QStringLiteral(".|rm");
 
 // The variables a row sets, in the order they are written.
@@ -42,7 +41,7 @@ struct ImportRow {
 // A cell of the row, "[default]" meaning nothing to set.
 QString CellValue(const QString& cell) {
     const QString value = cell.trimmed();
-    return value == kDefault ? QString() : value;
+    return value == kDefaultCell ? QString() : value;
 }
 
 ImportRow RowValues(const VerifiedRow& item, qint32 serverVersion) {
@@ -52,12 +51,12 @@ ImportRow RowValues(const VerifiedRow& item, qint32 serverVersion) {
     row.mailboxKey = modGeneral::ToListKey(row.mailbox);
     row.domainKey = modGeneral::ToListKey(row.domain);
     row.password = item.password;
-    row.type = item.cells.at(3) == QLatin1String("Mailing List") ? cvcomm121::cvUserMailingList
-                                                                 : cvcomm121::cvUserStandard;
+    row.type =
+        item.cells.at(3) == kMailingListCell ? cvcomm121::cvUserMailingList : cvcomm121::cvUserStandard;
     QString size = item.cells.at(4);
-    if (size == kDefault)
+    if (size == kDefaultCell)
         size.clear();
-    else if (size == QLatin1String("[unlimited]"))
+    else if (size == kUnlimitedCell)
         // Servers before 1.21 know no "0" for no limit: there the limit is removed.
         size = serverVersion < 121 ? kRemove : QStringLiteral("0");
     row.values = {CellValue(item.cells.at(5)), size, CellValue(item.cells.at(6)),
