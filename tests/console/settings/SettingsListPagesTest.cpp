@@ -510,7 +510,7 @@ TEST_F(SettingsListPagesTest, ColumnClicksSortAscendingDescendingAscending) {
     click(0);
     EXPECT_EQ(Rows(list), (QStringList{"c/xc", "b/xb", "a/xa"}));
     EXPECT_EQ(list->highlightedColumn(), 0);
-    twtest::saveScreenshot(window, QStringLiteral("fConfig_Main125-server-general-userdef"));
+    twtest::saveScreenshot(window, QStringLiteral("fConfig_Main125-server-general-userdef.sorted"));
 
     // An ordered list keeps its order.
     ListView* ordered = Show(QStringLiteral("SMTPIPMap"), 0);
