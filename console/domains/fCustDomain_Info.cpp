@@ -153,7 +153,7 @@ bool fCustDomain_Info::LoadActions() {
         warn(QStringLiteral("Could not retrieve custom domain."));
         return false;
     }
-    actions_->SetLines(CustomActionCodec::StoredLines(item->MailProc()));
+    actions_->SetStoredLines(CustomActionCodec::StoredLines(item->MailProc()));
     return true;
 }
 
@@ -220,6 +220,10 @@ void fCustDomain_Info::cmdOk_Click() {
         failure = QStringLiteral("Could not add custom domain.");
         const QString text = actions_->Text();
         result = UntilFinal([&] { return commands->CustDomAdd(Tag_, text); });
+    } else if (!actions_->Changed()) {
+        // Saving unchanged actions would only put back what was read at opening over a change
+        // made on the server since.
+        result = 0;
     } else {
         failure = QStringLiteral("Could not save custom domain.");
         if (const auto item = heldItem(Tag_)) {

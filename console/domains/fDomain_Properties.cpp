@@ -328,8 +328,7 @@ bool fDomain_Properties::LoadActions() {
     }
     // Only a load that worked replaces the rows: a failed one must not leave an empty list
     // that Close would write over the file.
-    actions_->SetLines(CustomActionCodec::Lines(text));
-    storedLines_ = actions_->Lines();
+    actions_->SetStoredLines(CustomActionCodec::Lines(text));
     return true;
 }
 
@@ -338,8 +337,8 @@ bool fDomain_Properties::StoreActions() {
     const auto commands = modStartup::ServerOperations;
     if (!commands) return true;
     // Rewriting an unchanged file would only race with edits made on the server meanwhile.
+    if (!actions_->Changed()) return true;
     const QStringList lines = actions_->Lines();
-    if (lines == storedLines_) return true;
     const platform::ui::FormGuard guard(this);
     int result = 0;
     if (actions_->count() == 0) {
@@ -348,11 +347,11 @@ bool fDomain_Properties::StoreActions() {
         if (result == 0 && exists)
             result = UntilFinal([&] { return commands->FileDelete(kFileName, ActionsPath()); });
     } else {
-        const QString text = actions_->Text();
+        const QString text = CustomActionCodec::Text(lines);
         result = UntilFinal([&] { return commands->FileWrite(kFileName, ActionsPath(), text); });
     }
     if (!guard) return true;
-    if (result == 0) storedLines_ = lines;
+    if (result == 0) actions_->MarkStored(lines);
     if (result != 1) return true;
     // The failure has been shown; the window stays unless the administrator gives the changes up.
     return platform::ui::msgBox(

@@ -2,7 +2,6 @@
 
 #include "platform/ui/Form.h"
 
-#include <QStringList>
 #include <QTimer>
 #include <memory>
 
@@ -86,7 +85,5 @@ private:
     std::unique_ptr<RowMenu> mnuDomAlias_;
     QTimer tmrXPTheme_;
     QString domain_;
-    // The action lines as last read from or written to the server; Close writes only others.
-    QStringList storedLines_;
     bool lost_ = false; // the connection went during a call: the window closes, nothing more is sent
 };

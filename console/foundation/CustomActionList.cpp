@@ -111,6 +111,12 @@ void CustomActionList::SetLines(const QStringList& lines) {
     lvActions_->setRedraw(true);
 }
 
+void CustomActionList::SetStoredLines(const QStringList& lines) {
+    SetLines(lines);
+    // The rows' own lines: an empty line made no row and is nothing to write.
+    storedLines_ = Lines();
+}
+
 QStringList CustomActionList::Lines() const {
     QStringList lines;
     for (int i = 0; i < lvActions_->count(); ++i)

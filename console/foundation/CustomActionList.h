@@ -20,7 +20,8 @@ class PopupMenu;
 // A list of custom actions: one row per line, in the order of the lines, added through the
 // custom-action wizard, edited in place or through the line editors, removed, and moved up and
 // down. Which keywords it knows comes from the kind table it is given. It never talks to the
-// server: its owner loads the lines (SetLines) and stores Text() when it decides to.
+// server: its owner loads the lines the server holds (SetStoredLines) and, when they have
+// Changed, stores Text().
 class CustomActionList : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +44,14 @@ public:
 
     // Replaces the rows by one per line (empty lines make none), with the target check.
     void SetLines(const QStringList& lines);
+    // SetLines with the lines the server holds: Changed() is measured against them.
+    void SetStoredLines(const QStringList& lines);
+    // True when the rows' lines differ from those the server holds as far as the list knows:
+    // only then is there anything to write. Writing an unchanged list would only put the lines
+    // read at opening back over a change made on the server since.
+    bool Changed() const { return Lines() != storedLines_; }
+    // After a write of `lines` (taken from Lines() for it) that worked: the server holds them.
+    void MarkStored(const QStringList& lines) { storedLines_ = lines; }
     // The rows' lines in list order, and the file's text of them.
     QStringList Lines() const;
     QString Text() const { return CustomActionCodec::Text(Lines()); }
@@ -79,6 +88,7 @@ private:
     void MenuClick(int index);
 
     CustomActionCodec codec_;
+    QStringList storedLines_; // the lines the server holds, as last read or written
     bool mailboxSave_ = false;
     bool olderEditors_ = false;
     QHash<QString, QString> newRowPrefixes_;

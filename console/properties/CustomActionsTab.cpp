@@ -54,11 +54,19 @@ bool CustomActionsTab::Load() {
         return false;
     }
     // Each line of the text ends with CR LF.
-    actions_->SetLines(CustomActionCodec::Lines(user->MailProc()));
+    actions_->SetStoredLines(CustomActionCodec::Lines(user->MailProc()));
     return true;
 }
 
 int CustomActionsTab::Save() {
-    const QString text = actions_->Text();
-    return ServerCall([&](ICommands& c) { return c.MProcSave(Host().Domain(), Host().Account(), text); });
+    // An unchanged file is not written: it would put the lines read at opening back over a
+    // change made on the server since.
+    if (!actions_->Changed()) return Lost() ? 3 : 0;
+    const QStringList lines = actions_->Lines();
+    const QString text = CustomActionCodec::Text(lines);
+    const int result =
+        ServerCall([&](ICommands& c) { return c.MProcSave(Host().Domain(), Host().Account(), text); });
+    // A second OK after a later failure does not write them again.
+    if (result == 0) actions_->MarkStored(lines);
+    return result;
 }

@@ -5,7 +5,8 @@
 class CustomActionList;
 
 // The Custom Actions tab of an account's property window: the account's custom-action file as
-// rows, edited in the list only and written back as a whole by Save (the window's OK).
+// rows, edited in the list only and written back as a whole by Save (the window's OK) once they
+// changed.
 class CustomActionsTab : public AccountTab {
     Q_OBJECT
 public:
@@ -17,7 +18,8 @@ public:
     bool Load() override;
     QPushButton* DefaultButton() const override;
 
-    // Writes the rows' lines, in list order, as the account's file: 0, 1 or 3.
+    // Writes the rows' lines, in list order, as the account's file when they differ from what
+    // it holds: 0 (also when there was nothing to write), 1 or 3.
     int Save();
 
     CustomActionList* actions() const { return actions_; }

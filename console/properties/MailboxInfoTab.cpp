@@ -197,10 +197,12 @@ void MailboxInfoTab::ShowVariables() {
     // The server treats a missing switch as on, and so does the mailbox list.
     const auto receive = Variable(domain, account, QStringLiteral("ReceiveEnable"));
     chkReceiveMail_->setChecked(!receive || *receive == QLatin1String("1"));
-    receiveShown_ = chkReceiveMail_->isChecked();
     const auto pop = Variable(domain, account, QStringLiteral("PopEnable"));
     chkPOP3Enabled_->setChecked(!pop || *pop == QLatin1String("1"));
-    popShown_ = chkPOP3Enabled_->isChecked();
+    // What the fields now show is what OK measures the administrator's changes against.
+    MailboxVariableChanges::Values shown;
+    BuildVariables(shown, false);
+    changes_.Loaded(shown);
 }
 
 bool MailboxInfoTab::LoadStatistics() {
@@ -273,7 +275,7 @@ void MailboxInfoTab::ChangePassword() {
     if (guard && confirmed) txtPassword_->setText(password);
 }
 
-bool MailboxInfoTab::BuildVariables(QList<std::pair<QString, QString>>& pairs) {
+bool MailboxInfoTab::BuildVariables(MailboxVariableChanges::Values& pairs, bool check) {
     const QString domain = Host().Domain(), account = Host().Account();
     const QString realName = txtRealName_->text().trimmed();
     const bool hasRealName = Variable(domain, account, QStringLiteral("RealName")).has_value();
@@ -282,7 +284,8 @@ bool MailboxInfoTab::BuildVariables(QList<std::pair<QString, QString>>& pairs) {
     const bool hasSize = Variable(domain, account, QStringLiteral("MaxMBSize")).has_value();
     QString size;
     if (size_->Limited()) {
-        const auto typed = size_->TypedSize([this] { emit attentionNeeded(); });
+        const auto typed =
+            check ? size_->TypedSize([this] { emit attentionNeeded(); }) : std::optional(size_->Text());
         if (!typed) return false;
         size = *typed;
     } else if (!hasSize) {
@@ -292,23 +295,19 @@ bool MailboxInfoTab::BuildVariables(QList<std::pair<QString, QString>>& pairs) {
     }
     pairs.append({QStringLiteral("MaxMBSize"), size});
 
-    // A switch the mailbox lacks is written only once the user changed its box.
-    const auto flag = [&](const char* name, const QCheckBox* box, bool shown) {
-        const QString variable = QLatin1String(name);
-        const bool has = Variable(domain, account, variable).has_value();
-        const QString value = box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-        pairs.append({variable, !has && box->isChecked() == shown ? kIgnore : value});
+    const auto flag = [](const QCheckBox* box) {
+        return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     };
-    flag("ReceiveEnable", chkReceiveMail_, receiveShown_);
-    flag("PopEnable", chkPOP3Enabled_, popShown_);
+    pairs.append({QStringLiteral("ReceiveEnable"), flag(chkReceiveMail_)});
+    pairs.append({QStringLiteral("PopEnable"), flag(chkPOP3Enabled_)});
     return true;
 }
 
 int MailboxInfoTab::Save() {
     if (!StillConnected()) return 3;
     if (modGeneral::IsBusy()) return 1;
-    QList<std::pair<QString, QString>> pairs;
-    if (!BuildVariables(pairs)) return 1;
+    MailboxVariableChanges::Values pairs;
+    if (!BuildVariables(pairs, true)) return 1;
     const QString password = txtPassword_->text().trimmed();
     if (password.isEmpty()) {
         platform::ui::warning(QStringLiteral("Blank passwords are not allowed."));
@@ -333,18 +332,16 @@ int MailboxInfoTab::Save() {
         if (result != 0) return result;
         shownPassword_ = password;
     }
-    for (const auto& [name, value] : pairs) {
-        if (value == kIgnore) continue;
+    // Only the variables the administrator changed: a missing switch left as shown stays missing.
+    return changes_.Send(pairs, [&](const QString& name, const QString& value) {
         const bool exists = Variable(domain, account, name).has_value();
         const int result = ServerCall([&](ICommands& c) {
             if (exists) return c.UserVarsSet(domain, account, name, value);
             QString key = name;
             return c.UserVarsAdd(domain, account, key, value);
         });
-        if (!guard) return 3;
-        if (result != 0) return result;
-    }
-    return 0;
+        return guard ? result : 3;
+    });
 }
 
 bool MailboxInfoTab::DeleteMailbox() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccountTab.h"
+#include "MailboxVariableChanges.h"
 
 class MailboxSizeBox;
 class QCheckBox;
@@ -27,13 +28,14 @@ public:
 
     // The mailbox's name and its password as the listing gave them.
     void ShowAccount(const QString& name, const QString& password);
-    // The full name, size limit and access switches from the variables as last loaded.
+    // The full name, size limit and access switches from the variables as last loaded; what
+    // they show is what Save measures the administrator's changes against.
     void ShowVariables();
     bool LoadStatistics();
     bool LoadExternalAlias();
 
-    // OK's checks and calls for the password and the variables: 0 done; 1 stopped (the user
-    // was told); 3 the connection went.
+    // OK's checks and calls for the password and the variables, each sent only when changed:
+    // 0 done; 1 stopped (the user was told); 3 the connection went.
     int Save();
     // Asks, then deletes the mailbox; true once it is gone.
     bool DeleteMailbox();
@@ -64,8 +66,9 @@ signals:
 
 private:
     void ShowExternalAlias();
-    // Builds the variables OK writes, in order; false after telling the user the size is bad.
-    bool BuildVariables(QList<std::pair<QString, QString>>& pairs);
+    // Builds the variables OK writes, in order; with `check`, false after telling the user the
+    // size is bad (without, the size goes as typed).
+    bool BuildVariables(MailboxVariableChanges::Values& pairs, bool check);
 
     QLineEdit* txtUserName_;
     QLineEdit* txtPassword_;
@@ -85,7 +88,6 @@ private:
     platform::ui::PictureBox* pbChart_;
     QPushButton* cmdClearMailbox_;
 
-    QString shownPassword_;    // the password shown at opening: only a changed one is sent
-    bool receiveShown_ = true; // the switches as shown: a flag the mailbox lacks is written
-    bool popShown_ = true;     // only when the user changed its box
+    QString shownPassword_; // the password shown at opening: only a changed one is sent
+    MailboxVariableChanges changes_;
 };

@@ -46,6 +46,10 @@ std::optional<QString> MailboxSizeBox::TypedSize(const std::function<void()>& sh
     return std::nullopt;
 }
 
+QString MailboxSizeBox::Text() const {
+    return box_->text().trimmed();
+}
+
 void MailboxSizeBox::Toggled(bool restricted) {
     if (showing_) return;
     if (restricted) {

@@ -26,6 +26,8 @@ public:
     // runs `showBox` (the window brings the box into view), puts the caret at the end of the box
     // and the focus into it, and gives nothing.
     std::optional<QString> TypedSize(const std::function<void()>& showBox = {});
+    // The box's text, trimmed and unchecked: what a limit shown by ShowLimit stands for.
+    QString Text() const;
 
 private:
     void Toggled(bool restricted);

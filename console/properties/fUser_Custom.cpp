@@ -197,7 +197,7 @@ bool fUser_Custom::LoadActions() {
     }
     const auto alias = result == 0 ? heldAlias(domain, Username_) : nullptr;
     if (!alias) return false;
-    actions_->SetLines(CustomActionCodec::StoredLines(alias->MailProc()));
+    actions_->SetStoredLines(CustomActionCodec::StoredLines(alias->MailProc()));
     return true;
 }
 
@@ -285,6 +285,10 @@ void fUser_Custom::cmdOk_Click() {
         failure = QStringLiteral("Could not add custom mailbox.");
         const QString text = actions_->Text();
         result = UntilFinal([&] { return commands->cmdAliasAdd(domain, name, text); });
+    } else if (!actions_->Changed()) {
+        // Saving unchanged actions would only put back what was read at opening over a change
+        // made on the server since.
+        result = 0;
     } else {
         failure = QStringLiteral("Could not save custom mailbox.");
         if (const auto alias = heldAlias(domain, name)) {

@@ -33,6 +33,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -254,9 +255,16 @@ bool fUser_InfoML::pLoadVariables() {
     size_->ShowLimit(value("MaxMBSize", v) ? std::optional<QString>(v) : std::nullopt);
     chkClosedML_->setChecked(value("ClosedML", v) && v != QLatin1String("0"));
     chkReplyTo_->setChecked(!value("UseReplyTo", v) || v != QLatin1String("0"));
-    if (value("DisableEmitAuthUser", v)) chkDisplayAuth_->setChecked(v != QLatin1String("0"));
+    const bool displayShown = value("DisableEmitAuthUser", v);
+    if (displayShown) chkDisplayAuth_->setChecked(v != QLatin1String("0"));
     if (value("ListSender", v)) txtMLAdmin_->setText(v);
 
+    // What the fields now show is what OK measures the administrator's changes against. A box
+    // the load left as it was keeps what it stood for before. The administrator is measured
+    // against the list's variable itself (SenderValue).
+    QSet<QString> notShown;
+    if (!displayShown) notShown << QStringLiteral("DisableEmitAuthUser");
+    changes_.Loaded(SettingsValues(SizeValue(false), kIgnore), notShown);
     return true;
 }
 
@@ -268,10 +276,34 @@ void fUser_InfoML::ResetClick() {
     chkDisplayAuth_->setChecked(false);
 }
 
-QString fUser_InfoML::SizeValue(bool held) {
+QString fUser_InfoML::SizeValue(bool check) {
     // The box's enabled state, not the check box, says whether a limit is set.
-    if (!size_->Limited()) return held ? kRemove : kIgnore;
+    if (!size_->Limited()) return Held(QStringLiteral("MaxMBSize")) ? kRemove : kIgnore;
+    if (!check) return size_->Text();
     return size_->TypedSize().value_or(QString());
+}
+
+bool fUser_InfoML::Held(const QString& name) const {
+    const auto list = List();
+    QString key = name;
+    return list && list->UserVars()->Exists(key);
+}
+
+MailboxVariableChanges::Values fUser_InfoML::SettingsValues(const QString& size,
+                                                            const QString& sender) const {
+    auto flag = [](const QCheckBox* box) {
+        return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    };
+    const QString realName = txtRealName_->text().trimmed();
+    return {
+        {QStringLiteral("RealName"),
+         realName.isEmpty() && !Held(QStringLiteral("RealName")) ? kIgnore : realName},
+        {QStringLiteral("ListSender"), sender},
+        {QStringLiteral("ClosedML"), flag(chkClosedML_)},
+        {QStringLiteral("UseReplyTo"), flag(chkReplyTo_)},
+        {QStringLiteral("DisableEmitAuthUser"), flag(chkDisplayAuth_)},
+        {QStringLiteral("MaxMBSize"), size},
+    };
 }
 
 QString fUser_InfoML::SenderValue(const QString& admin, const std::optional<QString>& held) {
@@ -300,17 +332,7 @@ void fUser_InfoML::OkClick() {
     if (modGeneral::IsBusy() || lost_) return;
     const auto list = List();
     if (!list) return;
-    const auto vars = list->UserVars();
-    auto held = [&vars](const QString& name) {
-        QString key = name;
-        return vars->Exists(key);
-    };
-    auto flag = [](const QCheckBox* box) {
-        return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    };
-
-    const QString realName = txtRealName_->text().trimmed();
-    const QString size = SizeValue(held(QStringLiteral("MaxMBSize")));
+    const QString size = SizeValue(true);
     if (size.isEmpty()) return;
     const QString admin = txtMLAdmin_->text().trimmed();
     if (!admin.isEmpty() && !modGeneral::IsValidEmailAddress(admin, false)) {
@@ -321,20 +343,11 @@ void fUser_InfoML::OkClick() {
     bool sendPassword = false;
     if (!PasswordToSend(sendPassword)) return;
     std::optional<QString> heldSender;
-    if (held(QStringLiteral("ListSender"))) {
+    if (Held(QStringLiteral("ListSender"))) {
         QString key = QStringLiteral("ListSender");
-        heldSender = vars->Item(key)->VarValue();
+        heldSender = list->UserVars()->Item(key)->VarValue();
     }
-
-    const QList<QPair<QString, QString>> values{
-        {QStringLiteral("RealName"),
-         realName.isEmpty() && !held(QStringLiteral("RealName")) ? kIgnore : realName},
-        {QStringLiteral("ListSender"), SenderValue(admin, heldSender)},
-        {QStringLiteral("ClosedML"), flag(chkClosedML_)},
-        {QStringLiteral("UseReplyTo"), flag(chkReplyTo_)},
-        {QStringLiteral("DisableEmitAuthUser"), flag(chkDisplayAuth_)},
-        {QStringLiteral("MaxMBSize"), size},
-    };
+    const MailboxVariableChanges::Values values = SettingsValues(size, SenderValue(admin, heldSender));
 
     const platform::ui::FormGuard guard(this);
     if (sendPassword) {
@@ -346,16 +359,17 @@ void fUser_InfoML::OkClick() {
         shownPassword_ = password;
         txtPassword_->setText(password);
     }
-    for (const auto& [name, value] : values) {
-        if (value == kIgnore) continue;
-        const bool exists = held(name);
-        const int result = ServerCall([&](ICommands& c) {
+    // Only the variables the administrator changed.
+    const int result = changes_.Send(values, [&](const QString& name, const QString& value) {
+        const bool exists = Held(name);
+        const int sent = ServerCall([&](ICommands& c) {
             if (exists) return c.UserVarsSet(domain_, list_, name, value);
             QString key = name;
             return c.UserVarsAdd(domain_, list_, key, value);
         });
-        if (!guard || result != 0) return;
-    }
+        return guard ? sent : 3;
+    });
+    if (!guard || result != 0) return;
     CloseAsConfirmed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccountTab.h"
+#include "MailboxVariableChanges.h"
 #include "console/foundation/EntryDialog.h"
 #include "console/foundation/IUserProperties.h"
 
@@ -107,9 +108,14 @@ private:
     bool pDeleteMember(const QString& key);
 
     void OkClick();
-    // The size limit to send: the trimmed digits, ".|rm", ".|IGNORE"; empty when the text is
-    // no size (the user has been told).
-    QString SizeValue(bool held);
+    // The size limit to send: the trimmed digits, ".|rm", ".|IGNORE". With `check`, empty
+    // when the text is no size (the user has been told); without, the text as typed.
+    QString SizeValue(bool check);
+    // Whether the list's variables, as last loaded, hold `name`.
+    bool Held(const QString& name) const;
+    // The six list variables as the fields give them, in the order OK writes them, with the
+    // size limit's and the administrator's values as worked out by their own rules.
+    MailboxVariableChanges::Values SettingsValues(const QString& size, const QString& sender) const;
     // The administrator to send: the trimmed text when it differs from the held value, ".|rm"
     // when the box is empty and the list holds the variable, else ".|IGNORE". An empty
     // `ListSender` makes the server send the list's mail with an empty sender, so it is removed
@@ -165,4 +171,6 @@ private:
     bool lost_ = false;
     // The password as the window showed it at opening: only a different one is sent.
     QString shownPassword_;
+    // The list variables as the fields showed them: only the ones changed since are sent.
+    MailboxVariableChanges changes_;
 };

@@ -167,13 +167,12 @@ TEST_F(fCustDomain_InfoTest, AddWithoutRowsClosesAndCreatesNothing) {
     EXPECT_EQ(onServer().size(), 3);
 }
 
-TEST_F(fCustDomain_InfoTest, UpdateKeepsUnknownLinesByteExactInPlace) {
-    server.withState([](twtest::ServerState& s) {
-        // The last line has no line end.
-        s.objects.customDomain("Shop.example")->mailProc =
-            "\"mailbox\"\r\n\"redirect\"\t\"a.example\"\r\n\"Bounce\"\t\"x\"\r\n\"smtp\"";
-    });
-    const bool saved = edit("Shop.example", [this](fCustDomain_Info& w) {
+TEST_F(fCustDomain_InfoTest, UpdateWritesOnlyChangedActionsKeepingUnknownLinesByteExact) {
+    // The last line has no line end.
+    const QByteArray stored = "\"mailbox\"\r\n\"redirect\"\t\"a.example\"\r\n\"Bounce\"\t\"x\"\r\n\"smtp\"";
+    server.withState(
+        [&](twtest::ServerState& s) { s.objects.customDomain("Shop.example")->mailProc = stored; });
+    EXPECT_TRUE(edit("Shop.example", [this](fCustDomain_Info& w) {
         EXPECT_EQ(lines(), (QStringList{"\"CUSTDOMLIST\"", "\"CUSTDOMGET\"\t\"Shop.example\""}));
         EXPECT_EQ(w.windowTitle(), "Update Custom Domain");
         EXPECT_EQ(w.cmdOk()->text(), "&Update");
@@ -185,10 +184,21 @@ TEST_F(fCustDomain_InfoTest, UpdateKeepsUnknownLinesByteExactInPlace) {
         // A domain as target is valid from 1.19 on.
         EXPECT_EQ(w.actions()->lvActions()->item(1)->foreColor(), QColor());
         w.cmdOk()->click();
-    });
-    EXPECT_TRUE(saved);
+        EXPECT_FALSE(w.isVisible());
+    }));
+    // Unchanged: nothing is written, and the text keeps its bytes.
+    EXPECT_EQ(lines(), QStringList{});
+    EXPECT_EQ(serverText("Shop.example"), stored);
+
+    EXPECT_TRUE(edit("Shop.example", [this](fCustDomain_Info& w) {
+        w.actions()->lvActions()->item(3)->setSelected(true);
+        w.actions()->MoveUp();
+        lines();
+        w.cmdOk()->click();
+    }));
+    EXPECT_EQ(lines().value(0), "\"CUSTDOMSET\"\t\"Shop.example\"");
     EXPECT_EQ(lastUpload(),
-              "\"mailbox\"\r\n\"redirect\"\t\"a.example\"\r\n\"Bounce\"\t\"x\"\r\n\"smtp\"\r\n");
+              "\"mailbox\"\r\n\"redirect\"\t\"a.example\"\r\n\"smtp\"\r\n\"Bounce\"\t\"x\"\r\n");
 }
 
 TEST_F(fCustDomain_InfoTest, BelowServer119ADomainTargetIsMarkedAndEditingClearsIt) {
@@ -282,6 +292,7 @@ TEST_F(fCustDomain_InfoTest, ALostConnectionAtLoadOpensNothingAndSendsNothingMor
 TEST_F(fCustDomain_InfoTest, ALostConnectionOnOkClosesTheDialog) {
     modStartup::MainWindow.Disconnect = [this] { ++disconnects; };
     EXPECT_FALSE(edit("Shop.example", [this](fCustDomain_Info& w) {
+        w.actions()->SetLines({"\"smtp\""});
         lines();
         server.scriptReply("CUSTDOMSET", twtest::Reply::closeOnly());
         ui.message(testing::_);

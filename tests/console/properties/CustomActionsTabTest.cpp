@@ -10,6 +10,7 @@
 
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 using platform::comctl::ListItem;
@@ -142,10 +143,14 @@ TEST_F(CustomActionsTabTest, EachLineIsARowInFileOrderAndOkWritesThemBackInPlace
     }
     twtest::saveScreenshot(&window, "CustomActionsTab.loaded");
 
-    // The rows' lines, in list order, each with its CR LF; only the empty line is gone.
+    // Once a row moved: the rows' lines, in list order, each with its CR LF; only the empty
+    // line is gone.
+    select({int(std::size(cases)) - 1});
+    window.tab.actions()->MoveUp();
     server.clearJournal();
     EXPECT_EQ(window.tab.Save(), 0);
     lines.removeAt(3);
+    lines.swapItemsAt(lines.size() - 2, lines.size() - 1);
     QList<QByteArray> upload{"CFGFILESET\t" + kFile.toLatin1()};
     for (const QString& line : lines)
         upload << line.toLatin1();
@@ -274,13 +279,65 @@ TEST_F(CustomActionsTabTest, RemoveUpDownAndTheMenuWorkOnTheSelectedRows) {
     EXPECT_TRUE(sent().isEmpty()); // nothing reaches the server before OK
 }
 
-TEST_F(CustomActionsTabTest, AMailboxWithoutTheFileOpensEmptyAndOkWritesItEmpty) {
-    serve({});
-    ASSERT_TRUE(window.tab.Load());
-    EXPECT_EQ(list().count(), 0);
-    server.clearJournal();
-    EXPECT_EQ(window.tab.Save(), 0);
-    EXPECT_EQ(sent(), (QList<QByteArray>{"CFGFILESET\t" + kFile.toLatin1(), "."}));
+TEST_F(CustomActionsTabTest, SaveWritesTheFileOnlyWhenTheRowsChanged) {
+    const QString redirect = QStringLiteral("\"redirect\"\t\"a@b.com\"");
+    const QString mailbox = QStringLiteral("\"mailbox\"");
+    struct Case {
+        const char* name;
+        QStringList file; // none: the mailbox has no file
+        std::function<void()> drive;
+        QList<QByteArray> sent; // empty: nothing
+    };
+    const QByteArray set = "CFGFILESET\t" + kFile.toLatin1();
+    const Case cases[] = {
+        {"no file, no rows", {}, [] {}, {}},
+        {"read and left alone", {redirect, mailbox}, [] {}, {}},
+        {"moved down and back up",
+         {redirect, mailbox},
+         [this] {
+             select({0});
+             window.tab.actions()->MoveDown();
+             window.tab.actions()->MoveUp();
+         },
+         {}},
+        {"read again after a move",
+         {redirect, mailbox},
+         [this] {
+             select({0});
+             window.tab.actions()->MoveDown();
+             ASSERT_TRUE(window.tab.Load());
+         },
+         {}},
+        {"moved",
+         {redirect, mailbox},
+         [this] {
+             select({0});
+             window.tab.actions()->MoveDown();
+         },
+         {set, mailbox.toLatin1(), redirect.toLatin1(), "."}},
+        // The last row removed writes the file empty; nothing is deleted.
+        {"emptied",
+         {mailbox},
+         [this] {
+             select({0});
+             ui.message(testing::HasSubstr("Are you sure"), Answer::Yes);
+             window.tab.actions()->Delete();
+         },
+         {set, "."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        serve(c.file);
+        ASSERT_TRUE(window.tab.Load());
+        c.drive();
+        server.clearJournal();
+        EXPECT_EQ(window.tab.Save(), 0);
+        EXPECT_EQ(sent(), c.sent);
+        // What was written is what the server holds: saving again sends nothing.
+        server.clearJournal();
+        EXPECT_EQ(window.tab.Save(), 0);
+        EXPECT_TRUE(sent().isEmpty());
+    }
 }
 
 TEST_F(CustomActionsTabTest, ARefusedReadWarnsAndLeavesTheRowsAsTheyWere) {
@@ -320,6 +377,7 @@ TEST_F(CustomActionsTabTest, ALostConnectionHidesTheWindowOnceAndNothingMoreIsSe
 TEST_F(CustomActionsTabTest, ALostConnectionDuringOkIsReportedToTheWindow) {
     serve({"\"mailbox\""});
     ASSERT_TRUE(window.tab.Load());
+    window.tab.actions()->SetLines({});
     ASSERT_NO_FATAL_FAILURE(loseConnection());
     ui.message(text("The connection to the server has been lost."));
     EXPECT_EQ(window.tab.Save(), 3);

@@ -178,6 +178,7 @@ TEST_F(fUser_CustomTest, NamesAndDomainsThatTouchADigitTravelInKeyForm) {
     EXPECT_TRUE(edit(domain, username, [](fUser_Custom& w) {
         EXPECT_EQ(w.txtMailbox()->text(), "7up");
         EXPECT_EQ(rows(w), QStringList{"Continue Delivery|<none>"});
+        w.actions()->New();
         w.cmdOk()->click();
     }));
     EXPECT_EQ(sent(), (QStringList{"CFGFILEGET\t\\cmdaliases\\1a.com\\7up.tab",
@@ -217,13 +218,14 @@ TEST_F(fUser_CustomTest, WithEveryDomainHiddenAddCannotBeConfirmed) {
     EXPECT_TRUE(sent().isEmpty());
 }
 
-TEST_F(fUser_CustomTest, UpdateKeepsEveryLineInPlaceAndSavesByteExact) {
+TEST_F(fUser_CustomTest, UpdateWritesOnlyChangedActionsKeepingEveryLineByteExact) {
     ListAliases("a.com");
     // An unknown keyword, a save to a mailbox the custom mailbox lacks, and a last line
     // without a line end.
-    putFile(kSalesFile, "\"mailbox\"\r\n\"redirect\"\t\"A@B.com\"\r\n\"Bounce\"\t\"x\"\r\n\"smtp\"");
+    const QByteArray stored = "\"mailbox\"\r\n\"redirect\"\t\"A@B.com\"\r\n\"Bounce\"\t\"x\"\r\n\"smtp\"";
+    putFile(kSalesFile, stored);
     sent();
-    const bool saved = edit("a.com", "sales", [this](fUser_Custom& w) {
+    EXPECT_TRUE(edit("a.com", "sales", [this](fUser_Custom& w) {
         EXPECT_EQ(sent(), QStringList{"CFGFILEGET\t\\cmdaliases\\a.com\\sales.tab"});
         EXPECT_EQ(w.windowTitle(), "Update Custom Mailbox");
         EXPECT_EQ(w.cmdOk()->text(), "&Update");
@@ -236,10 +238,20 @@ TEST_F(fUser_CustomTest, UpdateKeepsEveryLineInPlaceAndSavesByteExact) {
         EXPECT_EQ(w.actions()->lvActions()->item(0)->toolTip(), "Unknown action type.");
         twtest::saveScreenshot(&w, "fUser_Custom.update");
         w.cmdOk()->click();
-    });
-    EXPECT_TRUE(saved);
+        EXPECT_FALSE(w.isVisible());
+    }));
+    // Unchanged: nothing is written, and the file keeps its bytes.
+    EXPECT_EQ(sent(), QStringList{});
+    EXPECT_EQ(fileOnServer(kSalesFile), stored);
+
+    EXPECT_TRUE(edit("a.com", "sales", [this](fUser_Custom& w) {
+        w.actions()->lvActions()->item(3)->setSelected(true);
+        w.actions()->MoveUp();
+        sent();
+        w.cmdOk()->click();
+    }));
     EXPECT_EQ(sent(), QStringList{"CFGFILESET\t\\cmdaliases\\a.com\\sales.tab"});
-    EXPECT_EQ(lastUpload(), "\"mailbox\"\r\n\"redirect\"\t\"A@B.com\"\r\n\"Bounce\"\t\"x\"\r\n\"smtp\"\r\n");
+    EXPECT_EQ(lastUpload(), "\"mailbox\"\r\n\"redirect\"\t\"A@B.com\"\r\n\"smtp\"\r\n\"Bounce\"\t\"x\"\r\n");
 }
 
 TEST_F(fUser_CustomTest, AnEmptiedListDeletesTheCustomMailboxOnlyWhenConfirmed) {
@@ -282,6 +294,8 @@ TEST_F(fUser_CustomTest, RefusedWritesWarnAndKeepTheWindowOpen) {
     }));
     ListAliases("a.com");
     EXPECT_FALSE(edit("a.com", "sales", [this](fUser_Custom& w) {
+        w.actions()->lvActions()->item(1)->setSelected(true);
+        w.actions()->MoveUp();
         server.scriptReply("CFGFILESET", twtest::Reply::text(failure(twtest::Known::CannotOpenFile)));
         ui.message(testing::_);
         ui.message("Could not save custom mailbox.").icon(uiseam::Icon::Exclamation);
@@ -430,6 +444,8 @@ TEST_F(fUser_CustomTest, ALostConnectionOnReloadOrOkClosesTheWindow) {
                 ui.message(kLoadFailed);
                 emit w.actions()->reloadRequested();
             } else {
+                w.actions()->lvActions()->item(1)->setSelected(true);
+                w.actions()->MoveUp();
                 w.cmdOk()->click();
             }
             EXPECT_FALSE(w.isVisible());

@@ -129,16 +129,43 @@ TEST_F(fUser_InfoMLAdvTest, OpensOnAliasesAndOkStoresTheActionsInTheirNewOrder) 
     EXPECT_EQ(lastUpload(), "\"mailbox\"\r\n\"redirect\"\t\"joe@a.com\"\r\n\"Bounce\"\t\"x\"\r\n");
 }
 
-TEST_F(fUser_InfoMLAdvTest, AListWithoutActionsWritesAnEmptyFile) {
-    State([](twtest::ServerState& s) { return twtest::serverfiles::write(s, kPath, QByteArray()); });
-    EXPECT_TRUE(open([&](fUser_InfoMLAdv& w) {
-        EXPECT_EQ(w.actions()->actions()->count(), 0);
-        lines();
-        w.cmdOk()->click();
-        EXPECT_FALSE(w.isVisible());
-    }));
-    EXPECT_EQ(lines(), QStringList{"CFGFILESET\t" + kPath});
-    EXPECT_EQ(fileOnServer(), "(missing)");
+TEST_F(fUser_InfoMLAdvTest, OkWritesTheActionsOnlyWhenTheyChanged) {
+    // While the window is open another administrator rewrites the file: an OK that changed
+    // nothing leaves their file as it is.
+    const QByteArray theirs = "\"redirect\"\t\"other@a.com\"\r\n";
+    struct Case {
+        const char* name;
+        QByteArray file;
+        std::function<void(fUser_InfoMLAdv&)> drive;
+    };
+    const Case cases[] = {
+        {"opened and confirmed", fileOnServer(), [](fUser_InfoMLAdv&) {}},
+        {"the custom actions looked at", fileOnServer(),
+         [](fUser_InfoMLAdv& w) { w.tcProperties()->setSelectedKey("tabActions"); }},
+        {"an action moved down and back up", fileOnServer(),
+         [](fUser_InfoMLAdv& w) {
+             w.tcProperties()->setSelectedKey("tabActions");
+             w.actions()->actions()->lvActions()->item(0)->setSelected(true);
+             w.actions()->actions()->MoveDown();
+             w.actions()->actions()->MoveUp();
+         }},
+        {"a list without actions", QByteArray(), [](fUser_InfoMLAdv&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        putFile(c.file);
+        EXPECT_TRUE(open([&](fUser_InfoMLAdv& w) {
+            EXPECT_EQ(w.actions()->actions()->count(), c.file.count("\r\n"));
+            c.drive(w);
+            putFile(theirs);
+            lines();
+            w.cmdOk()->click();
+            EXPECT_FALSE(w.isVisible());
+        }));
+        EXPECT_EQ(lines(), QStringList{});
+        EXPECT_EQ(fileOnServer(), theirs);
+        platform::ui::unload(window);
+    }
 }
 
 TEST_F(fUser_InfoMLAdvTest, ALoaderThatFailsKeepsTheWindowUnseenWithItsOwnText) {
@@ -171,6 +198,8 @@ TEST_F(fUser_InfoMLAdvTest, ALoaderThatFailsKeepsTheWindowUnseenWithItsOwnText) 
 
 TEST_F(fUser_InfoMLAdvTest, ARefusedSaveKeepsTheWindowAndOkTriesAgain) {
     EXPECT_TRUE(open([&](fUser_InfoMLAdv& w) {
+        w.actions()->actions()->lvActions()->item(0)->setSelected(true);
+        w.actions()->actions()->MoveDown();
         server.clearJournal();
         FailFileCommand("CFGFILESET");
         w.cmdOk()->click();

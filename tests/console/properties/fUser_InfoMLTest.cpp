@@ -158,7 +158,7 @@ private:
 
 } // namespace
 
-TEST_F(InfoML, AListWithoutVariablesOpensWithTheDefaultsAndOkSendsOnlyTheListSettings) {
+TEST_F(InfoML, AListWithoutVariablesOpensWithTheDefaultsAndAnUnchangedOkSendsNothing) {
     setMembers({{QStringLiteral("m@x.com"), QStringLiteral("R")}});
     const bool saved = open([&](fUser_InfoML& w) {
         EXPECT_EQ(w.windowTitle(), "Mailing List Information");
@@ -193,10 +193,99 @@ TEST_F(InfoML, AListWithoutVariablesOpensWithTheDefaultsAndOkSendsOnlyTheListSet
         w.cmdOk()->click();
     });
     EXPECT_TRUE(saved);
-    // The unchanged password stays where it is, and no administrator writes no ListSender.
-    EXPECT_EQ(take(), (QList<QByteArray>{"USERVARSSET\ta.com\tteam\t\"ClosedML\"\t\"0\"",
-                                         "USERVARSSET\ta.com\tteam\t\"UseReplyTo\"\t\"1\"",
-                                         "USERVARSSET\ta.com\tteam\t\"DisableEmitAuthUser\"\t\"0\""}));
+    // The password and the settings as shown stay as the server holds them: a missing switch
+    // left as shown stays missing.
+    EXPECT_EQ(take(), QList<QByteArray>{});
+    EXPECT_EQ(variablesOnServer(), QStringList{});
+}
+
+TEST_F(InfoML, OkSendsOnlyTheListVariablesTheAdministratorChanged) {
+    using V = twtest::FakeVariable;
+    const QList<V> held = {V{"RealName", "The Team"}, V{"ListSender", "boss@a.com"}, V{"ClosedML", "yes"},
+                           V{"UseReplyTo", "0"},      V{"DisableEmitAuthUser", "1"}, V{"MaxMBSize", "500"},
+                           V{"Colour", "red"}};
+    const QByteArray set = "USERVARSSET\ta.com\tteam\t";
+    // A property removed on the Properties tab, which reads the variables again.
+    const auto removeProperty = [this](fUser_InfoML& w, const char* name) {
+        clickTab(w, "tabProperties");
+        for (platform::comctl::ListItem* row : w.lvUserVars()->selectedItems())
+            row->setSelected(false);
+        w.lvUserVars()->item(QString::fromLatin1(name))->setSelected(true);
+        ui.message(testing::StartsWith("Are you sure"), Answer::Yes);
+        w.cmdUserVarDel()->click();
+    };
+    struct Case {
+        const char* name;
+        QList<V> vars;
+        std::function<void(fUser_InfoML&)> drive;
+        QList<QByteArray> sent;
+    };
+    const Case cases[] = {
+        {"nothing changed", held, [](fUser_InfoML&) {}, {}},
+        {"every tab looked at",
+         held,
+         [](fUser_InfoML& w) {
+             clickTab(w, "tabMembers");
+             clickTab(w, "tabProperties");
+         },
+         {}},
+        {"the friendly name typed again with blanks",
+         held,
+         [](fUser_InfoML& w) { w.txtRealName()->setText(QStringLiteral(" The Team ")); },
+         {}},
+        {"the closed list cleared",
+         held,
+         [](fUser_InfoML& w) { w.chkClosedML()->click(); },
+         {set + "\"ClosedML\"\t\"0\""}},
+        {"reset to defaults",
+         held,
+         [](fUser_InfoML& w) { w.cmdReset()->click(); },
+         {set + "\"UseReplyTo\"\t\"1\"", set + "\"DisableEmitAuthUser\"\t\"0\""}},
+        {"the size changed",
+         held,
+         [](fUser_InfoML& w) { w.txtMailBoxSize()->setText(QStringLiteral("750")); },
+         {set + "\"MaxMBSize\"\t\"750\""}},
+        {"the display switched on for a list without it",
+         {},
+         [](fUser_InfoML& w) { w.chkDisplayAuth()->click(); },
+         {set + "\"DisableEmitAuthUser\"\t\"1\""}},
+        {"the reply-to switched off for a list without it",
+         {},
+         [](fUser_InfoML& w) { w.chkReplyTo()->click(); },
+         {set + "\"UseReplyTo\"\t\"0\""}},
+        // The variables read again leave the display switch as it was when the list lacks it.
+        {"the display switch removed as a property",
+         held,
+         [&](fUser_InfoML& w) {
+             removeProperty(w, "DisableEmitAuthUser");
+             EXPECT_TRUE(w.chkDisplayAuth()->isChecked());
+         },
+         {}},
+        {"the display switched on, then a property removed",
+         {V{"Colour", "red"}},
+         [&](fUser_InfoML& w) {
+             w.chkDisplayAuth()->click();
+             removeProperty(w, "Colour");
+         },
+         {set + "\"DisableEmitAuthUser\"\t\"1\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setVariables(c.vars);
+        EXPECT_TRUE(open([&](fUser_InfoML& w) {
+            c.drive(w);
+            // Meanwhile another administrator renames the list; an unchanged name stays theirs.
+            server.withState([](ServerState& s) {
+                auto& vars = s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("team"))->variables;
+                vars.removeIf([](const V& v) { return v.name == QLatin1String("RealName"); });
+                vars << V{QStringLiteral("RealName"), QStringLiteral("Theirs")};
+            });
+            take();
+            w.cmdOk()->click();
+        }));
+        EXPECT_EQ(take(), c.sent);
+        EXPECT_TRUE(variablesOnServer().contains(QStringLiteral("RealName=Theirs")));
+    }
 }
 
 TEST_F(InfoML, TheSettingsAreReadFromTheVariables) {
@@ -277,10 +366,7 @@ TEST_F(InfoML, TheSizeLimitIsSentAsDigitsOrRemoved) {
          {V{"MaxMBSize", "500"}},
          [](fUser_InfoML& w) { w.txtMailBoxSize()->setText(" 42 "); },
          "USERVARSSET\ta.com\tteam\t\"MaxMBSize\"\t\"42\""},
-        {"zero kept",
-         {V{"MaxMBSize", "0"}},
-         [](fUser_InfoML&) {},
-         "USERVARSSET\ta.com\tteam\t\"MaxMBSize\"\t\"0\""},
+        {"zero left as it was", {V{"MaxMBSize", "0"}}, [](fUser_InfoML&) {}, {}},
         {"none", {}, [](fUser_InfoML&) {}, {}},
     };
     for (const Case& c : cases) {
@@ -714,12 +800,14 @@ TEST_F(InfoML, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
     // In OK: the first variable is the last line.
     reconnect();
     EXPECT_FALSE(open([&](fUser_InfoML& w) {
+        w.chkClosedML()->click();
+        w.chkReplyTo()->click();
         server.scriptReply("USERVARSSET", twtest::Reply::closeOnly());
         ui.message(text(kLost));
         w.cmdOk()->click();
         EXPECT_FALSE(w.isVisible());
     }));
-    EXPECT_EQ(take(), QList<QByteArray>{"USERVARSSET\ta.com\tteam\t\"ClosedML\"\t\"0\""});
+    EXPECT_EQ(take(), QList<QByteArray>{"USERVARSSET\ta.com\tteam\t\"ClosedML\"\t\"1\""});
 
     // In a removal: the loop stops at once.
     reconnect();

@@ -1,10 +1,12 @@
 #include "console/properties/fUser_InfoStd.h"
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/CustomActionList.h"
 #include "console/foundation/LongTasks.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/fUser_ExtAlias.h"
 #include "console/mailboxes/fUser_Variable.h"
+#include "console/properties/CustomActionsTab.h"
 #include "console/properties/MailboxInfoTab.h"
 #include "console/properties/MailboxMsgDelete.h"
 #include "console/properties/MailboxVariablesTab.h"
@@ -198,10 +200,9 @@ TEST_F(InfoStdTest, ARefusedLoaderKeepsTheWindowHidden) {
     EXPECT_THAT(words(), ElementsAre("ALIASLIST", "ALIASLIST", "POPLNKLIST", "USERVARS", "USERSTAT"));
 }
 
-TEST_F(InfoStdTest, OkSendsOnlyAChangedPasswordThenTheVariables) {
+TEST_F(InfoStdTest, OkSendsOnlyAChangedPasswordThenTheChangedVariables) {
     EXPECT_TRUE(view([](fUser_InfoStd& w) { w.cmdOk()->click(); }));
-    EXPECT_THAT(words(), Not(Contains("USERPASSWD")));
-    EXPECT_THAT(sent(), Contains(kRealName));
+    EXPECT_THAT(words(), ElementsAreArray(kOpening));
 
     server.clearJournal();
     EXPECT_TRUE(view([](fUser_InfoStd& w) {
@@ -212,12 +213,95 @@ TEST_F(InfoStdTest, OkSendsOnlyAChangedPasswordThenTheVariables) {
     const QList<QByteArray> lines = sent();
     const qsizetype password = lines.indexOf("USERPASSWD\ta.com\tjoe\tnew");
     ASSERT_GE(password, 0);
-    EXPECT_THAT(lines.mid(password + 1), ElementsAre("USERVARSSET\ta.com\tjoe\t\"RealName\"\t\"Joe Bloggs\"",
-                                                     "USERVARSSET\ta.com\tjoe\t\"MaxMBSize\"\t\"10\"",
-                                                     "USERVARSSET\ta.com\tjoe\t\"ReceiveEnable\"\t\"0\"",
-                                                     "USERVARSSET\ta.com\tjoe\t\"PopEnable\"\t\"1\"",
-                                                     "CFGFILESET\t\\domains\\a.com\\joe\\mailproc.tab", "."));
+    EXPECT_THAT(lines.mid(password + 1),
+                ElementsAre("USERVARSSET\ta.com\tjoe\t\"RealName\"\t\"Joe Bloggs\""));
     EXPECT_EQ(State([](ServerState& s) { return s.accounts.mailbox("a.com", "joe")->password; }), "new");
+}
+
+TEST_F(InfoStdTest, OkLeavesWhatTheAdministratorDidNotChangeAsTheServerNowHoldsIt) {
+    // While the window is open another administrator changes the full name, a switch and the
+    // custom actions. OK sends only what was changed here, so theirs stays unless overwritten.
+    const QString file = QStringLiteral("\\domains\\a.com\\joe\\mailproc.tab");
+    const QByteArray ours = "\"mailbox\"\r\n\"redirect\"\t\"a@b.com\"\r\n";
+    const QByteArray theirs = "\"redirect\"\t\"x@y.com\"\r\n";
+    const QList<twtest::FakeVariable> theirVariables = {
+        {QStringLiteral("RealName"), QStringLiteral("Theirs")},
+        {QStringLiteral("MaxMBSize"), QStringLiteral("10")},
+        {QStringLiteral("ReceiveEnable"), QStringLiteral("1")},
+        {QStringLiteral("PopEnable"), QStringLiteral("0")}};
+    const QByteArray set = "USERVARSSET\ta.com\tjoe\t";
+    const auto onTab = [](fUser_InfoStd& w, const char* key) {
+        w.tcProperties()->setSelectedKey(QLatin1String(key));
+    };
+    const auto moveUp = [](fUser_InfoStd& w, int row) {
+        w.actions()->actions()->lvActions()->item(row)->setSelected(true);
+        w.actions()->actions()->MoveUp();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(fUser_InfoStd&)> drive;
+        QList<QByteArray> sent; // after the opening
+    };
+    const Case cases[] = {
+        {"nothing changed", [](fUser_InfoStd&) {}, {}},
+        {"the custom actions looked at", [&](fUser_InfoStd& w) { onTab(w, "tabActions"); }, {}},
+        {"an action moved up and back down",
+         [&](fUser_InfoStd& w) {
+             onTab(w, "tabActions");
+             moveUp(w, 1);
+             w.actions()->actions()->MoveDown();
+         },
+         {}},
+        {"the full name typed again with blanks",
+         [](fUser_InfoStd& w) { w.info()->txtRealName()->setText(QStringLiteral(" Joe ")); },
+         {}},
+        {"a switch clicked twice and the limit off and on",
+         [](fUser_InfoStd& w) {
+             w.info()->chkReceiveMail()->click();
+             w.info()->chkReceiveMail()->click();
+             w.info()->chkMailBoxSize()->click();
+             w.info()->chkMailBoxSize()->click();
+         },
+         {}},
+        {"the full name changed",
+         [](fUser_InfoStd& w) { w.info()->txtRealName()->setText(QStringLiteral("Joe Bloggs")); },
+         {set + "\"RealName\"\t\"Joe Bloggs\""}},
+        {"receiving switched on",
+         [](fUser_InfoStd& w) { w.info()->chkReceiveMail()->click(); },
+         {set + "\"ReceiveEnable\"\t\"1\""}},
+        {"the size changed",
+         [](fUser_InfoStd& w) { w.info()->txtMailBoxSize()->setText(QStringLiteral(" 20 ")); },
+         {set + "\"MaxMBSize\"\t\"20\""}},
+        {"an action moved",
+         [&](fUser_InfoStd& w) { moveUp(w, 1); },
+         {"CFGFILESET\t" + file.toLatin1(), "\"redirect\"\t\"a@b.com\"", "\"mailbox\"", "."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.withState([&](ServerState& s) { ASSERT_TRUE(twtest::serverfiles::write(s, file, ours)); });
+        EXPECT_TRUE(view([&](fUser_InfoStd& w) {
+            c.drive(w);
+            server.withState([&](ServerState& s) {
+                s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("joe"))->variables =
+                    theirVariables;
+                ASSERT_TRUE(twtest::serverfiles::write(s, file, theirs));
+            });
+            server.clearJournal();
+            w.cmdOk()->click();
+        }));
+        EXPECT_EQ(sent(), c.sent);
+        const bool nameSent = !c.sent.isEmpty() && c.sent.first().contains("RealName");
+        if (!nameSent) {
+            EXPECT_THAT(variables(), Contains("RealName=Theirs"));
+        }
+        if (c.sent.isEmpty() || !c.sent.first().startsWith("CFGFILESET")) {
+            EXPECT_EQ(State([&](ServerState& s) { return twtest::serverfiles::read(s, file); }), theirs);
+        }
+        setVariables({{QStringLiteral("RealName"), QStringLiteral("Joe")},
+                      {QStringLiteral("MaxMBSize"), QStringLiteral("10")},
+                      {QStringLiteral("ReceiveEnable"), QStringLiteral("0")},
+                      {QStringLiteral("PopEnable"), QStringLiteral("1")}});
+    }
 }
 
 TEST_F(InfoStdTest, MissingVariablesShowAsDefaultsAndOnlyChangesAreAdded) {
@@ -286,16 +370,35 @@ TEST_F(InfoStdTest, SizesAreDigitsOnlyAndPasswordsHaveNoBlanks) {
     }
 }
 
-TEST_F(InfoStdTest, ARefusalStopsOkWithTheWindowOpen) {
+TEST_F(InfoStdTest, ARefusalStopsOkWithTheWindowOpenAndOkAgainSendsWhatIsLeft) {
+    const QString file = QStringLiteral("\\domains\\a.com\\joe\\mailproc.tab");
+    server.withState([&](ServerState& s) {
+        ASSERT_TRUE(twtest::serverfiles::write(s, file, "\"mailbox\"\r\n\"smtp\"\r\n"));
+    });
     EXPECT_TRUE(view([&](fUser_InfoStd& w) {
+        w.info()->txtRealName()->setText(QStringLiteral("Jo"));
+        w.info()->chkPOP3Enabled()->click();
+        w.actions()->actions()->lvActions()->item(1)->setSelected(true);
+        w.actions()->actions()->MoveUp();
+        server.clearJournal();
+        // The first variable refused: nothing after it is sent.
         server.scriptReply("USERVARSSET", twtest::Reply::text("-00012 User not found\r\n"));
         ui.message(_);
         w.cmdOk()->click();
         EXPECT_TRUE(w.isVisible());
-        EXPECT_THAT(words().mid(kOpening.size()), ElementsAre("USERVARSSET"));
+        EXPECT_THAT(words(), ElementsAre("USERVARSSET"));
+        // Both variables go, then the file is refused.
+        server.clearJournal();
+        FailFileCommand("CFGFILESET");
+        w.cmdOk()->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_THAT(words(), ElementsAre("USERVARSSET", "USERVARSSET", "CFGFILESET"));
+        // What went through is not sent again.
+        server.clearJournal();
         w.cmdOk()->click();
     }));
-    EXPECT_EQ(words().count("USERVARSSET"), 5);
+    EXPECT_THAT(sent(), ElementsAre("CFGFILESET\t" + file.toLatin1(), "\"smtp\"", "\"mailbox\"", "."));
+    EXPECT_THAT(variables(), ElementsAre("RealName=Jo", "MaxMBSize=10", "ReceiveEnable=0", "PopEnable=0"));
 }
 
 TEST_F(InfoStdTest, TheLockedConsoleChangesThePasswordOnlyThroughTheDialog) {

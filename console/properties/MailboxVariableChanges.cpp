@@ -1,0 +1,19 @@
+#include "MailboxVariableChanges.h"
+
+void MailboxVariableChanges::Loaded(const Values& values, const QSet<QString>& notShown) {
+    for (const auto& [name, value] : values)
+        if (!notShown.contains(name) || !noted_.contains(name)) noted_.insert(name, value);
+}
+
+int MailboxVariableChanges::Send(const Values& values,
+                                 const std::function<int(const QString& name, const QString& value)>& send) {
+    for (const auto& [name, value] : values) {
+        if (value == QLatin1String(".|IGNORE")) continue;
+        const auto noted = noted_.constFind(name);
+        if (noted != noted_.constEnd() && *noted == value) continue;
+        const int result = send(name, value);
+        if (result != 0) return result;
+        noted_.insert(name, value);
+    }
+    return 0;
+}

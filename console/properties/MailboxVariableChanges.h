@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <utility>
+
+// The variables a property window writes when OK is pressed, each measured against the value
+// its field stood for when the variables were last loaded. Only a value the administrator
+// changed is sent: sending the others again would put what was read at opening back over a
+// change made on the server since.
+class MailboxVariableChanges {
+public:
+    // A variable's name and the value OK writes for it (".|IGNORE": none).
+    using Values = QList<std::pair<QString, QString>>;
+
+    // The values the fields stand for as a load has just left them, in the form OK writes. A
+    // variable in `notShown` is one whose field the load left as it was: it keeps the value
+    // noted before, or takes this one when none was.
+    void Loaded(const Values& values, const QSet<QString>& notShown = {});
+    // Sends, in order, each value that is not ".|IGNORE" and differs from the one noted for its
+    // variable through `send` (a result of the facade: 0 goes on, anything else ends the run and
+    // is returned). A value sent is noted, so a second OK after a later failure does not send it
+    // again.
+    int Send(const Values& values, const std::function<int(const QString& name, const QString& value)>& send);
+
+private:
+    QHash<QString, QString> noted_;
+};
