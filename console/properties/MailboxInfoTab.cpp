@@ -34,7 +34,6 @@
 namespace {
 
 const QString kNotSet = QStringLiteral("<Not Set>");
-const QString kIgnore = QStringLiteral(".|IGNORE");
 
 qint32 ServerVersion() {
     return modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
@@ -279,7 +278,8 @@ bool MailboxInfoTab::BuildVariables(MailboxVariableChanges::Values& pairs, bool 
     const QString domain = Host().Domain(), account = Host().Account();
     const QString realName = txtRealName_->text().trimmed();
     const bool hasRealName = Variable(domain, account, QStringLiteral("RealName")).has_value();
-    pairs.append({QStringLiteral("RealName"), !hasRealName && realName.isEmpty() ? kIgnore : realName});
+    pairs.append({QStringLiteral("RealName"),
+                  !hasRealName && realName.isEmpty() ? MailboxVariableChanges::Ignore : realName});
 
     const bool hasSize = Variable(domain, account, QStringLiteral("MaxMBSize")).has_value();
     QString size;
@@ -289,7 +289,7 @@ bool MailboxInfoTab::BuildVariables(MailboxVariableChanges::Values& pairs, bool 
         if (!typed) return false;
         size = *typed;
     } else if (!hasSize) {
-        size = kIgnore;
+        size = MailboxVariableChanges::Ignore;
     } else {
         size = ServerVersion() > 120 ? QStringLiteral("0") : QStringLiteral(".|rm");
     }

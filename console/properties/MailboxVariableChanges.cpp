@@ -8,7 +8,7 @@ void MailboxVariableChanges::Loaded(const Values& values, const QSet<QString>& n
 int MailboxVariableChanges::Send(const Values& values,
                                  const std::function<int(const QString& name, const QString& value)>& send) {
     for (const auto& [name, value] : values) {
-        if (value == QLatin1String(".|IGNORE")) continue;
+        if (value == Ignore) continue;
         const auto noted = noted_.constFind(name);
         if (noted != noted_.constEnd() && *noted == value) continue;
         const int result = send(name, value);

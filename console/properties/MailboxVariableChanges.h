@@ -15,6 +15,8 @@ class MailboxVariableChanges {
 public:
     // A variable's name and the value OK writes for it (".|IGNORE": none).
     using Values = QList<std::pair<QString, QString>>;
+    // The value of a variable OK leaves alone.
+    static inline const QString Ignore = QStringLiteral(".|IGNORE");
 
     // The values the fields stand for as a load has just left them, in the form OK writes. A
     // variable in `notShown` is one whose field the load left as it was: it keeps the value

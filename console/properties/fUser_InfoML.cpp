@@ -38,7 +38,6 @@
 
 namespace {
 
-const QString kIgnore = QStringLiteral(".|IGNORE");
 const QString kRemove = QStringLiteral(".|rm");
 
 QLineEdit* textBox(const char* name, QWidget* parent) {
@@ -264,7 +263,7 @@ bool fUser_InfoML::pLoadVariables() {
     // against the list's variable itself (SenderValue).
     QSet<QString> notShown;
     if (!displayShown) notShown << QStringLiteral("DisableEmitAuthUser");
-    changes_.Loaded(SettingsValues(SizeValue(false), kIgnore), notShown);
+    changes_.Loaded(SettingsValues(SizeValue(false), MailboxVariableChanges::Ignore), notShown);
     return true;
 }
 
@@ -278,7 +277,8 @@ void fUser_InfoML::ResetClick() {
 
 QString fUser_InfoML::SizeValue(bool check) {
     // The box's enabled state, not the check box, says whether a limit is set.
-    if (!size_->Limited()) return Held(QStringLiteral("MaxMBSize")) ? kRemove : kIgnore;
+    if (!size_->Limited())
+        return Held(QStringLiteral("MaxMBSize")) ? kRemove : MailboxVariableChanges::Ignore;
     if (!check) return size_->Text();
     return size_->TypedSize().value_or(QString());
 }
@@ -297,7 +297,7 @@ MailboxVariableChanges::Values fUser_InfoML::SettingsValues(const QString& size,
     const QString realName = txtRealName_->text().trimmed();
     return {
         {QStringLiteral("RealName"),
-         realName.isEmpty() && !Held(QStringLiteral("RealName")) ? kIgnore : realName},
+         realName.isEmpty() && !Held(QStringLiteral("RealName")) ? MailboxVariableChanges::Ignore : realName},
         {QStringLiteral("ListSender"), sender},
         {QStringLiteral("ClosedML"), flag(chkClosedML_)},
         {QStringLiteral("UseReplyTo"), flag(chkReplyTo_)},
@@ -307,8 +307,8 @@ MailboxVariableChanges::Values fUser_InfoML::SettingsValues(const QString& size,
 }
 
 QString fUser_InfoML::SenderValue(const QString& admin, const std::optional<QString>& held) {
-    if (admin.isEmpty()) return held ? kRemove : kIgnore;
-    return held == admin ? kIgnore : admin;
+    if (admin.isEmpty()) return held ? kRemove : MailboxVariableChanges::Ignore;
+    return held == admin ? MailboxVariableChanges::Ignore : admin;
 }
 
 bool fUser_InfoML::PasswordToSend(bool& send) {
