@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
 #include <cmath>
@@ -185,11 +186,54 @@ int ctxIPAddress::boxOf(QObject* o) const {
 void ctxIPAddress::boxChanged(int i) {
     if (IsValidIP()) emit Change(IPAddress());
     if (boxes_[i]->text().size() == 3 && !selfUpdate_ && i < 3) {
-        boxes_[i + 1]->setFocus(Qt::OtherFocusReason);
+        moveTo(i + 1);
         // The "." the typist puts after the third digit belongs to the part just finished; it
         // must not move on a second time. (Leaving a part out of range brings the focus back.)
-        if (boxes_[i + 1]->hasFocus()) movedTo_ = i + 1;
+        if (boxes_[i + 1]->hasFocus()) {
+            if (runStart_ >= 0 && runTyped_)
+                partFinished();
+            else
+                endRun();
+            for (int k = 0; k < 4; ++k)
+                if (boxes_[k]->hasFocus()) movedTo_ = k;
+        }
     }
+}
+
+void ctxIPAddress::selectPart(int i) {
+    boxes_[i]->setSelection(0, 3);
+}
+
+void ctxIPAddress::moveTo(int i) {
+    const bool outer = ownMove_;
+    ownMove_ = true;
+    boxes_[i]->setFocus(Qt::OtherFocusReason);
+    ownMove_ = outer;
+}
+
+void ctxIPAddress::startRun(int i) {
+    runStart_ = i;
+    runParts_ = 0;
+    runTyped_ = false;
+}
+
+void ctxIPAddress::partFinished() {
+    runTyped_ = false;
+    if (++runParts_ < 3) return;
+    const int start = runStart_;
+    endRun();
+    if (start == 0) return; // typed where it belongs
+    // Three parts typed in a row from a later box, and a fourth begun: a whole address is being
+    // typed, so it goes from the first box on and the fourth part into the last box.
+    QString parts[3];
+    for (int k = 0; k < 3; ++k)
+        parts[k] = boxes_[(start + k) % 4]->text();
+    selfUpdate_ = true;
+    for (int k = 0; k < 3; ++k)
+        boxes_[k]->setText(parts[k]);
+    selfUpdate_ = false;
+    moveTo(3);
+    selectPart(3);
 }
 
 bool ctxIPAddress::keyPress(int i, QKeyEvent* e) {
@@ -207,20 +251,26 @@ bool ctxIPAddress::keyPress(int i, QKeyEvent* e) {
     // Only the very next key after a move by three digits is the "." that ended the part.
     const bool justMoved = movedTo_ == i;
     movedTo_ = -1;
+    if (!justMoved || e->text() != QLatin1String(".")) untouched_ = -1; // that "." leaves the part as it is
     // Selecting the part is the box's own business, as in any text box.
-    if (e->matches(QKeySequence::SelectAll)) return false;
+    if (e->matches(QKeySequence::SelectAll)) {
+        endRun();
+        return false;
+    }
     // The caret as the box reports it: the start of a selection, else the cursor.
     const int caret = b->hasSelectedText() ? b->selectionStart() : b->cursorPosition();
     if (e->key() == Qt::Key_Left && caret == 0 && i > 0) {
+        endRun();
         QLineEdit* prev = boxes_[i - 1];
-        prev->setFocus(Qt::OtherFocusReason);
+        moveTo(i - 1);
         prev->deselect();
         prev->setCursorPosition(prev->text().size());
         return false;
     }
     if (e->key() == Qt::Key_Right && caret == b->text().size() && i < 3) {
+        endRun();
         QLineEdit* next = boxes_[i + 1];
-        next->setFocus(Qt::OtherFocusReason);
+        moveTo(i + 1);
         next->deselect();
         next->setCursorPosition(0);
         return false;
@@ -232,26 +282,56 @@ bool ctxIPAddress::keyPress(int i, QKeyEvent* e) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
+        endRun();
         return false;
     default:
         break;
     }
     const QString typed = e->text();
-    if (typed.isEmpty()) return false; // arrows, Delete, Home...: not typing
+    if (typed.isEmpty()) { // arrows, Delete, Home...: editing, not typing
+        endRun();
+        return false;
+    }
     const QChar c = typed.front();
     if (c == QLatin1Char('\b')) return false;
     if (c == QLatin1Char('.')) {
-        if (!justMoved) boxes_[(i + 1) % 4]->setFocus(Qt::OtherFocusReason);
+        if (justMoved) return true;
+        // A "." with no digit before it steps over a part instead of typing one.
+        const bool finished = runStart_ >= 0 && runTyped_;
+        if (!finished) endRun();
+        moveTo((i + 1) % 4);
+        if (finished && runStart_ >= 0) partFinished(); // a part out of range ends the run
         return true;
     }
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
         QApplication::beep();
         return true;
     }
-    if (b->hasSelectedText()) return false;
-    if (valueOf(b->text() + c) > 255) {
+    if (!b->hasSelectedText() && valueOf(b->text() + c) > 255) {
         QApplication::beep();
         return true;
+    }
+    runTyped_ = true;
+    return false;
+}
+
+bool ctxIPAddress::mouseEvent(int i, QMouseEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress) {
+        // A click into a part nobody has worked in since the focus came to it (the focus may
+        // come with this very press) would put the caret in place of the selection: the part is
+        // selected again when the button comes up, unless the press dragged over it. The typing
+        // starts there. A later click places the caret, for editing the part.
+        const bool fresh = untouched_ == i;
+        untouched_ = -1;
+        selectOnRelease_ = fresh && e->button() == Qt::LeftButton ? i : -1;
+        if (selectOnRelease_ == i)
+            startRun(i);
+        else
+            endRun();
+    } else if (e->type() == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton &&
+               selectOnRelease_ == i) {
+        selectOnRelease_ = -1;
+        if (!boxes_[i]->hasSelectedText()) selectPart(i);
     }
     return false;
 }
@@ -264,8 +344,9 @@ void ctxIPAddress::lostFocus(int i) {
     if (v < 0 || v > 255) {
         checking_ = true;
         platform::ui::warning(QStringLiteral("Value must be between 0 and 255"));
-        b->setFocus(Qt::OtherFocusReason);
-        b->setSelection(0, 3);
+        moveTo(i);
+        endRun();
+        selectPart(i);
         // Left while typing (the third digit moved on), the box would drop the selection when
         // it finishes the key; select once more after that.
         QMetaObject::invokeMethod(
@@ -280,16 +361,30 @@ bool ctxIPAddress::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
         return keyPress(i, static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        return mouseEvent(i, static_cast<QMouseEvent*>(event));
     case QEvent::FocusIn: {
         const bool r = QWidget::eventFilter(watched, event);
-        boxes_[i]->setSelection(0, 3);
+        selectPart(i);
+        untouched_ = i;
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Coming back with the window's activation or from a popup goes on with the typing.
+        const bool back =
+            reason == Qt::PopupFocusReason || (reason == Qt::ActiveWindowFocusReason && runStart_ >= 0);
+        if (!ownMove_ && !back) startRun(i);
         return r;
     }
     case QEvent::FocusOut: {
         if (movedTo_ == i) movedTo_ = -1;
+        if (untouched_ == i) untouched_ = -1;
+        if (selectOnRelease_ == i) selectOnRelease_ = -1;
         // Losing the window's activation, or to a popup, is no leaving of the box.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) lostFocus(i);
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (!ownMove_) endRun();
+            lostFocus(i);
+        }
         break;
     }
     default:

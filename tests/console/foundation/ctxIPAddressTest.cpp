@@ -1,6 +1,7 @@
 #include "console/foundation/ctxIPAddress.h"
 #include "console/foundation/pagIPAddress.h"
 
+#include "ClickedAddresses.h"
 #include "Script.h"
 
 #include <QApplication>
@@ -101,6 +102,81 @@ TEST_F(IPAddressTest, TypedAddressesComeBackAsTyped) {
         other->setFocus(); // leaving the last part checks it: no warning for any of them
     }
     EXPECT_TRUE(ui.done());
+}
+
+// A click brings the focus and selects the part, so what the part showed is not typed along.
+TEST_F(IPAddressTest, AClickIntoAPartSelectsItAndTheTypedAddressReplacesWhatItShowed) {
+    for (const clickedaddress::Typing& c : clickedaddress::Typings) {
+        SCOPED_TRACE(std::to_string(c.part) + " " + c.keys);
+        ip->setIPAddress("0.0.0.0");
+        other->setFocus();
+        ASSERT_NO_FATAL_FAILURE(clickedaddress::ClickAndType(ip, c.part, c.keys));
+        EXPECT_EQ(ip->IPAddress(), QLatin1String(c.address));
+        EXPECT_EQ(changes.last(), QLatin1String(c.address));
+    }
+    // Over an address that is there, and with the focus in another part before the click.
+    struct Case {
+        const char* shown;
+        int focused; // the box with the focus before the click, -1 none
+        int part;
+        const char* keys;
+        const char* address;
+    } cases[] = {
+        {"10.20.30.40", -1, 1, "5", "10.5.30.40"},
+        {"10.20.30.40", 0, 3, "4", "10.20.30.4"},
+        {"10.20.30.40", 2, 0, "192.168.1.1", "192.168.1.1"},
+        {"10.20.30.40", 1, 2, "8.9.10.11", "8.9.10.11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.focused) + " " + std::to_string(c.part) + " " + c.keys);
+        ip->setIPAddress(QLatin1String(c.shown));
+        if (c.focused >= 0) {
+            box(c.focused)->setFocus();
+            box(c.focused)->deselect();
+            box(c.focused)->setCursorPosition(0);
+        } else {
+            other->setFocus();
+        }
+        ASSERT_NO_FATAL_FAILURE(clickedaddress::ClickAndType(ip, c.part, c.keys));
+        EXPECT_EQ(ip->IPAddress(), QLatin1String(c.address));
+    }
+}
+
+TEST_F(IPAddressTest, LaterClicksPlaceTheCaretAndADragKeepsItsSelection) {
+    ip->setIPAddress("10.20.30.40");
+    other->setFocus();
+    const QPoint end(box(1)->width() - 1, box(1)->height() / 2);
+    QTest::mouseClick(box(1), Qt::LeftButton, {}, end);
+    EXPECT_EQ(focused(), box(1));
+    EXPECT_EQ(box(1)->selectedText(), "20");
+    QTest::mouseClick(box(1), Qt::LeftButton, {}, end);
+    EXPECT_FALSE(box(1)->hasSelectedText());
+    EXPECT_EQ(box(1)->cursorPosition(), 2);
+    QTest::keyClick(box(1), Qt::Key_5);
+    EXPECT_EQ(ip->IPAddress(), "10.205.30.40");
+    EXPECT_EQ(focused(), box(2));
+
+    // The "." after three digits leaves the part they moved to as the move left it: a click
+    // into it selects it still.
+    ip->setIPAddress("0.20.0.0");
+    other->setFocus();
+    clickedaddress::ClickAndType(ip, 0, "192.");
+    QTest::mouseClick(box(1), Qt::LeftButton, {}, end);
+    EXPECT_EQ(box(1)->selectedText(), "20");
+
+    // Dragged from the end of the text to its start while the click brings the focus: the
+    // selection is the drag's own, its caret at the start where the drag ended.
+    ip->setIPAddress("10.20.123.40");
+    other->setFocus();
+    QLineEdit* b = box(2);
+    const QPoint from(b->width() - 1, b->height() / 2), to(0, b->height() / 2);
+    QTest::mousePress(b, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), b->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(b, &move);
+    QTest::mouseRelease(b, Qt::LeftButton, {}, to);
+    EXPECT_EQ(b->selectedText(), "123");
+    EXPECT_EQ(b->cursorPosition(), 0);
 }
 
 TEST_F(IPAddressTest, AfterThreeDigitsOnlyTheNextKeyIsTheirDot) {

@@ -1,4 +1,5 @@
 #include "console/mailproc/fConfig_MsgFilter_Rule.h"
+#include "ClickedAddresses.h"
 #include "FilterFixture.h"
 #include "Screenshot.h"
 #include "console/foundation/ctxIPAddress.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 using uiseam::text;
 
@@ -86,6 +88,25 @@ TEST_F(fConfig_MsgFilter_RuleTest, StoredAddressesOpenOnTheirMaskAndComeBack) {
                             });
         EXPECT_TRUE(r.first);
         EXPECT_EQ(r.second, MakeRule("spam.tab", "*@a.com", "*", c.back, "0.0.0.0/0"));
+    }
+}
+
+// The dialog opens with no address box focused: a click is the way into either address.
+TEST_F(fConfig_MsgFilter_RuleTest, AddressesTypedAfterAClickIntoAnyPartComeBackAsTyped) {
+    bool first = true;
+    for (const clickedaddress::Typing& c : clickedaddress::Typings) {
+        SCOPED_TRACE(std::to_string(c.part) + " " + c.keys);
+        const auto r = Edit(Rule{}, [&](fConfig_MsgFilter_Rule& w) {
+            w.txtFilter()->setText(QStringLiteral("spam.tab"));
+            clickedaddress::ClickAndType(w.ipcLocalIP(), c.part, c.keys);
+            clickedaddress::ClickAndType(w.ipcRemoteIP(), c.part, c.keys);
+            if (first) twtest::saveScreenshot(&w, QStringLiteral("fConfig_MsgFilter_Rule.typed"));
+            first = false;
+            w.cmdUpdate()->click();
+        });
+        EXPECT_TRUE(r.first);
+        const QString address = QLatin1String(c.address) + QStringLiteral("/0");
+        EXPECT_EQ(r.second, MakeRule("spam.tab", "*", "*", qPrintable(address), qPrintable(address)));
     }
 }
 
