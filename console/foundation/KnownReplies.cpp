@@ -36,6 +36,9 @@ const Row rows[] = {
     {" External alias already exist",           {70, 67, 67},    "The external alias is already in use by another mailbox.", Outcome::Warning},
     // How servers from 1.25 on refuse a domain they already have.
     {" Already exist",                          {0, 0, 231},     "The domain already exists on the server.", Outcome::Warning},
+    // How servers answer most commands on a mailbox or mailing list that is not there (removed
+    // meanwhile, say): they look the account up in their TAB file of accounts.
+    {" Record not found in TAB file",           {157, 157, 157}, "The mailbox or mailing list does not exist on the server.", Outcome::Warning},
 };
 // clang-format on
 

@@ -355,20 +355,21 @@ TEST_F(MailboxChildrenServerTest, RefusalsInEachEditionsNumbers) {
             s.accounts.pop3Links.prepend({"a.com", "joe", "pop.b.org", "bob", "pw1", "CLR", true});
         });
 
-        // A mailbox the server no longer has: every child's read fails with its line.
+        // A mailbox the server no longer has: every child's read fails with its line. The
+        // variables and the statistics come from the server's TAB file, which no longer has
+        // the account.
         const FakeMailbox saved = ServerMailbox("a.com", "joe");
         server.withState([](ServerState& s) { s.accounts.domain("a.com")->mailboxes.removeFirst(); });
-        const QString userNotFound = Line(Known::UserNotFound, edition);
+        const QString recordNotFound = Line(Known::RecordNotFound, edition);
         auto vars = joe->UserVars();
         vars->RefreshList();
-        // The variables come from the server's TAB file, which no longer has the account.
-        EXPECT_EQ(vars->Response(), Line(Known::RecordNotFound, edition));
+        EXPECT_EQ(vars->Response(), recordNotFound);
         vars->ResetResponse();
         joe->Stats()->RefreshList();
-        EXPECT_EQ(joe->Stats()->Response(), userNotFound);
+        EXPECT_EQ(joe->Stats()->Response(), recordNotFound);
         QString user2 = "zed", host2 = "h.net";
         EXPECT_EQ(links->Add(user2, host2, "pw", "CLR"), nullptr);
-        EXPECT_EQ(links->Response(), userNotFound);
+        EXPECT_EQ(links->Response(), Line(Known::UserNotFound, edition));
         server.withState([&](ServerState& s) { s.accounts.domain("a.com")->mailboxes.prepend(saved); });
     }
     EXPECT_EQ(ServerAliases("a.com"), aliasesBefore);

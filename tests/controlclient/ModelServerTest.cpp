@@ -154,7 +154,7 @@ TEST_F(ModelServerTest, MailboxesCreatedChangedAndDeleted) {
     // The server deleted the mailbox behind our back: its refusal lands in Response.
     server.withState([](ServerState& s) { s.accounts.domain("a.com")->mailboxes.clear(); });
     u->SavePassword();
-    EXPECT_EQ(u->Response(), QString::fromLatin1(twtest::knownReply(twtest::Known::UserNotFound, "1.25")));
+    EXPECT_EQ(u->Response(), QString::fromLatin1(twtest::knownReply(twtest::Known::RecordNotFound, "1.25")));
 }
 
 TEST_F(ModelServerTest, MailProcessingFileRoundTrip) {

@@ -39,6 +39,9 @@ const Known known[] = {
     {" External alias already exist",
      {70, 67, 67},
      "The external alias is already in use by another mailbox."},
+    {" Record not found in TAB file",
+     {157, 157, 157},
+     "The mailbox or mailing list does not exist on the server."},
 };
 
 QString Line(int number, const char* text) {

@@ -149,11 +149,11 @@ Reply userDel(Session& session, const Request& request) {
 
 Reply userPasswd(Session& session, const Request& request) {
     if (request.fields.size() != 4) return known(session, Known::BadSyntax);
-    AccountData& data = session.state().accounts;
-    if (!data.domain(fieldText(request, 1))) return known(session, Known::DomainNotFound);
-    FakeMailbox* m = data.mailbox(fieldText(request, 1), fieldText(request, 2));
-    if (!m) return known(session, Known::UserNotFound);
-    m->password = fieldText(request, 3);
+    // A real server looks the account up in its TAB file; what it answers for a domain it does
+    // not handle has not been seen, and the fake says "Domain not found".
+    auto found = accountOf(session, request, {Known::DomainNotFound, Known::RecordNotFound});
+    if (auto* r = std::get_if<Reply>(&found)) return *r;
+    std::get<FakeMailbox*>(found)->password = fieldText(request, 3);
     return Reply::text(okReply());
 }
 

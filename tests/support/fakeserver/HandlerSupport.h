@@ -10,6 +10,7 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
+#include <variant>
 
 namespace twtest::handlers {
 
@@ -48,6 +49,24 @@ inline QString fieldText(const QByteArray& field) {
 
 inline QString fieldText(const Request& request, int i) {
     return fieldText(request.field(i));
+}
+
+// What a command answers when the account it names is not there. The server words it by
+// command: some commands first ask whether it handles the domain, others look the account up
+// in its TAB file at once and answer a missing domain as a missing record.
+struct MissingAccount {
+    Known domain;  // the server does not handle the domain
+    Known account; // the domain is there, the account is not
+};
+
+// The account named by fields 1 (domain) and 2 (name), or the failure line to answer.
+inline std::variant<FakeMailbox*, Reply> accountOf(Session& session, const Request& request,
+                                                   MissingAccount missing) {
+    FakeDomain* d = session.state().accounts.domain(fieldText(request, 1));
+    if (!d) return Reply::text(knownReply(missing.domain, session.state().edition));
+    FakeMailbox* m = d->mailbox(fieldText(request, 2));
+    if (!m) return Reply::text(knownReply(missing.account, session.state().edition));
+    return m;
 }
 
 // A stored value as the server lists it: between double quotes, as it stands.

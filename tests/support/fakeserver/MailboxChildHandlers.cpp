@@ -40,18 +40,20 @@ bool same(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// The mailbox named by fields 1 (domain) and 2 (mailbox), or the failure line to answer.
-std::variant<FakeMailbox*, Reply> mailboxOf(Session& session, const Request& request) {
-    FakeDomain* d = session.state().accounts.domain(field(request, 1));
-    if (!d) return known(session, Known::DomainNotFound);
-    FakeMailbox* m = d->mailbox(field(request, 2));
-    if (!m) return known(session, Known::UserNotFound);
-    return m;
-}
+// How each command answers an account that is not there, as a real server does: the variables
+// and the member list first ask for the domain, the statistics look the account up in the TAB
+// file at once, a missing domain included. The member changes answer a missing account from the
+// TAB file too; what a real server answers them for a domain it does not handle has not been
+// seen, and the fake says "Domain not found".
+const MissingAccount kVariablesMissing{Known::Pop3DomainNotHandled, Known::RecordNotFound};
+const MissingAccount kStatisticsMissing{Known::RecordNotFound, Known::RecordNotFound};
+const MissingAccount kMemberListMissing{Known::Pop3DomainNotHandled, Known::RecordNotFound};
+const MissingAccount kMemberChangeMissing{Known::DomainNotFound, Known::RecordNotFound};
 
 // The same for a mailing list: a mailbox of another type is no list.
-std::variant<FakeMailbox*, Reply> mailingListOf(Session& session, const Request& request) {
-    auto found = mailboxOf(session, request);
+std::variant<FakeMailbox*, Reply> mailingListOf(Session& session, const Request& request,
+                                                MissingAccount missing) {
+    auto found = accountOf(session, request, missing);
     if (auto* m = std::get_if<FakeMailbox*>(&found); m && (*m)->type != QLatin1String("M"))
         return known(session, Known::NotAMailingList);
     return found;
@@ -59,16 +61,12 @@ std::variant<FakeMailbox*, Reply> mailingListOf(Session& session, const Request&
 
 // --- variables -----------------------------------------------------------------------------
 
-// The server reads the variables from its TAB file: an account it does not have is a record
-// not found there.
 Reply userVars(Session& session, const Request& request) {
     if (fieldCount(request) != 3) return known(session, Known::BadSyntax);
-    FakeDomain* d = session.state().accounts.domain(field(request, 1));
-    if (!d) return known(session, Known::DomainNotFound);
-    const FakeMailbox* m = d->mailbox(field(request, 2));
-    if (!m) return known(session, Known::RecordNotFound);
+    auto found = accountOf(session, request, kVariablesMissing);
+    if (auto* r = std::get_if<Reply>(&found)) return *r;
     QList<QByteArray> lines;
-    for (const FakeVariable& v : m->variables)
+    for (const FakeVariable& v : std::get<FakeMailbox*>(found)->variables)
         lines << line({v.name, v.value});
     return list(lines);
 }
@@ -77,7 +75,7 @@ Reply userVars(Session& session, const Request& request) {
 Reply userVarsSet(Session& session, const Request& request) {
     const int n = fieldCount(request);
     if (n < 5 || (n - 3) % 2 != 0) return known(session, Known::BadSyntax);
-    auto found = mailboxOf(session, request);
+    auto found = accountOf(session, request, kVariablesMissing);
     if (auto* r = std::get_if<Reply>(&found)) return *r;
     for (int i = 3; i < n; i += 2)
         if (field(request, i).isEmpty()) return known(session, Known::BadSyntax);
@@ -105,9 +103,9 @@ Reply userVarsSet(Session& session, const Request& request) {
 
 Reply userStat(Session& session, const Request& request) {
     if (fieldCount(request) != 3) return known(session, Known::BadSyntax);
-    FakeDomain* d = session.state().accounts.domain(field(request, 1));
-    auto found = mailboxOf(session, request);
+    auto found = accountOf(session, request, kStatisticsMissing);
     if (auto* r = std::get_if<Reply>(&found)) return *r;
+    const FakeDomain* d = session.state().accounts.domain(field(request, 1));
     const FakeMailbox& m = *std::get<FakeMailbox*>(found);
     return list({
         line({QStringLiteral("RealAddress"), m.name + QLatin1Char('@') + d->name}),
@@ -181,7 +179,7 @@ Reply aliasDel(Session& session, const Request& request) {
 
 Reply mlUserList(Session& session, const Request& request) {
     if (fieldCount(request) != 3) return known(session, Known::BadSyntax);
-    auto found = mailingListOf(session, request);
+    auto found = mailingListOf(session, request, kMemberListMissing);
     if (auto* r = std::get_if<Reply>(&found)) return *r;
     QList<QByteArray> lines;
     for (const FakeListMember& member : std::get<FakeMailbox*>(found)->members)
@@ -196,7 +194,7 @@ Reply mlUserAdd(Session& session, const Request& request) {
     if (n < 4 || n > 5) return known(session, Known::BadSyntax);
     const QString address = field(request, 3);
     const QString permissions = n == 5 ? field(request, 4) : QStringLiteral("RW");
-    auto found = mailingListOf(session, request);
+    auto found = mailingListOf(session, request, kMemberChangeMissing);
     if (auto* r = std::get_if<Reply>(&found)) return *r;
     if (!validAddress(address)) return known(session, Known::BadEmailAddress);
     QList<FakeListMember>& members = std::get<FakeMailbox*>(found)->members;
@@ -208,7 +206,7 @@ Reply mlUserAdd(Session& session, const Request& request) {
 
 Reply mlUserDel(Session& session, const Request& request) {
     if (fieldCount(request) != 4) return known(session, Known::BadSyntax);
-    auto found = mailingListOf(session, request);
+    auto found = mailingListOf(session, request, kMemberChangeMissing);
     if (auto* r = std::get_if<Reply>(&found)) return *r;
     const QString address = field(request, 3);
     if (std::get<FakeMailbox*>(found)->members.removeIf(

@@ -275,6 +275,50 @@ TEST_F(ServerBehaviourTest, EachCaseAnswersAsARealServerDoes) {
     server.setGated(false);
 }
 
+// An account that is not there, in a domain the server handles and in one it does not, as real
+// servers of 1.26 and 1.27 answer it: most commands look the account up in the server's TAB file.
+TEST_F(ServerBehaviourTest, AMissingAccountOrDomainIsAnsweredAsARealServerDoes) {
+    const QByteArray recordNotFound = "-00157 Record not found in TAB file\r\n";
+    const QByteArray domainNotHandled = "-00059 POP3 domain not handled\r\n";
+    server.withState([](ServerState& s) {
+        s.accounts.addMailbox("a.com", "joe", "pw");
+        s.accounts.pop3Links.append({"a.com", "joe", "pop.b.org", "bob", "pw1", "CLR", true});
+    });
+    const struct {
+        const char* name;
+        QByteArray send;
+        QByteArrayList reply; // the packets, in order
+    } steps[] = {
+        {"variables of a missing mailbox", "USERVARS\ta.com\tgone\r\n", {recordNotFound}},
+        {"a variable set", "USERVARSSET\ta.com\tgone\t\"RealName\"\t\"Gone\"\r\n", {recordNotFound}},
+        {"the members of a missing list", "MLUSERLIST\ta.com\tgone\r\n", {recordNotFound}},
+        {"a member added", "MLUSERADD\ta.com\tgone\tx@b.org\tRW\r\n", {recordNotFound}},
+        {"a member removed", "MLUSERDEL\ta.com\tgone\tx@b.org\r\n", {recordNotFound}},
+        {"statistics", "USERSTAT\ta.com\tgone\r\n", {recordNotFound}},
+        {"a password", "USERPASSWD\ta.com\tgone\tpw\r\n", {recordNotFound}},
+        {"the mailbox deleted", "USERDEL\ta.com\tgone\r\n", {"-00012 User not found\r\n"}},
+        {"its POP3 links, an empty list", "POPLNKLIST\ta.com\tgone\r\n", {"+00100 OK\r\n", ".\r\n"}},
+        {"variables in a domain not handled", "USERVARS\tnowhere.com\tjoe\r\n", {domainNotHandled}},
+        {"a variable set there",
+         "USERVARSSET\tnowhere.com\tjoe\t\"RealName\"\t\"Joe\"\r\n",
+         {domainNotHandled}},
+        {"members there", "MLUSERLIST\tnowhere.com\tjoe\r\n", {domainNotHandled}},
+        {"statistics there, a record not found", "USERSTAT\tnowhere.com\tjoe\r\n", {recordNotFound}},
+    };
+    server.setGated(true);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        SCOPED_TRACE(step.send.constData());
+        EXPECT_EQ(packets(step.send), step.reply);
+    }
+    server.setGated(false);
+    // Nothing was made on the way.
+    server.withState([](ServerState& s) {
+        EXPECT_EQ(s.accounts.domains.size(), 1);
+        EXPECT_EQ(s.accounts.domain("a.com")->mailboxes.size(), 1);
+    });
+}
+
 // A quoted field runs to its first double quote without a backslash before it; \" is a double
 // quote and every other backslash stays. Values are listed between quotes as they are stored.
 TEST_F(ServerBehaviourTest, QuotedFieldsAreReadAsTheServerReadsThem) {
