@@ -127,13 +127,8 @@ void OrderedList::MoveDown() {
 }
 
 void OrderedList::KeyDown(int& keyCode, int shift) {
-    namespace vk = platform::ui::vk;
-    if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) {
-        list_->selectAll();
-    } else if (keyCode == vk::Return) {
-        keyCode = 0; // the list's Enter, not the dialog's
-        emit editRequested();
-    }
+    // Enter is left to the dialog: it presses the default button there, as from any other field.
+    if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) list_->selectAll();
 }
 
 void OrderedList::KeyUp(int& keyCode, int) {

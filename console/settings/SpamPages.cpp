@@ -171,8 +171,10 @@ bool SpamPages::IsCodeNumber(const QString& text) {
 }
 
 QString SpamPages::CodeOf(const QString& field) {
-    const QString code = field.trimmed().toUpper();
-    if (code.size() > 5 && code.startsWith(QLatin1String("CODE="))) {
+    // The server takes a code only after "code=" in lower case; a field spelled in any other way
+    // gives it no code, so the network is disconnected at once, and the row shows that.
+    const QString code = field.trimmed();
+    if (code.size() > 5 && code.startsWith(QLatin1String("code="))) {
         const QString rest = code.mid(5);
         if (IsCodeNumber(rest)) return CodeText(ServerTable::LeadingValue(rest));
     }

@@ -15,8 +15,9 @@ class fConfig_Main125;
 // - A blocked network is an address, a mask and a rejection code (1 disconnect, 0 authentication
 //   only, minus n a delay of n seconds), keyed address ":" mask; the file names it by address
 //   "/" prefix when the mask is a prefix mask, else by address and mask, and gives the code as
-//   "code=" unless it is 1: the server reads the code only in lower case, the editor in any. A
-//   network that was read and not changed keeps its line as it stood.
+//   "code=" unless it is 1. The server reads a code only after "code=" in lower case, and so does
+//   the editor: a line whose code field is spelled otherwise is shown as the disconnect the
+//   server makes of it. A network that was read and not changed keeps its line as it stood.
 // - A blocked address may hold "*" and "?"; it is asked for with the one-line input dialog.
 // - A property is a variable name and its value; the file's order is kept until a sort.
 class SpamPages : public SettingsPart {
@@ -41,7 +42,8 @@ public:
         QString address, mask, code;
     };
     static bool ParseNetwork(const QStringList& fields, Network& network);
-    // The code of a "Code=" field ("1" when it is none or its number is unreadable).
+    // The code of a "code=" field ("1" when it is none, spelled in other letters, or its number
+    // is unreadable).
     static QString CodeOf(const QString& field);
     // The numeric test of the code (decimal, "." as the point, blanks around allowed, within the
     // 32-bit range once rounded).

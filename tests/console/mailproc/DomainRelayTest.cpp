@@ -1,4 +1,5 @@
 #include "DomainServerFixture.h"
+#include "EnterInList.h"
 #include "console/domains/fDomain_Properties.h"
 #include "console/foundation/ActionLineCodec.h"
 #include "console/foundation/CustomActionList.h"
@@ -82,6 +83,19 @@ TEST_F(DomainRelayTest, AnEditedRelayLineIsStoredInItsPlace) {
     });
     EXPECT_EQ(lastUpload(), QByteArray("\"mailbox\"\r\n"
                                        "\"smtprelay\"\t\"#relay1:2525,NeedTLS=2\"\r\n"
+                                       "\"redirect\"\t\"a@b.com\"\r\n"));
+}
+
+// Enter pressed in the relay list, a row selected, is the editor's OK: the line goes back into its
+// row and is stored.
+TEST_F(DomainRelayTest, EnterInTheRelayListStoresTheEditedLine) {
+    editRelayRow([&](fMailProc_RelaysEdit& e) {
+        e.chkRelayRandom()->setChecked(true);
+        e.lvRelay()->item(0)->setSelected(true);
+        EXPECT_TRUE(twtest::EnterClosesDialog(&e, e.lvRelay()->itemView()));
+    });
+    EXPECT_EQ(lastUpload(), QByteArray("\"mailbox\"\r\n"
+                                       "\"smtprelay\"\t\"#relay1:25\"\r\n"
                                        "\"redirect\"\t\"a@b.com\"\r\n"));
 }
 

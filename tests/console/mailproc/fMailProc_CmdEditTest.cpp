@@ -1,6 +1,7 @@
 #include "console/mailproc/fMailProc_CmdEdit.h"
 #include "ConsoleState.h"
 #include "EditorResult.h"
+#include "EnterInList.h"
 #include "Screenshot.h"
 #include "console/foundation/OrderedList.h"
 #include "platform/comctl/ListView.h"
@@ -220,6 +221,23 @@ TEST_F(fMailProc_CmdEditTest, RemovingParametersInformsWithoutASelectionAndAsksW
                  w.cmdOk()->click();
              });
     EXPECT_EQ(r.action, "\"EXTERNAL\"\t\"0\"\t\"5\"\t\"c:\\a.exe\"\t\"2\"");
+}
+
+// Enter in the parameter list, a row selected, confirms the dialog as from any other field; no
+// parameter is asked for.
+TEST_F(fMailProc_CmdEditTest, EnterInTheParameterListIsOk) {
+    for (const TwinCase& c : kTwins) {
+        SCOPED_TRACE(c.form);
+        const Result r = edit(c.twin, QStringLiteral("\"x\"\t\"1\"\t\"5\"\t\"c:\\run.exe\"\t\"-a\"\t\"-b\""),
+                              [&](fMailProc_CmdEdit& w) {
+                                  w.lvParameters()->item(1)->setSelected(true);
+                                  EXPECT_TRUE(twtest::EnterClosesDialog(&w, w.lvParameters()->itemView()));
+                              });
+        EXPECT_TRUE(r.confirmed);
+        EXPECT_EQ(r.action, QStringLiteral("\"%1\"\t\"1\"\t\"5\"\t\"c:\\run.exe\"\t\"-a\"\t\"-b\"")
+                                .arg(QLatin1String(c.keyword)));
+        EXPECT_EQ(r.display, "run.exe");
+    }
 }
 
 TEST_F(fMailProc_CmdEditTest, TheWaitBoxKeepsDigitsWrapsOnTheSpinAndOkHoldsItToTheRange) {

@@ -1,6 +1,7 @@
 #include "console/mailproc/fMailProc_RelaysEdit.h"
 #include "ConsoleState.h"
 #include "EditorResult.h"
+#include "EnterInList.h"
 #include "Screenshot.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/OrderedList.h"
@@ -64,7 +65,7 @@ protected:
         }
         return out;
     }
-    static void select(fMailProc_RelaysEdit& w, std::initializer_list<int> which) {
+    static void select(fMailProc_RelaysEdit& w, const QList<int>& which) {
         for (ListItem* it : w.lvRelay()->selectedItems())
             it->setSelected(false);
         for (int i : which)
@@ -237,18 +238,15 @@ TEST_F(fMailProc_RelaysEditTest, KeysDoubleClickAndOrder) {
         QTest::keyRelease(view, Qt::Key_Delete);
         EXPECT_EQ(rows(w), (QStringList{"a|1|Unencrypted|(default)", "b|2|Unencrypted|(default)"}));
 
-        // Enter edits the row and does not press OK.
+        // A double click edits the selected row.
         select(w, {1});
         server("fMailProc_Relay124", [](fMailProc_Relay& d) {
             EXPECT_EQ(d.txtServer()->text(), "b");
             d.txtServer()->setText(QStringLiteral("bb"));
             d.cmdOk()->click();
         });
-        QTest::keyClick(view, Qt::Key_Return);
-        EXPECT_TRUE(w.isVisible());
+        emit w.lvRelay()->dblClick();
         EXPECT_EQ(w.lvRelay()->item(1)->text(), "bb");
-
-        // A double click edits the selected row.
         select(w, {0});
         server("fMailProc_Relay124", [](fMailProc_Relay& d) {
             EXPECT_EQ(d.txtServer()->text(), "a");
@@ -271,6 +269,55 @@ TEST_F(fMailProc_RelaysEditTest, KeysDoubleClickAndOrder) {
         w.cmdOk()->click();
     });
     EXPECT_EQ(r.display, "a:1;bb:2");
+}
+
+// Enter in the list is OK, as from any other field of the editor, whatever is selected: no
+// server dialog opens and the line of the rows comes back; an emptied list asks first.
+TEST_F(fMailProc_RelaysEditTest, EnterInTheListIsOk) {
+    const struct {
+        Edition edition;
+        QList<int> selected;
+        Qt::Key key;
+    } cases[] = {
+        {Edition::Newer, {}, Qt::Key_Return},    {Edition::Newer, {1}, Qt::Key_Return},
+        {Edition::Newer, {0, 1}, Qt::Key_Enter}, {Edition::Older, {0}, Qt::Key_Return},
+        {Edition::Older, {}, Qt::Key_Enter},
+    };
+    for (const auto& c : cases) {
+        const bool newer = c.edition == Edition::Newer;
+        const QString line = newer ? "\"smtprelay\"\t\"a:1;b:2,NeedTLS=2\"" : "\"smtprelay\"\t\"a:1,b:2\"";
+        const QString display = newer ? "#a:1;b:2,NeedTLS=2;c:25" : "#a:1,b:2,c:25";
+        SCOPED_TRACE(line.toStdString() + " selected " + std::to_string(c.selected.size()));
+        const Result r = getRelay(c.edition, line, [&](fMailProc_RelaysEdit& w) {
+            // Changes made before Enter are part of what comes back.
+            server(newer ? "fMailProc_Relay124" : "fMailProc_Relay", [](fMailProc_Relay& d) {
+                d.txtServer()->setText(QStringLiteral("c"));
+                d.cmdOk()->click();
+            });
+            w.relays()->cmdAdd()->click();
+            w.chkRelayRandom()->setChecked(true);
+            select(w, c.selected);
+            EXPECT_TRUE(twtest::EnterClosesDialog(&w, w.lvRelay()->itemView(), c.key));
+        });
+        EXPECT_TRUE(r.confirmed);
+        EXPECT_EQ(r.display, display);
+        EXPECT_EQ(r.action, "\"smtprelay\"\t\"" + display + "\"");
+    }
+
+    const Result emptied = getRelay(Edition::Newer, "\"smtprelay\"\t\"a:1\"", [&](fMailProc_RelaysEdit& w) {
+        w.lvRelay()->selectAll();
+        w.relays()->cmdRemove()->click();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.lvRelay()->itemView()->setFocus();
+        ui.message(testing::StartsWith("You have removed all servers."), Answer::No);
+        QTest::keyClick(w.lvRelay()->itemView(), Qt::Key_Return);
+        EXPECT_TRUE(w.isVisible());
+        ui.message(testing::StartsWith("You have removed all servers."), Answer::Yes);
+        EXPECT_TRUE(twtest::EnterClosesDialog(&w, w.lvRelay()->itemView()));
+    });
+    EXPECT_TRUE(emptied.confirmed);
+    EXPECT_EQ(emptied.action, "");
 }
 
 TEST_F(fMailProc_RelaysEditTest, ThePopupShowsWhatTheRowsAllow) {

@@ -29,10 +29,12 @@ TEST_F(SpamPagesTest, RejectionTextsAndCodeFields) {
     for (const auto& [code, text] : texts)
         EXPECT_EQ(SpamPages::pRejectionText(code), text) << code;
 
+    // Only "code=" in lower case gives a code, as the server reads it.
     const std::pair<const char*, const char*> codes[] = {
-        {"CODE=0", "0"},    {"code=-30", "-30"}, {" Code=+05 ", "5"}, {"CODE=abc", "1"},   {"CODE=", "1"},
-        {"CODE= 7", "7"},   {"CODEX=0", "1"},    {"0", "1"},          {"CODE=2.5", "2.5"}, {"CODE=1e1", "10"},
-        {"CODE=9e99", "1"}, {"CODE=5x", "1"},    {"CODE=1,5", "1"},   {"CODE=.5", "0.5"},
+        {"code=0", "0"},    {"code=-30", "-30"}, {" code=+05 ", "5"}, {"code=abc", "1"},   {"code=", "1"},
+        {"code= 7", "7"},   {"codex=0", "1"},    {"0", "1"},          {"code=2.5", "2.5"}, {"code=1e1", "10"},
+        {"code=9e99", "1"}, {"code=5x", "1"},    {"code=1,5", "1"},   {"code=.5", "0.5"},  {"CODE=0", "1"},
+        {"Code=-30", "1"},  {"cODE=-7", "1"},    {" CODE=+05 ", "1"},
     };
     for (const auto& [field, code] : codes)
         EXPECT_EQ(SpamPages::CodeOf(QLatin1String(field)), code) << field;
@@ -48,13 +50,13 @@ TEST_F(SpamPagesTest, EachFileComesBackWithOneRowChangedAndTheRefusedRecordsInPl
          "\"10.1.0.0\"\t\"255.255.0.0\"\r\n"
          "\"10.1.0.0/16\"\t\"Code=0\"\r\n"
          "\"10.2.0.0\"\t\"255.0.255.0\"\r\n"
-         "\"10.3.0.0\"\t\"255.0.255.0\"\t\"CODE=5\"\r\n"
+         "\"10.3.0.0\"\t\"255.0.255.0\"\t\"code=5\"\r\n"
          "\"10.4.0.0/24\"\t\"CODE=abc\"\r\n"
-         "\"10.5.0.0/17\"\t\"CODE=+05\"\r\n"
+         "\"10.5.0.0/17\"\t\"code=+05\"\r\n"
          "\"10.6.0.0/24\"\t\"NOCODE\"\r\n"
          "\"10.0.0.0/33\"\r\n\"10.0.0.0/0\"\r\n\"10.0.0.0/\"\r\n\"/24\"\r\n"
          "\"10.0.0.0/"
-         "8\"\t\"x\"\t\"y\"\r\n\"10.7.0.0\"\t\"\"\r\n\"10.8.0.0\"\t\"255.0.0.0\"\t\"Code=0\"\t\"z\"\r\n",
+         "8\"\t\"x\"\t\"y\"\r\n\"10.7.0.0\"\t\"\"\r\n\"10.8.0.0\"\t\"255.0.0.0\"\t\"code=0\"\t\"z\"\r\n",
          {"10.1.0.0:255.255.0.0/10.1.0.0/255.255.0.0/Disconnect/1",
           "10.2.0.0:255.0.255.0/10.2.0.0/255.0.255.0/Disconnect/1",
           "10.3.0.0:255.0.255.0/10.3.0.0/255.0.255.0/Disconnect/5",
@@ -63,7 +65,7 @@ TEST_F(SpamPagesTest, EachFileComesBackWithOneRowChangedAndTheRefusedRecordsInPl
           "10.6.0.0:255.255.255.0/10.6.0.0/255.255.255.0/Disconnect/1",
           "10.8.0.0:255.0.0.0/10.8.0.0/255.0.0.0/Require Authentication/0",
           "192.168.5.0:255.255.255.0/192.168.5.0/255.255.255.0/Disconnect/1",
-          "192.168.6.0:255.255.255.0/192.168.6.0/255.255.255.0/Require Authentication/0",
+          "192.168.6.0:255.255.255.0/192.168.6.0/255.255.255.0/Disconnect/1",
           "192.168.7.0:255.255.255.0/192.168.7.0/255.255.255.0/30 second delay/-30"},
          [this](ListView* list) {
              // The first row's rejection becomes a delay of 5 seconds.
@@ -76,13 +78,13 @@ TEST_F(SpamPagesTest, EachFileComesBackWithOneRowChangedAndTheRefusedRecordsInPl
          // The changed network is written anew; the others keep their lines as they stood.
          "\"10.1.0.0/16\"\t\"code=-5\"\r\n"
          "\"10.2.0.0\"\t\"255.0.255.0\"\r\n"
-         "\"10.3.0.0\"\t\"255.0.255.0\"\t\"CODE=5\"\r\n"
+         "\"10.3.0.0\"\t\"255.0.255.0\"\t\"code=5\"\r\n"
          "\"10.4.0.0/24\"\t\"CODE=abc\"\r\n"
-         "\"10.5.0.0/17\"\t\"CODE=+05\"\r\n"
+         "\"10.5.0.0/17\"\t\"code=+05\"\r\n"
          "\"10.6.0.0/24\"\t\"NOCODE\"\r\n"
          "\"10.0.0.0/33\"\r\n\"10.0.0.0/0\"\r\n\"10.0.0.0/\"\r\n\"/24\"\r\n"
          "\"10.0.0.0/8\"\t\"x\"\t\"y\"\r\n\"10.7.0.0\"\t\"\"\r\n"
-         "\"10.8.0.0\"\t\"255.0.0.0\"\t\"Code=0\"\t\"z\"\r\n"
+         "\"10.8.0.0\"\t\"255.0.0.0\"\t\"code=0\"\t\"z\"\r\n"
          "# blocked\r\n"
          "\"192.168.5.0/24\"\r\n"
          "\"192.168.6.0/24\"\t\"CODE=0\"\r\n"
@@ -127,7 +129,7 @@ TEST_F(SpamPagesTest, EachFileComesBackWithOneRowChangedAndTheRefusedRecordsInPl
 }
 
 TEST_F(SpamPagesTest, SpammerEditsMarkOnlyWhatChangedAndNewRefusesANetworkThatIsThere) {
-    ListView* list = OpenOn("Spammers", "\"10.0.0.0/8\"\r\n\"11.0.0.0/8\"\t\"Code=0\"\r\n");
+    ListView* list = OpenOn("Spammers", "\"10.0.0.0/8\"\r\n\"11.0.0.0/8\"\t\"code=0\"\r\n");
     ASSERT_TRUE(list);
     SettingsListPage* page = Page("Spammers");
     // Unchanged, cancelled, and onto the other row.
@@ -175,16 +177,15 @@ TEST_F(SpamPagesTest, EachRejectionIsWrittenAsTheServerReadsItAndHandWrittenCode
         {1, 0, "\"10.9.0.0/16\"\t\"code=0\"\r\n"},
         {2, 5, "\"10.9.0.0/16\"\t\"code=-5\"\r\n"},
     };
-    // Hand-written codes of either spelling are read as a delay and stay as written.
+    // Hand-written lines are read as the server reads them and stay as written.
     const QByteArray handWritten = "\"10.1.0.0/16\"\t\"code=-5\"\r\n"
                                    "\"10.2.0.0\"\t\"255.0.255.0\"\t\"Code=-5\"\r\n";
     for (const auto& a : actions) {
         SCOPED_TRACE(a.line);
         ListView* list = OpenOn("Spammers", handWritten.constData());
         ASSERT_TRUE(list);
-        EXPECT_EQ(KeyedRows(list),
-                  (QStringList{"10.1.0.0:255.255.0.0/10.1.0.0/255.255.0.0/5 second delay/-5",
-                               "10.2.0.0:255.0.255.0/10.2.0.0/255.0.255.0/5 second delay/-5"}));
+        EXPECT_EQ(KeyedRows(list), (QStringList{"10.1.0.0:255.255.0.0/10.1.0.0/255.255.0.0/5 second delay/-5",
+                                                "10.2.0.0:255.0.255.0/10.2.0.0/255.0.255.0/Disconnect/1"}));
         Spammer(true, "10.9.0.0", "255.255.0.0", a.option, a.seconds);
         Page("Spammers")->cmdNew()->click();
         EXPECT_TRUE(ui.done());
@@ -201,6 +202,48 @@ TEST_F(SpamPagesTest, EachRejectionIsWrittenAsTheServerReadsItAndHandWrittenCode
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(SaveAndUpload("spammers.tab"),
               "\"10.1.0.0/16\"\t\"code=-5\"\r\n\"10.2.0.0\"\t\"255.0.255.0\"\t\"code=-7\"\r\n");
+}
+
+TEST_F(SpamPagesTest, ACodeFieldInOtherLettersIsShownAndEditedAsTheDisconnectTheServerMakesOfIt) {
+    // The same code field in each letter case, in a line of address "/" prefix and in a line of
+    // address and mask: what the rows show, what the dialog opens with, and what is written when
+    // only the second network's mask is changed (the first keeps its line byte for byte).
+    const struct {
+        const char* field;
+        const char* shown;
+        const char* tag;
+        const char* written;
+    } cases[] = {
+        {"code=-7", "7 second delay", "-7", "\"10.2.0.0/16\"\t\"code=-7\"\r\n"},
+        {"CODE=-7", "Disconnect", "1", "\"10.2.0.0/16\"\r\n"},
+        {"Code=-7", "Disconnect", "1", "\"10.2.0.0/16\"\r\n"},
+        {"cODE=-7", "Disconnect", "1", "\"10.2.0.0/16\"\r\n"},
+        {"code=0", "Require Authentication", "0", "\"10.2.0.0/16\"\t\"code=0\"\r\n"},
+        {"CODE=0", "Disconnect", "1", "\"10.2.0.0/16\"\r\n"},
+        {"Code=0", "Disconnect", "1", "\"10.2.0.0/16\"\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QByteArray first = QByteArray("\"10.1.0.0/16\"\t\"") + c.field + "\"\r\n";
+        const QByteArray second = QByteArray("\"10.2.0.0\"\t\"255.0.255.0\"\t\"") + c.field + "\"\r\n";
+        ListView* list = OpenOn("Spammers", (first + second).constData());
+        ASSERT_TRUE(list);
+        const QString shown = QLatin1String(c.shown) + QLatin1Char('/') + QLatin1String(c.tag);
+        EXPECT_EQ(KeyedRows(list), (QStringList{"10.1.0.0:255.255.0.0/10.1.0.0/255.255.0.0/" + shown,
+                                                "10.2.0.0:255.0.255.0/10.2.0.0/255.0.255.0/" + shown}));
+        Select(list, {1});
+        ui.modal(uiseam::text(QStringLiteral("fConfig_Spammers")), [&c](QWidget* f) {
+            auto& w = *static_cast<fConfig_Spammers*>(f);
+            EXPECT_EQ(w.ipcSubnetMask()->IPAddress(), "255.0.255.0");
+            EXPECT_EQ(QString::number(w.actions()->Code()), QLatin1String(c.tag));
+            w.ipcSubnetMask()->setIPAddress(QStringLiteral("255.255.0.0"));
+            w.cmdUpdate()->click();
+        });
+        Page("Spammers")->cmdEdit()->click();
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(SaveAndUpload("spammers.tab"), first + c.written);
+        clearUploads();
+    }
 }
 
 TEST_F(SpamPagesTest, BlockedAddressesStayLastUntilASortAndTakeAChangeOfCase) {

@@ -1,4 +1,5 @@
 #include "console/settings/fConfig_DomainGW.h"
+#include "EnterInList.h"
 #include "SettingsDialogFixture.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/OrderedList.h"
@@ -159,13 +160,13 @@ TEST_F(DomainRouting, NewAndEditRefuseATakenNameButAnEditMayChangeTheCase) {
         Gateway("&Update", "gw1", QStringLiteral("GW1"));
         w.gateways()->cmdEdit()->click();
         EXPECT_EQ(w.lvGateway()->item(0)->key(), "GW1");
-        // Enter in the list edits; a new name keeps the row's place.
+        // A double click edits; a new name keeps the row's place.
         Select(w, {1});
         Gateway("&Update", "gw2", QStringLiteral("relay-b"));
-        int enter = platform::ui::vk::Return;
-        emit w.lvGateway()->keyDown(enter, 0);
+        emit w.lvGateway()->dblClick();
         EXPECT_EQ(Rows(w), (QStringList{"GW1", "relay-b", "gw3"}));
-        w.cmdUpdate()->click();
+        // Enter in the list, a row selected, is the dialog's Update.
+        EXPECT_TRUE(twtest::EnterClosesDialog(&w, w.lvGateway()->itemView()));
     }));
     EXPECT_EQ(gateways, "@GW1,@relay-b,@gw3");
 }

@@ -142,12 +142,12 @@ TEST_F(ExternalAuthentication, ParametersAreEditedAndRemovedOnlyWhenConfirmed) {
             .icon(Icon::None);
         w.parameters()->cmdRemove()->click();
         EXPECT_EQ(Rows(w), (QStringList{"a", "b"}));
-        // Edit with two rows selected does nothing; with one it keeps the row's place.
+        // Edit with two rows selected does nothing; with one (a double click) it keeps the row's
+        // place.
         w.parameters()->cmdEdit()->click();
         Select(w, {1});
         Parameter(QStringLiteral("c d"));
-        int enter = platform::ui::vk::Return;
-        emit w.lvParameters()->keyDown(enter, 0);
+        emit w.lvParameters()->dblClick();
         EXPECT_EQ(LastDefault(), "b");
         EXPECT_EQ(Rows(w), (QStringList{"a", "c d"}));
         // Delete through the menu, confirmed.

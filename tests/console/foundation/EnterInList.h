@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QAbstractItemView>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace twtest {
+
+// Presses `key` in `list` as a user would, its dialog the active window and the focus in the list;
+// true when the dialog closed on it. A dialog the key left open is closed from its frame (which is
+// Cancel), so that a failing test ends instead of waiting in the dialog's modal run.
+inline bool EnterClosesDialog(QWidget* dialog, QAbstractItemView* list, Qt::Key key = Qt::Key_Return) {
+    dialog->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+    list->setFocus();
+    QTest::keyClick(list, key);
+    if (!dialog->isVisible()) return true;
+    dialog->close();
+    return false;
+}
+
+} // namespace twtest
