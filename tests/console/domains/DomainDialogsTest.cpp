@@ -51,6 +51,37 @@ TEST_F(DomainDialogsTest, AddSendsTheNameAsTypedAndTheListShowsItLowerCased) {
     EXPECT_EQ(list.lvDomains()->item("example.com")->text(), "example.com");
 }
 
+// A name the DNS cannot carry gets the dialog's own warning and never reaches the server; the
+// longest it can carry goes.
+TEST_F(DomainDialogsTest, NamesTheDnsCannotCarryAreRefusedBeforeTheServer) {
+    const QString longest = QStringList(3, QString(63, u'x')).join(u'.') + "." + QString(61, u'y');
+    const QString refused[] = {
+        QString(250, u'a') + ".example.com", // 262 characters, a label of 250
+        QString(64, u'b') + ".example.com",  // a label of 64
+        QStringList(64, "abc").join(u'.'),   // 255 characters of short labels
+        longest + "y",                       // 254 characters
+    };
+    fDomain_Add dialog;
+    ui.modal("fDomain_Add", [&](QWidget* w) {
+        auto* dlg = static_cast<fDomain_Add*>(w);
+        for (const QString& name : refused) {
+            dlg->txtDomain()->setText(name);
+            ui.message("Invalid domain name.").icon(uiseam::Icon::Exclamation);
+            dlg->cmdAdd()->click();
+            EXPECT_TRUE(w->isVisible()) << name.size();
+            EXPECT_EQ(dlg->txtDomain()->text(), name); // left for correcting
+        }
+        EXPECT_TRUE(sent().isEmpty());
+        dlg->txtDomain()->setText(longest);
+        dlg->cmdAdd()->click();
+    });
+    ASSERT_EQ(refused[0].size(), 262);
+    ASSERT_EQ(longest.size(), 253);
+    ASSERT_TRUE(dialog.AddDomain());
+    EXPECT_EQ(sent(), QStringList{"DOMAINADD\t" + longest});
+    EXPECT_TRUE(ui.done());
+}
+
 TEST_F(DomainDialogsTest, ARefusedAddKeepsTheDialogOpenAndALostConnectionCancels) {
     fDomain_Add dialog;
     ui.modal("fDomain_Add", [this](QWidget* w) {
