@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -151,4 +152,29 @@ TEST_F(DomainDialogsTest, TheChooserListsWhatTheSecurityShows) {
     QString chosen = "stale";
     EXPECT_TRUE(empty.ChooseDomain(chosen));
     EXPECT_EQ(chosen, "");
+}
+
+// A domain far longer than the screen is wide keeps the chooser on the screen; the open list
+// shows it whole and OK takes it.
+TEST_F(DomainDialogsTest, TheChooserStaysOnTheScreenWithALongDomain) {
+    const QString longName = QString(250, u'a') + ".example.com";
+    server.withState([&](twtest::ServerState& s) { s.accounts.addDomain(longName); });
+    ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+    fDomain_Chooser chooser;
+    ui.modal("fDomain_Chooser", [&](QWidget* w) {
+        auto* dlg = static_cast<fDomain_Chooser*>(w);
+        const int index = dlg->cmbDomain()->findText(longName);
+        ASSERT_GE(index, 0);
+        dlg->cmbDomain()->setCurrentIndex(index);
+        const QRect screen = w->screen()->availableGeometry();
+        EXPECT_LE(w->frameGeometry().width(), screen.width());
+        EXPECT_TRUE(screen.contains(w->frameGeometry()));
+        for (QPushButton* button : {dlg->cmdOk(), dlg->cmdCancel()})
+            EXPECT_TRUE(w->rect().contains(QRect(button->mapTo(w, QPoint()), button->size())));
+        twtest::saveScreenshot(w, QStringLiteral("fDomain_Chooser.long-name"));
+        dlg->cmdOk()->click();
+    });
+    QString chosen;
+    EXPECT_TRUE(chooser.ChooseDomain(chosen));
+    EXPECT_EQ(chosen, longName);
 }
