@@ -65,7 +65,7 @@ bool fDomain_Add::AddDomain() {
 
 void fDomain_Add::cmdAdd_Click() {
     const QString name = txtDomain_->text().trimmed();
-    if (!modGeneral::IsValidDomainName(name, false)) {
+    if (!modGeneral::IsValidDomainName(name, false) || !modGeneral::FitsDns(name)) {
         platform::ui::msgBox(QStringLiteral("Invalid domain name."), platform::ui::Buttons::OK,
                              platform::ui::Icon::Exclamation);
         return;

@@ -7,9 +7,11 @@
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
+#include "platform/ui/LongWords.h"
 #include "platform/ui/PictureBox.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
@@ -30,6 +32,8 @@ fDomain_Delete::fDomain_Delete(QWidget* parent) : Form(parent) {
     bold.setBold(true);
     label1->setFont(bold);
     lblDomain_->setFont(bold);
+    // A long name wraps within the dialog rather than widen it past the screen.
+    lblDomain_->setWordWrap(true);
     auto* lblCaption = new QLabel(
         QStringLiteral(
             "WARNING!  You are about to delete a domain from the server.  All users, mailing lists, and "
@@ -45,8 +49,8 @@ fDomain_Delete::fDomain_Delete(QWidget* parent) : Form(parent) {
 
     auto* head = new QGridLayout;
     head->addWidget(pbIcon_, 0, 0, 2, 1, Qt::AlignTop);
-    head->addWidget(label1, 0, 1);
-    head->addWidget(lblDomain_, 0, 2);
+    head->addWidget(label1, 0, 1, Qt::AlignTop);
+    head->addWidget(lblDomain_, 0, 2, Qt::AlignTop);
     head->addWidget(lblCaption, 1, 1, 1, 2);
     head->setColumnStretch(2, 1);
     auto* layout = new QVBoxLayout(this);
@@ -69,7 +73,8 @@ fDomain_Delete::fDomain_Delete(QWidget* parent) : Form(parent) {
 bool fDomain_Delete::DeleteDomain(const QString& sDomain) {
     Cancelled_ = true;
     domain_ = sDomain;
-    lblDomain_->setText(modGeneral::FromListKey(sDomain));
+    lblDomain_->setText(
+        platform::ui::breakableWords(modGeneral::FromListKey(sDomain), QFontMetrics(lblDomain_->font()), 0));
     showModal();
     return !Cancelled_;
 }

@@ -258,7 +258,7 @@ void fDomain_Properties::NewAlias() {
     answer = answer.toLower();
     const bool literal = answer.startsWith(QLatin1Char('[')) && answer.endsWith(QLatin1Char(']')) &&
                          IsBracketedIPAddress(answer);
-    if (!modGeneral::IsValidDomainName(answer, false) && !literal) {
+    if (!(modGeneral::IsValidDomainName(answer, false) && modGeneral::FitsDns(answer)) && !literal) {
         warn(QStringLiteral("The domain alias that you entered was invalid."));
         return;
     }
@@ -272,7 +272,7 @@ void fDomain_Properties::EditAlias() {
     const QString answer =
         platform::ui::inputBox(kAliasPrompt, kAliasTitle, item->text()).toLower().trimmed();
     if (answer.isEmpty() || answer == item->text()) return;
-    if (!modGeneral::IsValidDomainName(answer, false)) {
+    if (!modGeneral::IsValidDomainName(answer, false) || !modGeneral::FitsDns(answer)) {
         warn(QStringLiteral("The domain name that you entered was invalid."));
         return;
     }

@@ -115,6 +115,16 @@ bool IsValidDomainName(const QString& text, bool allowWildcards) {
     return !trimmed.isEmpty() && isValidDomainPart(trimmed, allowWildcards);
 }
 
+bool FitsDns(const QString& text) {
+    constexpr qsizetype longestLabel = 63;
+    constexpr qsizetype longestName = 253;
+    const QString trimmed = trimSpaces(text);
+    if (trimmed.size() > longestName) return false;
+    for (const QStringView label : QStringView(trimmed).split(u'.'))
+        if (label.size() > longestLabel) return false;
+    return true;
+}
+
 bool IsValidEmailAddress(const QString& text, bool allowWildcards) {
     const QString trimmed = trimSpaces(text);
     if (trimmed.isEmpty() || !HasValidEnds(trimmed)) return false;

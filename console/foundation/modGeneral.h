@@ -18,6 +18,10 @@ namespace modGeneral {
 bool IsValidUserName(QString& text, bool allowWildcards);
 // A domain name: needs a dot unless wildcards are allowed; no two dots in a row.
 bool IsValidDomainName(const QString& text, bool allowWildcards);
+// A name the DNS can carry: no part between dots longer than 63 characters and the whole,
+// without the spaces around it, no longer than 253. Checked beside IsValidDomainName where a
+// new domain or domain alias is typed, so such a name never reaches the server.
+bool FitsDns(const QString& text);
 bool IsValidEmailAddress(const QString& text, bool allowWildcards);
 // A host name, or an IPv4 address when it is digits and dots only. Leaves the caller's text
 // trimmed of surrounding spaces unless it is blank.

@@ -35,6 +35,10 @@ public:
     QString tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
 
+    // True while a shown cell is wider than the column: the list keeps the other columns in
+    // view rather than widen it further, and such a cell shows its whole text as its tip.
+    bool shortened() const { return shortened_; }
+
 private:
     friend class ListView;
     friend class ListModel;
@@ -50,6 +54,8 @@ private:
     SortOrder order_ = SortOrder::None;
     SortType type_ = SortType::Text;
     QString tag_;
+    int fitted_ = 0; // pixels the list gave the column for its contents; 0 while it has its own
+    bool shortened_ = false;
 };
 
 } // namespace platform::comctl

@@ -58,7 +58,10 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
         }
         return QVariant();
     case Qt::ToolTipRole:
-        return it->tip_.isEmpty() ? QVariant() : QVariant(it->tip_);
+        // A row's own tip; else, in a column kept narrower than its cells, the cell's whole text.
+        if (!it->tip_.isEmpty()) return it->tip_;
+        if (const ColumnHeader* c = column(col); c && c->shortened_) return it->text(col);
+        return QVariant();
     case Qt::CheckStateRole:
         if (checkboxes_ && col == 0) return it->checked_ ? Qt::Checked : Qt::Unchecked;
         return QVariant();

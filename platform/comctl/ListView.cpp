@@ -7,6 +7,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
@@ -16,7 +17,10 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
+#include <algorithm>
+#include <vector>
 
 namespace platform::comctl {
 
@@ -41,6 +45,20 @@ public:
             p->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
             p->restore();
         }
+    }
+
+    // The tip of a cell in a column kept narrower than its cells is its whole text, shown only
+    // when the cell itself is shortened; a row's own tip always shows.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        const ColumnHeader* c = view_->column(index.column());
+        if (event && event->type() == QEvent::ToolTip && c && c->shortened() &&
+            index.data(Qt::ToolTipRole) == index.data(Qt::DisplayRole) &&
+            sizeHint(option, index).width() <= option.rect.width()) {
+            QToolTip::hideText();
+            return true;
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
 
 private:
@@ -131,7 +149,8 @@ void ListView::clearColumns() {
     highlight_ = -1;
 }
 
-void ListView::applyColumnWidth(const ColumnHeader* c) {
+void ListView::applyColumnWidth(ColumnHeader* c) {
+    c->fitted_ = 0;
     details_->header()->resizeSection(c->index_, platform::ui::toPixels(c->width_));
     scheduleFit();
 }
@@ -142,16 +161,7 @@ void ListView::scheduleFit() {
 
 void ListView::fitToContents() {
     if (style_ == ListStyle::Details) {
-        if (details_->model() != model_) return;
-        // A column set to nothing stays hidden; any other is at least as wide as its header
-        // and the cells on show.
-        QHeaderView* header = details_->header();
-        for (int i = 0; i < columnCount() && i < header->count(); ++i) {
-            if (header->sectionSize(i) <= 0) continue;
-            const int least = std::max(static_cast<QAbstractItemView*>(details_)->sizeHintForColumn(i),
-                                       header->sectionSizeHint(i));
-            if (header->sectionSize(i) < least) header->resizeSection(i, least);
-        }
+        if (details_->model() == model_) fitColumns();
         return;
     }
     // Every cell of the icon views is as wide as the widest name needs; a large icon's name
@@ -179,14 +189,68 @@ void ListView::fitToContents() {
     }
 }
 
+void ListView::fitColumns() {
+    // A column set to nothing stays hidden. Any other is at least as wide as it was set (or
+    // dragged) and as its header; a width the list gave it for its cells is worked out again.
+    QHeaderView* header = details_->header();
+    const int n = std::min(columnCount(), header->count());
+    std::vector<int> least(n, 0), width(n, 0), shown;
+    int leastTotal = 0, wantTotal = 0;
+    for (int i = 0; i < n; ++i) {
+        const ColumnHeader* c = column(i);
+        const int size = header->sectionSize(i);
+        if (size <= 0) continue;
+        const int own = c->fitted_ > 0 && size == c->fitted_ ? platform::ui::toPixels(c->width_) : size;
+        least[i] = std::max(own, header->sectionSizeHint(i));
+        width[i] = std::max(least[i], static_cast<QAbstractItemView*>(details_)->sizeHintForColumn(i));
+        leastTotal += least[i];
+        wantTotal += width[i];
+        shown.push_back(i);
+    }
+    // Then it widens for its cells on show, as far as the other columns stay in view: when the
+    // columns fit the list at their least but not with every cell whole, the room left over goes
+    // to the narrowest needs first and is shared evenly among the rest, so the list is filled
+    // and a long cell is shortened rather than push the others out. When the columns do not fit
+    // at their least anyway, a column grows no wider than the list. A list not on show has no
+    // width to keep to.
+    const int visible = details_->isVisible() ? details_->viewport()->width() : -1;
+    const std::vector<int> wanted = width;
+    if (visible >= 0 && wantTotal > visible) {
+        if (leastTotal <= visible) {
+            std::vector<int> byNeed = shown;
+            std::stable_sort(byNeed.begin(), byNeed.end(),
+                             [&](int a, int b) { return wanted[a] - least[a] < wanted[b] - least[b]; });
+            int room = visible - leastTotal;
+            int left = int(byNeed.size());
+            for (const int i : byNeed) {
+                const int more = std::min(wanted[i] - least[i], room / left--);
+                width[i] = least[i] + more;
+                room -= more;
+            }
+        } else {
+            for (const int i : shown)
+                width[i] = std::max(least[i], std::min(wanted[i], visible));
+        }
+    }
+    for (const int i : shown) {
+        if (header->sectionSize(i) != width[i]) header->resizeSection(i, width[i]);
+        ColumnHeader* c = column(i);
+        c->fitted_ = width[i];
+        c->shortened_ = wanted[i] > width[i];
+    }
+}
+
 void ListView::autoFitColumns(double minWidthTwips) {
+    // Each column's own width becomes its header's or the least given; the cells then widen it
+    // as far as the other columns let them.
     const int least = platform::ui::toPixels(minWidthTwips);
     for (int i = 0; i < columnCount(); ++i) {
-        const int fit = std::max({static_cast<QAbstractItemView*>(details_)->sizeHintForColumn(i),
-                                  details_->header()->sectionSizeHint(i), least});
-        details_->header()->resizeSection(i, fit);
-        model_->column(i)->width_ = platform::ui::toTwips(fit);
+        const int own = std::max(details_->header()->sectionSizeHint(i), least);
+        details_->header()->resizeSection(i, own);
+        model_->column(i)->width_ = platform::ui::toTwips(own);
+        model_->column(i)->fitted_ = 0;
     }
+    if (details_->model() == model_) fitColumns();
 }
 
 void ColumnHeader::setText(const QString& text) {
@@ -576,6 +640,11 @@ bool ListView::eventFilter(QObject* watched, QEvent* event) {
         if (code == 0) return true;
         break;
     }
+    case QEvent::Resize:
+    case QEvent::Show:
+        // A column's room follows the view's width; a list that was hidden had none.
+        if (watched == details_->viewport()) scheduleFit();
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {

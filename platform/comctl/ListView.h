@@ -48,7 +48,8 @@ public:
     ColumnHeader* column(int index) const;
     ColumnHeader* column(const QString& key) const;
     void clearColumns();
-    // Widens or narrows every column to its contents, but not below `minWidthTwips`.
+    // Widens or narrows every column to its contents, but not below `minWidthTwips`, and, on
+    // show, not so far that the other columns leave the view (see fitToContents).
     void autoFitColumns(double minWidthTwips);
 
     // Rows.
@@ -143,11 +144,13 @@ private:
     friend class ListItem;
     friend class ColumnHeader;
     ListModel* model() const { return model_; }
-    void applyColumnWidth(const ColumnHeader* c);
+    void applyColumnWidth(ColumnHeader* c);
     // Widens what would cut a text, once the rows have settled: a details column narrower
-    // than its header or a shown cell, and the icon grid narrower than a name.
+    // than its header or a shown cell (as far as the other columns stay in view), and the
+    // icon grid narrower than a name.
     void scheduleFit();
     void fitToContents();
+    void fitColumns();
     void updateSortMark();
     void attachView();
 

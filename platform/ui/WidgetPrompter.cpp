@@ -1,6 +1,7 @@
 #include "WidgetPrompter.h"
 
 #include "FileFilter.h"
+#include "LongWords.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -62,7 +63,9 @@ QString displayText(QString text) {
 } // namespace
 
 Answer WidgetPrompter::message(const MessageRequest& r) {
-    QMessageBox box(qtIcon(r.icon), r.title, displayText(r.text), QMessageBox::NoButton, r.parent);
+    QMessageBox box(qtIcon(r.icon), r.title, QString(), QMessageBox::NoButton, r.parent);
+    // A name wider than half the screen breaks where its line ends, so no box outgrows it.
+    box.setText(breakableWords(displayText(r.text), QFontMetrics(box.font()), widestWholeName(r.parent)));
     const ButtonSet set = buttonSet(r.buttons);
     QList<QPushButton*> pushed;
     for (auto sb : set.buttons)

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +50,37 @@ TEST_F(DomainDialogsTest, AddSendsTheNameAsTypedAndTheListShowsItLowerCased) {
     fDomain_List list;
     EXPECT_TRUE(list.lvDomains()->contains("example.com"));
     EXPECT_EQ(list.lvDomains()->item("example.com")->text(), "example.com");
+}
+
+// A name the DNS cannot carry gets the dialog's own warning and never reaches the server; the
+// longest it can carry goes.
+TEST_F(DomainDialogsTest, NamesTheDnsCannotCarryAreRefusedBeforeTheServer) {
+    const QString longest = QStringList(3, QString(63, u'x')).join(u'.') + "." + QString(61, u'y');
+    const QString refused[] = {
+        QString(250, u'a') + ".example.com", // 262 characters, a label of 250
+        QString(64, u'b') + ".example.com",  // a label of 64
+        QStringList(64, "abc").join(u'.'),   // 255 characters of short labels
+        longest + "y",                       // 254 characters
+    };
+    fDomain_Add dialog;
+    ui.modal("fDomain_Add", [&](QWidget* w) {
+        auto* dlg = static_cast<fDomain_Add*>(w);
+        for (const QString& name : refused) {
+            dlg->txtDomain()->setText(name);
+            ui.message("Invalid domain name.").icon(uiseam::Icon::Exclamation);
+            dlg->cmdAdd()->click();
+            EXPECT_TRUE(w->isVisible()) << name.size();
+            EXPECT_EQ(dlg->txtDomain()->text(), name); // left for correcting
+        }
+        EXPECT_TRUE(sent().isEmpty());
+        dlg->txtDomain()->setText(longest);
+        dlg->cmdAdd()->click();
+    });
+    ASSERT_EQ(refused[0].size(), 262);
+    ASSERT_EQ(longest.size(), 253);
+    ASSERT_TRUE(dialog.AddDomain());
+    EXPECT_EQ(sent(), QStringList{"DOMAINADD\t" + longest});
+    EXPECT_TRUE(ui.done());
 }
 
 TEST_F(DomainDialogsTest, ARefusedAddKeepsTheDialogOpenAndALostConnectionCancels) {
@@ -120,4 +152,29 @@ TEST_F(DomainDialogsTest, TheChooserListsWhatTheSecurityShows) {
     QString chosen = "stale";
     EXPECT_TRUE(empty.ChooseDomain(chosen));
     EXPECT_EQ(chosen, "");
+}
+
+// A domain far longer than the screen is wide keeps the chooser on the screen; the open list
+// shows it whole and OK takes it.
+TEST_F(DomainDialogsTest, TheChooserStaysOnTheScreenWithALongDomain) {
+    const QString longName = QString(250, u'a') + ".example.com";
+    server.withState([&](twtest::ServerState& s) { s.accounts.addDomain(longName); });
+    ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+    fDomain_Chooser chooser;
+    ui.modal("fDomain_Chooser", [&](QWidget* w) {
+        auto* dlg = static_cast<fDomain_Chooser*>(w);
+        const int index = dlg->cmbDomain()->findText(longName);
+        ASSERT_GE(index, 0);
+        dlg->cmbDomain()->setCurrentIndex(index);
+        const QRect screen = w->screen()->availableGeometry();
+        EXPECT_LE(w->frameGeometry().width(), screen.width());
+        EXPECT_TRUE(screen.contains(w->frameGeometry()));
+        for (QPushButton* button : {dlg->cmdOk(), dlg->cmdCancel()})
+            EXPECT_TRUE(w->rect().contains(QRect(button->mapTo(w, QPoint()), button->size())));
+        twtest::saveScreenshot(w, QStringLiteral("fDomain_Chooser.long-name"));
+        dlg->cmdOk()->click();
+    });
+    QString chosen;
+    EXPECT_TRUE(chooser.ChooseDomain(chosen));
+    EXPECT_EQ(chosen, longName);
 }

@@ -1,14 +1,20 @@
 #include "console/domains/fDomain_List.h"
 #include "DomainServerFixture.h"
 #include "Screenshot.h"
+#include "TextFit.h"
 #include "console/foundation/IMailboxView.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
+#include "tests/support/Pump.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using platform::comctl::ListItem;
@@ -188,6 +194,55 @@ TEST_F(fDomain_ListTest, DeleteClosesTheMailboxViewOfTheDomainInAnyCase) {
     EXPECT_FALSE(platform::ui::loadedForm("fUser_List"));
     EXPECT_EQ(view.lvDomains()->selectedItem(), view.lvDomains()->item(0));
     EXPECT_FALSE(platform::ui::loadedForm("fDomain_Delete"));
+}
+
+// A domain longer than the list is wide (a server may hold one the console would refuse to
+// add): its column leaves the count in view, and its delete dialog wraps the name within the
+// screen with Delete and Cancel on it.
+TEST_F(fDomain_ListTest, ALongDomainLeavesTheCountInViewAndItsDeleteDialogOnTheScreen) {
+    const QString longName = QString(250, u'a') + ".example.com";
+    server.withState([&](twtest::ServerState& s) { s.accounts.addDomain(longName); });
+    modStartup::Preferences->setDisplayExtraDomain(true);
+    fDomain_List& view = open();
+    view.resize(800, 400); // the columns fit at their own widths
+    view.setListStyle(int(platform::comctl::ListStyle::Details));
+    view.RefreshList(true);
+    twtest::PumpPasses(3);
+    auto* tree = qobject_cast<QTreeView*>(view.lvDomains()->itemView());
+    ASSERT_TRUE(tree);
+    const QHeaderView* header = tree->header();
+    EXPECT_LE(header->sectionPosition(1) + header->sectionSize(1), tree->viewport()->width());
+    EXPECT_GE(header->sectionSize(1), header->sectionSizeHint(1));
+    EXPECT_TRUE(view.lvDomains()->column(0)->shortened());
+    const QStringList cut = twtest::describe("fDomain_List", twtest::cutTexts(&view));
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+    twtest::saveScreenshot(&view, "fDomain_List.long-name");
+
+    view.lvDomains()->item(longName)->setSelected(true);
+    sent();
+    ui.modal("fDomain_Delete", [&](QWidget* w) {
+        twtest::PumpPasses(2);
+        const QRect screen = w->screen()->availableGeometry();
+        EXPECT_LE(w->frameGeometry().width(), screen.width());
+        EXPECT_TRUE(screen.contains(w->frameGeometry()));
+        for (const char* name : {"cmdDelete", "cmdCancel", "chkVerify"}) {
+            auto* control = w->findChild<QWidget*>(name);
+            ASSERT_TRUE(control) << name;
+            EXPECT_TRUE(w->rect().contains(QRect(control->mapTo(w, QPoint()), control->size()))) << name;
+        }
+        // The whole name is shown, over several lines.
+        auto* shown = w->findChild<QLabel*>("lblDomain");
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->text().remove(QChar(0x200B)), longName);
+        EXPECT_GT(shown->height(), 2 * shown->fontMetrics().height());
+        const QStringList cutInDialog = twtest::describe("fDomain_Delete", twtest::cutTexts(w));
+        EXPECT_TRUE(cutInDialog.isEmpty()) << cutInDialog.join('\n').toStdString();
+        twtest::saveScreenshot(w, "fDomain_Delete.long-name");
+        w->findChild<QPushButton*>("cmdCancel")->click();
+    });
+    view.DeleteSelected();
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_TRUE(view.lvDomains()->contains(longName));
 }
 
 TEST_F(fDomain_ListTest, ALostConnectionEndsTheCallWithoutTouchingTheView) {

@@ -236,13 +236,22 @@ TEST_F(fDomain_PropertiesTest, NewAliasesAndAddressLiterals) {
     open(0, [&](fDomain_Properties& w) {
         const char* prompt =
             "Please enter a domain name which will act as an alias \r\nto the current domain.";
-        for (const char* refused : {"[1e2.0.0.1]", "[1.2.3]", "bad..name"}) {
-            ui.input(prompt, QString(refused)).title(uiseam::text("Domain Alias"));
+        // Names the DNS cannot carry too: a label over 63 characters, a name over 253.
+        const QString refusedNames[] = {"[1e2.0.0.1]",
+                                        "[1.2.3]",
+                                        "bad..name",
+                                        QString(250, u'a') + ".example.com",
+                                        QString(64, u'b') + ".com",
+                                        QStringList(64, "abc").join(u'.')};
+        sent(); // what the opening asked
+        for (const QString& refused : refusedNames) {
+            ui.input(prompt, refused).title(uiseam::text("Domain Alias"));
             ui.message("The domain alias that you entered was invalid.").icon(uiseam::Icon::Exclamation);
             w.NewAlias();
         }
+        EXPECT_TRUE(sent().isEmpty());
+        EXPECT_EQ(aliasRows(), (QStringList{"b.com", "c.com"}));
         // The console takes the literal and sends it; this server refuses such names.
-        sent();
         ui.input(prompt, QString("[10.0.0.1]"));
         ui.message(testing::_);
         w.NewAlias();
@@ -274,13 +283,18 @@ TEST_F(fDomain_PropertiesTest, EditAddsTheNewAliasBeforeRemovingTheOld) {
         ui.message(testing::_);
         w.EditAlias();
         EXPECT_EQ(aliasRows(), (QStringList{"c.com", "d.com"}));
-        // The same name in another case, a bracketed literal: nothing / refused.
+        sent();
+        // The same name in another case, a bracketed literal, a label the DNS cannot carry:
+        // nothing / refused, and nothing sent.
         ui.input(prompt, QString("C.COM"));
         w.EditAlias();
         ui.input(prompt, QString("[10.0.0.1]"));
         ui.message("The domain name that you entered was invalid.");
         w.EditAlias();
-        sent();
+        ui.input(prompt, QString(64, u'e') + ".com");
+        ui.message("The domain name that you entered was invalid.");
+        w.EditAlias();
+        EXPECT_TRUE(sent().isEmpty());
     });
     EXPECT_EQ(aliasesOnServer(), (QStringList{"c.com", "d.com"}));
 }

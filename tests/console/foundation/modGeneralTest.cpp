@@ -1,5 +1,6 @@
 #include "console/foundation/modGeneral.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace modGeneral;
@@ -77,6 +78,30 @@ TEST(Validators, DomainNames) {
     for (const Case& c : cases)
         EXPECT_EQ(IsValidDomainName(q(c.text), c.wildcards), c.valid)
             << c.text << " wildcards " << c.wildcards;
+}
+
+// The DNS carries labels of up to 63 characters and names of up to 253; the spaces around the
+// name are not part of it.
+TEST(Validators, DomainNamesTheDnsCanCarry) {
+    const QString label63(63, u'a');
+    const QString name253 = QStringList(3, label63).join(u'.') + u'.' + QString(61, u'b'); // 3*63+2+1+61
+    const std::pair<QString, bool> cases[] = {
+        {QStringLiteral("example.com"), true},
+        {label63 + QStringLiteral(".example.com"), true},
+        {label63 + QStringLiteral("a.example.com"), false},
+        {QStringLiteral("mail.") + label63 + QStringLiteral("a"), false},
+        {name253, true},
+        {QStringLiteral("  ") + name253 + QStringLiteral("  "), true},
+        {name253 + QStringLiteral("c"), false},
+        {QString(250, u'a') + QStringLiteral(".example.com"), false},
+        {QStringList(64, QStringLiteral("abc")).join(u'.'), false}, // 255 characters, short labels
+    };
+    ASSERT_EQ(name253.size(), 253);
+    for (const auto& [text, fits] : cases) {
+        EXPECT_EQ(FitsDns(text), fits) << text.size() << " characters: " << text.left(70).toStdString();
+        // Every one is a valid domain name otherwise: the lengths are the only test.
+        EXPECT_TRUE(IsValidDomainName(text, false)) << text.left(70).toStdString();
+    }
 }
 
 TEST(Validators, EmailAddresses) {

@@ -10,9 +10,14 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/OleColor.h"
+#include "tests/support/Pump.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
 
 using namespace testing;
 using platform::ui::Answer;
@@ -244,6 +249,43 @@ TEST_F(fUser_ListTest, DeleteRemovesTheAccountOnTheServerAndItsRow) {
     view.DeleteSelected();
     EXPECT_TRUE(view.lvUsers()->contains(QStringLiteral("team")));
     EXPECT_EQ(Keys(), ServerKeys());
+}
+
+// A custom mailbox named at length: the list keeps its other columns in view, and the delete
+// question shows the address whole, over several lines, in a box that fits the screen.
+TEST_F(fUser_ListTest, ALongCustomMailboxLeavesTheColumnsAndItsDeleteQuestionOnTheScreen) {
+    const QString alias = QString(200, u's');
+    server.withState([&](twtest::ServerState& s) {
+        twtest::serverfiles::write(s, "\\cmdaliases\\a.com\\" + alias + ".tab", "\"mailbox\"\n");
+    });
+    fUser_List& view = Open();
+    view.setListStyle(int(platform::comctl::ListStyle::Details));
+    view.RefreshList(false);
+    twtest::PumpPasses(3);
+    ASSERT_TRUE(view.lvUsers()->contains(":" + alias));
+    auto* tree = qobject_cast<QTreeView*>(view.lvUsers()->itemView());
+    ASSERT_TRUE(tree);
+    const QHeaderView* header = tree->header();
+    const int last = view.lvUsers()->columnCount() - 1;
+    EXPECT_LE(header->sectionPosition(last) + header->sectionSize(last), tree->viewport()->width());
+    EXPECT_TRUE(view.lvUsers()->column(0)->shortened());
+    twtest::saveScreenshot(&view, "fUser_List.long-name");
+
+    view.lvUsers()->item(":" + alias)->setSelected(true);
+    Sent();
+    const QString question = "WARNING!  You are about to permanently delete the mailbox '" + alias +
+                             "@a.com'.  Do you wish to continue?";
+    ui.message(uiseam::text(question), Answer::No).onScreen([](QWidget* box) {
+        const QRect screen = box->screen()->availableGeometry();
+        EXPECT_LE(box->frameGeometry().width(), screen.width());
+        EXPECT_TRUE(screen.contains(box->frameGeometry()));
+        for (QPushButton* button : box->findChildren<QPushButton*>())
+            EXPECT_TRUE(box->rect().contains(QRect(button->mapTo(box, QPoint()), button->size())));
+        twtest::saveScreenshot(box, "fUser_List.delete-long-name");
+    });
+    view.DeleteSelected();
+    EXPECT_THAT(Sent(), IsEmpty());
+    EXPECT_TRUE(view.lvUsers()->contains(":" + alias));
 }
 
 TEST_F(fUser_ListTest, ALostConnectionClosesTheViewAndNothingMoreIsShownOrSent) {

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTreeView>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform::comctl;
@@ -378,6 +379,71 @@ TEST_F(ListViewTest, NoHeaderCellOrNameIsShownCut) {
     EXPECT_EQ(header->sectionSize(4), 0);
     EXPECT_EQ(header->sectionSize(2), platform::ui::toPixels(1440));
     EXPECT_GT(header->sectionSize(3), platform::ui::toPixels(300));
+}
+
+// A cell far wider than the list widens its column only as far as the other columns stay in
+// view: the column takes the room they leave, follows the list's width, shows the cell
+// shortened with its whole text as the tip, and goes back to its own width when the long row
+// goes. When the columns do not fit the list at their own widths anyway, it grows no wider
+// than the list.
+TEST_F(ListViewTest, ALongCellLeavesTheOtherColumnsInView) {
+    auto* tree = static_cast<QTreeView*>(lv.itemView());
+    QHeaderView* header = tree->header();
+    auto settle = [] {
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+    };
+    lv.resize(600, 300);
+    lv.show();
+    settle();
+    const int own = header->sectionSize(0);
+    const int others = header->sectionSize(1) + header->sectionSize(2);
+    ASSERT_LT(own + others, tree->viewport()->width());
+    const QString name = QString(300, u'a') + "@example.com";
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int width;       // the list's width
+        bool longRow;    // the long row is listed
+        bool fitsWithin; // the columns fit the list at their own widths
+    };
+    const Step steps[] = {
+        {"listed", [&] { lv.item("k1")->setText(0, name); }, 600, true, true},
+        {"wider", [&] { lv.resize(900, 300); }, 900, true, true},
+        {"narrower than the columns", [&] { lv.resize(300, 300); }, 300, true, false},
+        {"gone",
+         [&] {
+             lv.resize(600, 300);
+             lv.removeItem("k1");
+         },
+         600, false, true},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        settle();
+        ASSERT_EQ(lv.width(), step.width) << step.what;
+        const int visible = tree->viewport()->width();
+        // The other columns keep their widths.
+        EXPECT_EQ(header->sectionSize(1) + header->sectionSize(2), others) << step.what;
+        EXPECT_EQ(lv.column(0)->shortened(), step.longRow) << step.what;
+        const QVariant tip = tree->model()->index(0, 0).data(Qt::ToolTipRole);
+        if (step.longRow && step.fitsWithin) {
+            EXPECT_EQ(header->length(), visible) << step.what; // every column in view, the list filled
+            EXPECT_GT(header->sectionSize(0), own) << step.what;
+        } else if (step.longRow) {
+            EXPECT_EQ(header->sectionSize(0), visible) << step.what;
+        } else {
+            EXPECT_EQ(header->sectionSize(0), own) << step.what;
+            EXPECT_FALSE(tip.isValid()) << step.what;
+        }
+        if (step.longRow) {
+            // The long row is the first: its tip is its whole text.
+            EXPECT_EQ(lv.item(0)->text(), name) << step.what;
+            EXPECT_EQ(tip.toString(), name) << step.what;
+        }
+        const QStringList cut = twtest::describe(QString::fromLatin1(step.what), twtest::cutTexts(&lv));
+        EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+    }
 }
 
 TEST(ListView, ItsRowsGoWithIt) {

@@ -1,11 +1,19 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/FileFilter.h"
+#include "platform/ui/LongWords.h"
 
+#include "Screenshot.h"
 #include "Script.h"
+#include "TextFit.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -129,4 +137,72 @@ TEST(CommonDialog, HandsTheChosenFileBackAndKeepsItsNameOnCancel) {
     EXPECT_TRUE(dialog.ShowOpen());
     EXPECT_EQ(dialog.FileName, "/tmp/in.txt");
     EXPECT_EQ(ui.shown().front().file.fileName, "domains.txt");
+}
+
+// Only a word wider than the room becomes breakable, at every character but inside a pair of
+// surrogates; the text shown stays the same, spaces and line breaks included.
+TEST(LongWords, OnlyWordsWiderThanTheRoomBecomeBreakable) {
+    const QFontMetrics metrics(QApplication::font());
+    const int tenLetters = metrics.horizontalAdvance(QStringLiteral("abcdefghij"));
+    const QString zw(QChar(0x200B));
+    const auto apart = [&zw](const QString& word) {
+        QStringList chars;
+        for (QChar c : word)
+            chars << QString(c);
+        return chars.join(zw);
+    };
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80"); // outside the basic plane
+    const QString address = "'" + QString(30, u'x') + "@a.com'.";
+    const struct {
+        QString text;
+        int width;
+        QString expected;
+    } cases[] = {
+        {"Short words stay whole.", tenLetters, "Short words stay whole."},
+        {"a " + QString(30, u'x') + " b", tenLetters, "a " + apart(QString(30, u'x')) + " b"},
+        {address + "\r\nNext  one", tenLetters, apart(address) + "\r\nNext  one"},
+        {"ab cd", 0, apart("ab") + " " + apart("cd")},
+        {"a" + smile + "b", 0, "a" + zw + smile + zw + "b"},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const QString broken = breakableWords(c.text, metrics, c.width);
+        EXPECT_EQ(broken, c.expected) << c.text.toStdString();
+        EXPECT_EQ(QString(broken).remove(QChar(0x200B)), c.text) << c.text.toStdString();
+    }
+}
+
+// A message naming something very long (a mailbox of 250 letters in a domain of 262) shows
+// whole, broken over lines, in a box that fits the screen with its buttons on it; a message of
+// ordinary words is shown as it is.
+TEST(MessageBox, ALongNameBreaksOverLinesSoTheBoxFitsTheScreen) {
+    const QString name = QString(250, u'm') + "@" + QString(250, u'a') + ".example.com";
+    const QString question =
+        "WARNING!  You are about to permanently delete the mailbox '" + name + "'.  Do you wish to continue?";
+    const QString plain = "Are you sure you want to disconnect from the server?";
+    uiseam::Script ui;
+    QStringList shownTexts;
+    auto look = [&](const QString& picture) {
+        return [&, picture](QWidget* box) {
+            const QRect screen = box->screen()->availableGeometry();
+            EXPECT_LE(box->frameGeometry().width(), screen.width()) << picture.toStdString();
+            EXPECT_TRUE(screen.contains(box->frameGeometry())) << picture.toStdString();
+            const auto buttons = box->findChildren<QPushButton*>();
+            EXPECT_EQ(buttons.size(), 2);
+            for (QPushButton* b : buttons)
+                EXPECT_TRUE(box->rect().contains(QRect(b->mapTo(box, QPoint()), b->size())))
+                    << b->text().toStdString();
+            const QStringList cut = twtest::describe(picture, twtest::cutTexts(box));
+            EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+            shownTexts << static_cast<QMessageBox*>(box)->text();
+            twtest::saveScreenshot(box, picture);
+        };
+    };
+    ui.message(uiseam::text(question), Answer::No).buttons(Buttons::YesNo).onScreen(look("msgBox.long-name"));
+    ui.message(uiseam::text(plain), Answer::Yes).onScreen(look("msgBox"));
+    EXPECT_EQ(msgBox(question, Buttons::YesNo), Answer::No);
+    EXPECT_EQ(msgBox(plain, Buttons::YesNo, Icon::Question), Answer::Yes);
+    ASSERT_EQ(shownTexts.size(), 2);
+    EXPECT_EQ(shownTexts[0].remove(QChar(0x200B)), question);
+    EXPECT_EQ(shownTexts[1], plain);
 }

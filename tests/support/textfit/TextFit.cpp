@@ -53,10 +53,11 @@ void checkLabel(QList<CutText>& out, const QLabel* l) {
     } else {
         if (l->buddy()) shown = withoutMnemonic(shown);
         const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
-        // A word longer than the line stays one line in a wrapping label.
+        // A word longer than the line stays one line in a wrapping label; a zero-width space
+        // is a place to break, as between words.
         need = l->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000), flags, shown).size();
         if (l->wordWrap())
-            for (const QString& word : shown.split(QRegularExpression(QStringLiteral("\\s+"))))
+            for (const QString& word : shown.split(QRegularExpression(QStringLiteral("[\\s\\x{200B}]+"))))
                 need.setWidth(std::max(need.width(), l->fontMetrics().horizontalAdvance(word)));
     }
     add(out, l, shown, need.width(), room.width());
@@ -131,6 +132,15 @@ void checkHeader(QList<CutText>& out, const QHeaderView* h) {
     }
 }
 
+// A list keeps its other columns in view rather than widen a column for a long cell without
+// end: such a cell may show shortened when its tip is its whole text and its column has all
+// the room the view gives it (the columns fill the view exactly, or it alone is as wide).
+bool shortenedAsTheListKeepsItsColumns(const QTreeView* tree, const QModelIndex& idx, const QString& text) {
+    if (!tree || idx.data(Qt::ToolTipRole).toString() != text) return false;
+    const int visible = tree->viewport()->width();
+    return tree->header()->length() == visible || tree->header()->sectionSize(idx.column()) >= visible;
+}
+
 // Lays the cell's text out as the item views draw it: inside the text rectangle less a margin
 // each side, word-wrapped when the view wraps, each line shortened that does not fit.
 void checkCells(QList<CutText>& out, const QAbstractItemView* v) {
@@ -200,6 +210,7 @@ void checkCells(QList<CutText>& out, const QAbstractItemView* v) {
             }
             layout.endLayout();
             const QString where = QStringLiteral(" (row %1, column %2)").arg(row).arg(col);
+            if (!wrap && widest > room && shortenedAsTheListKeepsItsColumns(tree, idx, text)) continue;
             add(out, v, text + where, widest, room);
             if (wrap) add(out, v, text + where + QStringLiteral(" (height)"), height, textRect.height());
         }

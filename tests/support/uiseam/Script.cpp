@@ -1,5 +1,10 @@
 #include "Script.h"
 
+#include "platform/ui/WidgetPrompter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -21,6 +26,46 @@ std::string describeMatcher(const TextMatcher& m) {
     std::ostringstream os;
     m.DescribeTo(&os);
     return os.str();
+}
+
+QMessageBox::StandardButton buttonOf(Answer a) {
+    switch (a) {
+    case Answer::OK:
+        return QMessageBox::Ok;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Abort:
+        return QMessageBox::Abort;
+    case Answer::Retry:
+        return QMessageBox::Retry;
+    case Answer::Ignore:
+        return QMessageBox::Ignore;
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    case Answer::None:
+        break;
+    }
+    return QMessageBox::NoButton;
+}
+
+// The box the program shows, answered by its button once it is on the screen and looked at.
+Answer answeredOnScreen(const platform::ui::MessageRequest& r, Answer answer,
+                        const std::function<void(QWidget*)>& look) {
+    QTimer::singleShot(0, [answer, look] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            ADD_FAILURE() << "The message box is not on the screen";
+            return;
+        }
+        look(box);
+        if (QAbstractButton* button = box->button(buttonOf(answer)))
+            button->click();
+        else
+            box->reject();
+    });
+    return platform::ui::WidgetPrompter().message(r);
 }
 
 QList<Answer> answersOf(Buttons b) {
@@ -78,6 +123,10 @@ Expectation& Expectation::defaultButton(int n) {
 }
 Expectation& Expectation::whenShown(std::function<void()> look) {
     this->look = std::move(look);
+    return *this;
+}
+Expectation& Expectation::onScreen(std::function<void(QWidget* box)> look) {
+    real = std::move(look);
     return *this;
 }
 
@@ -218,7 +267,9 @@ Answer Script::message(const platform::ui::MessageRequest& r) {
         ADD_FAILURE() << which << " cannot be answered " << int(answer) << " with its buttons";
         answer = cancellingAnswer(r.buttons);
     }
+    const auto real = std::move(e->real);
     expected_.pop_front();
+    if (real) return answeredOnScreen(r, answer, real);
     return answer;
 }
 

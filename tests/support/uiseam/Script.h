@@ -48,6 +48,9 @@ public:
     // Runs `look` when the message box shows, before it is answered: a test sees the windows as
     // they stand behind the box.
     Expectation& whenShown(std::function<void()> look);
+    // Shows the message box as the program does, as a real box on the screen, runs `look` on it
+    // while it shows (its size, a picture), then presses the button of the expected answer.
+    Expectation& onScreen(std::function<void(QWidget* box)> look);
 
 private:
     friend class Script;
@@ -63,6 +66,7 @@ private:
     std::optional<FontChoice> fontReply; // font
     std::function<void(QWidget*)> drive; // modal
     std::function<void()> look;          // message
+    std::function<void(QWidget*)> real;  // message shown on the screen
     std::string describe() const;
 };
 
