@@ -89,5 +89,9 @@ void ShowServerSettings(QWidget* owner = nullptr);
 void UpdateSecurityPanel();
 // Opens a new bug report wizard for the named part of the program.
 void ShowBugReport(const QString& sModule);
+// Hands a file or a web address to the desktop's program for it. When none takes it, a warning
+// says so: for a file by its type, for an address with the address itself, which the box lets
+// the administrator select and copy. True when the desktop took it.
+bool ShellOpen(const QString& target);
 
 } // namespace modGeneral

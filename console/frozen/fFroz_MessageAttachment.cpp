@@ -4,8 +4,6 @@
 
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/modGeneral.h"
-#include "platform/shell/DesktopPrograms.h"
-#include "platform/shell/ShellOpen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PictureBox.h"
 
@@ -145,15 +143,9 @@ void fFroz_MessageAttachment::cmdOpen_Click() {
             return;
         }
     }
-    if (!platform::shell::shellOpen(tempFile_)) {
-        // Nothing would show on screen otherwise. The dialog stays up so the file can still be
-        // saved; the file written stays for a later Open.
-        const platform::shell::FileType type = platform::shell::fileTypeOf(tempFile_);
-        warn(QStringLiteral(
-                 "Could not open file.  No program is set up to open files of the type \"%1\" (%2).")
-                 .arg(type.description, type.name));
-        return;
-    }
+    // A file no program takes is reported there; the dialog stays up so the file can still be
+    // saved, and the file written stays for a later Open.
+    if (!modGeneral::ShellOpen(tempFile_)) return;
     if (isVisible()) hide();
 }
 

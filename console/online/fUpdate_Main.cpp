@@ -11,7 +11,6 @@
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/ProgressBar.h"
 #include "platform/msgloop/MessageLoop.h"
-#include "platform/shell/ShellOpen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/MousePointer.h"
@@ -377,19 +376,23 @@ bool fUpdate_Main::DownloadInstaller() {
 void fUpdate_Main::Finish() {
     if (!installerPath_.isEmpty()) {
         // What was downloaded is never opened or run: the update's own page opens in the web
-        // browser, and the administrator installs from there.
+        // browser, and the administrator installs from there. A page that could not be opened
+        // (the administrator was told, with its address) leaves the update as needed as it was
+        // and the wizard on its last page, so Finish can try again. A downloaded installer came
+        // from a web address, so the address is one.
+        const QString address = mUpdate_->DownloadURL().trimmed();
+        const platform::ui::FormGuard guard(this);
+        const bool opened = IsWebAddress(address) && modGeneral::ShellOpen(address);
+        if (!guard || !opened) return;
         mUpdate_->setNeedsUpdate(false);
         try {
             mUpdate_->Save();
         } catch (const platform::com::ComError&) {
             // Without an administrator the flag stays stored; the next check clears it.
         }
-        if (IsWebAddress(mUpdate_->DownloadURL())) {
-            platform::shell::shellOpen(mUpdate_->DownloadURL().trimmed());
-            // The administrator installs the update now; until the console ends, its own
-            // version is the one being replaced, so the shut-down checks nothing against it.
-            modStartup::UpdateInProgress = true;
-        }
+        // The administrator installs the update now; until the console ends, its own version is
+        // the one being replaced, so the shut-down checks nothing against it.
+        modStartup::UpdateInProgress = true;
     }
     cancelled_ = false;
     hide();
@@ -411,7 +414,7 @@ void fUpdate_Main::cmdCancel_Click() {
 
 void fUpdate_Main::cmdReleaseNotes_Click() {
     if (mUpdate_ && IsWebAddress(mUpdate_->ReleaseNotes()))
-        platform::shell::shellOpen(mUpdate_->ReleaseNotes().trimmed());
+        modGeneral::ShellOpen(mUpdate_->ReleaseNotes().trimmed());
 }
 
 void fUpdate_Main::closeEvent(QCloseEvent* e) {

@@ -63,6 +63,8 @@ QString displayText(QString text) {
 
 Answer WidgetPrompter::message(const MessageRequest& r) {
     QMessageBox box(qtIcon(r.icon), r.title, displayText(r.text), QMessageBox::NoButton, r.parent);
+    // What a box says can be selected and copied: an address, a path, an error to pass on.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     const ButtonSet set = buttonSet(r.buttons);
     QList<QPushButton*> pushed;
     for (auto sb : set.buttons)

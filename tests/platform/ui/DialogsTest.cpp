@@ -1,12 +1,22 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/FileFilter.h"
+#include "platform/ui/WidgetPrompter.h"
 
+#include "Screenshot.h"
 #include "Script.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
@@ -35,6 +45,58 @@ TEST(MessageBox, IsTitledWithTheProductUnlessGivenATitle) {
     EXPECT_EQ(msgBox("Invalid window handle.", Buttons::OK, Icon::Critical, "Error in Subclasser.Subclass"),
               Answer::OK);
     information("There are no POP3 Links selected.");
+}
+
+TEST(MessageBox, TheRealBoxLetsItsTextBeSelectedWithTheMouseInEveryStyle) {
+    const QString address =
+        QStringLiteral("http://www.varnholt.example/trnw/1/redirect/go.asp?product=1&link=102");
+    MessageRequest r;
+    r.text = QStringLiteral("Could not open the web page.  No program is set up to show web pages.\r\n\r\n") +
+             address;
+    r.title = QStringLiteral("Tarnwick");
+    r.icon = Icon::Exclamation;
+    // Styles differ in what their boxes let the mouse do with the text.
+    const QString running = QApplication::style()->name();
+    for (const QString& style : QStyleFactory::keys()) {
+        SCOPED_TRACE(style.toStdString());
+        QApplication::setStyle(style);
+        QString selected;
+        bool seen = false;
+        // Drives the box once its modal loop runs: a drag across its text, as a user copying it
+        // would.
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            seen = true;
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (label) {
+                EXPECT_EQ(label->text(),
+                          QStringLiteral("Could not open the web page.  No program is set up to "
+                                         "show web pages.\n\n") +
+                              address)
+                    << "shown with the line breaks the label knows";
+                if (style.compare(running, Qt::CaseInsensitive) == 0)
+                    twtest::saveScreenshot(box, QStringLiteral("msgBox.notopened"));
+                const QPoint from(1, 1);
+                const QPoint to(label->width() - 2, label->height() - 2);
+                const auto send = [label](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                                          Qt::MouseButtons held) {
+                    QMouseEvent e(type, at, label->mapToGlobal(at), button, held, Qt::NoModifier);
+                    QApplication::sendEvent(label, &e);
+                };
+                send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+                send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+                send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+                selected = label->selectedText();
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+        WidgetPrompter real;
+        EXPECT_EQ(real.message(r), Answer::OK);
+        ASSERT_TRUE(seen);
+        EXPECT_TRUE(selected.contains(address)) << selected.toStdString();
+    }
+    QApplication::setStyle(running);
 }
 
 TEST(InputBox, CancelGivesTheEmptyText) {
