@@ -264,9 +264,22 @@ QString GetTempFolder() {
     return platform::shell::tempFolder();
 }
 
-QString GetTempFileName() {
+namespace {
+
+// Temporary names begin with the program's name.
+QString tempPrefix() {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    return platform::shell::createTempFile(program.isEmpty() ? QStringLiteral("tmp") : program);
+    return program.isEmpty() ? QStringLiteral("tmp") : program;
+}
+
+} // namespace
+
+QString GetTempFileName() {
+    return platform::shell::createTempFile(tempPrefix());
+}
+
+QString CreateTempFolder(QString* error) {
+    return platform::shell::createTempFolder(tempPrefix(), error);
 }
 
 void HideAllForms() {

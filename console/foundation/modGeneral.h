@@ -58,6 +58,9 @@ bool EditEmailList(QString& sList, const QString& sPrompt, qint32 eListType);
 // made.
 QString GetTempFolder();
 QString GetTempFileName();
+// A new, empty folder in the folder for temporary files that only this user may enter, named
+// like the files; the caller removes it. Empty when none can be made, with the reason in `error`.
+QString CreateTempFolder(QString* error = nullptr);
 
 // Every loaded window made invisible, first to last; every loaded window unloaded, last to
 // first, until none is left.

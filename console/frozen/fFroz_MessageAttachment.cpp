@@ -14,8 +14,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -113,28 +111,16 @@ void fFroz_MessageAttachment::cmdOpen_Click() {
     QByteArray data;
     if (!ReadData(data)) return;
     if (tempFile_.isEmpty()) {
-        // The reserved name is kept, as the system keeps it; the folder beside it is new.
-        const QString reserved = modGeneral::GetTempFileName();
-        if (reserved.isEmpty()) {
-            warn(QStringLiteral("Could not create temporary folder.") + kCrLf +
-                 QStringLiteral("No temporary file name could be had.") + kCrLf +
+        // A fresh folder of this user's alone, made under its unique name at once: nothing is
+        // left behind that only reserved a name.
+        QString error;
+        tempFolder_ = modGeneral::CreateTempFolder(&error);
+        if (tempFolder_.isEmpty()) {
+            warn(QStringLiteral("Could not create temporary folder.") + kCrLf + error + kCrLf +
                  modGeneral::GetTempFolder());
             return;
         }
-        const qsizetype dot = reserved.lastIndexOf(QLatin1Char('.'));
-        const qsizetype slash = reserved.lastIndexOf(QLatin1Char('/'));
-        tempFolder_ =
-            dot > slash ? reserved.left(dot) + reserved.mid(dot + 1) : reserved + QStringLiteral(".d");
-        // mkdir fails on anything already there, so the folder is always our own.
-        if (!QDir().mkdir(tempFolder_,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-            warn(QStringLiteral("Could not create temporary folder.") + kCrLf +
-                 QString::fromLocal8Bit(std::strerror(errno)) + kCrLf + tempFolder_);
-            tempFolder_.clear();
-            return;
-        }
         tempFile_ = tempFolder_ + QLatin1Char('/') + FrozenFiles::CleanFileName(file_->FileName());
-        QString error;
         if (!FrozenFiles::WritePrivateFile(tempFile_, data, error)) {
             warn(error + kCrLf + QStringLiteral("Could not save file."));
             QDir().rmdir(tempFolder_);

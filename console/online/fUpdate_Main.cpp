@@ -17,15 +17,12 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -35,19 +32,6 @@ QVBoxLayout* frameLayout(QWidget* frame) {
     auto* l = new QVBoxLayout(frame);
     l->setContentsMargins(0, 0, 0, 0);
     return l;
-}
-
-// A folder of this user's alone beside the temporary file, named after it: the file's name
-// without its last "." or, for a name without one, with "tmp" added. Empty when it cannot be made.
-QString makeDownloadFolder(const QString& tempFile) {
-    const QFileInfo info(tempFile);
-    QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    name = dot >= 0 ? name.remove(dot, 1) : name + QStringLiteral("tmp");
-    const QString folder = info.dir().filePath(name);
-    // mkdir refuses a name that exists already, a planted link among them.
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0) return {};
-    return folder;
 }
 
 } // namespace
@@ -344,9 +328,8 @@ bool fUpdate_Main::DownloadInstaller() {
         SetButtons(false);
         platform::msgloop::DoEvents();
         if (!guard) return false;
-        const QString temp = modGeneral::GetTempFileName();
-        const QString folder = temp.isEmpty() ? QString() : makeDownloadFolder(temp);
-        if (!temp.isEmpty()) QFile::remove(temp); // it only gave the folder its unique name
+        // A fresh folder of this user's alone, which nothing else can have planted anything in.
+        const QString folder = modGeneral::CreateTempFolder();
         if (!folder.isEmpty()) {
             const QString url = mUpdate_->DownloadURL();
             const QString local = folder + QLatin1Char('/') + url.mid(url.lastIndexOf(QLatin1Char('/')) + 1);
