@@ -8,7 +8,10 @@
 #include "fApp_Icons.h"
 #include "modStartup.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/shell/DesktopPrograms.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/ShellOpen.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/PictureBox.h"
@@ -19,6 +22,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 #include <bit>
 
@@ -248,13 +252,44 @@ void ShowBugReport(const QString& sModule) {
                            [&](IBugReport& wizard) { return wizard.ReportError(sModule); });
 }
 
+bool ShellOpen(const QString& target) {
+    if (platform::shell::shellOpen(target)) return true;
+    // Nothing would show on screen otherwise.
+    const QUrl url = QUrl::fromUserInput(target);
+    QString text;
+    if (url.isLocalFile()) {
+        const platform::shell::FileType type = platform::shell::fileTypeOf(url.toLocalFile());
+        text = QStringLiteral(
+                   "Could not open file.  No program is set up to open files of the type \"%1\" (%2).")
+                   .arg(type.description, type.name);
+    } else {
+        text = QStringLiteral("Could not open the web page.  No program is set up to show web pages.") +
+               QStringLiteral("\r\n\r\n") + target;
+    }
+    platform::ui::warning(text);
+    return false;
+}
+
 QString GetTempFolder() {
     return platform::shell::tempFolder();
 }
 
-QString GetTempFileName() {
+namespace {
+
+// Temporary names begin with the program's name.
+QString tempPrefix() {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    return platform::shell::createTempFile(program.isEmpty() ? QStringLiteral("tmp") : program);
+    return program.isEmpty() ? QStringLiteral("tmp") : program;
+}
+
+} // namespace
+
+QString GetTempFileName() {
+    return platform::shell::createTempFile(tempPrefix());
+}
+
+QString CreateTempFolder(QString* error) {
+    return platform::shell::createTempFolder(tempPrefix(), error);
 }
 
 void HideAllForms() {

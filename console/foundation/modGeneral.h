@@ -62,6 +62,9 @@ bool EditEmailList(QString& sList, const QString& sPrompt, qint32 eListType);
 // made.
 QString GetTempFolder();
 QString GetTempFileName();
+// A new, empty folder in the folder for temporary files that only this user may enter, named
+// like the files; the caller removes it. Empty when none can be made, with the reason in `error`.
+QString CreateTempFolder(QString* error = nullptr);
 
 // Every loaded window made invisible, first to last; every loaded window unloaded, last to
 // first, until none is left.
@@ -93,5 +96,9 @@ void ShowServerSettings(QWidget* owner = nullptr);
 void UpdateSecurityPanel();
 // Opens a new bug report wizard for the named part of the program.
 void ShowBugReport(const QString& sModule);
+// Hands a file or a web address to the desktop's program for it. When none takes it, a warning
+// says so: for a file by its type, for an address with the address itself, which the box lets
+// the administrator select and copy. True when the desktop took it.
+bool ShellOpen(const QString& target);
 
 } // namespace modGeneral

@@ -11,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/OleColor.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
@@ -160,6 +161,16 @@ int GetColourDepth() {
 quint32 TranslateSystemColour(quint32 colour) {
     const QColor c = platform::ui::toQColor(colour);
     return c.isValid() ? platform::ui::fromQColor(c) : 0;
+}
+
+void End() {
+    ServerOperations.reset();
+    ServerObject.reset();
+    Preferences.reset();
+    Profiles.reset();
+    AccessSecurity.reset();
+    modGeneral::UnloadAllForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void Main() {

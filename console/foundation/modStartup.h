@@ -119,6 +119,12 @@ void SetStatusBarText(const QString& text);
 // Brings the console up behind the splash window. A step that fails does not stop the later
 // ones; after the last, a failure shows the error box and ends the program without saving.
 void Main();
+// The end of the program once its event loop is over, however it ended: by its own shut-down,
+// or by the desktop's session, whose close lets the main window go at once. The shared objects
+// are released (the preferences write themselves as the last reference goes), then every window
+// still loaded is unloaded and deleted, taking what it keeps on disk with it: an attachment
+// handed to a desktop program, a message's page.
+void End();
 
 // "> " and the text on the splash window, then one round of waiting events.
 void ShowSplashStatus(const QString& text);

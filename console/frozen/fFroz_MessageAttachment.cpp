@@ -4,8 +4,6 @@
 
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/modGeneral.h"
-#include "platform/shell/DesktopPrograms.h"
-#include "platform/shell/ShellOpen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PictureBox.h"
 
@@ -16,8 +14,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -115,28 +111,16 @@ void fFroz_MessageAttachment::cmdOpen_Click() {
     QByteArray data;
     if (!ReadData(data)) return;
     if (tempFile_.isEmpty()) {
-        // The reserved name is kept, as the system keeps it; the folder beside it is new.
-        const QString reserved = modGeneral::GetTempFileName();
-        if (reserved.isEmpty()) {
-            warn(QStringLiteral("Could not create temporary folder.") + kCrLf +
-                 QStringLiteral("No temporary file name could be had.") + kCrLf +
+        // A fresh folder of this user's alone, made under its unique name at once: nothing is
+        // left behind that only reserved a name.
+        QString error;
+        tempFolder_ = modGeneral::CreateTempFolder(&error);
+        if (tempFolder_.isEmpty()) {
+            warn(QStringLiteral("Could not create temporary folder.") + kCrLf + error + kCrLf +
                  modGeneral::GetTempFolder());
             return;
         }
-        const qsizetype dot = reserved.lastIndexOf(QLatin1Char('.'));
-        const qsizetype slash = reserved.lastIndexOf(QLatin1Char('/'));
-        tempFolder_ =
-            dot > slash ? reserved.left(dot) + reserved.mid(dot + 1) : reserved + QStringLiteral(".d");
-        // mkdir fails on anything already there, so the folder is always our own.
-        if (!QDir().mkdir(tempFolder_,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-            warn(QStringLiteral("Could not create temporary folder.") + kCrLf +
-                 QString::fromLocal8Bit(std::strerror(errno)) + kCrLf + tempFolder_);
-            tempFolder_.clear();
-            return;
-        }
         tempFile_ = tempFolder_ + QLatin1Char('/') + FrozenFiles::CleanFileName(file_->FileName());
-        QString error;
         if (!FrozenFiles::WritePrivateFile(tempFile_, data, error)) {
             warn(error + kCrLf + QStringLiteral("Could not save file."));
             QDir().rmdir(tempFolder_);
@@ -145,15 +129,9 @@ void fFroz_MessageAttachment::cmdOpen_Click() {
             return;
         }
     }
-    if (!platform::shell::shellOpen(tempFile_)) {
-        // Nothing would show on screen otherwise. The dialog stays up so the file can still be
-        // saved; the file written stays for a later Open.
-        const platform::shell::FileType type = platform::shell::fileTypeOf(tempFile_);
-        warn(QStringLiteral(
-                 "Could not open file.  No program is set up to open files of the type \"%1\" (%2).")
-                 .arg(type.description, type.name));
-        return;
-    }
+    // A file no program takes is reported there; the dialog stays up so the file can still be
+    // saved, and the file written stays for a later Open.
+    if (!modGeneral::ShellOpen(tempFile_)) return;
     if (isVisible()) hide();
 }
 

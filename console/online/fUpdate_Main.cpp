@@ -11,22 +11,18 @@
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/ProgressBar.h"
 #include "platform/msgloop/MessageLoop.h"
-#include "platform/shell/ShellOpen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/MousePointer.h"
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -36,19 +32,6 @@ QVBoxLayout* frameLayout(QWidget* frame) {
     auto* l = new QVBoxLayout(frame);
     l->setContentsMargins(0, 0, 0, 0);
     return l;
-}
-
-// A folder of this user's alone beside the temporary file, named after it: the file's name
-// without its last "." or, for a name without one, with "tmp" added. Empty when it cannot be made.
-QString makeDownloadFolder(const QString& tempFile) {
-    const QFileInfo info(tempFile);
-    QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    name = dot >= 0 ? name.remove(dot, 1) : name + QStringLiteral("tmp");
-    const QString folder = info.dir().filePath(name);
-    // mkdir refuses a name that exists already, a planted link among them.
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0) return {};
-    return folder;
 }
 
 } // namespace
@@ -345,9 +328,8 @@ bool fUpdate_Main::DownloadInstaller() {
         SetButtons(false);
         platform::msgloop::DoEvents();
         if (!guard) return false;
-        const QString temp = modGeneral::GetTempFileName();
-        const QString folder = temp.isEmpty() ? QString() : makeDownloadFolder(temp);
-        if (!temp.isEmpty()) QFile::remove(temp); // it only gave the folder its unique name
+        // A fresh folder of this user's alone, which nothing else can have planted anything in.
+        const QString folder = modGeneral::CreateTempFolder();
         if (!folder.isEmpty()) {
             const QString url = mUpdate_->DownloadURL();
             const QString local = folder + QLatin1Char('/') + url.mid(url.lastIndexOf(QLatin1Char('/')) + 1);
@@ -377,19 +359,23 @@ bool fUpdate_Main::DownloadInstaller() {
 void fUpdate_Main::Finish() {
     if (!installerPath_.isEmpty()) {
         // What was downloaded is never opened or run: the update's own page opens in the web
-        // browser, and the administrator installs from there.
+        // browser, and the administrator installs from there. A page that could not be opened
+        // (the administrator was told, with its address) leaves the update as needed as it was
+        // and the wizard on its last page, so Finish can try again. A downloaded installer came
+        // from a web address, so the address is one.
+        const QString address = mUpdate_->DownloadURL().trimmed();
+        const platform::ui::FormGuard guard(this);
+        const bool opened = IsWebAddress(address) && modGeneral::ShellOpen(address);
+        if (!guard || !opened) return;
         mUpdate_->setNeedsUpdate(false);
         try {
             mUpdate_->Save();
         } catch (const platform::com::ComError&) {
             // Without an administrator the flag stays stored; the next check clears it.
         }
-        if (IsWebAddress(mUpdate_->DownloadURL())) {
-            platform::shell::shellOpen(mUpdate_->DownloadURL().trimmed());
-            // The administrator installs the update now; until the console ends, its own
-            // version is the one being replaced, so the shut-down checks nothing against it.
-            modStartup::UpdateInProgress = true;
-        }
+        // The administrator installs the update now; until the console ends, its own version is
+        // the one being replaced, so the shut-down checks nothing against it.
+        modStartup::UpdateInProgress = true;
     }
     cancelled_ = false;
     hide();
@@ -411,7 +397,7 @@ void fUpdate_Main::cmdCancel_Click() {
 
 void fUpdate_Main::cmdReleaseNotes_Click() {
     if (mUpdate_ && IsWebAddress(mUpdate_->ReleaseNotes()))
-        platform::shell::shellOpen(mUpdate_->ReleaseNotes().trimmed());
+        modGeneral::ShellOpen(mUpdate_->ReleaseNotes().trimmed());
 }
 
 void fUpdate_Main::closeEvent(QCloseEvent* e) {

@@ -22,7 +22,6 @@
 #include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/StatusBar.h"
 #include "platform/comctl/Toolbar.h"
-#include "platform/shell/ShellOpen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/FormGuard.h"
@@ -440,8 +439,9 @@ void ParentCommands::OpenHelpLink(int product, int link) {
 }
 
 void ParentCommands::ShellOpen(const QString& target) {
-    // The desktop's own handler opens it; a failure is not reported.
-    platform::shell::shellOpen(target);
+    // The desktop's own handler opens it; when none does, the administrator is told, with the
+    // address to copy.
+    modGeneral::ShellOpen(target);
 }
 
 void ParentCommands::WelcomeCommand(const QString& command, const QString& argument) {

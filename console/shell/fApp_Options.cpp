@@ -19,6 +19,7 @@
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/TabStrip.h"
+#include "platform/ui/CloseReason.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/FormGuard.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Twips.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -397,6 +399,17 @@ void fApp_Options::AddFilterRow(const QString& keyword, qint32 kind) {
     ListItem* row = lvFilters->addItem(key, keyword, icon, icon);
     row->setText(1, QLatin1String(k.type));
     row->setTag(QString::number(kind));
+}
+
+void fApp_Options::closeEvent(QCloseEvent* event) {
+    // The close box is Cancel: the edited security goes back to the server's, and while another
+    // server operation runs the window stays as it does for Cancel.
+    if (platform::ui::closeReason(this, *event) == platform::ui::CloseReason::User) {
+        event->ignore();
+        Cancel();
+        return;
+    }
+    platform::ui::Form::closeEvent(event);
 }
 
 void fApp_Options::resizeEvent(QResizeEvent* event) {

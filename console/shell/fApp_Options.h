@@ -23,7 +23,8 @@ class PictureBox;
 // The preferences window: the local preferences as check boxes, the access security of the
 // connected server and the way to the server settings. One instance at a time, modeless. The
 // check boxes reach the preferences only on OK; the security commands change the shared
-// security at once, OK writes it to the server and Cancel loads it back from there.
+// security at once, OK writes it to the server and Cancel (also the close box) loads it back
+// from there.
 class fApp_Options : public platform::ui::Form, public IOptionsWindow {
     Q_OBJECT
 public:
@@ -73,6 +74,7 @@ public:
     QTimer tmrTheme;
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -7,7 +7,6 @@
 #include "platform/browser/WebBrowser.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/shell/Shell.h"
-#include "platform/shell/ShellOpen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/FormGuard.h"
@@ -243,7 +242,7 @@ void fApp_Welcome::runCommand(const QString& command, const QString& argument, c
         const QUrl url(argument);
         if (url.isValid() &&
             (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
-            platform::shell::shellOpen(argument);
+            modGeneral::ShellOpen(argument);
     } else if (command == QLatin1String("link1")) {
         // Only the program's own pages.
         const QString folder = QFileInfo(HtmlFolder()).canonicalFilePath();

@@ -117,11 +117,6 @@ int main(int argc, char** argv) {
     const int code = app.exec();
 
     delete mainWindow.data();
-    // The preferences write themselves as the last reference goes.
-    modStartup::ServerOperations.reset();
-    modStartup::ServerObject.reset();
-    modStartup::Preferences.reset();
-    modStartup::Profiles.reset();
-    modStartup::AccessSecurity.reset();
+    modStartup::End();
     return code;
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMimeDatabase>
 #include <QSet>
+#include <QUrl>
 
 namespace platform::shell {
 namespace {
@@ -138,6 +139,13 @@ bool hasProgramFor(const QString& type, const DesktopFolders& folders) {
             if (it.value().contains(t) && !gone.contains(it.key())) return true;
     }
     return false;
+}
+
+bool hasProgramForTarget(const QString& target, const DesktopFolders& folders) {
+    const QUrl url = QUrl::fromUserInput(target);
+    if (url.isLocalFile()) return hasProgramFor(fileTypeOf(url.toLocalFile()).name, folders);
+    if (!qEnvironmentVariableIsEmpty("BROWSER")) return true;
+    return hasProgramFor(QStringLiteral("x-scheme-handler/") + url.scheme().toLower(), folders);
 }
 
 } // namespace platform::shell

@@ -33,4 +33,9 @@ FileType fileTypeOf(const QString& path);
 // text for a C source). Only programs whose entries are there and not hidden count.
 bool hasProgramFor(const QString& type, const DesktopFolders& folders = desktopFolders());
 
+// Whether a program on the desktop takes `target` the way the desktop's opener hands it on: a
+// file path by the file's type, an address by its scheme ("x-scheme-handler/https"). An address
+// is also taken when the session names its own browser (BROWSER), which the opener falls back to.
+bool hasProgramForTarget(const QString& target, const DesktopFolders& folders = desktopFolders());
+
 } // namespace platform::shell

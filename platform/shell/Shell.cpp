@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -145,6 +146,16 @@ QString createTempFile(const QString& prefix) {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return {};
     ::close(fd);
+    return QFile::decodeName(pattern);
+}
+
+QString createTempFolder(const QString& prefix, QString* error) {
+    QByteArray pattern = QFile::encodeName(tempFolder() + prefix.left(3) + QStringLiteral("XXXXXX"));
+    // mkdtemp makes the folder with mode 0700 and never takes a name that exists.
+    if (!::mkdtemp(pattern.data())) {
+        if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+        return {};
+    }
     return QFile::decodeName(pattern);
 }
 

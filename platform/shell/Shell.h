@@ -46,6 +46,12 @@ QString tempFolder();
 // `prefix`. Empty when no file could be made. The caller owns the file and deletes it.
 QString createTempFile(const QString& prefix);
 
+// Creates a new, empty folder with a unique name in tempFolder(), which this user alone may enter,
+// and returns its full path; the name begins with the first three characters of `prefix`. Empty
+// when no folder could be made, with the system's reason in `error` when given. The caller owns
+// the folder and removes it.
+QString createTempFolder(const QString& prefix, QString* error = nullptr);
+
 // Replaces the file at `path` with `bytes` in one rename, so that a reader sees the old file or
 // the new one, never a part. Written unbuffered, so that a short write (a full disk, a size limit)
 // fails here instead of a cut file taking the old one's place. With `ownerOnly` the new file is

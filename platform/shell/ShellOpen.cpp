@@ -17,11 +17,10 @@ std::function<bool(const QString&)>& Handler() {
 
 bool shellOpen(const QString& target) {
     if (Handler()) return Handler()(target);
-    const QUrl url = QUrl::fromUserInput(target);
-    // The desktop's opener starts even for a file no program takes, and then fails out of
-    // sight; such a file is refused here, where the caller can say so.
-    if (url.isLocalFile() && !hasProgramFor(fileTypeOf(url.toLocalFile()).name)) return false;
-    return QDesktopServices::openUrl(url);
+    // The desktop's opener starts even for a file or an address no program takes, and then
+    // fails out of sight; such a target is refused here, where the caller can say so.
+    if (!hasProgramForTarget(target)) return false;
+    return QDesktopServices::openUrl(QUrl::fromUserInput(target));
 }
 
 void setShellOpenHandler(std::function<bool(const QString& target)> handler) {

@@ -8,7 +8,8 @@
 namespace platform::shell {
 
 // False when the desktop could not open it: no opener could be started, or the target is a
-// file of a type no program on the desktop opens (nothing is started then).
+// file of a type no program on the desktop opens, or an address of a scheme (a web page's
+// "http") no program on the desktop shows (nothing is started then).
 bool shellOpen(const QString& target);
 
 // Replaces the desktop for tests (empty: the desktop again).

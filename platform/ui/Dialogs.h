@@ -14,7 +14,8 @@ namespace platform::ui {
 QString productName();
 void setProductName(const QString& name);
 
-// A message box; an empty title means the product name. `defaultButton` is 1, 2 or 3.
+// A message box; an empty title means the product name. `defaultButton` is 1, 2 or 3. Its text
+// can be selected with the mouse and copied (an address, a path, an error to pass on).
 Answer msgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
               const QString& title = QString(), int defaultButton = 1);
 

@@ -13,6 +13,10 @@ constexpr QChar kBreak(0x200B); // zero-width space: a place to break that shows
 
 } // namespace
 
+QString withoutBreaks(QString text) {
+    return text.remove(kBreak);
+}
+
 QString breakableWords(const QString& text, const QFontMetrics& metrics, int width) {
     QString out;
     out.reserve(text.size());

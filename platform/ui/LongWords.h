@@ -16,6 +16,9 @@ namespace platform::ui {
 // line ends; the text shown is the same, and a word that fits its line is never broken.
 QString breakableWords(const QString& text, const QFontMetrics& metrics, int width);
 
+// The text without the break places breakableWords put in: what the console gave, for copying.
+QString withoutBreaks(QString text);
+
 // The widest a name stands whole in a window before it is broken or shown shortened: half
 // the available width of the screen that `widget` shows on (the primary screen without one).
 int widestWholeName(const QWidget* widget);

@@ -4,8 +4,10 @@
 #include "LongWords.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -66,6 +68,14 @@ Answer WidgetPrompter::message(const MessageRequest& r) {
     QMessageBox box(qtIcon(r.icon), r.title, QString(), QMessageBox::NoButton, r.parent);
     // A name wider than half the screen breaks where its line ends, so no box outgrows it.
     box.setText(breakableWords(displayText(r.text), QFontMetrics(box.font()), widestWholeName(r.parent)));
+    // What a box says can be selected and copied: an address, a path, an error to pass on. The
+    // copy is the text as the console gave it, without the places the box may break a name at.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &box, [] {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QString copied = clipboard->text();
+        if (withoutBreaks(copied) != copied) clipboard->setText(withoutBreaks(copied));
+    });
     const ButtonSet set = buttonSet(r.buttons);
     QList<QPushButton*> pushed;
     for (auto sb : set.buttons)

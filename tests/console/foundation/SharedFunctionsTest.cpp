@@ -8,6 +8,7 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/PictureBox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -94,6 +95,40 @@ TEST(SharedFunctions, TempFilesAreNewEmptyAndPrivate) {
                   QFile::Permissions());
         QFile::remove(path);
     }
+}
+
+TEST(SharedFunctions, TempFoldersAreNewEmptyAndOnlyTheUsersToEnter) {
+    const QString folder = GetTempFolder();
+    QString error;
+    const QString first = CreateTempFolder(&error);
+    const QString second = CreateTempFolder();
+    ASSERT_FALSE(first.isEmpty()) << error.toStdString();
+    EXPECT_NE(first, second);
+    for (const QString& path : {first, second}) {
+        const QFileInfo info(path);
+        EXPECT_TRUE(info.isDir());
+        EXPECT_TRUE(QDir(path).isEmpty());
+        EXPECT_EQ(info.absolutePath() + u'/', folder);
+        EXPECT_TRUE(info.fileName().startsWith(QStringLiteral("tes"))) << path.toStdString();
+        EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                        QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+                  QFile::Permissions());
+        EXPECT_TRUE(QDir().rmdir(path));
+    }
+    // Where no folder can be made (a file stands where the folder for them should be), nothing,
+    // and the reason.
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(blocker.fileName()));
+    EXPECT_TRUE(CreateTempFolder(&error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    if (savedTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTemp);
 }
 
 TEST(SharedFunctions, TheUserAdministersWhatHeMayWriteTheMachineStoreOf) {

@@ -12,6 +12,8 @@
 #include "platform/ui/Keys.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -384,6 +386,54 @@ TEST_F(fFroz_MessageViewTest, AnAttachmentNoProgramTakesIsReportedByItsTypeAndCa
         });
         EXPECT_TRUE(ui.done());
     }
+}
+
+TEST_F(fFroz_MessageViewTest, AnOpenedAttachmentLeavesNoOtherFileAndGoesWhenTheConsoleEnds) {
+    // The temporary folder is one of the test's own, so whatever the console leaves there shows.
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const auto left = [&] {
+        QStringList found;
+        QDirIterator it(temp.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << QDir(temp.path()).relativeFilePath(it.next());
+        found.sort();
+        return found;
+    };
+    const QByteArray text =
+        multipart(part("Content-Type: text/plain", "see attached") +
+                  attachment("Report.PDF", "%PDF-1.4 data") + attachment("notes.txt", "n"));
+    QStringList handed;
+    view(parsed(text), [&](fFroz_MessageView& v) {
+        for (const char* name : {"report.pdf", "notes.txt"}) {
+            select(v, name);
+            menu(v, "mnuAttachOpen");
+            handed << lastAttachmentWindow()->TempFile();
+        }
+    });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the message view
+    EXPECT_EQ(opened, handed);
+    // Only what was handed to the desktop, each in a folder of its own; no empty file that only
+    // reserved a name.
+    QStringList expected;
+    for (const QString& file : handed) {
+        const QString folder = QFileInfo(file).path();
+        EXPECT_EQ(QFileInfo(folder).path(), QDir(temp.path()).absolutePath());
+        expected << QDir(temp.path()).relativeFilePath(folder) << QDir(temp.path()).relativeFilePath(file);
+    }
+    expected.sort();
+    EXPECT_EQ(left(), expected);
+    // The attachment windows stay loaded, with their files, while the console runs; its end
+    // removes them, however it ended.
+    modStartup::End();
+    EXPECT_EQ(left(), QStringList());
+    if (savedTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTemp);
 }
 
 TEST_F(fFroz_MessageViewTest, TheAttachmentMenuOpensOnlyOverARow) {

@@ -179,6 +179,73 @@ TEST_F(UpdateWizard, AnUpdateIsReviewedDownloadedAndFinishOpensOnlyItsAddress) {
     EXPECT_EQ(stored("NeedsUpdate").toInt(), 0);
 }
 
+TEST_F(UpdateWizard, APageThatCannotBeOpenedIsReportedWithItsAddressAndTheUpdateStaysNeeded) {
+    const QString download = web.url(QString::fromLatin1(FakeWebService::DownloadPath));
+    const QString notes = QStringLiteral("https://www.varnholt.example/notes/1.4");
+    serveVersionFile(offer(1, 4, 2, 0, download, notes));
+    store("NeedsUpdate", 1);
+    // The desktop has no program for web pages until the administrator installs one.
+    bool browser = false;
+    platform::shell::setShellOpenHandler([&](const QString& target) {
+        opened << target;
+        return browser;
+    });
+    const auto notOpened = [](const QString& address) {
+        return text(
+            QStringLiteral("Could not open the web page.  No program is set up to show web pages.\r\n\r\n") +
+            address);
+    };
+    QString installer;
+    EXPECT_TRUE(run([&](Wizard& w) {
+        check(w);
+        ASSERT_EQ(w.CurrentFrame(), 2);
+        ui.message(notOpened(notes)).icon(Icon::Exclamation);
+        w.cmdReleaseNotes()->click();
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(w.CurrentFrame(), 2);
+
+        w.cmdNext()->click(); // the download
+        ASSERT_EQ(w.CurrentFrame(), 4);
+        installer = w.InstallerPath();
+        ui.message(notOpened(download)).icon(Icon::Exclamation);
+        w.cmdNext()->click(); // Finish
+        EXPECT_TRUE(ui.done());
+        // Nothing was fetched as far as the settings go: the wizard waits on its last page.
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.CurrentFrame(), 4);
+        EXPECT_EQ(w.cmdNext()->text(), QStringLiteral("&Finish"));
+        EXPECT_TRUE(w.cmdNext()->isEnabled());
+        EXPECT_TRUE(w.cmdCancel()->isEnabled());
+        EXPECT_EQ(stored("NeedsUpdate").toInt(), 1);
+        EXPECT_FALSE(modStartup::UpdateInProgress);
+
+        // Finish again once a browser is there.
+        browser = true;
+        w.cmdNext()->click();
+    }));
+    QDir(QFileInfo(installer).path()).removeRecursively();
+    EXPECT_EQ(opened, (QStringList{notes, download, download}));
+    EXPECT_EQ(stored("NeedsUpdate").toInt(), 0);
+    EXPECT_TRUE(modStartup::UpdateInProgress);
+
+    // Cancel after a page that could not be opened leaves the update needed too.
+    modStartup::UpdateInProgress = false;
+    store("NeedsUpdate", 1);
+    browser = false;
+    EXPECT_FALSE(run([&](Wizard& w) {
+        check(w);
+        w.cmdNext()->click();
+        ASSERT_EQ(w.CurrentFrame(), 4);
+        installer = w.InstallerPath();
+        ui.message(notOpened(download));
+        w.cmdNext()->click();
+        w.cmdCancel()->click();
+    }));
+    QDir(QFileInfo(installer).path()).removeRecursively();
+    EXPECT_EQ(stored("NeedsUpdate").toInt(), 1);
+    EXPECT_FALSE(modStartup::UpdateInProgress);
+}
+
 TEST_F(UpdateWizard, NoUpdateOrNoServiceEndsOnFrame5AfterTwoTicks) {
     serveVersionFile(offer(1, 3, 180));
     EXPECT_TRUE(run([&](Wizard& w) {

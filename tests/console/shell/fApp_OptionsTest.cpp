@@ -17,6 +17,7 @@
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/TabStrip.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/ui/CloseReason.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Forms.h"
@@ -568,22 +569,47 @@ TEST_F(OptionsTest, UnlockWithTheWrongPasswordStaysLockedAndTheRightOneRefreshes
     EXPECT_EQ(refreshLog, (QStringList{"fCustDomain_List:held"}));
 }
 
-TEST_F(OptionsTest, CancelBringsBackTheServersFiltersInTheModeItWasLeftIn) {
-    for (bool lockBeforeCancel : {false, true}) {
-        SCOPED_TRACE(lockBeforeCancel);
-        const QByteArray file = unlockAndRemoveAFilter();
-        fApp_Options& w = *window;
-        EXPECT_EQ(security->Count(), 1);
-        if (lockBeforeCancel) w.cmdSecLock->click();
-        w.cmdCancel->click();
-        EXPECT_FALSE(platform::ui::isFormLoaded(window));
-        EXPECT_EQ(security->Count(), 2);
-        EXPECT_EQ(security->CurrentMode(), lockBeforeCancel ? Security::Locked : Security::Unlocked);
-        EXPECT_EQ(panelText, lockBeforeCancel ? "Extended Security enabled." : "Extended Security disabled.");
-        EXPECT_TRUE(statusLog.contains("Applying security settings..."));
-        EXPECT_EQ(statusText, "Connected.");
-        EXPECT_EQ(securityFile(), file);
-    }
+TEST_F(OptionsTest, CancelAndTheCloseBoxBringBackTheServersFiltersInTheModeItWasLeftIn) {
+    const std::pair<const char*, std::function<void(fApp_Options&)>> ways[] = {
+        {"Cancel", [](fApp_Options& w) { w.cmdCancel->click(); }},
+        {"the close box",
+         [](fApp_Options& w) { platform::ui::closeWindow(&w, platform::ui::CloseReason::User); }},
+    };
+    for (const auto& [how, leave] : ways)
+        for (bool lockBeforeCancel : {false, true}) {
+            SCOPED_TRACE(std::string(how) + (lockBeforeCancel ? ", locked first" : ""));
+            const QByteArray file = unlockAndRemoveAFilter();
+            fApp_Options& w = *window;
+            // One filter of the server's removed, one of its own added.
+            ui.modal("fSecurity_FiltersAdd", [](QWidget* form) {
+                auto* dialog = static_cast<fSecurity_FiltersAdd*>(form);
+                dialog->findChild<QRadioButton*>(QStringLiteral("optUsername"))->click();
+                dialog->txtUsername->setText(QStringLiteral("ann"));
+                dialog->cmdOk->click();
+            });
+            w.cmdSecAdd->click();
+            ASSERT_TRUE(ui.done());
+            ASSERT_EQ(security->Count(), 2);
+            if (lockBeforeCancel) w.cmdSecLock->click();
+            statusLog.clear();
+            SentCommands();
+            leave(w);
+            EXPECT_FALSE(platform::ui::isFormLoaded(window));
+            // The running security is the server's again, and nothing was written there.
+            QStringList filters;
+            for (const auto& filter : security->NewEnum())
+                filters << QString::number(filter->KeyType()) + ":" + filter->KeyWord();
+            filters.sort();
+            EXPECT_EQ(filters, (QStringList{"0:b.com", "1:zed"}));
+            EXPECT_EQ(security->CurrentMode(), lockBeforeCancel ? Security::Locked : Security::Unlocked);
+            EXPECT_EQ(panelText,
+                      lockBeforeCancel ? "Extended Security enabled." : "Extended Security disabled.");
+            EXPECT_TRUE(statusLog.contains("Applying security settings..."));
+            EXPECT_EQ(statusText, "Connected.");
+            EXPECT_TRUE(SentCommands().filter(QStringLiteral("CFGFILESET")).isEmpty());
+            EXPECT_EQ(securityFile(), file);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
 }
 
 TEST_F(OptionsTest, ALockChangedElsewhereKeepsTheSecurityLockedAfterCancel) {
@@ -608,6 +634,10 @@ TEST_F(OptionsTest, CancelWhileAnotherServerOperationRunsKeepsTheWindowOpen) {
     const int sent = server.journalSize();
     w.cmdCancel->click();
     EXPECT_TRUE(platform::ui::isFormLoaded(window));
+    // The close box alike.
+    platform::ui::closeWindow(&w, platform::ui::CloseReason::User);
+    EXPECT_TRUE(platform::ui::isFormLoaded(window));
+    EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(server.journalSize(), sent);
     // OK stores the preferences but leaves the security alone.
     row("USR_AlwaysRefresh")->setChecked(true);

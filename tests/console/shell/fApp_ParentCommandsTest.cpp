@@ -3,8 +3,11 @@
 // bar and the commands on the current view.
 #include "CommandConsole.h"
 
+#include "console/shell/fApp_Welcome.h"
+
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QWindow>
 
 using platform::ui::Answer;
@@ -276,6 +279,52 @@ TEST_F(fApp_ParentCommandsTest, NavigationBarClicksMouseButtonsAndTheSecurityPan
     EXPECT_EQ(CallLog::entries().filter(QStringLiteral("fApp_Options.show")).size(), 1) << "one window";
     window->StatusBar_PanelClick(window->statusBar()->panel(QStringLiteral("pnlVersion"))->index());
     EXPECT_EQ(CallLog::entries().filter(QStringLiteral("TabSelect")).size(), 2);
+}
+
+TEST_F(fApp_ParentCommandsTest, AWebPageNoProgramShowsIsReportedWithItsAddress) {
+    // The desktop has no program for web pages.
+    platform::shell::setShellOpenHandler([this](const QString& target) {
+        opened << target;
+        return false;
+    });
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const QString news = QStringLiteral("https://www.varnholt.example/news/1.4");
+    const struct {
+        const char* how;
+        QString address;
+        std::function<void()> act;
+    } rows[] = {
+        {"F1", HelpLink(102), [&] { QTest::keySequence(window, QKeySequence(Qt::Key_F1)); }},
+        {"the toolbar's website button", HelpLink(102),
+         [&] { window->Toolbar_ButtonClick(Button("VARNHOLTWEB")->index()); }},
+        {"the navigation bar's website item", HelpLink(102),
+         [&] {
+             window->OfficeBar_ButtonClick(window->OfficeBar()
+                                               ->Groups()
+                                               ->Item(QStringLiteral("HELP"))
+                                               ->GroupItems()
+                                               ->Item(QStringLiteral("HELP.VARNHOLT")));
+         }},
+        {"the Help menu's release notes", HelpLink(104),
+         [&] { Choose(QStringLiteral("mnuHelp_ReleaseNotes")); }},
+        {"a link of the welcome page", news,
+         [&] { window->Welcome()->Execute(QStringLiteral("link:") + news); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        opened.clear();
+        // The box names what failed and carries the whole address, which its text lets be copied.
+        ui.message(text(QStringLiteral("Could not open the web page.  No program is set up to show web pages."
+                                       "\r\n\r\n") +
+                        row.address))
+            .icon(Icon::Exclamation)
+            .title("Tarnwick");
+        row.act();
+        Settle();
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(opened, QStringList{row.address});
+    }
 }
 
 TEST_F(fApp_ParentCommandsTest, TheMenuBarDropAsksTheCurrentViewForItsActions) {

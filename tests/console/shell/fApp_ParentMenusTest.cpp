@@ -7,6 +7,7 @@
 #include "platform/comctl/MenuStrip.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/Toolbar.h"
+#include "platform/shell/ShellOpen.h"
 #include "platform/ui/MdiHost.h"
 
 #include <QApplication>
@@ -243,7 +244,22 @@ void expectMenu(PopupMenu* menu, const char* table, const QHash<QString, QString
     }
 }
 
-class fApp_ParentMenusTest : public ShellFixture {};
+// The pages the Help commands hand to the desktop are only recorded.
+class fApp_ParentMenusTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        platform::shell::setShellOpenHandler([this](const QString& target) {
+            opened << target;
+            return true;
+        });
+    }
+    void TearDown() override {
+        platform::shell::setShellOpenHandler({});
+        ShellFixture::TearDown();
+    }
+    QStringList opened;
+};
 
 TEST_F(fApp_ParentMenusTest, TheTreesAreBuiltAsTabledInTheUnconnectedState) {
     fApp_Parent& w = load();

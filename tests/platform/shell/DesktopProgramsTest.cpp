@@ -28,6 +28,9 @@ protected:
         write("system/applications/player.desktop",
               "[Desktop Entry]\nExec=player\nMimeType=audio/mpeg;audio/x-wav;\n");
         write("system/applications/kde/paint.desktop", "[Desktop Entry]\nType=Application\nExec=paint\n");
+        // A browser that shows secure pages only.
+        write("system/applications/browser.desktop", "[Desktop Entry]\nType=Application\nExec=browser %u\n"
+                                                     "MimeType=text/html;x-scheme-handler/https;\n");
         write("system/applications/link.desktop", "[Desktop Entry]\nType=Link\nURL=x\nMimeType=video/mp4;\n");
         write("config/mimeapps.list", "# the user's choices\n"
                                       "[Added Associations]\nimage/png=kde-paint.desktop;\n"
@@ -85,9 +88,35 @@ TEST_F(DesktopProgramsTest, AFileIsTypedByItsNameOrElseItsContents) {
     }
 }
 
-TEST_F(DesktopProgramsTest, OpeningAFileNoProgramTakesFailsAndStartsNothing) {
-    // The session's desktop is this one: nothing in it opens a file of unknown bytes.
-    const char* names[] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"};
+TEST_F(DesktopProgramsTest, AFileIsTakenByItsTypeAndAnAddressByItsScheme) {
+    const QByteArray savedBrowser = qgetenv("BROWSER");
+    qunsetenv("BROWSER");
+    write("notes.txt", "plain words");
+    write("data.zzqx", QByteArray("\x01\x02\x00\xff", 4));
+    const std::pair<QString, bool> cases[] = {
+        {dir.filePath("notes.txt"), true},
+        {dir.filePath("data.zzqx"), false},
+        {"https://www.varnholt.example/notes/1.4", true}, // the browser shows secure pages
+        {"HTTPS://WWW.VARNHOLT.EXAMPLE/", true},
+        {"http://www.varnholt.example/trnw/1/redirect/go.asp?product=1&link=102", false},
+        {"ftp://www.varnholt.example/setup", false},
+    };
+    for (const auto& [target, taken] : cases)
+        EXPECT_EQ(hasProgramForTarget(target, folders), taken) << target.toStdString();
+    // A browser the session names takes every address, and still no file.
+    qputenv("BROWSER", "browser");
+    EXPECT_TRUE(hasProgramForTarget("http://www.varnholt.example/", folders));
+    EXPECT_FALSE(hasProgramForTarget(dir.filePath("data.zzqx"), folders));
+    if (savedBrowser.isNull())
+        qunsetenv("BROWSER");
+    else
+        qputenv("BROWSER", savedBrowser);
+}
+
+TEST_F(DesktopProgramsTest, OpeningWhatNoProgramTakesFailsAndStartsNothing) {
+    // The session's desktop is this one: nothing in it opens a file of unknown bytes or shows a
+    // plain web page, and the session names no browser of its own.
+    const char* names[] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS", "BROWSER"};
     QList<QByteArray> saved;
     for (const char* name : names)
         saved << qgetenv(name);
@@ -95,10 +124,14 @@ TEST_F(DesktopProgramsTest, OpeningAFileNoProgramTakesFailsAndStartsNothing) {
     qputenv("XDG_CONFIG_DIRS", dir.filePath("config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", dir.filePath("home").toLocal8Bit());
     qputenv("XDG_DATA_DIRS", dir.filePath("system").toLocal8Bit());
+    qunsetenv("BROWSER");
     write("data.zzqx", QByteArray("\x01\x02\x00\xff", 4));
     EXPECT_EQ(desktopFolders().data, (QStringList{dir.filePath("home"), dir.filePath("system")}));
     EXPECT_FALSE(shellOpen(dir.filePath("data.zzqx")));
-    for (int i = 0; i < 4; ++i)
+    EXPECT_FALSE(
+        shellOpen(QStringLiteral("http://www.varnholt.example/trnw/1/redirect/go.asp?product=1&link=102")));
+    EXPECT_FALSE(shellOpen(QStringLiteral("HTTP://WWW.VARNHOLT.EXAMPLE/")));
+    for (int i = 0; i < 5; ++i)
         if (saved[i].isNull())
             qunsetenv(names[i]);
         else

@@ -2,19 +2,27 @@
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/FileFilter.h"
 #include "platform/ui/LongWords.h"
+#include "platform/ui/WidgetPrompter.h"
 
 #include "Screenshot.h"
 #include "Script.h"
 #include "TextFit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
@@ -43,6 +51,62 @@ TEST(MessageBox, IsTitledWithTheProductUnlessGivenATitle) {
     EXPECT_EQ(msgBox("Invalid window handle.", Buttons::OK, Icon::Critical, "Error in Subclasser.Subclass"),
               Answer::OK);
     information("There are no POP3 Links selected.");
+}
+
+TEST(MessageBox, TheRealBoxLetsItsTextBeSelectedWithTheMouseInEveryStyle) {
+    const QString address =
+        QStringLiteral("http://www.varnholt.example/trnw/1/redirect/go.asp?product=1&link=102");
+    MessageRequest r;
+    r.text = QStringLiteral("Could not open the web page.  No program is set up to show web pages.\r\n\r\n") +
+             address;
+    r.title = QStringLiteral("Tarnwick");
+    r.icon = Icon::Exclamation;
+    // Styles differ in what their boxes let the mouse do with the text.
+    const QString running = QApplication::style()->name();
+    for (const QString& style : QStyleFactory::keys()) {
+        SCOPED_TRACE(style.toStdString());
+        QApplication::setStyle(style);
+        QString selected;
+        bool seen = false;
+        // Drives the box once its modal loop runs: a drag across its text, as a user copying it
+        // would.
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            seen = true;
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (label) {
+                EXPECT_EQ(withoutBreaks(label->text()),
+                          QStringLiteral("Could not open the web page.  No program is set up to "
+                                         "show web pages.\n\n") +
+                              address)
+                    << "shown with the line breaks the label knows";
+                if (style.compare(running, Qt::CaseInsensitive) == 0)
+                    twtest::saveScreenshot(box, QStringLiteral("msgBox.notopened"));
+                const QPoint from(1, 1);
+                const QPoint to(label->width() - 2, label->height() - 2);
+                const auto send = [label](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                                          Qt::MouseButtons held) {
+                    QMouseEvent e(type, at, label->mapToGlobal(at), button, held, Qt::NoModifier);
+                    QApplication::sendEvent(label, &e);
+                };
+                send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+                send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+                send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+                // The copy is what the console said, whatever places the box breaks it at.
+                QGuiApplication::clipboard()->clear();
+                QTest::keySequence(label, QKeySequence::Copy);
+                QApplication::processEvents();
+                selected = QGuiApplication::clipboard()->text();
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+        WidgetPrompter real;
+        EXPECT_EQ(real.message(r), Answer::OK);
+        ASSERT_TRUE(seen);
+        EXPECT_TRUE(selected.contains(address)) << selected.toStdString();
+    }
+    QApplication::setStyle(running);
 }
 
 TEST(InputBox, CancelGivesTheEmptyText) {
@@ -181,7 +245,7 @@ TEST(MessageBox, ALongNameBreaksOverLinesSoTheBoxFitsTheScreen) {
         "WARNING!  You are about to permanently delete the mailbox '" + name + "'.  Do you wish to continue?";
     const QString plain = "Are you sure you want to disconnect from the server?";
     uiseam::Script ui;
-    QStringList shownTexts;
+    QStringList shownTexts, copiedTexts;
     auto look = [&](const QString& picture) {
         return [&, picture](QWidget* box) {
             const QRect screen = box->screen()->availableGeometry();
@@ -195,6 +259,16 @@ TEST(MessageBox, ALongNameBreaksOverLinesSoTheBoxFitsTheScreen) {
             const QStringList cut = twtest::describe(picture, twtest::cutTexts(box));
             EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
             shownTexts << static_cast<QMessageBox*>(box)->text();
+            // What the administrator copies is the text as given, not the places it breaks at.
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            EXPECT_TRUE(label);
+            if (label) {
+                QGuiApplication::clipboard()->clear();
+                label->setSelection(0, int(label->text().size()));
+                QTest::keySequence(label, QKeySequence::Copy);
+                QApplication::processEvents();
+                copiedTexts << QGuiApplication::clipboard()->text();
+            }
             twtest::saveScreenshot(box, picture);
         };
     };
@@ -203,6 +277,8 @@ TEST(MessageBox, ALongNameBreaksOverLinesSoTheBoxFitsTheScreen) {
     EXPECT_EQ(msgBox(question, Buttons::YesNo), Answer::No);
     EXPECT_EQ(msgBox(plain, Buttons::YesNo, Icon::Question), Answer::Yes);
     ASSERT_EQ(shownTexts.size(), 2);
+    EXPECT_NE(shownTexts[0], question) << "the long name is breakable";
     EXPECT_EQ(shownTexts[0].remove(QChar(0x200B)), question);
     EXPECT_EQ(shownTexts[1], plain);
+    EXPECT_EQ(copiedTexts, QStringList({question, plain}));
 }
