@@ -72,6 +72,8 @@ void ListEditorTab::Wire(QObject* owner, ListView* list, RowMenu& menu,
     connect(list, &ListView::keyDown, owner, [list, &menu, actions](int& keyCode, int shift) {
         namespace vk = platform::ui::vk;
         if (keyCode == vk::Return) {
+            // The list's Enter: the window's default button must not act on it as well.
+            keyCode = 0;
             actions.editEntry();
         } else if (keyCode == vk::Delete) {
             actions.removeEntries();

@@ -65,6 +65,7 @@ ListViewWindow::ListViewWindow(const QString& name, const QString& listName, con
     connect(list_, &platform::comctl::ListView::keyDown, this, [this](int& keyCode, int) {
         switch (keyCode) {
         case platform::ui::vk::Return:
+            keyCode = 0; // the list's Enter, not the window's
             ViewSelected();
             break;
         case platform::ui::vk::Delete:

@@ -147,7 +147,9 @@ fFroz_MessageInfo::fFroz_MessageInfo(QWidget* parent) : Form(parent) {
             [this](int column) { lvHeaders_->toggleSort(column); });
     connect(lvHeaders_, &platform::comctl::ListView::dblClick, this, &fFroz_MessageInfo::pViewHeader);
     connect(lvHeaders_, &platform::comctl::ListView::keyDown, this, [this](int& keyCode, int) {
-        if (keyCode == platform::ui::vk::Return) pViewHeader();
+        if (keyCode != platform::ui::vk::Return) return;
+        keyCode = 0; // the list's Enter, not the window's
+        pViewHeader();
     });
 }
 

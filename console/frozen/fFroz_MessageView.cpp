@@ -138,6 +138,7 @@ fFroz_MessageView::fFroz_MessageView(QWidget* parent) : Form(parent) {
     connect(lvFiles_, &platform::comctl::ListView::dblClick, this, &fFroz_MessageView::pAttachmentView);
     connect(lvFiles_, &platform::comctl::ListView::keyDown, this, [this](int& keyCode, int) {
         if (keyCode == platform::ui::vk::Return) {
+            keyCode = 0; // the list's Enter, not the window's
             pAttachmentView();
         } else if (keyCode == platform::ui::vk::Apps) {
             QPoint at;
