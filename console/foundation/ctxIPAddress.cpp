@@ -1,6 +1,7 @@
 #include "ctxIPAddress.h"
 
 #include "platform/com/ComError.h"
+#include "platform/numbers/DottedNumbers.h"
 #include "platform/numbers/LeadingNumber.h"
 #include "platform/ui/Dialogs.h"
 
@@ -72,11 +73,9 @@ QString ctxIPAddress::IPAddress() const {
 
 void ctxIPAddress::setIPAddress(const QString& address) {
     selfUpdate_ = true;
-    const QString s = address + QStringLiteral("....");
-    qsizetype pos = 0;
+    const DottedFields split = SplitDotted(address);
     for (int i = 0; i < 4; ++i) {
-        const qsizetype dot = s.indexOf(QLatin1Char('.'), pos);
-        const std::optional<qint64> v = leadingNumber(s.mid(pos, dot - pos));
+        const std::optional<qint64> v = leadingNumber(split.fields[i]);
         if (!v) {
             // The boxes written so far keep their values; no Change for the assignment.
             selfUpdate_ = false;
@@ -84,7 +83,6 @@ void ctxIPAddress::setIPAddress(const QString& address) {
             return;
         }
         boxes_[i]->setText(QString::number(clamp255(*v)));
-        pos = dot + 1;
     }
     emit PropertyChanged(QStringLiteral("IPAddress"));
     emit Change(IPAddress());
