@@ -14,6 +14,7 @@
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/TabStrip.h"
+#include "platform/numbers/DottedNumbers.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/Keys.h"
@@ -220,16 +221,8 @@ bool fDomain_Properties::IsBracketedIPAddress(const QString& text) {
     QString rest = text;
     if (rest.startsWith(QLatin1Char('[')) && rest.endsWith(QLatin1Char(']')))
         rest = rest.mid(1, rest.size() - 2);
-    const QStringList parts = rest.split(QLatin1Char('.'));
-    if (parts.size() != 4) return false;
-    for (const QString& part : parts) {
-        // One to three ASCII digits: no sign, exponent, blank or other digit forms.
-        if (part.isEmpty() || part.size() > 3) return false;
-        for (QChar c : part)
-            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-        if (part.toInt() > 255) return false;
-    }
-    return true;
+    // Parts of one to three ASCII digits: no sign, exponent, blank or other digit forms.
+    return DottedAddress(rest).has_value();
 }
 
 bool fDomain_Properties::AddAliasRow(QString alias) {

@@ -1,5 +1,6 @@
 #include "PortBox.h"
 
+#include "platform/numbers/LeadingNumber.h"
 #include "platform/widgets/ctxUpDown.h"
 
 #include <QKeyEvent>
@@ -38,14 +39,14 @@ PortBox::PortBox(QLineEdit* box, ctxUpDown* spin, const Rules& rules)
 }
 
 qint64 PortBox::leading(const QString& text, qint64 cap) {
-    const QString t = text.trimmed();
-    qint64 value = 0;
-    for (QChar c : t) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
-        value = value * 10 + (c.unicode() - '0');
-        if (value > cap) return cap;
-    }
-    return value;
+    constexpr LeadingNumberRule digitsAlone{.blanks = LeadingNumberRule::Blanks::UnicodeWhiteSpace,
+                                            .signs = LeadingNumberRule::Signs::None,
+                                            .fraction = false,
+                                            .exponent = false,
+                                            .outOfRange = LeadingNumberRule::OutOfRange::Clamped};
+    // Below the cap the value is a whole number of ten digits at the most, which a double holds
+    // exactly.
+    return qint64(std::min(LeadingValue(text, digitsAlone), double(cap)));
 }
 
 int PortBox::valueOf(const QString& text) {

@@ -1,6 +1,8 @@
 #include "ctxIPAddress.h"
 
 #include "platform/com/ComError.h"
+#include "platform/numbers/DottedNumbers.h"
+#include "platform/numbers/LeadingNumber.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -18,28 +20,20 @@ using platform::ui::OleColor;
 
 namespace {
 
-// The number a part's text begins with (leading blanks and a minus sign allowed); 0 when it
+// The whole number a part's text begins with, after spaces and with a minus sign; 0 when it
 // begins with no number, nothing when the number does not fit 32 bits.
-std::optional<qint64> leadingNumber(const QString& text) {
-    int i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' '))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && text[i] == QLatin1Char('-')) {
-        negative = true;
-        ++i;
-    }
-    qint64 v = 0;
-    for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 128; ++i) {
-        v = v * 10 + (text[i].unicode() - '0');
-        if (v > qint64(std::numeric_limits<qint32>::max()) + 1) return std::nullopt;
-    }
-    v = negative ? -v : v;
+std::optional<qint64> leadingNumber(QStringView text) {
+    constexpr LeadingNumberRule part{.blanks = LeadingNumberRule::Blanks::Spaces,
+                                     .signs = LeadingNumberRule::Signs::Minus,
+                                     .fraction = false,
+                                     .exponent = false,
+                                     .outOfRange = LeadingNumberRule::OutOfRange::Clamped};
+    const double v = LeadingValue(text, part);
     if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min()) return std::nullopt;
-    return v;
+    return qint64(v);
 }
 
-qint64 valueOf(const QString& text) {
+qint64 valueOf(QStringView text) {
     return leadingNumber(text).value_or(0);
 }
 
@@ -79,11 +73,9 @@ QString ctxIPAddress::IPAddress() const {
 
 void ctxIPAddress::setIPAddress(const QString& address) {
     selfUpdate_ = true;
-    const QString s = address + QStringLiteral("....");
-    qsizetype pos = 0;
+    const DottedFields split = SplitDotted(address);
     for (int i = 0; i < 4; ++i) {
-        const qsizetype dot = s.indexOf(QLatin1Char('.'), pos);
-        const std::optional<qint64> v = leadingNumber(s.mid(pos, dot - pos));
+        const std::optional<qint64> v = leadingNumber(split.fields[i]);
         if (!v) {
             // The boxes written so far keep their values; no Change for the assignment.
             selfUpdate_ = false;
@@ -91,7 +83,6 @@ void ctxIPAddress::setIPAddress(const QString& address) {
             return;
         }
         boxes_[i]->setText(QString::number(clamp255(*v)));
-        pos = dot + 1;
     }
     emit PropertyChanged(QStringLiteral("IPAddress"));
     emit Change(IPAddress());

@@ -7,6 +7,7 @@
 #include "controlclient/shared/modCVComm.h"
 #include "fApp_Icons.h"
 #include "modStartup.h"
+#include "platform/numbers/DottedNumbers.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/shell/DesktopPrograms.h"
 #include "platform/shell/Shell.h"
@@ -151,14 +152,7 @@ bool IsValidHostName(QString& text) {
 }
 
 bool IsValidIPAddress(const QString& text) {
-    if (!IsDigitsAndDots(text)) return false;
-    const QStringList parts = text.split(u'.');
-    if (parts.size() != 4) return false;
-    for (const QString& part : parts) {
-        if (part.isEmpty() || part.size() > 3 || (part.size() > 1 && part.startsWith(u'0'))) return false;
-        if (part.toInt() > 255) return false;
-    }
-    return true;
+    return DottedAddress(text, LeadingZeros::Refused).has_value();
 }
 
 bool IsValidAddressMask(const QString& text) {
@@ -205,25 +199,11 @@ QString PrefixToMask(qint32 prefix) {
 qint32 MaskToPrefix(const QString& mask) {
     // Only the exact text PrefixToMask gives: four decimal parts without leading zeros, read
     // without building the 32 texts (the spam lists ask this of every row).
-    quint32 value = 0;
-    qsizetype i = 0;
-    const qsizetype n = mask.size();
-    for (int part = 0; part < 4; ++part) {
-        if (part > 0) {
-            if (i >= n || mask.at(i) != QLatin1Char('.')) return 0;
-            ++i;
-        }
-        const qsizetype start = i;
-        quint32 number = 0;
-        while (i < n && i - start < 3 && mask.at(i) >= QLatin1Char('0') && mask.at(i) <= QLatin1Char('9'))
-            number = number * 10 + quint32(mask.at(i++).unicode() - u'0');
-        const qsizetype digits = i - start;
-        if (digits == 0 || number > 255 || (digits > 1 && mask.at(start) == QLatin1Char('0'))) return 0;
-        value = (value << 8) | number;
-    }
-    const quint32 hostBits = ~value;
-    if (i != n || value == 0 || (hostBits & (hostBits + 1)) != 0) return 0;
-    return qint32(std::popcount(value));
+    const std::optional<quint32> value = DottedAddress(mask, LeadingZeros::Refused);
+    if (!value || *value == 0) return 0;
+    const quint32 hostBits = ~*value;
+    if ((hostBits & (hostBits + 1)) != 0) return 0;
+    return qint32(std::popcount(*value));
 }
 
 void GetCursorPosition(qint32& x, qint32& y) {

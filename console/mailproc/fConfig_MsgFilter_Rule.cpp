@@ -6,6 +6,7 @@
 #include "console/foundation/SubnetRows.h"
 #include "console/foundation/ctxIPAddress.h"
 #include "console/foundation/modGeneral.h"
+#include "platform/numbers/LeadingNumber.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 
@@ -132,13 +133,15 @@ void fConfig_MsgFilter_Rule::pSelectPrefix(const QString& address, ctxIPAddress*
     box->setIPAddress(slash < 0 ? address : address.left(slash));
     masks->setCurrentIndex(0);
     if (slash < 0) return;
-    // The prefix is the number the text after "/" begins with; one no entry has stays on "/0".
-    const QString rest = address.mid(slash + 1).trimmed();
-    qsizetype digits = 0;
-    while (digits < rest.size() && digits < 9 && rest[digits].isDigit())
-        ++digits;
-    if (digits == 0) return;
-    SubnetRows::SelectPrefix(masks, rest.left(digits).toInt());
+    // The prefix is the number of up to nine digits that the text after "/" begins with. No
+    // number reads 0, the first row ("/0"), and a prefix no row has leaves that row selected.
+    constexpr LeadingNumberRule prefix{.blanks = LeadingNumberRule::Blanks::UnicodeWhiteSpace,
+                                       .signs = LeadingNumberRule::Signs::None,
+                                       .digits = LeadingNumberRule::Digits::AnyDecimal,
+                                       .mostDigits = 9,
+                                       .fraction = false,
+                                       .exponent = false};
+    SubnetRows::SelectPrefix(masks, LeadingNumber(QStringView(address).sliced(slash + 1), prefix));
 }
 
 QString fConfig_MsgFilter_Rule::AddressOf(const ctxIPAddress* box, const QComboBox* masks) {

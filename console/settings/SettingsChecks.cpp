@@ -2,6 +2,7 @@
 
 #include "console/foundation/ActionLineCodec.h"
 #include "console/foundation/modGeneral.h"
+#include "platform/numbers/DottedNumbers.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -83,9 +84,11 @@ bool IsValidIPAddress(const QString& text) {
     QString address = text;
     if (address.startsWith(QLatin1Char('[')) && address.endsWith(QLatin1Char(']')))
         address = address.mid(1, address.size() - 2);
-    const QStringList parts = address.split(QLatin1Char('.'));
-    if (parts.size() != 4) return false;
-    for (const QString& part : parts) {
+    // Each part is a number as the server's files write one (blanks, a sign, an exponent).
+    const DottedFields split = SplitDotted(address);
+    if (split.count != 4) return false;
+    for (const QStringView field : split.fields) {
+        const QString part = field.toString();
         if (!IsNumberText(part)) return false;
         const double value = part.trimmed().toDouble();
         if (!(value > -1 && value < 256)) return false;

@@ -15,6 +15,7 @@
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
 #include "platform/comctl/ListView.h"
+#include "platform/numbers/DottedNumbers.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QLocale>
@@ -50,27 +51,10 @@ bool HasInnerSlash(const QString& field) {
     return slash >= 1 && slash < field.size() - 1;
 }
 
-// Four plain decimal parts of 0..255: what nearly every record holds, accepted without the full
-// address test, which takes the rest.
-bool IsPlainAddress(const QString& text) {
-    int parts = 0, digits = 0, number = 0;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('.')) {
-            if (digits == 0 || ++parts > 3) return false;
-            digits = number = 0;
-        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && digits < 3) {
-            number = number * 10 + (c.unicode() - u'0');
-            ++digits;
-            if (number > 255) return false;
-        } else {
-            return false;
-        }
-    }
-    return parts == 3 && digits > 0;
-}
-
+// Four plain decimal parts of 0..255, what nearly every record holds, are accepted without the
+// full address test, which takes the rest.
 bool IsAddress(const QString& text) {
-    return IsPlainAddress(text) || fConfig_Main125::pIsValidIPAddress(text);
+    return DottedAddress(text).has_value() || fConfig_Main125::pIsValidIPAddress(text);
 }
 
 void SetNetworkRow(ListItem* row, const QString& mask, const QString& code) {

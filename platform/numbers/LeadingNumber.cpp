@@ -14,8 +14,12 @@ bool IsBlank(QChar c, LeadingNumberRule::Blanks blanks) {
     switch (blanks) {
     case LeadingNumberRule::Blanks::SpacesAndTabs:
         return c == u' ' || c == u'\t';
+    case LeadingNumberRule::Blanks::Spaces:
+        return c == u' ';
     case LeadingNumberRule::Blanks::AnyWhiteSpace:
         return c == u' ' || (c >= u'\t' && c <= u'\r');
+    case LeadingNumberRule::Blanks::UnicodeWhiteSpace:
+        return c.isSpace();
     case LeadingNumberRule::Blanks::None:
     case LeadingNumberRule::Blanks::Dropped:
         break;
@@ -37,34 +41,43 @@ double LeadingValue(QStringView text, const LeadingNumberRule& rule) {
     while (i < n && IsBlank(text[i], rule.blanks))
         ++i;
     const qsizetype start = i;
-    const auto digits = [&] {
+    bool foreign = false; // a digit that is not 0 to 9
+    const auto digits = [&](qsizetype most) {
         const qsizetype from = i;
-        while (i < n && IsDigit(text[i]))
-            ++i;
+        if (rule.digits == LeadingNumberRule::Digits::AnyDecimal) {
+            while (i < n && i - from != most && text[i].isDigit()) {
+                foreign = foreign || !IsDigit(text[i]);
+                ++i;
+            }
+        } else {
+            while (i < n && i - from != most && IsDigit(text[i]))
+                ++i;
+        }
         return i - from;
     };
-    const bool negative = i < n && text[i] == u'-';
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+    const bool negative = i < n && text[i] == u'-' && rule.signs != LeadingNumberRule::Signs::None;
+    if (negative || (i < n && text[i] == u'+' && rule.signs == LeadingNumberRule::Signs::PlusAndMinus)) ++i;
     const qsizetype integral = i;
-    qsizetype mantissa = digits();
+    qsizetype mantissa = digits(rule.mostDigits > 0 ? rule.mostDigits : -1);
+    if (foreign) return 0;
+    const bool point = rule.fraction && i < n && text[i] == u'.';
     // Most numbers are a few plain digits; up to 15 of them make a double exactly, with no need
     // for the general conversion.
-    if (mantissa > 0 && mantissa <= 15 &&
-        (i == n || (text[i] != u'.' && text[i] != u'e' && text[i] != u'E'))) {
+    if (mantissa > 0 && mantissa <= 15 && !point && (i == n || (text[i] != u'e' && text[i] != u'E'))) {
         qint64 whole = 0;
         for (qsizetype d = integral; d < i; ++d)
             whole = whole * 10 + (text[d].unicode() - u'0');
         return negative ? -double(whole) : double(whole);
     }
-    if (i < n && text[i] == u'.') {
+    if (point) {
         ++i;
-        mantissa += digits();
+        mantissa += digits(-1);
     }
-    if (mantissa == 0) return 0;
+    if (mantissa == 0 || foreign) return 0;
     if (rule.exponent && i < n && (text[i] == u'e' || text[i] == u'E')) {
         const qsizetype mark = i++;
         if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
-        if (digits() == 0) i = mark;
+        if (digits(-1) == 0 || foreign) i = mark;
     }
     bool ok = false;
     const double value = text.sliced(start, i - start).toDouble(&ok);

@@ -8,10 +8,22 @@
 // number at all where it does not fit. Each field names one way in which a reader differs.
 struct LeadingNumberRule {
     enum class Blanks {
-        SpacesAndTabs, // spaces and tabs before the number are passed over
-        AnyWhiteSpace, // so are line breaks, vertical tabs and form feeds
-        None,          // the number starts the text
-        Dropped,       // spaces and tabs are taken out of the whole text first ("1 2" reads 12)
+        SpacesAndTabs,     // spaces and tabs before the number are passed over
+        Spaces,            // spaces alone; a tab is no number
+        AnyWhiteSpace,     // so are line breaks, vertical tabs and form feeds
+        UnicodeWhiteSpace, // every white space character the toolkit trims (no-break spaces too)
+        None,              // the number starts the text
+        Dropped,           // spaces and tabs are taken out of the whole text first ("1 2" reads 12)
+    };
+    enum class Signs {
+        PlusAndMinus, // "+3" is 3, "-3" is -3
+        Minus,        // "-3" is -3; "+3" is no number
+        None,         // digits alone; "-3" is no number
+    };
+    enum class Digits {
+        Ascii,      // 0 to 9; any other character ends the number
+        AnyDecimal, // the decimal digits of any script are the number's too, and a number holding
+                    // one that is not 0 to 9 reads 0, as the toolkit's conversion refuses it
     };
     enum class Rounding {
         HalfToEven,       // 2.5 is 2, 3.5 is 4
@@ -22,6 +34,10 @@ struct LeadingNumberRule {
         Clamped, // it reads as the result's limit: the 32-bit limits, or an infinity for a value
     };
     Blanks blanks = Blanks::SpacesAndTabs;
+    Signs signs = Signs::PlusAndMinus;
+    Digits digits = Digits::Ascii;
+    int mostDigits = 0;   // the number ends after this many digits before its point; 0: no limit
+    bool fraction = true; // "2.5" is 2.5; without it the number is whole and ends at the point
     bool exponent = true; // "1e3" is 1000; without it, 1
     Rounding rounding = Rounding::HalfToEven;
     OutOfRange outOfRange = OutOfRange::Zero;

@@ -1,5 +1,7 @@
 #include "Shell.h"
 
+#include "platform/numbers/DottedNumbers.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -32,27 +34,13 @@ QByteArray stampMarker() {
     return QByteArray("TARNWICK_FILE_") + QByteArray("VERSION=");
 }
 
-// The four numbers of a stamp starting at `text`, or an empty text when it is not one.
+// The four numbers of a stamp starting at `text` (one to six digits each, up to 65535), or an
+// empty text when it is not one.
 QString parseStamp(QByteArrayView text) {
-    QStringList parts;
-    qsizetype i = 0;
-    for (int part = 0; part < 4; ++part) {
-        if (part > 0) {
-            if (i >= text.size() || text[i] != '.') return {};
-            ++i;
-        }
-        quint32 value = 0;
-        qsizetype digits = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 6) {
-            value = value * 10 + quint32(text[i] - '0');
-            ++i;
-            ++digits;
-        }
-        if (digits == 0 || value > 0xFFFF) return {};
-        parts << QString::number(value);
-    }
-    if (i >= text.size() || text[i] != '\0') return {};
-    return parts.join(u'.');
+    const std::optional<DottedNumbers> stamp = LeadingDotted(text, {.digits = 6, .highest = 0xFFFF});
+    if (!stamp || stamp->length >= text.size() || text[stamp->length] != '\0') return {};
+    const auto& parts = stamp->parts;
+    return QStringLiteral("%1.%2.%3.%4").arg(parts[0]).arg(parts[1]).arg(parts[2]).arg(parts[3]);
 }
 
 } // namespace

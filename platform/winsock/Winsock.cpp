@@ -1,5 +1,7 @@
 #include "Winsock.h"
 
+#include "platform/numbers/DottedNumbers.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -680,18 +682,8 @@ int SetSocketOption(Socket s, Option option, int value) {
 }
 
 quint32 InetAddr(const QString& dotted) {
-    const QStringList parts = dotted.split(QLatin1Char('.'));
-    if (parts.size() != 4) return NoAddress;
-    quint32 hostOrder = 0;
-    for (const QString& p : parts) {
-        if (p.isEmpty() || p.size() > 3) return NoAddress;
-        for (QChar c : p)
-            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return NoAddress;
-        const int v = p.toInt();
-        if (v > 255) return NoAddress;
-        hostOrder = (hostOrder << 8) | static_cast<quint32>(v);
-    }
-    return htonl(hostOrder);
+    const std::optional<quint32> hostOrder = DottedAddress(dotted);
+    return hostOrder ? htonl(*hostOrder) : NoAddress;
 }
 
 bool IsDottedAddress(const QString& text) {

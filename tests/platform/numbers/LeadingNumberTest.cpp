@@ -58,6 +58,8 @@ TEST(LeadingNumber, GivesZeroOutsideTheThirtyTwoBitRange) {
 // way shows.
 using Rule = LeadingNumberRule;
 using Blanks = LeadingNumberRule::Blanks;
+using Signs = LeadingNumberRule::Signs;
+using Digits = LeadingNumberRule::Digits;
 using Rounding = LeadingNumberRule::Rounding;
 using OutOfRange = LeadingNumberRule::OutOfRange;
 
@@ -87,6 +89,28 @@ const Reader kColourBox{
 const Reader kFillValue{"fill values", {.blanks = Blanks::Dropped, .exponent = false}, true};
 const Reader kListedSize{"listed file sizes", {.exponent = false, .outOfRange = OutOfRange::Clamped}, false};
 const Reader kVersionPart{"server version parts", {.outOfRange = OutOfRange::Clamped}, false};
+const Reader kAddressPart{"address box parts",
+                          {.blanks = Blanks::Spaces,
+                           .signs = Signs::Minus,
+                           .fraction = false,
+                           .exponent = false,
+                           .outOfRange = OutOfRange::Clamped},
+                          false};
+const Reader kPortBox{"port boxes",
+                      {.blanks = Blanks::UnicodeWhiteSpace,
+                       .signs = Signs::None,
+                       .fraction = false,
+                       .exponent = false,
+                       .outOfRange = OutOfRange::Clamped},
+                      false};
+const Reader kFilterPrefix{"filter prefixes",
+                           {.blanks = Blanks::UnicodeWhiteSpace,
+                            .signs = Signs::None,
+                            .digits = Digits::AnyDecimal,
+                            .mostDigits = 9,
+                            .fraction = false,
+                            .exponent = false},
+                           true};
 
 struct Reading {
     const Reader* reader;
@@ -97,7 +121,8 @@ struct Reading {
 TEST(LeadingNumber, EachRuleKeepsItsReadersWay) {
     const std::string nines(400, '9');
     const Reading readings[] = {
-        // Blanks: spaces and tabs, any white space, none at all, or taken out of the whole text.
+        // Blanks: spaces and tabs, spaces alone, white space (ASCII or any), none at all, or taken out
+        // of the whole text.
         {&kHandEdited, " \t12", 12},
         {&kHandEdited, "\r\n12", 0},
         {&kServerTable, "  -.5 kB", -0.5},
@@ -113,6 +138,29 @@ TEST(LeadingNumber, EachRuleKeepsItsReadersWay) {
         {&kListedSize, "  -.5", -0.5},
         {&kVersionPart, " \t25", 25},
         {&kVersionPart, "\n25", 0},
+        {&kAddressPart, "  7", 7},
+        {&kAddressPart, "\t7", 0},
+        {&kPortBox, "\u00a0\u3000\r\n 80", 80},
+        {&kFilterPrefix, "\u2003 24", 24},
+        // Signs: plus and minus, a minus alone, or none.
+        {&kHandEdited, "+7", 7},
+        {&kAddressPart, "-7", -7},
+        {&kAddressPart, "+7", 0},
+        {&kPortBox, "-1", 0},
+        {&kPortBox, "+1", 0},
+        {&kFilterPrefix, "+8", 0},
+        // Digits: 0 to 9, or those of any script, a number holding one of them reading 0; and
+        // how many of them are read.
+        {&kPortBox, "8\u0664", 8},
+        {&kFilterPrefix, "2\u0664", 0},
+        {&kFilterPrefix, "\u0662\u0664", 0},
+        {&kFilterPrefix, "123456789", 123456789},
+        {&kFilterPrefix, "1234567890", 123456789},
+        {&kFilterPrefix, "0000000024", 2},
+        // Fraction: read, or the number is whole and ends at the point.
+        {&kAddressPart, "5.9", 5},
+        {&kPortBox, "80.5", 80},
+        {&kFilterPrefix, "24.9", 24},
         // Exponent: read, or the number ends before it; an "e" without digits is not one.
         {&kHandEdited, "1.5E1x", 15},
         {&kServerTable, "2e-1", 0.2},
@@ -125,6 +173,7 @@ TEST(LeadingNumber, EachRuleKeepsItsReadersWay) {
         {&kListedSize, "12.5e2", 12.5},
         {&kVersionPart, "2.5e1x", 25},
         {&kVersionPart, "5E", 5},
+        {&kPortBox, "1e3", 1},
         // Rounding: halves to the even neighbour, or away from zero.
         {&kHandEdited, "2.5", 2},
         {&kVersionFile, "6.5", 6},
@@ -155,6 +204,11 @@ TEST(LeadingNumber, EachRuleKeepsItsReadersWay) {
         {&kListedSize, "99999999999", 99999999999.0},
         {&kVersionPart, "1e999", kInfinity},
         {&kVersionPart, "-1e999", -kInfinity},
+        {&kAddressPart, "-2147483649", -2147483649.0},
+        {&kAddressPart, nines, kInfinity},
+        {&kAddressPart, "-" + nines, -kInfinity},
+        {&kPortBox, "99999999999", 99999999999.0},
+        {&kFilterPrefix, "99999999999", 999999999},
         // What every reader shares: a sign, digits and one fraction, ASCII digits only.
         {&kServerTable, "1.2.3", 1.2},
         {&kImportSize, "..5", 0},
@@ -163,6 +217,8 @@ TEST(LeadingNumber, EachRuleKeepsItsReadersWay) {
         {&kColourBox, "5.", 5},
         {&kListedSize, "1.2.3", 1.2},
         {&kVersionPart, "\u06635", 0},
+        {&kAddressPart, "1.2", 1},
+        {&kPortBox, "\u06635", 0},
     };
     for (const Reading& r : readings) {
         const QString text = QString::fromUtf8(r.text.data(), qsizetype(r.text.size()));
