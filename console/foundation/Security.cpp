@@ -1,5 +1,6 @@
 #include "Security.h"
 
+#include "FacadeCall.h"
 #include "controlclient/shared/CryptoAPI.h"
 #include "cvcomm121/IZARivovi.h"
 #include "modGeneral.h"
@@ -14,7 +15,6 @@ const QString Security::SecurityFileName = QStringLiteral("trnwkv_security.tab")
 
 namespace {
 
-constexpr int Retry = 2;
 constexpr int ConnectionLost = 3;
 
 const QString kPrefixes[] = {QStringLiteral("DOMAIN:"), QStringLiteral("USER:"), QStringLiteral("PASSWORD:")};
@@ -43,14 +43,6 @@ QStringList finishedLines(const QString& text) {
     QStringList lines = text.split(QStringLiteral("\r\n"));
     lines.removeLast();
     return lines;
-}
-
-template <class Call> int repeated(Call call) {
-    int result;
-    do {
-        result = call();
-    } while (result == Retry);
-    return result;
 }
 
 } // namespace
@@ -125,7 +117,7 @@ void Security::LoadSecurity() {
         return;
     }
     bool exists = false;
-    int result = repeated([&] { return commands->FileExists(SecurityFileName, QString(), exists); });
+    int result = UntilFinal([&] { return commands->FileExists(SecurityFileName, QString(), exists); });
     if (result != 0) {
         // The server may hold a security file this console could not see: nothing may be
         // written over it until a load succeeds.
@@ -140,7 +132,7 @@ void Security::LoadSecurity() {
         SetMode(NotConfigured);
     } else {
         QString text;
-        result = repeated([&] { return commands->FileRead(SecurityFileName, QString(), text); });
+        result = UntilFinal([&] { return commands->FileRead(SecurityFileName, QString(), text); });
         if (result != 0) {
             SetMode(NotConfigured);
             unreadable_ = true;
@@ -153,13 +145,13 @@ void Security::LoadSecurity() {
     const QString userName = modStartup::ServerObject ? modStartup::ServerObject->UserName() : QString();
     const QString accountFile = QStringLiteral("ctrl-") + userName.toLower() + QStringLiteral(".tab");
     exists = false;
-    result = repeated([&] { return commands->FileExists(accountFile, QString(), exists); });
+    result = UntilFinal([&] { return commands->FileExists(accountFile, QString(), exists); });
     if (result != 0 || !exists) {
         serverConfiguration_ = 0;
         return;
     }
     QString text;
-    result = repeated([&] { return commands->FileRead(accountFile, QString(), text); });
+    result = UntilFinal([&] { return commands->FileRead(accountFile, QString(), text); });
     if (result != 0) {
         // A level that is there but unreadable may well be the one that bars the settings.
         serverConfiguration_ = 1;
@@ -226,7 +218,7 @@ bool Security::SaveSecurity() {
     QString text = QStringLiteral("#SECURITY VERSION 1.0\r\nLOCK=") + lock_ + QStringLiteral("\r\n");
     for (const auto& filter : filters_)
         text += kWords[filter->KeyType()] + u'=' + filter->KeyWord() + QStringLiteral("\r\n");
-    const int result = repeated([&] { return commands->FileWrite(SecurityFileName, QString(), text); });
+    const int result = UntilFinal([&] { return commands->FileWrite(SecurityFileName, QString(), text); });
     if (result == 1) platform::ui::warning(QStringLiteral("Could not save security information."));
     return result == 0;
 }

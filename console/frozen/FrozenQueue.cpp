@@ -46,10 +46,7 @@ int RunTask(const QString& caption, const QString& task) {
         longTask->setTask(QStringLiteral("Please wait, this may take several moments..."));
     }
     int result = 3;
-    while (window && longTask) {
-        result = longTask->ExecProcess(task, false);
-        if (result == 0 || result == 1 || result == 3) break;
-    }
+    if (longTask) result = UntilFinal([&] { return window ? longTask->ExecProcess(task, false) : 3; });
     if (!window) return 3;
     platform::ui::unload(window);
     return result;

@@ -3,6 +3,7 @@
 #include "FrozenQueue.h"
 #include "fFroz_MessageInfo.h"
 
+#include "console/foundation/FacadeCall.h"
 #include "console/foundation/IProgressWindow.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -193,10 +194,7 @@ bool fFroz_List::pMessagesDeleteAll() {
             if (status) status->setText(QStringLiteral("Removing ") + file + QStringLiteral("..."));
         }
         const qint32 state = p == 1 ? 2 : p == total ? 1 : 0;
-        int result;
-        do {
-            result = commands->FrozDelete(file, state);
-        } while (result != 0 && result != 1 && result != 3);
+        const int result = UntilFinal([&] { return commands->FrozDelete(file, state); });
         if (result == 3) {
             lost = true;
             break;

@@ -2,6 +2,7 @@
 #include "console/foundation/MailboxDialogParts.h"
 
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/FacadeCall.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
@@ -126,10 +127,7 @@ bool AccountAddDialog::Open() {
 }
 
 template <class Call> int AccountAddDialog::Step(Call call) {
-    int result;
-    do {
-        result = call();
-    } while (result != 0 && result != 1 && result != 3);
+    const int result = UntilFinal(call);
     if (result == 3) {
         Cancelled_ = true;
         hide();

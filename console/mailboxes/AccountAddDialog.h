@@ -80,7 +80,7 @@ protected:
 
 private:
     void cmdAdd_Click();
-    // Runs one facade call as the dialog's steps do: again on any result but 0, 1 and 3; 3
+    // Runs one facade call as the dialog's steps do: again while the user asks to retry; 3
     // closes the dialog as cancelled. Returns the result it ended with.
     template <class Call> int Step(Call call);
 

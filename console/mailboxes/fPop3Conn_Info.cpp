@@ -1,7 +1,7 @@
 #include "fPop3Conn_Info.h"
 
 #include "HeldConnector.h"
-#include "ServerCall.h"
+#include "console/foundation/FacadeCall.h"
 #include "console/foundation/MailboxDialogParts.h"
 #include "console/foundation/Pop3Options.h"
 #include "console/foundation/modGeneral.h"
@@ -219,7 +219,7 @@ void fPop3Conn_Info::cmdUpdate_Click() {
     const bool previous = connector && connector->Enabled();
     const bool wanted = chkEnabled_->isChecked();
     const platform::ui::FormGuard guard(this);
-    const int result = SettledServerCall([&](ICommands& c) { return c.PopConnEnable(key_, wanted); });
+    const int result = UntilFinalOnServer([&](ICommands& c) { return c.PopConnEnable(key_, wanted); });
     if (result == 1) {
         // The server object would otherwise show the refused state as stored.
         if (connector) connector->Enabled(previous);

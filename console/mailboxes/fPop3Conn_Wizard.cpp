@@ -1,9 +1,9 @@
 #include "fPop3Conn_Wizard.h"
 
 #include "Pop3LinkText.h"
-#include "ServerCall.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/FacadeCall.h"
 #include "console/foundation/MailboxDialogParts.h"
 #include "console/foundation/PortBox.h"
 #include "console/foundation/WizardKit.h"
@@ -487,7 +487,7 @@ void fPop3Conn_Wizard::Finish() {
     }
 
     const platform::ui::FormGuard guard(this);
-    const int added = SettledServerCall([&](ICommands& c) {
+    const int added = UntilFinalOnServer([&](ICommands& c) {
         return c.PopConnAdd(locDomain, locUser, extServer, extUser, password, options);
     });
     if (!guard) return;
@@ -503,7 +503,7 @@ void fPop3Conn_Wizard::Finish() {
     if (!chkEnabled_->isChecked()) {
         const QString key =
             modGeneral::ToListKey(locUser + u':' + locDomain + u':' + extServer + u':' + extUser);
-        const int switched = SettledServerCall([&](ICommands& c) { return c.PopConnEnable(key, false); });
+        const int switched = UntilFinalOnServer([&](ICommands& c) { return c.PopConnEnable(key, false); });
         if (!guard) return;
         if (switched == 3) return CloseAsCancelled();
         // The facade has told why the switch failed; the connector stands, switched on, and the

@@ -1,6 +1,6 @@
 #include "fUser_ExtAlias.h"
 
-#include "ServerCall.h"
+#include "console/foundation/FacadeCall.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
 #include "platform/ui/Dialogs.h"
@@ -92,7 +92,7 @@ void fUser_ExtAlias::cmdDelete_Click() {
 void fUser_ExtAlias::Send(const QString& address) {
     const platform::ui::FormGuard guard(this);
     const int result =
-        SettledServerCall([&](ICommands& c) { return c.ExternalAliasUpdate(domain_, mailbox_, address); });
+        UntilFinalOnServer([&](ICommands& c) { return c.ExternalAliasUpdate(domain_, mailbox_, address); });
     if (!guard || result == 1) return;
     if (result == 0)
         CloseAsConfirmed();

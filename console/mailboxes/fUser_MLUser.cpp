@@ -1,8 +1,8 @@
 #include "fUser_MLUser.h"
 
-#include "ServerCall.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/FacadeCall.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -201,7 +201,7 @@ bool fUser_MLUser::AddAddresses(const QString& permission) {
     for (const QString& raw : txtMLUser_->text().trimmed().split(u';')) {
         QString address = raw.trimmed();
         if (address.isEmpty()) continue;
-        const int result = SettledServerCall([&](ICommands& c) {
+        const int result = UntilFinalOnServer([&](ICommands& c) {
             QString code = permission;
             return c.MLUserAdd(domain_, list_, address, code);
         });
@@ -218,7 +218,7 @@ bool fUser_MLUser::AddAddresses(const QString& permission) {
 bool fUser_MLUser::ChangePermission(const QString& permission) {
     const platform::ui::FormGuard guard(this);
     // The server changes a permission only by a delete and a new add.
-    const int deleted = SettledServerCall([&](ICommands& c) {
+    const int deleted = UntilFinalOnServer([&](ICommands& c) {
         QString member = member_;
         return c.MLUserDelete(domain_, list_, member);
     });
@@ -230,7 +230,7 @@ bool fUser_MLUser::ChangePermission(const QString& permission) {
     if (deleted != 0) return false;
 
     const QString address = forceLowerCase() ? member_.toLower() : member_;
-    const int added = SettledServerCall([&](ICommands& c) {
+    const int added = UntilFinalOnServer([&](ICommands& c) {
         QString member = address, code = permission;
         return c.MLUserAdd(domain_, list_, member, code);
     });
@@ -239,7 +239,7 @@ bool fUser_MLUser::ChangePermission(const QString& permission) {
     if (added != 1) return added == 0;
 
     // The member is off the list now: put it back as it was, so a failed change loses nobody.
-    const int restored = SettledServerCall([&](ICommands& c) {
+    const int restored = UntilFinalOnServer([&](ICommands& c) {
         QString member = member_, code = permission_.isEmpty() ? QStringLiteral("R") : permission_;
         return c.MLUserAdd(domain_, list_, member, code);
     });

@@ -1,9 +1,9 @@
 #include "fUser_Pop3Lnk.h"
 
 #include "Pop3LinkText.h"
-#include "ServerCall.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/FacadeCall.h"
 #include "console/foundation/MailboxDialogParts.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PortBox.h"
@@ -163,7 +163,7 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
     const platform::ui::FormGuard guard(this);
     const bool updating = !oldKey_.isEmpty();
     if (updating) {
-        const int deleted = SettledServerCall([&](ICommands& c) {
+        const int deleted = UntilFinalOnServer([&](ICommands& c) {
             QString oldKey = oldKey_;
             return c.PopLinkDelete(domain_, mailbox_, oldKey);
         });
@@ -171,7 +171,7 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
         if (deleted == 3) return UnloadAsCancelled();
         if (deleted != 0) return;
     }
-    const int added = SettledServerCall([&](ICommands& c) {
+    const int added = UntilFinalOnServer([&](ICommands& c) {
         QString remoteDomain = server, remoteUser = userName;
         return c.PopLinkAdd(domain_, mailbox_, remoteDomain, remoteUser, password, options);
     });
@@ -183,7 +183,7 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
     }
     const bool enabled = chkEnabled_->isChecked();
     const int switched =
-        SettledServerCall([&](ICommands& c) { return c.PopLinkEnable(domain_, mailbox_, key, enabled); });
+        UntilFinalOnServer([&](ICommands& c) { return c.PopLinkEnable(domain_, mailbox_, key, enabled); });
     if (!guard) return;
     if (switched == 3) return UnloadAsCancelled();
     if (switched != 0) return;
@@ -193,7 +193,7 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
 void fUser_Pop3Lnk::RestoreOldLink() {
     const platform::ui::FormGuard guard(this);
     // The old link was deleted before its replacement failed: add it back as it was.
-    const int restored = SettledServerCall([&](ICommands& c) {
+    const int restored = UntilFinalOnServer([&](ICommands& c) {
         QString remoteDomain = old_.server, remoteUser = old_.userName;
         return c.PopLinkAdd(domain_, mailbox_, remoteDomain, remoteUser, old_.password, old_.authType);
     });
@@ -203,7 +203,7 @@ void fUser_Pop3Lnk::RestoreOldLink() {
     // A link is added switched on.
     if (old_.enabled) return;
     const int switched =
-        SettledServerCall([&](ICommands& c) { return c.PopLinkEnable(domain_, mailbox_, oldKey_, false); });
+        UntilFinalOnServer([&](ICommands& c) { return c.PopLinkEnable(domain_, mailbox_, oldKey_, false); });
     if (guard && switched == 3) UnloadAsCancelled();
 }
 

@@ -1,8 +1,8 @@
 #include "fUser_Select.h"
 
-#include "ServerCall.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/FacadeCall.h"
 #include "console/foundation/Security.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
@@ -67,7 +67,7 @@ bool fUser_Select::GetList(const QString& Caption, qint32 ViewStyle, QString& Ma
                            const QString& Exclude) {
     const platform::ui::FormGuard guard(this);
     cvcomm121::SearchResults results;
-    const int found = SettledServerCall(
+    const int found = UntilFinalOnServer(
         [&](ICommands& c) { return c.UserSearch(QStringLiteral("*"), QStringLiteral("*"), results); });
     if (!guard) return false;
     if (found == 3) {

@@ -1,7 +1,7 @@
 #include "fUser_Variable.h"
 
-#include "ServerCall.h"
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/FacadeCall.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
 #include "cvcomm121/IUserVar.h"
@@ -114,9 +114,9 @@ void fUser_Variable::cmdUpdate_Click() {
         QString name = NewVariableName();
         if (name.isEmpty()) return;
         result =
-            SettledServerCall([&](ICommands& c) { return c.UserVarsAdd(domain_, mailbox_, name, value); });
+            UntilFinalOnServer([&](ICommands& c) { return c.UserVarsAdd(domain_, mailbox_, name, value); });
     } else {
-        result = SettledServerCall(
+        result = UntilFinalOnServer(
             [&](ICommands& c) { return c.UserVarsSet(domain_, mailbox_, variable_, value); });
     }
     if (!guard || result == 1) return;
