@@ -6,6 +6,7 @@
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/IDomainChooser.h"
+#include "console/foundation/IMailboxSearch.h"
 #include "console/foundation/IMailboxView.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/modGeneral.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/MdiHost.h"
 
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QPointer>
 
 namespace {
@@ -41,28 +41,28 @@ struct View {
     const char* goEntry;
     const char* navGroup; // "" for the server's group; nullptr: no navigation item
     const char* navItem;
-    const char* list; // nullptr: no list
+    bool listed; // a list of the server's objects; false for the pages without a list
     StyleGet styleGet;
     StyleSet styleSet;
 };
 
 const View kViews[] = {
-    {"WELCOME", "fApp_Welcome", "mnuActWelcome1", "mnuWindow_ViewWelcome", "HELP", "HELP.WELCOME", nullptr,
+    {"WELCOME", "fApp_Welcome", "mnuActWelcome1", "mnuWindow_ViewWelcome", "HELP", "HELP.WELCOME", false,
      nullptr, nullptr},
-    {"UPDATE", "fUpdate_View", "mnuActUpdate", "mnuWindow_ViewUpdate", "HELP", "HELP.UPDATE", nullptr,
-     nullptr, nullptr},
-    {"DOMAINS", "fDomain_List", "mnuActDomain", "mnuWindow_ViewDomains", "", "DOMN.DOMAINS", "lvDomains",
+    {"UPDATE", "fUpdate_View", "mnuActUpdate", "mnuWindow_ViewUpdate", "HELP", "HELP.UPDATE", false, nullptr,
+     nullptr},
+    {"DOMAINS", "fDomain_List", "mnuActDomain", "mnuWindow_ViewDomains", "", "DOMN.DOMAINS", true,
      &Configuration::WindowDomainStyle, &Configuration::setWindowDomainStyle},
-    {"CUSTOMDOMAINS", "fCustDomain_List", "mnuActCDomain", "mnuWindow_ViewCDomains", "", "DOMN.CUSTOM",
-     "lvCDomains", &Configuration::WindowCDomainStyle, &Configuration::setWindowCDomainStyle},
-    {"MAILBOXES", "fUser_List", "mnuActMbx", "mnuWindow_ViewMailboxes", nullptr, nullptr, "lvUsers",
+    {"CUSTOMDOMAINS", "fCustDomain_List", "mnuActCDomain", "mnuWindow_ViewCDomains", "", "DOMN.CUSTOM", true,
+     &Configuration::WindowCDomainStyle, &Configuration::setWindowCDomainStyle},
+    {"MAILBOXES", "fUser_List", "mnuActMbx", "mnuWindow_ViewMailboxes", nullptr, nullptr, true,
      &Configuration::WindowMailboxStyle, &Configuration::setWindowMailboxStyle},
-    {"MAILBOXSEARCH", "fUser_Search", "mnuActSearch", "mnuWindow_ViewSearch", "", "DOMN.SEARCH", "lvUsers",
+    {"MAILBOXSEARCH", "fUser_Search", "mnuActSearch", "mnuWindow_ViewSearch", "", "DOMN.SEARCH", true,
      &Configuration::WindowSearchStyle, &Configuration::setWindowSearchStyle},
-    {"FROZENLIST", "fFroz_List", "mnuActFrozen", "mnuWindow_ViewFrozen", "", "DOMN.FROZLIST", "lvMessages",
+    {"FROZENLIST", "fFroz_List", "mnuActFrozen", "mnuWindow_ViewFrozen", "", "DOMN.FROZLIST", true,
      &Configuration::WindowUndeliverableStyle, &Configuration::setWindowUndeliverableStyle},
-    {"POP3CONN", "fPop3Conn_List", "mnuActPOP3Conn", "mnuWindow_ViewPOP3Conn", "", "DOMN.POP3CONN",
-     "lvConnectors", &Configuration::WindowPop3ConnStyle, &Configuration::setWindowPop3ConnStyle},
+    {"POP3CONN", "fPop3Conn_List", "mnuActPOP3Conn", "mnuWindow_ViewPOP3Conn", "", "DOMN.POP3CONN", true,
+     &Configuration::WindowPop3ConnStyle, &Configuration::setWindowPop3ConnStyle},
 };
 
 const View* viewByWindow(const QString& window) {
@@ -164,9 +164,9 @@ QWidget* ParentViews::LoadedView(const QString& windowName) const {
 
 platform::comctl::ListView* ParentViews::ViewList(const QString& windowName) const {
     const View* v = viewByWindow(windowName);
-    if (!v || !v->list) return nullptr;
-    QWidget* view = LoadedView(windowName);
-    return view ? view->findChild<platform::comctl::ListView*>(QString::fromLatin1(v->list)) : nullptr;
+    if (!v || !v->listed) return nullptr;
+    const auto* view = dynamic_cast<IViewWindow*>(LoadedView(windowName));
+    return view ? view->List() : nullptr;
 }
 
 std::shared_ptr<OBButton> ParentViews::NavItem(const QString& group, const QString& key) const {
@@ -202,7 +202,7 @@ void ParentViews::onChildActivated(QWidget* child) {
 void ParentViews::setCurrentWindow(const QString& name) {
     if (!window_.config_) return;
     const View* view = viewByWindow(name);
-    if (!view || (view->list && !window_.ServerLive())) return;
+    if (!view || (view->listed && !window_.ServerLive())) return;
     const bool welcome = view->key == QLatin1String("WELCOME");
     if (welcome) {
         const QString key =
@@ -242,7 +242,7 @@ void ParentViews::setCurrentWindow(const QString& name) {
     }
 
     QString actionMenu = QString::fromLatin1(view->actionMenu);
-    if (view->list) {
+    if (view->listed) {
         window_.setConnected(true);
         if (view->navGroup) SelectNavItem(serverGroup(), QString::fromLatin1(view->navItem));
     } else {
@@ -256,7 +256,7 @@ void ParentViews::setCurrentWindow(const QString& name) {
     ActionMenuKey_ = actionMenu;
     if (auto* go = window_.MenuBar_->item(QString::fromLatin1(view->goEntry))) go->setMarked(true);
 
-    if (view->list) {
+    if (view->listed) {
         window_.Toolbar_->button(QStringLiteral("PROPERTIES"))->setEnabled(false);
         window_.Toolbar_->button(QStringLiteral("EXPORTLIST"))->setEnabled(true);
         window_.Toolbar_->button(QStringLiteral("REFRESH"))->setEnabled(true);
@@ -318,7 +318,7 @@ void ParentViews::ActionViewVisible(bool bVisible) {
 void ParentViews::SetListStyle(int style) {
     const View* view = viewByWindow(CurrentViewName_);
     Configuration* config = window_.config_;
-    if (view && view->list && config) {
+    if (view && view->listed && config) {
         if (auto* list = dynamic_cast<IViewWindow*>(LoadedView(CurrentViewName_))) list->setListStyle(style);
         (config->*view->styleSet)(style);
     }
@@ -348,7 +348,7 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
         viewKey = v ? QString::fromLatin1(v->key) : QString();
     }
     const View* view = viewByKey(viewKey);
-    if (!view || (view->list && !window_.ServerLive())) return;
+    if (!view || (view->listed && !window_.ServerLive())) return;
     const QString window = QString::fromLatin1(view->window);
     const platform::ui::FormGuard guard(&window_);
     bool created = false;
@@ -393,10 +393,7 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
         if (!shown) return;
         setCurrentWindow(window);
         if (!guard) return;
-        if (auto* search = shown->findChild<QLineEdit*>(QStringLiteral("txtSearch"))) {
-            search->selectAll();
-            search->setFocus();
-        }
+        if (auto* search = dynamic_cast<IMailboxSearch*>(shown)) search->FocusSearchBox();
     } else if (viewKey == QLatin1String("MAILBOXES")) {
         QPointer<QWidget> shown = LoadedView(window);
         if (!shown) {
