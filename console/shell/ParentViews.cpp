@@ -41,28 +41,36 @@ struct View {
     const char* goEntry;
     const char* navGroup; // "" for the server's group; nullptr: no navigation item
     const char* navItem;
+    // The caption and icon of the item in the server's group (nullptr for the other views).
+    const char* navCaption;
+    const char* navIcon;
     bool listed; // a list of the server's objects; false for the pages without a list
     StyleGet styleGet;
     StyleSet styleSet;
 };
 
+// The views of the server's navigation group stand in the order the group shows them.
 const View kViews[] = {
-    {"WELCOME", "fApp_Welcome", "mnuActWelcome1", "mnuWindow_ViewWelcome", "HELP", "HELP.WELCOME", false,
-     nullptr, nullptr},
-    {"UPDATE", "fUpdate_View", "mnuActUpdate", "mnuWindow_ViewUpdate", "HELP", "HELP.UPDATE", false, nullptr,
-     nullptr},
-    {"DOMAINS", "fDomain_List", "mnuActDomain", "mnuWindow_ViewDomains", "", "DOMN.DOMAINS", true,
-     &Configuration::WindowDomainStyle, &Configuration::setWindowDomainStyle},
-    {"CUSTOMDOMAINS", "fCustDomain_List", "mnuActCDomain", "mnuWindow_ViewCDomains", "", "DOMN.CUSTOM", true,
-     &Configuration::WindowCDomainStyle, &Configuration::setWindowCDomainStyle},
-    {"MAILBOXES", "fUser_List", "mnuActMbx", "mnuWindow_ViewMailboxes", nullptr, nullptr, true,
-     &Configuration::WindowMailboxStyle, &Configuration::setWindowMailboxStyle},
-    {"MAILBOXSEARCH", "fUser_Search", "mnuActSearch", "mnuWindow_ViewSearch", "", "DOMN.SEARCH", true,
-     &Configuration::WindowSearchStyle, &Configuration::setWindowSearchStyle},
-    {"FROZENLIST", "fFroz_List", "mnuActFrozen", "mnuWindow_ViewFrozen", "", "DOMN.FROZLIST", true,
-     &Configuration::WindowUndeliverableStyle, &Configuration::setWindowUndeliverableStyle},
-    {"POP3CONN", "fPop3Conn_List", "mnuActPOP3Conn", "mnuWindow_ViewPOP3Conn", "", "DOMN.POP3CONN", true,
-     &Configuration::WindowPop3ConnStyle, &Configuration::setWindowPop3ConnStyle},
+    {"WELCOME", "fApp_Welcome", "mnuActWelcome1", "mnuWindow_ViewWelcome", "HELP", "HELP.WELCOME", nullptr,
+     nullptr, false, nullptr, nullptr},
+    {"UPDATE", "fUpdate_View", "mnuActUpdate", "mnuWindow_ViewUpdate", "HELP", "HELP.UPDATE", nullptr,
+     nullptr, false, nullptr, nullptr},
+    {"DOMAINS", "fDomain_List", "mnuActDomain", "mnuWindow_ViewDomains", "", "DOMN.DOMAINS", "Local Domains",
+     "DOMAIN", true, &Configuration::WindowDomainStyle, &Configuration::setWindowDomainStyle},
+    {"CUSTOMDOMAINS", "fCustDomain_List", "mnuActCDomain", "mnuWindow_ViewCDomains", "", "DOMN.CUSTOM",
+     "Custom Domains", "CUSTOMDOMAIN", true, &Configuration::WindowCDomainStyle,
+     &Configuration::setWindowCDomainStyle},
+    {"MAILBOXES", "fUser_List", "mnuActMbx", "mnuWindow_ViewMailboxes", nullptr, nullptr, nullptr, nullptr,
+     true, &Configuration::WindowMailboxStyle, &Configuration::setWindowMailboxStyle},
+    {"MAILBOXSEARCH", "fUser_Search", "mnuActSearch", "mnuWindow_ViewSearch", "", "DOMN.SEARCH",
+     "Search for Mailboxes", "MAILBOXSEARCH", true, &Configuration::WindowSearchStyle,
+     &Configuration::setWindowSearchStyle},
+    {"POP3CONN", "fPop3Conn_List", "mnuActPOP3Conn", "mnuWindow_ViewPOP3Conn", "", "DOMN.POP3CONN",
+     "POP3 Connectors", "POP3CONNECTOR", true, &Configuration::WindowPop3ConnStyle,
+     &Configuration::setWindowPop3ConnStyle},
+    {"FROZENLIST", "fFroz_List", "mnuActFrozen", "mnuWindow_ViewFrozen", "", "DOMN.FROZLIST",
+     "Undeliverable Messages", "UNDELIVERABLE", true, &Configuration::WindowUndeliverableStyle,
+     &Configuration::setWindowUndeliverableStyle},
 };
 
 const View* viewByWindow(const QString& window) {
@@ -98,6 +106,26 @@ QString serverGroup() {
 } // namespace
 
 ParentViews::ParentViews(fApp_Parent& window) : window_(window) {}
+
+QList<ParentViews::ServerItem> ParentViews::ServerItems() {
+    QList<ServerItem> items;
+    for (const View& v : kViews)
+        if (v.navGroup && !*v.navGroup)
+            items.append({QString::fromLatin1(v.navCaption), QString::fromLatin1(v.navIcon),
+                          QString::fromLatin1(v.navItem)});
+    return items;
+}
+
+QString ParentViews::ViewOfNavItem(const QString& itemKey) {
+    for (const View& v : kViews)
+        if (v.navItem && itemKey == QLatin1String(v.navItem)) return QString::fromLatin1(v.key);
+    return QString();
+}
+
+QString ParentViews::NavItemOfView(const QString& viewKey) {
+    const View* v = viewByKey(viewKey);
+    return v && v->navItem ? QString::fromLatin1(v->navItem) : QString();
+}
 
 fApp_Welcome* ParentViews::Welcome() const {
     return welcome_;
@@ -369,7 +397,7 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
         platform::msgloop::DoEvents();
         if (!guard || !shown || !platform::ui::isFormLoaded(shown)) return;
         setCurrentWindow(window);
-        SelectNavItem(serverGroup(), QStringLiteral("DOMN.DOMAINS"));
+        SelectNavItem(serverGroup(), QString::fromLatin1(view->navItem));
         platform::msgloop::DoEvents();
     } else if (viewKey == QLatin1String("CUSTOMDOMAINS")) {
         if (modGeneral::IsBusy()) return;
