@@ -9,7 +9,7 @@ class QWidget;
 class ILongTask {
 public:
     virtual ~ILongTask() = default;
-    // The window itself, for what the task bodies do with any window (hide it, mark it).
+    // The window itself, for what the task bodies do with any window (guard it, hide it).
     virtual QWidget& Window() = 0;
     virtual void setFormCaption(const QString& caption) = 0;
     // The line under the animation that tells what the task does.

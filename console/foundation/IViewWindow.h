@@ -8,8 +8,8 @@ class ListView;
 
 // The interface of the main window's list views (domains, custom domains, mailboxes, search,
 // POP3 connectors, frozen messages). The main window reaches every view through it to switch
-// the description bar and to bring the Action menu up to date; modGeneral::IsViewWindow tells
-// whether a window implements it.
+// the description bar, to bring the Action menu up to date and to read the list;
+// modGeneral::IsViewWindow tells whether a window implements it.
 //
 // The bare interface does nothing: false, 0, nullptr and no effect from every member; each view
 // implements them all.
