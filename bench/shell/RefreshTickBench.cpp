@@ -32,6 +32,7 @@ public:
             list->addItem(QStringLiteral("K%1").arg(i), QStringLiteral("domain%1.example.com").arg(i));
         list->setRedraw(true);
     }
+    platform::comctl::ListView* List() const override { return list; }
     platform::comctl::ListView* list;
 };
 

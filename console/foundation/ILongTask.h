@@ -9,7 +9,7 @@ class QWidget;
 class ILongTask {
 public:
     virtual ~ILongTask() = default;
-    // The window itself, for what the task bodies do with any window (hide it, mark it).
+    // The window itself, for what the task bodies do with any window (guard it, hide it).
     virtual QWidget& Window() = 0;
     virtual void setFormCaption(const QString& caption) = 0;
     // The line under the animation that tells what the task does.
@@ -21,4 +21,18 @@ public:
     // Runs one task ("name" or "name:argument") and returns its result: 0 for success, 3 when
     // the connection went, else what the task answered (1 for a name no body answers to).
     virtual int ExecProcess(const QString& taskString, bool useProgressBar) = 0;
+
+    // The bar in place of the busy animation, which stops: empty, counting 0 to 100.
+    virtual void ShowProgressBar() = 0;
+    // The animation back in place of the bar, playing.
+    virtual void ShowAnimation() = 0;
+    // The bar's position, 0 to 100.
+    virtual int Progress() const = 0;
+    virtual void setProgress(int percent) = 0;
+
+    // A task body marks the window when it met a lost connection; its caller then treats the
+    // window as gone with the connection and shows no messages of its own. The mark stays for
+    // the window's life.
+    virtual void MarkConnectionLost() = 0;
+    virtual bool ConnectionLost() const = 0;
 };

@@ -2,12 +2,16 @@
 
 #include <QString>
 
+namespace platform::comctl {
+class ListView;
+}
+
 // The interface of the main window's list views (domains, custom domains, mailboxes, search,
 // POP3 connectors, frozen messages). The main window reaches every view through it to switch
-// the description bar and to bring the Action menu up to date; modGeneral::IsViewWindow tells
-// whether a window implements it.
+// the description bar, to bring the Action menu up to date and to read the list;
+// modGeneral::IsViewWindow tells whether a window implements it.
 //
-// The bare interface does nothing: false, 0 and no effect from every member; each view
+// The bare interface does nothing: false, 0, nullptr and no effect from every member; each view
 // implements them all.
 class IViewWindow {
 public:
@@ -20,6 +24,9 @@ public:
     virtual bool ViewDetails() const { return false; }
     virtual bool ViewList() const { return false; }
     virtual int ListCount() const { return 0; }
+    // The view's list, which the main window reads the selection of and the preferences draw
+    // grid lines in; nullptr for a view without one.
+    virtual platform::comctl::ListView* List() const { return nullptr; }
     // 0 large icons, 1 details, 2 small icons, 3 list.
     virtual int ListStyle() const { return 0; }
     virtual void setListStyle(int /*style*/) {}

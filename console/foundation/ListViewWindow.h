@@ -25,7 +25,7 @@ class ListView;
 class ListViewWindow : public platform::ui::Form, public IViewWindow {
     Q_OBJECT
 public:
-    platform::comctl::ListView* List() const { return list_; }
+    platform::comctl::ListView* List() const override { return list_; }
     QWidget* Banner() const { return Banner_; }
     QLabel* lblCaption() const { return lblCaption_; }
     QLabel* lblDescription() const { return lblDescription_; }

@@ -9,7 +9,6 @@
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
-#include "platform/comctl/ProgressBar.h"
 #include "platform/msgloop/MessageLoop.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
@@ -19,7 +18,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 
 namespace {
 
@@ -160,20 +158,14 @@ bool fFroz_List::pMessagesDeleteAll() {
 
     const platform::ui::FormGuard guard(this);
     QPointer<QWidget> progress = platform::ui::createForm(QStringLiteral("fApp_Progress"));
-    auto* status = progress ? progress->findChild<QLabel*>(QStringLiteral("lblStatus")) : nullptr;
-    auto* bar =
-        progress ? progress->findChild<platform::comctl::ProgressBar*>(QStringLiteral("Progress")) : nullptr;
-    QPointer<QPushButton> cancel =
-        progress ? progress->findChild<QPushButton*>(QStringLiteral("cmdCancel")) : nullptr;
-    if (progress) {
+    // The window's own members, asked again at each use: the window may go while the work runs.
+    const auto window = [&progress] { return dynamic_cast<IProgressWindow*>(progress.data()); };
+    if (auto* shown = window()) {
         progress->setWindowTitle(QStringLiteral("Frozen Messages"));
-        if (status) status->setText(QString());
-        if (bar) {
-            bar->setMinimum(0);
-            bar->setMaximum(total);
-        }
+        shown->setStatus(QString());
+        shown->setProgressRange(0, total);
         progress->show();
-        if (auto* onTop = dynamic_cast<IProgressWindow*>(progress.data())) onTop->setIsOnTop(true);
+        shown->setIsOnTop(true);
         platform::msgloop::DoEvents();
     }
 
@@ -184,14 +176,14 @@ bool fFroz_List::pMessagesDeleteAll() {
     bool interrupted = false;
     bool lost = false;
     for (qint32 p = 1; p <= qint32(messages.size()); ++p) {
-        if (progress && cancel && !cancel->isEnabled()) {
+        if (window() && window()->Cancelled()) {
             interrupted = true;
             break;
         }
         const QString file = messages[p - 1]->MessageFile();
-        if (progress) {
-            if (bar) bar->setValue(p);
-            if (status) status->setText(QStringLiteral("Removing ") + file + QStringLiteral("..."));
+        if (auto* shown = window()) {
+            shown->setProgress(p);
+            shown->setStatus(QStringLiteral("Removing ") + file + QStringLiteral("..."));
         }
         const qint32 state = p == 1 ? 2 : p == total ? 1 : 0;
         const int result = UntilFinal([&] { return commands->FrozDelete(file, state); });
@@ -202,7 +194,7 @@ bool fFroz_List::pMessagesDeleteAll() {
         if (result == 0) ++deleted;
     }
     if (progress) {
-        if (auto* onTop = dynamic_cast<IProgressWindow*>(progress.data())) onTop->setIsOnTop(false);
+        if (auto* shown = window()) shown->setIsOnTop(false);
         progress->hide();
         platform::ui::unload(progress);
     }

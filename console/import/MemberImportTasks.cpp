@@ -14,10 +14,9 @@
 #include "cvcomm121/IUser.h"
 #include "cvcomm121/IUsers.h"
 #include "cvcomm121/IZARivovi.h"
+#include "fImport_MLUsers.h"
 #include "platform/com/ComError.h"
-#include "platform/comctl/Animation.h"
 #include "platform/comctl/ListView.h"
-#include "platform/comctl/ProgressBar.h"
 #include "platform/msgloop/MessageLoop.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
@@ -42,17 +41,14 @@ void SetPointer(MousePointer pointer) {
     platform::msgloop::DoEvents();
 }
 
+// The wizard the task works for: the long-task window's RefForm.
+fImport_MLUsers* Wizard(ILongTask& task) {
+    return qobject_cast<fImport_MLUsers*>(task.RefForm());
+}
+
 ListView* Candidates(ILongTask& task) {
-    QWidget* form = task.RefForm();
-    return form ? form->findChild<ListView*>(QStringLiteral("lvMLUsers")) : nullptr;
-}
-
-platform::comctl::ProgressBar* Bar(QWidget& window) {
-    return window.findChild<platform::comctl::ProgressBar*>(QStringLiteral("pgbProgress"));
-}
-
-platform::comctl::Animation* Clip(QWidget& window) {
-    return window.findChild<platform::comctl::Animation*>(QStringLiteral("anmProgress"));
+    fImport_MLUsers* wizard = Wizard(task);
+    return wizard ? wizard->lvMLUsers() : nullptr;
 }
 
 // The permission word and the source of "word,source".
@@ -70,36 +66,17 @@ void ClearCandidates(ListView* list) {
 
 void SetUpWindow(ILongTask& task, const QString& caption) {
     task.setIsOnTop(true);
-    QWidget& window = task.Window();
-    if (auto* clip = Clip(window)) {
-        clip->stop();
-        clip->hide();
-    }
-    if (auto* bar = Bar(window)) {
-        bar->setRange(0, 100);
-        bar->setValue(0);
-        bar->show();
-    }
+    task.ShowProgressBar();
     task.setFormCaption(caption);
     SetPointer(MousePointer::Hourglass);
 }
 
-// The successful endings put the animation back in place of the bar.
-void RestoreClip(QWidget& window) {
-    if (auto* clip = Clip(window)) {
-        clip->show();
-        clip->play();
-    }
-    if (auto* bar = Bar(window)) bar->hide();
-}
-
 // The bar shows a new whole percentage and the window's messages run once; an unchanged
 // percentage costs nothing.
-void ShowProgress(QWidget& window, int percent) {
-    auto* bar = Bar(window);
+void ShowProgress(ILongTask& task, int percent) {
     percent = std::clamp(percent, 0, 100);
-    if (!bar || bar->value() == percent) return;
-    bar->setValue(percent);
+    if (task.Progress() == percent) return;
+    task.setProgress(percent);
     platform::msgloop::DoEvents();
 }
 
@@ -164,11 +141,12 @@ bool FileFailure(const platform::ui::FormGuard& guard, QWidget& window, ImportLi
     return Finish(guard, window, false);
 }
 
-bool FileSuccess(const platform::ui::FormGuard& guard, QWidget& window, ImportLineReader& reader) {
+// The successful endings put the animation back in place of the bar.
+bool FileSuccess(const platform::ui::FormGuard& guard, ILongTask& task, ImportLineReader& reader) {
     reader.Close();
-    if (guard) RestoreClip(window);
+    if (guard) task.ShowAnimation();
     SetPointer(MousePointer::Default);
-    return Finish(guard, window, true);
+    return Finish(guard, task.Window(), true);
 }
 
 // A member-file field, trimmed and without one pair of enclosing double quotes; most fields
@@ -190,8 +168,8 @@ bool MemberFields(const QString& line, QString& address, QString& permission) {
 }
 
 // Marks the window when the connection went; the wizard then stays silent.
-void MarkLost(const platform::ui::FormGuard& guard, QWidget& window) {
-    if (guard) window.setProperty(ConnectionLostProperty, true);
+void MarkLost(const platform::ui::FormGuard& guard, ILongTask& task) {
+    if (guard) task.MarkConnectionLost();
 }
 
 } // namespace
@@ -227,7 +205,7 @@ bool TaskImportTab(ILongTask& task, const QString& argument) {
         Filling filling(list);
         QString line, address, permission;
         while (!reader.AtEnd()) {
-            ShowProgress(window, reader.Percent());
+            ShowProgress(task, reader.Percent());
             if (!guard || !candidates) return FileFailure(guard, window, reader);
             if (!reader.ReadLine(line)) return FileFailure(guard, window, reader);
             if (!MemberFields(line, address, permission)) {
@@ -239,7 +217,7 @@ bool TaskImportTab(ILongTask& task, const QString& argument) {
         }
         if (reader.HasError()) return FileFailure(guard, window, reader);
     }
-    return FileSuccess(guard, window, reader);
+    return FileSuccess(guard, task, reader);
 }
 
 bool TaskImportText(ILongTask& task, const QString& argument) {
@@ -256,7 +234,7 @@ bool TaskImportText(ILongTask& task, const QString& argument) {
         Filling filling(list);
         QString line;
         while (!reader.AtEnd()) {
-            ShowProgress(window, reader.Percent());
+            ShowProgress(task, reader.Percent());
             if (!guard || !candidates) return FileFailure(guard, window, reader);
             if (!reader.ReadLine(line)) return FileFailure(guard, window, reader);
             CleanAddressText(line);
@@ -269,7 +247,7 @@ bool TaskImportText(ILongTask& task, const QString& argument) {
         }
         if (reader.HasError()) return FileFailure(guard, window, reader);
     }
-    return FileSuccess(guard, window, reader);
+    return FileSuccess(guard, task, reader);
 }
 
 bool TaskImportMLUser(ILongTask& task, const QString& argument) {
@@ -283,7 +261,7 @@ bool TaskImportMLUser(ILongTask& task, const QString& argument) {
     const QPointer<ListView> candidates(list);
     const auto failure = [&](bool lost) {
         SetPointer(MousePointer::Default);
-        if (lost) MarkLost(guard, window);
+        if (lost) MarkLost(guard, task);
         return Finish(guard, window, false);
     };
     if (!list) return failure(false);
@@ -291,7 +269,7 @@ bool TaskImportMLUser(ILongTask& task, const QString& argument) {
     Filling filling(list);
     const qsizetype n = addresses.size();
     for (qsizetype i = 0; i < n; ++i) {
-        ShowProgress(window, int((i + 1) * 100 / n));
+        ShowProgress(task, int((i + 1) * 100 / n));
         if (!guard || !candidates) return failure(false);
         const QString address = addresses[i].trimmed();
         const qsizetype at = address.indexOf(QLatin1Char('@'));
@@ -330,15 +308,15 @@ bool TaskImportMLUser(ILongTask& task, const QString& argument) {
         }
     }
     SetPointer(MousePointer::Default);
-    if (guard) RestoreClip(window);
+    if (guard) task.ShowAnimation();
     return Finish(guard, window, true);
 }
 
 bool TaskImportValidML(ILongTask& task, const QString& /*argument*/) {
     QWidget& window = task.Window();
     const platform::ui::FormGuard guard(&window);
-    QWidget* form = task.RefForm();
-    QPointer<QLineEdit> box = form ? form->findChild<QLineEdit*>(QStringLiteral("txtMLists")) : nullptr;
+    fImport_MLUsers* wizard = Wizard(task);
+    QPointer<QLineEdit> box = wizard ? wizard->txtMLists() : nullptr;
     if (!box) return Finish(guard, window, false);
     const QString text = box->text();
     const auto security = modStartup::AccessSecurity;
@@ -354,7 +332,7 @@ bool TaskImportValidML(ILongTask& task, const QString& /*argument*/) {
         if (isList) {
             const auto commands = modStartup::ServerOperations;
             if (!commands) {
-                MarkLost(guard, window);
+                MarkLost(guard, task);
                 return Finish(guard, window, false);
             }
             cvcomm121::SearchResults results;
@@ -362,7 +340,7 @@ bool TaskImportValidML(ILongTask& task, const QString& /*argument*/) {
                 UntilFinal([&] { return commands->UserSearch(domainName, listName, results); });
             if (!guard) return false;
             if (result == 3) {
-                MarkLost(guard, window);
+                MarkLost(guard, task);
                 window.hide();
                 platform::ui::unload(&window);
                 return false;

@@ -6,19 +6,16 @@ class ILongTask;
 
 // The long tasks of the member import, run by the long-task window under the names
 // "Import.Tab", "Import.Text", "Import.MLUser" and "Import.ValidML". Each receives the long-task
-// window, reaches the wizard only as the window's RefForm, through its candidate list
-// "lvMLUsers" and its list-address box "txtMLists", and hides the long-task window before it
-// returns, on every path.
+// window, reaches the wizard (fImport_MLUsers) only as the window's RefForm, through its
+// candidate list and its list-address box, and hides the long-task window before it returns, on
+// every path; a task that met a lost connection marks the window (MarkConnectionLost), and the
+// wizard then goes without messages of its own.
 //
 // The three gathering tasks take "word,source": a permission word ("R", "RW", "RA", or "XX" for
 // the source's own permission of each member) and a file path or ";"-separated list addresses.
 // They clear the candidate list first and leave the rows they added when they fail. Candidate
 // keys compare without regard to letter case and the first occurrence of an address wins.
 namespace MemberImportTasks {
-
-// The name of the long-task window's dynamic property that is true once a task met a lost
-// connection; the wizard then goes without messages of its own.
-inline constexpr char ConnectionLostProperty[] = "connectionLost";
 
 // A member file: one address, a TAB and a permission word a line. An invalid line asks whether
 // to go on with its number; No ends with false. False too when the file cannot be read.

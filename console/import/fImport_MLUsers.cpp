@@ -1,6 +1,5 @@
 #include "fImport_MLUsers.h"
 
-#include "MemberImportTasks.h"
 #include "console/foundation/AskNewForm.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
@@ -437,8 +436,8 @@ int fImport_MLUsers::RunTask(const QString& taskString, const QString& taskLine,
         result = task->ExecProcess(taskString, useProgressBar);
     }
     // A disconnect unloads the long-task window with the connection, or the task marks it.
-    const bool lost =
-        result == 3 || (window && window->property(MemberImportTasks::ConnectionLostProperty).toBool());
+    const auto* marked = dynamic_cast<const ILongTask*>(window.data());
+    const bool lost = result == 3 || (marked && marked->ConnectionLost());
     if (window) platform::ui::unload(window);
     if (!guard) return 3;
     if (lost || !modStartup::ServerOperations) {

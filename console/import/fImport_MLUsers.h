@@ -30,7 +30,7 @@ class ProgressBar;
 // one with a progress bar and a Cancel button.
 //
 // Seven pages (pbFrame(0) to pbFrame(6)), the current number shown by lblCurrentFrame. The
-// long tasks reach the wizard by the names of lvMLUsers and txtMLists.
+// long tasks fill lvMLUsers and check the lists of txtMLists.
 class fImport_MLUsers : public platform::ui::Form, public IMemberImport {
     Q_OBJECT
 public:

@@ -11,7 +11,6 @@
 #include "fImport_Mailbox.h"
 #include "platform/comctl/ListItem.h"
 #include "platform/comctl/ListView.h"
-#include "platform/comctl/ProgressBar.h"
 #include "platform/msgloop/MessageLoop.h"
 #include "platform/numbers/LeadingNumber.h"
 #include "platform/ui/Dialogs.h"
@@ -21,10 +20,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 
@@ -45,22 +42,18 @@ public:
     Progress() {
         form_ = platform::ui::createForm(QStringLiteral("fApp_Progress"));
         if (!form_) return;
-        status_ = form_->findChild<QLabel*>(QStringLiteral("lblStatus"));
-        bar_ = form_->findChild<platform::comctl::ProgressBar*>(QStringLiteral("Progress"));
-        cancel_ = form_->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
-        if (auto* progress = dynamic_cast<IProgressWindow*>(form_.data())) progress->setIsOnTop(true);
-        form_->setWindowTitle(QStringLiteral("Import Mailboxes"));
-        if (status_) status_->setText(QStringLiteral("Verifying import file..."));
-        if (bar_) {
-            bar_->setMinimum(0);
-            bar_->setMaximum(100);
-            bar_->setValue(0);
+        if (auto* window = Window()) {
+            window->setIsOnTop(true);
+            window->setStatus(QStringLiteral("Verifying import file..."));
+            window->setProgressRange(0, 100);
+            window->setProgress(0);
         }
+        form_->setWindowTitle(QStringLiteral("Import Mailboxes"));
         form_->show();
     }
     ~Progress() {
         if (!form_) return;
-        if (auto* progress = dynamic_cast<IProgressWindow*>(form_.data())) progress->setIsOnTop(false);
+        if (auto* window = Window()) window->setIsOnTop(false);
         form_->hide();
         platform::ui::unload(form_);
     }
@@ -72,24 +65,28 @@ public:
         if (!form_) return;
         form_->setWindowTitle(caption + QStringLiteral(" (") + QString::number(percent) +
                               QStringLiteral("%)"));
-        if (bar_) bar_->setValue(percent);
+        if (auto* window = Window()) window->setProgress(percent);
     }
     // A new phase: the plain caption, the status, the bar at 0 and Cancel no longer taken.
     void Phase(const QString& status) {
         if (!form_) return;
         form_->setWindowTitle(QStringLiteral("Import Mailboxes"));
-        if (status_) status_->setText(status);
-        if (bar_) bar_->setValue(0);
-        if (cancel_) cancel_->setEnabled(false);
+        if (auto* window = Window()) {
+            window->setStatus(status);
+            window->setProgress(0);
+            window->DisableCancel();
+        }
     }
-    // Cancel disables itself when clicked.
-    bool Cancelled() const { return form_ && cancel_ && !cancel_->isEnabled(); }
+    bool Cancelled() const {
+        const IProgressWindow* window = Window();
+        return window && window->Cancelled();
+    }
 
 private:
+    // The window's members while it is there; it may go while the work runs.
+    IProgressWindow* Window() const { return dynamic_cast<IProgressWindow*>(form_.data()); }
+
     QPointer<QWidget> form_;
-    QPointer<QLabel> status_;
-    QPointer<platform::comctl::ProgressBar> bar_;
-    QPointer<QPushButton> cancel_;
 };
 
 } // namespace

@@ -176,6 +176,15 @@ void fUser_Search::ResetList() {
     txtSearch_->setFocus();
 }
 
+void fUser_Search::setSearchBoxText(const QString& text) {
+    txtSearch_->setText(text);
+}
+
+void fUser_Search::FocusSearchBox() {
+    txtSearch_->selectAll();
+    txtSearch_->setFocus();
+}
+
 void fUser_Search::ViewSelected() {
     platform::comctl::ListItem* row = lvUsers()->selectedItem();
     if (!row || !modStartup::ServerObject) return;

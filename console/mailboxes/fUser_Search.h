@@ -24,6 +24,8 @@ public:
     void RefreshList(bool /*FullRefresh*/) override { RefreshList(); }
     // "*@*" back in the box and the list emptied; the last search is kept for Refresh.
     Q_INVOKABLE void ResetList() override;
+    void setSearchBoxText(const QString& text) override;
+    void FocusSearchBox() override;
     void ViewSelected() override;
     void UpdateActionMenu() override;
 

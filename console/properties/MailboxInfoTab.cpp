@@ -2,7 +2,6 @@
 
 #include "MailboxSizeBox.h"
 
-#include "MailboxMsgDelete.h"
 #include "MailboxStatistics.h"
 #include "console/foundation/AskNewForm.h"
 #include "console/foundation/DialogKit.h"
@@ -385,8 +384,8 @@ void MailboxInfoTab::ClearMailbox() {
                                        false);
     }
     // A disconnect unloads the long-task window with the connection.
-    const bool lost =
-        !task || result == 3 || task->property(MailboxMsgDelete::ConnectionLostProperty).toBool();
+    const auto* marked = dynamic_cast<const ILongTask*>(task.data());
+    const bool lost = !task || result == 3 || (marked && marked->ConnectionLost());
     if (task) platform::ui::unload(task);
     if (!guard || !StillConnected() || lost) return;
     if (result == 0) LoadStatistics();

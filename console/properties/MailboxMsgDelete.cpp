@@ -71,7 +71,7 @@ bool TaskMailboxMsgDelete(ILongTask& task, const QString& argument) {
     if (result != 0) {
         platform::ui::setMousePointer(platform::ui::MousePointer::Default);
         platform::msgloop::DoEvents();
-        if (result == 3) window.setProperty(ConnectionLostProperty, true);
+        if (result == 3) task.MarkConnectionLost();
     }
     window.hide();
     return result == 0;

@@ -8,13 +8,10 @@ class ILongTask;
 // with the argument "mailbox@domain" (names without key braces).
 namespace MailboxMsgDelete {
 
-// The name of the window's dynamic property that is true once the task met a lost connection;
-// its caller then treats the window as gone with the connection.
-inline constexpr char ConnectionLostProperty[] = "connectionLost";
-
 // Writes every message file of the mailbox empty (the protocol has no delete command), telling
 // its progress in the window's caption. True when all went; false when a call failed or the
-// connection went (the window is then marked). Stops at the first failure.
+// connection went (the window is then marked with MarkConnectionLost). Stops at the first
+// failure.
 bool TaskMailboxMsgDelete(ILongTask& task, const QString& argument);
 
 } // namespace MailboxMsgDelete

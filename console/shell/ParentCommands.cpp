@@ -364,13 +364,8 @@ void ParentCommands::OfficeBar_ButtonClick(std::shared_ptr<OBButton> button) {
         else if (item == QLatin1String("VARNHOLT"))
             OpenHelpLink(1, 102);
     } else if (group == QLatin1String("DOMN")) {
-        static const QHash<QString, QString> views = {{"DOMAINS", "DOMAINS"},
-                                                      {"CUSTOM", "CUSTOMDOMAINS"},
-                                                      {"POP3CONN", "POP3CONN"},
-                                                      {"FROZLIST", "FROZENLIST"},
-                                                      {"SEARCH", "MAILBOXSEARCH"}};
-        const auto it = views.constFind(item);
-        if (it != views.constEnd()) window_.ShowView(it.value());
+        const QString view = ParentViews::ViewOfNavItem(key);
+        if (!view.isEmpty()) window_.ShowView(view);
     }
 }
 

@@ -23,7 +23,6 @@
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 
-#include <QLineEdit>
 #include <QPointer>
 
 namespace {
@@ -292,8 +291,10 @@ void ParentNewObjects::SearchMailboxes() {
     if (!guard) return;
     QPointer<QWidget> search = views_.LoadedView(QStringLiteral("fUser_Search"));
     if (!search) return;
-    if (auto* box = search->findChild<QLineEdit*>(QStringLiteral("txtSearch"))) box->setText(pattern);
-    if (auto* searchView = dynamic_cast<IMailboxSearch*>(search.data())) searchView->setSearchText(pattern);
+    if (auto* searchView = dynamic_cast<IMailboxSearch*>(search.data())) {
+        searchView->setSearchBoxText(pattern);
+        searchView->setSearchText(pattern);
+    }
     if (auto* view = dynamic_cast<IViewWindow*>(search.data())) view->RefreshList(true);
 }
 

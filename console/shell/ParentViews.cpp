@@ -6,6 +6,7 @@
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/IDomainChooser.h"
+#include "console/foundation/IMailboxSearch.h"
 #include "console/foundation/IMailboxView.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/modGeneral.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/MdiHost.h"
 
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QPointer>
 
 namespace {
@@ -41,28 +41,36 @@ struct View {
     const char* goEntry;
     const char* navGroup; // "" for the server's group; nullptr: no navigation item
     const char* navItem;
-    const char* list; // nullptr: no list
+    // The caption and icon of the item in the server's group (nullptr for the other views).
+    const char* navCaption;
+    const char* navIcon;
+    bool listed; // a list of the server's objects; false for the pages without a list
     StyleGet styleGet;
     StyleSet styleSet;
 };
 
+// The views of the server's navigation group stand in the order the group shows them.
 const View kViews[] = {
     {"WELCOME", "fApp_Welcome", "mnuActWelcome1", "mnuWindow_ViewWelcome", "HELP", "HELP.WELCOME", nullptr,
-     nullptr, nullptr},
+     nullptr, false, nullptr, nullptr},
     {"UPDATE", "fUpdate_View", "mnuActUpdate", "mnuWindow_ViewUpdate", "HELP", "HELP.UPDATE", nullptr,
-     nullptr, nullptr},
-    {"DOMAINS", "fDomain_List", "mnuActDomain", "mnuWindow_ViewDomains", "", "DOMN.DOMAINS", "lvDomains",
-     &Configuration::WindowDomainStyle, &Configuration::setWindowDomainStyle},
+     nullptr, false, nullptr, nullptr},
+    {"DOMAINS", "fDomain_List", "mnuActDomain", "mnuWindow_ViewDomains", "", "DOMN.DOMAINS", "Local Domains",
+     "DOMAIN", true, &Configuration::WindowDomainStyle, &Configuration::setWindowDomainStyle},
     {"CUSTOMDOMAINS", "fCustDomain_List", "mnuActCDomain", "mnuWindow_ViewCDomains", "", "DOMN.CUSTOM",
-     "lvCDomains", &Configuration::WindowCDomainStyle, &Configuration::setWindowCDomainStyle},
-    {"MAILBOXES", "fUser_List", "mnuActMbx", "mnuWindow_ViewMailboxes", nullptr, nullptr, "lvUsers",
-     &Configuration::WindowMailboxStyle, &Configuration::setWindowMailboxStyle},
-    {"MAILBOXSEARCH", "fUser_Search", "mnuActSearch", "mnuWindow_ViewSearch", "", "DOMN.SEARCH", "lvUsers",
-     &Configuration::WindowSearchStyle, &Configuration::setWindowSearchStyle},
-    {"FROZENLIST", "fFroz_List", "mnuActFrozen", "mnuWindow_ViewFrozen", "", "DOMN.FROZLIST", "lvMessages",
-     &Configuration::WindowUndeliverableStyle, &Configuration::setWindowUndeliverableStyle},
+     "Custom Domains", "CUSTOMDOMAIN", true, &Configuration::WindowCDomainStyle,
+     &Configuration::setWindowCDomainStyle},
+    {"MAILBOXES", "fUser_List", "mnuActMbx", "mnuWindow_ViewMailboxes", nullptr, nullptr, nullptr, nullptr,
+     true, &Configuration::WindowMailboxStyle, &Configuration::setWindowMailboxStyle},
+    {"MAILBOXSEARCH", "fUser_Search", "mnuActSearch", "mnuWindow_ViewSearch", "", "DOMN.SEARCH",
+     "Search for Mailboxes", "MAILBOXSEARCH", true, &Configuration::WindowSearchStyle,
+     &Configuration::setWindowSearchStyle},
     {"POP3CONN", "fPop3Conn_List", "mnuActPOP3Conn", "mnuWindow_ViewPOP3Conn", "", "DOMN.POP3CONN",
-     "lvConnectors", &Configuration::WindowPop3ConnStyle, &Configuration::setWindowPop3ConnStyle},
+     "POP3 Connectors", "POP3CONNECTOR", true, &Configuration::WindowPop3ConnStyle,
+     &Configuration::setWindowPop3ConnStyle},
+    {"FROZENLIST", "fFroz_List", "mnuActFrozen", "mnuWindow_ViewFrozen", "", "DOMN.FROZLIST",
+     "Undeliverable Messages", "UNDELIVERABLE", true, &Configuration::WindowUndeliverableStyle,
+     &Configuration::setWindowUndeliverableStyle},
 };
 
 const View* viewByWindow(const QString& window) {
@@ -98,6 +106,26 @@ QString serverGroup() {
 } // namespace
 
 ParentViews::ParentViews(fApp_Parent& window) : window_(window) {}
+
+QList<ParentViews::ServerItem> ParentViews::ServerItems() {
+    QList<ServerItem> items;
+    for (const View& v : kViews)
+        if (v.navGroup && !*v.navGroup)
+            items.append({QString::fromLatin1(v.navCaption), QString::fromLatin1(v.navIcon),
+                          QString::fromLatin1(v.navItem)});
+    return items;
+}
+
+QString ParentViews::ViewOfNavItem(const QString& itemKey) {
+    for (const View& v : kViews)
+        if (v.navItem && itemKey == QLatin1String(v.navItem)) return QString::fromLatin1(v.key);
+    return QString();
+}
+
+QString ParentViews::NavItemOfView(const QString& viewKey) {
+    const View* v = viewByKey(viewKey);
+    return v && v->navItem ? QString::fromLatin1(v->navItem) : QString();
+}
 
 fApp_Welcome* ParentViews::Welcome() const {
     return welcome_;
@@ -164,9 +192,9 @@ QWidget* ParentViews::LoadedView(const QString& windowName) const {
 
 platform::comctl::ListView* ParentViews::ViewList(const QString& windowName) const {
     const View* v = viewByWindow(windowName);
-    if (!v || !v->list) return nullptr;
-    QWidget* view = LoadedView(windowName);
-    return view ? view->findChild<platform::comctl::ListView*>(QString::fromLatin1(v->list)) : nullptr;
+    if (!v || !v->listed) return nullptr;
+    const auto* view = dynamic_cast<IViewWindow*>(LoadedView(windowName));
+    return view ? view->List() : nullptr;
 }
 
 std::shared_ptr<OBButton> ParentViews::NavItem(const QString& group, const QString& key) const {
@@ -202,7 +230,7 @@ void ParentViews::onChildActivated(QWidget* child) {
 void ParentViews::setCurrentWindow(const QString& name) {
     if (!window_.config_) return;
     const View* view = viewByWindow(name);
-    if (!view || (view->list && !window_.ServerLive())) return;
+    if (!view || (view->listed && !window_.ServerLive())) return;
     const bool welcome = view->key == QLatin1String("WELCOME");
     if (welcome) {
         const QString key =
@@ -242,7 +270,7 @@ void ParentViews::setCurrentWindow(const QString& name) {
     }
 
     QString actionMenu = QString::fromLatin1(view->actionMenu);
-    if (view->list) {
+    if (view->listed) {
         window_.setConnected(true);
         if (view->navGroup) SelectNavItem(serverGroup(), QString::fromLatin1(view->navItem));
     } else {
@@ -256,7 +284,7 @@ void ParentViews::setCurrentWindow(const QString& name) {
     ActionMenuKey_ = actionMenu;
     if (auto* go = window_.MenuBar_->item(QString::fromLatin1(view->goEntry))) go->setMarked(true);
 
-    if (view->list) {
+    if (view->listed) {
         window_.Toolbar_->button(QStringLiteral("PROPERTIES"))->setEnabled(false);
         window_.Toolbar_->button(QStringLiteral("EXPORTLIST"))->setEnabled(true);
         window_.Toolbar_->button(QStringLiteral("REFRESH"))->setEnabled(true);
@@ -318,7 +346,7 @@ void ParentViews::ActionViewVisible(bool bVisible) {
 void ParentViews::SetListStyle(int style) {
     const View* view = viewByWindow(CurrentViewName_);
     Configuration* config = window_.config_;
-    if (view && view->list && config) {
+    if (view && view->listed && config) {
         if (auto* list = dynamic_cast<IViewWindow*>(LoadedView(CurrentViewName_))) list->setListStyle(style);
         (config->*view->styleSet)(style);
     }
@@ -348,7 +376,7 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
         viewKey = v ? QString::fromLatin1(v->key) : QString();
     }
     const View* view = viewByKey(viewKey);
-    if (!view || (view->list && !window_.ServerLive())) return;
+    if (!view || (view->listed && !window_.ServerLive())) return;
     const QString window = QString::fromLatin1(view->window);
     const platform::ui::FormGuard guard(&window_);
     bool created = false;
@@ -369,7 +397,7 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
         platform::msgloop::DoEvents();
         if (!guard || !shown || !platform::ui::isFormLoaded(shown)) return;
         setCurrentWindow(window);
-        SelectNavItem(serverGroup(), QStringLiteral("DOMN.DOMAINS"));
+        SelectNavItem(serverGroup(), QString::fromLatin1(view->navItem));
         platform::msgloop::DoEvents();
     } else if (viewKey == QLatin1String("CUSTOMDOMAINS")) {
         if (modGeneral::IsBusy()) return;
@@ -393,10 +421,7 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
         if (!shown) return;
         setCurrentWindow(window);
         if (!guard) return;
-        if (auto* search = shown->findChild<QLineEdit*>(QStringLiteral("txtSearch"))) {
-            search->selectAll();
-            search->setFocus();
-        }
+        if (auto* search = dynamic_cast<IMailboxSearch*>(shown)) search->FocusSearchBox();
     } else if (viewKey == QLatin1String("MAILBOXES")) {
         QPointer<QWidget> shown = LoadedView(window);
         if (!shown) {

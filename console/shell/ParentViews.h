@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,19 @@ class ListView;
 class ParentViews {
 public:
     explicit ParentViews(fApp_Parent& window);
+
+    // An item of the connected server's navigation group: its caption, icon and key.
+    struct ServerItem {
+        QString caption;
+        QString icon;
+        QString key;
+    };
+    // The server group's items, one per view it brings up, in the order the group shows them.
+    static QList<ServerItem> ServerItems();
+    // The view key ("DOMAINS") a navigation item key ("DOMN.DOMAINS") brings up; empty for none.
+    static QString ViewOfNavItem(const QString& itemKey);
+    // The key of a view's navigation item; empty for a view without one.
+    static QString NavItemOfView(const QString& viewKey);
 
     QString CurrentWindow() const { return CurrentViewName_; }
     void setCurrentWindow(const QString& name);

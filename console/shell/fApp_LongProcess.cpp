@@ -134,6 +134,28 @@ int fApp_LongProcess::ExecProcess(const QString& taskString, bool useProgressBar
     return taskResult_;
 }
 
+void fApp_LongProcess::ShowProgressBar() {
+    anmProgress_->stop();
+    anmProgress_->hide();
+    pgbProgress_->setRange(0, 100);
+    pgbProgress_->setValue(0);
+    pgbProgress_->show();
+}
+
+void fApp_LongProcess::ShowAnimation() {
+    anmProgress_->show();
+    anmProgress_->play();
+    pgbProgress_->hide();
+}
+
+int fApp_LongProcess::Progress() const {
+    return pgbProgress_->value();
+}
+
+void fApp_LongProcess::setProgress(int percent) {
+    pgbProgress_->setValue(percent);
+}
+
 void fApp_LongProcess::tmrProcess_Timer() {
     tmrProcess_.stop();
     const qsizetype colon = taskString_.indexOf(QLatin1Char(':'));

@@ -50,6 +50,13 @@ public:
     // body answered, 1 for a name no body answers to, 3 when the disconnect unloaded the window.
     int ExecProcess(const QString& taskString, bool useProgressBar) override;
 
+    void ShowProgressBar() override;
+    void ShowAnimation() override;
+    int Progress() const override;
+    void setProgress(int percent) override;
+    void MarkConnectionLost() override { connectionLost_ = true; }
+    bool ConnectionLost() const override { return connectionLost_; }
+
     int TickCount() const { return tickCount_; }
     void TimerStart();
     void TimerStop();
@@ -81,5 +88,6 @@ private:
     int taskResult_ = 0;
     bool onTopFlag_ = false;
     int tickCount_ = 0;
+    bool connectionLost_ = false;
     QPointer<QWidget> refForm_;
 };

@@ -100,12 +100,9 @@ struct FilterKind {
 const FilterKind kFilterKinds[] = {
     {"DOMAIN:", "DOMAIN", "Domain"}, {"USER:", "MAILBOX", "Mailbox"}, {"PASSWORD:", "PASSWORD", "Password"}};
 
-// The loaded views whose lists follow the grid-line preference, by window and list name.
-const char* const kGridViews[][2] = {{"fDomain_List", "lvDomains"},
-                                     {"fUser_List", "lvUsers"},
-                                     {"fCustDomain_List", "lvCDomains"},
-                                     {"fUser_Search", "lvUsers"},
-                                     {"fFroz_List", "lvMessages"}};
+// The loaded views whose lists follow the grid-line preference.
+const char* const kGridViews[] = {"fDomain_List", "fUser_List", "fCustDomain_List", "fUser_Search",
+                                  "fFroz_List"};
 
 // The views that hide what the security hides, refreshed in this order after Lock and Unlock.
 const char* const kSecuredViews[] = {"fDomain_List", "fUser_List", "fCustDomain_List", "fUser_Search"};
@@ -494,10 +491,9 @@ void fApp_Options::Okay() {
         for (int i : kStoreOrder)
             if (i < lvOptions->count()) kOptionRows[i].store(*preferences, lvOptions->item(i)->checked());
         const bool grid = preferences->ShowGridLines();
-        for (const auto& view : kGridViews)
-            if (QWidget* window = platform::ui::loadedForm(QLatin1String(view[0])))
-                if (auto* list = window->findChild<ListView*>(QLatin1String(view[1])))
-                    list->setGridLines(grid);
+        for (const char* name : kGridViews)
+            if (auto* view = dynamic_cast<IViewWindow*>(platform::ui::loadedForm(QLatin1String(name))))
+                if (ListView* list = view->List()) list->setGridLines(grid);
         lvOptions->setGridLines(grid);
         // A registry that cannot be written must not end the program: the preferences stay as
         // set for this run.

@@ -20,7 +20,10 @@ fApp_Progress::fApp_Progress(QWidget* parent) : platform::ui::Form(parent) {
     Progress_->setObjectName(QStringLiteral("Progress"));
     cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    connect(cmdCancel_, &QPushButton::clicked, cmdCancel_, [this] { cmdCancel_->setEnabled(false); });
+    connect(cmdCancel_, &QPushButton::clicked, cmdCancel_, [this] {
+        cancelled_ = true;
+        cmdCancel_->setEnabled(false);
+    });
     setCancelButton(cmdCancel_);
 
     auto* layout = new QVBoxLayout(this);
@@ -46,4 +49,21 @@ void fApp_Progress::setIsOnTop(bool onTop) {
     } else {
         OnTop::MakeNormal(this);
     }
+}
+
+void fApp_Progress::setStatus(const QString& text) {
+    lblStatus_->setText(text);
+}
+
+void fApp_Progress::setProgressRange(int minimum, int maximum) {
+    Progress_->setMinimum(minimum);
+    Progress_->setMaximum(maximum);
+}
+
+void fApp_Progress::setProgress(int value) {
+    Progress_->setValue(value);
+}
+
+void fApp_Progress::DisableCancel() {
+    cmdCancel_->setEnabled(false);
 }

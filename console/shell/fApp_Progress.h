@@ -21,6 +21,11 @@ public:
 
     bool IsOnTop() const { return onTopFlag_; }
     void setIsOnTop(bool onTop) override;
+    void setStatus(const QString& text) override;
+    void setProgressRange(int minimum, int maximum) override;
+    void setProgress(int value) override;
+    bool Cancelled() const override { return cancelled_; }
+    void DisableCancel() override;
 
     QLabel* lblStatus() const { return lblStatus_; }
     platform::comctl::ProgressBar* Progress() const { return Progress_; }
@@ -31,4 +36,5 @@ private:
     platform::comctl::ProgressBar* Progress_;
     QPushButton* cmdCancel_;
     bool onTopFlag_ = false;
+    bool cancelled_ = false;
 };

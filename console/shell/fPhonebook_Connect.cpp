@@ -1,5 +1,6 @@
 #include "fPhonebook_Connect.h"
 
+#include "ParentViews.h"
 #include "console/foundation/DialogKit.h"
 #include "fApp_Parent.h"
 #include "fApp_Welcome.h"
@@ -363,18 +364,8 @@ void fPhonebook_Connect::AddServerGroup(const QString& address) {
     modStartup::ConnectedServerAddress = address;
     group->setIconsType(1);
     group->setSelected(true);
-    struct Item {
-        const char* caption;
-        const char* icon;
-        const char* key;
-    };
-    for (const Item& i : {Item{"Local Domains", "DOMAIN", "DOMN.DOMAINS"},
-                          Item{"Custom Domains", "CUSTOMDOMAIN", "DOMN.CUSTOM"},
-                          Item{"Search for Mailboxes", "MAILBOXSEARCH", "DOMN.SEARCH"},
-                          Item{"POP3 Connectors", "POP3CONNECTOR", "DOMN.POP3CONN"},
-                          Item{"Undeliverable Messages", "UNDELIVERABLE", "DOMN.FROZLIST"}})
-        main_->AddNavigationItem(group, QString::fromLatin1(i.caption), QString::fromLatin1(i.icon),
-                                 QString::fromLatin1(i.key));
+    for (const ParentViews::ServerItem& item : ParentViews::ServerItems())
+        main_->AddNavigationItem(group, item.caption, item.icon, item.key);
 }
 
 void fPhonebook_Connect::Connect() {
@@ -522,7 +513,7 @@ void fPhonebook_Connect::Connect() {
 
     // The domain list, when the administrator wants it at once; it talks to the server.
     if (modStartup::Preferences && modStartup::Preferences->DisplayDomains()) {
-        main->ClickOfficeButton(address, QStringLiteral("DOMN.DOMAINS"));
+        main->ClickOfficeButton(address, ParentViews::NavItemOfView(QStringLiteral("DOMAINS")));
         if (!main) return;
         if (modStartup::ServerObject != server || server->PortStatus() != 7) {
             // The connection went while the list loaded; the disconnect has tidied up.

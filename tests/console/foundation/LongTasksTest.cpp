@@ -16,6 +16,12 @@ public:
     QWidget* RefForm() const override { return nullptr; }
     void setRefForm(QWidget*) override {}
     int ExecProcess(const QString&, bool) override { return 1; }
+    void ShowProgressBar() override {}
+    void ShowAnimation() override {}
+    int Progress() const override { return 0; }
+    void setProgress(int) override {}
+    void MarkConnectionLost() override {}
+    bool ConnectionLost() const override { return false; }
 
     QWidget widget;
     QString caption;

@@ -1,6 +1,7 @@
 #include "console/frozen/fFroz_List.h"
 #include "FrozenFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/IProgressWindow.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using platform::comctl::ListItem;
@@ -238,6 +240,58 @@ TEST_F(fFroz_ListTest, CancelDuringTheThirdDeleteStopsBeforeTheFourth) {
     EXPECT_EQ(sent(), (QStringList{"FROZDEL", "FROZDEL", "FROZDEL", "FROZLIST"}));
     EXPECT_EQ(v.ListCount(), 7);
     EXPECT_EQ(countLine(), "There are a total of 7 messages listed that could not be delivered.");
+}
+
+// A progress window with none of fApp_Progress's controls: it notes what the caller asks of it
+// and reports Cancel pressed once the bar has reached `cancelAt`.
+class NotingProgress : public platform::ui::Form, public IProgressWindow {
+public:
+    NotingProgress(QStringList& notes, int cancelAt) : notes_(notes), cancelAt_(cancelAt) {
+        setObjectName(QStringLiteral("fApp_Progress"));
+    }
+    void setIsOnTop(bool onTop) override {
+        notes_ << (onTop ? QStringLiteral("on top") : QStringLiteral("not on top"));
+    }
+    void setStatus(const QString& text) override { notes_ << QStringLiteral("status '%1'").arg(text); }
+    void setProgressRange(int minimum, int maximum) override {
+        notes_ << QStringLiteral("range %1-%2").arg(minimum).arg(maximum);
+    }
+    void setProgress(int value) override {
+        notes_ << QStringLiteral("at %1").arg(value);
+        value_ = value;
+    }
+    bool Cancelled() const override { return value_ >= cancelAt_; }
+    void DisableCancel() override { notes_ << QStringLiteral("no cancel"); }
+
+private:
+    QStringList& notes_;
+    int cancelAt_;
+    int value_ = 0;
+};
+
+TEST_F(fFroz_ListTest, DeleteAllDrivesTheProgressWindowThroughItsInterface) {
+    addMessages(4);
+    fFroz_List& v = filled();
+    QStringList notes;
+    platform::ui::registerFormCreator(QStringLiteral("fApp_Progress"),
+                                      [&notes] { return new NotingProgress(notes, 2); });
+    ui.message(testing::StartsWith("WARNING!  You are about to delete all"), Answer::Yes);
+    ui.message("2 undeliverable messages have been deleted.");
+    ui.message("Operation interrupted by user.").icon(uiseam::Icon::Exclamation);
+    expectLongTask();
+    v.DeleteAll();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(sent(), (QStringList{"FROZDEL", "FROZDEL", "FROZLIST"}));
+    ASSERT_EQ(notes.size(), 8);
+    EXPECT_EQ(notes.mid(0, 3), (QStringList{"status ''", "range 0-4", "on top"}));
+    EXPECT_EQ(notes.at(3), "at 1");
+    EXPECT_THAT(notes.at(4).toStdString(), testing::MatchesRegex("status 'Removing m0[1-4]\\.\\.\\.'"));
+    EXPECT_EQ(notes.at(5), "at 2");
+    EXPECT_THAT(notes.at(6).toStdString(), testing::MatchesRegex("status 'Removing m0[1-4]\\.\\.\\.'"));
+    EXPECT_NE(notes.at(4), notes.at(6));
+    EXPECT_EQ(notes.at(7), "not on top");
+    EXPECT_EQ(platform::ui::loadedForm("fApp_Progress"), nullptr);
+    EXPECT_EQ(v.ListCount(), 2);
 }
 
 TEST_F(fFroz_ListTest, ALostConnectionClosesTheViewAndSendsNothingMore) {

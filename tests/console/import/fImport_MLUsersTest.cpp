@@ -97,6 +97,7 @@ protected:
         const bool result = body(*window, argument);
         EXPECT_FALSE(window->isVisible());
         barValues = window->pgbProgress()->value();
+        markedLost = window->ConnectionLost();
         platform::ui::unload(window);
         return result;
     }
@@ -143,6 +144,7 @@ protected:
 
     QPointer<fImport_MLUsers> wizard;
     int barValues = -1;
+    bool markedLost = false;
 
 private:
     QTemporaryDir dir_;
@@ -500,6 +502,33 @@ TEST_F(MemberImport, ExistingListsAreCopiedAndTheTargetFetchedAgain) {
     }));
     EXPECT_EQ(take(), (QList<QByteArray>{"MLUSERADD\ta.com\tteam\tann@x.com\tRW",
                                          "MLUSERADD\ta.com\tteam\tBo@y.com\tRA"}));
+}
+
+TEST_F(MemberImport, TheListTasksMarkTheWindowWhenTheConnectionIsGone) {
+    struct Case {
+        const char* name;
+        bool (*body)(ILongTask&, const QString&);
+        QString argument;
+    };
+    const Case cases[] = {
+        {"copying members", MemberImportTasks::TaskImportMLUser, QStringLiteral("R,staff@a.com")},
+        {"checking the lists", MemberImportTasks::TaskImportValidML, QString()},
+    };
+    wizard = new fImport_MLUsers;
+    wizard->txtMLists()->setText(QStringLiteral("staff@a.com"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(task(c.body, c.argument));
+        EXPECT_FALSE(markedLost);
+    }
+    // The console has let go of the server operations: no task asks, each marks the window.
+    modStartup::ServerOperations.reset();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(task(c.body, c.argument));
+        EXPECT_TRUE(markedLost);
+    }
+    EXPECT_EQ(take(), QList<QByteArray>{"USERLIST\ta.com\tstaff"});
 }
 
 TEST_F(MemberImport, ALostConnectionEndsTheWizardSilently) {

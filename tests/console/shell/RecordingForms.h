@@ -8,7 +8,6 @@
 #include "console/foundation/ICustomMailbox.h"
 #include "console/foundation/IDomainList.h"
 #include "console/foundation/IFrozenList.h"
-#include "console/foundation/IMailboxSearch.h"
 #include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/IUpdateView.h"
 #include "console/shell/IOptionsWindow.h"
@@ -30,11 +29,7 @@ struct CallLog {
     }
 };
 
-class RecordingView : public StandInView,
-                      public IMailboxSearch,
-                      public IFrozenList,
-                      public IUpdateView,
-                      public IDomainList {
+class RecordingView : public StandInView, public IFrozenList, public IUpdateView, public IDomainList {
     Q_OBJECT
 public:
     using StandInView::StandInView;

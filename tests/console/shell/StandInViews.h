@@ -1,8 +1,10 @@
 #pragma once
 
 // Stand-ins for the server views and the domain chooser, which the main window reaches only
-// through the form factory by window name, IViewWindow, IMailboxView and IDomainChooser.
+// through the form factory by window name, IViewWindow, IMailboxView, IMailboxSearch and
+// IDomainChooser.
 #include "console/foundation/IDomainChooser.h"
+#include "console/foundation/IMailboxSearch.h"
 #include "console/foundation/IMailboxView.h"
 #include "console/foundation/IViewWindow.h"
 #include "platform/comctl/ListView.h"
@@ -14,16 +16,16 @@
 #include <QStringList>
 #include <functional>
 
-class StandInView : public platform::ui::Form, public IViewWindow, public IMailboxView {
+class StandInView : public platform::ui::Form,
+                    public IViewWindow,
+                    public IMailboxView,
+                    public IMailboxSearch {
 public:
     StandInView(const QString& name, const QString& listName) {
         setObjectName(name);
         list = new platform::comctl::ListView(this);
         list->setObjectName(listName);
-        if (name == QLatin1String("fUser_Search")) {
-            search = new QLineEdit(QStringLiteral("*@*"), this);
-            search->setObjectName(QStringLiteral("txtSearch"));
-        }
+        if (name == QLatin1String("fUser_Search")) search = new QLineEdit(QStringLiteral("*@*"), this);
     }
     int ListStyle() const override { return style; }
     void setListStyle(int s) override { style = s; }
@@ -37,6 +39,18 @@ public:
     void setDomain(const QString& d) override { domain = d; }
     bool ShowExtra(const QString&, bool) override { return true; }
     using IViewWindow::ShowExtra;
+    platform::comctl::ListView* List() const override { return list; }
+    // The search view's members; only its stand-in has a box.
+    void setSearchText(const QString&) override {}
+    void ResetList() override {}
+    void setSearchBoxText(const QString& text) override {
+        if (search) search->setText(text);
+    }
+    void FocusSearchBox() override {
+        if (!search) return;
+        search->selectAll();
+        search->setFocus();
+    }
 
     platform::comctl::ListView* list;
     QLineEdit* search = nullptr;

@@ -168,3 +168,20 @@ TEST(ProgressWindow, CancelOnlyDisablesItself) {
     EXPECT_FALSE(progress->windowFlags() & Qt::WindowStaysOnTopHint);
     platform::ui::unload(progress);
 }
+
+TEST(ProgressWindow, OnlyThePressOfCancelCountsAsCancelled) {
+    fApp_Progress window;
+    IProgressWindow& progress = window;
+    window.show();
+    EXPECT_FALSE(progress.Cancelled());
+    // Work that can no longer stop takes Cancel away; that is no press.
+    progress.DisableCancel();
+    EXPECT_FALSE(window.cmdCancel()->isEnabled());
+    EXPECT_FALSE(progress.Cancelled());
+
+    fApp_Progress pressed;
+    pressed.show();
+    QTest::keyClick(&pressed, Qt::Key_Escape);
+    EXPECT_TRUE(static_cast<IProgressWindow&>(pressed).Cancelled()) << "Escape presses Cancel";
+    EXPECT_FALSE(pressed.cmdCancel()->isEnabled());
+}

@@ -73,6 +73,7 @@ public:
     ~ViewStandIn() override { platform::ui::unload(this); }
     int SecurityContext() const override { return context_; }
     void RefreshList(bool full) override { log_ << objectName() + (full ? ":full" : ":held"); }
+    ListView* List() const override { return list; }
 
     ListView* list;
 
