@@ -35,8 +35,7 @@ QLabel* NewLabel(QWidget* parent, const QString& text, QWidget* buddy) {
 
 } // namespace
 
-AccountAddDialog::AccountAddDialog(const Texts& texts, QWidget* parent)
-    : platform::ui::Form(parent), texts_(texts) {
+AccountAddDialog::AccountAddDialog(const Texts& texts, QWidget* parent) : EntryDialog(parent), texts_(texts) {
     setObjectName(QString::fromLatin1(texts.name));
     setWindowTitle(QString::fromLatin1(texts.caption));
 
@@ -75,10 +74,7 @@ AccountAddDialog::AccountAddDialog(const Texts& texts, QWidget* parent)
     resize(420, 360);
 
     connect(cmdAdd_, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        Cancelled_ = true;
-        hide();
-    });
+    CancelBy(cmdCancel_);
 
     preparePasswordConfirmation(lblPassword2_, txtPassword_, txtPassword2_);
 
@@ -119,21 +115,12 @@ void AccountAddDialog::setDomain(const QString& domain) {
     if (index >= 0) cmbDomain_->setCurrentIndex(index);
 }
 
-bool AccountAddDialog::Open() {
-    Cancelled_ = true;
-    showModal();
-    return !Cancelled_;
-}
-
 template <class Call> int AccountAddDialog::Step(Call call) {
     int result;
     do {
         result = call();
     } while (result != 0 && result != 1 && result != 3);
-    if (result == 3) {
-        Cancelled_ = true;
-        hide();
-    }
+    if (result == 3) CloseAsCancelled();
     return result;
 }
 
@@ -203,6 +190,5 @@ void AccountAddDialog::cmdAdd_Click() {
 
     Domain_ = modGeneral::ToListKey(cmbDomain_->currentText());
     Username_ = modGeneral::ToListKey(name);
-    Cancelled_ = false;
-    hide();
+    CloseAsConfirmed();
 }
