@@ -53,7 +53,7 @@ QString makeDownloadFolder(const QString& tempFile) {
 
 } // namespace
 
-fUpdate_Main::fUpdate_Main(QWidget* parent) : platform::ui::Form(parent) {
+fUpdate_Main::fUpdate_Main(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fUpdate_Main"));
     setWindowTitle(platform::ui::productName() + QStringLiteral(" Update"));
 
@@ -236,9 +236,7 @@ bool fUpdate_Main::RunUpdate() {
             QStringLiteral("Administrator level permissions to perform an update."));
         return false;
     }
-    const platform::ui::FormGuard guard(this);
-    showModal();
-    return guard && !cancelled_;
+    return RunModal();
 }
 
 void fUpdate_Main::SetButtons(bool enabled) {
@@ -391,8 +389,7 @@ void fUpdate_Main::Finish() {
             modStartup::UpdateInProgress = true;
         }
     }
-    cancelled_ = false;
-    hide();
+    CloseAsConfirmed();
 }
 
 void fUpdate_Main::cmdBack_Click() {
@@ -405,8 +402,7 @@ void fUpdate_Main::cmdBack_Click() {
 }
 
 void fUpdate_Main::cmdCancel_Click() {
-    cancelled_ = true;
-    hide();
+    CloseAsCancelled();
 }
 
 void fUpdate_Main::cmdReleaseNotes_Click() {
@@ -420,6 +416,5 @@ void fUpdate_Main::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    cancelled_ = true;
-    platform::ui::Form::closeEvent(e);
+    EntryDialog::closeEvent(e);
 }
