@@ -36,7 +36,7 @@ std::shared_ptr<cvcomm121::ICustDomain> heldItem(const QString& key) {
 
 } // namespace
 
-fCustDomain_Info::fCustDomain_Info(QWidget* parent) : Form(parent) {
+fCustDomain_Info::fCustDomain_Info(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fCustDomain_Info"));
     pbIcon_ = new platform::ui::PictureBox(this);
     pbIcon_->setObjectName(QStringLiteral("pbIcon"));
@@ -74,7 +74,7 @@ fCustDomain_Info::fCustDomain_Info(QWidget* parent) : Form(parent) {
 
     setCancelButton(cmdCancel_);
     connect(cmdOk_, &QPushButton::clicked, this, &fCustDomain_Info::cmdOk_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] { Finish(false); });
+    CancelBy(cmdCancel_);
     connect(actions_, &CustomActionList::reloadRequested, this, [this] { LoadActions(); });
 
     // The existence test of OK rests on the collection: fetch it once if it never was.
@@ -90,17 +90,11 @@ fCustDomain_Info::fCustDomain_Info(QWidget* parent) : Form(parent) {
     modGeneral::DrawIcon(QStringLiteral("CUSTOMDOMAIN"), 48, *pbIcon_);
 }
 
-void fCustDomain_Info::Finish(bool saved) {
-    Saved_ = saved;
-    hide();
-}
-
 void fCustDomain_Info::warn(const QString& text) {
     platform::ui::msgBox(text, platform::ui::Buttons::OK, platform::ui::Icon::Exclamation);
 }
 
 bool fCustDomain_Info::EditCustom(const QString& sCustomDomain) {
-    Saved_ = false;
     // The connection went while the collection was fetched: nothing more is sent.
     if (lost_) return false;
     updateMode_ = !sCustomDomain.isEmpty();
@@ -126,9 +120,7 @@ bool fCustDomain_Info::EditCustom(const QString& sCustomDomain) {
         lblCustDomain_->setEnabled(true);
         actions_->SetLines({});
     }
-    const platform::ui::FormGuard guard(this);
-    showModal();
-    return guard && Saved_;
+    return RunModal();
 }
 
 bool fCustDomain_Info::LoadActions() {
@@ -136,7 +128,6 @@ bool fCustDomain_Info::LoadActions() {
     const auto commands = modStartup::ServerOperations;
     if (!commands) return false;
     if (!heldItem(Tag_)) {
-        Saved_ = false;
         warn(QStringLiteral("Could not retrieve custom domain."));
         return false;
     }
@@ -144,12 +135,11 @@ bool fCustDomain_Info::LoadActions() {
     const int result = UntilFinal([&] { return commands->CustDomGet(Tag_); });
     if (!guard) return false;
     if (result == 3) {
-        Finish(false);
+        CloseAsCancelled();
         return false;
     }
     const auto item = result == 0 ? heldItem(Tag_) : nullptr;
     if (!item) {
-        Saved_ = false;
         warn(QStringLiteral("Could not retrieve custom domain."));
         return false;
     }
@@ -198,7 +188,7 @@ void fCustDomain_Info::cmdOk_Click() {
     QString failure;
     if (actions_->count() == 0) {
         if (!updateMode_) {
-            Finish(false);
+            CloseAsCancelled();
             return;
         }
         const QString crlf = QStringLiteral("\r\n");
@@ -234,12 +224,10 @@ void fCustDomain_Info::cmdOk_Click() {
         }
     }
     if (!guard) return;
-    if (result == 0) {
-        Finish(true);
-    } else if (result == 3) {
-        Finish(false); // the console has already disconnected
-    } else {
-        Saved_ = false;
+    if (result == 0)
+        CloseAsConfirmed();
+    else if (result == 3)
+        CloseAsCancelled(); // the console has already disconnected
+    else
         warn(failure);
-    }
 }

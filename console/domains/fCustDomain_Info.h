@@ -1,7 +1,7 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/INewObjectDialogs.h"
-#include "platform/ui/Form.h"
 
 class CustomActionList;
 class QLabel;
@@ -14,7 +14,7 @@ class PictureBox;
 
 // Adds a custom domain to the server or edits one: its name and its list of custom actions.
 // A custom domain exists only while it has actions: saving an empty list deletes it.
-class fCustDomain_Info : public platform::ui::Form, public ICustomDomainEditor {
+class fCustDomain_Info : public EntryDialog, public ICustomDomainEditor {
     Q_OBJECT
 public:
     explicit fCustDomain_Info(QWidget* parent = nullptr);
@@ -33,8 +33,6 @@ public:
     QPushButton* cmdCancel() const { return cmdCancel_; }
 
 private:
-    // Ends the dialog with the given result.
-    void Finish(bool saved);
     bool CheckName();
     void cmdOk_Click();
     void warn(const QString& text);
@@ -46,7 +44,6 @@ private:
     QPushButton* cmdOk_;
     QPushButton* cmdCancel_;
     QString Tag_;
-    bool Saved_ = false;
     bool updateMode_ = false;
     bool lost_ = false; // the connection went while the window loaded
 };

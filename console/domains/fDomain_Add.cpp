@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-fDomain_Add::fDomain_Add(QWidget* parent) : Form(parent) {
+fDomain_Add::fDomain_Add(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fDomain_Add"));
     setWindowTitle(QStringLiteral("Add a New Domain"));
     pbIcon_ = new platform::ui::PictureBox(this);
@@ -50,17 +50,12 @@ fDomain_Add::fDomain_Add(QWidget* parent) : Form(parent) {
     resize(380, 200);
 
     connect(cmdAdd_, &QPushButton::clicked, this, &fDomain_Add::cmdAdd_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        Cancelled_ = true;
-        hide();
-    });
+    CancelBy(cmdCancel_);
     modGeneral::DrawIcon(QStringLiteral("DOMAIN"), 48, *pbIcon_);
 }
 
 bool fDomain_Add::AddDomain() {
-    Cancelled_ = true;
-    showModal();
-    return !Cancelled_;
+    return RunModal();
 }
 
 void fDomain_Add::cmdAdd_Click() {
@@ -77,11 +72,9 @@ void fDomain_Add::cmdAdd_Click() {
     const int result = UntilFinal([&] { return commands->DomainAdd(name); });
     if (!guard) return;
     if (result == 0) {
-        Cancelled_ = false;
         Domain_ = modGeneral::ToListKey(name);
-        hide();
+        CloseAsConfirmed();
     } else if (result == 3) {
-        Cancelled_ = true;
-        hide();
+        CloseAsCancelled();
     }
 }

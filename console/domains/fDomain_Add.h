@@ -1,7 +1,7 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/INewObjectDialogs.h"
-#include "platform/ui/Form.h"
 
 class QLineEdit;
 class QPushButton;
@@ -11,7 +11,7 @@ class PictureBox;
 }
 
 // "Add a New Domain": asks for the name of a new domain and creates it on the server.
-class fDomain_Add : public platform::ui::Form, public IDomainAdd {
+class fDomain_Add : public EntryDialog, public IDomainAdd {
     Q_OBJECT
 public:
     explicit fDomain_Add(QWidget* parent = nullptr);
@@ -33,5 +33,4 @@ private:
     QPushButton* cmdAdd_;
     QPushButton* cmdCancel_;
     QString Domain_;
-    bool Cancelled_ = true;
 };

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-fDomain_Chooser::fDomain_Chooser(QWidget* parent) : Form(parent) {
+fDomain_Chooser::fDomain_Chooser(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fDomain_Chooser"));
     setWindowTitle(QStringLiteral("Domain Chooser"));
     auto* lblDescription = new QLabel(
@@ -40,13 +40,9 @@ fDomain_Chooser::fDomain_Chooser(QWidget* parent) : Form(parent) {
 
     connect(cmdOk_, &QPushButton::clicked, this, [this] {
         chosen_ = modGeneral::ToListKey(cmbDomain_->currentText());
-        Cancelled_ = false;
-        hide();
+        CloseAsConfirmed();
     });
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        Cancelled_ = true;
-        hide();
-    });
+    CancelBy(cmdCancel_);
 
     const auto server = modStartup::ServerObject;
     const auto security = modStartup::AccessSecurity;
@@ -60,9 +56,8 @@ fDomain_Chooser::fDomain_Chooser(QWidget* parent) : Form(parent) {
 }
 
 bool fDomain_Chooser::ChooseDomain(QString& sDomain) {
-    Cancelled_ = true;
     chosen_.clear();
-    showModal();
-    sDomain = Cancelled_ ? QString() : chosen_;
-    return !Cancelled_;
+    const bool chosen = RunModal();
+    sDomain = chosen ? chosen_ : QString();
+    return chosen;
 }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/IDomainChooser.h"
-#include "platform/ui/Form.h"
 
 class QComboBox;
 class QPushButton;
 
 // "Domain Chooser": picks the domain whose mailboxes the mailbox view shows.
-class fDomain_Chooser : public platform::ui::Form, public IDomainChooser {
+class fDomain_Chooser : public EntryDialog, public IDomainChooser {
     Q_OBJECT
 public:
     explicit fDomain_Chooser(QWidget* parent = nullptr);
@@ -24,5 +24,4 @@ private:
     QPushButton* cmdOk_;
     QPushButton* cmdCancel_;
     QString chosen_;
-    bool Cancelled_ = true;
 };

@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-fDomain_Delete::fDomain_Delete(QWidget* parent) : Form(parent) {
+fDomain_Delete::fDomain_Delete(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fDomain_Delete"));
     setWindowTitle(QStringLiteral("Delete Existing Domain"));
     pbIcon_ = new platform::ui::PictureBox(this);
@@ -63,20 +63,15 @@ fDomain_Delete::fDomain_Delete(QWidget* parent) : Form(parent) {
 
     setCancelButton(cmdCancel_);
     connect(cmdDelete_, &QPushButton::clicked, this, &fDomain_Delete::cmdDelete_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        Cancelled_ = true;
-        hide();
-    });
+    CancelBy(cmdCancel_);
     modGeneral::DrawIcon(QStringLiteral("DOMAIN"), 48, *pbIcon_);
 }
 
 bool fDomain_Delete::DeleteDomain(const QString& sDomain) {
-    Cancelled_ = true;
     domain_ = sDomain;
     lblDomain_->setText(
         platform::ui::breakableWords(modGeneral::FromListKey(sDomain), QFontMetrics(lblDomain_->font()), 0));
-    showModal();
-    return !Cancelled_;
+    return RunModal();
 }
 
 void fDomain_Delete::cmdDelete_Click() {
@@ -94,8 +89,8 @@ void fDomain_Delete::cmdDelete_Click() {
     QString domain = domain_;
     const int result = UntilFinal([&] { return commands->DomainDelete(domain); });
     if (!guard) return;
-    if (result == 0 || result == 3) {
-        Cancelled_ = result != 0;
-        hide();
-    }
+    if (result == 0)
+        CloseAsConfirmed();
+    else if (result == 3)
+        CloseAsCancelled();
 }

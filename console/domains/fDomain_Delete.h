@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "console/foundation/EntryDialog.h"
 
 class QCheckBox;
 class QLabel;
@@ -11,7 +11,7 @@ class PictureBox;
 }
 
 // "Delete Existing Domain": confirms the deletion of one domain and deletes it on the server.
-class fDomain_Delete : public platform::ui::Form {
+class fDomain_Delete : public EntryDialog {
     Q_OBJECT
 public:
     explicit fDomain_Delete(QWidget* parent = nullptr);
@@ -34,5 +34,4 @@ private:
     QPushButton* cmdDelete_;
     QPushButton* cmdCancel_;
     QString domain_;
-    bool Cancelled_ = true;
 };

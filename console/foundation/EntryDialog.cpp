@@ -3,6 +3,7 @@
 #include "DialogKit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
+#include "platform/ui/Forms.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,11 @@ void EntryDialog::CloseAsConfirmed() {
 void EntryDialog::CloseAsCancelled() {
     cancelled_ = true;
     hide();
+}
+
+void EntryDialog::UnloadAsCancelled() {
+    CloseAsCancelled();
+    platform::ui::unload(this);
 }
 
 void EntryDialog::ShowLocked(QWidget* box, bool locked) {

@@ -48,9 +48,14 @@ protected:
     // Shows the dialog modally; true when the user confirmed and the dialog still exists.
     bool RunModal() { return Run() == Outcome::Confirmed; }
 
-    // Hide the dialog, ending the modal run as confirmed or as cancelled.
+    // Hide the dialog, ending the modal run as confirmed or as cancelled. A dialog that changes
+    // the server itself closes as confirmed once the server took the change, so its caller
+    // shows it.
     void CloseAsConfirmed();
     void CloseAsCancelled();
+    // After a lost connection: ends the run as cancelled and unloads the dialog, so Run reports
+    // Unloaded and the caller touches nothing of it.
+    void UnloadAsCancelled();
 
     // What the confirming button checks before the dialog closes as confirmed: false leaves it
     // open (the check has told the user why).

@@ -36,7 +36,7 @@ constexpr qint32 kDirectDownload = 50000;
 
 } // namespace
 
-fFroz_MessageInfo::fFroz_MessageInfo(QWidget* parent) : Form(parent) {
+fFroz_MessageInfo::fFroz_MessageInfo(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fFroz_MessageInfo"));
     setWindowTitle(QStringLiteral("Undeliverable Message"));
     // No close box, no minimise or maximise: the window's own buttons end it.
@@ -154,7 +154,6 @@ fFroz_MessageInfo::fFroz_MessageInfo(QWidget* parent) : Form(parent) {
 }
 
 bool fFroz_MessageInfo::ViewMessage(const QString& sMessage) {
-    result_ = true;
     message_ = sMessage;
     const platform::ui::FormGuard guard(this);
     const bool loaded = pMessageInfoLoad();
@@ -162,14 +161,11 @@ bool fFroz_MessageInfo::ViewMessage(const QString& sMessage) {
     if (!loaded) {
         if (const auto message = FrozenQueue::Find(message_)) message->ClearMessage();
         parsed_.reset();
-        result_ = false;
         return false;
     }
     tcFileInfo_->setSelectedIndex(0);
     TabSwitch();
-    showModal();
-    if (!guard) return false;
-    return result_;
+    return RunModal();
 }
 
 bool fFroz_MessageInfo::pMessageInfoLoad() {
@@ -207,7 +203,7 @@ void fFroz_MessageInfo::cmdDownload_Click() {
     if (!guard) return;
     if (result == 1) return;
     if (result == 3) {
-        CloseLost();
+        CloseAsCancelled(); // the connection was lost
         return;
     }
 
@@ -272,39 +268,27 @@ void fFroz_MessageInfo::cmdDelete_Click() {
                              platform::ui::Buttons::YesNo,
                              platform::ui::Icon::None) != platform::ui::Answer::Yes)
         return;
-    if (pMessageChange(true)) {
-        result_ = true;
-        hide();
-    }
+    if (pMessageChange(true)) CloseAsConfirmed();
 }
 
 void fFroz_MessageInfo::cmdReschedule_Click() {
     if (working_) return;
-    if (pMessageChange(false)) {
-        result_ = true;
-        hide();
-    }
+    if (pMessageChange(false)) CloseAsConfirmed();
 }
 
 bool fFroz_MessageInfo::pMessageChange(bool remove) {
     const platform::ui::FormGuard guard(this);
     const int result = FrozenQueue::Change(message_, remove);
     if (!guard) return false;
-    if (result == 3) CloseLost();
+    if (result == 3) CloseAsCancelled(); // the connection was lost
     return result == 0;
-}
-
-void fFroz_MessageInfo::CloseLost() {
-    result_ = false;
-    hide();
 }
 
 void fFroz_MessageInfo::cmdClose_Click() {
     if (working_) return;
     if (const auto message = FrozenQueue::Find(message_)) message->ClearMessage();
     parsed_.reset();
-    result_ = false;
-    hide();
+    CloseAsCancelled();
 }
 
 void fFroz_MessageInfo::closeEvent(QCloseEvent* event) {
@@ -346,5 +330,5 @@ void fFroz_MessageInfo::PlacePanels() {
 bool fFroz_MessageInfo::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tcFileInfo_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         PlacePanels();
-    return Form::eventFilter(watched, event);
+    return EntryDialog::eventFilter(watched, event);
 }

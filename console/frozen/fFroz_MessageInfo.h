@@ -1,7 +1,7 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "cvmime10/IMessage.h"
-#include "platform/ui/Form.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@ class TabStrip;
 // above 50000 bytes) and parses it into a fresh MIME message on a worker thread while the
 // console keeps running, then lists its headers; View Message shows the parsed message. Delete
 // and Reschedule act on the server and close the window. A close request acts as Close.
-class fFroz_MessageInfo : public platform::ui::Form {
+class fFroz_MessageInfo : public EntryDialog {
     Q_OBJECT
 public:
     explicit fFroz_MessageInfo(QWidget* parent = nullptr);
@@ -70,8 +70,6 @@ private:
     bool pMessageChange(bool remove);
     void TabSwitch();
     void PlacePanels();
-    // Closes the window after a lost connection: the result is false.
-    void CloseLost();
     // Every button but those a running download must leave alone, enabled or not.
     void SetButtonsEnabled(bool enabled);
 
@@ -95,7 +93,6 @@ private:
     QString message_;
     qint32 size_ = 0;
     cvmime10::MessagePtr parsed_;
-    bool result_ = false;
     bool loadFailed_ = false;
     bool working_ = false;
 };

@@ -36,8 +36,7 @@ QLabel* NewLabel(QWidget* parent, const QString& text, QWidget* buddy) {
 
 } // namespace
 
-AccountAddDialog::AccountAddDialog(const Texts& texts, QWidget* parent)
-    : platform::ui::Form(parent), texts_(texts) {
+AccountAddDialog::AccountAddDialog(const Texts& texts, QWidget* parent) : EntryDialog(parent), texts_(texts) {
     setObjectName(QString::fromLatin1(texts.name));
     setWindowTitle(QString::fromLatin1(texts.caption));
 
@@ -76,10 +75,7 @@ AccountAddDialog::AccountAddDialog(const Texts& texts, QWidget* parent)
     resize(420, 360);
 
     connect(cmdAdd_, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        Cancelled_ = true;
-        hide();
-    });
+    CancelBy(cmdCancel_);
 
     preparePasswordConfirmation(lblPassword2_, txtPassword_, txtPassword2_);
 
@@ -120,18 +116,9 @@ void AccountAddDialog::setDomain(const QString& domain) {
     if (index >= 0) cmbDomain_->setCurrentIndex(index);
 }
 
-bool AccountAddDialog::Open() {
-    Cancelled_ = true;
-    showModal();
-    return !Cancelled_;
-}
-
 template <class Call> int AccountAddDialog::Step(Call call) {
     const int result = UntilFinal(call);
-    if (result == 3) {
-        Cancelled_ = true;
-        hide();
-    }
+    if (result == 3) CloseAsCancelled();
     return result;
 }
 
@@ -201,6 +188,5 @@ void AccountAddDialog::cmdAdd_Click() {
 
     Domain_ = modGeneral::ToListKey(cmbDomain_->currentText());
     Username_ = modGeneral::ToListKey(name);
-    Cancelled_ = false;
-    hide();
+    CloseAsConfirmed();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/INewObjectDialogs.h"
 #include "cvcomm121/CVUserType.h"
-#include "platform/ui/Form.h"
 
 #include <QList>
 #include <QPair>
@@ -24,7 +24,7 @@ class PictureBox;
 // the Add button that creates the account and writes its first variables, and Cancel. The
 // caller creates a fresh dialog, presets Domain, opens it and unloads it afterwards; on success
 // Domain and Username name the new account in key form.
-class AccountAddDialog : public platform::ui::Form, public IAccountAdd {
+class AccountAddDialog : public EntryDialog, public IAccountAdd {
     Q_OBJECT
 public:
     Q_INVOKABLE QString Domain() const override { return Domain_; }
@@ -68,8 +68,6 @@ protected:
     // A check box of the dialog's own, and the flag value it stands for: "1" ticked, "0" not.
     QCheckBox* NewCheck(const char* name, const char* text, bool ticked);
     static QString Flag(const QCheckBox* box);
-    // Shows the dialog modally; true once the account was created and all its settings written.
-    bool Open();
 
     // The dialog's own input check after the shared ones: a message, or nothing when all is well.
     virtual QString CheckMore() { return QString(); }
@@ -99,7 +97,6 @@ private:
 
     QString Domain_;
     QString Username_;
-    bool Cancelled_ = true;
     // The account this dialog created, as domain and name in key form; another Add for the same
     // account goes on after the creation.
     QString createdDomain_;

@@ -7,7 +7,6 @@
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/FormGuard.h"
-#include "platform/ui/Forms.h"
 #include "platform/ui/OleColor.h"
 #include "platform/ui/PictureBox.h"
 
@@ -48,7 +47,7 @@ QString DomainList(const QStringList& domains) {
 
 } // namespace
 
-fPop3Conn_Info::fPop3Conn_Info(QWidget* parent) : platform::ui::Form(parent) {
+fPop3Conn_Info::fPop3Conn_Info(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fPop3Conn_Info"));
     setWindowTitle(QStringLiteral("POP3 Connector"));
 
@@ -127,10 +126,7 @@ fPop3Conn_Info::fPop3Conn_Info(QWidget* parent) : platform::ui::Form(parent) {
     resize(560, 380);
 
     connect(cmdUpdate_, &QPushButton::clicked, this, &fPop3Conn_Info::cmdUpdate_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        result_ = false;
-        hide();
-    });
+    CancelBy(cmdCancel_);
 }
 
 QString fPop3Conn_Info::ReviewText(const QString& localDomain, const QString& localUser,
@@ -190,7 +186,6 @@ QString fPop3Conn_Info::ReviewText(const QString& localDomain, const QString& lo
 }
 
 bool fPop3Conn_Info::EditConnector(const QString& sKey) {
-    result_ = false;
     key_ = sKey;
     const auto connector = HeldConnector::Find(key_);
     if (!connector) return false;
@@ -207,9 +202,7 @@ bool fPop3Conn_Info::EditConnector(const QString& sKey) {
         lblDescription_->setText(QString::fromLatin1(k.description));
     }
 
-    const platform::ui::FormGuard guard(this);
-    showModal();
-    return guard && result_;
+    return RunModal();
 }
 
 void fPop3Conn_Info::cmdUpdate_Click() {
@@ -226,10 +219,8 @@ void fPop3Conn_Info::cmdUpdate_Click() {
         return;
     }
     if (!guard) return;
-    result_ = result == 0;
-    if (result == 3) {
-        platform::ui::unload(this);
-        return;
-    }
-    hide();
+    if (result == 3)
+        UnloadAsCancelled();
+    else
+        CloseAsConfirmed();
 }

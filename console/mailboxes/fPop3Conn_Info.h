@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "console/foundation/EntryDialog.h"
 
 class QCheckBox;
 class QFrame;
@@ -15,7 +15,7 @@ class PictureBox;
 // The review of one POP3 connector: its kind, what it does in plain sentences, and the switch
 // that turns it on and off, the only thing stored from here. Created for one EditConnector call
 // and unloaded by the caller.
-class fPop3Conn_Info : public platform::ui::Form {
+class fPop3Conn_Info : public EntryDialog {
     Q_OBJECT
 public:
     explicit fPop3Conn_Info(QWidget* parent = nullptr);
@@ -52,5 +52,4 @@ private:
     QPushButton* cmdCancel_;
 
     QString key_;
-    bool result_ = false;
 };

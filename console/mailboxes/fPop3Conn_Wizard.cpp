@@ -11,7 +11,6 @@
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
-#include "platform/ui/Forms.h"
 #include "platform/widgets/ctxUpDown.h"
 
 #include <QCheckBox>
@@ -78,7 +77,7 @@ QString fPop3Conn_Wizard::FormName(Edition edition) {
 }
 
 fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
-    : platform::ui::Form(parent), edition_(edition) {
+    : EntryDialog(parent), edition_(edition) {
     setObjectName(FormName(edition));
     setWindowTitle(QStringLiteral("POP3 Connector Wizard"));
 
@@ -223,10 +222,7 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
                           [this] { return ChosenAction() == Forward ? ForwardPage : DomainsPage; });
     connect(cmdBack_, &QPushButton::clicked, this, &fPop3Conn_Wizard::cmdBack_Click);
     connect(cmdNext_, &QPushButton::clicked, this, &fPop3Conn_Wizard::cmdNext_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        added_ = false;
-        hide();
-    });
+    CancelBy(cmdCancel_);
     wizard_->ShowOnly(ActionPage);
     resize(520, 460);
 }
@@ -254,10 +250,7 @@ void fPop3Conn_Wizard::BuildConnectionPage(QWidget* page) {
 }
 
 bool fPop3Conn_Wizard::GetConnector() {
-    added_ = false;
-    const platform::ui::FormGuard guard(this);
-    showModal();
-    return guard && added_;
+    return RunModal();
 }
 
 fPop3Conn_Wizard::Action fPop3Conn_Wizard::ChosenAction() const {
@@ -492,12 +485,9 @@ void fPop3Conn_Wizard::Finish() {
     });
     if (!guard) return;
     // A lost connection has closed the server's windows: this one goes too, without a word.
-    if (added == 3) return CloseAsCancelled();
-    if (added != 0) {
-        added_ = false;
-        return;
-    }
-    added_ = true;
+    if (added == 3) return UnloadAsCancelled();
+    if (added != 0) return;
+    // The connector stands from here: the wizard ends as confirmed unless the connection goes.
     // The server adds every connector switched on; one the user wants off is switched off at once,
     // before it can collect (and delete) remote mail.
     if (!chkEnabled_->isChecked()) {
@@ -505,17 +495,11 @@ void fPop3Conn_Wizard::Finish() {
             modGeneral::ToListKey(locUser + u':' + locDomain + u':' + extServer + u':' + extUser);
         const int switched = UntilFinalOnServer([&](ICommands& c) { return c.PopConnEnable(key, false); });
         if (!guard) return;
-        if (switched == 3) return CloseAsCancelled();
+        if (switched == 3) return UnloadAsCancelled();
         // The facade has told why the switch failed; the connector stands, switched on, and the
         // caller's list shows it so.
-        if (switched != 0) return hide();
+        if (switched != 0) return CloseAsConfirmed();
     }
     platform::ui::information(QStringLiteral("POP3 Connector added successfully."));
-    if (guard) hide();
-}
-
-void fPop3Conn_Wizard::CloseAsCancelled() {
-    added_ = false;
-    hide();
-    platform::ui::unload(this);
+    if (guard) CloseAsConfirmed();
 }

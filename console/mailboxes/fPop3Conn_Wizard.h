@@ -1,9 +1,9 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/Pop3ConnectionPanel.h"
 #include "console/foundation/WizardKit.h"
-#include "platform/ui/Form.h"
 
 #include <QList>
 #include <QString>
@@ -30,7 +30,7 @@ class ctxUpDown;
 // outbound choices (fPop3Conn_Wizard124), 1.25 the fully secured connection
 // (fPop3Conn_Wizard125). Created for one GetConnector call; on a lost connection it unloads
 // itself, so the caller holds it by a QPointer.
-class fPop3Conn_Wizard : public platform::ui::Form, public IPop3ConnectorWizard {
+class fPop3Conn_Wizard : public EntryDialog, public IPop3ConnectorWizard {
     Q_OBJECT
 public:
     explicit fPop3Conn_Wizard(Pop3Options::Edition edition, QWidget* parent = nullptr);
@@ -104,7 +104,6 @@ private:
     QString ConnectionParagraph() const;
     QString ActionParagraph() const;
     void Finish();
-    void CloseAsCancelled();
 
     Pop3Options::Edition edition_;
     std::unique_ptr<WizardKit> wizard_;
@@ -124,5 +123,4 @@ private:
     QPushButton* cmdCancel_;
 
     QString summary_;
-    bool added_ = false;
 };

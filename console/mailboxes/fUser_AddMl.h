@@ -13,7 +13,7 @@ public:
 
     // Shows the dialog modally; true once the list was created, its settings written and its
     // administrator enrolled.
-    Q_INVOKABLE bool AddMailingList() override { return Open(); }
+    Q_INVOKABLE bool AddMailingList() override { return RunModal(); }
 
     QLineEdit* txtMLAdmin() const { return txtMLAdmin_; }
     QCheckBox* chkClosedML() const { return chkClosedML_; }

@@ -11,7 +11,7 @@ public:
     explicit fUser_AddStd(QWidget* parent = nullptr);
 
     // Shows the dialog modally; true once the mailbox was created and its settings written.
-    Q_INVOKABLE bool AddUser() override { return Open(); }
+    Q_INVOKABLE bool AddUser() override { return RunModal(); }
 
     QCheckBox* chkPOP3enabled() const { return chkPOP3enabled_; }
     QCheckBox* chkReceiveMail() const { return chkReceiveMail_; }

@@ -23,7 +23,7 @@ QFrame* NewLine(QWidget* parent) {
 
 } // namespace
 
-fUser_GoSearch::fUser_GoSearch(QWidget* parent) : platform::ui::Form(parent) {
+fUser_GoSearch::fUser_GoSearch(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fUser_GoSearch"));
     setWindowTitle(QStringLiteral("New Mail box Search"));
     txtSearch_ = new QLineEdit(QStringLiteral("*@*"), this);
@@ -45,17 +45,14 @@ fUser_GoSearch::fUser_GoSearch(QWidget* parent) : platform::ui::Form(parent) {
     resize(400, 200);
 
     connect(cmdOk_, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        Cancelled_ = true;
-        hide();
-    });
+    CancelBy(cmdCancel_);
 }
 
 bool fUser_GoSearch::ChooseSearch(QString& sSearch) {
-    Cancelled_ = true;
-    showModal();
+    const Outcome outcome = Run();
+    if (outcome == Outcome::Unloaded) return false;
     sSearch = accepted_;
-    return !Cancelled_;
+    return outcome == Outcome::Confirmed;
 }
 
 void fUser_GoSearch::cmdOk_Click() {
@@ -67,6 +64,5 @@ void fUser_GoSearch::cmdOk_Click() {
         return;
     }
     accepted_ = text;
-    Cancelled_ = false;
-    hide();
+    CloseAsConfirmed();
 }

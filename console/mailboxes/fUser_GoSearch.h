@@ -1,7 +1,7 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/INewObjectDialogs.h"
-#include "platform/ui/Form.h"
 
 class QLabel;
 class QLineEdit;
@@ -9,7 +9,7 @@ class QPushButton;
 
 // "New Mail box Search": asks for a search pattern. While it stays loaded it offers the last
 // pattern accepted.
-class fUser_GoSearch : public platform::ui::Form, public ISearchChooser {
+class fUser_GoSearch : public EntryDialog, public ISearchChooser {
     Q_OBJECT
 public:
     explicit fUser_GoSearch(QWidget* parent = nullptr);
@@ -29,5 +29,4 @@ private:
     QPushButton* cmdOk_;
     QPushButton* cmdCancel_;
     QString accepted_;
-    bool Cancelled_ = true;
 };

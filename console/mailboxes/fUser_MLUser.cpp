@@ -255,8 +255,3 @@ void fUser_MLUser::EnterAddMode() {
     member_.clear();
     cmdUpdate_->setText(QStringLiteral("&Add"));
 }
-
-void fUser_MLUser::UnloadAsCancelled() {
-    CloseAsCancelled();
-    platform::ui::unload(this);
-}

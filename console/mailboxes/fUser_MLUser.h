@@ -47,8 +47,6 @@ private:
     QString SelectedPermission() const;
     void SelectPermission(const QString& code);
     void EnterAddMode();
-    // After a lost connection: closes as cancelled and unloads the dialog.
-    void UnloadAsCancelled();
 
     platform::ui::PictureBox* pbIcon_;
     QLabel* lblCaption_;

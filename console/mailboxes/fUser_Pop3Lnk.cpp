@@ -14,7 +14,6 @@
 #include "platform/com/ComError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
-#include "platform/ui/Forms.h"
 #include "platform/widgets/ctxUpDown.h"
 
 #include <QCheckBox>
@@ -210,9 +209,4 @@ void fUser_Pop3Lnk::RestoreOldLink() {
 void fUser_Pop3Lnk::EnterAddMode() {
     oldKey_.clear();
     cmdUpdate_->setText(QStringLiteral("&Add"));
-}
-
-void fUser_Pop3Lnk::UnloadAsCancelled() {
-    CloseAsCancelled();
-    platform::ui::unload(this);
 }

@@ -66,8 +66,6 @@ private:
     // Puts the link deleted by a failed update back, switched off again when it was.
     void RestoreOldLink();
     void EnterAddMode();
-    // After a lost connection: closes as cancelled and unloads the dialog.
-    void UnloadAsCancelled();
 
     Pop3Options::Edition edition_;
     platform::ui::PictureBox* pbIcon_;

@@ -84,7 +84,7 @@ qint32 ServerVersion() {
 } // namespace
 
 fMailProc_Wizard::fMailProc_Wizard(Edition edition, QWidget* parent)
-    : platform::ui::Form(parent), edition_(edition) {
+    : EntryDialog(parent), edition_(edition) {
     setObjectName(edition == Edition::Newer ? QStringLiteral("fMailProc_Wizard124")
                                             : QStringLiteral("fMailProc_Wizard"));
     setWindowTitle(QStringLiteral("Custom Action Wizard"));
@@ -140,10 +140,7 @@ fMailProc_Wizard::fMailProc_Wizard(Edition edition, QWidget* parent)
         wizard_->SetBackRoute(page, ChoicePage);
     connect(cmdBack_, &QPushButton::clicked, this, &fMailProc_Wizard::cmdBack_Click);
     connect(cmdNext_, &QPushButton::clicked, this, &fMailProc_Wizard::cmdNext_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        cancelled_ = true;
-        hide();
-    });
+    CancelBy(cmdCancel_);
     wizard_->ShowOnly(ChoicePage);
     resize(edition == Edition::Newer ? 600 : 540, 470);
 }
@@ -275,7 +272,6 @@ platform::comctl::ListView* fMailProc_Wizard::lvFilters() const {
 fMailProc_Wizard::~fMailProc_Wizard() = default;
 
 bool fMailProc_Wizard::GetAction(QString& sAction, bool bMailboxSave) {
-    cancelled_ = true;
     optAction_[Closing]->setText(bMailboxSave ? QStringLiteral("Save the messages to the local mailbox.")
                                               : QStringLiteral("Continue with normal SMTP delivery."));
     lblSave_[0]->setText(bMailboxSave ? QStringLiteral("Save Messages Locally")
@@ -289,11 +285,10 @@ bool fMailProc_Wizard::GetAction(QString& sAction, bool bMailboxSave) {
             : QStringLiteral("Messages will continue on with normal SMTP delivery.  This option is "
                              "necessary if any other actions are present, otherwise messages will not "
                              "be processed by normal mail delivery."));
-    const platform::ui::FormGuard guard(this);
-    showModal();
-    if (!guard) return false;
+    const Outcome outcome = Run();
+    if (outcome == Outcome::Unloaded) return false;
     sAction = result_;
-    return !cancelled_;
+    return outcome == Outcome::Confirmed;
 }
 
 int fMailProc_Wizard::SelectedChoice() const {
@@ -313,8 +308,7 @@ void fMailProc_Wizard::cmdBack_Click() {
 
 void fMailProc_Wizard::Finish() {
     result_ = Result();
-    cancelled_ = false;
-    hide();
+    CloseAsConfirmed();
 }
 
 QString fMailProc_Wizard::Result() const {
@@ -399,7 +393,7 @@ bool fMailProc_Wizard::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return platform::ui::Form::eventFilter(watched, event);
+    return EntryDialog::eventFilter(watched, event);
 }
 
 bool fMailProc_Wizard::AskProgram(int index, QString& line) {

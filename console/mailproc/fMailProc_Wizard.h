@@ -1,8 +1,8 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/IMailProcWizard.h"
 #include "console/foundation/WizardKit.h"
-#include "platform/ui/Form.h"
 
 #include <QString>
 
@@ -28,7 +28,7 @@ class ListView;
 // page keeps what was entered. The newer edition (fMailProc_Wizard124) relays with TLS use and
 // outbound address; the older (fMailProc_Wizard) with server and port only. Created for one
 // GetAction call and unloaded by the caller.
-class fMailProc_Wizard : public platform::ui::Form, public IMailProcWizard {
+class fMailProc_Wizard : public EntryDialog, public IMailProcWizard {
     Q_OBJECT
 public:
     enum class Edition { Older, Newer };
@@ -129,6 +129,5 @@ private:
     QPushButton* cmdBack_;
     QPushButton* cmdNext_;
     QPushButton* cmdCancel_;
-    bool cancelled_ = true;
     QString result_;
 };

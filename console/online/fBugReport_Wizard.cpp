@@ -300,7 +300,7 @@ QString fBugReport_Wizard::ReportAddress(const QString& host) {
 }
 
 fBugReport_Wizard::fBugReport_Wizard(Edition edition, QWidget* parent)
-    : platform::ui::Form(parent), edition_(edition) {
+    : EntryDialog(parent), edition_(edition) {
     setObjectName(QStringLiteral("fBugReport_Wizard"));
     setWindowTitle(edition == Edition::Console ? platform::ui::productName() + QStringLiteral(" Bug Report")
                                                : platform::ui::productName());
@@ -564,10 +564,7 @@ void fBugReport_Wizard::FillSystemInformation() {
 
 bool fBugReport_Wizard::ReportError(const QString& sModule) {
     lblModule_->setText(sModule);
-    cancelled_ = false;
-    const platform::ui::FormGuard guard(this);
-    showModal();
-    return guard && !cancelled_;
+    return RunModal();
 }
 
 void fBugReport_Wizard::cmdNext_Click() {
@@ -586,8 +583,7 @@ void fBugReport_Wizard::cmdNext_Click() {
         wizard_->Advance(LastFrame);
         return;
     }
-    cancelled_ = false;
-    Close();
+    Close(true);
 }
 
 void fBugReport_Wizard::cmdBack_Click() {
@@ -597,12 +593,14 @@ void fBugReport_Wizard::cmdBack_Click() {
 
 void fBugReport_Wizard::cmdCancel_Click() {
     if (!cmdCancel_->isEnabled()) return;
-    cancelled_ = true;
-    Close();
+    Close(false);
 }
 
-void fBugReport_Wizard::Close() {
-    hide();
+void fBugReport_Wizard::Close(bool sent) {
+    if (sent)
+        CloseAsConfirmed();
+    else
+        CloseAsCancelled();
     if (edition_ == Edition::Tool) platform::ui::unload(this);
 }
 

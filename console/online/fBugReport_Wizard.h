@@ -1,8 +1,8 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/IBugReport.h"
 #include "console/foundation/WizardKit.h"
-#include "platform/ui/Form.h"
 
 #include <QStringList>
 
@@ -27,7 +27,7 @@ class ProgressBar;
 // Two editions: the console's, opened modally through ReportError for a named part of the
 // program, and the bug report tool's, the tool's only window, shown modeless, which reports on
 // the entire application and unloads itself after Cancel or a report the service took.
-class fBugReport_Wizard : public platform::ui::Form, public IBugReport {
+class fBugReport_Wizard : public EntryDialog, public IBugReport {
     Q_OBJECT
 public:
     enum class Edition { Console, Tool };
@@ -98,12 +98,12 @@ private:
     // Posts the report and shows how it went; true when the service took it.
     bool Submit();
     void mHTTPForm_StateChange(const QString& StateName, qint32 CurrentIndex, qint32 MaxIndex);
-    // Hides the wizard; the tool's edition unloads itself too.
-    void Close();
+    // Hides the wizard, ending its run as sent or as cancelled; the tool's edition unloads
+    // itself too.
+    void Close(bool sent);
 
     Edition edition_;
     HTTPForm* mHTTPForm_ = nullptr;
-    bool cancelled_ = false;
     std::unique_ptr<WizardKit> wizard_;
     QLabel* lblCurrentFrame_ = nullptr;
     QLabel* lblModule_ = nullptr;

@@ -36,7 +36,7 @@ QVBoxLayout* frameLayout(QWidget* frame) {
 
 } // namespace
 
-fUpdate_Main::fUpdate_Main(QWidget* parent) : platform::ui::Form(parent) {
+fUpdate_Main::fUpdate_Main(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fUpdate_Main"));
     setWindowTitle(platform::ui::productName() + QStringLiteral(" Update"));
 
@@ -219,9 +219,7 @@ bool fUpdate_Main::RunUpdate() {
             QStringLiteral("Administrator level permissions to perform an update."));
         return false;
     }
-    const platform::ui::FormGuard guard(this);
-    showModal();
-    return guard && !cancelled_;
+    return RunModal();
 }
 
 void fUpdate_Main::SetButtons(bool enabled) {
@@ -377,8 +375,7 @@ void fUpdate_Main::Finish() {
         // the one being replaced, so the shut-down checks nothing against it.
         modStartup::UpdateInProgress = true;
     }
-    cancelled_ = false;
-    hide();
+    CloseAsConfirmed();
 }
 
 void fUpdate_Main::cmdBack_Click() {
@@ -391,8 +388,7 @@ void fUpdate_Main::cmdBack_Click() {
 }
 
 void fUpdate_Main::cmdCancel_Click() {
-    cancelled_ = true;
-    hide();
+    CloseAsCancelled();
 }
 
 void fUpdate_Main::cmdReleaseNotes_Click() {
@@ -406,6 +402,5 @@ void fUpdate_Main::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    cancelled_ = true;
-    platform::ui::Form::closeEvent(e);
+    EntryDialog::closeEvent(e);
 }

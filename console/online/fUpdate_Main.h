@@ -1,8 +1,8 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/IUpdateWizard.h"
 #include "console/foundation/WizardKit.h"
-#include "platform/ui/Form.h"
 
 #include <QTimer>
 
@@ -22,7 +22,7 @@ class ProgressBar;
 // downloaded: it sends the update's address to the user's web browser (http and https only),
 // marks the update as under way (modStartup::UpdateInProgress) and leaves the console running.
 // A check that could not be made ends on the last frame saying so and why, and offers nothing.
-class fUpdate_Main : public platform::ui::Form, public IUpdateWizard {
+class fUpdate_Main : public EntryDialog, public IUpdateWizard {
     Q_OBJECT
 public:
     // The frames: the start, the check under way, the update found, its download, ready to
@@ -82,7 +82,6 @@ private:
 
     AppUpdate* mUpdate_ = nullptr;
     HTTPTransfer* mHTTP_ = nullptr;
-    bool cancelled_ = false;
     QString installerPath_;
     int ticks_ = 0;
     QTimer Timer_;

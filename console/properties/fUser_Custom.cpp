@@ -58,7 +58,7 @@ void setTextColour(QLineEdit* box, platform::ui::OleColor colour) {
 
 } // namespace
 
-fUser_Custom::fUser_Custom(QWidget* parent) : Form(parent) {
+fUser_Custom::fUser_Custom(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fUser_Custom"));
     pbIcon_ = new platform::ui::PictureBox(this);
     pbIcon_->setObjectName(QStringLiteral("pbIcon"));
@@ -106,7 +106,7 @@ fUser_Custom::fUser_Custom(QWidget* parent) : Form(parent) {
     resize(480, 420);
 
     connect(cmdOk_, &QPushButton::clicked, this, &fUser_Custom::cmdOk_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] { Finish(false); });
+    CancelBy(cmdCancel_);
     connect(actions_, &CustomActionList::reloadRequested, this, &fUser_Custom::Reload);
 
     // The domains the console may show, in sorted order as the list keeps them.
@@ -137,18 +137,12 @@ void fUser_Custom::setDomain(const QString& sDomain) {
     if (cmbDomain_->count() > 0) cmbDomain_->setCurrentIndex(index >= 0 ? index : 0);
 }
 
-void fUser_Custom::Finish(bool saved) {
-    Saved_ = saved;
-    hide();
-}
-
 void fUser_Custom::ConnectionLost() {
     lost_ = true;
-    Finish(false);
+    CloseAsCancelled();
 }
 
 bool fUser_Custom::EditCustom() {
-    Saved_ = false;
     updateMode_ = !Username_.isEmpty();
     actions_->setReloadOffered(updateMode_);
     if (updateMode_) {
@@ -179,9 +173,7 @@ bool fUser_Custom::EditCustom() {
         // With every domain hidden there is nowhere to add the custom mailbox.
         cmdOk_->setEnabled(cmbDomain_->count() > 0);
     }
-    const platform::ui::FormGuard guard(this);
-    showModal();
-    return guard && Saved_;
+    return RunModal();
 }
 
 bool fUser_Custom::LoadActions() {
@@ -300,11 +292,10 @@ void fUser_Custom::cmdOk_Click() {
     if (result == 0) {
         Username_ = name;
         Domain_ = domain;
-        Finish(true);
+        CloseAsConfirmed();
     } else if (result == 3) {
         ConnectionLost(); // the console has already disconnected
     } else {
-        Saved_ = false;
         warn(failure);
     }
 }

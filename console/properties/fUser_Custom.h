@@ -1,7 +1,7 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/ICustomMailbox.h"
-#include "platform/ui/Form.h"
 
 #include <QString>
 
@@ -17,7 +17,7 @@ class PictureBox;
 
 // Adds a custom mailbox to a domain with its list of custom actions, or edits the actions of an
 // existing one. A custom mailbox is only its actions: saving it without any deletes it.
-class fUser_Custom : public platform::ui::Form, public ICustomMailbox {
+class fUser_Custom : public EntryDialog, public ICustomMailbox {
     Q_OBJECT
 public:
     explicit fUser_Custom(QWidget* parent = nullptr);
@@ -44,7 +44,6 @@ public:
     QPushButton* cmdCancel() const { return cmdCancel_; }
 
 private:
-    void Finish(bool saved);
     void ConnectionLost();
     void Reload();
     // The add mode's checks before anything is stored; false when OK stops there.
@@ -60,7 +59,6 @@ private:
     QPushButton* cmdCancel_;
     QString Domain_;
     QString Username_;
-    bool Saved_ = false;
     bool updateMode_ = false;
     bool lost_ = false; // a call met a lost connection: nothing more is sent
 };

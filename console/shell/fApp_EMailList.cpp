@@ -56,7 +56,7 @@ bool accepts(const ListType& type, const QString& entry) {
 
 } // namespace
 
-fApp_EMailList::fApp_EMailList(QWidget* parent) : platform::ui::Form(parent) {
+fApp_EMailList::fApp_EMailList(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fApp_EMailList"));
     setWindowTitle(QString::fromLatin1(kAnyType.caption));
 
@@ -111,14 +111,8 @@ fApp_EMailList::fApp_EMailList(QWidget* parent) : platform::ui::Form(parent) {
 
     connect(cmdEMailAdd_, &QPushButton::clicked, this, [this] { cmdEMailAdd_Click(); });
     connect(cmdEMailDel_, &QPushButton::clicked, this, [this] { cmdEMailDel_Click(); });
-    connect(cmdOk_, &QPushButton::clicked, this, [this] {
-        Cancelled_ = false;
-        hide();
-    });
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-        Cancelled_ = true;
-        hide();
-    });
+    connect(cmdOk_, &QPushButton::clicked, this, [this] { CloseAsConfirmed(); });
+    CancelBy(cmdCancel_);
 }
 
 bool fApp_EMailList::EditList(QString& sList, const QString& sPrompt, int eListType) {
@@ -134,16 +128,12 @@ bool fApp_EMailList::EditList(QString& sList, const QString& sPrompt, int eListT
     lblEMailList_->setText(QString::fromLatin1(type.listLabel));
     listType_ = eListType;
 
-    Cancelled_ = true;
-    showModal();
-
-    if (!Cancelled_) {
-        QStringList entries;
-        for (int i = 0; i < lstEMail_->count(); ++i)
-            entries << lstEMail_->item(i)->text();
-        sList = entries.join(QStringLiteral("; "));
-    }
-    return !Cancelled_;
+    if (!RunModal()) return false;
+    QStringList entries;
+    for (int i = 0; i < lstEMail_->count(); ++i)
+        entries << lstEMail_->item(i)->text();
+    sList = entries.join(QStringLiteral("; "));
+    return true;
 }
 
 void fApp_EMailList::cmdEMailAdd_Click() {
@@ -182,5 +172,5 @@ bool fApp_EMailList::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return platform::ui::Form::eventFilter(watched, event);
+    return EntryDialog::eventFilter(watched, event);
 }

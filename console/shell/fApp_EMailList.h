@@ -1,7 +1,7 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/IEMailList.h"
-#include "platform/ui/Form.h"
 
 class QFrame;
 class QLabel;
@@ -11,7 +11,7 @@ class QPushButton;
 
 // The address list editor: edits a list of e-mail addresses and domain names held as one text
 // with ";" between the entries. Created for one EditList call and unloaded by the caller.
-class fApp_EMailList : public platform::ui::Form, public IEMailList {
+class fApp_EMailList : public EntryDialog, public IEMailList {
     Q_OBJECT
 public:
     explicit fApp_EMailList(QWidget* parent = nullptr);
@@ -48,5 +48,4 @@ private:
     QPushButton* cmdCancel_;
 
     qint32 listType_ = 0;
-    bool Cancelled_ = true;
 };

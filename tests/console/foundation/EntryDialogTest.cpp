@@ -26,6 +26,7 @@ public:
     using EntryDialog::Outcome;
     using EntryDialog::Run;
     using EntryDialog::RunModal;
+    using EntryDialog::UnloadAsCancelled;
 
     QPushButton* cmdOk;
 };
@@ -33,7 +34,7 @@ public:
 using Outcome = fEntry_Probe::Outcome;
 
 // What the user (or the console) does while the dialog waits.
-enum class Act { Confirm, CancelButton, CloseFrame, ConfirmThenUnload, Unload };
+enum class Act { Confirm, CancelButton, CloseFrame, ConfirmThenUnload, Unload, LostConnection };
 
 void act(fEntry_Probe* dialog, Act what) {
     switch (what) {
@@ -53,6 +54,9 @@ void act(fEntry_Probe* dialog, Act what) {
         break;
     case Act::Unload:
         platform::ui::unload(dialog);
+        break;
+    case Act::LostConnection:
+        dialog->UnloadAsCancelled();
         break;
     }
 }
@@ -83,6 +87,7 @@ TEST_F(EntryDialogKit, ARunEndsConfirmedOnlyWhenConfirmedAndStillLoaded) {
         {"closed from the frame after a confirmed run", true, Act::CloseFrame, Outcome::Cancelled},
         {"confirmed, then unloaded", false, Act::ConfirmThenUnload, Outcome::Unloaded},
         {"unloaded while open", false, Act::Unload, Outcome::Unloaded},
+        {"a lost connection after a confirmed run", true, Act::LostConnection, Outcome::Unloaded},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +107,7 @@ TEST_F(EntryDialogKit, ARunEndsConfirmedOnlyWhenConfirmedAndStillLoaded) {
 
 // RunModal is the short answer: true for a confirmed run alone.
 TEST_F(EntryDialogKit, RunModalIsTrueOnlyForAConfirmedRun) {
-    for (const Act during : {Act::Confirm, Act::CancelButton, Act::ConfirmThenUnload}) {
+    for (const Act during : {Act::Confirm, Act::CancelButton, Act::ConfirmThenUnload, Act::LostConnection}) {
         auto* dialog = new fEntry_Probe;
         uiseam::Script ui;
         ui.modal("fEntry_Probe", [&](QWidget*) { act(dialog, during); });
