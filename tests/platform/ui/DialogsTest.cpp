@@ -259,6 +259,7 @@ TEST(MessageBox, ALongNameBreaksOverLinesSoTheBoxFitsTheScreen) {
             const QStringList cut = twtest::describe(picture, twtest::cutTexts(box));
             EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
             shownTexts << static_cast<QMessageBox*>(box)->text();
+            twtest::saveScreenshot(box, picture);
             // What the administrator copies is the text as given, not the places it breaks at.
             auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             EXPECT_TRUE(label);
@@ -269,7 +270,6 @@ TEST(MessageBox, ALongNameBreaksOverLinesSoTheBoxFitsTheScreen) {
                 QApplication::processEvents();
                 copiedTexts << QGuiApplication::clipboard()->text();
             }
-            twtest::saveScreenshot(box, picture);
         };
     };
     ui.message(uiseam::text(question), Answer::No).buttons(Buttons::YesNo).onScreen(look("msgBox.long-name"));
