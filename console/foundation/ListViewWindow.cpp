@@ -147,8 +147,14 @@ void ListViewWindow::setListStyle(int style) {
 }
 
 void ListViewWindow::SetBannerText(const QString& caption, const QString& description) {
-    lblCaption_->setText(caption);
-    lblDescription_->setText(description);
+    // A line longer than its label (a view named after a long domain) ends in an ellipsis and
+    // shows whole as the label's tooltip.
+    for (const auto& [label, text] :
+         {std::pair{lblCaption_, caption}, std::pair{lblDescription_, description}}) {
+        const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, label->width());
+        label->setText(shown);
+        label->setToolTip(shown == text ? QString() : text);
+    }
 }
 
 void ListViewWindow::Form_Activate() {

@@ -65,7 +65,7 @@ protected:
     // bar, top first (the list last); `iconKey` is the bar's icon.
     void SetUp(const QList<Column>& columns, int style, const QList<QWidget*>& below,
                const QString& iconKey = QStringLiteral("MAILBOX"));
-    // The bar's two lines.
+    // The bar's two lines; a line longer than its label ends in an ellipsis, whole in its tooltip.
     void SetBannerText(const QString& caption, const QString& description);
     // The view's layout; the bar and the list here, the rest by the view.
     void LayOut();

@@ -65,9 +65,8 @@ void fUser_List::setDomain(const QString& domain) {
     const QString name = modGeneral::FromListKey(domain);
     setWindowTitle(name);
     const QString lower = name.toLower();
-    lblCaption()->setText(lower.left(1).toUpper() + lower.mid(1) + QStringLiteral(" Mailbox List"));
-    lblDescription()->setText(QStringLiteral("This is a list of all mailboxes underneath the domain ") +
-                              lower);
+    SetBannerText(lower.left(1).toUpper() + lower.mid(1) + QStringLiteral(" Mailbox List"),
+                  QStringLiteral("This is a list of all mailboxes underneath the domain ") + lower);
     lvUsers()->clear();
 }
 

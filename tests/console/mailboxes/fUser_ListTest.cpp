@@ -288,6 +288,31 @@ TEST_F(fUser_ListTest, ALongCustomMailboxLeavesTheColumnsAndItsDeleteQuestionOnT
     EXPECT_TRUE(view.lvUsers()->contains(":" + alias));
 }
 
+TEST_F(fUser_ListTest, TheBarOfALongDomainEndsInAnEllipsisAndShowsTheWholeLineAsItsTooltip) {
+    const QString domain = QString(250, u'a') + QStringLiteral(".example.com");
+    const struct {
+        const char* label;
+        QString whole;
+    } lines[] = {{"lblCaption", QStringLiteral("A") + domain.mid(1) + QStringLiteral(" Mailbox List")},
+                 {"lblDescription",
+                  QStringLiteral("This is a list of all mailboxes underneath the domain ") + domain}};
+    fUser_List& view = Open(domain);
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.label);
+        auto* label = view.findChild<QLabel*>(QLatin1String(line.label));
+        ASSERT_TRUE(label);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+        EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+        EXPECT_EQ(label->toolTip(), line.whole);
+    }
+    twtest::saveScreenshot(&view, "fUser_List.long-domain");
+    // A name that fits shows whole, without a tooltip.
+    view.setDomain(QStringLiteral("a.com"));
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("lblDescription"))->text(),
+              QStringLiteral("This is a list of all mailboxes underneath the domain a.com"));
+    EXPECT_TRUE(view.findChild<QLabel*>(QStringLiteral("lblDescription"))->toolTip().isEmpty());
+}
+
 TEST_F(fUser_ListTest, ALostConnectionClosesTheViewAndNothingMoreIsShownOrSent) {
     const QString lost = QStringLiteral("The connection to the server has been lost.");
     const struct {
