@@ -15,37 +15,40 @@
 
 namespace DialogKit {
 
-QWidget* Banner(const QString& title, const QString& text, QWidget* parent, const QString& iconKey) {
-    auto* banner = new QFrame(parent);
-    banner->setObjectName(QStringLiteral("picBanner"));
-    banner->setAutoFillBackground(true);
-    QPalette palette = banner->palette();
+BannerStrip::BannerStrip(const QString& title, const QString& text, QWidget* parent, const QString& iconKey)
+    : QFrame(parent) {
+    setObjectName(QStringLiteral("picBanner"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     palette.setColor(QPalette::WindowText, Qt::black);
-    banner->setPalette(palette);
-    banner->setFrameShape(QFrame::StyledPanel);
-    auto* row = new QHBoxLayout(banner);
+    setPalette(palette);
+    setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(this);
     auto* layout = new QVBoxLayout;
     row->addLayout(layout, 1);
-    auto* heading = new QLabel(title, banner);
-    heading->setObjectName(QStringLiteral("lblTitle"));
-    QFont bold = heading->font();
+    title_ = new QLabel(title, this);
+    title_->setObjectName(QStringLiteral("lblTitle"));
+    QFont bold = title_->font();
     bold.setBold(true);
-    heading->setFont(bold);
-    auto* body = new QLabel(text, banner);
-    body->setObjectName(QStringLiteral("lblDescription"));
-    body->setWordWrap(true);
-    layout->addWidget(heading);
-    layout->addWidget(body);
+    title_->setFont(bold);
+    description_ = new QLabel(text, this);
+    description_->setObjectName(QStringLiteral("lblDescription"));
+    description_->setWordWrap(true);
+    layout->addWidget(title_);
+    layout->addWidget(description_);
     if (!iconKey.isEmpty()) {
-        auto* icon = new platform::ui::PictureBox(banner);
+        auto* icon = new platform::ui::PictureBox(this);
         icon->setObjectName(QStringLiteral("pbIcon"));
         icon->setFixedSize(48, 48);
         icon->setBackColor(Qt::white);
         modGeneral::DrawIcon(iconKey, 48, *icon);
         row->addWidget(icon, 0, Qt::AlignTop);
     }
-    return banner;
+}
+
+BannerStrip* Banner(const QString& title, const QString& text, QWidget* parent, const QString& iconKey) {
+    return new BannerStrip(title, text, parent, iconKey);
 }
 
 void AddHeader(QWidget* form, QBoxLayout* layout, const QString& iconKey, const QString& text,

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QFrame>
 #include <QString>
 
 #include <initializer_list>
 
 class QBoxLayout;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,10 +25,25 @@ class ProgressBar;
 // right with the dialog's default and cancel buttons.
 namespace DialogKit {
 
-// The white strip at the top of a dialog: a bold title (lblTitle) over one line of explanation
-// (lblDescription), and on the right the 48-pixel icon of `iconKey` (pbIcon) when one is named.
-QWidget* Banner(const QString& title, const QString& text, QWidget* parent,
-                const QString& iconKey = QString());
+// The white strip at the top of a dialog (picBanner): a bold title (lblTitle) over one line of
+// explanation (lblDescription), and on the right the 48-pixel icon of `iconKey` (pbIcon) when one
+// is named. A dialog that renames, rewrites or hides the title or the explanation reaches them
+// through title() and description().
+class BannerStrip : public QFrame {
+    Q_OBJECT
+public:
+    BannerStrip(const QString& title, const QString& text, QWidget* parent, const QString& iconKey);
+
+    QLabel* title() const { return title_; }
+    QLabel* description() const { return description_; }
+
+private:
+    QLabel* title_ = nullptr;
+    QLabel* description_ = nullptr;
+};
+
+BannerStrip* Banner(const QString& title, const QString& text, QWidget* parent,
+                    const QString& iconKey = QString());
 
 // The top of a dialog without a banner: the 48-pixel icon of the dialog's kind (pbIcon) beside
 // its explanation (lblCaption, or `captionName`).

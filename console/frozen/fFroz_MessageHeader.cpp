@@ -10,11 +10,11 @@
 fFroz_MessageHeader::fFroz_MessageHeader(QWidget* parent) : Form(parent) {
     setObjectName(QStringLiteral("fFroz_MessageHeader"));
     setWindowTitle(QStringLiteral("Header Details"));
-    QWidget* banner = DialogKit::Banner(QStringLiteral("Header: [Header.Name]"), QString(), this);
+    auto* banner = DialogKit::Banner(QStringLiteral("Header: [Header.Name]"), QString(), this);
     banner->setObjectName(QStringLiteral("Banner"));
-    lblHdrName_ = banner->findChild<QLabel*>(QStringLiteral("lblTitle"));
+    lblHdrName_ = banner->title();
     lblHdrName_->setObjectName(QStringLiteral("lblHdrName"));
-    if (auto* description = banner->findChild<QLabel*>(QStringLiteral("lblDescription"))) description->hide();
+    banner->description()->hide();
     txtHdrValue_ = new QPlainTextEdit(QStringLiteral("[Header.Value]\r\n"), this);
     txtHdrValue_->setObjectName(QStringLiteral("txtHdrValue"));
     txtHdrValue_->setReadOnly(true);

@@ -54,7 +54,7 @@ bool IsMarked(const ListItem* row) {
 
 } // namespace
 
-fImport_MLUsers::fImport_MLUsers(QWidget* parent) : platform::ui::Form(parent) {
+fImport_MLUsers::fImport_MLUsers(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fImport_MLUsers"));
     setWindowTitle(QStringLiteral("Import Mailing List Members"));
 
@@ -230,9 +230,14 @@ void fImport_MLUsers::BuildPages() {
 bool fImport_MLUsers::ImportUsers(const QString& sUserName, const QString& sDomain) {
     listName_ = sUserName;
     domain_ = sDomain;
-    const platform::ui::FormGuard guard(this);
-    showModal();
-    return guard && !lost_ && !cancelled_;
+    return RunModal();
+}
+
+void fImport_MLUsers::closeEvent(QCloseEvent* e) {
+    // A close from the frame may come once members were added (the run goes on behind the
+    // closed window until its end), so it counts as confirmed: the caller reads the list again.
+    if (!lost_) CloseAsConfirmed();
+    EntryDialog::closeEvent(e);
 }
 
 // --- Pages --------------------------------------------------------------------------------------
@@ -246,9 +251,7 @@ void fImport_MLUsers::GoToPage(int page) {
         const bool imported = ImportMembers();
         if (!guard || lost_) return;
         if (!imported) platform::ui::warning(QStringLiteral("Failed to import mailing list users."));
-        if (!guard) return;
-        cancelled_ = false;
-        hide();
+        if (guard) CloseAsConfirmed();
     }
 }
 
@@ -332,8 +335,7 @@ void fImport_MLUsers::cmdCancel_Click() {
         cancelRequested_ = true;
         return;
     }
-    cancelled_ = true;
-    hide();
+    CloseAsCancelled();
 }
 
 void fImport_MLUsers::LockButtons() {
@@ -717,7 +719,7 @@ bool fImport_MLUsers::ImportMembers() {
 void fImport_MLUsers::Lost() {
     lost_ = true;
     running_ = false;
-    hide();
+    CloseAsCancelled();
 }
 
 bool fImport_MLUsers::StillConnected() {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/IMemberImport.h"
 #include "console/foundation/WizardKit.h"
-#include "platform/ui/Form.h"
 
 #include <QString>
 #include <array>
@@ -31,7 +31,7 @@ class ProgressBar;
 //
 // Seven pages (pbFrame(0) to pbFrame(6)), the current number shown by lblCurrentFrame. The
 // long tasks fill lvMLUsers and check the lists of txtMLists.
-class fImport_MLUsers : public platform::ui::Form, public IMemberImport {
+class fImport_MLUsers : public EntryDialog, public IMemberImport {
     Q_OBJECT
 public:
     // The pages: the source and permission choices, one page per source, the check and the run.
@@ -47,8 +47,9 @@ public:
     ~fImport_MLUsers() override;
 
     // Shows the wizard modally for the list sUserName of sDomain. False when the administrator
-    // left it with Cancel before the run, or when the connection went; true otherwise, whatever
-    // the run's outcome. A fresh wizard serves each call.
+    // left it with Cancel before the run, or when the connection went; true otherwise (the run
+    // ended, whatever its outcome, or the window was closed from its frame). A fresh wizard
+    // serves each call.
     bool ImportUsers(const QString& sUserName, const QString& sDomain) override;
 
     int CurrentPage() const { return wizard_->Current(); }
@@ -75,13 +76,15 @@ public:
 
     bool Running() const { return running_; }
     bool CancelRequested() const { return cancelRequested_; }
-    bool Cancelled() const { return cancelled_; }
 
     // Marks in red the rows whose address the target list already has, as entering the check
     // page does; the list is hidden meanwhile and the messages run once per 100 rows.
     void MarkExistingMembers();
     // Deletes the rows marked as members already; with `report` says how many went.
     void RemoveExistingMembers(bool report);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void BuildPages();
@@ -127,7 +130,6 @@ private:
     QString domain_;
     bool running_ = false;
     bool cancelRequested_ = false;
-    bool cancelled_ = false;
     bool lost_ = false;
 
     std::unique_ptr<WizardKit> wizard_;

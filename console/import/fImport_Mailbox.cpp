@@ -79,12 +79,12 @@ fImport_Mailbox::fImport_Mailbox(QWidget* parent) : platform::ui::Form(parent) {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    QWidget* banner = DialogKit::Banner(QStringLiteral("Import Mailbox List"),
-                                        QStringLiteral("This wizard will assist you import a list of email "
-                                                       "addresses from a file to the current server."),
-                                        this, QStringLiteral("IMPORT"));
-    lblCaption_ = banner->findChild<QLabel*>(QStringLiteral("lblTitle"));
-    if (lblCaption_) lblCaption_->setObjectName(QStringLiteral("lblCaption"));
+    auto* banner = DialogKit::Banner(QStringLiteral("Import Mailbox List"),
+                                     QStringLiteral("This wizard will assist you import a list of email "
+                                                    "addresses from a file to the current server."),
+                                     this, QStringLiteral("IMPORT"));
+    lblCaption_ = banner->title();
+    lblCaption_->setObjectName(QStringLiteral("lblCaption"));
     layout->addWidget(banner);
     wizard_ = std::make_unique<WizardKit>(this, layout);
     lblCurrentFrame_ = wizard_->AddPageLabel();

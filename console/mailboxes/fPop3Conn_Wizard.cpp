@@ -83,14 +83,12 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    QWidget* banner =
-        DialogKit::Banner(QStringLiteral("POP3 Connector Wizard"),
-                          QStringLiteral("This wizard helps you create POP3 Connectors that allow "
-                                         "you to process messages located in an external POP3 "
-                                         "mailbox."),
-                          this, QStringLiteral("POP3CONNECTOR"));
-    if (auto* title = banner->findChild<QLabel*>(QStringLiteral("lblTitle")))
-        title->setObjectName(QStringLiteral("lblCaption"));
+    auto* banner = DialogKit::Banner(QStringLiteral("POP3 Connector Wizard"),
+                                     QStringLiteral("This wizard helps you create POP3 Connectors that allow "
+                                                    "you to process messages located in an external POP3 "
+                                                    "mailbox."),
+                                     this, QStringLiteral("POP3CONNECTOR"));
+    banner->title()->setObjectName(QStringLiteral("lblCaption"));
     layout->addWidget(banner);
 
     wizard_ = std::make_unique<WizardKit>(this, layout);

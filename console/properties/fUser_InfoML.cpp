@@ -75,8 +75,7 @@ fUser_InfoML::fUser_InfoML(QWidget* parent) : EntryDialog(parent) {
                                         QStringLiteral("This screen allows you to edit a mailing list\u2019s "
                                                        "information."),
                                         this));
-    BuildFrame();
-    layout->addWidget(findChild<QGroupBox*>(QStringLiteral("fraMailingList")));
+    layout->addWidget(BuildFrame());
 
     tcProperties_ = new platform::comctl::TabStrip(this);
     tcProperties_->setObjectName(QStringLiteral("tcProperties"));
@@ -112,7 +111,7 @@ fUser_InfoML::fUser_InfoML(QWidget* parent) : EntryDialog(parent) {
     connect(cmdDelete_, &QPushButton::clicked, this, &fUser_InfoML::DeleteClick);
 }
 
-void fUser_InfoML::BuildFrame() {
+QGroupBox* fUser_InfoML::BuildFrame() {
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("fraMailingList"));
     txtUserName_ = textBox("txtUserName", frame);
@@ -147,6 +146,7 @@ void fUser_InfoML::BuildFrame() {
     grid->addWidget(label(QStringLiteral("KB"), nullptr, frame), 3, 2);
 
     connect(cmdChangePassword_, &QPushButton::clicked, this, &fUser_InfoML::ChangePasswordClick);
+    return frame;
 }
 
 void fUser_InfoML::BuildSettingsTab() {

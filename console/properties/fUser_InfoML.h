@@ -12,6 +12,7 @@
 
 class ICommands;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -82,7 +83,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void BuildFrame();
+    // The list's name, password, friendly name and size limit (fraMailingList).
+    QGroupBox* BuildFrame();
     void BuildSettingsTab();
     void BuildMembersTab();
     void BuildPropertiesTab();

@@ -429,6 +429,41 @@ TEST_F(MemberImport, CancelDuringTheRunAsksBetweenRows) {
     EXPECT_EQ(take(), QList<QByteArray>{"MLUSERADD\ta.com\tteam\td@x.com\tRA"});
 }
 
+TEST_F(MemberImport, ClosingTheWindowFromItsFrameCountsAsConfirmed) {
+    // The caller reads the list's members again after a confirmed wizard: a close from the frame
+    // may come after members were added.
+    std::function<void()> onAdd;
+    modStartup::MainWindow.SetStatusBarText = [&](const QString& t) {
+        statusText = t;
+        if (t.startsWith(QStringLiteral("Adding mailing list")) && onAdd) onAdd();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(fImport_MLUsers&)> drive;
+        int adds;
+    };
+    const Case cases[] = {
+        {"on the first page", [](fImport_MLUsers& w) { w.close(); }, 0},
+        {"during the run",
+         [&](fImport_MLUsers& w) {
+             ASSERT_NO_FATAL_FAILURE(throughMemberFile(w, "a@x.com\tR\nb@x.com\tR\n", 0));
+             onAdd = [&] {
+                 onAdd = nullptr;
+                 w.close();
+             };
+             // The run goes on to its end behind the closed window.
+             ui.message(text("Imported 2 users successfully."));
+             w.cmdNext()->click();
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(open(c.drive));
+        EXPECT_EQ(take().size(), c.adds);
+    }
+}
+
 TEST_F(MemberImport, ARefusedAddEndsTheRunAsAFailure) {
     EXPECT_TRUE(open([&](fImport_MLUsers& w) {
         ASSERT_NO_FATAL_FAILURE(throughMemberFile(w, "a@x.com\tR\nb@x.com\tR\nc@x.com\tR\n", 0));
