@@ -17,8 +17,8 @@ class ListView;
 // A view of the main window that is a list: the description bar over the list, the list's keys
 // (Enter opens, Delete deletes, the context-menu key pops the Actions menu up at the selected
 // row), the right button's popup, sorting by a column, and the view's half of the view
-// interface. Each view (the domain, custom domain, mailbox, search and POP3 connector views) adds
-// its columns, its rows and its commands.
+// interface. Each view (the domain, custom domain, mailbox, search, POP3 connector and frozen
+// message views) adds its columns, its rows and its commands.
 //
 // Places are in pixels. The description bar's top and the tops of the parts below it are
 // stored once the view is set up; hiding the bar moves those parts up to where the bar began.
