@@ -117,7 +117,14 @@ ListView::ListView(QWidget* parent)
 }
 
 ListView::~ListView() {
-    // The views go first: they must not reach the model while it is torn down.
+    // The views go first: they must not reach the model while it is torn down. Their events stop
+    // reaching this list before: taking one view down shows the other, and the filter would then
+    // look at a view half destroyed.
+    for (QAbstractItemView* v :
+         {static_cast<QAbstractItemView*>(details_), static_cast<QAbstractItemView*>(icons_)}) {
+        v->removeEventFilter(this);
+        v->viewport()->removeEventFilter(this);
+    }
     delete details_;
     delete icons_;
 }
