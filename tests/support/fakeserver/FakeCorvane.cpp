@@ -61,6 +61,12 @@ struct FakeCorvane::Shared {
     int credits = 0;
     qint64 closeAfter = -1;
     qint64 resetAfter = -1;
+    struct PendingInterruption {
+        QByteArray command;
+        int remaining;
+        FakeCorvane::Interruption what;
+    };
+    QList<PendingInterruption> interruptions;
     int connectionCount = 0;
     int open = 0;
     QByteArray lastStamp;
@@ -248,7 +254,44 @@ private:
         }
     }
 
+    // The interruption this line triggers, if one counts down to it.
+    std::optional<FakeCorvane::Interruption> interruptionOf(const Request& request) {
+        QMutexLocker lock(&shared_->mutex);
+        auto& pending = shared_->interruptions;
+        for (qsizetype i = 0; i < pending.size(); ++i) {
+            if (pending[i].command != request.command || --pending[i].remaining > 0) continue;
+            const FakeCorvane::Interruption what = pending[i].what;
+            pending.removeAt(i);
+            return what;
+        }
+        return std::nullopt;
+    }
+
     void answer(const Request& request) {
+        if (silent_) return;
+        if (!session_.takesDataLines()) { // the data lines of an upload are no commands
+            if (const auto what = interruptionOf(request)) {
+                switch (*what) {
+                case FakeCorvane::Interruption::Hold:
+                    silent_ = true;
+                    return;
+                case FakeCorvane::Interruption::CutAfterHandling: {
+                    FakeCorvane::Handler handler;
+                    {
+                        QMutexLocker lock(&shared_->mutex);
+                        handler = shared_->handlers.value(request.command);
+                    }
+                    QMutexLocker lock(&shared_->stateMutex);
+                    respond(session_, request, handler);
+                    break;
+                }
+                case FakeCorvane::Interruption::Cut:
+                    break;
+                }
+                closeNow();
+                return;
+            }
+        }
         if (!session_.takesDataLines() && hasHighByte(request.line)) {
             // The server ends the session at once on such a command line, without a word.
             closeNow();
@@ -319,6 +362,7 @@ private:
     qint64 sent_ = 0;
     qint64 received_ = 0;
     bool closed_ = false;
+    bool silent_ = false; // held: no line is answered any more
     bool pauseRunning_ = false;
 };
 
@@ -499,6 +543,11 @@ void FakeCorvane::setCloseAfterBytes(qint64 bytes) {
 void FakeCorvane::setResetAfterReceiving(qint64 bytes) {
     QMutexLocker lock(&shared_->mutex);
     shared_->resetAfter = bytes < 0 ? -1 : bytes;
+}
+
+void FakeCorvane::interruptAt(const QByteArray& command, int occurrence, Interruption what) {
+    QMutexLocker lock(&shared_->mutex);
+    shared_->interruptions.append({command.toUpper(), qMax(1, occurrence), what});
 }
 
 void FakeCorvane::dropConnections() {

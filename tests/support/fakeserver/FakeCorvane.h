@@ -82,6 +82,15 @@ public:
     // Each connection stops reading and resets (RST, nothing more is read or sent) once it has
     // received this many bytes in all, as a server does that gives up on a long upload; -1 never.
     void setResetAfterReceiving(qint64 bytes);
+    // What happens to the connection at an interrupted command line (it is journalled either way).
+    enum class Interruption {
+        Cut,              // not carried out; the connection closes without a reply
+        CutAfterHandling, // carried out (the state changes); the connection closes before the reply
+        Hold,             // not answered, nor is any later line of that connection; it stays open
+    };
+    // The `occurrence`-th line with this command word from now on (1: the next one, on any
+    // connection) is interrupted so, once. Several interruptions may wait, each counting alone.
+    void interruptAt(const QByteArray& command, int occurrence, Interruption what);
 
     // --- observation ---------------------------------------------------------------------------
     QList<QByteArray> journal() const; // every line received, with its line end, in order

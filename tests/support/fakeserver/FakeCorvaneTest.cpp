@@ -184,6 +184,52 @@ TEST_F(FakeCorvaneTest, DroppedConnections) {
     EXPECT_EQ(server.connectionCount(), 4);
 }
 
+TEST_F(FakeCorvaneTest, InterruptionsAtTheNthLineOfACommand) {
+    // Each handled USERDEL counts; the interruption decides whether the second one is carried out.
+    server.setGreetingEnabled(false);
+    int handled = 0;
+    server.setHandler("USERDEL", [&handled](Session&, const Request&) {
+        ++handled;
+        return Reply::text("+00000 OK\r\n");
+    });
+    const struct {
+        const char* name;
+        FakeCorvane::Interruption what;
+        int handledAfter; // USERDEL lines carried out by the server of the two sent
+        bool closed;
+    } cases[] = {
+        {"cut", FakeCorvane::Interruption::Cut, 1, true},
+        {"cut after handling", FakeCorvane::Interruption::CutAfterHandling, 2, true},
+        {"hold", FakeCorvane::Interruption::Hold, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        handled = 0;
+        server.clearJournal();
+        server.interruptAt("userdel", 2, c.what);
+        QTcpSocket client;
+        connectClient(client);
+        send(client, "USERDEL\ta\tb\r\n");
+        EXPECT_EQ(readLine(client), "+00000 OK\r\n");
+        send(client, "USERDEL\ta\tc\r\nNOOP\r\n");
+        ASSERT_TRUE(server.waitForJournal(c.closed ? 2 : 3, Guard));
+        if (c.closed) {
+            EXPECT_EQ(readUntilClosed(client), "");
+            EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState);
+        } else {
+            // A held connection answers nothing more, not even NOOP, and stays open.
+            EXPECT_FALSE(client.waitForReadyRead(300));
+            EXPECT_EQ(client.state(), QAbstractSocket::ConnectedState);
+        }
+        EXPECT_EQ(handled, c.handledAfter);
+        // The interruption is spent: a new connection is answered again.
+        QTcpSocket next;
+        connectClient(next);
+        send(next, "USERDEL\ta\td\r\n");
+        EXPECT_EQ(readLine(next), "+00000 OK\r\n");
+    }
+}
+
 TEST_F(FakeCorvaneTest, HandlersStateAndLineConsumersExtendTheProtocol) {
     // A handler table entry working on the server's data, and a session hook whose line consumer
     // takes the first line (as a login does) and then steps aside.
