@@ -18,6 +18,10 @@ public:
     ListView* listView() const { return view_; }
     // The row's position, 0 for the first.
     int index() const { return row_; }
+    // When the row was added: each row added to the view gets a higher number than every row
+    // added before it, and keeps it while it is sorted, re-keyed or changed. A row moved by
+    // putting a new one in its place is a new row.
+    quint64 serial() const { return serial_; }
 
     QString key() const { return key_; }
     // A key another row holds raises error 457 and changes nothing.
@@ -75,6 +79,7 @@ private:
 
     ListView* view_;
     int row_ = -1;
+    quint64 serial_ = 0;
     QString key_;
     QStringList texts_;
     int icon_;

@@ -134,6 +134,7 @@ ListItem* ListModel::appendNew(const QString& key, QStringList texts) {
 
 void ListModel::place(int row, std::unique_ptr<ListItem> owned) {
     ListItem* it = owned.get();
+    it->serial_ = ++serials_;
     if (held_ && row == count()) {
         // Appended while the redrawing is held: announced in one go on release.
         items_.push_back(std::move(owned));

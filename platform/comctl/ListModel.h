@@ -78,6 +78,7 @@ private:
     std::vector<std::unique_ptr<ColumnHeader>> columns_;
     KeyedList<ListItem*> keys_;
     int committed_ = 0;
+    quint64 serials_ = 0; // the serial of the last row added
     bool held_ = false;
     bool largeIcons_ = false;
     bool checkboxes_ = false;

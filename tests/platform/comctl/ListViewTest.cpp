@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -343,6 +344,32 @@ TEST_F(ListViewTest, RemovingAndInsertingRenumbersRows) {
     EXPECT_EQ(lv.count(), 0);
     EXPECT_EQ(lv.item("k3"), nullptr);
     EXPECT_EQ(lv.selectedItem(), nullptr);
+}
+
+TEST_F(ListViewTest, SerialsTellTheOrderRowsWereAddedInWhateverTheListShows) {
+    const auto serialsByKey = [&](const QStringList& keys) {
+        QList<quint64> out;
+        for (const QString& key : keys)
+            out << lv.item(key)->serial();
+        return out;
+    };
+    const QList<quint64> added = serialsByKey({"k1", "k2", "k3", "k4"});
+    EXPECT_TRUE(std::is_sorted(added.begin(), added.end()) &&
+                std::adjacent_find(added.begin(), added.end()) == added.end());
+    // Sorting, re-keying and changing a row keep its serial.
+    lv.sort(0);
+    lv.item("k1")->setKey("b1");
+    lv.item("b1")->setText(1, "changed");
+    EXPECT_EQ(serialsByKey({"b1", "k2", "k3", "k4"}), added);
+    // A row added after a removal or a clear, inserted before the others or appended while the
+    // redrawing is held, is newer than every row before it: no serial comes back.
+    lv.removeItem("k4");
+    const quint64 inserted = lv.insertItem(0, "k4", "again")->serial();
+    EXPECT_GT(inserted, added.last());
+    lv.clear();
+    lv.setRedraw(false);
+    EXPECT_GT(lv.addItem("k1", "bob")->serial(), inserted);
+    lv.setRedraw(true);
 }
 
 TEST_F(ListViewTest, FittingColumnsKeepsTheLeastWidth) {
