@@ -292,7 +292,6 @@ bool AccountPages::ValidateAdministrators() {
 bool AccountPages::SaveAdministrators(SettingsIo& io) {
     const SettingsListPage* page = Page("CtrlAccounts");
     if (!page) return false;
-    const ListView* list = page->list();
 
     QList<cvcomm121::DirectoryList> listed;
     if (io.List(kLevelPattern, kRoot, listed, false) != SettingsIo::Outcome::Done) return false;
@@ -301,11 +300,10 @@ bool AccountPages::SaveAdministrators(SettingsIo& io) {
     QSet<QString> kept; // lower-case names of the level files written
     const cvcomm121::CryptoAPI crypto;
     QList<ServerTable::Row> rows;
-    for (int i = 0; i < list->count(); ++i) {
-        const ListItem* row = list->item(i);
+    for (const auto& [row, readKey] : page->RowsToWrite()) {
         const AccountSecret secret = administrators_.value(row->key().toLower());
         const QString field = secret.encoded ? *secret.encoded : crypto.CVEncrypt(secret.password);
-        rows << ServerTable::Row{row->key(), {row->text(0), field}};
+        rows << ServerTable::Row{readKey, {row->text(0), field}};
         const QString level = LevelFileText(row->text(2));
         if (level.isEmpty()) continue;
         const QString file = LevelFileName(row->key());
@@ -377,12 +375,9 @@ QList<ServerTable::Row> AccountPages::SMTPUserRows() const {
     QList<ServerTable::Row> rows;
     const SettingsListPage* page = Page("SMTPAuth");
     if (!page) return rows;
-    const ListView* list = page->list();
-    for (int i = 0; i < list->count(); ++i) {
-        const ListItem* row = list->item(i);
+    for (const auto& [row, readKey] : page->RowsToWrite())
         rows << ServerTable::Row{
-            row->key(), {row->text(0), smtpUsers_.value(row->key().toLower()).password, row->text(2)}};
-    }
+            readKey, {row->text(0), smtpUsers_.value(row->key().toLower()).password, row->text(2)}};
     return rows;
 }
 
@@ -480,14 +475,13 @@ QList<ServerTable::Row> AccountPages::ExtAuthRows() const {
     QList<ServerTable::Row> rows;
     const SettingsListPage* page = Page("SMTPExtAuth");
     if (!page) return rows;
-    const ListView* list = page->list();
-    for (int i = 0; i < list->count(); ++i) {
-        const ListItem* row = list->item(i);
-        const auto read = extAuthRead_.constFind(row->key().toLower());
+    for (const auto& [row, readKey] : page->RowsToWrite()) {
+        const auto read =
+            readKey.isEmpty() ? extAuthRead_.constEnd() : extAuthRead_.constFind(readKey.toLower());
         // A line as it was read goes back byte for byte; the dialog's lines are quoted as the
         // writer quotes.
         const bool asRead = read != extAuthRead_.constEnd() && *read == row->tag();
-        rows << ServerTable::Row{row->key(), asRead ? QStringList() : MethodFields(row->tag()), asRead};
+        rows << ServerTable::Row{readKey, asRead ? QStringList() : MethodFields(row->tag()), asRead};
     }
     return rows;
 }

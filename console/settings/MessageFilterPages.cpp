@@ -143,7 +143,7 @@ ReadState MessageFilterPages::LoadFilterList(SettingsIo& io) {
         if (const auto earlier = described.constFind(key); earlier != described.constEnd())
             table.Drop(*earlier);
         row->setText(1, record.fields[1]);
-        table.Take(record, row->key());
+        TakeRow(*page, table, record, *row);
         described.insert(key, record);
     }
     filterInfo_ = std::move(table);
@@ -156,11 +156,8 @@ bool MessageFilterPages::SaveFilterList(SettingsIo& io) {
     const SettingsListPage* page = PageOf(window_, kFilters);
     if (!page) return false;
     QList<ServerTable::Row> rows;
-    const platform::comctl::ListView* view = page->list();
-    for (int i = 0; i < view->count(); ++i) {
-        const platform::comctl::ListItem* row = view->item(i);
-        rows << ServerTable::Row{row->key(), {row->key(), row->text(1)}};
-    }
+    for (const auto& [row, readKey] : page->RowsToWrite())
+        rows << ServerTable::Row{readKey, {row->key(), row->text(1)}};
     const QString text = filterInfo_.Write(rows, ServerTable::WhenEmpty::Nothing);
     return io.Write(kFilterInfo, QString(), text) == SettingsIo::Outcome::Done;
 }
@@ -240,17 +237,15 @@ bool MessageFilterPages::IsRule(const QStringList& fields) {
 }
 
 void MessageFilterPages::ReadRules(SettingsListPage& page, ServerTable& table) {
-    QStringList& order = ruleOrder_[page.Traits().name];
     platform::comctl::ListView* view = page.list();
     view->setRedraw(false);
     // A record refused here stays in the file in its place.
     for (const ServerTable::Record& record : table.Records()) {
         if (!IsRule(record.fields)) continue;
         const QStringList& f = record.fields;
-        const QString key = window_.pNewItemKey();
-        ShowRule(*view->addItem(key, f[4]), Rule{f[4], f[0], f[1], f[3], f[2]});
-        table.Take(record, key);
-        order << key;
+        platform::comctl::ListItem* row = view->addItem(window_.pNewItemKey(), f[4]);
+        ShowRule(*row, Rule{f[4], f[0], f[1], f[3], f[2]});
+        TakeRow(page, table, record, *row);
     }
     view->sort();
     view->setRedraw(true);
@@ -258,13 +253,9 @@ void MessageFilterPages::ReadRules(SettingsListPage& page, ServerTable& table) {
 
 QList<ServerTable::Row> MessageFilterPages::RuleRows(const SettingsListPage& page) const {
     QList<ServerTable::Row> rows;
-    const platform::comctl::ListView* view = page.list();
-    for (const QString& key : ruleOrder_.value(page.Traits().name)) {
-        const platform::comctl::ListItem* row = view->item(key);
-        if (row)
-            rows << ServerTable::Row{key,
-                                     {row->text(1), row->text(2), row->text(3), row->text(4), row->text(0)}};
-    }
+    for (const auto& [row, readKey] : page.RowsToWrite())
+        rows << ServerTable::Row{readKey,
+                                 {row->text(1), row->text(2), row->text(3), row->text(4), row->text(0)}};
     return rows;
 }
 
@@ -275,7 +266,6 @@ void MessageFilterPages::NewRule(SettingsListPage& page) {
     platform::comctl::ListView* view = page.list();
     platform::comctl::ListItem* row = view->addItem(key, rule.filter);
     ShowRule(*row, rule);
-    ruleOrder_[page.Traits().name] << key;
     ShowWritten(page, *row);
 }
 

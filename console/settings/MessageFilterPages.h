@@ -23,7 +23,8 @@ class fConfig_Main125;
 // The inbound and outbound rule lists (filters.in.tab, filters.out.tab) show one rule per row
 // under a generated key: filter, sender, recipient, remote and local address; the file holds the
 // filter last. The server applies the rules in the file's order, so the file keeps it whatever
-// order the list is sorted in: rules read stay in their place, new ones go after them.
+// order the list is sorted in (SettingsListPage::RowsToWrite): rules read stay in their place,
+// new ones go after them.
 class MessageFilterPages : public SettingsPart {
 public:
     explicit MessageFilterPages(fConfig_Main125& window);
@@ -51,5 +52,4 @@ public:
 private:
     fConfig_Main125& window_;
     ServerTable filterInfo_;
-    QHash<QString, QStringList> ruleOrder_; // row keys in file order, by list name
 };

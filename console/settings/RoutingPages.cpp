@@ -179,12 +179,10 @@ void RoutingPages::ReadPairs(SettingsListPage& page, ServerTable& table, bool ke
 
 QList<ServerTable::Row> RoutingPages::PairRows(const SettingsListPage& page) {
     QList<ServerTable::Row> rows;
-    const ListView* list = page.list();
-    rows.reserve(list->count());
-    for (int i = 0; i < list->count(); ++i) {
-        const ListItem* row = list->item(i);
-        rows << ServerTable::Row{row->key(), {row->text(0), row->text(1)}};
-    }
+    const QList<SettingsListPage::FileRow> written = page.RowsToWrite();
+    rows.reserve(written.size());
+    for (const auto& [row, readKey] : written)
+        rows << ServerTable::Row{readKey, {row->text(0), row->text(1)}};
     return rows;
 }
 
@@ -206,11 +204,8 @@ void RoutingPages::ReadHostnames(SettingsListPage& page, ServerTable& table) {
 
 QList<ServerTable::Row> RoutingPages::HostnameRows(const SettingsListPage& page) {
     QList<ServerTable::Row> rows;
-    const ListView* list = page.list();
-    for (int i = 0; i < list->count(); ++i) {
-        const ListItem* row = list->item(i);
-        rows << ServerTable::Row{row->key(), QStringList{row->text(0)} + OptionFields(row, 1)};
-    }
+    for (const auto& [row, readKey] : page.RowsToWrite())
+        rows << ServerTable::Row{readKey, QStringList{row->text(0)} + OptionFields(row, 1)};
     return rows;
 }
 
@@ -254,12 +249,10 @@ void RoutingPages::ReadNetworks(SettingsListPage& page, ServerTable& table) {
 
 QList<ServerTable::Row> RoutingPages::NetworkRows(const SettingsListPage& page) {
     QList<ServerTable::Row> rows;
-    const ListView* list = page.list();
-    for (int i = 0; i < list->count(); ++i) {
-        const ListItem* row = list->item(i);
+    for (const auto& [row, readKey] : page.RowsToWrite()) {
         const QString network =
             row->text(0) + QLatin1Char('/') + QString::number(modGeneral::MaskToPrefix(row->text(1)));
-        rows << ServerTable::Row{row->key(), QStringList{network} + OptionFields(row, 2)};
+        rows << ServerTable::Row{readKey, QStringList{network} + OptionFields(row, 2)};
     }
     return rows;
 }
@@ -288,11 +281,9 @@ void RoutingPages::ReadWhiteListNetworks(SettingsListPage& page, ServerTable& ta
 
 QList<ServerTable::Row> RoutingPages::WhiteListNetworkRows(const SettingsListPage& page) {
     QList<ServerTable::Row> rows;
-    const ListView* list = page.list();
-    for (int i = 0; i < list->count(); ++i) {
-        const ListItem* row = list->item(i);
+    for (const auto& [row, readKey] : page.RowsToWrite()) {
         rows << ServerTable::Row{
-            row->key(),
+            readKey,
             {row->text(0) + QLatin1Char('/') + QString::number(modGeneral::MaskToPrefix(row->text(1))),
              OptionTexts().at(0)}};
     }

@@ -23,6 +23,8 @@ public:
         QStringList fields; // unquoted
     };
     struct Row {
+        // The key its record was taken under, so that the kept lines before that record go
+        // before the row; a row the file did not have has a key the file never took, or none.
         QString key;
         QStringList fields; // as they stand; each is quoted when written
         // Written as the line of the record taken under `key`, byte for byte, instead of `fields`.

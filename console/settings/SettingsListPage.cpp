@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using platform::comctl::ListView;
 
@@ -231,6 +232,43 @@ void SettingsListPage::MarkModified() {
 bool SettingsListPage::KeyTaken(const QString& key, const platform::comctl::ListItem* except) const {
     const platform::comctl::ListItem* row = list_->item(key);
     return row && row != except;
+}
+
+void SettingsListPage::NoteRead(const platform::comctl::ListItem& row) {
+    read_.insert(row.serial(), ReadNote{row.key(), readCount_++});
+}
+
+QList<SettingsListPage::FileRow> SettingsListPage::RowsToWrite() const {
+    using platform::comctl::ListItem;
+    const int count = list_->count();
+    QList<FileRow> out;
+    out.reserve(count);
+    if (!traits_.Sortable()) {
+        for (int i = 0; i < count; ++i) {
+            const ListItem* row = list_->item(i);
+            out << FileRow{row, read_.value(row->serial()).key};
+        }
+        return out;
+    }
+    // The rows read in their places among the lines read (a removed row leaves its place
+    // empty), then the rows added, by when they were added.
+    QList<FileRow> byLine(readCount_);
+    QList<const ListItem*> added;
+    for (int i = 0; i < count; ++i) {
+        const ListItem* row = list_->item(i);
+        const auto note = read_.constFind(row->serial());
+        if (note == read_.constEnd())
+            added << row;
+        else
+            byLine[note->line] = FileRow{row, note->key};
+    }
+    std::sort(added.begin(), added.end(),
+              [](const ListItem* a, const ListItem* b) { return a->serial() < b->serial(); });
+    for (const FileRow& row : std::as_const(byLine))
+        if (row.row) out << row;
+    for (const ListItem* row : std::as_const(added))
+        out << FileRow{row, QString()};
+    return out;
 }
 
 void SettingsListPage::SetListEnabled(bool on) {

@@ -3,6 +3,8 @@
 #include "SettingsListTraits.h"
 #include "console/foundation/ListEditorTab.h"
 
+#include <QHash>
+#include <QList>
 #include <functional>
 #include <memory>
 
@@ -80,6 +82,23 @@ public:
     // the letter case of its key is no duplicate.
     bool KeyTaken(const QString& key, const platform::comctl::ListItem* except = nullptr) const;
 
+    // The reader of the list's file made `row` of the record it took under the row's present key
+    // (ServerTable::Take). Rows are noted in the order of the file's lines.
+    void NoteRead(const platform::comctl::ListItem& row);
+    // A row as the list's file is written: the row, and the key its record was read under, which
+    // the row keeps whatever its key has become since (empty for a row the file did not have).
+    struct FileRow {
+        const platform::comctl::ListItem* row = nullptr;
+        QString readKey;
+    };
+    // The rows in the order the list's file is written in. A sortable list is sorted for the eye
+    // only: the server reads the file from the top and takes the first line that matches, so
+    // the rows read keep the order of their lines (an edited row keeps its place), the rows added
+    // since follow in the order they were added, and removed rows are left out. An ordered list
+    // is written as the administrator put it with Up and Down (a moved row is a new row there,
+    // read under no key).
+    QList<FileRow> RowsToWrite() const;
+
 private:
     void ColumnClick(int column);
     void KeyDown(int& keyCode, int shift);
@@ -99,4 +118,12 @@ private:
     QPushButton* cmdUp_ = nullptr;
     QPushButton* cmdDown_ = nullptr;
     std::unique_ptr<RowMenu> menu_;
+    // The rows read, by their serial: the key each was read under and its place among the rows
+    // read. Serials never repeat, so a removed row's note is never taken for another row.
+    struct ReadNote {
+        QString key;
+        qsizetype line = 0;
+    };
+    QHash<quint64, ReadNote> read_;
+    qsizetype readCount_ = 0;
 };

@@ -50,8 +50,17 @@ bool ReadKeyed(SettingsListPage& page, ServerTable& table, const ServerTable::Re
         return false;
     }
     add(*page.list());
-    table.Take(record, key);
+    if (const platform::comctl::ListItem* row = page.list()->item(key))
+        TakeRow(page, table, record, *row);
+    else
+        table.Take(record, key);
     return true;
+}
+
+void TakeRow(SettingsListPage& page, ServerTable& table, const ServerTable::Record& record,
+             const platform::comctl::ListItem& row) {
+    table.Take(record, row.key());
+    page.NoteRead(row);
 }
 
 void ShowWritten(SettingsListPage& page, platform::comctl::ListItem& row) {

@@ -36,9 +36,14 @@ bool Asked(QWidget* guarded, const std::function<bool()>& ask);
 bool KeyFree(const SettingsListPage& page, const QString& key, const char* taken,
              const platform::comctl::ListItem* row = nullptr);
 
+// The record made `row` of the page's list: the table takes it under the row's key, and the
+// page notes the row's place in the file, which a save keeps (SettingsListPage::RowsToWrite).
+void TakeRow(SettingsListPage& page, ServerTable& table, const ServerTable::Record& record,
+             const platform::comctl::ListItem& row);
+
 // A record of a list file read into the page's list under `key`: a record whose key the list has
-// already is dropped from the file; any other is made a row by `add` and taken under its key.
-// Tells whether it made a row.
+// already is dropped from the file; any other is made a row by `add` (under `key`) and taken
+// (TakeRow). Tells whether it made a row.
 bool ReadKeyed(SettingsListPage& page, ServerTable& table, const ServerTable::Record& record,
                const QString& key, const std::function<void(platform::comctl::ListView&)>& add);
 

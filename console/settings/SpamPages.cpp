@@ -214,14 +214,13 @@ void SpamPages::ReadNetworks(SettingsListPage& page, ServerTable& table) {
 
 QList<ServerTable::Row> SpamPages::NetworkRows(const SettingsListPage& page) const {
     QList<ServerTable::Row> rows;
-    const ListView* list = page.list();
-    rows.reserve(list->count());
-    for (int i = 0; i < list->count(); ++i) {
-        const ListItem* row = list->item(i);
+    const QList<SettingsListPage::FileRow> written = page.RowsToWrite();
+    rows.reserve(written.size());
+    for (const auto& [row, readKey] : written) {
         // A network nobody changed keeps its line as it was written, whatever its form.
-        const auto read = networksRead_.constFind(row->key());
-        if (read != networksRead_.constEnd() && *read == row->tag()) {
-            rows << ServerTable::Row{row->key(), {}, true};
+        const auto read = networksRead_.constFind(readKey);
+        if (read != networksRead_.constEnd() && row->key() == readKey && *read == row->tag()) {
+            rows << ServerTable::Row{readKey, {}, true};
             continue;
         }
         QStringList fields;
@@ -232,7 +231,7 @@ QList<ServerTable::Row> SpamPages::NetworkRows(const SettingsListPage& page) con
             fields << row->text(0) << row->text(1);
         // The server takes the code only from a field spelled in lower case.
         if (ServerTable::LeadingValue(row->tag()) != 1) fields << QStringLiteral("code=") + row->tag();
-        rows << ServerTable::Row{row->key(), fields};
+        rows << ServerTable::Row{readKey, fields};
     }
     return rows;
 }
@@ -254,12 +253,10 @@ void SpamPages::ReadAddresses(SettingsListPage& page, ServerTable& table) {
 
 QList<ServerTable::Row> SpamPages::AddressRows(const SettingsListPage& page) const {
     QList<ServerTable::Row> rows;
-    const ListView* list = page.list();
-    rows.reserve(list->count());
-    for (int i = 0; i < list->count(); ++i) {
-        const ListItem* row = list->item(i);
-        rows << ServerTable::Row{row->key(), {row->text(0)}};
-    }
+    const QList<SettingsListPage::FileRow> written = page.RowsToWrite();
+    rows.reserve(written.size());
+    for (const auto& [row, readKey] : written)
+        rows << ServerTable::Row{readKey, {row->text(0)}};
     return rows;
 }
 
@@ -277,11 +274,8 @@ void SpamPages::ReadProperties(SettingsListPage& page, ServerTable& table) {
 
 QList<ServerTable::Row> SpamPages::PropertyRows(const SettingsListPage& page) const {
     QList<ServerTable::Row> rows;
-    const ListView* list = page.list();
-    for (int i = 0; i < list->count(); ++i) {
-        const ListItem* row = list->item(i);
-        rows << ServerTable::Row{row->key(), {row->text(0), row->text(1)}};
-    }
+    for (const auto& [row, readKey] : page.RowsToWrite())
+        rows << ServerTable::Row{readKey, {row->text(0), row->text(1)}};
     return rows;
 }
 

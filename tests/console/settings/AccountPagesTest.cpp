@@ -1,7 +1,7 @@
 #include "console/settings/AccountPages.h"
+#include "EditorStandIns.h"
 #include "ListPagesFixture.h"
 #include "Screenshot.h"
-#include "console/settings/IExtAuthEditor.h"
 #include "console/settings/fConfig_CtrlAccounts.h"
 #include "console/settings/fConfig_SMTPAuth.h"
 #include "controlclient/shared/CryptoAPI.h"
@@ -39,23 +39,6 @@ class SwitchedSecurity : public Security {
 public:
     explicit SwitchedSecurity(Mode mode) { mode_ = mode; }
     void Switch(Mode mode) { SetMode(mode); }
-};
-
-// The external authentication dialog's stand-in: each call takes the next scripted answer (the
-// line the user leaves, or none for Cancel) and notes the line it was given.
-class ExtAuthStandIn : public platform::ui::Form, public IExtAuthEditor {
-public:
-    static inline std::deque<std::optional<QString>> answers;
-    static inline QStringList given;
-    bool GetMethod(QString& Method) override {
-        given << Method;
-        if (answers.empty()) return false;
-        const std::optional<QString> answer = answers.front();
-        answers.pop_front();
-        if (!answer) return false;
-        Method = *answer;
-        return true;
-    }
 };
 
 // The server operations with every level file unreadable.
@@ -476,9 +459,10 @@ TEST_F(AccountPagesTest, ExternalMethodsKeepTheirLinesAndRefuseAKnownName) {
     EXPECT_TRUE(window->IsModified("smtpextauth.tab"));
     twtest::saveScreenshot(window, QStringLiteral("fConfig_Main125-server-smtp-extauth"));
 
+    // The lines stay in the file's order whatever the list shows; the new one comes last.
     Save();
     EXPECT_EQ(uploadsOf("smtpextauth.tab"),
-              QList<QByteArray>{Line({"ldap", "ldapauth", "-v"}) + "\"lonely\"\r\n" + odd +
+              QList<QByteArray>{"\"lonely\"\r\n" + odd + Line({"ldap", "ldapauth", "-v"}) +
                                 Line({"cram", "/bin/cram", "-x"})});
 }
 

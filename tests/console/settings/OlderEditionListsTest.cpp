@@ -222,10 +222,11 @@ TEST_F(OlderEditionListsTest, TheOlderWhitelistHoldsAddressAndMaskOnly) {
                   QStringList({"10.0.0.0/255.0.0.0", "10.1.0.0/255.255.0.0", "172.16.0.0/255.255.0.0"}));
         Screenshot("SMTPIPProp");
         const QByteArray saved = Save("smtp.ipprop.tab");
+        // The re-keyed network keeps its line; the new one comes last.
         EXPECT_EQ(saved, "\"10.0.0.0/8\"\t\"WhiteList=1\"\r\n"
-                         "\"10.1.0.0/16\"\t\"WhiteList=1\"\r\n"
+                         "\"192.168.1.0/24\"\t\"EaseTLS=1\"\r\n"
                          "\"172.16.0.0/16\"\t\"WhiteList=1\"\r\n"
-                         "\"192.168.1.0/24\"\t\"EaseTLS=1\"\r\n");
+                         "\"10.1.0.0/16\"\t\"WhiteList=1\"\r\n");
     }
 }
 

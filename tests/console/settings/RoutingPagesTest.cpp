@@ -32,7 +32,7 @@ TEST_F(RoutingPagesTest, EachFileComesBackWithOneRowChangedAndTheRefusedRecordsI
              Page("SMTPGw")->cmdEdit()->click();
              EXPECT_EQ(DomainStandIn::given, QStringList{"a.example|@x"});
          },
-         "\"a.example\"\t\"@z\"\r\n# routes\r\n\"b.example\"\t\"@gw1,@gw2\"\r\n"
+         "# routes\r\n\"b.example\"\t\"@gw1,@gw2\"\r\n\"a.example\"\t\"@z\"\r\n"
          "\"c.example\"\t\"@y\"\t\"extra\"\r\n"},
         {"SMTPFwd",
          "\"z.example\"\t\"mx1:25;mx2:26,NeedTLS=1\"\r\n\"y.example\"\t\"#mx3:25\"\r\n",
@@ -42,8 +42,8 @@ TEST_F(RoutingPagesTest, EachFileComesBackWithOneRowChangedAndTheRefusedRecordsI
              Page("SMTPFwd")->cmdNew()->click();
              EXPECT_EQ(DomainStandIn::given.value(1), "|");
          },
-         // New adds at the end, unsorted.
-         "\"y.example\"\t\"#mx3:25\"\r\n\"z.example\"\t\"mx1:25;mx2:26,NeedTLS=1\"\r\n"
+         // New adds at the end; the rows read keep the file's order.
+         "\"z.example\"\t\"mx1:25;mx2:26,NeedTLS=1\"\r\n\"y.example\"\t\"#mx3:25\"\r\n"
          "\"x.example\"\t\"mx4:25\"\r\n"},
         {"SMTPRelay",
          "\"10.0.0.0\"\t\"255.255.0.0\"\r\n\"10.0.0.0\"\t\"255.0.0.0\"\r\n\"10.0.0.0\"\t\"255.255.0.0\"\r\n"
@@ -68,8 +68,8 @@ TEST_F(RoutingPagesTest, EachFileComesBackWithOneRowChangedAndTheRefusedRecordsI
              // The edit sorts the list.
              EXPECT_EQ(list->item(0)->key(), "b.host");
          },
-         "\"c.host\"\t\"SenderDomainCheck=1\"\r\n\"b.host\"\t\"WhiteList=1\"\t\"SenderDomainCheck=0\"\r\n"
-         "\"mail.example.com\"\t\"WhiteList=1\"\t\"EaseTLS=1\"\r\n\"d.host\"\r\n\"e.host\"\t\"EaseTLS = "
+         "\"mail.example.com\"\t\"WhiteList=1\"\t\"EaseTLS=1\"\r\n\"c.host\"\t\"SenderDomainCheck=1\"\r\n"
+         "\"b.host\"\t\"WhiteList=1\"\t\"SenderDomainCheck=0\"\r\n\"d.host\"\r\n\"e.host\"\t\"EaseTLS = "
          "1\"\r\n"},
         {"SMTPIPProp",
          "\"192.168.1.0/24\"\t\"EaseTLS=1\"\r\n\"10.0.0.0/40\"\t\"whitelist=1\"\r\n"
@@ -85,10 +85,10 @@ TEST_F(RoutingPagesTest, EachFileComesBackWithOneRowChangedAndTheRefusedRecordsI
              Page("SMTPIPProp")->cmdEdit()->click();
              EXPECT_EQ(list->item(0)->key(), "10.0.0.0/32");
          },
-         "\"10.0.0.0/32\"\t\"WhiteList=1\"\r\n\"/24\"\t\"WhiteList=1\"\r\n\"10.1.0.0\"\t\"WhiteList=1\"\r\n"
-         "\"10.2.0.0/17\"\t\"EaseTLS=1\"\r\n\"10.9.0.0/1\"\t\"WhiteList=1\"\r\n"
-         "\"172.16.0.0/1\"\t\"SenderDomainCheck=0\"\r\n"
-         "\"192.168.1.0/24\"\t\"EaseTLS=1\"\t\"SenderDomainCheck=0\"\r\n"},
+         "\"192.168.1.0/24\"\t\"EaseTLS=1\"\t\"SenderDomainCheck=0\"\r\n"
+         "\"10.0.0.0/32\"\t\"WhiteList=1\"\r\n\"172.16.0.0/1\"\t\"SenderDomainCheck=0\"\r\n"
+         "\"10.9.0.0/1\"\t\"WhiteList=1\"\r\n\"/24\"\t\"WhiteList=1\"\r\n\"10.1.0.0\"\t\"WhiteList=1\"\r\n"
+         "\"10.2.0.0/17\"\t\"EaseTLS=1\"\r\n"},
     };
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.list);
@@ -194,9 +194,10 @@ TEST_F(RoutingPagesTest, ALoadedNetworkAndATypedOneAreKeyedAlikeByTheHeldPrefix)
     EXPECT_EQ(KeyedRows(list), (QStringList{"10.0.0.0/32/10.0.0.0/255.255.255.255/No/No/Yes",
                                             "10.0.0.0/24/10.0.0.0/255.255.255.0/Yes/No/No",
                                             "10.1.0.0/16/10.1.0.0/255.255.0.0/Yes/Yes/Yes"}));
+    // The new network comes after the lines read.
     EXPECT_EQ(SaveAndUpload("smtp.ipprop.tab"),
-              "\"10.0.0.0/32\"\t\"WhiteList=1\"\r\n\"10.0.0.0/24\"\t\"SenderDomainCheck=0\"\r\n"
-              "\"10.1.0.0/16\"\t\"EaseTLS=1\"\r\n");
+              "\"10.0.0.0/32\"\t\"WhiteList=1\"\r\n\"10.1.0.0/16\"\t\"EaseTLS=1\"\r\n"
+              "\"10.0.0.0/24\"\t\"SenderDomainCheck=0\"\r\n");
 }
 
 TEST_F(RoutingPagesTest, HostnamesCollideInAnyCaseAndAnUnchangedEditStillMarks) {

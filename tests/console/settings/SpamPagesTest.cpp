@@ -75,7 +75,12 @@ TEST_F(SpamPagesTest, EachFileComesBackWithOneRowChangedAndTheRefusedRecordsInPl
              EXPECT_EQ(list->item(0)->text(2), "5 second delay");
              EXPECT_EQ(list->item(0)->tag(), "-5");
          },
-         // The changed network is written anew; the others keep their lines as they stood.
+         // The changed network is written anew in its place; the others keep their lines as they
+         // stood, in the file's order.
+         "# blocked\r\n"
+         "\"192.168.5.0/24\"\r\n"
+         "\"192.168.6.0/24\"\t\"CODE=0\"\r\n"
+         "\"192.168.7.0/24\"\t\"code=-30\"\r\n"
          "\"10.1.0.0/16\"\t\"code=-5\"\r\n"
          "\"10.2.0.0\"\t\"255.0.255.0\"\r\n"
          "\"10.3.0.0\"\t\"255.0.255.0\"\t\"code=5\"\r\n"
@@ -84,11 +89,7 @@ TEST_F(SpamPagesTest, EachFileComesBackWithOneRowChangedAndTheRefusedRecordsInPl
          "\"10.6.0.0/24\"\t\"NOCODE\"\r\n"
          "\"10.0.0.0/33\"\r\n\"10.0.0.0/0\"\r\n\"10.0.0.0/\"\r\n\"/24\"\r\n"
          "\"10.0.0.0/8\"\t\"x\"\t\"y\"\r\n\"10.7.0.0\"\t\"\"\r\n"
-         "\"10.8.0.0\"\t\"255.0.0.0\"\t\"code=0\"\t\"z\"\r\n"
-         "# blocked\r\n"
-         "\"192.168.5.0/24\"\r\n"
-         "\"192.168.6.0/24\"\t\"CODE=0\"\r\n"
-         "\"192.168.7.0/24\"\t\"code=-30\"\r\n"},
+         "\"10.8.0.0\"\t\"255.0.0.0\"\t\"code=0\"\t\"z\"\r\n"},
         {"SpamAddress",
          "\"*@spam.example\"\r\n\"@bad.example\"\r\n\"bad@\"\r\n\"noat\"\r\n\"a?b@x.example\"\r\n"
          "\"*@SPAM.example\"\r\n\"two@x\"\t\"fields\"\r\n",
@@ -112,7 +113,7 @@ TEST_F(SpamPagesTest, EachFileComesBackWithOneRowChangedAndTheRefusedRecordsInPl
              // The edit sorts the list.
              EXPECT_EQ(list->item(0)->key(), "Alpha");
          },
-         "\"Three\"\t\"a\"\t\"b\"\r\n\"Alpha\"\t\"x\"\r\n\"Empty\"\t\"\"\r\n\"Zeta\"\t\"one\"\r\n"},
+         "\"Zeta\"\t\"one\"\r\n\"Empty\"\t\"\"\r\n\"Three\"\t\"a\"\t\"b\"\r\n\"Alpha\"\t\"x\"\r\n"},
     };
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.list);
@@ -126,6 +127,39 @@ TEST_F(SpamPagesTest, EachFileComesBackWithOneRowChangedAndTheRefusedRecordsInPl
         EXPECT_TRUE(window->IsModified(SettingsListTable::Find(name)->file));
         EXPECT_EQ(SaveAndUpload(SettingsListTable::Find(name)->file), QByteArray(c.upload));
     }
+}
+
+TEST_F(SpamPagesTest, ASaveKeepsTheNetworksInTheOrderTheServerMatchesThem) {
+    // The server takes the first line that matches: 127.0.0.1 is disconnected, the rest of its
+    // network delayed 2 seconds. The list shows 127.0.0.0 first.
+    ListView* list = OpenOn("Spammers", "\"127.0.0.1/32\"\r\n"
+                                        "\"127.0.0.0/8\"\t\"code=-2\"\r\n"
+                                        "\"192.168.0.0/16\"\t\"code=0\"\r\n"
+                                        "# office\r\n"
+                                        "\"10.0.0.0/8\"\t\"code=0\"\r\n");
+    ASSERT_TRUE(list);
+    SettingsListPage* page = Page("Spammers");
+    // An unrelated network narrowed, one added, one removed, as a user does it.
+    Select(list, {0});
+    Spammer(false, "10.0.0.0", "255.255.0.0", 1);
+    Type(list, Qt::Key_Return);
+    Spammer(true, "11.0.0.0", "255.0.0.0", 0);
+    page->cmdNew()->click();
+    Select(list, {4});
+    Type(list, Qt::Key_Delete);
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(Rows(list),
+              (QStringList{"10.0.0.0/255.255.0.0/Require Authentication", "11.0.0.0/255.0.0.0/Disconnect",
+                           "127.0.0.0/255.0.0.0/2 second delay", "127.0.0.1/255.255.255.255/Disconnect"}));
+    twtest::saveScreenshot(window, QStringLiteral("fConfig_Main125-spam-spammers-edited"));
+
+    // Each line read keeps its place, the edited one too (under its comment); the new one ends
+    // the file.
+    EXPECT_EQ(SaveAndUpload("spammers.tab"), "\"127.0.0.1/32\"\r\n"
+                                             "\"127.0.0.0/8\"\t\"code=-2\"\r\n"
+                                             "# office\r\n"
+                                             "\"10.0.0.0/16\"\t\"code=0\"\r\n"
+                                             "\"11.0.0.0/8\"\r\n");
 }
 
 TEST_F(SpamPagesTest, SpammerEditsMarkOnlyWhatChangedAndNewRefusesANetworkThatIsThere) {
@@ -163,8 +197,9 @@ TEST_F(SpamPagesTest, SpammerEditsMarkOnlyWhatChangedAndNewRefusesANetworkThatIs
     page->cmdEdit()->click();
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(KeyedRows(list).at(2), "11.0.0.0:255.0.0.0/11.0.0.0/255.0.0.0/Disconnect/1");
+    // The new network is written after the lines read.
     EXPECT_EQ(SaveAndUpload("spammers.tab"),
-              "\"10.0.0.0/8\"\r\n\"10.0.0.0/16\"\t\"code=0\"\r\n\"11.0.0.0/8\"\r\n");
+              "\"10.0.0.0/8\"\r\n\"11.0.0.0/8\"\r\n\"10.0.0.0/16\"\t\"code=0\"\r\n");
 }
 
 TEST_F(SpamPagesTest, EachRejectionIsWrittenAsTheServerReadsItAndHandWrittenCodesStay) {
@@ -274,8 +309,9 @@ TEST_F(SpamPagesTest, BlockedAddressesStayLastUntilASortAndTakeAChangeOfCase) {
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(Rows(list), (QStringList{"a@spam.example", "b@spam.example", "C@Spam.Example"}));
     EXPECT_EQ(list->item(2)->key(), "C@Spam.Example");
+    // Saved in the file's order: the edited address in its place, the new one last.
     EXPECT_EQ(SaveAndUpload("spam-address.tab"),
-              "\"a@spam.example\"\r\n\"b@spam.example\"\r\n\"C@Spam.Example\"\r\n");
+              "\"b@spam.example\"\r\n\"C@Spam.Example\"\r\n\"a@spam.example\"\r\n");
 }
 
 TEST_F(SpamPagesTest, PropertiesMarkAChangeOfCaseButNotTheSameValue) {
@@ -304,7 +340,7 @@ TEST_F(SpamPagesTest, PropertiesMarkAChangeOfCaseButNotTheSameValue) {
     page->cmdEdit()->click();
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(Rows(list), (QStringList{"Beta/", "Lang/EN", "MaxMB/100"}));
-    EXPECT_EQ(SaveAndUpload("userdef.tab"), "\"Beta\"\t\"\"\r\n\"Lang\"\t\"EN\"\r\n\"MaxMB\"\t\"100\"\r\n");
+    EXPECT_EQ(SaveAndUpload("userdef.tab"), "\"MaxMB\"\t\"100\"\r\n\"Lang\"\t\"EN\"\r\n\"Beta\"\t\"\"\r\n");
 }
 
 TEST_F(SpamPagesTest, EmptiedListsAreWrittenAsBlank) {
