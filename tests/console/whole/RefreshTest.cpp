@@ -6,6 +6,8 @@
 // rows, and what it changed must have reached the server without a box.
 #include "WholeConsole.h"
 
+#include "Screenshot.h"
+
 #include "console/domains/fCustDomain_Info.h"
 #include "console/domains/fDomain_Properties.h"
 #include "console/foundation/CustomActionList.h"
@@ -547,7 +549,7 @@ INSTANTIATE_TEST_SUITE_P(EveryListAndItsWindows, RefreshedLists, testing::Values
 // view was filled shows, one removed there goes.
 TEST_F(RefreshFixture, F5InEveryViewShowsWhatTheServerListsNow) {
     struct View {
-        const char* key;
+        const char* key; // the view's key; none for the mailbox and search views, opened apart
         const char* window;
         const char* added;   // first column of the entry the server made meanwhile
         const char* removed; // first column of the entry the server removed meanwhile
@@ -556,10 +558,17 @@ TEST_F(RefreshFixture, F5InEveryViewShowsWhatTheServerListsNow) {
         {"CUSTOMDOMAINS", "fCustDomain_List", "aardvark.example", "lists.example.com"},
         {"POP3CONN", "fPop3Conn_List", "pop.other.example", "pop.isp.example"},
         {"FROZENLIST", "fFroz_List", "frozen00.tmp", "frozen02.tmp"},
+        {nullptr, "fUser_List", "abe", "ann"},
+        {nullptr, "fUser_Search", "abe", "ann"},
     };
     for (const View& v : views)
-        ShowView(v.key);
+        if (v.key) ShowView(v.key);
     OpenMailboxes();
+    ShowView("MAILBOXSEARCH");
+    dynamic_cast<IMailboxSearch*>(Form(QStringLiteral("fUser_Search")))
+        ->setSearchText(QStringLiteral("*@example.com"));
+    View(QStringLiteral("fUser_Search"))->RefreshList(true);
+    Settle();
     ChangeBehindTheConsole();
     server.withState([](twtest::ServerState& s) {
         s.objects.customDomains.removeIf(
@@ -580,14 +589,14 @@ TEST_F(RefreshFixture, F5InEveryViewShowsWhatTheServerListsNow) {
     };
     for (const View& v : views) {
         SCOPED_TRACE(v.window);
+        ASSERT_FALSE(shown(v.window).contains(QString::fromLatin1(v.added)));
+        ASSERT_TRUE(shown(v.window).contains(QString::fromLatin1(v.removed)));
         Refresh(QString::fromLatin1(v.window));
         EXPECT_TRUE(shown(v.window).contains(QString::fromLatin1(v.added)))
             << shown(v.window).join(' ').toStdString();
         EXPECT_FALSE(shown(v.window).contains(QString::fromLatin1(v.removed)));
     }
-    Refresh(kMailboxes);
-    EXPECT_TRUE(shown("fUser_List").contains(QStringLiteral("abe")));
-    EXPECT_FALSE(shown("fUser_List").contains(QStringLiteral("ann")));
+    twtest::saveScreenshot(window, QStringLiteral("fApp_Parent.refreshed"));
     EXPECT_TRUE(ui.done());
 }
 
