@@ -548,7 +548,7 @@ INSTANTIATE_TEST_SUITE_P(EveryListAndItsWindows, RefreshedLists, testing::Values
 // F5 reads every view's list from the server again: an entry made on the server since the
 // view was filled shows, one removed there goes.
 TEST_F(RefreshFixture, F5InEveryViewShowsWhatTheServerListsNow) {
-    struct View {
+    struct Listed {
         const char* key; // the view's key; none for the mailbox and search views, opened apart
         const char* window;
         const char* added;   // first column of the entry the server made meanwhile
@@ -561,9 +561,12 @@ TEST_F(RefreshFixture, F5InEveryViewShowsWhatTheServerListsNow) {
         {nullptr, "fUser_List", "abe", "ann"},
         {nullptr, "fUser_Search", "abe", "ann"},
     };
-    for (const View& v : views)
+    for (const Listed& v : views)
         if (v.key) ShowView(v.key);
+    // The mailbox view with the full names.
+    modStartup::Preferences->setDisplayExtraMailbox(true);
     OpenMailboxes();
+    ASSERT_EQ(Rows(kMailboxes)->item(QStringLiteral("joe"))->text(1), "Joe Bloggs");
     ShowView("MAILBOXSEARCH");
     dynamic_cast<IMailboxSearch*>(Form(QStringLiteral("fUser_Search")))
         ->setSearchText(QStringLiteral("*@example.com"));
@@ -579,6 +582,8 @@ TEST_F(RefreshFixture, F5InEveryViewShowsWhatTheServerListsNow) {
         twtest::serverfiles::remove(s, QStringLiteral("\\spool\\1\\7\\froz\\frozen02.tmp"));
         s.accounts.domain(QStringLiteral("example.com"))
             ->mailboxes.removeIf([](const twtest::FakeMailbox& m) { return m.name == QLatin1String("ann"); });
+        for (auto& v : s.accounts.mailbox(QStringLiteral("example.com"), QStringLiteral("joe"))->variables)
+            if (v.name == QLatin1String("RealName")) v.value = QStringLiteral("Joe Renamed");
     });
     const auto shown = [&](const char* window) {
         QStringList out;
@@ -587,7 +592,7 @@ TEST_F(RefreshFixture, F5InEveryViewShowsWhatTheServerListsNow) {
             out << rows->item(i)->text(0);
         return out;
     };
-    for (const View& v : views) {
+    for (const Listed& v : views) {
         SCOPED_TRACE(v.window);
         ASSERT_FALSE(shown(v.window).contains(QString::fromLatin1(v.added)));
         ASSERT_TRUE(shown(v.window).contains(QString::fromLatin1(v.removed)));
@@ -596,6 +601,8 @@ TEST_F(RefreshFixture, F5InEveryViewShowsWhatTheServerListsNow) {
             << shown(v.window).join(' ').toStdString();
         EXPECT_FALSE(shown(v.window).contains(QString::fromLatin1(v.removed)));
     }
+    // The full name as the server holds it now.
+    EXPECT_EQ(Rows(kMailboxes)->item(QStringLiteral("joe"))->text(1), "Joe Renamed");
     twtest::saveScreenshot(window, QStringLiteral("fApp_Parent.refreshed"));
     EXPECT_TRUE(ui.done());
 }
