@@ -140,6 +140,16 @@ public:
         Settle();
         ASSERT_EQ(dynamic_cast<IMailboxView*>(Form(QStringLiteral("fUser_List")))->Domain(), "example.com");
     }
+    // The search view listing the accounts of example.com, as typed into its box.
+    void SearchExampleCom() {
+        ShowView("MAILBOXSEARCH");
+        auto* search = dynamic_cast<IMailboxSearch*>(Form(QStringLiteral("fUser_Search")));
+        ASSERT_NE(search, nullptr);
+        search->setSearchBoxText(QStringLiteral("*@example.com"));
+        search->setSearchText(QStringLiteral("*@example.com"));
+        View(QStringLiteral("fUser_Search"))->RefreshList(true);
+        Settle();
+    }
     // F5 in the view: the main window's Refresh on it as the current view.
     void Refresh(const QString& view) {
         ASSERT_NE(View(view), nullptr) << view.toStdString();
@@ -353,11 +363,7 @@ const Pair kPairs[] = {
     {"mailbox search -> properties",
      [](RefreshFixture& f) {
          f.ShowView("DOMAINS");
-         f.ShowView("MAILBOXSEARCH");
-         auto* search = dynamic_cast<IMailboxSearch*>(f.Form(QStringLiteral("fUser_Search")));
-         search->setSearchText(QStringLiteral("*@example.com"));
-         f.View(QStringLiteral("fUser_Search"))->RefreshList(true);
-         RefreshFixture::Settle();
+         f.SearchExampleCom();
      },
      {QStringLiteral("fUser_Search"), kDomains},
      [](RefreshFixture& f, const std::function<void()>& whileOpen) {
@@ -567,11 +573,7 @@ TEST_F(RefreshFixture, F5InEveryViewShowsWhatTheServerListsNow) {
     modStartup::Preferences->setDisplayExtraMailbox(true);
     OpenMailboxes();
     ASSERT_EQ(Rows(kMailboxes)->item(QStringLiteral("joe"))->text(1), "Joe Bloggs");
-    ShowView("MAILBOXSEARCH");
-    dynamic_cast<IMailboxSearch*>(Form(QStringLiteral("fUser_Search")))
-        ->setSearchText(QStringLiteral("*@example.com"));
-    View(QStringLiteral("fUser_Search"))->RefreshList(true);
-    Settle();
+    SearchExampleCom();
     ChangeBehindTheConsole();
     server.withState([](twtest::ServerState& s) {
         s.objects.customDomains.removeIf(
@@ -603,6 +605,8 @@ TEST_F(RefreshFixture, F5InEveryViewShowsWhatTheServerListsNow) {
     }
     // The full name as the server holds it now.
     EXPECT_EQ(Rows(kMailboxes)->item(QStringLiteral("joe"))->text(1), "Joe Renamed");
+    window->ShowView(QStringLiteral("MAILBOXES"), QStringLiteral("example.com"));
+    Settle();
     twtest::saveScreenshot(window, QStringLiteral("fApp_Parent.refreshed"));
     EXPECT_TRUE(ui.done());
 }
