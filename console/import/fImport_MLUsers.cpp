@@ -509,8 +509,8 @@ std::shared_ptr<cvcomm121::IMlUsers> fImport_MLUsers::TargetMembers() {
     };
     const auto held = list();
     if (held && held->MlUsers()->Refreshed()) return held->MlUsers();
-    // Copying other lists may have fetched the domains again, which drops every mailbox and
-    // member the console held: the target's members are fetched again.
+    // Members the console does not hold (never read, or the list gone from a domain or mailbox
+    // list read since, as copying other lists may read them) are fetched.
     const auto commands = modStartup::ServerOperations;
     if (!commands) {
         Lost();

@@ -139,7 +139,9 @@ void fUser_List::RefreshList(bool bRefreshServer) {
     }
     if (extra) {
         for (int row = 0; row < list->count(); ++row) {
-            const Outcome outcome = Extra(list->item(row)->key(), false);
+            // A refresh from the server reads the extra information again too: the accounts
+            // listed again keep the variables read before.
+            const Outcome outcome = Extra(list->item(row)->key(), false, bRefreshServer);
             if (outcome == Outcome::Lost || !guard) return;
             if (outcome == Outcome::Failed) break;
         }
@@ -155,7 +157,7 @@ bool fUser_List::ShowExtra(const QString& sKey, bool LVRefresh) {
     return Extra(sKey, LVRefresh) == Outcome::Done;
 }
 
-fUser_List::Outcome fUser_List::Extra(const QString& sKey, bool LVRefresh) {
+fUser_List::Outcome fUser_List::Extra(const QString& sKey, bool LVRefresh, bool fetchAgain) {
     platform::comctl::ListView* list = lvUsers();
     platform::comctl::ListItem* row = list->item(sKey);
     if (!row) return Outcome::Failed;
@@ -174,7 +176,7 @@ fUser_List::Outcome fUser_List::Extra(const QString& sKey, bool LVRefresh) {
     };
     auto user = account();
     if (!user) return Outcome::Failed;
-    if (!user->UserVars()->Refreshed()) {
+    if (fetchAgain || !user->UserVars()->Refreshed()) {
         const auto commands = modStartup::ServerOperations;
         if (!commands) return Outcome::Failed;
         const platform::ui::FormGuard guard(this);

@@ -29,7 +29,8 @@ public:
 
 private:
     enum class Outcome { Done, Failed, Lost };
-    Outcome Extra(const QString& sKey, bool LVRefresh);
+    // fetchAgain reads the account's variables from the server even when they were read before.
+    Outcome Extra(const QString& sKey, bool LVRefresh, bool fetchAgain = false);
     Outcome DeleteMailbox(QString name, bool custom);
     void OpenAccount(const QString& name, bool mailingList);
     void OpenCustomMailbox(const QString& name);

@@ -394,8 +394,9 @@ void ParentCommands::pWindowRefresh() {
     if (!view) return;
     static const QHash<QString, bool> fromServer = {{"fDomain_List", true},     {"fUser_List", true},
                                                     {"fCustDomain_List", true}, {"fUser_Search", true},
-                                                    {"fFroz_List", true},       {"fPop3Conn_List", false}};
-    // The search and frozen views take no flag: they always ask the server.
+                                                    {"fFroz_List", true},       {"fPop3Conn_List", true}};
+    // Every view reads its list from the server again; the search and frozen views take no flag,
+    // they always ask.
     const auto it = fromServer.constFind(views_.CurrentWindow());
     if (it != fromServer.constEnd()) view->RefreshList(it.value());
 }

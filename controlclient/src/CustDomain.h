@@ -18,12 +18,8 @@ public:
 
     // Library-internal.
     void SetDomainName(const QString& domainName) { domainName_ = domainName; }
-    // Back to what a new custom domain of a list holds but for its name: no mail processing
-    // read or set, the given Commands object.
-    void Relist(const std::shared_ptr<ICommands>& commands) {
-        mailProc_ = QString();
-        RelistServerItem(commands);
-    }
+    // Listed again: the given Commands object; the mail processing read or set stays.
+    void Relist(const std::shared_ptr<ICommands>& commands) { RelistServerItem(commands); }
 
     // The name that goes to the server for a key: empty for "*", the unnamed custom domain.
     static QString NameToSend(const QString& key);

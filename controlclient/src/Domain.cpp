@@ -59,7 +59,7 @@ void Domain::SetCommands(std::shared_ptr<ICommands> commands) {
 }
 
 void Domain::Relist(const std::shared_ptr<ICommands>& commands) {
-    children_.reset();
+    if (children_ && GetCommands() != commands) children_->SetCommands(commands);
     RelistServerItem(commands);
 }
 

@@ -28,8 +28,9 @@ public:
     // Commands object to DomainAliases, Users and CmdAliases.
     void SetDomainName(const QString& domainName);
     void SetCommands(std::shared_ptr<ICommands> commands);
-    // Back to what a new domain of a list holds but for its name: no child objects, the given
-    // Commands object.
+    // Listed again: the given Commands object; the child collections stay with what was read
+    // into them, so a refresh of the domain list leaves the domain's mailboxes and aliases as
+    // they were read.
     void Relist(const std::shared_ptr<ICommands>& commands);
 
 private:

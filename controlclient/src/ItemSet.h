@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -56,14 +57,22 @@ public:
         return true;
     }
 
-    // The item at position i when nothing but this set holds it: no caller keeps a reference to
-    // it and no enumeration keeps a copy of the list. Null otherwise, or past the end.
-    ImplPtr unheldAt(qsizetype i) const {
-        if (i >= order_.size() || !order_.isDetached()) return nullptr;
-        const IfacePtr& item = order_.at(i);
-        // One reference from the list, one from the index.
-        if (item.use_count() != 2) return nullptr;
-        return std::static_pointer_cast<ItemImpl>(item);
+    // The item at position i, or null past the end.
+    ImplPtr atOrNull(qsizetype i) const {
+        if (i >= order_.size()) return nullptr;
+        return std::static_pointer_cast<ItemImpl>(order_.at(i));
+    }
+
+    // The position after the item, looked for near `from` (a list read again mostly moves an
+    // entry by the few entries added or removed before it); `from` when it is not found there.
+    qsizetype positionAfter(const ImplPtr& item, qsizetype from) const {
+        constexpr qsizetype reach = 64;
+        const ItemIface* wanted = item.get();
+        for (qsizetype i = from; i < order_.size() && i < from + reach; ++i)
+            if (order_[i].get() == wanted) return i + 1;
+        for (qsizetype i = std::min(from, order_.size()) - 1; i >= 0 && i >= from - reach; --i)
+            if (order_[i].get() == wanted) return i + 1;
+        return from;
     }
 
     // The item at position i as the library's class.

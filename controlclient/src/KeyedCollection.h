@@ -71,6 +71,7 @@ protected:
         previous_ = std::move(items_);
         items_.clear();
         unchanged_ = 0;
+        cursor_ = 0;
         if (clearResponse) response_.clear();
         responseAtBegin_ = response_;
     }
@@ -83,11 +84,14 @@ protected:
     // false for all but the last, so a later pass that fails leaves Refreshed as it was.
     //
     // makeItem(QStringView line) makes a new item for each line. makeItem(QStringView line,
-    // const ItemImplPtr& spare) is also handed the item the refresh before kept at the place
-    // the line's item takes, when nothing outside the collection holds it any more (null
-    // otherwise), and may return spare instead of a new item when the line has spare's key: it
-    // then sets spare to exactly what a new item of the line would hold. Nobody can tell the
-    // two apart, and an unchanged list is read without making or freeing an item.
+    // const ItemImplPtr& earlier) keeps the items of the refresh before: it is also handed the
+    // item the refresh before held, first the one at the line's place, and when the line makes
+    // a new item instead, the one held under the new item's key, wherever it stood. makeItem
+    // returns `earlier` when the line names it, after setting what the line says on it; what was
+    // read or set on the item beyond the line (its child collections, a fetched text, its
+    // Response) stays. So an entry the server lists again is the same item as before, whoever
+    // holds it, and what a caller read below it survives a refresh of the list above it; an
+    // unchanged list is read without making or freeing an item.
     template <class MakeItem> bool ReadList(const QString& reply, MakeItem&& makeItem, bool lastPart = true) {
         if (objectmodel::ReplyFailed(reply)) {
             response_ = reply;
@@ -101,14 +105,32 @@ protected:
         objectmodel::ForEachListLine(reply, [&](QStringView line) {
             ItemImplPtr item;
             if constexpr (takesOver) {
-                const qsizetype at = unchanged_ + items_.size();
-                const ItemImplPtr spare = previous_.unheldAt(at);
+                ItemImplPtr spare = previous_.atOrNull(cursor_);
+                // Past the unchanged start the item at this place may already be in the new set
+                // (the list moved it up); a line repeating its key must not change it.
+                if (spare && items_.size() > 0 && items_.contains(KeyOf(*spare))) spare = nullptr;
                 item = makeItem(line, spare);
-                // So far the list is the one before, item for item: the items stay where they
-                // are (see EndReuse).
-                if (item && item == spare && items_.size() == 0) {
-                    ++unchanged_;
-                    return;
+                if (!item) return;
+                if (item == spare) {
+                    ++cursor_;
+                    // So far the list is the one before, item for item: the items stay where
+                    // they are (see EndReuse).
+                    if (items_.size() == 0 && unchanged_ + 1 == cursor_) {
+                        ++unchanged_;
+                        return;
+                    }
+                } else {
+                    TakeUnchanged();
+                    // An entry the list moved: its earlier item, unless an earlier line of this
+                    // list took it already.
+                    const QString key = KeyOf(*item);
+                    if (items_.contains(key)) return;
+                    if (const ItemImplPtr moved = previous_.find(key); moved && moved != spare) {
+                        if (ItemImplPtr again = makeItem(line, moved); again == moved) {
+                            item = std::move(again);
+                            cursor_ = previous_.positionAfter(moved, cursor_);
+                        }
+                    }
                 }
             } else {
                 item = makeItem(line);
@@ -209,6 +231,8 @@ private:
     // have read as them so far (those are not yet in items_).
     ItemSet<ItemIface, ItemImpl> previous_;
     qsizetype unchanged_ = 0;
+    // The place in previous_ of the item the next line is first compared with.
+    qsizetype cursor_ = 0;
     bool refreshed_ = false;
     QString response_;
     QString responseAtBegin_; // what Response is when the refresh under way succeeds

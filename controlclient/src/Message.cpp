@@ -67,8 +67,6 @@ void Message::GetMessage() {
 
 void Message::Relist(const std::shared_ptr<ICommands>& commands, QStringView lev0, QStringView lev1,
                      QStringView from, QStringView toUser, QStringView timeDate, QStringView size) {
-    messageLog_ = QString();
-    messageText_ = QString();
     RelistServerItem(commands);
     objectmodel::KeepOrSet(lev0_, lev0);
     objectmodel::KeepOrSet(lev1_, lev1);

@@ -33,8 +33,8 @@ public:
     void SetToUser(QString v) { toUser_ = std::move(v); }
     void SetTimeDate(QString v) { timeDate_ = std::move(v); }
     void SetSize(QString v) { size_ = std::move(v); }
-    // Back to what a new message of the list holds, with these listed fields (the file name
-    // stays): no log or text read, the given Commands object.
+    // Listed again, with these listed fields (the file name stays) and the given Commands
+    // object; the log and the text read before stay.
     void Relist(const std::shared_ptr<ICommands>& commands, QStringView lev0, QStringView lev1,
                 QStringView from, QStringView toUser, QStringView timeDate, QStringView size);
 

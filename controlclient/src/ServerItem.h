@@ -26,10 +26,9 @@ public:
 protected:
     explicit ServerItem(const char* className) : className_(className) {}
 
-    // For an item read again from a list: Response and the Commands object as a new item of the
-    // list gets them.
+    // For an item read again from a list: the Commands object a new item of the list gets.
+    // Response stays: only the item's own operations write it.
     void RelistServerItem(const std::shared_ptr<ICommands>& commands) {
-        response_ = QString();
         if (commands_ != commands) commands_ = commands;
     }
 

@@ -91,11 +91,7 @@ void User::SetCommands(std::shared_ptr<ICommands> commands) {
 }
 
 void User::Relist(const std::shared_ptr<ICommands>& commands) {
-    children_.reset();
-    mailProc_ = QString();
-    externalAlias_ = QString();
-    mailProcRefreshed_ = false;
-    extAliasRefreshed_ = false;
+    if (children_ && GetCommands() != commands) children_->SetCommands(commands);
     RelistServerItem(commands);
 }
 

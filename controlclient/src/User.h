@@ -49,8 +49,9 @@ public:
     void SetUserName(QString userName);
     void SetUserType(QString userType) { userType_ = std::move(userType); }
     void SetCommands(std::shared_ptr<ICommands> commands);
-    // Back to what a new account of a list holds but for its names, password and type, which
-    // the list sets: no child objects, nothing read or set since, the given Commands object.
+    // Listed again (the list sets the names, password and type): the given Commands object; the
+    // child collections, the mail processing and the external alias stay with what was read
+    // into them, so a refresh of the mailbox list leaves an open account's lists as they were.
     void Relist(const std::shared_ptr<ICommands>& commands);
 
     // The path of the account's mail-processing file below the server root

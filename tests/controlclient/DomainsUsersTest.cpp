@@ -68,17 +68,18 @@ TEST_F(ModelTest, DomainsAreKeyedInKeyFormAndWiredToTheirChildren) {
         EXPECT_FALSE(d->Users()->Refreshed());
     }
 
-    // A refresh makes new domains with new, empty children.
+    // A refresh keeps the domains it lists again, with their children.
     const auto oldUsers = list[0]->Users();
     cmd->Script(List({"\"a.com\""}));
     domains.RefreshList();
-    EXPECT_NE(domains.Item("a.com")->Users(), oldUsers);
+    EXPECT_EQ(domains.Item("a.com")->Users(), oldUsers);
 }
 
-// A refresh takes over the accounts, domains and aliases of the refresh before that nobody
-// holds any more: each comes back as a first refresh makes it, with nothing read or set on it
-// since, new children, and the collection's current Commands object and names.
-TEST_F(ModelTest, ItemsTakenOverByARefreshHoldOnlyWhatTheListSays) {
+// A refresh keeps the account, domain or alias of every entry it lists again, whoever holds it:
+// the line sets what it says (password, type, domain) and the current Commands object, and what
+// was read below the item or set on it stays, so a window working below a list refreshed above it
+// goes on with the objects it read. An entry listed anew is a new item.
+TEST_F(ModelTest, ItemsListedAgainKeepWhatWasReadBelowThem) {
     auto users = UsersOf("a.com");
     cmd->Script(List({"\"a.com\"\t\"joe\"\t\"pw\"\t\"U\"", "\"a.com\"\t\"ann\"\t\"x\"\t\"U\""}));
     users->RefreshList();
@@ -94,31 +95,39 @@ TEST_F(ModelTest, ItemsTakenOverByARefreshHoldOnlyWhatTheListSays) {
         joe->GetExternalAlias();
         joe->SetResponse("-1 earlier");
         heldChild = joe->UserAliases();
+        // The aliases naming joe by name, then those naming him by address.
+        cmd->Script(List({"\"a.com\"\t\"sales\"\t\"joe\""}));
+        cmd->Script(List({}));
+        heldChild->RefreshList();
         ASSERT_TRUE(joe->MailProcRefreshed() && joe->ExtAliasRefreshed());
         users->Item("ann")->Stats();
     }
     auto other = std::make_shared<ScriptedCommands>();
     users->SetCommands(other);
-    other->Script(List({"\"a.com\"\t\"joe\"\t\"pw\"\t\"U\"", "\"b.com\"\t\"ann\"\t\"\"\t\"M\""}));
+    // A new account at the top: every listed account moves down a place.
+    other->Script(List({"\"a.com\"\t\"abe\"\t\"n\"\t\"U\"", "\"a.com\"\t\"joe\"\t\"pw\"\t\"U\"",
+                        "\"b.com\"\t\"ann\"\t\"\"\t\"M\""}));
     users->RefreshList();
+    ASSERT_EQ(users->Count(), 3);
     const auto joe = std::dynamic_pointer_cast<User>(users->Item("joe"));
     const auto ann = std::dynamic_pointer_cast<User>(users->Item("ann"));
     ASSERT_EQ(joe.get(), joeBefore);
     ASSERT_EQ(ann.get(), annBefore);
     EXPECT_EQ(joe->Password(), "pw");
-    EXPECT_EQ(joe->MailProc(), "");
-    EXPECT_FALSE(joe->MailProcRefreshed());
-    EXPECT_EQ(joe->ExternalAlias(), "");
-    EXPECT_FALSE(joe->ExtAliasRefreshed());
-    EXPECT_EQ(joe->Response(), "");
+    EXPECT_EQ(joe->MailProc(), "text\r\n");
+    EXPECT_TRUE(joe->MailProcRefreshed());
+    EXPECT_EQ(joe->ExternalAlias(), "joe@b.com");
+    EXPECT_TRUE(joe->ExtAliasRefreshed());
+    EXPECT_EQ(joe->Response(), "-1 earlier");
     EXPECT_EQ(joe->GetCommands(), other);
-    EXPECT_NE(joe->UserAliases(), heldChild);
+    EXPECT_EQ(joe->UserAliases(), heldChild);
+    EXPECT_EQ(heldChild->Count(), 1);
     EXPECT_EQ(std::dynamic_pointer_cast<UserAliases>(joe->UserAliases())->GetCommands(), other);
-    EXPECT_EQ(heldChild->UserName(), "joe");
     EXPECT_EQ(ann->Domain(), "b.com");
     EXPECT_TRUE(ann->Password().isNull());
     EXPECT_EQ(ann->UserType(), "M");
     EXPECT_EQ(ann->Stats()->Domain(), "b.com");
+    EXPECT_FALSE(users->Item("abe")->UserVars()->Refreshed());
 
     Domains domains;
     domains.SetCommands(cmd);
@@ -126,14 +135,23 @@ TEST_F(ModelTest, ItemsTakenOverByARefreshHoldOnlyWhatTheListSays) {
     domains.RefreshList();
     const IDomain* const aBefore = domains.Item("a.com").get();
     const auto heldUsers = domains.Item("a.com")->Users();
+    cmd->Script(List({"\"a.com\"\t\"joe\"\t\"pw\"\t\"U\""}));
+    heldUsers->RefreshList();
     domains.SetCommands(other);
-    other->Script(List({"\"a.com\"", "\"2go.org\""}));
-    domains.RefreshList();
-    ASSERT_EQ(domains.Item("a.com").get(), aBefore);
-    EXPECT_NE(domains.Item("a.com")->Users(), heldUsers);
+    // The list before, then with a.com moved below a new domain.
+    for (const QStringList& listed :
+         {QStringList{"\"a.com\"", "\"2go.org\""}, QStringList{"\"0.net\"", "\"2go.org\"", "\"a.com\""}}) {
+        other->Script(List(listed));
+        domains.RefreshList();
+        ASSERT_EQ(domains.Item("a.com").get(), aBefore) << listed.join(' ').toStdString();
+        EXPECT_EQ(domains.Item("a.com")->Users(), heldUsers);
+        EXPECT_EQ(heldUsers->Count(), 1);
+        EXPECT_TRUE(heldUsers->Refreshed());
+    }
     EXPECT_EQ(std::dynamic_pointer_cast<Domain>(domains.Item("a.com"))->GetCommands(), other);
-    EXPECT_EQ(std::dynamic_pointer_cast<Users>(domains.Item("a.com")->Users())->GetCommands(), other);
+    EXPECT_EQ(std::dynamic_pointer_cast<Users>(heldUsers)->GetCommands(), other);
     EXPECT_EQ(domains.Item("{2go.org}")->DomainName(), "{2go.org}");
+    EXPECT_FALSE(domains.Item("{0.net}")->Users()->Refreshed());
 
     DomainAliases aliases;
     aliases.SetCommands(cmd);

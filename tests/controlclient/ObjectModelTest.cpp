@@ -9,6 +9,7 @@
 
 #include "ModelTestSupport.h"
 
+#include <QHash>
 #include <gtest/gtest.h>
 
 using namespace cvcomm121;
@@ -186,10 +187,11 @@ TEST_F(CollectionTest, EmptyListAndFailedRefresh) {
     EXPECT_EQ(fresh->Response(), "-99999 NO CONNECTION\r\n");
 }
 
-// A refresh that takes over the earlier items nobody else holds ends exactly where a first
-// refresh of the same list ends, whatever the list was before: the same items in the same
-// order, each found under its key, none with what was set on it since.
-TEST_F(CollectionTest, ARefreshThatTakesOverItemsEndsAsAFirstRefresh) {
+// A refresh that takes over the earlier items ends with what a first refresh of the same list
+// ends with, whatever the list was before: the same entries with the same values in the same
+// order, each found under its key. An entry listed again under the same name is the item it was,
+// with what was set on it since; any other is new.
+TEST_F(CollectionTest, ARefreshThatTakesOverItemsListsWhatAFirstRefreshLists) {
     const QStringList abc = {"a\t1", "b\t2", "c\t3"};
     const struct {
         QStringList before, after;
@@ -215,8 +217,11 @@ TEST_F(CollectionTest, ARefreshThatTakesOverItemsEndsAsAFirstRefresh) {
         taking->SetCommands(cmd);
         cmd->Script(List(c.before));
         taking->RefreshList();
-        for (const auto& item : taking->NewEnum())
+        QHash<QString, const IPair*> earlier;
+        for (const auto& item : taking->NewEnum()) {
             std::dynamic_pointer_cast<Pair>(item)->SetResponse("-1 set since");
+            earlier.insert(item->Name(), item.get());
+        }
         cmd->Script(List(c.after));
         taking->RefreshList();
         auto first = std::make_shared<Pairs>();
@@ -233,21 +238,25 @@ TEST_F(CollectionTest, ARefreshThatTakesOverItemsEndsAsAFirstRefresh) {
             EXPECT_EQ(got[i]->Name().isNull(), want[i]->Name().isNull());
             EXPECT_EQ(got[i]->Value(), want[i]->Value());
             EXPECT_EQ(got[i]->Value().isNull(), want[i]->Value().isNull());
-            EXPECT_EQ(got[i]->Response(), "");
+            const bool again = earlier.contains(got[i]->Name());
+            EXPECT_EQ(got[i]->Response(), again ? "-1 set since" : "");
+            if (again) {
+                EXPECT_EQ(got[i].get(), earlier.value(got[i]->Name()));
+            }
             EXPECT_EQ(taking->Item(got[i]->Name()), got[i]);
         }
         EXPECT_TRUE(taking->Refreshed());
     }
 }
 
-// Items a caller holds, alone or through an enumeration, are never taken over: they keep what
-// they held, and the collection gets items of its own.
-TEST_F(CollectionTest, HeldItemsAreNeverTakenOver) {
+// Items a caller holds, alone or through an enumeration, are taken over like any other: the
+// caller's item is the collection's item still, with what the list says now.
+TEST_F(CollectionTest, HeldItemsAreTakenOverAndShowTheListedValues) {
     auto taking = std::make_shared<Pairs>(true, true);
     taking->SetCommands(cmd);
     cmd->Script(List({"a\t1", "b\t2"}));
     taking->RefreshList();
-    // An unchanged list nobody holds keeps its items.
+    // An unchanged list keeps its items.
     const IPair* const a = taking->Item("a").get();
     cmd->Script(List({"a\t1", "b\t2"}));
     taking->RefreshList();
@@ -257,25 +266,23 @@ TEST_F(CollectionTest, HeldItemsAreNeverTakenOver) {
     std::dynamic_pointer_cast<Pair>(held)->SetResponse("-1 mine");
     cmd->Script(List({"a\t1", "b\t3"}));
     taking->RefreshList();
-    EXPECT_NE(taking->Item("b"), held);
-    EXPECT_EQ(taking->Item("b")->Value(), "3");
-    EXPECT_EQ(taking->Item("b")->Response(), "");
-    EXPECT_EQ(held->Value(), "2");
+    EXPECT_EQ(taking->Item("b"), held);
+    EXPECT_EQ(held->Value(), "3");
     EXPECT_EQ(held->Response(), "-1 mine");
 
     const auto enumeration = taking->NewEnum();
-    cmd->Script(List({"a\t9", "b\t9"}));
+    cmd->Script(List({"b\t9", "a\t9"}));
     taking->RefreshList();
     EXPECT_EQ(Names(enumeration), QStringList({"a", "b"}));
-    EXPECT_EQ(enumeration[0]->Value(), "1");
-    EXPECT_EQ(enumeration[1]->Value(), "3");
-    EXPECT_NE(taking->Item("a"), enumeration[0]);
-    EXPECT_EQ(taking->Item("a")->Value(), "9");
+    EXPECT_EQ(Names(taking->NewEnum()), QStringList({"b", "a"}));
+    EXPECT_EQ(taking->Item("a"), enumeration[0]);
+    EXPECT_EQ(enumeration[0]->Value(), "9");
 
     // Taking over or not, a failed refresh lets go of every item.
     cmd->Script("-00211 Not found\r\n");
     taking->RefreshList();
     EXPECT_EQ(taking->Count(), 0);
+    EXPECT_EQ(held->Value(), "9");
 }
 
 TEST_F(CollectionTest, RefreshThatKeepsAnEarlierFailure) {

@@ -65,9 +65,9 @@ TEST(FrozenMessageRules, ListFieldsAndAddresses) {
     EXPECT_EQ(frozen->Response(), "-00019 Unable to open file\r\n");
 }
 
-// A refresh takes over the messages and custom domains of the refresh before that nobody holds:
-// each holds what the list says now and nothing read or set on it since.
-TEST(FrozenMessageRules, ItemsTakenOverByARefreshHoldOnlyWhatTheListSays) {
+// A refresh keeps the messages and custom domains it lists again: each holds what the list says
+// now, and what was read or set on it since stays (a message's log, a custom domain's actions).
+TEST(FrozenMessageRules, ItemsListedAgainKeepWhatWasReadForThem) {
     auto cmd = std::make_shared<ScriptedCommands>();
     auto frozen = Make<FrozList>(cmd);
     cmd->Script("+00000 OK\r\n\"m1\"\t\"0\"\t\"1\"\t\"<a@b>\"\t\"<c@d>\"\t\"t\"\t\"10\"\r\n.\r\n");
@@ -80,7 +80,7 @@ TEST(FrozenMessageRules, ItemsTakenOverByARefreshHoldOnlyWhatTheListSays) {
     frozen->RefreshList();
     const auto m1 = frozen->Item("m1");
     ASSERT_EQ(m1.get(), before);
-    EXPECT_EQ(m1->MessageLog(), "");
+    EXPECT_EQ(m1->MessageLog(), "log line\r\n");
     EXPECT_EQ(m1->Lev0() + '/' + m1->Lev1(), "2/3");
     EXPECT_TRUE(m1->From().isNull());
     EXPECT_EQ(m1->ToUser(), "e@f");
@@ -99,8 +99,8 @@ TEST(FrozenMessageRules, ItemsTakenOverByARefreshHoldOnlyWhatTheListSays) {
     custom->RefreshList();
     ASSERT_EQ(custom->Item("*").get(), unnamed);
     ASSERT_EQ(custom->Item("{1st.org}").get(), first);
-    EXPECT_EQ(custom->Item("*")->MailProc(), "");
-    EXPECT_EQ(custom->Item("{1st.org}")->Response(), "");
+    EXPECT_EQ(custom->Item("*")->MailProc(), "text");
+    EXPECT_EQ(custom->Item("{1st.org}")->Response(), "-00230 Domain not found\r\n");
 }
 
 TEST(FrozenMessageRules, MessageTextIsWhatFollowsTheMailDataLine) {

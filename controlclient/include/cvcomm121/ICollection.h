@@ -11,9 +11,11 @@ namespace cvcomm121 {
 // The members that every collection of the object model shares.
 //
 // A collection mirrors one list that the server keeps. It is filled only by RefreshList, which
-// replaces all its items; every change is one command sent at once. Items keep the order of the
-// server's list and are keyed by their name in key form ("{2006}" for a numeric name); keys
-// compare without regard to letter case.
+// makes its items the server's list; every change is one command sent at once. Items keep the
+// order of the server's list and are keyed by their name in key form ("{2006}" for a numeric
+// name); keys compare without regard to letter case. Where an item has child collections or
+// texts fetched for it (domains, accounts, custom domains, frozen messages), an entry listed
+// again stays the same object, with what was read into it and below it.
 //
 // Server failures never raise: the failing reply is stored whole in Response (the status line
 // with its CR LF). Errors are raised only for keys: Item with a key that is not held (5), and
@@ -38,7 +40,7 @@ public:
     virtual QString Response() const = 0;
     // Empties Response.
     virtual void ResetResponse() = 0;
-    // Replaces the items with the server's list.
+    // Replaces the items with the server's list; a failed read leaves none.
     virtual void RefreshList() = 0;
     // Asks the server to delete the entry under IndexKey (put in key form and written back where
     // the collection says so) and drops it from the collection once the server has accepted.

@@ -11,8 +11,9 @@
 namespace cvcomm121 {
 
 // One domain hosted by the server: the door to its mailboxes, domain aliases and command
-// aliases. Each refresh of the domain list makes new Domain objects with new, empty child
-// collections, so callers walk the tree again from the root for each operation.
+// aliases. A refresh of the domain list keeps the Domain object of every domain it lists again,
+// with its child collections as they were read; callers still walk the tree from the root for
+// each operation, since a domain the server no longer lists is gone from it.
 class TW_EXPORT IDomain : public virtual platform::com::Object {
 public:
     // The domain's command aliases.

@@ -481,7 +481,7 @@ TEST_F(MemberImport, ARefusedAddEndsTheRunAsAFailure) {
 
 // --- Existing lists -------------------------------------------------------------------------------
 
-TEST_F(MemberImport, ExistingListsAreCopiedAndTheTargetFetchedAgain) {
+TEST_F(MemberImport, ExistingListsAreCopiedAndTheTargetKeepsItsMembers) {
     server.withState([](ServerState& s) {
         s.accounts.addMailbox(QStringLiteral("b.com"), QStringLiteral("club"), QString(), QStringLiteral("M"))
             .members = {{QStringLiteral("Bo@y.com"), QStringLiteral("RA")},
@@ -525,10 +525,11 @@ TEST_F(MemberImport, ExistingListsAreCopiedAndTheTargetFetchedAgain) {
         w.cmdNext()->click();
         EXPECT_EQ(w.txtMLists()->text(), QStringLiteral("staff@a.com; club@b.com"));
         ASSERT_EQ(w.CurrentPage(), 5);
-        // Fetching the domains dropped the target's members: page 5 fetches them again.
-        EXPECT_EQ(take(), (QList<QByteArray>{"USERLIST\ta.com\tstaff", "USERLIST\tb.com\tclub",
-                                             "DOMAINLIST\t*", "USERLIST\tb.com\t*", "MLUSERLIST\tb.com\tclub",
-                                             "USERLIST\ta.com\t*", "MLUSERLIST\ta.com\tteam"}));
+        // Fetching the domains keeps the target's members as the console read them: page 5 marks
+        // the existing members without asking for them again.
+        EXPECT_EQ(take(),
+                  (QList<QByteArray>{"USERLIST\ta.com\tstaff", "USERLIST\tb.com\tclub", "DOMAINLIST\t*",
+                                     "USERLIST\tb.com\t*", "MLUSERLIST\tb.com\tclub"}));
         // "XX": each member's own permission, the first list's for a member of both.
         EXPECT_EQ(rows(*w.lvMLUsers(), false),
                   (QStringList{"ann@x.com|RW", "Bo@y.com|RA", "old@x.com|RA|red"}));

@@ -54,7 +54,7 @@ TEST_F(fApp_ParentCommandsTest, EveryMenuKeyReachesItsTarget) {
         {"mnuActMbx_Refresh", "MAILBOXES", "fUser_List.RefreshList(true)"},
         {"mnuActCDomain_Refresh", "CUSTOMDOMAINS", "fCustDomain_List.RefreshList(true)"},
         {"mnuActFrozen_Refresh", "FROZENLIST", "fFroz_List.RefreshList(true)"},
-        {"mnuActPOP3Conn_Refresh", "POP3CONN", "fPop3Conn_List.RefreshList(false)"},
+        {"mnuActPOP3Conn_Refresh", "POP3CONN", "fPop3Conn_List.RefreshList(true)"},
         {"mnuActDomain_Properties", "DOMAINS", "fDomain_List.ViewProperties(0)"},
         {"mnuActMbx_Properties", "MAILBOXES", "fUser_List.ViewSelected"},
         {"mnuActCDomain_Properties", "CUSTOMDOMAINS", "fCustDomain_List.ViewSelected"},
