@@ -1,8 +1,13 @@
 #include "LongWords.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHelpEvent>
+#include <QRect>
 #include <QScreen>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QWidget>
 
 namespace platform::ui {
@@ -10,6 +15,19 @@ namespace platform::ui {
 namespace {
 
 constexpr QChar kBreak(0x200B); // zero-width space: a place to break that shows nothing
+
+// Shows the tip of each widget it watches through showTip.
+class WholeTipFilter : public QObject {
+public:
+    explicit WholeTipFilter(QObject* parent) : QObject(parent) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip || !watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->toolTip().isEmpty()) return false;
+        showTip(static_cast<QHelpEvent*>(event)->globalPos(), widget->toolTip(), widget, QRect());
+        return true;
+    }
+};
 
 } // namespace
 
@@ -44,6 +62,33 @@ QString breakableWords(const QString& text, const QFontMetrics& metrics, int wid
 int widestWholeName(const QWidget* widget) {
     const QScreen* screen = widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry().width() / 2 : 400;
+}
+
+QString wrappedTip(const QString& tip, const QWidget* widget) {
+    const int widest = widestWholeName(widget);
+    const QFontMetrics metrics(QToolTip::font());
+    const QString broken = breakableWords(tip, metrics, widest);
+    if (broken == tip) return tip;
+    // Rich text is what a tip wraps; the text itself stays plain, its marks shown as they are.
+    return Qt::convertFromPlainText(broken, Qt::WhiteSpaceNormal);
+}
+
+void showTip(const QPoint& globalPos, const QString& tip, QWidget* widget, const QRect& rect) {
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(globalPos, wrappedTip(tip, widget), widget, rect,
+                       widget ? widget->toolTipDuration() : -1);
+}
+
+void setWholeTip(QWidget* widget, const QString& tip) {
+    widget->setToolTip(tip);
+    static const char* const kWatched = "wholeTipShown";
+    if (!widget->property(kWatched).toBool()) {
+        widget->setProperty(kWatched, true);
+        widget->installEventFilter(new WholeTipFilter(widget));
+    }
 }
 
 } // namespace platform::ui
