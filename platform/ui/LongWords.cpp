@@ -1,9 +1,11 @@
 #include "LongWords.h"
 
+#include <QClipboard>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QRect>
 #include <QScreen>
 #include <QTextDocument>
@@ -62,6 +64,23 @@ QString breakableWords(const QString& text, const QFontMetrics& metrics, int wid
 int widestWholeName(const QWidget* widget) {
     const QScreen* screen = widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry().width() / 2 : 400;
+}
+
+void setBreakableText(QLabel* label, const QString& text) {
+    const QString shown = breakableWords(text, label->fontMetrics(), widestWholeName(label));
+    if (shown != text) label->setWordWrap(true);
+    label->setText(shown);
+    static const char* const kWatched = "copiedWithoutBreaks";
+    if (label->property(kWatched).toBool()) return;
+    label->setProperty(kWatched, true);
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, label, [label] {
+        // Only a copy of this label's selection is mended.
+        if (!label->hasSelectedText()) return;
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QString copied = clipboard->text();
+        if (withoutBreaks(copied) != copied && copied == label->selectedText())
+            clipboard->setText(withoutBreaks(copied));
+    });
 }
 
 QString wrappedTip(const QString& tip, const QWidget* widget) {

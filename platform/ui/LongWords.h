@@ -3,6 +3,7 @@
 #include <QString>
 
 class QFontMetrics;
+class QLabel;
 class QPoint;
 class QRect;
 class QWidget;
@@ -24,6 +25,11 @@ QString withoutBreaks(QString text);
 // The widest a name stands whole in a window before it is broken or shown shortened: half
 // the available width of the screen that `widget` shows on (the primary screen without one).
 int widestWholeName(const QWidget* widget);
+
+// Shows `text` in `label`, a word in it wider than the widest whole name (a long address) made
+// breakable and the label wrapping, so the label never widens its window past the screen. What
+// is copied from a selectable label is the text without the break places.
+void setBreakableText(QLabel* label, const QString& text);
 
 // A tip as it is shown over `widget`: a text with a word wider than the widest whole name (a
 // long domain, an address) becomes rich text with that word breakable, so the tip wraps within
