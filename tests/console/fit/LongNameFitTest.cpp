@@ -18,6 +18,8 @@
 #include "console/foundation/IPop3LinkEditor.h"
 #include "console/foundation/IUserProperties.h"
 #include "console/foundation/modGeneral.h"
+#include "console/frozen/FrozenForms.h"
+#include "console/frozen/fFroz_MessageInfo.h"
 #include "console/mailboxes/fPop3Conn_Info.h"
 #include "console/mailboxes/fPop3Conn_List.h"
 #include "console/shell/fSecurity_FiltersAdd.h"
@@ -25,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 
@@ -192,6 +195,27 @@ TEST_F(LongNameFitTest, TheLongObjectsWindowsFitTheScreen) {
     QStringList wrong;
     for (const Opening& opening : openings)
         wrong << CutInModal(opening.form, opening.open, OnTheScreen, opening.shownAs);
+
+    // The frozen message to and from the long address, as the queue's view opens it, and the
+    // message itself, downloaded and viewed from there.
+    FrozenForms::Register();
+    ASSERT_EQ(modStartup::ServerOperations->FrozGetList(), 0);
+    ui.modal(uiseam::text("fFroz_MessageInfo"), [&wrong](QWidget* shown) {
+        // Downloaded first, so its headers are listed.
+        auto* info = static_cast<fFroz_MessageInfo*>(shown);
+        info->cmdDownload()->click();
+        wrong << CutOnEveryPage(shown, QStringLiteral("fFroz_MessageInfo.long"), OnTheScreen);
+        info->cmdViewMessage()->click();
+        shown->hide();
+    });
+    ui.modal(uiseam::text("fFroz_MessageView"), [&wrong](QWidget* shown) {
+        wrong << CutOnEveryPage(shown, QStringLiteral("fFroz_MessageView.long"), OnTheScreen);
+        shown->hide();
+    });
+    QPointer<QWidget> info = platform::ui::createForm(QStringLiteral("fFroz_MessageInfo"));
+    ASSERT_TRUE(info);
+    static_cast<fFroz_MessageInfo*>(info.data())->ViewMessage(QStringLiteral("frozen03.tmp"));
+    if (info) platform::ui::unload(info);
 
     // Preferences' security filter, hiding the long domain.
     QPointer<fSecurity_FiltersAdd> filter = new fSecurity_FiltersAdd;
