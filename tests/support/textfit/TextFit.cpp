@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -339,10 +340,13 @@ void checkEntryTips(QList<CutText>& out, QComboBox* c) {
 }
 
 void checkTips(QList<CutText>& out, QWidget* window) {
-    QList<QWidget*> all = window->findChildren<QWidget*>();
-    all.prepend(window);
+    // Showing a tip or an open list may make and take down widgets of their own.
+    QList<QPointer<QWidget>> all;
+    all << window;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        all << w;
     for (QWidget* w : all) {
-        if (!w->isVisible() || w->width() <= 0 || w->height() <= 0) continue;
+        if (!w || !w->isVisible() || w->width() <= 0 || w->height() <= 0) continue;
         if (!w->toolTip().isEmpty()) checkTip(out, w, w, w->rect().center(), w->toolTip());
         if (auto* c = qobject_cast<QComboBox*>(w))
             checkEntryTips(out, c);
