@@ -35,18 +35,19 @@ QSize NameComboBox::minimumSizeHint() const {
     return QComboBox::minimumSizeHint().boundedTo(maximumSize());
 }
 
-int NameComboBox::textRoom() const {
+int NameComboBox::textRoom(int width) const {
     QStyleOptionComboBox opt;
     initStyleOption(&opt);
+    opt.rect.setWidth(width);
     return style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this).width() - 2;
 }
 
 bool NameComboBox::currentShortened() const {
-    return fontMetrics().horizontalAdvance(currentText()) > textRoom();
+    return fontMetrics().horizontalAdvance(currentText()) > textRoom(width());
 }
 
 void NameComboBox::markLongEntries(int first, int last) {
-    const int widest = maximumWidth();
+    const int widest = textRoom(maximumWidth());
     for (int i = std::max(first, 0); i <= last && i < count(); ++i) {
         const QString name = itemText(i);
         const bool shortened = fontMetrics().horizontalAdvance(name) > widest;
@@ -71,7 +72,7 @@ void NameComboBox::paintEvent(QPaintEvent*) {
         opt.currentText = placeholderText();
     }
     if (!isEditable())
-        opt.currentText = fontMetrics().elidedText(opt.currentText, Qt::ElideMiddle, textRoom());
+        opt.currentText = fontMetrics().elidedText(opt.currentText, Qt::ElideMiddle, textRoom(width()));
     painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
 }
 

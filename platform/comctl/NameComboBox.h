@@ -26,9 +26,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The room the box gives the chosen name.
-    int textRoom() const;
-    // Gives each entry wider than the box may be its whole name as its tip.
+    // The room the box gives the chosen name at `width` pixels.
+    int textRoom(int width) const;
+    // Gives each entry longer than the box can show at its widest its whole name as its tip.
     void markLongEntries(int first, int last);
     void updateTip();
     void keepToScreen();
