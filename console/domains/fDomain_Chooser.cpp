@@ -4,7 +4,7 @@
 
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
-#include "platform/ui/LongWords.h"
+#include "platform/comctl/NameComboBox.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,12 +20,9 @@ fDomain_Chooser::fDomain_Chooser(QWidget* parent) : EntryDialog(parent) {
     lblDescription->setWordWrap(true);
     auto* lblDomain = new QLabel(QStringLiteral("Domain:"), this);
     lblDomain->setObjectName(QStringLiteral("lblDomain"));
-    cmbDomain_ = new QComboBox(this);
+    cmbDomain_ = new platform::comctl::NameComboBox(this);
     cmbDomain_->setObjectName(QStringLiteral("cmbDomain"));
     cmbDomain_->setEditable(false);
-    // The box is as wide as its longest domain up to half the screen; a longer one shows whole
-    // in the open list only, so the dialog never outgrows the screen.
-    cmbDomain_->setMaximumWidth(platform::ui::widestWholeName(this));
     cmdOk_ = DialogKit::Button(QStringLiteral("&OK"), QStringLiteral("cmdOk"), this);
     cmdCancel_ = DialogKit::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
 

@@ -3,6 +3,7 @@
 #include "modGeneral.h"
 #include "platform/comctl/ProgressBar.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/LongWords.h"
 #include "platform/ui/PictureBox.h"
 
 #include <QBoxLayout>
@@ -27,11 +28,12 @@ BannerStrip::BannerStrip(const QString& title, const QString& text, QWidget* par
     auto* row = new QHBoxLayout(this);
     auto* layout = new QVBoxLayout;
     row->addLayout(layout, 1);
-    title_ = new QLabel(title, this);
+    title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("lblTitle"));
     QFont bold = title_->font();
     bold.setBold(true);
     title_->setFont(bold);
+    setTitle(title);
     description_ = new QLabel(text, this);
     description_->setObjectName(QStringLiteral("lblDescription"));
     description_->setWordWrap(true);
@@ -45,6 +47,13 @@ BannerStrip::BannerStrip(const QString& title, const QString& text, QWidget* par
         modGeneral::DrawIcon(iconKey, 48, *icon);
         row->addWidget(icon, 0, Qt::AlignTop);
     }
+}
+
+void BannerStrip::setTitle(const QString& title) {
+    const QString shown =
+        platform::ui::breakableWords(title, title_->fontMetrics(), platform::ui::widestWholeName(this));
+    title_->setWordWrap(shown != title);
+    title_->setText(shown);
 }
 
 BannerStrip* Banner(const QString& title, const QString& text, QWidget* parent, const QString& iconKey) {

@@ -28,13 +28,16 @@ namespace DialogKit {
 // The white strip at the top of a dialog (picBanner): a bold title (lblTitle) over one line of
 // explanation (lblDescription), and on the right the 48-pixel icon of `iconKey` (pbIcon) when one
 // is named. A dialog that renames, rewrites or hides the title or the explanation reaches them
-// through title() and description().
+// through title() and description(); a title naming something (a domain) is set with setTitle.
 class BannerStrip : public QFrame {
     Q_OBJECT
 public:
     BannerStrip(const QString& title, const QString& text, QWidget* parent, const QString& iconKey);
 
     QLabel* title() const { return title_; }
+    // Shows `title`; a name in it wider than half the screen breaks where the line ends, so the
+    // strip never widens its dialog past the screen.
+    void setTitle(const QString& title);
     QLabel* description() const { return description_; }
 
 private:

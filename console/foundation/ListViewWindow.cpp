@@ -9,6 +9,7 @@
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/LongWords.h"
 #include "platform/ui/Twips.h"
 
 #include <QAbstractItemView>
@@ -153,7 +154,7 @@ void ListViewWindow::SetBannerText(const QString& caption, const QString& descri
          {std::pair{lblCaption_, caption}, std::pair{lblDescription_, description}}) {
         const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, label->width());
         label->setText(shown);
-        label->setToolTip(shown == text ? QString() : text);
+        platform::ui::setWholeTip(label, shown == text ? QString() : text);
     }
 }
 

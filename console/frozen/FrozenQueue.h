@@ -28,7 +28,8 @@ int Change(const QString& key, bool remove);
 int RunTask(const QString& caption, const QString& task);
 
 // A named label that shows a value from a message or the server as plain text (never as markup),
-// selectable, and that may be cut rather than widen its window.
+// selectable, and that may be cut rather than widen its window; a value is set with
+// platform::ui::setBreakableText, so a long address breaks over lines instead.
 QLabel* ValueLabel(QWidget* parent, const char* name, const QString& design);
 
 // The message's `Size` text as a whole number: its leading decimal number, rounded; 0 when the

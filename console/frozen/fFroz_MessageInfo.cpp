@@ -18,6 +18,7 @@
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/LongWords.h"
 #include "platform/ui/MousePointer.h"
 
 #include <QCloseEvent>
@@ -178,13 +179,15 @@ bool fFroz_MessageInfo::pMessageInfoLoad() {
     const auto message = FrozenQueue::Find(message_);
     if (!message) return false;
     txtLog_->setPlainText(message->MessageLog());
-    lblValFrom_->setText(message->From());
-    lblValTo_->setText(message->ToUser());
-    lblValSent_->setText(message->TimeDate());
-    lblValMsgFile_->setText(message_);
-    lblValLocation_->setText(QLatin1Char('/') + message->Lev0() + QLatin1Char('/') + message->Lev1() +
-                             QLatin1Char('/'));
-    lblValSize_->setText(message->Size());
+    // An address far longer than a line breaks over lines rather than widen the window.
+    using platform::ui::setBreakableText;
+    setBreakableText(lblValFrom_, message->From());
+    setBreakableText(lblValTo_, message->ToUser());
+    setBreakableText(lblValSent_, message->TimeDate());
+    setBreakableText(lblValMsgFile_, message_);
+    setBreakableText(lblValLocation_, QLatin1Char('/') + message->Lev0() + QLatin1Char('/') +
+                                          message->Lev1() + QLatin1Char('/'));
+    setBreakableText(lblValSize_, message->Size());
     size_ = FrozenQueue::SizeOf(message->Size());
     loadFailed_ = false;
     return true;

@@ -17,6 +17,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/LongWords.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -178,7 +179,9 @@ void fFroz_MessageView::ViewMessage(const QString& id, const cvmime10::MessagePt
                                                      {"to", lblValTo_}};
     for (const auto& [name, label] : shown) {
         QString key = QString::fromLatin1(name);
-        label->setText(headers && headers->Contains(key) ? headers->Item(key)->Value() : QString());
+        // An address far longer than a line breaks over lines rather than widen the window.
+        platform::ui::setBreakableText(label, headers && headers->Contains(key) ? headers->Item(key)->Value()
+                                                                                : QString());
     }
 
     const QByteArray html = message->BodyHTML();

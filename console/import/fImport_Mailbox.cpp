@@ -15,6 +15,7 @@
 #include "platform/comctl/ColumnHeader.h"
 #include "platform/comctl/ListItem.h"
 #include "platform/comctl/ListView.h"
+#include "platform/comctl/NameComboBox.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/ProgressBar.h"
 #include "platform/msgloop/MessageLoop.h"
@@ -83,6 +84,7 @@ fImport_Mailbox::fImport_Mailbox(QWidget* parent) : platform::ui::Form(parent) {
                                      QStringLiteral("This wizard will assist you import a list of email "
                                                     "addresses from a file to the current server."),
                                      this, QStringLiteral("IMPORT"));
+    banner_ = banner;
     lblCaption_ = banner->title();
     lblCaption_->setObjectName(QStringLiteral("lblCaption"));
     layout->addWidget(banner);
@@ -242,7 +244,8 @@ void fImport_Mailbox::BuildPages() {
     {
         QWidget* f = wizard_->AddTitledPage(OptionsPage, QStringLiteral("Additional Options"), QString());
         auto* l = static_cast<QVBoxLayout*>(f->layout());
-        cmbImportDomain_ = combo(f, "cmbImportDomain");
+        cmbImportDomain_ = new platform::comctl::NameComboBox(f);
+        cmbImportDomain_->setObjectName(QStringLiteral("cmbImportDomain"));
         lblImportDomain_ =
             DialogKit::Label(f, "lblImportDomain", QStringLiteral("Domain Mailboxes should be Imported to:"),
                              cmbImportDomain_);
@@ -312,11 +315,11 @@ void fImport_Mailbox::BuildPages() {
 
 void fImport_Mailbox::setDomain(const QString& domain) {
     domain_ = domain;
-    if (lblCaption_) {
+    if (banner_) {
         QString shown = domain.toLower();
         if (!shown.isEmpty()) shown[0] = shown[0].toUpper();
-        lblCaption_->setText(shown.isEmpty() ? QStringLiteral("Import Mailbox List")
-                                             : QStringLiteral("Import Mailbox List to ") + shown);
+        banner_->setTitle(shown.isEmpty() ? QStringLiteral("Import Mailbox List")
+                                          : QStringLiteral("Import Mailbox List to ") + shown);
     }
     FillDefinitionList();
 }

@@ -24,6 +24,10 @@ class PopupMenu;
 class ProgressBar;
 } // namespace platform::comctl
 
+namespace DialogKit {
+class BannerStrip;
+}
+
 // The mailbox import wizard: creates mailboxes in bulk from a delimited text file. A modeless
 // window of six pages (pbFrame(0) to pbFrame(5), the current one shown by lblCurrentFrame):
 // the file, its delimiter and qualifier with a preview, what each column holds, the import
@@ -143,6 +147,7 @@ private:
     QString errorsText_;
 
     std::unique_ptr<WizardKit> wizard_;
+    DialogKit::BannerStrip* banner_ = nullptr;
     QLabel* lblCaption_ = nullptr;
     QLabel* lblCurrentFrame_ = nullptr;
     QLineEdit* txtFileLoc_ = nullptr;

@@ -5,6 +5,7 @@
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
+#include "platform/comctl/NameComboBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
@@ -40,7 +41,7 @@ AccountAddDialog::AccountAddDialog(const Texts& texts, QWidget* parent) : EntryD
     setObjectName(QString::fromLatin1(texts.name));
     setWindowTitle(QString::fromLatin1(texts.caption));
 
-    cmbDomain_ = new QComboBox(this);
+    cmbDomain_ = new platform::comctl::NameComboBox(this);
     cmbDomain_->setObjectName(QStringLiteral("cmbDomain"));
     txtUserName_ = NewBox(this, "txtUserName");
     txtPassword_ = NewBox(this, "txtPassword");

@@ -6,6 +6,7 @@
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
+#include "platform/comctl/NameComboBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/OleColor.h"
@@ -69,7 +70,7 @@ fUser_Custom::fUser_Custom(QWidget* parent) : EntryDialog(parent) {
                    this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
     lblCaption->setWordWrap(true);
-    cmbDomain_ = new QComboBox(this);
+    cmbDomain_ = new platform::comctl::NameComboBox(this);
     cmbDomain_->setObjectName(QStringLiteral("cmbDomain"));
     auto* label1 = new QLabel(QStringLiteral("&Domain"), this);
     label1->setObjectName(QStringLiteral("Label1"));

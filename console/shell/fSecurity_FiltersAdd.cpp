@@ -4,6 +4,7 @@
 #include "console/foundation/SecurityKey.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
+#include "platform/comctl/NameComboBox.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QComboBox>
@@ -52,7 +53,7 @@ fSecurity_FiltersAdd::fSecurity_FiltersAdd(QWidget* parent) : EntryDialog(parent
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     // Only the listed domains can be hidden: the lists show nothing else.
-    cmbDomain = new QComboBox(this);
+    cmbDomain = new platform::comctl::NameComboBox(this);
     cmbDomain->setObjectName(QStringLiteral("cmbDomain"));
     layout->addWidget(lblOption);
     layout->addWidget(txtUsername);

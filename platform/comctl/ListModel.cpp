@@ -6,6 +6,7 @@
 #include "platform/com/ComError.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <algorithm>
 #include <numeric>
 
@@ -61,6 +62,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
         // A row's own tip; else, in a column kept narrower than its cells, the cell's whole text.
         if (!it->tip_.isEmpty()) return it->tip_;
         if (const ColumnHeader* c = column(col); c && c->shortened_) return it->text(col);
+        if (col == 0 && nameRoom_ > 0 && QFontMetrics(nameFont_).horizontalAdvance(it->text(0)) > nameRoom_)
+            return it->text(0);
         return QVariant();
     case Qt::CheckStateRole:
         if (checkboxes_ && col == 0) return it->checked_ ? Qt::Checked : Qt::Unchecked;
@@ -306,6 +309,13 @@ void ListModel::setLargeIcons(bool large) {
     if (large == largeIcons_) return;
     largeIcons_ = large;
     imagesChanged();
+}
+
+void ListModel::setNameRoom(int pixels, const QFont& font) {
+    if (pixels == nameRoom_ && font == nameFont_) return;
+    nameRoom_ = pixels;
+    nameFont_ = font;
+    if (committed_ > 0) emit dataChanged(index(0, 0), index(committed_ - 1, 0), {Qt::ToolTipRole});
 }
 
 void ListModel::setImageLists(ImageList* large, ImageList* small) {

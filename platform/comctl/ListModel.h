@@ -5,6 +5,7 @@
 #include "platform/comctl/ListItem.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QPointer>
 #include <memory>
 #include <vector>
@@ -60,6 +61,9 @@ public:
     void flush();
 
     void setLargeIcons(bool large);
+    // In the icon styles, the widest a name shows whole in `font`; a longer one has its whole
+    // text as its tip. 0 (the details style) leaves the tips to the columns.
+    void setNameRoom(int pixels, const QFont& font);
     void setImageLists(ImageList* large, ImageList* small);
     void setCheckboxes(bool on);
     bool checkboxes() const { return checkboxes_; }
@@ -82,6 +86,8 @@ private:
     bool held_ = false;
     bool largeIcons_ = false;
     bool checkboxes_ = false;
+    int nameRoom_ = 0;
+    QFont nameFont_;
     QPointer<ImageList> large_;
     QPointer<ImageList> small_;
 };

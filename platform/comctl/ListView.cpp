@@ -4,6 +4,7 @@
 #include "ListModel.h"
 
 #include "platform/ui/Keys.h"
+#include "platform/ui/LongWords.h"
 #include "platform/ui/Twips.h"
 
 #include <QHeaderView>
@@ -25,12 +26,17 @@
 namespace platform::comctl {
 
 // Draws the details view's grid lines, its shaded column, and the selection in the first
-// column only unless full-row selection is on.
+// column only unless full-row selection is on; shows the tips of both views.
 class ListDelegate : public QStyledItemDelegate {
 public:
     explicit ListDelegate(ListView* view) : QStyledItemDelegate(view), view_(view) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        // The icon views draw their names as they are.
+        if (!qobject_cast<const QTreeView*>(option.widget)) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
         QStyleOptionViewItem opt(option);
         if (index.column() == view_->highlightedColumn() && !(opt.state & QStyle::State_Selected)) {
             QColor shade = opt.palette.color(QPalette::Base).darker(104);
@@ -47,18 +53,31 @@ public:
         }
     }
 
+    // A name in an icon view takes no more room than its cell: a longer one shows shortened.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (const auto* icons = qobject_cast<const QListView*>(option.widget);
+            icons && icons->gridSize().isValid())
+            size = size.boundedTo(icons->gridSize());
+        return size;
+    }
+
     // The tip of a cell in a column kept narrower than its cells is its whole text, shown only
-    // when the cell itself is shortened; a row's own tip always shows.
+    // when the cell itself is shortened; a row's own tip always shows. A tip wraps within the
+    // screen as every tip of a long name does.
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override {
-        const ColumnHeader* c = view_->column(index.column());
-        if (event && event->type() == QEvent::ToolTip && c && c->shortened() &&
-            index.data(Qt::ToolTipRole) == index.data(Qt::DisplayRole) &&
+        if (!event || event->type() != QEvent::ToolTip || !view)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const ColumnHeader* c = qobject_cast<QTreeView*>(view) ? view_->column(index.column()) : nullptr;
+        if (c && c->shortened() && index.data(Qt::ToolTipRole) == index.data(Qt::DisplayRole) &&
             sizeHint(option, index).width() <= option.rect.width()) {
             QToolTip::hideText();
             return true;
         }
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString tip = index.data(Qt::ToolTipRole).toString();
+        platform::ui::showTip(event->globalPos(), tip, view->viewport(), option.rect);
+        return !tip.isEmpty();
     }
 
 private:
@@ -78,6 +97,7 @@ ListView::ListView(QWidget* parent)
     details_->setUniformRowHeights(true); // keeps tens of thousands of rows cheap to lay out
     details_->setAllColumnsShowFocus(true);
     details_->setItemDelegate(delegate_);
+    icons_->setItemDelegate(delegate_);
     details_->header()->setStretchLastSection(false);
     details_->header()->setSectionsClickable(true);
     details_->header()->setSectionsMovable(false);
@@ -87,7 +107,8 @@ ListView::ListView(QWidget* parent)
     icons_->setMovement(QListView::Static);
     icons_->setResizeMode(QListView::Adjust);
     icons_->setLayoutMode(QListView::Batched);
-    icons_->setWordWrap(true);
+    // A name longer than its cell keeps its start and its end (a domain's last labels) in view.
+    icons_->setTextElideMode(Qt::ElideMiddle);
     for (QAbstractItemView* v :
          {static_cast<QAbstractItemView*>(details_), static_cast<QAbstractItemView*>(icons_)}) {
         v->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -108,6 +129,7 @@ ListView::ListView(QWidget* parent)
     fit_->setInterval(0);
     connect(fit_, &QTimer::timeout, this, &ListView::fitToContents);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &ListView::scheduleFit);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &ListView::scheduleFit);
     connect(model_, &QAbstractItemModel::modelReset, this, &ListView::scheduleFit);
     connect(model_, &QAbstractItemModel::dataChanged, this, &ListView::scheduleFit);
     connect(model_, &QAbstractItemModel::headerDataChanged, this, &ListView::scheduleFit);
@@ -168,14 +190,19 @@ void ListView::scheduleFit() {
 
 void ListView::fitToContents() {
     if (style_ == ListStyle::Details) {
+        model_->setNameRoom(0, QFont());
         if (details_->model() == model_) fitColumns();
         return;
     }
     // Every cell of the icon views is as wide as the widest name needs; a large icon's name
-    // may wrap between words onto a second line, but no word is shortened.
+    // may wrap between words onto a second line, but no word is shortened. A name longer than a
+    // cell may be (a quarter of the screen under a large icon, where it has two lines, half of it
+    // beside a small one) is shortened in its cell, its whole text its tip, so the cells keep to
+    // the list and the other names stay in view.
     const QFontMetrics fm(icons_->font());
     const int margin = 2 * (icons_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, icons_) + 1);
     const bool large = style_ == ListStyle::LargeIcons;
+    const int room = large ? platform::ui::widestWholeName(this) / 2 : platform::ui::widestWholeName(this);
     int widest = 0;
     for (int row = 0; row < model_->rowCount(); ++row) {
         const QString text = model_->index(row, 0).data(Qt::DisplayRole).toString();
@@ -186,6 +213,8 @@ void ListView::fitToContents() {
         for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             widest = std::max(widest, fm.horizontalAdvance(word));
     }
+    model_->setNameRoom(room, icons_->font());
+    widest = std::min(widest, room);
     const QSize icon = icons_->iconSize();
     if (large) {
         icons_->setGridSize(
@@ -473,6 +502,7 @@ void ListView::setListStyle(ListStyle style) {
         break;
     case ListStyle::LargeIcons:
         icons_->setViewMode(QListView::IconMode);
+        icons_->setWordWrap(true);
         icons_->setFlow(QListView::LeftToRight);
         icons_->setWrapping(true);
         icons_->setIconSize(QSize(large_ ? large_->iconSize() : 32, large_ ? large_->iconSize() : 32));
@@ -480,6 +510,8 @@ void ListView::setListStyle(ListStyle style) {
     case ListStyle::SmallIcons:
     case ListStyle::List:
         icons_->setViewMode(QListView::ListMode);
+        // One line beside a small icon: a longer name is shortened, never wrapped.
+        icons_->setWordWrap(false);
         icons_->setFlow(style == ListStyle::List ? QListView::TopToBottom : QListView::LeftToRight);
         icons_->setWrapping(true);
         icons_->setIconSize(QSize(small_ ? small_->iconSize() : 16, small_ ? small_->iconSize() : 16));

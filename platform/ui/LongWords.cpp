@@ -1,8 +1,15 @@
 #include "LongWords.h"
 
+#include <QClipboard>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QRect>
 #include <QScreen>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QWidget>
 
 namespace platform::ui {
@@ -10,6 +17,19 @@ namespace platform::ui {
 namespace {
 
 constexpr QChar kBreak(0x200B); // zero-width space: a place to break that shows nothing
+
+// Shows the tip of each widget it watches through showTip.
+class WholeTipFilter : public QObject {
+public:
+    explicit WholeTipFilter(QObject* parent) : QObject(parent) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip || !watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->toolTip().isEmpty()) return false;
+        showTip(static_cast<QHelpEvent*>(event)->globalPos(), widget->toolTip(), widget, QRect());
+        return true;
+    }
+};
 
 } // namespace
 
@@ -44,6 +64,50 @@ QString breakableWords(const QString& text, const QFontMetrics& metrics, int wid
 int widestWholeName(const QWidget* widget) {
     const QScreen* screen = widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry().width() / 2 : 400;
+}
+
+void setBreakableText(QLabel* label, const QString& text) {
+    const QString shown = breakableWords(text, label->fontMetrics(), widestWholeName(label));
+    if (shown != text) label->setWordWrap(true);
+    label->setText(shown);
+    static const char* const kWatched = "copiedWithoutBreaks";
+    if (label->property(kWatched).toBool()) return;
+    label->setProperty(kWatched, true);
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, label, [label] {
+        // Only a copy of this label's selection is mended.
+        if (!label->hasSelectedText()) return;
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QString copied = clipboard->text();
+        if (withoutBreaks(copied) != copied && copied == label->selectedText())
+            clipboard->setText(withoutBreaks(copied));
+    });
+}
+
+QString wrappedTip(const QString& tip, const QWidget* widget) {
+    const int widest = widestWholeName(widget);
+    const QFontMetrics metrics(QToolTip::font());
+    const QString broken = breakableWords(tip, metrics, widest);
+    if (broken == tip) return tip;
+    // Rich text is what a tip wraps; the text itself stays plain, its marks shown as they are.
+    return Qt::convertFromPlainText(broken, Qt::WhiteSpaceNormal);
+}
+
+void showTip(const QPoint& globalPos, const QString& tip, QWidget* widget, const QRect& rect) {
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(globalPos, wrappedTip(tip, widget), widget, rect,
+                       widget ? widget->toolTipDuration() : -1);
+}
+
+void setWholeTip(QWidget* widget, const QString& tip) {
+    widget->setToolTip(tip);
+    static const char* const kWatched = "wholeTipShown";
+    if (!widget->property(kWatched).toBool()) {
+        widget->setProperty(kWatched, true);
+        widget->installEventFilter(new WholeTipFilter(widget));
+    }
 }
 
 } // namespace platform::ui

@@ -3,6 +3,9 @@
 #include <QString>
 
 class QFontMetrics;
+class QLabel;
+class QPoint;
+class QRect;
 class QWidget;
 
 // Names the console shows inside its texts (a domain, an address) may be far longer than a
@@ -22,5 +25,23 @@ QString withoutBreaks(QString text);
 // The widest a name stands whole in a window before it is broken or shown shortened: half
 // the available width of the screen that `widget` shows on (the primary screen without one).
 int widestWholeName(const QWidget* widget);
+
+// Shows `text` in `label`, a word in it wider than the widest whole name (a long address) made
+// breakable and the label wrapping, so the label never widens its window past the screen. What
+// is copied from a selectable label is the text without the break places.
+void setBreakableText(QLabel* label, const QString& text);
+
+// A tip as it is shown over `widget`: a text with a word wider than the widest whole name (a
+// long domain, an address) becomes rich text with that word breakable, so the tip wraps within
+// the screen instead of running off it as one line; any other text is shown as it is.
+QString wrappedTip(const QString& tip, const QWidget* widget);
+
+// Shows `tip` (wrapped as wrappedTip does) at `globalPos` over `widget` for as long as the mouse
+// stays in `rect` of it (the whole widget when empty); an empty tip hides the one on show.
+void showTip(const QPoint& globalPos, const QString& tip, QWidget* widget, const QRect& rect);
+
+// Gives `widget` `tip` as its tooltip, kept whole (toolTip() returns it as given) and shown
+// wrapped by showTip; an empty tip takes it away.
+void setWholeTip(QWidget* widget, const QString& tip);
 
 } // namespace platform::ui

@@ -8,12 +8,15 @@
 #include "platform/ui/Keys.h"
 #include "tests/support/Pump.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolTip>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -243,6 +246,49 @@ TEST_F(fDomain_ListTest, ALongDomainLeavesTheCountInViewAndItsDeleteDialogOnTheS
     view.DeleteSelected();
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_TRUE(view.lvDomains()->contains(longName));
+}
+
+// The long domain's tip wraps within the screen, and once the domain is deleted its column goes
+// back to the width it had before the domain was listed, the list keeping its width.
+TEST_F(fDomain_ListTest, ALongDomainsTipWrapsAndItsColumnGoesBackWhenItIsDeleted) {
+    const QString longName = QString(250, u'a') + ".example.com";
+    fDomain_List& view = open();
+    view.resize(800, 400);
+    view.setListStyle(int(platform::comctl::ListStyle::Details));
+    view.RefreshList(true);
+    twtest::PumpPasses(3);
+    auto* tree = qobject_cast<QTreeView*>(view.lvDomains()->itemView());
+    ASSERT_TRUE(tree);
+    const int before = tree->header()->sectionSize(0);
+
+    server.withState([&](twtest::ServerState& s) { s.accounts.addDomain(longName); });
+    view.RefreshList(true);
+    twtest::PumpPasses(3);
+    EXPECT_GT(tree->header()->sectionSize(0), before);
+    const QStringList tips = twtest::describe("fDomain_List", twtest::tipsCut(&view));
+    EXPECT_TRUE(tips.isEmpty()) << tips.join('\n').toStdString();
+    // The tip as the mouse shows it, for the picture.
+    const QRect cell = tree->visualRect(tree->model()->index(view.lvDomains()->item(longName)->index(), 0));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), tree->viewport()->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(tree->viewport(), &help);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("QTipLabel"))
+            twtest::saveScreenshot(w, "fDomain_List.long-name.tip");
+    QToolTip::hideText();
+
+    view.lvDomains()->item(longName)->setSelected(true);
+    sent();
+    ui.modal("fDomain_Delete", [](QWidget* w) {
+        w->findChild<QCheckBox*>("chkVerify")->setChecked(true);
+        w->findChild<QPushButton*>("cmdDelete")->click();
+    });
+    view.DeleteSelected();
+    EXPECT_EQ(sent(), QStringList{"DOMAINDEL\t" + longName});
+    twtest::PumpPasses(3);
+    ASSERT_FALSE(view.lvDomains()->contains(longName));
+    EXPECT_EQ(view.width(), 800);
+    EXPECT_EQ(tree->header()->sectionSize(0), before);
+    EXPECT_FALSE(view.lvDomains()->column(0)->shortened());
 }
 
 TEST_F(fDomain_ListTest, ALostConnectionEndsTheCallWithoutTouchingTheView) {

@@ -1,5 +1,6 @@
 #include "platform/comctl/Animation.h"
 #include "platform/comctl/ImageList.h"
+#include "platform/comctl/NameComboBox.h"
 #include "platform/comctl/ProgressBar.h"
 #include "platform/comctl/StatusBar.h"
 #include "platform/comctl/TabStrip.h"
@@ -8,13 +9,17 @@
 
 #include "platform/com/ComError.h"
 
+#include "TextFit.h"
+
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace platform::comctl;
@@ -246,4 +251,39 @@ TEST(ProgressBar, MinimumMaximumValue) {
     bar.setRange(0, 250);
     bar.setValue(125);
     EXPECT_EQ(bar.value(), 125);
+}
+
+// A box of names is as wide as its longest name up to half the screen, so its dialog keeps to
+// the screen. The chosen name stays whole in currentText; one longer than the box has its whole
+// text as the box's tip and as its entry's tip in the open list, each shown wrapped within the
+// screen, and the open list keeps to the screen. A name that fits has no tip.
+TEST(NameComboBox, ALongNameKeepsTheBoxWithinHalfTheScreen) {
+    const QString longName = QString(250, u'a') + ".example.com";
+    QWidget dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* box = new NameComboBox(&dialog);
+    layout->addWidget(box);
+    box->addItems({"example.com", longName, "mail.example.org"});
+    dialog.show();
+    QCoreApplication::processEvents();
+    const int half = dialog.screen()->availableGeometry().width() / 2;
+    EXPECT_LE(box->width(), half);
+    const QMargins margins = layout->contentsMargins();
+    EXPECT_LE(dialog.sizeHint().width(), half + margins.left() + margins.right());
+    EXPECT_LE(dialog.minimumSizeHint().width(), half + margins.left() + margins.right());
+    const struct {
+        int index;
+        QString tip;
+    } cases[] = {{0, ""}, {1, longName}, {2, ""}};
+    for (const auto& c : cases) {
+        box->setCurrentIndex(c.index);
+        const QString name = box->itemText(c.index);
+        EXPECT_EQ(box->currentText(), name);
+        EXPECT_EQ(box->currentShortened(), !c.tip.isEmpty()) << name.toStdString();
+        EXPECT_EQ(box->toolTip(), c.tip) << name.toStdString();
+        EXPECT_EQ(box->itemData(c.index, Qt::ToolTipRole).toString(), c.tip) << name.toStdString();
+        const QStringList wrong =
+            twtest::describe(name, twtest::cutTexts(&dialog) + twtest::tipsCut(&dialog));
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
+    }
 }

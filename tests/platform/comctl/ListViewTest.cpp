@@ -411,8 +411,8 @@ TEST_F(ListViewTest, NoHeaderCellOrNameIsShownCut) {
 // A cell far wider than the list widens its column only as far as the other columns stay in
 // view: the column takes the room they leave, follows the list's width, shows the cell
 // shortened with its whole text as the tip, and goes back to its own width when the long row
-// goes. When the columns do not fit the list at their own widths anyway, it grows no wider
-// than the list.
+// goes, whether or not the list changes its width then. When the columns do not fit the list
+// at their own widths anyway, it grows no wider than the list.
 TEST_F(ListViewTest, ALongCellLeavesTheOtherColumnsInView) {
     auto* tree = static_cast<QTreeView*>(lv.itemView());
     QHeaderView* header = tree->header();
@@ -444,6 +444,9 @@ TEST_F(ListViewTest, ALongCellLeavesTheOtherColumnsInView) {
              lv.removeItem("k1");
          },
          600, false, true},
+        {"listed again", [&] { lv.item(0)->setText(0, name); }, 600, true, true},
+        // The list keeps its width: the removal alone gives the column back its own.
+        {"gone again, the list as wide", [&] { lv.removeItem(lv.item(0)->key()); }, 600, false, true},
     };
     for (const Step& step : steps) {
         step.act();
@@ -469,6 +472,33 @@ TEST_F(ListViewTest, ALongCellLeavesTheOtherColumnsInView) {
             EXPECT_EQ(tip.toString(), name) << step.what;
         }
         const QStringList cut = twtest::describe(QString::fromLatin1(step.what), twtest::cutTexts(&lv));
+        EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+    }
+}
+
+// In the icon styles a name far longer than a cell may be keeps the cells within the list: it
+// shows shortened with its whole text as its tip, the other names stay whole without one, and no
+// name is shown cut or drawn over another.
+TEST_F(ListViewTest, ALongNameKeepsTheIconCellsWithinTheList) {
+    const QString name = QString(250, u'a') + ".example.com";
+    lv.item("k1")->setText(0, name);
+    lv.resize(600, 300);
+    lv.show();
+    for (const auto& [style, label] :
+         {std::pair{ListStyle::LargeIcons, "large icons"}, std::pair{ListStyle::SmallIcons, "small icons"},
+          std::pair{ListStyle::List, "list"}}) {
+        lv.setListStyle(style);
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        const QAbstractItemView* view = lv.itemView();
+        for (int row = 0; row < lv.count(); ++row) {
+            const QModelIndex cell = view->model()->index(row, 0);
+            const QString text = cell.data(Qt::DisplayRole).toString();
+            EXPECT_LE(view->visualRect(cell).width(), view->viewport()->width()) << label << " " << row;
+            EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), text == name ? name : QString())
+                << label << " " << row;
+        }
+        const QStringList cut = twtest::describe(QString::fromLatin1(label), twtest::cutTexts(&lv));
         EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
     }
 }

@@ -22,7 +22,9 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
@@ -234,6 +236,48 @@ TEST(LongWords, OnlyWordsWiderThanTheRoomBecomeBreakable) {
         EXPECT_EQ(broken, c.expected) << c.text.toStdString();
         EXPECT_EQ(QString(broken).remove(QChar(0x200B)), c.text) << c.text.toStdString();
     }
+}
+
+// A tip naming something far longer than a line wraps within the screen and reads whole, its
+// marks shown as they are; an ordinary tip is shown as it is. A selectable label given such a
+// name wraps it within half the screen, and what is copied from it is the name as given.
+TEST(LongWords, ALongNamesTipAndLabelKeepToTheScreen) {
+    const QString name = QString(250, u'm') + "@" + QString(250, u'a') + ".example.com";
+    QWidget window;
+    auto* label = new QLabel(&window);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    window.show();
+    const QRect screen = window.screen()->geometry();
+    const QString tips[] = {"Refresh the list", "Domain <" + name + "> & more"};
+    for (const QString& tip : tips) {
+        const bool plain = tip.size() < 100;
+        EXPECT_EQ(wrappedTip(tip, &window) == tip, plain) << tip.toStdString();
+        showTip(window.mapToGlobal(QPoint(1, 1)), tip, &window, QRect());
+        QLabel* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits("QTipLabel")) shown = qobject_cast<QLabel*>(w);
+        ASSERT_TRUE(shown) << tip.toStdString();
+        EXPECT_LE(shown->width(), screen.width()) << tip.toStdString();
+        EXPECT_TRUE(screen.contains(shown->geometry())) << tip.toStdString();
+        QString read = shown->text();
+        if (Qt::mightBeRichText(read)) {
+            QTextDocument doc;
+            doc.setHtml(read);
+            read = doc.toPlainText();
+        }
+        EXPECT_EQ(withoutBreaks(read), tip);
+        QToolTip::hideText();
+    }
+
+    setBreakableText(label, name);
+    label->adjustSize();
+    EXPECT_LE(label->width(), widestWholeName(label));
+    EXPECT_EQ(withoutBreaks(label->text()), name);
+    QGuiApplication::clipboard()->clear();
+    label->setSelection(0, int(label->text().size()));
+    QTest::keySequence(label, QKeySequence::Copy);
+    QApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), name);
 }
 
 // A message naming something very long (a mailbox of 250 letters in a domain of 262) shows

@@ -6,6 +6,10 @@
 #include "ServerState.h"
 
 #include <QByteArrayList>
+#include <QStringList>
+
+#include <initializer_list>
+#include <utility>
 
 namespace twtest {
 
@@ -115,6 +119,90 @@ bool loadSampleServer(FakeCorvane& server, QString* failure) {
         };
         for (const FakeFrozenMessage& m : frozen)
             if (!addFrozenMessage(state, m)) b.fail(QStringLiteral("frozen message ") + m.file);
+    });
+    if (failure) *failure = b.failure();
+    return b.failure().isEmpty();
+}
+
+namespace longest {
+
+namespace {
+
+// Labels of `length` times one letter each, joined by dots.
+QString labels(std::initializer_list<std::pair<char, int>> runs) {
+    QStringList parts;
+    for (const auto& [letter, length] : runs)
+        parts << QString(length, QLatin1Char(letter));
+    return parts.join(QLatin1Char('.'));
+}
+
+} // namespace
+
+QString domain() {
+    return labels({{'a', 63}, {'b', 63}, {'c', 63}, {'d', 53}}) + QStringLiteral(".example");
+}
+QString aliasDomain() {
+    return labels({{'e', 63}, {'f', 63}, {'g', 63}, {'h', 53}}) + QStringLiteral(".example");
+}
+QString customDomain() {
+    return labels({{'i', 63}, {'j', 63}, {'k', 63}, {'l', 53}}) + QStringLiteral(".example");
+}
+QString mailbox() {
+    return QStringLiteral("mailbox-") + QString(56, QLatin1Char('m'));
+}
+QString mailingList() {
+    return QStringLiteral("list-") + QString(59, QLatin1Char('l'));
+}
+QString alias() {
+    return QStringLiteral("alias-") + QString(58, QLatin1Char('a'));
+}
+QString customMailbox() {
+    return QStringLiteral("custom-") + QString(57, QLatin1Char('c'));
+}
+QString address() {
+    return QStringLiteral("member-") + QString(57, QLatin1Char('m')) + QLatin1Char('@') +
+           labels({{'x', 63}, {'y', 63}}) + QStringLiteral(".example");
+}
+QString popUser() {
+    return QStringLiteral("remote-") + QString(57, QLatin1Char('r'));
+}
+
+} // namespace longest
+
+bool loadLongestNames(FakeCorvane& server, QString* failure) {
+    using namespace longest;
+    SampleBuilder b(server);
+    const QByteArray d = domain().toLatin1(), m = mailbox().toLatin1(), l = mailingList().toLatin1(),
+                     a = address().toLatin1();
+    b.send("DOMAINADD\t" + d);
+    b.send("USERADD\t" + d + "\t" + m + "\tlong-secret\tU");
+    b.send("USERADD\t" + d + "\t" + l + "\tlong-secret\tM");
+    b.send("USERVARSSET\t" + d + "\t" + l + "\t\"ListSender\"\t\"" + a + "\"");
+    b.send("MLUSERADD\t" + d + "\t" + l + "\t" + a + "\tRW");
+    b.send("MLUSERADD\t" + d + "\t" + l + "\t" + m + "@" + d + "\tRA");
+    b.send("ALIASADD\t" + d + "\t" + alias().toLatin1() + "\t" + m);
+    b.send("EXALIASADD\t" + m + "@" + d + "\t" + a);
+    b.send("POPLNKADD\t" + d + "\t" + m + "\t" + d + "\t" + popUser().toLatin1() + "\tremote-secret\tCLR");
+    b.send("POPLNKADD\t@" + d + "\t" + m + "\t" + d + "\t" + popUser().toLatin1() + "\tremote-secret\tAPOP");
+    b.send("ALIASDOMAINADD\t" + d + "\t" + aliasDomain().toLatin1());
+    b.upload("\"CUSTDOMSET\"\t\"" + customDomain().toLatin1() + "\"", {"\"redirect\"\t\"" + a + "\""});
+    server.withState([&](ServerState& state) {
+        const QString tab = QStringLiteral("\\cmdaliases\\") + domain() + QLatin1Char('\\') +
+                            customMailbox() + QStringLiteral(".tab");
+        if (!serverfiles::write(state, tab, "\"redirect\"\t\"" + a + "\"\r\n"))
+            b.fail(QStringLiteral("custom mailbox ") + customMailbox());
+        const FakeFrozenMessage frozen{"2",
+                                       "5",
+                                       "frozen03.tmp",
+                                       address(),
+                                       address(),
+                                       "From: " + a + "\r\nTo: " + a +
+                                           "\r\nSubject: To and from a long address\r\n\r\n"
+                                           "Held for the long names.\r\n",
+                                       "[PeekTime] 1797150600\r\n"
+                                       "2026-12-13 08:30:00\tRCPT=" +
+                                           a + "\tError=host not found\r\n"};
+        if (!addFrozenMessage(state, frozen)) b.fail(QStringLiteral("frozen message ") + frozen.file);
     });
     if (failure) *failure = b.failure();
     return b.failure().isEmpty();

@@ -1,18 +1,23 @@
 #include "TextFit.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QTreeView>
 #include <functional>
 
@@ -135,10 +140,15 @@ void checkHeader(QList<CutText>& out, const QHeaderView* h) {
 // A list keeps its other columns in view rather than widen a column for a long cell without
 // end: such a cell may show shortened when its tip is its whole text and its column has all
 // the room the view gives it (the columns fill the view exactly, or it alone is as wide).
-bool shortenedAsTheListKeepsItsColumns(const QTreeView* tree, const QModelIndex& idx, const QString& text) {
-    if (!tree || idx.data(Qt::ToolTipRole).toString() != text) return false;
-    const int visible = tree->viewport()->width();
-    return tree->header()->length() == visible || tree->header()->sectionSize(idx.column()) >= visible;
+// An icon view's cell keeps within the list in the same way: a name longer than a cell may be
+// shows shortened, its whole text as its tip.
+bool shortenedAsTheListKeepsItsColumns(const QAbstractItemView* v, const QModelIndex& idx,
+                                       const QString& text) {
+    if (idx.data(Qt::ToolTipRole).toString() != text) return false;
+    const int visible = v->viewport()->width();
+    if (const auto* tree = qobject_cast<const QTreeView*>(v))
+        return tree->header()->length() == visible || tree->header()->sectionSize(idx.column()) >= visible;
+    return qobject_cast<const QListView*>(v) && v->visualRect(idx).width() <= visible;
 }
 
 // Lays the cell's text out as the item views draw it: inside the text rectangle less a margin
@@ -159,6 +169,21 @@ void checkCells(QList<CutText>& out, const QAbstractItemView* v) {
         }
     };
     collect(QModelIndex());
+    // An icon view's names are in cells of their own: one drawn over another shows neither whole.
+    if (list) {
+        QList<QPair<int, QRect>> shown;
+        for (const QModelIndex& first : rows) {
+            const QRect rect = v->visualRect(first);
+            if (rect.isEmpty() || !rect.intersects(v->viewport()->rect())) continue;
+            for (const auto& [other, at] : shown)
+                if (at.intersects(rect))
+                    out.append({nameOf(v),
+                                first.data(Qt::DisplayRole).toString() +
+                                    QStringLiteral(" (row %1 drawn over row %2)").arg(first.row()).arg(other),
+                                rect.intersected(at).height(), 0});
+            shown.append({first.row(), rect});
+        }
+    }
     for (const QModelIndex& first : rows)
         for (int col = 0; col < m->columnCount(first.parent()); ++col) {
             if (tree && tree->isColumnHidden(col)) continue;
@@ -210,7 +235,11 @@ void checkCells(QList<CutText>& out, const QAbstractItemView* v) {
             }
             layout.endLayout();
             const QString where = QStringLiteral(" (row %1, column %2)").arg(row).arg(col);
-            if (!wrap && widest > room && shortenedAsTheListKeepsItsColumns(tree, idx, text)) continue;
+            // An icon view's cell wider than the list can never be seen whole.
+            if (list)
+                add(out, v, text + where + QStringLiteral(" (cell)"), rect.width(), v->viewport()->width());
+            const bool shortened = widest > room || (wrap && height > textRect.height());
+            if (shortened && shortenedAsTheListKeepsItsColumns(v, idx, text)) continue;
             add(out, v, text + where, widest, room);
             if (wrap) add(out, v, text + where + QStringLiteral(" (height)"), height, textRect.height());
         }
@@ -225,10 +254,104 @@ void checkCombo(QList<CutText>& out, const QComboBox* c) {
     opt.iconSize = c->iconSize();
     const int room =
         c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width() - 2;
+    // A box kept narrower than a long name (as wide as it may be) may shorten it when the entry's
+    // tip is its whole text.
+    const bool widest = c->width() >= c->maximumWidth();
     for (int i = 0; i < c->count(); ++i) {
         const QString text = c->itemText(i);
+        if (widest && c->itemData(i, Qt::ToolTipRole).toString() == text) continue;
         const int icon = c->itemIcon(i).isNull() ? 0 : c->iconSize().width() + 4;
         add(out, c, text, c->fontMetrics().horizontalAdvance(text) + icon, room);
+    }
+}
+
+// The text of a tip as read: rich text as plain, without the places a long word may break at.
+QString tipText(const QString& tip) {
+    QString plain = tip;
+    if (Qt::mightBeRichText(tip)) {
+        QTextDocument doc;
+        doc.setHtml(tip);
+        plain = doc.toPlainText();
+    }
+    return plain.remove(QChar(0x200B));
+}
+
+QWidget* shownTip() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("QTipLabel")) return w;
+    return nullptr;
+}
+
+// Asks `target` for its tip at `at` as the mouse would, and looks at the tip it shows.
+void checkTip(QList<CutText>& out, const QWidget* owner, QWidget* target, const QPoint& at,
+              const QString& tip) {
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, at, target->mapToGlobal(at));
+    QCoreApplication::sendEvent(target, &help);
+    const QString whole = tipText(tip);
+    auto* shown = qobject_cast<QLabel*>(shownTip());
+    if (!shown || tipText(shown->text()) != whole) {
+        out.append({nameOf(owner), whole + QStringLiteral(" (tip not shown whole)"), 1, 0});
+    } else {
+        const QRect screen = shown->screen()->geometry();
+        add(out, owner, whole + QStringLiteral(" (tip)"), shown->width(), screen.width());
+        add(out, owner, whole + QStringLiteral(" (tip height)"), shown->height(), screen.height());
+        if (!screen.contains(shown->geometry()))
+            out.append({nameOf(owner), whole + QStringLiteral(" (tip off the screen)"), 1, 0});
+    }
+    QToolTip::hideText();
+}
+
+void checkCellTips(QList<CutText>& out, QAbstractItemView* v) {
+    const QAbstractItemModel* m = v->model();
+    if (!m) return;
+    for (int row = 0; row < m->rowCount(); ++row)
+        for (int col = 0; col < m->columnCount(); ++col) {
+            const QModelIndex idx = m->index(row, col);
+            const QString tip = idx.data(Qt::ToolTipRole).toString();
+            const QRect rect = v->visualRect(idx);
+            if (tip.isEmpty() || rect.isEmpty() || !rect.intersects(v->viewport()->rect())) continue;
+            // A cell's own text as its tip is for when the cell shows it shortened.
+            if (tip == idx.data(Qt::DisplayRole).toString()) {
+                QStyleOptionViewItem opt;
+                opt.initFrom(v);
+                opt.widget = v;
+                opt.rect = rect;
+                if (v->itemDelegateForIndex(idx)->sizeHint(opt, idx).width() <= rect.width()) continue;
+            }
+            checkTip(out, v, v->viewport(), rect.intersected(v->viewport()->rect()).center(), tip);
+        }
+}
+
+// The entries of a combo box with a tip of their own, in the box's open list, which must be on
+// the screen too.
+void checkEntryTips(QList<CutText>& out, QComboBox* c) {
+    bool any = false;
+    for (int i = 0; i < c->count() && !any; ++i)
+        any = !c->itemData(i, Qt::ToolTipRole).toString().isEmpty();
+    if (!any) return;
+    c->showPopup();
+    QWidget* popup = c->view()->window();
+    const QRect screen = c->screen()->availableGeometry();
+    if (!screen.contains(popup->geometry()))
+        add(out, c, QStringLiteral("(open list off the screen)"), popup->width(), screen.width());
+    checkCellTips(out, c->view());
+    c->hidePopup();
+}
+
+void checkTips(QList<CutText>& out, QWidget* window) {
+    // Showing a tip or an open list may make and take down widgets of their own.
+    QList<QPointer<QWidget>> all;
+    all << window;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        all << w;
+    for (QWidget* w : all) {
+        if (!w || !w->isVisible() || w->width() <= 0 || w->height() <= 0) continue;
+        if (!w->toolTip().isEmpty()) checkTip(out, w, w, w->rect().center(), w->toolTip());
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            checkEntryTips(out, c);
+        else if (auto* v = qobject_cast<QAbstractItemView*>(w))
+            checkCellTips(out, v);
     }
 }
 
@@ -265,6 +388,12 @@ QList<CutText> cutTexts(QWidget* window) {
         else if (const auto* v = qobject_cast<QAbstractItemView*>(w))
             checkCells(out, v);
     }
+    return out;
+}
+
+QList<CutText> tipsCut(QWidget* window) {
+    QList<CutText> out;
+    checkTips(out, window);
     return out;
 }
 

@@ -21,6 +21,12 @@ struct CutText {
 
 QList<CutText> cutTexts(QWidget* window);
 
+// The tips a window shows, each asked for as the mouse asks for it: every visible widget's tip,
+// every visible list cell's, and those of the entries of each combo box, in its open list. A tip
+// is wrong when it is not shown, is wider or taller than its screen or not wholly on it, or does
+// not show the whole text it stands for (read without the places a long word may break at).
+QList<CutText> tipsCut(QWidget* window);
+
 // One line per cut text: "<window>: <widget> \"<text>\" needs N, has M".
 QStringList describe(const QString& window, const QList<CutText>& cut);
 

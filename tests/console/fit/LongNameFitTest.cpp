@@ -1,0 +1,247 @@
+// Every window that shows a name, opened on a server that also holds the longest names a server
+// takes (a domain of 253 characters, accounts of 64, addresses of 200): each window fits its
+// screen with its default and cancel buttons on it, shows every text whole or shortened with its
+// whole text as its tip, and shows each tip whole within the screen. The pictures are saved as
+// <window>.long.fit[.<tab, page or list style>].png.
+#include "FitFixture.h"
+
+#include "console/domains/fDomain_Chooser.h"
+#include "console/domains/fDomain_Delete.h"
+#include "console/domains/fDomain_Properties.h"
+#include "console/foundation/ICustomMailbox.h"
+#include "console/foundation/IExternalAliasEditor.h"
+#include "console/foundation/IMailboxPicker.h"
+#include "console/foundation/IMailingListAdvanced.h"
+#include "console/foundation/IMailingListMemberEditor.h"
+#include "console/foundation/IMemberImport.h"
+#include "console/foundation/INewObjectDialogs.h"
+#include "console/foundation/IPop3LinkEditor.h"
+#include "console/foundation/IUserProperties.h"
+#include "console/foundation/modGeneral.h"
+#include "console/frozen/FrozenForms.h"
+#include "console/frozen/fFroz_MessageInfo.h"
+#include "console/mailboxes/fPop3Conn_Info.h"
+#include "console/mailboxes/fPop3Conn_List.h"
+#include "console/shell/fSecurity_FiltersAdd.h"
+#include "platform/ui/Form.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+namespace {
+
+namespace longest = twtest::longest;
+
+QString Rect(const QRect& r) {
+    return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+// Windows laid out wider than the test's screen (800 pixels) whatever the names: the settings
+// editor and the POP3 connector wizard. The long names must not widen them past the 1280 by 1024
+// screen they are laid out for.
+bool LaidOutForWiderScreens(const QWidget* w) {
+    const QString name = w->objectName();
+    return name.startsWith(QLatin1String("fConfig_Main")) ||
+           name.startsWith(QLatin1String("fPop3Conn_Wizard"));
+}
+
+class LongNameFitTest : public ConsoleFit {
+protected:
+    bool LoadMore(QString* failure) override { return twtest::loadLongestNames(server, failure); }
+
+    // What keeps the window of `w` from being used on its screen: a frame larger than the
+    // screen's free area or not wholly on it, a default or cancel button not wholly in the window
+    // and on the screen; then each tip it shows that is not whole within the screen.
+    static QStringList OnTheScreen(QWidget* w, const QString& state) {
+        QStringList wrong;
+        QWidget* top = w->window();
+        const QRect area =
+            LaidOutForWiderScreens(top) ? QRect(0, 0, 1280, 1024) : top->screen()->availableGeometry();
+        const QRect frame = top->frameGeometry();
+        if (!area.contains(frame))
+            wrong << state + QStringLiteral(": frame ") + Rect(frame) + QStringLiteral(" not within ") +
+                         Rect(area);
+        if (auto* form = qobject_cast<platform::ui::Form*>(top)) {
+            for (QAbstractButton* button :
+                 {static_cast<QAbstractButton*>(form->defaultButton()), form->cancelButton()}) {
+                if (!button || !button->isVisible()) continue;
+                const QRect inWindow(button->mapTo(top, QPoint()), button->size());
+                const QRect onScreen(button->mapToGlobal(QPoint()), button->size());
+                if (!top->rect().contains(inWindow) || !area.contains(onScreen))
+                    wrong << state + QStringLiteral(": button ") + button->objectName() +
+                                 QStringLiteral(" at ") + Rect(onScreen) +
+                                 QStringLiteral(" not on the screen");
+            }
+        }
+        wrong << twtest::describe(state, twtest::tipsCut(w));
+        return wrong;
+    }
+};
+
+// Every registered window as the program opens it, a view listing the long domain's accounts
+// (its mailbox view) in each list style: the dialogs whose domain list holds the long domain
+// (the add-mailbox, add-mailing-list, custom mailbox, chooser, security filter and import
+// windows), and the views listing the long names.
+TEST_F(LongNameFitTest, EveryRegisteredWindowFitsItsScreen) {
+    const QStringList names = platform::ui::registeredFormNames();
+    ASSERT_GE(names.size(), 25);
+    QStringList wrong;
+    for (const QString& name : names) {
+        QPointer<QWidget> w = platform::ui::createForm(name);
+        ASSERT_TRUE(w) << name.toStdString();
+        w->show();
+        const QString shown = name + QStringLiteral(".long");
+        wrong << CutOnEveryPage(w, shown, OnTheScreen)
+              << CutInEveryListStyle(w, shown, longest::domain(), OnTheScreen);
+        if (w) {
+            w->hide();
+            platform::ui::unload(w);
+        }
+        Settle();
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " wrong:\n"
+                                 << wrong.join(QLatin1Char('\n')).toStdString();
+}
+
+// The windows of the long objects themselves, each opened for them as the program opens it.
+TEST_F(LongNameFitTest, TheLongObjectsWindowsFitTheScreen) {
+    const QString domain = longest::domain(), mailbox = longest::mailbox(), list = longest::mailingList();
+    // The property windows find the accounts as the mailbox view leaves them listed.
+    QPointer<QWidget> view = platform::ui::createForm(QStringLiteral("fUser_List"));
+    ASSERT_TRUE(view);
+    dynamic_cast<IMailboxView*>(view.data())->setDomain(domain);
+    dynamic_cast<IViewWindow*>(view.data())->RefreshList(false);
+    ASSERT_EQ(modStartup::ServerOperations->MLUserList(domain, list), 0);
+    ASSERT_EQ(modStartup::ServerOperations->PopConnList(), 0);
+
+    struct Opening {
+        QString form;
+        QString shownAs;
+        std::function<void(QWidget*)> open;
+    };
+    const Opening openings[] = {
+        {"fUser_AddStd", "fUser_AddStd.long-domain",
+         [&](QWidget* w) {
+             dynamic_cast<IAccountAdd*>(w)->setDomain(domain);
+             dynamic_cast<IMailboxAdd*>(w)->AddUser();
+         }},
+        {"fUser_AddMl", "fUser_AddMl.long-domain",
+         [&](QWidget* w) {
+             dynamic_cast<IAccountAdd*>(w)->setDomain(domain);
+             dynamic_cast<IMailingListAdd*>(w)->AddMailingList();
+         }},
+        {"fDomain_Chooser", "fDomain_Chooser.long-domain",
+         [&](QWidget* w) {
+             auto* chooser = dynamic_cast<fDomain_Chooser*>(w);
+             chooser->cmbDomain()->setCurrentIndex(chooser->cmbDomain()->findText(domain));
+             QString chosen;
+             chooser->ChooseDomain(chosen);
+         }},
+        {"fUser_Custom", "fUser_Custom.long-add",
+         [&](QWidget* w) {
+             auto* custom = dynamic_cast<ICustomMailbox*>(w);
+             custom->setDomain(domain);
+             custom->EditCustom();
+         }},
+        {"fUser_Custom", "fUser_Custom.long-update",
+         [&](QWidget* w) {
+             auto* custom = dynamic_cast<ICustomMailbox*>(w);
+             custom->setDomain(domain);
+             custom->setUsername(longest::customMailbox());
+             custom->EditCustom();
+         }},
+        {"fUser_InfoStd", "fUser_InfoStd.long",
+         [&](QWidget* w) { dynamic_cast<IUserProperties*>(w)->ViewUser(mailbox, domain); }},
+        {"fUser_InfoML", "fUser_InfoML.long",
+         [&](QWidget* w) { dynamic_cast<IUserProperties*>(w)->ViewUser(list, domain); }},
+        {"fUser_InfoMLAdv", "fUser_InfoMLAdv.long",
+         [&](QWidget* w) { dynamic_cast<IMailingListAdvanced*>(w)->ViewUser(list, domain); }},
+        {"fUser_MLUser", "fUser_MLUser.long",
+         [&](QWidget* w) {
+             QString permissions;
+             dynamic_cast<IMailingListMemberEditor*>(w)->UpdateMLUser(longest::address(), list, domain, true,
+                                                                      permissions);
+         }},
+        {"fUser_ExtAlias", "fUser_ExtAlias.long",
+         [&](QWidget* w) { dynamic_cast<IExternalAliasEditor*>(w)->SetExternal(domain, mailbox); }},
+        {"fUser_Pop3Lnk125", "fUser_Pop3Lnk125.long",
+         [&](QWidget* w) {
+             const QString key = modGeneral::ToListKey(longest::popUser() + u'@' + domain);
+             dynamic_cast<IPop3LinkEditor*>(w)->UpdatePop3Link(key, mailbox, domain);
+         }},
+        {"fPop3Conn_Info", "fPop3Conn_Info.long",
+         [&](QWidget* w) {
+             dynamic_cast<fPop3Conn_Info*>(w)->EditConnector(
+                 fPop3Conn_List::RowKey(mailbox, u'@' + domain, domain, longest::popUser()));
+         }},
+        {"fUser_Select", "fUser_Select.long",
+         [&](QWidget* w) {
+             QString chosen;
+             dynamic_cast<IMailboxPicker*>(w)->GetList(QStringLiteral("Select Mailboxes"), 3, chosen,
+                                                       QString());
+         }},
+        {"fImport_MLUsers", "fImport_MLUsers.long",
+         [&](QWidget* w) { dynamic_cast<IMemberImport*>(w)->ImportUsers(list, domain); }},
+        {"fCustDomain_Info", "fCustDomain_Info.long",
+         [&](QWidget* w) { dynamic_cast<ICustomDomainEditor*>(w)->EditCustom(longest::customDomain()); }},
+        {"fDomain_Properties", "fDomain_Properties.long",
+         [&](QWidget* w) { dynamic_cast<fDomain_Properties*>(w)->GetDomainProperties(domain, 0); }},
+        {"fDomain_Delete", "fDomain_Delete.long",
+         [&](QWidget* w) { dynamic_cast<fDomain_Delete*>(w)->DeleteDomain(domain); }},
+    };
+    QStringList wrong;
+    for (const Opening& opening : openings)
+        wrong << CutInModal(opening.form, opening.open, OnTheScreen, opening.shownAs);
+
+    // The frozen message to and from the long address, as the queue's view opens it, and the
+    // message itself, downloaded and viewed from there.
+    FrozenForms::Register();
+    ASSERT_EQ(modStartup::ServerOperations->FrozGetList(), 0);
+    ui.modal(uiseam::text("fFroz_MessageInfo"), [&wrong](QWidget* shown) {
+        // Downloaded first, so its headers are listed.
+        auto* info = static_cast<fFroz_MessageInfo*>(shown);
+        info->cmdDownload()->click();
+        wrong << CutOnEveryPage(shown, QStringLiteral("fFroz_MessageInfo.long"), OnTheScreen);
+        info->cmdViewMessage()->click();
+        shown->hide();
+    });
+    ui.modal(uiseam::text("fFroz_MessageView"), [&wrong](QWidget* shown) {
+        wrong << CutOnEveryPage(shown, QStringLiteral("fFroz_MessageView.long"), OnTheScreen);
+        shown->hide();
+    });
+    QPointer<QWidget> info = platform::ui::createForm(QStringLiteral("fFroz_MessageInfo"));
+    ASSERT_TRUE(info);
+    static_cast<fFroz_MessageInfo*>(info.data())->ViewMessage(QStringLiteral("frozen03.tmp"));
+    if (info) platform::ui::unload(info);
+
+    // Preferences' security filter, hiding the long domain.
+    QPointer<fSecurity_FiltersAdd> filter = new fSecurity_FiltersAdd;
+    ui.modal(uiseam::text("fSecurity_FiltersAdd"), [&wrong](QWidget* shown) {
+        wrong << CutOnEveryPage(shown, QStringLiteral("fSecurity_FiltersAdd.long-domain"), OnTheScreen);
+        shown->hide();
+    });
+    filter->optDomain->click();
+    filter->cmbDomain->setCurrentIndex(filter->cmbDomain->findText(domain));
+    QString keyword;
+    qint32 kind = 0;
+    filter->GetFilter(keyword, kind);
+    if (filter) platform::ui::unload(filter);
+
+    // The import wizard is modeless, offered for the long domain.
+    QPointer<QWidget> import = platform::ui::createForm(QStringLiteral("fImport_Mailbox"));
+    ASSERT_TRUE(import);
+    dynamic_cast<IMailboxImport*>(import.data())->setDomain(domain);
+    import->show();
+    wrong << CutOnEveryPage(import, QStringLiteral("fImport_Mailbox.long-domain"), OnTheScreen);
+    platform::ui::unload(import);
+
+    EXPECT_TRUE(ui.done());
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " wrong:\n"
+                                 << wrong.join(QLatin1Char('\n')).toStdString();
+    platform::ui::unload(view);
+}
+
+} // namespace
