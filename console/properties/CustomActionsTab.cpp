@@ -3,8 +3,8 @@
 #include "MailboxActionKinds.h"
 
 #include "console/foundation/CustomActionList.h"
-#include "console/foundation/PartialSave.h"
 #include "console/foundation/MailboxObjects.h"
+#include "console/foundation/PartialSave.h"
 #include "console/foundation/modGeneral.h"
 #include "platform/comctl/ColumnHeader.h"
 #include "platform/comctl/ListView.h"
@@ -65,6 +65,11 @@ void CustomActionsTab::PlanSave(PartialSave& save) const {
 
 QString CustomActionsTab::ChangeName() {
     return QStringLiteral("Custom Actions");
+}
+
+int CustomActionsTab::Save() {
+    PartialSave save;
+    return Save(save);
 }
 
 int CustomActionsTab::Save(PartialSave& save) {

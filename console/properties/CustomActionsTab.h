@@ -24,6 +24,8 @@ public:
     // Writes the rows' lines, in list order, as the account's file when they differ from what
     // it holds, recorded in `save`: 0 (also when there was nothing to write), 1 or 3.
     int Save(PartialSave& save);
+    // The same for a save of the actions alone.
+    int Save();
 
     CustomActionList* actions() const { return actions_; }
 
