@@ -4,6 +4,7 @@
 #include "console/foundation/CustomActionList.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/PartialSave.h"
 
 #include "UnnamedCustomDomain.h"
 #include "console/foundation/modGeneral.h"
@@ -184,6 +185,11 @@ void fCustDomain_Info::cmdOk_Click() {
     const auto commands = modStartup::ServerOperations;
     if (!commands) return;
     const platform::ui::FormGuard guard(this);
+    // A write cut off by a lost connection (or a wait ended with Cancel) says whether the custom
+    // domain reached the server.
+    PartialSave save;
+    const QString change = QStringLiteral("Custom Domain");
+    const SaveUnderWay saving(*this);
     int result = 0;
     QString failure;
     if (actions_->count() == 0) {
@@ -223,6 +229,8 @@ void fCustDomain_Info::cmdOk_Click() {
             result = 1;
         }
     }
+    if (!failure.isEmpty()) save.Sent(change, result);
+    if (result == 3 || !guard) save.Report(3);
     if (!guard) return;
     if (result == 0)
         CloseAsConfirmed();

@@ -5,6 +5,7 @@
 #include "console/foundation/DomainActionKinds.h"
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/ListEditorTab.h"
+#include "console/foundation/PartialSave.h"
 #include "console/foundation/RowMenu.h"
 
 #include "console/foundation/modGeneral.h"
@@ -333,6 +334,10 @@ bool fDomain_Properties::StoreActions() {
     if (!actions_->Changed()) return true;
     const QStringList lines = actions_->Lines();
     const platform::ui::FormGuard guard(this);
+    // A store cut off by a lost connection says whether the actions reached the server.
+    PartialSave save;
+    const QString change = QStringLiteral("Custom Actions");
+    save.Plan(change);
     int result = 0;
     if (actions_->count() == 0) {
         bool exists = false;
@@ -343,6 +348,9 @@ bool fDomain_Properties::StoreActions() {
         const QString text = CustomActionCodec::Text(lines);
         result = UntilFinal([&] { return commands->FileWrite(kFileName, ActionsPath(), text); });
     }
+    save.Sent(change, result);
+    if (result == 0 && !guard) result = 3;
+    save.Report(result == 3 ? 3 : 0);
     if (!guard) return true;
     if (result == 0) actions_->MarkStored(lines);
     if (result != 1) return true;

@@ -100,7 +100,8 @@ int CVCommands::CheckResponse(QString sResponse, qint32 lExpected) const {
             Warn(known.message);
             return 1;
         case KnownReplies::Outcome::ConnectionLost:
-            Warn(known.message);
+            // A wait the administrator ended is no loss to report.
+            if (!modStartup::WaitEndedByUser) Warn(known.message);
             if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
             return 3;
         }
@@ -137,6 +138,8 @@ int CVCommands::LibraryFailed(const QString& description) {
 
 template <class Target, class Call>
 int CVCommands::Run(const QString& status, Target target, Call call, qint32 expected, Span span) {
+    // A wait ended by the administrator counts for the call that starts now.
+    modStartup::WaitEndedByUser = false;
     if (span == Span::Whole || span == Span::Opens)
         BeginStatus(status);
     else

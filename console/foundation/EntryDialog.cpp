@@ -1,10 +1,12 @@
 #include "EntryDialog.h"
 
 #include "DialogKit.h"
+#include "modGeneral.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -59,13 +61,36 @@ void EntryDialog::CloseAsConfirmed() {
 }
 
 void EntryDialog::CloseAsCancelled() {
+    // While OK waits for the server, cancelling ends the wait; OK then says what was saved.
+    if (saving_ && modGeneral::IsBusy()) {
+        modGeneral::CancelServerWait();
+        return;
+    }
     cancelled_ = true;
     hide();
 }
 
 void EntryDialog::UnloadAsCancelled() {
-    CloseAsCancelled();
+    cancelled_ = true;
+    hide();
     platform::ui::unload(this);
+}
+
+void EntryDialog::closeEvent(QCloseEvent* e) {
+    if (saving_ && modGeneral::IsBusy()) {
+        e->ignore();
+        modGeneral::CancelServerWait();
+        return;
+    }
+    Form::closeEvent(e);
+}
+
+EntryDialog::SaveUnderWay::SaveUnderWay(EntryDialog& dialog) : dialog_(&dialog) {
+    dialog.saving_ = true;
+}
+
+EntryDialog::SaveUnderWay::~SaveUnderWay() {
+    if (dialog_) dialog_->saving_ = false;
 }
 
 void EntryDialog::ShowLocked(QWidget* box, bool locked) {

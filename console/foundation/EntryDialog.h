@@ -2,6 +2,7 @@
 
 #include "platform/ui/Form.h"
 
+#include <QPointer>
 #include <QString>
 
 class QAbstractButton;
@@ -57,6 +58,21 @@ protected:
     // Unloaded and the caller touches nothing of it.
     void UnloadAsCancelled();
 
+    // Marks the server calls of the dialog's OK as under way for as long as it lives: meanwhile
+    // the cancelling button, Escape and the window's close box end the server's wait
+    // (modGeneral::CancelServerWait) instead of closing the dialog, and OK, whose last call then
+    // answers 3, tells what reached the server (PartialSave).
+    class SaveUnderWay {
+    public:
+        explicit SaveUnderWay(EntryDialog& dialog);
+        ~SaveUnderWay();
+        SaveUnderWay(const SaveUnderWay&) = delete;
+        SaveUnderWay& operator=(const SaveUnderWay&) = delete;
+
+    private:
+        QPointer<EntryDialog> dialog_;
+    };
+
     // What the confirming button checks before the dialog closes as confirmed: false leaves it
     // open (the check has told the user why).
     virtual bool Accept() { return true; }
@@ -68,9 +84,12 @@ protected:
     // The layout under the explanation and above the buttons (settings look only).
     QVBoxLayout* body() const { return body_; }
 
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     QLabel* lblCaption_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
     QVBoxLayout* body_ = nullptr;
     bool cancelled_ = true;
+    bool saving_ = false; // OK's server calls are under way
 };

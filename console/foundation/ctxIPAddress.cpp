@@ -4,6 +4,7 @@
 #include "platform/numbers/DottedNumbers.h"
 #include "platform/numbers/LeadingNumber.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -374,7 +375,10 @@ bool ctxIPAddress::eventFilter(QObject* watched, QEvent* event) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             if (!ownMove_) endRun();
+            // The check may warn, and a lost connection met meanwhile unloads the dialog.
+            const platform::ui::FilterGuard guard(this, watched);
             lostFocus(i);
+            if (!guard) return guard.stopDelivery(event);
         }
         break;
     }

@@ -296,6 +296,13 @@ void DrawIcon(const QString& key, qint32 size, platform::ui::PictureBox& box) {
     box.update();
 }
 
+void CancelServerWait() {
+    const auto server = modStartup::ServerObject;
+    if (!server || !IsBusy()) return;
+    modStartup::WaitEndedByUser = true;
+    server->CancelConnect();
+}
+
 bool IsBusy() {
     return modStartup::StatusBarText() != modStartup::IdleStatusText;
 }

@@ -33,6 +33,10 @@ inline bool UpdateInProgress = false;
 // "Not Connected." or "Connected.": the status text while no server operation runs.
 inline QString IdleStatusText;
 inline QString ConnectedServerAddress;
+// The administrator ended the server call that was waiting (modGeneral::CancelServerWait): the
+// call ends as on a lost connection and the console disconnects, but no loss is reported. Set
+// until the next call starts.
+inline bool WaitEndedByUser = false;
 // The maker's web service host (a ":port" may follow the name): the help links and the bug
 // report go there. Tests point it at their own service.
 inline QString ServiceHost = QStringLiteral("www.varnholt.example");

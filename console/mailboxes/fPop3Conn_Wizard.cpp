@@ -5,6 +5,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/MailboxDialogParts.h"
+#include "console/foundation/PartialSave.h"
 #include "console/foundation/PortBox.h"
 #include "console/foundation/WizardKit.h"
 #include "console/foundation/modGeneral.h"
@@ -478,11 +479,20 @@ void fPop3Conn_Wizard::Finish() {
     }
 
     const platform::ui::FormGuard guard(this);
-    const int added = UntilFinalOnServer([&](ICommands& c) {
-        return c.PopConnAdd(locDomain, locUser, extServer, extUser, password, options);
-    });
+    // A lost connection on the way says whether the connector and its switch reached the server;
+    // the record outlives the wizard, which the disconnect unloads.
+    PartialSave save;
+    const QString connector = QStringLiteral("the POP3 connector");
+    const QString switchedOff = QStringLiteral("switching it off");
+    save.Plan(connector);
+    if (!chkEnabled_->isChecked()) save.Plan(switchedOff);
+    const SaveUnderWay saving(*this);
+    const int added =
+        save.Sent(connector, UntilFinalOnServer([&](ICommands& c) {
+                      return c.PopConnAdd(locDomain, locUser, extServer, extUser, password, options);
+                  }));
+    if (added == 3 || (added == 0 && !guard)) save.Report(3);
     if (!guard) return;
-    // A lost connection has closed the server's windows: this one goes too, without a word.
     if (added == 3) return UnloadAsCancelled();
     if (added != 0) return;
     // The connector stands from here: the wizard ends as confirmed unless the connection goes.
@@ -491,7 +501,9 @@ void fPop3Conn_Wizard::Finish() {
     if (!chkEnabled_->isChecked()) {
         const QString key =
             modGeneral::ToListKey(locUser + u':' + locDomain + u':' + extServer + u':' + extUser);
-        const int switched = UntilFinalOnServer([&](ICommands& c) { return c.PopConnEnable(key, false); });
+        const int switched = save.Sent(
+            switchedOff, UntilFinalOnServer([&](ICommands& c) { return c.PopConnEnable(key, false); }));
+        if (switched == 3 || (switched == 0 && !guard)) save.Report(3);
         if (!guard) return;
         if (switched == 3) return UnloadAsCancelled();
         // The facade has told why the switch failed; the connector stands, switched on, and the

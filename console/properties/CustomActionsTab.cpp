@@ -4,6 +4,7 @@
 
 #include "console/foundation/CustomActionList.h"
 #include "console/foundation/MailboxObjects.h"
+#include "console/foundation/PartialSave.h"
 #include "console/foundation/modGeneral.h"
 #include "platform/comctl/ColumnHeader.h"
 #include "platform/comctl/ListView.h"
@@ -58,14 +59,28 @@ bool CustomActionsTab::Load() {
     return true;
 }
 
+void CustomActionsTab::PlanSave(PartialSave& save) const {
+    if (actions_->Changed()) save.Plan(ChangeName());
+}
+
+QString CustomActionsTab::ChangeName() {
+    return QStringLiteral("Custom Actions");
+}
+
 int CustomActionsTab::Save() {
+    PartialSave save;
+    return Save(save);
+}
+
+int CustomActionsTab::Save(PartialSave& save) {
     // An unchanged file is not written: it would put the lines read at opening back over a
     // change made on the server since.
     if (!actions_->Changed()) return Lost() ? 3 : 0;
     const QStringList lines = actions_->Lines();
     const QString text = CustomActionCodec::Text(lines);
-    const int result =
-        ServerCall([&](ICommands& c) { return c.MProcSave(Host().Domain(), Host().Account(), text); });
+    const int result = save.Sent(ChangeName(), ServerCall([&](ICommands& c) {
+                                     return c.MProcSave(Host().Domain(), Host().Account(), text);
+                                 }));
     // A second OK after a later failure does not write them again.
     if (result == 0) actions_->MarkStored(lines);
     return result;

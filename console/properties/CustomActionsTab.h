@@ -3,6 +3,7 @@
 #include "AccountTab.h"
 
 class CustomActionList;
+class PartialSave;
 
 // The Custom Actions tab of an account's property window: the account's custom-action file as
 // rows, edited in the list only and written back as a whole by Save (the window's OK) once they
@@ -18,13 +19,19 @@ public:
     bool Load() override;
     QPushButton* DefaultButton() const override;
 
+    // The change Save is to send, when the rows differ from what the file holds.
+    void PlanSave(PartialSave& save) const;
     // Writes the rows' lines, in list order, as the account's file when they differ from what
-    // it holds: 0 (also when there was nothing to write), 1 or 3.
+    // it holds, recorded in `save`: 0 (also when there was nothing to write), 1 or 3.
+    int Save(PartialSave& save);
+    // The same for a save of the actions alone.
     int Save();
 
     CustomActionList* actions() const { return actions_; }
 
 private:
+    static QString ChangeName();
+
     QString loadFailedText_;
     CustomActionList* actions_;
 };

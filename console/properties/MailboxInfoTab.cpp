@@ -9,6 +9,7 @@
 #include "console/foundation/ILongTask.h"
 #include "console/foundation/IPasswordEntry.h"
 #include "console/foundation/MailboxObjects.h"
+#include "console/foundation/PartialSave.h"
 #include "console/foundation/modGeneral.h"
 #include "cvcomm121/IUserStats.h"
 #include "cvcomm121/IUserVar.h"
@@ -24,6 +25,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -302,31 +304,55 @@ bool MailboxInfoTab::BuildVariables(MailboxVariableChanges::Values& pairs, bool 
     return true;
 }
 
-int MailboxInfoTab::Save() {
-    if (!StillConnected()) return 3;
-    if (modGeneral::IsBusy()) return 1;
+bool MailboxInfoTab::ReadyToSave() {
     MailboxVariableChanges::Values pairs;
-    if (!BuildVariables(pairs, true)) return 1;
+    if (!BuildVariables(pairs, true)) return false;
     const QString password = txtPassword_->text().trimmed();
     if (password.isEmpty()) {
         platform::ui::warning(QStringLiteral("Blank passwords are not allowed."));
         emit attentionNeeded();
-        return 1;
+        return false;
     }
     if (password.contains(QLatin1Char(' '))) {
         platform::ui::warning(QStringLiteral("Invalid password."));
         emit attentionNeeded();
-        return 1;
+        return false;
     }
+    readyPassword_ = password;
+    readyVariables_ = pairs;
+    return true;
+}
 
+QString MailboxInfoTab::ChangeName(const QString& variable) {
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("RealName"), QStringLiteral("Real Name")},
+        {QStringLiteral("MaxMBSize"), QStringLiteral("Mailbox Size")},
+        {QStringLiteral("ReceiveEnable"), QStringLiteral("Receiving Mail")},
+        {QStringLiteral("PopEnable"), QStringLiteral("POP3 Access")}};
+    return names.value(variable, variable);
+}
+
+void MailboxInfoTab::PlanSave(PartialSave& save) const {
+    if (readyPassword_ != shownPassword_) save.Plan(QStringLiteral("Password"));
+    for (const QString& name : changes_.Pending(readyVariables_))
+        save.Plan(ChangeName(name));
+}
+
+int MailboxInfoTab::Save(PartialSave& save) {
+    if (!StillConnected()) return 3;
+    if (modGeneral::IsBusy()) return 1;
     const platform::ui::FormGuard guard(this);
     const QString domain = Host().Domain(), account = Host().Account();
+    const QString password = readyPassword_;
+    const MailboxVariableChanges::Values pairs = readyVariables_;
     // The listing's password may be older than the server's: sending it unchanged would undo a
     // change made elsewhere.
     if (password != shownPassword_) {
         const auto mailbox = MailboxObjects::User(domain, account);
         if (mailbox) mailbox->Password(password);
-        const int result = ServerCall([&](ICommands& c) { return c.UserPassword(domain, account); });
+        const int result =
+            save.Sent(QStringLiteral("Password"),
+                      ServerCall([&](ICommands& c) { return c.UserPassword(domain, account); }));
         if (!guard) return 3;
         if (result != 0) return result;
         shownPassword_ = password;
@@ -334,11 +360,11 @@ int MailboxInfoTab::Save() {
     // Only the variables the administrator changed: a missing switch left as shown stays missing.
     return changes_.Send(pairs, [&](const QString& name, const QString& value) {
         const bool exists = Variable(domain, account, name).has_value();
-        const int result = ServerCall([&](ICommands& c) {
-            if (exists) return c.UserVarsSet(domain, account, name, value);
-            QString key = name;
-            return c.UserVarsAdd(domain, account, key, value);
-        });
+        const int result = save.Sent(ChangeName(name), ServerCall([&](ICommands& c) {
+                                         if (exists) return c.UserVarsSet(domain, account, name, value);
+                                         QString key = name;
+                                         return c.UserVarsAdd(domain, account, key, value);
+                                     }));
         return guard ? result : 3;
     });
 }

@@ -4,6 +4,7 @@
 #include "MailboxVariableChanges.h"
 
 class MailboxSizeBox;
+class PartialSave;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -34,9 +35,14 @@ public:
     bool LoadStatistics();
     bool LoadExternalAlias();
 
-    // OK's checks and calls for the password and the variables, each sent only when changed:
-    // 0 done; 1 stopped (the user was told); 3 the connection went.
-    int Save();
+    // OK's checks of the password and the size: false after telling the user what is wrong.
+    bool ReadyToSave();
+    // The changes Save is to send after ReadyToSave, as the tab names them.
+    void PlanSave(PartialSave& save) const;
+    // OK's calls for the password and the variables checked by ReadyToSave, each sent only when
+    // changed and recorded in `save`: 0 done; 1 stopped (the user was told); 3 the connection
+    // went.
+    int Save(PartialSave& save);
     // Asks, then deletes the mailbox; true once it is gone.
     bool DeleteMailbox();
     void ClearMailbox();
@@ -88,6 +94,12 @@ private:
     platform::ui::PictureBox* pbChart_;
     QPushButton* cmdClearMailbox_;
 
+    // What a variable is called in the record of a save.
+    static QString ChangeName(const QString& variable);
+
     QString shownPassword_; // the password shown at opening: only a changed one is sent
     MailboxVariableChanges changes_;
+    // What ReadyToSave accepted, for Save.
+    QString readyPassword_;
+    MailboxVariableChanges::Values readyVariables_;
 };

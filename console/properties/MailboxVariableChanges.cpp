@@ -5,12 +5,22 @@ void MailboxVariableChanges::Loaded(const Values& values, const QSet<QString>& n
         if (!notShown.contains(name) || !noted_.contains(name)) noted_.insert(name, value);
 }
 
-int MailboxVariableChanges::Send(const Values& values,
-                                 const std::function<int(const QString& name, const QString& value)>& send) {
+QStringList MailboxVariableChanges::Pending(const Values& values) const {
+    QStringList names;
     for (const auto& [name, value] : values) {
         if (value == Ignore) continue;
         const auto noted = noted_.constFind(name);
         if (noted != noted_.constEnd() && *noted == value) continue;
+        names << name;
+    }
+    return names;
+}
+
+int MailboxVariableChanges::Send(const Values& values,
+                                 const std::function<int(const QString& name, const QString& value)>& send) {
+    const QStringList pending = Pending(values);
+    for (const auto& [name, value] : values) {
+        if (!pending.contains(name)) continue;
         const int result = send(name, value);
         if (result != 0) return result;
         noted_.insert(name, value);

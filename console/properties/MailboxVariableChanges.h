@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <utility>
 
@@ -27,6 +28,8 @@ public:
     // is returned). A value sent is noted, so a second OK after a later failure does not send it
     // again.
     int Send(const Values& values, const std::function<int(const QString& name, const QString& value)>& send);
+    // The names of the variables Send would send for `values`, in order.
+    QStringList Pending(const Values& values) const;
 
 private:
     QHash<QString, QString> noted_;

@@ -4,6 +4,7 @@
 #include "console/foundation/CustomActionList.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/PartialSave.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/NameComboBox.h"
@@ -261,6 +262,11 @@ void fUser_Custom::cmdOk_Click() {
         return;
     }
     const platform::ui::FormGuard guard(this);
+    // A write cut off by a lost connection (or a wait ended with Cancel) says whether the custom
+    // mailbox reached the server.
+    PartialSave save;
+    const QString change = QStringLiteral("Custom Mailbox");
+    const SaveUnderWay saving(*this);
     int result = 1;
     QString failure;
     if (actions_->count() == 0) {
@@ -289,6 +295,8 @@ void fUser_Custom::cmdOk_Click() {
             result = UntilFinal([&] { return commands->CmdAliasSave(domain, name); });
         }
     }
+    if (!failure.isEmpty()) save.Sent(change, result);
+    if (result == 3 || !guard) save.Report(3);
     if (!guard) return;
     if (result == 0) {
         Username_ = name;

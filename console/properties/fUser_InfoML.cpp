@@ -9,6 +9,7 @@
 #include "console/foundation/IMailingListAdvanced.h"
 #include "console/foundation/IPasswordEntry.h"
 #include "console/foundation/MailboxObjects.h"
+#include "console/foundation/PartialSave.h"
 #include "console/foundation/RowMenu.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -28,6 +29,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -37,6 +39,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+const QString kPasswordChange = QStringLiteral("Password");
 
 const QString kRemove = QStringLiteral(".|rm");
 
@@ -349,12 +353,23 @@ void fUser_InfoML::OkClick() {
     }
     const MailboxVariableChanges::Values values = SettingsValues(size, SenderValue(admin, heldSender));
 
+    // Every change is named before the first is sent, so a save that stops partway can tell
+    // what did not reach the server; the record outlives a window unloaded meanwhile.
+    PartialSave save;
+    if (sendPassword) save.Plan(kPasswordChange);
+    for (const QString& name : changes_.Pending(values))
+        save.Plan(ChangeName(name));
     const platform::ui::FormGuard guard(this);
+    const SaveUnderWay saving(*this);
     if (sendPassword) {
         const QString password = txtPassword_->text().trimmed();
         list->Password(password);
-        const int result = ServerCall([this](ICommands& c) { return c.UserPassword(domain_, list_); });
-        if (!guard || result != 0) return;
+        const int result = save.Sent(
+            kPasswordChange, ServerCall([this](ICommands& c) { return c.UserPassword(domain_, list_); }));
+        if (!guard || result != 0) {
+            save.Report(guard ? result : 3);
+            return;
+        }
         // A second OK after a failure further on does not send it again.
         shownPassword_ = password;
         txtPassword_->setText(password);
@@ -362,15 +377,29 @@ void fUser_InfoML::OkClick() {
     // Only the variables the administrator changed.
     const int result = changes_.Send(values, [&](const QString& name, const QString& value) {
         const bool exists = Held(name);
-        const int sent = ServerCall([&](ICommands& c) {
-            if (exists) return c.UserVarsSet(domain_, list_, name, value);
-            QString key = name;
-            return c.UserVarsAdd(domain_, list_, key, value);
-        });
+        const int sent = save.Sent(ChangeName(name), ServerCall([&](ICommands& c) {
+                                       if (exists) return c.UserVarsSet(domain_, list_, name, value);
+                                       QString key = name;
+                                       return c.UserVarsAdd(domain_, list_, key, value);
+                                   }));
         return guard ? sent : 3;
     });
-    if (!guard || result != 0) return;
+    if (!guard || result != 0) {
+        save.Report(guard ? result : 3);
+        return;
+    }
     CloseAsConfirmed();
+}
+
+QString fUser_InfoML::ChangeName(const QString& variable) {
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("RealName"), QStringLiteral("Friendly Name")},
+        {QStringLiteral("ListSender"), QStringLiteral("Mailing List Administrator")},
+        {QStringLiteral("ClosedML"), QStringLiteral("Closed Mailing List")},
+        {QStringLiteral("UseReplyTo"), QStringLiteral("Reply-To Sender")},
+        {QStringLiteral("DisableEmitAuthUser"), QStringLiteral("Display Sending Mailbox")},
+        {QStringLiteral("MaxMBSize"), QStringLiteral("Mailbox Size")}};
+    return names.value(variable, variable);
 }
 
 void fUser_InfoML::ChangePasswordClick() {

@@ -123,6 +123,8 @@ private:
     // `ListSender` makes the server send the list's mail with an empty sender, so it is removed
     // rather than written empty.
     static QString SenderValue(const QString& admin, const std::optional<QString>& held);
+    // What a variable is called in the record of a save.
+    static QString ChangeName(const QString& variable);
     bool PasswordToSend(bool& send);
     void ResetClick();
     void ChangePasswordClick();

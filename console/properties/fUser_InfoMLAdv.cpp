@@ -4,6 +4,7 @@
 #include "CustomActionsTab.h"
 #include "Pop3LinksTab.h"
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/PartialSave.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/TabStrip.h"
@@ -16,7 +17,7 @@
 
 fUser_InfoMLAdv::~fUser_InfoMLAdv() = default;
 
-fUser_InfoMLAdv::fUser_InfoMLAdv(QWidget* parent) : Form(parent) {
+fUser_InfoMLAdv::fUser_InfoMLAdv(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fUser_InfoMLAdv"));
     setWindowTitle(QStringLiteral("Additional Settings"));
 
@@ -52,7 +53,7 @@ fUser_InfoMLAdv::fUser_InfoMLAdv(QWidget* parent) : Form(parent) {
     setCancelButton(cmdCancel_);
     tcProperties_->installEventFilter(this);
     connect(cmdOk_, &QPushButton::clicked, this, &fUser_InfoMLAdv::Save);
-    connect(cmdCancel_, &QPushButton::clicked, this, &QWidget::hide);
+    CancelBy(cmdCancel_);
     connect(tcProperties_, &platform::comctl::TabStrip::tabClick, this, &fUser_InfoMLAdv::TabSwitch);
 }
 
@@ -83,10 +84,22 @@ void fUser_InfoMLAdv::ConnectionLost() {
 
 void fUser_InfoMLAdv::Save() {
     if (lost_ || modGeneral::IsBusy()) return;
+    PartialSave save;
+    actions_->PlanSave(save);
     const platform::ui::FormGuard guard(this);
-    const int result = actions_->Save();
-    // On 3 the window has already gone; on 1 the user was told and the rows stay for another try.
-    if (guard && result == 0) hide();
+    int result = 0;
+    {
+        const SaveUnderWay saving(*this);
+        result = actions_->Save(save);
+    }
+    // On 3 the window has already gone, and the record says whether the actions were written; on
+    // 1 the user was told and the rows stay for another try.
+    if (result == 0 && (!guard || lost_)) result = 3;
+    if (result != 0) {
+        save.Report(result);
+        return;
+    }
+    hide();
 }
 
 void fUser_InfoMLAdv::TabSwitch() {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AccountTab.h"
+#include "console/foundation/EntryDialog.h"
 #include "console/foundation/IMailingListAdvanced.h"
-#include "platform/ui/Form.h"
 
 #include <QTimer>
 
@@ -17,7 +17,7 @@ class TabStrip;
 
 // The settings a mailing list shares with a mailbox: its aliases and external POP3 links,
 // changed on the server at once, and its custom actions, stored by OK.
-class fUser_InfoMLAdv : public platform::ui::Form, public IAccountTabHost, public IMailingListAdvanced {
+class fUser_InfoMLAdv : public EntryDialog, public IAccountTabHost, public IMailingListAdvanced {
     Q_OBJECT
 public:
     explicit fUser_InfoMLAdv(QWidget* parent = nullptr);

@@ -7,6 +7,7 @@
 #include "Pop3LinksTab.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/MailboxObjects.h"
+#include "console/foundation/PartialSave.h"
 #include "console/foundation/modGeneral.h"
 #include "platform/comctl/TabStrip.h"
 #include "platform/ui/FormGuard.h"
@@ -127,9 +128,24 @@ void fUser_InfoStd::ConnectionLost() {
 
 void fUser_InfoStd::Ok() {
     if (modGeneral::IsBusy() || lost_) return;
+    if (!info_->ReadyToSave()) return;
+    // Every change is named before the first is sent, so a save that stops partway can tell
+    // what did not reach the server; the record outlives a window unloaded meanwhile.
+    PartialSave save;
+    info_->PlanSave(save);
+    actions_->PlanSave(save);
     const platform::ui::FormGuard guard(this);
-    if (info_->Save() != 0 || !guard || lost_) return;
-    if (actions_->Save() != 0 || !guard || lost_) return;
+    int result = 0;
+    {
+        const SaveUnderWay saving(*this);
+        result = info_->Save(save);
+        if (result == 0 && guard && !lost_) result = actions_->Save(save);
+    }
+    if (result == 0 && (!guard || lost_)) result = 3;
+    if (result != 0) {
+        save.Report(result);
+        return;
+    }
     CloseAsConfirmed();
 }
 

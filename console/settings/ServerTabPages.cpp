@@ -20,6 +20,7 @@
 #include "fConfig_SmartDNSHost.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/widgets/ctxUpDown.h"
 
 #include <QApplication>
@@ -527,8 +528,14 @@ void ServerTabPages::UpDown_Change(const QString& name, int step) {
 }
 
 bool ServerTabPages::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut)
-        if (auto* box = qobject_cast<QLineEdit*>(watched)) Box_LostFocus(box->objectName());
+    if (event->type() == QEvent::FocusOut) {
+        if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+            // The check may show a box, during which a lost connection unloads the window.
+            const platform::ui::FilterGuard guard(this, watched);
+            Box_LostFocus(box->objectName());
+            if (!guard) return guard.stopDelivery(event);
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

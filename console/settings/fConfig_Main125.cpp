@@ -2,6 +2,7 @@
 
 #include "SettingsIo.h"
 #include "SettingsPages.h"
+#include "console/foundation/PartialSave.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/TreeView.h"
@@ -34,6 +35,12 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 QString FileNameForPeople(const QString& tag) {
     if (tag == QLatin1String("filterlist")) return QStringLiteral("The list of message filters");
     return QStringLiteral("The file ") + tag;
+}
+
+// What the record of a save calls a file.
+QString ChangeNameOf(const QString& tag) {
+    if (tag == QLatin1String("filterlist")) return QStringLiteral("the list of message filters");
+    return tag;
 }
 
 } // namespace
@@ -328,16 +335,29 @@ bool fConfig_Main125::pConfigValidate() {
     return true;
 }
 
-QStringList fConfig_Main125::pConfigUpdate() {
+QStringList fConfig_Main125::pConfigUpdate(PartialSave* save) {
     QStringList unsaved;
     platform::ui::FormGuard guard(this);
     SettingsIo io;
     InputBlock block(*this);
+    // A file that was never read is never written: the server's file would be lost.
+    const auto toWrite = [this](const QString& tag) {
+        const FileState& file = files_[tag];
+        return file.modified && file.state != ReadState::NotRead;
+    };
+    if (save)
+        for (const QString& tag : tags_)
+            if (toWrite(tag)) save->Plan(ChangeNameOf(tag));
     for (const QString& tag : tags_) {
+        if (!toWrite(tag)) continue;
         FileState& file = files_[tag];
-        // A file that was never read is never written: the server's file would be lost.
-        if (!file.modified || file.state == ReadState::NotRead) continue;
-        if (io.lost() || !Save(tag, io)) {
+        if (io.lost()) {
+            unsaved << tag;
+            continue;
+        }
+        const bool saved = Save(tag, io);
+        if (save) save->Sent(ChangeNameOf(tag), saved ? 0 : io.lost() ? 3 : 1);
+        if (!saved) {
             unsaved << tag;
             if (!guard) return unsaved;
             continue;
@@ -468,7 +488,10 @@ void fConfig_Main125::cmdOk_Click() {
     }
     if (!pConfigValidate()) return;
     platform::ui::FormGuard guard(this);
-    const QStringList unsaved = pConfigUpdate();
+    // The record outlives the window, which a lost connection unloads.
+    PartialSave save;
+    const QStringList unsaved = pConfigUpdate(&save);
+    if (!save.Unknown().isEmpty() || !guard) save.Report(3);
     if (!guard) return;
     if (unsaved.isEmpty() || modStartup::IdleStatusText == QLatin1String("Not Connected.")) {
         CloseForm();
@@ -501,6 +524,9 @@ void fConfig_Main125::CloseForm() {
 
 void fConfig_Main125::closeEvent(QCloseEvent* e) {
     if (platform::ui::closeReason(this, *e) == platform::ui::CloseReason::User) {
+        // Closed while the server is awaited: the wait ends (the console disconnects), and OK,
+        // if it was saving, tells what reached the server.
+        if (talking_) modGeneral::CancelServerWait();
         if (talking_ || !AskDiscard()) {
             e->ignore();
             return;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class PartialSave;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -69,8 +70,8 @@ public:
     bool pConfigValidate();
     // Writes every changed file in save order and returns the tags that did not reach the
     // server. A file that was saved is no longer marked changed; after a lost connection
-    // nothing more is sent.
-    QStringList pConfigUpdate();
+    // nothing more is sent. `save`, when given, records each file planned and what became of it.
+    QStringList pConfigUpdate(PartialSave* save = nullptr);
     // Selects the page's node, reads its file when that is still to be done and shows the page.
     void pShowPage(const QString& key);
     // Puts the node's path in front of the frame's caption: "Server - SMTP - Custom SMTP Users".

@@ -90,6 +90,8 @@ void ParentConnection::ConnectionTick() {
     // One warning at a time: ticks go on while it is open.
     if (lostWarningOpen_ || DisconnectingFlag_) return;
     if (modStartup::IdleStatusText != kConnected) return;
+    // A server call under way meets the loss itself and reports it: one warning, not two.
+    if (modGeneral::IsBusy()) return;
     if (!modStartup::ServerObject || modStartup::ServerObject->PortStatus() == 7) return;
     const platform::ui::FormGuard guard(&window_);
     lostWarningOpen_ = true;
@@ -150,6 +152,17 @@ void ParentConnection::Disconnect() {
             platform::ui::unload(form);
         });
     }
+    // Then every other window of the connection (property windows, dialogs, editors, wizards,
+    // the settings editor), the last opened first, so a dialog goes before the window it was
+    // opened from: each one's modal run ends, and its caller finds it unloaded.
+    SkipOnFailure([&] {
+        const QList<QWidget*> loaded = platform::ui::forms();
+        for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
+            if (BelongsToConnection(*it)) {
+                (*it)->hide();
+                platform::ui::unload(*it);
+            }
+    });
     SkipOnFailure([&] {
         modStartup::IdleStatusText = kNotConnected;
         window_.setStatusBarText(kNotConnected);
@@ -163,6 +176,22 @@ void ParentConnection::Disconnect() {
     platform::ui::setMousePointer(platform::ui::MousePointer::Default);
     platform::msgloop::DoEvents();
     if (guard) DisconnectingFlag_ = false;
+}
+
+bool ParentConnection::BelongsToConnection(const QWidget* form) const {
+    // The windows that outlive a connection: the main window's own, the start-up windows, the
+    // profiles, the preferences, the about box and the product's update and bug report.
+    static const QStringList outliving = {
+        QStringLiteral("fApp_Welcome"),       QStringLiteral("fUpdate_View"),
+        QStringLiteral("fUpdate_Main"),       QStringLiteral("fBugReport_Wizard"),
+        QStringLiteral("fApp_About"),         QStringLiteral("fApp_Options"),
+        QStringLiteral("fPhonebook_Connect"), QStringLiteral("fPhonebook_New"),
+        QStringLiteral("fApp_FirstStart"),    QStringLiteral("fApp_Splash")};
+    const auto outlives = [](const QWidget* w) { return outliving.contains(w->objectName()); };
+    if (form == &window_ || outlives(form)) return false;
+    // A window opened from one of those (the text viewer of the about box) stays with it.
+    const QWidget* opener = form->parentWidget() ? form->parentWidget()->window() : nullptr;
+    return !(opener && opener != &window_ && outlives(opener));
 }
 
 void ParentConnection::Quit() {

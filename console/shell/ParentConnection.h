@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTimer>
 
+class QWidget;
+
 class fApp_Parent;
 class ParentViews;
 
@@ -36,6 +38,8 @@ public:
 
 private:
     void RunShutdown();
+    // Whether a loaded window is one of the connection, which the disconnect unloads.
+    bool BelongsToConnection(const QWidget* form) const;
 
     fApp_Parent& window_;
     ParentViews& views_;

@@ -3,6 +3,7 @@
 #include "ImageList.h"
 #include "ListModel.h"
 
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/LongWords.h"
 #include "platform/ui/Twips.h"
@@ -664,6 +665,9 @@ QAbstractItemView* ListView::itemView() const {
 bool ListView::eventFilter(QObject* watched, QEvent* event) {
     using namespace platform::ui;
     QAbstractItemView* v = itemView();
+    // What the signals run may wait (a dialog, a server call), and a lost connection met there
+    // unloads the window this list is on: Qt must then not go on delivering to a view gone.
+    const FilterGuard guard(this, watched);
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
@@ -676,6 +680,7 @@ bool ListView::eventFilter(QObject* watched, QEvent* event) {
             emit keyDown(code, shiftState(k->modifiers()));
         else
             emit keyUp(code, shiftState(k->modifiers()));
+        if (!guard) return guard.stopDelivery(event);
         if (code == 0) return true;
         break;
     }
@@ -696,9 +701,10 @@ bool ListView::eventFilter(QObject* watched, QEvent* event) {
             emit mouseUp(b, s, at);
         } else {
             emit mouseDown(b, s, at);
-            if (event->type() == QEvent::MouseButtonDblClick && m->button() == Qt::LeftButton)
+            if (guard && event->type() == QEvent::MouseButtonDblClick && m->button() == Qt::LeftButton)
                 emit dblClick();
         }
+        if (!guard) return guard.stopDelivery(event);
         break;
     }
     default:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -31,6 +32,33 @@ private:
 
     QPointer<QWidget> widget_;
     bool wasLoaded_;
+};
+
+// The same for an event filter that runs code of the program (a signal, a handler) which can
+// wait: a window unloaded meanwhile may be deleted before the filter returns, and with it the
+// watched object, whose delivery Qt goes on with after the filter. Take it before the call:
+//
+//     const platform::ui::FilterGuard guard(this, watched);
+//     emit dblClick();
+//     if (!guard) return guard.stopDelivery(event);
+//
+// It holds while the filter and the watched object both exist; stopDelivery accepts the event
+// and answers true, so Qt hands it to no one else and touches neither object again.
+class FilterGuard {
+public:
+    FilterGuard(QObject* filter, QObject* watched) : filter_(filter), watched_(watched) {}
+
+    explicit operator bool() const { return filter_ && watched_; }
+    bool operator!() const { return !filter_ || !watched_; }
+
+    static bool stopDelivery(QEvent* event) {
+        event->accept();
+        return true;
+    }
+
+private:
+    QPointer<QObject> filter_;
+    QPointer<QObject> watched_;
 };
 
 } // namespace platform::ui

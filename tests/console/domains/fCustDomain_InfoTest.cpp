@@ -296,6 +296,9 @@ TEST_F(fCustDomain_InfoTest, ALostConnectionOnOkClosesTheDialog) {
         lines();
         server.scriptReply("CUSTDOMSET", twtest::Reply::closeOnly());
         ui.message(testing::_);
+        ui.message(uiseam::text(QStringLiteral("The connection to the server was lost before all changes had "
+                                               "been sent.\r\n\r\nNot known whether saved (it was being "
+                                               "sent): Custom Domain.")));
         w.cmdOk()->click();
         EXPECT_FALSE(w.isVisible());
     }));

@@ -353,6 +353,10 @@ TEST_F(fDomain_PropertiesTest, ALostConnectionClosesTheWindowAndSendsNothingMore
         w.actions()->MoveUp();
         server.scriptReply("CFGFILESET", twtest::Reply::closeOnly());
         ui.message(testing::_);
+        // The file was being written when the connection went.
+        ui.message(uiseam::text(QStringLiteral("The connection to the server was lost before all changes had "
+                                               "been sent.\r\n\r\nNot known whether saved (it was being "
+                                               "sent): Custom Actions.")));
     });
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(sent(), QStringList{kSet});

@@ -444,6 +444,10 @@ TEST_F(fUser_CustomTest, ALostConnectionOnReloadOrOkClosesTheWindow) {
                 ui.message(kLoadFailed);
                 emit w.actions()->reloadRequested();
             } else {
+                ui.message(uiseam::text(
+                    QStringLiteral("The connection to the server was lost before all changes had "
+                                   "been sent.\r\n\r\nNot known whether saved (it was being "
+                                   "sent): Custom Mailbox.")));
                 w.actions()->lvActions()->item(1)->setSelected(true);
                 w.actions()->MoveUp();
                 w.cmdOk()->click();

@@ -804,6 +804,11 @@ TEST_F(InfoML, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
         w.chkReplyTo()->click();
         server.scriptReply("USERVARSSET", twtest::Reply::closeOnly());
         ui.message(text(kLost));
+        // Then what became of the save: the switch in flight may have been set, the other not.
+        ui.message(text(
+            QStringLiteral("The connection to the server was lost before all changes had been sent.\r\n\r\n"
+                           "Not known whether saved (it was being sent): Closed Mailing List.\r\n\r\n"
+                           "Not saved: Reply-To Sender.")));
         w.cmdOk()->click();
         EXPECT_FALSE(w.isVisible());
     }));

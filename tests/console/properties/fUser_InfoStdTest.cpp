@@ -390,6 +390,10 @@ TEST_F(InfoStdTest, ARefusalStopsOkWithTheWindowOpenAndOkAgainSendsWhatIsLeft) {
         // Both variables go, then the file is refused.
         server.clearJournal();
         FailFileCommand("CFGFILESET");
+        // After the refusal, what reached the server and what did not.
+        ui.message(text(QStringLiteral("The server refused a change, so not all changes were saved.\r\n\r\n"
+                                       "Saved on the server: Real Name, POP3 Access.\r\n\r\n"
+                                       "Not saved: Custom Actions.")));
         w.cmdOk()->click();
         EXPECT_TRUE(w.isVisible());
         EXPECT_THAT(words(), ElementsAre("USERVARSSET", "USERVARSSET", "CFGFILESET"));
@@ -729,6 +733,9 @@ TEST_F(InfoStdTest, ALostConnectionInOkClosesTheWindow) {
         w.info()->txtPassword()->setText(QStringLiteral("new"));
         server.scriptReply("USERPASSWD", twtest::Reply::closeOnly());
         ui.message(_);
+        ui.message(
+            text(QStringLiteral("The connection to the server was lost before all changes had been "
+                                "sent.\r\n\r\nNot known whether saved (it was being sent): Password.")));
         server.clearJournal();
         w.cmdOk()->click();
         EXPECT_FALSE(w.isVisible());

@@ -281,8 +281,18 @@ private:
                         QMutexLocker lock(&shared_->mutex);
                         handler = shared_->handlers.value(request.command);
                     }
-                    QMutexLocker lock(&shared_->stateMutex);
-                    respond(session_, request, handler);
+                    std::optional<Reply> goAhead;
+                    {
+                        QMutexLocker lock(&shared_->stateMutex);
+                        goAhead = respond(session_, request, handler);
+                    }
+                    // An upload is carried out with its last data line: the go-ahead goes out,
+                    // and the connection closes once the data has been taken, before its answer.
+                    if (session_.takesDataLines()) {
+                        cutAfterUpload_ = true;
+                        if (goAhead) deliver(*goAhead);
+                        return;
+                    }
                     break;
                 }
                 case FakeCorvane::Interruption::Cut:
@@ -302,6 +312,10 @@ private:
             {
                 QMutexLocker lock(&shared_->stateMutex);
                 reply = respond(session_, request, {});
+            }
+            if (cutAfterUpload_ && !session_.takesDataLines()) {
+                closeNow();
+                return;
             }
             if (reply) deliver(*reply);
             return;
@@ -362,7 +376,8 @@ private:
     qint64 sent_ = 0;
     qint64 received_ = 0;
     bool closed_ = false;
-    bool silent_ = false; // held: no line is answered any more
+    bool silent_ = false;         // held: no line is answered any more
+    bool cutAfterUpload_ = false; // the upload under way closes the connection once carried out
     bool pauseRunning_ = false;
 };
 

@@ -86,6 +86,7 @@ public:
     enum class Interruption {
         Cut,              // not carried out; the connection closes without a reply
         CutAfterHandling, // carried out (the state changes); the connection closes before the reply
+                          // (an upload's go-ahead goes out, the cut comes after its data)
         Hold,             // not answered, nor is any later line of that connection; it stays open
     };
     // The `occurrence`-th line with this command word from now on (1: the next one, on any

@@ -230,6 +230,34 @@ TEST_F(FakeCorvaneTest, InterruptionsAtTheNthLineOfACommand) {
     }
 }
 
+TEST_F(FakeCorvaneTest, AnUploadCutAfterHandlingTakesItsDataThenCloses) {
+    // The upload is carried out with its last line; the answer to it never comes.
+    server.setGreetingEnabled(false);
+    QByteArrayList stored;
+    server.setHandler("STORE", [&stored](Session& session, const Request&) {
+        session.setLineConsumer(
+            [&stored](Session& s, const Request& r) -> std::optional<Reply> {
+                if (r.line != ".\r\n") {
+                    stored << r.line;
+                    return std::nullopt;
+                }
+                s.setLineConsumer(nullptr);
+                return Reply::text("+00000 OK\r\n");
+            },
+            true);
+        return Reply::text("+00101 OK\r\n");
+    });
+    server.interruptAt("STORE", 1, FakeCorvane::Interruption::CutAfterHandling);
+    QTcpSocket client;
+    connectClient(client);
+    send(client, "STORE\r\n");
+    EXPECT_EQ(readLine(client), "+00101 OK\r\n");
+    EXPECT_EQ(client.state(), QAbstractSocket::ConnectedState);
+    send(client, "line one\r\n.\r\n");
+    EXPECT_EQ(readUntilClosed(client), "");
+    EXPECT_EQ(stored, QByteArrayList{"line one\r\n"});
+}
+
 TEST_F(FakeCorvaneTest, HandlersStateAndLineConsumersExtendTheProtocol) {
     // A handler table entry working on the server's data, and a session hook whose line consumer
     // takes the first line (as a login does) and then steps aside.

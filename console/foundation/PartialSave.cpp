@@ -1,0 +1,71 @@
+#include "PartialSave.h"
+
+#include "modStartup.h"
+#include "platform/ui/Dialogs.h"
+
+void PartialSave::Plan(const QString& change) {
+    for (const auto& planned : changes_)
+        if (planned.first == change) return;
+    changes_.append({change, State::Planned});
+}
+
+int PartialSave::Sent(const QString& change, int result) {
+    Plan(change);
+    State state = State::Planned;
+    if (result == 0) state = State::Saved;
+    if (result == 1) state = State::Refused;
+    if (result == 3) {
+        state = State::Unknown;
+        cancelled_ = modStartup::WaitEndedByUser;
+    }
+    for (auto& planned : changes_)
+        if (planned.first == change) planned.second = state;
+    return result;
+}
+
+QStringList PartialSave::InState(State state) const {
+    QStringList names;
+    for (const auto& [name, s] : changes_)
+        if (s == state) names << name;
+    return names;
+}
+
+QStringList PartialSave::NotSaved() const {
+    QStringList names;
+    for (const auto& [name, s] : changes_)
+        if (s == State::Planned || s == State::Refused) names << name;
+    return names;
+}
+
+QString PartialSave::Message(int result) const {
+    if (result == 0 || changes_.isEmpty()) return {};
+    const QStringList saved = Saved(), unknown = Unknown(), notSaved = NotSaved();
+    // Everything reached the server before the connection went.
+    if (unknown.isEmpty() && notSaved.isEmpty()) return {};
+    QString text;
+    if (result == 3) {
+        text = cancelled_
+                   ? QStringLiteral("Saving was cancelled before all changes had been sent.")
+                   : QStringLiteral("The connection to the server was lost before all changes had been "
+                                    "sent.");
+    } else {
+        // A refusal of the first change was reported by itself, and nothing else was sent.
+        if (saved.isEmpty()) return {};
+        text = QStringLiteral("The server refused a change, so not all changes were saved.");
+    }
+    const auto line = [&text](const QString& caption, const QStringList& names) {
+        if (!names.isEmpty())
+            text +=
+                QStringLiteral("\r\n\r\n") + caption + names.join(QStringLiteral(", ")) + QLatin1Char('.');
+    };
+    line(QStringLiteral("Saved on the server: "), saved);
+    line(QStringLiteral("Not known whether saved (it was being sent): "), unknown);
+    line(QStringLiteral("Not saved: "), notSaved);
+    return text;
+}
+
+int PartialSave::Report(int result) const {
+    const QString text = Message(result);
+    if (!text.isEmpty()) platform::ui::warning(text);
+    return result;
+}

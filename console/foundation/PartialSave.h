@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+// The changes one OK sends to the server, one call after another, and what became of each. When
+// the sending stops partway (the connection went, the administrator cancelled the wait, or the
+// server refused a change after others were taken) the administrator is told which changes
+// reached the server, which did not, and which may have: the one whose call was under way when
+// the connection went. The window plans every change before it sends the first, so the changes
+// never sent are named too. The record lives on the caller's stack: it is read after a lost
+// connection has unloaded the window.
+class PartialSave {
+public:
+    // A change the save is about to send, named as the window shows it; named once.
+    void Plan(const QString& change);
+    // Records the facade's result for the call that sent `change` (0 taken; 1 refused, the
+    // administrator was told; 3 the connection went during the call, or the wait was cancelled)
+    // and returns it. A change not planned is planned now.
+    int Sent(const QString& change, int result);
+
+    // The message for a save that ended with `result`: empty when it did not stop partway (0,
+    // nothing planned, or a refusal of the first change, which the refusal itself reported).
+    QString Message(int result) const;
+    // Shows that message as a warning when there is one; returns `result`.
+    int Report(int result) const;
+
+    // The changes in each state, in the order planned.
+    QStringList Saved() const { return InState(State::Saved); }
+    QStringList Unknown() const { return InState(State::Unknown); }
+    QStringList NotSaved() const;
+
+private:
+    enum class State { Planned, Saved, Unknown, Refused };
+    QStringList InState(State state) const;
+
+    QList<std::pair<QString, State>> changes_;
+    bool cancelled_ = false; // the wait of the last call was ended by the administrator
+};

@@ -1,0 +1,761 @@
+// The connection lost under every window that reads or changes the server, on the sample server
+// with the windows of every area: while the window is idle and in the middle of its work (the
+// server carrying the command out or not), then each way of leaving it pressed. Every case ends
+// with the console alive, no window of the lost connection left, the loss told once, the console
+// connected again, and the server holding what the console said it did.
+#include "MainConsole.h"
+#include "Screenshot.h"
+
+#include "console/domains/fCustDomain_Info.h"
+#include "console/domains/fDomain_Properties.h"
+#include "console/foundation/CustomActionList.h"
+#include "console/foundation/IMailboxSearch.h"
+#include "console/foundation/IViewWindow.h"
+#include "console/frozen/fFroz_MessageInfo.h"
+#include "console/mailboxes/fPop3Conn_Info.h"
+#include "console/mailboxes/fUser_MLUser.h"
+#include "console/properties/AliasesTab.h"
+#include "console/properties/CustomActionsTab.h"
+#include "console/properties/MailboxInfoTab.h"
+#include "console/properties/MailboxVariablesTab.h"
+#include "console/properties/Pop3LinksTab.h"
+#include "console/properties/fUser_Custom.h"
+#include "console/properties/fUser_InfoML.h"
+#include "console/properties/fUser_InfoStd.h"
+#include "console/settings/fConfig_Main125.h"
+#include "console/shell/ConsoleForms.h"
+#include "platform/comctl/ListView.h"
+#include "platform/comctl/TabStrip.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/WidgetPrompter.h"
+#include "tests/support/fakeserver/SampleServer.h"
+#include "tests/support/fakeserver/ServerFiles.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+using twtest::FakeCorvane;
+
+namespace {
+
+const QString kTickWarning = QStringLiteral("Connection to the server was lost.");
+const QString kCallWarning = QStringLiteral("The connection to the server has been lost.");
+
+// The windows that outlive a connection; every other one belongs to it.
+const QStringList kOutliving = {QStringLiteral("fApp_Parent"), QStringLiteral("fApp_Welcome"),
+                                QStringLiteral("fUpdate_View")};
+
+// Every box the console shows, noted and answered as an administrator closing it would; each
+// form shown modally is handed to the test's hook.
+class BoxLog : public platform::ui::Prompter {
+public:
+    BoxLog() : previous_(platform::ui::setPrompter(this)) {}
+    ~BoxLog() override { platform::ui::setPrompter(previous_); }
+
+    platform::ui::Answer message(const platform::ui::MessageRequest& r) override {
+        texts << r.text;
+        const platform::ui::Answer answer = uiseam::cancellingAnswer(r.buttons);
+        if (!showReal || !showReal(r.text)) return answer;
+        // Shown as the program shows it, looked at, and closed.
+        QTimer::singleShot(0, [this] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (look && box) look(box);
+            if (box) box->close();
+        });
+        return platform::ui::WidgetPrompter().message(r);
+    }
+    std::optional<QString> input(const platform::ui::InputRequest& r) override {
+        texts << r.prompt;
+        return std::nullopt;
+    }
+    std::optional<QString> file(const platform::ui::FileRequest&) override { return std::nullopt; }
+    std::optional<platform::ui::FontChoice> font(const platform::ui::FontRequest&) override {
+        return std::nullopt;
+    }
+    QString popup(const platform::ui::PopupRequest&) override { return {}; }
+    // The hook runs once the form's modal run has started, as the administrator's clicks do:
+    // inside its loop and through the event delivery, so what is unloaded meanwhile is deleted
+    // when the program would delete it.
+    void modalShown(QWidget* form) override {
+        if (!onModal) return;
+        const QPointer<QWidget> shown(form);
+        QTimer::singleShot(0, form, [this, shown] {
+            if (shown && onModal) onModal(shown);
+        });
+    }
+
+    int count(const QString& text) const { return int(texts.count(text)); }
+    // The last box that told what a save did, or an empty text.
+    QString saveReport() const {
+        for (auto it = texts.rbegin(); it != texts.rend(); ++it)
+            if (it->contains(QLatin1String("before all changes had been sent"))) return *it;
+        return {};
+    }
+
+    QStringList texts;
+    std::function<void(QWidget*)> onModal;
+    // The boxes shown on the screen, and what looks at them there.
+    std::function<bool(const QString&)> showReal;
+    std::function<void(QWidget*)> look;
+
+private:
+    platform::ui::Prompter* previous_;
+};
+
+// What the console said of a change in its last save report.
+enum class Claim { None, Saved, Unknown, NotSaved };
+
+Claim ClaimOf(const QString& report, const QString& change) {
+    for (const QString& line : report.split(QStringLiteral("\r\n"))) {
+        const qsizetype colon = line.indexOf(QLatin1String(": "));
+        if (colon < 0) continue;
+        QString names = line.mid(colon + 2);
+        if (names.endsWith(QLatin1Char('.'))) names.chop(1);
+        if (!names.split(QStringLiteral(", ")).contains(change)) continue;
+        if (line.startsWith(QLatin1String("Saved on the server"))) return Claim::Saved;
+        if (line.startsWith(QLatin1String("Not known"))) return Claim::Unknown;
+        if (line.startsWith(QLatin1String("Not saved"))) return Claim::NotSaved;
+    }
+    return Claim::None;
+}
+
+class LostConnectionTest : public MainConsole {
+protected:
+    void SetUp() override {
+        MainConsole::SetUp();
+        QString failure;
+        ASSERT_TRUE(twtest::loadSampleServer(server, &failure)) << failure.toStdString();
+        bool written = false;
+        server.withState([&](twtest::ServerState& s) {
+            written = twtest::serverfiles::write(s, QStringLiteral("\\cmdaliases\\example.com\\orders.tab"),
+                                                 "\"redirect\"\t\"joe@example.com\"\r\n");
+        });
+        ASSERT_TRUE(written);
+        AddProfile(QStringLiteral("Sample"), twtest::SamplePassword)->Username(twtest::SampleAccount);
+        ASSERT_TRUE(ConnectWith(QStringLiteral("Sample")));
+        Settle();
+    }
+    void TearDown() override {
+        log.onModal = nullptr;
+        MainConsole::TearDown();
+    }
+    void RegisterViews() override { ConsoleForms::Register(); }
+    void UnregisterViews() override {
+        for (const QString& name : platform::ui::registeredFormNames())
+            platform::ui::registerFormCreator(name, {});
+    }
+
+public:
+    fApp_Parent* Main() const { return window.data(); }
+    twtest::FakeCorvane& Server() { return server; }
+
+    // The view behind `key`, shown as the Go menu shows it.
+    IViewWindow* Show(const char* key) {
+        window->ShowView(QString::fromLatin1(key));
+        Settle();
+        const QString name = window->CurrentWindow();
+        return dynamic_cast<IViewWindow*>(platform::ui::loadedForm(name));
+    }
+    // Double-clicks the row of `key` in `view`'s list, as the administrator opens it.
+    static void DoubleClick(IViewWindow* view, const QString& key) {
+        platform::comctl::ListView* list = view->List();
+        ASSERT_NE(list, nullptr);
+        platform::comctl::ListItem* row = list->item(key);
+        ASSERT_NE(row, nullptr) << key.toStdString();
+        row->setSelected(true);
+        QAbstractItemView* rows = list->itemView();
+        const QPoint at = rows->visualRect(rows->model()->index(row->index(), 0)).center();
+        QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, at);
+    }
+    // The mailbox view of example.com, opened from the domain view.
+    IViewWindow* MailboxView() {
+        IViewWindow* domains = Show("DOMAINS");
+        if (!domains) return nullptr;
+        DoubleClick(domains, QStringLiteral("example.com"));
+        Settle();
+        return dynamic_cast<IViewWindow*>(platform::ui::loadedForm(QStringLiteral("fUser_List")));
+    }
+
+    // Cuts every connection while the console is idle and lets the lost-connection check find it.
+    void CutIdle() {
+        server.dropConnections();
+        ASSERT_TRUE(twtest::PumpUntil(
+            [] { return !modStartup::ServerObject || modStartup::ServerObject->PortStatus() != 7; }));
+        window->ConnectionTick();
+    }
+
+    // Runs `steps` as the program runs what the administrator does: from an event of its
+    // running event loop, so a window unloaded on the way is deleted once they are over.
+    static void InTheEventLoop(const std::function<void()>& steps) {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            struct Quit {
+                QEventLoop& loop;
+                ~Quit() { loop.quit(); }
+            } quit{loop};
+            steps();
+        });
+        loop.exec();
+    }
+
+    // The loaded windows that belong to the connection.
+    static QStringList ConnectionWindows() {
+        QStringList names;
+        for (QWidget* form : platform::ui::forms())
+            if (!kOutliving.contains(form->objectName())) names << form->objectName();
+        return names;
+    }
+
+    int LossWarnings() const { return log.count(kTickWarning) + log.count(kCallWarning); }
+
+    // The console as every case must leave it after the loss, and connected again afterwards.
+    void ExpectLostOnceAndReconnect() {
+        Settle();
+        EXPECT_FALSE(window->Connected());
+        EXPECT_EQ(window->StatusBarText(), "Not Connected.");
+        EXPECT_EQ(ConnectionWindows(), QStringList{}) << "windows of the lost connection left";
+        EXPECT_EQ(LossWarnings(), 1) << log.texts.join(QStringLiteral(" | ")).toStdString();
+        ASSERT_TRUE(ConnectWith(QStringLiteral("Sample")));
+        Settle();
+        IViewWindow* domains = Show("DOMAINS");
+        ASSERT_NE(domains, nullptr);
+        EXPECT_NE(domains->List()->item(QStringLiteral("example.com")), nullptr);
+    }
+
+    QString Variable(const char* mailbox, const char* name) {
+        QString value;
+        server.withState([&](twtest::ServerState& s) {
+            if (twtest::FakeMailbox* m =
+                    s.accounts.mailbox(QStringLiteral("example.com"), QString::fromLatin1(mailbox)))
+                for (const twtest::FakeVariable& v : m->variables)
+                    if (v.name == QLatin1String(name)) value = v.value;
+        });
+        return value;
+    }
+    QByteArray File(const QString& path) {
+        QByteArray data;
+        server.withState([&](twtest::ServerState& s) {
+            data = twtest::serverfiles::read(s, path).value_or(QByteArray());
+        });
+        return data;
+    }
+
+protected:
+    BoxLog log;
+};
+
+// --- The table ----------------------------------------------------------------------------------
+
+// When the connection goes.
+enum class Moment {
+    Idle,       // while the window waits for the administrator
+    BeforeWork, // at the window's work command, which the server does not carry out
+    AfterWork,  // at the window's work command, which the server carries out before it closes
+};
+// What the administrator presses on whatever is left of the window afterwards.
+enum class Press { Ok, Cancel, Escape, CloseBox };
+
+using T = LostConnectionTest;
+
+// One window that reads or changes the server, described step by step.
+struct Window {
+    std::string name;         // the case's name
+    const char* form = "";    // the window's form name
+    bool modal = false;       // shown modally (its case runs inside its modal run)
+    const char* command = ""; // the command its work sends (the one cut in the middle of it)
+    int occurrence = 1;       // which line of that command is cut
+    // Opens the window as the administrator does (a modal one returns once it is closed).
+    std::function<void(T&)> open;
+    // Windows on the way to it, each with what opens the next one from it.
+    QList<std::pair<QString, std::function<void(QWidget*)>>> through;
+    // What is done in the window before the connection goes (a tab shown).
+    std::function<void(QWidget*)> prepare;
+    // Starts its work: OK after a change, a refresh, a search.
+    std::function<void(T&, QWidget*)> work;
+    // The change its work makes on the server, as the console names it, and whether the server
+    // holds it; none for a window that only reads.
+    QString change;
+    std::function<bool(T&)> changed;
+    // Its OK (or Close) button; none for a view.
+    std::function<QPushButton*(QWidget*)> okButton;
+
+    Window(std::string caseName, const char* formName, bool shownModally)
+        : name(std::move(caseName)), form(formName), modal(shownModally) {}
+    Window& Cut(const char* word, int line = 1) {
+        command = word;
+        occurrence = line;
+        return *this;
+    }
+    Window& Open(std::function<void(T&)> f) {
+        open = std::move(f);
+        return *this;
+    }
+    Window& Through(const char* formName, std::function<void(QWidget*)> f) {
+        through.append({QString::fromLatin1(formName), std::move(f)});
+        return *this;
+    }
+    Window& Prepare(std::function<void(QWidget*)> f) {
+        prepare = std::move(f);
+        return *this;
+    }
+    Window& Work(std::function<void(T&, QWidget*)> f) {
+        work = std::move(f);
+        return *this;
+    }
+    Window& Changes(const char* what, std::function<bool(T&)> holds) {
+        change = QString::fromLatin1(what);
+        changed = std::move(holds);
+        return *this;
+    }
+    Window& Ok(std::function<QPushButton*(QWidget*)> f) {
+        okButton = std::move(f);
+        return *this;
+    }
+};
+
+struct Case {
+    const Window* window;
+    Moment moment;
+    Press press;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    static const char* const moments[] = {"Idle", "BeforeWork", "AfterWork"};
+    static const char* const presses[] = {"Ok", "Cancel", "Escape", "CloseBox"};
+    return info.param.window->name + "_" + moments[int(info.param.moment)] + "_" +
+           presses[int(info.param.press)];
+}
+
+template <class W> W* As(QWidget* w) {
+    return dynamic_cast<W*>(w);
+}
+platform::ui::Form* AsForm(QWidget* w) {
+    return static_cast<platform::ui::Form*>(w);
+}
+QPushButton* DefaultButton(QWidget* w) {
+    return AsForm(w)->defaultButton();
+}
+
+void Refresh(T&, QWidget* w) {
+    dynamic_cast<IViewWindow*>(w)->RefreshList(true);
+}
+// The mailbox window on joe, or the mailing list window on staff, of example.com.
+void OpenFromMailboxView(T& t, const char* row) {
+    if (IViewWindow* view = t.MailboxView()) T::DoubleClick(view, QString::fromLatin1(row));
+}
+std::function<void(QWidget*)> ShowTab(const char* tab) {
+    return
+        [tab](QWidget* w) { As<fUser_InfoStd>(w)->tcProperties()->setSelectedKey(QString::fromLatin1(tab)); };
+}
+// The tab's list read again, as its menu's Refresh does.
+std::function<void(T&, QWidget*)> LoadTab(const char* tab) {
+    return [tab](T&, QWidget* w) {
+        static_cast<ListEditorTab*>(As<fUser_InfoStd>(w)->panel(QString::fromLatin1(tab)))->Load();
+    };
+}
+
+// The views and windows, each reached as the administrator reaches it.
+const std::vector<Window>& Windows() {
+    static const std::vector<Window> windows = [] {
+        std::vector<Window> w;
+        w.push_back(Window("DomainView", "fDomain_List", false).Cut("DOMAINLIST").Open([](T& t) {
+            t.Show("DOMAINS");
+        }));
+        w.back().Work(Refresh);
+        w.push_back(Window("CustomDomainView", "fCustDomain_List", false).Cut("CUSTDOMLIST").Work(Refresh));
+        w.back().Open([](T& t) { t.Show("CUSTOMDOMAINS"); });
+        w.push_back(Window("MailboxView", "fUser_List", false).Cut("USERLIST").Work(Refresh));
+        w.back().Open([](T& t) { t.MailboxView(); });
+        w.push_back(Window("ConnectorView", "fPop3Conn_List", false).Cut("POPLNKLIST").Work(Refresh));
+        w.back().Open([](T& t) { t.Show("POP3CONN"); });
+        w.push_back(Window("FrozenQueue", "fFroz_List", false).Cut("FROZLIST").Work(Refresh));
+        w.back().Open([](T& t) { t.Show("FROZENLIST"); });
+        w.push_back(Window("MailboxSearch", "fUser_Search", false).Cut("USERLIST"));
+        w.back().Open([](T& t) { t.Show("MAILBOXSEARCH"); }).Work([](T&, QWidget* f) {
+            dynamic_cast<IMailboxSearch*>(f)->setSearchText(QStringLiteral("*@*"));
+            dynamic_cast<IViewWindow*>(f)->RefreshList(true);
+        });
+
+        // The mailbox window: OK sends the real name, then the size limit, which is cut.
+        w.push_back(Window("MailboxProperties", "fUser_InfoStd", true).Cut("USERVARSSET", 2));
+        w.back().Open([](T& t) { OpenFromMailboxView(t, "joe"); }).Work([](T&, QWidget* f) {
+            MailboxInfoTab* info = As<fUser_InfoStd>(f)->info();
+            info->txtRealName()->setText(QStringLiteral("Joe Renamed"));
+            info->chkMailBoxSize()->setChecked(true);
+            info->txtMailBoxSize()->setText(QStringLiteral("777"));
+            As<fUser_InfoStd>(f)->cmdOk()->click();
+        });
+        w.back().Ok([](QWidget* f) { return As<fUser_InfoStd>(f)->cmdOk(); });
+        w.back().Changes("Mailbox Size",
+                         [](T& t) { return t.Variable("joe", "MaxMBSize") == QLatin1String("777"); });
+        // Its tabs, each shown and read again.
+        const std::pair<const char*, const char*> tabs[] = {{"tabAliases", "ALIASLIST"},
+                                                            {"tabPop3Links", "POPLNKLIST"},
+                                                            {"tabActions", "CFGFILEGET"},
+                                                            {"tabProperties", "USERVARS"}};
+        for (const auto& [tab, command] : tabs) {
+            w.push_back(Window(std::string("Mailbox_") + tab, "fUser_InfoStd", true).Cut(command));
+            w.back()
+                .Open([](T& t) { OpenFromMailboxView(t, "joe"); })
+                .Prepare(ShowTab(tab))
+                .Work(LoadTab(tab));
+            w.back().Ok([](QWidget* f) { return As<fUser_InfoStd>(f)->cmdOk(); });
+        }
+
+        // The mailing list's window: OK sends the friendly name.
+        w.push_back(Window("ListProperties", "fUser_InfoML", true).Cut("USERVARSSET"));
+        w.back().Open([](T& t) { OpenFromMailboxView(t, "staff"); }).Work([](T&, QWidget* f) {
+            As<fUser_InfoML>(f)->txtRealName()->setText(QStringLiteral("Staff renamed"));
+            As<fUser_InfoML>(f)->cmdOk()->click();
+        });
+        w.back().Ok([](QWidget* f) { return As<fUser_InfoML>(f)->cmdOk(); });
+        w.back().Changes("Friendly Name", [](T& t) {
+            return t.Variable("staff", "RealName") == QLatin1String("Staff renamed");
+        });
+        // A member added from the mailing list's window.
+        w.push_back(Window("ListMember", "fUser_MLUser", true).Cut("MLUSERADD").Ok(DefaultButton));
+        w.back().Open([](T& t) { OpenFromMailboxView(t, "staff"); });
+        w.back().Through("fUser_InfoML", [](QWidget* f) { As<fUser_InfoML>(f)->cmdMLUserAdd()->click(); });
+        w.back().Work([](T&, QWidget* f) {
+            As<fUser_MLUser>(f)->txtMLUser()->setText(QStringLiteral("new@example.org"));
+            DefaultButton(f)->click();
+        });
+
+        // The domain's window: Close stores the changed custom actions.
+        w.push_back(Window("DomainProperties", "fDomain_Properties", true).Cut("CFGFILESET"));
+        w.back().Open([](T& t) {
+            if (IViewWindow* view = t.Show("DOMAINS")) {
+                view->List()->item(QStringLiteral("example.com"))->setSelected(true);
+                t.Main()->ShowProperties();
+            }
+        });
+        w.back().Work([](T&, QWidget* f) {
+            As<fDomain_Properties>(f)->actions()->SetLines({QStringLiteral("\"smtp\"")});
+            As<fDomain_Properties>(f)->cmdCancel()->click();
+        });
+        w.back().Ok([](QWidget* f) { return As<fDomain_Properties>(f)->cmdCancel(); });
+        w.back().Changes("Custom Actions", [](T& t) {
+            return t.File(QStringLiteral("\\domains\\example.com\\mailproc.tab")).contains("smtp");
+        });
+
+        // The custom domain and custom mailbox editors: OK stores the actions.
+        w.push_back(Window("CustomDomainEditor", "fCustDomain_Info", true).Cut("CUSTDOMSET"));
+        w.back().Open([](T& t) {
+            if (IViewWindow* view = t.Show("CUSTOMDOMAINS"))
+                T::DoubleClick(view, QStringLiteral("lists.example.com"));
+        });
+        w.back().Work([](T&, QWidget* f) {
+            As<fCustDomain_Info>(f)->actions()->SetLines(
+                {QStringLiteral("\"redirect\"\t\"staff@example.com\""), QStringLiteral("\"smtp\"")});
+            As<fCustDomain_Info>(f)->cmdOk()->click();
+        });
+        w.back().Ok([](QWidget* f) { return As<fCustDomain_Info>(f)->cmdOk(); });
+        w.back().Changes("Custom Domain", [](T& t) {
+            bool holds = false;
+            t.Server().withState([&](twtest::ServerState& s) {
+                const twtest::FakeCustomDomain* domain =
+                    s.objects.customDomain(QStringLiteral("lists.example.com"));
+                holds = domain && domain->mailProc.contains("smtp");
+            });
+            return holds;
+        });
+        w.push_back(Window("CustomMailboxEditor", "fUser_Custom", true).Cut("CFGFILESET").Ok(DefaultButton));
+        w.back().Open([](T& t) { OpenFromMailboxView(t, ":orders"); }).Work([](T&, QWidget* f) {
+            As<fUser_Custom>(f)->actions()->SetLines(
+                {QStringLiteral("\"redirect\"\t\"joe@example.com\""), QStringLiteral("\"smtp\"")});
+            DefaultButton(f)->click();
+        });
+        w.back().Changes("Custom Mailbox", [](T& t) {
+            return t.File(QStringLiteral("\\cmdaliases\\example.com\\orders.tab")).contains("smtp");
+        });
+
+        // A POP3 connector's window: Update switches it.
+        w.push_back(Window("ConnectorReview", "fPop3Conn_Info", true).Cut("POPLNKENABLE").Ok(DefaultButton));
+        w.back().Open([](T& t) {
+            IViewWindow* view = t.Show("POP3CONN");
+            if (!view || view->List()->count() == 0) return;
+            view->List()->item(0)->setSelected(true);
+            view->ViewSelected();
+        });
+        w.back().Work([](T&, QWidget* f) {
+            auto* enabled = f->findChild<QCheckBox*>(QStringLiteral("chkEnabled"));
+            enabled->setChecked(!enabled->isChecked());
+            DefaultButton(f)->click();
+        });
+
+        // A frozen message's window: Retry Delivery sends it back to the queue.
+        w.push_back(Window("FrozenMessage", "fFroz_MessageInfo", true).Cut("FROZSUBMIT"));
+        w.back().Open([](T& t) {
+            IViewWindow* view = t.Show("FROZENLIST");
+            if (view && view->List()->count() > 0) T::DoubleClick(view, view->List()->item(0)->key());
+        });
+        w.back().Work([](T&, QWidget* f) { As<fFroz_MessageInfo>(f)->cmdReschedule()->click(); });
+        w.back().Ok([](QWidget* f) { return As<fFroz_MessageInfo>(f)->cmdClose(); });
+
+        // The settings editor: OK writes the changed file.
+        w.push_back(Window("SettingsEditor", "fConfig_Main125", false).Cut("CFGFILESET"));
+        w.back().Open([](T& t) { t.Main()->RunMenuKey(QStringLiteral("mnuTools_ServerConfig")); });
+        w.back().Work([](T&, QWidget* f) {
+            As<fConfig_Main125>(f)->MarkModified(QStringLiteral("server.tab"));
+            As<fConfig_Main125>(f)->cmdOk()->click();
+        });
+        w.back().Ok([](QWidget* f) { return As<fConfig_Main125>(f)->cmdOk(); });
+        return w;
+    }();
+    return windows;
+}
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    for (const Window& w : Windows())
+        for (Moment m : {Moment::Idle, Moment::BeforeWork, Moment::AfterWork})
+            for (Press p : {Press::Ok, Press::Cancel, Press::Escape, Press::CloseBox}) {
+                // A view has neither OK nor Cancel.
+                if (!w.okButton && (p == Press::Ok || p == Press::Cancel)) continue;
+                cases.push_back({&w, m, p});
+            }
+    return cases;
+}
+
+class LostConnectionTable : public LostConnectionTest, public ::testing::WithParamInterface<Case> {
+protected:
+    // Presses `press` on what is left of the window.
+    static void PressOn(QWidget* form, Press press, const Window& w) {
+        switch (press) {
+        case Press::Ok:
+            if (QPushButton* ok = w.okButton ? w.okButton(form) : nullptr) ok->click();
+            break;
+        case Press::Cancel:
+            if (QAbstractButton* cancel = AsForm(form)->cancelButton()) cancel->click();
+            break;
+        case Press::Escape:
+            QTest::keyClick(form, Qt::Key_Escape);
+            break;
+        case Press::CloseBox:
+            form->close();
+            break;
+        }
+    }
+};
+
+TEST_P(LostConnectionTable, LeavesNoWindowOfTheConnectionAndTellsTheLossOnce) {
+    const Case c = GetParam();
+    const Window& w = *c.window;
+    const bool changedBefore = w.changed && w.changed(*this);
+    ASSERT_FALSE(changedBefore);
+    bool reached = false;
+    // The case itself, on the window once it shows.
+    const auto run = [&](QWidget* form) {
+        reached = true;
+        const QPointer<QWidget> target = form;
+        if (w.prepare) w.prepare(form);
+        Settle();
+        if (c.moment == Moment::Idle) {
+            CutIdle();
+        } else {
+            server.interruptAt(w.command, w.occurrence,
+                               c.moment == Moment::BeforeWork ? FakeCorvane::Interruption::Cut
+                                                              : FakeCorvane::Interruption::CutAfterHandling);
+            w.work(*this, form);
+        }
+        if (target && target->isVisible()) PressOn(target, c.press, w);
+        // A window left working fails the case, and is closed so that the case ends.
+        for (QWidget* left : platform::ui::forms()) {
+            if (kOutliving.contains(left->objectName()) || !left->isVisible()) continue;
+            ADD_FAILURE() << left->objectName().toStdString() << " still shows after the loss";
+            left->hide();
+        }
+    };
+    log.onModal = [&](QWidget* form) {
+        const QString name = form->objectName();
+        if (!reached && name == QLatin1String(w.form)) return run(form);
+        for (const auto& [through, next] : w.through)
+            if (name == through) return next(form);
+        // The long-task and progress windows run by themselves.
+        if (name == QLatin1String("fApp_LongProcess") || name == QLatin1String("fApp_Progress")) return;
+        form->hide();
+    };
+    InTheEventLoop([&] {
+        w.open(*this);
+        if (!w.modal && !reached) {
+            QWidget* form = platform::ui::loadedForm(QString::fromLatin1(w.form));
+            ASSERT_NE(form, nullptr) << w.form;
+            run(form);
+        }
+    });
+    log.onModal = nullptr;
+    ASSERT_TRUE(reached) << w.form << " never showed";
+    const QString report = log.saveReport();
+    // Nothing but the loss and what became of a save is told: no failure of a window that
+    // went on after it.
+    for (const QString& text : log.texts)
+        EXPECT_TRUE(text == kTickWarning || text == kCallWarning || text == report) << text.toStdString();
+    ExpectLostOnceAndReconnect();
+
+    // The server holds what the console said of the change.
+    if (!w.changed) return;
+    const bool changed = w.changed(*this);
+    const Claim claim = ClaimOf(report, w.change);
+    switch (c.moment) {
+    case Moment::Idle:
+        EXPECT_FALSE(changed);
+        EXPECT_EQ(claim, Claim::None) << report.toStdString();
+        break;
+    case Moment::BeforeWork:
+    case Moment::AfterWork:
+        EXPECT_EQ(changed, c.moment == Moment::AfterWork);
+        // The change cut in its call may or may not have been carried out: the console says so.
+        EXPECT_EQ(claim, Claim::Unknown) << report.toStdString();
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, LostConnectionTable, ::testing::ValuesIn(Cases()), CaseName);
+
+// --- Named cases ---------------------------------------------------------------------------------
+
+// The mailbox window opened by a double click in the mailbox view: the click is still being
+// delivered to the list when the window waits, so the view, which the disconnect unloads, must not
+// be taken down under it.
+class MailboxWindowTest : public LostConnectionTest {
+protected:
+    // Opens joe's window as the administrator does and runs `drive` in it.
+    void OpenJoe(const std::function<void(fUser_InfoStd*)>& drive) {
+        IViewWindow* view = MailboxView();
+        ASSERT_NE(view, nullptr);
+        bool shown = false;
+        log.onModal = [&](QWidget* form) {
+            if (form->objectName() != QLatin1String("fUser_InfoStd")) return;
+            shown = true;
+            drive(As<fUser_InfoStd>(form));
+        };
+        InTheEventLoop([&] { DoubleClick(view, QStringLiteral("joe")); });
+        log.onModal = nullptr;
+        ASSERT_TRUE(shown);
+    }
+    // Changes the real name and the size limit, as in the window.
+    static void ChangeNameAndSize(fUser_InfoStd* w) {
+        w->info()->txtRealName()->setText(QStringLiteral("Joe Renamed"));
+        w->info()->chkMailBoxSize()->setChecked(true);
+        w->info()->txtMailBoxSize()->setText(QStringLiteral("777"));
+    }
+};
+
+TEST_F(MailboxWindowTest, CancelAfterACutWhileIdle) {
+    OpenJoe([&](fUser_InfoStd* w) {
+        const QPointer<fUser_InfoStd> window(w);
+        CutIdle();
+        EXPECT_FALSE(window && window->isVisible()) << "the window outlived its connection";
+        if (window && window->isVisible()) QTest::mouseClick(window->cmdCancel(), Qt::LeftButton);
+    });
+    EXPECT_EQ(log.count(kTickWarning), 1);
+    ExpectLostOnceAndReconnect();
+}
+
+TEST_F(MailboxWindowTest, OkCutWhileTheCheckLooksAgain) {
+    // The lost-connection check runs while OK waits for the server: the call under way reports
+    // the loss, the check stays quiet, and the window goes with the connection.
+    OpenJoe([&](fUser_InfoStd* w) {
+        const QPointer<fUser_InfoStd> dialog(w);
+        ChangeNameAndSize(w);
+        server.interruptAt("USERVARSSET", 1, FakeCorvane::Interruption::Hold);
+        QTimer poll;
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!server.journal().join().contains("USERVARSSET")) return;
+            poll.stop();
+            server.dropConnections();
+            ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
+            window->ConnectionTick();
+        });
+        poll.start();
+        QTest::mouseClick(w->cmdOk(), Qt::LeftButton);
+        // The second warning came up over the first one, and OK was pressed on it.
+        if (dialog && dialog->isVisible()) QTest::mouseClick(dialog->cmdOk(), Qt::LeftButton);
+        EXPECT_FALSE(dialog && dialog->isVisible()) << "the window outlived its connection";
+        if (dialog && dialog->isVisible()) QTest::mouseClick(dialog->cmdCancel(), Qt::LeftButton);
+    });
+    EXPECT_EQ(log.count(kTickWarning), 0) << log.texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(log.count(kCallWarning), 1);
+    ExpectLostOnceAndReconnect();
+    EXPECT_EQ(Variable("joe", "RealName"), "Joe Bloggs") << "held, then cut: not carried out";
+}
+
+TEST_F(MailboxWindowTest, ASaveCutHalfwaySaysWhatReachedTheServer) {
+    // The connection stops after the first of the two variables.
+    OpenJoe([&](fUser_InfoStd* w) {
+        ChangeNameAndSize(w);
+        server.interruptAt("USERVARSSET", 2, FakeCorvane::Interruption::Cut);
+        log.showReal = [](const QString& text) { return text.contains(QLatin1String("before all changes")); };
+        log.look = [](QWidget* box) { twtest::saveScreenshot(box, QStringLiteral("PartialSave.lost")); };
+        QTest::mouseClick(w->cmdOk(), Qt::LeftButton);
+    });
+    const QString report = log.saveReport();
+    EXPECT_EQ(report, "The connection to the server was lost before all changes had been sent.\r\n\r\n"
+                      "Saved on the server: Real Name.\r\n\r\n"
+                      "Not known whether saved (it was being sent): Mailbox Size.");
+    // The server holds what the console said.
+    EXPECT_EQ(Variable("joe", "RealName"), "Joe Renamed");
+    EXPECT_NE(Variable("joe", "MaxMBSize"), "777");
+    // The loss first, then what became of the save.
+    EXPECT_EQ(log.texts.indexOf(kCallWarning), log.texts.indexOf(report) - 1);
+    ExpectLostOnceAndReconnect();
+}
+
+TEST_F(MailboxWindowTest, CancelWhileOkWaitsEndsTheWaitAndSaysWhatWasSaved) {
+    // The server stops answering at the second variable; the administrator gives up with Cancel.
+    OpenJoe([&](fUser_InfoStd* w) {
+        const QPointer<fUser_InfoStd> dialog(w);
+        ChangeNameAndSize(w);
+        server.interruptAt("USERVARSSET", 2, FakeCorvane::Interruption::Hold);
+        QTimer poll;
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (server.journal().join().count("USERVARSSET") < 2) return;
+            poll.stop();
+            QTest::mouseClick(dialog->cmdCancel(), Qt::LeftButton);
+        });
+        poll.start();
+        log.showReal = [](const QString& text) { return text.contains(QLatin1String("before all changes")); };
+        log.look = [](QWidget* box) { twtest::saveScreenshot(box, QStringLiteral("PartialSave.cancelled")); };
+        QTest::mouseClick(w->cmdOk(), Qt::LeftButton);
+        EXPECT_FALSE(dialog && dialog->isVisible());
+    });
+    EXPECT_EQ(log.saveReport(), "Saving was cancelled before all changes had been sent.\r\n\r\n"
+                                "Saved on the server: Real Name.\r\n\r\n"
+                                "Not known whether saved (it was being sent): Mailbox Size.");
+    // A wait the administrator ended is no loss to report; the console has disconnected.
+    EXPECT_EQ(LossWarnings(), 0) << log.texts.join(QStringLiteral(" | ")).toStdString();
+    Settle();
+    EXPECT_FALSE(window->Connected());
+    EXPECT_EQ(ConnectionWindows(), QStringList{});
+    EXPECT_EQ(Variable("joe", "RealName"), "Joe Renamed");
+    EXPECT_NE(Variable("joe", "MaxMBSize"), "777");
+    ASSERT_TRUE(ConnectWith(QStringLiteral("Sample")));
+    Settle();
+    ASSERT_NE(MailboxView(), nullptr) << "the console works again after reconnecting";
+}
+
+TEST_F(LostConnectionTest, TheCheckLeavesALossToTheCallUnderWay) {
+    server.dropConnections();
+    ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
+    // While a call waits (the status says what it does) the check says nothing.
+    window->setStatusBarText(QStringLiteral("Retrieving Domain List..."));
+    InTheEventLoop([&] { window->ConnectionTick(); });
+    EXPECT_TRUE(log.texts.isEmpty());
+    EXPECT_TRUE(window->Connected());
+    // Once the console is idle again, the check finds the loss.
+    window->setStatusBarText(QStringLiteral("Connected."));
+    InTheEventLoop([&] { window->ConnectionTick(); });
+    ExpectLostOnceAndReconnect();
+}
+
+} // namespace
