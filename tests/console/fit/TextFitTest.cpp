@@ -13,6 +13,7 @@
 #include "console/foundation/IMailboxView.h"
 #include "console/foundation/IUserProperties.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/Security.h"
 #include "console/import/ImportForms.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/MailboxListForms.h"
@@ -22,6 +23,7 @@
 #include "console/settings/SettingsForms.h"
 #include "console/shell/GeneralDialogs.h"
 #include "console/shell/fApp_Parent.h"
+#include "controlclient/shared/CryptoAPI.h"
 #include "navbar/OBButton.h"
 #include "navbar/OBButtons.h"
 #include "navbar/ctxOutlookBar.h"
@@ -30,6 +32,7 @@
 #include "platform/comctl/TabStrip.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/MdiHost.h"
 #include "tests/support/Pump.h"
 #include "tests/support/fakeserver/AccountHandlers.h"
 #include "tests/support/fakeserver/FakeCorvane.h"
@@ -197,6 +200,8 @@ TEST_F(TextFitTest, EveryRegisteredWindowShowsItsTextsWhole) {
     for (const QString& name : names) {
         QPointer<QWidget> w = platform::ui::createForm(name);
         ASSERT_TRUE(w) << name.toStdString();
+        // A view shows maximised in the main window's view area, as the console shows it.
+        if (dynamic_cast<IViewWindow*>(w.data())) w->resize(window->mdiArea()->size());
         w->show();
         cut << CutOnEveryPage(w, name) << CutInEveryListStyle(w, name);
         if (w) {
@@ -237,6 +242,44 @@ TEST_F(TextFitTest, PropertyWindowsShowTheSampleAccountsWhole) {
     EXPECT_TRUE(ui.done());
     EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut:\n" << cut.join(QLatin1Char('\n')).toStdString();
     platform::ui::unload(list);
+}
+
+// The preferences' security tab in each state of the access security: the set-up page (the
+// sample server has none), the unlock page and the filter list with a filter of each kind.
+TEST_F(TextFitTest, ThePreferencesShowEachStateOfTheAccessSecurityWhole) {
+    const auto security = modStartup::AccessSecurity;
+    ASSERT_TRUE(security);
+    ASSERT_EQ(security->CurrentMode(), Security::NotConfigured);
+    QStringList cut;
+    const auto look = [&](const QString& state) {
+        QPointer<QWidget> w = platform::ui::createForm(QStringLiteral("fApp_Options"));
+        ASSERT_TRUE(w);
+        w->show();
+        cut << CutOnEveryPage(w, QStringLiteral("fApp_Options.") + state);
+        if (w) {
+            w->hide();
+            platform::ui::unload(w);
+        }
+        Settle();
+    };
+    look(QStringLiteral("notconfigured"));
+
+    bool written = false;
+    server.withState([&](twtest::ServerState& s) {
+        written = twtest::serverfiles::write(
+            s, QStringLiteral("\\trnwkv_security.tab"),
+            "#SECURITY VERSION 1.0\nLOCK=" +
+                cvcomm121::CryptoAPI().CVEncrypt(QStringLiteral("sesame")).toLatin1() +
+                "\nDOMAIN=hidden.example\nUSER=nobody\nPASSWORD=secret\n");
+    });
+    ASSERT_TRUE(written);
+    security->LoadSecurity();
+    ASSERT_EQ(security->CurrentMode(), Security::Locked);
+    look(QStringLiteral("locked"));
+    security->UnlockSecurity(QStringLiteral("sesame"));
+    ASSERT_EQ(security->CurrentMode(), Security::Unlocked);
+    look(QStringLiteral("unlocked"));
+    EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut:\n" << cut.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(TextFitTest, NavigationBarCaptionsAreWhole) {
