@@ -354,6 +354,8 @@ TEST_F(EnterInListsTest, EnterEditsTheSelectedRowAsTheEditButtonDoesAndTheWindow
             EXPECT_EQ(Joined(sent()), Joined(sentByButton));
             EXPECT_TRUE(w.isVisible());
         });
+        // An answer left unused would meet the next case's window: stop at the first fault.
+        ASSERT_TRUE(ui.done());
     }
 }
 
@@ -388,5 +390,6 @@ TEST_F(EnterInListsTest, EnterWithNoRowSelectedIsTheWindowsDefaultButton) {
             EXPECT_EQ(Joined(sent()), Joined(sentByButton));
             EXPECT_EQ(w.isVisible(), openAfterButton);
         });
+        ASSERT_TRUE(ui.done());
     }
 }
