@@ -139,13 +139,37 @@ bool fCustDomain_Info::LoadActions() {
         CloseAsCancelled();
         return false;
     }
-    const auto item = result == 0 ? heldItem(Tag_) : nullptr;
+    // A custom domain is kept on the server only while it has actions: a read that failed or
+    // brought none may mean another administrator removed it meanwhile. A 1.27 server refuses
+    // the read of such a name ("Not a custom domain"), which the facade has told already.
+    auto item = result == 0 ? heldItem(Tag_) : nullptr;
+    if (!item || item->MailProc().isEmpty()) {
+        const bool failed = !item;
+        if (!StillOnServer(!failed)) return false;
+        item = failed ? nullptr : heldItem(Tag_);
+    }
     if (!item) {
         warn(QStringLiteral("Could not retrieve custom domain."));
         return false;
     }
     actions_->SetStoredLines(CustomActionCodec::StoredLines(item->MailProc()));
     return true;
+}
+
+bool fCustDomain_Info::StillOnServer(bool tell) {
+    const auto commands = modStartup::ServerOperations;
+    if (!commands || modGeneral::IsBusy()) return true;
+    const platform::ui::FormGuard guard(this);
+    const int result = UntilFinal([&] { return commands->CustDomList(); });
+    if (!guard) return false;
+    if (result == 3) {
+        CloseAsCancelled();
+        return false;
+    }
+    if (result != 0 || heldItem(Tag_)) return true;
+    gone_ = true;
+    if (tell) warn(QStringLiteral("The custom domain no longer exists on the server."));
+    return false;
 }
 
 bool fCustDomain_Info::CheckName() {

@@ -24,6 +24,10 @@ public:
     Q_INVOKABLE bool EditCustom(const QString& sCustomDomain) override;
     // Loads the custom domain's lines into the rows; false when they could not be read.
     bool LoadActions();
+    // True once a load found the custom domain gone from the server (removed meanwhile by
+    // another administrator): the administrator was told, and the caller's list, whose
+    // collection the load read again, no longer holds it.
+    bool Gone() const { return gone_; }
 
     QLineEdit* txtCustDomain() const { return txtCustDomain_; }
     // The name in key form ("Tag" of the name box).
@@ -34,6 +38,10 @@ public:
 
 private:
     bool CheckName();
+    // After a load that brought no lines: reads the list of custom domains again and tells
+    // whether the server still has this one. `tell` says so to the administrator when it is
+    // gone. A lost connection closes the dialog.
+    bool StillOnServer(bool tell);
     void cmdOk_Click();
     void warn(const QString& text);
 
@@ -46,4 +54,5 @@ private:
     QString Tag_;
     bool updateMode_ = false;
     bool lost_ = false; // the connection went while the window loaded
+    bool gone_ = false;
 };

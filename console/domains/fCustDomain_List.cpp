@@ -139,8 +139,10 @@ void fCustDomain_List::ViewSelected() {
     const platform::ui::FormGuard guard(this);
     QPointer<fCustDomain_Info> dialog = new fCustDomain_Info;
     const bool changed = dialog->EditCustom(item->tag());
+    // One removed meanwhile goes from the rows too: the dialog read the list again.
+    const bool gone = dialog && dialog->Gone();
     if (dialog) platform::ui::unload(dialog);
-    if (guard && changed) RefreshList(false);
+    if (guard && (changed || gone)) RefreshList(false);
 }
 
 void fCustDomain_List::UpdateActionMenu() {

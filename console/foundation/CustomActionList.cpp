@@ -240,9 +240,7 @@ void CustomActionList::MoveDown() {
 
 void CustomActionList::KeyDown(int& keyCode, int shift) {
     namespace vk = platform::ui::vk;
-    if (keyCode == vk::Return) {
-        // The list's Enter: the window's default button (Add, or OK) must not act on it as well.
-        keyCode = 0;
+    if (modListView::TakeEnter(*lvActions_, keyCode)) {
         Edit();
     } else if (keyCode == vk::Delete) {
         Delete();

@@ -39,6 +39,10 @@ const Row rows[] = {
     // How servers answer most commands on a mailbox or mailing list that is not there (removed
     // meanwhile, say): they look the account up in their TAB file of accounts.
     {" Record not found in TAB file",           {157, 157, 157}, "The mailbox or mailing list does not exist on the server.", Outcome::Warning},
+    // How a 1.27 server refuses the read of a custom domain it does not have: the console asks
+    // only for listed ones, so another administrator removed it meanwhile. Known from that
+    // server alone; every edition takes its number.
+    {" Not a custom domain",                    {120, 120, 120}, "The custom domain no longer exists on the server.", Outcome::Warning},
 };
 // clang-format on
 

@@ -3,6 +3,7 @@
 #include "DialogKit.h"
 #include "RowMenu.h"
 #include "modGeneral.h"
+#include "modListView.h"
 #include "platform/comctl/ColumnHeader.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
@@ -71,9 +72,7 @@ void ListEditorTab::Wire(QObject* owner, ListView* list, RowMenu& menu,
     connect(list, &ListView::dblClick, owner, actions.editEntry);
     connect(list, &ListView::keyDown, owner, [list, &menu, actions](int& keyCode, int shift) {
         namespace vk = platform::ui::vk;
-        if (keyCode == vk::Return) {
-            // The list's Enter: the window's default button must not act on it as well.
-            keyCode = 0;
+        if (modListView::TakeEnter(*list, keyCode)) {
             actions.editEntry();
         } else if (keyCode == vk::Delete) {
             actions.removeEntries();

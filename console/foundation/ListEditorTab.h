@@ -89,8 +89,9 @@ public:
 
 protected:
     // Builds the panel: the list over the New, Edit and Remove buttons at the bottom right,
-    // and the row menu. The buttons, the menu's entries, a double click or Enter (edit) and
-    // the Delete key (remove) run the hooks below; Ctrl+A selects every row, the context-menu
+    // and the row menu. The buttons, the menu's entries, a double click or Enter on a selected
+    // row (edit; with none selected Enter is the window's) and the Delete key (remove) run the
+    // hooks below; Ctrl+A selects every row, the context-menu
     // key pops the menu up at the selected row and the right button at the cursor, with
     // Properties only while a single row is selected.
     void BuildPanel(const Parts& parts);

@@ -127,8 +127,10 @@ void OrderedList::MoveDown() {
 }
 
 void OrderedList::KeyDown(int& keyCode, int shift) {
-    // Enter is left to the dialog: it presses the default button there, as from any other field.
-    if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) list_->selectAll();
+    if (modListView::TakeEnter(*list_, keyCode))
+        emit editRequested();
+    else if (keyCode == 'A' && shift == platform::ui::shift::Ctrl)
+        list_->selectAll();
 }
 
 void OrderedList::KeyUp(int& keyCode, int) {

@@ -18,11 +18,12 @@ class PopupMenu;
 // selectable, no sorting by the headers and no editing in place, the selection shown also
 // while the buttons have the focus. Rows have no natural key: NextKey gives "KEY-1", "KEY-2", ….
 // Up and Down move the selected row; New, Edit and Remove are the owner's (the buttons, the
-// popup's New, "&Delete" and "&Properties", a double click for Edit, Delete for Remove). Ctrl+A
-// selects every row. Enter in the list is the dialog's: it presses the default button, as it
-// does from every other field. The context-menu key opens the popup at the selected row, 8
-// pixels in; the right button at the cursor, with Delete only over a row and Properties only
-// over a row while not more than one is selected.
+// popup's New, "&Delete" and "&Properties", Enter and a double click for Edit, Delete for
+// Remove). Ctrl+A selects every row. Enter with a row selected edits it and is kept from the
+// dialog; with no row selected it is the dialog's and presses the default button, as from
+// every other field (modListView::TakeEnter). The context-menu key opens the popup at the
+// selected row, 8 pixels in; the right button at the cursor, with Delete only over a row and
+// Properties only over a row while not more than one is selected.
 class OrderedList : public QWidget {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,6 +47,12 @@ bool HasMultipleSelected(const ListView& list) {
     for (int i = 0; i < list.count(); ++i)
         if (list.item(i)->isSelected() && ++selected == 2) return true;
     return false;
+}
+
+bool TakeEnter(const ListView& list, int& keyCode) {
+    if (keyCode != platform::ui::vk::Return || !list.selectedItem()) return false;
+    keyCode = 0;
+    return true;
 }
 
 void MoveItemDown(ListView& list, ListItem* item) {

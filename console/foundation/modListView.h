@@ -16,6 +16,14 @@ using ValueMap = QList<QPair<QString, QString>>;
 // True when two or more rows are selected.
 bool HasMultipleSelected(const platform::comctl::ListView& list);
 
+// Whether Enter, pressed in `list` (`keyCode` as its keyDown gives it), is the list's: with a
+// row selected it edits or opens that row, so the key is taken from the window (`keyCode` set
+// to 0, and the window's default button does not act on it as well) and the answer is true.
+// With no row selected Enter stays the window's and presses its default button, as from any
+// other field; any other key is left alone. Every list that edits or opens its rows on Enter
+// asks here.
+bool TakeEnter(const platform::comctl::ListView& list, int& keyCode);
+
 // Moves `item` one place up or down; the moved row keeps its text, icons, sub-items, key, tag,
 // fore colour and tooltip, is selected and scrolled into view. Nothing moves without a
 // selected row, and the first row up or the last row down stays (the list still takes the

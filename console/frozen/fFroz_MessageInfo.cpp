@@ -8,6 +8,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/modGeneral.h"
+#include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
 #include "platform/com/ComponentLoader.h"
 #include "platform/comctl/ListView.h"
@@ -148,9 +149,7 @@ fFroz_MessageInfo::fFroz_MessageInfo(QWidget* parent) : EntryDialog(parent) {
             [this](int column) { lvHeaders_->toggleSort(column); });
     connect(lvHeaders_, &platform::comctl::ListView::dblClick, this, &fFroz_MessageInfo::pViewHeader);
     connect(lvHeaders_, &platform::comctl::ListView::keyDown, this, [this](int& keyCode, int) {
-        if (keyCode != platform::ui::vk::Return) return;
-        keyCode = 0; // the list's Enter, not the window's
-        pViewHeader();
+        if (modListView::TakeEnter(*lvHeaders_, keyCode)) pViewHeader();
     });
 }
 

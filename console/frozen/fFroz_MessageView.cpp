@@ -9,6 +9,7 @@
 #include "console/foundation/ListViewWindow.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
+#include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/comctl/ImageList.h"
@@ -138,8 +139,7 @@ fFroz_MessageView::fFroz_MessageView(QWidget* parent) : Form(parent) {
 
     connect(lvFiles_, &platform::comctl::ListView::dblClick, this, &fFroz_MessageView::pAttachmentView);
     connect(lvFiles_, &platform::comctl::ListView::keyDown, this, [this](int& keyCode, int) {
-        if (keyCode == platform::ui::vk::Return) {
-            keyCode = 0; // the list's Enter, not the window's
+        if (modListView::TakeEnter(*lvFiles_, keyCode)) {
             pAttachmentView();
         } else if (keyCode == platform::ui::vk::Apps) {
             QPoint at;

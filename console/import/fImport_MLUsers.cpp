@@ -11,6 +11,7 @@
 #include "console/foundation/WizardKit.h"
 #include "console/foundation/modFolders.h"
 #include "console/foundation/modGeneral.h"
+#include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IDomain.h"
 #include "cvcomm121/IDomains.h"
@@ -643,10 +644,8 @@ void fImport_MLUsers::lvMLUsers_ColumnClick(int column) {
 
 void fImport_MLUsers::lvMLUsers_KeyDown(int& keyCode, int shift) {
     namespace vk = platform::ui::vk;
-    if (keyCode == vk::Return) {
-        // Enter edits the row; the default button must not move the wizard on as well.
-        keyCode = 0;
-        if (lvMLUsers_->selectedItem()) cmdMLUserEdit_Click();
+    if (modListView::TakeEnter(*lvMLUsers_, keyCode)) {
+        cmdMLUserEdit_Click();
     } else if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) {
         lvMLUsers_->selectAll();
     } else if (keyCode == vk::Delete) {

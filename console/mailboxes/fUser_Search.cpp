@@ -71,6 +71,8 @@ fUser_Search::fUser_Search(QWidget* parent)
     const int style = modStartup::Preferences ? modStartup::Preferences->WindowSearchStyle() : 1;
     SetUp({{"Mailbox", 1890.14}, {"Domain", 3780.28}, {"Password", 1440}, {"Type", 1500.09}}, style,
           {fraSearch_, lvUsers()});
+    // The wide domain column gives way in a narrow window, so the type column stays in view.
+    lvUsers()->setYieldingColumn(1);
 }
 
 void fUser_Search::LayOutMore() {

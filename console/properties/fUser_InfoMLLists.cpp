@@ -167,9 +167,7 @@ platform::comctl::PopupMenu* fUser_InfoML::mnuVars() const {
 
 void fUser_InfoML::ListKeyDown(ListView* list, RowMenu& menu, int& keyCode, int shift) {
     namespace vk = platform::ui::vk;
-    if (keyCode == vk::Return) {
-        // Enter edits the row; the tab's default button must not act on it too.
-        keyCode = 0;
+    if (modListView::TakeEnter(*list, keyCode)) {
         EditMember();
     } else if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) {
         list->selectAll();

@@ -151,10 +151,8 @@ void SettingsListPage::ColumnClick(int column) {
 void SettingsListPage::KeyDown(int& keyCode, int shift) {
     if (keyCode == 'A' && shift == platform::ui::shift::Ctrl)
         list_->selectAll();
-    else if (keyCode == platform::ui::vk::Return && !traits_.deliveryAttempts) {
-        keyCode = 0; // the list's Enter, not the window's
+    else if (!traits_.deliveryAttempts && modListView::TakeEnter(*list_, keyCode))
         RunEdit();
-    }
 }
 
 void SettingsListPage::KeyUp(int& keyCode, int) {

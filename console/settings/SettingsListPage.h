@@ -20,7 +20,8 @@ class ListItem;
 // One list page of the settings editor, made from its traits: the label, the list, "&New",
 // "&Edit" and "&Remove" below it (the delivery attempts: "A&dd" and "&Remove"), Up and Down beside
 // the ordered lists, and its popup menu. It answers the mouse and the keyboard alike for every
-// list: a column click sorts a sortable list, a double click and Enter edit, Ctrl alone with A
+// list: a column click sorts a sortable list, a double click and Enter on a selected row edit
+// (with none selected Enter is the window's), Ctrl alone with A
 // selects every row, Delete (on its release) removes, the context-menu key opens the menu at the
 // selected row and the right button at the pointer. Menu items run New, Remove and Edit by their
 // exact keys. New and Edit are the list's own (SetCommands); Remove, Up and Down are common and

@@ -39,7 +39,7 @@ struct View {
     const char* window;
     const char* actionMenu; // the welcome page's depends on the connection state
     const char* goEntry;
-    const char* navGroup; // "" for the server's group; nullptr: no navigation item
+    const char* navGroup; // "" for the server's group; nullptr: no navigation item (none lit)
     const char* navItem;
     // The caption and icon of the item in the server's group (nullptr for the other views).
     const char* navCaption;
@@ -211,10 +211,21 @@ void ParentViews::SelectNavItem(const QString& group, const QString& key) {
     if (const auto item = NavItem(group, key)) item->setSelected(true);
 }
 
+void ParentViews::SelectNavItemOf(const QString& windowName) {
+    const View* view = viewByWindow(windowName);
+    if (!view) return;
+    if (view->navGroup)
+        SelectNavItem(*view->navGroup ? QString::fromLatin1(view->navGroup) : serverGroup(),
+                      QString::fromLatin1(view->navItem));
+    else if (window_.OfficeBar_->SelectedItem())
+        window_.OfficeBar_->setSelectedItem(nullptr);
+}
+
 void ParentViews::RefreshSelection() {
     const View* view = viewByWindow(CurrentViewName_);
     if (!view) return;
-    // Selected only when another item is, so an unchanged selection is not set again.
+    // Selected only when another item is, so an unchanged selection is not set again. The
+    // mailbox view, without an item, took the highlight away when it became current.
     if (view->navGroup)
         SelectNavItem(*view->navGroup ? QString::fromLatin1(view->navGroup) : serverGroup(),
                       QString::fromLatin1(view->navItem));
@@ -270,16 +281,14 @@ void ParentViews::setCurrentWindow(const QString& name) {
     }
 
     QString actionMenu = QString::fromLatin1(view->actionMenu);
-    if (view->listed) {
+    if (view->listed)
         window_.setConnected(true);
-        if (view->navGroup) SelectNavItem(serverGroup(), QString::fromLatin1(view->navItem));
-    } else {
+    else
         window_.setConnected(modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7);
-        SelectNavItem(QString::fromLatin1(view->navGroup), QString::fromLatin1(view->navItem));
-        if (welcome)
-            actionMenu =
-                window_.Connected() ? QStringLiteral("mnuActWelcome2") : QStringLiteral("mnuActWelcome1");
-    }
+    SelectNavItemOf(name);
+    if (welcome)
+        actionMenu =
+            window_.Connected() ? QStringLiteral("mnuActWelcome2") : QStringLiteral("mnuActWelcome1");
     ShowActionsMenu(actionMenu, true);
     ActionMenuKey_ = actionMenu;
     if (auto* go = window_.MenuBar_->item(QString::fromLatin1(view->goEntry))) go->setMarked(true);

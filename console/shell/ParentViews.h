@@ -78,6 +78,10 @@ public:
 
 private:
     void SelectNavItem(const QString& group, const QString& key);
+    // Highlights the navigation item of the view `windowName` as it becomes current; a view
+    // without one (the mailbox view) takes the highlight away, so the bar never names another
+    // view than the one shown.
+    void SelectNavItemOf(const QString& windowName);
     // Shows a view window, loading, maximising and showing it when it is not loaded. True when
     // it was loaded now (the caller fills a new list).
     QWidget* ShowViewWindow(const QString& windowName, bool& created);

@@ -105,8 +105,9 @@ fApp_EMailList::fApp_EMailList(QWidget* parent) : EntryDialog(parent) {
     DialogKit::AddButtonRow(layout, {cmdOk_, cmdCancel_});
     resize(420, 360);
 
-    // No default button: Enter in the entry box must not end the dialog with the typed entry
-    // left out of the list.
+    // Add is the default button, as on the wizard's target pages: Enter in the entry box adds
+    // what was typed, and never ends the dialog with the typed entry left out of the list.
+    setDefaultButton(cmdEMailAdd_);
     setCancelButton(cmdCancel_);
 
     connect(cmdEMailAdd_, &QPushButton::clicked, this, [this] { cmdEMailAdd_Click(); });

@@ -335,6 +335,8 @@ void fApp_Options::LoadOptions() {
     lvFilters->addColumn(QStringLiteral("Type"), 1440);
     lvFilters->setListStyle(platform::comctl::ListStyle::Details);
     lvFilters->setMultiSelect(true);
+    // The filter column gives way in a narrow window, so the type column stays in view.
+    lvFilters->setYieldingColumn(0);
     // The 32-bit lists whatever the display: the list draws them on its own background.
     lvFilters->setIcons(fApp_Icons::instance().list(32, true));
     lvFilters->setSmallIcons(fApp_Icons::instance().list(16, true));

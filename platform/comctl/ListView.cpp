@@ -244,13 +244,23 @@ void ListView::fitColumns() {
         wantTotal += width[i];
         shown.push_back(i);
     }
+    const int visible = details_->isVisible() ? details_->viewport()->width() : -1;
+    // The yielding column gives up what the others would push past the list, down to its header.
+    if (visible >= 0 && yielding_ >= 0 && yielding_ < n && least[yielding_] > 0 && leastTotal > visible) {
+        const int i = yielding_;
+        const int yielded = std::max(header->sectionSizeHint(i), least[i] - (leastTotal - visible));
+        leastTotal -= least[i] - yielded;
+        wantTotal -= width[i];
+        least[i] = yielded;
+        width[i] = std::max(least[i], static_cast<QAbstractItemView*>(details_)->sizeHintForColumn(i));
+        wantTotal += width[i];
+    }
     // Then it widens for its cells on show, as far as the other columns stay in view: when the
     // columns fit the list at their least but not with every cell whole, the room left over goes
     // to the narrowest needs first and is shared evenly among the rest, so the list is filled
     // and a long cell is shortened rather than push the others out. When the columns do not fit
     // at their least anyway, a column grows no wider than the list. A list not on show has no
     // width to keep to.
-    const int visible = details_->isVisible() ? details_->viewport()->width() : -1;
     const std::vector<int> wanted = width;
     if (visible >= 0 && wantTotal > visible) {
         if (leastTotal <= visible) {
@@ -275,6 +285,11 @@ void ListView::fitColumns() {
         c->fitted_ = width[i];
         c->shortened_ = wanted[i] > width[i];
     }
+}
+
+void ListView::setYieldingColumn(int column) {
+    yielding_ = column;
+    scheduleFit();
 }
 
 void ListView::autoFitColumns(double minWidthTwips) {

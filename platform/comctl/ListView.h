@@ -51,6 +51,11 @@ public:
     // Widens or narrows every column to its contents, but not below `minWidthTwips`, and, on
     // show, not so far that the other columns leave the view (see fitToContents).
     void autoFitColumns(double minWidthTwips);
+    // The column that gives way when the columns at their widths would run past the list: on
+    // show it narrows, down to what its header needs, so the columns after it stay in view
+    // (its cells then show shortened, whole in their tips); it never grows past its own width.
+    // -1 (the default): none gives way, and such a list scrolls sideways.
+    void setYieldingColumn(int column);
 
     // Rows.
     ListItem* addItem(const QString& key, const QString& text, int icon = -1, int smallIcon = -1);
@@ -171,6 +176,7 @@ private:
     bool redraw_ = true;
     int sortColumn_ = -1;
     int highlight_ = -1;
+    int yielding_ = -1;
 };
 
 } // namespace platform::comctl

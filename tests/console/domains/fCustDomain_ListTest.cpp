@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <gtest/gtest.h>
+#include <optional>
 
 using platform::comctl::ListItem;
 using uiseam::Answer;
@@ -210,6 +211,53 @@ TEST_F(fCustDomain_ListTest, OpeningARowEditsItAndRebuildsWithoutAFetch) {
     EXPECT_FALSE(view.lvCDomains()->contains("{1abc.com}"));
     EXPECT_EQ(view.ListCount(), 2);
     EXPECT_FALSE(platform::ui::loadedForm("fCustDomain_Info"));
+}
+
+// A custom domain another administrator removed after the list was read: opening its row opens
+// no editor; the administrator learns it no longer exists (from the server's refusal, or from the
+// list read again when the refusal was not understood and ignored), and the row goes with the
+// list read again. One the server still lists keeps its row and is a failed read.
+TEST_F(fCustDomain_ListTest, OpeningOneRemovedMeanwhileSaysSoAndDropsItsRow) {
+    const char* const gone = "The custom domain no longer exists on the server.";
+    const QString unexpected = QStringLiteral("The server returned an unknown or unexpected response:\r\n\r\n"
+                                              "-00230 Domain not found\r\n");
+    struct Case {
+        const char* name;
+        bool removed;
+        std::optional<Answer> unexpectedAnswer; // nullopt: the server refuses as a 1.27 server does
+        const char* told;                       // the last box, nullptr: none after the server's
+    };
+    const Case cases[] = {
+        {"refused as not a custom domain", true, std::nullopt, gone},
+        {"an unknown refusal ignored", true, Answer::Ignore, gone},
+        {"an unknown refusal aborted", true, Answer::Abort, nullptr},
+        {"still listed, an unknown refusal aborted", false, Answer::Abort,
+         "Could not retrieve custom domain."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.withState([](twtest::ServerState& s) {
+            s.objects.customDomains = {{"", "\"smtp\"\r\n"},
+                                       {"1abc.com", "\"redirect\"\t\"a@b.com\"\r\n"},
+                                       {"Shop.example", "\"mailbox\"\r\n\"smtp\"\r\n"}};
+        });
+        fCustDomain_List& view = open();
+        view.RefreshList(true);
+        if (c.removed) server.withState([](twtest::ServerState& s) { s.objects.customDomains.removeAt(1); });
+        if (c.unexpectedAnswer) {
+            server.scriptReply("CUSTDOMGET", twtest::Reply::text("-00230 Domain not found\r\n"));
+            ui.message(uiseam::text(unexpected), *c.unexpectedAnswer);
+        }
+        if (c.told) ui.message(c.told).icon(uiseam::Icon::Exclamation);
+        lines();
+        select("{1abc.com}");
+        view.ViewSelected();
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(lines(), (QStringList{"\"CUSTDOMGET\"\t\"1abc.com\"", "\"CUSTDOMLIST\""}));
+        EXPECT_EQ(view.lvCDomains()->contains("{1abc.com}"), !c.removed);
+        EXPECT_FALSE(platform::ui::loadedForm("fCustDomain_Info"));
+        platform::ui::unload(list);
+    }
 }
 
 TEST_F(fCustDomain_ListTest, ALostConnectionEndsTheFetchWithoutTouchingTheView) {

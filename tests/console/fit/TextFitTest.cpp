@@ -5,11 +5,14 @@
 
 #include "console/foundation/ICustomMailbox.h"
 #include "console/foundation/IUserProperties.h"
+#include "console/foundation/Security.h"
+#include "controlclient/shared/CryptoAPI.h"
 #include "navbar/OBButton.h"
 #include "navbar/OBButtons.h"
 #include "navbar/ctxOutlookBar.h"
 #include "navbar/designer/OBDesignerWindow.h"
 #include "navbar/designer/fOB_ColorPicker.h"
+#include "platform/ui/MdiHost.h"
 
 #include <QTemporaryDir>
 
@@ -24,6 +27,8 @@ TEST_F(TextFitTest, EveryRegisteredWindowShowsItsTextsWhole) {
     for (const QString& name : names) {
         QPointer<QWidget> w = platform::ui::createForm(name);
         ASSERT_TRUE(w) << name.toStdString();
+        // A view shows maximised in the main window's view area, as the console shows it.
+        if (dynamic_cast<IViewWindow*>(w.data())) w->resize(window->mdiArea()->size());
         w->show();
         cut << CutOnEveryPage(w, name) << CutInEveryListStyle(w, name);
         if (w) {
@@ -64,6 +69,44 @@ TEST_F(TextFitTest, PropertyWindowsShowTheSampleAccountsWhole) {
     EXPECT_TRUE(ui.done());
     EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut:\n" << cut.join(QLatin1Char('\n')).toStdString();
     platform::ui::unload(list);
+}
+
+// The preferences' security tab in each state of the access security: the set-up page (the
+// sample server has none), the unlock page and the filter list with a filter of each kind.
+TEST_F(TextFitTest, ThePreferencesShowEachStateOfTheAccessSecurityWhole) {
+    const auto security = modStartup::AccessSecurity;
+    ASSERT_TRUE(security);
+    ASSERT_EQ(security->CurrentMode(), Security::NotConfigured);
+    QStringList cut;
+    const auto look = [&](const QString& state) {
+        QPointer<QWidget> w = platform::ui::createForm(QStringLiteral("fApp_Options"));
+        ASSERT_TRUE(w);
+        w->show();
+        cut << CutOnEveryPage(w, QStringLiteral("fApp_Options.") + state);
+        if (w) {
+            w->hide();
+            platform::ui::unload(w);
+        }
+        Settle();
+    };
+    look(QStringLiteral("notconfigured"));
+
+    bool written = false;
+    server.withState([&](twtest::ServerState& s) {
+        written = twtest::serverfiles::write(
+            s, QStringLiteral("\\trnwkv_security.tab"),
+            "#SECURITY VERSION 1.0\nLOCK=" +
+                cvcomm121::CryptoAPI().CVEncrypt(QStringLiteral("sesame")).toLatin1() +
+                "\nDOMAIN=hidden.example\nUSER=nobody\nPASSWORD=secret\n");
+    });
+    ASSERT_TRUE(written);
+    security->LoadSecurity();
+    ASSERT_EQ(security->CurrentMode(), Security::Locked);
+    look(QStringLiteral("locked"));
+    security->UnlockSecurity(QStringLiteral("sesame"));
+    ASSERT_EQ(security->CurrentMode(), Security::Unlocked);
+    look(QStringLiteral("unlocked"));
+    EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut:\n" << cut.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(TextFitTest, NavigationBarCaptionsAreWhole) {

@@ -42,6 +42,8 @@ const Known known[] = {
     {" Record not found in TAB file",
      {157, 157, 157},
      "The mailbox or mailing list does not exist on the server."},
+    // A 1.27 server's read of a custom domain it does not have.
+    {" Not a custom domain", {120, 120, 120}, "The custom domain no longer exists on the server."},
 };
 
 QString Line(int number, const char* text) {

@@ -86,12 +86,12 @@ TEST_F(DomainRelayTest, AnEditedRelayLineIsStoredInItsPlace) {
                                        "\"redirect\"\t\"a@b.com\"\r\n"));
 }
 
-// Enter pressed in the relay list, a row selected, is the editor's OK: the line goes back into its
-// row and is stored.
-TEST_F(DomainRelayTest, EnterInTheRelayListStoresTheEditedLine) {
+// Enter pressed in the relay list with no row selected is the editor's OK: the line goes back
+// into its row and is stored.
+TEST_F(DomainRelayTest, EnterInTheRelayListWithNoRowSelectedStoresTheEditedLine) {
     editRelayRow([&](fMailProc_RelaysEdit& e) {
         e.chkRelayRandom()->setChecked(true);
-        e.lvRelay()->item(0)->setSelected(true);
+        e.lvRelay()->item(0)->setSelected(false);
         EXPECT_TRUE(twtest::EnterClosesDialog(&e, e.lvRelay()->itemView()));
     });
     EXPECT_EQ(lastUpload(), QByteArray("\"mailbox\"\r\n"

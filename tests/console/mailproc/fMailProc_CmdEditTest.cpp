@@ -7,6 +7,7 @@
 #include "platform/comctl/ListView.h"
 #include "platform/widgets/ctxUpDown.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -223,18 +224,25 @@ TEST_F(fMailProc_CmdEditTest, RemovingParametersInformsWithoutASelectionAndAsksW
     EXPECT_EQ(r.action, "\"EXTERNAL\"\t\"0\"\t\"5\"\t\"c:\\a.exe\"\t\"2\"");
 }
 
-// Enter in the parameter list, a row selected, confirms the dialog as from any other field; no
-// parameter is asked for.
-TEST_F(fMailProc_CmdEditTest, EnterInTheParameterListIsOk) {
+// Enter in the parameter list on a selected row edits that parameter, the dialog staying open;
+// with no row selected it confirms the dialog, as from any other field.
+TEST_F(fMailProc_CmdEditTest, EnterEditsTheSelectedParameterAndWithoutOneIsOk) {
     for (const TwinCase& c : kTwins) {
         SCOPED_TRACE(c.form);
         const Result r = edit(c.twin, QStringLiteral("\"x\"\t\"1\"\t\"5\"\t\"c:\\run.exe\"\t\"-a\"\t\"-b\""),
                               [&](fMailProc_CmdEdit& w) {
+                                  QAbstractItemView* view = w.lvParameters()->itemView();
                                   w.lvParameters()->item(1)->setSelected(true);
-                                  EXPECT_TRUE(twtest::EnterClosesDialog(&w, w.lvParameters()->itemView()));
+                                  ui.input(text(QLatin1String(c.prompt)), QStringLiteral("-c"));
+                                  twtest::PressInList(&w, view);
+                                  EXPECT_TRUE(ui.done());
+                                  EXPECT_EQ(ui.shown().back().input.defaultText, "-b");
+                                  EXPECT_TRUE(w.isVisible());
+                                  w.lvParameters()->item(1)->setSelected(false);
+                                  EXPECT_TRUE(twtest::EnterClosesDialog(&w, view));
                               });
         EXPECT_TRUE(r.confirmed);
-        EXPECT_EQ(r.action, QStringLiteral("\"%1\"\t\"1\"\t\"5\"\t\"c:\\run.exe\"\t\"-a\"\t\"-b\"")
+        EXPECT_EQ(r.action, QStringLiteral("\"%1\"\t\"1\"\t\"5\"\t\"c:\\run.exe\"\t\"-a\"\t\"-c\"")
                                 .arg(QLatin1String(c.keyword)));
         EXPECT_EQ(r.display, "run.exe");
     }

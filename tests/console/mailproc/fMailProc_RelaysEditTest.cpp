@@ -271,33 +271,48 @@ TEST_F(fMailProc_RelaysEditTest, KeysDoubleClickAndOrder) {
     EXPECT_EQ(r.display, "a:1;bb:2");
 }
 
-// Enter in the list is OK, as from any other field of the editor, whatever is selected: no
-// server dialog opens and the line of the rows comes back; an emptied list asks first.
-TEST_F(fMailProc_RelaysEditTest, EnterInTheListIsOk) {
+// Enter in the list on one selected row edits that row and leaves the editor open; with several
+// selected it does what Edit does (nothing in the newer editor, the current row in the older);
+// with none it is OK, as from any other field of the editor, and the line of the rows comes
+// back. An emptied list asks first.
+TEST_F(fMailProc_RelaysEditTest, EnterEditsTheSelectedRowAndWithoutOneIsOk) {
     const struct {
         Edition edition;
-        QList<int> selected;
         Qt::Key key;
-    } cases[] = {
-        {Edition::Newer, {}, Qt::Key_Return},    {Edition::Newer, {1}, Qt::Key_Return},
-        {Edition::Newer, {0, 1}, Qt::Key_Enter}, {Edition::Older, {0}, Qt::Key_Return},
-        {Edition::Older, {}, Qt::Key_Enter},
-    };
+    } cases[] = {{Edition::Newer, Qt::Key_Return}, {Edition::Older, Qt::Key_Enter}};
     for (const auto& c : cases) {
         const bool newer = c.edition == Edition::Newer;
         const QString line = newer ? "\"smtprelay\"\t\"a:1;b:2,NeedTLS=2\"" : "\"smtprelay\"\t\"a:1,b:2\"";
-        const QString display = newer ? "#a:1;b:2,NeedTLS=2;c:25" : "#a:1,b:2,c:25";
-        SCOPED_TRACE(line.toStdString() + " selected " + std::to_string(c.selected.size()));
+        const QString display = newer ? "#a:1;c:2,NeedTLS=2" : "#a:1,c:2";
+        SCOPED_TRACE(line.toStdString());
         const Result r = getRelay(c.edition, line, [&](fMailProc_RelaysEdit& w) {
-            // Changes made before Enter are part of what comes back.
+            QAbstractItemView* view = w.lvRelay()->itemView();
+            select(w, {1});
             server(newer ? "fMailProc_Relay124" : "fMailProc_Relay", [](fMailProc_Relay& d) {
+                EXPECT_EQ(d.txtServer()->text(), "b");
+                EXPECT_EQ(d.txtPort()->text(), "2");
                 d.txtServer()->setText(QStringLiteral("c"));
                 d.cmdOk()->click();
             });
-            w.relays()->cmdAdd()->click();
+            twtest::PressInList(&w, view, c.key);
+            EXPECT_TRUE(ui.done());
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.lvRelay()->item(1)->text(), "c");
+
+            select(w, {0, 1});
+            if (!newer)
+                server("fMailProc_Relay", [](fMailProc_Relay& d) {
+                    EXPECT_EQ(d.txtServer()->text(), "c");
+                    d.cmdCancel()->click();
+                });
+            twtest::PressInList(&w, view, c.key);
+            EXPECT_TRUE(ui.done());
+            EXPECT_TRUE(w.isVisible());
+
+            // The random choice made before Enter is part of what comes back.
             w.chkRelayRandom()->setChecked(true);
-            select(w, c.selected);
-            EXPECT_TRUE(twtest::EnterClosesDialog(&w, w.lvRelay()->itemView(), c.key));
+            select(w, {});
+            EXPECT_TRUE(twtest::EnterClosesDialog(&w, view, c.key));
         });
         EXPECT_TRUE(r.confirmed);
         EXPECT_EQ(r.display, display);

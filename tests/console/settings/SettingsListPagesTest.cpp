@@ -435,6 +435,12 @@ TEST_F(SettingsListPagesTest, KeysSelectEditAndRemove) {
         QTest::mouseDClick(list->itemView()->viewport(), Qt::LeftButton, {}, CenterOf(list, 0));
         EXPECT_EQ(edits, 2);
         EXPECT_EQ(news, 0);
+        // With no row selected Enter is the window's, which has no default button.
+        Select(list, {});
+        Type(list, Qt::Key_Return);
+        EXPECT_EQ(edits, 2);
+        EXPECT_EQ(news, 0);
+        EXPECT_TRUE(window->isVisible());
 
         // Properties in the menu edits, New adds.
         Select(list, {1});

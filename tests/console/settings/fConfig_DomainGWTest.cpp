@@ -165,10 +165,18 @@ TEST_F(DomainRouting, NewAndEditRefuseATakenNameButAnEditMayChangeTheCase) {
         Gateway("&Update", "gw2", QStringLiteral("relay-b"));
         emit w.lvGateway()->dblClick();
         EXPECT_EQ(Rows(w), (QStringList{"GW1", "relay-b", "gw3"}));
-        // Enter in the list, a row selected, is the dialog's Update.
+        // Enter on a selected row edits it too, the dialog staying open.
+        Select(w, {2});
+        Gateway("&Update", "gw3", QStringLiteral("relay-c"));
+        twtest::PressInList(&w, w.lvGateway()->itemView());
+        EXPECT_TRUE(ui.done());
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(Rows(w), (QStringList{"GW1", "relay-b", "relay-c"}));
+        // Enter in the list with no row selected is the dialog's Update.
+        Select(w, {});
         EXPECT_TRUE(twtest::EnterClosesDialog(&w, w.lvGateway()->itemView()));
     }));
-    EXPECT_EQ(gateways, "@GW1,@relay-b,@gw3");
+    EXPECT_EQ(gateways, "@GW1,@relay-b,@relay-c");
 }
 
 TEST_F(DomainRouting, RowsMoveAndGoWithoutAQuestion) {

@@ -123,6 +123,8 @@ TEST_F(fApp_EMailListTest, CaptionsFollowTheListType) {
     }
 }
 
+// Each entry is typed and added by the Add button, and again by Enter in the entry box, which
+// adds as Add does and leaves the dialog open.
 TEST_F(fApp_EMailListTest, TypedEntriesAreCheckedByTheListType) {
     struct Case {
         const char* name;
@@ -148,28 +150,36 @@ TEST_F(fApp_EMailListTest, TypedEntriesAreCheckedByTheListType) {
         {"duplicate added again", 0, false, "old@x.org", nullptr, "old@x.org; old@x.org"},
         {"empty box does nothing", 0, false, "", nullptr, "old@x.org"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        modStartup::Preferences->setForceLowerCase(c.forceLower);
-        QString list = QStringLiteral("old@x.org");
-        EXPECT_TRUE(edit(list, c.type, [&](fApp_EMailList& w) {
-            if (c.refusal)
-                ui_.message(uiseam::text(QString::fromLatin1(c.refusal)))
-                    .icon(Icon::Exclamation)
-                    .title(uiseam::text(QStringLiteral("Tarnwick")));
-            QTest::keyClicks(w.txtEMail(), QString::fromLatin1(c.typed));
-            QTest::mouseClick(w.cmdEMailAdd(), Qt::LeftButton);
-            EXPECT_TRUE(ui_.done());
-            if (c.refusal) {
-                EXPECT_EQ(w.txtEMail()->text(), c.typed) << "kept for correction";
-                EXPECT_EQ(w.txtEMail()->selectedText(), c.typed);
-                EXPECT_EQ(entries(w), QStringList{QStringLiteral("old@x.org")});
-            } else {
-                EXPECT_TRUE(w.txtEMail()->text().isEmpty());
-            }
-            QTest::mouseClick(w.cmdOk(), Qt::LeftButton);
-        }));
-        EXPECT_EQ(list, c.returned);
+    for (const bool enter : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (enter ? ", Enter" : ", Add"));
+            modStartup::Preferences->setForceLowerCase(c.forceLower);
+            QString list = QStringLiteral("old@x.org");
+            EXPECT_TRUE(edit(list, c.type, [&](fApp_EMailList& w) {
+                if (c.refusal)
+                    ui_.message(uiseam::text(QString::fromLatin1(c.refusal)))
+                        .icon(Icon::Exclamation)
+                        .title(uiseam::text(QStringLiteral("Tarnwick")));
+                QTest::keyClicks(w.txtEMail(), QString::fromLatin1(c.typed));
+                if (enter) {
+                    w.txtEMail()->setFocus();
+                    QTest::keyClick(w.txtEMail(), Qt::Key_Return);
+                    EXPECT_TRUE(w.isVisible());
+                } else {
+                    QTest::mouseClick(w.cmdEMailAdd(), Qt::LeftButton);
+                }
+                EXPECT_TRUE(ui_.done());
+                if (c.refusal) {
+                    EXPECT_EQ(w.txtEMail()->text(), c.typed) << "kept for correction";
+                    EXPECT_EQ(w.txtEMail()->selectedText(), c.typed);
+                    EXPECT_EQ(entries(w), QStringList{QStringLiteral("old@x.org")});
+                } else {
+                    EXPECT_TRUE(w.txtEMail()->text().isEmpty());
+                }
+                QTest::mouseClick(w.cmdOk(), Qt::LeftButton);
+            }));
+            EXPECT_EQ(list, c.returned);
+        }
     }
 }
 

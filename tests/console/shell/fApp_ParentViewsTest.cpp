@@ -237,6 +237,51 @@ TEST_F(fApp_ParentViewsTest, TheConnectorViewNeedsServer123AndBusyServersBringNo
     EXPECT_EQ(window->ViewHistory().last(), "fCustDomain_List");
 }
 
+// Every entry of the Go menu, chosen after each other one: the navigation bar highlights the
+// item of the view now shown, and none while a domain's mailboxes show, which have no item; the
+// refresh tick keeps it so.
+TEST_F(fApp_ParentViewsTest, TheNavigationBarHighlightsTheViewEachGoEntryShows) {
+    struct Entry {
+        const char* go;
+        const char* window;
+        const char* item; // "": none
+    };
+    const Entry entries[] = {
+        {"mnuWindow_ViewWelcome", "fApp_Welcome", "HELP.WELCOME"},
+        {"mnuWindow_ViewUpdate", "fUpdate_View", "HELP.UPDATE"},
+        {"mnuWindow_ViewDomains", "fDomain_List", "DOMN.DOMAINS"},
+        {"mnuWindow_ViewCDomains", "fCustDomain_List", "DOMN.CUSTOM"},
+        {"mnuWindow_ViewMailboxes", "fUser_List", ""},
+        {"mnuWindow_ViewSearch", "fUser_Search", "DOMN.SEARCH"},
+        {"mnuWindow_ViewFrozen", "fFroz_List", "DOMN.FROZLIST"},
+        {"mnuWindow_ViewPOP3Conn", "fPop3Conn_List", "DOMN.POP3CONN"},
+    };
+    standIns_.answer = QStringLiteral("a.com");
+    const auto choose = [this](const char* key) {
+        const int index = window->MenuBar()->indexOf(QLatin1String(key));
+        ASSERT_GE(index, 0);
+        window->MenuBar_Click(index);
+        Settle();
+    };
+    const auto highlighted = [this] {
+        const auto item = window->OfficeBar()->SelectedItem();
+        return item ? item->Key() : QString();
+    };
+    for (const Entry& before : entries) {
+        for (const Entry& after : entries) {
+            if (&before == &after) continue;
+            SCOPED_TRACE(std::string(before.go) + " then " + after.go);
+            choose(before.go);
+            ASSERT_EQ(window->CurrentWindow(), before.window);
+            choose(after.go);
+            ASSERT_EQ(window->CurrentWindow(), after.window);
+            EXPECT_EQ(highlighted(), after.item);
+            window->RefreshTick();
+            EXPECT_EQ(highlighted(), after.item);
+        }
+    }
+}
+
 TEST_F(fApp_ParentViewsTest, ClickingTheServersItemsBringsTheirViewsUp) {
     struct Case {
         const char* item;

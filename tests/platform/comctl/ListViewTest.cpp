@@ -503,6 +503,53 @@ TEST_F(ListViewTest, ALongNameKeepsTheIconCellsWithinTheList) {
     }
 }
 
+// A yielding column narrows, down to what its header needs, when the columns at their own widths
+// would run past the list, so the columns after it stay in view (a cell it can no longer show
+// whole is shortened, its tip the whole text); it takes its own width back when the list widens.
+// Narrower still, the list scrolls as any other.
+TEST_F(ListViewTest, AYieldingColumnKeepsTheColumnsAfterItInView) {
+    auto* tree = static_cast<QTreeView*>(lv.itemView());
+    QHeaderView* header = tree->header();
+    auto settle = [] {
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+    };
+    lv.item("k1")->setText(0, "a-rather-long-mailbox-name");
+    lv.setYieldingColumn(0);
+    lv.resize(600, 300);
+    lv.show();
+    settle();
+    // Room enough: its own width, widened for its long cell.
+    const int own = platform::ui::toPixels(2000);
+    const int wide = header->sectionSize(0);
+    const int others = header->sectionSize(1) + header->sectionSize(2);
+    ASSERT_GT(wide, own);
+    ASSERT_LE(wide + others, tree->viewport()->width());
+
+    const int width = others + own / 2 + 2 * tree->frameWidth();
+    lv.resize(width, 300);
+    settle();
+    const int visible = tree->viewport()->width();
+    EXPECT_EQ(header->length(), visible);
+    EXPECT_EQ(header->sectionSize(1) + header->sectionSize(2), others);
+    EXPECT_LT(header->sectionSize(0), own);
+    EXPECT_TRUE(lv.column(0)->shortened());
+    EXPECT_EQ(tree->model()->index(0, 0).data(Qt::ToolTipRole).toString(), "a-rather-long-mailbox-name");
+    const QStringList cut = twtest::describe(QStringLiteral("yielded"), twtest::cutTexts(&lv));
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+
+    // Narrower than the others alone: it yields all it may and, as in any list whose columns do
+    // not fit, grows for its cell no wider than the list; the list scrolls.
+    lv.resize(others / 2, 300);
+    settle();
+    EXPECT_LE(header->sectionSize(0), std::max(header->sectionSizeHint(0), tree->viewport()->width()));
+    EXPECT_GT(header->length(), tree->viewport()->width());
+
+    lv.resize(600, 300);
+    settle();
+    EXPECT_EQ(header->sectionSize(0), wide);
+}
+
 TEST(ListView, ItsRowsGoWithIt) {
     auto* lv = new ListView;
     lv->addColumn("Name");

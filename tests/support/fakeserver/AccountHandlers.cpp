@@ -149,9 +149,9 @@ Reply userDel(Session& session, const Request& request) {
 
 Reply userPasswd(Session& session, const Request& request) {
     if (request.fields.size() != 4) return known(session, Known::BadSyntax);
-    // A real server looks the account up in its TAB file; what it answers for a domain it does
-    // not handle has not been seen, and the fake says "Domain not found".
-    auto found = accountOf(session, request, {Known::DomainNotFound, Known::RecordNotFound});
+    // A real server first asks whether it handles the domain, then looks the account up in its
+    // TAB file.
+    auto found = accountOf(session, request, {Known::Pop3DomainNotHandled, Known::RecordNotFound});
     if (auto* r = std::get_if<Reply>(&found)) return *r;
     std::get<FakeMailbox*>(found)->password = fieldText(request, 3);
     return Reply::text(okReply());
@@ -227,14 +227,14 @@ Reply cfgFileSet(Session& session, const Request& request) {
                       [path](Session& s, const QByteArray& data) { return storeFile(s, path, data); });
 }
 
-// The mail-processing file of the mailbox named by fields 1 and 2, or the failure line to answer.
+// The mail-processing file of the mailbox named by fields 1 and 2, or the failure line to answer
+// (a domain the server does not handle, a mailbox not in its TAB file).
 std::variant<QString, Reply> mailProcFileOf(Session& session, const Request& request) {
     if (request.fields.size() != 3) return known(session, Known::BadSyntax);
-    FakeDomain* d = session.state().accounts.domain(fieldText(request, 1));
-    if (!d) return known(session, Known::DomainNotFound);
-    const FakeMailbox* m = d->mailbox(fieldText(request, 2));
-    if (!m) return known(session, Known::UserNotFound);
-    return mailProcFile(d->name, m->name);
+    auto found = accountOf(session, request, {Known::Pop3DomainNotHandled, Known::RecordNotFound});
+    if (auto* r = std::get_if<Reply>(&found)) return *r;
+    const FakeDomain* d = session.state().accounts.domain(fieldText(request, 1));
+    return mailProcFile(d->name, std::get<FakeMailbox*>(found)->name);
 }
 
 Reply userGetMProc(Session& session, const Request& request) {

@@ -41,14 +41,11 @@ bool same(const QString& a, const QString& b) {
 }
 
 // How each command answers an account that is not there, as a real server does: the variables
-// and the member list first ask for the domain, the statistics look the account up in the TAB
-// file at once, a missing domain included. The member changes answer a missing account from the
-// TAB file too; what a real server answers them for a domain it does not handle has not been
-// seen, and the fake says "Domain not found".
+// and the members, listed or changed, first ask for the domain, the statistics look the account
+// up in the TAB file at once, a missing domain included.
 const MissingAccount kVariablesMissing{Known::Pop3DomainNotHandled, Known::RecordNotFound};
 const MissingAccount kStatisticsMissing{Known::RecordNotFound, Known::RecordNotFound};
-const MissingAccount kMemberListMissing{Known::Pop3DomainNotHandled, Known::RecordNotFound};
-const MissingAccount kMemberChangeMissing{Known::DomainNotFound, Known::RecordNotFound};
+const MissingAccount kMembersMissing{Known::Pop3DomainNotHandled, Known::RecordNotFound};
 
 // The same for a mailing list: a mailbox of another type is no list.
 std::variant<FakeMailbox*, Reply> mailingListOf(Session& session, const Request& request,
@@ -125,14 +122,14 @@ bool validAliasName(const QString& alias) {
     return !alias.isEmpty() && (plain.isEmpty() || validName(plain));
 }
 
-// Filters on the domain, the alias and the target, each optional.
+// Filters on the domain, the alias and the target, each optional. A domain the server does not
+// have lists no aliases; it is no failure.
 Reply aliasList(Session& session, const Request& request) {
     if (fieldCount(request) > 4) return known(session, Known::BadSyntax);
     const QString domainFilter = field(request, 1);
     const QString aliasFilter = field(request, 2);
     const QString targetFilter = field(request, 3);
     AccountData& data = session.state().accounts;
-    if (!isPattern(domainFilter) && !data.domain(domainFilter)) return known(session, Known::DomainNotFound);
     QList<QByteArray> lines;
     for (const FakeDomain& d : data.domains) {
         if (!matches(domainFilter, d.name)) continue;
@@ -143,32 +140,34 @@ Reply aliasList(Session& session, const Request& request) {
     return list(lines);
 }
 
-// Domain, alias, target: a mailbox of the domain by name, or any mailbox by its address.
+// Domain, alias, target: a mailbox of the domain by name, or any mailbox by its address. The
+// server looks the domain and the target up in its TAB file: either missing is a record not found.
 Reply aliasAdd(Session& session, const Request& request) {
     if (fieldCount(request) != 4) return known(session, Known::BadSyntax);
     const QString alias = field(request, 2);
     const QString target = field(request, 3);
     AccountData& data = session.state().accounts;
     FakeDomain* d = data.domain(field(request, 1));
-    if (!d) return known(session, Known::DomainNotFound);
+    if (!d) return known(session, Known::RecordNotFound);
     if (!validAliasName(alias)) return known(session, Known::BadName);
     for (const FakeAlias& a : d->aliases)
         if (same(a.alias, alias)) return known(session, Known::AliasExists);
     const qsizetype at = target.indexOf(QLatin1Char('@'));
     if (at < 0) {
-        if (!d->mailbox(target)) return known(session, Known::UserNotFound);
+        if (!d->mailbox(target)) return known(session, Known::RecordNotFound);
     } else {
         if (!validAddress(target)) return known(session, Known::BadEmailAddress);
-        if (!data.mailbox(target.mid(at + 1), target.left(at))) return known(session, Known::UserNotFound);
+        if (!data.mailbox(target.mid(at + 1), target.left(at))) return known(session, Known::RecordNotFound);
     }
     d->aliases.append({alias, target});
     return ok();
 }
 
+// An alias that is not there is not found, in a domain the server does not have as well.
 Reply aliasDel(Session& session, const Request& request) {
     if (fieldCount(request) != 3) return known(session, Known::BadSyntax);
     FakeDomain* d = session.state().accounts.domain(field(request, 1));
-    if (!d) return known(session, Known::DomainNotFound);
+    if (!d) return known(session, Known::AliasNotFound);
     const QString alias = field(request, 2);
     if (d->aliases.removeIf([&](const FakeAlias& a) { return same(a.alias, alias); }) == 0)
         return known(session, Known::AliasNotFound);
@@ -179,7 +178,7 @@ Reply aliasDel(Session& session, const Request& request) {
 
 Reply mlUserList(Session& session, const Request& request) {
     if (fieldCount(request) != 3) return known(session, Known::BadSyntax);
-    auto found = mailingListOf(session, request, kMemberListMissing);
+    auto found = mailingListOf(session, request, kMembersMissing);
     if (auto* r = std::get_if<Reply>(&found)) return *r;
     QList<QByteArray> lines;
     for (const FakeListMember& member : std::get<FakeMailbox*>(found)->members)
@@ -194,7 +193,7 @@ Reply mlUserAdd(Session& session, const Request& request) {
     if (n < 4 || n > 5) return known(session, Known::BadSyntax);
     const QString address = field(request, 3);
     const QString permissions = n == 5 ? field(request, 4) : QStringLiteral("RW");
-    auto found = mailingListOf(session, request, kMemberChangeMissing);
+    auto found = mailingListOf(session, request, kMembersMissing);
     if (auto* r = std::get_if<Reply>(&found)) return *r;
     if (!validAddress(address)) return known(session, Known::BadEmailAddress);
     QList<FakeListMember>& members = std::get<FakeMailbox*>(found)->members;
@@ -206,7 +205,7 @@ Reply mlUserAdd(Session& session, const Request& request) {
 
 Reply mlUserDel(Session& session, const Request& request) {
     if (fieldCount(request) != 4) return known(session, Known::BadSyntax);
-    auto found = mailingListOf(session, request, kMemberChangeMissing);
+    auto found = mailingListOf(session, request, kMembersMissing);
     if (auto* r = std::get_if<Reply>(&found)) return *r;
     const QString address = field(request, 3);
     if (std::get<FakeMailbox*>(found)->members.removeIf(

@@ -40,6 +40,7 @@ const Row rows[] = {
     {Known::BadTagAddress, " Bad tag ( From: , etc ... ) address", 132, 132, 132},
     {Known::RelativePathSyntax, " Error in relative path syntax", 214, 214, 214},
     {Known::CannotMoveFile, " Unable to move file", 164, 164, 164},
+    {Known::NotACustomDomain, " Not a custom domain", 120, 120, 120},
 };
 
 } // namespace

@@ -34,9 +34,10 @@ enum class Known {
     NotAMailingList, // a mailing-list command on a plain mailbox
     DomainAliasNotFound,
     BadTagAddress, // a name the server cannot take as an address, such as an empty one
-    // The next two are known from a 1.27 server only; the older editions are given its numbers.
+    // The next three are known from a 1.27 server only; the older editions are given its numbers.
     RelativePathSyntax, // a file path that climbs out of the root ("..")
     CannotMoveFile,     // FROZSUBMIT of a frozen message that is not there
+    NotACustomDomain,   // CUSTDOMGET of a custom domain that is not there
 };
 
 // 123 for "1.23", 125 for "1.25a"; unreadable editions count as the newest.

@@ -275,14 +275,19 @@ TEST_F(ServerBehaviourTest, EachCaseAnswersAsARealServerDoes) {
     server.setGated(false);
 }
 
-// An account that is not there, in a domain the server handles and in one it does not, as real
-// servers of 1.26 and 1.27 answer it: most commands look the account up in the server's TAB file.
+// An account, alias, link or custom domain that is not there, in a domain the server handles and
+// in one it does not, as real servers of 1.26 and 1.27 answer it: most commands look the account
+// up in the server's TAB file, some ask for the domain first.
 TEST_F(ServerBehaviourTest, AMissingAccountOrDomainIsAnsweredAsARealServerDoes) {
     const QByteArray recordNotFound = "-00157 Record not found in TAB file\r\n";
     const QByteArray domainNotHandled = "-00059 POP3 domain not handled\r\n";
+    const QByteArray aliasNotFound = "-00028 Alias not found\r\n";
+    const QByteArray linkNotFound = "-00046 POP3 link not found\r\n";
     server.withState([](ServerState& s) {
         s.accounts.addMailbox("a.com", "joe", "pw");
         s.accounts.pop3Links.append({"a.com", "joe", "pop.b.org", "bob", "pw1", "CLR", true});
+        s.accounts.domain("a.com")->aliases.append(FakeAlias{"info", "joe"});
+        s.objects.customDomains = {{"shop.example", "\"smtp\"\n"}};
     });
     const struct {
         const char* name;
@@ -304,6 +309,24 @@ TEST_F(ServerBehaviourTest, AMissingAccountOrDomainIsAnsweredAsARealServerDoes) 
          {domainNotHandled}},
         {"members there", "MLUSERLIST\tnowhere.com\tjoe\r\n", {domainNotHandled}},
         {"statistics there, a record not found", "USERSTAT\tnowhere.com\tjoe\r\n", {recordNotFound}},
+        {"a member added there", "MLUSERADD\tnowhere.com\tjoe\tx@b.org\tRW\r\n", {domainNotHandled}},
+        {"a member removed there", "MLUSERDEL\tnowhere.com\tjoe\tx@b.org\r\n", {domainNotHandled}},
+        {"a password there", "USERPASSWD\tnowhere.com\tjoe\tpw\r\n", {domainNotHandled}},
+        {"custom actions of a missing mailbox", "USERGETMPROC\ta.com\tgone\r\n", {recordNotFound}},
+        {"custom actions stored for it", "USERSETMPROC\ta.com\tgone\r\n", {recordNotFound}},
+        {"custom actions there", "USERGETMPROC\tnowhere.com\tjoe\r\n", {domainNotHandled}},
+        {"custom actions stored there", "USERSETMPROC\tnowhere.com\tjoe\r\n", {domainNotHandled}},
+        {"the aliases of a missing domain, an empty list",
+         "ALIASLIST\tnowhere.com\t*\t*\r\n",
+         {"+00100 OK\r\n", ".\r\n"}},
+        {"an alias of a missing mailbox", "ALIASADD\ta.com\tsales\tgone\r\n", {recordNotFound}},
+        {"an alias of a missing address", "ALIASADD\ta.com\tsales\tgone@a.com\r\n", {recordNotFound}},
+        {"an alias in a missing domain", "ALIASADD\tnowhere.com\tsales\tjoe\r\n", {recordNotFound}},
+        {"a missing alias removed", "ALIASDEL\ta.com\tsales\r\n", {aliasNotFound}},
+        {"an alias of a missing domain removed", "ALIASDEL\tnowhere.com\tinfo\r\n", {aliasNotFound}},
+        {"a missing link removed", "POPLNKDEL\ta.com\tjoe\tpop.b.org\tann\r\n", {linkNotFound}},
+        {"a missing link switched off", "POPLNKENABLE\t0\ta.com\tjoe\tpop.b.org\tann\r\n", {linkNotFound}},
+        {"a missing custom domain", "CUSTDOMGET\tgone.example\r\n", {"-00120 Not a custom domain\r\n"}},
     };
     server.setGated(true);
     for (const auto& step : steps) {
@@ -312,10 +335,14 @@ TEST_F(ServerBehaviourTest, AMissingAccountOrDomainIsAnsweredAsARealServerDoes) 
         EXPECT_EQ(packets(step.send), step.reply);
     }
     server.setGated(false);
-    // Nothing was made on the way.
+    // Nothing was made or removed on the way.
     server.withState([](ServerState& s) {
         EXPECT_EQ(s.accounts.domains.size(), 1);
         EXPECT_EQ(s.accounts.domain("a.com")->mailboxes.size(), 1);
+        EXPECT_EQ(s.accounts.domain("a.com")->aliases.size(), 1);
+        EXPECT_EQ(s.accounts.pop3Links.size(), 1);
+        EXPECT_TRUE(s.accounts.pop3Links.first().enabled);
+        EXPECT_EQ(s.objects.customDomains.size(), 1);
     });
 }
 

@@ -230,7 +230,7 @@ Reply custDomList(Session& session, const Request& request) {
 Reply custDomGet(Session& session, const Request& request) {
     if (request.fields.size() != 2) return known(session, Known::BadSyntax);
     const FakeCustomDomain* d = session.state().objects.customDomain(fieldText(request, 1));
-    if (!d) return known(session, Known::DomainNotFound);
+    if (!d) return known(session, Known::NotACustomDomain);
     return listed(dataReply(d->mailProc));
 }
 

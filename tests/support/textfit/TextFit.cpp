@@ -118,8 +118,17 @@ void checkTabBar(QList<CutText>& out, const QTabBar* bar) {
     }
 }
 
+// A list whose columns run past its edge is read by scrolling sideways, so a section is judged
+// by its own width; but a list whose last column alone runs past its edge, shown in part, was laid
+// out narrower than its columns: that header has only the room the list shows of it.
 void checkHeader(QList<CutText>& out, const QHeaderView* h) {
     if (!h->model() || h->orientation() != Qt::Horizontal) return;
+    int last = -1;
+    for (int visual = 0; visual < h->count(); ++visual) {
+        const int i = h->logicalIndex(visual);
+        if (!h->isSectionHidden(i) && h->sectionSize(i) > 0) last = i;
+    }
+    const QRect shown = h->viewport()->rect();
     for (int i = 0; i < h->count(); ++i) {
         if (h->isSectionHidden(i) || h->sectionSize(i) <= 0) continue;
         const QString text = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -132,8 +141,12 @@ void checkHeader(QList<CutText>& out, const QHeaderView* h) {
         if (h->isSortIndicatorShown() && h->sortIndicatorSection() == i)
             opt.sortIndicator = h->sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
                                                                               : QStyleOptionHeader::SortUp;
-        const int room = h->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, h).width();
-        add(out, h, text, h->fontMetrics().horizontalAdvance(text), room);
+        QRect label = h->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, h);
+        if (i == last) {
+            const QRect placed = label.translated(h->sectionViewportPosition(i), 0);
+            if (placed.intersects(shown) && !shown.contains(placed)) label = placed.intersected(shown);
+        }
+        add(out, h, text, h->fontMetrics().horizontalAdvance(text), label.width());
     }
 }
 

@@ -7,7 +7,9 @@ class QWidget;
 
 // Finds the texts a window shows cut: a label, button, check box, radio button, group box, tab,
 // list header section, visible list cell or combo box entry whose text is wider (or, for a
-// label, taller) than the room its widget gives it. Only widgets on show are looked at. A list
+// label, taller) than the room its widget gives it (the last header of a list that runs past the
+// list's edge only by that column has the room the list shows of it). Only widgets on show are
+// looked at. A list
 // cell may be shortened where the list keeps its other columns in view: its tip is then its
 // whole text and its column has all the room the view gives it.
 namespace twtest {
