@@ -4,6 +4,7 @@
 #include "console/foundation/CustomActionList.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/ServerFileCheck.h"
 
 #include "UnnamedCustomDomain.h"
 #include "console/foundation/modGeneral.h"
@@ -143,8 +144,25 @@ bool fCustDomain_Info::LoadActions() {
         warn(QStringLiteral("Could not retrieve custom domain."));
         return false;
     }
-    actions_->SetStoredLines(CustomActionCodec::StoredLines(item->MailProc()));
+    loaded_ = item->MailProc();
+    actions_->SetStoredLines(CustomActionCodec::StoredLines(loaded_));
     return true;
+}
+
+bool fCustDomain_Info::MayOverwrite() {
+    const auto commands = modStartup::ServerOperations;
+    const platform::ui::FormGuard guard(this);
+    const ServerFileCheck::Verdict verdict = ServerFileCheck::BeforeWrite({ServerFileCheck::ThroughObject(
+        QStringLiteral("The custom domain ") + txtCustDomain_->text(), loaded_,
+        [&] { return commands->CustDomGet(Tag_); },
+        [&]() -> ServerFileCheck::Content {
+            const auto item = heldItem(Tag_);
+            if (!item) return std::nullopt;
+            return item->MailProc();
+        })});
+    if (!guard) return false;
+    if (verdict == ServerFileCheck::Verdict::Lost) CloseAsCancelled(); // the console has disconnected
+    return verdict == ServerFileCheck::Verdict::Write;
 }
 
 bool fCustDomain_Info::CheckName() {
@@ -199,6 +217,7 @@ void fCustDomain_Info::cmdOk_Click() {
                     QStringLiteral("sure you want to proceed?"),
                 platform::ui::Buttons::YesNo, platform::ui::Icon::None) != platform::ui::Answer::Yes)
             return;
+        if (!MayOverwrite() || !guard) return;
         failure = QStringLiteral("Could not delete custom domain.");
         if (heldItem(Tag_)) {
             QString name = Tag_;
@@ -215,6 +234,7 @@ void fCustDomain_Info::cmdOk_Click() {
         // made on the server since.
         result = 0;
     } else {
+        if (!MayOverwrite() || !guard) return;
         failure = QStringLiteral("Could not save custom domain.");
         if (const auto item = heldItem(Tag_)) {
             item->MailProc(actions_->Text());

@@ -34,6 +34,10 @@ public:
 
 private:
     bool CheckName();
+    // Reads the custom domain again before it is saved or deleted: true when it is as it was
+    // loaded or the administrator chose to overwrite it. Otherwise nothing may be sent: the dialog
+    // stays open, or it has closed on a lost connection.
+    bool MayOverwrite();
     void cmdOk_Click();
     void warn(const QString& text);
 
@@ -44,6 +48,7 @@ private:
     QPushButton* cmdOk_;
     QPushButton* cmdCancel_;
     QString Tag_;
+    QString loaded_; // the custom domain's text as the rows were loaded from it
     bool updateMode_ = false;
     bool lost_ = false; // the connection went while the window loaded
 };

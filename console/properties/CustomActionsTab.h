@@ -19,7 +19,9 @@ public:
     QPushButton* DefaultButton() const override;
 
     // Writes the rows' lines, in list order, as the account's file when they differ from what
-    // it holds: 0 (also when there was nothing to write), 1 or 3.
+    // it holds: 0 (also when there was nothing to write), 1 or 3. The file is read again first;
+    // when it changed on the server since it was loaded, it is written only when the
+    // administrator confirms (1 without a write when not).
     int Save();
 
     CustomActionList* actions() const { return actions_; }
@@ -27,4 +29,5 @@ public:
 private:
     QString loadFailedText_;
     CustomActionList* actions_;
+    QString loaded_; // the file's text as the rows were loaded from it
 };
