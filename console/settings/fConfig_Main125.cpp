@@ -263,7 +263,8 @@ void fConfig_Main125::pConfigLoad(const QString& tag) {
     }
     platform::ui::FormGuard guard(this);
     const SettingsFileHandlers& handlers = SettingsFiles::Handlers(name);
-    SettingsIo io;
+    SettingsIo::Reads reads;
+    SettingsIo io(&reads);
     ReadState result;
     {
         InputBlock block(*this);
@@ -275,6 +276,7 @@ void fConfig_Main125::pConfigLoad(const QString& tag) {
     FileState& state = files_[name];
     // A file that was not there stays so when looking again fails.
     if (!(result == ReadState::NotRead && state.state == ReadState::Absent)) state.state = result;
+    if (result != ReadState::NotRead) state.reads = std::move(reads);
     ShowReadState(name);
 }
 
@@ -328,7 +330,7 @@ bool fConfig_Main125::pConfigValidate() {
     return true;
 }
 
-QStringList fConfig_Main125::pConfigUpdate() {
+QStringList fConfig_Main125::pConfigUpdate(QStringList* declined) {
     QStringList unsaved;
     platform::ui::FormGuard guard(this);
     SettingsIo io;
@@ -337,12 +339,21 @@ QStringList fConfig_Main125::pConfigUpdate() {
         FileState& file = files_[tag];
         // A file that was never read is never written: the server's file would be lost.
         if (!file.modified || file.state == ReadState::NotRead) continue;
-        if (io.lost() || !Save(tag, io)) {
+        // Another administrator may have changed the file since it was read: read it again first.
+        const SettingsIo::Outcome check = io.lost() ? SettingsIo::Outcome::Lost : io.Recheck(file.reads);
+        if (!guard) return unsaved << tag;
+        bool saved = false;
+        if (check == SettingsIo::Outcome::Done) {
+            io.setReads(&file.reads);
+            saved = Save(tag, io);
+            io.setReads(nullptr);
+        }
+        if (!guard) return saved ? unsaved : unsaved << tag;
+        if (!saved) {
             unsaved << tag;
-            if (!guard) return unsaved;
+            if (check == SettingsIo::Outcome::Declined && declined) *declined << tag;
             continue;
         }
-        if (!guard) return unsaved;
         file.modified = false;
         file.state = ReadState::Loaded;
     }
@@ -468,12 +479,17 @@ void fConfig_Main125::cmdOk_Click() {
     }
     if (!pConfigValidate()) return;
     platform::ui::FormGuard guard(this);
-    const QStringList unsaved = pConfigUpdate();
+    QStringList declined;
+    QStringList unsaved = pConfigUpdate(&declined);
     if (!guard) return;
     if (unsaved.isEmpty() || modStartup::IdleStatusText == QLatin1String("Not Connected.")) {
         CloseForm();
         return;
     }
+    // The files the administrator chose to leave as the server has them keep their changes here
+    // without a further word.
+    unsaved.removeIf([&](const QString& tag) { return declined.contains(tag); });
+    if (unsaved.isEmpty()) return;
     platform::ui::msgBox(QStringLiteral("These files could not be saved on the server:\r\n\r\n") +
                              unsaved.join(QStringLiteral("\r\n")) +
                              QStringLiteral("\r\n\r\nYour changes to them are kept. Press OK to try again, "
