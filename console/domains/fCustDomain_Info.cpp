@@ -5,6 +5,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/PartialSave.h"
+#include "console/foundation/ServerFileCheck.h"
 
 #include "UnnamedCustomDomain.h"
 #include "console/foundation/modGeneral.h"
@@ -152,7 +153,8 @@ bool fCustDomain_Info::LoadActions() {
         warn(QStringLiteral("Could not retrieve custom domain."));
         return false;
     }
-    actions_->SetStoredLines(CustomActionCodec::StoredLines(item->MailProc()));
+    loaded_ = item->MailProc();
+    actions_->SetStoredLines(CustomActionCodec::StoredLines(loaded_));
     return true;
 }
 
@@ -170,6 +172,22 @@ bool fCustDomain_Info::StillOnServer(bool tell) {
     gone_ = true;
     if (tell) warn(QStringLiteral("The custom domain no longer exists on the server."));
     return false;
+}
+
+bool fCustDomain_Info::MayOverwrite() {
+    const auto commands = modStartup::ServerOperations;
+    const platform::ui::FormGuard guard(this);
+    const ServerFileCheck::Verdict verdict = ServerFileCheck::BeforeWrite({ServerFileCheck::ThroughObject(
+        QStringLiteral("The custom domain ") + txtCustDomain_->text(), loaded_,
+        [&] { return commands->CustDomGet(Tag_); },
+        [&]() -> ServerFileCheck::Content {
+            const auto item = heldItem(Tag_);
+            if (!item) return std::nullopt;
+            return item->MailProc();
+        })});
+    if (!guard) return false;
+    if (verdict == ServerFileCheck::Verdict::Lost) CloseAsCancelled(); // the console has disconnected
+    return verdict == ServerFileCheck::Verdict::Write;
 }
 
 bool fCustDomain_Info::CheckName() {
@@ -229,6 +247,11 @@ void fCustDomain_Info::cmdOk_Click() {
                     QStringLiteral("sure you want to proceed?"),
                 platform::ui::Buttons::YesNo, platform::ui::Icon::None) != platform::ui::Answer::Yes)
             return;
+        save.Plan(change);
+        if (!MayOverwrite() || !guard) {
+            if (!guard) save.Report(3); // lost before it was sent
+            return;
+        }
         failure = QStringLiteral("Could not delete custom domain.");
         if (heldItem(Tag_)) {
             QString name = Tag_;
@@ -245,6 +268,11 @@ void fCustDomain_Info::cmdOk_Click() {
         // made on the server since.
         result = 0;
     } else {
+        save.Plan(change);
+        if (!MayOverwrite() || !guard) {
+            if (!guard) save.Report(3); // lost before it was sent
+            return;
+        }
         failure = QStringLiteral("Could not save custom domain.");
         if (const auto item = heldItem(Tag_)) {
             item->MailProc(actions_->Text());

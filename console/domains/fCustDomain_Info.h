@@ -42,6 +42,10 @@ private:
     // whether the server still has this one. `tell` says so to the administrator when it is
     // gone. A lost connection closes the dialog.
     bool StillOnServer(bool tell);
+    // Reads the custom domain again before it is saved or deleted: true when it is as it was
+    // loaded or the administrator chose to overwrite it. Otherwise nothing may be sent: the dialog
+    // stays open, or it has closed on a lost connection.
+    bool MayOverwrite();
     void cmdOk_Click();
     void warn(const QString& text);
 
@@ -52,6 +56,7 @@ private:
     QPushButton* cmdOk_;
     QPushButton* cmdCancel_;
     QString Tag_;
+    QString loaded_; // the custom domain's text as the rows were loaded from it
     bool updateMode_ = false;
     bool lost_ = false; // the connection went while the window loaded
     bool gone_ = false;

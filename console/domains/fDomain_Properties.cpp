@@ -7,6 +7,7 @@
 #include "console/foundation/ListEditorTab.h"
 #include "console/foundation/PartialSave.h"
 #include "console/foundation/RowMenu.h"
+#include "console/foundation/ServerFileCheck.h"
 
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
@@ -312,17 +313,13 @@ bool fDomain_Properties::LoadActions() {
     const auto commands = modStartup::ServerOperations;
     if (!commands) return false;
     const platform::ui::FormGuard guard(this);
-    bool exists = false;
-    int result = UntilFinal([&] { return commands->FileExists(kFileName, ActionsPath(), exists); });
+    ServerFileCheck::Content content;
+    const int result = ServerFileCheck::ReadFile(*commands, kFileName, ActionsPath(), content);
     if (!guard || !Proceed(result)) return false;
-    QString text;
-    if (exists) {
-        result = UntilFinal([&] { return commands->FileRead(kFileName, ActionsPath(), text); });
-        if (!guard || !Proceed(result)) return false;
-    }
     // Only a load that worked replaces the rows: a failed one must not leave an empty list
     // that Close would write over the file.
-    actions_->SetStoredLines(CustomActionCodec::Lines(text));
+    actions_->SetStoredLines(CustomActionCodec::Lines(content.value_or(QString())));
+    actionsLoaded_ = content;
     return true;
 }
 
@@ -338,21 +335,48 @@ bool fDomain_Properties::StoreActions() {
     PartialSave save;
     const QString change = QStringLiteral("Custom Actions");
     save.Plan(change);
-    int result = 0;
-    if (actions_->count() == 0) {
-        bool exists = false;
-        result = UntilFinal([&] { return commands->FileExists(kFileName, ActionsPath(), exists); });
-        if (result == 0 && exists)
-            result = UntilFinal([&] { return commands->FileDelete(kFileName, ActionsPath()); });
-    } else {
-        const QString text = CustomActionCodec::Text(lines);
-        result = UntilFinal([&] { return commands->FileWrite(kFileName, ActionsPath(), text); });
+    // The file as it is now: another administrator may have changed it since it was loaded.
+    ServerFileCheck::Content now;
+    const ServerFileCheck::Verdict verdict = ServerFileCheck::BeforeWrite(
+        {{QStringLiteral("The file ") + kFileName + QStringLiteral(" of the domain ") +
+              modGeneral::FromListKey(domain_),
+          actionsLoaded_, [&](ServerFileCheck::Content& content) {
+              const int result = ServerFileCheck::ReadFile(*commands, kFileName, ActionsPath(), content);
+              now = content;
+              return result;
+          }}});
+    if (!guard || verdict == ServerFileCheck::Verdict::Lost) {
+        // Lost before the actions were sent: they are among the changes not saved.
+        save.Report(3);
+        return true;
+    }
+    int result = 1;
+    ServerFileCheck::Content stored;
+    switch (verdict) {
+    case ServerFileCheck::Verdict::Lost:
+        return true;
+    case ServerFileCheck::Verdict::Declined:
+        // Kept as the server has it; the rows stay for the administrator to look at again.
+        return false;
+    case ServerFileCheck::Verdict::Failed:
+        break;
+    case ServerFileCheck::Verdict::Write:
+        if (actions_->count() == 0) {
+            result = now ? UntilFinal([&] { return commands->FileDelete(kFileName, ActionsPath()); }) : 0;
+        } else {
+            stored = CustomActionCodec::Text(lines);
+            result = UntilFinal([&] { return commands->FileWrite(kFileName, ActionsPath(), *stored); });
+        }
+        break;
     }
     save.Sent(change, result);
     if (result == 0 && !guard) result = 3;
     save.Report(result == 3 ? 3 : 0);
     if (!guard) return true;
-    if (result == 0) actions_->MarkStored(lines);
+    if (result == 0) {
+        actions_->MarkStored(lines);
+        actionsLoaded_ = stored;
+    }
     if (result != 1) return true;
     // The failure has been shown; the window stays unless the administrator gives the changes up.
     return platform::ui::msgBox(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/foundation/ServerFileCheck.h"
 #include "platform/ui/Form.h"
 
 #include <QTimer>
@@ -65,7 +66,8 @@ private:
     QString ActionsPath() const;
     bool RemoveDomainAlias(const QString& aliasKey);
     bool AddAliasRow(QString alias);
-    // Stores the custom actions when they differ from what the server holds; true when the
+    // Stores the custom actions when they differ from what the server holds, after reading the
+    // file again and, when it changed on the server since it was loaded, asking; true when the
     // window may close.
     bool StoreActions();
     void TabSwitch();
@@ -85,5 +87,6 @@ private:
     std::unique_ptr<RowMenu> mnuDomAlias_;
     QTimer tmrXPTheme_;
     QString domain_;
+    ServerFileCheck::Content actionsLoaded_; // the file as the custom actions were loaded from it
     bool lost_ = false; // the connection went during a call: the window closes, nothing more is sent
 };

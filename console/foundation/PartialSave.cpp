@@ -23,6 +23,12 @@ int PartialSave::Sent(const QString& change, int result) {
     return result;
 }
 
+int PartialSave::Kept(const QString& change) {
+    Sent(change, 1);
+    kept_ = true;
+    return 1;
+}
+
 QStringList PartialSave::InState(State state) const {
     QStringList names;
     for (const auto& [name, s] : changes_)
@@ -49,8 +55,9 @@ QString PartialSave::Message(int result) const {
                    : QStringLiteral("The connection to the server was lost before all changes had been "
                                     "sent.");
     } else {
-        // A refusal of the first change was reported by itself, and nothing else was sent.
-        if (saved.isEmpty()) return {};
+        // A refusal of the first change was reported by itself, and nothing else was sent; a
+        // change kept back was the administrator's own choice.
+        if (saved.isEmpty() || kept_) return {};
         text = QStringLiteral("The server refused a change, so not all changes were saved.");
     }
     const auto line = [&text](const QString& caption, const QStringList& names) {

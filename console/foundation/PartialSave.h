@@ -20,6 +20,10 @@ public:
     // administrator was told; 3 the connection went during the call, or the wait was cancelled)
     // and returns it. A change not planned is planned now.
     int Sent(const QString& change, int result);
+    // Records that `change` was kept from the server before it was sent: the administrator chose
+    // not to overwrite what the server holds, or it could not be checked, and was told so. It
+    // counts as not saved, the save stops there (returns 1) and needs no further word.
+    int Kept(const QString& change);
 
     // The message for a save that ended with `result`: empty when it did not stop partway (0,
     // nothing planned, or a refusal of the first change, which the refusal itself reported).
@@ -38,4 +42,5 @@ private:
 
     QList<std::pair<QString, State>> changes_;
     bool cancelled_ = false; // the wait of the last call was ended by the administrator
+    bool kept_ = false;      // the save stopped at a change the administrator kept back
 };

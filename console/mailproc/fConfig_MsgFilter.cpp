@@ -6,6 +6,7 @@
 #include "console/foundation/FilterLine.h"
 #include "console/foundation/IFilterLineEditor.h"
 #include "console/foundation/OrderedList.h"
+#include "console/foundation/ServerFileCheck.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/ListView.h"
@@ -137,14 +138,12 @@ bool fConfig_MsgFilter::pLoadFilterFile(const QString& FileName) {
     const auto commands = modStartup::ServerOperations;
     if (!commands) return false;
     const platform::ui::FormGuard guard(this);
-    bool exists = false;
-    int result = UntilFinal([&] { return commands->FileExists(FileName, kReadFolder, exists); });
+    ServerFileCheck::Content content;
+    const int result = ServerFileCheck::ReadFile(*commands, FileName, kReadFolder, content);
     if (!guard || result != 0) return false;
-    if (!exists) return true; // a filter whose file is gone opens empty
-    QString text;
-    result = UntilFinal([&] { return commands->FileRead(FileName, kReadFolder, text); });
-    if (!guard || result != 0) return false;
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    loaded_ = content;
+    if (!content) return true; // a filter whose file is gone opens empty
+    const QStringList lines = content->split(QStringLiteral("\r\n"));
     for (const QString& line : lines) {
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
         SetRow(filters_->NextKey(), line, FilterLine::Present(line).command);
@@ -241,6 +240,16 @@ void fConfig_MsgFilter::cmdUpdate_Click() {
             txtFilterName_->end(false);
             return;
         }
+    } else {
+        // The filter's file may have been changed on the server since it was read here.
+        const ServerFileCheck::Verdict verdict = ServerFileCheck::BeforeWrite(
+            {{QStringLiteral("The message filter file ") + fileName, loaded_,
+              [&](ServerFileCheck::Content& content) {
+                  return ServerFileCheck::ReadFile(*commands, fileName, kReadFolder, content);
+              }}});
+        if (!guard) return;
+        if (verdict == ServerFileCheck::Verdict::Lost) lost_ = true;
+        if (verdict != ServerFileCheck::Verdict::Write) return;
     }
     QString text;
     for (int i = 0; i < lvFilters()->count(); ++i)

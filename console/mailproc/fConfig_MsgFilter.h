@@ -2,6 +2,7 @@
 
 #include "console/foundation/EntryDialog.h"
 #include "console/foundation/IMessageFilterEditor.h"
+#include "console/foundation/ServerFileCheck.h"
 
 #include <QString>
 
@@ -61,5 +62,6 @@ private:
     OrderedList* filters_;
     QPushButton* cmdUpdate_;
     QPushButton* cmdCancel_;
+    ServerFileCheck::Content loaded_; // the filter's file as it was read (nothing: there was none)
     bool lost_ = false;
 };

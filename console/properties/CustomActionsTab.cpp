@@ -5,6 +5,7 @@
 #include "console/foundation/CustomActionList.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PartialSave.h"
+#include "console/foundation/ServerFileCheck.h"
 #include "console/foundation/modGeneral.h"
 #include "platform/comctl/ColumnHeader.h"
 #include "platform/comctl/ListView.h"
@@ -55,7 +56,8 @@ bool CustomActionsTab::Load() {
         return false;
     }
     // Each line of the text ends with CR LF.
-    actions_->SetStoredLines(CustomActionCodec::Lines(user->MailProc()));
+    loaded_ = user->MailProc();
+    actions_->SetStoredLines(CustomActionCodec::Lines(loaded_));
     return true;
 }
 
@@ -76,12 +78,38 @@ int CustomActionsTab::Save(PartialSave& save) {
     // An unchanged file is not written: it would put the lines read at opening back over a
     // change made on the server since.
     if (!actions_->Changed()) return Lost() ? 3 : 0;
+    const QString domain = Host().Domain();
+    const QString account = Host().Account();
+    const platform::ui::FormGuard guard(this);
+    // Another administrator may have changed the file since it was loaded: read it again first.
+    const ServerFileCheck::Verdict verdict = ServerFileCheck::BeforeWrite({ServerFileCheck::ThroughObject(
+        QStringLiteral("The file mailproc.tab of ") + modGeneral::FromListKey(account) + QLatin1Char('@') +
+            modGeneral::FromListKey(domain),
+        loaded_, [&] { return ServerCall([&](ICommands& c) { return c.MProcGet(domain, account, true); }); },
+        [&]() -> ServerFileCheck::Content {
+            const auto user = MailboxObjects::User(domain, account);
+            if (!user) return std::nullopt;
+            return user->MailProc();
+        })});
+    if (!guard) return 3;
+    switch (verdict) {
+    case ServerFileCheck::Verdict::Write:
+        break;
+    case ServerFileCheck::Verdict::Lost:
+        // Not sent: the record names the actions among the changes not saved.
+        return 3;
+    case ServerFileCheck::Verdict::Declined:
+    case ServerFileCheck::Verdict::Failed:
+        // Nothing is written; the window stays open with the rows.
+        return save.Kept(ChangeName());
+    }
     const QStringList lines = actions_->Lines();
     const QString text = CustomActionCodec::Text(lines);
-    const int result = save.Sent(ChangeName(), ServerCall([&](ICommands& c) {
-                                     return c.MProcSave(Host().Domain(), Host().Account(), text);
-                                 }));
+    const int result = save.Sent(ChangeName(), ServerCall([&](ICommands& c) { return c.MProcSave(domain, account, text); }));
     // A second OK after a later failure does not write them again.
-    if (result == 0) actions_->MarkStored(lines);
+    if (result == 0) {
+        actions_->MarkStored(lines);
+        loaded_ = text;
+    }
     return result;
 }

@@ -22,7 +22,9 @@ public:
     // The change Save is to send, when the rows differ from what the file holds.
     void PlanSave(PartialSave& save) const;
     // Writes the rows' lines, in list order, as the account's file when they differ from what
-    // it holds, recorded in `save`: 0 (also when there was nothing to write), 1 or 3.
+    // it holds, recorded in `save`: 0 (also when there was nothing to write), 1 or 3. The file is
+    // read again first; when it changed on the server since it was loaded, it is written only when
+    // the administrator confirms (1 without a write when not).
     int Save(PartialSave& save);
     // The same for a save of the actions alone.
     int Save();
@@ -34,4 +36,5 @@ private:
 
     QString loadFailedText_;
     CustomActionList* actions_;
+    QString loaded_; // the file's text as the rows were loaded from it
 };

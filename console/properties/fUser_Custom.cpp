@@ -5,6 +5,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/PartialSave.h"
+#include "console/foundation/ServerFileCheck.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/NameComboBox.h"
@@ -191,8 +192,26 @@ bool fUser_Custom::LoadActions() {
     }
     const auto alias = result == 0 ? heldAlias(domain, Username_) : nullptr;
     if (!alias) return false;
-    actions_->SetStoredLines(CustomActionCodec::StoredLines(alias->MailProc()));
+    loaded_ = alias->MailProc();
+    actions_->SetStoredLines(CustomActionCodec::StoredLines(loaded_));
     return true;
+}
+
+bool fUser_Custom::MayOverwrite(const QString& domain, const QString& name) {
+    const auto commands = modStartup::ServerOperations;
+    const platform::ui::FormGuard guard(this);
+    const ServerFileCheck::Verdict verdict = ServerFileCheck::BeforeWrite({ServerFileCheck::ThroughObject(
+        QStringLiteral("The custom mailbox ") + modGeneral::FromListKey(name) + QLatin1Char('@') +
+            modGeneral::FromListKey(domain),
+        loaded_, [&] { return commands->CmdAliasGet(domain, name); },
+        [&]() -> ServerFileCheck::Content {
+            const auto alias = heldAlias(domain, name);
+            if (!alias) return std::nullopt;
+            return alias->MailProc();
+        })});
+    if (!guard) return false;
+    if (verdict == ServerFileCheck::Verdict::Lost) ConnectionLost(); // the console has disconnected
+    return verdict == ServerFileCheck::Verdict::Write;
 }
 
 void fUser_Custom::Reload() {
@@ -278,6 +297,11 @@ void fUser_Custom::cmdOk_Click() {
                     QStringLiteral("sure you want to proceed?"),
                 platform::ui::Buttons::YesNo, platform::ui::Icon::None) != platform::ui::Answer::Yes)
             return;
+        save.Plan(change);
+        if (!MayOverwrite(domain, name) || !guard) {
+            if (!guard) save.Report(3); // lost before it was sent
+            return;
+        }
         failure = QStringLiteral("Could not delete custom mailbox.");
         if (heldDomain(domain)) result = UntilFinal([&] { return commands->CmdAliasDelete(domain, name); });
     } else if (!updateMode_) {
@@ -289,6 +313,11 @@ void fUser_Custom::cmdOk_Click() {
         // made on the server since.
         result = 0;
     } else {
+        save.Plan(change);
+        if (!MayOverwrite(domain, name) || !guard) {
+            if (!guard) save.Report(3); // lost before it was sent
+            return;
+        }
         failure = QStringLiteral("Could not save custom mailbox.");
         if (const auto alias = heldAlias(domain, name)) {
             alias->MailProc(actions_->Text());

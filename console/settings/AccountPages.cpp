@@ -251,9 +251,11 @@ ReadState AccountPages::LoadAdministrators(SettingsIo& io) {
 
     // A level file that cannot be listed or read could hold the restriction of its account; the
     // page is not shown as if that account had none. The root always exists, so a listing that
-    // does not find it is a failure, never an empty list.
+    // does not find it is a failure, never an empty list. The listing is watched: a level file
+    // that another administrator adds meanwhile would be removed by the save.
     QList<cvcomm121::DirectoryList> files;
-    if (io.List(kLevelPattern, kRoot, files, false) != SettingsIo::Outcome::Done) return ReadState::NotRead;
+    if (io.List(kLevelPattern, kRoot, files, false, true) != SettingsIo::Outcome::Done)
+        return ReadState::NotRead;
     QHash<QString, QString> levels; // by lower-case account
     for (qsizetype i = 1; i < files.size(); ++i) {
         const QString account = AccountOfLevelFile(files[i].FileName);

@@ -18,7 +18,8 @@ enum class ReadState { NotRead, Absent, Loaded };
 // What the page areas give the editor for one of its files. A plain table file needs `read` and
 // `rows`; the editor does the server calls, keeps the lines the reader leaves and writes them
 // back. Files that are more than one table (the filters folder, the per-account level files) set
-// `load` and `save` and make their own calls through the editor's SettingsIo.
+// `load` and `save` and make their own calls through the editor's SettingsIo, which notes what
+// `load` read so that the editor can read it again before `save` (a listing only when it asks).
 struct SettingsFileHandlers {
     // Fills the pages from the file: Take each record that makes a row, Drop a duplicate; any
     // record left alone is kept in the file as it was.

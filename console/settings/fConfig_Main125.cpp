@@ -270,7 +270,8 @@ void fConfig_Main125::pConfigLoad(const QString& tag) {
     }
     platform::ui::FormGuard guard(this);
     const SettingsFileHandlers& handlers = SettingsFiles::Handlers(name);
-    SettingsIo io;
+    SettingsIo::Reads reads;
+    SettingsIo io(&reads);
     ReadState result;
     {
         InputBlock block(*this);
@@ -282,6 +283,7 @@ void fConfig_Main125::pConfigLoad(const QString& tag) {
     FileState& state = files_[name];
     // A file that was not there stays so when looking again fails.
     if (!(result == ReadState::NotRead && state.state == ReadState::Absent)) state.state = result;
+    if (result != ReadState::NotRead) state.reads = std::move(reads);
     ShowReadState(name);
 }
 
@@ -335,7 +337,7 @@ bool fConfig_Main125::pConfigValidate() {
     return true;
 }
 
-QStringList fConfig_Main125::pConfigUpdate(PartialSave* save) {
+QStringList fConfig_Main125::pConfigUpdate(PartialSave* save, QStringList* declined) {
     QStringList unsaved;
     platform::ui::FormGuard guard(this);
     SettingsIo io;
@@ -355,14 +357,24 @@ QStringList fConfig_Main125::pConfigUpdate(PartialSave* save) {
             unsaved << tag;
             continue;
         }
-        const bool saved = Save(tag, io);
-        if (save) save->Sent(ChangeNameOf(tag), saved ? 0 : io.lost() ? 3 : 1);
+        // Another administrator may have changed the file since it was read: read it again first.
+        const SettingsIo::Outcome check = io.Recheck(file.reads);
+        if (!guard) return unsaved << tag;
+        bool saved = false;
+        if (check == SettingsIo::Outcome::Done) {
+            io.setReads(&file.reads);
+            saved = Save(tag, io);
+            io.setReads(nullptr);
+            if (save) save->Sent(ChangeNameOf(tag), saved ? 0 : io.lost() ? 3 : 1);
+        } else if (save && check != SettingsIo::Outcome::Lost) {
+            save->Kept(ChangeNameOf(tag));
+        }
+        if (!guard) return saved ? unsaved : unsaved << tag;
         if (!saved) {
             unsaved << tag;
-            if (!guard) return unsaved;
+            if (check == SettingsIo::Outcome::Declined && declined) *declined << tag;
             continue;
         }
-        if (!guard) return unsaved;
         file.modified = false;
         file.state = ReadState::Loaded;
     }
@@ -490,13 +502,18 @@ void fConfig_Main125::cmdOk_Click() {
     platform::ui::FormGuard guard(this);
     // The record outlives the window, which a lost connection unloads.
     PartialSave save;
-    const QStringList unsaved = pConfigUpdate(&save);
+    QStringList declined;
+    QStringList unsaved = pConfigUpdate(&save, &declined);
     if (!save.Unknown().isEmpty() || !guard) save.Report(3);
     if (!guard) return;
     if (unsaved.isEmpty() || modStartup::IdleStatusText == QLatin1String("Not Connected.")) {
         CloseForm();
         return;
     }
+    // The files the administrator chose to leave as the server has them keep their changes here
+    // without a further word.
+    unsaved.removeIf([&](const QString& tag) { return declined.contains(tag); });
+    if (unsaved.isEmpty()) return;
     platform::ui::msgBox(QStringLiteral("These files could not be saved on the server:\r\n\r\n") +
                              unsaved.join(QStringLiteral("\r\n")) +
                              QStringLiteral("\r\n\r\nYour changes to them are kept. Press OK to try again, "

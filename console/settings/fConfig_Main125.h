@@ -4,6 +4,7 @@
 #include "ServerTable.h"
 #include "SettingsChecks.h"
 #include "SettingsFiles.h"
+#include "SettingsIo.h"
 #include "SettingsPages.h"
 #include "SettingsPart.h"
 #include "platform/ui/Form.h"
@@ -69,9 +70,11 @@ public:
     // its message).
     bool pConfigValidate();
     // Writes every changed file in save order and returns the tags that did not reach the
-    // server. A file that was saved is no longer marked changed; after a lost connection
-    // nothing more is sent. `save`, when given, records each file planned and what became of it.
-    QStringList pConfigUpdate(PartialSave* save = nullptr);
+    // server. Each is read again first: one changed on the server since it was read is written
+    // only when the administrator confirms, and one they keep is also put in `declined`. A file
+    // that was saved is no longer marked changed; after a lost connection nothing more is sent.
+    // `save`, when given, records each file planned and what became of it.
+    QStringList pConfigUpdate(PartialSave* save = nullptr, QStringList* declined = nullptr);
     // Selects the page's node, reads its file when that is still to be done and shows the page.
     void pShowPage(const QString& key);
     // Puts the node's path in front of the frame's caption: "Server - SMTP - Custom SMTP Users".
@@ -128,6 +131,7 @@ private:
         ReadState state = ReadState::NotRead;
         bool modified = false;
         ServerTable table;
+        SettingsIo::Reads reads; // what its reading took from the server, and its writes since
     };
     // The window is closed to input while the model talks to the server.
     class InputBlock;

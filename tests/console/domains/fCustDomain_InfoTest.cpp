@@ -196,7 +196,10 @@ TEST_F(fCustDomain_InfoTest, UpdateWritesOnlyChangedActionsKeepingUnknownLinesBy
         lines();
         w.cmdOk()->click();
     }));
-    EXPECT_EQ(lines().value(0), "\"CUSTDOMSET\"\t\"Shop.example\"");
+    // Read again before it is written.
+    const QStringList saved = lines();
+    EXPECT_EQ(saved.value(0), "\"CUSTDOMGET\"\t\"Shop.example\"");
+    EXPECT_EQ(saved.value(1), "\"CUSTDOMSET\"\t\"Shop.example\"");
     EXPECT_EQ(lastUpload(),
               "\"mailbox\"\r\n\"redirect\"\t\"a.example\"\r\n\"smtp\"\r\n\"Bounce\"\t\"x\"\r\n");
 }
@@ -302,5 +305,5 @@ TEST_F(fCustDomain_InfoTest, ALostConnectionOnOkClosesTheDialog) {
         w.cmdOk()->click();
         EXPECT_FALSE(w.isVisible());
     }));
-    EXPECT_EQ(lines(), QStringList{"\"CUSTDOMSET\"\t\"Shop.example\""});
+    EXPECT_EQ(lines(), (QStringList{"\"CUSTDOMGET\"\t\"Shop.example\"", "\"CUSTDOMSET\"\t\"Shop.example\""}));
 }

@@ -207,7 +207,8 @@ TEST_F(fCustDomain_ListTest, OpeningARowEditsItAndRebuildsWithoutAFetch) {
     });
     int code = platform::ui::vk::Return;
     emit view.lvCDomains()->keyDown(code, 0);
-    EXPECT_EQ(lines(), (QStringList{"\"CUSTDOMSET\"\t\"1abc.com\"", "."}));
+    // Read again before it is deleted.
+    EXPECT_EQ(lines(), (QStringList{"\"CUSTDOMGET\"\t\"1abc.com\"", "\"CUSTDOMSET\"\t\"1abc.com\"", "."}));
     EXPECT_FALSE(view.lvCDomains()->contains("{1abc.com}"));
     EXPECT_EQ(view.ListCount(), 2);
     EXPECT_FALSE(platform::ui::loadedForm("fCustDomain_Info"));

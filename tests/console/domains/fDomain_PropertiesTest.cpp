@@ -104,7 +104,8 @@ TEST_F(fDomain_PropertiesTest, OpensOnTheChosenTabWithAliasesAndActions) {
         w.actions()->MoveUp();
         sent();
     });
-    EXPECT_EQ(sent(), QStringList{kSet});
+    // Read again before it is written.
+    EXPECT_EQ(sent(), (QStringList{kList, kGet, kSet}));
     EXPECT_EQ(lastUpload(), "\"Redirect\"\t\"Joe@A.com\"\r\n\"smtp\"\r\n\"Bounce\"\t\"x\"\r\n");
     EXPECT_FALSE(window->isVisible());
 }
@@ -116,7 +117,7 @@ TEST_F(fDomain_PropertiesTest, TheFileGoesByTheDomainsOwnNameAndKeepsUnknownLine
         w.actions()->lvActions()->item(1)->setSelected(true);
         w.actions()->MoveUp();
     });
-    EXPECT_EQ(sent(), QStringList{kSet});
+    EXPECT_EQ(sent(), (QStringList{kList, kGet, kSet}));
     EXPECT_EQ(lastUpload(), "\"Bounce\"\t\"x\"\r\n\"external\"\t\"0\"\t\"5\"\t\"c:\\x\\\"\r\n");
 }
 
@@ -128,7 +129,7 @@ TEST_F(fDomain_PropertiesTest, AnEmptyListEmptiesTheFileAndWithoutOneNothingIsWr
         w.actions()->Delete();
         sent();
     });
-    EXPECT_EQ(sent(), (QStringList{kList, kSet}));
+    EXPECT_EQ(sent(), (QStringList{kList, kGet, kSet}));
     EXPECT_EQ(fileOnServer(kPath), "(missing)");
 
     // No file and no rows: nothing changed, so the close sends nothing.
@@ -183,7 +184,7 @@ TEST_F(fDomain_PropertiesTest, CloseWritesTheFileOnlyWhenTheActionsChanged) {
             EXPECT_EQ(State([](twtest::ServerState& s) { return int(s.uploads.size()); }), uploads);
             EXPECT_EQ(fileOnServer(kPath), c.file);
         } else {
-            EXPECT_EQ(sent(), QStringList{kSet});
+            EXPECT_EQ(sent(), (QStringList{kList, kGet, kSet}));
             EXPECT_EQ(lastUpload(), c.written);
         }
         platform::ui::unload(window);
@@ -359,6 +360,6 @@ TEST_F(fDomain_PropertiesTest, ALostConnectionClosesTheWindowAndSendsNothingMore
                                                "sent): Custom Actions.")));
     });
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(sent(), QStringList{kSet});
+    EXPECT_EQ(sent(), (QStringList{kList, kGet, kSet}));
     EXPECT_EQ(fileOnServer(kPath), "\"smtp\"\r\n\"mailbox\"\r\n");
 }

@@ -132,13 +132,40 @@ TEST_F(fConfig_MsgFilterTest, AnUpdateShowsOnlyTheLinesAndReplacesTheFileWithout
     EXPECT_TRUE(r.confirmed);
     EXPECT_EQ(r.fileName, "spam");
     EXPECT_EQ(r.description, "");
+    // Read at opening, read again before the write.
     EXPECT_EQ(SentCommands(),
               (QStringList{"\"FILELIST\"\t\"\\filters\"\t\"spam.tab\"", "CFGFILEGET\tfilters\\spam.tab",
+                           "\"FILELIST\"\t\"\\filters\"\t\"spam.tab\"", "CFGFILEGET\tfilters\\spam.tab",
                            "CFGFILESET\t/filters\\spam.tab"}));
     const auto stored = FileOf(QStringLiteral("filters\\spam.tab"));
     ASSERT_TRUE(stored);
     EXPECT_FALSE(stored->contains('#'));
     EXPECT_TRUE(stored->startsWith("\"c:\\bin\\spamc.exe\"\t\"1\"\t\"2\"\t\"3\""));
+}
+
+TEST_F(fConfig_MsgFilterTest, AnUpdateOverwritesAFileChangedMeanwhileOnlyWhenTheAdministratorSaysSo) {
+    PutFile(QStringLiteral("filters\\spam.tab"), kTwoLines);
+    const QByteArray theirs = kTwoLines + "\"c:\\bin\\new.exe\"\r\n";
+    const QStringList reread = {"\"FILELIST\"\t\"\\filters\"\t\"spam.tab\"", "CFGFILEGET\tfilters\\spam.tab"};
+    const char* const question =
+        "The message filter file spam.tab was changed on the server since it was opened.\r\n\r\nDo you want "
+        "to overwrite it with your changes?  No leaves it as it is on the server and keeps your changes "
+        "here.";
+    const Result r = Edit(QStringLiteral("spam.tab"), QStringLiteral("d"), [&](fConfig_MsgFilter& w) {
+        PutFile(QStringLiteral("filters\\spam.tab"), theirs);
+        SentCommands();
+        ui.message(text(question), Answer::No).buttons(uiseam::Buttons::YesNo);
+        w.cmdUpdate()->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(SentCommands(), reread);
+        EXPECT_EQ(FileOf(QStringLiteral("filters\\spam.tab")), theirs);
+        ui.message(text(question), Answer::Yes);
+        w.cmdUpdate()->click();
+    });
+    EXPECT_TRUE(r.confirmed);
+    EXPECT_EQ(SentCommands(), reread + QStringList{"CFGFILESET\t/filters\\spam.tab"});
+    // (The server keeps what it is sent with LF line ends.)
+    EXPECT_EQ(FileOf(QStringLiteral("filters\\spam.tab")), QByteArray(kTwoLines).replace("\r\n", "\n"));
 }
 
 TEST_F(fConfig_MsgFilterTest, AFileThatCannotBeReadOpensNoEditor) {
@@ -217,11 +244,15 @@ TEST_F(fConfig_MsgFilterTest, RemoveAsksAndAFailedWriteKeepsTheEditorOpen) {
         w.cmdUpdate()->click();
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(Rows(w), QStringList{"tag.exe||Never"});
-        EXPECT_EQ(SentCommands(), QStringList{"CFGFILESET\t/filters\\spam.tab"});
+        EXPECT_EQ(SentCommands(),
+                  (QStringList{"\"FILELIST\"\t\"\\filters\"\t\"spam.tab\"", "CFGFILEGET\tfilters\\spam.tab",
+                               "CFGFILESET\t/filters\\spam.tab"}));
         w.cmdUpdate()->click();
     });
     EXPECT_TRUE(r.confirmed);
-    EXPECT_EQ(SentCommands(), QStringList{"CFGFILESET\t/filters\\spam.tab"});
+    EXPECT_EQ(SentCommands(),
+              (QStringList{"\"FILELIST\"\t\"\\filters\"\t\"spam.tab\"", "CFGFILEGET\tfilters\\spam.tab",
+                           "CFGFILESET\t/filters\\spam.tab"}));
     const auto stored = FileOf(QStringLiteral("filters\\spam.tab"));
     ASSERT_TRUE(stored);
     EXPECT_FALSE(stored->contains("spamc"));

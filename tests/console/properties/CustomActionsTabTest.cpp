@@ -151,7 +151,8 @@ TEST_F(CustomActionsTabTest, EachLineIsARowInFileOrderAndOkWritesThemBackInPlace
     EXPECT_EQ(window.tab.Save(), 0);
     lines.removeAt(3);
     lines.swapItemsAt(lines.size() - 2, lines.size() - 1);
-    QList<QByteArray> upload{"CFGFILESET\t" + kFile.toLatin1()};
+    // (Read again first, as it is.)
+    QList<QByteArray> upload{"CFGFILEGET\t" + kFile.toLatin1(), "CFGFILESET\t" + kFile.toLatin1()};
     for (const QString& line : lines)
         upload << line.toLatin1();
     EXPECT_EQ(sent(), upload << ".");
@@ -288,6 +289,7 @@ TEST_F(CustomActionsTabTest, SaveWritesTheFileOnlyWhenTheRowsChanged) {
         std::function<void()> drive;
         QList<QByteArray> sent; // empty: nothing
     };
+    const QByteArray get = "CFGFILEGET\t" + kFile.toLatin1(); // read again before the write
     const QByteArray set = "CFGFILESET\t" + kFile.toLatin1();
     const Case cases[] = {
         {"no file, no rows", {}, [] {}, {}},
@@ -314,7 +316,7 @@ TEST_F(CustomActionsTabTest, SaveWritesTheFileOnlyWhenTheRowsChanged) {
              select({0});
              window.tab.actions()->MoveDown();
          },
-         {set, mailbox.toLatin1(), redirect.toLatin1(), "."}},
+         {get, set, mailbox.toLatin1(), redirect.toLatin1(), "."}},
         // The last row removed writes the file empty; nothing is deleted.
         {"emptied",
          {mailbox},
@@ -323,7 +325,7 @@ TEST_F(CustomActionsTabTest, SaveWritesTheFileOnlyWhenTheRowsChanged) {
              ui.message(testing::HasSubstr("Are you sure"), Answer::Yes);
              window.tab.actions()->Delete();
          },
-         {set, "."}},
+         {get, set, "."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

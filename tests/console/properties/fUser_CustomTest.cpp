@@ -181,7 +181,9 @@ TEST_F(fUser_CustomTest, NamesAndDomainsThatTouchADigitTravelInKeyForm) {
         w.actions()->New();
         w.cmdOk()->click();
     }));
+    // Read at opening, read again before the write.
     EXPECT_EQ(sent(), (QStringList{"CFGFILEGET\t\\cmdaliases\\1a.com\\7up.tab",
+                                   "CFGFILEGET\t\\cmdaliases\\1a.com\\7up.tab",
                                    "CFGFILESET\t\\cmdaliases\\1a.com\\7up.tab"}));
 }
 
@@ -250,7 +252,8 @@ TEST_F(fUser_CustomTest, UpdateWritesOnlyChangedActionsKeepingEveryLineByteExact
         sent();
         w.cmdOk()->click();
     }));
-    EXPECT_EQ(sent(), QStringList{"CFGFILESET\t\\cmdaliases\\a.com\\sales.tab"});
+    EXPECT_EQ(sent(), (QStringList{"CFGFILEGET\t\\cmdaliases\\a.com\\sales.tab",
+                                   "CFGFILESET\t\\cmdaliases\\a.com\\sales.tab"}));
     EXPECT_EQ(lastUpload(), "\"mailbox\"\r\n\"redirect\"\t\"A@B.com\"\r\n\"smtp\"\r\n\"Bounce\"\t\"x\"\r\n");
 }
 
@@ -271,7 +274,9 @@ TEST_F(fUser_CustomTest, AnEmptiedListDeletesTheCustomMailboxOnlyWhenConfirmed) 
         w.cmdOk()->click();
     });
     EXPECT_TRUE(saved);
-    EXPECT_EQ(sent(), QStringList{"CFGFILESET\t\\cmdaliases\\a.com\\sales.tab"});
+    // Read again before it is deleted.
+    EXPECT_EQ(sent(), (QStringList{"CFGFILEGET\t\\cmdaliases\\a.com\\sales.tab",
+                                   "CFGFILESET\t\\cmdaliases\\a.com\\sales.tab"}));
     EXPECT_EQ(lastUpload(), "");
     EXPECT_EQ(fileOnServer(kSalesFile), "(missing)");
     QString key = "sales";
@@ -453,9 +458,9 @@ TEST_F(fUser_CustomTest, ALostConnectionOnReloadOrOkClosesTheWindow) {
                 w.cmdOk()->click();
             }
             EXPECT_FALSE(w.isVisible());
-            // The window sends nothing more.
+            // The window sends nothing more. (OK read the file again before the write.)
             w.cmdOk()->click();
-            EXPECT_EQ(sent().size(), 1);
+            EXPECT_EQ(sent().size(), reload ? 1 : 2);
         }));
     }
 }

@@ -125,7 +125,8 @@ TEST_F(fUser_InfoMLAdvTest, OpensOnAliasesAndOkStoresTheActionsInTheirNewOrder) 
         w.cmdOk()->click();
         EXPECT_FALSE(w.isVisible());
     }));
-    EXPECT_EQ(lines(), QStringList{"CFGFILESET\t" + kPath});
+    // Read again before it is written.
+    EXPECT_EQ(lines(), (QStringList{"CFGFILEGET\t" + kPath, "CFGFILESET\t" + kPath}));
     EXPECT_EQ(lastUpload(), "\"mailbox\"\r\n\"redirect\"\t\"joe@a.com\"\r\n\"Bounce\"\t\"x\"\r\n");
 }
 

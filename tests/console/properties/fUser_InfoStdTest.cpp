@@ -32,6 +32,7 @@ using ::testing::_;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using twtest::ServerState;
@@ -241,6 +242,7 @@ TEST_F(InfoStdTest, OkLeavesWhatTheAdministratorDidNotChangeAsTheServerNowHoldsI
         const char* name;
         std::function<void(fUser_InfoStd&)> drive;
         QList<QByteArray> sent; // after the opening
+        bool asked = false;     // whether to overwrite theirs, and told so
     };
     const Case cases[] = {
         {"nothing changed", [](fUser_InfoStd&) {}, {}},
@@ -272,9 +274,12 @@ TEST_F(InfoStdTest, OkLeavesWhatTheAdministratorDidNotChangeAsTheServerNowHoldsI
         {"the size changed",
          [](fUser_InfoStd& w) { w.info()->txtMailBoxSize()->setText(QStringLiteral(" 20 ")); },
          {set + "\"MaxMBSize\"\t\"20\""}},
+        // The file is read again: changed meanwhile, it is overwritten only on the answer.
         {"an action moved",
          [&](fUser_InfoStd& w) { moveUp(w, 1); },
-         {"CFGFILESET\t" + file.toLatin1(), "\"redirect\"\t\"a@b.com\"", "\"mailbox\"", "."}},
+         {"CFGFILEGET\t" + file.toLatin1(), "CFGFILESET\t" + file.toLatin1(), "\"redirect\"\t\"a@b.com\"",
+          "\"mailbox\"", "."},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,6 +292,7 @@ TEST_F(InfoStdTest, OkLeavesWhatTheAdministratorDidNotChangeAsTheServerNowHoldsI
                 ASSERT_TRUE(twtest::serverfiles::write(s, file, theirs));
             });
             server.clearJournal();
+            if (c.asked) ui.message(HasSubstr("was changed on the server since it was opened"), Answer::Yes);
             w.cmdOk()->click();
         }));
         EXPECT_EQ(sent(), c.sent);
@@ -294,7 +300,7 @@ TEST_F(InfoStdTest, OkLeavesWhatTheAdministratorDidNotChangeAsTheServerNowHoldsI
         if (!nameSent) {
             EXPECT_THAT(variables(), Contains("RealName=Theirs"));
         }
-        if (c.sent.isEmpty() || !c.sent.first().startsWith("CFGFILESET")) {
+        if (!c.asked) {
             EXPECT_EQ(State([&](ServerState& s) { return twtest::serverfiles::read(s, file); }), theirs);
         }
         setVariables({{QStringLiteral("RealName"), QStringLiteral("Joe")},
@@ -396,12 +402,14 @@ TEST_F(InfoStdTest, ARefusalStopsOkWithTheWindowOpenAndOkAgainSendsWhatIsLeft) {
                                        "Not saved: Custom Actions.")));
         w.cmdOk()->click();
         EXPECT_TRUE(w.isVisible());
-        EXPECT_THAT(words(), ElementsAre("USERVARSSET", "USERVARSSET", "CFGFILESET"));
+        // (The file is read again before it is written.)
+        EXPECT_THAT(words(), ElementsAre("USERVARSSET", "USERVARSSET", "CFGFILEGET", "CFGFILESET"));
         // What went through is not sent again.
         server.clearJournal();
         w.cmdOk()->click();
     }));
-    EXPECT_THAT(sent(), ElementsAre("CFGFILESET\t" + file.toLatin1(), "\"smtp\"", "\"mailbox\"", "."));
+    EXPECT_THAT(sent(), ElementsAre("CFGFILEGET\t" + file.toLatin1(), "CFGFILESET\t" + file.toLatin1(),
+                                    "\"smtp\"", "\"mailbox\"", "."));
     EXPECT_THAT(variables(), ElementsAre("RealName=Jo", "MaxMBSize=10", "ReceiveEnable=0", "PopEnable=0"));
 }
 

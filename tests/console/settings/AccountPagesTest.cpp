@@ -132,6 +132,16 @@ protected:
 // The level files are listed in the root named as the server lists it.
 const QString kListLevels = QStringLiteral("\"FILELIST\"\t\"\"\t\"ctrl-*.tab\"");
 
+// What a save of the administrators reads again first: ctrlaccounts.tab and the level files as
+// they were read (each looked for, then read), then the level files' listing.
+QStringList ReadAgain(const QStringList& levelFiles) {
+    QStringList out;
+    for (const QString& file : QStringList{"ctrlaccounts.tab"} + levelFiles)
+        out << "\"FILELIST\"\t\"\"\t\"" + file + "\""
+            << "CFGFILEGET\t" + file;
+    return out << kListLevels;
+}
+
 } // namespace
 
 TEST_F(AccountPagesTest, AdministratorsAreReadWithTheLevelOfTheirLevelFiles) {
@@ -225,7 +235,8 @@ TEST_F(AccountPagesTest, SavingWritesTheRestrictionsFirstAndRemovesStaleLevelFil
     sent();
 
     Save();
-    EXPECT_EQ(sent(), (QStringList{kListLevels, "CFGFILESET\t\\ctrl-bob.tab", "CFGFILESET\t\\ctrl-carol.tab",
+    EXPECT_EQ(sent(), (ReadAgain({"ctrl-admin.tab", "ctrl-Bob.tab", "ctrl-ghost.tab"}) +
+                       QStringList{kListLevels, "CFGFILESET\t\\ctrl-bob.tab", "CFGFILESET\t\\ctrl-carol.tab",
                                    "CFGFILESET\t\\ctrlaccounts.tab", "CFGFILESET\t\\ctrl-admin.tab",
                                    "CFGFILESET\t\\ctrl-ghost.tab"}));
     EXPECT_EQ(uploadsOf("ctrl-bob.tab"), QList<QByteArray>{"SERVERCONFIGLEVEL=2\r\n"});
@@ -275,17 +286,25 @@ TEST_F(AccountPagesTest, ARootThatCannotBeListedIsAFailureNeverAnAccountWithoutL
     sent();
 
     // A save that cannot list the root writes nothing: the stale level file is not overlooked.
+    // (The files are read again first, as they were read.)
+    const auto listed = [](const char* file) {
+        return twtest::Reply::text("+00100 OK\r\n\"" + QByteArray(file) + "\"\t\"21\"\r\n.\r\n");
+    };
+    server.scriptReply("FILELIST", listed("ctrlaccounts.tab"));
+    server.scriptReply("FILELIST", listed("ctrl-bob.tab"));
+    server.scriptReply("FILELIST", listed("ctrl-bob.tab"));
     server.scriptReply("FILELIST", twtest::Reply::text("-00211 Listing directory not found\r\n"));
     ui.message("The directory could not be located on the server.");
     ui.message(HasSubstr("saved on the server:\r\n\r\nctrlaccounts.tab\r\n"));
     window->cmdOk()->click();
     ASSERT_TRUE(ui.done());
-    EXPECT_EQ(sent(), QStringList{kListLevels});
+    EXPECT_EQ(sent(), (ReadAgain({"ctrl-bob.tab"}) + QStringList{kListLevels}));
     EXPECT_EQ(FileOnServer("\\ctrl-bob.tab"), QByteArray("SERVERCONFIGLEVEL=1\r\n"));
 
     Save();
     EXPECT_EQ(sent(),
-              (QStringList{kListLevels, "CFGFILESET\t\\ctrlaccounts.tab", "CFGFILESET\t\\ctrl-bob.tab"}));
+              (ReadAgain({"ctrl-bob.tab"}) +
+               QStringList{kListLevels, "CFGFILESET\t\\ctrlaccounts.tab", "CFGFILESET\t\\ctrl-bob.tab"}));
     EXPECT_EQ(uploadsOf("ctrl-bob.tab"), QList<QByteArray>{QByteArray()});
     EXPECT_FALSE(FileOnServer("\\ctrl-bob.tab"));
 }
@@ -309,15 +328,17 @@ TEST_F(AccountPagesTest, AFailedLevelWriteChangesNothingElse) {
     ui.message(HasSubstr("saved on the server:\r\n\r\nctrlaccounts.tab\r\n"));
     window->cmdOk()->click();
     ASSERT_TRUE(ui.done());
-    EXPECT_EQ(sent(), (QStringList{kListLevels, "CFGFILESET\t\\ctrl-bob.tab"}));
+    EXPECT_EQ(sent(),
+              (ReadAgain({"ctrl-admin.tab"}) + QStringList{kListLevels, "CFGFILESET\t\\ctrl-bob.tab"}));
     EXPECT_EQ(FileOnServer("\\ctrlaccounts.tab"), accounts);
     EXPECT_EQ(FileOnServer("\\ctrl-admin.tab"), QByteArray("SERVERCONFIGLEVEL=1\r\n"));
     EXPECT_TRUE(window->IsModified("ctrlaccounts.tab"));
 
     // The next OK finishes the job.
     Save();
-    EXPECT_EQ(sent(), (QStringList{kListLevels, "CFGFILESET\t\\ctrl-bob.tab",
-                                   "CFGFILESET\t\\ctrlaccounts.tab", "CFGFILESET\t\\ctrl-admin.tab"}));
+    EXPECT_EQ(sent(), (ReadAgain({"ctrl-admin.tab"}) + QStringList{kListLevels, "CFGFILESET\t\\ctrl-bob.tab",
+                                                                   "CFGFILESET\t\\ctrlaccounts.tab",
+                                                                   "CFGFILESET\t\\ctrl-admin.tab"}));
     EXPECT_FALSE(FileOnServer("\\ctrl-admin.tab"));
 }
 

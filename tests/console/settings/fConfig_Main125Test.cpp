@@ -41,6 +41,10 @@ QString GetOf(const char* tag) {
 QString SetOf(const char* tag) {
     return QStringLiteral("CFGFILESET\t\\") + QLatin1String(tag);
 }
+// A file that was read, saved: read again first, then written.
+QStringList Saved(const char* tag) {
+    return {ListOf(tag), GetOf(tag), SetOf(tag)};
+}
 
 // The tree's nodes, depth first, each as its key with "+" when it is expanded.
 QStringList TreeOf(platform::comctl::TreeView* tree) {
@@ -273,7 +277,7 @@ TEST_F(fConfig_Main125Test, AFileNotReadIsNeitherShownAsEditableNorWritten) {
         ui.message("The file could not be located on the server.");
         ui.message(HasSubstr("saved on the server:\r\n\r\nserver.tab\r\n"));
         window->cmdOk()->click();
-        EXPECT_EQ(sent(), QStringList{SetOf("server.tab")});
+        EXPECT_EQ(sent(), Saved("server.tab"));
         ASSERT_TRUE(window->isVisible());
         EXPECT_TRUE(window->IsModified("smtpgw.tab"));
 
@@ -286,7 +290,7 @@ TEST_F(fConfig_Main125Test, AFileNotReadIsNeitherShownAsEditableNorWritten) {
         EXPECT_FALSE(window->lblNotRead(panel)->isVisible());
         EXPECT_EQ(rows.value("smtpgw.tab").size(), 1);
         window->cmdOk()->click();
-        EXPECT_EQ(sent(), (QStringList{SetOf("server.tab"), SetOf("smtpgw.tab")}));
+        EXPECT_EQ(sent(), (Saved("server.tab") + Saved("smtpgw.tab")));
         EXPECT_FALSE(platform::ui::isFormLoaded(window));
         twtest::PumpPasses(2);
     }
@@ -318,7 +322,8 @@ TEST_F(fConfig_Main125Test, AnAbsentFileIsEditableAndOkCreatesIt) {
     Click("server:general:userdef");
     EXPECT_EQ(sent(), QStringList{});
     window->cmdOk()->click();
-    EXPECT_EQ(sent(), QStringList{SetOf("userdef.tab")});
+    // Still not there when it is looked for again before it is written.
+    EXPECT_EQ(sent(), (QStringList{ListOf("userdef.tab"), SetOf("userdef.tab")}));
     EXPECT_EQ(uploadsOf("userdef.tab"), QList<QByteArray>{"\"MaxMBSize\"\t\"10000\"\r\n"});
     EXPECT_FALSE(platform::ui::isFormLoaded(window));
 }
@@ -335,7 +340,8 @@ TEST_F(fConfig_Main125Test, NoInputReachesTheWindowWhileItTalksToTheServer) {
     Click("server:smtp:gw");
     window->MarkModified("smtpgw.tab");
     EXPECT_EQ(window->pConfigUpdate(), QStringList{});
-    EXPECT_EQ(enabledWhileBusy, QList<bool>(5, false)); // two reads of two calls each, one write
+    // Two reads of two calls each, the file read again (two calls), one write.
+    EXPECT_EQ(enabledWhileBusy, QList<bool>(7, false));
     EXPECT_TRUE(window->isEnabled());
 }
 
@@ -361,7 +367,9 @@ TEST_F(fConfig_Main125Test, SavesInOrderAndKeepsWhatTheServerRefused) {
     ui.message(HasSubstr("These files could not be saved on the server:\r\n\r\nsmtp.hnprop.tab\r\n"))
         .icon(Icon::Exclamation);
     window->cmdOk()->click();
-    EXPECT_EQ(sent(), (QStringList{SetOf("smtpgw.tab"), SetOf("smtp.hnprop.tab"), SetOf("userdef.tab")}));
+    EXPECT_EQ(sent(),
+              (Saved("smtpgw.tab") + QStringList{ListOf("smtp.hnprop.tab"), SetOf("smtp.hnprop.tab")} +
+               Saved("userdef.tab")));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(
         uploadsOf("smtpgw.tab"),
@@ -373,7 +381,7 @@ TEST_F(fConfig_Main125Test, SavesInOrderAndKeepsWhatTheServerRefused) {
     server.withState(
         [](twtest::ServerState& s) { twtest::serverfiles::removeFolder(s, "\\smtp.hnprop.tab"); });
     window->cmdOk()->click();
-    EXPECT_EQ(sent(), QStringList{SetOf("smtp.hnprop.tab")});
+    EXPECT_EQ(sent(), (QStringList{ListOf("smtp.hnprop.tab"), SetOf("smtp.hnprop.tab")}));
     EXPECT_EQ(uploadsOf("smtp.hnprop.tab").value(0), "\"mx.example.com\"\t\"WhiteList=1\"\r\n");
     EXPECT_FALSE(platform::ui::isFormLoaded(window));
 }
@@ -394,7 +402,7 @@ TEST_F(fConfig_Main125Test, ALostConnectionSendsNothingMore) {
                                     "sent.\r\n\r\nNot known whether saved (it was being sent): "
                                     "server.tab.\r\n\r\nNot saved: smtpgw.tab, userdef.tab.")));
     window->cmdOk()->click();
-    EXPECT_EQ(sent(), QStringList{SetOf("server.tab")});
+    EXPECT_EQ(sent(), Saved("server.tab"));
     EXPECT_EQ(disconnects, 1);
     EXPECT_FALSE(platform::ui::isFormLoaded(window));
 }
@@ -472,7 +480,7 @@ TEST_F(fConfig_Main125Test, OkRefusesInvalidServerSettings) {
     boxes.SmtpNoTLSAuths = false;
     EXPECT_TRUE(window->pConfigValidate());
     window->cmdOk()->click();
-    EXPECT_EQ(sent(), QStringList{SetOf("smtpgw.tab")});
+    EXPECT_EQ(sent(), Saved("smtpgw.tab"));
 }
 
 TEST_F(fConfig_Main125Test, TheAdministratorListMayNotBeEmptied) {
