@@ -8,6 +8,7 @@
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/PortBox.h"
+#include "console/foundation/ServerWait.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/ICommands.h"
@@ -423,6 +424,9 @@ void fPhonebook_Connect::Connect() {
     QString unreadable;
     bool raised = false;
     try {
+        // A server that greets and then stays silent holds the login for ever; the waiting
+        // window's Cancel ends it as this dialog's Cancel does, also while the dialog is hidden.
+        const ServerWait wait(QStringLiteral("Connecting..."), [server] { server->CancelConnect(); });
         server->Connect();
     } catch (const platform::com::ComError& e) {
         // A greeting that cannot be read: reported as an unknown response, never passed on.
