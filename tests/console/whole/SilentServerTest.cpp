@@ -124,4 +124,46 @@ TEST_F(SilentServerTest, CancelOrDisconnectEndsAWaitForASilentServerAndTheConnec
     EXPECT_TRUE(window->Connected());
 }
 
+TEST_F(SilentServerTest, ALoginOrAQuitNeverAnsweredEndsByTheWaitingWindowsCancel) {
+    ServerWait::setDelay(0);
+    const auto cancelWhenShown = [&](QString& said) {
+        return [&said] {
+            fApp_Progress* waiting = WaitingWindow();
+            if (!waiting) return false;
+            said = waiting->lblStatus()->text();
+            QTest::mouseClick(waiting->cmdCancel(), Qt::LeftButton);
+            return true;
+        };
+    };
+
+    // The server greets and then keeps the answer to the login; the cancel is told as one.
+    server.interruptAt("ADMIN", 1, twtest::FakeCorvane::Interruption::Hold);
+    ui.message(text(QStringLiteral("Connection to the server was canceled.")));
+    QString said;
+    ASSERT_TRUE(twtest::WhileItWaits([&] { EXPECT_FALSE(ConnectWith(QStringLiteral("Lab"))); },
+                                     cancelWhenShown(said)));
+    Settle();
+    EXPECT_EQ(said, "Connecting...\n\nThe server has not answered yet.\nCancel stops waiting.");
+    EXPECT_TRUE(ui.done());
+    EXPECT_FALSE(window->Connected());
+    EXPECT_EQ(window->StatusBarText(), "Not Connected.");
+    EXPECT_TRUE(twtest::PumpUntil([&] { return server.openConnections() == 0; }));
+
+    // Connected, the server keeps the answer to QUIT: the disconnect ends all the same.
+    ASSERT_NO_FATAL_FAILURE(ConnectAndShowDomains());
+    server.clearJournal();
+    server.interruptAt("QUIT", 1, twtest::FakeCorvane::Interruption::Hold);
+    said.clear();
+    ASSERT_TRUE(twtest::WhileItWaits([&] { window->Disconnect(); }, cancelWhenShown(said)));
+    Settle();
+    EXPECT_EQ(said, "Disconnecting...\n\nThe server has not answered yet.\nCancel stops waiting.");
+    EXPECT_EQ(server.journal(), QList<QByteArray>{"QUIT\r\n"});
+    EXPECT_TRUE(ui.done());
+    EXPECT_FALSE(window->Connected());
+    EXPECT_EQ(window->StatusBarText(), "Not Connected.");
+    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fDomain_List")), nullptr);
+    EXPECT_FALSE(ServerWait::UnderWay());
+    EXPECT_TRUE(twtest::PumpUntil([&] { return server.openConnections() == 0; }));
+}
+
 } // namespace
