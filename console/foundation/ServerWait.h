@@ -13,14 +13,15 @@ class QWidget;
 // network that stops answering holds the call for ever. It runs the console's events meanwhile
 // and never calls back into the console, so the console marks each of its calls into the
 // library with a ServerWait on the stack (the server operations around every call, the
-// disconnect around its QUIT, the connect dialog around the login). A ServerWait starts a timer
-// of its own, which runs inside the library's wait; once the wait has lasted Delay(), the timer
-// shows the waiting window: the progress window, created by name, with what the console waits
-// for, a busy bar and Cancel, modal and above every other window but shown without a loop of its
-// own, so nothing stacks on the wait. Cancel (Escape, or the window's close box) runs the wait's
-// cancel action from inside the wait: by default the orderly disconnect, which cancels the
-// exchange and replaces the server object, so the call returns at once and its operation
-// answers that the connection is gone, without a word. The window goes with the ServerWait.
+// disconnect around its QUIT, the connect dialog and the first-start wizard around the login).
+// A ServerWait starts a timer of its own, which runs inside the library's wait; once the wait
+// has lasted Delay(), the timer shows the waiting window: the progress window, created by name,
+// with what the console waits for, a busy bar and Cancel, modal and above every other window but
+// shown without a loop of its own, so nothing stacks on the wait. Cancel (Escape, or the
+// window's close box) runs the wait's cancel action from inside the wait: by default the orderly
+// disconnect, which cancels the exchange and replaces the server object, so the call returns at
+// once and its operation answers that the connection is gone, without a word. The window goes
+// with the ServerWait.
 //
 // Work that makes server calls one after another (the mailbox list's extra information) marks
 // itself with a ServerWait that shows no window and whose cancel action makes it stop at its
