@@ -1,5 +1,6 @@
 #include "CVCommands.h"
 
+#include "ServerWait.h"
 #include "modGeneral.h"
 #include "modStartup.h"
 #include "platform/com/ComError.h"
@@ -130,6 +131,11 @@ int CVCommands::AskUnexpectedResponse(const QString& sResponse) const {
     }
 }
 
+int CVCommands::Gone() {
+    EndStatus();
+    return 3;
+}
+
 int CVCommands::LibraryFailed(const QString& description) {
     EndStatus();
     Warn(description);
@@ -138,21 +144,37 @@ int CVCommands::LibraryFailed(const QString& description) {
 
 template <class Target, class Call>
 int CVCommands::Run(const QString& status, Target target, Call call, qint32 expected, Span span) {
+    // The shut-down has released the server object beneath a caller that goes on: nothing is
+    // asked, and the caller stops as after a lost connection.
+    if (!modStartup::ServerObject) return 3;
+    // The connection the call is made on. The disconnect replaces the server object, also from
+    // an event while the status shows or the call waits (Disconnect, or Cancel in the waiting
+    // window): the call then returns at once, and the operation answers 3 without a word, the
+    // disconnect having run.
+    const auto server = modStartup::ServerObject;
+    const auto disconnectedMeanwhile = [&] { return modStartup::ServerObject != server; };
     // A wait ended by the administrator counts for the call that starts now.
     modStartup::WaitEndedByUser = false;
     if (span == Span::Whole || span == Span::Opens)
         BeginStatus(status);
     else
         modStartup::SetStatusBarText(status);
+    if (disconnectedMeanwhile()) return Gone();
     QString reply;
     try {
         target()->ResetResponse();
-        call(*target());
+        {
+            const ServerWait wait(status);
+            call(*target());
+        }
         if (span == Span::Whole || span == Span::Closes) EndStatus();
+        if (disconnectedMeanwhile()) return 3;
         reply = target()->Response();
     } catch (const platform::com::ComError& e) {
+        if (disconnectedMeanwhile()) return Gone();
         return LibraryFailed(e.description());
     } catch (const std::exception& e) {
+        if (disconnectedMeanwhile()) return Gone();
         return LibraryFailed(QString::fromLocal8Bit(e.what()));
     }
     return CheckResponse(reply, expected);

@@ -13,7 +13,10 @@
 // (a refresh replaces a collection's items), shows its status text while the library works,
 // puts the idle text back and checks the reply of the object that did the work. An error the
 // library raises (a key its collection does not hold) also puts the idle text back and is shown
-// as a warning with the error's description; the operation then returns 1.
+// as a warning with the error's description; the operation then returns 1. The library's wait
+// is a ServerWait: a long one shows the waiting window, whose Cancel disconnects. An operation
+// during whose wait the console disconnected (the server object was replaced) returns 3 and
+// says nothing: the disconnect has run, and the reply is the cancelled call's own.
 class CVCommands : public ICommands {
 public:
     CVCommands() : CVCommands(KnownReplies::Edition::Base) {}
@@ -110,6 +113,8 @@ private:
     int Run(const QString& status, Target target, Call call, qint32 expected = 0, Span span = Span::Whole);
     // The idle text back and the library's error shown: the operation's result 1.
     int LibraryFailed(const QString& description);
+    // The idle text back after a disconnect during the call: the operation's result 3.
+    int Gone();
 
     KnownReplies::Edition edition_;
 };

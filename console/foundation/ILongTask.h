@@ -30,6 +30,16 @@ public:
     virtual int Progress() const = 0;
     virtual void setProgress(int percent) = 0;
 
+    // The bar counting `done` of `total` steps, with the count written beside it, in place of the
+    // busy animation, which stops.
+    virtual void ShowCount(int done, int total) = 0;
+
+    // Cancel under the task line, for work that its caller stops between two of its steps:
+    // pressing it (or Escape, or the window's close box) disables it and marks the window, and
+    // the caller stops at its next look. The window itself goes on as before.
+    virtual void ShowCancel() = 0;
+    virtual bool Cancelled() const = 0;
+
     // A task body marks the window when it met a lost connection; its caller then treats the
     // window as gone with the connection and shows no messages of its own. The mark stays for
     // the window's life.

@@ -4,7 +4,9 @@
 #include "console/foundation/FacadeCall.h"
 
 #include "console/foundation/ICustomMailbox.h"
+#include "console/foundation/ILongTask.h"
 #include "console/foundation/IUserProperties.h"
+#include "console/foundation/ServerWait.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/ListView.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/OleColor.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <optional>
 
 namespace {
@@ -93,6 +96,13 @@ void fUser_List::RefreshList(bool bRefreshServer) {
     }
     const platform::ui::FormGuard guard(this);
     const bool extra = ExtraWanted();
+    // The extra information costs a call per account: work that stops between two accounts once
+    // asked, by Cancel in its window or by the main window before it shuts down. What was
+    // gathered stays.
+    bool stop = false;
+    const auto stopLoad = [&stop] { stop = true; };
+    std::optional<ServerWait> work;
+    if (extra) work.emplace(QString(), stopLoad, ServerWait::Window::None);
     // Every exit from here on leaves the list drawn and the waiting window gone.
     const auto finish = [list] {
         list->setRedraw(true);
@@ -138,7 +148,16 @@ void fUser_List::RefreshList(bool bRefreshServer) {
         MailboxRows::AddCustom(*list, alias->UserName());
     }
     if (extra) {
-        for (int row = 0; row < list->count(); ++row) {
+        const int total = list->count();
+        if (bRefreshServer || NeedsServer(*list)) OpenLongTask();
+        const QPointer<QWidget> window = LongTaskWindow();
+        const bool shown = window;
+        for (int row = 0; row < total; ++row) {
+            // The window gone ends the load as its Cancel does.
+            if (stop || (shown && !platform::ui::isFormLoaded(window))) break;
+            auto* task = dynamic_cast<ILongTask*>(window.data());
+            if (task && task->Cancelled()) break;
+            if (task) task->ShowCount(row, total);
             // A refresh from the server reads the extra information again too: the accounts
             // listed again keep the variables read before.
             const Outcome outcome = Extra(list->item(row)->key(), false, bRefreshServer);
@@ -332,16 +351,35 @@ void fUser_List::UpdateActionMenu() {
     if (row) SetMenuItem(QStringLiteral("ShowExtra"), true, row->tag().endsWith(QLatin1Char('-')));
 }
 
+QWidget* fUser_List::LongTaskWindow() {
+    const auto& link = modStartup::LongTask;
+    QWidget* window = link.Window ? link.Window() : nullptr;
+    return window && platform::ui::isFormLoaded(window) ? window : nullptr;
+}
+
+bool fUser_List::NeedsServer(const platform::comctl::ListView& list) const {
+    if (!DomainExists()) return false;
+    const auto users = modStartup::ServerObject->Domains()->Item(Domain_)->Users();
+    for (int row = 0; row < list.count(); ++row) {
+        QString key = list.item(row)->key();
+        if (list.item(row)->tag().startsWith(QLatin1Char('C')) || !users->Exists(key)) continue;
+        if (!users->Item(key)->UserVars()->Refreshed()) return true;
+    }
+    return false;
+}
+
 void fUser_List::OpenLongTask() {
     const auto& link = modStartup::LongTask;
-    QWidget* shown = link.Window ? link.Window() : nullptr;
-    if (shown && platform::ui::isFormLoaded(shown)) return; // already up for this fill
+    if (LongTaskWindow()) return; // already up for this fill
     QWidget* window = link.Load ? link.Load() : nullptr;
     if (!window) return;
     if (link.SetIsOnTop) link.SetIsOnTop(true);
     if (link.SetTask) link.SetTask(QStringLiteral("Please wait, this may take several moments..."));
     if (link.SetFormCaption) link.SetFormCaption(QStringLiteral("Loading Mailbox List"));
+    // The load can be stopped between two accounts; the window takes the focus, so Escape does it.
+    if (auto* task = dynamic_cast<ILongTask*>(window)) task->ShowCancel();
     window->show();
+    window->activateWindow();
 }
 
 void fUser_List::CloseLongTask() {

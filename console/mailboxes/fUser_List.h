@@ -36,8 +36,14 @@ private:
     void OpenCustomMailbox(const QString& name);
     // The property window's changes shown: the row added again from the server object.
     void ReAddRow(const QString& name);
+    // The shared long-task window as the wait window of a fill: caption, task line, Cancel, and
+    // the count of the accounts gathered once the extra information is gathered.
     void OpenLongTask();
     static void CloseLongTask();
+    // The wait window while it is loaded, else nullptr.
+    static QWidget* LongTaskWindow();
+    // Whether a listed account's extra information still has to be asked of the server.
+    bool NeedsServer(const platform::comctl::ListView& list) const;
     // Whether the server object still holds the view's domain (it leaves after a domain list
     // refresh that no longer has it).
     bool DomainExists() const;

@@ -8,6 +8,7 @@
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/IOnlineServices.h"
+#include "console/foundation/ServerWait.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "navbar/OBButtons.h"
@@ -117,7 +118,12 @@ void ParentConnection::Disconnect() {
     if (!guard) return;
     SkipOnFailure([] {
         if (const auto server = modStartup::ServerObject) {
-            server->Disconnect();
+            // QUIT waits for the server like any call; a silent one is left by Cancel.
+            {
+                const ServerWait wait(QStringLiteral("Disconnecting..."),
+                                      [server] { server->CancelConnect(); });
+                server->Disconnect();
+            }
             server->ResetResponse();
         }
     });
@@ -315,6 +321,12 @@ void ParentConnection::RunShutdown() {
 void ParentConnection::ShutDownIfAsked() {
     // Also while minimised: a close asked for then must not wait for the window to be restored.
     if (ShuttingDownFlag_ && !shutdownStarted_) {
+        // Not beneath anything that waits for the server: work is asked to stop, a call is left to
+        // end, and a later tick shuts down once everything has returned.
+        if (ServerWait::UnderWay()) {
+            ServerWait::StopWork();
+            return;
+        }
         shutdownStarted_ = true;
         window_.tmrRefresh_.stop();
         RunShutdown();

@@ -2,6 +2,7 @@
 
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/PortBox.h"
+#include "console/foundation/ServerWait.h"
 #include "console/foundation/WizardKit.h"
 #include "console/foundation/modStartup.h"
 #include "platform/com/ComError.h"
@@ -317,6 +318,10 @@ void fApp_FirstStart::TestConnection() {
             waitTicks_ = 0;
             tmrWait_.start();
             try {
+                // A server that greets and then stays silent would hold the test for ever; the
+                // waiting window's Cancel ends it.
+                const auto tested = server;
+                const ServerWait wait(QStringLiteral("Connecting..."), [tested] { tested->CancelConnect(); });
                 server->Connect();
             } catch (const platform::com::ComError& e) {
                 // A greeting the library cannot read: the same message as any unknown reply.
@@ -327,6 +332,9 @@ void fApp_FirstStart::TestConnection() {
             if (!guard) return;
             if (!failure && server->PortStatus() == 7) {
                 target = ProfilePage;
+                const auto tested = server;
+                const ServerWait wait(QStringLiteral("Disconnecting..."),
+                                      [tested] { tested->CancelConnect(); });
                 server->Disconnect();
             } else {
                 auto [text, page] =

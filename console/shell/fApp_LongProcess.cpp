@@ -9,10 +9,14 @@
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,12 +43,30 @@ fApp_LongProcess::fApp_LongProcess(QWidget* parent) : platform::ui::Form(parent)
     anmProgress_->setObjectName(QStringLiteral("anmProgress"));
     anmProgress_->setAutoFillBackground(true);
 
+    // The count and Cancel share the bottom row; both stay hidden until the caller asks for them.
+    lblCount_ = new QLabel(this);
+    lblCount_->setObjectName(QStringLiteral("lblCount"));
+    lblCount_->hide();
+    cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel_->hide();
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
+        cancelled_ = true;
+        cmdCancel_->setEnabled(false);
+    });
+    setCancelButton(cmdCancel_);
+
     auto* layout = new QVBoxLayout(this);
     auto* place = new QGridLayout;
     place->addWidget(pgbProgress_, 0, 0, Qt::AlignVCenter);
     place->addWidget(anmProgress_, 0, 0);
     layout->addLayout(place);
     layout->addWidget(lblTask_);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lblCount_);
+    bottom->addStretch(1);
+    bottom->addWidget(cmdCancel_);
+    layout->addLayout(bottom);
     resize(360, 130);
 
     tmrProcess_.setInterval(250);
@@ -80,6 +102,13 @@ void fApp_LongProcess::LinkServerOperations() {
     modStartup::LongTask.Window = [] { return static_cast<QWidget*>(SharedIfLoaded()); };
     modStartup::LongTask.SetIsOnTop = [](bool onTop) {
         if (fApp_LongProcess* shared = SharedIfLoaded()) shared->setIsOnTop(onTop);
+    };
+    modStartup::LongTask.Load = [] { return static_cast<QWidget*>(Shared()); };
+    modStartup::LongTask.SetFormCaption = [](const QString& caption) {
+        if (fApp_LongProcess* shared = SharedIfLoaded()) shared->setFormCaption(caption);
+    };
+    modStartup::LongTask.SetTask = [](const QString& text) {
+        if (fApp_LongProcess* shared = SharedIfLoaded()) shared->setTask(text);
     };
 }
 
@@ -154,6 +183,42 @@ int fApp_LongProcess::Progress() const {
 
 void fApp_LongProcess::setProgress(int percent) {
     pgbProgress_->setValue(percent);
+}
+
+void fApp_LongProcess::ShowCount(int done, int total) {
+    if (anmProgress_->isVisible()) {
+        anmProgress_->stop();
+        anmProgress_->hide();
+    }
+    pgbProgress_->setRange(0, qMax(total, 1));
+    pgbProgress_->setValue(qBound(0, done, qMax(total, 1)));
+    pgbProgress_->show();
+    const QLocale locale;
+    lblCount_->setText(locale.toString(done) + QStringLiteral(" of ") + locale.toString(total));
+    if (!lblCount_->isVisible()) {
+        lblCount_->show();
+        refit();
+    }
+}
+
+void fApp_LongProcess::ShowCancel() {
+    cmdCancel_->show();
+    refit();
+}
+
+void fApp_LongProcess::refit() {
+    if (isVisible()) setSizable(false);
+}
+
+void fApp_LongProcess::closeEvent(QCloseEvent* e) {
+    // The close box of work that can be cancelled is its Cancel: the work takes the window away
+    // once it has stopped.
+    if (cmdCancel_->isVisible() && !platform::ui::isShownModal(this)) {
+        e->ignore();
+        if (cmdCancel_->isEnabled()) cmdCancel_->click();
+        return;
+    }
+    platform::ui::Form::closeEvent(e);
 }
 
 void fApp_LongProcess::tmrProcess_Timer() {

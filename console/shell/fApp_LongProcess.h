@@ -9,6 +9,7 @@
 
 class OnTop;
 class QLabel;
+class QPushButton;
 
 namespace platform::comctl {
 class Animation;
@@ -22,7 +23,8 @@ class ProgressBar;
 //
 // Callers create a fresh window for each run; the one shared instance (Shared()) is the
 // modeless wait window of the mailbox list, which the server operations step behind their
-// boxes and the disconnect unloads.
+// boxes and the disconnect unloads. Work its caller can stop between steps gets a Cancel
+// (ShowCancel) and a count of its steps (ShowCount).
 class fApp_LongProcess : public platform::ui::Form, public ILongTask {
     Q_OBJECT
 public:
@@ -33,7 +35,8 @@ public:
     static fApp_LongProcess* Shared();
     // The shared instance while it is loaded, else nullptr.
     static fApp_LongProcess* SharedIfLoaded();
-    // Points the server operations' long-task link at the shared instance.
+    // Points the long-task link (the server operations, the mailbox list's wait window) at the
+    // shared instance.
     static void LinkServerOperations();
 
     QWidget& Window() override { return *this; }
@@ -54,6 +57,9 @@ public:
     void ShowAnimation() override;
     int Progress() const override;
     void setProgress(int percent) override;
+    void ShowCount(int done, int total) override;
+    void ShowCancel() override;
+    bool Cancelled() const override { return cancelled_; }
     void MarkConnectionLost() override { connectionLost_ = true; }
     bool ConnectionLost() const override { return connectionLost_; }
 
@@ -68,6 +74,8 @@ public:
     QLabel* lblTask() const { return lblTask_; }
     platform::comctl::Animation* anmProgress() const { return anmProgress_; }
     platform::comctl::ProgressBar* pgbProgress() const { return pgbProgress_; }
+    QLabel* lblCount() const { return lblCount_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
     const QTimer& tmrProcess() const { return tmrProcess_; }
     const QTimer& tmrTimer() const { return tmrTimer_; }
 
@@ -75,12 +83,19 @@ public:
     void tmrProcess_Timer();
     void tmrTimer_Timer() { ++tickCount_; }
 
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     void repaintNow();
+    // A window already up takes the size its new contents ask for.
+    void refit();
 
     QLabel* lblTask_;
     platform::comctl::Animation* anmProgress_;
     platform::comctl::ProgressBar* pgbProgress_;
+    QLabel* lblCount_;
+    QPushButton* cmdCancel_;
     QTimer tmrProcess_;
     QTimer tmrTimer_;
 
@@ -89,5 +104,6 @@ private:
     bool onTopFlag_ = false;
     int tickCount_ = 0;
     bool connectionLost_ = false;
+    bool cancelled_ = false;
     QPointer<QWidget> refForm_;
 };

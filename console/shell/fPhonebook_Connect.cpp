@@ -8,6 +8,7 @@
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/PortBox.h"
+#include "console/foundation/ServerWait.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/ICommands.h"
@@ -304,12 +305,17 @@ void fPhonebook_Connect::DeleteEntry() {
 void fPhonebook_Connect::CancelOrClose() {
     if (connecting_) {
         if (platform::ui::msgBox(QStringLiteral("Are you sure you want cancel your connection?"),
-                                 Buttons::YesNo) == Answer::Yes &&
-            modStartup::ServerObject)
-            modStartup::ServerObject->CancelConnect();
+                                 Buttons::YesNo) == Answer::Yes)
+            CancelConnect();
         return;
     }
     CloseDialog();
+}
+
+void fPhonebook_Connect::CancelConnect() {
+    if (!modStartup::ServerObject) return;
+    cancelled_ = true;
+    modStartup::ServerObject->CancelConnect();
 }
 
 void fPhonebook_Connect::CloseDialog() {
@@ -419,10 +425,20 @@ void fPhonebook_Connect::Connect() {
     cmdCancel->setText(QStringLiteral("Cancel"));
     cmdConnect->setEnabled(false);
     connecting_ = true;
+    cancelled_ = false;
     setPointer(platform::ui::MousePointer::Hourglass);
     QString unreadable;
     bool raised = false;
     try {
+        // A server that greets and then stays silent holds the login for ever; the waiting
+        // window's Cancel ends it as this dialog's Cancel does, also while the dialog is hidden.
+        const auto cancel = [dialog = QPointer<fPhonebook_Connect>(this), server] {
+            if (dialog)
+                dialog->CancelConnect();
+            else
+                server->CancelConnect();
+        };
+        const ServerWait wait(QStringLiteral("Connecting..."), cancel);
         server->Connect();
     } catch (const platform::com::ComError& e) {
         // A greeting that cannot be read: reported as an unknown response, never passed on.
@@ -444,7 +460,8 @@ void fPhonebook_Connect::Connect() {
             platform::ui::msgBox(QStringLiteral("Unknown Response: \r\n") + unreadable, Buttons::OK,
                                  Icon::Information);
         } else if (guard) {
-            ReportConnectFailure(response);
+            // A login the administrator cancelled comes back as a refused one.
+            ReportConnectFailure(cancelled_ ? QStringLiteral("-99997") : response);
         }
         if (modStartup::ServerObject == server) {
             try {

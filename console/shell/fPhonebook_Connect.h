@@ -70,6 +70,8 @@ private:
     std::shared_ptr<PhonebookEntry> Chosen() const;
     void DeleteEntry();
     void CancelOrClose();
+    // Ends the connect under way; its failure is then told as a cancel, not as a refused login.
+    void CancelConnect();
     void CloseDialog();
     void EnableFields(bool enabled);
     void ReportConnectFailure(const QString& response);
@@ -80,4 +82,5 @@ private:
     bool loading_ = false;
     bool closeOnNewProfile_ = false;
     bool connecting_ = false;
+    bool cancelled_ = false; // the administrator ended the connect under way
 };

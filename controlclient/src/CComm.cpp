@@ -403,6 +403,9 @@ void CComm::Release() {
     kept_ = QString();
     StopTimer(*timer_);
     StopTimer(*timerConnect_);
+    // The connection goes with its owner, also while a call below still waits on it (the
+    // keep-alive NOOP a command was queued behind): that call ends with the lost-connection reply.
+    winsock_->CloseSocket();
 }
 
 qsizetype CComm::HeldBytes() const {

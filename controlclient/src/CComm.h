@@ -57,8 +57,8 @@ public:
     // The control connection.
     CSocket& Winsock() const { return *winsock_; }
 
-    // The owner has let go: any waiting call ends with the lost-connection reply and every
-    // later call fails at once.
+    // The owner has let go: the connection closes, any waiting call ends with the lost-connection
+    // reply and every later call fails at once.
     void Release();
 
     // Bytes received that no reply has taken yet: the beginning of the next one.

@@ -400,3 +400,37 @@ TEST_F(CCommTest, LettingGoOfTheCommandsWhileTheyWaitEndsTheWait) {
 }
 
 } // namespace
+
+TEST_F(CCommTest, ACommandQueuedBehindASilentNoopEndsWhenLetGoAndTheConnectionClosesAtOnce) {
+    // The server stops answering at the keep-alive NOOP; a command started meanwhile waits behind
+    // it for as long as the server is silent. The console then lets go of the objects (its
+    // disconnect) from an event of that wait: the command ends at once, and the connection closes
+    // then and there, though the NOOP's own wait still lies beneath on the stack.
+    platform::msgloop::ScopedTimerScale slow(1000.0);
+    auto commands = std::make_shared<Commands>();
+    ASSERT_TRUE(
+        commands->Connect(FakeCorvane::address(), server.port(), true).startsWith(QLatin1String("+00000")));
+    server.interruptAt("NOOP", 1, FakeCorvane::Interruption::Hold);
+    std::weak_ptr<CComm> exchange = commands->Comm().shared_from_this();
+    CTimer& keepAlive = commands->Comm().Timer();
+    for (int i = 0; i < 30; ++i)
+        keepAlive.FireTimer();
+
+    QString queued = QStringLiteral("(not run)");
+    bool closedBeneath = false;
+    soon([&] {
+        ASSERT_TRUE(PumpUntil([&] { return server.journal().contains("NOOP\r\n"); }));
+        soon([&] {
+            commands->CancelProcess();
+            commands.reset();
+            // Still inside the command's wait, which is inside the NOOP's.
+            closedBeneath = PumpUntil([&] { return server.openConnections() == 0; });
+        });
+        queued = commands->UserList();
+    });
+    keepAlive.FireTimer(); // NOOP goes out and is never answered; the command runs inside its wait
+    EXPECT_EQ(queued, NoConnection);
+    EXPECT_TRUE(closedBeneath) << "the connection stayed open while a wait was on the stack";
+    EXPECT_EQ(server.journal(), QList<QByteArray>{"NOOP\r\n"}) << "the command never went out";
+    EXPECT_TRUE(PumpUntil([&] { return exchange.expired(); }));
+}

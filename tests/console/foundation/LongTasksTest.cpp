@@ -20,6 +20,9 @@ public:
     void ShowAnimation() override {}
     int Progress() const override { return 0; }
     void setProgress(int) override {}
+    void ShowCount(int, int) override {}
+    void ShowCancel() override {}
+    bool Cancelled() const override { return false; }
     void MarkConnectionLost() override {}
     bool ConnectionLost() const override { return false; }
 

@@ -5,11 +5,15 @@
 #include "MainConsole.h"
 
 #include "console/domains/DomainForms.h"
+#include "console/foundation/IViewWindow.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/MailboxListForms.h"
 #include "console/mailproc/MailProcForms.h"
 #include "console/properties/PropertyForms.h"
 #include "console/shell/GeneralDialogs.h"
+#include "platform/comctl/ListView.h"
+
+#include <gtest/gtest.h>
 
 class WholeConsole : public MainConsole {
 protected:
@@ -23,4 +27,14 @@ protected:
         MailProcForms::Register();
     }
     void UnregisterViews() override {}
+
+    // Explores a domain from the domain list in front, as its Explore command does: the mailbox
+    // list opens for it and fills itself from the server.
+    static void ExploreDomain(const QString& domain) {
+        auto* domains = dynamic_cast<IViewWindow*>(platform::ui::loadedForm(QStringLiteral("fDomain_List")));
+        ASSERT_NE(domains, nullptr);
+        ASSERT_NE(domains->List()->item(domain), nullptr);
+        domains->List()->item(domain)->setSelected(true);
+        domains->ViewSelected();
+    }
 };
