@@ -7,12 +7,14 @@
 #include "console/domains/fDomain_Properties.h"
 #include "console/foundation/CustomActionList.h"
 #include "console/properties/CustomActionsTab.h"
+#include "console/properties/MailboxInfoTab.h"
 #include "console/properties/fUser_Custom.h"
 #include "console/properties/fUser_InfoMLAdv.h"
 #include "console/properties/fUser_InfoStd.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Forms.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <functional>
@@ -283,4 +285,30 @@ TEST_F(ChangedOnServerTest, AFileThatCannotBeReadAgainIsNotWritten) {
         });
         EXPECT_EQ(kind.held(), kLoaded);
     }
+}
+
+// The mailbox window's OK sends its other changes before the actions. When the administrator
+// keeps the server's actions, the other changes stay saved and no word follows the question: the
+// save did not fail, it stopped where the administrator chose.
+TEST_F(ChangedOnServerTest, KeepingTheServersActionsLeavesTheOtherChangesSavedWithoutAFurtherWord) {
+    const Kind kind = kinds()[1];
+    ASSERT_STREQ(kind.form, "fUser_InfoStd");
+    kind.put(kLoaded);
+    QPointer<fUser_InfoStd> w = new fUser_InfoStd;
+    modal<fUser_InfoStd>("fUser_InfoStd", [&](fUser_InfoStd& f) {
+        f.info()->txtRealName()->setText(QStringLiteral("Joe Renamed"));
+        moveSecondUp(*f.actions()->actions());
+        kind.put(kTheirs);
+        commands();
+        ui.message(HasSubstr("was changed on the server since it was opened"), Answer::No);
+        f.cmdOk()->click();
+        const QStringList sent = commands();
+        EXPECT_TRUE(sent.contains("USERVARSSET\ta.com\tjoe\t\"RealName\"\t\"Joe Renamed\""))
+            << sent.join('\n').toStdString();
+        EXPECT_FALSE(sent.contains(kind.write));
+        EXPECT_TRUE(f.isVisible());
+    });
+    w->ViewUser("joe", "a.com");
+    if (w) platform::ui::unload(w);
+    EXPECT_EQ(kind.held(), kTheirs);
 }
