@@ -26,12 +26,94 @@ std::shared_ptr<IZARivovi> Server() {
     return modStartup::ServerObject;
 }
 
-std::shared_ptr<IDomain> D(const QString& sDomain) {
-    return Server()->Domains()->Item(sDomain);
+// An entry an operation names that the collection above it does not hold: a list read since the
+// window took the entry no longer has it, because another administrator removed it on the server.
+// Nothing is sent for it; the warning names it as gone.
+struct NotHeld {
+    QString what; // the entry as the warning names it: "The domain example.com"
+};
+
+// A name or address as the administrator reads it, without list-key braces: around the whole
+// ("{2006@a.com}") or around a part of an address ("{2006}@a.com").
+QString Shown(const QString& key) {
+    const auto bare = [](QString text) {
+        return text.size() >= 2 && text.startsWith(u'{') && text.endsWith(u'}') ? text.mid(1, text.size() - 2)
+                                                                                : text;
+    };
+    QStringList parts = bare(key).split(u'@');
+    for (QString& part : parts)
+        part = bare(part);
+    return parts.join(u'@');
 }
 
-std::shared_ptr<IUser> U(const QString& sDomain, const QString& sUserName) {
-    return D(sDomain)->Users()->Item(sUserName);
+QString AddressOf(const QString& sUserName, const QString& sDomain) {
+    return Shown(sUserName) + u'@' + Shown(sDomain);
+}
+
+// The entry under key, which the caller passes in key form. A collection's Item raises error 5
+// for a key it does not hold and for nothing else: that is NotHeld, named by what().
+template <class Collection, class What>
+auto Held(const Collection& collection, const QString& key, What what) {
+    try {
+        return collection.Item(key);
+    } catch (const platform::com::ComError& e) {
+        if (e.number() != platform::com::err::InvalidCall) throw;
+        throw NotHeld{what()};
+    }
+}
+
+// A removal whose library call looks its entry up first (and raises when it is not held): the
+// same look-up, key form included, made before anything is sent.
+template <class Collection, class What> void RemoveHeld(Collection& collection, QString& key, What what) {
+    QString probe = key;
+    if (!collection.Exists(probe)) throw NotHeld{what()};
+    collection.Remove(key);
+}
+
+std::shared_ptr<IDomain> D(const QString& sDomain) {
+    return Held(*Server()->Domains(), sDomain,
+                [&] { return QStringLiteral("The domain ") + Shown(sDomain); });
+}
+
+// An account of the domain; `kind` is how the operation knows it ("mailbox or mailing list" where
+// it may be either).
+std::shared_ptr<IUser> U(const QString& sDomain, const QString& sUserName,
+                         const char* kind = "mailbox or mailing list") {
+    return Held(*D(sDomain)->Users(), sUserName, [&] {
+        return QStringLiteral("The ") + QLatin1String(kind) + u' ' + AddressOf(sUserName, sDomain);
+    });
+}
+
+std::shared_ptr<IUser> MailingList(const QString& sDomain, const QString& sUserName) {
+    return U(sDomain, sUserName, "mailing list");
+}
+
+// A POP3 connector's key is its local user, local domain, external server and external user,
+// joined by ":"; it is named by its external account.
+QString ConnectorNamed(const QString& key) {
+    const QStringList parts = Shown(key).split(u':');
+    if (parts.size() != 4) return QStringLiteral("The POP3 connector");
+    return QStringLiteral("The POP3 connector ") + parts[3] + u'@' + parts[2];
+}
+
+// A POP3 link of an account is keyed by its external account.
+QString PopLinkNamed(const QString& key) {
+    return QStringLiteral("The POP3 Link ") + Shown(key);
+}
+
+std::shared_ptr<ICmdAlias> CustomMailbox(const QString& sDomain, const QString& sUserName) {
+    return Held(*D(sDomain)->CmdAliases(), sUserName,
+                [&] { return QStringLiteral("The custom mailbox ") + AddressOf(sUserName, sDomain); });
+}
+
+// The frozen message of that file; its removal and rescheduling look it up as Item does.
+std::shared_ptr<IMessage> FrozenMessage(const IFrozList& list, const QString& sMessage) {
+    return Held(list, sMessage, [&] { return QStringLiteral("The undeliverable message ") + sMessage; });
+}
+
+QString CustomDomainNamed(const QString& key) {
+    if (key == QLatin1String("*")) return QStringLiteral("The custom domain of all unlisted domains");
+    return QStringLiteral("The custom domain ") + Shown(key);
 }
 
 // Spaces only, as the reply check's blank test has it: a reply of CR LF is not blank.
@@ -136,9 +218,9 @@ int CVCommands::Gone() {
     return 3;
 }
 
-int CVCommands::LibraryFailed(const QString& description) {
+int CVCommands::Failed(const QString& text) {
     EndStatus();
-    Warn(description);
+    Warn(text);
     return 1;
 }
 
@@ -170,12 +252,15 @@ int CVCommands::Run(const QString& status, Target target, Call call, qint32 expe
         if (span == Span::Whole || span == Span::Closes) EndStatus();
         if (disconnectedMeanwhile()) return 3;
         reply = target()->Response();
+    } catch (const NotHeld& entry) {
+        if (disconnectedMeanwhile()) return Gone();
+        return Failed(entry.what + QStringLiteral(" no longer exists on the server."));
     } catch (const platform::com::ComError& e) {
         if (disconnectedMeanwhile()) return Gone();
-        return LibraryFailed(e.description());
+        return Failed(e.description());
     } catch (const std::exception& e) {
         if (disconnectedMeanwhile()) return Gone();
-        return LibraryFailed(QString::fromLocal8Bit(e.what()));
+        return Failed(QString::fromLocal8Bit(e.what()));
     }
     return CheckResponse(reply, expected);
 }
@@ -191,7 +276,9 @@ int CVCommands::AliasAdd(const QString& sDomain, const QString& sUserName, const
 int CVCommands::AliasDelete(const QString& sDomain, const QString& sUserName, QString& sAlias) {
     return Run(
         QStringLiteral("Deleting Alias..."), [&] { return U(sDomain, sUserName)->UserAliases(); },
-        [&](IUserAliases& x) { x.Remove(sAlias); });
+        [&](IUserAliases& x) {
+            RemoveHeld(x, sAlias, [&] { return QStringLiteral("The alias ") + Shown(sAlias); });
+        });
 }
 
 int CVCommands::AliasList(const QString& sDomain, const QString& sUserName) {
@@ -218,7 +305,7 @@ int CVCommands::CmdAliasDelete(const QString& sDomain, const QString& sUserName)
 int CVCommands::CmdAliasGet(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Retrieving Custom Mailbox Actions..."),
-        [&] { return D(sDomain)->CmdAliases()->Item(sUserName); }, [](ICmdAlias& x) { x.GetMailProc(); });
+        [&] { return CustomMailbox(sDomain, sUserName); }, [](ICmdAlias& x) { x.GetMailProc(); });
 }
 
 int CVCommands::CmdAliasList(const QString& sDomain) {
@@ -229,8 +316,8 @@ int CVCommands::CmdAliasList(const QString& sDomain) {
 
 int CVCommands::CmdAliasSave(const QString& sDomain, const QString& sUserName) {
     return Run(
-        QStringLiteral("Saving Custom Mailbox Actions..."),
-        [&] { return D(sDomain)->CmdAliases()->Item(sUserName); }, [](ICmdAlias& x) { x.SaveMailProc(); });
+        QStringLiteral("Saving Custom Mailbox Actions..."), [&] { return CustomMailbox(sDomain, sUserName); },
+        [](ICmdAlias& x) { x.SaveMailProc(); });
 }
 
 int CVCommands::CustDomAdd(const QString& sCustomDomain, const QString& sMProc) {
@@ -251,7 +338,10 @@ int CVCommands::CustDomDelete(const QString& sCustomDomain) {
 int CVCommands::CustDomGet(const QString& sCustomDomain) {
     return Run(
         QStringLiteral("Retrieving Custom Domain Actions..."),
-        [&] { return Server()->CustomDomains()->Item(sCustomDomain); },
+        [&] {
+            return Held(*Server()->CustomDomains(), sCustomDomain,
+                        [&] { return CustomDomainNamed(sCustomDomain); });
+        },
         [](ICustDomain& x) { x.GetMailProc(); });
 }
 
@@ -264,7 +354,10 @@ int CVCommands::CustDomList() {
 int CVCommands::CustDomSave(const QString& sCustomDomain) {
     return Run(
         QStringLiteral("Saving Custom Domain Actions..."),
-        [&] { return Server()->CustomDomains()->Item(sCustomDomain); },
+        [&] {
+            return Held(*Server()->CustomDomains(), sCustomDomain,
+                        [&] { return CustomDomainNamed(sCustomDomain); });
+        },
         [](ICustDomain& x) { x.SaveMailProc(); });
 }
 
@@ -374,6 +467,7 @@ int CVCommands::FrozDelete(const QString& sMessage, qint32 eStatus) {
         QStringLiteral("Removing ") + sMessage + QStringLiteral("..."), [] { return Server()->FrozList(); },
         [&](IFrozList& x) {
             QString key = sMessage;
+            FrozenMessage(x, key);
             x.Remove(key);
         },
         0, span);
@@ -388,13 +482,13 @@ int CVCommands::FrozGetList() {
 int CVCommands::FrozGetMessage(const QString& sMessage) {
     return Run(
         QStringLiteral("Retrieving undeliverable message..."),
-        [&] { return Server()->FrozList()->Item(sMessage); }, [](IMessage& x) { x.GetMessage(); });
+        [&] { return FrozenMessage(*Server()->FrozList(), sMessage); }, [](IMessage& x) { x.GetMessage(); });
 }
 
 int CVCommands::FrozGetLog(const QString& sMessage) {
     return Run(
         QStringLiteral("Retrieving message log file..."),
-        [&] { return Server()->FrozList()->Item(sMessage); }, [](IMessage& x) { x.GetLog(); });
+        [&] { return FrozenMessage(*Server()->FrozList(), sMessage); }, [](IMessage& x) { x.GetLog(); });
 }
 
 int CVCommands::FrozReschedule(const QString& sMessage) {
@@ -402,6 +496,7 @@ int CVCommands::FrozReschedule(const QString& sMessage) {
         QStringLiteral("Rescheduling message..."), [] { return Server()->FrozList(); },
         [&](IFrozList& x) {
             QString key = sMessage;
+            FrozenMessage(x, key);
             x.Reschedule(key);
         });
 }
@@ -409,20 +504,25 @@ int CVCommands::FrozReschedule(const QString& sMessage) {
 int CVCommands::MLUserAdd(const QString& sDomain, const QString& sUserName, QString& sMLUser,
                           QString& sPermission) {
     return Run(
-        QStringLiteral("Adding mailing list memeber..."), [&] { return U(sDomain, sUserName)->MlUsers(); },
+        QStringLiteral("Adding mailing list memeber..."),
+        [&] { return MailingList(sDomain, sUserName)->MlUsers(); },
         [&](IMlUsers& x) { x.Add(sMLUser, sPermission); });
 }
 
 int CVCommands::MLUserDelete(const QString& sDomain, const QString& sUserName, QString& sMLUser) {
     return Run(
-        QStringLiteral("Removing mailing list member..."), [&] { return U(sDomain, sUserName)->MlUsers(); },
-        [&](IMlUsers& x) { x.Remove(sMLUser); });
+        QStringLiteral("Removing mailing list member..."),
+        [&] { return MailingList(sDomain, sUserName)->MlUsers(); },
+        [&](IMlUsers& x) {
+            RemoveHeld(x, sMLUser,
+                       [&] { return QStringLiteral("The mailing list member ") + Shown(sMLUser); });
+        });
 }
 
 int CVCommands::MLUserList(const QString& sDomain, const QString& sUserName) {
     return Run(
-        QStringLiteral("Getting Mailing List Members..."), [&] { return U(sDomain, sUserName)->MlUsers(); },
-        [](IMlUsers& x) { x.RefreshList(); });
+        QStringLiteral("Getting Mailing List Members..."),
+        [&] { return MailingList(sDomain, sUserName)->MlUsers(); }, [](IMlUsers& x) { x.RefreshList(); });
 }
 
 int CVCommands::MProcGet(const QString& sDomain, const QString& sUserName, bool bNoError) {
@@ -454,7 +554,7 @@ int CVCommands::PopConnDelete(const QString& sPopConnKey) {
         QStringLiteral("Removing POP3 Connector..."), [] { return Server()->POP3Connectors(); },
         [&](IPopConnectors& x) {
             QString key = modGeneral::FromListKey(sPopConnKey);
-            x.Remove(key);
+            RemoveHeld(x, key, [&] { return ConnectorNamed(sPopConnKey); });
         });
 }
 
@@ -462,7 +562,10 @@ int CVCommands::PopConnEnable(const QString& sPopConnKey, bool bEnabled) {
     return Run(
         bEnabled ? QStringLiteral("Enabling POP3 Connector...")
                  : QStringLiteral("Disabling POP3 Connector..."),
-        [&] { return Server()->POP3Connectors()->Item(sPopConnKey); },
+        [&] {
+            return Held(*Server()->POP3Connectors(), sPopConnKey,
+                        [&] { return ConnectorNamed(sPopConnKey); });
+        },
         [&](IPopLnk& x) {
             x.Enabled(bEnabled);
             x.SaveEnabled();
@@ -486,14 +589,14 @@ int CVCommands::PopLinkAdd(const QString& sDomain, const QString& sUserName, QSt
 int CVCommands::PopLinkDelete(const QString& sDomain, const QString& sUserName, QString& sPopLinkKey) {
     return Run(
         QStringLiteral("Removing External POP3 Link..."), [&] { return U(sDomain, sUserName)->POP3Links(); },
-        [&](IPopLnks& x) { x.Remove(sPopLinkKey); });
+        [&](IPopLnks& x) { RemoveHeld(x, sPopLinkKey, [&] { return PopLinkNamed(sPopLinkKey); }); });
 }
 
 int CVCommands::PopLinkEnable(const QString& sDomain, const QString& sUserName, const QString& sKey,
                               bool bEnabled) {
     return Run(
         bEnabled ? QStringLiteral("Enabling POP3 Link...") : QStringLiteral("Disabling POP3 Link..."),
-        [&] { return U(sDomain, sUserName)->POP3Links()->Item(sKey); },
+        [&] { return Held(*U(sDomain, sUserName)->POP3Links(), sKey, [&] { return PopLinkNamed(sKey); }); },
         [&](IPopLnk& x) {
             x.Enabled(bEnabled);
             x.SaveEnabled();
@@ -520,7 +623,11 @@ int CVCommands::UserAdd(const QString& sDomain, QString& sUserName, const QStrin
 int CVCommands::UserDelete(const QString& sDomain, QString& sUserName) {
     return Run(
         QStringLiteral("Deleting Mailbox..."), [&] { return D(sDomain)->Users(); },
-        [&](IUsers& x) { x.Remove(sUserName); });
+        [&](IUsers& x) {
+            RemoveHeld(x, sUserName, [&] {
+                return QStringLiteral("The mailbox or mailing list ") + AddressOf(sUserName, sDomain);
+            });
+        });
 }
 
 int CVCommands::UserList(const QString& sDomain) {
@@ -573,7 +680,12 @@ int CVCommands::UserVarsSet(const QString& sDomain, const QString& sUserName, co
                             const QString& sVarValue) {
     return Run(
         QStringLiteral("Setting Mailbox Variable..."),
-        [&] { return U(sDomain, sUserName)->UserVars()->Item(sVarName); },
+        [&] {
+            return Held(*U(sDomain, sUserName)->UserVars(), sVarName, [&] {
+                return QStringLiteral("The variable ") + Shown(sVarName) + QStringLiteral(" of ") +
+                       AddressOf(sUserName, sDomain);
+            });
+        },
         [&](IUserVar& x) {
             x.VarValue(sVarValue);
             x.Save();

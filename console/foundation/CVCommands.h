@@ -11,9 +11,15 @@
 //
 // Each operation walks the library's tree afresh from modStartup::ServerObject at every step
 // (a refresh replaces a collection's items), shows its status text while the library works,
-// puts the idle text back and checks the reply of the object that did the work. An error the
-// library raises (a key its collection does not hold) also puts the idle text back and is shown
-// as a warning with the error's description; the operation then returns 1. The library's wait
+// puts the idle text back and checks the reply of the object that did the work. An entry the
+// operation names (a domain, an account, a custom mailbox or domain, a POP3 link or connector, a
+// variable, alias or member it removes, a frozen message) that the library's collection no
+// longer holds was dropped by a list read since the window took it: another administrator
+// removed it on the server. Nothing is sent; the idle text comes back, a warning says that the
+// entry, named where the operation knows it, no longer exists on the server, and the operation
+// returns 1, as for the server's own answer that it is missing. Any other error the library
+// raises also puts the idle text back and is shown as a warning with the error's description;
+// the operation then returns 1. The library's wait
 // is a ServerWait: a long one shows the waiting window, whose Cancel disconnects. An operation
 // during whose wait the console disconnected (the server object was replaced) returns 3 and
 // says nothing: the disconnect has run, and the reply is the cancelled call's own.
@@ -111,8 +117,9 @@ private:
     // object that does the work and is called afresh for every step.
     template <class Target, class Call>
     int Run(const QString& status, Target target, Call call, qint32 expected = 0, Span span = Span::Whole);
-    // The idle text back and the library's error shown: the operation's result 1.
-    int LibraryFailed(const QString& description);
+    // The idle text back and a warning for a call that got no reply (an entry not held, an error
+    // the library raised): the operation's result 1.
+    int Failed(const QString& text);
     // The idle text back after a disconnect during the call: the operation's result 3.
     int Gone();
 

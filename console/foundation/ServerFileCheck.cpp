@@ -57,7 +57,6 @@ Verdict BeforeWrite(const QList<Loaded>& files) {
 Loaded ThroughObject(QString name, Content content, std::function<int()> fetch,
                      std::function<Content()> text) {
     auto reread = [fetch = std::move(fetch), text = std::move(text)](Content& now) {
-        if (!text()) return 1;
         const int result = fetch();
         if (result != 0) return result;
         now = text();

@@ -44,9 +44,9 @@ Verdict BeforeWrite(const QList<Loaded>& files);
 
 // A file the console reads through an object of the control client library (a mailbox, a custom
 // domain, a custom mailbox): `fetch` is the facade call that reads it into the object, `text` the
-// object's text, or nothing while its collection does not hold it (asked before the call too, as
-// the collection raises for a name it does not hold). Either way round a missing object is a
-// failed read.
+// object's text, or nothing while its collection does not hold it. An object the collections no
+// longer hold is the facade's to tell (it sends nothing for it and answers 1); either way a
+// missing object is a failed read.
 Loaded ThroughObject(QString name, Content content, std::function<int()> fetch,
                      std::function<Content()> text);
 

@@ -29,12 +29,11 @@ std::shared_ptr<cvcomm121::IMessage> Find(const QString& key) {
 
 int Change(const QString& key, bool remove) {
     if (modGeneral::IsBusy()) return -1;
-    const auto message = Find(key);
     const auto commands = modStartup::ServerOperations;
-    if (!message || !commands) return -1;
-    const QString file = message->MessageFile();
-    return UntilFinal(
-        [&] { return remove ? commands->FrozDelete(file, 3) : commands->FrozReschedule(file); });
+    if (!commands) return -1;
+    // The queue keys a message by its file. One it no longer holds (gone from the server since a
+    // window showed it) is the facade's to tell; nothing is sent for it.
+    return UntilFinal([&] { return remove ? commands->FrozDelete(key, 3) : commands->FrozReschedule(key); });
 }
 
 int RunTask(const QString& caption, const QString& task) {

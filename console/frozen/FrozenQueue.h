@@ -17,8 +17,8 @@ std::shared_ptr<cvcomm121::IMessage> Find(const QString& key);
 
 // Deletes (as a single message) or reschedules the message under `key` through the server
 // operations, asking again while the user chooses Retry. Returns the final result: 0 done, 1
-// failed (the reason has been shown), 3 the connection is gone, and -1 when nothing was sent
-// because another server operation runs or the message is not in the queue.
+// failed (the reason has been shown, also that the queue no longer holds the message), 3 the
+// connection is gone, and -1 when nothing was sent because another server operation runs.
 int Change(const QString& key, bool remove);
 
 // Runs a frozen-queue task ("FrozList.GetFrozList", "FrozList.FrozGetMsg:<file>") in a new

@@ -325,16 +325,145 @@ TEST_F(ServerOperations, AFileSizeBeyondThirtyTwoBitsSaturates) {
 }
 
 TEST_F(ServerOperations, AnErrorOfTheLibraryIsAWarningAndTheConsoleIsIdleAgain) {
-    // No domain list yet: the library has no such domain and raises.
-    ui.message(text(QStringLiteral("Invalid procedure call or argument"))).icon(Icon::Exclamation);
-    EXPECT_EQ(commands.UserList(QStringLiteral("a.com")), 1);
+    // A search reply whose line lacks fields: the library cannot read it and raises.
+    server.scriptReply("USERLIST", twtest::Reply::text("+00000 OK\r\n\"a.com\"\t\"joe\"\r\n.\r\n"));
+    ui.message(text(QStringLiteral("Subscript out of range"))).icon(Icon::Exclamation);
+    cvcomm121::SearchResults hits;
+    EXPECT_EQ(commands.UserSearch(QStringLiteral("*"), QStringLiteral("*"), hits), 1);
     EXPECT_EQ(statusText, "Connected.");
     EXPECT_FALSE(modGeneral::IsBusy());
     EXPECT_EQ(busyAtBox, QList<bool>{false});
     EXPECT_EQ(platform::ui::mousePointer(), platform::ui::MousePointer::Default);
+}
 
-    // In the middle of a batch as well.
-    ui.message(text(QStringLiteral("Invalid procedure call or argument")));
+// An entry the lists no longer hold (another administrator removed it on the server, and a list
+// was read since) is named as gone; nothing is sent for it, and the console is idle again.
+TEST_F(ServerOperations, AnEntryTheListsNoLongerHoldIsGoneAndNothingIsSent) {
+    const QString d = QStringLiteral("a.com"), joe = QStringLiteral("joe"), staff = QStringLiteral("staff");
+    ListMailboxes();
+    server.withState([](ServerState& s) {
+        s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("ann"), QStringLiteral("pw"));
+        s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("2006"), QStringLiteral("pw"));
+        s.accounts.addDomain(QStringLiteral("b.org"));
+    });
+    QString link = QStringLiteral("bob"), linkServer = QStringLiteral("pop.b.org");
+    ASSERT_EQ(commands.PopLinkAdd(d, joe, linkServer, link, QStringLiteral("pw"), QStringLiteral("CLR")), 0);
+    ASSERT_EQ(commands.PopConnAdd(QStringLiteral("@a.com"), joe, QStringLiteral("pop.c.net"),
+                                  QStringLiteral("carl"), QStringLiteral("pw"), QStringLiteral("CLR")),
+              0);
+    ASSERT_EQ(commands.CustDomAdd(QStringLiteral("c.net"), QStringLiteral("mailbox\tjoe@a.com\r\n")), 0);
+    ASSERT_EQ(commands.cmdAliasAdd(d, QStringLiteral("robot"), QStringLiteral("external\tx\r\n")), 0);
+    QString alias = QStringLiteral("sales"), var = QStringLiteral("Quota"),
+            member = QStringLiteral("x@y.org"), rw = QStringLiteral("rw");
+    ASSERT_EQ(commands.AliasAdd(d, joe, alias), 0);
+    ASSERT_EQ(commands.UserVarsAdd(d, joe, var, QStringLiteral("10")), 0);
+    ASSERT_EQ(commands.MLUserAdd(d, staff, member, rw), 0);
+
+    // Every list read as the windows have it.
+    const auto readAll = [&] {
+        ASSERT_EQ(commands.DomainList(), 0);
+        ASSERT_EQ(commands.UserList(d), 0);
+        ASSERT_EQ(commands.CmdAliasList(d), 0);
+        ASSERT_EQ(commands.AliasList(d, joe), 0);
+        ASSERT_EQ(commands.UserVarsRefresh(d, joe), 0);
+        ASSERT_EQ(commands.MLUserList(d, staff), 0);
+        ASSERT_EQ(commands.PopLinkList(d, joe), 0);
+        ASSERT_EQ(commands.PopConnList(), 0);
+        ASSERT_EQ(commands.CustDomList(), 0);
+    };
+    ASSERT_NO_FATAL_FAILURE(readAll());
+    // Another administrator removes one of each, and the lists are read again.
+    server.withState([](ServerState& s) {
+        s.accounts.domains.removeIf(
+            [](const twtest::FakeDomain& x) { return x.name == QLatin1String("b.org"); });
+        auto& mailboxes = s.accounts.domain(QStringLiteral("a.com"))->mailboxes;
+        mailboxes.removeIf([](const twtest::FakeMailbox& m) {
+            return m.name != QLatin1String("joe") && m.name != QLatin1String("staff");
+        });
+        auto* joe = s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("joe"));
+        joe->variables.clear();
+        s.accounts.domain(QStringLiteral("a.com"))->aliases.clear();
+        s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("staff"))->members.clear();
+        s.accounts.pop3Links.clear();
+        s.objects.customDomains.clear();
+        twtest::serverfiles::remove(s, QStringLiteral("\\cmdaliases\\a.com\\robot.tab"));
+    });
+    ASSERT_NO_FATAL_FAILURE(readAll());
+
+    const QString gone = QStringLiteral(" no longer exists on the server.");
+    struct Case {
+        const char* entry; // the warning's start
+        std::function<int(ICommands&)> op;
+    };
+    const QString ann = QStringLiteral("ann"), number = QStringLiteral("{2006}"), b = QStringLiteral("b.org");
+    const QString connector = QStringLiteral("joe:@a.com:pop.c.net:carl"),
+                  linkKey = QStringLiteral("bob@pop.b.org");
+    const Case cases[] = {
+        {"The domain b.org", [&](ICommands& c) { return c.UserList(b); }},
+        {"The domain b.org", [&](ICommands& c) { return c.DomainAliasList(b); }},
+        {"The domain b.org", [&](ICommands& c) { return c.UserPassword(b, joe); }},
+        {"The mailbox or mailing list ann@a.com", [&](ICommands& c) { return c.UserPassword(d, ann); }},
+        {"The mailbox or mailing list 2006@a.com",
+         [&](ICommands& c) { return c.UserVarsRefresh(d, number); }},
+        {"The mailbox or mailing list ann@a.com", [&](ICommands& c) { return c.AliasList(d, ann); }},
+        {"The mailbox or mailing list ann@a.com", [&](ICommands& c) { return c.MProcGet(d, ann, true); }},
+        {"The mailbox or mailing list ann@a.com",
+         [&](ICommands& c) {
+             QString name = ann;
+             return c.UserDelete(d, name);
+         }},
+        {"The mailing list ann@a.com", [&](ICommands& c) { return c.MLUserList(d, ann); }},
+        {"The alias sales@a.com",
+         [&](ICommands& c) {
+             QString key = QStringLiteral("sales@a.com");
+             return c.AliasDelete(d, joe, key);
+         }},
+        {"The variable Quota of joe@a.com",
+         [&](ICommands& c) { return c.UserVarsSet(d, joe, var, QStringLiteral("20")); }},
+        {"The mailing list member x@y.org",
+         [&](ICommands& c) {
+             QString key = member;
+             return c.MLUserDelete(d, staff, key);
+         }},
+        {"The POP3 Link bob@pop.b.org",
+         [&](ICommands& c) { return c.PopLinkEnable(d, joe, linkKey, false); }},
+        {"The POP3 Link bob@pop.b.org",
+         [&](ICommands& c) {
+             QString key = linkKey;
+             return c.PopLinkDelete(d, joe, key);
+         }},
+        {"The POP3 connector carl@pop.c.net",
+         [&](ICommands& c) { return c.PopConnEnable(connector, false); }},
+        {"The POP3 connector carl@pop.c.net", [&](ICommands& c) { return c.PopConnDelete(connector); }},
+        {"The custom domain c.net", [&](ICommands& c) { return c.CustDomGet(QStringLiteral("c.net")); }},
+        {"The custom domain of all unlisted domains",
+         [&](ICommands& c) { return c.CustDomSave(QStringLiteral("*")); }},
+        {"The custom mailbox robot@a.com",
+         [&](ICommands& c) { return c.CmdAliasGet(d, QStringLiteral("robot")); }},
+        {"The undeliverable message frozen01.tmp",
+         [&](ICommands& c) { return c.FrozGetLog(QStringLiteral("frozen01.tmp")); }},
+        {"The undeliverable message frozen01.tmp",
+         [&](ICommands& c) { return c.FrozReschedule(QStringLiteral("frozen01.tmp")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        ui.message(text(QLatin1String(c.entry) + gone)).icon(Icon::Exclamation);
+        busyAtBox.clear();
+        server.clearJournal();
+        EXPECT_EQ(c.op(commands), 1);
+        EXPECT_EQ(server.journal(), QList<QByteArray>());
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(busyAtBox, QList<bool>{false});
+        EXPECT_EQ(statusText, "Connected.");
+        EXPECT_EQ(platform::ui::mousePointer(), platform::ui::MousePointer::Default);
+    }
+
+    // In the middle of a batch of deletions as well: the console is idle once it is told.
+    ui.message(text(QStringLiteral("The undeliverable message nothing") + gone));
     EXPECT_EQ(commands.FrozDelete(QStringLiteral("nothing"), 0), 1);
     EXPECT_FALSE(modGeneral::IsBusy());
+
+    // The entries still held are worked on as before.
+    EXPECT_EQ(commands.UserVarsRefresh(d, joe), 0);
+    EXPECT_EQ(commands.MLUserList(d, staff), 0);
 }

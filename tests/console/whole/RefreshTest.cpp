@@ -14,6 +14,7 @@
 #include "console/foundation/IMailboxSearch.h"
 #include "console/foundation/IMailboxView.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/modGeneral.h"
 #include "console/frozen/FrozenForms.h"
 #include "console/frozen/fFroz_MessageInfo.h"
 #include "console/mailboxes/fPop3Conn_Info.h"
@@ -550,6 +551,309 @@ TEST_P(RefreshedLists, AWindowOpenedFromARowActsOnTheServerAfterTheListsAboveItA
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryListAndItsWindows, RefreshedLists, testing::ValuesIn(AllCases()), CaseName);
+
+// The entry a window works on removed on the server by another administrator, and a list above
+// it read again (F5) so that the console no longer holds it; then the window acts on it.
+struct GoneCase {
+    const char* name;
+    // Brings up the list view the child is opened from.
+    Step openParent;
+    // Removes the entry on the server.
+    Step remove;
+    // The views read again once it is gone, in this order.
+    QStringList refresh;
+    // Opens the child and acts on the entry; `removedAndRead` runs once the child is up, before
+    // it acts. The warnings the act gives are expected here.
+    std::function<void(RefreshFixture&, const std::function<void()>& removedAndRead)> openAndAct;
+    // Command words of what the act would have sent.
+    QByteArrayList unsent;
+};
+
+// The facade's warning for an entry the console no longer holds.
+void ExpectGone(RefreshFixture& f, const char* entry) {
+    f.ui.message(text(QLatin1String(entry) + QStringLiteral(" no longer exists on the server.")))
+        .icon(uiseam::Icon::Exclamation);
+}
+
+// An editor's check before it writes finds its entry gone, and the editor keeps the changes.
+void ExpectNotSaved(RefreshFixture& f, const char* entry) {
+    f.ui.message(text(QLatin1String(entry) +
+                      QStringLiteral(" could not be read again from the server to see whether it was changed "
+                                     "there since it was opened, so it was not saved.  Your changes are kept "
+                                     "here.")));
+}
+
+void RemoveAccount(twtest::ServerState& s, const char* name) {
+    s.accounts.domain(QStringLiteral("example.com"))->mailboxes.removeIf([&](const twtest::FakeMailbox& m) {
+        return m.name == QLatin1String(name);
+    });
+}
+
+// joe's properties, opened from the view's selected row; `act` runs once joe is gone.
+void OnGoneJoe(RefreshFixture& f, const QString& view, const std::function<void()>& removedAndRead,
+               const std::function<void(fUser_InfoStd&)>& act) {
+    f.ui.modal(text(QStringLiteral("fUser_InfoStd")), [&](QWidget* w) {
+        auto* window = static_cast<fUser_InfoStd*>(w);
+        removedAndRead();
+        act(*window);
+        EXPECT_TRUE(w->isVisible()); // the window stays, as for the server's own answer
+        window->cmdCancel()->click();
+    });
+    f.Select(view, QStringLiteral("joe"));
+    f.View(view)->ViewSelected();
+}
+
+// joe's properties: a new full name stored, an alias and a POP3 link removed.
+void ActOnJoe(RefreshFixture& f, fUser_InfoStd& window) {
+    const char* joe = "The mailbox or mailing list joe@example.com";
+    window.info()->txtRealName()->setText(QStringLiteral("Joe Renamed"));
+    ExpectGone(f, joe);
+    window.cmdOk()->click();
+    RefreshFixture::SelectRow(window.aliases()->lvAliases(), QStringLiteral("info"));
+    f.ui.message(text(QStringLiteral("Are you sure you want to delete the selected alias(es)?")),
+                 Answer::Yes);
+    ExpectGone(f, joe);
+    window.aliases()->cmdAliasDel()->click();
+    RefreshFixture::SelectRow(window.pop3Links()->lvPopLnk(), QStringLiteral("pop.example.net"));
+    f.ui.message(text(QStringLiteral("Are you sure you want to delete the selected POP3 external link(s)?")),
+                 Answer::Yes);
+    ExpectGone(f, joe);
+    window.pop3Links()->cmdPopLnkDel()->click();
+}
+
+const GoneCase kGone[] = {
+    {"domain removed, its mailbox view acts",
+     [](RefreshFixture& f) {
+         f.OpenMailboxes();
+         f.ShowView("DOMAINS");
+     },
+     [](RefreshFixture& f) {
+         f.server.withState([](twtest::ServerState& s) {
+             s.accounts.domains.removeIf(
+                 [](const twtest::FakeDomain& d) { return d.name == QLatin1String("example.com"); });
+         });
+     },
+     {kDomains},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         removedAndRead();
+         f.Select(kMailboxes, QStringLiteral("joe"));
+         f.ui.message(text(QStringLiteral("WARNING!  You are about to permanently delete the mailbox "
+                                          "'joe@example.com'.  Do you wish to continue?")),
+                      Answer::Yes);
+         ExpectGone(f, "The domain example.com");
+         f.View(kMailboxes)->DeleteSelected();
+         RefreshFixture::Settle();
+         EXPECT_NE(f.Rows(kMailboxes)->item(QStringLiteral("joe")), nullptr);
+         // Opened (a double click): its first read finds the domain gone, and nothing opens.
+         ExpectGone(f, "The domain example.com");
+         f.ui.message(text(QStringLiteral("Could not user aliases.")));
+         f.View(kMailboxes)->ViewSelected();
+         RefreshFixture::Settle();
+         EXPECT_EQ(f.Form(QStringLiteral("fUser_InfoStd")), nullptr);
+         f.ui.message(text(QStringLiteral("The domain no longer exists on this server.")));
+         f.Refresh(kMailboxes);
+     },
+     {"USERDEL", "ALIASLIST", "USERLIST"}},
+    {"mailbox removed, its properties act",
+     [](RefreshFixture& f) { f.OpenMailboxes(); },
+     [](RefreshFixture& f) { f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "joe"); }); },
+     {kMailboxes},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         OnGoneJoe(f, kMailboxes, removedAndRead, [&](fUser_InfoStd& window) { ActOnJoe(f, window); });
+     },
+     {"USERVARSSET", "ALIASDEL", "POPLNKDEL"}},
+    {"mailbox removed, its properties from the search act",
+     [](RefreshFixture& f) {
+         f.OpenMailboxes();
+         f.SearchExampleCom();
+     },
+     [](RefreshFixture& f) { f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "joe"); }); },
+     {kMailboxes},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         OnGoneJoe(f, QStringLiteral("fUser_Search"), removedAndRead,
+                   [&](fUser_InfoStd& window) { ActOnJoe(f, window); });
+     },
+     {"USERVARSSET", "ALIASDEL", "POPLNKDEL"}},
+    {"mailing list removed, its members act",
+     [](RefreshFixture& f) { f.OpenMailboxes(); },
+     [](RefreshFixture& f) { f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "staff"); }); },
+     {kMailboxes},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         f.ui.modal(text(QStringLiteral("fUser_InfoML")), [&](QWidget* w) {
+             auto* window = static_cast<fUser_InfoML*>(w);
+             removedAndRead();
+             RefreshFixture::SelectRow(window->lvMLUsers(), QStringLiteral("partner@example.org"));
+             f.ui.message(text(QStringLiteral("Are you sure you want to deleted the selected mailing list "
+                                              "member(s)?")),
+                          Answer::Yes);
+             ExpectGone(f, "The mailing list staff@example.com");
+             window->cmdMLUserDel()->click();
+             EXPECT_TRUE(w->isVisible());
+             window->cmdCancel()->click();
+         });
+         f.Select(kMailboxes, QStringLiteral("staff"));
+         f.View(kMailboxes)->ViewSelected();
+     },
+     {"MLUSERDEL"}},
+    {"domain removed, its aliases act",
+     [](RefreshFixture& f) { f.ShowView("DOMAINS"); },
+     [](RefreshFixture& f) {
+         f.server.withState([](twtest::ServerState& s) {
+             s.accounts.domains.removeIf(
+                 [](const twtest::FakeDomain& d) { return d.name == QLatin1String("example.com"); });
+         });
+     },
+     {kDomains},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         f.ui.modal(text(QStringLiteral("fDomain_Properties")), [&](QWidget* w) {
+             auto* window = static_cast<fDomain_Properties*>(w);
+             removedAndRead();
+             RefreshFixture::SelectRow(window->lvDomAliases(), QStringLiteral("example.net"));
+             f.ui.message(
+                 text(QStringLiteral("Are you sure you want to delete the selected domain alias(es)?")),
+                 Answer::Yes);
+             ExpectGone(f, "The domain example.com");
+             window->cmdDomAliasDelete()->click();
+             window->cmdCancel()->click();
+         });
+         f.Select(kDomains, QStringLiteral("example.com"));
+         f.window->setCurrentWindow(kDomains);
+         f.window->ShowProperties();
+     },
+     {"ALIASDOMAINDEL"}},
+    {"POP3 connector removed, its window acts",
+     [](RefreshFixture& f) { f.ShowView("POP3CONN"); },
+     [](RefreshFixture& f) {
+         f.server.withState([](twtest::ServerState& s) {
+             s.accounts.pop3Links.removeIf([](const twtest::FakePop3Link& l) {
+                 return l.externalDomain == QLatin1String("pop.isp.example");
+             });
+         });
+     },
+     {QStringLiteral("fPop3Conn_List")},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         f.ui.modal(text(QStringLiteral("fPop3Conn_Info")), [&](QWidget* w) {
+             auto* window = static_cast<fPop3Conn_Info*>(w);
+             removedAndRead();
+             window->chkEnabled()->setChecked(false);
+             ExpectGone(f, "The POP3 connector catchall@pop.isp.example");
+             window->cmdUpdate()->click();
+             EXPECT_TRUE(w->isVisible());
+             window->cmdCancel()->click();
+         });
+         f.Select(QStringLiteral("fPop3Conn_List"), QStringLiteral("pop.isp.example"));
+         f.View(QStringLiteral("fPop3Conn_List"))->ViewSelected();
+     },
+     {"POPLNKENABLE"}},
+    {"custom domain removed, its editor acts",
+     [](RefreshFixture& f) { f.ShowView("CUSTOMDOMAINS"); },
+     [](RefreshFixture& f) {
+         f.server.withState([](twtest::ServerState& s) {
+             s.objects.customDomains.removeIf([](const twtest::FakeCustomDomain& d) {
+                 return d.name == QLatin1String("lists.example.com");
+             });
+         });
+     },
+     {QStringLiteral("fCustDomain_List")},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         f.ui.modal(text(QStringLiteral("fCustDomain_Info")), [&](QWidget* w) {
+             auto* window = static_cast<fCustDomain_Info*>(w);
+             removedAndRead();
+             ExpectGone(f, "The custom domain lists.example.com");
+             ExpectNotSaved(f, "The custom domain lists.example.com");
+             SwapActions(*w, *window->actions(), *window->cmdOk(), *window->cmdCancel());
+         });
+         f.Select(QStringLiteral("fCustDomain_List"), QStringLiteral("lists.example.com"));
+         f.View(QStringLiteral("fCustDomain_List"))->ViewSelected();
+     },
+     {"CUSTDOMSET", "CUSTDOMGET"}},
+    {"custom mailbox removed, its editor acts",
+     [](RefreshFixture& f) { f.OpenMailboxes(); },
+     [](RefreshFixture& f) {
+         f.server.withState([](twtest::ServerState& s) {
+             twtest::serverfiles::remove(s, QStringLiteral("\\cmdaliases\\example.com\\helpdesk.tab"));
+         });
+     },
+     {kMailboxes},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         f.ui.modal(text(QStringLiteral("fUser_Custom")), [&](QWidget* w) {
+             auto* window = static_cast<fUser_Custom*>(w);
+             removedAndRead();
+             ExpectGone(f, "The custom mailbox helpdesk@example.com");
+             ExpectNotSaved(f, "The custom mailbox helpdesk@example.com");
+             SwapActions(*w, *window->actions(), *window->cmdOk(), *window->cmdCancel());
+         });
+         f.Select(kMailboxes, QStringLiteral("helpdesk"));
+         f.View(kMailboxes)->ViewSelected();
+     },
+     {"CFGFILESET", "CFGFILEGET"}},
+    {"frozen message removed, its window acts",
+     [](RefreshFixture& f) { f.ShowView("FROZENLIST"); },
+     [](RefreshFixture& f) {
+         f.server.withState([](twtest::ServerState& s) {
+             twtest::serverfiles::remove(s, QStringLiteral("\\spool\\0\\3\\froz\\frozen01.tmp"));
+         });
+     },
+     {QStringLiteral("fFroz_List")},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         f.ui.modal(text(QStringLiteral("fFroz_MessageInfo")), [&](QWidget* w) {
+             auto* window = static_cast<fFroz_MessageInfo*>(w);
+             removedAndRead();
+             ExpectGone(f, "The undeliverable message frozen01.tmp");
+             window->cmdReschedule()->click();
+             CloseIfOpen(*w, *window->cmdClose());
+         });
+         f.Select(QStringLiteral("fFroz_List"), QStringLiteral("frozen01.tmp"));
+         f.View(QStringLiteral("fFroz_List"))->ViewSelected();
+     },
+     {"FROZSUBMIT"}},
+};
+
+class GoneEntries : public RefreshFixture, public testing::WithParamInterface<const GoneCase*> {};
+
+TEST_P(GoneEntries, AnEntryRemovedOnTheServerIsNamedAsGoneAndNothingIsSentForIt) {
+    const GoneCase& c = *GetParam();
+    c.openParent(*this);
+    ASSERT_TRUE(ui.done());
+    bool read = false;
+    c.openAndAct(*this, [&] {
+        c.remove(*this);
+        for (const QString& view : c.refresh)
+            Refresh(view);
+        server.clearJournal();
+        read = true;
+    });
+    Settle();
+    EXPECT_TRUE(read) << "the child did not open";
+    EXPECT_TRUE(ui.done());
+    for (const QByteArray& word : c.unsent)
+        EXPECT_FALSE(Journalled(word + '\t') || Journalled(word + "\r\n"))
+            << word.constData() << " was sent:\n"
+            << server.journal().join().constData();
+    // The console is idle and usable: the domain list reads from the server without a box.
+    EXPECT_FALSE(modGeneral::IsBusy());
+    EXPECT_TRUE(window->Connected());
+    ShowView("DOMAINS");
+    server.clearJournal();
+    Refresh(kDomains);
+    EXPECT_TRUE(Journalled("DOMAINLIST"));
+    EXPECT_TRUE(ui.done());
+}
+
+std::vector<const GoneCase*> GoneCases() {
+    std::vector<const GoneCase*> out;
+    for (const GoneCase& c : kGone)
+        out.push_back(&c);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfEntry, GoneEntries, testing::ValuesIn(GoneCases()),
+                         [](const testing::TestParamInfo<const GoneCase*>& info) {
+                             std::string out;
+                             for (const char* c = info.param->name; *c; ++c)
+                                 out += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return out;
+                         });
 
 // F5 reads every view's list from the server again: an entry made on the server since the
 // view was filled shows, one removed there goes.
