@@ -3,8 +3,8 @@
 // server carrying the command out or not), then each way of leaving it pressed. Every case ends
 // with the console alive, no window of the lost connection left, the loss told once, the console
 // connected again, and the server holding what the console said it did.
-#include "MainConsole.h"
 #include "Screenshot.h"
+#include "WholeConsole.h"
 
 #include "console/domains/fCustDomain_Info.h"
 #include "console/domains/fDomain_Properties.h"
@@ -134,10 +134,10 @@ Claim ClaimOf(const QString& report, const QString& change) {
     return Claim::None;
 }
 
-class LostConnectionTest : public MainConsole {
+class LostConnectionTest : public WholeConsole {
 protected:
     void SetUp() override {
-        MainConsole::SetUp();
+        WholeConsole::SetUp();
         QString failure;
         ASSERT_TRUE(twtest::loadSampleServer(server, &failure)) << failure.toStdString();
         bool written = false;
@@ -152,13 +152,9 @@ protected:
     }
     void TearDown() override {
         log.onModal = nullptr;
-        MainConsole::TearDown();
+        WholeConsole::TearDown();
     }
     void RegisterViews() override { ConsoleForms::Register(); }
-    void UnregisterViews() override {
-        for (const QString& name : platform::ui::registeredFormNames())
-            platform::ui::registerFormCreator(name, {});
-    }
 
 public:
     fApp_Parent* Main() const { return window.data(); }
