@@ -105,7 +105,8 @@ int CustomActionsTab::Save(PartialSave& save) {
     }
     const QStringList lines = actions_->Lines();
     const QString text = CustomActionCodec::Text(lines);
-    const int result = save.Sent(ChangeName(), ServerCall([&](ICommands& c) { return c.MProcSave(domain, account, text); }));
+    const int result =
+        save.Sent(ChangeName(), ServerCall([&](ICommands& c) { return c.MProcSave(domain, account, text); }));
     // A second OK after a later failure does not write them again.
     if (result == 0) {
         actions_->MarkStored(lines);
