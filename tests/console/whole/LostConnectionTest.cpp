@@ -612,6 +612,11 @@ const std::vector<Window>& Windows() {
             auto* info = As<fFroz_MessageInfo>(f);
             info->tcFileInfo()->setSelectedKey(QStringLiteral("tabDetails"));
             info->cmdDownload()->click();
+            // A message that did not come or parse offers no view: the case fails, and ends.
+            if (!info->cmdViewMessage()->isEnabled()) {
+                ADD_FAILURE() << "the downloaded message offers no view";
+                return info->cmdClose()->click();
+            }
             info->cmdViewMessage()->click();
         });
         w.back().Ok([](QWidget* f) { return As<fFroz_MessageView>(f)->cmdClose(); });
