@@ -31,10 +31,6 @@ protected:
         WholeConsole::RegisterViews();
         OnlineForms::Register();
     }
-    // The other tests of the program keep the window unregistered.
-    void UnregisterViews() override {
-        platform::ui::registerFormCreator(QStringLiteral("fBugReport_Wizard"), {});
-    }
 
     // The wizard run to its end when it opens, the shown server version noted.
     void ExpectWizard() {

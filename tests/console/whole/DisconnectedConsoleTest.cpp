@@ -1,11 +1,13 @@
 // After a disconnect nothing the administrator can reach shows or acts as connected: every link
 // of the welcome page (also those of the server page a stale view may still offer) and every
-// navigation button, clicked with the real views registered, leaves the console unconnected,
-// asks the server nothing and shows no box.
+// navigation button, clicked with every window of the program registered, leaves the console
+// unconnected and asks the server nothing; only the windows that outlive a connection (the update
+// page, the bug report wizard, the profile dialogs) may show.
 #include "WholeConsole.h"
 
 #include "Screenshot.h"
 
+#include "console/shell/ConsoleForms.h"
 #include "console/shell/fApp_Welcome.h"
 #include "platform/browser/HtmlNode.h"
 #include "platform/browser/WebBrowser.h"
@@ -20,6 +22,8 @@ namespace {
 
 class DisconnectedConsoleTest : public WholeConsole {
 protected:
+    // Every window of the program, so each button and link does what it does there.
+    void RegisterViews() override { ConsoleForms::Register(); }
     void TearDown() override {
         platform::shell::setShellOpenHandler({});
         WholeConsole::TearDown();
@@ -55,12 +59,16 @@ protected:
             EXPECT_FALSE(Menu(key)->isEnabled()) << key;
         EXPECT_FALSE(Menu("mnuWindow_ViewDomains")->isVisible());
         EXPECT_EQ(window->StatusBarText(), "Not Connected.");
-        EXPECT_EQ(window->CurrentWindow(), "fApp_Welcome");
-        EXPECT_EQ(window->ActionMenuKey(), "mnuActWelcome1");
+        // In front: the welcome page, or the update page, which outlives a connection.
+        const QString current = window->CurrentWindow();
+        EXPECT_TRUE(current == QLatin1String("fApp_Welcome") || current == QLatin1String("fUpdate_View"))
+            << current.toStdString();
+        EXPECT_EQ(window->ActionMenuKey(),
+                  current == QLatin1String("fUpdate_View") ? "mnuActUpdate" : "mnuActWelcome1");
         EXPECT_EQ(window->Welcome()->Reference(), "default");
         EXPECT_TRUE(window->Welcome()->wbWindow()->LocationURL().endsWith(QLatin1String("default.htm")));
         for (const char* view : {"fDomain_List", "fCustDomain_List", "fUser_List", "fUser_Search",
-                                 "fPop3Conn_List", "fConfig_Chooser"})
+                                 "fPop3Conn_List", "fFroz_List", "fConfig_Chooser", "fConfig_Main125"})
             EXPECT_EQ(platform::ui::loadedForm(QString::fromLatin1(view)), nullptr) << view;
     }
 };
@@ -100,6 +108,9 @@ TEST_F(DisconnectedConsoleTest, NoLinkOrNavigationButtonBringsTheConnectedStateB
         if (id.startsWith(QLatin1String("phonebook_connect"))) continue;
         if (id == QLatin1String("phonebook_new"))
             ui.modal("fPhonebook_New", [](QWidget* dialog) { dialog->close(); });
+        // The bug report wizard outlives a connection: it opens, and is closed.
+        if (id == QLatin1String("help_bug"))
+            ui.modal("fBugReport_Wizard", [](QWidget* wizard) { wizard->close(); });
         HtmlNode* link = window->Welcome()->wbWindow()->getElementById(id);
         ASSERT_NE(link, nullptr) << id.toStdString();
         window->Welcome()->wbWindow()->click(link);

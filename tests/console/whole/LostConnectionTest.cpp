@@ -3,8 +3,8 @@
 // server carrying the command out or not), then each way of leaving it pressed. Every case ends
 // with the console alive, no window of the lost connection left, the loss told once, the console
 // connected again, and the server holding what the console said it did.
-#include "MainConsole.h"
 #include "Screenshot.h"
+#include "WholeConsole.h"
 
 #include "console/domains/fCustDomain_Info.h"
 #include "console/domains/fDomain_Properties.h"
@@ -12,7 +12,11 @@
 #include "console/foundation/IMailboxSearch.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/frozen/fFroz_MessageInfo.h"
+#include "console/frozen/fFroz_MessageView.h"
+#include "console/import/fImport_MLUsers.h"
+#include "console/import/fImport_Mailbox.h"
 #include "console/mailboxes/fPop3Conn_Info.h"
+#include "console/mailboxes/fPop3Conn_Wizard.h"
 #include "console/mailboxes/fUser_MLUser.h"
 #include "console/properties/AliasesTab.h"
 #include "console/properties/CustomActionsTab.h"
@@ -35,8 +39,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -127,10 +134,10 @@ Claim ClaimOf(const QString& report, const QString& change) {
     return Claim::None;
 }
 
-class LostConnectionTest : public MainConsole {
+class LostConnectionTest : public WholeConsole {
 protected:
     void SetUp() override {
-        MainConsole::SetUp();
+        WholeConsole::SetUp();
         QString failure;
         ASSERT_TRUE(twtest::loadSampleServer(server, &failure)) << failure.toStdString();
         bool written = false;
@@ -145,13 +152,9 @@ protected:
     }
     void TearDown() override {
         log.onModal = nullptr;
-        MainConsole::TearDown();
+        WholeConsole::TearDown();
     }
     void RegisterViews() override { ConsoleForms::Register(); }
-    void UnregisterViews() override {
-        for (const QString& name : platform::ui::registeredFormNames())
-            platform::ui::registerFormCreator(name, {});
-    }
 
 public:
     fApp_Parent* Main() const { return window.data(); }
@@ -286,6 +289,10 @@ struct Window {
     std::function<bool(T&)> changed;
     // Its OK (or Close) button; none for a view.
     std::function<QPushButton*(QWidget*)> okButton;
+    // For work that is a run of one command (an import), checks that the server holds the rows
+    // sent before the connection went (with the one cut, when the server carried it out), and
+    // nothing after it.
+    std::function<void(T&, Moment)> holds;
 
     Window(std::string caseName, const char* formName, bool shownModally)
         : name(std::move(caseName)), form(formName), modal(shownModally) {}
@@ -317,6 +324,10 @@ struct Window {
     }
     Window& Ok(std::function<QPushButton*(QWidget*)> f) {
         okButton = std::move(f);
+        return *this;
+    }
+    Window& Holds(std::function<void(T&, Moment)> f) {
+        holds = std::move(f);
         return *this;
     }
 };
@@ -360,6 +371,70 @@ std::function<void(T&, QWidget*)> LoadTab(const char* tab) {
     return [tab](T&, QWidget* w) {
         static_cast<ListEditorTab*>(As<fUser_InfoStd>(w)->panel(QString::fromLatin1(tab)))->Load();
     };
+}
+
+// The rows a run sends before the connection goes at the `cut`-th (the cut one included when the
+// server carried it out).
+int RowsBefore(Moment moment, int cut) {
+    switch (moment) {
+    case Moment::Idle:
+        return 0;
+    case Moment::BeforeWork:
+        return cut - 1;
+    case Moment::AfterWork:
+        return cut;
+    }
+    return 0;
+}
+// The names of `held` that begin with `prefix`, which the run made: exactly the first rows.
+void ExpectFirstRows(const QStringList& held, const QString& prefix, int rows) {
+    QStringList made, expected;
+    for (const QString& name : held)
+        if (name.startsWith(prefix)) made << name;
+    for (int i = 1; i <= rows; ++i)
+        expected << prefix + QString::number(i);
+    made.sort();
+    EXPECT_EQ(made, expected) << "the server holds other rows than the run sent";
+}
+
+// The import sources: enough rows that the cut lands in the middle of the run.
+constexpr int kImportRows = 8;
+constexpr int kImportCut = 4;
+QString SourceFile(const char* name, const QByteArray& bytes) {
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
+    return path;
+}
+
+// The POP3 connector wizard walked to its summary, for a forwarding connector switched on or off.
+std::function<void(QWidget*)> ToConnectorSummary(bool enabled) {
+    return [enabled](QWidget* f) {
+        auto* w = As<fPop3Conn_Wizard>(f);
+        w->cmdNext()->click();
+        w->txtPopServer()->setText(QStringLiteral("pop.remote.example"));
+        w->txtUserName()->setText(QStringLiteral("collector"));
+        w->txtPassword()->setText(QStringLiteral("remote-pw"));
+        w->txtPassword2()->setText(QStringLiteral("remote-pw"));
+        w->cmdNext()->click();
+        w->txtForward()->setText(QStringLiteral("joe@example.com"));
+        w->cmdNext()->click();
+        w->chkEnabled()->setChecked(enabled);
+    };
+}
+// Whether the server holds the wizard's connector, and switched on (a connector switched off has
+// a file of its remote account in the server's pop3links folder).
+std::optional<bool> ConnectorEnabled(T& t) {
+    std::optional<bool> enabled;
+    t.Server().withState([&](twtest::ServerState& s) {
+        for (const twtest::FakePop3Link& link : s.accounts.pop3Links)
+            if (link.externalUser == QLatin1String("collector"))
+                enabled = !twtest::serverfiles::read(
+                               s, QStringLiteral("\\pop3links\\collector@pop.remote.example.disabled"))
+                               .has_value();
+    });
+    return enabled;
 }
 
 // The views and windows, each reached as the administrator reaches it.
@@ -500,6 +575,108 @@ const std::vector<Window>& Windows() {
         w.back().Work([](T&, QWidget* f) { As<fFroz_MessageInfo>(f)->cmdReschedule()->click(); });
         w.back().Ok([](QWidget* f) { return As<fFroz_MessageInfo>(f)->cmdClose(); });
 
+        // The POP3 connector wizard: Finish adds the connector, then switches off one not wanted on.
+        for (const bool enabled : {true, false}) {
+            w.push_back(Window(enabled ? "ConnectorWizard" : "ConnectorWizardSwitchedOff",
+                               "fPop3Conn_Wizard125", true)
+                            .Cut(enabled ? "POPLNKADD" : "POPLNKENABLE"));
+            w.back().Open([](T& t) {
+                t.Show("POP3CONN");
+                t.Main()->RunMenuKey(QStringLiteral("mnuActPOP3Conn_NewPOP3Conn"));
+            });
+            w.back().Prepare(ToConnectorSummary(enabled)).Work([](T&, QWidget* f) {
+                As<fPop3Conn_Wizard>(f)->cmdNext()->click();
+            });
+            w.back().Ok([](QWidget* f) { return As<fPop3Conn_Wizard>(f)->cmdNext(); });
+            if (enabled)
+                w.back().Changes("the POP3 connector", [](T& t) { return ConnectorEnabled(t).has_value(); });
+            else
+                w.back().Changes("switching it off", [](T& t) { return ConnectorEnabled(t) == false; });
+        }
+
+        // A frozen message's download, which the message view shows.
+        const auto openFrozen = [](T& t) {
+            IViewWindow* view = t.Show("FROZENLIST");
+            if (view && view->List()->count() > 0) T::DoubleClick(view, view->List()->item(0)->key());
+        };
+        w.push_back(
+            Window("FrozenMessageDownload", "fFroz_MessageInfo", true).Cut("FROZGETMSG").Open(openFrozen));
+        w.back().Prepare([](QWidget* f) {
+            As<fFroz_MessageInfo>(f)->tcFileInfo()->setSelectedKey(QStringLiteral("tabDetails"));
+        });
+        w.back().Work([](T&, QWidget* f) { As<fFroz_MessageInfo>(f)->cmdDownload()->click(); });
+        w.back().Ok([](QWidget* f) { return As<fFroz_MessageInfo>(f)->cmdClose(); });
+        // The parsed message's view over the message's window; it sends nothing itself.
+        w.push_back(Window("FrozenMessageView", "fFroz_MessageView", true).Open(openFrozen));
+        w.back().Through("fFroz_MessageInfo", [](QWidget* f) {
+            auto* info = As<fFroz_MessageInfo>(f);
+            info->tcFileInfo()->setSelectedKey(QStringLiteral("tabDetails"));
+            info->cmdDownload()->click();
+            // A message that did not come or parse offers no view: the case fails, and ends.
+            if (!info->cmdViewMessage()->isEnabled()) {
+                ADD_FAILURE() << "the downloaded message offers no view";
+                return info->cmdClose()->click();
+            }
+            info->cmdViewMessage()->click();
+        });
+        w.back().Ok([](QWidget* f) { return As<fFroz_MessageView>(f)->cmdClose(); });
+
+        // The member import of the mailing list's window: Finish adds the file's members one by one.
+        w.push_back(Window("MemberImport", "fImport_MLUsers", true).Cut("MLUSERADD", kImportCut));
+        w.back().Open([](T& t) { OpenFromMailboxView(t, "staff"); });
+        w.back().Through("fUser_InfoML", [](QWidget* f) {
+            As<fUser_InfoML>(f)->tcProperties()->setSelectedKey(QStringLiteral("tabMembers"));
+            As<fUser_InfoML>(f)->cmdImport()->click();
+        });
+        w.back().Prepare([](QWidget* f) {
+            QByteArray members;
+            for (int i = 1; i <= kImportRows; ++i)
+                members += "imported" + QByteArray::number(i) + "@example.org\tRW\r\n";
+            auto* wizard = As<fImport_MLUsers>(f);
+            wizard->optSource(fImport_MLUsers::MemberFileSource)->setChecked(true);
+            wizard->cmdNext()->click();
+            wizard->cmdNext()->click();
+            wizard->txtMLUserLoc()->setText(SourceFile("members.tab", members));
+            wizard->cmdNext()->click();
+        });
+        w.back().Work([](T&, QWidget* f) { As<fImport_MLUsers>(f)->cmdNext()->click(); });
+        w.back().Ok([](QWidget* f) { return As<fImport_MLUsers>(f)->cmdNext(); });
+        w.back().Holds([](T& t, Moment m) {
+            QStringList held;
+            t.Server().withState([&](twtest::ServerState& s) {
+                if (const twtest::FakeMailbox* staff =
+                        s.accounts.mailbox(QStringLiteral("example.com"), QStringLiteral("staff")))
+                    for (const twtest::FakeListMember& member : staff->members)
+                        held << member.address.section(u'@', 0, 0);
+            });
+            ExpectFirstRows(held, QStringLiteral("imported"), RowsBefore(m, kImportCut));
+        });
+
+        // The mailbox import wizard: Finish creates the file's mailboxes one by one.
+        w.push_back(Window("MailboxImport", "fImport_Mailbox", false).Cut("USERADD", kImportCut));
+        w.back().Open([](T& t) { t.Main()->RunMenuKey(QStringLiteral("mnuTools_ImportMailbox")); });
+        w.back().Prepare([](QWidget* f) {
+            QByteArray mailboxes;
+            for (int i = 1; i <= kImportRows; ++i)
+                mailboxes += "imported" + QByteArray::number(i) + "@example.com,Imported " +
+                             QByteArray::number(i) + "\r\n";
+            auto* wizard = As<fImport_Mailbox>(f);
+            wizard->txtFileLoc()->setText(SourceFile("mailboxes.txt", mailboxes));
+            for (int page = fImport_Mailbox::FormatPage; page <= fImport_Mailbox::VerifyPage; ++page)
+                wizard->cmdNext()->click();
+        });
+        w.back().Work([](T&, QWidget* f) { As<fImport_Mailbox>(f)->cmdNext()->click(); });
+        w.back().Ok([](QWidget* f) { return As<fImport_Mailbox>(f)->cmdNext(); });
+        w.back().Holds([](T& t, Moment m) {
+            QStringList held;
+            t.Server().withState([&](twtest::ServerState& s) {
+                if (const twtest::FakeDomain* domain = s.accounts.domain(QStringLiteral("example.com")))
+                    for (const twtest::FakeMailbox& mailbox : domain->mailboxes)
+                        held << mailbox.name;
+            });
+            ExpectFirstRows(held, QStringLiteral("imported"), RowsBefore(m, kImportCut));
+        });
+
         // The settings editor: OK writes the changed file.
         w.push_back(Window("SettingsEditor", "fConfig_Main125", false).Cut("CFGFILESET"));
         w.back().Open([](T& t) { t.Main()->RunMenuKey(QStringLiteral("mnuTools_ServerConfig")); });
@@ -518,6 +695,8 @@ std::vector<Case> Cases() {
     for (const Window& w : Windows())
         for (Moment m : {Moment::Idle, Moment::BeforeWork, Moment::AfterWork})
             for (Press p : {Press::Ok, Press::Cancel, Press::Escape, Press::CloseBox}) {
+                // A window whose work sends nothing loses its connection while idle only.
+                if (!*w.command && m != Moment::Idle) continue;
                 // A view has neither OK nor Cancel.
                 if (!w.okButton && (p == Press::Ok || p == Press::Cancel)) continue;
                 cases.push_back({&w, m, p});
@@ -600,6 +779,8 @@ TEST_P(LostConnectionTable, LeavesNoWindowOfTheConnectionAndTellsTheLossOnce) {
         EXPECT_TRUE(text == kTickWarning || text == kCallWarning || text == report) << text.toStdString();
     ExpectLostOnceAndReconnect();
 
+    // A run holds what it sent before the loss; it claimed nothing more (no text but the loss).
+    if (w.holds) w.holds(*this, c.moment);
     // The server holds what the console said of the change.
     if (!w.changed) return;
     const bool changed = w.changed(*this);

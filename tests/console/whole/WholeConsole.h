@@ -12,12 +12,13 @@
 #include "console/properties/PropertyForms.h"
 #include "console/shell/GeneralDialogs.h"
 #include "platform/comctl/ListView.h"
+#include "platform/ui/FormFactory.h"
 
 #include <gtest/gtest.h>
 
 class WholeConsole : public MainConsole {
 protected:
-    // Registered for the whole program: the same windows serve every test.
+    // The windows of the areas most tests drive; a test adds what else it opens.
     void RegisterViews() override {
         GeneralDialogs::Register();
         DomainForms::Register();
@@ -26,7 +27,11 @@ protected:
         PropertyForms::Register();
         MailProcForms::Register();
     }
-    void UnregisterViews() override {}
+    // Every window registered goes again, so no test finds what another one registered.
+    void UnregisterViews() override {
+        for (const QString& name : platform::ui::registeredFormNames())
+            platform::ui::registerFormCreator(name, {});
+    }
 
     // Explores a domain from the domain list in front, as its Explore command does: the mailbox
     // list opens for it and fills itself from the server.
