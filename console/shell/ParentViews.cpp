@@ -184,6 +184,11 @@ void ParentViews::ShowDefaultWelcome() {
     welcome_->setFocus();
 }
 
+void ParentViews::ShowProfiles() {
+    if (welcome_ && platform::ui::isFormLoaded(welcome_) && welcome_->Reference() == QLatin1String("default"))
+        welcome_->ShowPage(QStringLiteral("default"), QStringLiteral("default.htm"));
+}
+
 QWidget* ParentViews::LoadedView(const QString& windowName) const {
     if (windowName == QLatin1String("fApp_Welcome"))
         return welcome_ && platform::ui::isFormLoaded(welcome_) ? welcome_.data() : nullptr;

@@ -63,6 +63,9 @@ public:
     void LoadWelcome();
     // The welcome page's default page in front, loaded again when it was closed.
     void ShowDefaultWelcome();
+    // The welcome page's default page loaded again when it is the one up, so the profiles it
+    // lists are the current ones.
+    void ShowProfiles();
 
     // The loaded view of that window name, or nullptr.
     QWidget* LoadedView(const QString& windowName) const;

@@ -455,6 +455,19 @@ bool fApp_Parent::ServerLive() const {
     return connection_->ServerLive();
 }
 
+bool fApp_Parent::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivovi>& server, QWidget* dialog,
+                                  const std::shared_ptr<PhonebookEntry>& profile, const QString& password) {
+    return connection_->SetUpConnection(server, dialog, profile, password);
+}
+
+void fApp_Parent::ClearServerVersion() {
+    connection_->ClearServerVersion();
+}
+
+void fApp_Parent::ShowProfiles() {
+    views_->ShowProfiles();
+}
+
 QTimer& fApp_Parent::tmrConnection() {
     return connection_->tmrConnection();
 }
