@@ -88,10 +88,7 @@ void ParentConnection::setConnected(bool connected) {
                             "mnuFile_NewMailingList", "mnuFile_NewCustomDomain", "mnuFile_NewCustomMailbox",
                             "mnuTools_ImportMailbox", "mnuTools_ServerConfig"})
         menu->item(QString::fromLatin1(key))->setEnabled(connected);
-    for (const char* key :
-         {"mnuWindow_Sep2", "mnuWindow_ViewDomains", "mnuWindow_ViewMailboxes", "mnuWindow_ViewCDomains",
-          "mnuWindow_ViewSearch", "mnuWindow_ViewFrozen", "mnuWindow_ViewPOP3Conn"})
-        menu->item(QString::fromLatin1(key))->setVisible(connected);
+    views_.ShowServerGoEntries(connected);
     toolbar->button(QStringLiteral("CONNECT"))->setVisible(!connected);
     toolbar->button(QStringLiteral("DISCONNECT"))->setVisible(connected);
     toolbar->button(QStringLiteral("NEW"))->setEnabled(connected);
@@ -135,7 +132,7 @@ void ParentConnection::AddServerGroup(const QString& address) {
     modStartup::ConnectedServerAddress = address;
     group->setIconsType(1);
     group->setSelected(true);
-    for (const ParentViews::ServerItem& item : ParentViews::ServerItems())
+    for (const ParentViews::NavigationItem& item : ParentViews::ServerItems())
         window_.AddNavigationItem(group, item.caption, item.icon, item.key);
 }
 
@@ -206,7 +203,7 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
 
     // The domain list, when the administrator wants it at once; it talks to the server.
     if (modStartup::Preferences && modStartup::Preferences->DisplayDomains()) {
-        window_.ClickOfficeButton(address, ParentViews::NavItemOfView(QStringLiteral("DOMAINS")));
+        window_.ClickOfficeButton(address, ParentViews::NavItemOfView(QLatin1String(ViewKey::Domains)));
         if (!main) return false;
         if (modStartup::ServerObject != server || server->PortStatus() != 7) {
             // The connection went while the list loaded; the disconnect has tidied up.
