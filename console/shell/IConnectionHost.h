@@ -21,8 +21,9 @@ public:
     // the password `password` that succeeded. `dialog` is the window that made the login: the
     // login is given up when it is unloaded meanwhile, as when the host shuts down or the server
     // object is replaced. True when the console is connected and the profile stamped as the most
-    // recent one; false when the login was given up (closed, with a fresh server object) or the
-    // connection went meanwhile.
+    // recent one; false when the login was given up (closed, with a fresh server object), when the
+    // connection went meanwhile, or when `dialog` went while the domain view opened (the console
+    // is connected then, the profile not stamped).
     virtual bool SetUpConnection(const std::shared_ptr<cvcomm121::IZARivovi>& server, QWidget* dialog,
                                  const std::shared_ptr<PhonebookEntry>& profile, const QString& password) = 0;
     // The profiles changed: the welcome page, when its default page is up, shows them as they are.
