@@ -111,9 +111,7 @@ void ParentCommands::RunMenuKey(const QString& key) {
                 if (auto* v = dynamic_cast<IViewWindow*>(loadedForm(window))) (v->*member)();
             };
         };
-        const auto showView = [](const char* key) {
-            return [key](fApp_Parent& w) { w.ShowView(QString::fromLatin1(key)); };
-        };
+        const auto showView = [](const QString& key) { return [key](fApp_Parent& w) { w.ShowView(key); }; };
         const auto helpLink = [](int link) { return [link](fApp_Parent& w) { w.OpenHelpLink(1, link); }; };
         const auto recent = [](int entry) {
             return [entry](fApp_Parent& w) {
@@ -221,14 +219,14 @@ void ParentCommands::RunMenuKey(const QString& key) {
         add({"mnuWelcome1_Recent1"}, recent(0));
         add({"mnuWelcome1_Recent2"}, recent(1));
         add({"mnuWelcome1_Recent3"}, recent(2));
-        add({"mnuActWelcome2_Domains", "mnuWindow_ViewDomains"}, showView("DOMAINS"));
-        add({"mnuActWelcome2_CDomains", "mnuWindow_ViewCDomains"}, showView("CUSTOMDOMAINS"));
-        add({"mnuActWelcome2_Frozen", "mnuWindow_ViewFrozen"}, showView("FROZENLIST"));
-        add({"mnuActWelcome2_Search", "mnuWindow_ViewSearch"}, showView("MAILBOXSEARCH"));
-        add({"mnuWindow_ViewMailboxes"}, showView("MAILBOXES"));
-        add({"mnuWindow_ViewWelcome"}, showView("WELCOME"));
-        add({"mnuWindow_ViewUpdate", "mnuHelp_Update"}, showView("UPDATE"));
-        add({"mnuWindow_ViewPOP3Conn"}, showView("POP3CONN"));
+        // Each Go entry brings up its view.
+        for (const ParentViews::GoEntry& go : ParentViews::GoEntries())
+            t.insert(go.key, showView(go.view));
+        add({"mnuActWelcome2_Domains"}, showView(QLatin1String(ViewKey::Domains)));
+        add({"mnuActWelcome2_CDomains"}, showView(QLatin1String(ViewKey::CustomDomains)));
+        add({"mnuActWelcome2_Frozen"}, showView(QLatin1String(ViewKey::FrozenList)));
+        add({"mnuActWelcome2_Search"}, showView(QLatin1String(ViewKey::MailboxSearch)));
+        add({"mnuHelp_Update"}, showView(QLatin1String(ViewKey::Update)));
         add({"mnuWindow_Back"}, &fApp_Parent::HistoryBack);
         add({"mnuWindow_Forward"}, &fApp_Parent::HistoryForward);
         add({"mnuView_StatusBar"}, toggle("mnuView_StatusBar", &fApp_Parent::ApplyStatusBar));
@@ -287,7 +285,7 @@ void ParentCommands::Toolbar_ButtonClick(int index) {
     else if (key == QLatin1String("NEW"))
         window_.NewFromToolbar();
     else if (key == QLatin1String("SEARCH"))
-        window_.ShowView(QStringLiteral("MAILBOXSEARCH"));
+        window_.ShowView(QLatin1String(ViewKey::MailboxSearch));
     else if (key == QLatin1String("PROPERTIES"))
         ShowProperties();
     else if (key == QLatin1String("REFRESH"))
@@ -295,7 +293,7 @@ void ParentCommands::Toolbar_ButtonClick(int index) {
     else if (key == QLatin1String("EXPORTLIST"))
         ExportCurrentList();
     else if (key == QLatin1String("UPDATE"))
-        window_.ShowView(QStringLiteral("UPDATE"));
+        window_.ShowView(QLatin1String(ViewKey::Update));
     else if (key == QLatin1String("VARNHOLTWEB"))
         OpenHelpLink(1, 102);
     else
@@ -353,20 +351,13 @@ void ParentCommands::OfficeBar_ButtonClick(std::shared_ptr<OBButton> button) {
         button->setSelected(true);
         return;
     }
+    // An item brings up its view; the help group's website item opens the maker's website.
     const QString key = button->Key();
-    const QString group = key.left(4);
-    const QString item = key.mid(5);
-    if (group == QLatin1String("HELP")) {
-        if (item == QLatin1String("WELCOME"))
-            window_.ShowView(QStringLiteral("WELCOME"));
-        else if (item == QLatin1String("UPDATE"))
-            window_.ShowView(QStringLiteral("UPDATE"));
-        else if (item == QLatin1String("VARNHOLT"))
-            OpenHelpLink(1, 102);
-    } else if (group == QLatin1String("DOMN")) {
-        const QString view = ParentViews::ViewOfNavItem(key);
-        if (!view.isEmpty()) window_.ShowView(view);
-    }
+    const QString view = ParentViews::ViewOfNavItem(key);
+    if (!view.isEmpty())
+        window_.ShowView(view);
+    else if (key == ParentViews::WebsiteItem())
+        OpenHelpLink(1, 102);
 }
 
 void ParentCommands::ClickOfficeButton(const QString& sButtonGroup, const QString& sButtonKey) {
@@ -441,11 +432,11 @@ void ParentCommands::ShellOpen(const QString& target) {
 }
 
 void ParentCommands::WelcomeCommand(const QString& command, const QString& argument) {
-    static const std::pair<const char*, const char*> views[] = {{"domains_list", "DOMAINS"},
-                                                                {"custdom_list", "CUSTOMDOMAINS"},
-                                                                {"pop3conn_list", "POP3CONN"},
-                                                                {"frozen_list", "FROZENLIST"},
-                                                                {"search_open", "MAILBOXSEARCH"}};
+    static const std::pair<const char*, const char*> views[] = {{"domains_list", ViewKey::Domains},
+                                                                {"custdom_list", ViewKey::CustomDomains},
+                                                                {"pop3conn_list", ViewKey::Pop3Connectors},
+                                                                {"frozen_list", ViewKey::FrozenList},
+                                                                {"search_open", ViewKey::MailboxSearch}};
     for (const auto& [name, key] : views)
         if (command == QLatin1String(name)) {
             window_.ShowView(QString::fromLatin1(key));

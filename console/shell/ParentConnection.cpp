@@ -8,11 +8,15 @@
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/IOnlineServices.h"
+#include "console/foundation/Phonebook.h"
 #include "console/foundation/ServerWait.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
+#include "cvcomm121/ICommands.h"
+#include "navbar/OBButton.h"
 #include "navbar/OBButtons.h"
 #include "navbar/ctxOutlookBar.h"
+#include "platform/com/ComError.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/comctl/ReBar.h"
 #include "platform/comctl/StatusBar.h"
@@ -47,6 +51,21 @@ template <class Step> void SkipOnFailure(Step step) {
     }
 }
 
+// Closes a login that the set-up cannot finish, and starts the next attempt afresh.
+void abandonLogin(const std::shared_ptr<cvcomm121::IZARivovi>& server) {
+    if (!server || modStartup::ServerObject != server) return;
+    try {
+        server->Disconnect();
+        server->ResetResponse();
+    } catch (const platform::com::ComError&) {
+        // the object is replaced below whatever state it is in
+    }
+    try {
+        modStartup::ReplaceServerObject();
+    } catch (const platform::com::ComError&) {
+    }
+}
+
 } // namespace
 
 ParentConnection::ParentConnection(fApp_Parent& window, ParentViews& views) : window_(window), views_(views) {
@@ -69,10 +88,7 @@ void ParentConnection::setConnected(bool connected) {
                             "mnuFile_NewMailingList", "mnuFile_NewCustomDomain", "mnuFile_NewCustomMailbox",
                             "mnuTools_ImportMailbox", "mnuTools_ServerConfig"})
         menu->item(QString::fromLatin1(key))->setEnabled(connected);
-    for (const char* key :
-         {"mnuWindow_Sep2", "mnuWindow_ViewDomains", "mnuWindow_ViewMailboxes", "mnuWindow_ViewCDomains",
-          "mnuWindow_ViewSearch", "mnuWindow_ViewFrozen", "mnuWindow_ViewPOP3Conn"})
-        menu->item(QString::fromLatin1(key))->setVisible(connected);
+    views_.ShowServerGoEntries(connected);
     toolbar->button(QStringLiteral("CONNECT"))->setVisible(!connected);
     toolbar->button(QStringLiteral("DISCONNECT"))->setVisible(connected);
     toolbar->button(QStringLiteral("NEW"))->setEnabled(connected);
@@ -101,6 +117,120 @@ void ParentConnection::ConnectionTick() {
     if (!guard) return;
     lostWarningOpen_ = false;
     Disconnect();
+}
+
+void ParentConnection::ClearServerVersion() {
+    if (platform::comctl::StatusPanel* panel = window_.StatusBar_->panel(QStringLiteral("pnlVersion")))
+        panel->setText(QString());
+}
+
+void ParentConnection::AddServerGroup(const QString& address) {
+    const auto groups = window_.OfficeBar_->Groups();
+    // A group left under this address would make the new one fail; it goes first.
+    groups->Remove(address);
+    const auto group = groups->Add(address, nullptr, nullptr, address, QVariant(), QStringLiteral("HELP"));
+    modStartup::ConnectedServerAddress = address;
+    group->setIconsType(1);
+    group->setSelected(true);
+    for (const ParentViews::NavigationItem& item : ParentViews::ServerItems())
+        window_.AddNavigationItem(group, item.caption, item.icon, item.key);
+}
+
+bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivovi>& server, QWidget* dialog,
+                                       const std::shared_ptr<PhonebookEntry>& profile,
+                                       const QString& password) {
+    // Events run in the calls below, so anything may happen meanwhile: the login is the
+    // console's only while the dialog that made it and this window are there, no shut-down is
+    // asked, and the server object is still the one logged in. From here on every stop closes
+    // the login again.
+    const platform::ui::FormGuard guard(dialog);
+    const QPointer<fApp_Parent> main(&window_);
+    auto stillOurs = [&] {
+        return guard && main && !ShuttingDownFlag_ && modStartup::ServerObject == server;
+    };
+    if (!stillOurs()) {
+        abandonLogin(server);
+        return false;
+    }
+    if (profile) profile->Password(password);
+
+    // The operations of the server's edition.
+    modStartup::ServerOperations = modStartup::CommandsForServer(server->ServerVersionNumeric());
+
+    // The domain list; a lost connection (3) has already been disconnected by the facade.
+    if (modGeneral::IsBusy()) {
+        abandonLogin(server);
+        return false;
+    }
+    int result = 2;
+    while (result == 2) {
+        result = modStartup::ServerOperations->DomainList();
+        if (!stillOurs()) {
+            abandonLogin(server);
+            return false;
+        }
+    }
+    if (result != 0 || modGeneral::IsBusy()) {
+        abandonLogin(server);
+        return false;
+    }
+
+    // The access security of this server.
+    modStartup::SetStatusBarText(QStringLiteral("Applying Security..."));
+    platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
+    platform::msgloop::DoEvents();
+    if (modStartup::AccessSecurity) modStartup::AccessSecurity->LoadSecurity();
+    modGeneral::UpdateSecurityPanel();
+    modStartup::SetStatusBarText(modStartup::IdleStatusText);
+    platform::ui::setMousePointer(platform::ui::MousePointer::Default);
+    platform::msgloop::DoEvents();
+    if (!stillOurs() || server->PortStatus() != 7) {
+        abandonLogin(server);
+        return false;
+    }
+
+    const QString address = server->Address();
+    try {
+        AddServerGroup(address);
+    } catch (const platform::com::ComError&) {
+        // the navigation bar is no reason to refuse the connection
+    }
+
+    modStartup::IdleStatusText = kConnected;
+    modStartup::SetStatusBarText(modStartup::IdleStatusText);
+    if (platform::comctl::StatusPanel* panel = window_.StatusBar_->panel(QStringLiteral("pnlVersion")))
+        panel->setText(QStringLiteral("Corvane Server ") + server->ServerVersion());
+
+    // The domain list, when the administrator wants it at once; it talks to the server.
+    if (modStartup::Preferences && modStartup::Preferences->DisplayDomains()) {
+        window_.ClickOfficeButton(address, ParentViews::NavItemOfView(QLatin1String(ViewKey::Domains)));
+        if (!main) return false;
+        if (modStartup::ServerObject != server || server->PortStatus() != 7) {
+            // The connection went while the list loaded; the disconnect has tidied up.
+            if (modStartup::ServerObject == server) Disconnect();
+            return false;
+        }
+        if (!guard) {
+            // The dialog went meanwhile: the console is connected, the profile not stamped.
+            setConnected(true);
+            return false;
+        }
+    }
+
+    setConnected(true);
+    platform::ui::setMousePointer(platform::ui::MousePointer::Default);
+
+    // The profile becomes the most recent one.
+    if (modStartup::Profiles) {
+        modStartup::Profiles->CurrentConnectId(modStartup::Profiles->CurrentConnectId() + 1);
+        if (profile) profile->ConnectionId(modStartup::Profiles->CurrentConnectId());
+        try {
+            modStartup::Profiles->Save();
+        } catch (const platform::com::ComError&) {
+            // The profiles are written again at shut-down.
+        }
+    }
+    return true;
 }
 
 bool ParentConnection::ServerLive() const {

@@ -2,15 +2,22 @@
 
 #include <QString>
 #include <QTimer>
+#include <memory>
 
+class PhonebookEntry;
 class QWidget;
 
 class fApp_Parent;
 class ParentViews;
 
-// The main window's connection life cycle and its end: the connected state with the menu
-// entries and buttons that follow it, the lost-connection check, connecting saved profiles, the
-// orderly disconnect, Exit and the shut-down sequence the refresh tick runs once asked.
+namespace cvcomm121 {
+class IZARivovi;
+}
+
+// The main window's connection life cycle and its end: the console's set-up on a login the
+// connect dialog made, the connected state with the menu entries and buttons that follow it, the
+// lost-connection check, connecting saved profiles, the orderly disconnect, Exit and the
+// shut-down sequence the refresh tick runs once asked.
 class ParentConnection {
 public:
     ParentConnection(fApp_Parent& window, ParentViews& views);
@@ -19,6 +26,14 @@ public:
     void setConnected(bool connected);
     bool Disconnecting() const { return DisconnectingFlag_; }
     bool ServerLive() const;
+    // The connected set-up on a login the connect dialog made (IConnectionHost::SetUpConnection):
+    // the profile keeps the password, the server's operations, the domain list, the access
+    // security, the server's navigation group, the status texts, the domain view when wanted,
+    // the connected state and the profile's stamp.
+    bool SetUpConnection(const std::shared_ptr<cvcomm121::IZARivovi>& server, QWidget* dialog,
+                         const std::shared_ptr<PhonebookEntry>& profile, const QString& password);
+    // The server version panel emptied (the control socket was reset before a login).
+    void ClearServerVersion();
     void Disconnect();
     void Quit();
     void ConnectOnStartup();
@@ -37,6 +52,9 @@ public:
     void ShutDownIfAsked();
 
 private:
+    // The server's navigation group, after the group "HELP", with an item per server view;
+    // from now on a disconnect knows which group to remove.
+    void AddServerGroup(const QString& address);
     void RunShutdown();
     // Whether a loaded window is one of the connection, which the disconnect unloads.
     bool BelongsToConnection(const QWidget* form) const;

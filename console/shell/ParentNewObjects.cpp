@@ -287,7 +287,7 @@ void ParentNewObjects::SearchMailboxes() {
         return;
     }
     if (pattern.isEmpty()) return;
-    views_.ShowView(QStringLiteral("MAILBOXSEARCH"));
+    views_.ShowView(QLatin1String(ViewKey::MailboxSearch));
     if (!guard) return;
     QPointer<QWidget> search = views_.LoadedView(QStringLiteral("fUser_Search"));
     if (!search) return;

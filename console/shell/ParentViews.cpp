@@ -34,44 +34,57 @@ namespace {
 using StyleGet = qint32 (Configuration::*)();
 using StyleSet = void (Configuration::*)(qint32);
 
+// A view of the main window: everything the window keeps of it, in one row.
 struct View {
     const char* key;
     const char* window;
     const char* actionMenu; // the welcome page's depends on the connection state
+    // The Go menu's entry: key, caption, shortcut, and the separator before it (nullptr: none).
     const char* goEntry;
+    const char* goCaption;
+    const char* goShortcut;
+    const char* goSeparator;
     const char* navGroup; // "" for the server's group; nullptr: no navigation item (none lit)
     const char* navItem;
-    // The caption and icon of the item in the server's group (nullptr for the other views).
+    // The caption and icon of the navigation item (nullptr for a view without one).
     const char* navCaption;
     const char* navIcon;
-    bool listed; // a list of the server's objects; false for the pages without a list
+    bool listed; // a list of the server's objects, offered only while connected
     StyleGet styleGet;
     StyleSet styleSet;
 };
 
-// The views of the server's navigation group stand in the order the group shows them.
+// The views stand in the Go menu's order; those of a navigation group in the order the group
+// shows them.
 const View kViews[] = {
-    {"WELCOME", "fApp_Welcome", "mnuActWelcome1", "mnuWindow_ViewWelcome", "HELP", "HELP.WELCOME", nullptr,
-     nullptr, false, nullptr, nullptr},
-    {"UPDATE", "fUpdate_View", "mnuActUpdate", "mnuWindow_ViewUpdate", "HELP", "HELP.UPDATE", nullptr,
-     nullptr, false, nullptr, nullptr},
-    {"DOMAINS", "fDomain_List", "mnuActDomain", "mnuWindow_ViewDomains", "", "DOMN.DOMAINS", "Local Domains",
-     "DOMAIN", true, &Configuration::WindowDomainStyle, &Configuration::setWindowDomainStyle},
-    {"CUSTOMDOMAINS", "fCustDomain_List", "mnuActCDomain", "mnuWindow_ViewCDomains", "", "DOMN.CUSTOM",
-     "Custom Domains", "CUSTOMDOMAIN", true, &Configuration::WindowCDomainStyle,
-     &Configuration::setWindowCDomainStyle},
-    {"MAILBOXES", "fUser_List", "mnuActMbx", "mnuWindow_ViewMailboxes", nullptr, nullptr, nullptr, nullptr,
-     true, &Configuration::WindowMailboxStyle, &Configuration::setWindowMailboxStyle},
-    {"MAILBOXSEARCH", "fUser_Search", "mnuActSearch", "mnuWindow_ViewSearch", "", "DOMN.SEARCH",
-     "Search for Mailboxes", "MAILBOXSEARCH", true, &Configuration::WindowSearchStyle,
-     &Configuration::setWindowSearchStyle},
-    {"POP3CONN", "fPop3Conn_List", "mnuActPOP3Conn", "mnuWindow_ViewPOP3Conn", "", "DOMN.POP3CONN",
-     "POP3 Connectors", "POP3CONNECTOR", true, &Configuration::WindowPop3ConnStyle,
-     &Configuration::setWindowPop3ConnStyle},
-    {"FROZENLIST", "fFroz_List", "mnuActFrozen", "mnuWindow_ViewFrozen", "", "DOMN.FROZLIST",
-     "Undeliverable Messages", "UNDELIVERABLE", true, &Configuration::WindowUndeliverableStyle,
-     &Configuration::setWindowUndeliverableStyle},
+    {ViewKey::Welcome, "fApp_Welcome", "mnuActWelcome1", "mnuWindow_ViewWelcome", "&1 Welcome Screen",
+     "Ctrl+1", nullptr, "HELP", "HELP.WELCOME", "Welcome Screen", "HOME", false, nullptr, nullptr},
+    {ViewKey::Update, "fUpdate_View", "mnuActUpdate", "mnuWindow_ViewUpdate", "&2 Product Update", "Ctrl+2",
+     nullptr, "HELP", "HELP.UPDATE", "Update Tarnwick", "UPDATE", false, nullptr, nullptr},
+    {ViewKey::Domains, "fDomain_List", "mnuActDomain", "mnuWindow_ViewDomains", "&3 Local Domains", "Ctrl+3",
+     "mnuWindow_Sep2", "", "DOMN.DOMAINS", "Local Domains", "DOMAIN", true, &Configuration::WindowDomainStyle,
+     &Configuration::setWindowDomainStyle},
+    {ViewKey::Mailboxes, "fUser_List", "mnuActMbx", "mnuWindow_ViewMailboxes", "&4 Domain Mailboxes",
+     "Ctrl+4", nullptr, nullptr, nullptr, nullptr, nullptr, true, &Configuration::WindowMailboxStyle,
+     &Configuration::setWindowMailboxStyle},
+    {ViewKey::CustomDomains, "fCustDomain_List", "mnuActCDomain", "mnuWindow_ViewCDomains",
+     "&5 Custom Domains", "Ctrl+5", nullptr, "", "DOMN.CUSTOM", "Custom Domains", "CUSTOMDOMAIN", true,
+     &Configuration::WindowCDomainStyle, &Configuration::setWindowCDomainStyle},
+    {ViewKey::MailboxSearch, "fUser_Search", "mnuActSearch", "mnuWindow_ViewSearch",
+     "&6 Search for Mailboxes", "Ctrl+6", nullptr, "", "DOMN.SEARCH", "Search for Mailboxes", "MAILBOXSEARCH",
+     true, &Configuration::WindowSearchStyle, &Configuration::setWindowSearchStyle},
+    {ViewKey::Pop3Connectors, "fPop3Conn_List", "mnuActPOP3Conn", "mnuWindow_ViewPOP3Conn",
+     "&7 POP3 Connectors", "Ctrl+7", nullptr, "", "DOMN.POP3CONN", "POP3 Connectors", "POP3CONNECTOR", true,
+     &Configuration::WindowPop3ConnStyle, &Configuration::setWindowPop3ConnStyle},
+    {ViewKey::FrozenList, "fFroz_List", "mnuActFrozen", "mnuWindow_ViewFrozen", "&8 Undeliverable Messages",
+     "Ctrl+8", nullptr, "", "DOMN.FROZLIST", "Undeliverable Messages", "UNDELIVERABLE", true,
+     &Configuration::WindowUndeliverableStyle, &Configuration::setWindowUndeliverableStyle},
 };
+
+// The help group's item that is no view: the maker's website.
+const char* const kWebsiteCaption = "Visit Varnholt Website";
+const char* const kWebsiteIcon = "DOCUMENTVARNHOLT";
+const char* const kWebsiteItem = "HELP.VARNHOLT";
 
 const View* viewByWindow(const QString& window) {
     for (const View& v : kViews)
@@ -107,13 +120,49 @@ QString serverGroup() {
 
 ParentViews::ParentViews(fApp_Parent& window) : window_(window) {}
 
-QList<ParentViews::ServerItem> ParentViews::ServerItems() {
-    QList<ServerItem> items;
+namespace {
+
+QList<ParentViews::NavigationItem> navigationItems(const char* group) {
+    QList<ParentViews::NavigationItem> items;
     for (const View& v : kViews)
-        if (v.navGroup && !*v.navGroup)
+        if (v.navGroup && QLatin1String(v.navGroup) == QLatin1String(group))
             items.append({QString::fromLatin1(v.navCaption), QString::fromLatin1(v.navIcon),
                           QString::fromLatin1(v.navItem)});
     return items;
+}
+
+} // namespace
+
+QList<ParentViews::NavigationItem> ParentViews::HelpItems() {
+    QList<NavigationItem> items = navigationItems("HELP");
+    items.append({QString::fromLatin1(kWebsiteCaption), QString::fromLatin1(kWebsiteIcon),
+                  QString::fromLatin1(kWebsiteItem)});
+    return items;
+}
+
+QString ParentViews::WebsiteItem() {
+    return QString::fromLatin1(kWebsiteItem);
+}
+
+QList<ParentViews::NavigationItem> ParentViews::ServerItems() {
+    return navigationItems("");
+}
+
+QList<ParentViews::GoEntry> ParentViews::GoEntries() {
+    QList<GoEntry> entries;
+    for (const View& v : kViews)
+        entries.append({QString::fromLatin1(v.goEntry), QString::fromLatin1(v.goCaption),
+                        QString::fromLatin1(v.goShortcut), QString::fromLatin1(v.goSeparator),
+                        QString::fromLatin1(v.key)});
+    return entries;
+}
+
+void ParentViews::ShowServerGoEntries(bool shown) {
+    for (const View& v : kViews) {
+        if (!v.listed) continue;
+        if (v.goSeparator) window_.MenuBar_->item(QString::fromLatin1(v.goSeparator))->setVisible(shown);
+        window_.MenuBar_->item(QString::fromLatin1(v.goEntry))->setVisible(shown);
+    }
 }
 
 QString ParentViews::ViewOfNavItem(const QString& itemKey) {
@@ -184,6 +233,11 @@ void ParentViews::ShowDefaultWelcome() {
     welcome_->setFocus();
 }
 
+void ParentViews::ShowProfiles() {
+    if (welcome_ && platform::ui::isFormLoaded(welcome_) && welcome_->Reference() == QLatin1String("default"))
+        welcome_->ShowPage(QStringLiteral("default"), QStringLiteral("default.htm"));
+}
+
 QWidget* ParentViews::LoadedView(const QString& windowName) const {
     if (windowName == QLatin1String("fApp_Welcome"))
         return welcome_ && platform::ui::isFormLoaded(welcome_) ? welcome_.data() : nullptr;
@@ -242,7 +296,7 @@ void ParentViews::setCurrentWindow(const QString& name) {
     if (!window_.config_) return;
     const View* view = viewByWindow(name);
     if (!view || (view->listed && !window_.ServerLive())) return;
-    const bool welcome = view->key == QLatin1String("WELCOME");
+    const bool welcome = view->key == QLatin1String(ViewKey::Welcome);
     if (welcome) {
         const QString key =
             window_.Connected() ? QStringLiteral("mnuActWelcome2") : QStringLiteral("mnuActWelcome1");
@@ -297,7 +351,7 @@ void ParentViews::setCurrentWindow(const QString& name) {
         window_.Toolbar_->button(QStringLiteral("PROPERTIES"))->setEnabled(false);
         window_.Toolbar_->button(QStringLiteral("EXPORTLIST"))->setEnabled(true);
         window_.Toolbar_->button(QStringLiteral("REFRESH"))->setEnabled(true);
-        ShowViewMenuItems(true, true, true, true, view->key == QLatin1String("MAILBOXES"));
+        ShowViewMenuItems(true, true, true, true, view->key == QLatin1String(ViewKey::Mailboxes));
         const auto* list = dynamic_cast<IViewWindow*>(LoadedView(name));
         CheckListStyle(list ? list->ListStyle() : -1);
     } else {
@@ -395,10 +449,10 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
     };
     const bool alwaysRefresh = window_.config_ && window_.config_->AlwaysRefresh();
 
-    if (viewKey == QLatin1String("WELCOME") || viewKey == QLatin1String("UPDATE")) {
+    if (viewKey == QLatin1String(ViewKey::Welcome) || viewKey == QLatin1String(ViewKey::Update)) {
         if (!ShowViewWindow(window, created)) return;
         setCurrentWindow(window);
-    } else if (viewKey == QLatin1String("DOMAINS")) {
+    } else if (viewKey == QLatin1String(ViewKey::Domains)) {
         if (modGeneral::IsBusy()) return;
         QPointer<QWidget> shown = ShowViewWindow(window, created);
         if (!shown) return;
@@ -408,12 +462,13 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
         setCurrentWindow(window);
         SelectNavItem(serverGroup(), QString::fromLatin1(view->navItem));
         platform::msgloop::DoEvents();
-    } else if (viewKey == QLatin1String("CUSTOMDOMAINS")) {
+    } else if (viewKey == QLatin1String(ViewKey::CustomDomains)) {
         if (modGeneral::IsBusy()) return;
         // The view reports itself as it becomes active.
         if (QWidget* shown = ShowViewWindow(window, created)) fill(shown, alwaysRefresh);
-    } else if (viewKey == QLatin1String("FROZENLIST") || viewKey == QLatin1String("POP3CONN")) {
-        if (viewKey == QLatin1String("POP3CONN") &&
+    } else if (viewKey == QLatin1String(ViewKey::FrozenList) ||
+               viewKey == QLatin1String(ViewKey::Pop3Connectors)) {
+        if (viewKey == QLatin1String(ViewKey::Pop3Connectors) &&
             (!modStartup::ServerObject || modStartup::ServerObject->ServerVersionNumeric() < 123)) {
             platform::ui::information(QStringLiteral(
                 "You must be running Corvane Server 1.23 or a later version to use this feature."));
@@ -425,13 +480,13 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
         fill(shown, false);
         if (!guard || !shown || !platform::ui::isFormLoaded(shown)) return;
         setCurrentWindow(window);
-    } else if (viewKey == QLatin1String("MAILBOXSEARCH")) {
+    } else if (viewKey == QLatin1String(ViewKey::MailboxSearch)) {
         QWidget* shown = ShowViewWindow(window, created);
         if (!shown) return;
         setCurrentWindow(window);
         if (!guard) return;
         if (auto* search = dynamic_cast<IMailboxSearch*>(shown)) search->FocusSearchBox();
-    } else if (viewKey == QLatin1String("MAILBOXES")) {
+    } else if (viewKey == QLatin1String(ViewKey::Mailboxes)) {
         QPointer<QWidget> shown = LoadedView(window);
         if (!shown) {
             const auto domains = modStartup::ServerObject ? modStartup::ServerObject->Domains() : nullptr;
@@ -527,7 +582,7 @@ void ParentViews::HistoryStep(int direction) {
         const auto domains = modStartup::ServerObject ? modStartup::ServerObject->Domains() : nullptr;
         if (domains && domains->Exists(domain)) {
             HistoryIndex_ = index;
-            ShowView(QStringLiteral("MAILBOXES"), entry.mid(comma + 1));
+            ShowView(QLatin1String(ViewKey::Mailboxes), entry.mid(comma + 1));
             UpdateHistoryButtons();
             return;
         }

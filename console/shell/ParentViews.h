@@ -15,6 +15,19 @@ namespace platform::comctl {
 class ListView;
 }
 
+// The key of each view, by which commands, the history and the connect set-up bring it up; the
+// view table in ParentViews.cpp holds the rest of each view under its key.
+namespace ViewKey {
+inline constexpr char Welcome[] = "WELCOME";
+inline constexpr char Update[] = "UPDATE";
+inline constexpr char Domains[] = "DOMAINS";
+inline constexpr char Mailboxes[] = "MAILBOXES";
+inline constexpr char CustomDomains[] = "CUSTOMDOMAINS";
+inline constexpr char MailboxSearch[] = "MAILBOXSEARCH";
+inline constexpr char Pop3Connectors[] = "POP3CONN";
+inline constexpr char FrozenList[] = "FROZENLIST";
+} // namespace ViewKey
+
 // The main window's views: bringing one up by its key, what the window changes when a view
 // reports itself (the Actions menu, the Go menu's mark, the toolbar, the View menu and the
 // navigation selection), the list styles, the welcome page, and the back and forward history.
@@ -22,18 +35,38 @@ class ParentViews {
 public:
     explicit ParentViews(fApp_Parent& window);
 
-    // An item of the connected server's navigation group: its caption, icon and key.
-    struct ServerItem {
+    // An item of a navigation group: its caption, icon and key.
+    struct NavigationItem {
         QString caption;
         QString icon;
         QString key;
     };
-    // The server group's items, one per view it brings up, in the order the group shows them.
-    static QList<ServerItem> ServerItems();
+    // The items of the group "HELP": its views' items, then the maker's website.
+    static QList<NavigationItem> HelpItems();
+    // The key of the help group's item that opens the maker's website.
+    static QString WebsiteItem();
+    // The connected server's group's items, one per view it brings up, in the order the group
+    // shows them.
+    static QList<NavigationItem> ServerItems();
     // The view key ("DOMAINS") a navigation item key ("DOMN.DOMAINS") brings up; empty for none.
     static QString ViewOfNavItem(const QString& itemKey);
     // The key of a view's navigation item; empty for a view without one.
     static QString NavItemOfView(const QString& viewKey);
+
+    // An entry of the Go menu: its key, caption and shortcut, and the key of the separator
+    // before it (empty for none).
+    struct GoEntry {
+        QString key;
+        QString caption;
+        QString shortcut;
+        QString separatorBefore;
+        QString view;
+    };
+    // The Go menu's entries of the views, in the menu's order.
+    static QList<GoEntry> GoEntries();
+    // Shows or hides the Go menu's entries of the server's views (with the separator before
+    // them): they are offered only while connected.
+    void ShowServerGoEntries(bool shown);
 
     QString CurrentWindow() const { return CurrentViewName_; }
     void setCurrentWindow(const QString& name);
@@ -63,6 +96,9 @@ public:
     void LoadWelcome();
     // The welcome page's default page in front, loaded again when it was closed.
     void ShowDefaultWelcome();
+    // The welcome page's default page loaded again when it is the one up, so the profiles it
+    // lists are the current ones.
+    void ShowProfiles();
 
     // The loaded view of that window name, or nullptr.
     QWidget* LoadedView(const QString& windowName) const;

@@ -185,7 +185,7 @@ bool fApp_Parent::Load(Configuration* configuration) {
     OfficeBar_->Groups()
         ->Item(QStringLiteral("HELP"))
         ->GroupItems()
-        ->Item(QStringLiteral("HELP.WELCOME"))
+        ->Item(ParentViews::NavItemOfView(QLatin1String(ViewKey::Welcome)))
         ->setSelected(true);
 
     if (themesActive_) {
@@ -226,12 +226,8 @@ void fApp_Parent::BuildNavigation() {
     QFile design(QStringLiteral(":/navbar/OfficeBar.twpb"));
     if (design.open(QIODevice::ReadOnly)) OfficeBar_->ReadProperties(design.readAll());
     const std::shared_ptr<OBButton> help = OfficeBar_->Groups()->Item(QStringLiteral("HELP"));
-    AddNavigationItem(help, QStringLiteral("Welcome Screen"), QStringLiteral("HOME"),
-                      QStringLiteral("HELP.WELCOME"));
-    AddNavigationItem(help, QStringLiteral("Update Tarnwick"), QStringLiteral("UPDATE"),
-                      QStringLiteral("HELP.UPDATE"));
-    AddNavigationItem(help, QStringLiteral("Visit Varnholt Website"), QStringLiteral("DOCUMENTVARNHOLT"),
-                      QStringLiteral("HELP.VARNHOLT"));
+    for (const ParentViews::NavigationItem& item : ParentViews::HelpItems())
+        AddNavigationItem(help, item.caption, item.icon, item.key);
 }
 
 void fApp_Parent::AddNavigationItem(const std::shared_ptr<OBButton>& group, const QString& caption,
@@ -453,6 +449,19 @@ bool fApp_Parent::Disconnecting() const {
 
 bool fApp_Parent::ServerLive() const {
     return connection_->ServerLive();
+}
+
+bool fApp_Parent::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivovi>& server, QWidget* dialog,
+                                  const std::shared_ptr<PhonebookEntry>& profile, const QString& password) {
+    return connection_->SetUpConnection(server, dialog, profile, password);
+}
+
+void fApp_Parent::ClearServerVersion() {
+    connection_->ClearServerVersion();
+}
+
+void fApp_Parent::ShowProfiles() {
+    views_->ShowProfiles();
 }
 
 QTimer& fApp_Parent::tmrConnection() {

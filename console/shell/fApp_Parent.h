@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IConnectionHost.h"
 #include "platform/ui/CommonDialog.h"
 
 #include <QLabel>
@@ -42,7 +43,8 @@ class MdiHost;
 // them forward: ParentConnection (connection state, the lost-connection check and the
 // shut-down), ParentViews (the views, the Actions menu and the history), ParentCommands (what
 // menus, buttons and the navigation bar run) and ParentNewObjects (the New commands).
-class fApp_Parent : public QWidget {
+// The connect dialog reaches the window as the host of the connection its login makes.
+class fApp_Parent : public QWidget, public IConnectionHost {
     Q_OBJECT
 public:
     explicit fApp_Parent(QWidget* parent = nullptr);
@@ -77,6 +79,12 @@ public:
     // view be shown or report itself as the current view: a view that is being unloaded, or a
     // page link left from the last connection, must not bring the connected state back.
     bool ServerLive() const;
+    // The connect dialog's host: the set-up on its login, the version panel emptied at a socket
+    // reset, and the welcome page's profiles shown anew.
+    bool SetUpConnection(const std::shared_ptr<cvcomm121::IZARivovi>& server, QWidget* dialog,
+                         const std::shared_ptr<PhonebookEntry>& profile, const QString& password) override;
+    void ClearServerVersion() override;
+    void ShowProfiles() override;
 
     // --- views, Actions menu and history ---
     QString CurrentWindow() const;

@@ -1,5 +1,6 @@
 // The main window's menu tree, its two pop-up menus and its toolbar, built once while the window
 // loads and addressed by key from then on.
+#include "ParentViews.h"
 #include "fApp_Parent.h"
 
 #include "console/foundation/Configuration.h"
@@ -204,52 +205,50 @@ void fApp_Parent::BuildMenuBar() {
          {"mnuActWelcome2_Frozen", "mnuActWelcome2", "&Undeliverable Messages", nullptr, "UNDELIVERABLE"},
          {"mnuActWelcome2_Search", "mnuActWelcome2", "Mailbox &Search", nullptr, "MAILBOXSEARCH"}});
 
-    addEntries(
-        m,
-        {{"mnuView", nullptr, "&View", nullptr, nullptr},
-         {"mnuView_Large", "mnuView", "Lar&ge Icons", nullptr, nullptr},
-         {"mnuView_Small", "mnuView", "S&mall Icons", nullptr, nullptr},
-         {"mnuView_List", "mnuView", "&List", nullptr, nullptr},
-         {"mnuView_Detail", "mnuView", "&Detail", nullptr, nullptr},
-         {"mnuView_Sep1", "mnuView", Sep, nullptr, nullptr},
-         {"mnuView_Description", "mnuView", "Description Bar", nullptr, nullptr, Ticked},
-         {"mnuView_Navigation", "mnuView", "Navigation Bar", nullptr, nullptr, Ticked},
-         {"mnuView_StatusBar", "mnuView", "Status Bar", nullptr, nullptr, Ticked},
-         {"mnuView_Sep2", "mnuView", Sep, nullptr, nullptr},
-         {"mnuView_Customize", "mnuView", "&Customize Layout...", nullptr, nullptr},
+    addEntries(m,
+               {{"mnuView", nullptr, "&View", nullptr, nullptr},
+                {"mnuView_Large", "mnuView", "Lar&ge Icons", nullptr, nullptr},
+                {"mnuView_Small", "mnuView", "S&mall Icons", nullptr, nullptr},
+                {"mnuView_List", "mnuView", "&List", nullptr, nullptr},
+                {"mnuView_Detail", "mnuView", "&Detail", nullptr, nullptr},
+                {"mnuView_Sep1", "mnuView", Sep, nullptr, nullptr},
+                {"mnuView_Description", "mnuView", "Description Bar", nullptr, nullptr, Ticked},
+                {"mnuView_Navigation", "mnuView", "Navigation Bar", nullptr, nullptr, Ticked},
+                {"mnuView_StatusBar", "mnuView", "Status Bar", nullptr, nullptr, Ticked},
+                {"mnuView_Sep2", "mnuView", Sep, nullptr, nullptr},
+                {"mnuView_Customize", "mnuView", "&Customize Layout...", nullptr, nullptr},
 
-         {"mnuTools", nullptr, "&Tools", nullptr, nullptr},
-         {"mnuTools_ImportMailbox", "mnuTools", "Import Mailbox Wizard...", nullptr, "IMPORT"},
-         {"mnuTools_Sep1", "mnuTools", Sep, nullptr, nullptr},
-         {"mnuTools_ServerConfig", "mnuTools", "Server &Configuration...", nullptr, "CORVANE"},
+                {"mnuTools", nullptr, "&Tools", nullptr, nullptr},
+                {"mnuTools_ImportMailbox", "mnuTools", "Import Mailbox Wizard...", nullptr, "IMPORT"},
+                {"mnuTools_Sep1", "mnuTools", Sep, nullptr, nullptr},
+                {"mnuTools_ServerConfig", "mnuTools", "Server &Configuration...", nullptr, "CORVANE"},
 
-         {"mnuWindow", nullptr, "&Go", nullptr, nullptr},
-         {"mnuWindow_Back", "mnuWindow", "&Back", "Alt+Left Arrow", "ARROWBACK", Disabled},
-         {"mnuWindow_Forward", "mnuWindow", "&Forward", "Alt+Right Arrow", "ARROWFORWARD", Disabled},
-         {"mnuWindow_Sep1", "mnuWindow", Sep, nullptr, nullptr},
-         {"mnuWindow_ViewWelcome", "mnuWindow", "&1 Welcome Screen", "Ctrl+1", nullptr},
-         {"mnuWindow_ViewUpdate", "mnuWindow", "&2 Product Update", "Ctrl+2", nullptr},
-         {"mnuWindow_Sep2", "mnuWindow", Sep, nullptr, nullptr},
-         {"mnuWindow_ViewDomains", "mnuWindow", "&3 Local Domains", "Ctrl+3", nullptr},
-         {"mnuWindow_ViewMailboxes", "mnuWindow", "&4 Domain Mailboxes", "Ctrl+4", nullptr},
-         {"mnuWindow_ViewCDomains", "mnuWindow", "&5 Custom Domains", "Ctrl+5", nullptr},
-         {"mnuWindow_ViewSearch", "mnuWindow", "&6 Search for Mailboxes", "Ctrl+6", nullptr},
-         {"mnuWindow_ViewPOP3Conn", "mnuWindow", "&7 POP3 Connectors", "Ctrl+7", nullptr},
-         {"mnuWindow_ViewFrozen", "mnuWindow", "&8 Undeliverable Messages", "Ctrl+8", nullptr},
+                {"mnuWindow", nullptr, "&Go", nullptr, nullptr},
+                {"mnuWindow_Back", "mnuWindow", "&Back", "Alt+Left Arrow", "ARROWBACK", Disabled},
+                {"mnuWindow_Forward", "mnuWindow", "&Forward", "Alt+Right Arrow", "ARROWFORWARD", Disabled},
+                {"mnuWindow_Sep1", "mnuWindow", Sep, nullptr, nullptr}});
 
-         {"mnuHelp", nullptr, "&Help", nullptr, nullptr},
-         {"mnuHelp_VarnholtHome", "mnuHelp", "Varnholt Website", "F1", "DOCUMENTVARNHOLT"},
-         {"mnuHelp_Sep1", "mnuHelp", Sep, nullptr, nullptr},
-         {"mnuHelp_Update", "mnuHelp", "Check for &Updates...", nullptr, "UPDATE"},
-         {"mnuHelp_BugReport", "mnuHelp", "Send &Bug Report...", nullptr, "BUGREPORT"},
-         {"mnuHelp_Sep2", "mnuHelp", Sep, nullptr, nullptr},
-         {"mnuHelp_Information", "mnuHelp", "Additional Information", nullptr, nullptr},
-         {"mnuHelp_ReleaseNotes", "mnuHelp_Information", "Release Notes", nullptr, nullptr},
-         {"mnuHelp_WhatsNew", "mnuHelp_Information", "What's New", nullptr, nullptr},
-         {"mnuHelp_Sep3", "mnuHelp_Information", Sep, nullptr, nullptr},
-         {"mnuHelp_CorvaneOfficalHome", "mnuHelp_Information", "Offical Corvane Website", nullptr, nullptr},
-         {"mnuHelp_Sep4", "mnuHelp", Sep, nullptr, nullptr},
-         {"mnuHelp_About", "mnuHelp", "&About", nullptr, nullptr}});
+    // The Go menu's entries of the views come from the view table.
+    const int go = m.indexOf(QStringLiteral("mnuWindow"));
+    for (const ParentViews::GoEntry& entry : ParentViews::GoEntries()) {
+        if (!entry.separatorBefore.isEmpty()) m.add(QString::fromLatin1(Sep), go, -1, entry.separatorBefore);
+        m.add(entry.caption + QLatin1Char('\t') + entry.shortcut, go, -1, entry.key);
+    }
+
+    addEntries(m, {{"mnuHelp", nullptr, "&Help", nullptr, nullptr},
+                   {"mnuHelp_VarnholtHome", "mnuHelp", "Varnholt Website", "F1", "DOCUMENTVARNHOLT"},
+                   {"mnuHelp_Sep1", "mnuHelp", Sep, nullptr, nullptr},
+                   {"mnuHelp_Update", "mnuHelp", "Check for &Updates...", nullptr, "UPDATE"},
+                   {"mnuHelp_BugReport", "mnuHelp", "Send &Bug Report...", nullptr, "BUGREPORT"},
+                   {"mnuHelp_Sep2", "mnuHelp", Sep, nullptr, nullptr},
+                   {"mnuHelp_Information", "mnuHelp", "Additional Information", nullptr, nullptr},
+                   {"mnuHelp_ReleaseNotes", "mnuHelp_Information", "Release Notes", nullptr, nullptr},
+                   {"mnuHelp_WhatsNew", "mnuHelp_Information", "What's New", nullptr, nullptr},
+                   {"mnuHelp_Sep3", "mnuHelp_Information", Sep, nullptr, nullptr},
+                   {"mnuHelp_CorvaneOfficalHome", "mnuHelp_Information", "Offical Corvane Website", nullptr,
+                    nullptr},
+                   {"mnuHelp_Sep4", "mnuHelp", Sep, nullptr, nullptr},
+                   {"mnuHelp_About", "mnuHelp", "&About", nullptr, nullptr}});
 
     MenuBar_->item(QStringLiteral("mnuWindow_Back"))->setEnabled(false);
     MenuBar_->item(QStringLiteral("mnuWindow_Forward"))->setEnabled(false);

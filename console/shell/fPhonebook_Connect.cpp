@@ -1,23 +1,16 @@
 #include "fPhonebook_Connect.h"
 
-#include "ParentViews.h"
+#include "IConnectionHost.h"
 #include "console/foundation/DialogKit.h"
-#include "fApp_Parent.h"
-#include "fApp_Welcome.h"
 #include "fPhonebook_New.h"
 
-#include "console/foundation/Configuration.h"
+#include "console/foundation/Phonebook.h"
 #include "console/foundation/PortBox.h"
 #include "console/foundation/ServerWait.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/ICommands.h"
-#include "navbar/OBButton.h"
-#include "navbar/OBButtons.h"
-#include "navbar/ctxOutlookBar.h"
 #include "platform/com/ComError.h"
-#include "platform/comctl/StatusBar.h"
-#include "platform/msgloop/MessageLoop.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
@@ -46,31 +39,9 @@ void setPointer(platform::ui::MousePointer pointer) {
     platform::ui::setMousePointer(pointer);
 }
 
-// The server's version panel of the main window.
-void setVersionPanel(fApp_Parent* main, const QString& text) {
-    if (!main) return;
-    if (platform::comctl::StatusPanel* panel = main->statusBar()->panel(QStringLiteral("pnlVersion")))
-        panel->setText(text);
-}
-
-// Closes a login that the sequence cannot finish, and starts the next attempt afresh.
-void abandonLogin(const std::shared_ptr<cvcomm121::IZARivovi>& server) {
-    if (!server || modStartup::ServerObject != server) return;
-    try {
-        server->Disconnect();
-        server->ResetResponse();
-    } catch (const platform::com::ComError&) {
-        // the object is replaced below whatever state it is in
-    }
-    try {
-        modStartup::ReplaceServerObject();
-    } catch (const platform::com::ComError&) {
-    }
-}
-
 } // namespace
 
-fPhonebook_Connect::fPhonebook_Connect(fApp_Parent* mainWindow, QWidget* parent)
+fPhonebook_Connect::fPhonebook_Connect(QWidget* mainWindow, QWidget* parent)
     : Form(parent), main_(mainWindow) {
     setObjectName(QStringLiteral("fPhonebook_Connect"));
     setWindowTitle(QStringLiteral("Corvane Server List"));
@@ -202,6 +173,10 @@ fPhonebook_Connect::fPhonebook_Connect(fApp_Parent* mainWindow, QWidget* parent)
     if (modStartup::Profiles) setCurrentEntry(modStartup::Profiles->GetRecentPlace(0));
 }
 
+IConnectionHost* fPhonebook_Connect::Host() const {
+    return dynamic_cast<IConnectionHost*>(main_.data());
+}
+
 std::shared_ptr<PhonebookEntry> fPhonebook_Connect::Chosen() const {
     const QString name = cmbProfile->currentText();
     if (name.isEmpty() || !modStartup::Profiles || !modStartup::Profiles->Exists(name)) return nullptr;
@@ -324,10 +299,7 @@ void fPhonebook_Connect::CloseDialog() {
         for (const auto& entry : modStartup::Profiles->NewEnum())
             if (!entry->SavePassword()) entry->Password(QString());
     // The welcome page shows the profiles as they are now.
-    if (main_)
-        if (fApp_Welcome* welcome = main_->Welcome(); welcome && platform::ui::isFormLoaded(welcome) &&
-                                                      welcome->Reference() == QLatin1String("default"))
-            welcome->ShowPage(QStringLiteral("default"), QStringLiteral("default.htm"));
+    if (IConnectionHost* host = Host()) host->ShowProfiles();
     hide();
     platform::ui::unload(this);
 }
@@ -362,22 +334,10 @@ void fPhonebook_Connect::ReportConnectFailure(const QString& response) {
     platform::ui::msgBox(QStringLiteral("Unknown Response: \r\n") + response, Buttons::OK, Icon::Information);
 }
 
-void fPhonebook_Connect::AddServerGroup(const QString& address) {
-    const auto groups = main_->OfficeBar()->Groups();
-    // A group left under this address would make the new one fail; it goes first.
-    groups->Remove(address);
-    const auto group = groups->Add(address, nullptr, nullptr, address, QVariant(), QStringLiteral("HELP"));
-    modStartup::ConnectedServerAddress = address;
-    group->setIconsType(1);
-    group->setSelected(true);
-    for (const ParentViews::ServerItem& item : ParentViews::ServerItems())
-        main_->AddNavigationItem(group, item.caption, item.icon, item.key);
-}
-
 void fPhonebook_Connect::Connect() {
-    if (connecting_ || !main_ || cmbProfile->count() == 0) return;
+    if (connecting_ || !Host() || cmbProfile->count() == 0) return;
     const platform::ui::FormGuard guard(this);
-    const QPointer<fApp_Parent> main(main_);
+    const QPointer<QWidget> main(main_);
 
     // Corrections go into the boxes, and through them into the profile.
     const QString portText = txtPort->text().trimmed();
@@ -401,7 +361,7 @@ void fPhonebook_Connect::Connect() {
             modStartup::IdleStatusText = kNotConnected;
             modStartup::ReplaceServerObject();
             modStartup::SetStatusBarText(modStartup::IdleStatusText);
-            setVersionPanel(main, QString());
+            if (IConnectionHost* host = Host()) host->ClearServerVersion();
         }
     } catch (const platform::com::ComError& e) {
         platform::ui::msgBox(e.description(), Buttons::OK, Icon::Exclamation);
@@ -471,91 +431,13 @@ void fPhonebook_Connect::Connect() {
         }
         return;
     }
-    // Logged in: from here on every stop closes the login again.
-    auto stillOurs = [&] {
-        return guard && main && !main->ShuttingDown() && modStartup::ServerObject == server;
-    };
-    if (!stillOurs()) {
-        abandonLogin(server);
-        return;
-    }
-    if (const auto entry = Chosen()) entry->Password(txtPassword->text());
-
-    // The operations of the server's edition.
-    modStartup::ServerOperations = modStartup::CommandsForServer(server->ServerVersionNumeric());
-
-    // The domain list; a lost connection (3) has already been disconnected by the facade.
-    if (modGeneral::IsBusy()) {
-        abandonLogin(server);
-        return;
-    }
-    int result = 2;
-    while (result == 2) {
-        result = modStartup::ServerOperations->DomainList();
-        if (!stillOurs()) {
-            abandonLogin(server);
-            return;
-        }
-    }
-    if (result != 0 || modGeneral::IsBusy()) {
-        abandonLogin(server);
-        return;
-    }
-
-    // The access security of this server.
-    modStartup::SetStatusBarText(QStringLiteral("Applying Security..."));
-    setPointer(platform::ui::MousePointer::Hourglass);
-    platform::msgloop::DoEvents();
-    if (modStartup::AccessSecurity) modStartup::AccessSecurity->LoadSecurity();
-    modGeneral::UpdateSecurityPanel();
-    modStartup::SetStatusBarText(modStartup::IdleStatusText);
-    setPointer(platform::ui::MousePointer::Default);
-    platform::msgloop::DoEvents();
-    if (!stillOurs() || server->PortStatus() != 7) {
-        abandonLogin(server);
-        return;
-    }
-
-    // The server's navigation group; from now on a disconnect knows which group to remove.
-    const QString address = server->Address();
-    try {
-        AddServerGroup(address);
-    } catch (const platform::com::ComError&) {
-        // the navigation bar is no reason to refuse the connection
-    }
-
-    modStartup::IdleStatusText = QStringLiteral("Connected.");
-    modStartup::SetStatusBarText(modStartup::IdleStatusText);
-    setVersionPanel(main, QStringLiteral("Corvane Server ") + server->ServerVersion());
-
-    // The domain list, when the administrator wants it at once; it talks to the server.
-    if (modStartup::Preferences && modStartup::Preferences->DisplayDomains()) {
-        main->ClickOfficeButton(address, ParentViews::NavItemOfView(QStringLiteral("DOMAINS")));
-        if (!main) return;
-        if (modStartup::ServerObject != server || server->PortStatus() != 7) {
-            // The connection went while the list loaded; the disconnect has tidied up.
-            if (modStartup::ServerObject == server) main->Disconnect();
-            return;
-        }
-        if (!guard) {
-            main->setConnected(true);
-            return;
-        }
-    }
-
-    main->setConnected(true);
-    setPointer(platform::ui::MousePointer::Default);
-
-    // The profile becomes the most recent one.
-    if (modStartup::Profiles) {
-        modStartup::Profiles->CurrentConnectId(modStartup::Profiles->CurrentConnectId() + 1);
-        if (const auto entry = Chosen()) entry->ConnectionId(modStartup::Profiles->CurrentConnectId());
-        try {
-            modStartup::Profiles->Save();
-        } catch (const platform::com::ComError&) {
-            // The profiles are written again at shut-down.
-        }
-    }
-
+    // Logged in: the main window sets the console up on the login, and gives it up when this
+    // dialog went meanwhile. It is there: it goes only in its shut-down, which waits until no
+    // login is under way.
+    IConnectionHost* host = dynamic_cast<IConnectionHost*>(main.data());
+    if (!host) return;
+    const std::shared_ptr<PhonebookEntry> profile = guard ? Chosen() : nullptr;
+    const QString password = guard ? txtPassword->text() : QString();
+    if (!host->SetUpConnection(server, guard.widget(), profile, password) || !guard) return;
     CloseDialog();
 }

@@ -12,19 +12,20 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class IConnectionHost;
 class ctxUpDown;
-class fApp_Parent;
 
 // "Corvane Server List": the modeless window in which the administrator picks a server profile,
 // edits it in place, adds or deletes profiles, and connects. Its Connect is the console's one
-// connect sequence. Every field goes into the profile as it is edited, except the password,
-// which the profile takes only from a login that succeeded with it.
+// connect sequence: it logs in, and the main window (its IConnectionHost) sets the console up on
+// the login. Every field goes into the profile as it is edited, except the password, which the
+// profile takes only from a login that succeeded with it.
 class fPhonebook_Connect : public platform::ui::Form {
     Q_OBJECT
 public:
     // Opens the dialog with the most recently connected profile chosen. `mainWindow` is the
-    // window that takes the connected state.
-    explicit fPhonebook_Connect(fApp_Parent* mainWindow, QWidget* parent = nullptr);
+    // window that takes the connection, an IConnectionHost.
+    explicit fPhonebook_Connect(QWidget* mainWindow, QWidget* parent = nullptr);
 
     // When true, cancelling the new-profile dialog closes this one as well.
     bool CloseOnNewProfile() const { return closeOnNewProfile_; }
@@ -75,9 +76,10 @@ private:
     void CloseDialog();
     void EnableFields(bool enabled);
     void ReportConnectFailure(const QString& response);
-    void AddServerGroup(const QString& address);
+    // The window that takes the connection, while it is there.
+    IConnectionHost* Host() const;
 
-    QPointer<fApp_Parent> main_;
+    QPointer<QWidget> main_;
     PortBox* portBox_;
     bool loading_ = false;
     bool closeOnNewProfile_ = false;

@@ -398,6 +398,8 @@ TEST_F(fApp_ParentMenusTest, TheKeyboardMovesBetweenOpenMenusAndSeparatorsAreLin
         EXPECT_TRUE(QTest::qWaitFor([&] { return openMenu() == menuOf(step.opens); }))
             << "expected " << step.opens << " open";
         ASSERT_NE(openMenu(), nullptr);
+        if (QLatin1String(step.opens) == QLatin1String("mnuWindow") && step.key == Qt::Key_Right)
+            twtest::saveScreenshot(&w, "fApp_Parent.gomenu");
     }
     QTest::keyClick(openMenu(), Qt::Key_Escape);
     QTest::keyClick(w.tbMenu(), Qt::Key_Escape);

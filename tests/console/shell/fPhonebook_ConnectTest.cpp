@@ -10,13 +10,16 @@
 #include "console/shell/fApp_Welcome.h"
 #include "console/shell/fPhonebook_New.h"
 #include "cvcomm121/ICommands.h"
+#include "platform/comctl/MenuStrip.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <typeinfo>
 
@@ -105,8 +108,19 @@ TEST_F(fPhonebook_ConnectTest, TheEditionFollowsTheServerVersionAndTheConsoleGoe
         saved.Load();
         EXPECT_EQ(saved.GetRecentPlace(0), "Lab");
         EXPECT_EQ(saved.Item(QStringLiteral("lab"))->ConnectionId(), stamp);
-        if (QString::fromLatin1(c.version) == QLatin1String("1.25"))
+        if (QString::fromLatin1(c.version) == QLatin1String("1.25")) {
             twtest::saveScreenshot(window, QStringLiteral("fApp_Parent.connected"));
+            // The Go menu of a connected console, with the server's views.
+            window->show();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(window, Qt::Key_G, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+            twtest::saveScreenshot(window, QStringLiteral("fApp_Parent.connected.gomenu"));
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            QTest::keyClick(window->tbMenu(), Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+        }
         window->Disconnect();
     }
 }
