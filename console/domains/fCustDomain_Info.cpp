@@ -2,10 +2,9 @@
 
 #include "console/foundation/CustDomainActionKinds.h"
 #include "console/foundation/CustomActionList.h"
+#include "console/foundation/CustomActionSave.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
-#include "console/foundation/PartialSave.h"
-#include "console/foundation/ServerFileCheck.h"
 
 #include "UnnamedCustomDomain.h"
 #include "console/foundation/modGeneral.h"
@@ -58,6 +57,7 @@ fCustDomain_Info::fCustDomain_Info(QWidget* parent) : EntryDialog(parent) {
     lblTip->setObjectName(QStringLiteral("lblTip"));
     actions_ = NewCustomAliasActions(this);
     actions_->setNewRowPrefixes(CustDomainNewRowPrefixes());
+    actionSave_ = std::make_unique<CustomActionSave>(*this, *actions_);
     cmdOk_ = DialogKit::Button(QStringLiteral("&Add"), QStringLiteral("cmdOk"), this);
     cmdCancel_ = DialogKit::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
 
@@ -153,8 +153,7 @@ bool fCustDomain_Info::LoadActions() {
         warn(QStringLiteral("Could not retrieve custom domain."));
         return false;
     }
-    loaded_ = item->MailProc();
-    actions_->SetStoredLines(CustomActionCodec::StoredLines(loaded_));
+    actionSave_->Loaded(item->MailProc());
     return true;
 }
 
@@ -172,22 +171,6 @@ bool fCustDomain_Info::StillOnServer(bool tell) {
     gone_ = true;
     if (tell) warn(QStringLiteral("The custom domain no longer exists on the server."));
     return false;
-}
-
-bool fCustDomain_Info::MayOverwrite() {
-    const auto commands = modStartup::ServerOperations;
-    const platform::ui::FormGuard guard(this);
-    const ServerFileCheck::Verdict verdict = ServerFileCheck::BeforeWrite({ServerFileCheck::ThroughObject(
-        QStringLiteral("The custom domain ") + txtCustDomain_->text(), loaded_,
-        [&] { return commands->CustDomGet(Tag_); },
-        [&]() -> ServerFileCheck::Content {
-            const auto item = heldItem(Tag_);
-            if (!item) return std::nullopt;
-            return item->MailProc();
-        })});
-    if (!guard) return false;
-    if (verdict == ServerFileCheck::Verdict::Lost) CloseAsCancelled(); // the console has disconnected
-    return verdict == ServerFileCheck::Verdict::Write;
 }
 
 bool fCustDomain_Info::CheckName() {
@@ -226,68 +209,33 @@ void fCustDomain_Info::cmdOk_Click() {
     if (updateMode_ && UnnamedCustomDomain::Refused(Tag_)) return;
     const auto commands = modStartup::ServerOperations;
     if (!commands) return;
-    const platform::ui::FormGuard guard(this);
-    // A write cut off by a lost connection (or a wait ended with Cancel) says whether the custom
-    // domain reached the server.
-    PartialSave save;
-    const QString change = QStringLiteral("Custom Domain");
-    const SaveUnderWay saving(*this);
-    int result = 0;
-    QString failure;
-    if (actions_->count() == 0) {
-        if (!updateMode_) {
-            CloseAsCancelled();
-            return;
-        }
-        const QString crlf = QStringLiteral("\r\n");
-        if (platform::ui::msgBox(
-                QStringLiteral("The custom domain does not contain any actions.  This will ") +
-                    QStringLiteral("cause the") + crlf +
-                    QStringLiteral(" Custom Domain to be deleted.  Are you ") +
-                    QStringLiteral("sure you want to proceed?"),
-                platform::ui::Buttons::YesNo, platform::ui::Icon::None) != platform::ui::Answer::Yes)
-            return;
-        save.Plan(change);
-        if (!MayOverwrite() || !guard) {
-            if (!guard) save.Report(3); // lost before it was sent
-            return;
-        }
-        failure = QStringLiteral("Could not delete custom domain.");
-        if (heldItem(Tag_)) {
-            QString name = Tag_;
-            result = UntilFinal([&] { return commands->CustDomDelete(name); });
-        } else {
-            result = 1;
-        }
-    } else if (!updateMode_) {
-        failure = QStringLiteral("Could not add custom domain.");
-        const QString text = actions_->Text();
-        result = UntilFinal([&] { return commands->CustDomAdd(Tag_, text); });
-    } else if (!actions_->Changed()) {
-        // Saving unchanged actions would only put back what was read at opening over a change
-        // made on the server since.
-        result = 0;
-    } else {
-        save.Plan(change);
-        if (!MayOverwrite() || !guard) {
-            if (!guard) save.Report(3); // lost before it was sent
-            return;
-        }
-        failure = QStringLiteral("Could not save custom domain.");
-        if (const auto item = heldItem(Tag_)) {
-            item->MailProc(actions_->Text());
-            result = UntilFinal([&] { return commands->CustDomSave(Tag_); });
-        } else {
-            result = 1;
-        }
-    }
-    if (!failure.isEmpty()) save.Sent(change, result);
-    if (result == 3 || !guard) save.Report(3);
-    if (!guard) return;
-    if (result == 0)
-        CloseAsConfirmed();
-    else if (result == 3)
-        CloseAsCancelled(); // the console has already disconnected
-    else
-        warn(failure);
+    const QString key = Tag_;
+    CustomActionSave::Calls calls;
+    calls.noun = QStringLiteral("custom domain");
+    calls.change = QStringLiteral("Custom Domain");
+    calls.shown = txtCustDomain_->text();
+    calls.reread = [commands, key] { return commands->CustDomGet(key); };
+    calls.held = [key]() -> std::optional<QString> {
+        const auto item = heldItem(key);
+        if (!item) return std::nullopt;
+        return item->MailProc();
+    };
+    calls.add = [commands, key](const QString& text) {
+        return UntilFinal([&] { return commands->CustDomAdd(key, text); });
+    };
+    calls.save = [commands, key](const QString& text) {
+        const auto item = heldItem(key);
+        if (!item) return 1;
+        item->MailProc(text);
+        return UntilFinal([&] { return commands->CustDomSave(key); });
+    };
+    calls.remove = [commands, key] {
+        if (!heldItem(key)) return 1;
+        QString name = key;
+        return UntilFinal([&] { return commands->CustDomDelete(name); });
+    };
+    calls.confirmed = [this] { CloseAsConfirmed(); };
+    calls.cancelled = [this] { CloseAsCancelled(); };
+    calls.lost = [this] { CloseAsCancelled(); };
+    actionSave_->Ok(updateMode_, calls);
 }

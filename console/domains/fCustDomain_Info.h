@@ -1,7 +1,10 @@
 #pragma once
 
+#include "console/foundation/CustomActionSave.h"
 #include "console/foundation/EntryDialog.h"
 #include "console/foundation/INewObjectDialogs.h"
+
+#include <memory>
 
 class CustomActionList;
 class QLabel;
@@ -42,10 +45,6 @@ private:
     // whether the server still has this one. `tell` says so to the administrator when it is
     // gone. A lost connection closes the dialog.
     bool StillOnServer(bool tell);
-    // Reads the custom domain again before it is saved or deleted: true when it is as it was
-    // loaded or the administrator chose to overwrite it. Otherwise nothing may be sent: the dialog
-    // stays open, or it has closed on a lost connection.
-    bool MayOverwrite();
     void cmdOk_Click();
     void warn(const QString& text);
 
@@ -56,7 +55,7 @@ private:
     QPushButton* cmdOk_;
     QPushButton* cmdCancel_;
     QString Tag_;
-    QString loaded_; // the custom domain's text as the rows were loaded from it
+    std::unique_ptr<CustomActionSave> actionSave_; // OK's decision, measured against the last load
     bool updateMode_ = false;
     bool lost_ = false; // the connection went while the window loaded
     bool gone_ = false;

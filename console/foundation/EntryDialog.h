@@ -58,6 +58,7 @@ protected:
     // Unloaded and the caller touches nothing of it.
     void UnloadAsCancelled();
 
+public:
     // Marks the server calls of the dialog's OK as under way for as long as it lives: meanwhile
     // the cancelling button, Escape and the window's close box end the server's wait
     // (modGeneral::CancelServerWait) instead of closing the dialog, and OK, whose last call then
@@ -73,6 +74,7 @@ protected:
         QPointer<EntryDialog> dialog_;
     };
 
+protected:
     // What the confirming button checks before the dialog closes as confirmed: false leaves it
     // open (the check has told the user why).
     virtual bool Accept() { return true; }

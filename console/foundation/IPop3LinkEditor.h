@@ -3,6 +3,7 @@
 #include "Pop3Options.h"
 
 #include <QString>
+#include <functional>
 
 // What the mailbox window asks of the POP3 link dialog (fUser_Pop3Lnk and its editions), which
 // is created by name through platform::ui's form factory. On a lost connection the dialog
@@ -11,10 +12,9 @@ class IPop3LinkEditor {
 public:
     virtual ~IPop3LinkEditor() = default;
 
-    // The window name of an edition, as the form factory knows it.
-    static QString FormName(Pop3Options::Edition edition) {
-        return QStringLiteral("fUser_Pop3Lnk") + Pop3Options::EditionSuffix(edition);
-    }
+    // The window name of an edition, as the form factory knows it. The mailbox area, which holds
+    // the dialog, sets it when it registers its windows; left empty, no dialog opens.
+    inline static std::function<QString(Pop3Options::Edition)> WindowName;
 
     // sKey empty: add a link to the mailbox sUserName of sDomain; otherwise edit the link of that
     // key in the mailbox's refreshed link list. True once the link was saved and its state sent.

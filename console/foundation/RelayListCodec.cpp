@@ -1,6 +1,7 @@
 #include "RelayListCodec.h"
 
 #include "platform/comctl/ListView.h"
+#include "platform/numbers/LeadingNumber.h"
 
 #include <QSet>
 
@@ -43,14 +44,14 @@ void applyOption(const QString& piece, RelayList::Entry& entry) {
 } // namespace
 
 bool RelayListCodec::IsPortText(const QString& text) {
-    if (text.isEmpty()) return false;
-    qint64 value = 0;
-    for (QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-        value = value * 10 + (c.unicode() - '0');
-        if (value > 65535) return false;
-    }
-    return true;
+    // Digits 0 to 9 alone, leading zeros allowed ("0025"); no blank, sign, point or exponent.
+    constexpr LeadingNumberRule digitsAlone{.blanks = LeadingNumberRule::Blanks::None,
+                                            .signs = LeadingNumberRule::Signs::None,
+                                            .fraction = false,
+                                            .exponent = false,
+                                            .outOfRange = LeadingNumberRule::OutOfRange::Clamped};
+    const std::optional<double> value = WholeValue(text, digitsAlone);
+    return value && *value <= 65535;
 }
 
 RelayList RelayListCodec::Read(const QString& text, Form form, const Options& options) {

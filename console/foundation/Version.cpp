@@ -1,9 +1,9 @@
 #include "Version.h"
 
+#include "platform/numbers/DottedNumbers.h"
 #include "platform/shell/Shell.h"
 
 #include <QCoreApplication>
-#include <QStringList>
 
 QString Version::GetVersion(const QString& sDirectory, const QString& sFilename) {
     return platform::shell::fileVersion(sDirectory + u'/' + sFilename);
@@ -14,8 +14,9 @@ QString Version::Program() {
 }
 
 int Version::ProgramPart(int part) {
-    const QStringList parts = Program().split(QLatin1Char('.'));
-    return part >= 0 && part < parts.size() ? parts[part].toInt() : 0;
+    // The stamp's four parts as the file's version reader writes them; any other text reads 0.
+    const std::optional<DottedNumbers> parts = LeadingDotted(Program(), {.digits = 6, .highest = 0xFFFF});
+    return parts && part >= 0 && part < int(parts->parts.size()) ? int(parts->parts[size_t(part)]) : 0;
 }
 
 QString Version::ProgramText() {

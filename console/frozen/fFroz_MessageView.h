@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/foundation/SystemImageList.h"
+#include "SystemImageList.h"
 #include "cvmime10/IMessage.h"
 #include "platform/ui/Form.h"
 

@@ -14,6 +14,8 @@ namespace MailboxDialogForms {
 
 void Register() {
     using platform::ui::registerFormCreator;
+    // The POP3 links tab of the mailbox properties opens the link dialog by this name.
+    IPop3LinkEditor::WindowName = &fUser_Pop3Lnk::FormName;
     registerFormCreator(QStringLiteral("fUser_MLUser"), [] { return new fUser_MLUser; });
     registerFormCreator(QStringLiteral("fUser_Variable"), [] { return new fUser_Variable; });
     registerFormCreator(QStringLiteral("fUser_ExtAlias"), [] { return new fUser_ExtAlias; });

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Pop3ConnectionPanel.h"
 #include "console/foundation/EntryDialog.h"
 #include "console/foundation/INewObjectDialogs.h"
-#include "console/foundation/Pop3ConnectionPanel.h"
 #include "console/foundation/WizardKit.h"
 
 #include <QList>

@@ -31,6 +31,10 @@ using Edition = Pop3Options::Edition;
 
 namespace {} // namespace
 
+QString fUser_Pop3Lnk::FormName(Edition edition) {
+    return QStringLiteral("fUser_Pop3Lnk") + Pop3Options::EditionSuffix(edition);
+}
+
 fUser_Pop3Lnk::fUser_Pop3Lnk(Edition edition, QWidget* parent) : EntryDialog(parent), edition_(edition) {
     setObjectName(FormName(edition));
     setWindowTitle(QStringLiteral("Add POP3 Link"));

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Pop3ConnectionPanel.h"
 #include "console/foundation/EntryDialog.h"
 #include "console/foundation/IPop3LinkEditor.h"
-#include "console/foundation/Pop3ConnectionPanel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,6 +26,9 @@ class fUser_Pop3Lnk : public EntryDialog, public IPop3LinkEditor {
     Q_OBJECT
 public:
     explicit fUser_Pop3Lnk(Pop3Options::Edition edition, QWidget* parent = nullptr);
+
+    // The window name of an edition, as the form factory knows it.
+    static QString FormName(Pop3Options::Edition edition);
 
     // sKey empty: add a link to the mailbox sUserName of sDomain; otherwise edit the link of that
     // key in the mailbox's refreshed link list. True once the link was saved and its state sent.

@@ -142,9 +142,11 @@ void Pop3LinksTab::FillRows() {
 void Pop3LinksTab::OpenLinkDialog(const QString& key) {
     if (!StillConnected()) return;
     const platform::ui::FormGuard guard(this);
+    const QString window = IPop3LinkEditor::WindowName
+                               ? IPop3LinkEditor::WindowName(Pop3Options::EditionFor(version_))
+                               : QString();
     const bool changed = AskNewForm<IPop3LinkEditor>(
-        IPop3LinkEditor::FormName(Pop3Options::EditionFor(version_)),
-        [&](auto& dialog) { return dialog.UpdatePop3Link(key, Host().Account(), Host().Domain()); });
+        window, [&](auto& dialog) { return dialog.UpdatePop3Link(key, Host().Account(), Host().Domain()); });
     // The dialog may have met a lost connection: then nothing more goes to the server.
     if (!guard || !StillConnected()) return;
     if (changed) Load();

@@ -2,10 +2,9 @@
 
 #include "console/foundation/CustDomainActionKinds.h"
 #include "console/foundation/CustomActionList.h"
+#include "console/foundation/CustomActionSave.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
-#include "console/foundation/PartialSave.h"
-#include "console/foundation/ServerFileCheck.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/NameComboBox.h"
@@ -23,8 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // The domain listed under `key`, or nothing: the collection raises for a key it does not hold.
 std::shared_ptr<cvcomm121::IDomain> heldDomain(const QString& key) {
@@ -87,6 +84,7 @@ fUser_Custom::fUser_Custom(QWidget* parent) : EntryDialog(parent) {
     // there is no mailbox of its own to save into.
     actions_ = NewCustomAliasActions(this);
     actions_->cmdActionAdd()->setObjectName(QStringLiteral("cmdActionNew"));
+    actionSave_ = std::make_unique<CustomActionSave>(*this, *actions_);
     cmdOk_ = DialogKit::Button(QStringLiteral("&Add"), QStringLiteral("cmdOk"), this);
     cmdCancel_ = DialogKit::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
 
@@ -192,26 +190,8 @@ bool fUser_Custom::LoadActions() {
     }
     const auto alias = result == 0 ? heldAlias(domain, Username_) : nullptr;
     if (!alias) return false;
-    loaded_ = alias->MailProc();
-    actions_->SetStoredLines(CustomActionCodec::StoredLines(loaded_));
+    actionSave_->Loaded(alias->MailProc());
     return true;
-}
-
-bool fUser_Custom::MayOverwrite(const QString& domain, const QString& name) {
-    const auto commands = modStartup::ServerOperations;
-    const platform::ui::FormGuard guard(this);
-    const ServerFileCheck::Verdict verdict = ServerFileCheck::BeforeWrite({ServerFileCheck::ThroughObject(
-        QStringLiteral("The custom mailbox ") + modGeneral::FromListKey(name) + QLatin1Char('@') +
-            modGeneral::FromListKey(domain),
-        loaded_, [&] { return commands->CmdAliasGet(domain, name); },
-        [&]() -> ServerFileCheck::Content {
-            const auto alias = heldAlias(domain, name);
-            if (!alias) return std::nullopt;
-            return alias->MailProc();
-        })});
-    if (!guard) return false;
-    if (verdict == ServerFileCheck::Verdict::Lost) ConnectionLost(); // the console has disconnected
-    return verdict == ServerFileCheck::Verdict::Write;
 }
 
 void fUser_Custom::Reload() {
@@ -280,60 +260,36 @@ void fUser_Custom::cmdOk_Click() {
     } else if (!CheckNewName(domain, name)) {
         return;
     }
-    const platform::ui::FormGuard guard(this);
-    // A write cut off by a lost connection (or a wait ended with Cancel) says whether the custom
-    // mailbox reached the server.
-    PartialSave save;
-    const QString change = QStringLiteral("Custom Mailbox");
-    const SaveUnderWay saving(*this);
-    int result = 1;
-    QString failure;
-    if (actions_->count() == 0) {
-        // Only reached in update mode: adding stops above without rows.
-        if (platform::ui::msgBox(
-                QStringLiteral("The custom mailbox does not contain any actions.  This will ") +
-                    QStringLiteral("cause the") + kCrLf +
-                    QStringLiteral(" Custom Mailbox to be deleted.  Are you ") +
-                    QStringLiteral("sure you want to proceed?"),
-                platform::ui::Buttons::YesNo, platform::ui::Icon::None) != platform::ui::Answer::Yes)
-            return;
-        save.Plan(change);
-        if (!MayOverwrite(domain, name) || !guard) {
-            if (!guard) save.Report(3); // lost before it was sent
-            return;
-        }
-        failure = QStringLiteral("Could not delete custom mailbox.");
-        if (heldDomain(domain)) result = UntilFinal([&] { return commands->CmdAliasDelete(domain, name); });
-    } else if (!updateMode_) {
-        failure = QStringLiteral("Could not add custom mailbox.");
-        const QString text = actions_->Text();
-        result = UntilFinal([&] { return commands->cmdAliasAdd(domain, name, text); });
-    } else if (!actions_->Changed()) {
-        // Saving unchanged actions would only put back what was read at opening over a change
-        // made on the server since.
-        result = 0;
-    } else {
-        save.Plan(change);
-        if (!MayOverwrite(domain, name) || !guard) {
-            if (!guard) save.Report(3); // lost before it was sent
-            return;
-        }
-        failure = QStringLiteral("Could not save custom mailbox.");
-        if (const auto alias = heldAlias(domain, name)) {
-            alias->MailProc(actions_->Text());
-            result = UntilFinal([&] { return commands->CmdAliasSave(domain, name); });
-        }
-    }
-    if (!failure.isEmpty()) save.Sent(change, result);
-    if (result == 3 || !guard) save.Report(3);
-    if (!guard) return;
-    if (result == 0) {
+    CustomActionSave::Calls calls;
+    calls.noun = QStringLiteral("custom mailbox");
+    calls.change = QStringLiteral("Custom Mailbox");
+    calls.shown = modGeneral::FromListKey(name) + QLatin1Char('@') + modGeneral::FromListKey(domain);
+    calls.reread = [commands, domain, name] { return commands->CmdAliasGet(domain, name); };
+    calls.held = [domain, name]() -> std::optional<QString> {
+        const auto alias = heldAlias(domain, name);
+        if (!alias) return std::nullopt;
+        return alias->MailProc();
+    };
+    calls.add = [commands, domain, name](const QString& text) {
+        return UntilFinal([&] { return commands->cmdAliasAdd(domain, name, text); });
+    };
+    calls.save = [commands, domain, name](const QString& text) {
+        const auto alias = heldAlias(domain, name);
+        if (!alias) return 1;
+        alias->MailProc(text);
+        return UntilFinal([&] { return commands->CmdAliasSave(domain, name); });
+    };
+    calls.remove = [commands, domain, name] {
+        if (!heldDomain(domain)) return 1;
+        return UntilFinal([&] { return commands->CmdAliasDelete(domain, name); });
+    };
+    calls.confirmed = [this, domain, name] {
         Username_ = name;
         Domain_ = domain;
         CloseAsConfirmed();
-    } else if (result == 3) {
-        ConnectionLost(); // the console has already disconnected
-    } else {
-        warn(failure);
-    }
+    };
+    calls.cancelled = [this] { CloseAsCancelled(); };
+    calls.lost = [this] { ConnectionLost(); };
+    // Adding stops in CheckNewName without rows, so only a loaded custom mailbox is deleted.
+    actionSave_->Ok(updateMode_, calls);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "console/foundation/CustomActionSave.h"
 #include "console/foundation/EntryDialog.h"
 #include "console/foundation/ICustomMailbox.h"
 
 #include <QString>
+#include <memory>
 
 class CustomActionList;
 class QComboBox;
@@ -48,10 +50,6 @@ private:
     void Reload();
     // The add mode's checks before anything is stored; false when OK stops there.
     bool CheckNewName(QString& domain, QString& name);
-    // Reads the custom mailbox again before it is saved or deleted: true when it is as it was
-    // loaded or the administrator chose to overwrite it. Otherwise nothing may be sent: the window
-    // stays open, or it has closed on a lost connection.
-    bool MayOverwrite(const QString& domain, const QString& name);
     void cmdOk_Click();
 
     platform::ui::PictureBox* pbIcon_;
@@ -63,7 +61,7 @@ private:
     QPushButton* cmdCancel_;
     QString Domain_;
     QString Username_;
-    QString loaded_; // the custom mailbox's text as the rows were loaded from it
+    std::unique_ptr<CustomActionSave> actionSave_; // OK's decision, measured against the last load
     bool updateMode_ = false;
     bool lost_ = false; // a call met a lost connection: nothing more is sent
 };

@@ -1,6 +1,7 @@
 #include "DelayBox.h"
 
 #include "console/foundation/EntryDialog.h"
+#include "platform/numbers/LeadingNumber.h"
 #include "platform/widgets/ctxUpDown.h"
 
 #include <QEvent>
@@ -17,13 +18,13 @@ constexpr int kChosenDefault = 5;
 // The number a text of digits holds, or -1 when it holds anything else or nothing. A value past
 // the box's range reads as one above it.
 int NumberOf(const QString& text) {
-    if (text.isEmpty()) return -1;
-    int value = 0;
-    for (QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
-        value = std::min(value * 10 + (c.unicode() - '0'), kLongest + 1);
-    }
-    return value;
+    constexpr LeadingNumberRule digitsAlone{.blanks = LeadingNumberRule::Blanks::None,
+                                            .signs = LeadingNumberRule::Signs::None,
+                                            .fraction = false,
+                                            .exponent = false,
+                                            .outOfRange = LeadingNumberRule::OutOfRange::Clamped};
+    const std::optional<double> value = WholeValue(text, digitsAlone);
+    return value ? int(std::min(*value, double(kLongest + 1))) : -1;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -27,9 +28,10 @@ bool IsBlank(QChar c, LeadingNumberRule::Blanks blanks) {
     return false;
 }
 
-} // namespace
-
-double LeadingValue(QStringView text, const LeadingNumberRule& rule) {
+// The number a text begins with, by `rule`; `whole` tells whether a number was there and took the
+// rest of the text.
+double Read(QStringView text, const LeadingNumberRule& rule, bool& whole) {
+    whole = false;
     QString kept;
     if (rule.blanks == LeadingNumberRule::Blanks::Dropped) {
         kept = text.toString();
@@ -64,10 +66,11 @@ double LeadingValue(QStringView text, const LeadingNumberRule& rule) {
     // Most numbers are a few plain digits; up to 15 of them make a double exactly, with no need
     // for the general conversion.
     if (mantissa > 0 && mantissa <= 15 && !point && (i == n || (text[i] != u'e' && text[i] != u'E'))) {
-        qint64 whole = 0;
+        qint64 value = 0;
         for (qsizetype d = integral; d < i; ++d)
-            whole = whole * 10 + (text[d].unicode() - u'0');
-        return negative ? -double(whole) : double(whole);
+            value = value * 10 + (text[d].unicode() - u'0');
+        whole = i == n;
+        return negative ? -double(value) : double(value);
     }
     if (point) {
         ++i;
@@ -79,11 +82,26 @@ double LeadingValue(QStringView text, const LeadingNumberRule& rule) {
         if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
         if (digits(-1) == 0 || foreign) i = mark;
     }
+    whole = i == n;
     bool ok = false;
     const double value = text.sliced(start, i - start).toDouble(&ok);
     // The conversion fails only on a number too large or too small for a double; a too large one
     // comes back as an infinity.
     if (rule.outOfRange == LeadingNumberRule::OutOfRange::Zero && (!ok || !std::isfinite(value))) return 0;
+    return value;
+}
+
+} // namespace
+
+double LeadingValue(QStringView text, const LeadingNumberRule& rule) {
+    bool whole = false;
+    return Read(text, rule, whole);
+}
+
+std::optional<double> WholeValue(QStringView text, const LeadingNumberRule& rule) {
+    bool whole = false;
+    const double value = Read(text, rule, whole);
+    if (!whole) return std::nullopt;
     return value;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QStringView>
 #include <QtGlobal>
+#include <optional>
 
 // How a text's leading number is read. The defaults are the rule of the hand-edited files: blanks
 // and tabs skipped, a sign, digits, a fraction and an exponent, rounded half to even, and no
@@ -45,6 +46,12 @@ struct LeadingNumberRule {
 
 // The number a text begins with, as it stands. No number reads 0.
 double LeadingValue(QStringView text, const LeadingNumberRule& rule = {});
+
+// The number a whole text is, read as LeadingValue reads it: nothing when the text holds no number
+// or anything after it. The blanks the rule passes over may stand before the number, none after
+// it, so a box or field that must hold a number and nothing else asks here ("0025" is 25, "25 "
+// and "" are nothing).
+std::optional<double> WholeValue(QStringView text, const LeadingNumberRule& rule = {});
 
 // The number a text begins with, rounded to a whole number. No number reads 0.
 qint32 LeadingNumber(QStringView text, const LeadingNumberRule& rule = {});

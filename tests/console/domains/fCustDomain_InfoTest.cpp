@@ -239,12 +239,35 @@ TEST_F(fCustDomain_InfoTest, UpdateRefusals) {
         ui.message(kEmptyQuestion, Answer::No);
         w.cmdOk()->click();
         EXPECT_TRUE(w.isVisible());
+        // Yes sends the delete; refused, it warns and keeps the dialog as well.
+        server.scriptReply("CUSTDOMSET", twtest::Reply::text(failure(twtest::Known::BadName)));
+        ui.message(kEmptyQuestion, Answer::Yes);
+        ui.message(testing::_);
+        ui.message("Could not delete custom domain.").icon(uiseam::Icon::Exclamation);
+        w.cmdOk()->click();
+        EXPECT_TRUE(w.isVisible());
         emit w.actions()->reloadRequested();
         EXPECT_EQ(captions(w), QStringList{"Redirect|a@b.com"});
         w.cmdCancel()->click();
     });
     EXPECT_FALSE(saved);
     EXPECT_EQ(serverText("1abc.com"), "\"redirect\"\t\"a@b.com\"\r\n"); // as the fixture put it
+}
+
+TEST_F(fCustDomain_InfoTest, ARefusedAddWarnsAndKeepsTheDialog) {
+    editors.wizard = {true, "\"SMTP\"\r\n", {}};
+    EXPECT_FALSE(edit("", [this](fCustDomain_Info& w) {
+        w.actions()->New();
+        w.txtCustDomain()->setText("new.example");
+        server.scriptReply("CUSTDOMSET", twtest::Reply::text(failure(twtest::Known::BadName)));
+        ui.message(testing::_); // the facade's warning
+        ui.message("Could not add custom domain.").icon(uiseam::Icon::Exclamation);
+        w.cmdOk()->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(captions(w), QStringList{"Continue Delivery|<none>"});
+        w.cmdCancel()->click();
+    }));
+    EXPECT_EQ(serverText("new.example"), "(missing)");
 }
 
 TEST_F(fCustDomain_InfoTest, TheMenuOffersReloadInUpdateModeOnly) {

@@ -308,6 +308,17 @@ TEST_F(fUser_CustomTest, RefusedWritesWarnAndKeepTheWindowOpen) {
         EXPECT_TRUE(w.isVisible());
         w.cmdCancel()->click();
     }));
+    EXPECT_FALSE(edit("a.com", "sales", [this](fUser_Custom& w) {
+        w.actions()->SetLines({});
+        server.scriptReply("CFGFILESET", twtest::Reply::text(failure(twtest::Known::CannotOpenFile)));
+        ui.message(kEmptyQuestion, Answer::Yes);
+        ui.message(testing::_);
+        ui.message("Could not delete custom mailbox.").icon(uiseam::Icon::Exclamation);
+        w.cmdOk()->click();
+        EXPECT_TRUE(w.isVisible());
+        w.cmdCancel()->click();
+    }));
+    EXPECT_NE(fileOnServer(kSalesFile), "(missing)");
 }
 
 TEST_F(fUser_CustomTest, AFailedLoadWarnsAndNeitherShowsTheWindowNorLosesRows) {

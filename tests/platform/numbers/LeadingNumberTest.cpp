@@ -3,6 +3,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -226,4 +227,40 @@ TEST(LeadingNumber, EachRuleKeepsItsReadersWay) {
                                             : LeadingValue(text, r.reader->rule);
         EXPECT_EQ(read, r.expected) << r.reader->who << ": \"" << r.text.substr(0, 20) << '"';
     }
+}
+
+// A box that must hold a number and nothing else (a relay's port, a delay in seconds) reads its
+// whole text: whatever stands after the number, or no number at all, is nothing.
+TEST(LeadingNumber, AWholeTextIsANumberOnlyWithNothingAfterIt) {
+    const Rule digitsAlone{.blanks = Blanks::None,
+                           .signs = Signs::None,
+                           .fraction = false,
+                           .exponent = false,
+                           .outOfRange = OutOfRange::Clamped};
+    const std::string nines(400, '9');
+    const std::pair<std::string, std::optional<double>> digitsOnly[] = {
+        {"25", 25},
+        {"0025", 25},
+        {"0000000000000000000065535", 65535}, // past the short way's fifteen digits
+        {nines, kInfinity},
+        {"", std::nullopt},
+        {" 25", std::nullopt},
+        {"25 ", std::nullopt},
+        {"+25", std::nullopt},
+        {"-1", std::nullopt},
+        {"2.5", std::nullopt},
+        {"2e3", std::nullopt},
+        {"0x19", std::nullopt},
+        {"8\u0664", std::nullopt},
+        {"\u0664", std::nullopt},
+    };
+    for (const auto& [text, expected] : digitsOnly)
+        EXPECT_EQ(WholeValue(QString::fromStdString(text), digitsAlone), expected)
+            << '"' << text.substr(0, 20) << '"';
+
+    // Under the default rule blanks may lead, and a fraction and an exponent belong to the number.
+    const std::pair<const char*, std::optional<double>> handEdited[] = {
+        {" \t-2.5e1", -25}, {"1e", std::nullopt}, {"5.", 5}, {".", std::nullopt}, {"1e999", 0}};
+    for (const auto& [text, expected] : handEdited)
+        EXPECT_EQ(WholeValue(QString::fromLatin1(text)), expected) << '"' << text << '"';
 }

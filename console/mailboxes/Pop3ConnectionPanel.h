@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pop3Options.h"
+#include "console/foundation/Pop3Options.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "console/foundation/SystemImageList.h"
+#include "console/frozen/SystemImageList.h"
 
 #include <QFile>
 #include <QPainter>

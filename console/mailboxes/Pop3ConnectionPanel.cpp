@@ -1,8 +1,8 @@
 #include "Pop3ConnectionPanel.h"
 
-#include "DialogKit.h"
-#include "MailboxDialogParts.h"
-#include "PortBox.h"
+#include "console/foundation/DialogKit.h"
+#include "console/foundation/MailboxDialogParts.h"
+#include "console/foundation/PortBox.h"
 #include "platform/widgets/ctxUpDown.h"
 
 #include <QCheckBox>

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class CustomActionList;
+class EntryDialog;
+
+// The OK of a window whose object is nothing but its custom actions (a custom domain, a custom
+// mailbox): such an object exists on the server only while it has actions. With rows, a new
+// object is added and a loaded one saved when its rows changed (unchanged rows send nothing, so a
+// change made on the server since stays); without rows, a loaded one is deleted once the
+// administrator confirms, and a new one closes the window as cancelled. Before a save or a delete
+// the object is read again (ServerFileCheck), and a write cut off partway is reported
+// (PartialSave). A refused call leaves the window open with a warning; a lost connection closes
+// it. The window keeps one of these beside its CustomActionList, tells it what each load read
+// (Loaded) and hands its OK here with what differs between the objects (Calls).
+class CustomActionSave {
+public:
+    // What differs between the objects. The calls answer as a facade call does once it has been
+    // retried (UntilFinal): 0 done, 1 failed (the administrator was told, or the object is no
+    // longer held), 3 the connection went.
+    struct Calls {
+        // How the messages name the object ("custom domain", "custom mailbox") and the change a
+        // cut write names ("Custom Domain", "Custom Mailbox").
+        QString noun;
+        QString change;
+        // The object as the messages name it: its name as the window shows it.
+        QString shown;
+        // The facade call that reads the object again into the object the client library holds
+        // (one try: a retry calls it again), and that held object's text: nothing while not held.
+        std::function<int()> reread;
+        std::function<std::optional<QString>()> held;
+        // Adds the object with `text`, stores `text` as the held object's actions, deletes it.
+        std::function<int(const QString& text)> add;
+        std::function<int(const QString& text)> save;
+        std::function<int()> remove;
+        // How the window closes: as confirmed once the server took the change (the window may
+        // first keep what was sent), as cancelled when there was nothing to add, and after a lost
+        // connection (the console has disconnected).
+        std::function<void()> confirmed;
+        std::function<void()> cancelled;
+        std::function<void()> lost;
+    };
+
+    CustomActionSave(EntryDialog& dialog, CustomActionList& actions);
+
+    // After a read that worked: the rows show `text`'s lines, and both the changed test and the
+    // check before a write measure against it.
+    void Loaded(const QString& text);
+
+    // OK's decision for a new object (`update` false) or the loaded one, and the window's close.
+    void Ok(bool update, const Calls& calls);
+
+private:
+    // Reads the object again before it is saved or deleted: true when it is as it was loaded or
+    // the administrator chose to overwrite it. Otherwise nothing may be sent: the window stays
+    // open, or it has closed on a lost connection.
+    bool MayOverwrite(const Calls& calls);
+
+    EntryDialog& dialog_;
+    CustomActionList& actions_;
+    QString loaded_; // the object's text as the rows were loaded from it
+};
