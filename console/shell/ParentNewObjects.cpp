@@ -34,6 +34,11 @@ QString rowText(const QString& key) {
     return modStartup::Preferences && modStartup::Preferences->ForceLowerCase() ? text.toLower() : text;
 }
 
+// A dialog the connection's end unloaded is gone for its caller, though Qt deletes it later.
+bool stillLoaded(const QPointer<QWidget>& dialog) {
+    return dialog && platform::ui::isFormLoaded(dialog.data());
+}
+
 bool unlocked() {
     return modStartup::AccessSecurity && modStartup::AccessSecurity->CurrentMode() == 0;
 }
@@ -88,7 +93,7 @@ void ParentNewObjects::NewDomain() {
     if (!dialog) return;
     auto* adder = dynamic_cast<IDomainAdd*>(dialog.data());
     const bool added = adder && adder->AddDomain();
-    if (!guard || !dialog) return;
+    if (!guard || !stillLoaded(dialog)) return;
     if (added) {
         if (platform::comctl::ListView* list = views_.ViewList(QStringLiteral("fDomain_List"))) {
             const QString key = adder->Domain();
@@ -141,7 +146,7 @@ void ParentNewObjects::NewAccount(const char* dialogName, bool mailingList) {
     }
     const platform::ui::FormGuard guard(&window_);
     QPointer<QWidget> dialog = platform::ui::createForm(QString::fromLatin1(dialogName));
-    if (!guard || !dialog) return;
+    if (!guard || !stillLoaded(dialog)) return;
     const QString preset =
         presetDomain(views_.CurrentWindow(), views_.ViewList(QStringLiteral("fDomain_List")));
     auto* account = dynamic_cast<IAccountAdd*>(dialog.data());
@@ -152,14 +157,14 @@ void ParentNewObjects::NewAccount(const char* dialogName, bool mailingList) {
     } else if (auto* add = dynamic_cast<IMailboxAdd*>(dialog.data())) {
         added = add->AddUser();
     }
-    if (!guard || !dialog) return;
+    if (!guard || !stillLoaded(dialog)) return;
     if (!added) {
         unloadForm(dialog);
         return;
     }
     platform::ui::information(mailingList ? QStringLiteral("Mailing List added successfully.")
                                           : QStringLiteral("Mailbox added successfully."));
-    if (!guard || !dialog) return;
+    if (!guard || !stillLoaded(dialog)) return;
 
     QPointer<QWidget> viewWindow = views_.LoadedView(QStringLiteral("fUser_List"));
     auto* view = dynamic_cast<IMailboxView*>(viewWindow.data());
@@ -222,7 +227,7 @@ void ParentNewObjects::NewCustomMailbox() {
         custom->setDomain(
             presetDomain(views_.CurrentWindow(), views_.ViewList(QStringLiteral("fDomain_List"))));
     const bool saved = custom && custom->EditCustom();
-    if (!guard || !window) return;
+    if (!guard || !stillLoaded(window)) return;
     if (saved) {
         const auto* view = dynamic_cast<IMailboxView*>(views_.LoadedView(QStringLiteral("fUser_List")));
         const QString name = custom->Username();

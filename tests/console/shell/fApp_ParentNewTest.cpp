@@ -251,8 +251,7 @@ TEST_F(fApp_ParentNewTest, ADisconnectWhileTheDialogWaitsLeavesNothingBehind) {
     MailboxList();
     RecordingDialog::Name() = QStringLiteral("ann");
     RecordingDialog::whileOpen = [this] { window->Disconnect(); };
-    ui.message(text("Mailbox added successfully."));
-    window->NewMailbox();
+    window->NewMailbox(); // the dialog went with the connection: no word of a mailbox added
     Settle();
     EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fUser_List")), nullptr);
     EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fUser_AddStd")), nullptr);
