@@ -83,8 +83,8 @@ fCustDomain_Info::fCustDomain_Info(QWidget* parent) : EntryDialog(parent) {
     const auto domains = customDomains();
     const auto commands = modStartup::ServerOperations;
     if (domains && commands && !domains->Refreshed() && !modGeneral::IsBusy()) {
-        const int result = UntilFinal([&] { return commands->CustDomList(); });
-        if (result == 3) {
+        const ServerResult result = UntilFinal([&] { return commands->CustDomList(); });
+        if (result == ServerResult::Lost) {
             lost_ = true;
             if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
         }
@@ -134,16 +134,16 @@ bool fCustDomain_Info::LoadActions() {
         return false;
     }
     const platform::ui::FormGuard guard(this);
-    const int result = UntilFinal([&] { return commands->CustDomGet(Tag_); });
+    const ServerResult result = UntilFinal([&] { return commands->CustDomGet(Tag_); });
     if (!guard) return false;
-    if (result == 3) {
+    if (result == ServerResult::Lost) {
         CloseAsCancelled();
         return false;
     }
     // A custom domain is kept on the server only while it has actions: a read that failed or
     // brought none may mean another administrator removed it meanwhile. A 1.27 server refuses
     // the read of such a name ("Not a custom domain"), which the facade has told already.
-    auto item = result == 0 ? heldItem(Tag_) : nullptr;
+    auto item = result == ServerResult::Done ? heldItem(Tag_) : nullptr;
     if (!item || item->MailProc().isEmpty()) {
         const bool failed = !item;
         if (!StillOnServer(!failed)) return false;
@@ -162,13 +162,13 @@ bool fCustDomain_Info::StillOnServer(bool tell) {
     const auto commands = modStartup::ServerOperations;
     if (!commands || modGeneral::IsBusy()) return true;
     const platform::ui::FormGuard guard(this);
-    const int result = UntilFinal([&] { return commands->CustDomList(); });
+    const ServerResult result = UntilFinal([&] { return commands->CustDomList(); });
     if (!guard) return false;
-    if (result == 3) {
+    if (result == ServerResult::Lost) {
         CloseAsCancelled();
         return false;
     }
-    if (result != 0 || heldItem(Tag_)) return true;
+    if (result != ServerResult::Done || heldItem(Tag_)) return true;
     gone_ = true;
     if (tell) warn(QStringLiteral("The custom domain no longer exists on the server."));
     return false;
@@ -232,7 +232,7 @@ void fCustDomain_Info::cmdOk_Click() {
     PartialSave save;
     const QString change = QStringLiteral("Custom Domain");
     const SaveUnderWay saving(*this);
-    int result = 0;
+    ServerResult result = ServerResult::Done;
     QString failure;
     if (actions_->count() == 0) {
         if (!updateMode_) {
@@ -249,7 +249,7 @@ void fCustDomain_Info::cmdOk_Click() {
             return;
         save.Plan(change);
         if (!MayOverwrite() || !guard) {
-            if (!guard) save.Report(3); // lost before it was sent
+            if (!guard) save.Report(ServerResult::Lost); // lost before it was sent
             return;
         }
         failure = QStringLiteral("Could not delete custom domain.");
@@ -257,7 +257,7 @@ void fCustDomain_Info::cmdOk_Click() {
             QString name = Tag_;
             result = UntilFinal([&] { return commands->CustDomDelete(name); });
         } else {
-            result = 1;
+            result = ServerResult::Failed;
         }
     } else if (!updateMode_) {
         failure = QStringLiteral("Could not add custom domain.");
@@ -266,11 +266,11 @@ void fCustDomain_Info::cmdOk_Click() {
     } else if (!actions_->Changed()) {
         // Saving unchanged actions would only put back what was read at opening over a change
         // made on the server since.
-        result = 0;
+        result = ServerResult::Done;
     } else {
         save.Plan(change);
         if (!MayOverwrite() || !guard) {
-            if (!guard) save.Report(3); // lost before it was sent
+            if (!guard) save.Report(ServerResult::Lost); // lost before it was sent
             return;
         }
         failure = QStringLiteral("Could not save custom domain.");
@@ -278,15 +278,15 @@ void fCustDomain_Info::cmdOk_Click() {
             item->MailProc(actions_->Text());
             result = UntilFinal([&] { return commands->CustDomSave(Tag_); });
         } else {
-            result = 1;
+            result = ServerResult::Failed;
         }
     }
     if (!failure.isEmpty()) save.Sent(change, result);
-    if (result == 3 || !guard) save.Report(3);
+    if (result == ServerResult::Lost || !guard) save.Report(ServerResult::Lost);
     if (!guard) return;
-    if (result == 0)
+    if (result == ServerResult::Done)
         CloseAsConfirmed();
-    else if (result == 3)
+    else if (result == ServerResult::Lost)
         CloseAsCancelled(); // the console has already disconnected
     else
         warn(failure);

@@ -27,27 +27,28 @@ std::shared_ptr<cvcomm121::IMessage> Find(const QString& key) {
     }
 }
 
-int Change(const QString& key, bool remove) {
-    if (modGeneral::IsBusy()) return -1;
+std::optional<ServerResult> Change(const QString& key, bool remove) {
+    if (modGeneral::IsBusy()) return std::nullopt;
     const auto message = Find(key);
     const auto commands = modStartup::ServerOperations;
-    if (!message || !commands) return -1;
+    if (!message || !commands) return std::nullopt;
     const QString file = message->MessageFile();
     return UntilFinal(
         [&] { return remove ? commands->FrozDelete(file, 3) : commands->FrozReschedule(file); });
 }
 
-int RunTask(const QString& caption, const QString& task) {
+ServerResult RunTask(const QString& caption, const QString& task) {
     QPointer<QWidget> window = platform::ui::createForm(QStringLiteral("fApp_LongProcess"));
-    if (!window) return 1;
+    if (!window) return ServerResult::Failed;
     auto* longTask = dynamic_cast<ILongTask*>(window.data());
     if (longTask) {
         longTask->setFormCaption(caption);
         longTask->setTask(QStringLiteral("Please wait, this may take several moments..."));
     }
-    int result = 3;
-    if (longTask) result = UntilFinal([&] { return window ? longTask->ExecProcess(task, false) : 3; });
-    if (!window) return 3;
+    ServerResult result = ServerResult::Lost;
+    if (longTask)
+        result = UntilFinal([&] { return window ? longTask->ExecProcess(task, false) : ServerResult::Lost; });
+    if (!window) return ServerResult::Lost;
     platform::ui::unload(window);
     return result;
 }

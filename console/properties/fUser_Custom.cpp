@@ -184,13 +184,13 @@ bool fUser_Custom::LoadActions() {
     const QString domain = modGeneral::ToListKey(Domain_);
     if (lost_ || !commands || !heldAlias(domain, Username_)) return false;
     const platform::ui::FormGuard guard(this);
-    const int result = UntilFinal([&] { return commands->CmdAliasGet(domain, Username_); });
+    const ServerResult result = UntilFinal([&] { return commands->CmdAliasGet(domain, Username_); });
     if (!guard) return false;
-    if (result == 3) {
+    if (result == ServerResult::Lost) {
         ConnectionLost();
         return false;
     }
-    const auto alias = result == 0 ? heldAlias(domain, Username_) : nullptr;
+    const auto alias = result == ServerResult::Done ? heldAlias(domain, Username_) : nullptr;
     if (!alias) return false;
     loaded_ = alias->MailProc();
     actions_->SetStoredLines(CustomActionCodec::StoredLines(loaded_));
@@ -245,14 +245,14 @@ bool fUser_Custom::CheckNewName(QString& domain, QString& name) {
     if (!aliases->Refreshed()) {
         const platform::ui::FormGuard guard(this);
         const auto commands = modStartup::ServerOperations;
-        const int result = UntilFinal([&] { return commands->CmdAliasList(domain); });
+        const ServerResult result = UntilFinal([&] { return commands->CmdAliasList(domain); });
         if (!guard) return false;
-        if (result == 3) {
+        if (result == ServerResult::Lost) {
             if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
             if (guard) ConnectionLost();
             return false;
         }
-        if (result != 0) return false;
+        if (result != ServerResult::Done) return false;
     }
     QString key = name;
     if (aliases->Exists(key)) {
@@ -286,7 +286,7 @@ void fUser_Custom::cmdOk_Click() {
     PartialSave save;
     const QString change = QStringLiteral("Custom Mailbox");
     const SaveUnderWay saving(*this);
-    int result = 1;
+    ServerResult result = ServerResult::Failed;
     QString failure;
     if (actions_->count() == 0) {
         // Only reached in update mode: adding stops above without rows.
@@ -299,7 +299,7 @@ void fUser_Custom::cmdOk_Click() {
             return;
         save.Plan(change);
         if (!MayOverwrite(domain, name) || !guard) {
-            if (!guard) save.Report(3); // lost before it was sent
+            if (!guard) save.Report(ServerResult::Lost); // lost before it was sent
             return;
         }
         failure = QStringLiteral("Could not delete custom mailbox.");
@@ -311,11 +311,11 @@ void fUser_Custom::cmdOk_Click() {
     } else if (!actions_->Changed()) {
         // Saving unchanged actions would only put back what was read at opening over a change
         // made on the server since.
-        result = 0;
+        result = ServerResult::Done;
     } else {
         save.Plan(change);
         if (!MayOverwrite(domain, name) || !guard) {
-            if (!guard) save.Report(3); // lost before it was sent
+            if (!guard) save.Report(ServerResult::Lost); // lost before it was sent
             return;
         }
         failure = QStringLiteral("Could not save custom mailbox.");
@@ -325,13 +325,13 @@ void fUser_Custom::cmdOk_Click() {
         }
     }
     if (!failure.isEmpty()) save.Sent(change, result);
-    if (result == 3 || !guard) save.Report(3);
+    if (result == ServerResult::Lost || !guard) save.Report(ServerResult::Lost);
     if (!guard) return;
-    if (result == 0) {
+    if (result == ServerResult::Done) {
         Username_ = name;
         Domain_ = domain;
         CloseAsConfirmed();
-    } else if (result == 3) {
+    } else if (result == ServerResult::Lost) {
         ConnectionLost(); // the console has already disconnected
     } else {
         warn(failure);
