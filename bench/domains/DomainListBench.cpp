@@ -42,9 +42,9 @@ QString domainOf(int i) {
 class PreparedSearch : public CCommands125 {
 public:
     cvcomm121::SearchResults results;
-    int UserSearch(const QString&, const QString&, cvcomm121::SearchResults& out) override {
+    ServerResult UserSearch(const QString&, const QString&, cvcomm121::SearchResults& out) override {
         out = results;
-        return 0;
+        return ServerResult::Done;
     }
 };
 
@@ -60,7 +60,7 @@ struct Console {
         server.start();
         search = std::make_shared<PreparedSearch>();
         app.emplace(server, QStringLiteral("admin"), QStringLiteral("s3cret"), search);
-        ready = app->connected() && search->DomainList() == 0 &&
+        ready = app->connected() && search->DomainList() == ServerResult::Done &&
                 modStartup::ServerObject->Domains()->Count() == Domains;
     }
     twtest::FakeCorvane server;

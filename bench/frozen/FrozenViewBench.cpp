@@ -64,7 +64,7 @@ public:
 // The fetch is answered from the collection filled once.
 class Prefetched : public CCommands125 {
 public:
-    int FrozGetList() override { return 0; }
+    ServerResult FrozGetList() override { return ServerResult::Done; }
 };
 
 // A FROZLIST reply of `count` messages, scrambled so that the sort has work to do.
@@ -99,7 +99,7 @@ void BM_RefreshList50000_Ratio(benchmark::State& state) {
     Driver driver;
     auto commands = std::make_shared<Prefetched>();
     twbench::BenchConsole console(server, "admin", "s3cret", commands, &driver);
-    if (!console.connected() || commands->CCommands125::FrozGetList() != 0 ||
+    if (!console.connected() || commands->CCommands125::FrozGetList() != ServerResult::Done ||
         modStartup::ServerObject->FrozList()->Count() != Messages) {
         state.SkipWithError("the frozen messages could not be fetched");
         return;
@@ -179,7 +179,7 @@ void BM_ParseWhileResponsive(benchmark::State& state) {
     modStartup::IdleStatusText = QStringLiteral("Connected.");
     modStartup::SetStatusBarText(modStartup::IdleStatusText);
     modStartup::ServerOperations = std::make_shared<CCommands125>();
-    if (root->PortStatus() != 7 || modStartup::ServerOperations->FrozGetList() != 0) {
+    if (root->PortStatus() != 7 || modStartup::ServerOperations->FrozGetList() != ServerResult::Done) {
         state.SkipWithError("the frozen message could not be listed");
         platform::ui::setPrompter(previous);
         return;

@@ -65,19 +65,19 @@ public:
     QElapsedTimer* clock = nullptr;
     qint64 firstCall = -1; // ns on the clock when the first request started
     qint64 fetch = 0;      // ns spent in the requests
-    int DomainList() override {
+    ServerResult DomainList() override {
         return timed([&] { return CCommands125::DomainList(); });
     }
-    int UserSearch(const QString& domain, const QString& mailbox,
-                   cvcomm121::SearchResults& results) override {
+    ServerResult UserSearch(const QString& domain, const QString& mailbox,
+                            cvcomm121::SearchResults& results) override {
         return timed([&] { return CCommands125::UserSearch(domain, mailbox, results); });
     }
 
 private:
-    template <class Call> int timed(Call call) {
+    template <class Call> ServerResult timed(Call call) {
         const qint64 start = clock->nsecsElapsed();
         if (firstCall < 0) firstCall = start;
-        const int result = call();
+        const ServerResult result = call();
         fetch += clock->nsecsElapsed() - start;
         return result;
     }
@@ -107,7 +107,7 @@ void BM_VerifyImportFile100000(benchmark::State& state) {
     QElapsedTimer clock;
     clock.start();
     commands->clock = &clock;
-    if (!console.connected() || commands->DomainList() != 0) {
+    if (!console.connected() || commands->DomainList() != ServerResult::Done) {
         state.SkipWithError("not connected");
         return;
     }

@@ -139,8 +139,9 @@ void BM_MarkAndRemove100000(benchmark::State& state) {
     auto commands = std::make_shared<CCommands125>();
     twbench::BenchConsole console(server, QStringLiteral("admin"), QStringLiteral("s3cret"), commands,
                                   &driver);
-    if (!console.connected() || commands->DomainList() != 0 || commands->UserList(kDomain) != 0 ||
-        commands->MLUserList(kDomain, kList) != 0) {
+    if (!console.connected() || commands->DomainList() != ServerResult::Done ||
+        commands->UserList(kDomain) != ServerResult::Done ||
+        commands->MLUserList(kDomain, kList) != ServerResult::Done) {
         state.SkipWithError("the fake server's list could not be fetched");
         return;
     }

@@ -66,7 +66,7 @@ struct Console {
         server.start();
         app.emplace(server, QStringLiteral("admin"), QStringLiteral("secret"),
                     std::make_shared<CCommands125>(), &boxes);
-        ok = app->connected() && modStartup::ServerOperations->DomainList() == 0;
+        ok = app->connected() && modStartup::ServerOperations->DomainList() == ServerResult::Done;
         if (!ok) std::fprintf(stderr, "connect: %s\n", qPrintable(modStartup::ServerObject->Response()));
     }
     std::shared_ptr<cvcomm121::IDomain> domain() const {

@@ -54,9 +54,9 @@ const cvcomm121::SearchResults& results() {
 // The server operations with the search answered at once from the prepared results.
 class PreparedSearch : public CVCommands {
 public:
-    int UserSearch(const QString&, const QString&, cvcomm121::SearchResults& uResults) override {
+    ServerResult UserSearch(const QString&, const QString&, cvcomm121::SearchResults& uResults) override {
         uResults = results();
-        return 0;
+        return ServerResult::Done;
     }
 };
 

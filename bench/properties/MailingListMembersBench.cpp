@@ -44,8 +44,8 @@ const QString kList = QStringLiteral("biglist");
 class HeldMembers : public CCommands125 {
 public:
     bool fetched = false;
-    int MLUserList(const QString& sDomain, const QString& sUserName) override {
-        if (fetched) return 0;
+    ServerResult MLUserList(const QString& sDomain, const QString& sUserName) override {
+        if (fetched) return ServerResult::Done;
         fetched = true;
         return CCommands125::MLUserList(sDomain, sUserName);
     }
@@ -78,7 +78,8 @@ struct Console {
         server.start();
         commands = std::make_shared<HeldMembers>();
         app.emplace(server, QStringLiteral("admin"), QStringLiteral("s3cret"), commands, &driver);
-        ready = app->connected() && commands->DomainList() == 0 && commands->UserList(kDomain) == 0;
+        ready = app->connected() && commands->DomainList() == ServerResult::Done &&
+                commands->UserList(kDomain) == ServerResult::Done;
     }
     std::shared_ptr<cvcomm121::IUser> list() const {
         return modStartup::ServerObject->Domains()->Item(kDomain)->Users()->Item(kList);

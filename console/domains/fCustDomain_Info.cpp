@@ -83,8 +83,8 @@ fCustDomain_Info::fCustDomain_Info(QWidget* parent) : EntryDialog(parent) {
     const auto domains = customDomains();
     const auto commands = modStartup::ServerOperations;
     if (domains && commands && !domains->Refreshed() && !modGeneral::IsBusy()) {
-        const int result = UntilFinal([&] { return commands->CustDomList(); });
-        if (result == 3) {
+        const ServerResult result = UntilFinal([&] { return commands->CustDomList(); });
+        if (result == ServerResult::Lost) {
             lost_ = true;
             if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
         }
@@ -134,16 +134,16 @@ bool fCustDomain_Info::LoadActions() {
         return false;
     }
     const platform::ui::FormGuard guard(this);
-    const int result = UntilFinal([&] { return commands->CustDomGet(Tag_); });
+    const ServerResult result = UntilFinal([&] { return commands->CustDomGet(Tag_); });
     if (!guard) return false;
-    if (result == 3) {
+    if (result == ServerResult::Lost) {
         CloseAsCancelled();
         return false;
     }
     // A custom domain is kept on the server only while it has actions: a read that failed or
     // brought none may mean another administrator removed it meanwhile. A 1.27 server refuses
     // the read of such a name ("Not a custom domain"), which the facade has told already.
-    auto item = result == 0 ? heldItem(Tag_) : nullptr;
+    auto item = result == ServerResult::Done ? heldItem(Tag_) : nullptr;
     if (!item || item->MailProc().isEmpty()) {
         const bool failed = !item;
         if (!StillOnServer(!failed)) return false;
@@ -161,13 +161,13 @@ bool fCustDomain_Info::StillOnServer(bool tell) {
     const auto commands = modStartup::ServerOperations;
     if (!commands || modGeneral::IsBusy()) return true;
     const platform::ui::FormGuard guard(this);
-    const int result = UntilFinal([&] { return commands->CustDomList(); });
+    const ServerResult result = UntilFinal([&] { return commands->CustDomList(); });
     if (!guard) return false;
-    if (result == 3) {
+    if (result == ServerResult::Lost) {
         CloseAsCancelled();
         return false;
     }
-    if (result != 0 || heldItem(Tag_)) return true;
+    if (result != ServerResult::Done || heldItem(Tag_)) return true;
     gone_ = true;
     if (tell) warn(QStringLiteral("The custom domain no longer exists on the server."));
     return false;
@@ -225,12 +225,12 @@ void fCustDomain_Info::cmdOk_Click() {
     };
     calls.save = [commands, key](const QString& text) {
         const auto item = heldItem(key);
-        if (!item) return 1;
+        if (!item) return ServerResult::Failed;
         item->MailProc(text);
         return UntilFinal([&] { return commands->CustDomSave(key); });
     };
     calls.remove = [commands, key] {
-        if (!heldItem(key)) return 1;
+        if (!heldItem(key)) return ServerResult::Failed;
         QString name = key;
         return UntilFinal([&] { return commands->CustDomDelete(name); });
     };

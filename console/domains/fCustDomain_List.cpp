@@ -64,8 +64,8 @@ void fCustDomain_List::RefreshList(bool bRefreshServer) {
         const auto commands = modStartup::ServerOperations;
         if (!commands) return;
         const platform::ui::FormGuard guard(this);
-        const int result = UntilFinal([&] { return commands->CustDomList(); });
-        if (result == 3) {
+        const ServerResult result = UntilFinal([&] { return commands->CustDomList(); });
+        if (result == ServerResult::Lost) {
             // The orderly disconnect unloads the views, this one included: touch nothing once
             // it has gone.
             if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
@@ -73,7 +73,7 @@ void fCustDomain_List::RefreshList(bool bRefreshServer) {
             return;
         }
         if (!guard) return;
-        rebuild = result == 0; // 1: the facade has warned; the old rows stay
+        rebuild = result == ServerResult::Done; // Failed: the facade has warned; the old rows stay
     }
     const auto config = modStartup::Preferences;
     List()->setRedraw(false);
@@ -120,9 +120,9 @@ void fCustDomain_List::DeleteSelected() {
         return;
     }
     const platform::ui::FormGuard guard(this);
-    const int result = UntilFinal([&] { return commands->CustDomDelete(tag); });
-    if (result == 3 || !guard) return; // the console has disconnected
-    if (result == 1) {
+    const ServerResult result = UntilFinal([&] { return commands->CustDomDelete(tag); });
+    if (result == ServerResult::Lost || !guard) return; // the console has disconnected
+    if (result == ServerResult::Failed) {
         warnDeleteFailed();
         return;
     }

@@ -69,12 +69,12 @@ void fDomain_Add::cmdAdd_Click() {
     const auto commands = modStartup::ServerOperations;
     if (!commands) return;
     const platform::ui::FormGuard guard(this);
-    const int result = UntilFinal([&] { return commands->DomainAdd(name); });
+    const ServerResult result = UntilFinal([&] { return commands->DomainAdd(name); });
     if (!guard) return;
-    if (result == 0) {
+    if (result == ServerResult::Done) {
         Domain_ = modGeneral::ToListKey(name);
         CloseAsConfirmed();
-    } else if (result == 3) {
+    } else if (result == ServerResult::Lost) {
         CloseAsCancelled();
     }
 }

@@ -87,10 +87,10 @@ void fDomain_Delete::cmdDelete_Click() {
     if (!commands) return;
     const platform::ui::FormGuard guard(this);
     QString domain = domain_;
-    const int result = UntilFinal([&] { return commands->DomainDelete(domain); });
+    const ServerResult result = UntilFinal([&] { return commands->DomainDelete(domain); });
     if (!guard) return;
-    if (result == 0)
+    if (result == ServerResult::Done)
         CloseAsConfirmed();
-    else if (result == 3)
+    else if (result == ServerResult::Lost)
         CloseAsCancelled();
 }

@@ -71,11 +71,12 @@ fDomain_List::fDomain_List(QWidget* parent)
     loading_ = false;
 }
 
-bool fDomain_List::Proceed(int result) {
-    if (result == 0) return true;
-    // 3: the console has disconnected; the orderly disconnect unloads the views, this one
+bool fDomain_List::Proceed(ServerResult result) {
+    if (result == ServerResult::Done) return true;
+    // Lost: the console has disconnected; the orderly disconnect unloads the views, this one
     // included, so nothing of the window is touched any more.
-    if (result == 3 && modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
+    if (result == ServerResult::Lost && modStartup::MainWindow.Disconnect)
+        modStartup::MainWindow.Disconnect();
     return false;
 }
 
@@ -87,7 +88,7 @@ void fDomain_List::RefreshList(bool bRefreshServer) {
         const auto commands = modStartup::ServerOperations;
         if (!commands) return;
         const platform::ui::FormGuard guard(this);
-        const int result = UntilFinal([&] { return commands->DomainList(); });
+        const ServerResult result = UntilFinal([&] { return commands->DomainList(); });
         if (!guard || !Proceed(result)) return;
     }
     const auto server = modStartup::ServerObject;
@@ -124,7 +125,8 @@ bool fDomain_List::CountMailboxes(const QString& sKey) {
     if (!commands) return false;
     cvcomm121::SearchResults results;
     const platform::ui::FormGuard guard(this);
-    const int result = UntilFinal([&] { return commands->UserSearch(sKey, QStringLiteral("*"), results); });
+    const ServerResult result =
+        UntilFinal([&] { return commands->UserSearch(sKey, QStringLiteral("*"), results); });
     if (!guard || !Proceed(result)) return false;
     const qsizetype records = results.isEmpty() ? 0 : results.size() - 1; // element 0 is empty
     if (sKey != QLatin1String("*")) {

@@ -2,6 +2,7 @@
 
 #include "console/foundation/IDomainList.h"
 #include "console/foundation/ListViewWindow.h"
+#include "console/foundation/ServerResult.h"
 
 // "Local Domains": the main window's view of the connected server's domains, one row per
 // domain the access security does not hide, with the count of its mailboxes. Rows are keyed by
@@ -25,9 +26,9 @@ public:
     platform::comctl::ListView* lvDomains() const { return List(); }
 
 private:
-    // Handles a final facade result other than 0; false when the caller must stop (and may no
+    // Handles a final facade result other than Done; false when the caller must stop (and may no
     // longer touch the window when it went away).
-    static bool Proceed(int result);
+    static bool Proceed(ServerResult result);
 
     bool loading_ = false; // the fill while the window loads, which counts nothing
 };

@@ -176,9 +176,9 @@ void fDomain_Properties::GetDomainProperties(const QString& sDomain, qint32 lCur
     showModal();
 }
 
-bool fDomain_Properties::Proceed(int result) {
-    if (result == 0) return true;
-    if (result == 3) {
+bool fDomain_Properties::Proceed(ServerResult result) {
+    if (result == ServerResult::Done) return true;
+    if (result == ServerResult::Lost) {
         // The console has disconnected: the window goes and sends nothing more.
         lost_ = true;
         hide();
@@ -199,7 +199,7 @@ void fDomain_Properties::LoadAliases() {
     const auto commands = modStartup::ServerOperations;
     if (!commands) return;
     const platform::ui::FormGuard guard(this);
-    const int result = UntilFinal([&] { return commands->DomainAliasList(domain_); });
+    const ServerResult result = UntilFinal([&] { return commands->DomainAliasList(domain_); });
     if (!guard || !Proceed(result)) return;
     lvDomAliases_->setRedraw(false);
     if (const auto server = modStartup::ServerObject) {
@@ -231,7 +231,7 @@ bool fDomain_Properties::AddAliasRow(QString alias) {
     const auto commands = modStartup::ServerOperations;
     if (!commands) return false;
     const platform::ui::FormGuard guard(this);
-    const int result = UntilFinal([&] {
+    const ServerResult result = UntilFinal([&] {
         QString key = alias;
         return commands->DomainAliasAdd(domain_, key);
     });
@@ -282,7 +282,7 @@ bool fDomain_Properties::RemoveDomainAlias(const QString& aliasKey) {
     const auto commands = modStartup::ServerOperations;
     if (!commands) return false;
     const platform::ui::FormGuard guard(this);
-    const int result = UntilFinal([&] {
+    const ServerResult result = UntilFinal([&] {
         QString key = aliasKey;
         return commands->DomainAliasDelete(domain_, key);
     });
@@ -314,7 +314,7 @@ bool fDomain_Properties::LoadActions() {
     if (!commands) return false;
     const platform::ui::FormGuard guard(this);
     ServerFileCheck::Content content;
-    const int result = ServerFileCheck::ReadFile(*commands, kFileName, ActionsPath(), content);
+    const ServerResult result = ServerFileCheck::ReadFile(*commands, kFileName, ActionsPath(), content);
     if (!guard || !Proceed(result)) return false;
     // Only a load that worked replaces the rows: a failed one must not leave an empty list
     // that Close would write over the file.
@@ -341,16 +341,17 @@ bool fDomain_Properties::StoreActions() {
         {{QStringLiteral("The file ") + kFileName + QStringLiteral(" of the domain ") +
               modGeneral::FromListKey(domain_),
           actionsLoaded_, [&](ServerFileCheck::Content& content) {
-              const int result = ServerFileCheck::ReadFile(*commands, kFileName, ActionsPath(), content);
+              const ServerResult result =
+                  ServerFileCheck::ReadFile(*commands, kFileName, ActionsPath(), content);
               now = content;
               return result;
           }}});
     if (!guard || verdict == ServerFileCheck::Verdict::Lost) {
         // Lost before the actions were sent: they are among the changes not saved.
-        save.Report(3);
+        save.Report(ServerResult::Lost);
         return true;
     }
-    int result = 1;
+    ServerResult result = ServerResult::Failed;
     ServerFileCheck::Content stored;
     switch (verdict) {
     case ServerFileCheck::Verdict::Lost:
@@ -362,7 +363,8 @@ bool fDomain_Properties::StoreActions() {
         break;
     case ServerFileCheck::Verdict::Write:
         if (actions_->count() == 0) {
-            result = now ? UntilFinal([&] { return commands->FileDelete(kFileName, ActionsPath()); }) : 0;
+            result = now ? UntilFinal([&] { return commands->FileDelete(kFileName, ActionsPath()); })
+                         : ServerResult::Done;
         } else {
             stored = CustomActionCodec::Text(lines);
             result = UntilFinal([&] { return commands->FileWrite(kFileName, ActionsPath(), *stored); });
@@ -370,14 +372,14 @@ bool fDomain_Properties::StoreActions() {
         break;
     }
     save.Sent(change, result);
-    if (result == 0 && !guard) result = 3;
-    save.Report(result == 3 ? 3 : 0);
+    if (result == ServerResult::Done && !guard) result = ServerResult::Lost;
+    save.Report(result == ServerResult::Lost ? ServerResult::Lost : ServerResult::Done);
     if (!guard) return true;
-    if (result == 0) {
+    if (result == ServerResult::Done) {
         actions_->MarkStored(lines);
         actionsLoaded_ = stored;
     }
-    if (result != 1) return true;
+    if (result != ServerResult::Failed) return true;
     // The failure has been shown; the window stays unless the administrator gives the changes up.
     return platform::ui::msgBox(
                QStringLiteral("The custom actions could not be saved.  Close without saving them?"),

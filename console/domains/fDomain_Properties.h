@@ -61,8 +61,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    // The final result of a facade call; on 3 the window closes and false comes back.
-    bool Proceed(int result);
+    // The final result of a facade call; on Lost the window closes and false comes back.
+    bool Proceed(ServerResult result);
     QString ActionsPath() const;
     bool RemoveDomainAlias(const QString& aliasKey);
     bool AddAliasRow(QString alias);

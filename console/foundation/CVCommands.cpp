@@ -167,71 +167,71 @@ void CVCommands::EndStatus() {
     platform::msgloop::DoEvents();
 }
 
-int CVCommands::CheckResponse(QString sResponse, qint32 lExpected) const {
+ServerResult CVCommands::CheckResponse(QString sResponse, qint32 lExpected) const {
     if (IsBlank(sResponse)) sResponse = kOk;
     // A frozen message's failed fetch keeps its reply line with one more line end after it.
     if (sResponse.endsWith(QLatin1String("\r\n\r\n"))) sResponse.chop(2);
-    if (sResponse == kOk) return 0;
+    if (sResponse == kOk) return ServerResult::Done;
 
     KnownReplies::Match known;
     if (KnownReplies::Find(edition_, sResponse, &known)) {
         switch (known.outcome) {
         case KnownReplies::Outcome::MissingFile:
-            if (lExpected == -19) return 0;
+            if (lExpected == -19) return ServerResult::Done;
             [[fallthrough]];
         case KnownReplies::Outcome::Warning:
             Warn(known.message);
-            return 1;
+            return ServerResult::Failed;
         case KnownReplies::Outcome::ConnectionLost:
             // A wait the administrator ended is no loss to report.
             if (!modStartup::WaitEndedByUser) Warn(known.message);
             if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
-            return 3;
+            return ServerResult::Lost;
         }
     }
     if (IsRefusedBeforeSending(sResponse)) {
         Warn(QStringLiteral("The request was not sent to the server:\r\n\r\n") + sResponse);
-        return 1;
+        return ServerResult::Failed;
     }
     LongTaskOnTop(false);
-    const int answer = AskUnexpectedResponse(sResponse);
+    const ServerResult answer = AskUnexpectedResponse(sResponse);
     LongTaskOnTop(true);
     return answer;
 }
 
-int CVCommands::AskUnexpectedResponse(const QString& sResponse) const {
+ServerResult CVCommands::AskUnexpectedResponse(const QString& sResponse) const {
     const Answer a = platform::ui::msgBox(
         QStringLiteral("The server returned an unknown or unexpected response:\r\n\r\n") + sResponse,
         Buttons::AbortRetryIgnore, Icon::Exclamation, QString(), 1);
     switch (a) {
     case Answer::Abort:
-        return 1;
+        return ServerResult::Failed;
     case Answer::Retry:
-        return 2;
+        return ServerResult::Retry;
     default:
-        return 0;
+        return ServerResult::Done;
     }
 }
 
-int CVCommands::Gone() {
+ServerResult CVCommands::Gone() {
     EndStatus();
-    return 3;
+    return ServerResult::Lost;
 }
 
-int CVCommands::Failed(const QString& text) {
+ServerResult CVCommands::Failed(const QString& text) {
     EndStatus();
     Warn(text);
-    return 1;
+    return ServerResult::Failed;
 }
 
 template <class Target, class Call>
-int CVCommands::Run(const QString& status, Target target, Call call, qint32 expected, Span span) {
+ServerResult CVCommands::Run(const QString& status, Target target, Call call, qint32 expected, Span span) {
     // The shut-down has released the server object beneath a caller that goes on: nothing is
     // asked, and the caller stops as after a lost connection.
-    if (!modStartup::ServerObject) return 3;
+    if (!modStartup::ServerObject) return ServerResult::Lost;
     // The connection the call is made on. The disconnect replaces the server object, also from
     // an event while the status shows or the call waits (Disconnect, or Cancel in the waiting
-    // window): the call then returns at once, and the operation answers 3 without a word, the
+    // window): the call then returns at once, and the operation answers Lost without a word, the
     // disconnect having run.
     const auto server = modStartup::ServerObject;
     const auto disconnectedMeanwhile = [&] { return modStartup::ServerObject != server; };
@@ -250,7 +250,7 @@ int CVCommands::Run(const QString& status, Target target, Call call, qint32 expe
             call(*target());
         }
         if (span == Span::Whole || span == Span::Closes) EndStatus();
-        if (disconnectedMeanwhile()) return 3;
+        if (disconnectedMeanwhile()) return ServerResult::Lost;
         reply = target()->Response();
     } catch (const NotHeld& entry) {
         if (disconnectedMeanwhile()) return Gone();
@@ -267,13 +267,13 @@ int CVCommands::Run(const QString& status, Target target, Call call, qint32 expe
 
 // --- Operations, in slot order ------------------------------------------------------------------
 
-int CVCommands::AliasAdd(const QString& sDomain, const QString& sUserName, const QString& sAlias) {
+ServerResult CVCommands::AliasAdd(const QString& sDomain, const QString& sUserName, const QString& sAlias) {
     return Run(
         QStringLiteral("Adding Alias..."), [&] { return U(sDomain, sUserName)->UserAliases(); },
         [&](IUserAliases& x) { x.Add(sAlias); });
 }
 
-int CVCommands::AliasDelete(const QString& sDomain, const QString& sUserName, QString& sAlias) {
+ServerResult CVCommands::AliasDelete(const QString& sDomain, const QString& sUserName, QString& sAlias) {
     return Run(
         QStringLiteral("Deleting Alias..."), [&] { return U(sDomain, sUserName)->UserAliases(); },
         [&](IUserAliases& x) {
@@ -281,19 +281,20 @@ int CVCommands::AliasDelete(const QString& sDomain, const QString& sUserName, QS
         });
 }
 
-int CVCommands::AliasList(const QString& sDomain, const QString& sUserName) {
+ServerResult CVCommands::AliasList(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Getting Mailbox Aliases..."), [&] { return U(sDomain, sUserName)->UserAliases(); },
         [](IUserAliases& x) { x.RefreshList(); });
 }
 
-int CVCommands::cmdAliasAdd(const QString& sDomain, const QString& sUserName, const QString& sMailProc) {
+ServerResult CVCommands::cmdAliasAdd(const QString& sDomain, const QString& sUserName,
+                                     const QString& sMailProc) {
     return Run(
         QStringLiteral("Adding Custom Mailbox..."), [&] { return D(sDomain)->CmdAliases(); },
         [&](ICmdAliases& x) { x.Add(sUserName, sMailProc); });
 }
 
-int CVCommands::CmdAliasDelete(const QString& sDomain, const QString& sUserName) {
+ServerResult CVCommands::CmdAliasDelete(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Deleting Custom Mailbox..."), [&] { return D(sDomain)->CmdAliases(); },
         [&](ICmdAliases& x) {
@@ -302,31 +303,31 @@ int CVCommands::CmdAliasDelete(const QString& sDomain, const QString& sUserName)
         });
 }
 
-int CVCommands::CmdAliasGet(const QString& sDomain, const QString& sUserName) {
+ServerResult CVCommands::CmdAliasGet(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Retrieving Custom Mailbox Actions..."),
         [&] { return CustomMailbox(sDomain, sUserName); }, [](ICmdAlias& x) { x.GetMailProc(); });
 }
 
-int CVCommands::CmdAliasList(const QString& sDomain) {
+ServerResult CVCommands::CmdAliasList(const QString& sDomain) {
     return Run(
         QStringLiteral("Retrieving Custom Mailbox List..."), [&] { return D(sDomain)->CmdAliases(); },
         [](ICmdAliases& x) { x.RefreshList(); });
 }
 
-int CVCommands::CmdAliasSave(const QString& sDomain, const QString& sUserName) {
+ServerResult CVCommands::CmdAliasSave(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Saving Custom Mailbox Actions..."), [&] { return CustomMailbox(sDomain, sUserName); },
         [](ICmdAlias& x) { x.SaveMailProc(); });
 }
 
-int CVCommands::CustDomAdd(const QString& sCustomDomain, const QString& sMProc) {
+ServerResult CVCommands::CustDomAdd(const QString& sCustomDomain, const QString& sMProc) {
     return Run(
         QStringLiteral("Adding Custom Domain..."), [] { return Server()->CustomDomains(); },
         [&](ICustDomains& x) { x.Add(sCustomDomain, sMProc); });
 }
 
-int CVCommands::CustDomDelete(const QString& sCustomDomain) {
+ServerResult CVCommands::CustDomDelete(const QString& sCustomDomain) {
     return Run(
         QStringLiteral("Deleting Custom Domain..."), [] { return Server()->CustomDomains(); },
         [&](ICustDomains& x) {
@@ -335,7 +336,7 @@ int CVCommands::CustDomDelete(const QString& sCustomDomain) {
         });
 }
 
-int CVCommands::CustDomGet(const QString& sCustomDomain) {
+ServerResult CVCommands::CustDomGet(const QString& sCustomDomain) {
     return Run(
         QStringLiteral("Retrieving Custom Domain Actions..."),
         [&] {
@@ -345,13 +346,13 @@ int CVCommands::CustDomGet(const QString& sCustomDomain) {
         [](ICustDomain& x) { x.GetMailProc(); });
 }
 
-int CVCommands::CustDomList() {
+ServerResult CVCommands::CustDomList() {
     return Run(
         QStringLiteral("Retrieving Custom Domain List..."), [] { return Server()->CustomDomains(); },
         [](ICustDomains& x) { x.RefreshList(); });
 }
 
-int CVCommands::CustDomSave(const QString& sCustomDomain) {
+ServerResult CVCommands::CustDomSave(const QString& sCustomDomain) {
     return Run(
         QStringLiteral("Saving Custom Domain Actions..."),
         [&] {
@@ -361,26 +362,26 @@ int CVCommands::CustDomSave(const QString& sCustomDomain) {
         [](ICustDomain& x) { x.SaveMailProc(); });
 }
 
-int CVCommands::DirectoryExists(const QString& sPath, bool& bExists) {
+ServerResult CVCommands::DirectoryExists(const QString& sPath, bool& bExists) {
     return Run(
         QStringLiteral("Finding Remote Directory..."), [] { return Server()->FileServices(); },
         [&](IFileServices& x) { bExists = x.DirectoryExists(sPath); });
 }
 
-int CVCommands::ExternalAliasList(const QString& sDomain, const QString& sUserName) {
+ServerResult CVCommands::ExternalAliasList(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Finding External Alias..."), [&] { return U(sDomain, sUserName); },
         [](IUser& x) { x.GetExternalAlias(); });
 }
 
-int CVCommands::ExternalAliasUpdate(const QString& sDomain, const QString& sUserName,
-                                    const QString& sAddress) {
+ServerResult CVCommands::ExternalAliasUpdate(const QString& sDomain, const QString& sUserName,
+                                             const QString& sAddress) {
     return Run(
         QStringLiteral("Updating External Alias..."), [&] { return U(sDomain, sUserName); },
         [&](IUser& x) { x.SetExternalAlias(sAddress); });
 }
 
-int CVCommands::DomainAdd(const QString& sDomain) {
+ServerResult CVCommands::DomainAdd(const QString& sDomain) {
     return Run(
         QStringLiteral("Adding Domain..."), [] { return Server()->Domains(); },
         [&](IDomains& x) {
@@ -389,74 +390,74 @@ int CVCommands::DomainAdd(const QString& sDomain) {
         });
 }
 
-int CVCommands::DomainAliasAdd(const QString& sDomain, QString& sAlias) {
+ServerResult CVCommands::DomainAliasAdd(const QString& sDomain, QString& sAlias) {
     return Run(
         QStringLiteral("Adding Domain Alias..."), [&] { return D(sDomain)->DomainAliases(); },
         [&](IDomainAliases& x) { x.Add(sAlias); });
 }
 
-int CVCommands::DomainAliasDelete(const QString& sDomain, QString& sAlias) {
+ServerResult CVCommands::DomainAliasDelete(const QString& sDomain, QString& sAlias) {
     return Run(
         QStringLiteral("Removing Domain Alias..."), [&] { return D(sDomain)->DomainAliases(); },
         [&](IDomainAliases& x) { x.Remove(sAlias); });
 }
 
-int CVCommands::DomainAliasList(const QString& sDomain) {
+ServerResult CVCommands::DomainAliasList(const QString& sDomain) {
     return Run(
         QStringLiteral("Retrieving Domain Alias List..."), [&] { return D(sDomain)->DomainAliases(); },
         [](IDomainAliases& x) { x.RefreshList(); });
 }
 
-int CVCommands::DomainDelete(QString& sDomain) {
+ServerResult CVCommands::DomainDelete(QString& sDomain) {
     return Run(
         QStringLiteral("Removing Domain..."), [] { return Server()->Domains(); },
         [&](IDomains& x) { x.Remove(sDomain); });
 }
 
-int CVCommands::DomainList() {
+ServerResult CVCommands::DomainList() {
     return Run(
         QStringLiteral("Retrieving Domain List..."), [] { return Server()->Domains(); },
         [](IDomains& x) { x.RefreshList(); });
 }
 
-int CVCommands::FileDelete(const QString& sFilename, const QString& sPath) {
+ServerResult CVCommands::FileDelete(const QString& sFilename, const QString& sPath) {
     return Run(
         QStringLiteral("Deleting Remote File ") + sFilename + QStringLiteral("..."),
         [] { return Server()->FileServices(); }, [&](IFileServices& x) { x.FileDelete(sFilename, sPath); });
 }
 
-int CVCommands::FileExists(const QString& sFilename, const QString& sPath, bool& bExists) {
+ServerResult CVCommands::FileExists(const QString& sFilename, const QString& sPath, bool& bExists) {
     return Run(
         QStringLiteral("Finding Remote File..."), [] { return Server()->FileServices(); },
         [&](IFileServices& x) { bExists = x.FileExists(sFilename, sPath); });
 }
 
-int CVCommands::FileList(const QString& sFilename, const QString& sPath, QList<DirectoryList>& uResults,
-                         bool IgnoreNoDirectory) {
+ServerResult CVCommands::FileList(const QString& sFilename, const QString& sPath,
+                                  QList<DirectoryList>& uResults, bool IgnoreNoDirectory) {
     return Run(
         QStringLiteral("Searching for Files..."), [] { return Server()->FileServices(); },
         [&](IFileServices& x) { x.FileList(sFilename, sPath, uResults, IgnoreNoDirectory); });
 }
 
-int CVCommands::FileRead(const QString& sFilename, const QString& sPath, QString& sFileData) {
+ServerResult CVCommands::FileRead(const QString& sFilename, const QString& sPath, QString& sFileData) {
     return Run(
         QStringLiteral("Retrieving Remote File..."), [] { return Server()->FileServices(); },
         [&](IFileServices& x) { sFileData = x.FileRead(sFilename, sPath); });
 }
 
-int CVCommands::FileSize(const QString& sFilename, const QString& sPath, qint32& lFileSize) {
+ServerResult CVCommands::FileSize(const QString& sFilename, const QString& sPath, qint32& lFileSize) {
     return Run(
         QStringLiteral("Finding Remote File Size..."), [] { return Server()->FileServices(); },
         [&](IFileServices& x) { lFileSize = ToLong(x.FileSize(sFilename, sPath)); });
 }
 
-int CVCommands::FileWrite(const QString& sFilename, const QString& sPath, const QString& sFileData) {
+ServerResult CVCommands::FileWrite(const QString& sFilename, const QString& sPath, const QString& sFileData) {
     return Run(
         QStringLiteral("Saving Remote File..."), [] { return Server()->FileServices(); },
         [&](IFileServices& x) { x.FileWrite(sFilename, sPath, sFileData); });
 }
 
-int CVCommands::FrozDelete(const QString& sMessage, qint32 eStatus) {
+ServerResult CVCommands::FrozDelete(const QString& sMessage, qint32 eStatus) {
     // A batch keeps its status text from the first deletion to the last, so the console stays
     // busy in between; only a single deletion and the last step put the idle text back.
     const Span span = eStatus == 3   ? Span::Whole
@@ -473,25 +474,25 @@ int CVCommands::FrozDelete(const QString& sMessage, qint32 eStatus) {
         0, span);
 }
 
-int CVCommands::FrozGetList() {
+ServerResult CVCommands::FrozGetList() {
     return Run(
         QStringLiteral("Gathering undeliverable messages..."), [] { return Server()->FrozList(); },
         [](IFrozList& x) { x.RefreshList(); });
 }
 
-int CVCommands::FrozGetMessage(const QString& sMessage) {
+ServerResult CVCommands::FrozGetMessage(const QString& sMessage) {
     return Run(
         QStringLiteral("Retrieving undeliverable message..."),
         [&] { return FrozenMessage(*Server()->FrozList(), sMessage); }, [](IMessage& x) { x.GetMessage(); });
 }
 
-int CVCommands::FrozGetLog(const QString& sMessage) {
+ServerResult CVCommands::FrozGetLog(const QString& sMessage) {
     return Run(
         QStringLiteral("Retrieving message log file..."),
         [&] { return FrozenMessage(*Server()->FrozList(), sMessage); }, [](IMessage& x) { x.GetLog(); });
 }
 
-int CVCommands::FrozReschedule(const QString& sMessage) {
+ServerResult CVCommands::FrozReschedule(const QString& sMessage) {
     return Run(
         QStringLiteral("Rescheduling message..."), [] { return Server()->FrozList(); },
         [&](IFrozList& x) {
@@ -501,15 +502,15 @@ int CVCommands::FrozReschedule(const QString& sMessage) {
         });
 }
 
-int CVCommands::MLUserAdd(const QString& sDomain, const QString& sUserName, QString& sMLUser,
-                          QString& sPermission) {
+ServerResult CVCommands::MLUserAdd(const QString& sDomain, const QString& sUserName, QString& sMLUser,
+                                   QString& sPermission) {
     return Run(
         QStringLiteral("Adding mailing list memeber..."),
         [&] { return MailingList(sDomain, sUserName)->MlUsers(); },
         [&](IMlUsers& x) { x.Add(sMLUser, sPermission); });
 }
 
-int CVCommands::MLUserDelete(const QString& sDomain, const QString& sUserName, QString& sMLUser) {
+ServerResult CVCommands::MLUserDelete(const QString& sDomain, const QString& sUserName, QString& sMLUser) {
     return Run(
         QStringLiteral("Removing mailing list member..."),
         [&] { return MailingList(sDomain, sUserName)->MlUsers(); },
@@ -519,19 +520,19 @@ int CVCommands::MLUserDelete(const QString& sDomain, const QString& sUserName, Q
         });
 }
 
-int CVCommands::MLUserList(const QString& sDomain, const QString& sUserName) {
+ServerResult CVCommands::MLUserList(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Getting Mailing List Members..."),
         [&] { return MailingList(sDomain, sUserName)->MlUsers(); }, [](IMlUsers& x) { x.RefreshList(); });
 }
 
-int CVCommands::MProcGet(const QString& sDomain, const QString& sUserName, bool bNoError) {
+ServerResult CVCommands::MProcGet(const QString& sDomain, const QString& sUserName, bool bNoError) {
     return Run(
         QStringLiteral("Retrieving Custom Actions..."), [&] { return U(sDomain, sUserName); },
         [](IUser& x) { x.GetMailProc(); }, bNoError ? -19 : 0);
 }
 
-int CVCommands::MProcSave(const QString& sDomain, const QString& sUserName, const QString& sMProc) {
+ServerResult CVCommands::MProcSave(const QString& sDomain, const QString& sUserName, const QString& sMProc) {
     return Run(
         QStringLiteral("Saving Custom Actions..."), [&] { return U(sDomain, sUserName); },
         [&](IUser& x) {
@@ -540,8 +541,9 @@ int CVCommands::MProcSave(const QString& sDomain, const QString& sUserName, cons
         });
 }
 
-int CVCommands::PopConnAdd(const QString& sLocDomain, const QString& sLocUser, const QString& sExtServer,
-                           const QString& sExtUser, const QString& sExtPassword, const QString& sAuthType) {
+ServerResult CVCommands::PopConnAdd(const QString& sLocDomain, const QString& sLocUser,
+                                    const QString& sExtServer, const QString& sExtUser,
+                                    const QString& sExtPassword, const QString& sAuthType) {
     return Run(
         QStringLiteral("Adding POP3 Connector..."), [] { return Server()->POP3Connectors(); },
         [&](IPopConnectors& x) {
@@ -549,7 +551,7 @@ int CVCommands::PopConnAdd(const QString& sLocDomain, const QString& sLocUser, c
         });
 }
 
-int CVCommands::PopConnDelete(const QString& sPopConnKey) {
+ServerResult CVCommands::PopConnDelete(const QString& sPopConnKey) {
     return Run(
         QStringLiteral("Removing POP3 Connector..."), [] { return Server()->POP3Connectors(); },
         [&](IPopConnectors& x) {
@@ -558,7 +560,7 @@ int CVCommands::PopConnDelete(const QString& sPopConnKey) {
         });
 }
 
-int CVCommands::PopConnEnable(const QString& sPopConnKey, bool bEnabled) {
+ServerResult CVCommands::PopConnEnable(const QString& sPopConnKey, bool bEnabled) {
     return Run(
         bEnabled ? QStringLiteral("Enabling POP3 Connector...")
                  : QStringLiteral("Disabling POP3 Connector..."),
@@ -572,28 +574,29 @@ int CVCommands::PopConnEnable(const QString& sPopConnKey, bool bEnabled) {
         });
 }
 
-int CVCommands::PopConnList() {
+ServerResult CVCommands::PopConnList() {
     return Run(
         QStringLiteral("Retrieving POP3 Connectors list..."), [] { return Server()->POP3Connectors(); },
         [](IPopConnectors& x) { x.RefreshList(); });
 }
 
-int CVCommands::PopLinkAdd(const QString& sDomain, const QString& sUserName, QString& sRemoteDomain,
-                           QString& sRemoteUserName, const QString& sRemotePassword,
-                           const QString& sAuthType) {
+ServerResult CVCommands::PopLinkAdd(const QString& sDomain, const QString& sUserName, QString& sRemoteDomain,
+                                    QString& sRemoteUserName, const QString& sRemotePassword,
+                                    const QString& sAuthType) {
     return Run(
         QStringLiteral("Adding External POP3 Link..."), [&] { return U(sDomain, sUserName)->POP3Links(); },
         [&](IPopLnks& x) { x.Add(sRemoteUserName, sRemoteDomain, sRemotePassword, sAuthType); });
 }
 
-int CVCommands::PopLinkDelete(const QString& sDomain, const QString& sUserName, QString& sPopLinkKey) {
+ServerResult CVCommands::PopLinkDelete(const QString& sDomain, const QString& sUserName,
+                                       QString& sPopLinkKey) {
     return Run(
         QStringLiteral("Removing External POP3 Link..."), [&] { return U(sDomain, sUserName)->POP3Links(); },
         [&](IPopLnks& x) { RemoveHeld(x, sPopLinkKey, [&] { return PopLinkNamed(sPopLinkKey); }); });
 }
 
-int CVCommands::PopLinkEnable(const QString& sDomain, const QString& sUserName, const QString& sKey,
-                              bool bEnabled) {
+ServerResult CVCommands::PopLinkEnable(const QString& sDomain, const QString& sUserName, const QString& sKey,
+                                       bool bEnabled) {
     return Run(
         bEnabled ? QStringLiteral("Enabling POP3 Link...") : QStringLiteral("Disabling POP3 Link..."),
         [&] { return Held(*U(sDomain, sUserName)->POP3Links(), sKey, [&] { return PopLinkNamed(sKey); }); },
@@ -603,7 +606,7 @@ int CVCommands::PopLinkEnable(const QString& sDomain, const QString& sUserName, 
         });
 }
 
-int CVCommands::PopLinkList(const QString& sDomain, const QString& sUserName) {
+ServerResult CVCommands::PopLinkList(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Retrieving External POP3 Links list..."),
         [&] { return U(sDomain, sUserName)->POP3Links(); }, [](IPopLnks& x) { x.RefreshList(); });
@@ -613,14 +616,14 @@ void CVCommands::RestoreStatus() {
     EndStatus();
 }
 
-int CVCommands::UserAdd(const QString& sDomain, QString& sUserName, const QString& sPassword,
-                        CVUserType eUserType) {
+ServerResult CVCommands::UserAdd(const QString& sDomain, QString& sUserName, const QString& sPassword,
+                                 CVUserType eUserType) {
     return Run(
         QStringLiteral("Adding Mailbox..."), [&] { return D(sDomain)->Users(); },
         [&](IUsers& x) { x.Add(sUserName, sPassword, eUserType); });
 }
 
-int CVCommands::UserDelete(const QString& sDomain, QString& sUserName) {
+ServerResult CVCommands::UserDelete(const QString& sDomain, QString& sUserName) {
     return Run(
         QStringLiteral("Deleting Mailbox..."), [&] { return D(sDomain)->Users(); },
         [&](IUsers& x) {
@@ -630,19 +633,20 @@ int CVCommands::UserDelete(const QString& sDomain, QString& sUserName) {
         });
 }
 
-int CVCommands::UserList(const QString& sDomain) {
+ServerResult CVCommands::UserList(const QString& sDomain) {
     return Run(
         QStringLiteral("Retrieving Mailbox List..."), [&] { return D(sDomain)->Users(); },
         [](IUsers& x) { x.RefreshList(); });
 }
 
-int CVCommands::UserPassword(const QString& sDomain, const QString& sUserName) {
+ServerResult CVCommands::UserPassword(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Updating Password..."), [&] { return U(sDomain, sUserName); },
         [](IUser& x) { x.SavePassword(); });
 }
 
-int CVCommands::UserSearch(const QString& sDomain, const QString& sUserName, SearchResults& uResults) {
+ServerResult CVCommands::UserSearch(const QString& sDomain, const QString& sUserName,
+                                    SearchResults& uResults) {
     return Run(
         QStringLiteral("Searching for Mailboxes..."), [] { return Server()->UserSearch(); },
         [&](IUserSearch& x) {
@@ -651,33 +655,33 @@ int CVCommands::UserSearch(const QString& sDomain, const QString& sUserName, Sea
         });
 }
 
-int CVCommands::UserStats(const QString& sDomain, const QString& sUserName) {
+ServerResult CVCommands::UserStats(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Retrieving Mailbox Statistics..."), [&] { return U(sDomain, sUserName)->Stats(); },
         [](IUserStats& x) { x.RefreshList(); });
 }
 
-int CVCommands::UserVarsAdd(const QString& sDomain, const QString& sUserName, QString& sVarName,
-                            const QString& sVarValue) {
+ServerResult CVCommands::UserVarsAdd(const QString& sDomain, const QString& sUserName, QString& sVarName,
+                                     const QString& sVarValue) {
     return Run(
         QStringLiteral("Adding Mailbox Variable..."), [&] { return U(sDomain, sUserName)->UserVars(); },
         [&](IUserVars& x) { x.Add(sVarName, sVarValue); });
 }
 
-int CVCommands::UserVarsDelete(const QString& sDomain, const QString& sUserName, QString& sVarName) {
+ServerResult CVCommands::UserVarsDelete(const QString& sDomain, const QString& sUserName, QString& sVarName) {
     return Run(
         QStringLiteral("Removing Mailbox Variable..."), [&] { return U(sDomain, sUserName)->UserVars(); },
         [&](IUserVars& x) { x.Remove(sVarName); });
 }
 
-int CVCommands::UserVarsRefresh(const QString& sDomain, const QString& sUserName) {
+ServerResult CVCommands::UserVarsRefresh(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Gathering Mailbox Variables..."), [&] { return U(sDomain, sUserName)->UserVars(); },
         [](IUserVars& x) { x.RefreshList(); });
 }
 
-int CVCommands::UserVarsSet(const QString& sDomain, const QString& sUserName, const QString& sVarName,
-                            const QString& sVarValue) {
+ServerResult CVCommands::UserVarsSet(const QString& sDomain, const QString& sUserName,
+                                     const QString& sVarName, const QString& sVarValue) {
     return Run(
         QStringLiteral("Setting Mailbox Variable..."),
         [&] {

@@ -62,7 +62,7 @@ public:
     // Marks the server calls of the dialog's OK as under way for as long as it lives: meanwhile
     // the cancelling button, Escape and the window's close box end the server's wait
     // (modGeneral::CancelServerWait) instead of closing the dialog, and OK, whose last call then
-    // answers 3, tells what reached the server (PartialSave).
+    // answers Lost, tells what reached the server (PartialSave).
     class SaveUnderWay {
     public:
         explicit SaveUnderWay(EntryDialog& dialog);

@@ -4,21 +4,20 @@
 #include "modStartup.h"
 
 // The one rule for calling the server-operations facade: a call is made again for as long as it
-// answers 2 (the user chose Retry), and its first other answer is returned: 0 done, 1 failed (the
-// user was told), 3 the connection is lost. The facade answers nothing else; an answer outside
-// 0..3 would be taken as final too, never retried for ever.
-template <class Call> int UntilFinal(Call call) {
-    int result;
+// answers Retry (the user chose Retry), and its first other answer is returned: Done, Failed (the
+// user was told) or Lost (the connection is lost).
+template <class Call> ServerResult UntilFinal(Call call) {
+    ServerResult result;
     do {
         result = call();
-    } while (result == 2);
+    } while (result == ServerResult::Retry);
     return result;
 }
 
 // The same for a call on the console's server operations (a callable taking ICommands&). Without
-// them (the console is not connected) nothing is called and the answer is 1.
-template <class Call> int UntilFinalOnServer(Call call) {
+// them (the console is not connected) nothing is called and the answer is Failed.
+template <class Call> ServerResult UntilFinalOnServer(Call call) {
     const auto commands = modStartup::ServerOperations;
-    if (!commands) return 1;
+    if (!commands) return ServerResult::Failed;
     return UntilFinal([&] { return call(*commands); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServerResult.h"
+
 #include <QString>
 
 class QWidget;
@@ -18,9 +20,10 @@ public:
     // The window the task bodies work on, set by the caller before ExecProcess.
     virtual QWidget* RefForm() const = 0;
     virtual void setRefForm(QWidget* form) = 0;
-    // Runs one task ("name" or "name:argument") and returns its result: 0 for success, 3 when
-    // the connection went, else what the task answered (1 for a name no body answers to).
-    virtual int ExecProcess(const QString& taskString, bool useProgressBar) = 0;
+    // Runs one task ("name" or "name:argument") and returns its result: Done for success, Lost
+    // when the connection went, else what the task answered (Failed for a name no body answers
+    // to).
+    virtual ServerResult ExecProcess(const QString& taskString, bool useProgressBar) = 0;
 
     // The bar in place of the busy animation, which stops: empty, counting 0 to 100.
     virtual void ShowProgressBar() = 0;

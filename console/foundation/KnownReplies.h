@@ -12,8 +12,8 @@ enum class Edition { Base = 0, V124 = 1, V125 = 2 };
 
 // What a recognised reply means.
 enum class Outcome {
-    Warning,        // the message as a warning, result 1
-    ConnectionLost, // the message as a warning, then the disconnect, result 3
+    Warning,        // the message as a warning, result Failed
+    ConnectionLost, // the message as a warning, then the disconnect, result Lost
     MissingFile,    // like Warning, unless the caller expects the file to be missing
 };
 

@@ -107,12 +107,12 @@ bool ListEditorTab::StillConnected() {
     // The console disconnected while a dialog of this panel was open (a dropped socket that no
     // one has noticed yet is the facade's to find: its call reports the loss and disconnects).
     if (modStartup::ServerOperations) return true;
-    Settle(3);
+    Settle(ServerResult::Lost);
     return false;
 }
 
-int ListEditorTab::Settle(int result) {
-    if (result == 3 && !lost_) {
+ServerResult ListEditorTab::Settle(ServerResult result) {
+    if (result == ServerResult::Lost && !lost_) {
         lost_ = true;
         host_.ConnectionLost();
     }

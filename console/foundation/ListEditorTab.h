@@ -22,7 +22,7 @@ class PopupMenu;
 class IListEditorHost {
 public:
     virtual ~IListEditorHost() = default;
-    // A server call answered 3: the console has disconnected. The window hides (and counts as
+    // A server call answered Lost: the console has disconnected. The window hides (and counts as
     // cancelled where it has a cancel).
     virtual void ConnectionLost() = 0;
 };
@@ -102,16 +102,16 @@ protected:
     virtual void RefreshEntries() { Load(); }
 
     // Runs a server call of the facade (a callable taking ICommands&) for as long as the user
-    // asks to retry, and returns the final result: 0 done, 1 failed (the user was told), 3 the
-    // connection went (the window is told, once). Nothing is sent while another server
-    // operation runs (1 without a message), after a loss or without a connection (3).
-    template <class Call> int ServerCall(Call call);
+    // asks to retry, and returns the final result: Done, Failed (the user was told) or Lost (the
+    // connection went; the window is told, once). Nothing is sent while another server
+    // operation runs (Failed without a message), after a loss or without a connection (Lost).
+    template <class Call> ServerResult ServerCall(Call call);
     // False, with the window told once, when the console has lost its connection: for a panel
     // whose dialog talked to the server and has returned, before it sends anything itself.
     bool StillConnected();
 
 private:
-    int Settle(int result);
+    ServerResult Settle(ServerResult result);
     bool MayCall();
 
     IListEditorHost& host_;
@@ -123,8 +123,8 @@ private:
     std::unique_ptr<RowMenu> menu_;
 };
 
-template <class Call> int ListEditorTab::ServerCall(Call call) {
-    if (!MayCall()) return lost_ ? 3 : 1;
+template <class Call> ServerResult ListEditorTab::ServerCall(Call call) {
+    if (!MayCall()) return lost_ ? ServerResult::Lost : ServerResult::Failed;
     const auto commands = modStartup::ServerOperations;
     return Settle(UntilFinal([&] { return call(*commands); }));
 }

@@ -19,7 +19,7 @@ void Register(const QString& name, Body body) {
         return;
     }
     RegisterCode(name, [body = std::move(body)](ILongTask& window, const QString& argument) {
-        return body(window, argument) ? 0 : 1;
+        return body(window, argument) ? ServerResult::Done : ServerResult::Failed;
     });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServerResult.h"
+
 #include <QString>
 #include <functional>
 
@@ -9,10 +11,10 @@ class ILongTask;
 // Register function; the window looks a name up when its task starts.
 namespace LongTasks {
 
-// A task that succeeds or fails: the window answers 0 or 1 for it.
+// A task that succeeds or fails: the window answers Done or Failed for it.
 using Body = std::function<bool(ILongTask& window, const QString& argument)>;
 // A task that answers the server operations' own result code.
-using CodeBody = std::function<int(ILongTask& window, const QString& argument)>;
+using CodeBody = std::function<ServerResult(ILongTask& window, const QString& argument)>;
 
 // Registers the body of a task name; an empty body removes it.
 void Register(const QString& name, Body body);

@@ -9,12 +9,12 @@ void PartialSave::Plan(const QString& change) {
     changes_.append({change, State::Planned});
 }
 
-int PartialSave::Sent(const QString& change, int result) {
+ServerResult PartialSave::Sent(const QString& change, ServerResult result) {
     Plan(change);
     State state = State::Planned;
-    if (result == 0) state = State::Saved;
-    if (result == 1) state = State::Refused;
-    if (result == 3) {
+    if (result == ServerResult::Done) state = State::Saved;
+    if (result == ServerResult::Failed) state = State::Refused;
+    if (result == ServerResult::Lost) {
         state = State::Unknown;
         cancelled_ = modStartup::WaitEndedByUser;
     }
@@ -23,10 +23,10 @@ int PartialSave::Sent(const QString& change, int result) {
     return result;
 }
 
-int PartialSave::Kept(const QString& change) {
-    Sent(change, 1);
+ServerResult PartialSave::Kept(const QString& change) {
+    Sent(change, ServerResult::Failed);
     kept_ = true;
-    return 1;
+    return ServerResult::Failed;
 }
 
 QStringList PartialSave::InState(State state) const {
@@ -43,13 +43,13 @@ QStringList PartialSave::NotSaved() const {
     return names;
 }
 
-QString PartialSave::Message(int result) const {
-    if (result == 0 || changes_.isEmpty()) return {};
+QString PartialSave::Message(ServerResult result) const {
+    if (result == ServerResult::Done || changes_.isEmpty()) return {};
     const QStringList saved = Saved(), unknown = Unknown(), notSaved = NotSaved();
     // Everything reached the server before the connection went.
     if (unknown.isEmpty() && notSaved.isEmpty()) return {};
     QString text;
-    if (result == 3) {
+    if (result == ServerResult::Lost) {
         text = cancelled_
                    ? QStringLiteral("Saving was cancelled before all changes had been sent.")
                    : QStringLiteral("The connection to the server was lost before all changes had been "
@@ -71,7 +71,7 @@ QString PartialSave::Message(int result) const {
     return text;
 }
 
-int PartialSave::Report(int result) const {
+ServerResult PartialSave::Report(ServerResult result) const {
     const QString text = Message(result);
     if (!text.isEmpty()) platform::ui::warning(text);
     return result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServerResult.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,20 +18,20 @@ class PartialSave {
 public:
     // A change the save is about to send, named as the window shows it; named once.
     void Plan(const QString& change);
-    // Records the facade's result for the call that sent `change` (0 taken; 1 refused, the
-    // administrator was told; 3 the connection went during the call, or the wait was cancelled)
-    // and returns it. A change not planned is planned now.
-    int Sent(const QString& change, int result);
+    // Records the facade's result for the call that sent `change` (Done taken; Failed refused,
+    // the administrator was told; Lost the connection went during the call, or the wait was
+    // cancelled) and returns it. A change not planned is planned now.
+    ServerResult Sent(const QString& change, ServerResult result);
     // Records that `change` was kept from the server before it was sent: the administrator chose
     // not to overwrite what the server holds, or it could not be checked, and was told so. It
-    // counts as not saved, the save stops there (returns 1) and needs no further word.
-    int Kept(const QString& change);
+    // counts as not saved, the save stops there (returns Failed) and needs no further word.
+    ServerResult Kept(const QString& change);
 
-    // The message for a save that ended with `result`: empty when it did not stop partway (0,
+    // The message for a save that ended with `result`: empty when it did not stop partway (Done,
     // nothing planned, or a refusal of the first change, which the refusal itself reported).
-    QString Message(int result) const;
+    QString Message(ServerResult result) const;
     // Shows that message as a warning when there is one; returns `result`.
-    int Report(int result) const;
+    ServerResult Report(ServerResult result) const;
 
     // The changes in each state, in the order planned.
     QStringList Saved() const { return InState(State::Saved); }

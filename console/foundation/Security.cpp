@@ -15,8 +15,6 @@ const QString Security::SecurityFileName = QStringLiteral("trnwkv_security.tab")
 
 namespace {
 
-constexpr int ConnectionLost = 3;
-
 const QString kPrefixes[] = {QStringLiteral("DOMAIN:"), QStringLiteral("USER:"), QStringLiteral("PASSWORD:")};
 const QString kWords[] = {QStringLiteral("DOMAIN"), QStringLiteral("USER"), QStringLiteral("PASSWORD")};
 
@@ -117,13 +115,14 @@ void Security::LoadSecurity() {
         return;
     }
     bool exists = false;
-    int result = UntilFinal([&] { return commands->FileExists(SecurityFileName, QString(), exists); });
-    if (result != 0) {
+    ServerResult result =
+        UntilFinal([&] { return commands->FileExists(SecurityFileName, QString(), exists); });
+    if (result != ServerResult::Done) {
         // The server may hold a security file this console could not see: nothing may be
         // written over it until a load succeeds.
         SetMode(NotConfigured);
         unreadable_ = true;
-        if (result == ConnectionLost) return;
+        if (result == ServerResult::Lost) return;
         exists = false;
     } else {
         unreadable_ = false;
@@ -133,7 +132,7 @@ void Security::LoadSecurity() {
     } else {
         QString text;
         result = UntilFinal([&] { return commands->FileRead(SecurityFileName, QString(), text); });
-        if (result != 0) {
+        if (result != ServerResult::Done) {
             SetMode(NotConfigured);
             unreadable_ = true;
             return;
@@ -146,13 +145,13 @@ void Security::LoadSecurity() {
     const QString accountFile = QStringLiteral("ctrl-") + userName.toLower() + QStringLiteral(".tab");
     exists = false;
     result = UntilFinal([&] { return commands->FileExists(accountFile, QString(), exists); });
-    if (result != 0 || !exists) {
+    if (result != ServerResult::Done || !exists) {
         serverConfiguration_ = 0;
         return;
     }
     QString text;
     result = UntilFinal([&] { return commands->FileRead(accountFile, QString(), text); });
-    if (result != 0) {
+    if (result != ServerResult::Done) {
         // A level that is there but unreadable may well be the one that bars the settings.
         serverConfiguration_ = 1;
         return;
@@ -218,9 +217,11 @@ bool Security::SaveSecurity() {
     QString text = QStringLiteral("#SECURITY VERSION 1.0\r\nLOCK=") + lock_ + QStringLiteral("\r\n");
     for (const auto& filter : filters_)
         text += kWords[filter->KeyType()] + u'=' + filter->KeyWord() + QStringLiteral("\r\n");
-    const int result = UntilFinal([&] { return commands->FileWrite(SecurityFileName, QString(), text); });
-    if (result == 1) platform::ui::warning(QStringLiteral("Could not save security information."));
-    return result == 0;
+    const ServerResult result =
+        UntilFinal([&] { return commands->FileWrite(SecurityFileName, QString(), text); });
+    if (result == ServerResult::Failed)
+        platform::ui::warning(QStringLiteral("Could not save security information."));
+    return result == ServerResult::Done;
 }
 
 void Security::UnlockSecurity(const QString& sSecurityLock) {

@@ -35,12 +35,12 @@ Verdict BeforeWrite(const QList<Loaded>& files) {
     QStringList changed;
     for (const Loaded& file : files) {
         Content now;
-        const int result = UntilFinal([&] {
+        const ServerResult result = UntilFinal([&] {
             now.reset();
             return file.reread(now);
         });
-        if (result == 3) return Verdict::Lost;
-        if (result != 0) {
+        if (result == ServerResult::Lost) return Verdict::Lost;
+        if (result != ServerResult::Done) {
             platform::ui::msgBox(file.name +
                                      QStringLiteral(" could not be read again from the server to see whether "
                                                     "it was changed there since it was opened, so it was not "
@@ -54,28 +54,28 @@ Verdict BeforeWrite(const QList<Loaded>& files) {
     return AskOverwrite(changed) ? Verdict::Write : Verdict::Declined;
 }
 
-Loaded ThroughObject(QString name, Content content, std::function<int()> fetch,
+Loaded ThroughObject(QString name, Content content, std::function<ServerResult()> fetch,
                      std::function<Content()> text) {
     auto reread = [fetch = std::move(fetch), text = std::move(text)](Content& now) {
-        const int result = fetch();
-        if (result != 0) return result;
+        const ServerResult result = fetch();
+        if (result != ServerResult::Done) return result;
         now = text();
-        return now ? 0 : 1;
+        return now ? ServerResult::Done : ServerResult::Failed;
     };
     return {std::move(name), std::move(content), std::move(reread)};
 }
 
-int ReadFile(ICommands& commands, const QString& sFilename, const QString& sPath, Content& content) {
+ServerResult ReadFile(ICommands& commands, const QString& sFilename, const QString& sPath, Content& content) {
     bool exists = false;
-    int result = UntilFinal([&] { return commands.FileExists(sFilename, sPath, exists); });
-    if (result != 0) return result;
+    ServerResult result = UntilFinal([&] { return commands.FileExists(sFilename, sPath, exists); });
+    if (result != ServerResult::Done) return result;
     if (!exists) {
         content.reset();
-        return 0;
+        return ServerResult::Done;
     }
     QString text;
     result = UntilFinal([&] { return commands.FileRead(sFilename, sPath, text); });
-    if (result == 0) content = text;
+    if (result == ServerResult::Done) content = text;
     return result;
 }
 

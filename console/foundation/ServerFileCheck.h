@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServerResult.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -23,10 +25,9 @@ struct Loaded {
     // domain shop.example".
     QString name;
     Content content;
-    // Reads the file again into its argument and answers as a facade call does: 0 done, 1 failed
-    // (the administrator was told), 2 asked to retry (it is called again), 3 the connection is
-    // lost (the console has disconnected).
-    std::function<int(Content&)> reread;
+    // Reads the file again into its argument and answers as a facade call does: Done, Failed (the
+    // administrator was told), Retry (it is called again) or Lost (the console has disconnected).
+    std::function<ServerResult(Content&)> reread;
 };
 
 enum class Verdict {
@@ -45,14 +46,14 @@ Verdict BeforeWrite(const QList<Loaded>& files);
 // A file the console reads through an object of the control client library (a mailbox, a custom
 // domain, a custom mailbox): `fetch` is the facade call that reads it into the object, `text` the
 // object's text, or nothing while its collection does not hold it. An object the collections no
-// longer hold is the facade's to tell (it sends nothing for it and answers 1); either way a
+// longer hold is the facade's to tell (it sends nothing for it and answers Failed); either way a
 // missing object is a failed read.
-Loaded ThroughObject(QString name, Content content, std::function<int()> fetch,
+Loaded ThroughObject(QString name, Content content, std::function<ServerResult()> fetch,
                      std::function<Content()> text);
 
 // Reads a file of the server's folders through the facade as the console loads them: whether it
-// exists, then its text. Answers 0, 1 or 3 (a call answered 2 is made again); `content` holds what
-// was read only on 0.
-int ReadFile(ICommands& commands, const QString& sFilename, const QString& sPath, Content& content);
+// exists, then its text. Answers Done, Failed or Lost (a call answered Retry is made again);
+// `content` holds what was read only on Done.
+ServerResult ReadFile(ICommands& commands, const QString& sFilename, const QString& sPath, Content& content);
 
 } // namespace ServerFileCheck

@@ -81,7 +81,7 @@ void DrawIcon(const QString& key, qint32 size, platform::ui::PictureBox& box);
 // (compared exactly, letter case included). Every command that would start one asks first.
 bool IsBusy();
 // Ends the wait of the server call under way, as its window's Cancel does: the exchange gives
-// up, the call answers 3 without reporting a lost connection, and the console disconnects, since
+// up, the call answers Lost without reporting a lost connection, and the console disconnects, since
 // the connection cannot carry another command after a cancelled one. Nothing without a call.
 void CancelServerWait();
 bool IsFormLoaded(const QWidget* window);

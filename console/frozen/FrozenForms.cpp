@@ -27,11 +27,11 @@ void Register() {
     // The queue's long tasks answer the server operations' own result codes.
     LongTasks::RegisterCode(QStringLiteral("FrozList.GetFrozList"), [](ILongTask&, const QString&) {
         const auto commands = modStartup::ServerOperations;
-        return commands ? commands->FrozGetList() : 1;
+        return commands ? commands->FrozGetList() : ServerResult::Failed;
     });
     LongTasks::RegisterCode(QStringLiteral("FrozList.FrozGetMsg"), [](ILongTask&, const QString& argument) {
         const auto commands = modStartup::ServerOperations;
-        return commands ? commands->FrozGetMessage(argument) : 1;
+        return commands ? commands->FrozGetMessage(argument) : ServerResult::Failed;
     });
 }
 

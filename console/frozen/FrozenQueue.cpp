@@ -27,26 +27,27 @@ std::shared_ptr<cvcomm121::IMessage> Find(const QString& key) {
     }
 }
 
-int Change(const QString& key, bool remove) {
-    if (modGeneral::IsBusy()) return -1;
+std::optional<ServerResult> Change(const QString& key, bool remove) {
+    if (modGeneral::IsBusy()) return std::nullopt;
     const auto commands = modStartup::ServerOperations;
-    if (!commands) return -1;
+    if (!commands) return std::nullopt;
     // The queue keys a message by its file. One it no longer holds (gone from the server since a
     // window showed it) is the facade's to tell; nothing is sent for it.
     return UntilFinal([&] { return remove ? commands->FrozDelete(key, 3) : commands->FrozReschedule(key); });
 }
 
-int RunTask(const QString& caption, const QString& task) {
+ServerResult RunTask(const QString& caption, const QString& task) {
     QPointer<QWidget> window = platform::ui::createForm(QStringLiteral("fApp_LongProcess"));
-    if (!window) return 1;
+    if (!window) return ServerResult::Failed;
     auto* longTask = dynamic_cast<ILongTask*>(window.data());
     if (longTask) {
         longTask->setFormCaption(caption);
         longTask->setTask(QStringLiteral("Please wait, this may take several moments..."));
     }
-    int result = 3;
-    if (longTask) result = UntilFinal([&] { return window ? longTask->ExecProcess(task, false) : 3; });
-    if (!window) return 3;
+    ServerResult result = ServerResult::Lost;
+    if (longTask)
+        result = UntilFinal([&] { return window ? longTask->ExecProcess(task, false) : ServerResult::Lost; });
+    if (!window) return ServerResult::Lost;
     platform::ui::unload(window);
     return result;
 }

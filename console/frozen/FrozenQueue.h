@@ -1,9 +1,11 @@
 #pragma once
 
+#include "console/foundation/ServerResult.h"
 #include "cvcomm121/IMessage.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QWidget;
@@ -16,16 +18,16 @@ namespace FrozenQueue {
 std::shared_ptr<cvcomm121::IMessage> Find(const QString& key);
 
 // Deletes (as a single message) or reschedules the message under `key` through the server
-// operations, asking again while the user chooses Retry. Returns the final result: 0 done, 1
-// failed (the reason has been shown, also that the queue no longer holds the message), 3 the
-// connection is gone, and -1 when nothing was sent because another server operation runs.
-int Change(const QString& key, bool remove);
+// operations, asking again while the user chooses Retry. Returns the final result: Done, Failed
+// (the reason has been shown, also that the queue no longer holds the message) or Lost (the
+// connection is gone), and nothing when nothing was sent because another server operation runs.
+std::optional<ServerResult> Change(const QString& key, bool remove);
 
 // Runs a frozen-queue task ("FrozList.GetFrozList", "FrozList.FrozGetMsg:<file>") in a new
 // long-task window with the caption given and the line "Please wait, this may take several
 // moments...", again in the same window while the user chooses Retry. Returns the final result
-// (0, 1 or 3; 3 also when a disconnect took the window away).
-int RunTask(const QString& caption, const QString& task);
+// (Done, Failed or Lost; Lost also when a disconnect took the window away).
+ServerResult RunTask(const QString& caption, const QString& task);
 
 // A named label that shows a value from a message or the server as plain text (never as markup),
 // selectable, and that may be cut rather than widen its window; a value is set with

@@ -60,9 +60,9 @@ void fFroz_List::RefreshList() {
     const auto security = modStartup::AccessSecurity;
     securityContext_ = security ? security->CurrentMode() : 0;
     const platform::ui::FormGuard guard(this);
-    const int result = FrozenQueue::RunTask(QStringLiteral("Gathering Undeliverable Messages"),
-                                            QStringLiteral("FrozList.GetFrozList"));
-    if (!guard || result != 0) return;
+    const ServerResult result = FrozenQueue::RunTask(QStringLiteral("Gathering Undeliverable Messages"),
+                                                     QStringLiteral("FrozList.GetFrozList"));
+    if (!guard || result != ServerResult::Done) return;
 
     const auto server = modStartup::ServerObject;
     const auto frozen = server ? server->FrozList() : nullptr;
@@ -114,13 +114,13 @@ void fFroz_List::ChangeSelected(bool remove) {
     int done = 0;
     bool lost = false;
     for (const QString& file : files) {
-        const int result = FrozenQueue::Change(file, remove);
-        if (result == 3 || !guard) {
+        const auto result = FrozenQueue::Change(file, remove);
+        if (result == ServerResult::Lost || !guard) {
             // The disconnect has closed this view: nothing more is sent.
             lost = true;
             break;
         }
-        if (result == 0) {
+        if (result == ServerResult::Done) {
             ++done;
             List()->removeItem(file);
             // The banner follows the list at once, not when the report is dismissed.
@@ -186,12 +186,12 @@ bool fFroz_List::pMessagesDeleteAll() {
             shown->setStatus(QStringLiteral("Removing ") + file + QStringLiteral("..."));
         }
         const qint32 state = p == 1 ? 2 : p == total ? 1 : 0;
-        const int result = UntilFinal([&] { return commands->FrozDelete(file, state); });
-        if (result == 3) {
+        const ServerResult result = UntilFinal([&] { return commands->FrozDelete(file, state); });
+        if (result == ServerResult::Lost) {
             lost = true;
             break;
         }
-        if (result == 0) ++deleted;
+        if (result == ServerResult::Done) ++deleted;
     }
     if (progress) {
         if (auto* shown = window()) shown->setIsOnTop(false);

@@ -173,8 +173,8 @@ bool fFroz_MessageInfo::pMessageInfoLoad() {
     if (modGeneral::IsBusy()) return false;
     const auto commands = modStartup::ServerOperations;
     if (!commands || !FrozenQueue::Find(message_)) return false;
-    const int result = UntilFinal([&] { return commands->FrozGetLog(message_); });
-    if (result != 0) return false;
+    const ServerResult result = UntilFinal([&] { return commands->FrozGetLog(message_); });
+    if (result != ServerResult::Done) return false;
     const auto message = FrozenQueue::Find(message_);
     if (!message) return false;
     txtLog_->setPlainText(message->MessageLog());
@@ -198,13 +198,13 @@ void fFroz_MessageInfo::cmdDownload_Click() {
     if (!commands) return;
     const platform::ui::FormGuard guard(this);
     // Large messages come inside the long-task window, small ones directly.
-    const int result = size_ > kDirectDownload
-                           ? FrozenQueue::RunTask(QStringLiteral("Dowloading Message"),
-                                                  QStringLiteral("FrozList.FrozGetMsg:") + message_)
-                           : UntilFinal([&] { return commands->FrozGetMessage(message_); });
+    const ServerResult result = size_ > kDirectDownload
+                                    ? FrozenQueue::RunTask(QStringLiteral("Dowloading Message"),
+                                                           QStringLiteral("FrozList.FrozGetMsg:") + message_)
+                                    : UntilFinal([&] { return commands->FrozGetMessage(message_); });
     if (!guard) return;
-    if (result == 1) return;
-    if (result == 3) {
+    if (result == ServerResult::Failed) return;
+    if (result == ServerResult::Lost) {
         CloseAsCancelled(); // the connection was lost
         return;
     }
@@ -280,10 +280,10 @@ void fFroz_MessageInfo::cmdReschedule_Click() {
 
 bool fFroz_MessageInfo::pMessageChange(bool remove) {
     const platform::ui::FormGuard guard(this);
-    const int result = FrozenQueue::Change(message_, remove);
+    const auto result = FrozenQueue::Change(message_, remove);
     if (!guard) return false;
-    if (result == 3) CloseAsCancelled(); // the connection was lost
-    return result == 0;
+    if (result == ServerResult::Lost) CloseAsCancelled(); // the connection was lost
+    return result == ServerResult::Done;
 }
 
 void fFroz_MessageInfo::cmdClose_Click() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MailboxImportFormat.h"
+#include "console/foundation/ServerResult.h"
 
 #include <QSet>
 #include <QString>
@@ -84,10 +85,10 @@ class ICommands;
 namespace MailboxImport {
 
 // What the run needs of its caller. `call` makes one facade call, repeated while the user asks to
-// retry, and stores its result (0 done, 3 the connection went, else it failed); false when the run
-// must end at once. `row` and `status` show which row (from 1) and which step the run is at.
+// retry, and stores its result (Done; Lost, the connection went; else it failed); false when the
+// run must end at once. `row` and `status` show which row (from 1) and which step the run is at.
 struct RunHooks {
-    std::function<bool(const std::function<int(ICommands&)>& operation, int& result)> call;
+    std::function<bool(const std::function<ServerResult(ICommands&)>& operation, ServerResult& result)> call;
     std::function<void(int row)> row;
     std::function<void(const QString& status)> status;
 };
@@ -96,7 +97,7 @@ struct RunHooks {
 // and no row was sent; Ended, `call` said stop (`result` is that call's result).
 struct RunOutcome {
     enum End { Done, NoDomainList, Ended } end = Done;
-    int result = 0;
+    ServerResult result = ServerResult::Done;
     int created = 0; // mailboxes and lists made
     QString errors;  // the entries of the rows that failed, each ending in CR LF
 };

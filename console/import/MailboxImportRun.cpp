@@ -87,8 +87,8 @@ bool DomainHeld(const QString& domain) {
 
 RunOutcome ImportRows(const std::vector<VerifiedRow>& verified, qint32 serverVersion, const RunHooks& hooks) {
     RunOutcome outcome;
-    int lastResult = 0;
-    const auto call = [&](const std::function<int(ICommands&)>& operation) {
+    ServerResult lastResult = ServerResult::Done;
+    const auto call = [&](const std::function<ServerResult(ICommands&)>& operation) {
         const bool going = hooks.call(operation, lastResult);
         if (!going) {
             outcome.end = RunOutcome::Ended;
@@ -97,7 +97,7 @@ RunOutcome ImportRows(const std::vector<VerifiedRow>& verified, qint32 serverVer
         return going;
     };
     if (!call([](ICommands& c) { return c.DomainList(); })) return outcome;
-    if (lastResult != 0) {
+    if (lastResult != ServerResult::Done) {
         outcome.end = RunOutcome::NoDomainList;
         return outcome;
     }
@@ -122,7 +122,7 @@ RunOutcome ImportRows(const std::vector<VerifiedRow>& verified, qint32 serverVer
             hooks.status(QStringLiteral("Adding domain ") + row.domain + QStringLiteral("..."));
             if (!call([&](ICommands& c) { return c.DomainAdd(row.domainKey); })) return outcome;
             // A domain that could not be made holds no mailbox: the row ends with its entry.
-            if (lastResult != 0 || !DomainHeld(row.domainKey)) {
+            if (lastResult != ServerResult::Done || !DomainHeld(row.domainKey)) {
                 entry(QStringLiteral("Unable to add domain: ") + row.domain);
                 continue;
             }
@@ -134,7 +134,7 @@ RunOutcome ImportRows(const std::vector<VerifiedRow>& verified, qint32 serverVer
                 return c.UserAdd(row.domainKey, name, row.password, row.type);
             }))
             return outcome;
-        if (lastResult != 0) {
+        if (lastResult != ServerResult::Done) {
             entry(QStringLiteral("Unable to add user: ") + address);
             continue;
         }
@@ -143,7 +143,7 @@ RunOutcome ImportRows(const std::vector<VerifiedRow>& verified, qint32 serverVer
         hooks.status(QStringLiteral("Updating ") + address + QStringLiteral(" properties..."));
         if (!call([&](ICommands& c) { return c.UserVarsRefresh(row.domainKey, row.mailboxKey); }))
             return outcome;
-        if (lastResult != 0 || !VariablesOf(row)) {
+        if (lastResult != ServerResult::Done || !VariablesOf(row)) {
             entry(QStringLiteral("Unable to retrieve user variables for ") + address);
             continue;
         }
@@ -177,7 +177,8 @@ RunOutcome ImportRows(const std::vector<VerifiedRow>& verified, qint32 serverVer
                     }))
                     return outcome;
             }
-            if (lastResult != 0) entry(failure + kVariables[v] + QStringLiteral("' for ") + address);
+            if (lastResult != ServerResult::Done)
+                entry(failure + kVariables[v] + QStringLiteral("' for ") + address);
         }
     }
     return outcome;

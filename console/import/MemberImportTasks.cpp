@@ -290,13 +290,14 @@ bool TaskImportMLUser(ILongTask& task, const QString& argument) {
             if (!d || !d->Users()->Exists(listName)) return nullptr;
             return d->Users()->Item(listName);
         };
-        int result = 0;
+        ServerResult result = ServerResult::Done;
         if (!domain()) result = UntilFinal([&] { return commands->DomainList(); });
-        if (result == 0 && domain() && !account())
+        if (result == ServerResult::Done && domain() && !account())
             result = UntilFinal([&] { return commands->UserList(domainName); });
-        if (result == 0 && account() && account()->MlUsers()->Count() == 0)
+        if (result == ServerResult::Done && account() && account()->MlUsers()->Count() == 0)
             result = UntilFinal([&] { return commands->MLUserList(domainName, listName); });
-        if (result != 0) return failure(result == 3 || !modStartup::ServerOperations);
+        if (result != ServerResult::Done)
+            return failure(result == ServerResult::Lost || !modStartup::ServerOperations);
         if (!guard || !candidates) return failure(false);
         const auto held = account();
         // A list the server does not know has been refused by the check before; it gives nothing.
@@ -336,16 +337,16 @@ bool TaskImportValidML(ILongTask& task, const QString& /*argument*/) {
                 return Finish(guard, window, false);
             }
             cvcomm121::SearchResults results;
-            const int result =
+            const ServerResult result =
                 UntilFinal([&] { return commands->UserSearch(domainName, listName, results); });
             if (!guard) return false;
-            if (result == 3) {
+            if (result == ServerResult::Lost) {
                 MarkLost(guard, task);
                 window.hide();
                 platform::ui::unload(&window);
                 return false;
             }
-            if (result != 0) return Finish(guard, window, false);
+            if (result != ServerResult::Done) return Finish(guard, window, false);
             isList = results.size() > 1 && results[1].Type != QLatin1String("U");
         }
         if (!isList) {

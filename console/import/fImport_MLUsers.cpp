@@ -427,11 +427,12 @@ QString fImport_MLUsers::PermissionWord(bool textScan) const {
     return QStringLiteral("R");
 }
 
-int fImport_MLUsers::RunTask(const QString& taskString, const QString& taskLine, bool useProgressBar) {
+ServerResult fImport_MLUsers::RunTask(const QString& taskString, const QString& taskLine,
+                                      bool useProgressBar) {
     LockButtons();
     const platform::ui::FormGuard guard(this);
     QPointer<QWidget> window = platform::ui::createForm(QStringLiteral("fApp_LongProcess"));
-    int result = 1;
+    ServerResult result = ServerResult::Failed;
     if (auto* task = dynamic_cast<ILongTask*>(window.data())) {
         task->setRefForm(this);
         task->setFormCaption(QStringLiteral("Import Mailing List Members"));
@@ -440,12 +441,12 @@ int fImport_MLUsers::RunTask(const QString& taskString, const QString& taskLine,
     }
     // A disconnect unloads the long-task window with the connection, or the task marks it.
     const auto* marked = dynamic_cast<const ILongTask*>(window.data());
-    const bool lost = result == 3 || (marked && marked->ConnectionLost());
+    const bool lost = result == ServerResult::Lost || (marked && marked->ConnectionLost());
     if (window) platform::ui::unload(window);
-    if (!guard) return 3;
+    if (!guard) return ServerResult::Lost;
     if (lost || !modStartup::ServerOperations) {
         Lost();
-        return 3;
+        return ServerResult::Lost;
     }
     UnlockButtons();
     return result;
@@ -453,10 +454,10 @@ int fImport_MLUsers::RunTask(const QString& taskString, const QString& taskLine,
 
 bool fImport_MLUsers::ValidateLists() {
     const platform::ui::FormGuard guard(this);
-    const int result =
+    const ServerResult result =
         RunTask(QStringLiteral("Import.ValidML"), QStringLiteral("Validating Mailing Lists..."), false);
     if (!guard || lost_) return false;
-    if (result == 0) return true;
+    if (result == ServerResult::Done) return true;
     // The task has selected the entry that is no list.
     platform::ui::warning(QStringLiteral("Invalid Mailing List address."));
     if (guard) txtMLists_->setFocus(Qt::OtherFocusReason);
@@ -466,19 +467,22 @@ bool fImport_MLUsers::ValidateLists() {
 bool fImport_MLUsers::ScanTextFile() {
     return RunTask(QStringLiteral("Import.Text:") + PermissionWord(true) + QLatin1Char(',') +
                        txtFileLoc_->text().trimmed(),
-                   QStringLiteral("Please wait, this may take several moments..."), true) == 0;
+                   QStringLiteral("Please wait, this may take several moments..."),
+                   true) == ServerResult::Done;
 }
 
 bool fImport_MLUsers::ReadMemberFile() {
     return RunTask(QStringLiteral("Import.Tab:") + PermissionWord(false) + QLatin1Char(',') +
                        txtMLUserLoc_->text().trimmed(),
-                   QStringLiteral("Please wait, this may take several moments..."), true) == 0;
+                   QStringLiteral("Please wait, this may take several moments..."),
+                   true) == ServerResult::Done;
 }
 
 bool fImport_MLUsers::GatherListMembers() {
     return RunTask(QStringLiteral("Import.MLUser:") + PermissionWord(false) + QLatin1Char(',') +
                        txtMLists_->text().trimmed(),
-                   QStringLiteral("Please wait, this may take several moments..."), true) == 0;
+                   QStringLiteral("Please wait, this may take several moments..."),
+                   true) == ServerResult::Done;
 }
 
 // --- Candidates ---------------------------------------------------------------------------------
@@ -518,19 +522,20 @@ std::shared_ptr<cvcomm121::IMlUsers> fImport_MLUsers::TargetMembers() {
         return nullptr;
     }
     const platform::ui::FormGuard guard(this);
-    int result = 0;
+    ServerResult result = ServerResult::Done;
     const auto server = modStartup::ServerObject;
     if (server && !server->Domains()->Exists(domainKey))
         result = UntilFinal([&] { return commands->DomainList(); });
-    if (result == 0 && guard && !list()) result = UntilFinal([&] { return commands->UserList(domain_); });
-    if (result == 0 && guard && list() && !list()->MlUsers()->Refreshed())
+    if (result == ServerResult::Done && guard && !list())
+        result = UntilFinal([&] { return commands->UserList(domain_); });
+    if (result == ServerResult::Done && guard && list() && !list()->MlUsers()->Refreshed())
         result = UntilFinal([&] { return commands->MLUserList(domain_, listName_); });
     if (!guard) return nullptr;
-    if (result == 3 || !modStartup::ServerOperations) {
+    if (result == ServerResult::Lost || !modStartup::ServerOperations) {
         Lost();
         return nullptr;
     }
-    const auto fetched = result == 0 ? list() : nullptr;
+    const auto fetched = result == ServerResult::Done ? list() : nullptr;
     return fetched && fetched->MlUsers()->Refreshed() ? fetched->MlUsers() : nullptr;
 }
 
@@ -689,17 +694,17 @@ bool fImport_MLUsers::ImportMembers() {
             Lost();
             return false;
         }
-        const int result = UntilFinal([&] {
+        const ServerResult result = UntilFinal([&] {
             QString address = text;
             QString word = permission;
             return commands->MLUserAdd(domain_, listName_, address, word);
         });
         if (!guard) return false;
-        if (result == 3) {
+        if (result == ServerResult::Lost) {
             Lost();
             return false;
         }
-        if (result != 0) {
+        if (result != ServerResult::Done) {
             failed = true;
             break;
         }

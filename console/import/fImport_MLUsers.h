@@ -2,6 +2,7 @@
 
 #include "console/foundation/EntryDialog.h"
 #include "console/foundation/IMemberImport.h"
+#include "console/foundation/ServerResult.h"
 #include "console/foundation/WizardKit.h"
 
 #include <QString>
@@ -113,9 +114,9 @@ private:
     bool ScanTextFile();
     bool ReadMemberFile();
     bool GatherListMembers();
-    // Runs one long task and answers its result (0 success); 3 when the connection went, the
-    // wizard then being hidden.
-    int RunTask(const QString& taskString, const QString& taskLine, bool useProgressBar);
+    // Runs one long task and answers its result (Done success); Lost when the connection went,
+    // the wizard then being hidden.
+    ServerResult RunTask(const QString& taskString, const QString& taskLine, bool useProgressBar);
     QString PermissionWord(bool textScan) const;
     // The target list's members as the console holds them, fetched again when the console no
     // longer holds them; nullptr when they cannot be had.

@@ -60,21 +60,21 @@ int fImport_Mailbox::ImportMailboxes() {
     mi::RunHooks hooks;
     // A facade call repeated while the user asks to retry; false when the run must end (the
     // connection went, or the wizard is gone).
-    hooks.call = [&](const std::function<int(ICommands&)>& operation, int& result) {
+    hooks.call = [&](const std::function<ServerResult(ICommands&)>& operation, ServerResult& result) {
         const auto commands = modStartup::ServerOperations;
         if (!commands) {
-            result = 3;
+            result = ServerResult::Lost;
             return false;
         }
         result = UntilFinal([&] { return operation(*commands); });
-        return result != 3 && guard;
+        return result != ServerResult::Lost && guard;
     };
     hooks.row = [&](int row) { pbImport_->setValue(row); };
     hooks.status = [&](const QString& status) { lblImport_->setText(status); };
     const qint32 serverVersion =
         modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
     const mi::RunOutcome outcome = mi::ImportRows(rows, serverVersion, hooks);
-    if (outcome.end == mi::RunOutcome::Ended) return outcome.result == 3 ? lost() : -1;
+    if (outcome.end == mi::RunOutcome::Ended) return outcome.result == ServerResult::Lost ? lost() : -1;
     if (outcome.end == mi::RunOutcome::NoDomainList) {
         // The facade has warned; no row is imported.
         UnlockButtons();

@@ -153,19 +153,19 @@ bool fImport_Mailbox::VerifyImportFile() {
             const auto call = [&](const QString& status, auto request) {
                 progress->Phase(status);
                 platform::msgloop::DoEvents();
-                if (!guard) return 3;
-                const int result = UntilFinal(request);
-                if (!guard || result == 3) lost = true;
+                if (!guard) return ServerResult::Lost;
+                const ServerResult result = UntilFinal(request);
+                if (!guard || result == ServerResult::Lost) lost = true;
                 return result;
             };
             if (!buildDomains && !chkBuildDomain_->isHidden() &&
                 call(QStringLiteral("Loading server domain list..."),
-                     [&] { return commands->DomainList(); }) != 0)
+                     [&] { return commands->DomainList(); }) != ServerResult::Done)
                 return;
             cvcomm121::SearchResults found;
             if (call(QStringLiteral("Loading server mailbox list..."), [&] {
                     return commands->UserSearch(QStringLiteral("*"), QStringLiteral("*"), found);
-                }) != 0)
+                }) != ServerResult::Done)
                 return;
             QSet<QString> existing;
             existing.reserve(found.size());

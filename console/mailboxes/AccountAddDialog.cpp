@@ -117,9 +117,9 @@ void AccountAddDialog::setDomain(const QString& domain) {
     if (index >= 0) cmbDomain_->setCurrentIndex(index);
 }
 
-template <class Call> int AccountAddDialog::Step(Call call) {
-    const int result = UntilFinal(call);
-    if (result == 3) CloseAsCancelled();
+template <class Call> ServerResult AccountAddDialog::Step(Call call) {
+    const ServerResult result = UntilFinal(call);
+    if (result == ServerResult::Lost) CloseAsCancelled();
     return result;
 }
 
@@ -159,16 +159,18 @@ void AccountAddDialog::cmdAdd_Click() {
     if (created) {
         key = createdName_;
     } else {
-        if (Step([&] { return commands->UserAdd(domain, key, password, texts_.type); }) != 0 || !guard)
+        if (Step([&] { return commands->UserAdd(domain, key, password, texts_.type); }) !=
+                ServerResult::Done ||
+            !guard)
             return;
         createdDomain_ = domain;
         createdName_ = key;
     }
 
-    const int refreshed = Step([&] { return commands->UserVarsRefresh(domain, key); });
+    const ServerResult refreshed = Step([&] { return commands->UserVarsRefresh(domain, key); });
     if (!guard) return;
-    if (refreshed == 1) platform::ui::warning(QString::fromLatin1(texts_.settingsFailed));
-    if (refreshed != 0) return;
+    if (refreshed == ServerResult::Failed) platform::ui::warning(QString::fromLatin1(texts_.settingsFailed));
+    if (refreshed != ServerResult::Done) return;
 
     for (const auto& setting : Settings()) {
         const QString variable = setting.first, value = setting.second;
@@ -178,14 +180,14 @@ void AccountAddDialog::cmdAdd_Click() {
         const auto domains = modStartup::ServerObject->Domains();
         if (!domains->Exists(domainKey) || !domains->Item(domainKey)->Users()->Exists(accountKey)) return;
         const bool held = domains->Item(domainKey)->Users()->Item(accountKey)->UserVars()->Exists(varKey);
-        const int result = Step([&] {
+        const ServerResult result = Step([&] {
             QString added = variable;
             return held ? commands->UserVarsSet(domain, key, variable, value)
                         : commands->UserVarsAdd(domain, key, added, value);
         });
-        if (result != 0 || !guard) return;
+        if (result != ServerResult::Done || !guard) return;
     }
-    if (Step([&] { return Finish(domain, key); }) != 0 || !guard) return;
+    if (Step([&] { return Finish(domain, key); }) != ServerResult::Done || !guard) return;
 
     Domain_ = modGeneral::ToListKey(cmbDomain_->currentText());
     Username_ = modGeneral::ToListKey(name);

@@ -2,6 +2,7 @@
 
 #include "console/foundation/EntryDialog.h"
 #include "console/foundation/INewObjectDialogs.h"
+#include "console/foundation/ServerResult.h"
 #include "cvcomm121/CVUserType.h"
 
 #include <QList>
@@ -73,14 +74,16 @@ protected:
     virtual QString CheckMore() { return QString(); }
     // The variables to write, in order; rows with an empty value are left out.
     virtual QList<QPair<QString, QString>> Settings() const = 0;
-    // The last step after the variables: the facade's result, 0 when there is nothing to do.
-    virtual int Finish(const QString& /*domain*/, const QString& /*name*/) { return 0; }
+    // The last step after the variables: the facade's result, Done when there is nothing to do.
+    virtual ServerResult Finish(const QString& /*domain*/, const QString& /*name*/) {
+        return ServerResult::Done;
+    }
 
 private:
     void cmdAdd_Click();
-    // Runs one facade call as the dialog's steps do: again while the user asks to retry; 3
-    // closes the dialog as cancelled. Returns the result it ended with.
-    template <class Call> int Step(Call call);
+    // Runs one facade call as the dialog's steps do: again while the user asks to retry;
+    // Lost closes the dialog as cancelled. Returns the result it ended with.
+    template <class Call> ServerResult Step(Call call);
 
     Texts texts_;
     platform::ui::PictureBox* pbIcon_;

@@ -212,14 +212,15 @@ void fPop3Conn_Info::cmdUpdate_Click() {
     const bool previous = connector && connector->Enabled();
     const bool wanted = chkEnabled_->isChecked();
     const platform::ui::FormGuard guard(this);
-    const int result = UntilFinalOnServer([&](ICommands& c) { return c.PopConnEnable(key_, wanted); });
-    if (result == 1) {
+    const ServerResult result =
+        UntilFinalOnServer([&](ICommands& c) { return c.PopConnEnable(key_, wanted); });
+    if (result == ServerResult::Failed) {
         // The server object would otherwise show the refused state as stored.
         if (connector) connector->Enabled(previous);
         return;
     }
     if (!guard) return;
-    if (result == 3)
+    if (result == ServerResult::Lost)
         UnloadAsCancelled();
     else
         CloseAsConfirmed();

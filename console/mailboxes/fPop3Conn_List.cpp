@@ -67,11 +67,11 @@ void fPop3Conn_List::RefreshList(bool bRefreshServer) {
         const auto commands = modStartup::ServerOperations;
         if (modGeneral::IsBusy() || !commands) return;
         const platform::ui::FormGuard guard(this);
-        const int result = UntilFinal([&] { return commands->PopConnList(); });
-        if (result == 3) return ConnectionLost();
+        const ServerResult result = UntilFinal([&] { return commands->PopConnList(); });
+        if (result == ServerResult::Lost) return ConnectionLost();
         if (!guard || !modStartup::ServerObject) return;
         // A refused listing keeps the rows as they were.
-        rebuild = result == 0;
+        rebuild = result == ServerResult::Done;
     }
     if (rebuild) {
         list->clear();
@@ -123,9 +123,9 @@ fPop3Conn_List::Outcome fPop3Conn_List::DeletePop3Connector(const QString& key) 
     const auto commands = modStartup::ServerOperations;
     if (modGeneral::IsBusy() || !commands || HeldConnector::RefusedWithoutLocalUser(key))
         return Outcome::Failed;
-    const int result = UntilFinal([&] { return commands->PopConnDelete(key); });
-    if (result == 0) return Outcome::Done;
-    return result == 3 ? Outcome::Lost : Outcome::Failed;
+    const ServerResult result = UntilFinal([&] { return commands->PopConnDelete(key); });
+    if (result == ServerResult::Done) return Outcome::Done;
+    return result == ServerResult::Lost ? Outcome::Lost : Outcome::Failed;
 }
 
 void fPop3Conn_List::ViewSelected() {

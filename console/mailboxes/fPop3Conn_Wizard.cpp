@@ -487,28 +487,30 @@ void fPop3Conn_Wizard::Finish() {
     save.Plan(connector);
     if (!chkEnabled_->isChecked()) save.Plan(switchedOff);
     const SaveUnderWay saving(*this);
-    const int added =
+    const ServerResult added =
         save.Sent(connector, UntilFinalOnServer([&](ICommands& c) {
                       return c.PopConnAdd(locDomain, locUser, extServer, extUser, password, options);
                   }));
-    if (added == 3 || (added == 0 && !guard)) save.Report(3);
+    if (added == ServerResult::Lost || (added == ServerResult::Done && !guard))
+        save.Report(ServerResult::Lost);
     if (!guard) return;
-    if (added == 3) return UnloadAsCancelled();
-    if (added != 0) return;
+    if (added == ServerResult::Lost) return UnloadAsCancelled();
+    if (added != ServerResult::Done) return;
     // The connector stands from here: the wizard ends as confirmed unless the connection goes.
     // The server adds every connector switched on; one the user wants off is switched off at once,
     // before it can collect (and delete) remote mail.
     if (!chkEnabled_->isChecked()) {
         const QString key =
             modGeneral::ToListKey(locUser + u':' + locDomain + u':' + extServer + u':' + extUser);
-        const int switched = save.Sent(
+        const ServerResult switched = save.Sent(
             switchedOff, UntilFinalOnServer([&](ICommands& c) { return c.PopConnEnable(key, false); }));
-        if (switched == 3 || (switched == 0 && !guard)) save.Report(3);
+        if (switched == ServerResult::Lost || (switched == ServerResult::Done && !guard))
+            save.Report(ServerResult::Lost);
         if (!guard) return;
-        if (switched == 3) return UnloadAsCancelled();
+        if (switched == ServerResult::Lost) return UnloadAsCancelled();
         // The facade has told why the switch failed; the connector stands, switched on, and the
         // caller's list shows it so.
-        if (switched != 0) return CloseAsConfirmed();
+        if (switched != ServerResult::Done) return CloseAsConfirmed();
     }
     platform::ui::information(QStringLiteral("POP3 Connector added successfully."));
     if (guard) CloseAsConfirmed();

@@ -46,9 +46,9 @@ QList<QPair<QString, QString>> fUser_AddMl::Settings() const {
             {QStringLiteral("DisableEmitAuthUser"), Flag(chkDisplayAuth_)}};
 }
 
-int fUser_AddMl::Finish(const QString& domain, const QString& name) {
+ServerResult fUser_AddMl::Finish(const QString& domain, const QString& name) {
     QString admin = txtMLAdmin_->text().trimmed();
-    if (admin.isEmpty() || !modStartup::ServerOperations) return 0;
+    if (admin.isEmpty() || !modStartup::ServerOperations) return ServerResult::Done;
     QString permission = QStringLiteral("RA");
     return modStartup::ServerOperations->MLUserAdd(domain, name, admin, permission);
 }

@@ -91,10 +91,10 @@ void fUser_ExtAlias::cmdDelete_Click() {
 
 void fUser_ExtAlias::Send(const QString& address) {
     const platform::ui::FormGuard guard(this);
-    const int result =
+    const ServerResult result =
         UntilFinalOnServer([&](ICommands& c) { return c.ExternalAliasUpdate(domain_, mailbox_, address); });
-    if (!guard || result == 1) return;
-    if (result == 0)
+    if (!guard || result == ServerResult::Failed) return;
+    if (result == ServerResult::Done)
         CloseAsConfirmed();
     else
         CloseAsCancelled();

@@ -111,20 +111,20 @@ void fUser_List::RefreshList(bool bRefreshServer) {
     };
     // The two lists of the domain, each fetched when it never was or when asked to.
     const auto fetch = [&](bool needed, auto call) {
-        if (!needed) return 0;
+        if (!needed) return ServerResult::Done;
         if (extra) OpenLongTask();
-        const int result = UntilFinal(call);
-        if (result == 3) {
+        const ServerResult result = UntilFinal(call);
+        if (result == ServerResult::Lost) {
             CloseLongTask();
             DisconnectAgain();
         }
         return result;
     };
     auto domain = modStartup::ServerObject->Domains()->Item(Domain_);
-    int result =
+    ServerResult result =
         fetch(!domain->Users()->Refreshed() || bRefreshServer, [&] { return commands->UserList(Domain_); });
-    if (result == 3 || !guard) return;
-    if (result != 0) return finish();
+    if (result == ServerResult::Lost || !guard) return;
+    if (result != ServerResult::Done) return finish();
     if (!DomainExists()) {
         finish();
         platform::ui::warning(DomainGone);
@@ -133,8 +133,8 @@ void fUser_List::RefreshList(bool bRefreshServer) {
     domain = modStartup::ServerObject->Domains()->Item(Domain_);
     result = fetch(!domain->CmdAliases()->Refreshed() || bRefreshServer,
                    [&] { return commands->CmdAliasList(Domain_); });
-    if (result == 3 || !guard) return;
-    if (result != 0 || !DomainExists()) return finish();
+    if (result == ServerResult::Lost || !guard) return;
+    if (result != ServerResult::Done || !DomainExists()) return finish();
 
     domain = modStartup::ServerObject->Domains()->Item(Domain_);
     list->setRedraw(false);
@@ -199,10 +199,10 @@ fUser_List::Outcome fUser_List::Extra(const QString& sKey, bool LVRefresh, bool 
         const auto commands = modStartup::ServerOperations;
         if (!commands) return Outcome::Failed;
         const platform::ui::FormGuard guard(this);
-        const int result = UntilFinal([&] { return commands->UserVarsRefresh(Domain_, sKey); });
-        if (result != 0) {
+        const ServerResult result = UntilFinal([&] { return commands->UserVarsRefresh(Domain_, sKey); });
+        if (result != ServerResult::Done) {
             if (ExtraWanted()) CloseLongTask();
-            if (result != 3) return Outcome::Failed;
+            if (result != ServerResult::Lost) return Outcome::Failed;
             DisconnectAgain();
             return Outcome::Lost;
         }
@@ -266,11 +266,11 @@ fUser_List::Outcome fUser_List::DeleteMailbox(QString name, bool custom) {
         return Outcome::Failed;
     const auto commands = modStartup::ServerOperations;
     if (!guard || !commands) return Outcome::Failed;
-    const int result = UntilFinal([&] {
+    const ServerResult result = UntilFinal([&] {
         return custom ? commands->CmdAliasDelete(Domain_, name) : commands->UserDelete(Domain_, name);
     });
-    if (result == 0) return Outcome::Done;
-    if (result != 3) return Outcome::Failed;
+    if (result == ServerResult::Done) return Outcome::Done;
+    if (result != ServerResult::Lost) return Outcome::Failed;
     DisconnectAgain();
     return Outcome::Lost;
 }

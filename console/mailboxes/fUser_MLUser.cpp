@@ -201,16 +201,16 @@ bool fUser_MLUser::AddAddresses(const QString& permission) {
     for (const QString& raw : txtMLUser_->text().trimmed().split(u';')) {
         QString address = raw.trimmed();
         if (address.isEmpty()) continue;
-        const int result = UntilFinalOnServer([&](ICommands& c) {
+        const ServerResult result = UntilFinalOnServer([&](ICommands& c) {
             QString code = permission;
             return c.MLUserAdd(domain_, list_, address, code);
         });
         if (!guard) return false;
-        if (result == 3) {
+        if (result == ServerResult::Lost) {
             UnloadAsCancelled();
             return false;
         }
-        if (result != 0) return false;
+        if (result != ServerResult::Done) return false;
     }
     return true;
 }
@@ -218,35 +218,35 @@ bool fUser_MLUser::AddAddresses(const QString& permission) {
 bool fUser_MLUser::ChangePermission(const QString& permission) {
     const platform::ui::FormGuard guard(this);
     // The server changes a permission only by a delete and a new add.
-    const int deleted = UntilFinalOnServer([&](ICommands& c) {
+    const ServerResult deleted = UntilFinalOnServer([&](ICommands& c) {
         QString member = member_;
         return c.MLUserDelete(domain_, list_, member);
     });
     if (!guard) return false;
-    if (deleted == 3) {
+    if (deleted == ServerResult::Lost) {
         UnloadAsCancelled();
         return false;
     }
-    if (deleted != 0) return false;
+    if (deleted != ServerResult::Done) return false;
 
     const QString address = forceLowerCase() ? member_.toLower() : member_;
-    const int added = UntilFinalOnServer([&](ICommands& c) {
+    const ServerResult added = UntilFinalOnServer([&](ICommands& c) {
         QString member = address, code = permission;
         return c.MLUserAdd(domain_, list_, member, code);
     });
     if (!guard) return false;
-    if (added == 3) UnloadAsCancelled();
-    if (added != 1) return added == 0;
+    if (added == ServerResult::Lost) UnloadAsCancelled();
+    if (added != ServerResult::Failed) return added == ServerResult::Done;
 
     // The member is off the list now: put it back as it was, so a failed change loses nobody.
-    const int restored = UntilFinalOnServer([&](ICommands& c) {
+    const ServerResult restored = UntilFinalOnServer([&](ICommands& c) {
         QString member = member_, code = permission_.isEmpty() ? QStringLiteral("R") : permission_;
         return c.MLUserAdd(domain_, list_, member, code);
     });
     if (!guard) return false;
-    if (restored == 3)
+    if (restored == ServerResult::Lost)
         UnloadAsCancelled();
-    else if (restored != 0)
+    else if (restored != ServerResult::Done)
         EnterAddMode(); // the key is gone: a retry must add, not delete
     return false;
 }

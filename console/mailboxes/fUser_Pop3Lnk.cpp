@@ -166,48 +166,49 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
     const platform::ui::FormGuard guard(this);
     const bool updating = !oldKey_.isEmpty();
     if (updating) {
-        const int deleted = UntilFinalOnServer([&](ICommands& c) {
+        const ServerResult deleted = UntilFinalOnServer([&](ICommands& c) {
             QString oldKey = oldKey_;
             return c.PopLinkDelete(domain_, mailbox_, oldKey);
         });
         if (!guard) return;
-        if (deleted == 3) return UnloadAsCancelled();
-        if (deleted != 0) return;
+        if (deleted == ServerResult::Lost) return UnloadAsCancelled();
+        if (deleted != ServerResult::Done) return;
     }
-    const int added = UntilFinalOnServer([&](ICommands& c) {
+    const ServerResult added = UntilFinalOnServer([&](ICommands& c) {
         QString remoteDomain = server, remoteUser = userName;
         return c.PopLinkAdd(domain_, mailbox_, remoteDomain, remoteUser, password, options);
     });
     if (!guard) return;
-    if (added == 3) return UnloadAsCancelled();
-    if (added != 0) {
+    if (added == ServerResult::Lost) return UnloadAsCancelled();
+    if (added != ServerResult::Done) {
         if (updating) RestoreOldLink();
         return;
     }
     const bool enabled = chkEnabled_->isChecked();
-    const int switched =
+    const ServerResult switched =
         UntilFinalOnServer([&](ICommands& c) { return c.PopLinkEnable(domain_, mailbox_, key, enabled); });
     if (!guard) return;
-    if (switched == 3) return UnloadAsCancelled();
-    if (switched != 0) return;
+    if (switched == ServerResult::Lost) return UnloadAsCancelled();
+    if (switched != ServerResult::Done) return;
     CloseAsConfirmed();
 }
 
 void fUser_Pop3Lnk::RestoreOldLink() {
     const platform::ui::FormGuard guard(this);
     // The old link was deleted before its replacement failed: add it back as it was.
-    const int restored = UntilFinalOnServer([&](ICommands& c) {
+    const ServerResult restored = UntilFinalOnServer([&](ICommands& c) {
         QString remoteDomain = old_.server, remoteUser = old_.userName;
         return c.PopLinkAdd(domain_, mailbox_, remoteDomain, remoteUser, old_.password, old_.authType);
     });
     if (!guard) return;
-    if (restored == 3) return UnloadAsCancelled();
-    if (restored != 0) return EnterAddMode(); // the old key is gone: a retry must add, not delete
+    if (restored == ServerResult::Lost) return UnloadAsCancelled();
+    if (restored != ServerResult::Done)
+        return EnterAddMode(); // the old key is gone: a retry must add, not delete
     // A link is added switched on.
     if (old_.enabled) return;
-    const int switched =
+    const ServerResult switched =
         UntilFinalOnServer([&](ICommands& c) { return c.PopLinkEnable(domain_, mailbox_, oldKey_, false); });
-    if (guard && switched == 3) UnloadAsCancelled();
+    if (guard && switched == ServerResult::Lost) UnloadAsCancelled();
 }
 
 void fUser_Pop3Lnk::EnterAddMode() {

@@ -128,9 +128,9 @@ fUser_Search::Outcome fUser_Search::Search() {
 
     const platform::ui::FormGuard guard(this);
     cvcomm121::SearchResults results;
-    const int result =
+    const ServerResult result =
         UntilFinal([&] { return commands->UserSearch(domainPattern, mailboxPattern, results); });
-    if (result == 3) {
+    if (result == ServerResult::Lost) {
         if (guard) {
             hide();
             platform::ui::unload(this);
@@ -138,7 +138,7 @@ fUser_Search::Outcome fUser_Search::Search() {
         return Outcome::Lost;
     }
     if (!guard) return Outcome::Lost;
-    if (result != 0) {
+    if (result != ServerResult::Done) {
         stale();
         list->update();
         return Outcome::Failed;
@@ -200,7 +200,7 @@ void fUser_Search::ViewSelected() {
 
     if (!modStartup::ServerObject->Domains()->Exists(domain)) {
         if (modGeneral::IsBusy()) return;
-        if (UntilFinal([&] { return commands->DomainList(); }) != 0 || !guard) return;
+        if (UntilFinal([&] { return commands->DomainList(); }) != ServerResult::Done || !guard) return;
         if (!modStartup::ServerObject->Domains()->Exists(domain)) {
             platform::ui::warning(QStringLiteral("The domain no longer exists on this server."));
             return;
@@ -209,9 +209,10 @@ void fUser_Search::ViewSelected() {
     QString key = name;
     if (!modStartup::ServerObject->Domains()->Item(domain)->Users()->Exists(key)) {
         if (modGeneral::IsBusy()) return;
-        const int result = UntilFinal([&] { return commands->UserList(domain); });
-        if (result == 3 && modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
-        if (result != 0 || !guard) return;
+        const ServerResult result = UntilFinal([&] { return commands->UserList(domain); });
+        if (result == ServerResult::Lost && modStartup::MainWindow.Disconnect)
+            modStartup::MainWindow.Disconnect();
+        if (result != ServerResult::Done || !guard) return;
         // Gone from its domain since the search: what the server holds now is shown instead.
         key = name;
         if (!modStartup::ServerObject->Domains()->Exists(domain) ||

@@ -67,15 +67,15 @@ bool fUser_Select::GetList(const QString& Caption, qint32 ViewStyle, QString& Ma
                            const QString& Exclude) {
     const platform::ui::FormGuard guard(this);
     cvcomm121::SearchResults results;
-    const int found = UntilFinalOnServer(
+    const ServerResult found = UntilFinalOnServer(
         [&](ICommands& c) { return c.UserSearch(QStringLiteral("*"), QStringLiteral("*"), results); });
     if (!guard) return false;
-    if (found == 3) {
+    if (found == ServerResult::Lost) {
         platform::ui::unload(this);
         return false;
     }
     // A failed search (the user has been told) opens the picker empty.
-    if (found != 0) results.clear();
+    if (found != ServerResult::Done) results.clear();
 
     platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
     platform::msgloop::DoEvents();

@@ -109,7 +109,7 @@ void fUser_Variable::cmdUpdate_Click() {
     if (modGeneral::IsBusy()) return;
     const platform::ui::FormGuard guard(this);
     const QString value = txtVarValue_->text().trimmed();
-    int result;
+    ServerResult result;
     if (variable_.isEmpty()) {
         QString name = NewVariableName();
         if (name.isEmpty()) return;
@@ -119,8 +119,8 @@ void fUser_Variable::cmdUpdate_Click() {
         result = UntilFinalOnServer(
             [&](ICommands& c) { return c.UserVarsSet(domain_, mailbox_, variable_, value); });
     }
-    if (!guard || result == 1) return;
-    if (result == 0)
+    if (!guard || result == ServerResult::Failed) return;
+    if (result == ServerResult::Done)
         CloseAsConfirmed();
     else
         CloseAsCancelled();

@@ -139,8 +139,8 @@ bool fConfig_MsgFilter::pLoadFilterFile(const QString& FileName) {
     if (!commands) return false;
     const platform::ui::FormGuard guard(this);
     ServerFileCheck::Content content;
-    const int result = ServerFileCheck::ReadFile(*commands, FileName, kReadFolder, content);
-    if (!guard || result != 0) return false;
+    const ServerResult result = ServerFileCheck::ReadFile(*commands, FileName, kReadFolder, content);
+    if (!guard || result != ServerResult::Done) return false;
     loaded_ = content;
     if (!content) return true; // a filter whose file is gone opens empty
     const QStringList lines = content->split(QStringLiteral("\r\n"));
@@ -192,11 +192,11 @@ void fConfig_MsgFilter::cmdFilterRemove_Click() {
     if (guard && answer == platform::ui::Answer::Yes) filters_->RemoveSelected();
 }
 
-int fConfig_MsgFilter::FileExistsForWrite(const QString& fileName, bool& exists) {
+ServerResult fConfig_MsgFilter::FileExistsForWrite(const QString& fileName, bool& exists) {
     // Listed the way the existence test lists, but a server without the filters folder has no
     // such file yet: the first message filter creates the folder.
     QList<cvcomm121::DirectoryList> listed;
-    const int result = UntilFinal([&] {
+    const ServerResult result = UntilFinal([&] {
         listed.clear();
         return modStartup::ServerOperations->FileList(fileName, kWriteFolder, listed, true);
     });
@@ -229,10 +229,10 @@ void fConfig_MsgFilter::cmdUpdate_Click() {
     const platform::ui::FormGuard guard(this);
     if (txtFilterName_->isEnabled()) {
         bool exists = false;
-        const int result = FileExistsForWrite(fileName, exists);
+        const ServerResult result = FileExistsForWrite(fileName, exists);
         if (!guard) return;
-        if (result == 3) lost_ = true;
-        if (result != 0) return;
+        if (result == ServerResult::Lost) lost_ = true;
+        if (result != ServerResult::Done) return;
         if (exists) {
             platform::ui::warning(QStringLiteral("The filter already exists on the server."));
             if (!guard) return;
@@ -254,9 +254,9 @@ void fConfig_MsgFilter::cmdUpdate_Click() {
     QString text;
     for (int i = 0; i < lvFilters()->count(); ++i)
         text += lvFilters()->item(i)->tag() + QStringLiteral("\r\n");
-    const int result = UntilFinal([&] { return commands->FileWrite(fileName, kWriteFolder, text); });
+    const ServerResult result = UntilFinal([&] { return commands->FileWrite(fileName, kWriteFolder, text); });
     if (!guard) return;
-    if (result == 3) lost_ = true;
-    if (result != 0) return;
+    if (result == ServerResult::Lost) lost_ = true;
+    if (result != ServerResult::Done) return;
     CloseAsConfirmed();
 }

@@ -52,7 +52,7 @@ private:
     // arguments and ignore texts, the line as its tag.
     void SetRow(const QString& key, const QString& line, const QString& command);
     // Whether the file exists in the folder written to; the facade's final result.
-    int FileExistsForWrite(const QString& fileName, bool& exists);
+    ServerResult FileExistsForWrite(const QString& fileName, bool& exists);
 
     platform::ui::PictureBox* pbIcon_;
     QLabel* lblCaption_;

@@ -83,11 +83,11 @@ bool fConfig_MsgFilter_Chooser::Fill() {
     if (!commands) return false;
     const platform::ui::FormGuard guard(this);
     QList<cvcomm121::DirectoryList> listed;
-    int result = UntilFinal([&] {
+    ServerResult result = UntilFinal([&] {
         listed.clear();
         return commands->FileList(QStringLiteral("*.tab"), QStringLiteral("\\filters"), listed, true);
     });
-    if (!guard || result != 0) return false;
+    if (!guard || result != ServerResult::Done) return false;
     if (listed.size() <= 1) {
         platform::ui::information(
             QStringLiteral("There are no pre-existing message filters to choose from."));
@@ -102,12 +102,12 @@ bool fConfig_MsgFilter_Chooser::Fill() {
     bool exists = false;
     result =
         UntilFinal([&] { return commands->FileExists(QStringLiteral("filterinfo.tab"), QString(), exists); });
-    if (!guard || result != 0) return false;
+    if (!guard || result != ServerResult::Done) return false;
     if (exists) {
         QString text;
         result =
             UntilFinal([&] { return commands->FileRead(QStringLiteral("filterinfo.tab"), QString(), text); });
-        if (!guard || result != 0) return false;
+        if (!guard || result != ServerResult::Done) return false;
         descriptions_ = DescriptionTable(text);
     }
     return true;

@@ -82,11 +82,11 @@ AliasesTab::AliasesTab(IAccountTabHost& host, QString loadFailedText, QWidget* p
 bool AliasesTab::Load() {
     if (modGeneral::IsBusy()) return false;
     const platform::ui::FormGuard guard(this);
-    const int result = ServerCall(
+    const ServerResult result = ServerCall(
         [this](ICommands& commands) { return commands.AliasList(Host().Domain(), Host().Account()); });
     if (!guard) return false;
-    if (result == 1) platform::ui::warning(loadFailedText_);
-    if (result != 0) return false;
+    if (result == ServerResult::Failed) platform::ui::warning(loadFailedText_);
+    if (result != ServerResult::Done) return false;
     lvAliases_->setRedraw(false);
     lvAliases_->clear();
     if (const auto server = modStartup::ServerObject) {
@@ -133,9 +133,9 @@ void AliasesTab::AddAlias() {
     }
     if (forceLowerCase()) alias = alias.toLower();
     const platform::ui::FormGuard guard(this);
-    const int result = ServerCall(
+    const ServerResult result = ServerCall(
         [&](ICommands& commands) { return commands.AliasAdd(Host().Domain(), Host().Account(), alias); });
-    if (!guard || result != 0) return;
+    if (!guard || result != ServerResult::Done) return;
     AddRow(alias);
     txtAlias_->clear();
     txtAlias_->setFocus();
@@ -176,15 +176,15 @@ void AliasesTab::RemoveAliases() {
     for (const QString& key : keys) {
         // The key goes as the library's collection made it: it puts it into key form itself,
         // and a second pair of braces would name no alias.
-        const int result = ServerCall([&](ICommands& commands) {
+        const ServerResult result = ServerCall([&](ICommands& commands) {
             QString indexKey = key;
             return commands.AliasDelete(Host().Domain(), Host().Account(), indexKey);
         });
         if (!guard) return;
         // A refused alias keeps its row and the others still go; once the connection is gone
         // nothing more is tried.
-        if (result == 3) return;
-        if (result == 0) lvAliases_->removeItem(key);
+        if (result == ServerResult::Lost) return;
+        if (result == ServerResult::Done) lvAliases_->removeItem(key);
     }
 }
 

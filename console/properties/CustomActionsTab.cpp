@@ -48,9 +48,9 @@ bool CustomActionsTab::Load() {
     const QString account = Host().Account();
     const platform::ui::FormGuard guard(this);
     // An account without the file reads as one without actions.
-    const int result = ServerCall([&](ICommands& c) { return c.MProcGet(domain, account, true); });
-    if (!guard || result == 3) return false;
-    const auto user = result == 0 ? MailboxObjects::User(domain, account) : nullptr;
+    const ServerResult result = ServerCall([&](ICommands& c) { return c.MProcGet(domain, account, true); });
+    if (!guard || result == ServerResult::Lost) return false;
+    const auto user = result == ServerResult::Done ? MailboxObjects::User(domain, account) : nullptr;
     if (!user) {
         platform::ui::warning(loadFailedText_);
         return false;
@@ -69,15 +69,15 @@ QString CustomActionsTab::ChangeName() {
     return QStringLiteral("Custom Actions");
 }
 
-int CustomActionsTab::Save() {
+ServerResult CustomActionsTab::Save() {
     PartialSave save;
     return Save(save);
 }
 
-int CustomActionsTab::Save(PartialSave& save) {
+ServerResult CustomActionsTab::Save(PartialSave& save) {
     // An unchanged file is not written: it would put the lines read at opening back over a
     // change made on the server since.
-    if (!actions_->Changed()) return Lost() ? 3 : 0;
+    if (!actions_->Changed()) return Lost() ? ServerResult::Lost : ServerResult::Done;
     const QString domain = Host().Domain();
     const QString account = Host().Account();
     const platform::ui::FormGuard guard(this);
@@ -91,13 +91,13 @@ int CustomActionsTab::Save(PartialSave& save) {
             if (!user) return std::nullopt;
             return user->MailProc();
         })});
-    if (!guard) return 3;
+    if (!guard) return ServerResult::Lost;
     switch (verdict) {
     case ServerFileCheck::Verdict::Write:
         break;
     case ServerFileCheck::Verdict::Lost:
         // Not sent: the record names the actions among the changes not saved.
-        return 3;
+        return ServerResult::Lost;
     case ServerFileCheck::Verdict::Declined:
     case ServerFileCheck::Verdict::Failed:
         // Nothing is written; the window stays open with the rows.
@@ -105,10 +105,10 @@ int CustomActionsTab::Save(PartialSave& save) {
     }
     const QStringList lines = actions_->Lines();
     const QString text = CustomActionCodec::Text(lines);
-    const int result =
+    const ServerResult result =
         save.Sent(ChangeName(), ServerCall([&](ICommands& c) { return c.MProcSave(domain, account, text); }));
     // A second OK after a later failure does not write them again.
-    if (result == 0) {
+    if (result == ServerResult::Done) {
         actions_->MarkStored(lines);
         loaded_ = text;
     }

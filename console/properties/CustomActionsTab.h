@@ -22,12 +22,12 @@ public:
     // The change Save is to send, when the rows differ from what the file holds.
     void PlanSave(PartialSave& save) const;
     // Writes the rows' lines, in list order, as the account's file when they differ from what
-    // it holds, recorded in `save`: 0 (also when there was nothing to write), 1 or 3. The file is
-    // read again first; when it changed on the server since it was loaded, it is written only when
-    // the administrator confirms (1 without a write when not).
-    int Save(PartialSave& save);
+    // it holds, recorded in `save`: Done (also when there was nothing to write), Failed or Lost.
+    // The file is read again first; when it changed on the server since it was loaded, it is
+    // written only when the administrator confirms (Failed without a write when not).
+    ServerResult Save(PartialSave& save);
     // The same for a save of the actions alone.
-    int Save();
+    ServerResult Save();
 
     CustomActionList* actions() const { return actions_; }
 

@@ -208,9 +208,9 @@ void MailboxInfoTab::ShowVariables() {
 bool MailboxInfoTab::LoadStatistics() {
     if (modGeneral::IsBusy()) return false;
     const platform::ui::FormGuard guard(this);
-    const int result =
+    const ServerResult result =
         ServerCall([&](ICommands& c) { return c.UserStats(Host().Domain(), Host().Account()); });
-    if (!guard || result != 0) return false;
+    if (!guard || result != ServerResult::Done) return false;
     const auto mailbox = MailboxObjects::User(Host().Domain(), Host().Account());
     if (!mailbox) return false;
     const auto stats = mailbox->Stats();
@@ -243,11 +243,12 @@ bool MailboxInfoTab::LoadExternalAlias() {
     // Servers up to 1.20 keep no external aliases.
     if (ServerVersion() <= 120) return true;
     const platform::ui::FormGuard guard(this);
-    const int result =
+    const ServerResult result =
         ServerCall([&](ICommands& c) { return c.ExternalAliasList(Host().Domain(), Host().Account()); });
     if (!guard) return false;
-    if (result == 1) platform::ui::warning(QStringLiteral("Could not retrieve external aliases."));
-    if (result != 0) return false;
+    if (result == ServerResult::Failed)
+        platform::ui::warning(QStringLiteral("Could not retrieve external aliases."));
+    if (result != ServerResult::Done) return false;
     ShowExternalAlias();
     return true;
 }
@@ -338,9 +339,9 @@ void MailboxInfoTab::PlanSave(PartialSave& save) const {
         save.Plan(ChangeName(name));
 }
 
-int MailboxInfoTab::Save(PartialSave& save) {
-    if (!StillConnected()) return 3;
-    if (modGeneral::IsBusy()) return 1;
+ServerResult MailboxInfoTab::Save(PartialSave& save) {
+    if (!StillConnected()) return ServerResult::Lost;
+    if (modGeneral::IsBusy()) return ServerResult::Failed;
     const platform::ui::FormGuard guard(this);
     const QString domain = Host().Domain(), account = Host().Account();
     const QString password = readyPassword_;
@@ -350,22 +351,23 @@ int MailboxInfoTab::Save(PartialSave& save) {
     if (password != shownPassword_) {
         const auto mailbox = MailboxObjects::User(domain, account);
         if (mailbox) mailbox->Password(password);
-        const int result =
+        const ServerResult result =
             save.Sent(QStringLiteral("Password"),
                       ServerCall([&](ICommands& c) { return c.UserPassword(domain, account); }));
-        if (!guard) return 3;
-        if (result != 0) return result;
+        if (!guard) return ServerResult::Lost;
+        if (result != ServerResult::Done) return result;
         shownPassword_ = password;
     }
     // Only the variables the administrator changed: a missing switch left as shown stays missing.
     return changes_.Send(pairs, [&](const QString& name, const QString& value) {
         const bool exists = Variable(domain, account, name).has_value();
-        const int result = save.Sent(ChangeName(name), ServerCall([&](ICommands& c) {
-                                         if (exists) return c.UserVarsSet(domain, account, name, value);
-                                         QString key = name;
-                                         return c.UserVarsAdd(domain, account, key, value);
-                                     }));
-        return guard ? result : 3;
+        const ServerResult result = save.Sent(ChangeName(name), ServerCall([&](ICommands& c) {
+                                                  if (exists)
+                                                      return c.UserVarsSet(domain, account, name, value);
+                                                  QString key = name;
+                                                  return c.UserVarsAdd(domain, account, key, value);
+                                              }));
+        return guard ? result : ServerResult::Lost;
     });
 }
 
@@ -378,11 +380,11 @@ bool MailboxInfoTab::DeleteMailbox() {
                              platform::ui::Buttons::YesNo) != platform::ui::Answer::Yes)
         return false;
     const platform::ui::FormGuard guard(this);
-    const int result = ServerCall([&](ICommands& c) {
+    const ServerResult result = ServerCall([&](ICommands& c) {
         QString name = Host().Account();
         return c.UserDelete(Host().Domain(), name);
     });
-    return guard && result == 0;
+    return guard && result == ServerResult::Done;
 }
 
 void MailboxInfoTab::ClearMailbox() {
@@ -400,7 +402,7 @@ void MailboxInfoTab::ClearMailbox() {
     QPointer<QWidget> task = platform::ui::createForm(QStringLiteral("fApp_LongProcess"));
     if (!task) return;
     const platform::ui::FormGuard guard(this);
-    int result = 1;
+    ServerResult result = ServerResult::Failed;
     if (auto* longTask = dynamic_cast<ILongTask*>(task.data())) {
         longTask->setFormCaption(QStringLiteral("Deleting Messages"));
         longTask->setTask(QStringLiteral("Please wait, this may take several moments..."));
@@ -411,8 +413,8 @@ void MailboxInfoTab::ClearMailbox() {
     }
     // A disconnect unloads the long-task window with the connection.
     const auto* marked = dynamic_cast<const ILongTask*>(task.data());
-    const bool lost = !task || result == 3 || (marked && marked->ConnectionLost());
+    const bool lost = !task || result == ServerResult::Lost || (marked && marked->ConnectionLost());
     if (task) platform::ui::unload(task);
     if (!guard || !StillConnected() || lost) return;
-    if (result == 0) LoadStatistics();
+    if (result == ServerResult::Done) LoadStatistics();
 }

@@ -40,9 +40,9 @@ public:
     // The changes Save is to send after ReadyToSave, as the tab names them.
     void PlanSave(PartialSave& save) const;
     // OK's calls for the password and the variables checked by ReadyToSave, each sent only when
-    // changed and recorded in `save`: 0 done; 1 stopped (the user was told); 3 the connection
-    // went.
-    int Save(PartialSave& save);
+    // changed and recorded in `save`: Done; Failed, stopped (the user was told); Lost, the
+    // connection went.
+    ServerResult Save(PartialSave& save);
     // Asks, then deletes the mailbox; true once it is gone.
     bool DeleteMailbox();
     void ClearMailbox();

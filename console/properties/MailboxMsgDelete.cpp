@@ -21,11 +21,11 @@ struct File {
 };
 
 // Adds the files of a server folder to the list; a missing folder adds none when quiet.
-int ListInto(ICommands& commands, const QString& folder, bool quiet, QList<File>& out) {
+ServerResult ListInto(ICommands& commands, const QString& folder, bool quiet, QList<File>& out) {
     QList<cvcomm121::DirectoryList> listed;
-    const int result =
+    const ServerResult result =
         UntilFinal([&] { return commands.FileList(QStringLiteral("*"), folder, listed, quiet); });
-    if (result == 0)
+    if (result == ServerResult::Done)
         for (qsizetype i = 1; i < listed.size(); ++i) // element 0 is empty
             out.append({listed[i].FileName, folder});
     return result;
@@ -44,22 +44,23 @@ bool TaskMailboxMsgDelete(ILongTask& task, const QString& argument) {
     const QString home = QStringLiteral("domains\\") + domain + QLatin1Char('\\') + mailbox;
 
     const auto commands = modStartup::ServerOperations;
-    int result = 3;
+    ServerResult result = ServerResult::Lost;
     if (commands) {
         // A server keeps a mailbox's messages in its "mailbox" folder, or in Maildir form in
         // "Maildir\new" and "Maildir\cur" (never "tmp", where deliveries are still written).
         QList<File> files;
         result = ListInto(*commands, home + QStringLiteral("\\mailbox"), true, files);
-        if (result == 0 && files.isEmpty()) {
+        if (result == ServerResult::Done && files.isEmpty()) {
             for (const char* sub : {"\\Maildir\\new", "\\Maildir\\cur"})
-                if (result == 0) result = ListInto(*commands, home + QLatin1String(sub), true, files);
+                if (result == ServerResult::Done)
+                    result = ListInto(*commands, home + QLatin1String(sub), true, files);
             // Neither layout holds a message: a missing mailbox folder is then told as the
             // server tells it.
-            if (result == 0 && files.isEmpty())
+            if (result == ServerResult::Done && files.isEmpty())
                 result = ListInto(*commands, home + QStringLiteral("\\mailbox"), false, files);
         }
         const qsizetype n = files.size();
-        for (qsizetype i = 1; result == 0 && i <= n && guard; ++i) {
+        for (qsizetype i = 1; result == ServerResult::Done && i <= n && guard; ++i) {
             const double share = double(i + 1) / double(n + 1) * 100;
             task.setFormCaption(QStringLiteral("Deleting Messages (") + QString::number(qint64(share)) +
                                 QStringLiteral("%)"));
@@ -68,13 +69,13 @@ bool TaskMailboxMsgDelete(ILongTask& task, const QString& argument) {
         }
     }
     if (!guard) return false;
-    if (result != 0) {
+    if (result != ServerResult::Done) {
         platform::ui::setMousePointer(platform::ui::MousePointer::Default);
         platform::msgloop::DoEvents();
-        if (result == 3) task.MarkConnectionLost();
+        if (result == ServerResult::Lost) task.MarkConnectionLost();
     }
     window.hide();
-    return result == 0;
+    return result == ServerResult::Done;
 }
 
 } // namespace MailboxMsgDelete

@@ -16,14 +16,15 @@ QStringList MailboxVariableChanges::Pending(const Values& values) const {
     return names;
 }
 
-int MailboxVariableChanges::Send(const Values& values,
-                                 const std::function<int(const QString& name, const QString& value)>& send) {
+ServerResult MailboxVariableChanges::Send(
+    const Values& values,
+    const std::function<ServerResult(const QString& name, const QString& value)>& send) {
     const QStringList pending = Pending(values);
     for (const auto& [name, value] : values) {
         if (!pending.contains(name)) continue;
-        const int result = send(name, value);
-        if (result != 0) return result;
+        const ServerResult result = send(name, value);
+        if (result != ServerResult::Done) return result;
         noted_.insert(name, value);
     }
-    return 0;
+    return ServerResult::Done;
 }

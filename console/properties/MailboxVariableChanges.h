@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/foundation/ServerResult.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -24,10 +26,11 @@ public:
     // noted before, or takes this one when none was.
     void Loaded(const Values& values, const QSet<QString>& notShown = {});
     // Sends, in order, each value that is not ".|IGNORE" and differs from the one noted for its
-    // variable through `send` (a result of the facade: 0 goes on, anything else ends the run and
-    // is returned). A value sent is noted, so a second OK after a later failure does not send it
-    // again.
-    int Send(const Values& values, const std::function<int(const QString& name, const QString& value)>& send);
+    // variable through `send` (a result of the facade: Done goes on, anything else ends the run
+    // and is returned). A value sent is noted, so a second OK after a later failure does not send
+    // it again.
+    ServerResult Send(const Values& values,
+                      const std::function<ServerResult(const QString& name, const QString& value)>& send);
     // The names of the variables Send would send for `values`, in order.
     QStringList Pending(const Values& values) const;
 

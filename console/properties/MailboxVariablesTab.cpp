@@ -33,11 +33,12 @@ MailboxVariablesTab::MailboxVariablesTab(IAccountTabHost& host, QWidget* parent)
 bool MailboxVariablesTab::Load() {
     if (modGeneral::IsBusy()) return false;
     const platform::ui::FormGuard guard(this);
-    const int result =
+    const ServerResult result =
         ServerCall([&](ICommands& c) { return c.UserVarsRefresh(Host().Domain(), Host().Account()); });
     if (!guard) return false;
-    if (result == 1) platform::ui::warning(QStringLiteral("Could not retrieve user variables."));
-    if (result != 0) return false;
+    if (result == ServerResult::Failed)
+        platform::ui::warning(QStringLiteral("Could not retrieve user variables."));
+    if (result != ServerResult::Done) return false;
     List()->setRedraw(false);
     List()->clear();
     if (const auto mailbox = MailboxObjects::User(Host().Domain(), Host().Account())) {
@@ -89,12 +90,12 @@ void MailboxVariablesTab::RemoveVariables() {
         keys << item->key();
     const platform::ui::FormGuard guard(this);
     for (const QString& key : keys) {
-        const int result = ServerCall([&](ICommands& c) {
+        const ServerResult result = ServerCall([&](ICommands& c) {
             QString name = key;
             return c.UserVarsDelete(Host().Domain(), Host().Account(), name);
         });
         if (!guard) return;
-        if (result != 0) break;
+        if (result != ServerResult::Done) break;
     }
     if (!Lost()) emit reloadRequested(true);
 }

@@ -92,10 +92,10 @@ bool Pop3LinksTab::Load() {
     if (modGeneral::IsBusy()) return false;
     const platform::ui::FormGuard guard(this);
     const QString domain = Host().Domain(), account = Host().Account();
-    const int result = ServerCall([&](ICommands& c) { return c.PopLinkList(domain, account); });
+    const ServerResult result = ServerCall([&](ICommands& c) { return c.PopLinkList(domain, account); });
     if (!guard) return false;
-    if (result == 1) platform::ui::warning(loadFailedText_);
-    if (result != 0) return false;
+    if (result == ServerResult::Failed) platform::ui::warning(loadFailedText_);
+    if (result != ServerResult::Done) return false;
     FillRows();
     return true;
 }
@@ -167,7 +167,7 @@ bool Pop3LinksTab::DeletePop3Link(const QString& key) {
     return ServerCall([&](ICommands& c) {
                QString linkKey = key;
                return c.PopLinkDelete(domain, account, linkKey);
-           }) == 0;
+           }) == ServerResult::Done;
 }
 
 void Pop3LinksTab::RemoveLinks() {

@@ -182,13 +182,13 @@ bool fUser_Custom::LoadActions() {
     const QString domain = modGeneral::ToListKey(Domain_);
     if (lost_ || !commands || !heldAlias(domain, Username_)) return false;
     const platform::ui::FormGuard guard(this);
-    const int result = UntilFinal([&] { return commands->CmdAliasGet(domain, Username_); });
+    const ServerResult result = UntilFinal([&] { return commands->CmdAliasGet(domain, Username_); });
     if (!guard) return false;
-    if (result == 3) {
+    if (result == ServerResult::Lost) {
         ConnectionLost();
         return false;
     }
-    const auto alias = result == 0 ? heldAlias(domain, Username_) : nullptr;
+    const auto alias = result == ServerResult::Done ? heldAlias(domain, Username_) : nullptr;
     if (!alias) return false;
     actionSave_->Loaded(alias->MailProc());
     return true;
@@ -225,14 +225,14 @@ bool fUser_Custom::CheckNewName(QString& domain, QString& name) {
     if (!aliases->Refreshed()) {
         const platform::ui::FormGuard guard(this);
         const auto commands = modStartup::ServerOperations;
-        const int result = UntilFinal([&] { return commands->CmdAliasList(domain); });
+        const ServerResult result = UntilFinal([&] { return commands->CmdAliasList(domain); });
         if (!guard) return false;
-        if (result == 3) {
+        if (result == ServerResult::Lost) {
             if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
             if (guard) ConnectionLost();
             return false;
         }
-        if (result != 0) return false;
+        if (result != ServerResult::Done) return false;
     }
     QString key = name;
     if (aliases->Exists(key)) {
@@ -275,12 +275,12 @@ void fUser_Custom::cmdOk_Click() {
     };
     calls.save = [commands, domain, name](const QString& text) {
         const auto alias = heldAlias(domain, name);
-        if (!alias) return 1;
+        if (!alias) return ServerResult::Failed;
         alias->MailProc(text);
         return UntilFinal([&] { return commands->CmdAliasSave(domain, name); });
     };
     calls.remove = [commands, domain, name] {
-        if (!heldDomain(domain)) return 1;
+        if (!heldDomain(domain)) return ServerResult::Failed;
         return UntilFinal([&] { return commands->CmdAliasDelete(domain, name); });
     };
     calls.confirmed = [this, domain, name] {

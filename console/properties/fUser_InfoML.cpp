@@ -208,17 +208,17 @@ std::shared_ptr<cvcomm121::IUser> fUser_InfoML::List() const {
     return MailboxObjects::User(domain_, list_);
 }
 
-int fUser_InfoML::ServerCall(const std::function<int(ICommands&)>& call) {
-    if (lost_) return 3;
+ServerResult fUser_InfoML::ServerCall(const std::function<ServerResult(ICommands&)>& call) {
+    if (lost_) return ServerResult::Lost;
     const auto commands = modStartup::ServerOperations;
     if (!commands) {
         Lost();
-        return 3;
+        return ServerResult::Lost;
     }
-    if (modGeneral::IsBusy()) return 1;
+    if (modGeneral::IsBusy()) return ServerResult::Failed;
     const platform::ui::FormGuard guard(this);
-    const int result = UntilFinal([&] { return call(*commands); });
-    if (guard && result == 3) Lost();
+    const ServerResult result = UntilFinal([&] { return call(*commands); });
+    if (guard && result == ServerResult::Lost) Lost();
     return result;
 }
 
@@ -364,10 +364,10 @@ void fUser_InfoML::OkClick() {
     if (sendPassword) {
         const QString password = txtPassword_->text().trimmed();
         list->Password(password);
-        const int result = save.Sent(
+        const ServerResult result = save.Sent(
             kPasswordChange, ServerCall([this](ICommands& c) { return c.UserPassword(domain_, list_); }));
-        if (!guard || result != 0) {
-            save.Report(guard ? result : 3);
+        if (!guard || result != ServerResult::Done) {
+            save.Report(guard ? result : ServerResult::Lost);
             return;
         }
         // A second OK after a failure further on does not send it again.
@@ -375,17 +375,17 @@ void fUser_InfoML::OkClick() {
         txtPassword_->setText(password);
     }
     // Only the variables the administrator changed.
-    const int result = changes_.Send(values, [&](const QString& name, const QString& value) {
+    const ServerResult result = changes_.Send(values, [&](const QString& name, const QString& value) {
         const bool exists = Held(name);
-        const int sent = save.Sent(ChangeName(name), ServerCall([&](ICommands& c) {
-                                       if (exists) return c.UserVarsSet(domain_, list_, name, value);
-                                       QString key = name;
-                                       return c.UserVarsAdd(domain_, list_, key, value);
-                                   }));
-        return guard ? sent : 3;
+        const ServerResult sent = save.Sent(ChangeName(name), ServerCall([&](ICommands& c) {
+                                                if (exists) return c.UserVarsSet(domain_, list_, name, value);
+                                                QString key = name;
+                                                return c.UserVarsAdd(domain_, list_, key, value);
+                                            }));
+        return guard ? sent : ServerResult::Lost;
     });
-    if (!guard || result != 0) {
-        save.Report(guard ? result : 3);
+    if (!guard || result != ServerResult::Done) {
+        save.Report(guard ? result : ServerResult::Lost);
         return;
     }
     CloseAsConfirmed();
@@ -422,11 +422,11 @@ void fUser_InfoML::DeleteClick() {
         QStringLiteral("'.  Do you wish to continue?");
     if (platform::ui::msgBox(question, platform::ui::Buttons::YesNo) != platform::ui::Answer::Yes) return;
     const platform::ui::FormGuard guard(this);
-    const int result = ServerCall([this](ICommands& c) {
+    const ServerResult result = ServerCall([this](ICommands& c) {
         QString name = list_;
         return c.UserDelete(domain_, name);
     });
-    if (!guard || result != 0) return;
+    if (!guard || result != ServerResult::Done) return;
     CloseAsConfirmed();
 }
 

@@ -91,9 +91,9 @@ private:
     void PlacePanels();
     void TabSwitch();
 
-    // A server call in its retry loop; 0, 1 or 3. Nothing is sent while another operation runs
-    // (1, no message) or once the connection has gone (3).
-    int ServerCall(const std::function<int(ICommands&)>& call);
+    // A server call in its retry loop; Done, Failed or Lost. Nothing is sent while another
+    // operation runs (Failed, no message) or once the connection has gone (Lost).
+    ServerResult ServerCall(const std::function<ServerResult(ICommands&)>& call);
     // The connection went: the window closes as cancelled and sends nothing more.
     void Lost();
     // The Properties tab's account and its report of a lost connection.

@@ -87,15 +87,15 @@ void fUser_InfoMLAdv::Save() {
     PartialSave save;
     actions_->PlanSave(save);
     const platform::ui::FormGuard guard(this);
-    int result = 0;
+    ServerResult result = ServerResult::Done;
     {
         const SaveUnderWay saving(*this);
         result = actions_->Save(save);
     }
-    // On 3 the window has already gone, and the record says whether the actions were written; on
-    // 1 the user was told and the rows stay for another try.
-    if (result == 0 && (!guard || lost_)) result = 3;
-    if (result != 0) {
+    // On Lost the window has already gone, and the record says whether the actions were written;
+    // on Failed the user was told and the rows stay for another try.
+    if (result == ServerResult::Done && (!guard || lost_)) result = ServerResult::Lost;
+    if (result != ServerResult::Done) {
         save.Report(result);
         return;
     }

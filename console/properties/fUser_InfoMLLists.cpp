@@ -183,8 +183,8 @@ void fUser_InfoML::ListKeyDown(ListView* list, RowMenu& menu, int& keyCode, int 
 bool fUser_InfoML::pLoadMembers() {
     if (modGeneral::IsBusy() || lost_) return false;
     const platform::ui::FormGuard guard(this);
-    const int result = ServerCall([this](ICommands& c) { return c.MLUserList(domain_, list_); });
-    if (!guard || result != 0) return false;
+    const ServerResult result = ServerCall([this](ICommands& c) { return c.MLUserList(domain_, list_); });
+    if (!guard || result != ServerResult::Done) return false;
     FillMembers();
     return true;
 }
@@ -266,11 +266,11 @@ void fUser_InfoML::RemoveMembers() {
 bool fUser_InfoML::pDeleteMember(const QString& key) {
     if (modGeneral::IsBusy() || lost_) return false;
     const platform::ui::FormGuard guard(this);
-    const int result = ServerCall([&](ICommands& c) {
+    const ServerResult result = ServerCall([&](ICommands& c) {
         QString member = key;
         return c.MLUserDelete(domain_, list_, member);
     });
-    if (!guard || result != 0) return false;
+    if (!guard || result != ServerResult::Done) return false;
     lvMLUsers_->removeItem(key);
     return true;
 }

@@ -135,14 +135,14 @@ void fUser_InfoStd::Ok() {
     info_->PlanSave(save);
     actions_->PlanSave(save);
     const platform::ui::FormGuard guard(this);
-    int result = 0;
+    ServerResult result = ServerResult::Done;
     {
         const SaveUnderWay saving(*this);
         result = info_->Save(save);
-        if (result == 0 && guard && !lost_) result = actions_->Save(save);
+        if (result == ServerResult::Done && guard && !lost_) result = actions_->Save(save);
     }
-    if (result == 0 && (!guard || lost_)) result = 3;
-    if (result != 0) {
+    if (result == ServerResult::Done && (!guard || lost_)) result = ServerResult::Lost;
+    if (result != ServerResult::Done) {
         save.Report(result);
         return;
     }

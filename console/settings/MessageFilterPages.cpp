@@ -209,18 +209,18 @@ void MessageFilterPages::RemoveFilters(SettingsListPage& page) {
         !guard)
         return;
     for (const QString& key : std::as_const(keys)) {
-        const int result = UntilFinal([&] {
+        const ServerResult result = UntilFinal([&] {
             return modStartup::ServerOperations
                        ? modStartup::ServerOperations->FileDelete(key, QStringLiteral("/filters"))
-                       : 3;
+                       : ServerResult::Lost;
         });
         if (!guard) return;
-        if (result == 3) {
+        if (result == ServerResult::Lost) {
             // The console has disconnected: the window goes without writing anything.
             if (SettingsListPages* pages = window_.Part<SettingsListPages>()) pages->ConnectionLost();
             return;
         }
-        if (result == 0) view->removeItem(key);
+        if (result == ServerResult::Done) view->removeItem(key);
     }
     page.MarkModified();
     view->update();

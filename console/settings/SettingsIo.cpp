@@ -34,14 +34,14 @@ QString Shown(const QString& name, const QString& path) {
     return path.isEmpty() ? name : path + QLatin1Char('\\') + name;
 }
 
-int FacadeAnswer(SettingsIo::Outcome outcome) {
+ServerResult FacadeAnswer(SettingsIo::Outcome outcome) {
     switch (outcome) {
     case SettingsIo::Outcome::Done:
-        return 0;
+        return ServerResult::Done;
     case SettingsIo::Outcome::Lost:
-        return 3;
+        return ServerResult::Lost;
     default:
-        return 1;
+        return ServerResult::Failed;
     }
 }
 
@@ -50,9 +50,9 @@ int FacadeAnswer(SettingsIo::Outcome outcome) {
 template <class Call> SettingsIo::Outcome SettingsIo::Run(Call call) {
     if (lost_ || !modStartup::ServerOperations) return Outcome::Lost;
     switch (UntilFinal(call)) {
-    case 0:
+    case ServerResult::Done:
         return ReplyWasIgnored() ? Outcome::Failed : Outcome::Done;
-    case 3:
+    case ServerResult::Lost:
         lost_ = true;
         return Outcome::Lost;
     default:

@@ -365,7 +365,10 @@ QStringList fConfig_Main125::pConfigUpdate(PartialSave* save, QStringList* decli
             io.setReads(&file.reads);
             saved = Save(tag, io);
             io.setReads(nullptr);
-            if (save) save->Sent(ChangeNameOf(tag), saved ? 0 : io.lost() ? 3 : 1);
+            if (save)
+                save->Sent(ChangeNameOf(tag), saved       ? ServerResult::Done
+                                              : io.lost() ? ServerResult::Lost
+                                                          : ServerResult::Failed);
         } else if (save && check != SettingsIo::Outcome::Lost) {
             save->Kept(ChangeNameOf(tag));
         }
@@ -504,7 +507,7 @@ void fConfig_Main125::cmdOk_Click() {
     PartialSave save;
     QStringList declined;
     QStringList unsaved = pConfigUpdate(&save, &declined);
-    if (!save.Unknown().isEmpty() || !guard) save.Report(3);
+    if (!save.Unknown().isEmpty() || !guard) save.Report(ServerResult::Lost);
     if (!guard) return;
     if (unsaved.isEmpty() || modStartup::IdleStatusText == QLatin1String("Not Connected.")) {
         CloseForm();

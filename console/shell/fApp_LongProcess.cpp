@@ -149,7 +149,7 @@ void fApp_LongProcess::TimerStop() {
     tickCount_ = 0;
 }
 
-int fApp_LongProcess::ExecProcess(const QString& taskString, bool useProgressBar) {
+ServerResult fApp_LongProcess::ExecProcess(const QString& taskString, bool useProgressBar) {
     taskString_ = taskString;
     tmrProcess_.start();
     if (useProgressBar) {
@@ -159,7 +159,7 @@ int fApp_LongProcess::ExecProcess(const QString& taskString, bool useProgressBar
     const platform::ui::FormGuard guard(this);
     showModal();
     // Only the disconnect destroys a window while its task runs: the connection is gone.
-    if (!guard) return 3;
+    if (!guard) return ServerResult::Lost;
     return taskResult_;
 }
 
@@ -228,7 +228,7 @@ void fApp_LongProcess::tmrProcess_Timer() {
     const QString argument = colon < 0 ? QString() : taskString_.mid(colon + 1);
 
     const platform::ui::FormGuard guard(this);
-    int result = 1;
+    ServerResult result = ServerResult::Failed;
     if (const auto body = LongTasks::Find(name)) result = body(*this, argument);
     // A name no body answers to ends at once with a failure instead of leaving the modal
     // window up for ever. The body may have waited, and a lost connection unloads this window:

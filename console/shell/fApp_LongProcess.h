@@ -49,9 +49,9 @@ public:
     QWidget* RefForm() const override { return refForm_; }
     void setRefForm(QWidget* form) override { refForm_ = form; }
 
-    // Runs one task ("name" or "name:argument") and returns its result: the code a LongTasks
-    // body answered, 1 for a name no body answers to, 3 when the disconnect unloaded the window.
-    int ExecProcess(const QString& taskString, bool useProgressBar) override;
+    // Runs one task ("name" or "name:argument") and returns its result: what a LongTasks body
+    // answered, Failed for a name no body answers to, Lost when the disconnect unloaded the window.
+    ServerResult ExecProcess(const QString& taskString, bool useProgressBar) override;
 
     void ShowProgressBar() override;
     void ShowAnimation() override;
@@ -69,7 +69,7 @@ public:
     void TimerReset() { tickCount_ = 0; }
 
     QString TaskString() const { return taskString_; }
-    int TaskResult() const { return taskResult_; }
+    ServerResult TaskResult() const { return taskResult_; }
 
     QLabel* lblTask() const { return lblTask_; }
     platform::comctl::Animation* anmProgress() const { return anmProgress_; }
@@ -100,7 +100,7 @@ private:
     QTimer tmrTimer_;
 
     QString taskString_;
-    int taskResult_ = 0;
+    ServerResult taskResult_ = ServerResult::Done;
     bool onTopFlag_ = false;
     int tickCount_ = 0;
     bool connectionLost_ = false;

@@ -121,7 +121,7 @@ TEST_F(DomainDialogsTest, TheChooserListsWhatTheSecurityShows) {
         s.accounts.addDomain("1b.net");
         s.accounts.addDomain("hidden.org");
     });
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
     modStartup::AccessSecurity = std::make_shared<LockedSecurity>("hidden.org");
     {
         fDomain_Chooser chooser;
@@ -146,7 +146,7 @@ TEST_F(DomainDialogsTest, TheChooserListsWhatTheSecurityShows) {
     // Every domain hidden: OK with nothing chosen.
     modStartup::AccessSecurity.reset();
     server.withState([](twtest::ServerState& s) { s.accounts.domains.clear(); });
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
     fDomain_Chooser empty;
     ui.modal("fDomain_Chooser", [](QWidget* w) { static_cast<fDomain_Chooser*>(w)->cmdOk()->click(); });
     QString chosen = "stale";
@@ -159,7 +159,7 @@ TEST_F(DomainDialogsTest, TheChooserListsWhatTheSecurityShows) {
 TEST_F(DomainDialogsTest, TheChooserStaysOnTheScreenWithALongDomain) {
     const QString longName = QString(250, u'a') + ".example.com";
     server.withState([&](twtest::ServerState& s) { s.accounts.addDomain(longName); });
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
     fDomain_Chooser chooser;
     ui.modal("fDomain_Chooser", [&](QWidget* w) {
         auto* dlg = static_cast<fDomain_Chooser*>(w);

@@ -104,7 +104,7 @@ TEST_F(fCustDomain_InfoTest, TheUnnamedOneIsRefusedBeforeAnythingIsSent) {
     // Typed in add mode while the server has none.
     editors.wizard = {true, "\"redirect\"\t\"x@y.com\"\r\n\"SMTP\"\r\n", {}};
     server.withState([](twtest::ServerState& s) { s.objects.customDomains.removeFirst(); });
-    ASSERT_EQ(modStartup::ServerOperations->CustDomList(), 0);
+    ASSERT_EQ(modStartup::ServerOperations->CustDomList(), ServerResult::Done);
     saved = edit("", [this](fCustDomain_Info& w) {
         w.actions()->New();
         lines();

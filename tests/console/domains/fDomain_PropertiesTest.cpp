@@ -31,7 +31,7 @@ protected:
             s.objects.domainAliases << twtest::FakeDomainAlias{"1abc.com", "b.com"}
                                     << twtest::FakeDomainAlias{"1abc.com", "c.com"};
         });
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
         sent();
     }
     // Opens the window on a tab; `drive` runs while it is shown, then Close is pressed unless
@@ -330,7 +330,7 @@ TEST_F(fDomain_PropertiesTest, ALostConnectionClosesTheWindowAndSendsNothingMore
 
     // While adding an alias: closed, and Close stores nothing.
     ASSERT_NO_FATAL_FAILURE(Reconnect());
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
     sent();
     putFile(kPath, "\"smtp\"\r\n");
     open(0, [&](fDomain_Properties& w) {
@@ -345,7 +345,7 @@ TEST_F(fDomain_PropertiesTest, ALostConnectionClosesTheWindowAndSendsNothingMore
 
     // While storing: closed.
     ASSERT_NO_FATAL_FAILURE(Reconnect());
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
     sent();
     putFile(kPath, "\"smtp\"\r\n\"mailbox\"\r\n");
     open(1, [&](fDomain_Properties& w) {

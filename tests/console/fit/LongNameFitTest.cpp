@@ -114,8 +114,8 @@ TEST_F(LongNameFitTest, TheLongObjectsWindowsFitTheScreen) {
     ASSERT_TRUE(view);
     dynamic_cast<IMailboxView*>(view.data())->setDomain(domain);
     dynamic_cast<IViewWindow*>(view.data())->RefreshList(false);
-    ASSERT_EQ(modStartup::ServerOperations->MLUserList(domain, list), 0);
-    ASSERT_EQ(modStartup::ServerOperations->PopConnList(), 0);
+    ASSERT_EQ(modStartup::ServerOperations->MLUserList(domain, list), ServerResult::Done);
+    ASSERT_EQ(modStartup::ServerOperations->PopConnList(), ServerResult::Done);
 
     struct Opening {
         QString form;
@@ -199,7 +199,7 @@ TEST_F(LongNameFitTest, TheLongObjectsWindowsFitTheScreen) {
     // The frozen message to and from the long address, as the queue's view opens it, and the
     // message itself, downloaded and viewed from there.
     FrozenForms::Register();
-    ASSERT_EQ(modStartup::ServerOperations->FrozGetList(), 0);
+    ASSERT_EQ(modStartup::ServerOperations->FrozGetList(), ServerResult::Done);
     ui.modal(uiseam::text("fFroz_MessageInfo"), [&wrong](QWidget* shown) {
         // Downloaded first, so its headers are listed.
         auto* info = static_cast<fFroz_MessageInfo*>(shown);

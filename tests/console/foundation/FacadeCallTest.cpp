@@ -7,34 +7,37 @@
 
 namespace {
 
-// A facade call that answers its script in order and 0 once the script is spent, so a rule that
-// calls too often shows up as an extra call instead of a hang.
+constexpr ServerResult Done = ServerResult::Done;
+constexpr ServerResult Failed = ServerResult::Failed;
+constexpr ServerResult Retry = ServerResult::Retry;
+constexpr ServerResult Lost = ServerResult::Lost;
+
+// A facade call that answers its script in order and Done once the script is spent, so a rule
+// that calls too often shows up as an extra call instead of a hang.
 struct ScriptedCall {
-    std::vector<int> answers;
+    std::vector<ServerResult> answers;
     int calls = 0;
-    int operator()() {
-        const int answer = calls < int(answers.size()) ? answers[calls] : 0;
+    ServerResult operator()() {
+        const ServerResult answer = calls < int(answers.size()) ? answers[calls] : Done;
         ++calls;
         return answer;
     }
 };
 
 struct Case {
-    std::vector<int> answers;
+    std::vector<ServerResult> answers;
     int calls;
-    int result;
+    ServerResult result;
 };
 
 // The facade's answers in turn, the calls made until one is final, and the answer returned.
 const Case kCases[] = {
-    {{0}, 1, 0},         // done
-    {{1}, 1, 1},         // failed, the user was told
-    {{3}, 1, 3},         // connection lost
-    {{2, 0}, 2, 0},      // Retry, then done
-    {{2, 2, 1}, 3, 1},   // Retry twice, then failed
-    {{2, 3}, 2, 3},      // Retry, then the connection went
-    {{7, 2}, 1, 7},      // an answer the facade never gives is final too
-    {{2, -1, 2}, 2, -1}, // so is one after a Retry
+    {{Done}, 1, Done},                   // done
+    {{Failed}, 1, Failed},               // failed, the user was told
+    {{Lost}, 1, Lost},                   // connection lost
+    {{Retry, Done}, 2, Done},            // Retry, then done
+    {{Retry, Retry, Failed}, 3, Failed}, // Retry twice, then failed
+    {{Retry, Lost}, 2, Lost},            // Retry, then the connection went
 };
 
 class FacadeCallOnServer : public ::testing::Test {
@@ -56,12 +59,12 @@ TEST(FacadeCall, RepeatsWhileTheUserRetries) {
     }
 }
 
-TEST_F(FacadeCallOnServer, RunsOnTheConsolesOperationsAndAnswersOneWithoutThem) {
+TEST_F(FacadeCallOnServer, RunsOnTheConsolesOperationsAndFailsWithoutThem) {
     modStartup::ServerOperations = std::make_shared<CVCommands>();
     for (const Case& c : kCases) {
         ScriptedCall call{c.answers};
         const ICommands* given = nullptr;
-        const int result = UntilFinalOnServer([&](ICommands& commands) {
+        const ServerResult result = UntilFinalOnServer([&](ICommands& commands) {
             given = &commands;
             return call();
         });
@@ -71,7 +74,7 @@ TEST_F(FacadeCallOnServer, RunsOnTheConsolesOperationsAndAnswersOneWithoutThem) 
     }
 
     modStartup::ServerOperations.reset();
-    ScriptedCall call{{0}};
-    EXPECT_EQ(UntilFinalOnServer([&](ICommands&) { return call(); }), 1);
+    ScriptedCall call{{Done}};
+    EXPECT_EQ(UntilFinalOnServer([&](ICommands&) { return call(); }), Failed);
     EXPECT_EQ(call.calls, 0) << "nothing is called without a connection";
 }

@@ -32,7 +32,7 @@ public:
     }
     bool Load() override {
         log << QStringLiteral("load");
-        return ServerCall([](ICommands& c) { return c.DomainList(); }) == 0;
+        return ServerCall([](ICommands& c) { return c.DomainList(); }) == ServerResult::Done;
     }
     QStringList log;
 

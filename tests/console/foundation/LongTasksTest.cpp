@@ -3,6 +3,7 @@
 
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -15,7 +16,7 @@ public:
     void setIsOnTop(bool) override {}
     QWidget* RefForm() const override { return nullptr; }
     void setRefForm(QWidget*) override {}
-    int ExecProcess(const QString&, bool) override { return 1; }
+    ServerResult ExecProcess(const QString&, bool) override { return ServerResult::Failed; }
     void ShowProgressBar() override {}
     void ShowAnimation() override {}
     int Progress() const override { return 0; }
@@ -36,38 +37,41 @@ protected:
         for (const char* name : {"Test.Bool", "Test.Code", "Test.Swap"})
             LongTasks::RegisterCode(QLatin1String(name), {});
     }
-    int run(const QString& name, const QString& argument = {}) {
+    std::optional<ServerResult> run(const QString& name, const QString& argument = {}) {
         const auto body = LongTasks::Find(name);
-        return body ? body(window, argument) : -100;
+        if (!body) return std::nullopt;
+        return body(window, argument);
     }
     RecordingTask window;
 };
 
 } // namespace
 
-TEST_F(LongTaskBodies, SuccessIsZeroAndCodesPassThrough) {
+TEST_F(LongTaskBodies, SuccessIsDoneAndResultsPassThrough) {
     LongTasks::Register("Test.Bool", [](ILongTask& task, const QString& argument) {
         task.setFormCaption(argument);
         return argument == "yes";
     });
-    EXPECT_EQ(run("Test.Bool", "yes"), 0);
+    EXPECT_EQ(run("Test.Bool", "yes"), ServerResult::Done);
     EXPECT_EQ(window.caption, "yes") << "the body works on the window it is given";
-    EXPECT_EQ(run("Test.Bool", "no"), 1);
+    EXPECT_EQ(run("Test.Bool", "no"), ServerResult::Failed);
 
-    LongTasks::RegisterCode("Test.Code",
-                            [](ILongTask&, const QString& argument) { return argument.toInt(); });
-    for (int code : {0, 1, 2, 3})
-        EXPECT_EQ(run("Test.Code", QString::number(code)), code);
+    const ServerResult results[] = {ServerResult::Done, ServerResult::Failed, ServerResult::Retry,
+                                    ServerResult::Lost};
+    LongTasks::RegisterCode(
+        "Test.Code", [&results](ILongTask&, const QString& argument) { return results[argument.toInt()]; });
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(run("Test.Code", QString::number(i)), results[i]) << i;
 }
 
 TEST_F(LongTaskBodies, NamesAreExactAndAnEmptyBodyRemoves) {
     LongTasks::Register("Test.Bool", [](ILongTask&, const QString&) { return true; });
     EXPECT_FALSE(LongTasks::Find("test.bool"));
     EXPECT_FALSE(LongTasks::Find("Test.Bool "));
-    EXPECT_EQ(run("Test.Bool"), 0);
+    EXPECT_EQ(run("Test.Bool"), ServerResult::Done);
     LongTasks::Register("Test.Bool", {});
     EXPECT_FALSE(LongTasks::Find("Test.Bool"));
-    LongTasks::RegisterCode("Test.Code", [](ILongTask&, const QString&) { return 2; });
+    LongTasks::RegisterCode("Test.Code", [](ILongTask&, const QString&) { return ServerResult::Retry; });
     LongTasks::RegisterCode("Test.Code", {});
     EXPECT_FALSE(LongTasks::Find("Test.Code"));
 }
@@ -77,6 +81,6 @@ TEST_F(LongTaskBodies, ABodyMayReplaceItselfWhileItRuns) {
         LongTasks::Register("Test.Swap", [](ILongTask&, const QString&) { return false; });
         return true;
     });
-    EXPECT_EQ(run("Test.Swap"), 0);
-    EXPECT_EQ(run("Test.Swap"), 1);
+    EXPECT_EQ(run("Test.Swap"), ServerResult::Done);
+    EXPECT_EQ(run("Test.Swap"), ServerResult::Failed);
 }

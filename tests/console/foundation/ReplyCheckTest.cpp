@@ -72,7 +72,8 @@ TEST_F(ReplyCheck, EveryKnownLineOfEveryEditionWarnsAndFails) {
         const auto edition = Edition(column);
         for (const Known& k : known) {
             ui.message(text(QString::fromLatin1(k.message))).icon(Icon::Exclamation).buttons(Buttons::OK);
-            EXPECT_EQ(edition->CheckResponse(Line(k.numbers[column], k.line), 0), 1) << column << k.line;
+            EXPECT_EQ(edition->CheckResponse(Line(k.numbers[column], k.line), 0), ServerResult::Failed)
+                << column << k.line;
         }
     }
     EXPECT_TRUE(ui.done());
@@ -105,10 +106,12 @@ TEST_F(ReplyCheck, ANumberOfAnotherEditionIsUnexpected) {
     for (const Case& c : cases) {
         if (c.message) {
             ui.message(text(QString::fromLatin1(c.message)));
-            EXPECT_EQ(Edition(c.column)->CheckResponse(c.reply, 0), 1) << c.column << c.reply.toStdString();
+            EXPECT_EQ(Edition(c.column)->CheckResponse(c.reply, 0), ServerResult::Failed)
+                << c.column << c.reply.toStdString();
         } else {
             ui.message(text(kUnexpected + c.reply), Answer::Ignore).buttons(Buttons::AbortRetryIgnore);
-            EXPECT_EQ(Edition(c.column)->CheckResponse(c.reply, 0), 0) << c.column << c.reply.toStdString();
+            EXPECT_EQ(Edition(c.column)->CheckResponse(c.reply, 0), ServerResult::Done)
+                << c.column << c.reply.toStdString();
         }
     }
     EXPECT_TRUE(ui.done());
@@ -135,13 +138,15 @@ TEST_F(ReplyCheck, SuccessBlanksAndTheBoxForEverythingElse) {
     for (const Case& c : cases) {
         if (c.box)
             ui.message(text(kUnexpected + c.reply), Answer::Ignore).icon(Icon::Exclamation).defaultButton(1);
-        EXPECT_EQ(base.CheckResponse(c.reply, 0), 0) << c.reply.toStdString();
+        EXPECT_EQ(base.CheckResponse(c.reply, 0), ServerResult::Done) << c.reply.toStdString();
         EXPECT_TRUE(ui.done()) << c.reply.toStdString();
     }
 }
 
 TEST_F(ReplyCheck, TheUnexpectedBoxAnswersAbortRetryIgnore) {
-    const std::pair<Answer, int> answers[] = {{Answer::Abort, 1}, {Answer::Retry, 2}, {Answer::Ignore, 0}};
+    const std::pair<Answer, ServerResult> answers[] = {{Answer::Abort, ServerResult::Failed},
+                                                       {Answer::Retry, ServerResult::Retry},
+                                                       {Answer::Ignore, ServerResult::Done}};
     const QString reply = QStringLiteral("-00999 Something new\r\n");
     for (int column = 0; column < 3; ++column) {
         for (const auto& [answer, result] : answers) {
@@ -155,13 +160,13 @@ TEST_F(ReplyCheck, AMissingFileIsNoFailureOnlyWhenExpected) {
     LoadLongTask();
     const QString reply = QStringLiteral("-00019 Unable to open file\r\n");
     CCommands125 commands;
-    EXPECT_EQ(commands.CheckResponse(reply, -19), 0);
+    EXPECT_EQ(commands.CheckResponse(reply, -19), ServerResult::Done);
     EXPECT_TRUE(onTopLog.isEmpty()) << "the long-task window is left alone";
     ui.message(text(QStringLiteral("The file could not be located on the server.")));
-    EXPECT_EQ(commands.CheckResponse(reply, 0), 1);
+    EXPECT_EQ(commands.CheckResponse(reply, 0), ServerResult::Failed);
     // Another failure stays a failure with the expected code.
     ui.message(text(QStringLiteral("The mailbox does not exist on the server.")));
-    EXPECT_EQ(commands.CheckResponse(QStringLiteral("-00012 User not found\r\n"), -19), 1);
+    EXPECT_EQ(commands.CheckResponse(QStringLiteral("-00012 User not found\r\n"), -19), ServerResult::Failed);
 }
 
 TEST_F(ReplyCheck, ALostConnectionWarnsThenDisconnects) {
@@ -172,7 +177,8 @@ TEST_F(ReplyCheck, ALostConnectionWarnsThenDisconnects) {
         ui.message(text(QStringLiteral("The connection to the server has been lost.")))
             .icon(Icon::Exclamation)
             .buttons(Buttons::OK);
-        EXPECT_EQ(Edition(column)->CheckResponse(QStringLiteral("-99999 NO CONNECTION\r\n"), 0), 3);
+        EXPECT_EQ(Edition(column)->CheckResponse(QStringLiteral("-99999 NO CONNECTION\r\n"), 0),
+                  ServerResult::Lost);
         EXPECT_EQ(disconnects, 1);
         ASSERT_FALSE(statusAtBox.isEmpty());
         EXPECT_EQ(statusAtBox.last(), "Connected.") << "the warning comes before the disconnect";
@@ -192,7 +198,7 @@ TEST_F(ReplyCheck, TheLibrarysOwnRefusalsAreWarningsThatFail) {
                                     ::testing::HasSubstr(reply.toStdString())))
             .icon(Icon::Exclamation)
             .buttons(Buttons::OK);
-        EXPECT_EQ(base.CheckResponse(reply, 0), 1) << reply.toStdString();
+        EXPECT_EQ(base.CheckResponse(reply, 0), ServerResult::Failed) << reply.toStdString();
     }
     EXPECT_EQ(disconnects, 0);
 }

@@ -29,9 +29,9 @@ QString encoded(const QString& password) {
 class RawFileRead : public CCommands125 {
 public:
     explicit RawFileRead(QString text) : text_(std::move(text)) {}
-    int FileRead(const QString&, const QString&, QString& sFileData) override {
+    ServerResult FileRead(const QString&, const QString&, QString& sFileData) override {
         sFileData = text_;
-        return 0;
+        return ServerResult::Done;
     }
 
 private:

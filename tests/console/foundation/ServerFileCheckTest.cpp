@@ -13,9 +13,14 @@ using uiseam::Icon;
 
 namespace {
 
-// One answer of a file's reading again: the facade's code and, on 0, what the server holds.
+constexpr ServerResult Done = ServerResult::Done;
+constexpr ServerResult Failed = ServerResult::Failed;
+constexpr ServerResult Retry = ServerResult::Retry;
+constexpr ServerResult Lost = ServerResult::Lost;
+
+// One answer of a file's reading again: the facade's result and, on Done, what the server holds.
 struct Read {
-    int answer;
+    ServerResult answer;
     Content now;
 };
 
@@ -54,58 +59,58 @@ const char* const kNotRead = "The file x.tab could not be read again from the se
 
 TEST(ServerFileCheck, ReadsEachFileAgainAndAsksBeforeOverwritingAChange) {
     const Case cases[] = {
-        {"as loaded", {{"The file x.tab", kText, {{0, kText}}}}, "", Answer::OK, Verdict::Write, {1}},
-        {"absent then and now", {{"The file x.tab", {}, {{0, {}}}}}, "", Answer::OK, Verdict::Write, {1}},
+        {"as loaded", {{"The file x.tab", kText, {{Done, kText}}}}, "", Answer::OK, Verdict::Write, {1}},
+        {"absent then and now", {{"The file x.tab", {}, {{Done, {}}}}}, "", Answer::OK, Verdict::Write, {1}},
         {"a line added, overwritten",
-         {{"The file x.tab", kText, {{0, kMore}}}},
+         {{"The file x.tab", kText, {{Done, kMore}}}},
          kOneChanged,
          Answer::Yes,
          Verdict::Write,
          {1}},
         {"a line added, kept",
-         {{"The file x.tab", kText, {{0, kMore}}}},
+         {{"The file x.tab", kText, {{Done, kMore}}}},
          kOneChanged,
          Answer::No,
          Verdict::Declined,
          {1}},
         {"absent at loading, there now",
-         {{"The file x.tab", {}, {{0, QString()}}}},
+         {{"The file x.tab", {}, {{Done, QString()}}}},
          kOneChanged,
          Answer::No,
          Verdict::Declined,
          {1}},
         {"removed meanwhile",
-         {{"The file x.tab", kText, {{0, {}}}}},
+         {{"The file x.tab", kText, {{Done, {}}}}},
          kOneChanged,
          Answer::No,
          Verdict::Declined,
          {1}},
         {"retried, then as loaded",
-         {{"The file x.tab", kText, {{2, {}}, {0, kText}}}},
+         {{"The file x.tab", kText, {{Retry, {}}, {Done, kText}}}},
          "",
          Answer::OK,
          Verdict::Write,
          {2}},
         {"only the second changed",
-         {{"The file w.tab", kText, {{0, kText}}}, {"The file x.tab", kText, {{0, kMore}}}},
+         {{"The file w.tab", kText, {{Done, kText}}}, {"The file x.tab", kText, {{Done, kMore}}}},
          kOneChanged,
          Answer::No,
          Verdict::Declined,
          {1, 1}},
         {"both changed, one question",
-         {{"The file x.tab", kText, {{0, kMore}}}, {"The file y.tab", {}, {{0, kText}}}},
+         {{"The file x.tab", kText, {{Done, kMore}}}, {"The file y.tab", {}, {{Done, kText}}}},
          kTwoChanged,
          Answer::Yes,
          Verdict::Write,
          {1, 1}},
         {"not read again: nothing is asked after it",
-         {{"The file x.tab", kText, {{1, {}}}}, {"The file y.tab", kText, {{0, kMore}}}},
+         {{"The file x.tab", kText, {{Failed, {}}}}, {"The file y.tab", kText, {{Done, kMore}}}},
          kNotRead,
          Answer::OK,
          Verdict::Failed,
          {1, 0}},
         {"the connection went: no word, nothing more read",
-         {{"The file x.tab", kText, {{3, {}}}}, {"The file y.tab", kText, {{0, kText}}}},
+         {{"The file x.tab", kText, {{Lost, {}}}}, {"The file y.tab", kText, {{Done, kText}}}},
          "",
          Answer::OK,
          Verdict::Lost,
@@ -128,7 +133,7 @@ TEST(ServerFileCheck, ReadsEachFileAgainAndAsksBeforeOverwritingAChange) {
             files.append({QString::fromUtf8(f.name), f.loaded, [&calls, &f, i](Content& now) {
                               const Read& r = f.reads.at(size_t(calls[i]++));
                               // What a failed call left behind is never taken for the file.
-                              now = r.answer == 0 ? r.now : Content(kMore);
+                              now = r.answer == Done ? r.now : Content(kMore);
                               return r.answer;
                           }});
         }

@@ -22,8 +22,8 @@ class ServerOperations : public ConnectedConsole {
 protected:
     // The domain and the mailboxes of a.com listed, as a window has them before it works on them.
     void ListMailboxes() {
-        ASSERT_EQ(commands.DomainList(), 0);
-        ASSERT_EQ(commands.UserList(QStringLiteral("a.com")), 0);
+        ASSERT_EQ(commands.DomainList(), ServerResult::Done);
+        ASSERT_EQ(commands.UserList(QStringLiteral("a.com")), ServerResult::Done);
         statusLog.clear();
     }
 
@@ -36,7 +36,7 @@ TEST_F(ServerOperations, EachKindOfObjectChangesOnTheServer) {
     const QString d = QStringLiteral("a.com"), joe = QStringLiteral("joe"), list = QStringLiteral("staff");
     struct Case {
         const char* status;
-        std::function<int(ICommands&)> op;
+        std::function<ServerResult(ICommands&)> op;
         std::function<bool(ServerState&)> done;
     };
     const Case cases[] = {
@@ -129,7 +129,7 @@ TEST_F(ServerOperations, EachKindOfObjectChangesOnTheServer) {
     };
     for (const Case& c : cases) {
         ListMailboxes();
-        EXPECT_EQ(c.op(commands), 0) << c.status;
+        EXPECT_EQ(c.op(commands), ServerResult::Done) << c.status;
         EXPECT_EQ(statusLog, (QStringList{QLatin1String(c.status), QStringLiteral("Connected.")}))
             << c.status;
         EXPECT_TRUE(State(c.done)) << c.status;
@@ -140,11 +140,11 @@ TEST_F(ServerOperations, EachKindOfObjectChangesOnTheServer) {
 TEST_F(ServerOperations, AFailingReplyIsShownOnlyOnceTheConsoleIsIdleAgain) {
     ListMailboxes();
     ui.message(text(QStringLiteral("The domain already exists on the server.")));
-    EXPECT_EQ(commands.DomainAdd(QStringLiteral("a.com")), 1);
+    EXPECT_EQ(commands.DomainAdd(QStringLiteral("a.com")), ServerResult::Failed);
     ui.message(text(QStringLiteral("The mailbox already exists on the server.")));
     QString joe = QStringLiteral("joe");
     EXPECT_EQ(commands.UserAdd(QStringLiteral("a.com"), joe, QStringLiteral("x"), cvcomm121::cvUserStandard),
-              1);
+              ServerResult::Failed);
     EXPECT_EQ(busyAtBox, (QList<bool>{false, false}));
     EXPECT_EQ(statusAtBox, (QStringList{QStringLiteral("Connected."), QStringLiteral("Connected.")}));
     EXPECT_EQ(statusLog, (QStringList{QStringLiteral("Adding Domain..."), QStringLiteral("Connected."),
@@ -161,7 +161,7 @@ TEST_F(ServerOperations, AValueTheServerCannotReadBackIsAWarningAndNothingIsSent
     QString var = QStringLiteral("Home");
     EXPECT_EQ(commands.UserVarsAdd(QStringLiteral("a.com"), QStringLiteral("joe"), var,
                                    QStringLiteral("C:\\mail\\")),
-              1);
+              ServerResult::Failed);
     EXPECT_EQ(server.journal(), QList<QByteArray>());
     server.withState([](ServerState& s) {
         for (const auto& v : s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("joe"))->variables)
@@ -171,13 +171,13 @@ TEST_F(ServerOperations, AValueTheServerCannotReadBackIsAWarningAndNothingIsSent
 
 TEST_F(ServerOperations, ListsFillTheLibrarysObjects) {
     ListMailboxes();
-    EXPECT_EQ(commands.UserVarsRefresh(QStringLiteral("a.com"), QStringLiteral("joe")), 0);
+    EXPECT_EQ(commands.UserVarsRefresh(QStringLiteral("a.com"), QStringLiteral("joe")), ServerResult::Done);
     QString var = QStringLiteral("Quota");
     ASSERT_EQ(commands.UserVarsAdd(QStringLiteral("a.com"), QStringLiteral("joe"), var, QStringLiteral("10")),
-              0);
-    ASSERT_EQ(commands.UserVarsRefresh(QStringLiteral("a.com"), QStringLiteral("joe")), 0);
+              ServerResult::Done);
+    ASSERT_EQ(commands.UserVarsRefresh(QStringLiteral("a.com"), QStringLiteral("joe")), ServerResult::Done);
     ASSERT_EQ(commands.UserVarsSet(QStringLiteral("a.com"), QStringLiteral("joe"), var, QStringLiteral("20")),
-              0);
+              ServerResult::Done);
     const bool set = State([](ServerState& s) {
         const auto* m = s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("joe"));
         return m && !m->variables.isEmpty() && m->variables.last().value == "20";
@@ -185,7 +185,7 @@ TEST_F(ServerOperations, ListsFillTheLibrarysObjects) {
     EXPECT_TRUE(set);
 
     cvcomm121::SearchResults hits;
-    EXPECT_EQ(commands.UserSearch(QStringLiteral("a.com"), QStringLiteral("jo*"), hits), 0);
+    EXPECT_EQ(commands.UserSearch(QStringLiteral("a.com"), QStringLiteral("jo*"), hits), ServerResult::Done);
     ASSERT_EQ(hits.size(), 2);
     EXPECT_EQ(hits[1].Mailbox, "joe");
 }
@@ -195,11 +195,11 @@ TEST_F(ServerOperations, ExpectedMissingMailProcessingFileIsNoFailure) {
     const auto mailProc = [] {
         return modStartup::ServerObject->Domains()->Item("a.com")->Users()->Item("joe")->MailProc();
     };
-    EXPECT_EQ(commands.MProcGet(QStringLiteral("a.com"), QStringLiteral("joe"), true), 0);
+    EXPECT_EQ(commands.MProcGet(QStringLiteral("a.com"), QStringLiteral("joe"), true), ServerResult::Done);
     EXPECT_EQ(mailProc(), "");
     EXPECT_TRUE(ui.shown().empty());
     ui.message(text(QStringLiteral("The file could not be located on the server."))).icon(Icon::Exclamation);
-    EXPECT_EQ(commands.MProcGet(QStringLiteral("a.com"), QStringLiteral("joe"), false), 1);
+    EXPECT_EQ(commands.MProcGet(QStringLiteral("a.com"), QStringLiteral("joe"), false), ServerResult::Failed);
     EXPECT_EQ(mailProc(), "");
 }
 
@@ -210,7 +210,7 @@ TEST_F(ServerOperations, FrozenMessagesDeletedAsABatchKeepTheConsoleBusyUntilThe
                                          QStringLiteral("a@b.c"), QStringLiteral("d@e.f"),
                                          "Subject: x\r\n\r\nx\r\n", QByteArray()});
     });
-    ASSERT_EQ(commands.FrozGetList(), 0);
+    ASSERT_EQ(commands.FrozGetList(), ServerResult::Done);
     ASSERT_EQ(modStartup::ServerObject->FrozList()->Count(), 3);
     statusLog.clear();
 
@@ -218,7 +218,7 @@ TEST_F(ServerOperations, FrozenMessagesDeletedAsABatchKeepTheConsoleBusyUntilThe
     QList<bool> busy;
     QList<platform::ui::MousePointer> pointers;
     for (const auto& [file, place] : steps) {
-        EXPECT_EQ(commands.FrozDelete(QLatin1String(file), place), 0) << file;
+        EXPECT_EQ(commands.FrozDelete(QLatin1String(file), place), ServerResult::Done) << file;
         busy << modGeneral::IsBusy();
         pointers << platform::ui::mousePointer();
     }
@@ -241,8 +241,8 @@ TEST_F(ServerOperations, ABatchOfOneEndsWithRestoreStatus) {
         twtest::addFrozenMessage(s, {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("m1"),
                                      QString(), QStringLiteral("d@e.f"), "x\r\n", QByteArray()});
     });
-    ASSERT_EQ(commands.FrozGetList(), 0);
-    EXPECT_EQ(commands.FrozDelete(QStringLiteral("m1"), 2), 0);
+    ASSERT_EQ(commands.FrozGetList(), ServerResult::Done);
+    EXPECT_EQ(commands.FrozDelete(QStringLiteral("m1"), 2), ServerResult::Done);
     EXPECT_TRUE(modGeneral::IsBusy());
     commands.RestoreStatus();
     EXPECT_FALSE(modGeneral::IsBusy());
@@ -250,22 +250,23 @@ TEST_F(ServerOperations, ABatchOfOneEndsWithRestoreStatus) {
 }
 
 TEST_F(ServerOperations, RewrittenNamesReachTheCallerOnlyWhereTheyShould) {
-    ASSERT_EQ(commands.DomainList(), 0);
+    ASSERT_EQ(commands.DomainList(), ServerResult::Done);
     QString alias = QStringLiteral("123");
-    EXPECT_EQ(commands.DomainAliasAdd(QStringLiteral("a.com"), alias), 0);
+    EXPECT_EQ(commands.DomainAliasAdd(QStringLiteral("a.com"), alias), ServerResult::Done);
     EXPECT_EQ(alias, "{123}");
     EXPECT_TRUE(
         State([](ServerState& s) { return s.objects.domainAlias(QStringLiteral("123")) != nullptr; }));
 
     const QString domain = QStringLiteral("123");
     QString copy = domain;
-    EXPECT_EQ(commands.DomainAdd(copy), 0);
+    EXPECT_EQ(commands.DomainAdd(copy), ServerResult::Done);
     EXPECT_EQ(copy, "123");
     EXPECT_TRUE(State([](ServerState& s) { return s.accounts.domain(QStringLiteral("123")) != nullptr; }));
 
-    ASSERT_EQ(commands.UserList(QStringLiteral("a.com")), 0);
+    ASSERT_EQ(commands.UserList(QStringLiteral("a.com")), ServerResult::Done);
     QString member = QStringLiteral("x@y.org"), permission = QStringLiteral("rw");
-    EXPECT_EQ(commands.MLUserAdd(QStringLiteral("a.com"), QStringLiteral("staff"), member, permission), 0);
+    EXPECT_EQ(commands.MLUserAdd(QStringLiteral("a.com"), QStringLiteral("staff"), member, permission),
+              ServerResult::Done);
     EXPECT_EQ(permission, "RW");
 }
 
@@ -275,18 +276,18 @@ TEST_F(ServerOperations, AConnectorIsDeletedByItsListKey) {
                                      QStringLiteral("pop.b.org"), QStringLiteral("bob1"),
                                      QStringLiteral("pw"), QStringLiteral("CLR"), true});
     });
-    ASSERT_EQ(commands.PopConnList(), 0);
+    ASSERT_EQ(commands.PopConnList(), ServerResult::Done);
     const auto connectors = modStartup::ServerObject->POP3Connectors()->NewEnum();
     ASSERT_EQ(connectors.size(), 1);
     const QString listKey = modGeneral::ToListKey(QStringLiteral("joe:@a.com:pop.b.org:bob1"));
     ASSERT_EQ(listKey, "{joe:@a.com:pop.b.org:bob1}");
-    EXPECT_EQ(commands.PopConnEnable(listKey, false), 0);
+    EXPECT_EQ(commands.PopConnEnable(listKey, false), ServerResult::Done);
     // A switched-off connector is a file named after its remote account in the server's pop3links folder.
     EXPECT_TRUE(State([](ServerState& s) {
         return twtest::serverfiles::read(s, QStringLiteral("\\pop3links\\bob1@pop.b.org.disabled"))
             .has_value();
     }));
-    EXPECT_EQ(commands.PopConnDelete(listKey), 0);
+    EXPECT_EQ(commands.PopConnDelete(listKey), ServerResult::Done);
     EXPECT_EQ(State([](ServerState& s) { return int(s.accounts.pop3Links.size()); }), 0);
     EXPECT_EQ(modStartup::ServerObject->POP3Connectors()->Count(), 0);
 }
@@ -294,17 +295,18 @@ TEST_F(ServerOperations, AConnectorIsDeletedByItsListKey) {
 TEST_F(ServerOperations, FileOutValuesAreSetAlsoWhenTheOperationFails) {
     QString data = QStringLiteral("left over");
     ui.message(text(QStringLiteral("The file could not be located on the server."))).icon(Icon::Exclamation);
-    EXPECT_EQ(commands.FileRead(QStringLiteral("missing.txt"), QStringLiteral("\\"), data), 1);
+    EXPECT_EQ(commands.FileRead(QStringLiteral("missing.txt"), QStringLiteral("\\"), data),
+              ServerResult::Failed);
     EXPECT_EQ(data, "");
     EXPECT_EQ(busyAtBox, QList<bool>{false});
 
     ASSERT_EQ(commands.FileWrite(QStringLiteral("here.txt"), QStringLiteral("\\"), QStringLiteral("a\r\n")),
-              0);
+              ServerResult::Done);
     bool exists = false;
     // A listing names the root as the empty folder: the server finds no folder "\".
-    EXPECT_EQ(commands.FileExists(QStringLiteral("here.txt"), QString(), exists), 0);
+    EXPECT_EQ(commands.FileExists(QStringLiteral("here.txt"), QString(), exists), ServerResult::Done);
     EXPECT_TRUE(exists);
-    EXPECT_EQ(commands.FileRead(QStringLiteral("here.txt"), QStringLiteral("\\"), data), 0);
+    EXPECT_EQ(commands.FileRead(QStringLiteral("here.txt"), QStringLiteral("\\"), data), ServerResult::Done);
     EXPECT_EQ(data, "a\r\n");
 }
 
@@ -317,10 +319,10 @@ TEST_F(ServerOperations, AFileSizeBeyondThirtyTwoBitsSaturates) {
     ASSERT_TRUE(big.resize(qint64(5) << 30)); // sparse: takes no room on disk
     big.close();
     qint32 size = 0;
-    EXPECT_EQ(commands.FileSize(QStringLiteral("big.bin"), QString(), size), 0);
+    EXPECT_EQ(commands.FileSize(QStringLiteral("big.bin"), QString(), size), ServerResult::Done);
     EXPECT_EQ(size, std::numeric_limits<qint32>::max());
     ASSERT_TRUE(State([](ServerState& s) { return twtest::serverfiles::write(s, "\\small.bin", "12345"); }));
-    EXPECT_EQ(commands.FileSize(QStringLiteral("small.bin"), QString(), size), 0);
+    EXPECT_EQ(commands.FileSize(QStringLiteral("small.bin"), QString(), size), ServerResult::Done);
     EXPECT_EQ(size, 5);
 }
 

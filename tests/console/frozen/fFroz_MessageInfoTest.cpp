@@ -27,7 +27,7 @@ protected:
                            twtest::Reply::text("+00000 OK\r\n\"m1\"\t\"0\"\t\"3\"\t\"<ann@b.org>\"\t"
                                                "\"<joe@a.com>\"\t\"2024-05-01 10:00\"\t\"" +
                                                size + "\"\t\"1\"\t\"froz\"\r\n.\r\n"));
-        ASSERT_EQ(modStartup::ServerOperations->FrozGetList(), 0);
+        ASSERT_EQ(modStartup::ServerOperations->FrozGetList(), ServerResult::Done);
         server.clearJournal();
     }
     // Opens the details of m1 and runs `drive` while they show; the result of ViewMessage.

@@ -36,9 +36,9 @@ protected:
     // run ended by a lost connection. The rows and statuses shown are kept.
     mi::RunOutcome Run(const std::vector<mi::VerifiedRow>& rows) {
         mi::RunHooks hooks;
-        hooks.call = [](const std::function<int(ICommands&)>& operation, int& result) {
+        hooks.call = [](const std::function<ServerResult(ICommands&)>& operation, ServerResult& result) {
             result = UntilFinal([&] { return operation(*modStartup::ServerOperations); });
-            return result != 3;
+            return result != ServerResult::Lost;
         };
         hooks.row = [this](int row) { rowsShown.push_back(row); };
         hooks.status = [this](const QString& status) { statuses << status; };
@@ -143,7 +143,7 @@ TEST_F(MailboxImportRunRows, ALostConnectionEndsTheRunAndNothingMoreIsSent) {
     for (const char* point : points) {
         SCOPED_TRACE(point);
         ASSERT_NO_FATAL_FAILURE(Connect());
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
         server.clearJournal();
         const QString domain = QStringLiteral("lost%1.com").arg(++n);
         server.scriptReply(point, twtest::Reply::closeOnly());
@@ -153,7 +153,7 @@ TEST_F(MailboxImportRunRows, ALostConnectionEndsTheRunAndNothingMoreIsSent) {
                  Verified(QStringLiteral("two"), domain, QStringLiteral("pw"), QStringLiteral("Two"))});
         EXPECT_TRUE(ui.done());
         EXPECT_EQ(outcome.end, mi::RunOutcome::Ended);
-        EXPECT_EQ(outcome.result, 3);
+        EXPECT_EQ(outcome.result, ServerResult::Lost);
         const QList<QByteArray> lines = sent();
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_TRUE(lines.last().startsWith(point)) << SentText();

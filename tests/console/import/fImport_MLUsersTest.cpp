@@ -73,9 +73,9 @@ protected:
                 {QStringLiteral("old@x.com"), QStringLiteral("RA")}};
         });
         ASSERT_EQ(modStartup::ServerOperations->MLUserList(QStringLiteral("a.com"), QStringLiteral("team")),
-                  0);
+                  ServerResult::Done);
         ASSERT_EQ(modStartup::ServerOperations->MLUserList(QStringLiteral("a.com"), QStringLiteral("staff")),
-                  0);
+                  ServerResult::Done);
         server.clearJournal();
     }
     void TearDown() override {
@@ -572,10 +572,10 @@ TEST_F(MemberImport, ALostConnectionEndsTheWizardSilently) {
         ASSERT_NO_FATAL_FAILURE(Connect());
         modStartup::IdleStatusText = statusText = QStringLiteral("Connected.");
         modStartup::ServerOperations = std::make_shared<CCommands125>();
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
-        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
         ASSERT_EQ(modStartup::ServerOperations->MLUserList(QStringLiteral("a.com"), QStringLiteral("team")),
-                  0);
+                  ServerResult::Done);
         server.clearJournal();
     };
     const auto toListsPage = [](fImport_MLUsers& w) {

@@ -81,7 +81,7 @@ protected:
         modStartup::SetStatusBarText(modStartup::IdleStatusText);
         modStartup::ServerOperations =
             modStartup::CommandsForServer(modStartup::ServerObject->ServerVersionNumeric());
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
         server.clearJournal();
     }
 

@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         platform::ui::registerFormCreator(QStringLiteral("fApp_DocView"), [] { return new fApp_DocView; });
         server.withState([](twtest::ServerState& s) { s.accounts.addDomain(QStringLiteral("example.com")); });
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
         server.clearJournal();
     }
     void TearDown() override {

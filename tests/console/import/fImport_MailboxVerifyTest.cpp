@@ -47,7 +47,7 @@ protected:
             return progress;
         });
         server.withState([](twtest::ServerState& s) { s.accounts.addDomain(QStringLiteral("example.com")); });
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
         server.clearJournal();
     }
     void TearDown() override {

@@ -289,7 +289,7 @@ TEST_F(AccountAddTest, AnAddStoppedAfterTheAccountWasMadeGoesOnFromThereNextTime
 
 TEST_F(AccountAddTest, TheDomainPresetIsFoundWithoutRegardToCase) {
     server.withState([](twtest::ServerState& s) { s.accounts.addDomain(QStringLiteral("C.com")); });
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
     const std::pair<const char*, const char*> rows[] = {
         {"B.COM", "b.com"}, {"c.com", "C.com"}, {"zzz.com", "a.com"}, {"", "a.com"}};
     for (const auto& [preset, chosen] : rows) {

@@ -72,7 +72,7 @@ protected:
         modStartup::LongTask.SetFormCaption = [this](const QString& t) { longTaskCaption = t; };
 
         BuildMenu();
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
         server.clearJournal();
     }
     void TearDown() override {

@@ -20,7 +20,7 @@ protected:
     // The review of a connector stored on the server and listed; `drive` runs while it is shown.
     bool Review(const FakePop3Link& c, const std::function<void(fPop3Conn_Info&)>& drive) {
         Store(c);
-        EXPECT_EQ(modStartup::ServerOperations->PopConnList(), 0);
+        EXPECT_EQ(modStartup::ServerOperations->PopConnList(), ServerResult::Done);
         Lines();
         QPointer<fPop3Conn_Info> review = new fPop3Conn_Info;
         ui.modal(uiseam::text(QStringLiteral("fPop3Conn_Info")),

@@ -123,7 +123,7 @@ protected:
 
     // The connectors as the server lists them now, through the facade.
     QList<Listed> listed() {
-        EXPECT_EQ(modStartup::ServerOperations->PopConnList(), 0);
+        EXPECT_EQ(modStartup::ServerOperations->PopConnList(), ServerResult::Done);
         QList<Listed> out;
         for (const auto& c : modStartup::ServerObject->POP3Connectors()->NewEnum())
             out.append(

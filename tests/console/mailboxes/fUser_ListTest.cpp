@@ -162,7 +162,7 @@ TEST_F(fUser_ListTest, ASizeOfNothingIsUnlimitedOnlyAfterVersion120) {
     server.setEdition(QStringLiteral("1.20"));
     ASSERT_NO_FATAL_FAILURE(Connect());
     ASSERT_EQ(modStartup::ServerObject->ServerVersionNumeric(), 120);
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
     fUser_List& view = Open();
     view.RefreshList(false);
     ASSERT_TRUE(view.ShowExtra(QStringLiteral("joe"), true));
@@ -326,7 +326,7 @@ TEST_F(fUser_ListTest, ALostConnectionClosesTheViewAndNothingMoreIsShownOrSent) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         ASSERT_NO_FATAL_FAILURE(Connect());
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
         modStartup::IdleStatusText = QStringLiteral("Connected.");
         modStartup::SetStatusBarText(modStartup::IdleStatusText);
         modStartup::Preferences->setDisplayExtraMailbox(c.extra);
@@ -484,7 +484,7 @@ TEST_F(fUser_ListTest, OpeningARowHandsOverToItsPropertyWindowAndShowsWhatItChan
         server.withState([](twtest::ServerState& s) {
             twtest::serverfiles::remove(s, QStringLiteral("\\cmdaliases\\a.com\\sales.tab"));
         });
-        EXPECT_EQ(modStartup::ServerOperations->CmdAliasList(QStringLiteral("a.com")), 0);
+        EXPECT_EQ(modStartup::ServerOperations->CmdAliasList(QStringLiteral("a.com")), ServerResult::Done);
         return true;
     };
     view.lvUsers()->item(QStringLiteral(":sales"))->setSelected(true);
@@ -496,7 +496,7 @@ TEST_F(fUser_ListTest, OpeningARowHandsOverToItsPropertyWindowAndShowsWhatItChan
     // A mailbox that went meanwhile is not added again.
     windows.viewUser = [&](const QString&, const QString&) {
         QString joe = QStringLiteral("joe");
-        EXPECT_EQ(modStartup::ServerOperations->UserDelete(QStringLiteral("a.com"), joe), 0);
+        EXPECT_EQ(modStartup::ServerOperations->UserDelete(QStringLiteral("a.com"), joe), ServerResult::Done);
         return true;
     };
     view.lvUsers()->item(QStringLiteral("joe"))->setSelected(true);

@@ -26,7 +26,7 @@ protected:
                 {QStringLiteral("m@x.com"), QStringLiteral("R")}};
         });
         ASSERT_EQ(modStartup::ServerOperations->MLUserList(QStringLiteral("a.com"), QStringLiteral("team")),
-                  0);
+                  ServerResult::Done);
         server.clearJournal();
     }
 
@@ -194,10 +194,10 @@ TEST_F(MemberDialog, ALostConnectionClosesTheDialogAsCancelled) {
     for (const QString& member : {QString(), QStringLiteral("m@x.com")}) {
         SCOPED_TRACE(member.toStdString());
         ASSERT_NO_FATAL_FAILURE(Connect());
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
-        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
         ASSERT_EQ(modStartup::ServerOperations->MLUserList(QStringLiteral("a.com"), QStringLiteral("team")),
-                  0);
+                  ServerResult::Done);
         ASSERT_NO_FATAL_FAILURE(loseConnection());
         modStartup::IdleStatusText = statusText = QStringLiteral("Connected.");
         const int before = disconnects;

@@ -66,7 +66,7 @@ protected:
                                          QStringLiteral("CLR,POPS,Leave,OutBind=10.0.0.1"), false});
         });
         ASSERT_EQ(modStartup::ServerOperations->PopLinkList(QStringLiteral("a.com"), QStringLiteral("joe")),
-                  0);
+                  ServerResult::Done);
         server.clearJournal();
     }
 

@@ -228,7 +228,7 @@ TEST_F(fUser_SearchTest, OpeningAHitFetchesWhatIsMissingFirst) {
         s.accounts.domain(QStringLiteral("c.com"))->mailboxes.clear();
         s.accounts.domain(QStringLiteral("a.com"))->mailboxes.removeLast();
     });
-    ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), 0);
+    ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
     Sent();
     view.lvUsers()->item(QStringLiteral("newbie@a.com"))->setSelected(true);
     view.ViewSelected();

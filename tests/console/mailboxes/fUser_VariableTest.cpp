@@ -26,8 +26,9 @@ protected:
             s.accounts.externalAliases.append(
                 {QStringLiteral("Joe@Outside.org"), QStringLiteral("joe@a.com")});
         });
-        ASSERT_EQ(ops().UserVarsRefresh(QStringLiteral("a.com"), QStringLiteral("joe")), 0);
-        ASSERT_EQ(ops().ExternalAliasList(QStringLiteral("a.com"), QStringLiteral("joe")), 0);
+        ASSERT_EQ(ops().UserVarsRefresh(QStringLiteral("a.com"), QStringLiteral("joe")), ServerResult::Done);
+        ASSERT_EQ(ops().ExternalAliasList(QStringLiteral("a.com"), QStringLiteral("joe")),
+                  ServerResult::Done);
         server.clearJournal();
     }
     static ICommands& ops() { return *modStartup::ServerOperations; }

@@ -37,7 +37,7 @@ protected:
             s.accounts.addDomain("relays.com");
             twtest::serverfiles::makeFolder(s, "\\domains\\relays.com");
         });
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
         putFile(kPath, "\"mailbox\"\r\n\"smtprelay\"\t\"relay1:25\"\r\n\"redirect\"\t\"a@b.com\"\r\n");
         sent();
     }

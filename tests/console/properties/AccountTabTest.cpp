@@ -18,15 +18,15 @@ struct Host : IAccountTabHost {
 class ScriptedTab : public AccountTab {
 public:
     using AccountTab::AccountTab;
-    bool Load() override { return Call() == 0; }
+    bool Load() override { return Call() == ServerResult::Done; }
     QPushButton* DefaultButton() const override { return nullptr; }
-    int Call() {
+    ServerResult Call() {
         return ServerCall([this](ICommands&) {
             ++calls;
-            return answers.isEmpty() ? 0 : answers.takeFirst();
+            return answers.isEmpty() ? ServerResult::Done : answers.takeFirst();
         });
     }
-    QList<int> answers;
+    QList<ServerResult> answers;
     int calls = 0;
 };
 
@@ -41,20 +41,20 @@ protected:
 };
 
 TEST_F(AccountTabTest, RetriesUntilTheServerCallSettles) {
-    tab.answers = {2, 2, 0};
-    EXPECT_EQ(tab.Call(), 0);
+    tab.answers = {ServerResult::Retry, ServerResult::Retry, ServerResult::Done};
+    EXPECT_EQ(tab.Call(), ServerResult::Done);
     EXPECT_EQ(tab.calls, 3);
-    tab.answers = {2, 1};
-    EXPECT_EQ(tab.Call(), 1);
+    tab.answers = {ServerResult::Retry, ServerResult::Failed};
+    EXPECT_EQ(tab.Call(), ServerResult::Failed);
     EXPECT_EQ(tab.calls, 5);
     EXPECT_EQ(host.losses, 0);
     EXPECT_FALSE(tab.Lost());
 }
 
 TEST_F(AccountTabTest, ALostConnectionIsToldOnceAndNothingMoreIsSent) {
-    tab.answers = {3};
-    EXPECT_EQ(tab.Call(), 3);
-    EXPECT_EQ(tab.Call(), 3);
+    tab.answers = {ServerResult::Lost};
+    EXPECT_EQ(tab.Call(), ServerResult::Lost);
+    EXPECT_EQ(tab.Call(), ServerResult::Lost);
     EXPECT_FALSE(tab.Load());
     EXPECT_EQ(tab.calls, 1);
     EXPECT_EQ(host.losses, 1);
@@ -63,18 +63,18 @@ TEST_F(AccountTabTest, ALostConnectionIsToldOnceAndNothingMoreIsSent) {
 
 TEST_F(AccountTabTest, ADisconnectedConsoleCountsAsALoss) {
     modStartup::ServerOperations.reset();
-    EXPECT_EQ(tab.Call(), 3);
+    EXPECT_EQ(tab.Call(), ServerResult::Lost);
     EXPECT_EQ(tab.calls, 0);
     EXPECT_EQ(host.losses, 1);
 }
 
 TEST_F(AccountTabTest, NothingIsSentWhileAnotherOperationRuns) {
     modStartup::SetStatusBarText(QStringLiteral("Retrieving domains..."));
-    EXPECT_EQ(tab.Call(), 1);
+    EXPECT_EQ(tab.Call(), ServerResult::Failed);
     EXPECT_EQ(tab.calls, 0);
     EXPECT_EQ(host.losses, 0);
     modStartup::SetStatusBarText(modStartup::IdleStatusText);
-    EXPECT_EQ(tab.Call(), 0);
+    EXPECT_EQ(tab.Call(), ServerResult::Done);
     EXPECT_EQ(tab.calls, 1);
 }
 

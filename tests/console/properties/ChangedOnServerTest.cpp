@@ -67,10 +67,10 @@ protected:
         for (const char* path : {kDomainFile, kMailboxFile, kListFile, kCustomMailboxFile})
             putFile(path, kLoaded);
         // Listed as the views leave them, so the windows find their objects.
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
-        ASSERT_EQ(modStartup::ServerOperations->UserList("a.com"), 0);
-        ASSERT_EQ(modStartup::ServerOperations->CmdAliasList("a.com"), 0);
-        ASSERT_EQ(modStartup::ServerOperations->CustDomList(), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+        ASSERT_EQ(modStartup::ServerOperations->UserList("a.com"), ServerResult::Done);
+        ASSERT_EQ(modStartup::ServerOperations->CmdAliasList("a.com"), ServerResult::Done);
+        ASSERT_EQ(modStartup::ServerOperations->CustDomList(), ServerResult::Done);
         server.clearJournal();
     }
 

@@ -63,8 +63,8 @@ protected:
         if (edition != server.edition()) {
             server.setEdition(edition);
             ASSERT_NO_FATAL_FAILURE(Connect());
-            ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
-            ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), 0);
+            ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+            ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
         }
         server.clearJournal();
     }
@@ -148,7 +148,7 @@ TEST_F(CustomActionsTabTest, EachLineIsARowInFileOrderAndOkWritesThemBackInPlace
     select({int(std::size(cases)) - 1});
     window.tab.actions()->MoveUp();
     server.clearJournal();
-    EXPECT_EQ(window.tab.Save(), 0);
+    EXPECT_EQ(window.tab.Save(), ServerResult::Done);
     lines.removeAt(3);
     lines.swapItemsAt(lines.size() - 2, lines.size() - 1);
     // (Read again first, as it is.)
@@ -333,11 +333,11 @@ TEST_F(CustomActionsTabTest, SaveWritesTheFileOnlyWhenTheRowsChanged) {
         ASSERT_TRUE(window.tab.Load());
         c.drive();
         server.clearJournal();
-        EXPECT_EQ(window.tab.Save(), 0);
+        EXPECT_EQ(window.tab.Save(), ServerResult::Done);
         EXPECT_EQ(sent(), c.sent);
         // What was written is what the server holds: saving again sends nothing.
         server.clearJournal();
-        EXPECT_EQ(window.tab.Save(), 0);
+        EXPECT_EQ(window.tab.Save(), ServerResult::Done);
         EXPECT_TRUE(sent().isEmpty());
     }
 }
@@ -371,7 +371,7 @@ TEST_F(CustomActionsTabTest, ALostConnectionHidesTheWindowOnceAndNothingMoreIsSe
     EXPECT_EQ(window.losses, 1);
     EXPECT_EQ(rows(), QStringList{"MB-1|Save|<none>"});
 
-    EXPECT_EQ(window.tab.Save(), 3);
+    EXPECT_EQ(window.tab.Save(), ServerResult::Lost);
     EXPECT_EQ(window.losses, 1);
     EXPECT_TRUE(sent().isEmpty());
 }
@@ -382,7 +382,7 @@ TEST_F(CustomActionsTabTest, ALostConnectionDuringOkIsReportedToTheWindow) {
     window.tab.actions()->SetLines({});
     ASSERT_NO_FATAL_FAILURE(loseConnection());
     ui.message(text("The connection to the server has been lost."));
-    EXPECT_EQ(window.tab.Save(), 3);
+    EXPECT_EQ(window.tab.Save(), ServerResult::Lost);
     EXPECT_EQ(window.losses, 1);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(fileOnServer(), "\"mailbox\"\r\n");

@@ -57,8 +57,8 @@ protected:
         server.withState([&](twtest::ServerState& s) { twtest::serverfiles::write(s, kFile, text); });
         server.setEdition(edition);
         ASSERT_NO_FATAL_FAILURE(Connect());
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
-        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
         ASSERT_TRUE(host.tab.Load());
     }
     // What the last upload carried, line ends included.
@@ -90,7 +90,7 @@ TEST_F(CustomActionsWizardTest, NewOnANewerServerStoresTheWizardsRedirects) {
     host.tab.actions()->cmdActionAdd()->click();
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(host.tab.actions()->lvActions()->count(), 3);
-    EXPECT_EQ(host.tab.Save(), 0);
+    EXPECT_EQ(host.tab.Save(), ServerResult::Done);
     EXPECT_EQ(uploaded(),
               "\"mailbox\"\r\n\"REDIRECT\"\t\"x@b.com\"\r\n\"REDIRECT\"\t\"Joe@Example.COM\"\r\n");
 }
@@ -105,7 +105,7 @@ TEST_F(CustomActionsWizardTest, AnOlderServerGetsTheOlderWizard) {
     });
     host.tab.actions()->cmdActionAdd()->click();
     EXPECT_TRUE(ui.done());
-    EXPECT_EQ(host.tab.Save(), 0);
+    EXPECT_EQ(host.tab.Save(), ServerResult::Done);
     EXPECT_EQ(uploaded(), "\"mailbox\"\r\n\"MAILBOX\"\r\n");
 }
 
@@ -124,7 +124,7 @@ TEST_F(CustomActionsWizardTest, AnExternalRowEditedThroughTheEditorIsStoredInIts
     });
     host.tab.actions()->cmdActionEdit()->click();
     EXPECT_TRUE(ui.done());
-    EXPECT_EQ(host.tab.Save(), 0);
+    EXPECT_EQ(host.tab.Save(), ServerResult::Done);
     EXPECT_EQ(uploaded(),
               "\"redirect\"\t\"a@b.com\"\r\n\"EXTERNAL\"\t\"-1\"\t\"600\"\t\"c:\\bin\\run.exe\"\t\"-"
               "x\"\r\n\"mailbox\"\r\n");

@@ -32,7 +32,7 @@ protected:
         modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
         modStartup::AccessSecurity = std::make_shared<Security>();
         modStartup::ServerOperations = std::make_shared<CCommands125>();
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
     }
     void PrepareServer() override {
         QString failure;
@@ -115,7 +115,7 @@ TEST_F(DemoSample, EveryMailboxAndMailingListOpens) {
         // Names beginning with a digit travel in key form.
         const QString domain = modGeneral::ToListKey(a.domain);
         const QString name = modGeneral::ToListKey(a.name);
-        ASSERT_EQ(modStartup::ServerOperations->UserList(domain), 0);
+        ASSERT_EQ(modStartup::ServerOperations->UserList(domain), ServerResult::Done);
         const QString picture = (a.list ? QStringLiteral("demo.list.") : QStringLiteral("demo.mailbox.")) +
                                 a.domain + u'.' + a.name;
         if (a.list) {

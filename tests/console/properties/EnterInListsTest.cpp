@@ -89,9 +89,9 @@ protected:
             s.objects.customDomains = {{"1abc.com", kRedirect}};
             twtest::serverfiles::write(s, "\\cmdaliases\\a.com\\sales.tab", kRedirect);
         });
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
-        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), 0);
-        ASSERT_EQ(modStartup::ServerOperations->CmdAliasList(QStringLiteral("a.com")), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
+        ASSERT_EQ(modStartup::ServerOperations->CmdAliasList(QStringLiteral("a.com")), ServerResult::Done);
         sent();
     }
     void TearDown() override {

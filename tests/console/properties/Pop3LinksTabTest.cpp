@@ -57,8 +57,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Connect());
         modStartup::ServerOperations =
             modStartup::CommandsForServer(modStartup::ServerObject->ServerVersionNumeric());
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
-        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
         server.clearJournal();
     }
 

@@ -44,7 +44,7 @@ protected:
             team->password = QStringLiteral("pw3");
             team->members = {{QStringLiteral("m@x.com"), QStringLiteral("R")}};
         });
-        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), 0);
+        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
         modStartup::AccessSecurity = std::make_shared<SecurityInMode>(Security::Unlocked);
         server.clearJournal();
     }

@@ -39,12 +39,12 @@ protected:
             s.accounts.addMailbox(QStringLiteral("1a.com"), QStringLiteral("ann"), QStringLiteral("pw"));
         });
         putFile(kSalesFile, "\"redirect\"\t\"a@b.com\"\r\n\"smtp\"\r\n");
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
         sent();
     }
     // The custom mailboxes of the domain as the mailbox list leaves them: listed.
     void ListAliases(const QString& domain) {
-        ASSERT_EQ(modStartup::ServerOperations->CmdAliasList(domain), 0);
+        ASSERT_EQ(modStartup::ServerOperations->CmdAliasList(domain), ServerResult::Done);
         sent();
     }
     // Opens a fresh window for `domain` and `name`; `drive` runs while it is shown (none: the
@@ -424,7 +424,7 @@ TEST_F(fUser_CustomTest, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
     EXPECT_EQ(sent(), QStringList{"\"FILELIST\"\t\"\\cmdaliases\\a.com\"\t\"*.tab\""});
 
     ASSERT_NO_FATAL_FAILURE(Reconnect());
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
     ListAliases("a.com");
     // While the actions are read at opening.
     server.scriptReply("CFGFILEGET", twtest::Reply::closeOnly());
@@ -449,7 +449,7 @@ TEST_F(fUser_CustomTest, ALostConnectionOnReloadOrOkClosesTheWindow) {
     for (const char* command : {"reload", "ok"}) {
         SCOPED_TRACE(command);
         ASSERT_NO_FATAL_FAILURE(Reconnect());
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
         ListAliases("a.com");
         EXPECT_FALSE(edit("a.com", "sales", [&](fUser_Custom& w) {
             sent();

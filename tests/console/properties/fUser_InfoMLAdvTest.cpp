@@ -251,8 +251,8 @@ TEST_F(fUser_InfoMLAdvTest, ALostConnectionIsToldToTheCaller) {
     // In a loader: the window never shows and the later loaders do not run.
     ASSERT_NO_FATAL_FAILURE(Connect());
     modStartup::IdleStatusText = statusText = QStringLiteral("Connected.");
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
-    ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), 0);
+    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+    ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
     server.clearJournal();
     server.scriptReply("POPLNKLIST", twtest::Reply::closeOnly());
     ui.message(text(kLost));

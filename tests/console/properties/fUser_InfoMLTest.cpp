@@ -76,7 +76,7 @@ protected:
             s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("team"))->password =
                 QStringLiteral("pw3");
         });
-        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), 0);
+        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
         modStartup::AccessSecurity = std::make_shared<SecurityInMode>(Security::Unlocked);
         server.clearJournal();
     }
@@ -786,8 +786,8 @@ TEST_F(InfoML, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
         ASSERT_NO_FATAL_FAILURE(Connect());
         modStartup::IdleStatusText = statusText = QStringLiteral("Connected.");
         modStartup::ServerOperations = std::make_shared<CCommands125>();
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
-        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
         server.clearJournal();
     };
     // In a loader: never shown, the members not asked for.

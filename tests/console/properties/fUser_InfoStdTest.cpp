@@ -164,8 +164,8 @@ TEST_F(InfoStdTest, OpeningLoadsInOrderAndShowsTheServersValues) {
 TEST_F(InfoStdTest, OlderServersKeepNoExternalAliasAndZeroIsALimit) {
     server.setEdition(QStringLiteral("1.20"));
     ASSERT_NO_FATAL_FAILURE(Connect());
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
-    ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), 0);
+    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+    ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
     setVariables({{QStringLiteral("MaxMBSize"), QStringLiteral("0")}});
     server.clearJournal();
     view([](fUser_InfoStd& w) {

@@ -44,8 +44,8 @@ public:
 // The server operations with every level file unreadable.
 class LevelFilesUnreadable : public CCommands125 {
 public:
-    int FileRead(const QString& sFilename, const QString& sPath, QString& sFileData) override {
-        if (sFilename.startsWith(QLatin1String("ctrl-"))) return 1;
+    ServerResult FileRead(const QString& sFilename, const QString& sPath, QString& sFileData) override {
+        if (sFilename.startsWith(QLatin1String("ctrl-"))) return ServerResult::Failed;
         return CCommands125::FileRead(sFilename, sPath, sFileData);
     }
 };

@@ -53,7 +53,8 @@ public:
         answers.pop_front();
         if (!a.ok) return false;
         const QString file = (FileName.isEmpty() ? a.name.trimmed().toLower() + ".tab" : FileName);
-        if (modStartup::ServerOperations->FileWrite(file, "/filters", "\"c:\\filters\\check.exe\"\r\n") != 0)
+        if (modStartup::ServerOperations->FileWrite(file, "/filters", "\"c:\\filters\\check.exe\"\r\n") !=
+            ServerResult::Done)
             return false;
         FileName = FileName.isEmpty() ? a.name : FileName.chopped(4);
         Description = a.description;

@@ -18,7 +18,7 @@ protected:
         });
         AddProfile(QStringLiteral("Lab"));
         ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
         standIns_.answer = QStringLiteral("a.com");
         Settle();
         CallLog::entries().clear();

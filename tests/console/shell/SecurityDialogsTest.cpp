@@ -49,7 +49,7 @@ protected:
             s.accounts.addMailbox(QStringLiteral("1abc.com"), QStringLiteral("ann"), QStringLiteral("pw"));
         });
         modStartup::ServerOperations = std::make_shared<CCommands125>();
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
         modStartup::AccessSecurity = security;
     }
     QByteArray securityFile() {

@@ -40,15 +40,15 @@ protected:
 
     // A fresh window per run, as callers use it; the task's tick comes from its own timer. Boxes
     // the task shows are expected after ExpectWindow().
-    int RunAfterBoxes(const QString& task, bool bar = false) {
+    ServerResult RunAfterBoxes(const QString& task, bool bar = false) {
         QPointer<fApp_LongProcess> window = new fApp_LongProcess;
         window->setFormCaption("Frozen Messages");
         window->setTask("Retrieving the frozen message list...");
-        const int result = window->ExecProcess(task, bar);
+        const ServerResult result = window->ExecProcess(task, bar);
         if (window) platform::ui::unload(window);
         return result;
     }
-    int RunTask(const QString& task, bool bar = false) {
+    ServerResult RunTask(const QString& task, bool bar = false) {
         ExpectWindow();
         return RunAfterBoxes(task, bar);
     }
@@ -61,21 +61,21 @@ TEST_F(LongTask, FrozenListRunsThroughTheServerOperations) {
         ASSERT_TRUE(twtest::addFrozenMessage(
             s, {"0", "1", "12345", "a@b.com", "c@d.com", "Subject: x\r\n\r\nx\r\n", {}}));
     });
-    EXPECT_EQ(RunTask("FrozList.GetFrozList"), 0);
+    EXPECT_EQ(RunTask("FrozList.GetFrozList"), ServerResult::Done);
     EXPECT_EQ(server.journal().last(), "FROZLIST\r\n");
     EXPECT_EQ(modStartup::ServerObject->FrozList()->Count(), 1);
 
-    // An unexpected reply answered Retry gives 2, for the caller to run the task again.
+    // An unexpected reply answered Retry gives Retry, for the caller to run the task again.
     server.scriptReply("FROZLIST", twtest::Reply::text("-00999 Something new\r\n"));
     ExpectWindow();
     ui.message(testing::StartsWith("The server returned an unknown or unexpected response:"), Answer::Retry);
-    EXPECT_EQ(RunAfterBoxes("FrozList.GetFrozList"), 2);
+    EXPECT_EQ(RunAfterBoxes("FrozList.GetFrozList"), ServerResult::Retry);
 
-    // A dropped connection: the warning, the disconnect, and 3.
+    // A dropped connection: the warning, the disconnect, and Lost.
     server.scriptReply("FROZLIST", twtest::Reply::closeOnly());
     ExpectWindow();
     ui.message(text(QStringLiteral("The connection to the server has been lost.")));
-    EXPECT_EQ(RunAfterBoxes("FrozList.GetFrozList"), 3);
+    EXPECT_EQ(RunAfterBoxes("FrozList.GetFrozList"), ServerResult::Lost);
     EXPECT_EQ(disconnects, 1);
     EXPECT_TRUE(ui.done());
 }
@@ -87,14 +87,14 @@ TEST_F(LongTask, TheArgumentIsEverythingAfterTheFirstColonAndUnknownNamesEnd) {
         EXPECT_TRUE(task.Window().isVisible()) << "the task runs inside the window's modal display";
         return argument.startsWith("R,");
     });
-    EXPECT_EQ(RunTask("Import.Tab:R,C:\\lists\\a:b.tab"), 0);
-    EXPECT_EQ(RunTask("Import.Tab:W,other"), 1);
+    EXPECT_EQ(RunTask("Import.Tab:R,C:\\lists\\a:b.tab"), ServerResult::Done);
+    EXPECT_EQ(RunTask("Import.Tab:W,other"), ServerResult::Failed);
     EXPECT_EQ(arguments, (QStringList{"R,C:\\lists\\a:b.tab", "W,other"}));
 
-    // Names are exact; one without a body ends the window with 1 instead of waiting for ever.
-    EXPECT_EQ(RunTask("import.tab:R,x"), 1);
-    EXPECT_EQ(RunTask("Mailbox.MsgDelete:joe@a.com"), 1);
-    EXPECT_EQ(RunTask("Nothing"), 1);
+    // Names are exact; one without a body ends the window with Failed instead of waiting for ever.
+    EXPECT_EQ(RunTask("import.tab:R,x"), ServerResult::Failed);
+    EXPECT_EQ(RunTask("Mailbox.MsgDelete:joe@a.com"), ServerResult::Failed);
+    EXPECT_EQ(RunTask("Nothing"), ServerResult::Failed);
     EXPECT_EQ(arguments.size(), 2);
 }
 
@@ -108,8 +108,8 @@ TEST_F(LongTask, AnimationOrProgressBarAndTheTopMostSwitch) {
         twtest::saveScreenshot(&window, bar ? "fApp_LongProcess.bar" : "fApp_LongProcess");
         return true;
     });
-    EXPECT_EQ(RunTask("Import.Tab:animation"), 0);
-    EXPECT_EQ(RunTask("Import.Tab:bar", true), 0);
+    EXPECT_EQ(RunTask("Import.Tab:animation"), ServerResult::Done);
+    EXPECT_EQ(RunTask("Import.Tab:bar", true), ServerResult::Done);
 
     fApp_LongProcess* shared = fApp_LongProcess::Shared();
     EXPECT_EQ(fApp_LongProcess::Shared(), shared);

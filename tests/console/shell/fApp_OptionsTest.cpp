@@ -90,7 +90,7 @@ protected:
         reg::setStoreFile(reg::Root::LocalMachine, registryDir_.filePath(QStringLiteral("machine.registry")));
         ConnectedConsole::SetUp();
         modStartup::ServerOperations = std::make_shared<CCommands125>();
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
         modStartup::Preferences = std::make_shared<Configuration>([] { return modStartup::UserIsAdmin; });
         modStartup::AccessSecurity = security;
     }

@@ -32,7 +32,7 @@ protected:
         RecordingDialog::Name() = name;
         RecordingDialog::whileOpen = [=] {
             QString n = name;
-            ASSERT_EQ(modStartup::ServerOperations->UserAdd(domain, n, password, type), 0);
+            ASSERT_EQ(modStartup::ServerOperations->UserAdd(domain, n, password, type), ServerResult::Done);
         };
     }
     QStringList Row(const platform::comctl::ListView& list, const QString& key) const {
@@ -69,8 +69,8 @@ TEST_F(fApp_ParentNewTest, ANewMailboxIsARowOnlyInTheViewOfItsDomain) {
 
     // Another domain: created and reported, no row here.
     RecordingDialog::DefaultDomain() = QStringLiteral("b.com");
-    ASSERT_EQ(modStartup::ServerOperations->DomainAdd(QStringLiteral("b.com")), 0);
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+    ASSERT_EQ(modStartup::ServerOperations->DomainAdd(QStringLiteral("b.com")), ServerResult::Done);
+    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
     window->ShowView(QStringLiteral("WELCOME"));
     DialogCreates(QStringLiteral("b.com"), QStringLiteral("bea"), QStringLiteral("pw2"));
     ui.message(text("Mailbox added successfully."));
@@ -160,9 +160,9 @@ TEST_F(fApp_ParentNewTest, AnAccountMissingFromTheObjectModelRefreshesTheView) {
 TEST_F(fApp_ParentNewTest, WithoutDomainsNoDialogOpens) {
     for (const QString& domain : {QStringLiteral("a.com")}) {
         QString d = domain;
-        ASSERT_EQ(modStartup::ServerOperations->DomainDelete(d), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainDelete(d), ServerResult::Done);
     }
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), 0);
+    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
     ASSERT_EQ(modStartup::ServerObject->Domains()->Count(), 0);
     ui.message(text("You must first add a domain before creating a new mailbox.")).icon(Icon::Information);
     ui.message(text("You must first add a domain before creating a new mailing list."));

@@ -58,7 +58,7 @@ TEST_F(fApp_ParentServerTest, AServerOperationShowsItsProgressThereAndIsBusyFoll
     });
     CCommands125 commands;
     server.clearJournal();
-    EXPECT_EQ(commands.DomainList(), 0);
+    EXPECT_EQ(commands.DomainList(), ServerResult::Done);
 
     EXPECT_EQ(shown, "Retrieving Domain List...");
     EXPECT_TRUE(busy);

@@ -158,7 +158,7 @@ TEST_F(fApp_ParentViewsTest, AnEntryOfADeletedDomainIsSkipped) {
     ShowMailboxes(QStringLiteral("b.com"));
     window->ShowView(QStringLiteral("MAILBOXSEARCH"));
     QString gone = QStringLiteral("b.com");
-    ASSERT_EQ(modStartup::ServerOperations->DomainDelete(gone), 0);
+    ASSERT_EQ(modStartup::ServerOperations->DomainDelete(gone), ServerResult::Done);
 
     window->HistoryBack();
     EXPECT_EQ(window->CurrentWindow(), "fDomain_List");
@@ -179,7 +179,7 @@ TEST_F(fApp_ParentViewsTest, AForwardWalkThatFindsNothingStaysAndDropsTheRest) {
     ShowMailboxes(QStringLiteral("b.com"));
     window->HistoryBack();
     QString gone = QStringLiteral("b.com");
-    ASSERT_EQ(modStartup::ServerOperations->DomainDelete(gone), 0);
+    ASSERT_EQ(modStartup::ServerOperations->DomainDelete(gone), ServerResult::Done);
     window->HistoryForward();
     EXPECT_EQ(window->CurrentWindow(), "fDomain_List");
     EXPECT_EQ(window->HistoryIndex(), 2);
@@ -198,7 +198,7 @@ TEST_F(fApp_ParentViewsTest, TheMailboxViewAsksForADomainAndRefusesAServerWithou
 
     for (const QString& domain : {QStringLiteral("a.com"), QStringLiteral("b.com")}) {
         QString d = domain;
-        ASSERT_EQ(modStartup::ServerOperations->DomainDelete(d), 0);
+        ASSERT_EQ(modStartup::ServerOperations->DomainDelete(d), ServerResult::Done);
     }
     ui.message(text("The server does not have any domain names available to view.")).icon(Icon::Information);
     window->ShowView(QStringLiteral("MAILBOXES"));
