@@ -34,7 +34,7 @@ void CustomActionSave::Ok(bool update, const Calls& calls) {
     PartialSave save;
     const QString change = calls.change;
     const EntryDialog::SaveUnderWay saving(dialog_);
-    int result = 0;
+    ServerResult result = ServerResult::Done;
     QString failure;
     if (actions_.count() == 0) {
         // A new object without actions is no object: nothing to add.
@@ -52,7 +52,7 @@ void CustomActionSave::Ok(bool update, const Calls& calls) {
             return;
         save.Plan(change);
         if (!MayOverwrite(calls) || !guard) {
-            if (!guard) save.Report(3); // lost before it was sent
+            if (!guard) save.Report(ServerResult::Lost); // lost before it was sent
             return;
         }
         failure = QStringLiteral("Could not delete ") + calls.noun + QLatin1Char('.');
@@ -63,22 +63,22 @@ void CustomActionSave::Ok(bool update, const Calls& calls) {
     } else if (!actions_.Changed()) {
         // Saving unchanged actions would only put back what was read at opening over a change
         // made on the server since.
-        result = 0;
+        result = ServerResult::Done;
     } else {
         save.Plan(change);
         if (!MayOverwrite(calls) || !guard) {
-            if (!guard) save.Report(3); // lost before it was sent
+            if (!guard) save.Report(ServerResult::Lost); // lost before it was sent
             return;
         }
         failure = QStringLiteral("Could not save ") + calls.noun + QLatin1Char('.');
         result = calls.save(actions_.Text());
     }
     if (!failure.isEmpty()) save.Sent(change, result);
-    if (result == 3 || !guard) save.Report(3);
+    if (result == ServerResult::Lost || !guard) save.Report(ServerResult::Lost);
     if (!guard) return;
-    if (result == 0) {
+    if (result == ServerResult::Done) {
         calls.confirmed();
-    } else if (result == 3) {
+    } else if (result == ServerResult::Lost) {
         calls.lost(); // the console has already disconnected
     } else {
         platform::ui::msgBox(failure, platform::ui::Buttons::OK, platform::ui::Icon::Exclamation);

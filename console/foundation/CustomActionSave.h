@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServerResult.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -19,8 +21,8 @@ class EntryDialog;
 class CustomActionSave {
 public:
     // What differs between the objects. The calls answer as a facade call does once it has been
-    // retried (UntilFinal): 0 done, 1 failed (the administrator was told, or the object is no
-    // longer held), 3 the connection went.
+    // retried (UntilFinal): Done, Failed (the administrator was told, or the object is no longer
+    // held) or Lost (the connection went).
     struct Calls {
         // How the messages name the object ("custom domain", "custom mailbox") and the change a
         // cut write names ("Custom Domain", "Custom Mailbox").
@@ -30,12 +32,12 @@ public:
         QString shown;
         // The facade call that reads the object again into the object the client library holds
         // (one try: a retry calls it again), and that held object's text: nothing while not held.
-        std::function<int()> reread;
+        std::function<ServerResult()> reread;
         std::function<std::optional<QString>()> held;
         // Adds the object with `text`, stores `text` as the held object's actions, deletes it.
-        std::function<int(const QString& text)> add;
-        std::function<int(const QString& text)> save;
-        std::function<int()> remove;
+        std::function<ServerResult(const QString& text)> add;
+        std::function<ServerResult(const QString& text)> save;
+        std::function<ServerResult()> remove;
         // How the window closes: as confirmed once the server took the change (the window may
         // first keep what was sent), as cancelled when there was nothing to add, and after a lost
         // connection (the console has disconnected).

@@ -157,20 +157,20 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
     // The operations of the server's edition.
     modStartup::ServerOperations = modStartup::CommandsForServer(server->ServerVersionNumeric());
 
-    // The domain list; a lost connection (3) has already been disconnected by the facade.
+    // The domain list; a lost connection (Lost) has already been disconnected by the facade.
     if (modGeneral::IsBusy()) {
         abandonLogin(server);
         return false;
     }
-    int result = 2;
-    while (result == 2) {
+    ServerResult result = ServerResult::Retry;
+    while (result == ServerResult::Retry) {
         result = modStartup::ServerOperations->DomainList();
         if (!stillOurs()) {
             abandonLogin(server);
             return false;
         }
     }
-    if (result != 0 || modGeneral::IsBusy()) {
+    if (result != ServerResult::Done || modGeneral::IsBusy()) {
         abandonLogin(server);
         return false;
     }

@@ -331,7 +331,7 @@ TEST_F(ServerOperations, AnErrorOfTheLibraryIsAWarningAndTheConsoleIsIdleAgain) 
     server.scriptReply("USERLIST", twtest::Reply::text("+00000 OK\r\n\"a.com\"\t\"joe\"\r\n.\r\n"));
     ui.message(text(QStringLiteral("Subscript out of range"))).icon(Icon::Exclamation);
     cvcomm121::SearchResults hits;
-    EXPECT_EQ(commands.UserSearch(QStringLiteral("*"), QStringLiteral("*"), hits), 1);
+    EXPECT_EQ(commands.UserSearch(QStringLiteral("*"), QStringLiteral("*"), hits), ServerResult::Failed);
     EXPECT_EQ(statusText, "Connected.");
     EXPECT_FALSE(modGeneral::IsBusy());
     EXPECT_EQ(busyAtBox, QList<bool>{false});
@@ -349,29 +349,32 @@ TEST_F(ServerOperations, AnEntryTheListsNoLongerHoldIsGoneAndNothingIsSent) {
         s.accounts.addDomain(QStringLiteral("b.org"));
     });
     QString link = QStringLiteral("bob"), linkServer = QStringLiteral("pop.b.org");
-    ASSERT_EQ(commands.PopLinkAdd(d, joe, linkServer, link, QStringLiteral("pw"), QStringLiteral("CLR")), 0);
+    ASSERT_EQ(commands.PopLinkAdd(d, joe, linkServer, link, QStringLiteral("pw"), QStringLiteral("CLR")),
+              ServerResult::Done);
     ASSERT_EQ(commands.PopConnAdd(QStringLiteral("@a.com"), joe, QStringLiteral("pop.c.net"),
                                   QStringLiteral("carl"), QStringLiteral("pw"), QStringLiteral("CLR")),
-              0);
-    ASSERT_EQ(commands.CustDomAdd(QStringLiteral("c.net"), QStringLiteral("mailbox\tjoe@a.com\r\n")), 0);
-    ASSERT_EQ(commands.cmdAliasAdd(d, QStringLiteral("robot"), QStringLiteral("external\tx\r\n")), 0);
+              ServerResult::Done);
+    ASSERT_EQ(commands.CustDomAdd(QStringLiteral("c.net"), QStringLiteral("mailbox\tjoe@a.com\r\n")),
+              ServerResult::Done);
+    ASSERT_EQ(commands.cmdAliasAdd(d, QStringLiteral("robot"), QStringLiteral("external\tx\r\n")),
+              ServerResult::Done);
     QString alias = QStringLiteral("sales"), var = QStringLiteral("Quota"),
             member = QStringLiteral("x@y.org"), rw = QStringLiteral("rw");
-    ASSERT_EQ(commands.AliasAdd(d, joe, alias), 0);
-    ASSERT_EQ(commands.UserVarsAdd(d, joe, var, QStringLiteral("10")), 0);
-    ASSERT_EQ(commands.MLUserAdd(d, staff, member, rw), 0);
+    ASSERT_EQ(commands.AliasAdd(d, joe, alias), ServerResult::Done);
+    ASSERT_EQ(commands.UserVarsAdd(d, joe, var, QStringLiteral("10")), ServerResult::Done);
+    ASSERT_EQ(commands.MLUserAdd(d, staff, member, rw), ServerResult::Done);
 
     // Every list read as the windows have it.
     const auto readAll = [&] {
-        ASSERT_EQ(commands.DomainList(), 0);
-        ASSERT_EQ(commands.UserList(d), 0);
-        ASSERT_EQ(commands.CmdAliasList(d), 0);
-        ASSERT_EQ(commands.AliasList(d, joe), 0);
-        ASSERT_EQ(commands.UserVarsRefresh(d, joe), 0);
-        ASSERT_EQ(commands.MLUserList(d, staff), 0);
-        ASSERT_EQ(commands.PopLinkList(d, joe), 0);
-        ASSERT_EQ(commands.PopConnList(), 0);
-        ASSERT_EQ(commands.CustDomList(), 0);
+        ASSERT_EQ(commands.DomainList(), ServerResult::Done);
+        ASSERT_EQ(commands.UserList(d), ServerResult::Done);
+        ASSERT_EQ(commands.CmdAliasList(d), ServerResult::Done);
+        ASSERT_EQ(commands.AliasList(d, joe), ServerResult::Done);
+        ASSERT_EQ(commands.UserVarsRefresh(d, joe), ServerResult::Done);
+        ASSERT_EQ(commands.MLUserList(d, staff), ServerResult::Done);
+        ASSERT_EQ(commands.PopLinkList(d, joe), ServerResult::Done);
+        ASSERT_EQ(commands.PopConnList(), ServerResult::Done);
+        ASSERT_EQ(commands.CustDomList(), ServerResult::Done);
     };
     ASSERT_NO_FATAL_FAILURE(readAll());
     // Another administrator removes one of each, and the lists are read again.
@@ -395,7 +398,7 @@ TEST_F(ServerOperations, AnEntryTheListsNoLongerHoldIsGoneAndNothingIsSent) {
     const QString gone = QStringLiteral(" no longer exists on the server.");
     struct Case {
         const char* entry; // the warning's start
-        std::function<int(ICommands&)> op;
+        std::function<ServerResult(ICommands&)> op;
     };
     const QString ann = QStringLiteral("ann"), number = QStringLiteral("{2006}"), b = QStringLiteral("b.org");
     const QString connector = QStringLiteral("joe:@a.com:pop.c.net:carl"),
@@ -452,7 +455,7 @@ TEST_F(ServerOperations, AnEntryTheListsNoLongerHoldIsGoneAndNothingIsSent) {
         ui.message(text(QLatin1String(c.entry) + gone)).icon(Icon::Exclamation);
         busyAtBox.clear();
         server.clearJournal();
-        EXPECT_EQ(c.op(commands), 1);
+        EXPECT_EQ(c.op(commands), ServerResult::Failed);
         EXPECT_EQ(server.journal(), QList<QByteArray>());
         EXPECT_TRUE(ui.done());
         EXPECT_EQ(busyAtBox, QList<bool>{false});
@@ -462,10 +465,10 @@ TEST_F(ServerOperations, AnEntryTheListsNoLongerHoldIsGoneAndNothingIsSent) {
 
     // In the middle of a batch of deletions as well: the console is idle once it is told.
     ui.message(text(QStringLiteral("The undeliverable message nothing") + gone));
-    EXPECT_EQ(commands.FrozDelete(QStringLiteral("nothing"), 0), 1);
+    EXPECT_EQ(commands.FrozDelete(QStringLiteral("nothing"), 0), ServerResult::Failed);
     EXPECT_FALSE(modGeneral::IsBusy());
 
     // The entries still held are worked on as before.
-    EXPECT_EQ(commands.UserVarsRefresh(d, joe), 0);
-    EXPECT_EQ(commands.MLUserList(d, staff), 0);
+    EXPECT_EQ(commands.UserVarsRefresh(d, joe), ServerResult::Done);
+    EXPECT_EQ(commands.MLUserList(d, staff), ServerResult::Done);
 }
