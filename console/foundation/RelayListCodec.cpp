@@ -44,13 +44,7 @@ void applyOption(const QString& piece, RelayList::Entry& entry) {
 } // namespace
 
 bool RelayListCodec::IsPortText(const QString& text) {
-    // Digits 0 to 9 alone, leading zeros allowed ("0025"); no blank, sign, point or exponent.
-    constexpr LeadingNumberRule digitsAlone{.blanks = LeadingNumberRule::Blanks::None,
-                                            .signs = LeadingNumberRule::Signs::None,
-                                            .fraction = false,
-                                            .exponent = false,
-                                            .outOfRange = LeadingNumberRule::OutOfRange::Clamped};
-    const std::optional<double> value = WholeValue(text, digitsAlone);
+    const std::optional<double> value = WholeValue(text, DigitsAlone);
     return value && *value <= 65535;
 }
 

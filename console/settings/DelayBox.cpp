@@ -18,12 +18,7 @@ constexpr int kChosenDefault = 5;
 // The number a text of digits holds, or -1 when it holds anything else or nothing. A value past
 // the box's range reads as one above it.
 int NumberOf(const QString& text) {
-    constexpr LeadingNumberRule digitsAlone{.blanks = LeadingNumberRule::Blanks::None,
-                                            .signs = LeadingNumberRule::Signs::None,
-                                            .fraction = false,
-                                            .exponent = false,
-                                            .outOfRange = LeadingNumberRule::OutOfRange::Clamped};
-    const std::optional<double> value = WholeValue(text, digitsAlone);
+    const std::optional<double> value = WholeValue(text, DigitsAlone);
     return value ? int(std::min(*value, double(kLongest + 1))) : -1;
 }
 

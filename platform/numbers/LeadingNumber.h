@@ -44,6 +44,15 @@ struct LeadingNumberRule {
     OutOfRange outOfRange = OutOfRange::Zero;
 };
 
+// Digits 0 to 9 and nothing else, leading zeros allowed ("0025"): no blank, sign, point or
+// exponent, and a value past the result's limits reads as the limit. For a text that must be a
+// count of digits alone, read through WholeValue (a relay server's port, a delay's seconds).
+inline constexpr LeadingNumberRule DigitsAlone{.blanks = LeadingNumberRule::Blanks::None,
+                                               .signs = LeadingNumberRule::Signs::None,
+                                               .fraction = false,
+                                               .exponent = false,
+                                               .outOfRange = LeadingNumberRule::OutOfRange::Clamped};
+
 // The number a text begins with, as it stands. No number reads 0.
 double LeadingValue(QStringView text, const LeadingNumberRule& rule = {});
 
