@@ -202,7 +202,8 @@ void fDomain_List::ViewSelected() {
             list->RefreshList(config && config->AlwaysRefresh());
         }
     }
-    if (view && modStartup::MainWindow.SetCurrentWindow)
+    // The fill may have closed the view again (its domain was removed on the server meanwhile).
+    if (view && platform::ui::isFormLoaded(view) && modStartup::MainWindow.SetCurrentWindow)
         modStartup::MainWindow.SetCurrentWindow(kMailboxView);
 }
 

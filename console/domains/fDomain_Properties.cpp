@@ -4,6 +4,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/DomainActionKinds.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/GoneEntry.h"
 #include "console/foundation/ListEditorTab.h"
 #include "console/foundation/PartialSave.h"
 #include "console/foundation/RowMenu.h"
@@ -170,6 +171,9 @@ void fDomain_Properties::GetDomainProperties(const QString& sDomain, qint32 lCur
     const platform::ui::FormGuard guard(this);
     LoadAliases();
     if (!guard || lost_) return;
+    // The server lists the aliases of a domain it no longer has as none: such a domain, removed
+    // meanwhile, opens no window.
+    if (lvDomAliases_->count() == 0 && (GoneEntry::DomainGone(domain_) || !guard)) return;
     if (!LoadActions() || !guard) return;
     tcProperties_->setSelectedIndex(lCurrentTab == 1 ? 1 : 0);
     TabSwitch();
@@ -271,10 +275,34 @@ void fDomain_Properties::EditAlias() {
         warn(QStringLiteral("The domain name that you entered was invalid."));
         return;
     }
-    // The new alias first: when the server refuses it, the old one is still there.
     const platform::ui::FormGuard guard(this);
+    // The old alias may have been removed on the server meanwhile: the domain's aliases are read
+    // again first, and one no longer listed is told as gone (its removal sends nothing) before
+    // the new one is added.
+    const std::optional<bool> listed = AliasListed(oldKey);
+    if (!guard || !listed) return;
+    if (!*listed) {
+        RemoveDomainAlias(oldKey);
+        return;
+    }
+    // The new alias first: when the server refuses it, the old one is still there.
     if (!AddAliasRow(modGeneral::ToListKey(answer)) || !guard) return;
     if (RemoveDomainAlias(oldKey) && guard) lvDomAliases_->removeItem(oldKey);
+}
+
+std::optional<bool> fDomain_Properties::AliasListed(const QString& aliasKey) {
+    const auto commands = modStartup::ServerOperations;
+    if (!commands) return std::nullopt;
+    const platform::ui::FormGuard guard(this);
+    const ServerResult result = UntilFinal([&] { return commands->DomainAliasList(domain_); });
+    if (!guard || !Proceed(result)) return std::nullopt;
+    const auto server = modStartup::ServerObject;
+    QString key = aliasKey;
+    try {
+        return server && server->Domains()->Item(domain_)->DomainAliases()->Exists(key);
+    } catch (const platform::com::ComError&) {
+        return false; // the domain went from the collection meanwhile
+    }
 }
 
 bool fDomain_Properties::RemoveDomainAlias(const QString& aliasKey) {
@@ -287,6 +315,7 @@ bool fDomain_Properties::RemoveDomainAlias(const QString& aliasKey) {
         return commands->DomainAliasDelete(domain_, key);
     });
     if (!guard) return false;
+    GoneEntry::DropIfGone(result, *lvDomAliases_, aliasKey);
     return Proceed(result);
 }
 

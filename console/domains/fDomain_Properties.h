@@ -5,6 +5,7 @@
 
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 class CustomActionList;
 class QLabel;
@@ -65,6 +66,9 @@ private:
     bool Proceed(ServerResult result);
     QString ActionsPath() const;
     bool RemoveDomainAlias(const QString& aliasKey);
+    // Whether the server lists the alias now (its aliases read again); nothing when the read
+    // failed (the user has been told, or the connection went).
+    std::optional<bool> AliasListed(const QString& aliasKey);
     bool AddAliasRow(QString alias);
     // Stores the custom actions when they differ from what the server holds, after reading the
     // file again and, when it changed on the server since it was loaded, asking; true when the

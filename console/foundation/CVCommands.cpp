@@ -101,15 +101,27 @@ QString PopLinkNamed(const QString& key) {
     return QStringLiteral("The POP3 Link ") + Shown(key);
 }
 
+QString CustomMailboxNamed(const QString& sDomain, const QString& sUserName) {
+    return QStringLiteral("The custom mailbox ") + AddressOf(sUserName, sDomain);
+}
+
 std::shared_ptr<ICmdAlias> CustomMailbox(const QString& sDomain, const QString& sUserName) {
-    return Held(*D(sDomain)->CmdAliases(), sUserName,
-                [&] { return QStringLiteral("The custom mailbox ") + AddressOf(sUserName, sDomain); });
+    return Held(*D(sDomain)->CmdAliases(), sUserName, [&] { return CustomMailboxNamed(sDomain, sUserName); });
 }
 
 // The frozen message of that file; its removal and rescheduling look it up as Item does.
-std::shared_ptr<IMessage> FrozenMessage(const IFrozList& list, const QString& sMessage) {
-    return Held(list, sMessage, [&] { return QStringLiteral("The undeliverable message ") + sMessage; });
+QString FrozenMessageNamed(const QString& sMessage) {
+    return QStringLiteral("The undeliverable message ") + sMessage;
 }
+
+std::shared_ptr<IMessage> FrozenMessage(const IFrozList& list, const QString& sMessage) {
+    return Held(list, sMessage, [&] { return FrozenMessageNamed(sMessage); });
+}
+
+// The server's answers for a POP3 link (of an account, or a connector) and for a list member
+// that it does not have: the reply's own message says so.
+const char* const kLinkMissing = " POP3 link not found";
+const char* const kMemberMissing = " Mailing list user not found";
 
 QString CustomDomainNamed(const QString& key) {
     if (key == QLatin1String("*")) return QStringLiteral("The custom domain of all unlisted domains");
@@ -141,6 +153,15 @@ void Warn(const QString& text) {
 // ignore.
 bool IsRefusedBeforeSending(const QString& reply) {
     return reply.startsWith(QLatin1String("-99996 ")) || reply.startsWith(QLatin1String("-99998 "));
+}
+
+// Whether a reply is the failure line whose text after the number is `text` (with its leading
+// space): editions number the lines differently, the text is the same.
+bool IsReplyOf(QString reply, const char* text) {
+    // A frozen message's failed call keeps its reply line with one more line end after it.
+    if (reply.endsWith(QLatin1String("\r\n\r\n"))) reply.chop(2);
+    return reply.size() > 6 && reply.startsWith(u'-') &&
+           reply.mid(6) == QLatin1String(text) + QStringLiteral("\r\n");
 }
 
 qint32 ToLong(double size) {
@@ -225,7 +246,9 @@ ServerResult CVCommands::Failed(const QString& text) {
 }
 
 template <class Target, class Call>
-ServerResult CVCommands::Run(const QString& status, Target target, Call call, qint32 expected, Span span) {
+ServerResult CVCommands::Run(const QString& status, Target target, Call call, qint32 expected, Span span,
+                             const Missing& missing) {
+    entryGone_ = false;
     // The shut-down has released the server object beneath a caller that goes on: nothing is
     // asked, and the caller stops as after a lost connection.
     if (!modStartup::ServerObject) return ServerResult::Lost;
@@ -254,6 +277,7 @@ ServerResult CVCommands::Run(const QString& status, Target target, Call call, qi
         reply = target()->Response();
     } catch (const NotHeld& entry) {
         if (disconnectedMeanwhile()) return Gone();
+        entryGone_ = true;
         return Failed(entry.what + QStringLiteral(" no longer exists on the server."));
     } catch (const platform::com::ComError& e) {
         if (disconnectedMeanwhile()) return Gone();
@@ -261,6 +285,13 @@ ServerResult CVCommands::Run(const QString& status, Target target, Call call, qi
     } catch (const std::exception& e) {
         if (disconnectedMeanwhile()) return Gone();
         return Failed(QString::fromLocal8Bit(e.what()));
+    }
+    if (missing.reply && IsReplyOf(reply, missing.reply)) {
+        entryGone_ = true;
+        if (missing.what) {
+            Warn(missing.what() + QStringLiteral(" no longer exists on the server."));
+            return ServerResult::Failed;
+        }
     }
     return CheckResponse(reply, expected);
 }
@@ -306,7 +337,10 @@ ServerResult CVCommands::CmdAliasDelete(const QString& sDomain, const QString& s
 ServerResult CVCommands::CmdAliasGet(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Retrieving Custom Mailbox Actions..."),
-        [&] { return CustomMailbox(sDomain, sUserName); }, [](ICmdAlias& x) { x.GetMailProc(); });
+        [&] { return CustomMailbox(sDomain, sUserName); }, [](ICmdAlias& x) { x.GetMailProc(); }, 0,
+        Span::Whole,
+        // The custom mailbox is its file: a file the server cannot open was removed meanwhile.
+        {" Unable to open file", [&] { return CustomMailboxNamed(sDomain, sUserName); }});
 }
 
 ServerResult CVCommands::CmdAliasList(const QString& sDomain) {
@@ -399,7 +433,11 @@ ServerResult CVCommands::DomainAliasAdd(const QString& sDomain, QString& sAlias)
 ServerResult CVCommands::DomainAliasDelete(const QString& sDomain, QString& sAlias) {
     return Run(
         QStringLiteral("Removing Domain Alias..."), [&] { return D(sDomain)->DomainAliases(); },
-        [&](IDomainAliases& x) { x.Remove(sAlias); });
+        [&](IDomainAliases& x) {
+            RemoveHeld(x, sAlias, [&] { return QStringLiteral("The domain alias ") + Shown(sAlias); });
+        },
+        0, Span::Whole,
+        {" Domain alias not found", [&] { return QStringLiteral("The domain alias ") + Shown(sAlias); }});
 }
 
 ServerResult CVCommands::DomainAliasList(const QString& sDomain) {
@@ -499,7 +537,10 @@ ServerResult CVCommands::FrozReschedule(const QString& sMessage) {
             QString key = sMessage;
             FrozenMessage(x, key);
             x.Reschedule(key);
-        });
+        },
+        0, Span::Whole,
+        // The server moves the message's file back into the queue: one it cannot move is gone.
+        {" Unable to move file", [&] { return FrozenMessageNamed(sMessage); }});
 }
 
 ServerResult CVCommands::MLUserAdd(const QString& sDomain, const QString& sUserName, QString& sMLUser,
@@ -517,7 +558,8 @@ ServerResult CVCommands::MLUserDelete(const QString& sDomain, const QString& sUs
         [&](IMlUsers& x) {
             RemoveHeld(x, sMLUser,
                        [&] { return QStringLiteral("The mailing list member ") + Shown(sMLUser); });
-        });
+        },
+        0, Span::Whole, {kMemberMissing, {}});
 }
 
 ServerResult CVCommands::MLUserList(const QString& sDomain, const QString& sUserName) {
@@ -557,7 +599,8 @@ ServerResult CVCommands::PopConnDelete(const QString& sPopConnKey) {
         [&](IPopConnectors& x) {
             QString key = modGeneral::FromListKey(sPopConnKey);
             RemoveHeld(x, key, [&] { return ConnectorNamed(sPopConnKey); });
-        });
+        },
+        0, Span::Whole, {kLinkMissing, {}});
 }
 
 ServerResult CVCommands::PopConnEnable(const QString& sPopConnKey, bool bEnabled) {
@@ -571,7 +614,8 @@ ServerResult CVCommands::PopConnEnable(const QString& sPopConnKey, bool bEnabled
         [&](IPopLnk& x) {
             x.Enabled(bEnabled);
             x.SaveEnabled();
-        });
+        },
+        0, Span::Whole, {kLinkMissing, {}});
 }
 
 ServerResult CVCommands::PopConnList() {
@@ -592,7 +636,8 @@ ServerResult CVCommands::PopLinkDelete(const QString& sDomain, const QString& sU
                                        QString& sPopLinkKey) {
     return Run(
         QStringLiteral("Removing External POP3 Link..."), [&] { return U(sDomain, sUserName)->POP3Links(); },
-        [&](IPopLnks& x) { RemoveHeld(x, sPopLinkKey, [&] { return PopLinkNamed(sPopLinkKey); }); });
+        [&](IPopLnks& x) { RemoveHeld(x, sPopLinkKey, [&] { return PopLinkNamed(sPopLinkKey); }); }, 0,
+        Span::Whole, {kLinkMissing, {}});
 }
 
 ServerResult CVCommands::PopLinkEnable(const QString& sDomain, const QString& sUserName, const QString& sKey,
@@ -603,7 +648,8 @@ ServerResult CVCommands::PopLinkEnable(const QString& sDomain, const QString& sU
         [&](IPopLnk& x) {
             x.Enabled(bEnabled);
             x.SaveEnabled();
-        });
+        },
+        0, Span::Whole, {kLinkMissing, {}});
 }
 
 ServerResult CVCommands::PopLinkList(const QString& sDomain, const QString& sUserName) {

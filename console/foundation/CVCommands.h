@@ -4,6 +4,7 @@
 #include "KnownReplies.h"
 
 #include <QString>
+#include <functional>
 
 // The server operations for servers up to 1.23, and the one start-up creates before any
 // connection. CCommands124 and CCommands125 are this class with their own reply numbers; every
@@ -17,7 +18,12 @@
 // longer holds was dropped by a list read since the window took it: another administrator
 // removed it on the server. Nothing is sent; the idle text comes back, a warning says that the
 // entry, named where the operation knows it, no longer exists on the server, and the operation
-// returns Failed, as for the server's own answer that it is missing. Any other error the library
+// returns Failed, as for the server's own answer that it is missing. Where the server's answer
+// to an operation says that its entry is missing (a custom mailbox's file it cannot open, a
+// frozen message it cannot move back into the queue, a domain alias, POP3 link or list member it
+// does not have), another administrator removed it meanwhile: the warning says so in the same
+// words, or with the reply's own message where the console's table has one. Either way
+// EntryGone tells the window, which drops the entry's row. Any other error the library
 // raises also puts the idle text back and is shown as a warning with the error's description;
 // the operation then returns Failed. The library's wait is a ServerWait: a long one shows the
 // waiting window, whose Cancel disconnects. An operation
@@ -99,6 +105,12 @@ public:
     ServerResult UserVarsSet(const QString& sDomain, const QString& sUserName, const QString& sVarName,
                              const QString& sVarValue) override;
 
+    // True when the last operation failed because the entry it names is not on the server: the
+    // console no longer held it, or the server's answer to that operation says it is missing
+    // (another administrator removed it meanwhile). The user has been told; nothing changed on
+    // the server. A window then drops the entry's row (see GoneEntry).
+    bool EntryGone() const { return entryGone_; }
+
     // The steps every operation is made of; public so the reply check can be driven alone.
     // The status text, the wait cursor and one round of waiting events.
     void BeginStatus(const QString& sText);
@@ -116,11 +128,18 @@ private:
     // Where an operation stands in a run of status texts: alone, or the first, a middle or the
     // last step of a batch that keeps the console busy throughout.
     enum class Span { Whole, Opens, Within, Closes };
+    // How the reply of an operation says that the entry it names is missing on the server: the
+    // reply's text after its number (with the leading space), and the entry as the warning names
+    // it ("The domain alias example.net"); without a name the reply's own message is shown.
+    struct Missing {
+        const char* reply = nullptr;
+        std::function<QString()> what;
+    };
     // Runs one operation: status, reset, call, idle text, reply check. `target` walks to the
     // object that does the work and is called afresh for every step.
     template <class Target, class Call>
     ServerResult Run(const QString& status, Target target, Call call, qint32 expected = 0,
-                     Span span = Span::Whole);
+                     Span span = Span::Whole, const Missing& missing = {});
     // The idle text back and a warning for a call that got no reply (an entry not held, an error
     // the library raised): the operation's result Failed.
     ServerResult Failed(const QString& text);
@@ -128,4 +147,5 @@ private:
     ServerResult Gone();
 
     KnownReplies::Edition edition_;
+    bool entryGone_ = false;
 };

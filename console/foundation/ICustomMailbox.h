@@ -15,4 +15,7 @@ public:
     virtual QString Username() const = 0;
     // Shows the window modally; true when the custom mailbox was changed or removed.
     virtual bool EditCustom() = 0;
+    // After EditCustom: true when a read found the custom mailbox removed on the server
+    // meanwhile (the user has been told), so its row goes.
+    virtual bool Gone() const { return false; }
 };

@@ -17,6 +17,8 @@ public:
     inline static std::function<QString(Pop3Options::Edition)> WindowName;
 
     // sKey empty: add a link to the mailbox sUserName of sDomain; otherwise edit the link of that
-    // key in the mailbox's refreshed link list. True once the link was saved and its state sent.
+    // key in the mailbox's refreshed link list. True once the link was saved and its state sent,
+    // and when the link to edit was found removed on the server meanwhile (the user has been
+    // told; nothing was sent that changes the server): the caller reads the links again.
     virtual bool UpdatePop3Link(const QString& sKey, const QString& sUserName, const QString& sDomain) = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FacadeCall.h"
+#include "GoneEntry.h"
 #include "ICommands.h"
 #include "modStartup.h"
 
@@ -106,6 +107,9 @@ protected:
     // connection went; the window is told, once). Nothing is sent while another server
     // operation runs (Failed without a message), after a loss or without a connection (Lost).
     template <class Call> ServerResult ServerCall(Call call);
+    // ServerCall on the entry of the row under `key`: when the call found the entry removed on
+    // the server meanwhile (the user has been told), its row goes.
+    template <class Call> ServerResult ServerCallOnRow(const QString& key, Call call);
     // False, with the window told once, when the console has lost its connection: for a panel
     // whose dialog talked to the server and has returned, before it sends anything itself.
     bool StillConnected();
@@ -127,4 +131,11 @@ template <class Call> ServerResult ListEditorTab::ServerCall(Call call) {
     if (!MayCall()) return lost_ ? ServerResult::Lost : ServerResult::Failed;
     const auto commands = modStartup::ServerOperations;
     return Settle(UntilFinal([&] { return call(*commands); }));
+}
+
+template <class Call> ServerResult ListEditorTab::ServerCallOnRow(const QString& key, Call call) {
+    if (!MayCall()) return lost_ ? ServerResult::Lost : ServerResult::Failed;
+    const ServerResult result = ServerCall(call);
+    if (list_) GoneEntry::DropIfGone(result, *list_, key);
+    return result;
 }

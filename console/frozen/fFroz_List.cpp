@@ -4,6 +4,7 @@
 #include "fFroz_MessageInfo.h"
 
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/GoneEntry.h"
 #include "console/foundation/IProgressWindow.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -125,6 +126,8 @@ void fFroz_List::ChangeSelected(bool remove) {
             List()->removeItem(file);
             // The banner follows the list at once, not when the report is dismissed.
             WriteCount();
+        } else if (result && GoneEntry::DropIfGone(*result, *List(), file)) {
+            WriteCount();
         }
     }
     if (!lost && guard) WriteCount();
@@ -219,8 +222,15 @@ void fFroz_List::ViewSelected() {
     const platform::ui::FormGuard guard(this);
     QPointer<fFroz_MessageInfo> details = new fFroz_MessageInfo;
     const bool changed = details->ViewMessage(file);
+    const bool gone = details && details->Gone();
     if (details) platform::ui::unload(details);
-    if (changed && guard) RefreshList();
+    if (!guard) return;
+    if (gone) {
+        List()->removeItem(file);
+        WriteCount();
+    } else if (changed) {
+        RefreshList();
+    }
 }
 
 void fFroz_List::UpdateActionMenu() {

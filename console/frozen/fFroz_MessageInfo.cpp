@@ -7,6 +7,7 @@
 
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/GoneEntry.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
@@ -283,6 +284,11 @@ bool fFroz_MessageInfo::pMessageChange(bool remove) {
     const auto result = FrozenQueue::Change(message_, remove);
     if (!guard) return false;
     if (result == ServerResult::Lost) CloseAsCancelled(); // the connection was lost
+    if (result == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) {
+        // Removed on the server meanwhile, as the user has been told: nothing is left to show.
+        gone_ = true;
+        CloseAsCancelled();
+    }
     return result == ServerResult::Done;
 }
 

@@ -28,6 +28,8 @@ public:
     // modally. True when the message was deleted or rescheduled here; false when the window was
     // closed, the log could not be loaded (the window is then not shown) or the connection was lost.
     bool ViewMessage(const QString& sMessage);
+    // True once a change found the message removed on the server meanwhile; the window closed.
+    bool Gone() const { return gone_; }
 
     // The header window of the selected header row; nothing without one.
     void pViewHeader();
@@ -94,5 +96,6 @@ private:
     qint32 size_ = 0;
     cvmime10::MessagePtr parsed_;
     bool loadFailed_ = false;
+    bool gone_ = false;
     bool working_ = false;
 };

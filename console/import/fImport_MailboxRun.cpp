@@ -4,8 +4,10 @@
 
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/ICommands.h"
+#include "console/foundation/IMailboxView.h"
 #include "console/foundation/ITextViewer.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IZARivovi.h"
 #include "platform/comctl/ListItem.h"
@@ -22,6 +24,18 @@
 #include <vector>
 
 namespace mi = MailboxImport;
+
+namespace {
+
+// Whether a row of the run names `domain` (list-key form), letter case aside.
+bool ImportsInto(const std::vector<mi::VerifiedRow>& rows, const QString& domain) {
+    const QString name = modGeneral::FromListKey(domain);
+    for (const mi::VerifiedRow& row : rows)
+        if (row.cells.size() > 1 && row.cells[1].compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+} // namespace
 
 std::vector<mi::VerifiedRow> fImport_Mailbox::ListedRows() const {
     std::vector<mi::VerifiedRow> rows;
@@ -87,8 +101,13 @@ int fImport_Mailbox::ImportMailboxes() {
     platform::msgloop::DoEvents();
     if (!guard) return -1;
     // The views are rebuilt from what the console holds now; the run has asked the server for it.
+    // The mailbox view only when it lists a domain of the import: another domain it may still
+    // list (hidden, or removed on the server meanwhile) is none of the import's business.
     for (const char* name : {"fDomain_List", "fUser_List"}) {
         QPointer<QWidget> form = platform::ui::loadedForm(QLatin1String(name));
+        if (auto* mailboxes = dynamic_cast<IMailboxView*>(form.data());
+            mailboxes && !ImportsInto(rows, mailboxes->Domain()))
+            continue;
         if (auto* view = dynamic_cast<IViewWindow*>(form.data())) view->RefreshList(false);
         if (!guard) return -1;
     }

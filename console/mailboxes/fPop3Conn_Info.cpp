@@ -2,6 +2,7 @@
 
 #include "HeldConnector.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/GoneEntry.h"
 #include "console/foundation/MailboxDialogParts.h"
 #include "console/foundation/Pop3Options.h"
 #include "console/foundation/modGeneral.h"
@@ -217,6 +218,10 @@ void fPop3Conn_Info::cmdUpdate_Click() {
     if (result == ServerResult::Failed) {
         // The server object would otherwise show the refused state as stored.
         if (connector) connector->Enabled(previous);
+        if (guard && GoneEntry::LastCallFoundItGone()) {
+            gone_ = true;
+            CloseAsCancelled();
+        }
         return;
     }
     if (!guard) return;

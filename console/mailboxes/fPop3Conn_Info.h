@@ -24,6 +24,9 @@ public:
     // Update stored the switch on the server. A key the server object no longer holds shows
     // nothing and gives false.
     Q_INVOKABLE bool EditConnector(const QString& sKey);
+    // True once Update found the connector removed on the server meanwhile (the user has been
+    // told); the dialog has closed.
+    bool Gone() const { return gone_; }
 
     // What a connector does, in sentences, from its local domain (with its kind mark), local
     // user, server text, remote user and option string.
@@ -52,4 +55,5 @@ private:
     QPushButton* cmdCancel_;
 
     QString key_;
+    bool gone_ = false;
 };

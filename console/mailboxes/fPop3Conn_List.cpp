@@ -2,6 +2,7 @@
 
 #include "HeldConnector.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/GoneEntry.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "fPop3Conn_Info.h"
@@ -114,7 +115,8 @@ void fPop3Conn_List::DeleteSelected() {
         // After a lost connection the view is gone and nothing more is sent.
         if (outcome == Outcome::Lost) return ConnectionLost();
         if (!guard) return;
-        if (outcome == Outcome::Done) list->removeItem(key);
+        // One removed on the server meanwhile has been told as not found; its row goes too.
+        if (outcome == Outcome::Done || outcome == Outcome::Gone) list->removeItem(key);
     }
     list->update();
 }
@@ -125,6 +127,7 @@ fPop3Conn_List::Outcome fPop3Conn_List::DeletePop3Connector(const QString& key) 
         return Outcome::Failed;
     const ServerResult result = UntilFinal([&] { return commands->PopConnDelete(key); });
     if (result == ServerResult::Done) return Outcome::Done;
+    if (result == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) return Outcome::Gone;
     return result == ServerResult::Lost ? Outcome::Lost : Outcome::Failed;
 }
 
@@ -144,9 +147,15 @@ void fPop3Conn_List::ViewSelected() {
     const QPointer<QWidget> review = platform::ui::createForm(QStringLiteral("fPop3Conn_Info"));
     if (!review) return;
     bool stored = false;
-    if (auto* info = dynamic_cast<fPop3Conn_Info*>(review.data())) stored = info->EditConnector(key);
+    bool gone = false;
+    if (auto* info = dynamic_cast<fPop3Conn_Info*>(review.data())) {
+        stored = info->EditConnector(key);
+        gone = info->Gone();
+    }
     // The switch is already in the collection; the rows are rebuilt from it.
     if (stored && guard) RefreshList(false);
+    // One removed on the server meanwhile has been told as not found: its row goes.
+    if (gone && guard) list->removeItem(key);
     if (review) platform::ui::unload(review);
 }
 

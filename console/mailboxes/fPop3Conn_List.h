@@ -30,7 +30,7 @@ public:
                           const QString& remoteUser);
 
 private:
-    enum class Outcome { Done, Failed, Lost };
+    enum class Outcome { Done, Failed, Gone, Lost };
     Outcome DeletePop3Connector(const QString& key);
     // After a lost connection: the main window is told once more and the view goes.
     void ConnectionLost();

@@ -2,6 +2,7 @@
 
 #include "MailboxRows.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/GoneEntry.h"
 
 #include "console/foundation/ICustomMailbox.h"
 #include "console/foundation/ILongTask.h"
@@ -121,8 +122,8 @@ void fUser_List::RefreshList(bool bRefreshServer) {
         return result;
     };
     auto domain = modStartup::ServerObject->Domains()->Item(Domain_);
-    ServerResult result =
-        fetch(!domain->Users()->Refreshed() || bRefreshServer, [&] { return commands->UserList(Domain_); });
+    const bool askUsers = !domain->Users()->Refreshed() || bRefreshServer;
+    ServerResult result = fetch(askUsers, [&] { return commands->UserList(Domain_); });
     if (result == ServerResult::Lost || !guard) return;
     if (result != ServerResult::Done) return finish();
     if (!DomainExists()) {
@@ -131,12 +132,19 @@ void fUser_List::RefreshList(bool bRefreshServer) {
         return;
     }
     domain = modStartup::ServerObject->Domains()->Item(Domain_);
-    result = fetch(!domain->CmdAliases()->Refreshed() || bRefreshServer,
-                   [&] { return commands->CmdAliasList(Domain_); });
+    const bool askCustom = !domain->CmdAliases()->Refreshed() || bRefreshServer;
+    result = fetch(askCustom, [&] { return commands->CmdAliasList(Domain_); });
     if (result == ServerResult::Lost || !guard) return;
     if (result != ServerResult::Done || !DomainExists()) return finish();
 
     domain = modStartup::ServerObject->Domains()->Item(Domain_);
+    // A domain removed on the server meanwhile is listed as empty: an empty domain is looked
+    // for in the domain list, and one no longer there closes this view.
+    if ((askUsers || askCustom) && domain->Users()->Count() == 0 && domain->CmdAliases()->Count() == 0) {
+        finish();
+        if (GoneEntry::DomainGone(Domain_) || !guard || !DomainExists()) return;
+        domain = modStartup::ServerObject->Domains()->Item(Domain_);
+    }
     list->setRedraw(false);
     for (const auto& user : domain->Users()->NewEnum()) {
         const bool hidden = Banned(user->Password(), 2);
@@ -330,16 +338,21 @@ void fUser_List::OpenCustomMailbox(const QString& name) {
     const QPointer<QWidget> form = platform::ui::createForm(QStringLiteral("fUser_Custom"));
     if (!form) return;
     bool changed = false;
+    bool gone = false;
     if (auto* window = dynamic_cast<ICustomMailbox*>(form.data())) {
         window->setDomain(Domain_);
         window->setUsername(name);
         changed = window->EditCustom();
+        gone = form && window->Gone();
     }
     if (changed && guard) {
         QString key = name;
         const bool kept =
             DomainExists() && modStartup::ServerObject->Domains()->Item(Domain_)->CmdAliases()->Exists(key);
         if (!kept) lvUsers()->removeItem(QLatin1Char(':') + name);
+    } else if (gone && guard) {
+        // Removed on the server meanwhile: the editor has said so, and the row goes.
+        lvUsers()->removeItem(QLatin1Char(':') + name);
     }
     if (form) platform::ui::unload(form);
 }

@@ -3,6 +3,7 @@
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/GoneEntry.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -225,6 +226,12 @@ bool fUser_MLUser::ChangePermission(const QString& permission) {
     if (!guard) return false;
     if (deleted == ServerResult::Lost) {
         UnloadAsCancelled();
+        return false;
+    }
+    // Removed on the server meanwhile, as the user has been told: the dialog closes, and the
+    // members are read again without it.
+    if (deleted == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) {
+        CloseAsCancelled();
         return false;
     }
     if (deleted != ServerResult::Done) return false;

@@ -4,6 +4,7 @@
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/GoneEntry.h"
 #include "console/foundation/MailboxDialogParts.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PortBox.h"
@@ -172,6 +173,9 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
         });
         if (!guard) return;
         if (deleted == ServerResult::Lost) return UnloadAsCancelled();
+        // Removed on the server meanwhile, as the user has been told: the caller's list is read
+        // again, without it.
+        if (deleted == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) return CloseAsConfirmed();
         if (deleted != ServerResult::Done) return;
     }
     const ServerResult added = UntilFinalOnServer([&](ICommands& c) {

@@ -193,6 +193,7 @@ void fUser_Search::ViewSelected() {
     const QString name = modGeneral::ToListKey(row->text(0));
     QString domain = row->text(1);
     const bool mailingList = row->tag() != QLatin1String("U");
+    const QString address = row->text(0) + QLatin1Char('@') + domain;
     if (domain.isEmpty()) return;
     const auto commands = modStartup::ServerOperations;
     if (!commands) return;
@@ -213,11 +214,15 @@ void fUser_Search::ViewSelected() {
         if (result == ServerResult::Lost && modStartup::MainWindow.Disconnect)
             modStartup::MainWindow.Disconnect();
         if (result != ServerResult::Done || !guard) return;
-        // Gone from its domain since the search: what the server holds now is shown instead.
+        // Gone from its domain since the search: the user is told, and what the server holds
+        // now is shown instead.
         key = name;
         if (!modStartup::ServerObject->Domains()->Exists(domain) ||
             !modStartup::ServerObject->Domains()->Item(domain)->Users()->Exists(key)) {
-            RefreshList();
+            platform::ui::warning(
+                (mailingList ? QStringLiteral("The mailing list ") : QStringLiteral("The mailbox ")) +
+                address + QStringLiteral(" no longer exists on the server."));
+            if (guard) RefreshList();
             return;
         }
     }

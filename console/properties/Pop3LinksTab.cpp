@@ -164,7 +164,8 @@ void Pop3LinksTab::EditLink() {
 
 bool Pop3LinksTab::DeletePop3Link(const QString& key) {
     const QString domain = Host().Domain(), account = Host().Account();
-    return ServerCall([&](ICommands& c) {
+    // One removed on the server meanwhile has been told as not found: its row goes too.
+    return ServerCallOnRow(key, [&](ICommands& c) {
                QString linkKey = key;
                return c.PopLinkDelete(domain, account, linkKey);
            }) == ServerResult::Done;

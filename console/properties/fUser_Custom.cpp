@@ -5,6 +5,7 @@
 #include "console/foundation/CustomActionSave.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/GoneEntry.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/NameComboBox.h"
@@ -159,7 +160,8 @@ bool fUser_Custom::EditCustom() {
         cmdOk_->setEnabled(true);
         const platform::ui::FormGuard guard(this);
         if (!LoadActions()) {
-            if (guard) warn(QStringLiteral("Could not load custom mailbox."));
+            // A custom mailbox removed meanwhile has been told as gone; the caller drops its row.
+            if (guard && !gone_) warn(QStringLiteral("Could not load custom mailbox."));
             return false;
         }
         if (!guard) return false;
@@ -188,6 +190,8 @@ bool fUser_Custom::LoadActions() {
         ConnectionLost();
         return false;
     }
+    // Removed on the server meanwhile, as the user has been told.
+    if (result == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) gone_ = true;
     const auto alias = result == ServerResult::Done ? heldAlias(domain, Username_) : nullptr;
     if (!alias) return false;
     actionSave_->Loaded(alias->MailProc());
@@ -197,7 +201,7 @@ bool fUser_Custom::LoadActions() {
 void fUser_Custom::Reload() {
     // A failed read keeps the rows: OK must not then delete or overwrite what the server holds.
     const platform::ui::FormGuard guard(this);
-    if (!LoadActions() && guard) warn(QStringLiteral("Could not load custom mailbox."));
+    if (!LoadActions() && guard && !gone_) warn(QStringLiteral("Could not load custom mailbox."));
 }
 
 bool fUser_Custom::CheckNewName(QString& domain, QString& name) {

@@ -33,6 +33,7 @@ public:
     Q_INVOKABLE QString Username() const override { return Username_; }
     // Shows the window modally; true when the custom mailbox was added, saved or deleted.
     Q_INVOKABLE bool EditCustom() override;
+    bool Gone() const override { return gone_; }
 
     // Reads the server's actions into the rows; false, with the rows kept, when they could not
     // be read.
@@ -64,4 +65,5 @@ private:
     std::unique_ptr<CustomActionSave> actionSave_; // OK's decision, measured against the last load
     bool updateMode_ = false;
     bool lost_ = false; // a call met a lost connection: nothing more is sent
+    bool gone_ = false; // a read found the custom mailbox removed on the server meanwhile
 };

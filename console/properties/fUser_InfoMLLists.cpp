@@ -7,6 +7,7 @@
 #include "console/foundation/AskNewForm.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/GoneEntry.h"
 #include "console/foundation/IMailingListMemberEditor.h"
 #include "console/foundation/IMemberImport.h"
 #include "console/foundation/RowMenu.h"
@@ -270,7 +271,10 @@ bool fUser_InfoML::pDeleteMember(const QString& key) {
         QString member = key;
         return c.MLUserDelete(domain_, list_, member);
     });
-    if (!guard || result != ServerResult::Done) return false;
+    if (!guard) return false;
+    // One removed on the server meanwhile has been told as not found: its row goes too.
+    GoneEntry::DropIfGone(result, *lvMLUsers_, key);
+    if (result != ServerResult::Done) return false;
     lvMLUsers_->removeItem(key);
     return true;
 }

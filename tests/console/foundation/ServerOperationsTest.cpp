@@ -472,3 +472,102 @@ TEST_F(ServerOperations, AnEntryTheListsNoLongerHoldIsGoneAndNothingIsSent) {
     EXPECT_EQ(commands.UserVarsRefresh(d, joe), ServerResult::Done);
     EXPECT_EQ(commands.MLUserList(d, staff), ServerResult::Done);
 }
+
+// An entry another administrator removed while the console still holds it (no list read since):
+// the server's answer to the operation says it is missing. The user is told so, without the
+// Abort/Retry/Ignore box, and EntryGone tells the window; the same reply to an operation for
+// which it means something else is told as before.
+TEST_F(ServerOperations, AnEntryTheServerAnswersAsMissingIsToldAsGone) {
+    const QString d = QStringLiteral("a.com"), joe = QStringLiteral("joe"), staff = QStringLiteral("staff");
+    ListMailboxes();
+    server.withState([](ServerState& s) {
+        s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("staff"), QStringLiteral("pw"),
+                              QStringLiteral("M"));
+        ASSERT_TRUE(twtest::addFrozenMessage(s, {QStringLiteral("0"),
+                                                 QStringLiteral("1"),
+                                                 QStringLiteral("frozen01.tmp"),
+                                                 QStringLiteral("a@a.com"),
+                                                 QStringLiteral("x@y.org"),
+                                                 "Subject: x\r\n\r\nbody\r\n",
+                                                 {}}));
+    });
+    QString link = QStringLiteral("bob"), linkServer = QStringLiteral("pop.b.org");
+    ASSERT_EQ(commands.UserList(d), ServerResult::Done);
+    ASSERT_EQ(commands.PopLinkAdd(d, joe, linkServer, link, QStringLiteral("pw"), QStringLiteral("CLR")),
+              ServerResult::Done);
+    ASSERT_EQ(commands.PopConnAdd(QStringLiteral("@a.com"), joe, QStringLiteral("pop.c.net"),
+                                  QStringLiteral("carl"), QStringLiteral("pw"), QStringLiteral("CLR")),
+              ServerResult::Done);
+    ASSERT_EQ(commands.cmdAliasAdd(d, QStringLiteral("robot"), QStringLiteral("external\tx\r\n")),
+              ServerResult::Done);
+    QString member = QStringLiteral("x@y.org"), rw = QStringLiteral("rw"),
+            domainAlias = QStringLiteral("x.net");
+    ASSERT_EQ(commands.MLUserAdd(d, staff, member, rw), ServerResult::Done);
+    ASSERT_EQ(commands.DomainAliasAdd(d, domainAlias), ServerResult::Done);
+    ASSERT_EQ(commands.CmdAliasList(d), ServerResult::Done);
+    ASSERT_EQ(commands.MLUserList(d, staff), ServerResult::Done);
+    ASSERT_EQ(commands.PopLinkList(d, joe), ServerResult::Done);
+    ASSERT_EQ(commands.PopConnList(), ServerResult::Done);
+    ASSERT_EQ(commands.FrozGetList(), ServerResult::Done);
+    // Another administrator removes one of each; the console reads nothing again.
+    server.withState([](ServerState& s) {
+        s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("staff"))->members.clear();
+        s.accounts.pop3Links.clear();
+        s.objects.domainAliases.clear();
+        twtest::serverfiles::remove(s, QStringLiteral("\\cmdaliases\\a.com\\robot.tab"));
+        twtest::serverfiles::remove(s, QStringLiteral("\\spool\\0\\1\\froz\\frozen01.tmp"));
+    });
+
+    const QString gone = QStringLiteral(" no longer exists on the server.");
+    const QString connector = QStringLiteral("joe:@a.com:pop.c.net:carl"),
+                  linkKey = QStringLiteral("bob@pop.b.org");
+    const struct {
+        QString told;
+        std::function<ServerResult(ICommands&)> op;
+    } cases[] = {
+        {"The custom mailbox robot@a.com" + gone,
+         [&](ICommands& c) { return c.CmdAliasGet(d, QStringLiteral("robot")); }},
+        {"The undeliverable message frozen01.tmp" + gone,
+         [&](ICommands& c) { return c.FrozReschedule(QStringLiteral("frozen01.tmp")); }},
+        {"The domain alias x.net" + gone,
+         [&](ICommands& c) {
+             QString key = domainAlias;
+             return c.DomainAliasDelete(d, key);
+         }},
+        {"The mailing list member could not be found.",
+         [&](ICommands& c) {
+             QString key = member;
+             return c.MLUserDelete(d, staff, key);
+         }},
+        {"The POP3 Link could not be found.",
+         [&](ICommands& c) { return c.PopLinkEnable(d, joe, linkKey, false); }},
+        {"The POP3 Link could not be found.",
+         [&](ICommands& c) {
+             QString key = linkKey;
+             return c.PopLinkDelete(d, joe, key);
+         }},
+        {"The POP3 Link could not be found.",
+         [&](ICommands& c) { return c.PopConnEnable(connector, false); }},
+        {"The POP3 Link could not be found.", [&](ICommands& c) { return c.PopConnDelete(connector); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told.toStdString());
+        ui.message(text(c.told)).icon(Icon::Exclamation);
+        busyAtBox.clear();
+        EXPECT_EQ(c.op(commands), ServerResult::Failed);
+        EXPECT_TRUE(commands.EntryGone());
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(busyAtBox, QList<bool>{false});
+        EXPECT_EQ(statusText, "Connected.");
+    }
+
+    // Another file the server cannot open is no sign of a removed entry.
+    ui.message(text(QStringLiteral("The file could not be located on the server.")));
+    QString data;
+    EXPECT_EQ(commands.FileRead(QStringLiteral("nothing.tab"), QString(), data), ServerResult::Failed);
+    EXPECT_FALSE(commands.EntryGone());
+    // A call that works says nothing is gone.
+    EXPECT_EQ(commands.UserList(d), ServerResult::Done);
+    EXPECT_FALSE(commands.EntryGone());
+    EXPECT_TRUE(ui.done());
+}

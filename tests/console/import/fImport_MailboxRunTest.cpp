@@ -3,6 +3,7 @@
 #include "ImportTestFiles.h"
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/IMailboxView.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/modGeneral.h"
 #include "console/import/MailboxImportFormat.h"
@@ -224,6 +225,43 @@ TEST_F(MailboxImportRun, RowsBecomeDomainsMailboxesAndVariablesInLowerCase) {
     // The open views are rebuilt from what the console holds, without asking the server again.
     EXPECT_EQ(domains.refreshes, QList<bool>{false});
     EXPECT_EQ(mailboxes.refreshes, QList<bool>{false});
+}
+
+// The mailbox view, as the run finds it by name, listing one domain.
+class RecordingMailboxView : public RecordingView, public IMailboxView {
+public:
+    explicit RecordingMailboxView(const QString& domain)
+        : RecordingView(QStringLiteral("fUser_List")), domain_(domain) {}
+    QString Domain() const override { return domain_; }
+    void setDomain(const QString& domain) override { domain_ = domain; }
+    bool ShowExtra(const QString&, bool) override { return true; }
+
+private:
+    QString domain_;
+};
+
+// The mailbox view is rebuilt only when it lists a domain the run imported into (letter case and
+// list-key braces aside): one that lists another domain, perhaps removed on the server meanwhile,
+// is none of the run's business and must not warn about it.
+TEST_F(MailboxImportRun, OnlyTheMailboxViewOfAnImportedDomainIsRebuilt) {
+    const struct {
+        const char* listed;
+        const char* mailbox;
+        const char* domain;
+        QList<bool> refreshes;
+    } cases[] = {
+        {"gone.com", "ann", "new.com", {}},
+        {"new.com", "bob", "New.COM", {false}},
+        {"{9lives.com}", "cat", "9Lives.com", {false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listed);
+        fImport_Mailbox* w =
+            verified({standard(QLatin1String(c.mailbox), QLatin1String(c.domain), QStringLiteral("pw"))});
+        RecordingMailboxView mailboxes{QLatin1String(c.listed)};
+        finish(w, 1);
+        EXPECT_EQ(mailboxes.refreshes, c.refreshes);
+    }
 }
 
 TEST_F(MailboxImportRun, AnUnlimitedSizeIsZeroFrom121AndARemovalBefore) {

@@ -583,6 +583,52 @@ void ExpectNotSaved(RefreshFixture& f, const char* entry) {
                                      "here.")));
 }
 
+// The warning that an entry removed on the server meanwhile is gone, left open while the
+// one-second connection check runs, as a person reading it would.
+void ExpectToldGone(RefreshFixture& f, const QString& message) {
+    f.ui.message(text(message)).icon(uiseam::Icon::Exclamation).whenShown([&f] {
+        f.window->ConnectionTick();
+        RefreshFixture::Settle();
+    });
+}
+
+// example.com deleted by another administrator, as the server deletes a domain: with its
+// aliases, its folder and its custom mailboxes' folder.
+void RemoveExampleCom(RefreshFixture& f) {
+    f.server.withState([](twtest::ServerState& s) {
+        s.accounts.domains.removeIf(
+            [](const twtest::FakeDomain& d) { return d.name == QLatin1String("example.com"); });
+        s.objects.domainAliases.removeIf(
+            [](const twtest::FakeDomainAlias& a) { return a.domain == QLatin1String("example.com"); });
+        twtest::serverfiles::removeFolder(s, QStringLiteral("\\domains\\example.com"));
+        twtest::serverfiles::removeFolder(s, QStringLiteral("\\cmdaliases\\example.com"));
+    });
+}
+
+void RemoveDomainAlias(RefreshFixture& f) {
+    f.server.withState([](twtest::ServerState& s) {
+        s.objects.domainAliases.removeIf(
+            [](const twtest::FakeDomainAlias& a) { return a.alias == QLatin1String("example.net"); });
+    });
+}
+
+void RemoveConnector(RefreshFixture& f) {
+    f.server.withState([](twtest::ServerState& s) {
+        s.accounts.pop3Links.removeIf([](const twtest::FakePop3Link& l) {
+            return l.externalDomain == QLatin1String("pop.isp.example");
+        });
+    });
+}
+
+// The domain properties of the selected domain, opened from the domain view.
+void OpenDomainProperties(RefreshFixture& f, const std::function<void(fDomain_Properties&)>& drive) {
+    f.ui.modal(text(QStringLiteral("fDomain_Properties")),
+               [&](QWidget* w) { drive(*static_cast<fDomain_Properties*>(w)); });
+    f.Select(kDomains, QStringLiteral("example.com"));
+    f.window->setCurrentWindow(kDomains);
+    f.window->ShowProperties();
+}
+
 void RemoveAccount(twtest::ServerState& s, const char* name) {
     s.accounts.domain(QStringLiteral("example.com"))->mailboxes.removeIf([&](const twtest::FakeMailbox& m) {
         return m.name == QLatin1String(name);
@@ -620,6 +666,10 @@ void ActOnJoe(RefreshFixture& f, fUser_InfoStd& window) {
     ExpectGone(f, joe);
     window.pop3Links()->cmdPopLnkDel()->click();
 }
+
+const QString kSearch = QStringLiteral("fUser_Search");
+const QString kFrozen = QStringLiteral("fFroz_List");
+const QString kConnectors = QStringLiteral("fPop3Conn_List");
 
 const GoneCase kGone[] = {
     {"domain removed, its mailbox view acts",
@@ -738,8 +788,9 @@ const GoneCase kGone[] = {
              window->chkEnabled()->setChecked(false);
              ExpectGone(f, "The POP3 connector catchall@pop.isp.example");
              window->cmdUpdate()->click();
-             EXPECT_TRUE(w->isVisible());
-             window->cmdCancel()->click();
+             // Nothing is left to switch: the window closes.
+             EXPECT_FALSE(w->isVisible());
+             CloseIfOpen(*w, *window->cmdCancel());
          });
          f.Select(QStringLiteral("fPop3Conn_List"), QStringLiteral("pop.isp.example"));
          f.View(QStringLiteral("fPop3Conn_List"))->ViewSelected();
@@ -807,6 +858,233 @@ const GoneCase kGone[] = {
          f.View(QStringLiteral("fFroz_List"))->ViewSelected();
      },
      {"FROZSUBMIT"}},
+
+    // Removed by another administrator while the console still lists them (no F5 in between):
+    // the server's answer shows that the entry is gone; the console says so in the same words,
+    // and its row goes.
+    {"domain removed meanwhile, its mailbox list opened",
+     [](RefreshFixture& f) { f.ShowView("DOMAINS"); },
+     RemoveExampleCom,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         removedAndRead();
+         f.Select(kDomains, QStringLiteral("example.com"));
+         ExpectToldGone(f, QStringLiteral("The domain example.com no longer exists on the server."));
+         f.View(kDomains)->ViewSelected();
+         RefreshFixture::Settle();
+         // No empty list stands for it: the domain view is in front, without the domain.
+         EXPECT_EQ(f.Form(kMailboxes), nullptr);
+         EXPECT_EQ(f.window->CurrentWindow(), kDomains);
+         EXPECT_EQ(f.Rows(kDomains)->item(QStringLiteral("example.com")), nullptr);
+         EXPECT_NE(f.Rows(kDomains)->item(QStringLiteral("a.com")), nullptr);
+     },
+     {"DOMAINADD", "USERADD"}},
+    {"domain removed meanwhile, its properties opened",
+     [](RefreshFixture& f) {
+         f.OpenMailboxes();
+         f.ShowView("DOMAINS");
+     },
+     RemoveExampleCom,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         removedAndRead();
+         ExpectToldGone(f, QStringLiteral("The domain example.com no longer exists on the server."));
+         f.Select(kDomains, QStringLiteral("example.com"));
+         f.window->setCurrentWindow(kDomains);
+         f.window->ShowProperties();
+         RefreshFixture::Settle();
+         // No window opens; the row goes, and the mailbox view of the domain closes.
+         EXPECT_EQ(f.Form(QStringLiteral("fDomain_Properties")), nullptr);
+         EXPECT_EQ(f.Rows(kDomains)->item(QStringLiteral("example.com")), nullptr);
+         EXPECT_EQ(f.Form(kMailboxes), nullptr);
+     },
+     {"FILELIST", "CFGFILESET"}},
+    {"custom mailbox removed meanwhile, opened",
+     [](RefreshFixture& f) { f.OpenMailboxes(); },
+     [](RefreshFixture& f) {
+         f.server.withState([](twtest::ServerState& s) {
+             twtest::serverfiles::remove(s, QStringLiteral("\\cmdaliases\\example.com\\helpdesk.tab"));
+         });
+     },
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         removedAndRead();
+         f.Select(kMailboxes, QStringLiteral("helpdesk"));
+         ExpectToldGone(
+             f, QStringLiteral("The custom mailbox helpdesk@example.com no longer exists on the server."));
+         f.View(kMailboxes)->ViewSelected();
+         RefreshFixture::Settle();
+         EXPECT_EQ(f.Form(QStringLiteral("fUser_Custom")), nullptr);
+         EXPECT_EQ(f.Rows(kMailboxes)->item(QStringLiteral(":helpdesk")), nullptr);
+         EXPECT_NE(f.Rows(kMailboxes)->item(QStringLiteral("joe")), nullptr);
+     },
+     {"CFGFILESET"}},
+    {"mailbox removed meanwhile, opened from the search",
+     [](RefreshFixture& f) { f.SearchExampleCom(); },
+     [](RefreshFixture& f) { f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "joe"); }); },
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         removedAndRead();
+         f.Select(kSearch, QStringLiteral("joe"));
+         ExpectToldGone(f, QStringLiteral("The mailbox joe@example.com no longer exists on the server."));
+         f.View(kSearch)->ViewSelected();
+         RefreshFixture::Settle();
+         // The search ran again: joe is gone from it, the others stay.
+         EXPECT_EQ(f.Form(QStringLiteral("fUser_InfoStd")), nullptr);
+         EXPECT_EQ(f.Rows(kSearch)->item(QStringLiteral("joe@example.com")), nullptr);
+         EXPECT_NE(f.Rows(kSearch)->item(QStringLiteral("ann@example.com")), nullptr);
+     },
+     {"USERVARSSET"}},
+    {"frozen message removed meanwhile, rescheduled",
+     [](RefreshFixture& f) { f.ShowView("FROZENLIST"); },
+     [](RefreshFixture& f) {
+         f.server.withState([](twtest::ServerState& s) {
+             twtest::serverfiles::remove(s, QStringLiteral("\\spool\\0\\3\\froz\\frozen01.tmp"));
+         });
+     },
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         f.ui.modal(text(QStringLiteral("fFroz_MessageInfo")), [&](QWidget* w) {
+             auto* window = static_cast<fFroz_MessageInfo*>(w);
+             removedAndRead();
+             ExpectToldGone(
+                 f, QStringLiteral("The undeliverable message frozen01.tmp no longer exists on the server."));
+             window->cmdReschedule()->click();
+             // Nothing is left to show: the window closes.
+             EXPECT_FALSE(w->isVisible());
+             CloseIfOpen(*w, *window->cmdClose());
+         });
+         f.Select(kFrozen, QStringLiteral("frozen01.tmp"));
+         f.View(kFrozen)->ViewSelected();
+         RefreshFixture::Settle();
+         EXPECT_EQ(f.Rows(kFrozen)->item(QStringLiteral("frozen01.tmp")), nullptr);
+         EXPECT_NE(f.Rows(kFrozen)->item(QStringLiteral("frozen02.tmp")), nullptr);
+     },
+     {"FROZDEL"}},
+    {"domain alias removed meanwhile, edited",
+     [](RefreshFixture& f) { f.ShowView("DOMAINS"); },
+     RemoveDomainAlias,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         OpenDomainProperties(f, [&](fDomain_Properties& window) {
+             removedAndRead();
+             RefreshFixture::SelectRow(window.lvDomAliases(), QStringLiteral("example.net"));
+             f.ui.input(testing::HasSubstr("act as an alias"), QStringLiteral("example.org"));
+             ExpectToldGone(f,
+                            QStringLiteral("The domain alias example.net no longer exists on the server."));
+             window.cmdDomAliasEdit()->click();
+             // Neither the old alias nor the new one: nothing was added.
+             EXPECT_EQ(window.lvDomAliases()->count(), 0);
+             window.cmdCancel()->click();
+         });
+         EXPECT_TRUE(f.State<bool>([](twtest::ServerState& s) { return s.objects.domainAliases.isEmpty(); }));
+     },
+     {"ALIASDOMAINADD", "ALIASDOMAINDEL"}},
+    {"domain alias removed meanwhile, deleted",
+     [](RefreshFixture& f) { f.ShowView("DOMAINS"); },
+     RemoveDomainAlias,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         OpenDomainProperties(f, [&](fDomain_Properties& window) {
+             removedAndRead();
+             RefreshFixture::SelectRow(window.lvDomAliases(), QStringLiteral("example.net"));
+             f.ui.message(
+                 text(QStringLiteral("Are you sure you want to delete the selected domain alias(es)?")),
+                 Answer::Yes);
+             ExpectToldGone(f,
+                            QStringLiteral("The domain alias example.net no longer exists on the server."));
+             window.cmdDomAliasDelete()->click();
+             EXPECT_EQ(window.lvDomAliases()->count(), 0);
+             window.cmdCancel()->click();
+         });
+     },
+     {"ALIASDOMAINADD"}},
+    {"POP3 link removed meanwhile, deleted",
+     [](RefreshFixture& f) { f.OpenMailboxes(); },
+     [](RefreshFixture& f) {
+         f.server.withState([](twtest::ServerState& s) {
+             s.accounts.pop3Links.removeIf([](const twtest::FakePop3Link& l) {
+                 return l.externalDomain == QLatin1String("pop.example.net");
+             });
+         });
+     },
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         OnGoneJoe(f, kMailboxes, removedAndRead, [&](fUser_InfoStd& window) {
+             RefreshFixture::SelectRow(window.pop3Links()->lvPopLnk(), QStringLiteral("pop.example.net"));
+             f.ui.message(
+                 text(QStringLiteral("Are you sure you want to delete the selected POP3 external link(s)?")),
+                 Answer::Yes);
+             ExpectToldGone(f, QStringLiteral("The POP3 Link could not be found."));
+             window.pop3Links()->cmdPopLnkDel()->click();
+             EXPECT_EQ(window.pop3Links()->lvPopLnk()->count(), 0);
+         });
+     },
+     {"POPLNKADD"}},
+    {"mailing list member removed meanwhile, deleted",
+     [](RefreshFixture& f) { f.OpenMailboxes(); },
+     [](RefreshFixture& f) {
+         f.server.withState([](twtest::ServerState& s) {
+             s.accounts.mailbox(QStringLiteral("example.com"), QStringLiteral("staff"))
+                 ->members.removeIf([](const twtest::FakeListMember& m) {
+                     return m.address == QLatin1String("partner@example.org");
+                 });
+         });
+     },
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         f.ui.modal(text(QStringLiteral("fUser_InfoML")), [&](QWidget* w) {
+             auto* window = static_cast<fUser_InfoML*>(w);
+             removedAndRead();
+             RefreshFixture::SelectRow(window->lvMLUsers(), QStringLiteral("partner@example.org"));
+             f.ui.message(text(QStringLiteral("Are you sure you want to deleted the selected mailing list "
+                                              "member(s)?")),
+                          Answer::Yes);
+             ExpectToldGone(f, QStringLiteral("The mailing list member could not be found."));
+             window->cmdMLUserDel()->click();
+             EXPECT_EQ(window->lvMLUsers()->count(), 2);
+             EXPECT_EQ(window->lvMLUsers()->item(QStringLiteral("partner@example.org")), nullptr);
+             window->cmdCancel()->click();
+         });
+         f.Select(kMailboxes, QStringLiteral("staff"));
+         f.View(kMailboxes)->ViewSelected();
+     },
+     {"MLUSERADD"}},
+    {"POP3 connector removed meanwhile, switched off",
+     [](RefreshFixture& f) { f.ShowView("POP3CONN"); },
+     RemoveConnector,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         f.ui.modal(text(QStringLiteral("fPop3Conn_Info")), [&](QWidget* w) {
+             auto* window = static_cast<fPop3Conn_Info*>(w);
+             removedAndRead();
+             window->chkEnabled()->setChecked(false);
+             ExpectToldGone(f, QStringLiteral("The POP3 Link could not be found."));
+             window->cmdUpdate()->click();
+             EXPECT_FALSE(w->isVisible());
+             CloseIfOpen(*w, *window->cmdCancel());
+         });
+         f.Select(kConnectors, QStringLiteral("pop.isp.example"));
+         f.View(kConnectors)->ViewSelected();
+         RefreshFixture::Settle();
+         EXPECT_EQ(f.Rows(kConnectors)->count(), 0);
+     },
+     {"POPLNKADD"}},
+    {"POP3 connector removed meanwhile, deleted",
+     [](RefreshFixture& f) { f.ShowView("POP3CONN"); },
+     RemoveConnector,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         removedAndRead();
+         f.Select(kConnectors, QStringLiteral("pop.isp.example"));
+         f.ui.message(text(QStringLiteral("Are you sure you want to delete the selected POP3 connector(s)?")),
+                      Answer::Yes);
+         ExpectToldGone(f, QStringLiteral("The POP3 Link could not be found."));
+         f.View(kConnectors)->DeleteSelected();
+         RefreshFixture::Settle();
+         EXPECT_EQ(f.Rows(kConnectors)->count(), 0);
+     },
+     {"POPLNKADD"}},
 };
 
 class GoneEntries : public RefreshFixture, public testing::WithParamInterface<const GoneCase*> {};

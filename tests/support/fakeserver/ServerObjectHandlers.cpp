@@ -182,10 +182,8 @@ Reply fileList(Session& session, const Request& request) {
 Reply aliasDomainList(Session& session, const Request& request) {
     if (request.fields.size() > 3) return known(session, Known::BadSyntax);
     const QString domainFilter = fieldText(request, 1);
-    AccountData& accounts = session.state().accounts;
-    const bool pattern = domainFilter.isEmpty() || domainFilter.contains(QLatin1Char('*')) ||
-                         domainFilter.contains(QLatin1Char('?'));
-    if (!pattern && !accounts.domain(domainFilter)) return known(session, Known::DomainNotFound);
+    // A domain the server does not have (removed meanwhile, say) has no aliases: an empty list,
+    // as real servers answer it.
     const Filter domains(domainFilter), aliases(fieldText(request, 2));
     QList<QByteArray> lines;
     for (const FakeDomainAlias& a : session.state().objects.domainAliases)

@@ -1,0 +1,58 @@
+#include "GoneEntry.h"
+
+#include "CVCommands.h"
+#include "FacadeCall.h"
+#include "IMailboxView.h"
+#include "IViewWindow.h"
+#include "modGeneral.h"
+#include "modStartup.h"
+#include "platform/comctl/ListView.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Forms.h"
+
+namespace GoneEntry {
+
+bool LastCallFoundItGone() {
+    const auto* commands = dynamic_cast<const CVCommands*>(modStartup::ServerOperations.get());
+    return commands && commands->EntryGone();
+}
+
+bool DropIfGone(ServerResult result, platform::comctl::ListView& list, const QString& key) {
+    if (result != ServerResult::Failed || !LastCallFoundItGone()) return false;
+    list.removeItem(key);
+    return true;
+}
+
+bool DomainGone(const QString& domain) {
+    if (modGeneral::IsBusy()) return false;
+    const ServerResult result = UntilFinalOnServer([](ICommands& c) { return c.DomainList(); });
+    if (result == ServerResult::Lost && modStartup::MainWindow.Disconnect)
+        modStartup::MainWindow.Disconnect();
+    const auto server = modStartup::ServerObject;
+    if (result != ServerResult::Done || !server) return false;
+    QString key = domain;
+    if (server->Domains()->Exists(key)) return false;
+
+    // The mailbox view of the domain closes; the domain view comes to the front in its place.
+    QWidget* domains = platform::ui::loadedForm(QStringLiteral("fDomain_List"));
+    if (QWidget* mailboxes = platform::ui::loadedForm(QStringLiteral("fUser_List"))) {
+        auto* view = dynamic_cast<IMailboxView*>(mailboxes);
+        if (view && view->Domain().compare(domain, Qt::CaseInsensitive) == 0) {
+            mailboxes->hide();
+            platform::ui::unload(mailboxes);
+            if (domains && modStartup::MainWindow.ShowView && modStartup::MainWindow.SetCurrentWindow) {
+                modStartup::MainWindow.ShowView(domains);
+                modStartup::MainWindow.SetCurrentWindow(QStringLiteral("fDomain_List"));
+            }
+        }
+    }
+    // The domain view keys its rows in lower case.
+    if (auto* view = dynamic_cast<IViewWindow*>(domains); view && view->List())
+        view->List()->removeItem(domain.toLower());
+    platform::ui::warning(QStringLiteral("The domain ") + modGeneral::FromListKey(domain) +
+                          QStringLiteral(" no longer exists on the server."));
+    return true;
+}
+
+} // namespace GoneEntry

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ServerResult.h"
+
+#include <QString>
+
+namespace platform::comctl {
+class ListView;
+}
+
+// Entries another administrator removed on the server while a window of the console still
+// shows them. The facade tells the user (see CVCommands::EntryGone); the window then drops the
+// entry's row, as a list read again would, so what it shows is what the server holds.
+namespace GoneEntry {
+
+// Whether the last call of the server operations failed because its entry is gone.
+bool LastCallFoundItGone();
+
+// After a call on the entry shown in `list` under `key`: when it answered Failed because the
+// entry is gone, its row goes. True when it went.
+bool DropIfGone(ServerResult result, platform::comctl::ListView& list, const QString& key);
+
+// The server answers the lists of a domain it no longer has as empty. After such an empty list
+// the domain list is read again; when it no longer has `domain` (list-key form), the user is
+// told "The domain <name> no longer exists on the server.", the domain's row leaves the domain
+// view and a mailbox view of it closes. True then; false while the domain is listed, or when the
+// read failed (the facade has told the user, or the connection was lost and the console has
+// disconnected).
+bool DomainGone(const QString& domain);
+
+} // namespace GoneEntry
