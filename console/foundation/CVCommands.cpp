@@ -109,11 +109,11 @@ std::shared_ptr<ICmdAlias> CustomMailbox(const QString& sDomain, const QString& 
     return Held(*D(sDomain)->CmdAliases(), sUserName, [&] { return CustomMailboxNamed(sDomain, sUserName); });
 }
 
-// The frozen message of that file; its removal and rescheduling look it up as Item does.
 QString FrozenMessageNamed(const QString& sMessage) {
     return QStringLiteral("The undeliverable message ") + sMessage;
 }
 
+// The frozen message of that file; its removal and rescheduling look it up as Item does.
 std::shared_ptr<IMessage> FrozenMessage(const IFrozList& list, const QString& sMessage) {
     return Held(list, sMessage, [&] { return FrozenMessageNamed(sMessage); });
 }
@@ -431,13 +431,11 @@ ServerResult CVCommands::DomainAliasAdd(const QString& sDomain, QString& sAlias)
 }
 
 ServerResult CVCommands::DomainAliasDelete(const QString& sDomain, QString& sAlias) {
+    const auto named = [&] { return QStringLiteral("The domain alias ") + Shown(sAlias); };
     return Run(
         QStringLiteral("Removing Domain Alias..."), [&] { return D(sDomain)->DomainAliases(); },
-        [&](IDomainAliases& x) {
-            RemoveHeld(x, sAlias, [&] { return QStringLiteral("The domain alias ") + Shown(sAlias); });
-        },
-        0, Span::Whole,
-        {" Domain alias not found", [&] { return QStringLiteral("The domain alias ") + Shown(sAlias); }});
+        [&](IDomainAliases& x) { RemoveHeld(x, sAlias, named); }, 0, Span::Whole,
+        {" Domain alias not found", named});
 }
 
 ServerResult CVCommands::DomainAliasList(const QString& sDomain) {

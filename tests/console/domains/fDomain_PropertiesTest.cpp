@@ -275,7 +275,9 @@ TEST_F(fDomain_PropertiesTest, EditAddsTheNewAliasBeforeRemovingTheOld) {
         sent();
         ui.input(prompt, QString(" D.com "));
         w.EditAlias();
-        EXPECT_EQ(sent(), (QStringList{"ALIASDOMAINADD\t1abc.com\td.com", "ALIASDOMAINDEL\tb.com"}));
+        // The aliases are read first: one removed on the server meanwhile is not edited.
+        EXPECT_EQ(sent(), (QStringList{"ALIASDOMAINLIST\t1abc.com", "ALIASDOMAINADD\t1abc.com\td.com",
+                                       "ALIASDOMAINDEL\tb.com"}));
         EXPECT_EQ(aliasRows(), (QStringList{"c.com", "d.com"}));
         // A refused add leaves the old alias in place.
         selectAlias("c.com");

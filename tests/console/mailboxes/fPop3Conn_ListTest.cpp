@@ -142,7 +142,8 @@ TEST_F(fPop3Conn_ListTest, DeletingGoesKeyByKeyAndARefusedConnectorStays) {
     EXPECT_THAT(Lines(), IsEmpty());
 
     // The server no longer knows the second row's connector (the forwarder) under the names the
-    // console holds: it refuses that one, and the loop goes on with the third.
+    // console holds: it refuses that one, whose row goes as well, and the loop goes on with the
+    // third.
     server.withState(
         [](twtest::ServerState& s) { s.accounts.pop3Links[1].externalUser = QStringLiteral("u2"); });
     int ctrlA = 'A';
@@ -155,7 +156,7 @@ TEST_F(fPop3Conn_ListTest, DeletingGoesKeyByKeyAndARefusedConnectorStays) {
     EXPECT_THAT(Lines(), ElementsAre("POPLNKDEL\t&.relay.net,a.com\t1u\tpop.w.com\t1u",
                                      "POPLNKDEL\t@x.com\tjoe\tpop.y.com\tu",
                                      "POPLNKDEL\t?t.com,a.com,b.com\tann\tpop.z.com:995\tann"));
-    EXPECT_THAT(Keys(), ElementsAre(kForwardKey));
+    EXPECT_THAT(Keys(), IsEmpty());
     EXPECT_THAT(ServerConnectors(), ElementsAre("@x.com|joe|pop.y.com|u2|ON"));
 }
 
@@ -256,22 +257,21 @@ TEST_F(fPop3Conn_ListTest, TheReviewOpensForTheFocusedRowAndAStoredSwitchShowsWi
         << "the review is unloaded";
     EXPECT_EQ(ServerConnectors().front(), "@x.com|joe|pop.y.com|u|OFF");
 
-    // A refused switch: the review stays open; after Cancel the row still shows the server's state.
+    // A switch the server refuses because it no longer has the connector (removed meanwhile):
+    // told so, the review closes and the row goes.
     server.scriptReply("POPLNKENABLE", twtest::Reply::text("-00046 POP3 link not found\r\n"));
     ui.modal(uiseam::text(QStringLiteral("fPop3Conn_Info")), [this](QWidget* w) {
         auto& review = *static_cast<fPop3Conn_Info*>(w);
         review.chkEnabled()->setChecked(true);
         ui.message(uiseam::text(QStringLiteral("The POP3 Link could not be found.")));
         review.cmdUpdate()->click();
-        EXPECT_TRUE(review.isVisible());
-        review.cmdCancel()->click();
+        EXPECT_FALSE(review.isVisible());
     });
     Select({kForwardKey});
     emit view.lvConnectors()->dblClick();
     EXPECT_THAT(Lines(), ElementsAre("POPLNKENABLE\t1\t@x.com\tjoe\tpop.y.com\tu"));
-    view.RefreshList(false);
-    EXPECT_THAT(Lines(), IsEmpty());
-    EXPECT_EQ(view.lvConnectors()->item(kForwardKey)->text(3), "No");
+    EXPECT_EQ(view.lvConnectors()->item(kForwardKey), nullptr);
+    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fPop3Conn_Info")), nullptr);
     EXPECT_TRUE(ui.done());
 }
 

@@ -223,7 +223,8 @@ TEST_F(fUser_SearchTest, OpeningAHitFetchesWhatIsMissingFirst) {
     EXPECT_THAT(Sent(), ElementsAre("USERLIST\ta.com\t*", "USERLIST\t*\t*"));
     EXPECT_THAT(windows.opened, ElementsAre("fUser_InfoStd", "fUser_InfoML"));
 
-    // A hit whose mailbox has gone even from the fetched list: the search again, no window.
+    // A hit whose mailbox has gone even from the fetched list: told so, the search again, no
+    // window.
     server.withState([](twtest::ServerState& s) {
         s.accounts.domain(QStringLiteral("c.com"))->mailboxes.clear();
         s.accounts.domain(QStringLiteral("a.com"))->mailboxes.removeLast();
@@ -231,6 +232,8 @@ TEST_F(fUser_SearchTest, OpeningAHitFetchesWhatIsMissingFirst) {
     ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
     Sent();
     view.lvUsers()->item(QStringLiteral("newbie@a.com"))->setSelected(true);
+    ui.message(uiseam::text(QStringLiteral("The mailbox newbie@a.com no longer exists on the server.")))
+        .icon(platform::ui::Icon::Exclamation);
     view.ViewSelected();
     EXPECT_THAT(Sent(), ElementsAre("USERLIST\ta.com\t*", "USERLIST\t*\t*"));
     EXPECT_FALSE(view.lvUsers()->contains(QStringLiteral("newbie@a.com")));

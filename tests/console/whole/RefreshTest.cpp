@@ -592,6 +592,20 @@ void ExpectToldGone(RefreshFixture& f, const QString& message) {
     });
 }
 
+// The row of `view` showing `shown` opened once its entry is gone: the user is told `told`, the
+// window `opens` does not open, and the row under `goneKey` goes while the one under `keptKey`
+// stays.
+void OpenGoneRow(RefreshFixture& f, const QString& view, const QString& shown, const QString& told,
+                 const QString& opens, const QString& goneKey, const QString& keptKey) {
+    f.Select(view, shown);
+    ExpectToldGone(f, told);
+    f.View(view)->ViewSelected();
+    RefreshFixture::Settle();
+    EXPECT_EQ(f.Form(opens), nullptr);
+    EXPECT_EQ(f.Rows(view)->item(goneKey), nullptr);
+    EXPECT_NE(f.Rows(view)->item(keptKey), nullptr);
+}
+
 // example.com deleted by another administrator, as the server deletes a domain: with its
 // aliases, its folder and its custom mailboxes' folder.
 void RemoveExampleCom(RefreshFixture& f) {
@@ -868,15 +882,11 @@ const GoneCase kGone[] = {
      {},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
          removedAndRead();
-         f.Select(kDomains, QStringLiteral("example.com"));
-         ExpectToldGone(f, QStringLiteral("The domain example.com no longer exists on the server."));
-         f.View(kDomains)->ViewSelected();
-         RefreshFixture::Settle();
          // No empty list stands for it: the domain view is in front, without the domain.
-         EXPECT_EQ(f.Form(kMailboxes), nullptr);
+         OpenGoneRow(f, kDomains, QStringLiteral("example.com"),
+                     QStringLiteral("The domain example.com no longer exists on the server."), kMailboxes,
+                     QStringLiteral("example.com"), QStringLiteral("a.com"));
          EXPECT_EQ(f.window->CurrentWindow(), kDomains);
-         EXPECT_EQ(f.Rows(kDomains)->item(QStringLiteral("example.com")), nullptr);
-         EXPECT_NE(f.Rows(kDomains)->item(QStringLiteral("a.com")), nullptr);
      },
      {"DOMAINADD", "USERADD"}},
     {"domain removed meanwhile, its properties opened",
@@ -909,14 +919,10 @@ const GoneCase kGone[] = {
      {},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
          removedAndRead();
-         f.Select(kMailboxes, QStringLiteral("helpdesk"));
-         ExpectToldGone(
-             f, QStringLiteral("The custom mailbox helpdesk@example.com no longer exists on the server."));
-         f.View(kMailboxes)->ViewSelected();
-         RefreshFixture::Settle();
-         EXPECT_EQ(f.Form(QStringLiteral("fUser_Custom")), nullptr);
-         EXPECT_EQ(f.Rows(kMailboxes)->item(QStringLiteral(":helpdesk")), nullptr);
-         EXPECT_NE(f.Rows(kMailboxes)->item(QStringLiteral("joe")), nullptr);
+         OpenGoneRow(
+             f, kMailboxes, QStringLiteral("helpdesk"),
+             QStringLiteral("The custom mailbox helpdesk@example.com no longer exists on the server."),
+             QStringLiteral("fUser_Custom"), QStringLiteral(":helpdesk"), QStringLiteral("joe"));
      },
      {"CFGFILESET"}},
     {"mailbox removed meanwhile, opened from the search",
@@ -925,14 +931,11 @@ const GoneCase kGone[] = {
      {},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
          removedAndRead();
-         f.Select(kSearch, QStringLiteral("joe"));
-         ExpectToldGone(f, QStringLiteral("The mailbox joe@example.com no longer exists on the server."));
-         f.View(kSearch)->ViewSelected();
-         RefreshFixture::Settle();
-         // The search ran again: joe is gone from it, the others stay.
-         EXPECT_EQ(f.Form(QStringLiteral("fUser_InfoStd")), nullptr);
-         EXPECT_EQ(f.Rows(kSearch)->item(QStringLiteral("joe@example.com")), nullptr);
-         EXPECT_NE(f.Rows(kSearch)->item(QStringLiteral("ann@example.com")), nullptr);
+         // The search runs again: joe is gone from it, the others stay.
+         OpenGoneRow(f, kSearch, QStringLiteral("joe"),
+                     QStringLiteral("The mailbox joe@example.com no longer exists on the server."),
+                     QStringLiteral("fUser_InfoStd"), QStringLiteral("joe@example.com"),
+                     QStringLiteral("ann@example.com"));
      },
      {"USERVARSSET"}},
     {"frozen message removed meanwhile, rescheduled",
