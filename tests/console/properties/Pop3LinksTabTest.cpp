@@ -222,7 +222,8 @@ TEST_F(Pop3LinksTabTest, AFailedListingWarnsAndKeepsTheRows) {
 
 TEST_F(Pop3LinksTabTest, RemovingGoesOnPastARefusedLink) {
     ASSERT_NO_FATAL_FAILURE(openWithThreeLinks());
-    // The second link vanished on the server meanwhile: its removal is refused.
+    // The second link vanished on the server meanwhile: its removal is refused, and its row goes
+    // as well.
     server.withState([](ServerState& s) { s.accounts.pop3Links.removeAt(1); });
     list()->selectAll();
     ui.message(text("Are you sure you want to delete the selected POP3 external link(s)?"), Answer::Yes)
@@ -233,7 +234,7 @@ TEST_F(Pop3LinksTabTest, RemovingGoesOnPastARefusedLink) {
     EXPECT_EQ(sent(), (QList<QByteArray>{"POPLNKDEL\ta.com\tjoe\tpop1.b.org\tu",
                                          "POPLNKDEL\ta.com\tjoe\tpop2.b.org\tu",
                                          "POPLNKDEL\ta.com\tjoe\tpop3.b.org\tu"}));
-    EXPECT_EQ(keys(), QStringList{"u@pop2.b.org"});
+    EXPECT_TRUE(keys().isEmpty());
     EXPECT_TRUE(links().isEmpty());
 }
 

@@ -328,13 +328,25 @@ TEST_F(fUser_CustomTest, AFailedLoadWarnsAndNeitherShowsTheWindowNorLosesRows) {
     EXPECT_TRUE(sent().isEmpty());
     // The server refuses the read at opening.
     ListAliases("a.com");
-    FailFileCommand("CFGFILEGET");
+    const auto refuseRead = [this] {
+        server.scriptReply("CFGFILEGET", twtest::Reply::text(failure(twtest::Known::BadSyntax)));
+        ui.message("The server did not understand the command.");
+    };
+    refuseRead();
     ui.message(kLoadFailed);
     EXPECT_FALSE(edit("a.com", "sales"));
+    // The server cannot open the file: another administrator removed the custom mailbox
+    // meanwhile. That is told alone, and the window says it is gone.
+    FailFileCommand("CFGFILEGET");
+    ui.message("The custom mailbox sales@a.com no longer exists on the server.")
+        .icon(uiseam::Icon::Exclamation);
+    bool gone = false;
+    EXPECT_FALSE(edit("a.com", "sales", {}, [&](fUser_Custom& w) { gone = w.Gone(); }));
+    EXPECT_TRUE(gone);
     // A refused Reload keeps the rows, so that OK saves them rather than deleting.
-    const bool saved = edit("a.com", "sales", [this](fUser_Custom& w) {
+    const bool saved = edit("a.com", "sales", [this, refuseRead](fUser_Custom& w) {
         w.actions()->SetLines({"\"lredirect\"\t\"c@d.com\""});
-        FailFileCommand("CFGFILEGET");
+        refuseRead();
         ui.message(kLoadFailed).icon(uiseam::Icon::Exclamation);
         emit w.actions()->reloadRequested();
         EXPECT_EQ(rows(w), QStringList{"Forward|c@d.com"});

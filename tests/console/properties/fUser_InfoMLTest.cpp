@@ -582,7 +582,8 @@ TEST_F(InfoML, RemovingMembersStopsAtTheFirstRefusal) {
         w.cmdMLUserDel()->click();
         EXPECT_TRUE(take().isEmpty());
 
-        // The second is gone from the server meanwhile, so the server refuses it.
+        // The second is gone from the server meanwhile, so the server refuses it: its row goes, the
+        // third stays.
         server.withState([](ServerState& s) { s.accounts.mailbox("a.com", "team")->members.removeAt(1); });
         ui.message(text("Are you sure you want to deleted the selected mailing list member(s)?"),
                    Answer::Yes);
@@ -590,7 +591,7 @@ TEST_F(InfoML, RemovingMembersStopsAtTheFirstRefusal) {
         w.cmdMLUserDel()->click();
         EXPECT_EQ(take(),
                   (QList<QByteArray>{"MLUSERDEL\ta.com\tteam\ta@x.com", "MLUSERDEL\ta.com\tteam\tb@x.com"}));
-        EXPECT_EQ(rows(*w.lvMLUsers()), (QStringList{"b@x.com|Read", "c@x.com|Read"}));
+        EXPECT_EQ(rows(*w.lvMLUsers()), (QStringList{"c@x.com|Read"}));
         EXPECT_EQ(w.lblMLUserCount()->text(), "Total Members:  3") << "the count of the last load";
 
         for (int i = 0; i < w.lvMLUsers()->count(); ++i)
