@@ -150,7 +150,7 @@ void fPop3Conn_List::ViewSelected() {
     bool gone = false;
     if (auto* info = dynamic_cast<fPop3Conn_Info*>(review.data())) {
         stored = info->EditConnector(key);
-        gone = info->Gone();
+        gone = review && info->Gone();
     }
     // The switch is already in the collection; the rows are rebuilt from it.
     if (stored && guard) RefreshList(false);

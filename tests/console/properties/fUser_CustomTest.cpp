@@ -337,7 +337,7 @@ TEST_F(fUser_CustomTest, AFailedLoadWarnsAndNeitherShowsTheWindowNorLosesRows) {
     EXPECT_FALSE(edit("a.com", "sales"));
     // The server cannot open the file: another administrator removed the custom mailbox
     // meanwhile. That is told alone, and the window says it is gone.
-    FailFileCommand("CFGFILEGET");
+    server.scriptReply("CFGFILEGET", twtest::Reply::text(failure(twtest::Known::CannotOpenFile)));
     ui.message("The custom mailbox sales@a.com no longer exists on the server.")
         .icon(uiseam::Icon::Exclamation);
     bool gone = false;
