@@ -1,12 +1,12 @@
 #include "fUser_InfoML.h"
 
+#include "IMailingListAdvanced.h"
 #include "MailboxSizeBox.h"
 #include "MailboxVariablesTab.h"
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
-#include "console/foundation/IMailingListAdvanced.h"
 #include "console/foundation/IPasswordEntry.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PartialSave.h"

@@ -1,9 +1,9 @@
 #include "fApp_About.h"
 
+#include "OnTop.h"
 #include "ProgramInfo.h"
 
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/OnTop.h"
 #include "console/foundation/Version.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
