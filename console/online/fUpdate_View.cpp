@@ -33,9 +33,8 @@ fUpdate_View::fUpdate_View(QWidget* parent) : platform::ui::Form(parent) {
 }
 
 QString fUpdate_View::BuildInfo() {
-    return QStringLiteral("You are Running Tarnwick %1.%2 Revision %3")
-        .arg(Version::ProgramPart(Version::Major))
-        .arg(Version::ProgramPart(Version::Minor))
+    return QStringLiteral("You are Running Tarnwick %1 Revision %2")
+        .arg(Version::ProgramName())
         .arg(Version::ProgramPart(Version::Revision));
 }
 
