@@ -7,7 +7,6 @@
 #include "platform/browser/HtmlNode.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/shell/Shell.h"
-#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 
 #include <QDir>
@@ -55,14 +54,7 @@ void fUpdate_View::click(bool& followLink) {
 }
 
 void fUpdate_View::Execute(const QString& sElement) {
-    HtmlNode element(HtmlNode::Kind::Element);
-    element.setTag(QStringLiteral("a"));
-    element.setAttribute(QStringLiteral("id"), sElement);
-    wbWindow_->setActiveElement(&element);
-    bool follow = false;
-    const platform::ui::FormGuard guard(this);
-    click(follow);
-    if (guard && wbWindow_->activeElement() == &element) wbWindow_->setActiveElement(nullptr);
+    wbWindow_->Execute(sElement);
 }
 
 void fUpdate_View::UpdateRun() {
