@@ -11,9 +11,7 @@
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
-#include "platform/ui/PictureBox.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -39,15 +37,13 @@ std::shared_ptr<cvcomm121::ICustDomain> heldItem(const QString& key) {
 
 fCustDomain_Info::fCustDomain_Info(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fCustDomain_Info"));
-    pbIcon_ = new platform::ui::PictureBox(this);
-    pbIcon_->setObjectName(QStringLiteral("pbIcon"));
-    pbIcon_->setFixedSize(48, 48);
-    auto* lblCaption = new QLabel(
+    auto* layout = new QVBoxLayout(this);
+    QLabel* lblCaption = nullptr;
+    DialogKit::AddHeader(
+        this, layout, QStringLiteral("CUSTOMDOMAIN"),
         QStringLiteral("Add or edit a custom domain for the server.  Custom domains process messages through "
                        "the use of custom actions and do not contain any mailboxes."),
-        this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    lblCaption->setWordWrap(true);
+        pbIcon_, lblCaption);
     lblCustDomain_ = new QLabel(QStringLiteral("Custom Domain"), this);
     lblCustDomain_->setObjectName(QStringLiteral("lblCustDomain"));
     txtCustDomain_ = new QLineEdit(this);
@@ -61,12 +57,6 @@ fCustDomain_Info::fCustDomain_Info(QWidget* parent) : EntryDialog(parent) {
     cmdOk_ = DialogKit::Button(QStringLiteral("&Add"), QStringLiteral("cmdOk"), this);
     cmdCancel_ = DialogKit::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
 
-    auto* head = new QGridLayout;
-    head->addWidget(pbIcon_, 0, 0, Qt::AlignTop);
-    head->addWidget(lblCaption, 0, 1);
-    head->setColumnStretch(1, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(head);
     layout->addWidget(lblCustDomain_);
     layout->addWidget(txtCustDomain_);
     layout->addWidget(lblTip);
@@ -89,7 +79,6 @@ fCustDomain_Info::fCustDomain_Info(QWidget* parent) : EntryDialog(parent) {
             if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
         }
     }
-    modGeneral::DrawIcon(QStringLiteral("CUSTOMDOMAIN"), 48, *pbIcon_);
 }
 
 void fCustDomain_Info::warn(const QString& text) {

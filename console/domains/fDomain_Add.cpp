@@ -7,9 +7,7 @@
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
-#include "platform/ui/PictureBox.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -19,15 +17,12 @@
 fDomain_Add::fDomain_Add(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fDomain_Add"));
     setWindowTitle(QStringLiteral("Add a New Domain"));
-    pbIcon_ = new platform::ui::PictureBox(this);
-    pbIcon_->setObjectName(QStringLiteral("pbIcon"));
-    pbIcon_->setFixedSize(48, 48);
-    auto* lblCaption =
-        new QLabel(QStringLiteral("The Corvane Server can handle multiple domains.  Please enter "
-                                  "the name of a new domain you want to add."),
-                   this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    lblCaption->setWordWrap(true);
+    auto* layout = new QVBoxLayout(this);
+    QLabel* lblCaption = nullptr;
+    DialogKit::AddHeader(this, layout, QStringLiteral("DOMAIN"),
+                         QStringLiteral("The Corvane Server can handle multiple domains.  Please enter "
+                                        "the name of a new domain you want to add."),
+                         pbIcon_, lblCaption);
     auto* lblDomain = new QLabel(QStringLiteral("&Domain"), this);
     lblDomain->setObjectName(QStringLiteral("lblDomain"));
     txtDomain_ = new QLineEdit(this);
@@ -36,12 +31,6 @@ fDomain_Add::fDomain_Add(QWidget* parent) : EntryDialog(parent) {
     cmdAdd_ = DialogKit::Button(QStringLiteral("&Add"), QStringLiteral("cmdAdd"), this);
     cmdCancel_ = DialogKit::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
 
-    auto* head = new QGridLayout;
-    head->addWidget(pbIcon_, 0, 0, Qt::AlignTop);
-    head->addWidget(lblCaption, 0, 1);
-    head->setColumnStretch(1, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(head);
     layout->addWidget(DialogKit::Line(QStringLiteral("Line1(0)"), this));
     layout->addWidget(lblDomain);
     layout->addWidget(txtDomain_);
@@ -51,7 +40,6 @@ fDomain_Add::fDomain_Add(QWidget* parent) : EntryDialog(parent) {
 
     connect(cmdAdd_, &QPushButton::clicked, this, &fDomain_Add::cmdAdd_Click);
     CancelBy(cmdCancel_);
-    modGeneral::DrawIcon(QStringLiteral("DOMAIN"), 48, *pbIcon_);
 }
 
 bool fDomain_Add::AddDomain() {

@@ -2,8 +2,8 @@
 
 #include "Registry.h"
 #include "platform/com/ComError.h"
+#include "platform/numbers/LeadingNumber.h"
 
-#include <QLocale>
 #include <QVariant>
 #include <QtDebug>
 
@@ -36,14 +36,10 @@ std::optional<qint32> readNumber(Registry& registry, const QString& name) {
     case QMetaType::Int:
         return value.toInt();
     case QMetaType::QString: {
-        const QString text = value.toString().trimmed();
-        bool ok = false;
-        const qint32 whole = text.toInt(&ok);
-        if (ok) return whole;
-        const double number = QLocale::c().toDouble(text, &ok);
-        const double rounded = std::nearbyint(number);
-        if (!ok || !std::isfinite(number) || rounded < -2147483648.0 || rounded > 2147483647.0)
-            return std::nullopt;
+        const std::optional<double> number = WholeValue(value.toString().trimmed(), LocaleNumber);
+        if (!number) return std::nullopt;
+        const double rounded = std::nearbyint(*number);
+        if (rounded < -2147483648.0 || rounded > 2147483647.0) return std::nullopt;
         return qint32(rounded);
     }
     default:

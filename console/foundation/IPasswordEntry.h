@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AskNewForm.h"
+
 #include <QString>
 
 // The "Set Password" dialog (fApp_PasswordVerify), created by name through platform::ui's form
@@ -12,3 +14,11 @@ public:
     // the confirmation box. True on OK.
     virtual bool VerifyPassword(QString& sPassword, bool bAllowBlank, bool bVerifyMode) = 0;
 };
+
+// A new password for a mailbox or mailing list, asked in the "Set Password" dialog (a blank one is
+// refused there): true on OK, with the password, trimmed, in sPassword.
+inline bool AskNewPassword(QString& sPassword) {
+    return AskNewForm<IPasswordEntry>(QStringLiteral("fApp_PasswordVerify"), [&](IPasswordEntry& entry) {
+        return entry.VerifyPassword(sPassword, false, false);
+    });
+}

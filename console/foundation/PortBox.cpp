@@ -39,14 +39,9 @@ PortBox::PortBox(QLineEdit* box, ctxUpDown* spin, const Rules& rules)
 }
 
 qint64 PortBox::leading(const QString& text, qint64 cap) {
-    constexpr LeadingNumberRule digitsAlone{.blanks = LeadingNumberRule::Blanks::UnicodeWhiteSpace,
-                                            .signs = LeadingNumberRule::Signs::None,
-                                            .fraction = false,
-                                            .exponent = false,
-                                            .outOfRange = LeadingNumberRule::OutOfRange::Clamped};
     // Below the cap the value is a whole number of ten digits at the most, which a double holds
     // exactly.
-    return qint64(std::min(LeadingValue(text, digitsAlone), double(cap)));
+    return qint64(std::min(LeadingValue(text, DigitsAfterWhiteSpace), double(cap)));
 }
 
 int PortBox::valueOf(const QString& text) {

@@ -15,13 +15,14 @@ QString Version::Program() {
 
 int Version::ProgramPart(int part) {
     // The stamp's four parts as the file's version reader writes them; any other text reads 0.
-    const std::optional<DottedNumbers> parts = LeadingDotted(Program(), {.digits = 6, .highest = 0xFFFF});
+    const std::optional<DottedNumbers> parts = LeadingDotted(Program(), VersionStamp);
     return parts && part >= 0 && part < int(parts->parts.size()) ? int(parts->parts[size_t(part)]) : 0;
 }
 
+QString Version::ProgramName() {
+    return QStringLiteral("%1.%2").arg(ProgramPart(Major)).arg(ProgramPart(Minor));
+}
+
 QString Version::ProgramText() {
-    return QStringLiteral("%1.%2.%3")
-        .arg(ProgramPart(Major))
-        .arg(ProgramPart(Minor))
-        .arg(ProgramPart(Revision));
+    return ProgramName() + u'.' + QString::number(ProgramPart(Revision));
 }

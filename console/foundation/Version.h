@@ -18,8 +18,11 @@ public:
     enum Part { Major = 0, Minor = 1, Revision = 3 };
     // One part of Program(), 0 (major) to 3 (revision); 0 where the stamp has none.
     static int ProgramPart(int part);
-    // The running program's version as the product shows and sends it everywhere (the about
-    // box, the splash window, the update page and check, the bug report, --version): major,
-    // minor and revision joined by "." ("1.3.180" for 1.3.0.180).
+    // The product's version the program belongs to: major and minor joined by "." ("1.3" for
+    // 1.3.0.180). The about box and the update page show it beside the revision as the build.
+    static QString ProgramName();
+    // The running program's version as the product shows and sends it (the splash window, the
+    // update check, the bug report, --version): ProgramName() and the revision joined by "."
+    // ("1.3.180" for 1.3.0.180).
     static QString ProgramText();
 };

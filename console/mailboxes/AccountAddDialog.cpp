@@ -3,6 +3,7 @@
 
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/PasswordRule.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/NameComboBox.h"
@@ -129,13 +130,14 @@ void AccountAddDialog::cmdAdd_Click() {
     const QString confirmation = txtPassword2_->text().trimmed();
     const QString domain = modGeneral::ToListKey(cmbDomain_->currentText());
 
+    const PasswordRule::Fault fault = PasswordRule::Check(password);
     QString problem;
     if (!modGeneral::IsValidUserName(name, false))
         problem = QString::fromLatin1(texts_.badName);
-    else if (password.contains(QLatin1Char(' ')))
+    else if (fault == PasswordRule::Fault::Spaced)
         problem = QString::fromLatin1(texts_.badPassword);
-    else if (password.isEmpty())
-        problem = QStringLiteral("Blank passwords are not allowed.");
+    else if (fault == PasswordRule::Fault::Blank)
+        problem = PasswordRule::Text(fault);
     else if (password != confirmation)
         problem = QStringLiteral("Passwords do not match.");
     else

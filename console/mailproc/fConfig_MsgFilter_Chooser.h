@@ -1,7 +1,7 @@
 #pragma once
 
+#include "IMessageFilterChooser.h"
 #include "console/foundation/EntryDialog.h"
-#include "console/foundation/IMessageFilterChooser.h"
 
 #include <QHash>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "fConfig_MsgFilter_Rule.h"
 
+#include "IMessageFilterChooser.h"
 #include "console/foundation/AskNewForm.h"
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/IMessageFilterChooser.h"
 #include "console/foundation/SubnetRows.h"
 #include "console/foundation/ctxIPAddress.h"
 #include "console/foundation/modGeneral.h"

@@ -7,7 +7,6 @@
 #include "platform/browser/HtmlNode.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/shell/Shell.h"
-#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 
 #include <QDir>
@@ -33,9 +32,8 @@ fUpdate_View::fUpdate_View(QWidget* parent) : platform::ui::Form(parent) {
 }
 
 QString fUpdate_View::BuildInfo() {
-    return QStringLiteral("You are Running Tarnwick %1.%2 Revision %3")
-        .arg(Version::ProgramPart(Version::Major))
-        .arg(Version::ProgramPart(Version::Minor))
+    return QStringLiteral("You are Running Tarnwick %1 Revision %2")
+        .arg(Version::ProgramName())
         .arg(Version::ProgramPart(Version::Revision));
 }
 
@@ -56,14 +54,7 @@ void fUpdate_View::click(bool& followLink) {
 }
 
 void fUpdate_View::Execute(const QString& sElement) {
-    HtmlNode element(HtmlNode::Kind::Element);
-    element.setTag(QStringLiteral("a"));
-    element.setAttribute(QStringLiteral("id"), sElement);
-    wbWindow_->setActiveElement(&element);
-    bool follow = false;
-    const platform::ui::FormGuard guard(this);
-    click(follow);
-    if (guard && wbWindow_->activeElement() == &element) wbWindow_->setActiveElement(nullptr);
+    wbWindow_->Execute(sElement);
 }
 
 void fUpdate_View::UpdateRun() {

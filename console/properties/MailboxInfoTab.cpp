@@ -10,6 +10,7 @@
 #include "console/foundation/IPasswordEntry.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PartialSave.h"
+#include "console/foundation/PasswordRule.h"
 #include "console/foundation/modGeneral.h"
 #include "cvcomm121/IUserStats.h"
 #include "cvcomm121/IUserVar.h"
@@ -265,15 +266,9 @@ void MailboxInfoTab::ChangeExternalAlias() {
 }
 
 void MailboxInfoTab::ChangePassword() {
-    QPointer<QWidget> dialog = platform::ui::createForm(QStringLiteral("fApp_PasswordVerify"));
-    if (!dialog) return;
     const platform::ui::FormGuard guard(this);
     QString password;
-    bool confirmed = false;
-    if (auto* entry = dynamic_cast<IPasswordEntry*>(dialog.data()))
-        confirmed = entry->VerifyPassword(password, false, false);
-    if (dialog) platform::ui::unload(dialog);
-    if (guard && confirmed) txtPassword_->setText(password);
+    if (AskNewPassword(password) && guard) txtPassword_->setText(password);
 }
 
 bool MailboxInfoTab::BuildVariables(MailboxVariableChanges::Values& pairs, bool check) {
@@ -309,13 +304,8 @@ bool MailboxInfoTab::ReadyToSave() {
     MailboxVariableChanges::Values pairs;
     if (!BuildVariables(pairs, true)) return false;
     const QString password = txtPassword_->text().trimmed();
-    if (password.isEmpty()) {
-        platform::ui::warning(QStringLiteral("Blank passwords are not allowed."));
-        emit attentionNeeded();
-        return false;
-    }
-    if (password.contains(QLatin1Char(' '))) {
-        platform::ui::warning(QStringLiteral("Invalid password."));
+    if (const auto fault = PasswordRule::Check(password); fault != PasswordRule::Fault::None) {
+        platform::ui::warning(PasswordRule::Text(fault));
         emit attentionNeeded();
         return false;
     }

@@ -1,10 +1,10 @@
 #include "MailboxStatistics.h"
 
+#include "platform/numbers/LeadingNumber.h"
 #include "platform/ui/PictureBox.h"
 
 #include <QLocale>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 #include <numbers>
@@ -35,13 +35,7 @@ void DrawChartSlice(QPainter& painter, double from, double to, const QColor& col
 } // namespace
 
 double Val(const QString& text) {
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-    const QRegularExpressionMatch m = number.match(text);
-    if (!m.hasMatch()) return 0;
-    bool ok = false;
-    const double value = m.captured(0).trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0;
+    return LeadingValue(text, NumberAfterAnyWhiteSpace);
 }
 
 QString Grouped(const QString& figure, const QString& zero) {

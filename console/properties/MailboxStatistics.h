@@ -10,7 +10,8 @@ class PictureBox;
 // usage chart.
 namespace MailboxStatistics {
 
-// The number a text begins with (blanks skipped, sign, digits, fraction, exponent); 0 without one.
+// The number a text begins with (white space skipped, sign, digits, fraction, exponent); 0 without
+// one.
 double Val(const QString& text);
 // A figure above 0 with the locale's thousands separator; `zero` otherwise.
 QString Grouped(const QString& figure, const QString& zero);

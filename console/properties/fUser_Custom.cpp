@@ -12,7 +12,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/OleColor.h"
-#include "platform/ui/PictureBox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -61,15 +60,12 @@ void setTextColour(QLineEdit* box, platform::ui::OleColor colour) {
 
 fUser_Custom::fUser_Custom(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("fUser_Custom"));
-    pbIcon_ = new platform::ui::PictureBox(this);
-    pbIcon_->setObjectName(QStringLiteral("pbIcon"));
-    pbIcon_->setFixedSize(48, 48);
-    auto* lblCaption =
-        new QLabel(QStringLiteral("Custom Mailboxes act like a mailbox in a domain, but only contain "
-                                  "Custom Actions to be executed when a message is received."),
-                   this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    lblCaption->setWordWrap(true);
+    auto* layout = new QVBoxLayout(this);
+    QLabel* lblCaption = nullptr;
+    DialogKit::AddHeader(this, layout, QStringLiteral("CUSTOMMAILBOX"),
+                         QStringLiteral("Custom Mailboxes act like a mailbox in a domain, but only contain "
+                                        "Custom Actions to be executed when a message is received."),
+                         pbIcon_, lblCaption);
     cmbDomain_ = new platform::comctl::NameComboBox(this);
     cmbDomain_->setObjectName(QStringLiteral("cmbDomain"));
     auto* label1 = new QLabel(QStringLiteral("&Domain"), this);
@@ -89,10 +85,6 @@ fUser_Custom::fUser_Custom(QWidget* parent) : EntryDialog(parent) {
     cmdOk_ = DialogKit::Button(QStringLiteral("&Add"), QStringLiteral("cmdOk"), this);
     cmdCancel_ = DialogKit::Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
 
-    auto* head = new QGridLayout;
-    head->addWidget(pbIcon_, 0, 0, Qt::AlignTop);
-    head->addWidget(lblCaption, 0, 1);
-    head->setColumnStretch(1, 1);
     auto* names = new QGridLayout;
     names->addWidget(label1, 0, 0);
     names->addWidget(lblMailbox_, 0, 1);
@@ -100,8 +92,6 @@ fUser_Custom::fUser_Custom(QWidget* parent) : EntryDialog(parent) {
     names->addWidget(txtMailbox_, 1, 1);
     names->setColumnStretch(0, 1);
     names->setColumnStretch(1, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(head);
     layout->addLayout(names);
     layout->addWidget(actions_, 1);
     DialogKit::AddConfirmCancel(this, layout, cmdOk_, cmdCancel_);
@@ -125,7 +115,6 @@ fUser_Custom::fUser_Custom(QWidget* parent) : EntryDialog(parent) {
         }
     }
     if (cmbDomain_->count() > 0) cmbDomain_->setCurrentIndex(0);
-    modGeneral::DrawIcon(QStringLiteral("CUSTOMMAILBOX"), 48, *pbIcon_);
 }
 
 void fUser_Custom::setDomain(const QString& sDomain) {

@@ -1,15 +1,16 @@
 #include "fUser_InfoML.h"
 
+#include "IMailingListAdvanced.h"
 #include "MailboxSizeBox.h"
 #include "MailboxVariablesTab.h"
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
-#include "console/foundation/IMailingListAdvanced.h"
 #include "console/foundation/IPasswordEntry.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PartialSave.h"
+#include "console/foundation/PasswordRule.h"
 #include "console/foundation/RowMenu.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -320,13 +321,8 @@ bool fUser_InfoML::PasswordToSend(bool& send) {
     // server's, and sending it back would undo a change made meanwhile.
     send = txtPassword_->text() != shownPassword_;
     if (!send) return true;
-    const QString password = txtPassword_->text().trimmed();
-    if (password.isEmpty()) {
-        platform::ui::warning(QStringLiteral("Blank passwords are not allowed."));
-        return false;
-    }
-    if (password.contains(QLatin1Char(' '))) {
-        platform::ui::warning(QStringLiteral("Invalid password."));
+    if (const auto fault = PasswordRule::Check(txtPassword_->text()); fault != PasswordRule::Fault::None) {
+        platform::ui::warning(PasswordRule::Text(fault));
         return false;
     }
     return true;
@@ -404,14 +400,8 @@ QString fUser_InfoML::ChangeName(const QString& variable) {
 
 void fUser_InfoML::ChangePasswordClick() {
     const platform::ui::FormGuard guard(this);
-    QPointer<QWidget> dialog = platform::ui::createForm(QStringLiteral("fApp_PasswordVerify"));
-    if (!dialog) return;
     QString password;
-    bool confirmed = false;
-    if (auto* entry = dynamic_cast<IPasswordEntry*>(dialog.data()))
-        confirmed = entry->VerifyPassword(password, false, false);
-    if (dialog) platform::ui::unload(dialog);
-    if (guard && confirmed) txtPassword_->setText(password);
+    if (AskNewPassword(password) && guard) txtPassword_->setText(password);
 }
 
 void fUser_InfoML::DeleteClick() {

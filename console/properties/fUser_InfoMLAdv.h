@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AccountTab.h"
+#include "IMailingListAdvanced.h"
 #include "console/foundation/EntryDialog.h"
-#include "console/foundation/IMailingListAdvanced.h"
 
 #include <QTimer>
 

@@ -2,6 +2,7 @@
 
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/MailboxDialogParts.h"
+#include "console/foundation/PasswordRule.h"
 #include "console/foundation/modGeneral.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/Dialogs.h"
@@ -77,8 +78,8 @@ bool AccountEntryDialog::Accept() {
         problem = QStringLiteral("Invalid Username");
     else if (!IsStorablePassword(password))
         problem = QStringLiteral("Invalid Password");
-    else if (password.isEmpty())
-        problem = QStringLiteral("Blank passwords are not allowed.");
+    else if (PasswordRule::Check(password) == PasswordRule::Fault::Blank)
+        problem = PasswordRule::Text(PasswordRule::Fault::Blank);
     else if (password != confirmation)
         problem = QStringLiteral("Passwords do not match.");
     if (!problem.isEmpty()) {

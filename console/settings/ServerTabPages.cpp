@@ -19,6 +19,7 @@
 #include "fConfig_RBL.h"
 #include "fConfig_SmartDNSHost.h"
 #include "platform/comctl/ListView.h"
+#include "platform/numbers/LeadingNumber.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 #include "platform/widgets/ctxUpDown.h"
@@ -31,7 +32,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <cmath>
 #include <tuple>
 #include <utility>
@@ -130,12 +130,6 @@ bool AskRbl(QString& server, qint32& action) {
 // A gateway row's port as its dialog takes it.
 qint32 GatewayPort(const ListItem& row) {
     return ServerTable::WholeNumber(row.text(1));
-}
-
-bool IsNumberText(const QString& text) {
-    static const QRegularExpression number(
-        QStringLiteral("^[ \\t]*[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?[ \\t]*$"));
-    return number.match(text).hasMatch();
 }
 
 } // namespace
@@ -515,7 +509,7 @@ void ServerTabPages::UpDown_Change(const QString& name, int step) {
     if (name != QLatin1String("txtSSLMaxCertsDepth") && name != QLatin1String("txtDynDNSSetupPort") &&
         !box->isEnabled())
         return;
-    if (!IsNumberText(box->text())) {
+    if (!WholeValue(box->text(), NumberAmidBlanks)) {
         box->setText(spec->spinDefault);
         return;
     }

@@ -3,8 +3,8 @@
 #include "console/foundation/ActionLineCodec.h"
 #include "console/foundation/modGeneral.h"
 #include "platform/numbers/DottedNumbers.h"
+#include "platform/numbers/LeadingNumber.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -14,12 +14,6 @@ const QString kDynamicDnsPage = QStringLiteral("server:dns:dynamic");
 
 std::optional<SettingsRefusal> Refuse(const QString& page, const char* message) {
     return SettingsRefusal{page, QString::fromLatin1(message)};
-}
-
-bool IsNumberText(const QString& text) {
-    static const QRegularExpression number(
-        QStringLiteral("^[ \\t]*[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?[ \\t]*$"));
-    return number.match(text).hasMatch();
 }
 
 } // namespace
@@ -89,7 +83,7 @@ bool IsValidIPAddress(const QString& text) {
     if (split.count != 4) return false;
     for (const QStringView field : split.fields) {
         const QString part = field.toString();
-        if (!IsNumberText(part)) return false;
+        if (!WholeValue(part, NumberAmidBlanks)) return false;
         const double value = part.trimmed().toDouble();
         if (!(value > -1 && value < 256)) return false;
     }

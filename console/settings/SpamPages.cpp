@@ -16,12 +16,13 @@
 #include "console/foundation/modListView.h"
 #include "platform/comctl/ListView.h"
 #include "platform/numbers/DottedNumbers.h"
+#include "platform/numbers/LeadingNumber.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using platform::comctl::ListItem;
 using platform::comctl::ListView;
@@ -147,10 +148,9 @@ QString SpamPages::AddressDescription() {
 // --- Files ---------------------------------------------------------------------------------------
 
 bool SpamPages::IsCodeNumber(const QString& text) {
-    static const QRegularExpression number(
-        QStringLiteral("^[ \\t]*[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?[ \\t]*$"));
-    if (!number.match(text).hasMatch()) return false;
-    const double value = std::nearbyint(ServerTable::LeadingValue(text));
+    const std::optional<double> number = WholeValue(text, NumberAmidBlanks);
+    if (!number) return false;
+    const double value = std::nearbyint(*number);
     return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
 }
 

@@ -1,9 +1,9 @@
 #include "fApp_About.h"
 
+#include "OnTop.h"
 #include "ProgramInfo.h"
 
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/OnTop.h"
 #include "console/foundation/Version.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -89,9 +89,7 @@ fApp_About::fApp_About(const QString& folder, QWidget* parent) : platform::ui::F
     modGeneral::DrawIcon(QStringLiteral("CORVANE"), 48, *pbAbout_);
 
     // The program's own version: major.minor as the name, the revision as the build.
-    lblProductName_->setText(QStringLiteral("Tarnwick ") +
-                             QString::number(Version::ProgramPart(Version::Major)) + u'.' +
-                             QString::number(Version::ProgramPart(Version::Minor)));
+    lblProductName_->setText(QStringLiteral("Tarnwick ") + Version::ProgramName());
     lblVersion_->setText(QStringLiteral("Build:  ") +
                          QString::number(Version::ProgramPart(Version::Revision)));
     lblCopyright_->setText(ProgramInfo::LegalNotice().trimmed());

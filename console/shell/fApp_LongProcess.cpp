@@ -1,7 +1,7 @@
 #include "fApp_LongProcess.h"
 
+#include "OnTop.h"
 #include "console/foundation/LongTasks.h"
-#include "console/foundation/OnTop.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/Animation.h"
 #include "platform/comctl/ProgressBar.h"

@@ -1,6 +1,7 @@
 #include "fApp_PasswordVerify.h"
 
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/PasswordRule.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QGridLayout>
@@ -43,12 +44,13 @@ void fApp_PasswordVerify::Confirm() {
         txtPassword[1]->setFocus();
         return;
     }
-    if (!allowBlank_ && first.isEmpty()) {
-        platform::ui::information(QStringLiteral("Blank passwords are not allowed."));
+    const PasswordRule::Fault fault = PasswordRule::Check(first);
+    if (fault == PasswordRule::Fault::Blank && !allowBlank_) {
+        platform::ui::information(PasswordRule::Text(fault));
         return;
     }
-    if (first.contains(u' ')) {
-        platform::ui::warning(QStringLiteral("Invalid password."));
+    if (fault == PasswordRule::Fault::Spaced) {
+        platform::ui::warning(PasswordRule::Text(fault));
         return;
     }
     CloseAsConfirmed();

@@ -1,6 +1,6 @@
 #include "fApp_Progress.h"
 
-#include "console/foundation/OnTop.h"
+#include "OnTop.h"
 #include "platform/comctl/ProgressBar.h"
 
 #include <QCoreApplication>

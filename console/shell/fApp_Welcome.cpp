@@ -211,15 +211,7 @@ void fApp_Welcome::click(bool& followLink) {
 }
 
 void fApp_Welcome::Execute(const QString& sElement) {
-    // As a click on an element with that id: a free-standing element made active.
-    HtmlNode element(HtmlNode::Kind::Element);
-    element.setTag(QStringLiteral("a"));
-    element.setAttribute(QStringLiteral("id"), sElement);
-    wbWindow_->setActiveElement(&element);
-    bool follow = false;
-    const platform::ui::FormGuard guard(this);
-    click(follow);
-    if (guard && wbWindow_->activeElement() == &element) wbWindow_->setActiveElement(nullptr);
+    wbWindow_->Execute(sElement);
 }
 
 void fApp_Welcome::runCommand(const QString& command, const QString& argument, const QString& second) {

@@ -11,6 +11,7 @@
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/ICommands.h"
 #include "platform/com/ComError.h"
+#include "platform/numbers/LeadingNumber.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 using platform::ui::Answer;
 using platform::ui::Buttons;
@@ -144,10 +146,9 @@ fPhonebook_Connect::fPhonebook_Connect(QWidget* mainWindow, QWidget* parent)
     // with it has succeeded, so a mistyped one never replaces the password that works.
     connect(txtPort, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (loading_) return;
-        bool numeric = false;
-        const int value = text.trimmed().toInt(&numeric);
-        if (!numeric || value < 1 || value > 65535) return;
-        if (const auto entry = Chosen()) entry->Port(value);
+        const std::optional<double> value = WholeValue(text.trimmed(), SignedDigits);
+        if (!value || *value < 1 || *value > 65535) return;
+        if (const auto entry = Chosen()) entry->Port(int(*value));
     });
     connect(chkMD5, &QCheckBox::clicked, this, [this] {
         if (loading_ || cmbProfile->count() == 0) return;

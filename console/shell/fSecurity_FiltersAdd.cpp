@@ -1,6 +1,7 @@
 #include "fSecurity_FiltersAdd.h"
 
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/PasswordRule.h"
 #include "console/foundation/SecurityKey.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -98,13 +99,13 @@ void fSecurity_FiltersAdd::Confirm() {
             return;
         }
     } else if (kind_ == ByPassword) {
-        const QString password = txtPassword->text().trimmed();
-        if (password.isEmpty()) {
-            platform::ui::information(QStringLiteral("Blank passwords are not allowed."));
+        const PasswordRule::Fault fault = PasswordRule::Check(txtPassword->text());
+        if (fault == PasswordRule::Fault::Blank) {
+            platform::ui::information(PasswordRule::Text(fault));
             return;
         }
-        if (password.contains(u' ')) {
-            platform::ui::warning(QStringLiteral("Invalid password."));
+        if (fault == PasswordRule::Fault::Spaced) {
+            platform::ui::warning(PasswordRule::Text(fault));
             return;
         }
     }

@@ -3,6 +3,7 @@
 #include "IOptionsWindow.h"
 #include "ServerWork.h"
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/PasswordRule.h"
 #include "console/foundation/Security.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -68,8 +69,8 @@ void fSecurity_Setup::Apply() {
         txtPassword[1]->setFocus();
         return;
     }
-    if (password.trimmed().contains(u' ')) {
-        platform::ui::warning(QStringLiteral("Invalid password."));
+    if (PasswordRule::Check(password) == PasswordRule::Fault::Spaced) {
+        platform::ui::warning(PasswordRule::Text(PasswordRule::Fault::Spaced));
         return;
     }
     const auto security = modStartup::AccessSecurity;

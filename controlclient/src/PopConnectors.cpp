@@ -38,27 +38,7 @@ std::shared_ptr<IPopLnk> PopConnectors::Add(const QString& sLocDomain, const QSt
                                             const QString& sExtServer, const QString& sExtUser,
                                             const QString& sExtPassword, const QString& sAuthType) {
     ResetResponse();
-    const QString locDomain = sLocDomain, locUser = sLocUser, extServer = sExtServer, extUser = sExtUser,
-                  extPassword = sExtPassword, authType = sAuthType;
-    const auto cmd = commands();
-    const QString reply = cmd->PopLnkAdd(locDomain, locUser, extServer, extUser, extPassword, authType);
-    return FinishAdd(reply, [&] {
-        auto link = std::make_shared<PopLnk>();
-        link->SetCommands(GetCommands());
-        link->Assign(locDomain, locUser, extServer, extUser, extPassword, authType, true);
-        return link;
-    });
-}
-
-void PopConnectors::Remove(QString& IndexKey) {
-    ResetResponse();
-    ToKey(IndexKey);
-    const QString key = IndexKey;
-    const auto link = ItemOrRaise(key, "Remove");
-    const auto cmd = commands();
-    FinishRemove(
-        cmd->PopLnkDel(link->Domain(), link->UserName(), link->ExternalDomain(), link->ExternalUserName()),
-        key);
+    return AddLink(sLocDomain, sLocUser, sExtServer, sExtUser, sExtPassword, sAuthType);
 }
 
 } // namespace cvcomm121

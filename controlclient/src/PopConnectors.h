@@ -1,23 +1,21 @@
 #pragma once
 
-#include "KeyedCollection.h"
-#include "PopLnk.h"
+#include "PopLnkCollection.h"
 #include "cvcomm121/IPopConnectors.h"
 
 namespace cvcomm121 {
 
 // The server's POP3 connectors (POPLNKLIST of every link, POPLNKADD, POPLNKDEL); switching one
 // on or off is its PopLnk's SaveEnabled.
-class PopConnectors : public KeyedCollection<IPopConnectors, PopLnk> {
+class PopConnectors : public PopLnkCollection<IPopConnectors> {
 public:
-    PopConnectors() : KeyedCollection("PopConnectors") {}
+    PopConnectors() : PopLnkCollection("PopConnectors") {}
 
     void RefreshList() override;
     std::shared_ptr<IPopLnk> Add(const QString& sLocDomain, const QString& sLocUser,
                                  const QString& sExtServer, const QString& sExtUser,
                                  const QString& sExtPassword,
                                  const QString& sAuthType = QStringLiteral("CLR")) override;
-    void Remove(QString& IndexKey) override;
     bool Exists(QString& sPopLnk) const override { return ExistsKey(sPopLnk); }
 
     // The key of a connector: local user, local domain, external domain and external user

@@ -28,30 +28,7 @@ std::shared_ptr<IPopLnk> PopLnks::Add(QString& sUserName, QString& sDomain, cons
     ResetResponse();
     ToKey(sUserName);
     ToKey(sDomain);
-    const QString externalUserName = sUserName;
-    const QString externalDomain = sDomain;
-    const QString password = sPassword;
-    const QString authType = sAuthType;
-    const auto cmd = commands();
-    const QString reply =
-        cmd->PopLnkAdd(domain(), userName(), externalDomain, externalUserName, password, authType);
-    return FinishAdd(reply, [&] {
-        auto link = std::make_shared<PopLnk>();
-        link->SetCommands(GetCommands());
-        link->Assign(domain(), userName(), externalDomain, externalUserName, password, authType, true);
-        return link;
-    });
-}
-
-void PopLnks::Remove(QString& IndexKey) {
-    ResetResponse();
-    ToKey(IndexKey);
-    const QString key = IndexKey;
-    const auto link = ItemOrRaise(key, "Remove");
-    const auto cmd = commands();
-    FinishRemove(
-        cmd->PopLnkDel(link->Domain(), link->UserName(), link->ExternalDomain(), link->ExternalUserName()),
-        key);
+    return AddLink(domain(), userName(), sDomain, sUserName, sPassword, sAuthType);
 }
 
 } // namespace cvcomm121

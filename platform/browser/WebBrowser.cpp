@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
@@ -158,6 +159,17 @@ void WebBrowser::click(HtmlNode* element) {
     emit onclick(follow);
     if (!follow || generation != loadGeneration_) return;
     if (!href.isEmpty() && !href.startsWith(QLatin1Char('#'))) Navigate(resolve(href));
+}
+
+void WebBrowser::Execute(const QString& id) {
+    HtmlNode element(HtmlNode::Kind::Element);
+    element.setTag(QStringLiteral("a"));
+    element.setAttribute(QStringLiteral("id"), id);
+    active_ = &element;
+    const QPointer<WebBrowser> self(this);
+    bool follow = false;
+    emit onclick(follow);
+    if (self && active_ == &element) active_ = nullptr;
 }
 
 void WebBrowser::linkClicked(const QUrl& url) {

@@ -57,6 +57,11 @@ public:
 
     // What a click on an element does: it becomes the active element and onclick is raised.
     void click(HtmlNode* element);
+    // Raises onclick as a click on an element with this id would, whether the page has one or
+    // not: the program's own way to run a page's command. A free-standing element with the id is
+    // the active element while the handlers run, and no longer afterwards (unless they made
+    // another one active); no link is followed.
+    void Execute(const QString& id);
 
     // Strict mode for pages nobody here wrote (mail from outside): nothing at all is loaded for
     // the page, not even from its own folder, and a click on a link neither raises onclick nor

@@ -22,6 +22,10 @@ struct DottedRule {
     LeadingZeros zeros = LeadingZeros::Allowed;
 };
 
+// A file version as the build stamps it and the file's version reader writes it: four parts of
+// one to six digits up to 65535 ("1.3.0.180").
+inline constexpr DottedRule VersionStamp{.digits = 6, .highest = 0xFFFF};
+
 // Four parts read from the start of a text, and the number of characters they take.
 struct DottedNumbers {
     std::array<quint32, 4> parts{};

@@ -28,6 +28,16 @@ bool IsBlank(QChar c, LeadingNumberRule::Blanks blanks) {
     return false;
 }
 
+// Where a whole text's number ends once what `rule` lets follow it is passed over.
+qsizetype PastNumber(QStringView text, qsizetype i, const LeadingNumberRule& rule) {
+    if (rule.after == LeadingNumberRule::After::Nothing) return i;
+    const qsizetype n = text.size();
+    while (i < n && IsBlank(text[i], rule.blanks))
+        ++i;
+    if (i == n - 1 && text[i] == u'\n') ++i;
+    return i;
+}
+
 // The number a text begins with, by `rule`; `whole` tells whether a number was there and took the
 // rest of the text.
 double Read(QStringView text, const LeadingNumberRule& rule, bool& whole) {
@@ -62,6 +72,20 @@ double Read(QStringView text, const LeadingNumberRule& rule, bool& whole) {
     const qsizetype integral = i;
     qsizetype mantissa = digits(rule.mostDigits > 0 ? rule.mostDigits : -1);
     if (foreign) return 0;
+    if (rule.groups && mantissa >= 1 && mantissa <= 3) {
+        // Each further group is a comma and exactly three digits; the number is then read again
+        // without its commas.
+        qsizetype end = i;
+        while (end + 3 < n && text[end] == u',' && IsDigit(text[end + 1]) && IsDigit(text[end + 2]) &&
+               IsDigit(text[end + 3]) && (end + 4 == n || !IsDigit(text[end + 4])))
+            end += 4;
+        if (end != i) {
+            LeadingNumberRule plain = rule;
+            plain.groups = false;
+            const QString flat = text.first(end).toString().remove(u',').append(text.sliced(end));
+            return Read(flat, plain, whole);
+        }
+    }
     const bool point = rule.fraction && i < n && text[i] == u'.';
     // Most numbers are a few plain digits; up to 15 of them make a double exactly, with no need
     // for the general conversion.
@@ -69,7 +93,7 @@ double Read(QStringView text, const LeadingNumberRule& rule, bool& whole) {
         qint64 value = 0;
         for (qsizetype d = integral; d < i; ++d)
             value = value * 10 + (text[d].unicode() - u'0');
-        whole = i == n;
+        whole = PastNumber(text, i, rule) == n;
         return negative ? -double(value) : double(value);
     }
     if (point) {
@@ -82,12 +106,17 @@ double Read(QStringView text, const LeadingNumberRule& rule, bool& whole) {
         if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
         if (digits(-1) == 0 || foreign) i = mark;
     }
-    whole = i == n;
+    whole = PastNumber(text, i, rule) == n;
     bool ok = false;
     const double value = text.sliced(start, i - start).toDouble(&ok);
     // The conversion fails only on a number too large or too small for a double; a too large one
     // comes back as an infinity.
-    if (rule.outOfRange == LeadingNumberRule::OutOfRange::Zero && (!ok || !std::isfinite(value))) return 0;
+    if (ok && std::isfinite(value)) return value;
+    if (rule.outOfRange == LeadingNumberRule::OutOfRange::Zero) return 0;
+    if (rule.outOfRange == LeadingNumberRule::OutOfRange::NoNumber) {
+        whole = false;
+        return 0;
+    }
     return value;
 }
 

@@ -31,8 +31,14 @@ struct LeadingNumberRule {
         HalfAwayFromZero, // 2.5 is 3, -2.5 is -3
     };
     enum class OutOfRange {
-        Zero,    // a number too large for the result reads 0
-        Clamped, // it reads as the result's limit: the 32-bit limits, or an infinity for a value
+        Zero,     // a number too large for the result reads 0
+        Clamped,  // it reads as the result's limit: the 32-bit limits, or an infinity for a value
+        NoNumber, // a number too large or too small for a double is no number at all (reads 0)
+    };
+    enum class After {
+        Nothing,          // WholeValue takes nothing after the number
+        BlanksAndLineEnd, // the blanks the rule passes over may follow it too, and one line feed
+                          // may end the text ("25 " and "25\n" are whole)
     };
     Blanks blanks = Blanks::SpacesAndTabs;
     Signs signs = Signs::PlusAndMinus;
@@ -42,6 +48,10 @@ struct LeadingNumberRule {
     bool exponent = true; // "1e3" is 1000; without it, 1
     Rounding rounding = Rounding::HalfToEven;
     OutOfRange outOfRange = OutOfRange::Zero;
+    After after = After::Nothing;
+    // "1,234" is 1234: commas between groups of three digits before the point, the first group
+    // of one to three digits, as the C locale writes thousands; any other comma ends the number.
+    bool groups = false;
 };
 
 // Digits 0 to 9 and nothing else, leading zeros allowed ("0025"): no blank, sign, point or
@@ -53,13 +63,46 @@ inline constexpr LeadingNumberRule DigitsAlone{.blanks = LeadingNumberRule::Blan
                                                .exponent = false,
                                                .outOfRange = LeadingNumberRule::OutOfRange::Clamped};
 
+// DigitsAlone after any white space the toolkit trims (no-break spaces too): the port boxes'
+// reading of what they hold (PortBox).
+inline constexpr LeadingNumberRule DigitsAfterWhiteSpace{
+    .blanks = LeadingNumberRule::Blanks::UnicodeWhiteSpace,
+    .signs = LeadingNumberRule::Signs::None,
+    .fraction = false,
+    .exponent = false,
+    .outOfRange = LeadingNumberRule::OutOfRange::Clamped};
+
+// Digits 0 to 9 with a sign before them and nothing else, as the toolkit's whole-number conversion
+// takes a trimmed text: the port the connect dialog keeps in its profile.
+inline constexpr LeadingNumberRule SignedDigits{.blanks = LeadingNumberRule::Blanks::None,
+                                                .fraction = false,
+                                                .exponent = false,
+                                                .outOfRange = LeadingNumberRule::OutOfRange::Clamped};
+
+// The hand-edited files' number with the blanks before it also after it, and a line feed ending
+// the text: the number checks of the settings editor (its number boxes' spin buttons, the parts
+// of an address, a blocked network's code), which have always taken "25 " as a number.
+inline constexpr LeadingNumberRule NumberAmidBlanks{.after = LeadingNumberRule::After::BlanksAndLineEnd};
+
+// The hand-edited files' number after any white space, line breaks too: the figures of a
+// mailbox's statistics.
+inline constexpr LeadingNumberRule NumberAfterAnyWhiteSpace{.blanks =
+                                                                LeadingNumberRule::Blanks::AnyWhiteSpace};
+
+// A number as the C locale's conversion takes a trimmed text: a sign, digits in groups of three
+// by commas or not, a fraction and an exponent, and no number when it is out of a double's range:
+// a preference stored as text.
+inline constexpr LeadingNumberRule LocaleNumber{.blanks = LeadingNumberRule::Blanks::None,
+                                                .outOfRange = LeadingNumberRule::OutOfRange::NoNumber,
+                                                .groups = true};
+
 // The number a text begins with, as it stands. No number reads 0.
 double LeadingValue(QStringView text, const LeadingNumberRule& rule = {});
 
 // The number a whole text is, read as LeadingValue reads it: nothing when the text holds no number
 // or anything after it. The blanks the rule passes over may stand before the number, none after
-// it, so a box or field that must hold a number and nothing else asks here ("0025" is 25, "25 "
-// and "" are nothing).
+// it unless the rule's `after` says so, so a box or field that must hold a number and nothing else
+// asks here ("0025" is 25, "25 " and "" are nothing).
 std::optional<double> WholeValue(QStringView text, const LeadingNumberRule& rule = {});
 
 // The number a text begins with, rounded to a whole number. No number reads 0.

@@ -37,7 +37,7 @@ QByteArray stampMarker() {
 // The four numbers of a stamp starting at `text` (one to six digits each, up to 65535), or an
 // empty text when it is not one.
 QString parseStamp(QByteArrayView text) {
-    const std::optional<DottedNumbers> stamp = LeadingDotted(text, {.digits = 6, .highest = 0xFFFF});
+    const std::optional<DottedNumbers> stamp = LeadingDotted(text, VersionStamp);
     if (!stamp || stamp->length >= text.size() || text[stamp->length] != '\0') return {};
     const auto& parts = stamp->parts;
     return QStringLiteral("%1.%2.%3.%4").arg(parts[0]).arg(parts[1]).arg(parts[2]).arg(parts[3]);

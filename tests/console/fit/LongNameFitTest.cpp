@@ -11,7 +11,6 @@
 #include "console/foundation/ICustomMailbox.h"
 #include "console/foundation/IExternalAliasEditor.h"
 #include "console/foundation/IMailboxPicker.h"
-#include "console/foundation/IMailingListAdvanced.h"
 #include "console/foundation/IMailingListMemberEditor.h"
 #include "console/foundation/IMemberImport.h"
 #include "console/foundation/INewObjectDialogs.h"
@@ -22,6 +21,7 @@
 #include "console/frozen/fFroz_MessageInfo.h"
 #include "console/mailboxes/fPop3Conn_Info.h"
 #include "console/mailboxes/fPop3Conn_List.h"
+#include "console/properties/IMailingListAdvanced.h"
 #include "console/shell/fSecurity_FiltersAdd.h"
 #include "platform/ui/Form.h"
 

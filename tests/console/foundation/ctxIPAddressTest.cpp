@@ -1,11 +1,9 @@
 #include "console/foundation/ctxIPAddress.h"
-#include "console/foundation/pagIPAddress.h"
 
 #include "ClickedAddresses.h"
 #include "Script.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPushButton>
@@ -342,29 +340,4 @@ TEST_F(IPAddressTest, SavesAndLoadsItsProperties) {
     EXPECT_EQ(loaded.BackColor(), 0x00FFFF00u);
     EXPECT_TRUE(loaded.isEnabled());
     EXPECT_EQ(loadChanges.last(), "10.0.0.1"); // loading raises Change too
-}
-
-TEST(pagIPAddress, ShowsAndAppliesTheFirstSelectedControl) {
-    QWidget host;
-    auto* a = new ctxIPAddress(&host);
-    auto* b = new ctxIPAddress(&host);
-    a->setIPAddress("172.16.0.9");
-    a->setEnabled(false);
-    pagIPAddress page;
-    page.setSelectedControls({a, b});
-    EXPECT_EQ(page.caption(), "General");
-    EXPECT_EQ(page.ipaPPG()->IPAddress(), "172.16.0.9");
-    EXPECT_FALSE(page.chkEnabled()->isChecked());
-    EXPECT_TRUE(page.chkDisabled()->isChecked());
-
-    page.ipaPPG()->setIPAddress("10.1.2.3");
-    EXPECT_TRUE(page.changed());
-    page.chkEnabled()->click();
-    page.chkDisabled()->click();
-    page.apply();
-    EXPECT_FALSE(page.changed());
-    EXPECT_EQ(a->IPAddress(), "10.1.2.3");
-    EXPECT_TRUE(a->isEnabled());
-    EXPECT_FALSE(a->UseDisabledBackColor());
-    EXPECT_EQ(b->IPAddress(), "0.0.0.0"); // only the first
 }

@@ -113,6 +113,32 @@ TEST_F(Browser, AnElementMarkedHiddenIsNotShownUntilTheMarkGoes) {
     EXPECT_TRUE(browser_.plainText().contains("old"));
 }
 
+// The program runs a page's command by its id: the handlers see an element with that id active,
+// whether the page has one or not, and nothing is left active or followed afterwards.
+TEST_F(Browser, ExecuteRunsACommandAsAClickOnAnElementWithItsId) {
+    load(browser_, page_);
+    QStringList clicked;
+    QObject::connect(&browser_, &WebBrowser::onclick, [&](bool& follow) {
+        HtmlNode* active = browser_.activeElement();
+        clicked << (active ? active->id() : "<none>");
+        follow = true;
+    });
+    int navigations = 0;
+    QObject::connect(&browser_, &WebBrowser::BeforeNavigate2, [&](const QString&, bool&) { ++navigations; });
+    browser_.Execute("app_options");
+    browser_.Execute("phonebook_connect:one");
+    EXPECT_EQ(clicked, (QStringList{"app_options", "phonebook_connect:one"}));
+    EXPECT_EQ(browser_.activeElement(), nullptr);
+    QTest::qWait(20);
+    EXPECT_EQ(navigations, 0);
+
+    // A handler that makes another element active keeps it so.
+    HtmlNode* plain = browser_.getElementById("plain");
+    QObject::connect(&browser_, &WebBrowser::onclick, [&](bool&) { browser_.setActiveElement(plain); });
+    browser_.Execute("x");
+    EXPECT_EQ(browser_.activeElement(), plain);
+}
+
 TEST_F(Browser, AClickReportsTheElementWithAnIdAndFollowsNothingByDefault) {
     load(browser_, page_);
     QStringList clicked;

@@ -97,13 +97,7 @@ const Reader kAddressPart{"address box parts",
                            .exponent = false,
                            .outOfRange = OutOfRange::Clamped},
                           false};
-const Reader kPortBox{"port boxes",
-                      {.blanks = Blanks::UnicodeWhiteSpace,
-                       .signs = Signs::None,
-                       .fraction = false,
-                       .exponent = false,
-                       .outOfRange = OutOfRange::Clamped},
-                      false};
+const Reader kPortBox{"port boxes", DigitsAfterWhiteSpace, false};
 const Reader kFilterPrefix{"filter prefixes",
                            {.blanks = Blanks::UnicodeWhiteSpace,
                             .signs = Signs::None,
@@ -263,4 +257,48 @@ TEST(LeadingNumber, AWholeTextIsANumberOnlyWithNothingAfterIt) {
         {" \t-2.5e1", -25}, {"1e", std::nullopt}, {"5.", 5}, {".", std::nullopt}, {"1e999", 0}};
     for (const auto& [text, expected] : handEdited)
         EXPECT_EQ(WholeValue(QString::fromLatin1(text)), expected) << '"' << text << '"';
+}
+
+// The checks that have always taken blanks after a number (the settings editor's), the connect
+// dialog's port and a preference stored as text each read a whole text under a rule of their own.
+TEST(LeadingNumber, WholeTextsUnderTheirCallersRules) {
+    struct WholeCase {
+        const char* who;
+        const LeadingNumberRule& rule;
+        const char* text;
+        std::optional<double> expected;
+    };
+    const WholeCase cases[] = {
+        {"settings checks", NumberAmidBlanks, " 25 \t", 25},
+        {"settings checks", NumberAmidBlanks, "-2.5e1 \n", -25},
+        {"settings checks", NumberAmidBlanks, "25\n\n", std::nullopt},
+        {"settings checks", NumberAmidBlanks, "25\n ", std::nullopt},
+        {"settings checks", NumberAmidBlanks, "25 x", std::nullopt},
+        {"settings checks", NumberAmidBlanks, " ", std::nullopt},
+        {"settings checks", NumberAmidBlanks, "1e999", 0},
+        {"connect port", SignedDigits, "+80", 80},
+        {"connect port", SignedDigits, "0080", 80},
+        {"connect port", SignedDigits, "-1", -1},
+        {"connect port", SignedDigits, " 80", std::nullopt},
+        {"connect port", SignedDigits, "80.0", std::nullopt},
+        {"connect port", SignedDigits, "8e1", std::nullopt},
+        {"stored preference", LocaleNumber, "1,234", 1234},
+        {"stored preference", LocaleNumber, "-12,345,678.5", -12345678.5},
+        {"stored preference", LocaleNumber, "02,480.", 2480},
+        {"stored preference", LocaleNumber, "1,234e3", 1234000},
+        {"stored preference", LocaleNumber, "1,23", std::nullopt},
+        {"stored preference", LocaleNumber, "1,2345", std::nullopt},
+        {"stored preference", LocaleNumber, "1234,567", std::nullopt},
+        {"stored preference", LocaleNumber, "1.234,5", std::nullopt},
+        {"stored preference", LocaleNumber, "1e999", std::nullopt},
+        {"stored preference", LocaleNumber, "9e-3234", std::nullopt},
+        {"stored preference", LocaleNumber, " 5", std::nullopt},
+    };
+    for (const WholeCase& c : cases)
+        EXPECT_EQ(WholeValue(QString::fromLatin1(c.text), c.rule), c.expected)
+            << c.who << ": \"" << c.text << '"';
+
+    // A mailbox's statistics read the number after any white space, line breaks too.
+    EXPECT_EQ(LeadingValue(QStringLiteral("\r\n\v 1.5e3 bytes"), NumberAfterAnyWhiteSpace), 1500);
+    EXPECT_EQ(LeadingValue(QStringLiteral("\u00a05"), NumberAfterAnyWhiteSpace), 0);
 }

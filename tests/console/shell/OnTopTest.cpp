@@ -1,4 +1,4 @@
-#include "console/foundation/OnTop.h"
+#include "console/shell/OnTop.h"
 
 #include <QWidget>
 #include <QWindow>
