@@ -167,7 +167,7 @@ void CVCommands::EndStatus() {
     platform::msgloop::DoEvents();
 }
 
-ServerResult CVCommands::CheckResponse(QString sResponse, qint32 lExpected) const {
+ServerResult CVCommands::CheckResponse(QString sResponse, Expected lExpected) const {
     if (IsBlank(sResponse)) sResponse = kOk;
     // A frozen message's failed fetch keeps its reply line with one more line end after it.
     if (sResponse.endsWith(QLatin1String("\r\n\r\n"))) sResponse.chop(2);
@@ -177,7 +177,7 @@ ServerResult CVCommands::CheckResponse(QString sResponse, qint32 lExpected) cons
     if (KnownReplies::Find(edition_, sResponse, &known)) {
         switch (known.outcome) {
         case KnownReplies::Outcome::MissingFile:
-            if (lExpected == -19) return ServerResult::Done;
+            if (lExpected == Expected::OkOrMissingFile) return ServerResult::Done;
             [[fallthrough]];
         case KnownReplies::Outcome::Warning:
             Warn(known.message);
@@ -225,7 +225,8 @@ ServerResult CVCommands::Failed(const QString& text) {
 }
 
 template <class Target, class Call>
-ServerResult CVCommands::Run(const QString& status, Target target, Call call, qint32 expected, Span span) {
+ServerResult CVCommands::Run(const QString& status, Target target, Call call, Expected expected,
+                             BatchStep step) {
     // The shut-down has released the server object beneath a caller that goes on: nothing is
     // asked, and the caller stops as after a lost connection.
     if (!modStartup::ServerObject) return ServerResult::Lost;
@@ -237,7 +238,7 @@ ServerResult CVCommands::Run(const QString& status, Target target, Call call, qi
     const auto disconnectedMeanwhile = [&] { return modStartup::ServerObject != server; };
     // A wait ended by the administrator counts for the call that starts now.
     modStartup::WaitEndedByUser = false;
-    if (span == Span::Whole || span == Span::Opens)
+    if (step == BatchStep::Alone || step == BatchStep::First)
         BeginStatus(status);
     else
         modStartup::SetStatusBarText(status);
@@ -249,7 +250,7 @@ ServerResult CVCommands::Run(const QString& status, Target target, Call call, qi
             const ServerWait wait(status);
             call(*target());
         }
-        if (span == Span::Whole || span == Span::Closes) EndStatus();
+        if (step == BatchStep::Alone || step == BatchStep::Last) EndStatus();
         if (disconnectedMeanwhile()) return ServerResult::Lost;
         reply = target()->Response();
     } catch (const NotHeld& entry) {
@@ -457,13 +458,9 @@ ServerResult CVCommands::FileWrite(const QString& sFilename, const QString& sPat
         [&](IFileServices& x) { x.FileWrite(sFilename, sPath, sFileData); });
 }
 
-ServerResult CVCommands::FrozDelete(const QString& sMessage, qint32 eStatus) {
+ServerResult CVCommands::FrozDelete(const QString& sMessage, BatchStep eStatus) {
     // A batch keeps its status text from the first deletion to the last, so the console stays
     // busy in between; only a single deletion and the last step put the idle text back.
-    const Span span = eStatus == 3   ? Span::Whole
-                      : eStatus == 2 ? Span::Opens
-                      : eStatus == 1 ? Span::Closes
-                                     : Span::Within;
     return Run(
         QStringLiteral("Removing ") + sMessage + QStringLiteral("..."), [] { return Server()->FrozList(); },
         [&](IFrozList& x) {
@@ -471,7 +468,7 @@ ServerResult CVCommands::FrozDelete(const QString& sMessage, qint32 eStatus) {
             FrozenMessage(x, key);
             x.Remove(key);
         },
-        0, span);
+        Expected::Ok, eStatus);
 }
 
 ServerResult CVCommands::FrozGetList() {
@@ -529,7 +526,7 @@ ServerResult CVCommands::MLUserList(const QString& sDomain, const QString& sUser
 ServerResult CVCommands::MProcGet(const QString& sDomain, const QString& sUserName, bool bNoError) {
     return Run(
         QStringLiteral("Retrieving Custom Actions..."), [&] { return U(sDomain, sUserName); },
-        [](IUser& x) { x.GetMailProc(); }, bNoError ? -19 : 0);
+        [](IUser& x) { x.GetMailProc(); }, bNoError ? Expected::OkOrMissingFile : Expected::Ok);
 }
 
 ServerResult CVCommands::MProcSave(const QString& sDomain, const QString& sUserName, const QString& sMProc) {
