@@ -34,6 +34,16 @@ namespace {
 using StyleGet = qint32 (Configuration::*)();
 using StyleSet = void (Configuration::*)(qint32);
 
+// What the console does with a listed view beyond showing it. F5 reads every listed view's list
+// from the server again.
+struct ListSide {
+    const char* exportMap; // Export List's value map (modListView::ExportList)
+    bool domainProperties; // Properties shows the domain's properties, not the selected entry's
+    int unloadPlace;       // its place among the windows the disconnect unloads first (0: none)
+    bool gridLines;        // its list follows the grid-line preference
+    bool secured;          // it hides what the access security hides: refreshed after Lock, Unlock
+};
+
 // A view of the main window: everything the window keeps of it, in one row.
 struct View {
     const char* key;
@@ -54,49 +64,45 @@ struct View {
     StyleSet styleSet;
     // The Actions menu while connected (nullptr: the one above, whatever the state).
     const char* actionMenuConnected;
-    // A listed view's commands: Export List's value map (modListView::ExportList), and whether
-    // Properties shows the domain's properties rather than the selected entry's. F5 reads every
-    // listed view's list from the server again.
-    const char* exportMap;
-    bool domainProperties;
-    // The view's place among the windows the disconnect unloads first
-    // (ParentConnection::Disconnect); 0 for a view that outlives the connection.
-    int unloadPlace;
+    ListSide list; // empty for a view that is not listed
 };
 
 // The export's value map of the mailbox lists: the kind as its code, the hidden password empty.
 const char* const kMailboxExportMap = "-|Mailing List::M|Standard Mailbox::U|************";
 
 // The views stand in the Go menu's order; those of a navigation group in the order the group
-// shows them.
+// shows them. Kept in rows by hand: the formatter would give every field a line of its own.
+// clang-format off
 const View kViews[] = {
     {ViewKey::Welcome, "fApp_Welcome", "mnuActWelcome1", "mnuWindow_ViewWelcome", "&1 Welcome Screen",
      "Ctrl+1", nullptr, "HELP", "HELP.WELCOME", "Welcome Screen", "HOME", false, nullptr, nullptr,
-     "mnuActWelcome2", nullptr, false, 0},
+     "mnuActWelcome2", {}},
     {ViewKey::Update, "fUpdate_View", "mnuActUpdate", "mnuWindow_ViewUpdate", "&2 Product Update", "Ctrl+2",
-     nullptr, "HELP", "HELP.UPDATE", "Update Tarnwick", "UPDATE", false, nullptr, nullptr, nullptr, nullptr,
-     false, 0},
+     nullptr, "HELP", "HELP.UPDATE", "Update Tarnwick", "UPDATE", false, nullptr, nullptr, nullptr, {}},
     {ViewKey::Domains, "fDomain_List", "mnuActDomain", "mnuWindow_ViewDomains", "&3 Local Domains", "Ctrl+3",
      "mnuWindow_Sep2", "", "DOMN.DOMAINS", "Local Domains", "DOMAIN", true, &Configuration::WindowDomainStyle,
-     &Configuration::setWindowDomainStyle, nullptr, "", true, 1},
+     &Configuration::setWindowDomainStyle, nullptr, {"", true, 1, true, true}},
     {ViewKey::Mailboxes, "fUser_List", "mnuActMbx", "mnuWindow_ViewMailboxes", "&4 Domain Mailboxes",
      "Ctrl+4", nullptr, nullptr, nullptr, nullptr, nullptr, true, &Configuration::WindowMailboxStyle,
-     &Configuration::setWindowMailboxStyle, nullptr, kMailboxExportMap, false, 3},
+     &Configuration::setWindowMailboxStyle, nullptr, {kMailboxExportMap, false, 3, true, true}},
     {ViewKey::CustomDomains, "fCustDomain_List", "mnuActCDomain", "mnuWindow_ViewCDomains",
      "&5 Custom Domains", "Ctrl+5", nullptr, "", "DOMN.CUSTOM", "Custom Domains", "CUSTOMDOMAIN", true,
-     &Configuration::WindowCDomainStyle, &Configuration::setWindowCDomainStyle, nullptr, "", false, 2},
+     &Configuration::WindowCDomainStyle, &Configuration::setWindowCDomainStyle, nullptr,
+     {"", false, 2, true, true}},
     {ViewKey::MailboxSearch, "fUser_Search", "mnuActSearch", "mnuWindow_ViewSearch",
      "&6 Search for Mailboxes", "Ctrl+6", nullptr, "", "DOMN.SEARCH", "Search for Mailboxes", "MAILBOXSEARCH",
      true, &Configuration::WindowSearchStyle, &Configuration::setWindowSearchStyle, nullptr,
-     kMailboxExportMap, false, 4},
+     {kMailboxExportMap, false, 4, true, true}},
     {ViewKey::Pop3Connectors, "fPop3Conn_List", "mnuActPOP3Conn", "mnuWindow_ViewPOP3Conn",
      "&7 POP3 Connectors", "Ctrl+7", nullptr, "", "DOMN.POP3CONN", "POP3 Connectors", "POP3CONNECTOR", true,
-     &Configuration::WindowPop3ConnStyle, &Configuration::setWindowPop3ConnStyle, nullptr, "", false, 7},
+     &Configuration::WindowPop3ConnStyle, &Configuration::setWindowPop3ConnStyle, nullptr,
+     {"", false, 7, false, false}},
     {ViewKey::FrozenList, "fFroz_List", "mnuActFrozen", "mnuWindow_ViewFrozen", "&8 Undeliverable Messages",
      "Ctrl+8", nullptr, "", "DOMN.FROZLIST", "Undeliverable Messages", "UNDELIVERABLE", true,
-     &Configuration::WindowUndeliverableStyle, &Configuration::setWindowUndeliverableStyle, nullptr, "",
-     false, 6},
+     &Configuration::WindowUndeliverableStyle, &Configuration::setWindowUndeliverableStyle, nullptr,
+     {"", false, 6, true, false}},
 };
+// clang-format on
 
 // The help group's item that is no view: the maker's website.
 const char* const kWebsiteCaption = "Visit Varnholt Website";
@@ -206,14 +212,28 @@ QStringList ParentViews::ListActionMenus() {
 std::optional<ParentViews::ListCommands> ParentViews::ListCommandsOf(const QString& windowName) {
     const View* view = viewByWindow(windowName);
     if (!view || !view->listed) return std::nullopt;
-    return ListCommands{QString::fromLatin1(view->exportMap), view->domainProperties};
+    return ListCommands{QString::fromLatin1(view->list.exportMap), view->list.domainProperties};
 }
 
 QList<ParentViews::UnloadStep> ParentViews::UnloadedOnDisconnect() {
     QList<UnloadStep> steps;
     for (const View& v : kViews)
-        if (v.unloadPlace > 0) steps.append({v.unloadPlace, QString::fromLatin1(v.window)});
+        if (v.list.unloadPlace > 0) steps.append({v.list.unloadPlace, QString::fromLatin1(v.window)});
     return steps;
+}
+
+QStringList ParentViews::GridLineViews() {
+    QStringList windows;
+    for (const View& v : kViews)
+        if (v.list.gridLines) windows.append(QString::fromLatin1(v.window));
+    return windows;
+}
+
+QStringList ParentViews::SecuredViews() {
+    QStringList windows;
+    for (const View& v : kViews)
+        if (v.list.secured) windows.append(QString::fromLatin1(v.window));
+    return windows;
 }
 
 void ParentViews::ShowServerGoEntries(bool shown) {

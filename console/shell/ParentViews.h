@@ -89,6 +89,12 @@ public:
     // The views that go with the connection; those left out outlive it.
     static QList<UnloadStep> UnloadedOnDisconnect();
 
+    // The views whose lists follow the grid-line preference, in the table's order.
+    static QStringList GridLineViews();
+    // The views that hide what the access security hides, in the order the preferences refresh
+    // them after Lock and Unlock.
+    static QStringList SecuredViews();
+
     // Shows or hides the Go menu's entries of the server's views (with the separator before
     // them): they are offered only while connected.
     void ShowServerGoEntries(bool shown);

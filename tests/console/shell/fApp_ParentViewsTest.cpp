@@ -325,6 +325,11 @@ TEST_F(fApp_ParentViewsTest, TheViewTableGivesEveryViewItsMenusAndItsPlaceInTheD
         EXPECT_EQ(ParentViews::ListActionMenus().contains(actions), listed);
         for (const char* own : {"_Properties", "_ViewLarge", "_ViewDetail"})
             EXPECT_EQ(window->MenuBar()->item(actions + QLatin1String(own)) != nullptr, listed) << own;
+        // Only a list has grid lines and entries the access security hides.
+        if (!listed) {
+            EXPECT_FALSE(ParentViews::GridLineViews().contains(shown));
+            EXPECT_FALSE(ParentViews::SecuredViews().contains(shown));
+        }
     }
     EXPECT_EQ(windows, (QStringList{"fApp_Welcome", "fUpdate_View", "fDomain_List", "fUser_List",
                                     "fCustDomain_List", "fUser_Search", "fPop3Conn_List", "fFroz_List"}));
