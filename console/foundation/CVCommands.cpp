@@ -188,7 +188,7 @@ void CVCommands::EndStatus() {
     platform::msgloop::DoEvents();
 }
 
-ServerResult CVCommands::CheckResponse(QString sResponse, qint32 lExpected) const {
+ServerResult CVCommands::CheckResponse(QString sResponse, Expected lExpected) const {
     if (IsBlank(sResponse)) sResponse = kOk;
     // A frozen message's failed fetch keeps its reply line with one more line end after it.
     if (sResponse.endsWith(QLatin1String("\r\n\r\n"))) sResponse.chop(2);
@@ -198,7 +198,7 @@ ServerResult CVCommands::CheckResponse(QString sResponse, qint32 lExpected) cons
     if (KnownReplies::Find(edition_, sResponse, &known)) {
         switch (known.outcome) {
         case KnownReplies::Outcome::MissingFile:
-            if (lExpected == -19) return ServerResult::Done;
+            if (lExpected == Expected::OkOrMissingFile) return ServerResult::Done;
             [[fallthrough]];
         case KnownReplies::Outcome::Warning:
             Warn(known.message);
@@ -246,8 +246,8 @@ ServerResult CVCommands::Failed(const QString& text) {
 }
 
 template <class Target, class Call>
-ServerResult CVCommands::Run(const QString& status, Target target, Call call, qint32 expected, Span span,
-                             const Missing& missing) {
+ServerResult CVCommands::Run(const QString& status, Target target, Call call, Expected expected,
+                             BatchStep step, const Missing& missing) {
     entryGone_ = false;
     // The shut-down has released the server object beneath a caller that goes on: nothing is
     // asked, and the caller stops as after a lost connection.
@@ -260,7 +260,7 @@ ServerResult CVCommands::Run(const QString& status, Target target, Call call, qi
     const auto disconnectedMeanwhile = [&] { return modStartup::ServerObject != server; };
     // A wait ended by the administrator counts for the call that starts now.
     modStartup::WaitEndedByUser = false;
-    if (span == Span::Whole || span == Span::Opens)
+    if (step == BatchStep::Alone || step == BatchStep::First)
         BeginStatus(status);
     else
         modStartup::SetStatusBarText(status);
@@ -272,7 +272,7 @@ ServerResult CVCommands::Run(const QString& status, Target target, Call call, qi
             const ServerWait wait(status);
             call(*target());
         }
-        if (span == Span::Whole || span == Span::Closes) EndStatus();
+        if (step == BatchStep::Alone || step == BatchStep::Last) EndStatus();
         if (disconnectedMeanwhile()) return ServerResult::Lost;
         reply = target()->Response();
     } catch (const NotHeld& entry) {
@@ -337,8 +337,8 @@ ServerResult CVCommands::CmdAliasDelete(const QString& sDomain, const QString& s
 ServerResult CVCommands::CmdAliasGet(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Retrieving Custom Mailbox Actions..."),
-        [&] { return CustomMailbox(sDomain, sUserName); }, [](ICmdAlias& x) { x.GetMailProc(); }, 0,
-        Span::Whole,
+        [&] { return CustomMailbox(sDomain, sUserName); }, [](ICmdAlias& x) { x.GetMailProc(); }, Expected::Ok,
+        BatchStep::Alone,
         // The custom mailbox is its file: a file the server cannot open was removed meanwhile.
         {" Unable to open file", [&] { return CustomMailboxNamed(sDomain, sUserName); }});
 }
@@ -434,7 +434,7 @@ ServerResult CVCommands::DomainAliasDelete(const QString& sDomain, QString& sAli
     const auto named = [&] { return QStringLiteral("The domain alias ") + Shown(sAlias); };
     return Run(
         QStringLiteral("Removing Domain Alias..."), [&] { return D(sDomain)->DomainAliases(); },
-        [&](IDomainAliases& x) { RemoveHeld(x, sAlias, named); }, 0, Span::Whole,
+        [&](IDomainAliases& x) { RemoveHeld(x, sAlias, named); }, Expected::Ok, BatchStep::Alone,
         {" Domain alias not found", named});
 }
 
@@ -493,13 +493,9 @@ ServerResult CVCommands::FileWrite(const QString& sFilename, const QString& sPat
         [&](IFileServices& x) { x.FileWrite(sFilename, sPath, sFileData); });
 }
 
-ServerResult CVCommands::FrozDelete(const QString& sMessage, qint32 eStatus) {
+ServerResult CVCommands::FrozDelete(const QString& sMessage, BatchStep eStatus) {
     // A batch keeps its status text from the first deletion to the last, so the console stays
     // busy in between; only a single deletion and the last step put the idle text back.
-    const Span span = eStatus == 3   ? Span::Whole
-                      : eStatus == 2 ? Span::Opens
-                      : eStatus == 1 ? Span::Closes
-                                     : Span::Within;
     return Run(
         QStringLiteral("Removing ") + sMessage + QStringLiteral("..."), [] { return Server()->FrozList(); },
         [&](IFrozList& x) {
@@ -507,7 +503,7 @@ ServerResult CVCommands::FrozDelete(const QString& sMessage, qint32 eStatus) {
             FrozenMessage(x, key);
             x.Remove(key);
         },
-        0, span);
+        Expected::Ok, eStatus);
 }
 
 ServerResult CVCommands::FrozGetList() {
@@ -536,7 +532,7 @@ ServerResult CVCommands::FrozReschedule(const QString& sMessage) {
             FrozenMessage(x, key);
             x.Reschedule(key);
         },
-        0, Span::Whole,
+        Expected::Ok, BatchStep::Alone,
         // The server moves the message's file back into the queue: one it cannot move is gone.
         {" Unable to move file", [&] { return FrozenMessageNamed(sMessage); }});
 }
@@ -557,7 +553,7 @@ ServerResult CVCommands::MLUserDelete(const QString& sDomain, const QString& sUs
             RemoveHeld(x, sMLUser,
                        [&] { return QStringLiteral("The mailing list member ") + Shown(sMLUser); });
         },
-        0, Span::Whole, {kMemberMissing, {}});
+        Expected::Ok, BatchStep::Alone, {kMemberMissing, {}});
 }
 
 ServerResult CVCommands::MLUserList(const QString& sDomain, const QString& sUserName) {
@@ -569,7 +565,7 @@ ServerResult CVCommands::MLUserList(const QString& sDomain, const QString& sUser
 ServerResult CVCommands::MProcGet(const QString& sDomain, const QString& sUserName, bool bNoError) {
     return Run(
         QStringLiteral("Retrieving Custom Actions..."), [&] { return U(sDomain, sUserName); },
-        [](IUser& x) { x.GetMailProc(); }, bNoError ? -19 : 0);
+        [](IUser& x) { x.GetMailProc(); }, bNoError ? Expected::OkOrMissingFile : Expected::Ok);
 }
 
 ServerResult CVCommands::MProcSave(const QString& sDomain, const QString& sUserName, const QString& sMProc) {
@@ -598,7 +594,7 @@ ServerResult CVCommands::PopConnDelete(const QString& sPopConnKey) {
             QString key = modGeneral::FromListKey(sPopConnKey);
             RemoveHeld(x, key, [&] { return ConnectorNamed(sPopConnKey); });
         },
-        0, Span::Whole, {kLinkMissing, {}});
+        Expected::Ok, BatchStep::Alone, {kLinkMissing, {}});
 }
 
 ServerResult CVCommands::PopConnEnable(const QString& sPopConnKey, bool bEnabled) {
@@ -613,7 +609,7 @@ ServerResult CVCommands::PopConnEnable(const QString& sPopConnKey, bool bEnabled
             x.Enabled(bEnabled);
             x.SaveEnabled();
         },
-        0, Span::Whole, {kLinkMissing, {}});
+        Expected::Ok, BatchStep::Alone, {kLinkMissing, {}});
 }
 
 ServerResult CVCommands::PopConnList() {
@@ -634,8 +630,8 @@ ServerResult CVCommands::PopLinkDelete(const QString& sDomain, const QString& sU
                                        QString& sPopLinkKey) {
     return Run(
         QStringLiteral("Removing External POP3 Link..."), [&] { return U(sDomain, sUserName)->POP3Links(); },
-        [&](IPopLnks& x) { RemoveHeld(x, sPopLinkKey, [&] { return PopLinkNamed(sPopLinkKey); }); }, 0,
-        Span::Whole, {kLinkMissing, {}});
+        [&](IPopLnks& x) { RemoveHeld(x, sPopLinkKey, [&] { return PopLinkNamed(sPopLinkKey); }); }, Expected::Ok,
+        BatchStep::Alone, {kLinkMissing, {}});
 }
 
 ServerResult CVCommands::PopLinkEnable(const QString& sDomain, const QString& sUserName, const QString& sKey,
@@ -647,7 +643,7 @@ ServerResult CVCommands::PopLinkEnable(const QString& sDomain, const QString& sU
             x.Enabled(bEnabled);
             x.SaveEnabled();
         },
-        0, Span::Whole, {kLinkMissing, {}});
+        Expected::Ok, BatchStep::Alone, {kLinkMissing, {}});
 }
 
 ServerResult CVCommands::PopLinkList(const QString& sDomain, const QString& sUserName) {

@@ -64,7 +64,7 @@ public:
     ServerResult FileRead(const QString& sFilename, const QString& sPath, QString& sFileData) override;
     ServerResult FileSize(const QString& sFilename, const QString& sPath, qint32& lFileSize) override;
     ServerResult FileWrite(const QString& sFilename, const QString& sPath, const QString& sFileData) override;
-    ServerResult FrozDelete(const QString& sMessage, qint32 eStatus) override;
+    ServerResult FrozDelete(const QString& sMessage, BatchStep eStatus) override;
     ServerResult FrozGetList() override;
     ServerResult FrozGetMessage(const QString& sMessage) override;
     ServerResult FrozGetLog(const QString& sMessage) override;
@@ -116,8 +116,11 @@ public:
     void BeginStatus(const QString& sText);
     // The idle text, the default cursor and one round of waiting events.
     void EndStatus();
-    // The result code for a reply. lExpected -19: "Unable to open file" is no failure.
-    ServerResult CheckResponse(QString sResponse, qint32 lExpected) const;
+    // What a reply may say besides OK and still count as done: nothing else, or "Unable to open
+    // file" where the caller expects that a file may be missing.
+    enum class Expected { Ok, OkOrMissingFile };
+    // The result code for a reply.
+    ServerResult CheckResponse(QString sResponse, Expected lExpected = Expected::Ok) const;
     // The Abort/Retry/Ignore box for a reply nobody expected: Failed, Retry or Done.
     ServerResult AskUnexpectedResponse(const QString& sResponse) const;
 
@@ -125,9 +128,6 @@ protected:
     explicit CVCommands(KnownReplies::Edition edition) : edition_(edition) {}
 
 private:
-    // Where an operation stands in a run of status texts: alone, or the first, a middle or the
-    // last step of a batch that keeps the console busy throughout.
-    enum class Span { Whole, Opens, Within, Closes };
     // How the reply of an operation says that the entry it names is missing on the server: the
     // reply's text after its number (with the leading space), and the entry as the warning names
     // it ("The domain alias example.net"); without a name the reply's own message is shown.
@@ -138,8 +138,8 @@ private:
     // Runs one operation: status, reset, call, idle text, reply check. `target` walks to the
     // object that does the work and is called afresh for every step.
     template <class Target, class Call>
-    ServerResult Run(const QString& status, Target target, Call call, qint32 expected = 0,
-                     Span span = Span::Whole, const Missing& missing = {});
+    ServerResult Run(const QString& status, Target target, Call call, Expected expected = Expected::Ok,
+                     BatchStep step = BatchStep::Alone, const Missing& missing = {});
     // The idle text back and a warning for a call that got no reply (an entry not held, an error
     // the library raised): the operation's result Failed.
     ServerResult Failed(const QString& text);

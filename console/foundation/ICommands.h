@@ -8,6 +8,10 @@
 #include <QList>
 #include <QString>
 
+// Where a call stands in a run of calls that keeps the console busy from the first to the last:
+// alone, or the first, a middle or the last step of such a batch.
+enum class BatchStep { Alone, First, Middle, Last };
+
 // The server operations of the console. Every window that reads or changes the server goes
 // through the one instance in modStartup::ServerOperations, which shows what it is doing in the
 // main window's status text, asks the library, checks the reply and returns a ServerResult:
@@ -59,9 +63,9 @@ public:
     virtual ServerResult FileSize(const QString& sFilename, const QString& sPath, qint32& lFileSize) = 0;
     virtual ServerResult FileWrite(const QString& sFilename, const QString& sPath,
                                    const QString& sFileData) = 0;
-    // eStatus: 3 a single deletion; in a batch 2 the first message, 0 a middle one, 1 the last.
-    // The console stays busy from a batch's first step to its last, or to RestoreStatus.
-    virtual ServerResult FrozDelete(const QString& sMessage, qint32 eStatus) = 0;
+    // eStatus: a single deletion, or the first, a middle or the last message of a batch. The
+    // console stays busy from a batch's first step to its last, or to RestoreStatus.
+    virtual ServerResult FrozDelete(const QString& sMessage, BatchStep eStatus) = 0;
     virtual ServerResult FrozGetList() = 0;
     virtual ServerResult FrozGetMessage(const QString& sMessage) = 0;
     virtual ServerResult FrozGetLog(const QString& sMessage) = 0;

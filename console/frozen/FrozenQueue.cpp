@@ -33,7 +33,8 @@ std::optional<ServerResult> Change(const QString& key, bool remove) {
     if (!commands) return std::nullopt;
     // The queue keys a message by its file. One it no longer holds (gone from the server since a
     // window showed it) is the facade's to tell; nothing is sent for it.
-    return UntilFinal([&] { return remove ? commands->FrozDelete(key, 3) : commands->FrozReschedule(key); });
+    return UntilFinal(
+        [&] { return remove ? commands->FrozDelete(key, BatchStep::Alone) : commands->FrozReschedule(key); });
 }
 
 ServerResult RunTask(const QString& caption, const QString& task) {

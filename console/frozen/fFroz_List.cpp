@@ -188,7 +188,7 @@ bool fFroz_List::pMessagesDeleteAll() {
             shown->setProgress(p);
             shown->setStatus(QStringLiteral("Removing ") + file + QStringLiteral("..."));
         }
-        const qint32 state = p == 1 ? 2 : p == total ? 1 : 0;
+        const BatchStep state = p == 1 ? BatchStep::First : p == total ? BatchStep::Last : BatchStep::Middle;
         const ServerResult result = UntilFinal([&] { return commands->FrozDelete(file, state); });
         if (result == ServerResult::Lost) {
             lost = true;

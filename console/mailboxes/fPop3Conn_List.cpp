@@ -111,24 +111,23 @@ void fPop3Conn_List::DeleteSelected() {
     for (const platform::comctl::ListItem* row : list->selectedItems())
         keys << row->key();
     for (const QString& key : keys) {
-        const Outcome outcome = DeletePop3Connector(key);
+        const ServerResult outcome = DeletePop3Connector(key);
         // After a lost connection the view is gone and nothing more is sent.
-        if (outcome == Outcome::Lost) return ConnectionLost();
+        if (outcome == ServerResult::Lost) return ConnectionLost();
         if (!guard) return;
         // One removed on the server meanwhile has been told as not found; its row goes too.
-        if (outcome == Outcome::Done || outcome == Outcome::Gone) list->removeItem(key);
+        if (outcome == ServerResult::Done ||
+            (outcome == ServerResult::Failed && GoneEntry::LastCallFoundItGone()))
+            list->removeItem(key);
     }
     list->update();
 }
 
-fPop3Conn_List::Outcome fPop3Conn_List::DeletePop3Connector(const QString& key) {
+ServerResult fPop3Conn_List::DeletePop3Connector(const QString& key) {
     const auto commands = modStartup::ServerOperations;
     if (modGeneral::IsBusy() || !commands || HeldConnector::RefusedWithoutLocalUser(key))
-        return Outcome::Failed;
-    const ServerResult result = UntilFinal([&] { return commands->PopConnDelete(key); });
-    if (result == ServerResult::Done) return Outcome::Done;
-    if (result == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) return Outcome::Gone;
-    return result == ServerResult::Lost ? Outcome::Lost : Outcome::Failed;
+        return ServerResult::Failed;
+    return UntilFinal([&] { return commands->PopConnDelete(key); });
 }
 
 void fPop3Conn_List::ViewSelected() {

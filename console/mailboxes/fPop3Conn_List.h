@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MailboxView.h"
+#include "console/foundation/ServerResult.h"
 
 #include <QStringList>
 
@@ -30,8 +31,8 @@ public:
                           const QString& remoteUser);
 
 private:
-    enum class Outcome { Done, Failed, Gone, Lost };
-    Outcome DeletePop3Connector(const QString& key);
+    // Failed also when nothing was sent (busy, or a connector the console cannot delete).
+    ServerResult DeletePop3Connector(const QString& key);
     // After a lost connection: the main window is told once more and the view goes.
     void ConnectionLost();
 };

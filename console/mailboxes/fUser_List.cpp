@@ -168,9 +168,9 @@ void fUser_List::RefreshList(bool bRefreshServer) {
             if (task) task->ShowCount(row, total);
             // A refresh from the server reads the extra information again too: the accounts
             // listed again keep the variables read before.
-            const Outcome outcome = Extra(list->item(row)->key(), false, bRefreshServer);
-            if (outcome == Outcome::Lost || !guard) return;
-            if (outcome == Outcome::Failed) break;
+            const ServerResult outcome = Extra(list->item(row)->key(), false, bRefreshServer);
+            if (outcome == ServerResult::Lost || !guard) return;
+            if (outcome == ServerResult::Failed) break;
         }
     }
     list->sort();
@@ -181,18 +181,18 @@ void fUser_List::RefreshList(bool bRefreshServer) {
 }
 
 bool fUser_List::ShowExtra(const QString& sKey, bool LVRefresh) {
-    return Extra(sKey, LVRefresh) == Outcome::Done;
+    return Extra(sKey, LVRefresh) == ServerResult::Done;
 }
 
-fUser_List::Outcome fUser_List::Extra(const QString& sKey, bool LVRefresh, bool fetchAgain) {
+ServerResult fUser_List::Extra(const QString& sKey, bool LVRefresh, bool fetchAgain) {
     platform::comctl::ListView* list = lvUsers();
     platform::comctl::ListItem* row = list->item(sKey);
-    if (!row) return Outcome::Failed;
+    if (!row) return ServerResult::Failed;
     if (row->tag().startsWith(QLatin1Char('C'))) {
         row->setText(1, QStringLiteral("N/A"));
         row->setText(2, QStringLiteral("N/A"));
         row->setTag(QStringLiteral("C+"));
-        return Outcome::Done;
+        return ServerResult::Done;
     }
     // The account as the server object holds it now; a refresh elsewhere may have taken it.
     const auto account = [this, &sKey]() -> std::shared_ptr<cvcomm121::IUser> {
@@ -202,22 +202,22 @@ fUser_List::Outcome fUser_List::Extra(const QString& sKey, bool LVRefresh, bool 
         return users->Exists(key) ? users->Item(key) : nullptr;
     };
     auto user = account();
-    if (!user) return Outcome::Failed;
+    if (!user) return ServerResult::Failed;
     if (fetchAgain || !user->UserVars()->Refreshed()) {
         const auto commands = modStartup::ServerOperations;
-        if (!commands) return Outcome::Failed;
+        if (!commands) return ServerResult::Failed;
         const platform::ui::FormGuard guard(this);
         const ServerResult result = UntilFinal([&] { return commands->UserVarsRefresh(Domain_, sKey); });
         if (result != ServerResult::Done) {
             if (ExtraWanted()) CloseLongTask();
-            if (result != ServerResult::Lost) return Outcome::Failed;
+            if (result != ServerResult::Lost) return ServerResult::Failed;
             DisconnectAgain();
-            return Outcome::Lost;
+            return ServerResult::Lost;
         }
-        if (!guard) return Outcome::Lost;
+        if (!guard) return ServerResult::Lost;
         user = account();
         row = list->item(sKey);
-        if (!user || !row) return Outcome::Failed;
+        if (!user || !row) return ServerResult::Failed;
     }
     row->setTag(row->tag().left(1) + QLatin1Char('+'));
     const auto vars = user->UserVars();
@@ -236,7 +236,7 @@ fUser_List::Outcome fUser_List::Extra(const QString& sKey, bool LVRefresh, bool 
         }
     }
     if (LVRefresh) list->update();
-    return Outcome::Done;
+    return ServerResult::Done;
 }
 
 void fUser_List::DeleteSelected() {
@@ -246,15 +246,15 @@ void fUser_List::DeleteSelected() {
     const QString key = row->key();
     const QChar kind = row->tag().isEmpty() ? QChar() : row->tag().at(0);
     const platform::ui::FormGuard guard(this);
-    Outcome outcome;
+    ServerResult outcome;
     if (kind == u'U' || kind == u'M')
         outcome = DeleteMailbox(key, false);
     else if (kind == u'C')
         outcome = DeleteMailbox(key.mid(1), true);
     else
         return;
-    if (outcome == Outcome::Lost || !guard) return;
-    if (outcome == Outcome::Done) {
+    if (outcome == ServerResult::Lost || !guard) return;
+    if (outcome == ServerResult::Done) {
         list->removeItem(key);
         platform::ui::information(QStringLiteral("Mailbox successfully removed."));
         if (!guard) return;
@@ -263,24 +263,22 @@ void fUser_List::DeleteSelected() {
     list->update();
 }
 
-fUser_List::Outcome fUser_List::DeleteMailbox(QString name, bool custom) {
-    if (modGeneral::IsBusy()) return Outcome::Failed;
+ServerResult fUser_List::DeleteMailbox(QString name, bool custom) {
+    if (modGeneral::IsBusy()) return ServerResult::Failed;
     const QString question = QStringLiteral("WARNING!  You are about to permanently delete the mailbox '") +
                              modGeneral::FromListKey(name) + QLatin1Char('@') +
                              modGeneral::FromListKey(Domain_) +
                              QStringLiteral("'.  Do you wish to continue?");
     const platform::ui::FormGuard guard(this);
     if (platform::ui::msgBox(question, platform::ui::Buttons::YesNo) != platform::ui::Answer::Yes)
-        return Outcome::Failed;
+        return ServerResult::Failed;
     const auto commands = modStartup::ServerOperations;
-    if (!guard || !commands) return Outcome::Failed;
+    if (!guard || !commands) return ServerResult::Failed;
     const ServerResult result = UntilFinal([&] {
         return custom ? commands->CmdAliasDelete(Domain_, name) : commands->UserDelete(Domain_, name);
     });
-    if (result == ServerResult::Done) return Outcome::Done;
-    if (result != ServerResult::Lost) return Outcome::Failed;
-    DisconnectAgain();
-    return Outcome::Lost;
+    if (result == ServerResult::Lost) DisconnectAgain();
+    return result;
 }
 
 void fUser_List::ViewSelected() {
@@ -323,7 +321,7 @@ void fUser_List::ReAddRow(const QString& name) {
     if (Banned(user->Password(), 2) || Banned(user->UserName(), 1)) return;
     if (!MailboxRows::AddUser(*list, user->UserName(), user->UserType(), user->Password())) return;
     const platform::ui::FormGuard guard(this);
-    if (ExtraWanted() && Extra(user->UserName(), false) == Outcome::Lost) return;
+    if (ExtraWanted() && Extra(user->UserName(), false) == ServerResult::Lost) return;
     if (!guard) return;
     // The row goes to its place in the order the header shows.
     list->sort();

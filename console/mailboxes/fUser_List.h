@@ -2,6 +2,7 @@
 
 #include "MailboxView.h"
 #include "console/foundation/IMailboxView.h"
+#include "console/foundation/ServerResult.h"
 
 // The mailbox list view: the mailboxes, mailing lists and custom mailboxes of one domain, one
 // row each in the format of MailboxRows. One instance for the run; the domain list sets Domain
@@ -28,10 +29,12 @@ public:
     void UpdateActionMenu() override;
 
 private:
-    enum class Outcome { Done, Failed, Lost };
     // fetchAgain reads the account's variables from the server even when they were read before.
-    Outcome Extra(const QString& sKey, bool LVRefresh, bool fetchAgain = false);
-    Outcome DeleteMailbox(QString name, bool custom);
+    // Failed also when there is nothing to show it on (the row or the account gone) or nothing
+    // was asked; Lost after a lost connection.
+    ServerResult Extra(const QString& sKey, bool LVRefresh, bool fetchAgain = false);
+    // Failed also when the administrator said No or the console was busy.
+    ServerResult DeleteMailbox(QString name, bool custom);
     void OpenAccount(const QString& name, bool mailingList);
     void OpenCustomMailbox(const QString& name);
     // The property window's changes shown: the row added again from the server object.

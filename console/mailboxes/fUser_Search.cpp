@@ -99,7 +99,7 @@ void fUser_Search::cmdSearch_Click() {
     SearchText_ = text;
     const platform::ui::FormGuard guard(this);
     // Only a search that ran to its end has a count to tell.
-    if (Search() != Outcome::Done || !guard) return;
+    if (Search() != ServerResult::Done || !guard) return;
     if (modStartup::Preferences && !modStartup::Preferences->DisplaySearchCount()) return;
     platform::ui::information(QStringLiteral("A total of %1 users were found.").arg(lvUsers()->count()));
 }
@@ -108,11 +108,11 @@ void fUser_Search::RefreshList() {
     Search();
 }
 
-fUser_Search::Outcome fUser_Search::Search() {
+ServerResult fUser_Search::Search() {
     platform::comctl::ListView* list = lvUsers();
     const qint32 mode =
         modStartup::AccessSecurity ? modStartup::AccessSecurity->CurrentMode() : Security::NotConfigured;
-    if (SearchText_.isEmpty()) return Outcome::Failed;
+    if (SearchText_.isEmpty()) return ServerResult::Failed;
     const qsizetype at = SearchText_.indexOf(QLatin1Char('@'));
     const QString mailboxPattern = SearchText_.left(at);
     const QString domainPattern = at < 0 ? QString() : SearchText_.mid(at + 1);
@@ -123,7 +123,7 @@ fUser_Search::Outcome fUser_Search::Search() {
     };
     if (modGeneral::IsBusy() || !commands) {
         stale();
-        return Outcome::Failed;
+        return ServerResult::Failed;
     }
 
     const platform::ui::FormGuard guard(this);
@@ -135,13 +135,13 @@ fUser_Search::Outcome fUser_Search::Search() {
             hide();
             platform::ui::unload(this);
         }
-        return Outcome::Lost;
+        return ServerResult::Lost;
     }
-    if (!guard) return Outcome::Lost;
+    if (!guard) return ServerResult::Lost;
     if (result != ServerResult::Done) {
         stale();
         list->update();
-        return Outcome::Failed;
+        return ServerResult::Failed;
     }
 
     list->clear();
@@ -168,7 +168,7 @@ fUser_Search::Outcome fUser_Search::Search() {
     securityContext_ = mode;
     list->setRedraw(true);
     list->update();
-    return Outcome::Done;
+    return ServerResult::Done;
 }
 
 void fUser_Search::ResetList() {

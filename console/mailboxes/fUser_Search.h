@@ -2,6 +2,7 @@
 
 #include "MailboxView.h"
 #include "console/foundation/IMailboxSearch.h"
+#include "console/foundation/ServerResult.h"
 
 class QFrame;
 class QLineEdit;
@@ -40,9 +41,9 @@ protected:
     void DescriptionBarChanged(bool visible) override;
 
 private:
-    enum class Outcome { Done, Failed, Lost };
     void cmdSearch_Click();
-    Outcome Search();
+    // Failed also when nothing was asked (no search text, busy).
+    ServerResult Search();
 
     QFrame* fraSearch_;
     QLabel* lblSearch_;

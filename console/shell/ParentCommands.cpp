@@ -180,9 +180,7 @@ void ParentCommands::RunMenuKey(const QString& key) {
             if (platform::comctl::ListView* list = w.views_->ViewList(QStringLiteral("fFroz_List")))
                 modListView::ExportList(*list, QString());
         });
-        for (const char* menu : {"mnuActDomain", "mnuActMbx", "mnuActCDomain", "mnuActSearch", "mnuActFrozen",
-                                 "mnuActPOP3Conn"}) {
-            const QString m = QString::fromLatin1(menu);
+        for (const QString& m : ParentViews::ListActionMenus()) {
             for (const auto& [suffix, style] :
                  {std::pair{"_ViewLarge", 0}, {"_ViewSmall", 2}, {"_ViewList", 3}, {"_ViewDetail", 1}})
                 t.insert(m + QString::fromLatin1(suffix), [style](fApp_Parent& w) { w.SetListStyle(style); });
@@ -383,38 +381,26 @@ void ParentCommands::StatusBar_PanelClick(int index) {
 void ParentCommands::pWindowRefresh() {
     auto* view = dynamic_cast<IViewWindow*>(views_.LoadedView(views_.CurrentWindow()));
     if (!view) return;
-    static const QHash<QString, bool> fromServer = {{"fDomain_List", true},     {"fUser_List", true},
-                                                    {"fCustDomain_List", true}, {"fUser_Search", true},
-                                                    {"fFroz_List", true},       {"fPop3Conn_List", true}};
-    // Every view reads its list from the server again; the search and frozen views take no flag,
-    // they always ask.
-    const auto it = fromServer.constFind(views_.CurrentWindow());
-    if (it != fromServer.constEnd()) view->RefreshList(it.value());
+    // Every list view reads its list from the server again; the search and frozen views take no
+    // flag, they always ask.
+    if (ParentViews::ListCommandsOf(views_.CurrentWindow())) view->RefreshList(true);
 }
 
 void ParentCommands::ExportCurrentList() {
-    static const QHash<QString, QString> valueMaps = {
-        {"fDomain_List", ""},
-        {"fCustDomain_List", ""},
-        {"fFroz_List", ""},
-        {"fPop3Conn_List", ""},
-        {"fUser_List", "-|Mailing List::M|Standard Mailbox::U|************"},
-        {"fUser_Search", "-|Mailing List::M|Standard Mailbox::U|************"}};
-    const auto it = valueMaps.constFind(views_.CurrentWindow());
-    if (it == valueMaps.constEnd()) return;
+    const auto commands = ParentViews::ListCommandsOf(views_.CurrentWindow());
+    if (!commands) return;
     if (platform::comctl::ListView* list = views_.ViewList(views_.CurrentWindow()))
-        modListView::ExportList(*list, it.value());
+        modListView::ExportList(*list, commands->exportMap);
 }
 
 void ParentCommands::ShowProperties() {
     QWidget* view = views_.LoadedView(views_.CurrentWindow());
-    if (views_.CurrentWindow() == QLatin1String("fDomain_List")) {
+    const auto commands = ParentViews::ListCommandsOf(views_.CurrentWindow());
+    if (!commands) return;
+    if (commands->domainProperties) {
         if (auto* domains = dynamic_cast<IDomainList*>(view)) domains->ViewProperties(0);
         return;
     }
-    static const QStringList others = {"fUser_List", "fUser_Search", "fCustDomain_List", "fFroz_List",
-                                       "fPop3Conn_List"};
-    if (!others.contains(views_.CurrentWindow())) return;
     if (auto* v = dynamic_cast<IViewWindow*>(view)) v->ViewSelected();
 }
 

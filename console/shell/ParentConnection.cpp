@@ -32,6 +32,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QLineEdit>
+#include <algorithm>
 #include <exception>
 
 using platform::ui::Answer;
@@ -270,13 +271,18 @@ void ParentConnection::Disconnect() {
     SkipOnFailure([&] { views_.ShowDefaultWelcome(); });
     SkipOnFailure([&] { views_.setCurrentWindow(QStringLiteral("fApp_Welcome")); });
     if (!guard) return;
-    // The server views go, and the mailbox import wizard, whose domains and verified rows belong
-    // to this server; deleted later, so a view whose command led here is still there when its
-    // call returns.
-    for (const char* name : {"fDomain_List", "fCustDomain_List", "fUser_List", "fUser_Search",
-                             "fApp_LongProcess", "fFroz_List", "fPop3Conn_List", "fImport_Mailbox"}) {
+    // The server views go, in the places the view table gives them, with the long-task window
+    // after the search view and, last, the mailbox import wizard, whose domains and verified rows
+    // belong to this server; deleted later, so a view whose command led here is still there when
+    // its call returns.
+    QList<ParentViews::UnloadStep> steps = ParentViews::UnloadedOnDisconnect();
+    steps.append({{5, QStringLiteral("fApp_LongProcess")}, {8, QStringLiteral("fImport_Mailbox")}});
+    std::stable_sort(
+        steps.begin(), steps.end(),
+        [](const ParentViews::UnloadStep& a, const ParentViews::UnloadStep& b) { return a.place < b.place; });
+    for (const ParentViews::UnloadStep& step : steps) {
         SkipOnFailure([&] {
-            const QString window = QString::fromLatin1(name);
+            const QString& window = step.window;
             QWidget* form = platform::ui::loadedForm(window);
             if (window == QLatin1String("fApp_LongProcess")) {
                 if (!form && modStartup::LongTask.Window) form = modStartup::LongTask.Window();

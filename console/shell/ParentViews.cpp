@@ -34,11 +34,21 @@ namespace {
 using StyleGet = qint32 (Configuration::*)();
 using StyleSet = void (Configuration::*)(qint32);
 
+// What the console does with a listed view beyond showing it. F5 reads every listed view's list
+// from the server again.
+struct ListSide {
+    const char* exportMap; // Export List's value map (modListView::ExportList)
+    bool domainProperties; // Properties shows the domain's properties, not the selected entry's
+    int unloadPlace;       // its place among the windows the disconnect unloads first (0: none)
+    bool gridLines;        // its list follows the grid-line preference
+    bool secured;          // it hides what the access security hides: refreshed after Lock, Unlock
+};
+
 // A view of the main window: everything the window keeps of it, in one row.
 struct View {
     const char* key;
     const char* window;
-    const char* actionMenu; // the welcome page's depends on the connection state
+    const char* actionMenu; // while not connected, where the connected one differs (the welcome page)
     // The Go menu's entry: key, caption, shortcut, and the separator before it (nullptr: none).
     const char* goEntry;
     const char* goCaption;
@@ -52,34 +62,47 @@ struct View {
     bool listed; // a list of the server's objects, offered only while connected
     StyleGet styleGet;
     StyleSet styleSet;
+    // The Actions menu while connected (nullptr: the one above, whatever the state).
+    const char* actionMenuConnected;
+    ListSide list; // empty for a view that is not listed
 };
 
+// The export's value map of the mailbox lists: the kind as its code, the hidden password empty.
+const char* const kMailboxExportMap = "-|Mailing List::M|Standard Mailbox::U|************";
+
 // The views stand in the Go menu's order; those of a navigation group in the order the group
-// shows them.
+// shows them. Kept in rows by hand: the formatter would give every field a line of its own.
+// clang-format off
 const View kViews[] = {
     {ViewKey::Welcome, "fApp_Welcome", "mnuActWelcome1", "mnuWindow_ViewWelcome", "&1 Welcome Screen",
-     "Ctrl+1", nullptr, "HELP", "HELP.WELCOME", "Welcome Screen", "HOME", false, nullptr, nullptr},
+     "Ctrl+1", nullptr, "HELP", "HELP.WELCOME", "Welcome Screen", "HOME", false, nullptr, nullptr,
+     "mnuActWelcome2", {}},
     {ViewKey::Update, "fUpdate_View", "mnuActUpdate", "mnuWindow_ViewUpdate", "&2 Product Update", "Ctrl+2",
-     nullptr, "HELP", "HELP.UPDATE", "Update Tarnwick", "UPDATE", false, nullptr, nullptr},
+     nullptr, "HELP", "HELP.UPDATE", "Update Tarnwick", "UPDATE", false, nullptr, nullptr, nullptr, {}},
     {ViewKey::Domains, "fDomain_List", "mnuActDomain", "mnuWindow_ViewDomains", "&3 Local Domains", "Ctrl+3",
      "mnuWindow_Sep2", "", "DOMN.DOMAINS", "Local Domains", "DOMAIN", true, &Configuration::WindowDomainStyle,
-     &Configuration::setWindowDomainStyle},
+     &Configuration::setWindowDomainStyle, nullptr, {"", true, 1, true, true}},
     {ViewKey::Mailboxes, "fUser_List", "mnuActMbx", "mnuWindow_ViewMailboxes", "&4 Domain Mailboxes",
      "Ctrl+4", nullptr, nullptr, nullptr, nullptr, nullptr, true, &Configuration::WindowMailboxStyle,
-     &Configuration::setWindowMailboxStyle},
+     &Configuration::setWindowMailboxStyle, nullptr, {kMailboxExportMap, false, 3, true, true}},
     {ViewKey::CustomDomains, "fCustDomain_List", "mnuActCDomain", "mnuWindow_ViewCDomains",
      "&5 Custom Domains", "Ctrl+5", nullptr, "", "DOMN.CUSTOM", "Custom Domains", "CUSTOMDOMAIN", true,
-     &Configuration::WindowCDomainStyle, &Configuration::setWindowCDomainStyle},
+     &Configuration::WindowCDomainStyle, &Configuration::setWindowCDomainStyle, nullptr,
+     {"", false, 2, true, true}},
     {ViewKey::MailboxSearch, "fUser_Search", "mnuActSearch", "mnuWindow_ViewSearch",
      "&6 Search for Mailboxes", "Ctrl+6", nullptr, "", "DOMN.SEARCH", "Search for Mailboxes", "MAILBOXSEARCH",
-     true, &Configuration::WindowSearchStyle, &Configuration::setWindowSearchStyle},
+     true, &Configuration::WindowSearchStyle, &Configuration::setWindowSearchStyle, nullptr,
+     {kMailboxExportMap, false, 4, true, true}},
     {ViewKey::Pop3Connectors, "fPop3Conn_List", "mnuActPOP3Conn", "mnuWindow_ViewPOP3Conn",
      "&7 POP3 Connectors", "Ctrl+7", nullptr, "", "DOMN.POP3CONN", "POP3 Connectors", "POP3CONNECTOR", true,
-     &Configuration::WindowPop3ConnStyle, &Configuration::setWindowPop3ConnStyle},
+     &Configuration::WindowPop3ConnStyle, &Configuration::setWindowPop3ConnStyle, nullptr,
+     {"", false, 7, false, false}},
     {ViewKey::FrozenList, "fFroz_List", "mnuActFrozen", "mnuWindow_ViewFrozen", "&8 Undeliverable Messages",
      "Ctrl+8", nullptr, "", "DOMN.FROZLIST", "Undeliverable Messages", "UNDELIVERABLE", true,
-     &Configuration::WindowUndeliverableStyle, &Configuration::setWindowUndeliverableStyle},
+     &Configuration::WindowUndeliverableStyle, &Configuration::setWindowUndeliverableStyle, nullptr,
+     {"", false, 6, true, false}},
 };
+// clang-format on
 
 // The help group's item that is no view: the maker's website.
 const char* const kWebsiteCaption = "Visit Varnholt Website";
@@ -98,18 +121,31 @@ const View* viewByKey(const QString& key) {
     return nullptr;
 }
 
-// The Go-menu entry of an Actions menu key.
-QString goEntryOf(const QString& actionMenu) {
-    if (actionMenu.startsWith(QLatin1String("mnuActWelcome"))) return QStringLiteral("mnuWindow_ViewWelcome");
+// The view whose Actions menu that is, in either connection state.
+const View* viewByActionMenu(const QString& actionMenu) {
     for (const View& v : kViews)
-        if (actionMenu == QLatin1String(v.actionMenu)) return QString::fromLatin1(v.goEntry);
-    return QString();
+        if (actionMenu == QLatin1String(v.actionMenu) ||
+            (v.actionMenuConnected && actionMenu == QLatin1String(v.actionMenuConnected)))
+            return &v;
+    return nullptr;
 }
 
+// The view's Actions menu in that connection state.
+QString actionMenuOf(const View& view, bool connected) {
+    return QString::fromLatin1(connected && view.actionMenuConnected ? view.actionMenuConnected
+                                                                     : view.actionMenu);
+}
+
+// The Go-menu entry of an Actions menu key.
+QString goEntryOf(const QString& actionMenu) {
+    const View* view = viewByActionMenu(actionMenu);
+    return view ? QString::fromLatin1(view->goEntry) : QString();
+}
+
+// Whether that is a list view's Actions menu, with its own View and Properties entries.
 bool isListMenu(const QString& key) {
-    static const QStringList keys = {"mnuActDomain", "mnuActMbx",    "mnuActCDomain",
-                                     "mnuActSearch", "mnuActFrozen", "mnuActPOP3Conn"};
-    return keys.contains(key);
+    const View* view = viewByActionMenu(key);
+    return view && view->listed;
 }
 
 QString serverGroup() {
@@ -155,6 +191,49 @@ QList<ParentViews::GoEntry> ParentViews::GoEntries() {
                         QString::fromLatin1(v.goShortcut), QString::fromLatin1(v.goSeparator),
                         QString::fromLatin1(v.key)});
     return entries;
+}
+
+QStringList ParentViews::ActionMenuKeys() {
+    QStringList keys;
+    for (const View& v : kViews) {
+        keys.append(QString::fromLatin1(v.actionMenu));
+        if (v.actionMenuConnected) keys.append(QString::fromLatin1(v.actionMenuConnected));
+    }
+    return keys;
+}
+
+QStringList ParentViews::ListActionMenus() {
+    QStringList keys;
+    for (const View& v : kViews)
+        if (v.listed) keys.append(QString::fromLatin1(v.actionMenu));
+    return keys;
+}
+
+std::optional<ParentViews::ListCommands> ParentViews::ListCommandsOf(const QString& windowName) {
+    const View* view = viewByWindow(windowName);
+    if (!view || !view->listed) return std::nullopt;
+    return ListCommands{QString::fromLatin1(view->list.exportMap), view->list.domainProperties};
+}
+
+QList<ParentViews::UnloadStep> ParentViews::UnloadedOnDisconnect() {
+    QList<UnloadStep> steps;
+    for (const View& v : kViews)
+        if (v.list.unloadPlace > 0) steps.append({v.list.unloadPlace, QString::fromLatin1(v.window)});
+    return steps;
+}
+
+QStringList ParentViews::GridLineViews() {
+    QStringList windows;
+    for (const View& v : kViews)
+        if (v.list.gridLines) windows.append(QString::fromLatin1(v.window));
+    return windows;
+}
+
+QStringList ParentViews::SecuredViews() {
+    QStringList windows;
+    for (const View& v : kViews)
+        if (v.list.secured) windows.append(QString::fromLatin1(v.window));
+    return windows;
 }
 
 void ParentViews::ShowServerGoEntries(bool shown) {
@@ -298,9 +377,7 @@ void ParentViews::setCurrentWindow(const QString& name) {
     if (!view || (view->listed && !window_.ServerLive())) return;
     const bool welcome = view->key == QLatin1String(ViewKey::Welcome);
     if (welcome) {
-        const QString key =
-            window_.Connected() ? QStringLiteral("mnuActWelcome2") : QStringLiteral("mnuActWelcome1");
-        if (ActionMenuKey_ == key) return;
+        if (ActionMenuKey_ == actionMenuOf(*view, window_.Connected())) return;
     } else if (name == CurrentViewName_) {
         return;
     }
@@ -334,15 +411,12 @@ void ParentViews::setCurrentWindow(const QString& name) {
         if (auto* go = window_.MenuBar_->item(goEntryOf(ActionMenuKey_))) go->setMarked(false);
     }
 
-    QString actionMenu = QString::fromLatin1(view->actionMenu);
     if (view->listed)
         window_.setConnected(true);
     else
         window_.setConnected(modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7);
     SelectNavItemOf(name);
-    if (welcome)
-        actionMenu =
-            window_.Connected() ? QStringLiteral("mnuActWelcome2") : QStringLiteral("mnuActWelcome1");
+    const QString actionMenu = actionMenuOf(*view, window_.Connected());
     ShowActionsMenu(actionMenu, true);
     ActionMenuKey_ = actionMenu;
     if (auto* go = window_.MenuBar_->item(QString::fromLatin1(view->goEntry))) go->setMarked(true);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class OBButton;
 class fApp_Parent;
@@ -64,6 +65,36 @@ public:
     };
     // The Go menu's entries of the views, in the menu's order.
     static QList<GoEntry> GoEntries();
+    // The keys of the views' Actions menus (the welcome page has one for each connection state).
+    static QStringList ActionMenuKeys();
+    // The Actions menus of the list views, which end with their own View and Properties entries.
+    static QStringList ListActionMenus();
+
+    // What the main window's commands on the current view do in a list view: Export List writes
+    // the list with this value map (modListView::ExportList), and Properties shows the domain's
+    // properties (IDomainList::ViewProperties) or else the selected entry (ViewSelected).
+    struct ListCommands {
+        QString exportMap;
+        bool domainProperties;
+    };
+    // The list commands of a view window; nullopt for a view without a list of the server's
+    // objects (the welcome and update pages), where F5, Export List and Properties do nothing.
+    static std::optional<ListCommands> ListCommandsOf(const QString& windowName);
+
+    // A view the disconnect unloads: its place among the windows unloaded first, and its window.
+    struct UnloadStep {
+        int place;
+        QString window;
+    };
+    // The views that go with the connection; those left out outlive it.
+    static QList<UnloadStep> UnloadedOnDisconnect();
+
+    // The views whose lists follow the grid-line preference, in the table's order.
+    static QStringList GridLineViews();
+    // The views that hide what the access security hides, in the order the preferences refresh
+    // them after Lock and Unlock.
+    static QStringList SecuredViews();
+
     // Shows or hides the Go menu's entries of the server's views (with the separator before
     // them): they are offered only while connected.
     void ShowServerGoEntries(bool shown);

@@ -1,5 +1,6 @@
 #include "fApp_Options.h"
 
+#include "ParentViews.h"
 #include "ServerWork.h"
 #include "fApp_Parent.h"
 #include "fApp_PasswordVerify.h"
@@ -99,13 +100,6 @@ struct FilterKind {
 };
 const FilterKind kFilterKinds[] = {
     {"DOMAIN:", "DOMAIN", "Domain"}, {"USER:", "MAILBOX", "Mailbox"}, {"PASSWORD:", "PASSWORD", "Password"}};
-
-// The loaded views whose lists follow the grid-line preference.
-const char* const kGridViews[] = {"fDomain_List", "fUser_List", "fCustDomain_List", "fUser_Search",
-                                  "fFroz_List"};
-
-// The views that hide what the security hides, refreshed in this order after Lock and Unlock.
-const char* const kSecuredViews[] = {"fDomain_List", "fUser_List", "fCustDomain_List", "fUser_Search"};
 
 bool connected() {
     return modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7;
@@ -493,8 +487,8 @@ void fApp_Options::Okay() {
         for (int i : kStoreOrder)
             if (i < lvOptions->count()) kOptionRows[i].store(*preferences, lvOptions->item(i)->checked());
         const bool grid = preferences->ShowGridLines();
-        for (const char* name : kGridViews)
-            if (auto* view = dynamic_cast<IViewWindow*>(platform::ui::loadedForm(QLatin1String(name))))
+        for (const QString& name : ParentViews::GridLineViews())
+            if (auto* view = dynamic_cast<IViewWindow*>(platform::ui::loadedForm(name)))
                 if (ListView* list = view->List()) list->setGridLines(grid);
         lvOptions->setGridLines(grid);
         // A registry that cannot be written must not end the program: the preferences stay as
@@ -620,9 +614,9 @@ void fApp_Options::UnlockSecurity() {
 }
 
 void fApp_Options::RefreshViews() {
-    for (const char* name : kSecuredViews) {
+    for (const QString& name : ParentViews::SecuredViews()) {
         // Asked again for each view: a refresh waits for the server and the others may go meanwhile.
-        auto* view = dynamic_cast<IViewWindow*>(platform::ui::loadedForm(QLatin1String(name)));
+        auto* view = dynamic_cast<IViewWindow*>(platform::ui::loadedForm(name));
         if (view && view->SecurityContext() != securityMode()) view->RefreshList(false);
     }
 }

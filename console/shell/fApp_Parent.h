@@ -198,9 +198,6 @@ public:
     void SplitterMouseMove(int button, qint32 x);
     void SplitterMouseUp(int button, qint32 x);
 
-    // The keys of the nine Actions menus.
-    static const QStringList& ActionMenuKeys();
-
     void ApplyDescriptionBar(bool show);
     void ApplyNavigationBar(bool show);
     void ApplyStatusBar(bool show);

@@ -73,13 +73,6 @@ void addActionsMenu(PopupMenu& menu, const char* key, std::initializer_list<Entr
 
 } // namespace
 
-const QStringList& fApp_Parent::ActionMenuKeys() {
-    static const QStringList keys = {"mnuActDomain",   "mnuActMbx",      "mnuActCDomain",
-                                     "mnuActSearch",   "mnuActFrozen",   "mnuActUpdate",
-                                     "mnuActPOP3Conn", "mnuActWelcome1", "mnuActWelcome2"};
-    return keys;
-}
-
 void fApp_Parent::BuildMenus() {
     BuildMenuBar();
     BuildPopupMenus();
@@ -255,7 +248,7 @@ void fApp_Parent::BuildMenuBar() {
     MenuBar_->bindShortcuts(this);
 
     tbMenu_->build(MenuBar_);
-    for (const QString& key : ActionMenuKeys())
+    for (const QString& key : ParentViews::ActionMenuKeys())
         tbMenu_->title(key)->setEnabled(true);
 }
 

@@ -72,7 +72,7 @@ TEST_F(ReplyCheck, EveryKnownLineOfEveryEditionWarnsAndFails) {
         const auto edition = Edition(column);
         for (const Known& k : known) {
             ui.message(text(QString::fromLatin1(k.message))).icon(Icon::Exclamation).buttons(Buttons::OK);
-            EXPECT_EQ(edition->CheckResponse(Line(k.numbers[column], k.line), 0), ServerResult::Failed)
+            EXPECT_EQ(edition->CheckResponse(Line(k.numbers[column], k.line)), ServerResult::Failed)
                 << column << k.line;
         }
     }
@@ -106,11 +106,11 @@ TEST_F(ReplyCheck, ANumberOfAnotherEditionIsUnexpected) {
     for (const Case& c : cases) {
         if (c.message) {
             ui.message(text(QString::fromLatin1(c.message)));
-            EXPECT_EQ(Edition(c.column)->CheckResponse(c.reply, 0), ServerResult::Failed)
+            EXPECT_EQ(Edition(c.column)->CheckResponse(c.reply), ServerResult::Failed)
                 << c.column << c.reply.toStdString();
         } else {
             ui.message(text(kUnexpected + c.reply), Answer::Ignore).buttons(Buttons::AbortRetryIgnore);
-            EXPECT_EQ(Edition(c.column)->CheckResponse(c.reply, 0), ServerResult::Done)
+            EXPECT_EQ(Edition(c.column)->CheckResponse(c.reply), ServerResult::Done)
                 << c.column << c.reply.toStdString();
         }
     }
@@ -138,7 +138,7 @@ TEST_F(ReplyCheck, SuccessBlanksAndTheBoxForEverythingElse) {
     for (const Case& c : cases) {
         if (c.box)
             ui.message(text(kUnexpected + c.reply), Answer::Ignore).icon(Icon::Exclamation).defaultButton(1);
-        EXPECT_EQ(base.CheckResponse(c.reply, 0), ServerResult::Done) << c.reply.toStdString();
+        EXPECT_EQ(base.CheckResponse(c.reply), ServerResult::Done) << c.reply.toStdString();
         EXPECT_TRUE(ui.done()) << c.reply.toStdString();
     }
 }
@@ -151,7 +151,7 @@ TEST_F(ReplyCheck, TheUnexpectedBoxAnswersAbortRetryIgnore) {
     for (int column = 0; column < 3; ++column) {
         for (const auto& [answer, result] : answers) {
             ui.message(text(kUnexpected + reply), answer).buttons(Buttons::AbortRetryIgnore);
-            EXPECT_EQ(Edition(column)->CheckResponse(reply, 0), result) << column << int(answer);
+            EXPECT_EQ(Edition(column)->CheckResponse(reply), result) << column << int(answer);
         }
     }
 }
@@ -160,13 +160,15 @@ TEST_F(ReplyCheck, AMissingFileIsNoFailureOnlyWhenExpected) {
     LoadLongTask();
     const QString reply = QStringLiteral("-00019 Unable to open file\r\n");
     CCommands125 commands;
-    EXPECT_EQ(commands.CheckResponse(reply, -19), ServerResult::Done);
+    EXPECT_EQ(commands.CheckResponse(reply, CVCommands::Expected::OkOrMissingFile), ServerResult::Done);
     EXPECT_TRUE(onTopLog.isEmpty()) << "the long-task window is left alone";
     ui.message(text(QStringLiteral("The file could not be located on the server.")));
-    EXPECT_EQ(commands.CheckResponse(reply, 0), ServerResult::Failed);
+    EXPECT_EQ(commands.CheckResponse(reply), ServerResult::Failed);
     // Another failure stays a failure with the expected code.
     ui.message(text(QStringLiteral("The mailbox does not exist on the server.")));
-    EXPECT_EQ(commands.CheckResponse(QStringLiteral("-00012 User not found\r\n"), -19), ServerResult::Failed);
+    EXPECT_EQ(commands.CheckResponse(QStringLiteral("-00012 User not found\r\n"),
+                                     CVCommands::Expected::OkOrMissingFile),
+              ServerResult::Failed);
 }
 
 TEST_F(ReplyCheck, ALostConnectionWarnsThenDisconnects) {
@@ -177,7 +179,7 @@ TEST_F(ReplyCheck, ALostConnectionWarnsThenDisconnects) {
         ui.message(text(QStringLiteral("The connection to the server has been lost.")))
             .icon(Icon::Exclamation)
             .buttons(Buttons::OK);
-        EXPECT_EQ(Edition(column)->CheckResponse(QStringLiteral("-99999 NO CONNECTION\r\n"), 0),
+        EXPECT_EQ(Edition(column)->CheckResponse(QStringLiteral("-99999 NO CONNECTION\r\n")),
                   ServerResult::Lost);
         EXPECT_EQ(disconnects, 1);
         ASSERT_FALSE(statusAtBox.isEmpty());
@@ -198,7 +200,7 @@ TEST_F(ReplyCheck, TheLibrarysOwnRefusalsAreWarningsThatFail) {
                                     ::testing::HasSubstr(reply.toStdString())))
             .icon(Icon::Exclamation)
             .buttons(Buttons::OK);
-        EXPECT_EQ(base.CheckResponse(reply, 0), ServerResult::Failed) << reply.toStdString();
+        EXPECT_EQ(base.CheckResponse(reply), ServerResult::Failed) << reply.toStdString();
     }
     EXPECT_EQ(disconnects, 0);
 }
@@ -206,14 +208,14 @@ TEST_F(ReplyCheck, TheLibrarysOwnRefusalsAreWarningsThatFail) {
 TEST_F(ReplyCheck, ALoadedLongTaskWindowStepsBackForEveryBoxAndEndsTopMost) {
     CVCommands base;
     ui.message(text(QStringLiteral("The mailbox does not exist on the server.")));
-    base.CheckResponse(QStringLiteral("-00012 User not found\r\n"), 0);
+    base.CheckResponse(QStringLiteral("-00012 User not found\r\n"));
     EXPECT_TRUE(onTopLog.isEmpty()) << "not loaded: nothing is done to it";
 
     LoadLongTask();
     ui.message(text(QStringLiteral("The mailbox does not exist on the server.")));
-    base.CheckResponse(QStringLiteral("-00012 User not found\r\n"), 0);
+    base.CheckResponse(QStringLiteral("-00012 User not found\r\n"));
     ui.message(text(kUnexpected + QStringLiteral("?\r\n")), Answer::Retry);
-    base.CheckResponse(QStringLiteral("?\r\n"), 0);
+    base.CheckResponse(QStringLiteral("?\r\n"));
     EXPECT_EQ(onTopLog, (QList<bool>{false, true, false, true}));
     EXPECT_EQ(onTopAtBox.mid(1), (QList<bool>{false, false}));
     EXPECT_TRUE(longTaskOnTop);

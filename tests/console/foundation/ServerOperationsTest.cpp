@@ -214,7 +214,8 @@ TEST_F(ServerOperations, FrozenMessagesDeletedAsABatchKeepTheConsoleBusyUntilThe
     ASSERT_EQ(modStartup::ServerObject->FrozList()->Count(), 3);
     statusLog.clear();
 
-    const std::pair<const char*, int> steps[] = {{"m1", 2}, {"m2", 0}, {"m3", 1}};
+    const std::pair<const char*, BatchStep> steps[] = {
+        {"m1", BatchStep::First}, {"m2", BatchStep::Middle}, {"m3", BatchStep::Last}};
     QList<bool> busy;
     QList<platform::ui::MousePointer> pointers;
     for (const auto& [file, place] : steps) {
@@ -242,7 +243,7 @@ TEST_F(ServerOperations, ABatchOfOneEndsWithRestoreStatus) {
                                      QString(), QStringLiteral("d@e.f"), "x\r\n", QByteArray()});
     });
     ASSERT_EQ(commands.FrozGetList(), ServerResult::Done);
-    EXPECT_EQ(commands.FrozDelete(QStringLiteral("m1"), 2), ServerResult::Done);
+    EXPECT_EQ(commands.FrozDelete(QStringLiteral("m1"), BatchStep::First), ServerResult::Done);
     EXPECT_TRUE(modGeneral::IsBusy());
     commands.RestoreStatus();
     EXPECT_FALSE(modGeneral::IsBusy());
@@ -465,7 +466,7 @@ TEST_F(ServerOperations, AnEntryTheListsNoLongerHoldIsGoneAndNothingIsSent) {
 
     // In the middle of a batch of deletions as well: the console is idle once it is told.
     ui.message(text(QStringLiteral("The undeliverable message nothing") + gone));
-    EXPECT_EQ(commands.FrozDelete(QStringLiteral("nothing"), 0), ServerResult::Failed);
+    EXPECT_EQ(commands.FrozDelete(QStringLiteral("nothing"), BatchStep::Middle), ServerResult::Failed);
     EXPECT_FALSE(modGeneral::IsBusy());
 
     // The entries still held are worked on as before.

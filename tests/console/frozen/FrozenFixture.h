@@ -34,12 +34,12 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 // given and running a test's hook before it.
 class RecordingCommands : public CCommands125 {
 public:
-    ServerResult FrozDelete(const QString& sMessage, qint32 eStatus) override {
+    ServerResult FrozDelete(const QString& sMessage, BatchStep eStatus) override {
         statuses << eStatus;
         if (beforeDelete) beforeDelete(int(statuses.size()));
         return CCommands125::FrozDelete(sMessage, eStatus);
     }
-    QList<qint32> statuses;
+    QList<BatchStep> statuses;
     std::function<void(int call)> beforeDelete;
 };
 

@@ -213,7 +213,8 @@ TEST_F(fFroz_ListTest, DeleteAllPassesTheBatchStatusesAndReloads) {
     expectLongTask();
     v.DeleteAll();
     EXPECT_TRUE(ui.done());
-    EXPECT_EQ(commands->statuses, (QList<qint32>{2, 0, 0, 0, 1}));
+    using S = BatchStep;
+    EXPECT_EQ(commands->statuses, (QList<S>{S::First, S::Middle, S::Middle, S::Middle, S::Last}));
     EXPECT_EQ(sent(), (QStringList{"FROZDEL", "FROZDEL", "FROZDEL", "FROZDEL", "FROZDEL", "FROZLIST"}));
     EXPECT_EQ(v.ListCount(), 0);
     EXPECT_EQ(statusText, modStartup::IdleStatusText);

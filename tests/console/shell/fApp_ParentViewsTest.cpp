@@ -3,7 +3,10 @@
 #include "MainConsole.h"
 
 #include "console/foundation/CCommands125.h"
+#include "console/shell/ParentViews.h"
 #include "platform/comctl/MenuStrip.h"
+
+#include <algorithm>
 
 using platform::ui::Icon;
 using uiseam::text;
@@ -295,6 +298,68 @@ TEST_F(fApp_ParentViewsTest, ClickingTheServersItemsBringsTheirViewsUp) {
     window->setStatusBarText(QStringLiteral("Working..."));
     window->ClickOfficeButton(modStartup::ConnectedServerAddress, QStringLiteral("DOMN.DOMAINS"));
     EXPECT_EQ(window->CurrentWindow(), "fPop3Conn_List") << "ignored while busy";
+}
+
+// The view table is the one list of the views. Every view is in the Go menu and brings its
+// Actions menu up; a list view (F5, Export List and Properties act on it) has its own View and
+// Properties entries and goes when the console disconnects, in the table's order, while the pages
+// without a list stay.
+TEST_F(fApp_ParentViewsTest, TheViewTableGivesEveryViewItsMenusAndItsPlaceInTheDisconnect) {
+    standIns_.answer = QStringLiteral("a.com");
+    QStringList windows;
+    for (const ParentViews::GoEntry& go : ParentViews::GoEntries()) {
+        SCOPED_TRACE(go.key.toStdString());
+        const int index = window->MenuBar()->indexOf(go.key);
+        ASSERT_GE(index, 0);
+        window->MenuBar_Click(index);
+        Settle();
+        const QString shown = window->CurrentWindow();
+        ASSERT_NE(platform::ui::loadedForm(shown), nullptr);
+        EXPECT_FALSE(windows.contains(shown)) << "one Go entry per view";
+        windows << shown;
+        EXPECT_TRUE(Menu(qPrintable(go.key))->isMarked());
+        const QString actions = window->ActionMenuKey();
+        EXPECT_TRUE(ParentViews::ActionMenuKeys().contains(actions)) << actions.toStdString();
+        EXPECT_TRUE(window->tbMenu()->title(actions)->isVisible());
+        const bool listed = ParentViews::ListCommandsOf(shown).has_value();
+        EXPECT_EQ(ParentViews::ListActionMenus().contains(actions), listed);
+        for (const char* own : {"_Properties", "_ViewLarge", "_ViewDetail"})
+            EXPECT_EQ(window->MenuBar()->item(actions + QLatin1String(own)) != nullptr, listed) << own;
+        // Only a list has grid lines and entries the access security hides.
+        if (!listed) {
+            EXPECT_FALSE(ParentViews::GridLineViews().contains(shown));
+            EXPECT_FALSE(ParentViews::SecuredViews().contains(shown));
+        }
+    }
+    EXPECT_EQ(windows, (QStringList{"fApp_Welcome", "fUpdate_View", "fDomain_List", "fUser_List",
+                                    "fCustDomain_List", "fUser_Search", "fPop3Conn_List", "fFroz_List"}));
+
+    // Exactly the list views go with the connection, each at a place of its own.
+    QList<ParentViews::UnloadStep> steps = ParentViews::UnloadedOnDisconnect();
+    std::sort(
+        steps.begin(), steps.end(),
+        [](const ParentViews::UnloadStep& a, const ParentViews::UnloadStep& b) { return a.place < b.place; });
+    QStringList unloaded;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        if (i > 0) EXPECT_LT(steps[i - 1].place, steps[i].place) << steps[i].window.toStdString();
+        unloaded << steps[i].window;
+    }
+    for (const QString& shown : windows)
+        EXPECT_EQ(unloaded.contains(shown), ParentViews::ListCommandsOf(shown).has_value())
+            << shown.toStdString();
+
+    QStringList deleted;
+    QObject recording; // the pages that stay are deleted after the test: not recorded then
+    for (const QString& shown : windows)
+        QObject::connect(platform::ui::loadedForm(shown), &QObject::destroyed, &recording,
+                         [&deleted, shown] { deleted << shown; });
+    window->Disconnect();
+    Settle();
+    EXPECT_EQ(deleted, (QStringList{"fDomain_List", "fCustDomain_List", "fUser_List", "fUser_Search",
+                                    "fFroz_List", "fPop3Conn_List"}));
+    EXPECT_EQ(deleted, unloaded);
+    EXPECT_NE(platform::ui::loadedForm(QStringLiteral("fApp_Welcome")), nullptr);
+    EXPECT_NE(platform::ui::loadedForm(QStringLiteral("fUpdate_View")), nullptr);
 }
 
 } // namespace
