@@ -7,6 +7,9 @@
 #include <memory>
 
 class CustomActionList;
+namespace DialogKit {
+class BannerStrip;
+}
 class QLabel;
 class QPushButton;
 class RowMenu;
@@ -45,6 +48,7 @@ public:
     // The Close button.
     void CloseWindow();
 
+    DialogKit::BannerStrip* banner() const { return banner_; }
     platform::comctl::TabStrip* tcProperties() const { return tcProperties_; }
     QWidget* pbAliases() const { return pbAliases_; }
     QWidget* pbActions() const { return pbActions_; }
@@ -73,6 +77,7 @@ private:
     void TabSwitch();
     void PlacePanels();
 
+    DialogKit::BannerStrip* banner_;
     platform::comctl::TabStrip* tcProperties_;
     QWidget* pbAliases_;
     QWidget* pbActions_;

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include <algorithm>
+
 namespace DialogKit {
 
 BannerStrip::BannerStrip(const QString& title, const QString& text, QWidget* parent, const QString& iconKey)
@@ -147,11 +149,17 @@ void AddProgressRows(QWidget* page, const char* barName, const QString& placehol
     status = new QLabel(placeholder, page);
     status->setObjectName(QStringLiteral("lblImport"));
     status->setTextFormat(Qt::PlainText);
+    status->setWordWrap(true);
     status->setMinimumWidth(1);
     auto* column = static_cast<QVBoxLayout*>(page->layout());
     column->addWidget(bar);
     column->addWidget(status);
     column->addStretch(1);
+}
+
+void ShowStatus(QLabel* status, const QString& text) {
+    const int line = std::min(status->contentsRect().width(), platform::ui::widestWholeName(status));
+    status->setText(platform::ui::breakableWords(text, status->fontMetrics(), std::max(line, 0)));
 }
 
 void AddButtonRow(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons) {
