@@ -158,7 +158,9 @@ void AddProgressRows(QWidget* page, const char* barName, const QString& placehol
 }
 
 void ShowStatus(QLabel* status, const QString& text) {
-    const int line = std::min(status->contentsRect().width(), platform::ui::widestWholeName(status));
+    // A label not laid out yet has no line to keep to but the widest a name stands whole.
+    int line = platform::ui::widestWholeName(status);
+    if (status->isVisible()) line = std::min(line, status->contentsRect().width());
     status->setText(platform::ui::breakableWords(text, status->fontMetrics(), std::max(line, 0)));
 }
 

@@ -78,6 +78,17 @@ class LongNameFitTest : public ConsoleFit {
 protected:
     bool LoadMore(QString* failure) override { return twtest::loadLongestNames(server, failure); }
 
+    // The property windows find the accounts as the mailbox view leaves them listed: `view`
+    // lists the long domain's accounts, and the long list's members are loaded.
+    static void ListTheLongAccounts(QPointer<QWidget>& view) {
+        view = platform::ui::createForm(QStringLiteral("fUser_List"));
+        ASSERT_TRUE(view);
+        dynamic_cast<IMailboxView*>(view.data())->setDomain(longest::domain());
+        dynamic_cast<IViewWindow*>(view.data())->RefreshList(false);
+        ASSERT_EQ(modStartup::ServerOperations->MLUserList(longest::domain(), longest::mailingList()),
+                  ServerResult::Done);
+    }
+
     // What keeps the window of `w` from being used on its screen: a frame larger than the
     // screen's free area or not wholly on it, a default or cancel button not wholly in the window
     // and on the screen; then each tip it shows that is not whole within the screen.
@@ -135,12 +146,8 @@ TEST_F(LongNameFitTest, EveryRegisteredWindowFitsItsScreen) {
 // The windows of the long objects themselves, each opened for them as the program opens it.
 TEST_F(LongNameFitTest, TheLongObjectsWindowsFitTheScreen) {
     const QString domain = longest::domain(), mailbox = longest::mailbox(), list = longest::mailingList();
-    // The property windows find the accounts as the mailbox view leaves them listed.
-    QPointer<QWidget> view = platform::ui::createForm(QStringLiteral("fUser_List"));
-    ASSERT_TRUE(view);
-    dynamic_cast<IMailboxView*>(view.data())->setDomain(domain);
-    dynamic_cast<IViewWindow*>(view.data())->RefreshList(false);
-    ASSERT_EQ(modStartup::ServerOperations->MLUserList(domain, list), ServerResult::Done);
+    QPointer<QWidget> view;
+    ASSERT_NO_FATAL_FAILURE(ListTheLongAccounts(view));
     ASSERT_EQ(modStartup::ServerOperations->PopConnList(), ServerResult::Done);
 
     struct Opening {
@@ -275,17 +282,18 @@ TEST_F(LongNameFitTest, TheLongObjectsWindowsFitTheScreen) {
 // bar, not cut at its edge.
 TEST_F(LongNameFitTest, TheLongNamesAreReadableWhereTheyAreShown) {
     const QString domain = longest::domain(), mailbox = longest::mailbox(), list = longest::mailingList();
-    QPointer<QWidget> view = platform::ui::createForm(QStringLiteral("fUser_List"));
-    ASSERT_TRUE(view);
-    dynamic_cast<IMailboxView*>(view.data())->setDomain(domain);
-    dynamic_cast<IViewWindow*>(view.data())->RefreshList(false);
-    ASSERT_EQ(modStartup::ServerOperations->MLUserList(domain, list), ServerResult::Done);
+    QPointer<QWidget> view;
+    ASSERT_NO_FATAL_FAILURE(ListTheLongAccounts(view));
 
     struct Window {
         QString form;
         QString shownAs;
         std::function<void(QWidget*)> open;
         QStringList names; // each read whole in the window
+    };
+    const auto editLink = [&](QWidget* w) {
+        const QString key = modGeneral::ToListKey(longest::popUser() + u'@' + domain);
+        dynamic_cast<IPop3LinkEditor*>(w)->UpdatePop3Link(key, mailbox, domain);
     };
     const Window windows[] = {
         {"fUser_InfoStd",
@@ -317,20 +325,9 @@ TEST_F(LongNameFitTest, TheLongNamesAreReadableWhereTheyAreShown) {
          "fCustDomain_Info.long",
          [&](QWidget* w) { dynamic_cast<ICustomDomainEditor*>(w)->EditCustom(longest::customDomain()); },
          {longest::customDomain()}},
-        {"fUser_Pop3Lnk",
-         "fUser_Pop3Lnk.long",
-         [&](QWidget* w) {
-             const QString key = modGeneral::ToListKey(longest::popUser() + u'@' + domain);
-             dynamic_cast<IPop3LinkEditor*>(w)->UpdatePop3Link(key, mailbox, domain);
-         },
-         {domain, longest::popUser()}},
-        {"fUser_Pop3Lnk125",
-         "fUser_Pop3Lnk125.long",
-         [&](QWidget* w) {
-             const QString key = modGeneral::ToListKey(longest::popUser() + u'@' + domain);
-             dynamic_cast<IPop3LinkEditor*>(w)->UpdatePop3Link(key, mailbox, domain);
-         },
-         {domain, longest::popUser()}},
+        // Both editions of the POP3 link editor, its server and user name locked.
+        {"fUser_Pop3Lnk", "fUser_Pop3Lnk.long", editLink, {domain, longest::popUser()}},
+        {"fUser_Pop3Lnk125", "fUser_Pop3Lnk125.long", editLink, {domain, longest::popUser()}},
         {"fDomain_Properties",
          "fDomain_Properties.long",
          [&](QWidget* w) { dynamic_cast<fDomain_Properties*>(w)->GetDomainProperties(domain, 0); },
