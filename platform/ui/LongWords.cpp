@@ -79,13 +79,17 @@ private:
         const bool plain = box_->echoMode() == QLineEdit::Normal;
         const QString text = box_->text();
         if (locked && (moved || !box_->hasFocus())) box_->setCursorPosition(0);
+        // A tip the window gave the box is its own: it is neither replaced nor taken away.
+        if (!box_->toolTip().isEmpty() && box_->toolTip() != shownTip_) {
+            shownTip_.clear();
+            return;
+        }
         const bool longer = box_->fontMetrics().horizontalAdvance(text) + 1 > room();
         if (locked && plain && longer) {
             setWholeTip(box_, text);
             shownTip_ = text;
         } else if (!shownTip_.isEmpty()) {
-            // Only the tip given here goes; one set since by the window stays.
-            if (box_->toolTip() == shownTip_) setWholeTip(box_, QString());
+            setWholeTip(box_, QString());
             shownTip_.clear();
         }
     }

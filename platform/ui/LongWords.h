@@ -49,7 +49,8 @@ void setWholeTip(QWidget* widget, const QString& tip);
 // read-only): a name longer than the box shows its start rather than its tail, and its whole
 // text is the box's tip (as setWholeTip gives it). From the call on the box is followed through
 // its text, size and state; a box the user types in keeps its caret where typing left it and
-// has no such tip, and a password box never shows its text as a tip.
+// has no such tip, a password box never shows its text as a tip, and a tip the window gives the
+// box itself is left as it is.
 void keepNameReadable(QLineEdit* box);
 
 } // namespace platform::ui
