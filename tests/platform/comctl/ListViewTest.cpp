@@ -408,6 +408,37 @@ TEST_F(ListViewTest, NoHeaderCellOrNameIsShownCut) {
     EXPECT_GT(header->sectionSize(3), platform::ui::toPixels(300));
 }
 
+// A list longer than the rows the view measures (a domain of thousands of mailboxes): a long
+// name sorted to the end of the list, as sorting by the name descending or by another column puts
+// it, widens its column as it does at the top, so a click on a header never narrows the columns.
+TEST_F(ListViewTest, SortingALongListKeepsTheWidthsTheLongNameNeeds) {
+    auto* tree = static_cast<QTreeView*>(lv.itemView());
+    QHeaderView* header = tree->header();
+    auto settle = [] {
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+    };
+    lv.clear();
+    for (int row = 0; row < 3000; ++row)
+        add(QStringLiteral("k%1").arg(row), QStringLiteral("box%1").arg(row, 4, 10, QLatin1Char('0')),
+            "Standard Mailbox", QString::number(row));
+    // First by name, last by size.
+    add("long", QString(60, u'a'), "Standard Mailbox", "99999");
+    lv.resize(900, 300);
+    lv.show();
+    lv.column(0)->setSortOrder(SortOrder::Ascending);
+    lv.sort(0);
+    settle();
+    const int fitted = header->sectionSize(0);
+    ASSERT_GT(fitted, tree->fontMetrics().horizontalAdvance(QString(60, u'a')));
+    for (int col : {0, 2, 2}) {
+        lv.toggleSort(col);
+        settle();
+        EXPECT_EQ(header->sectionSize(0), fitted)
+            << "sorted by column " << col << ", " << lv.item(0)->text(0).toStdString() << " first";
+    }
+}
+
 // A cell far wider than the list widens its column only as far as the other columns stay in
 // view: the column takes the room they leave, follows the list's width, shows the cell
 // shortened with its whole text as the tip, and goes back to its own width when the long row
