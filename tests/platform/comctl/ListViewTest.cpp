@@ -60,6 +60,11 @@ protected:
         it->setTag("tag-" + key);
         return it;
     }
+    // The list lays itself out and fits its columns.
+    static void Settle() {
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+    }
     ListView lv;
 };
 
@@ -414,10 +419,6 @@ TEST_F(ListViewTest, NoHeaderCellOrNameIsShownCut) {
 TEST_F(ListViewTest, SortingALongListKeepsTheWidthsTheLongNameNeeds) {
     auto* tree = static_cast<QTreeView*>(lv.itemView());
     QHeaderView* header = tree->header();
-    auto settle = [] {
-        for (int pass = 0; pass < 3; ++pass)
-            QCoreApplication::processEvents();
-    };
     lv.clear();
     for (int row = 0; row < 3000; ++row)
         add(QStringLiteral("k%1").arg(row), QStringLiteral("box%1").arg(row, 4, 10, QLatin1Char('0')),
@@ -428,12 +429,12 @@ TEST_F(ListViewTest, SortingALongListKeepsTheWidthsTheLongNameNeeds) {
     lv.show();
     lv.column(0)->setSortOrder(SortOrder::Ascending);
     lv.sort(0);
-    settle();
+    Settle();
     const int fitted = header->sectionSize(0);
     ASSERT_GT(fitted, tree->fontMetrics().horizontalAdvance(QString(60, u'a')));
     for (int col : {0, 2, 2}) {
         lv.toggleSort(col);
-        settle();
+        Settle();
         EXPECT_EQ(header->sectionSize(0), fitted)
             << "sorted by column " << col << ", " << lv.item(0)->text(0).toStdString() << " first";
     }
