@@ -11,6 +11,7 @@
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
+#include "platform/ui/LongWords.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +48,7 @@ fCustDomain_Info::fCustDomain_Info(QWidget* parent) : EntryDialog(parent) {
     lblCustDomain_ = new QLabel(QStringLiteral("Custom Domain"), this);
     lblCustDomain_->setObjectName(QStringLiteral("lblCustDomain"));
     txtCustDomain_ = new QLineEdit(this);
+    platform::ui::keepNameReadable(txtCustDomain_);
     txtCustDomain_->setObjectName(QStringLiteral("txtCustDomain"));
     lblCustDomain_->setBuddy(txtCustDomain_);
     auto* lblTip = new QLabel(QStringLiteral("(Use a * to create a global Custom Domain)"), this);

@@ -68,6 +68,12 @@ fDomain_Properties::fDomain_Properties(QWidget* parent) : Form(parent) {
     // Close (or Esc) is the only way out: it stores the custom actions.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
+    // The domain named inside the window too: the title bar cuts a long name, the banner
+    // breaks it over lines.
+    banner_ =
+        DialogKit::Banner(QStringLiteral("[Domain] Properties"), QString(), this, QStringLiteral("DOMAIN"));
+    banner_->description()->hide();
+
     tcProperties_ = new platform::comctl::TabStrip(this);
     tcProperties_->setObjectName(QStringLiteral("tcProperties"));
     tcProperties_->addTab(QStringLiteral("tabAliases"), QStringLiteral("Aliases"));
@@ -145,6 +151,7 @@ fDomain_Properties::fDomain_Properties(QWidget* parent) : Form(parent) {
     connect(&tmrXPTheme_, &QTimer::timeout, this, [this] { tmrXPTheme_.stop(); });
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(banner_);
     layout->addWidget(tcProperties_, 1);
     auto* foot = new QHBoxLayout;
     foot->addStretch();
@@ -168,6 +175,7 @@ void fDomain_Properties::GetDomainProperties(const QString& sDomain, qint32 lCur
     QString caption = modGeneral::FromListKey(sDomain.toLower());
     if (!caption.isEmpty()) caption[0] = caption[0].toUpper();
     setWindowTitle(caption + QStringLiteral(" Properties"));
+    banner_->setTitle(windowTitle());
     const platform::ui::FormGuard guard(this);
     LoadAliases();
     if (!guard || lost_) return;

@@ -8,6 +8,9 @@
 #include <optional>
 
 class CustomActionList;
+namespace DialogKit {
+class BannerStrip;
+}
 class QLabel;
 class QPushButton;
 class RowMenu;
@@ -46,6 +49,7 @@ public:
     // The Close button.
     void CloseWindow();
 
+    DialogKit::BannerStrip* banner() const { return banner_; }
     platform::comctl::TabStrip* tcProperties() const { return tcProperties_; }
     QWidget* pbAliases() const { return pbAliases_; }
     QWidget* pbActions() const { return pbActions_; }
@@ -77,6 +81,7 @@ private:
     void TabSwitch();
     void PlacePanels();
 
+    DialogKit::BannerStrip* banner_;
     platform::comctl::TabStrip* tcProperties_;
     QWidget* pbAliases_;
     QWidget* pbActions_;

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include <algorithm>
+
 namespace DialogKit {
 
 BannerStrip::BannerStrip(const QString& title, const QString& text, QWidget* parent, const QString& iconKey)
@@ -147,11 +149,19 @@ void AddProgressRows(QWidget* page, const char* barName, const QString& placehol
     status = new QLabel(placeholder, page);
     status->setObjectName(QStringLiteral("lblImport"));
     status->setTextFormat(Qt::PlainText);
+    status->setWordWrap(true);
     status->setMinimumWidth(1);
     auto* column = static_cast<QVBoxLayout*>(page->layout());
     column->addWidget(bar);
     column->addWidget(status);
     column->addStretch(1);
+}
+
+void ShowStatus(QLabel* status, const QString& text) {
+    // A label not laid out yet has no line to keep to but the widest a name stands whole.
+    int line = platform::ui::widestWholeName(status);
+    if (status->isVisible()) line = std::min(line, status->contentsRect().width());
+    status->setText(platform::ui::breakableWords(text, status->fontMetrics(), std::max(line, 0)));
 }
 
 void AddButtonRow(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons) {

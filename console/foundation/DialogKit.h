@@ -76,6 +76,10 @@ void AddBoxWithButton(QWidget* page, const char* labelName, const QString& capti
 void AddProgressRows(QWidget* page, const char* barName, const QString& placeholder,
                      platform::comctl::ProgressBar*& bar, QLabel*& status);
 
+// Shows `text` on the status label of AddProgressRows. A name in it too long for the line (an
+// address at a long domain) breaks where the line ends, so the whole text stays in the window.
+void ShowStatus(QLabel* status, const QString& text);
+
 // The buttons in a row at the bottom right, in the order given.
 void AddButtonRow(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons);
 // The confirming and the cancelling button at the bottom right: Enter presses the first,

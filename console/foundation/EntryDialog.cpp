@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/LongWords.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -94,6 +95,7 @@ EntryDialog::SaveUnderWay::~SaveUnderWay() {
 }
 
 void EntryDialog::ShowLocked(QWidget* box, bool locked) {
+    if (auto* line = qobject_cast<QLineEdit*>(box)) platform::ui::keepNameReadable(line);
     box->setEnabled(!locked);
     QPalette p = box->palette();
     const QPalette form = box->window()->palette();

@@ -683,11 +683,11 @@ bool fImport_MLUsers::ImportMembers() {
         pgbImport_->setValue(r);
         const QString text = row->text(0);
         if (IsMarked(row)) {
-            lblImport_->setText(QStringLiteral("Ignoring ") + text + QStringLiteral("..."));
+            DialogKit::ShowStatus(lblImport_, QStringLiteral("Ignoring ") + text + QStringLiteral("..."));
             lblImport_->repaint();
             continue;
         }
-        lblImport_->setText(QStringLiteral("Adding ") + text + QStringLiteral("..."));
+        DialogKit::ShowStatus(lblImport_, QStringLiteral("Adding ") + text + QStringLiteral("..."));
         QString permission = row->text(1);
         const auto commands = modStartup::ServerOperations;
         if (!commands) {
@@ -710,7 +710,7 @@ bool fImport_MLUsers::ImportMembers() {
         }
         ++added;
     }
-    lblImport_->setText(QStringLiteral("Finished."));
+    DialogKit::ShowStatus(lblImport_, QStringLiteral("Finished."));
     platform::ui::information(added == 0 ? QStringLiteral("No users were imported.")
                                          : QStringLiteral("Imported ") + QString::number(added) +
                                                QStringLiteral(" users successfully."));

@@ -2,6 +2,7 @@
 #include "MailboxImportRows.h"
 #include "fImport_Mailbox.h"
 
+#include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/ICommands.h"
 #include "console/foundation/IMailboxView.h"
@@ -60,7 +61,7 @@ int fImport_Mailbox::ImportMailboxes() {
     const std::vector<mi::VerifiedRow> rows = ListedRows();
     const int count = int(rows.size());
     pbImport_->setRange(0, count);
-    lblImport_->setText(QStringLiteral("Refreshing domain list..."));
+    DialogKit::ShowStatus(lblImport_, QStringLiteral("Refreshing domain list..."));
 
     // A lost connection ends the run at once: the wizard goes, nothing more is sent or shown.
     const auto lost = [&] {
@@ -84,7 +85,7 @@ int fImport_Mailbox::ImportMailboxes() {
         return result != ServerResult::Lost && guard;
     };
     hooks.row = [&](int row) { pbImport_->setValue(row); };
-    hooks.status = [&](const QString& status) { lblImport_->setText(status); };
+    hooks.status = [&](const QString& status) { DialogKit::ShowStatus(lblImport_, status); };
     const qint32 serverVersion =
         modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
     const mi::RunOutcome outcome = mi::ImportRows(rows, serverVersion, hooks);

@@ -14,6 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/LongWords.h"
 #include "platform/ui/PictureBox.h"
 
 #include <QGroupBox>
@@ -48,6 +49,7 @@ fUser_MLUser::fUser_MLUser(QWidget* parent) : EntryDialog(parent) {
     lblMLUser_ = new QLabel(QStringLiteral("&Email Address"), this);
     lblMLUser_->setObjectName(QStringLiteral("lblMLUser"));
     txtMLUser_ = new QLineEdit(this);
+    platform::ui::keepNameReadable(txtMLUser_);
     txtMLUser_->setObjectName(QStringLiteral("txtMLUser"));
     lblMLUser_->setBuddy(txtMLUser_);
     cmdSelectUsers_ = new QPushButton(QStringLiteral("&Select From Server"), this);

@@ -15,6 +15,7 @@
 #include "platform/com/ComError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
+#include "platform/ui/LongWords.h"
 #include "platform/widgets/ctxUpDown.h"
 
 #include <QCheckBox>
@@ -96,6 +97,8 @@ bool fUser_Pop3Lnk::UpdatePop3Link(const QString& sKey, const QString& sUserName
                                                                connection_.lblPort, connection_.txtServer,
                                                                connection_.txtUserName, connection_.txtPort})
             locked->setEnabled(false);
+        platform::ui::keepNameReadable(connection_.txtServer);
+        platform::ui::keepNameReadable(connection_.txtUserName);
         QString host, port;
         Pop3LinkText::SplitServerText(old_.server, host, port);
         connection_.txtUserName->setText(old_.userName);

@@ -9,6 +9,7 @@
 #include "platform/com/ComError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
+#include "platform/ui/LongWords.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -30,6 +31,7 @@ fUser_Variable::fUser_Variable(QWidget* parent) : EntryDialog(parent) {
     lblVarName_ = new QLabel(QStringLiteral("&Variable"), this);
     lblVarName_->setObjectName(QStringLiteral("lblVarName"));
     txtVarName_ = new QLineEdit(this);
+    platform::ui::keepNameReadable(txtVarName_);
     txtVarName_->setObjectName(QStringLiteral("txtVarName"));
     lblVarName_->setBuddy(txtVarName_);
     lblVarValue_ = new QLabel(QStringLiteral("V&alue"), this);

@@ -12,6 +12,7 @@
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
+#include "platform/ui/LongWords.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -56,6 +57,7 @@ fConfig_MsgFilter::fConfig_MsgFilter(QWidget* parent) : EntryDialog(parent) {
     layout->addWidget(DialogKit::Line(QStringLiteral("linHeader"), this));
 
     txtFilterName_ = DialogKit::LineEdit(this, "txtFilterName");
+    platform::ui::keepNameReadable(txtFilterName_);
     txtFilterName_->setMaxLength(255);
     txtDescription_ = DialogKit::LineEdit(this, "txtDescription");
     txtDescription_->setMaxLength(255);

@@ -20,6 +20,7 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/LongWords.h"
 #include "platform/ui/PictureBox.h"
 
 #include <QCheckBox>
@@ -88,6 +89,7 @@ MailboxInfoTab::MailboxInfoTab(IAccountTabHost& host, QWidget* parent) : Account
 
     txtUserName_ = Box("txtUserName", this);
     txtUserName_->setEnabled(false);
+    platform::ui::keepNameReadable(txtUserName_);
     txtPassword_ = Box("txtPassword", this);
     cmdChangePassword_ =
         DialogKit::Button(QStringLiteral("Change"), QStringLiteral("cmdChangePassword"), this);
@@ -102,6 +104,7 @@ MailboxInfoTab::MailboxInfoTab(IAccountTabHost& host, QWidget* parent) : Account
     txtExtAlias_ = Box("txtExtAlias", this);
     txtExtAlias_->setText(kNotSet);
     txtExtAlias_->setReadOnly(true);
+    platform::ui::keepNameReadable(txtExtAlias_);
     cmdExtAlias_ = DialogKit::Button(QStringLiteral("Change"), QStringLiteral("cmdExtAlias"), this);
     lblMbxUsed_Val_ = Label(QStringLiteral("[Used Amount]"), "lblMbxUsed_Val", this);
     lblMbxMsgs_Val_ = Label(QStringLiteral("[Total Messages]"), "lblMbxMsgs_Val", this);

@@ -11,6 +11,7 @@
 #include "platform/comctl/NameComboBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
+#include "platform/ui/LongWords.h"
 #include "platform/ui/OleColor.h"
 
 #include <QComboBox>
@@ -72,6 +73,7 @@ fUser_Custom::fUser_Custom(QWidget* parent) : EntryDialog(parent) {
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setBuddy(cmbDomain_);
     txtMailbox_ = new QLineEdit(this);
+    platform::ui::keepNameReadable(txtMailbox_);
     txtMailbox_->setObjectName(QStringLiteral("txtMailbox"));
     lblMailbox_ = new QLabel(QStringLiteral("Custom &Mailbox"), this);
     lblMailbox_->setObjectName(QStringLiteral("lblMailbox"));

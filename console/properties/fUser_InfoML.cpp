@@ -25,6 +25,7 @@
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/LongWords.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -121,6 +122,7 @@ QGroupBox* fUser_InfoML::BuildFrame() {
     frame->setObjectName(QStringLiteral("fraMailingList"));
     txtUserName_ = textBox("txtUserName", frame);
     txtUserName_->setEnabled(false);
+    platform::ui::keepNameReadable(txtUserName_);
     txtPassword_ = textBox("txtPassword", frame);
     cmdChangePassword_ =
         DialogKit::Button(QStringLiteral("Change"), QStringLiteral("cmdChangePassword"), frame);

@@ -2,6 +2,7 @@
 
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/modGeneral.h"
+#include "platform/ui/LongWords.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@ fConfig_SmartDNSHost::fConfig_SmartDNSHost(QWidget* parent)
                          "true.  The host must support DNS recursion."),
           parent) {
     txtDNSServer_ = DialogKit::LineEdit(this, "txtDNSServer");
+    platform::ui::keepNameReadable(txtDNSServer_);
     txtDNSServer_->setMaxLength(255);
     lblDNSServer_ = DialogKit::Label(this, "lblDNSServer", QStringLiteral("&DNS Server:"), txtDNSServer_);
     optTCP_ = new QRadioButton(QStringLiteral("TCP"), this);

@@ -239,7 +239,7 @@ void ListView::fitColumns() {
         if (size <= 0) continue;
         const int own = c->fitted_ > 0 && size == c->fitted_ ? platform::ui::toPixels(c->width_) : size;
         least[i] = std::max(own, header->sectionSizeHint(i));
-        width[i] = std::max(least[i], static_cast<QAbstractItemView*>(details_)->sizeHintForColumn(i));
+        width[i] = std::max(least[i], cellsWidth(i));
         leastTotal += least[i];
         wantTotal += width[i];
         shown.push_back(i);
@@ -252,7 +252,7 @@ void ListView::fitColumns() {
         leastTotal -= least[i] - yielded;
         wantTotal -= width[i];
         least[i] = yielded;
-        width[i] = std::max(least[i], static_cast<QAbstractItemView*>(details_)->sizeHintForColumn(i));
+        width[i] = std::max(least[i], cellsWidth(i));
         wantTotal += width[i];
     }
     // Then it widens for its cells on show, as far as the other columns stay in view: when the
@@ -285,6 +285,33 @@ void ListView::fitColumns() {
         c->fitted_ = width[i];
         c->shortened_ = wanted[i] > width[i];
     }
+}
+
+int ListView::cellsWidth(int col) const {
+    // The view measures the rows in view and at most a thousand around them, so on a long list
+    // the rows it measures follow the order: a long name sorted far from the top would go
+    // unmeasured and its column narrow. The row with the longest text is measured as well, so
+    // the column is as wide sorted either way.
+    int width = static_cast<QAbstractItemView*>(details_)->sizeHintForColumn(col);
+    int longest = -1;
+    qsizetype chars = -1;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const qsizetype n = model_->item(row)->text(col).size();
+        if (n > chars) {
+            chars = n;
+            longest = row;
+        }
+    }
+    if (longest < 0) return width;
+    const QModelIndex index = model_->index(longest, col);
+    QStyleOptionViewItem option;
+    option.initFrom(details_);
+    option.widget = details_;
+    option.font = details_->font();
+    const int small = details_->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, details_);
+    option.decorationSize = details_->iconSize().isValid() ? details_->iconSize() : QSize(small, small);
+    option.showDecorationSelected = true;
+    return std::max(width, details_->itemDelegateForIndex(index)->sizeHint(option, index).width());
 }
 
 void ListView::setYieldingColumn(int column) {

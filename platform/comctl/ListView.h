@@ -156,6 +156,8 @@ private:
     void scheduleFit();
     void fitToContents();
     void fitColumns();
+    // What the cells of details column `col` need, whatever order the rows are in.
+    int cellsWidth(int col) const;
     void updateSortMark();
     void attachView();
 

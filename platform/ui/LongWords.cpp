@@ -6,8 +6,11 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRect>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
@@ -29,6 +32,70 @@ public:
         showTip(static_cast<QHelpEvent*>(event)->globalPos(), widget->toolTip(), widget, QRect());
         return true;
     }
+};
+
+// Keeps the name of a locked box readable: its start in view and its whole text as its tip.
+class LockedNameWatch : public QObject {
+public:
+    explicit LockedNameWatch(QLineEdit* box) : QObject(box), box_(box) {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, [this] { follow(true); });
+        follow(true);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::EnabledChange:
+        case QEvent::ReadOnlyChange:
+            follow(true);
+            break;
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+            follow(false);
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The pixels the box gives its text, as it lays the text out.
+    int room() const {
+        QStyleOptionFrame option;
+        option.initFrom(box_);
+        option.lineWidth =
+            box_->hasFrame() ? box_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box_) : 0;
+        const QRect contents = box_->style()->subElementRect(QStyle::SE_LineEditContents, &option, box_);
+        constexpr int kMargin = 2; // the box's own margin each side of its text
+        return contents.marginsRemoved(box_->textMargins()).width() - 2 * kMargin;
+    }
+
+    // `moved`: the text or the state changed, so the start is put in view again; a size change
+    // leaves the caret of a read-only box the user may be reading through.
+    void follow(bool moved) {
+        const bool locked = !box_->isEnabled() || box_->isReadOnly();
+        const bool plain = box_->echoMode() == QLineEdit::Normal;
+        const QString text = box_->text();
+        if (locked && (moved || !box_->hasFocus())) box_->setCursorPosition(0);
+        // A tip the window gave the box is its own: it is neither replaced nor taken away.
+        if (!box_->toolTip().isEmpty() && box_->toolTip() != shownTip_) {
+            shownTip_.clear();
+            return;
+        }
+        const bool longer = box_->fontMetrics().horizontalAdvance(text) + 1 > room();
+        if (locked && plain && longer) {
+            setWholeTip(box_, text);
+            shownTip_ = text;
+        } else if (!shownTip_.isEmpty()) {
+            setWholeTip(box_, QString());
+            shownTip_.clear();
+        }
+    }
+
+    QLineEdit* box_;
+    QString shownTip_; // the tip given here, while it stands
 };
 
 } // namespace
@@ -108,6 +175,13 @@ void setWholeTip(QWidget* widget, const QString& tip) {
         widget->setProperty(kWatched, true);
         widget->installEventFilter(new WholeTipFilter(widget));
     }
+}
+
+void keepNameReadable(QLineEdit* box) {
+    static const char* const kWatched = "nameKeptReadable";
+    if (!box || box->property(kWatched).toBool()) return;
+    box->setProperty(kWatched, true);
+    new LockedNameWatch(box);
 }
 
 } // namespace platform::ui

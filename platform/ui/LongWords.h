@@ -4,6 +4,7 @@
 
 class QFontMetrics;
 class QLabel;
+class QLineEdit;
 class QPoint;
 class QRect;
 class QWidget;
@@ -43,5 +44,13 @@ void showTip(const QPoint& globalPos, const QString& tip, QWidget* widget, const
 // Gives `widget` `tip` as its tooltip, kept whole (toolTip() returns it as given) and shown
 // wrapped by showTip; an empty tip takes it away.
 void setWholeTip(QWidget* widget, const QString& tip);
+
+// Keeps a name readable in `box` while the user may not change it (the box disabled or
+// read-only): a name longer than the box shows its start rather than its tail, and its whole
+// text is the box's tip (as setWholeTip gives it). From the call on the box is followed through
+// its text, size and state; a box the user types in keeps its caret where typing left it and
+// has no such tip, a password box never shows its text as a tip, and a tip the window gives the
+// box itself is left as it is.
+void keepNameReadable(QLineEdit* box);
 
 } // namespace platform::ui

@@ -60,6 +60,11 @@ protected:
         it->setTag("tag-" + key);
         return it;
     }
+    // The list lays itself out and fits its columns.
+    static void Settle() {
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+    }
     ListView lv;
 };
 
@@ -406,6 +411,33 @@ TEST_F(ListViewTest, NoHeaderCellOrNameIsShownCut) {
     EXPECT_EQ(header->sectionSize(4), 0);
     EXPECT_EQ(header->sectionSize(2), platform::ui::toPixels(1440));
     EXPECT_GT(header->sectionSize(3), platform::ui::toPixels(300));
+}
+
+// A list longer than the rows the view measures (a domain of thousands of mailboxes): a long
+// name sorted to the end of the list, as sorting by the name descending or by another column puts
+// it, widens its column as it does at the top, so a click on a header never narrows the columns.
+TEST_F(ListViewTest, SortingALongListKeepsTheWidthsTheLongNameNeeds) {
+    auto* tree = static_cast<QTreeView*>(lv.itemView());
+    QHeaderView* header = tree->header();
+    lv.clear();
+    for (int row = 0; row < 3000; ++row)
+        add(QStringLiteral("k%1").arg(row), QStringLiteral("box%1").arg(row, 4, 10, QLatin1Char('0')),
+            "Standard Mailbox", QString::number(row));
+    // First by name, last by size.
+    add("long", QString(60, u'a'), "Standard Mailbox", "99999");
+    lv.resize(900, 300);
+    lv.show();
+    lv.column(0)->setSortOrder(SortOrder::Ascending);
+    lv.sort(0);
+    Settle();
+    const int fitted = header->sectionSize(0);
+    ASSERT_GT(fitted, tree->fontMetrics().horizontalAdvance(QString(60, u'a')));
+    for (int col : {0, 2, 2}) {
+        lv.toggleSort(col);
+        Settle();
+        EXPECT_EQ(header->sectionSize(0), fitted)
+            << "sorted by column " << col << ", " << lv.item(0)->text(0).toStdString() << " first";
+    }
 }
 
 // A cell far wider than the list widens its column only as far as the other columns stay in

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -278,6 +279,51 @@ TEST(LongWords, ALongNamesTipAndLabelKeepToTheScreen) {
     QTest::keySequence(label, QKeySequence::Copy);
     QApplication::processEvents();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), name);
+}
+
+// A name kept readable in a box: while the user may not change it (disabled, or read-only) a
+// name longer than the box shows its start and is the box's tip, whatever order the text and
+// the state come in; a short name, a box the user types in and a password box have no such tip,
+// and a tip the window set itself stays.
+TEST(LongWords, ALockedBoxShowsTheStartOfALongNameAndTipsIt) {
+    const QString name = QStringLiteral("mailbox-") + QString(56, u'm');
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    box->setFixedWidth(120);
+    window.show();
+    keepNameReadable(box);
+    keepNameReadable(box); // once is enough; a second call adds nothing
+
+    box->setText(name);
+    EXPECT_EQ(box->cursorPosition(), int(name.size())) << "typed in: the caret stays at the end";
+    EXPECT_TRUE(box->toolTip().isEmpty());
+
+    box->setEnabled(false);
+    EXPECT_EQ(box->cursorPosition(), 0);
+    EXPECT_EQ(box->toolTip(), name);
+    const QString other = QStringLiteral("remote-") + QString(57, u'r');
+    box->setText(other); // a name given after the box was locked
+    EXPECT_EQ(box->cursorPosition(), 0);
+    EXPECT_EQ(box->toolTip(), other);
+    box->setText(QStringLiteral("joe"));
+    EXPECT_TRUE(box->toolTip().isEmpty()) << "a name that fits needs no tip";
+
+    box->setText(name);
+    box->setEnabled(true);
+    EXPECT_TRUE(box->toolTip().isEmpty()) << "unlocked again";
+    box->setReadOnly(true);
+    EXPECT_EQ(box->cursorPosition(), 0);
+    EXPECT_EQ(box->toolTip(), name);
+    box->setEchoMode(QLineEdit::Password);
+    box->setText(name + QStringLiteral("x"));
+    EXPECT_TRUE(box->toolTip().isEmpty()) << "a password is never shown as a tip";
+
+    box->setEchoMode(QLineEdit::Normal);
+    box->setReadOnly(false);
+    box->setToolTip(QStringLiteral("The mailbox's name"));
+    box->setEnabled(false);
+    box->setText(QStringLiteral("joe"));
+    EXPECT_EQ(box->toolTip(), QStringLiteral("The mailbox's name"));
 }
 
 // A message naming something very long (a mailbox of 250 letters in a domain of 262) shows

@@ -8,12 +8,14 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyleOption>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -278,6 +280,28 @@ void checkCombo(QList<CutText>& out, const QComboBox* c) {
     }
 }
 
+// A box the user may not change (disabled or read-only) holding a text longer than the box
+// shows the text's start, not its tail, and has the whole text as its tip (tipsCut looks at how
+// the tip shows); a box the user types in is read by moving its caret through it, and a password
+// box shows no text. A combo box's own box is the combo box's.
+void checkLineEdit(QList<CutText>& out, const QLineEdit* e) {
+    const QString text = e->text();
+    if (text.isEmpty() || e->echoMode() != QLineEdit::Normal) return;
+    if (qobject_cast<const QComboBox*>(e->parentWidget())) return;
+    if (e->isEnabled() && !e->isReadOnly()) return;
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    const QRect contents =
+        e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).marginsRemoved(e->textMargins());
+    const int room = contents.width() - 4; // the box's margin of 2 pixels each side of the text
+    const int need = e->fontMetrics().horizontalAdvance(text) + 1;
+    if (need <= room) return;
+    if (e->cursorPosition() != 0)
+        out.append({nameOf(e), text + QStringLiteral(" (shows its tail)"), need, room});
+    if (e->toolTip() != text) out.append({nameOf(e), text + QStringLiteral(" (not its tip)"), need, room});
+}
+
 // The text of a tip as read: rich text as plain, without the places a long word may break at.
 QString tipText(const QString& tip) {
     QString plain = tip;
@@ -400,6 +424,8 @@ QList<CutText> cutTexts(QWidget* window) {
             checkCombo(out, c);
         else if (const auto* v = qobject_cast<QAbstractItemView*>(w))
             checkCells(out, v);
+        else if (const auto* e = qobject_cast<QLineEdit*>(w))
+            checkLineEdit(out, e);
     }
     return out;
 }

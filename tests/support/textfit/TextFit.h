@@ -8,10 +8,11 @@ class QWidget;
 // Finds the texts a window shows cut: a label, button, check box, radio button, group box, tab,
 // list header section, visible list cell or combo box entry whose text is wider (or, for a
 // label, taller) than the room its widget gives it (the last header of a list that runs past the
-// list's edge only by that column has the room the list shows of it). Only widgets on show are
-// looked at. A list
-// cell may be shortened where the list keeps its other columns in view: its tip is then its
-// whole text and its column has all the room the view gives it.
+// list's edge only by that column has the room the list shows of it), and a box the user may not
+// change (disabled or read-only) whose text is longer than the box and that shows the text's tail
+// or lacks the whole text as its tip. Only widgets on show are looked at. A list cell may be
+// shortened where the list keeps its other columns in view: its tip is then its whole text and
+// its column has all the room the view gives it.
 namespace twtest {
 
 struct CutText {
