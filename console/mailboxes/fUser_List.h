@@ -27,6 +27,9 @@ public:
     void ViewSelected() override;
     void UpdateActionMenu() override;
 
+protected:
+    bool FollowsPreferences() const override;
+
 private:
     enum class Outcome { Done, Failed, Lost };
     // fetchAgain reads the account's variables from the server even when they were read before.
@@ -49,4 +52,6 @@ private:
     bool DomainExists() const;
 
     QString Domain_;
+    // Whether the rows were last filled with the extra information.
+    bool extraFilled_ = false;
 };
