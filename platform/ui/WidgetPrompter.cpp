@@ -103,11 +103,17 @@ std::optional<QString> WidgetPrompter::file(const FileRequest& r) {
     const QFileDialog::Options options =
         QFileDialog::DontConfirmOverwrite | QFileDialog::HideNameFilterDetails;
     const QString filter = toQtFileFilter(r.filter);
+    QString selected;
     QString chosen =
         r.kind == FileDialogKind::Save
-            ? QFileDialog::getSaveFileName(r.parent, r.title, r.fileName, filter, nullptr, options)
-            : QFileDialog::getOpenFileName(r.parent, r.title, r.fileName, filter, nullptr, options);
+            ? QFileDialog::getSaveFileName(r.parent, r.title, r.fileName, filter, &selected, options)
+            : QFileDialog::getOpenFileName(r.parent, r.title, r.fileName, filter, &selected, options);
     if (chosen.isEmpty()) return std::nullopt;
+    // A name typed without an extension gets the one of the file type chosen, as the system's
+    // own save dialog gives it; the overwrite question then asks about that file.
+    if (r.kind == FileDialogKind::Save)
+        chosen =
+            withFilterExtension(chosen, r.filter, int(filter.split(QStringLiteral(";;")).indexOf(selected)));
     return chosen;
 }
 
