@@ -3,18 +3,19 @@
 # program of the build folder: no test program.
 # Arguments: NINJA (the build program), BUILD_DIR, EXPECTED (the files of the build folder's bin/,
 # separated by ",").
-execute_process(COMMAND ${NINJA} -C ${BUILD_DIR} -t inputs programs RESULT_VARIABLE code OUTPUT_VARIABLE out
-                ERROR_VARIABLE err)
+execute_process(COMMAND ${NINJA} -C ${BUILD_DIR} -t commands programs RESULT_VARIABLE code
+                OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT code EQUAL 0)
-  message(FATAL_ERROR "ninja cannot list the inputs of programs (${code}):\n${err}")
+  message(FATAL_ERROR "ninja cannot list the commands of programs (${code}):\n${err}")
 endif()
-string(REPLACE "\n" ";" inputs "${out}")
+# Every program and component is linked into bin/ ("-o bin/<file>").
+string(REGEX MATCHALL " -o bin/[^ \n]+" outputs "${out}")
 set(built "")
-foreach(input ${inputs})
-  if(input MATCHES "^bin/([^/]+)$")
-    list(APPEND built ${CMAKE_MATCH_1})
-  endif()
+foreach(output ${outputs})
+  string(REPLACE " -o bin/" "" file "${output}")
+  list(APPEND built ${file})
 endforeach()
+list(REMOVE_DUPLICATES built)
 list(SORT built)
 string(REPLACE "," ";" expected "${EXPECTED}")
 list(SORT expected)
