@@ -142,9 +142,12 @@ TEST_F(DisconnectedConsoleTest, NoLinkOrNavigationButtonBringsTheConnectedStateB
 TEST_F(DisconnectedConsoleTest, ThePagesNameThePreferencesAsTheMenuAndTheWindowDo) {
     EXPECT_EQ(Menu("mnuFile_Options")->caption().remove(QLatin1Char('&')), "Preferences");
     AddProfile(QStringLiteral("Lab"));
+    // The page's text once it has loaded.
     const auto pageText = [&](QWidget* page) {
         auto* browser = page ? page->findChild<platform::browser::WebBrowser*>() : nullptr;
-        return browser ? browser->plainText() : QString();
+        if (!browser) return QString();
+        EXPECT_TRUE(twtest::PumpUntil([browser] { return !browser->Busy(); }));
+        return browser->plainText();
     };
     for (const bool connected : {false, true}) {
         SCOPED_TRACE(connected ? "connected" : "not connected");
