@@ -111,9 +111,16 @@ std::optional<QString> WidgetPrompter::file(const FileRequest& r) {
     if (chosen.isEmpty()) return std::nullopt;
     // A name typed without an extension gets the one of the file type chosen, as the system's
     // own save dialog gives it; the overwrite question then asks about that file.
-    if (r.kind == FileDialogKind::Save)
-        chosen =
-            withFilterExtension(chosen, r.filter, int(filter.split(QStringLiteral(";;")).indexOf(selected)));
+    if (r.kind == FileDialogKind::Save) {
+        // The dialog names the type chosen as it shows it: its description alone, or with its
+        // patterns.
+        const QList<FileFilter> types = parseFileFilter(r.filter);
+        const QStringList shown = filter.split(QStringLiteral(";;"));
+        int type = -1;
+        for (int i = 0; i < types.size() && type < 0; ++i)
+            if (types[i].description == selected || shown.value(i) == selected) type = i;
+        chosen = withFilterExtension(chosen, r.filter, type);
+    }
     return chosen;
 }
 

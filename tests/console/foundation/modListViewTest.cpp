@@ -116,7 +116,7 @@ TEST_F(ExportTest, ANameWithoutExtensionIsSavedAsTheChosenType) {
                 dialog->windowTitle() == QLatin1String("Export List...") && dialog->nameFilters().size() == 2;
             if (seen) dialog->selectNameFilter(dialog->nameFilters().at(c.type));
             dialog->selectFile(path("typed"));
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept(); // the protected override, as its button runs it
         });
         modListView::ExportList(lv, MailboxMap);
         EXPECT_TRUE(seen);

@@ -9,6 +9,7 @@
 #include "console/shell/fApp_Progress.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/FormFactory.h"
 #include "tests/support/Pump.h"
 
 #include <QCheckBox>
@@ -199,22 +200,27 @@ TEST_F(FirstStart, ATestLoginCancelledInTheWaitingWindowIsToldAsCancelled) {
         next();
         ASSERT_EQ(wizard_->CurrentPage(), 2);
         if (!c.port) server.interruptAt("ADMIN", 1, twtest::FakeCorvane::Interruption::Hold);
-        // The administrator waits a moment in front of the waiting window, then cancels.
+        // The administrator reads the waiting window for a while (the wizard's ticks run), then
+        // cancels.
         QString said;
+        int shownTicks = 0;
         QTimer driver;
         driver.setInterval(20);
         QObject::connect(&driver, &QTimer::timeout, [&] {
             auto* waiting =
                 qobject_cast<fApp_Progress*>(platform::ui::loadedForm(QStringLiteral("fApp_Progress")));
-            if (!waiting || !waiting->isVisible() || !said.isEmpty()) return;
+            if (!waiting || !waiting->isVisible() || !said.isEmpty() || ++shownTicks < 15) return;
             said = waiting->lblStatus()->text();
             if (!pictured) twtest::saveScreenshot(waiting, "fApp_Progress.firstStart");
-            pictured = true;
             QTest::mouseClick(waiting->cmdCancel(), Qt::LeftButton);
         });
         driver.start();
         ui.message(text(QStringLiteral("Connection to the server was canceled.")))
-            .icon(platform::ui::Icon::Information);
+            .icon(platform::ui::Icon::Information)
+            .onScreen([&](QWidget* box) {
+                if (!pictured) twtest::saveScreenshot(box, "fApp_FirstStart.cancelled");
+                pictured = true;
+            });
         login("admin", "s3cret");
         driver.stop();
         EXPECT_EQ(said, "Connecting...\n\nThe server has not answered yet.\nCancel stops waiting.");

@@ -243,7 +243,7 @@ void TypeInTheSaveDialog(int type, const QString& name, bool& seen) {
         const QStringList types = dialog->nameFilters();
         if (type < types.size()) dialog->selectNameFilter(types[type]);
         dialog->selectFile(name);
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept(); // the protected override, as its button runs it
     });
 }
 
