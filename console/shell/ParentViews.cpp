@@ -516,15 +516,16 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
         } else {
             auto* mailboxes = dynamic_cast<IMailboxView*>(shown.data());
             auto* list = dynamic_cast<IViewWindow*>(shown.data());
-            if (!domain.isEmpty() && mailboxes && mailboxes->Domain() != domain) {
+            const bool sameDomain = domain.isEmpty() || !mailboxes || mailboxes->Domain() == domain;
+            if (!sameDomain) {
                 mailboxes->setDomain(domain);
                 if (list) list->RefreshList(false);
-            } else if (list) {
-                list->ShownAgain();
             }
             if (!guard || !shown || !platform::ui::isFormLoaded(shown)) return;
             window_.mdi_->showChild(shown);
             shown->setFocus();
+            // In front again, its rows follow the preferences.
+            if (sameDomain && list) list->ShownAgain();
         }
         if (!guard || !shown || !platform::ui::isFormLoaded(shown)) return;
         setCurrentWindow(window);

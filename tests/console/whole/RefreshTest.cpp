@@ -978,7 +978,7 @@ TEST_F(RefreshFixture, AViewShownAgainShowsWhatThePreferencesNowSay) {
         ASSERT_EQ(dynamic_cast<IMailboxView*>(Form(kMailboxes))->Domain(), "example.com");
         platform::comctl::ListView* rows = Rows(kMailboxes);
         EXPECT_EQ(rows->item(QStringLiteral("joe"))->text(1), "Joe Bloggs");
-        EXPECT_EQ(rows->item(QStringLiteral("joe"))->text(2), "Unlimited");
+        EXPECT_EQ(rows->item(QStringLiteral("joe"))->text(2), "10000");
         EXPECT_EQ(rows->item(QStringLiteral("ann"))->text(1), "Ann Example");
         EXPECT_EQ(rows->item(QStringLiteral("staff"))->tag(), "M+");
         EXPECT_EQ(variablesAsked(), 3) << "joe, ann and staff";
