@@ -151,12 +151,10 @@ TEST_F(DisconnectedConsoleTest, ThePagesNameThePreferencesAsTheMenuAndTheWindowD
     };
     for (const bool connected : {false, true}) {
         SCOPED_TRACE(connected ? "connected" : "not connected");
-        if (connected) {
-            ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
-            window->ShowView(QStringLiteral("WELCOME"));
-            Settle();
-            ASSERT_EQ(window->Welcome()->Reference(), "connected");
-        }
+        if (connected) ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
+        window->ShowView(QStringLiteral("WELCOME"));
+        Settle();
+        ASSERT_EQ(window->Welcome()->Reference(), connected ? "connected" : "default");
         const QString welcome = pageText(window->Welcome());
         EXPECT_TRUE(welcome.contains(QStringLiteral("Preferences"))) << welcome.toStdString();
         EXPECT_FALSE(welcome.contains(QStringLiteral("Options"))) << welcome.toStdString();
