@@ -96,6 +96,7 @@ void fDomain_List::RefreshList(bool bRefreshServer) {
     const bool lower = config && config->ForceLowerCase();
     const bool extra = config && config->DisplayExtraDomain();
     const int icon = modGeneral::IconIndex(QStringLiteral("DOMAIN"));
+    extraFilled_ = extra;
 
     List()->setRedraw(false);
     List()->clear();
@@ -118,6 +119,11 @@ void fDomain_List::RefreshList(bool bRefreshServer) {
         List()->item(0)->setSelected(true);
     }
     List()->setRedraw(true);
+}
+
+bool fDomain_List::FollowsPreferences() const {
+    const auto config = modStartup::Preferences;
+    return extraFilled_ == (config && config->DisplayExtraDomain());
 }
 
 bool fDomain_List::CountMailboxes(const QString& sKey) {
@@ -195,12 +201,15 @@ void fDomain_List::ViewSelected() {
     }
     const QPointer<QWidget> view(form);
     auto* mailboxes = dynamic_cast<IMailboxView*>(form);
+    auto* list = dynamic_cast<IViewWindow*>(form);
     if (mailboxes && mailboxes->Domain() != key) {
         mailboxes->setDomain(key);
-        if (auto* list = dynamic_cast<IViewWindow*>(form)) {
+        if (list) {
             const auto config = modStartup::Preferences;
             list->RefreshList(config && config->AlwaysRefresh());
         }
+    } else if (list) {
+        list->ShownAgain();
     }
     // The fill may have closed the view again (its domain was removed on the server meanwhile).
     if (view && platform::ui::isFormLoaded(view) && modStartup::MainWindow.SetCurrentWindow)

@@ -25,10 +25,14 @@ public:
 
     platform::comctl::ListView* lvDomains() const { return List(); }
 
+protected:
+    bool FollowsPreferences() const override;
+
 private:
     // Handles a final facade result other than Done; false when the caller must stop (and may no
     // longer touch the window when it went away).
     static bool Proceed(ServerResult result);
 
-    bool loading_ = false; // the fill while the window loads, which counts nothing
+    bool loading_ = false;     // the fill while the window loads, which counts nothing
+    bool extraFilled_ = false; // whether the rows were last filled with the mailbox counts
 };

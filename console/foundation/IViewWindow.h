@@ -32,6 +32,9 @@ public:
     virtual void setListStyle(int /*style*/) {}
     // The access-security mode under which the list was last filled.
     virtual int SecurityContext() const { return 0; }
+    // The main window brings the view to the front again (the view opened again, or brought back
+    // from the history): rows filled under other preferences are filled again.
+    virtual void ShownAgain() {}
     virtual void DeleteSelected() {}
     virtual void RefreshList(bool /*FullRefresh*/) {}
     virtual void ShowExtra(const QString& /*key*/) {}

@@ -166,6 +166,10 @@ void ListViewWindow::Form_Activate() {
     main.SetCurrentWindow(objectName());
 }
 
+void ListViewWindow::ShownAgain() {
+    if (!FollowsPreferences()) RefreshList(false);
+}
+
 void ListViewWindow::LayOut() {
     if (modStartup::MainWindow.IsMinimized && modStartup::MainWindow.IsMinimized()) return;
     const int w = width();

@@ -41,6 +41,9 @@ public:
     int ListStyle() const override;
     void setListStyle(int style) override;
     int SecurityContext() const override { return securityContext_; }
+    // Fills the rows again from what was fetched when they no longer show what the preferences
+    // say (FollowsPreferences).
+    void ShownAgain() override;
 
     // The main window has brought this view to the front.
     void Form_Activate();
@@ -88,6 +91,9 @@ protected:
     void SelectFirstRow();
 
     int securityContext_ = 0;
+    // Whether the rows show what the preferences now say; a view whose rows follow a preference
+    // (its extra information) tells.
+    virtual bool FollowsPreferences() const { return true; }
 
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;

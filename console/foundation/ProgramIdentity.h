@@ -21,7 +21,16 @@ struct ProgramIdentity {
     // Writes VersionText to the standard output; 0, the program's exit code.
     int PrintVersion() const;
 
+    // The lines --help prints: how the program is started, the description, and the options the
+    // program reads before it shows a window.
+    QString HelpText() const;
+    // Writes HelpText to the standard output; 0, the program's exit code.
+    int PrintHelp() const;
+
     // True when one of the arguments is "--version". Read before any application object is
     // made, so that a program asked for its version needs no display.
     static bool AskedForVersion(int argc, char** argv);
+    // True when one of the arguments is "--help" or "-h"; read the same way. It goes before
+    // --version.
+    static bool AskedForHelp(int argc, char** argv);
 };

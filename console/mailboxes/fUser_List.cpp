@@ -155,6 +155,9 @@ void fUser_List::RefreshList(bool bRefreshServer) {
         if (Banned(alias->UserName(), 1)) continue;
         MailboxRows::AddCustom(*list, alias->UserName());
     }
+    // A load of the extra information stopped partway (Cancel, a failed call) is not begun again
+    // when the view is shown again; F5 does that.
+    extraFilled_ = extra;
     if (extra) {
         const int total = list->count();
         if (bRefreshServer || NeedsServer(*list)) OpenLongTask();
@@ -178,6 +181,10 @@ void fUser_List::RefreshList(bool bRefreshServer) {
     // Only a finished fill counts as made under this mode.
     securityContext_ = mode;
     finish();
+}
+
+bool fUser_List::FollowsPreferences() const {
+    return extraFilled_ == ExtraWanted();
 }
 
 bool fUser_List::ShowExtra(const QString& sKey, bool LVRefresh) {

@@ -28,6 +28,9 @@ public:
     void ViewSelected() override;
     void UpdateActionMenu() override;
 
+protected:
+    bool FollowsPreferences() const override;
+
 private:
     // fetchAgain reads the account's variables from the server even when they were read before.
     // Failed also when there is nothing to show it on (the row or the account gone) or nothing
@@ -52,4 +55,6 @@ private:
     bool DomainExists() const;
 
     QString Domain_;
+    // Whether the rows were last filled with the extra information.
+    bool extraFilled_ = false;
 };

@@ -61,7 +61,7 @@ QString crlfText(const QPlainTextEdit* box) {
     return box->toPlainText().replace(QLatin1Char('\n'), kBreak);
 }
 
-// The system's name and its kernel's version, standing where the report names the Windows version.
+// The system's name and its kernel's version, sent in the report's field of the Windows version.
 QString systemVersion() {
     return (QSysInfo::prettyProductName() + QLatin1Char(' ') + QSysInfo::kernelVersion()).trimmed();
 }
@@ -461,8 +461,11 @@ void fBugReport_Wizard::BuildFrames() {
         auto* info = new QGroupBox(f);
         info->setObjectName(QStringLiteral("fraSystemInfo"));
         auto* grid = new QGridLayout(info);
-        const std::pair<const char*, QLabel**> rows[] = {{"Windows Version:", &lblVerWindows_},
-                                                         {"Internet Explorer Version:", &lblVerIE_},
+        // What each value is on this system: the operating system where the report's field names
+        // the Windows version, and the toolkit version that shows the pages where it names the
+        // browser's.
+        const std::pair<const char*, QLabel**> rows[] = {{"Operating System:", &lblVerWindows_},
+                                                         {"Qt Version:", &lblVerIE_},
                                                          {"Corvane Server Version:", &lblVerCorvane_},
                                                          {"Tarnwick Version:", &lblVerCVKV_},
                                                          {"Using Administrative Account:", &lblIsAdmin_}};

@@ -517,9 +517,14 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
     const QString window = QString::fromLatin1(view->window);
     const platform::ui::FormGuard guard(&window_);
     bool created = false;
+    // A view opened fills its rows; one shown again brings them in line with the preferences.
     auto fill = [&](QWidget* shown, bool full) {
-        if (!created) return;
-        if (auto* list = dynamic_cast<IViewWindow*>(shown)) list->RefreshList(full);
+        auto* list = dynamic_cast<IViewWindow*>(shown);
+        if (!list) return;
+        if (created)
+            list->RefreshList(full);
+        else
+            list->ShownAgain();
     };
     const bool alwaysRefresh = window_.config_ && window_.config_->AlwaysRefresh();
 
@@ -584,13 +589,17 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
             fill(shown, alwaysRefresh);
         } else {
             auto* mailboxes = dynamic_cast<IMailboxView*>(shown.data());
-            if (!domain.isEmpty() && mailboxes && mailboxes->Domain() != domain) {
+            auto* list = dynamic_cast<IViewWindow*>(shown.data());
+            const bool sameDomain = domain.isEmpty() || !mailboxes || mailboxes->Domain() == domain;
+            if (!sameDomain) {
                 mailboxes->setDomain(domain);
-                if (auto* list = dynamic_cast<IViewWindow*>(shown.data())) list->RefreshList(false);
+                if (list) list->RefreshList(false);
             }
             if (!guard || !shown || !platform::ui::isFormLoaded(shown)) return;
             window_.mdi_->showChild(shown);
             shown->setFocus();
+            // In front again, its rows follow the preferences.
+            if (sameDomain && list) list->ShownAgain();
         }
         if (!guard || !shown || !platform::ui::isFormLoaded(shown)) return;
         setCurrentWindow(window);

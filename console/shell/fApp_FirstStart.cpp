@@ -1,5 +1,6 @@
 #include "fApp_FirstStart.h"
 
+#include "LoginReplies.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/PortBox.h"
 #include "console/foundation/ServerWait.h"
@@ -56,19 +57,11 @@ QLineEdit* field(const QString& caption, const QString& name, QWidget* page, QVB
     return box;
 }
 
-// The message for a refused test login, by the first six characters of the reply; the page to
-// go back to is the account page for the credential replies, else the server page.
+// The message for a test login that did not succeed, told as the connect dialog tells it; the page
+// to go back to is the account page for the credential replies, else the server page.
 std::pair<QString, int> LoginFailure(const QString& response) {
-    const QString prefix = response.left(6);
-    if (prefix == QLatin1String("-99999"))
-        return {QStringLiteral("Connection to server could not be established."),
-                fApp_FirstStart::ServerPage};
-    if (prefix == QLatin1String("-00110") || prefix == QLatin1String("-00161") ||
-        prefix == QLatin1String("-00171"))
-        return {QStringLiteral("Invalid username or password."), fApp_FirstStart::AccountPage};
-    if (prefix == QLatin1String("-00105"))
-        return {QStringLiteral("invalid username or password."), fApp_FirstStart::AccountPage};
-    return {QStringLiteral("Unknown Response: \r\n") + response, fApp_FirstStart::ServerPage};
+    const LoginReplies::Told told = LoginReplies::Tell(response);
+    return {told.text, told.account ? fApp_FirstStart::AccountPage : fApp_FirstStart::ServerPage};
 }
 
 std::shared_ptr<cvcomm121::IZARivovi> NewServerObject() {
@@ -317,11 +310,17 @@ void fApp_FirstStart::TestConnection() {
 
             waitTicks_ = 0;
             tmrWait_.start();
+            // A login the administrator cancelled comes back as a refused one; it is told as
+            // cancelled.
+            bool cancelled = false;
             try {
                 // A server that greets and then stays silent would hold the test for ever; the
                 // waiting window's Cancel ends it.
                 const auto tested = server;
-                const ServerWait wait(QStringLiteral("Connecting..."), [tested] { tested->CancelConnect(); });
+                const ServerWait wait(QStringLiteral("Connecting..."), [tested, &cancelled] {
+                    cancelled = true;
+                    tested->CancelConnect();
+                });
                 server->Connect();
             } catch (const platform::com::ComError& e) {
                 // A greeting the library cannot read: the same message as any unknown reply.
@@ -337,8 +336,9 @@ void fApp_FirstStart::TestConnection() {
                                       [tested] { tested->CancelConnect(); });
                 server->Disconnect();
             } else {
-                auto [text, page] =
-                    failure ? std::pair{*failure, int(ServerPage)} : LoginFailure(server->Response());
+                auto [text, page] = failure     ? std::pair{*failure, int(ServerPage)}
+                                    : cancelled ? LoginFailure(LoginReplies::Cancelled)
+                                                : LoginFailure(server->Response());
                 target = page;
                 platform::ui::information(text);
                 if (!guard) return;

@@ -1,6 +1,7 @@
 #include "fPhonebook_Connect.h"
 
 #include "IConnectionHost.h"
+#include "LoginReplies.h"
 #include "console/foundation/DialogKit.h"
 #include "fPhonebook_New.h"
 
@@ -312,27 +313,8 @@ void fPhonebook_Connect::closeEvent(QCloseEvent* e) {
 }
 
 void fPhonebook_Connect::ReportConnectFailure(const QString& response) {
-    struct Failure {
-        const char* prefix;
-        const char* text;
-        Icon icon;
-    };
-    static const Failure table[] = {
-        {"-99999", "Connection to server could not be established.", Icon::Exclamation},
-        {"-00110", "Invalid username or password.", Icon::Exclamation},
-        {"-00105", "invalid username or password.", Icon::Information},
-        {"-00161", "Invalid username or password.", Icon::Exclamation},
-        {"-00171", "Invalid username or password.", Icon::Exclamation},
-        {"-99997", "Connection to the server was canceled.", Icon::Information},
-    };
-    const QString prefix = response.left(6);
-    for (const Failure& f : table) {
-        if (prefix == QLatin1String(f.prefix)) {
-            platform::ui::msgBox(QString::fromLatin1(f.text), Buttons::OK, f.icon);
-            return;
-        }
-    }
-    platform::ui::msgBox(QStringLiteral("Unknown Response: \r\n") + response, Buttons::OK, Icon::Information);
+    const LoginReplies::Told told = LoginReplies::Tell(response);
+    platform::ui::msgBox(told.text, Buttons::OK, told.icon);
 }
 
 void fPhonebook_Connect::Connect() {
@@ -422,7 +404,7 @@ void fPhonebook_Connect::Connect() {
                                  Icon::Information);
         } else if (guard) {
             // A login the administrator cancelled comes back as a refused one.
-            ReportConnectFailure(cancelled_ ? QStringLiteral("-99997") : response);
+            ReportConnectFailure(cancelled_ ? LoginReplies::Cancelled : response);
         }
         if (modStartup::ServerObject == server) {
             try {

@@ -50,6 +50,11 @@ int PrintVersion() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Help and the version need no display: no window is made for them.
+    if (ProgramIdentity::AskedForHelp(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        return ProgramIdentity{QStringLiteral("Tarnwick"), ProgramInfo::Comments()}.PrintHelp();
+    }
     if (ProgramIdentity::AskedForVersion(argc, argv)) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("tarnwick"));

@@ -28,4 +28,17 @@ QString toQtFileFilter(const QString& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
+QString withFilterExtension(const QString& path, const QString& filter, int index) {
+    const QList<FileFilter> choices = parseFileFilter(filter);
+    if (index < 0 || index >= choices.size() || path.isEmpty()) return path;
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (name.isEmpty() || name.contains(QLatin1Char('.'))) return path;
+    const QString pattern = choices[index].patterns.value(0);
+    if (!pattern.startsWith(QLatin1String("*."))) return path;
+    const QString extension = pattern.mid(2);
+    if (extension.isEmpty() || extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')))
+        return path;
+    return path + QLatin1Char('.') + extension;
+}
+
 } // namespace platform::ui

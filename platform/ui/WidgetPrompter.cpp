@@ -103,11 +103,24 @@ std::optional<QString> WidgetPrompter::file(const FileRequest& r) {
     const QFileDialog::Options options =
         QFileDialog::DontConfirmOverwrite | QFileDialog::HideNameFilterDetails;
     const QString filter = toQtFileFilter(r.filter);
+    QString selected;
     QString chosen =
         r.kind == FileDialogKind::Save
-            ? QFileDialog::getSaveFileName(r.parent, r.title, r.fileName, filter, nullptr, options)
-            : QFileDialog::getOpenFileName(r.parent, r.title, r.fileName, filter, nullptr, options);
+            ? QFileDialog::getSaveFileName(r.parent, r.title, r.fileName, filter, &selected, options)
+            : QFileDialog::getOpenFileName(r.parent, r.title, r.fileName, filter, &selected, options);
     if (chosen.isEmpty()) return std::nullopt;
+    // A name typed without an extension gets the one of the file type chosen, as the system's
+    // own save dialog gives it; the overwrite question then asks about that file.
+    if (r.kind == FileDialogKind::Save) {
+        // The dialog names the type chosen as it shows it: its description alone, or with its
+        // patterns.
+        const QList<FileFilter> types = parseFileFilter(r.filter);
+        const QStringList shown = filter.split(QStringLiteral(";;"));
+        int type = -1;
+        for (int i = 0; i < types.size() && type < 0; ++i)
+            if (types[i].description == selected || shown.value(i) == selected) type = i;
+        chosen = withFilterExtension(chosen, r.filter, type);
+    }
     return chosen;
 }
 

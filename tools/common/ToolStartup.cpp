@@ -19,9 +19,15 @@ void Begin(const QString& product) {
 }
 
 int Run(int argc, char** argv, const char* product, const char* description, void (*main)()) {
+    const ProgramIdentity identity{QString::fromLatin1(product), QString::fromLatin1(description)};
+    // Help and the version need no display: no window is made for them.
+    if (ProgramIdentity::AskedForHelp(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        return identity.PrintHelp();
+    }
     if (ProgramIdentity::AskedForVersion(argc, argv)) {
         QCoreApplication app(argc, argv);
-        return ProgramIdentity{QString::fromLatin1(product), QString::fromLatin1(description)}.PrintVersion();
+        return identity.PrintVersion();
     }
     QApplication app(argc, argv);
     main();

@@ -1,12 +1,15 @@
 #include "console/foundation/modListView.h"
 
 #include "Script.h"
+#include "platform/ui/WidgetPrompter.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace platform::comctl;
@@ -88,6 +91,40 @@ TEST_F(ExportTest, TheNameDecidesTheSeparator) {
     lv.clear();
     ASSERT_TRUE(modListView::WriteList(lv, path("empty.csv"), MailboxMap));
     EXPECT_EQ(readAll(path("empty.csv")), QByteArray("\"Mailbox Name\",\"Type\",\"Password\",\"Size\"\r\n"));
+}
+
+// A name typed without an extension in the desktop's save dialog gets the one of the type chosen
+// there, and the list is written as that type.
+TEST_F(ExportTest, ANameWithoutExtensionIsSavedAsTheChosenType) {
+    const struct {
+        int type;
+        const char* written;
+        const char* firstLine;
+    } cases[] = {
+        {0, "typed.txt", "\"Mailbox Name\"\t\"Type\"\t\"Password\"\t\"Size\"\r\n"},
+        {1, "typed.csv", "\"Mailbox Name\",\"Type\",\"Password\",\"Size\"\r\n"},
+    };
+    platform::ui::WidgetPrompter desktop;
+    platform::ui::Prompter* script = platform::ui::setPrompter(&desktop);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            seen =
+                dialog->windowTitle() == QLatin1String("Export List...") && dialog->nameFilters().size() == 2;
+            if (seen) dialog->selectNameFilter(dialog->nameFilters().at(c.type));
+            dialog->selectFile(path("typed"));
+            static_cast<QDialog*>(dialog)->accept(); // the protected override, as its button runs it
+        });
+        modListView::ExportList(lv, MailboxMap);
+        EXPECT_TRUE(seen);
+        EXPECT_TRUE(readAll(path(c.written)).startsWith(c.firstLine))
+            << readAll(path(c.written)).toStdString();
+        EXPECT_FALSE(QFile::exists(path("typed")));
+    }
+    platform::ui::setPrompter(script);
 }
 
 TEST_F(ExportTest, ReplacesAFileOnlyWhenTheUserSaysSo) {

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSysInfo>
 
 #include <functional>
 
@@ -191,14 +192,27 @@ TEST_F(BugReportWizard, TheChoicesStartOnTheirFirstItemsWithTheCountriesInTheirO
 }
 
 TEST_F(BugReportWizard, AnUntouchedReportSendsTheEighteenFieldsInOrderWithTheFirstChoices) {
-    report(QStringLiteral("Entire Application"), [this](Wizard& w) {
+    QString shownSystem, shownToolkit;
+    report(QStringLiteral("Entire Application"), [&](Wizard& w) {
         w.cmdNext()->click();
         w.cmdNext()->click();
         w.cmdNext()->click();
         w.cmdNext()->click();
         EXPECT_EQ(w.lblVerCorvane()->text(), QStringLiteral("<Not Connected>"));
         EXPECT_EQ(w.lblIsAdmin()->text(), QStringLiteral("No"));
-        EXPECT_FALSE(w.lblVerWindows()->text().isEmpty());
+        // Each value is named for what it is on this system.
+        QStringList captions;
+        for (int i = 0; i < 5; ++i)
+            if (auto* caption = w.findChild<QLabel*>(QStringLiteral("lblSystemCaption(%1)").arg(i)))
+                captions << caption->text();
+        EXPECT_EQ(captions, (QStringList{"Operating System:", "Qt Version:", "Corvane Server Version:",
+                                         "Tarnwick Version:", "Using Administrative Account:"}));
+        EXPECT_TRUE(w.lblVerWindows()->text().startsWith(QSysInfo::prettyProductName()))
+            << w.lblVerWindows()->text().toStdString();
+        EXPECT_TRUE(w.lblVerWindows()->text().endsWith(QSysInfo::kernelVersion()));
+        EXPECT_TRUE(w.lblVerIE()->text().startsWith(QLatin1String(qVersion())));
+        shownSystem = w.lblVerWindows()->text();
+        shownToolkit = w.lblVerIE()->text();
         EXPECT_TRUE(w.lblVerIE()->text().startsWith(QStringLiteral("6.")))
             << w.lblVerIE()->text().toStdString();
         EXPECT_TRUE(w.lblVerIE()->text().endsWith(QStringLiteral(".0")));
@@ -216,6 +230,9 @@ TEST_F(BugReportWizard, AnUntouchedReportSendsTheEighteenFieldsInOrderWithTheFir
                                   "report_results", "report_expected"}));
     EXPECT_EQ(field(fields, "sys_module"), QStringLiteral("Entire%20Application"));
     EXPECT_EQ(field(fields, "sys_isadmin"), QStringLiteral("No"));
+    // The system's values go under the report's own field names, as shown.
+    EXPECT_EQ(field(fields, "sys_ver_windows"), HTTPForm::URLEncode(shownSystem));
+    EXPECT_EQ(field(fields, "sys_ver_ie"), HTTPForm::URLEncode(shownToolkit));
     // The console's version as the about box, the splash window and the update check show it:
     // major, minor and revision (this test program is stamped 1.3.0.180).
     EXPECT_EQ(field(fields, "sys_ver_cvkv"), QStringLiteral("1%2E3%2E180"));

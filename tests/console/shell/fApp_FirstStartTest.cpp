@@ -4,8 +4,12 @@
 #include "Screenshot.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/Phonebook.h"
+#include "console/foundation/ServerWait.h"
+#include "console/shell/GeneralDialogs.h"
+#include "console/shell/fApp_Progress.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/FormFactory.h"
 #include "tests/support/Pump.h"
 
 #include <QCheckBox>
@@ -13,8 +17,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using platform::ui::Answer;
 using uiseam::text;
@@ -160,6 +166,73 @@ TEST_F(FirstStart, ARefusedTestLoginTellsWhyAndGoesBackToItsPage) {
             next(); // the server page's checks pass again
             ASSERT_EQ(wizard_->CurrentPage(), 2);
         }
+    }
+}
+
+// A test login that the server keeps waiting, before its greeting or on the login, is cancelled
+// in the waiting window: the wizard says so, as the connect dialog does, and goes back to the
+// server page.
+TEST_F(FirstStart, ATestLoginCancelledInTheWaitingWindowIsToldAsCancelled) {
+    GeneralDialogs::Register();
+    // The waiting window at once.
+    const struct Restore {
+        int delay;
+        ~Restore() { ServerWait::setDelay(delay); }
+    } restore{ServerWait::Delay()};
+    ServerWait::setDelay(0);
+    // A server that takes the connection and never greets.
+    QTcpServer mute;
+    ASSERT_TRUE(mute.listen(QHostAddress::LocalHost));
+    const struct {
+        const char* when;
+        quint16 port;
+    } cases[] = {
+        {"before the greeting", mute.serverPort()},
+        {"on the login", 0},
+    };
+    ASSERT_NO_FATAL_FAILURE(toAccountPage());
+    bool pictured = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        QTest::mouseClick(wizard_->cmdBack(), Qt::LeftButton);
+        ASSERT_EQ(wizard_->CurrentPage(), 1);
+        type(wizard_->txtPort(), QString::number(c.port ? c.port : server.port()));
+        next();
+        ASSERT_EQ(wizard_->CurrentPage(), 2);
+        if (!c.port) server.interruptAt("ADMIN", 1, twtest::FakeCorvane::Interruption::Hold);
+        // The administrator reads the waiting window for a while (the wizard's ticks run), then
+        // cancels.
+        QString said;
+        int shownTicks = 0;
+        QTimer driver;
+        driver.setInterval(20);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto* waiting =
+                qobject_cast<fApp_Progress*>(platform::ui::loadedForm(QStringLiteral("fApp_Progress")));
+            if (!waiting || !waiting->isVisible() || !said.isEmpty() || ++shownTicks < 15) return;
+            said = waiting->lblStatus()->text();
+            if (!pictured) twtest::saveScreenshot(waiting, "fApp_Progress.firstStart");
+            QTest::mouseClick(waiting->cmdCancel(), Qt::LeftButton);
+        });
+        driver.start();
+        ui.message(text(QStringLiteral("Connection to the server was canceled.")))
+            .icon(platform::ui::Icon::Information)
+            .onScreen([&](QWidget* box) {
+                if (!pictured) twtest::saveScreenshot(box, "fApp_FirstStart.cancelled");
+                pictured = true;
+            });
+        login("admin", "s3cret");
+        driver.stop();
+        EXPECT_EQ(said, "Connecting...\n\nThe server has not answered yet.\nCancel stops waiting.");
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(wizard_->CurrentPage(), 1) << "back on the server page";
+        EXPECT_TRUE(wizard_->cmdNext()->isEnabled());
+        EXPECT_TRUE(wizard_->cmdBack()->isEnabled());
+        EXPECT_TRUE(wizard_->cmdCancel()->isEnabled());
+        EXPECT_FALSE(ServerWait::UnderWay());
+        ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() == 0; }));
+        next();
+        ASSERT_EQ(wizard_->CurrentPage(), 2);
     }
 }
 

@@ -137,4 +137,49 @@ TEST_F(DisconnectedConsoleTest, NoLinkOrNavigationButtonBringsTheConnectedStateB
     EXPECT_TRUE(ui.done());
 }
 
+// The welcome pages and the update page name the preferences as the menu and the window do, and
+// their link opens that window, connected or not.
+TEST_F(DisconnectedConsoleTest, ThePagesNameThePreferencesAsTheMenuAndTheWindowDo) {
+    EXPECT_EQ(Menu("mnuFile_Options")->caption().remove(QLatin1Char('&')), "Preferences");
+    AddProfile(QStringLiteral("Lab"));
+    // The page's text once it has loaded.
+    const auto pageText = [&](QWidget* page) {
+        auto* browser = page ? page->findChild<platform::browser::WebBrowser*>() : nullptr;
+        if (!browser) return QString();
+        EXPECT_TRUE(twtest::PumpUntil([browser] { return !browser->Busy(); }));
+        return browser->plainText();
+    };
+    for (const bool connected : {false, true}) {
+        SCOPED_TRACE(connected ? "connected" : "not connected");
+        if (connected) ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
+        window->ShowView(QStringLiteral("WELCOME"));
+        Settle();
+        ASSERT_EQ(window->Welcome()->Reference(), connected ? "connected" : "default");
+        const QString welcome = pageText(window->Welcome());
+        EXPECT_TRUE(welcome.contains(QStringLiteral("Preferences"))) << welcome.toStdString();
+        EXPECT_FALSE(welcome.contains(QStringLiteral("Options"))) << welcome.toStdString();
+        twtest::saveScreenshot(window, connected ? QStringLiteral("fApp_Welcome.connected.preferences")
+                                                 : QStringLiteral("fApp_Welcome.preferences"));
+        HtmlNode* link = window->Welcome()->wbWindow()->getElementById(QStringLiteral("app_options"));
+        ASSERT_NE(link, nullptr);
+        window->Welcome()->wbWindow()->click(link);
+        Settle();
+        QWidget* options = platform::ui::loadedForm(QStringLiteral("fApp_Options"));
+        ASSERT_NE(options, nullptr);
+        EXPECT_EQ(options->windowTitle(), "Tarnwick Preferences");
+        platform::ui::unload(options);
+        Settle();
+    }
+    window->ShowView(QStringLiteral("UPDATE"));
+    Settle();
+    QWidget* update = platform::ui::loadedForm(QStringLiteral("fUpdate_View"));
+    ASSERT_NE(update, nullptr);
+    const QString said = pageText(update);
+    EXPECT_TRUE(said.contains(QStringLiteral("you can turn this off in the Preferences.")))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Options")));
+    twtest::saveScreenshot(window, QStringLiteral("fUpdate_View.preferences"));
+    EXPECT_TRUE(ui.done());
+}
+
 } // namespace

@@ -24,6 +24,7 @@
 #include "console/properties/fUser_Custom.h"
 #include "console/properties/fUser_InfoML.h"
 #include "console/properties/fUser_InfoStd.h"
+#include "console/shell/fApp_Options.h"
 #include "platform/comctl/ListView.h"
 #include "tests/support/fakeserver/SampleServer.h"
 #include "tests/support/fakeserver/ServerFiles.h"
@@ -1193,6 +1194,102 @@ TEST_F(RefreshFixture, F5InEveryViewShowsWhatTheServerListsNow) {
     window->ShowView(QStringLiteral("MAILBOXES"), QStringLiteral("example.com"));
     Settle();
     twtest::saveScreenshot(window, QStringLiteral("fApp_Parent.refreshed"));
+    EXPECT_TRUE(ui.done());
+}
+
+// The extra information follows the preferences whenever a view comes to the front again: the
+// preference changed in the Preferences window while the view stood behind another, then the
+// view opened again on the same domain from the domain list (after F5 there) or brought back
+// from the history.
+TEST_F(RefreshFixture, AViewShownAgainShowsWhatThePreferencesNowSay) {
+    const auto setPreference = [&](const char* key, bool on) {
+        window->RunMenuKey(QStringLiteral("mnuFile_Options"));
+        Settle();
+        auto* options = dynamic_cast<fApp_Options*>(Form(QStringLiteral("fApp_Options")));
+        ASSERT_NE(options, nullptr);
+        ASSERT_NE(options->lvOptions->item(QLatin1String(key)), nullptr);
+        options->lvOptions->item(QLatin1String(key))->setChecked(on);
+        options->cmdOkay->click();
+        Settle();
+        ASSERT_EQ(Form(QStringLiteral("fApp_Options")), nullptr);
+    };
+    const auto variablesAsked = [&] {
+        int n = 0;
+        for (const QByteArray& line : server.journal())
+            n += line.startsWith("USERVARS\texample.com\t");
+        return n;
+    };
+    const struct {
+        const char* how;
+        std::function<void(RefreshFixture&)> showAgain;
+    } ways[] = {
+        {"opened again from the domain list after F5 there",
+         [](RefreshFixture& f) {
+             f.ShowView("DOMAINS");
+             f.Refresh(kDomains);
+             f.Select(kDomains, QStringLiteral("example.com"));
+             f.View(kDomains)->ViewSelected();
+             Settle();
+         }},
+        {"brought back from the history",
+         [](RefreshFixture& f) {
+             f.ShowView("DOMAINS");
+             f.window->HistoryBack();
+             Settle();
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        modStartup::Preferences->setDisplayExtraMailbox(false);
+        modStartup::Preferences->setDisplayExtraDomain(false);
+        // A fresh connection: no account's variables were read yet.
+        window->Disconnect();
+        Settle();
+        ASSERT_TRUE(ConnectWith(QStringLiteral("Sample")));
+        Settle();
+        ASSERT_NO_FATAL_FAILURE(OpenMailboxes());
+        ASSERT_EQ(Rows(kMailboxes)->item(QStringLiteral("joe"))->text(1), "");
+        EXPECT_EQ(variablesAsked(), 0);
+
+        // Turned on: the accounts' variables are asked for, and the columns filled.
+        ASSERT_NO_FATAL_FAILURE(setPreference("USR_DisplayExtraMailbox", true));
+        server.clearJournal();
+        way.showAgain(*this);
+        ASSERT_EQ(window->CurrentWindow(), kMailboxes);
+        ASSERT_EQ(dynamic_cast<IMailboxView*>(Form(kMailboxes))->Domain(), "example.com");
+        platform::comctl::ListView* rows = Rows(kMailboxes);
+        EXPECT_EQ(rows->item(QStringLiteral("joe"))->text(1), "Joe Bloggs");
+        EXPECT_EQ(rows->item(QStringLiteral("joe"))->text(2), "10000");
+        EXPECT_EQ(rows->item(QStringLiteral("ann"))->text(1), "Ann Example");
+        EXPECT_EQ(rows->item(QStringLiteral("staff"))->tag(), "M+");
+        EXPECT_EQ(variablesAsked(), 3) << "joe, ann and staff";
+        if (QLatin1String(way.how).startsWith(QLatin1String("brought")))
+            twtest::saveScreenshot(window, QStringLiteral("fApp_Parent.shownAgain"));
+
+        // Shown again with nothing changed: nothing is asked again.
+        server.clearJournal();
+        way.showAgain(*this);
+        EXPECT_EQ(Rows(kMailboxes)->item(QStringLiteral("joe"))->text(1), "Joe Bloggs");
+        EXPECT_EQ(variablesAsked(), 0);
+
+        // Turned off: the columns go empty, and the server is asked nothing.
+        ASSERT_NO_FATAL_FAILURE(setPreference("USR_DisplayExtraMailbox", false));
+        server.clearJournal();
+        way.showAgain(*this);
+        rows = Rows(kMailboxes);
+        EXPECT_EQ(rows->item(QStringLiteral("joe"))->text(1), "");
+        EXPECT_EQ(rows->item(QStringLiteral("joe"))->tag(), "U-");
+        EXPECT_EQ(variablesAsked(), 0);
+
+        // The domain list follows its own preference the same way.
+        ASSERT_NO_FATAL_FAILURE(setPreference("USR_DisplayExtraDomain", true));
+        ShowView("DOMAINS");
+        EXPECT_EQ(Rows(kDomains)->item(QStringLiteral("example.com"))->text(1), "3");
+        ASSERT_NO_FATAL_FAILURE(setPreference("USR_DisplayExtraDomain", false));
+        ASSERT_NO_FATAL_FAILURE(OpenMailboxes());
+        ShowView("DOMAINS");
+        EXPECT_EQ(Rows(kDomains)->item(QStringLiteral("example.com"))->text(1), "-");
+    }
     EXPECT_TRUE(ui.done());
 }
 

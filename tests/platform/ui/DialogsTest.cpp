@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,6 +188,99 @@ TEST(FileFilter, TurnsTheConsoleFormIntoQtChoices) {
     for (const Case& c : cases) {
         EXPECT_EQ(parseFileFilter(c.filter), c.parsed) << c.filter.toStdString();
         EXPECT_EQ(toQtFileFilter(c.filter), c.qt) << c.filter.toStdString();
+    }
+}
+
+TEST(FileFilter, ANameWithoutExtensionGetsTheOneOfTheChosenType) {
+    const QString exportFilter = "Text (Tab Delimited) (*.txt)|*.txt|Text (Comma Delimited) (*.csv)|*.csv";
+    const QString withAll = "Format files (*.obf)|*.obf|All files (*.*)|*.*";
+    const struct {
+        QString path;
+        QString filter;
+        int index;
+        QString expected;
+    } cases[] = {
+        {"/home/ann/domains", exportFilter, 0, "/home/ann/domains.txt"},
+        {"/home/ann/domains", exportFilter, 1, "/home/ann/domains.csv"},
+        {"/home/ann/domains.txt", exportFilter, 1, "/home/ann/domains.txt"}, // an extension of its own stays
+        {"/home/ann/domains.list", exportFilter, 0, "/home/ann/domains.list"},
+        {"/home/a.b/domains", exportFilter, 0, "/home/a.b/domains.txt"}, // a dot in a folder is no extension
+        {"/home/ann/bar", withAll, 0, "/home/ann/bar.obf"},
+        {"/home/ann/bar", withAll, 1, "/home/ann/bar"}, // all files: nothing to add
+        {"/home/ann/bar", "Everything", 0, "/home/ann/bar"},
+        {"/home/ann/bar", exportFilter, 2, "/home/ann/bar"}, // a choice the filter does not have
+        {"/home/ann/bar", "", 0, "/home/ann/bar"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withFilterExtension(c.path, c.filter, c.index), c.expected)
+            << c.path.toStdString() << " " << c.index;
+}
+
+namespace {
+
+// The desktop's own file dialog, with every other box answered by the script.
+class DesktopFileDialog : public Prompter {
+public:
+    explicit DesktopFileDialog(Prompter& boxes) : boxes_(boxes) { previous_ = setPrompter(this); }
+    ~DesktopFileDialog() override { setPrompter(previous_); }
+    Answer message(const MessageRequest& r) override { return boxes_.message(r); }
+    std::optional<QString> input(const InputRequest& r) override { return boxes_.input(r); }
+    std::optional<QString> file(const FileRequest& r) override { return real_.file(r); }
+    std::optional<FontChoice> font(const FontRequest& r) override { return boxes_.font(r); }
+    QString popup(const PopupRequest& r) override { return boxes_.popup(r); }
+
+private:
+    Prompter& boxes_;
+    Prompter* previous_ = nullptr;
+    WidgetPrompter real_;
+};
+
+// Answers the save dialog once its modal loop runs: the file type at `type`, the name typed.
+void TypeInTheSaveDialog(int type, const QString& name, bool& seen) {
+    QTimer::singleShot(0, [type, name, &seen] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        seen = true;
+        const QStringList types = dialog->nameFilters();
+        if (type < types.size()) dialog->selectNameFilter(types[type]);
+        dialog->selectFile(name);
+        static_cast<QDialog*>(dialog)->accept(); // the protected override, as its button runs it
+    });
+}
+
+} // namespace
+
+// The desktop's save dialog adds the extension of the file type chosen to a name typed without
+// one, and the question whether to replace a file is about that file.
+TEST(SaveDialog, ANameTypedWithoutExtensionGetsTheChosenTypesBeforeTheReplaceQuestion) {
+    QTemporaryDir dir;
+    const QString filter = "Text (Tab Delimited) (*.txt)|*.txt|Text (Comma Delimited) (*.csv)|*.csv";
+    const QString typed = QDir(dir.path()).filePath("list");
+    QFile existing(typed + ".csv");
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+
+    uiseam::Script ui;
+    const DesktopFileDialog desktop(ui);
+    const struct {
+        int type;
+        QString name;
+        QString saved;
+    } cases[] = {
+        {0, typed, typed + ".txt"},
+        {1, QDir(dir.path()).filePath("other"), QDir(dir.path()).filePath("other.csv")},
+        {0, typed + ".tab", typed + ".tab"}, // an extension of its own stays
+        {1, typed, typed + ".csv"},          // the file that is there: asked about first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved.toStdString());
+        if (c.saved == typed + ".csv")
+            ui.message("list.csv already exists.\nDo you want to replace it?", Answer::Yes);
+        bool seen = false;
+        TypeInTheSaveDialog(c.type, c.name, seen);
+        EXPECT_EQ(saveFileDialog("Export List...", filter), c.saved);
+        EXPECT_TRUE(seen);
+        EXPECT_TRUE(ui.done());
     }
 }
 
