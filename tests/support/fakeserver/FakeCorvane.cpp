@@ -183,6 +183,7 @@ public:
     void closeNow() {
         if (closed_) return;
         closed_ = true;
+        endSession();
         queue_.clear();
         socket_->flush();
         socket_->disconnectFromHost();
@@ -295,6 +296,27 @@ private:
                     }
                     break;
                 }
+                case FakeCorvane::Interruption::CutAfterGoAhead:
+                case FakeCorvane::Interruption::HoldAfterGoAhead: {
+                    FakeCorvane::Handler handler;
+                    {
+                        QMutexLocker lock(&shared_->mutex);
+                        handler = shared_->handlers.value(request.command);
+                    }
+                    std::optional<Reply> goAhead;
+                    {
+                        QMutexLocker lock(&shared_->stateMutex);
+                        goAhead = respond(session_, request, handler);
+                    }
+                    if (goAhead) deliver(*goAhead);
+                    // Not an upload (or one refused): answered as usual.
+                    if (!session_.takesDataLines()) return;
+                    if (*what == FakeCorvane::Interruption::HoldAfterGoAhead) {
+                        silent_ = true;
+                        return;
+                    }
+                    break;
+                }
                 case FakeCorvane::Interruption::Cut:
                     break;
                 }
@@ -341,9 +363,16 @@ private:
         if (reply) deliver(*reply);
     }
 
+    // An upload under way ends with the connection (CommandTable: takeUpload).
+    void endSession() {
+        QMutexLocker lock(&shared_->stateMutex);
+        session_.endConnection();
+    }
+
     // Unread bytes are left behind and the connection is aborted with a reset.
     void resetNow() {
         closed_ = true;
+        endSession();
         queue_.clear();
         const qintptr fd = socket_->socketDescriptor();
         if (fd >= 0) {
@@ -361,6 +390,7 @@ private:
         }
         closed_ = true;
         queue_.clear();
+        endSession();
         {
             QMutexLocker lock(&shared_->mutex);
             --shared_->open;
