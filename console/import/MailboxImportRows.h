@@ -103,8 +103,9 @@ struct RunOutcome {
     // The last mailbox made ("name@domain") and its row (from 1); none while `created` is 0.
     QString lastCreated;
     int lastCreatedRow = 0;
-    // Where an Ended run stopped: the row (from 1) whose call said stop, its mailbox, and whether
-    // that call came after the mailbox was made (one of its properties). Row 0: before any row.
+    // Where an Ended run stopped: the row (from 1) whose call said stop, its mailbox (none while
+    // its domain was being made), and whether that call came after the mailbox was made (one of
+    // its properties). Row 0: before any row.
     int endRow = 0;
     QString endAddress;
     bool endAfterCreation = false;

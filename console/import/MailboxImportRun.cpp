@@ -122,7 +122,7 @@ RunOutcome ImportRows(const std::vector<VerifiedRow>& verified, qint32 serverVer
         const ImportRow& row = rows[std::size_t(r)];
         const QString address = row.mailbox + QLatin1Char('@') + row.domain;
         current = r + 1;
-        currentAddress = address;
+        currentAddress.clear(); // no mailbox under way while its domain is made
         currentCreated = false;
         hooks.row(r + 1);
         // A row the verification found the server would refuse is not sent.
@@ -139,6 +139,7 @@ RunOutcome ImportRows(const std::vector<VerifiedRow>& verified, qint32 serverVer
         }
 
         hooks.status(QStringLiteral("Adding mailbox ") + address + QStringLiteral("..."));
+        currentAddress = address;
         if (!call([&](ICommands& c) {
                 QString name = row.mailboxKey;
                 return c.UserAdd(row.domainKey, name, row.password, row.type);

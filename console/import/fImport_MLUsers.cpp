@@ -671,7 +671,9 @@ bool fImport_MLUsers::ImportMembers() {
     int added = 0;
     bool failed = false;
     // What the run tells when the connection ends in it; the wizard has gone with the connection.
-    ImportCutShort cut{QStringLiteral("members"), QStringLiteral("added to the mailing list")};
+    ImportCutShort cut;
+    cut.things = QStringLiteral("members");
+    cut.done = QStringLiteral("added to the mailing list");
     for (int r = 0; r < n; ++r)
         if (!IsMarked(lvMLUsers_->item(r))) ++cut.total;
     const auto lost = [&](const QString& underWay, int row) {

@@ -79,7 +79,10 @@ int fImport_Mailbox::ImportMailboxes() {
         lost();
         // The mailboxes made before the connection ended, once the wizard has gone with it. Cut
         // while the domain list was read, the run sent no row.
-        ImportCutShort cut{QStringLiteral("mailboxes"), QStringLiteral("created"), outcome.created};
+        ImportCutShort cut;
+        cut.things = QStringLiteral("mailboxes");
+        cut.done = QStringLiteral("created");
+        cut.count = outcome.created;
         for (const mi::VerifiedRow& row : rows)
             if (row.error.isEmpty()) ++cut.total;
         cut.last = outcome.lastCreated;

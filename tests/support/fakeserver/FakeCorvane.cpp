@@ -268,6 +268,17 @@ private:
         return std::nullopt;
     }
 
+    // The handler's answer to the line, the scripted replies passed by.
+    std::optional<Reply> handled(const Request& request) {
+        FakeCorvane::Handler handler;
+        {
+            QMutexLocker lock(&shared_->mutex);
+            handler = shared_->handlers.value(request.command);
+        }
+        QMutexLocker lock(&shared_->stateMutex);
+        return respond(session_, request, handler);
+    }
+
     void answer(const Request& request) {
         if (silent_) return;
         if (!session_.takesDataLines()) { // the data lines of an upload are no commands
@@ -277,16 +288,7 @@ private:
                     silent_ = true;
                     return;
                 case FakeCorvane::Interruption::CutAfterHandling: {
-                    FakeCorvane::Handler handler;
-                    {
-                        QMutexLocker lock(&shared_->mutex);
-                        handler = shared_->handlers.value(request.command);
-                    }
-                    std::optional<Reply> goAhead;
-                    {
-                        QMutexLocker lock(&shared_->stateMutex);
-                        goAhead = respond(session_, request, handler);
-                    }
+                    const std::optional<Reply> goAhead = handled(request);
                     // An upload is carried out with its last data line: the go-ahead goes out,
                     // and the connection closes once the data has been taken, before its answer.
                     if (session_.takesDataLines()) {
@@ -298,16 +300,7 @@ private:
                 }
                 case FakeCorvane::Interruption::CutAfterGoAhead:
                 case FakeCorvane::Interruption::HoldAfterGoAhead: {
-                    FakeCorvane::Handler handler;
-                    {
-                        QMutexLocker lock(&shared_->mutex);
-                        handler = shared_->handlers.value(request.command);
-                    }
-                    std::optional<Reply> goAhead;
-                    {
-                        QMutexLocker lock(&shared_->stateMutex);
-                        goAhead = respond(session_, request, handler);
-                    }
+                    const std::optional<Reply> goAhead = handled(request);
                     if (goAhead) deliver(*goAhead);
                     // Not an upload (or one refused): answered as usual.
                     if (!session_.takesDataLines()) return;
