@@ -1,6 +1,7 @@
 #include "CVCommands.h"
 
 #include "ServerWait.h"
+#include "UnsentUploads.h"
 #include "modGeneral.h"
 #include "modStartup.h"
 #include "platform/com/ComError.h"
@@ -320,18 +321,22 @@ ServerResult CVCommands::AliasList(const QString& sDomain, const QString& sUserN
 
 ServerResult CVCommands::cmdAliasAdd(const QString& sDomain, const QString& sUserName,
                                      const QString& sMailProc) {
-    return Run(
+    UnsentUploads::Sending upload(
+        {UnsentUploads::Upload::Kind::CustomMailbox, sUserName, sDomain, sMailProc});
+    return upload(Run(
         QStringLiteral("Adding Custom Mailbox..."), [&] { return D(sDomain)->CmdAliases(); },
-        [&](ICmdAliases& x) { x.Add(sUserName, sMailProc); });
+        [&](ICmdAliases& x) { x.Add(sUserName, sMailProc); }));
 }
 
 ServerResult CVCommands::CmdAliasDelete(const QString& sDomain, const QString& sUserName) {
-    return Run(
+    UnsentUploads::Sending removal({UnsentUploads::Upload::Kind::CustomMailbox, sUserName, sDomain, {}},
+                                   true);
+    return removal(Run(
         QStringLiteral("Deleting Custom Mailbox..."), [&] { return D(sDomain)->CmdAliases(); },
         [&](ICmdAliases& x) {
             QString name = sUserName;
             x.Remove(name);
-        });
+        }));
 }
 
 ServerResult CVCommands::CmdAliasGet(const QString& sDomain, const QString& sUserName) {
@@ -350,24 +355,30 @@ ServerResult CVCommands::CmdAliasList(const QString& sDomain) {
 }
 
 ServerResult CVCommands::CmdAliasSave(const QString& sDomain, const QString& sUserName) {
-    return Run(
+    UnsentUploads::Sending upload({UnsentUploads::Upload::Kind::CustomMailbox, sUserName, sDomain, {}});
+    return upload(Run(
         QStringLiteral("Saving Custom Mailbox Actions..."), [&] { return CustomMailbox(sDomain, sUserName); },
-        [](ICmdAlias& x) { x.SaveMailProc(); });
+        [&](ICmdAlias& x) {
+            upload.text() = x.MailProc();
+            x.SaveMailProc();
+        }));
 }
 
 ServerResult CVCommands::CustDomAdd(const QString& sCustomDomain, const QString& sMProc) {
-    return Run(
+    UnsentUploads::Sending upload({UnsentUploads::Upload::Kind::CustomDomain, sCustomDomain, {}, sMProc});
+    return upload(Run(
         QStringLiteral("Adding Custom Domain..."), [] { return Server()->CustomDomains(); },
-        [&](ICustDomains& x) { x.Add(sCustomDomain, sMProc); });
+        [&](ICustDomains& x) { x.Add(sCustomDomain, sMProc); }));
 }
 
 ServerResult CVCommands::CustDomDelete(const QString& sCustomDomain) {
-    return Run(
+    UnsentUploads::Sending removal({UnsentUploads::Upload::Kind::CustomDomain, sCustomDomain, {}, {}}, true);
+    return removal(Run(
         QStringLiteral("Deleting Custom Domain..."), [] { return Server()->CustomDomains(); },
         [&](ICustDomains& x) {
             QString name = sCustomDomain;
             x.Remove(name);
-        });
+        }));
 }
 
 ServerResult CVCommands::CustDomGet(const QString& sCustomDomain) {
@@ -387,13 +398,17 @@ ServerResult CVCommands::CustDomList() {
 }
 
 ServerResult CVCommands::CustDomSave(const QString& sCustomDomain) {
-    return Run(
+    UnsentUploads::Sending upload({UnsentUploads::Upload::Kind::CustomDomain, sCustomDomain, {}, {}});
+    return upload(Run(
         QStringLiteral("Saving Custom Domain Actions..."),
         [&] {
             return Held(*Server()->CustomDomains(), sCustomDomain,
                         [&] { return CustomDomainNamed(sCustomDomain); });
         },
-        [](ICustDomain& x) { x.SaveMailProc(); });
+        [&](ICustDomain& x) {
+            upload.text() = x.MailProc();
+            x.SaveMailProc();
+        }));
 }
 
 ServerResult CVCommands::DirectoryExists(const QString& sPath, bool& bExists) {
@@ -457,9 +472,10 @@ ServerResult CVCommands::DomainList() {
 }
 
 ServerResult CVCommands::FileDelete(const QString& sFilename, const QString& sPath) {
-    return Run(
+    UnsentUploads::Sending removal({UnsentUploads::Upload::Kind::File, sFilename, sPath, {}}, true);
+    return removal(Run(
         QStringLiteral("Deleting Remote File ") + sFilename + QStringLiteral("..."),
-        [] { return Server()->FileServices(); }, [&](IFileServices& x) { x.FileDelete(sFilename, sPath); });
+        [] { return Server()->FileServices(); }, [&](IFileServices& x) { x.FileDelete(sFilename, sPath); }));
 }
 
 ServerResult CVCommands::FileExists(const QString& sFilename, const QString& sPath, bool& bExists) {
@@ -488,9 +504,10 @@ ServerResult CVCommands::FileSize(const QString& sFilename, const QString& sPath
 }
 
 ServerResult CVCommands::FileWrite(const QString& sFilename, const QString& sPath, const QString& sFileData) {
-    return Run(
+    UnsentUploads::Sending upload({UnsentUploads::Upload::Kind::File, sFilename, sPath, sFileData});
+    return upload(Run(
         QStringLiteral("Saving Remote File..."), [] { return Server()->FileServices(); },
-        [&](IFileServices& x) { x.FileWrite(sFilename, sPath, sFileData); });
+        [&](IFileServices& x) { x.FileWrite(sFilename, sPath, sFileData); }));
 }
 
 ServerResult CVCommands::FrozDelete(const QString& sMessage, BatchStep eStatus) {
@@ -569,12 +586,13 @@ ServerResult CVCommands::MProcGet(const QString& sDomain, const QString& sUserNa
 }
 
 ServerResult CVCommands::MProcSave(const QString& sDomain, const QString& sUserName, const QString& sMProc) {
-    return Run(
+    UnsentUploads::Sending upload({UnsentUploads::Upload::Kind::MailProc, sUserName, sDomain, sMProc});
+    return upload(Run(
         QStringLiteral("Saving Custom Actions..."), [&] { return U(sDomain, sUserName); },
         [&](IUser& x) {
             x.MailProc(sMProc);
             x.SaveMailProc();
-        });
+        }));
 }
 
 ServerResult CVCommands::PopConnAdd(const QString& sLocDomain, const QString& sLocUser,

@@ -1,7 +1,16 @@
 #include "PartialSave.h"
 
+#include "UnsentUploads.h"
 #include "modStartup.h"
 #include "platform/ui/Dialogs.h"
+
+PartialSave::PartialSave() {
+    ++recording_;
+}
+
+PartialSave::~PartialSave() {
+    --recording_;
+}
 
 void PartialSave::Plan(const QString& change) {
     for (const auto& planned : changes_)
@@ -17,6 +26,7 @@ ServerResult PartialSave::Sent(const QString& change, ServerResult result) {
     if (result == ServerResult::Lost) {
         state = State::Unknown;
         cancelled_ = modStartup::WaitEndedByUser;
+        if (UnsentUploads::TakeCut()) uploadCut_ = true;
     }
     for (auto& planned : changes_)
         if (planned.first == change) planned.second = state;
@@ -68,6 +78,7 @@ QString PartialSave::Message(ServerResult result) const {
     line(QStringLiteral("Saved on the server: "), saved);
     line(QStringLiteral("Not known whether saved (it was being sent): "), unknown);
     line(QStringLiteral("Not saved: "), notSaved);
+    if (uploadCut_) text += UnsentUploads::CutNote();
     return text;
 }
 

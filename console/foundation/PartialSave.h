@@ -16,6 +16,14 @@
 // connection has unloaded the window.
 class PartialSave {
 public:
+    PartialSave();
+    ~PartialSave();
+    PartialSave(const PartialSave&) = delete;
+    PartialSave& operator=(const PartialSave&) = delete;
+    // True while a save is being recorded: an upload cut under it is told in its report
+    // (UnsentUploads), not on its own.
+    static bool Recording() { return recording_ > 0; }
+
     // A change the save is about to send, named as the window shows it; named once.
     void Plan(const QString& change);
     // Records the facade's result for the call that sent `change` (Done taken; Failed refused,
@@ -45,4 +53,6 @@ private:
     QList<std::pair<QString, State>> changes_;
     bool cancelled_ = false; // the wait of the last call was ended by the administrator
     bool kept_ = false;      // the save stopped at a change the administrator kept back
+    bool uploadCut_ = false; // the change under way was a file the server may now lack
+    static inline int recording_ = 0;
 };

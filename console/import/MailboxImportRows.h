@@ -100,6 +100,15 @@ struct RunOutcome {
     ServerResult result = ServerResult::Done;
     int created = 0; // mailboxes and lists made
     QString errors;  // the entries of the rows that failed, each ending in CR LF
+    // The last mailbox made ("name@domain") and its row (from 1); none while `created` is 0.
+    QString lastCreated;
+    int lastCreatedRow = 0;
+    // Where an Ended run stopped: the row (from 1) whose call said stop, its mailbox (none while
+    // its domain was being made), and whether that call came after the mailbox was made (one of
+    // its properties). Row 0: before any row.
+    int endRow = 0;
+    QString endAddress;
+    bool endAfterCreation = false;
 };
 
 // Creates the rows on the server in order: the domain when the console does not hold it, the

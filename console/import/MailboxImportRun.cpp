@@ -88,11 +88,18 @@ bool DomainHeld(const QString& domain) {
 RunOutcome ImportRows(const std::vector<VerifiedRow>& verified, qint32 serverVersion, const RunHooks& hooks) {
     RunOutcome outcome;
     ServerResult lastResult = ServerResult::Done;
+    // The row under way, its mailbox, and whether that mailbox has been made.
+    int current = 0;
+    QString currentAddress;
+    bool currentCreated = false;
     const auto call = [&](const std::function<ServerResult(ICommands&)>& operation) {
         const bool going = hooks.call(operation, lastResult);
         if (!going) {
             outcome.end = RunOutcome::Ended;
             outcome.result = lastResult;
+            outcome.endRow = current;
+            outcome.endAddress = currentAddress;
+            outcome.endAfterCreation = currentCreated;
         }
         return going;
     };
@@ -114,6 +121,9 @@ RunOutcome ImportRows(const std::vector<VerifiedRow>& verified, qint32 serverVer
     for (int r = 0; r < count; ++r) {
         const ImportRow& row = rows[std::size_t(r)];
         const QString address = row.mailbox + QLatin1Char('@') + row.domain;
+        current = r + 1;
+        currentAddress.clear(); // no mailbox under way while its domain is made
+        currentCreated = false;
         hooks.row(r + 1);
         // A row the verification found the server would refuse is not sent.
         if (!verified[std::size_t(r)].error.isEmpty()) continue;
@@ -129,6 +139,7 @@ RunOutcome ImportRows(const std::vector<VerifiedRow>& verified, qint32 serverVer
         }
 
         hooks.status(QStringLiteral("Adding mailbox ") + address + QStringLiteral("..."));
+        currentAddress = address;
         if (!call([&](ICommands& c) {
                 QString name = row.mailboxKey;
                 return c.UserAdd(row.domainKey, name, row.password, row.type);
@@ -139,6 +150,9 @@ RunOutcome ImportRows(const std::vector<VerifiedRow>& verified, qint32 serverVer
             continue;
         }
         ++created;
+        currentCreated = true;
+        outcome.lastCreated = address;
+        outcome.lastCreatedRow = r + 1;
 
         hooks.status(QStringLiteral("Updating ") + address + QStringLiteral(" properties..."));
         if (!call([&](ICommands& c) { return c.UserVarsRefresh(row.domainKey, row.mailboxKey); }))

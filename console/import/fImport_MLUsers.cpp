@@ -1,4 +1,5 @@
 #include "fImport_MLUsers.h"
+#include "ImportCutShort.h"
 
 #include "console/foundation/AskNewForm.h"
 #include "console/foundation/Configuration.h"
@@ -669,6 +670,20 @@ bool fImport_MLUsers::ImportMembers() {
     pgbImport_->setRange(0, n);
     int added = 0;
     bool failed = false;
+    // What the run tells when the connection ends in it; the wizard has gone with the connection.
+    ImportCutShort cut;
+    cut.things = QStringLiteral("members");
+    cut.done = QStringLiteral("added to the mailing list");
+    for (int r = 0; r < n; ++r)
+        if (!IsMarked(lvMLUsers_->item(r))) ++cut.total;
+    const auto lost = [&](const QString& underWay, int row) {
+        cut.count = added;
+        cut.underWay = underWay;
+        cut.underWayRow = row;
+        if (guard) Lost();
+        cut.Tell();
+        return false;
+    };
     for (int r = 1; r <= n; ++r) {
         if (cancelRequested_) {
             const bool stop =
@@ -690,25 +705,21 @@ bool fImport_MLUsers::ImportMembers() {
         DialogKit::ShowStatus(lblImport_, QStringLiteral("Adding ") + text + QStringLiteral("..."));
         QString permission = row->text(1);
         const auto commands = modStartup::ServerOperations;
-        if (!commands) {
-            Lost();
-            return false;
-        }
+        if (!commands) return lost(QString(), 0);
         const ServerResult result = UntilFinal([&] {
             QString address = text;
             QString word = permission;
             return commands->MLUserAdd(domain_, listName_, address, word);
         });
+        if (result == ServerResult::Lost) return lost(text, r);
         if (!guard) return false;
-        if (result == ServerResult::Lost) {
-            Lost();
-            return false;
-        }
         if (result != ServerResult::Done) {
             failed = true;
             break;
         }
         ++added;
+        cut.last = text;
+        cut.lastRow = r;
     }
     DialogKit::ShowStatus(lblImport_, QStringLiteral("Finished."));
     platform::ui::information(added == 0 ? QStringLiteral("No users were imported.")

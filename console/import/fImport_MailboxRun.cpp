@@ -1,4 +1,5 @@
 // The mailbox import's run: the rows of the verification list created on the server.
+#include "ImportCutShort.h"
 #include "MailboxImportRows.h"
 #include "fImport_Mailbox.h"
 
@@ -89,7 +90,25 @@ int fImport_Mailbox::ImportMailboxes() {
     const qint32 serverVersion =
         modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
     const mi::RunOutcome outcome = mi::ImportRows(rows, serverVersion, hooks);
-    if (outcome.end == mi::RunOutcome::Ended) return outcome.result == ServerResult::Lost ? lost() : -1;
+    if (outcome.end == mi::RunOutcome::Ended && outcome.result == ServerResult::Lost) {
+        lost();
+        // The mailboxes made before the connection ended, once the wizard has gone with it. Cut
+        // while the domain list was read, the run sent no row.
+        ImportCutShort cut;
+        cut.things = QStringLiteral("mailboxes");
+        cut.done = QStringLiteral("created");
+        cut.count = outcome.created;
+        for (const mi::VerifiedRow& row : rows)
+            if (row.error.isEmpty()) ++cut.total;
+        cut.last = outcome.lastCreated;
+        cut.lastRow = outcome.lastCreatedRow;
+        cut.underWay = outcome.endAddress;
+        cut.underWayRow = outcome.endRow;
+        cut.partly = outcome.endAfterCreation;
+        cut.Tell();
+        return -1;
+    }
+    if (outcome.end == mi::RunOutcome::Ended) return -1;
     if (outcome.end == mi::RunOutcome::NoDomainList) {
         // The facade has warned; no row is imported.
         UnlockButtons();

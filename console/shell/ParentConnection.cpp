@@ -10,6 +10,7 @@
 #include "console/foundation/IOnlineServices.h"
 #include "console/foundation/Phonebook.h"
 #include "console/foundation/ServerWait.h"
+#include "console/foundation/UnsentUploads.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/ICommands.h"
@@ -231,6 +232,9 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
             // The profiles are written again at shut-down.
         }
     }
+
+    // Files a connection to this server ended under while they were being written.
+    UnsentUploads::OfferAfterLogin();
     return true;
 }
 

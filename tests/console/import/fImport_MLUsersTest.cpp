@@ -567,7 +567,7 @@ TEST_F(MemberImport, TheListTasksMarkTheWindowWhenTheConnectionIsGone) {
     EXPECT_EQ(take(), QList<QByteArray>{"USERLIST\ta.com\tstaff"});
 }
 
-TEST_F(MemberImport, ALostConnectionEndsTheWizardSilently) {
+TEST_F(MemberImport, ALostConnectionEndsTheWizardAndARunSaysHowFarItGot) {
     const auto reconnect = [&] {
         ASSERT_NO_FATAL_FAILURE(Connect());
         modStartup::IdleStatusText = statusText = QStringLiteral("Connected.");
@@ -616,6 +616,10 @@ TEST_F(MemberImport, ALostConnectionEndsTheWizardSilently) {
         ASSERT_NO_FATAL_FAILURE(throughMemberFile(w, "a@x.com\tR\nb@x.com\tR\n", 0));
         server.scriptReply("MLUSERADD", twtest::Reply::closeOnly());
         ui.message(text(kLost));
+        // How far the run got, once the wizard has gone.
+        ui.message(text("The import ended with the connection: 0 of 2 members were added to the mailing list."
+                        "\r\n\r\nNot known whether a@x.com (entry 1 of the list), which was being sent, was "
+                        "added to the mailing list too."));
         w.cmdNext()->click();
         EXPECT_FALSE(w.isVisible());
     }));

@@ -389,9 +389,25 @@ TEST_F(MailboxImportRun, AnUnreadableDomainListImportsNothingAndKeepsTheWizardOp
 }
 
 TEST_F(MailboxImportRun, ALostConnectionClosesTheWizardAndNothingMoreIsSent) {
-    const char* points[] = {"DOMAINLIST", "DOMAINADD", "USERADD", "USERVARS", "USERVARSSET"};
+    // After the loss, how far the run got: the mailboxes made, and the one under way.
+    const QString none =
+        QStringLiteral("The import ended with the connection: 0 of 2 mailboxes were created.");
+    const QString oneMade =
+        QStringLiteral("The import ended with the connection: 1 of 2 mailboxes was created."
+                       "\r\n\r\nThe last one created was one@lost%1.com (entry 1 of the list)."
+                       "\r\n\r\nNot all properties of one@lost%1.com (entry 1 of the list) may "
+                       "have been set.");
+    const std::pair<const char*, QString> points[] = {
+        {"DOMAINLIST", none},
+        {"DOMAINADD", none},
+        {"USERADD",
+         none + QStringLiteral("\r\n\r\nNot known whether one@lost3.com (entry 1 of the list), which "
+                               "was being sent, was created too.")},
+        {"USERVARS", oneMade.arg(4)},
+        {"USERVARSSET", oneMade.arg(5)},
+    };
     int n = 0;
-    for (const char* point : points) {
+    for (const auto& [point, told] : points) {
         SCOPED_TRACE(point);
         ASSERT_NO_FATAL_FAILURE(reconnect(QStringLiteral("1.25")));
         const QString domain = QStringLiteral("lost%1.com").arg(++n);
@@ -403,6 +419,7 @@ TEST_F(MailboxImportRun, ALostConnectionClosesTheWizardAndNothingMoreIsSent) {
         server.scriptReply(point, twtest::Reply::closeOnly());
         const int before = disconnects;
         ui.message(text("The connection to the server has been lost."));
+        ui.message(text(told));
         w->cmdNext()->click();
         EXPECT_TRUE(ui.done()) << "no question, no closing message";
         EXPECT_FALSE(w && platform::ui::isFormLoaded(w)) << "the wizard is closed";

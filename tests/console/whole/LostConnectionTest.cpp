@@ -11,6 +11,8 @@
 #include "console/foundation/CustomActionList.h"
 #include "console/foundation/IMailboxSearch.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerWait.h"
+#include "console/foundation/UnsentUploads.h"
 #include "console/frozen/fFroz_MessageInfo.h"
 #include "console/frozen/fFroz_MessageView.h"
 #include "console/import/fImport_MLUsers.h"
@@ -28,6 +30,7 @@
 #include "console/properties/fUser_InfoStd.h"
 #include "console/settings/fConfig_Main125.h"
 #include "console/shell/ConsoleForms.h"
+#include "console/shell/fApp_Progress.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/TabStrip.h"
 #include "platform/ui/FormFactory.h"
@@ -38,9 +41,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -73,9 +78,10 @@ public:
         if (!showReal || !showReal(r.text)) return answer;
         // Shown as the program shows it, looked at, and closed.
         QTimer::singleShot(0, [this] {
-            QWidget* box = QApplication::activeModalWidget();
+            QPointer<QWidget> box = QApplication::activeModalWidget();
             if (look && box) look(box);
-            if (box) box->close();
+            // The look may have answered it with a button of its own.
+            if (box && box->isVisible()) box->close();
         });
         return platform::ui::WidgetPrompter().message(r);
     }
@@ -101,9 +107,12 @@ public:
 
     int count(const QString& text) const { return int(texts.count(text)); }
     // The last box that told what a save did, or an empty text.
-    QString saveReport() const {
+    QString saveReport() const { return last(QStringLiteral("before all changes had been sent")); }
+    // The last box that told how far an import got before the connection ended.
+    QString importReport() const { return last(QStringLiteral("The import ended with the connection")); }
+    QString last(const QString& words) const {
         for (auto it = texts.rbegin(); it != texts.rend(); ++it)
-            if (it->contains(QLatin1String("before all changes had been sent"))) return *it;
+            if (it->contains(words)) return *it;
         return {};
     }
 
@@ -773,14 +782,29 @@ TEST_P(LostConnectionTable, LeavesNoWindowOfTheConnectionAndTellsTheLossOnce) {
     log.onModal = nullptr;
     ASSERT_TRUE(reached) << w.form << " never showed";
     const QString report = log.saveReport();
-    // Nothing but the loss and what became of a save is told: no failure of a window that
-    // went on after it.
+    const QString imported = log.importReport();
+    // Nothing but the loss and what became of a save or a run is told: no failure of a window
+    // that went on after it.
     for (const QString& text : log.texts)
-        EXPECT_TRUE(text == kTickWarning || text == kCallWarning || text == report) << text.toStdString();
+        EXPECT_TRUE(text == kTickWarning || text == kCallWarning || text == report || text == imported)
+            << text.toStdString();
     ExpectLostOnceAndReconnect();
 
-    // A run holds what it sent before the loss; it claimed nothing more (no text but the loss).
-    if (w.holds) w.holds(*this, c.moment);
+    // A run holds what it sent before the loss, and says so: the rows the server took, and the
+    // one under way, which it may or may not have carried out.
+    if (w.holds) {
+        w.holds(*this, c.moment);
+        if (c.moment == Moment::Idle) {
+            EXPECT_EQ(imported, QString());
+        } else {
+            EXPECT_TRUE(imported.startsWith(QStringLiteral("The import ended with the connection: %1 of %2 ")
+                                                .arg(kImportCut - 1)
+                                                .arg(kImportRows)))
+                << imported.toStdString();
+            EXPECT_TRUE(imported.contains(QStringLiteral("Not known whether imported%1@").arg(kImportCut)))
+                << imported.toStdString();
+        }
+    }
     // The server holds what the console said of the change.
     if (!w.changed) return;
     const bool changed = w.changed(*this);
@@ -937,6 +961,382 @@ TEST_F(LostConnectionTest, TheCheckLeavesALossToTheCallUnderWay) {
     window->setStatusBarText(QStringLiteral("Connected."));
     InTheEventLoop([&] { window->ConnectionTick(); });
     ExpectLostOnceAndReconnect();
+}
+
+// --- Uploads cut after the server's go-ahead ------------------------------------------------------
+
+// A server that has asked for an upload's data takes the end of the connection for the end of the
+// data and is left without the file. The console says so, keeps what the administrator wrote, and
+// after the next login to the server offers to write it again.
+class UploadCutTest : public LostConnectionTest {
+protected:
+    void SetUp() override {
+        LostConnectionTest::SetUp();
+        delay_ = ServerWait::Delay();
+    }
+    void TearDown() override {
+        ServerWait::setDelay(delay_);
+        LostConnectionTest::TearDown();
+    }
+
+    QString Server() const {
+        return FakeCorvane::address() + QLatin1Char(':') + QString::number(server.port());
+    }
+    bool Holds(const QString& path) {
+        bool held = false;
+        server.withState(
+            [&](twtest::ServerState& s) { held = twtest::serverfiles::read(s, path).has_value(); });
+        return held;
+    }
+    // A box left open while the one-second connection check runs, as an administrator leaves it.
+    void LeaveOpen() {
+        QElapsedTimer open;
+        open.start();
+        window->tmrConnection().start();
+        twtest::PumpUntil([&] { return open.elapsed() > 1200; });
+        window->tmrConnection().stop();
+    }
+    // Shows the boxes that tell of the cut upload and offer to write it again; each stays open
+    // across the connection check, is pictured once, and the offer is answered with `offer`.
+    void WatchBoxes(const QString& picture, QMessageBox::StandardButton offer) {
+        log.showReal = [](const QString& text) {
+            return text.contains(QLatin1String("may now be empty or missing")) ||
+                   text.contains(QLatin1String("Write them again now"));
+        };
+        log.look = [this, picture, offer](QWidget* box) {
+            LeaveOpen();
+            auto* message = qobject_cast<QMessageBox*>(box);
+            ASSERT_NE(message, nullptr);
+            if (message->text().contains(QLatin1String("Write them again now"))) {
+                twtest::saveScreenshot(box, QStringLiteral("UnsentUploads.offer"));
+                message->button(offer)->click();
+            } else {
+                twtest::saveScreenshot(box, picture);
+            }
+        };
+    }
+    int Offers() const {
+        int n = 0;
+        for (const QString& text : log.texts)
+            n += text.contains(QLatin1String("Write them again now")) ? 1 : 0;
+        return n;
+    }
+    // The waiting window in front, among the progress windows loaded.
+    static fApp_Progress* WaitingWindow() {
+        for (QWidget* form : platform::ui::forms()) {
+            auto* waiting = qobject_cast<fApp_Progress*>(form);
+            if (waiting && waiting->isVisible() &&
+                waiting->windowTitle() == QLatin1String("Waiting for the Server"))
+                return waiting;
+        }
+        return nullptr;
+    }
+    QByteArray KeptFile() const {
+        QFile file(UnsentUploads::FileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    int delay_ = 0;
+};
+
+// The settings editor's files: server.tab is kept on the disk too; the administrators' file,
+// which holds passwords, for the session only. Yes writes the kept text back; No drops it.
+TEST_F(UploadCutTest, ASettingsFileCutAfterTheGoAheadIsToldKeptAndWrittenAgain) {
+    server.withState([](twtest::ServerState& s) {
+        twtest::serverfiles::write(s, QStringLiteral("\\ctrlaccounts.tab"), "\"admin\"\t\"04160117\"\r\n");
+    });
+    const struct {
+        const char* file;
+        const char* page;
+        bool onDisk;
+        QMessageBox::StandardButton offer;
+    } cases[] = {{"server.tab", "server", true, QMessageBox::Yes},
+                 {"ctrlaccounts.tab", "admin", false, QMessageBox::No}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = QString::fromLatin1(c.file);
+        const QString path = QLatin1Char('\\') + file;
+        log.texts.clear();
+        WatchBoxes(QStringLiteral("PartialSave.uploadCut"), c.offer);
+        InTheEventLoop([&] { Main()->RunMenuKey(QStringLiteral("mnuTools_ServerConfig")); });
+        Settle();
+        auto* editor = As<fConfig_Main125>(platform::ui::loadedForm(QStringLiteral("fConfig_Main125")));
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(Holds(path));
+        // Its page shown, so the file is read.
+        InTheEventLoop([&] { editor->pShowPage(QString::fromLatin1(c.page)); });
+        server.interruptAt("CFGFILESET", 1, FakeCorvane::Interruption::CutAfterGoAhead);
+        editor->MarkModified(file);
+        InTheEventLoop([&] { editor->cmdOk()->click(); });
+
+        // The server has lost the file, and the console says that it may have.
+        EXPECT_FALSE(Holds(path)) << "the fake keeps a file a real server loses";
+        const QString report = log.saveReport();
+        EXPECT_TRUE(report.contains(QStringLiteral("Not known whether saved (it was being sent): ") + file +
+                                    QLatin1Char('.')))
+            << report.toStdString();
+        EXPECT_TRUE(report.contains(QLatin1String("may now be empty or missing on the server")))
+            << report.toStdString();
+        // What the administrator wrote is kept, on the disk only where it holds no password.
+        const QList<UnsentUploads::Upload> kept = UnsentUploads::Kept(Server());
+        ASSERT_EQ(kept.size(), 1) << log.texts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(kept[0].name, file);
+        EXPECT_FALSE(kept[0].text.isEmpty());
+        EXPECT_EQ(KeptFile().contains(c.file), c.onDisk);
+        if (c.onDisk) {
+            EXPECT_EQ(QFile(UnsentUploads::FileName()).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                      QFile::ReadOwner | QFile::WriteOwner);
+        }
+
+        // The next login asks once; Yes writes it back as the administrator had it, No drops it.
+        ExpectLostOnceAndReconnect();
+        EXPECT_EQ(Offers(), 1) << log.texts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(UnsentUploads::Kept(Server()).isEmpty());
+        EXPECT_FALSE(KeptFile().contains(c.file));
+        if (c.offer == QMessageBox::Yes) {
+            EXPECT_EQ(File(path), kept[0].text.toLatin1().replace("\r\n", "\n"));
+        } else {
+            EXPECT_FALSE(Holds(path));
+        }
+        log.showReal = nullptr;
+        log.look = nullptr;
+    }
+    // Nothing more is offered at the next login.
+    log.texts.clear();
+    Main()->Disconnect();
+    ASSERT_TRUE(ConnectWith(QStringLiteral("Sample")));
+    EXPECT_EQ(Offers(), 0);
+}
+
+// The custom domain editor's OK waits after the go-ahead, and the administrator ends the wait in
+// the waiting window. Cancel on the offer keeps the text for a later login, whose Yes writes it.
+TEST_F(UploadCutTest, ACustomDomainWhoseWaitWasCancelledIsWrittenAgainAtALaterLogin) {
+    const QString name = QStringLiteral("lists.example.com");
+    const auto customDomain = [&]() -> std::optional<QByteArray> {
+        std::optional<QByteArray> text;
+        server.withState([&](twtest::ServerState& s) {
+            if (const twtest::FakeCustomDomain* d = s.objects.customDomain(name)) text = d->mailProc;
+        });
+        return text;
+    };
+    ASSERT_TRUE(customDomain().has_value());
+    ServerWait::setDelay(0);
+    WatchBoxes(QStringLiteral("PartialSave.uploadCancelled"), QMessageBox::Cancel);
+    IViewWindow* view = Show("CUSTOMDOMAINS");
+    ASSERT_NE(view, nullptr);
+    bool shown = false;
+    log.onModal = [&](QWidget* form) {
+        if (form->objectName() != QLatin1String("fCustDomain_Info")) return;
+        shown = true;
+        server.interruptAt("CUSTDOMSET", 1, FakeCorvane::Interruption::HoldAfterGoAhead);
+        As<fCustDomain_Info>(form)->actions()->SetLines(
+            {QStringLiteral("\"redirect\"\t\"staff@example.com\""), QStringLiteral("\"smtp\"")});
+        QTimer poll;
+        poll.setInterval(2);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            fApp_Progress* waiting = WaitingWindow();
+            if (!waiting || !server.journal().join().contains("\"smtp\"")) return;
+            poll.stop();
+            QTest::mouseClick(waiting->cmdCancel(), Qt::LeftButton);
+        });
+        poll.start();
+        As<fCustDomain_Info>(form)->cmdOk()->click();
+    };
+    InTheEventLoop([&] { DoubleClick(view, name); });
+    log.onModal = nullptr;
+    ASSERT_TRUE(shown);
+    Settle();
+    EXPECT_FALSE(window->Connected());
+    EXPECT_EQ(LossWarnings(), 0) << "a wait the administrator ended is no loss to report";
+    EXPECT_FALSE(customDomain().has_value()) << "the fake keeps a custom domain a real server loses";
+    EXPECT_EQ(log.saveReport(),
+              QStringLiteral("Saving was cancelled before all changes had been sent.\r\n\r\n"
+                             "Not known whether saved (it was being sent): Custom Domain.") +
+                  UnsentUploads::CutNote());
+
+    // Cancel on the offer keeps the text; the login after that writes it.
+    ASSERT_TRUE(ConnectWith(QStringLiteral("Sample")));
+    EXPECT_EQ(Offers(), 1);
+    EXPECT_EQ(UnsentUploads::Kept(Server()).size(), 1);
+    EXPECT_FALSE(customDomain().has_value());
+    Main()->Disconnect();
+    WatchBoxes(QStringLiteral("PartialSave.uploadCancelled"), QMessageBox::Yes);
+    ASSERT_TRUE(ConnectWith(QStringLiteral("Sample")));
+    EXPECT_EQ(Offers(), 2);
+    EXPECT_EQ(customDomain(), std::optional<QByteArray>("\"redirect\"\t\"staff@example.com\"\n\"smtp\"\n"));
+    EXPECT_TRUE(UnsentUploads::Kept(Server()).isEmpty());
+}
+
+// The other windows that upload, each cut once the server has asked for its data: the file goes,
+// the administrator hears so once, and the offer after the login puts back what was written.
+TEST_F(UploadCutTest, EveryUploadingWindowKeepsWhatACutLost) {
+    for (const char* name : {"DomainProperties", "CustomMailboxEditor", "Mailbox_tabActions"}) {
+        SCOPED_TRACE(name);
+        const Window* found = nullptr;
+        for (const Window& w : Windows())
+            if (w.name == name) found = &w;
+        ASSERT_NE(found, nullptr);
+        const Window& w = *found;
+        log.texts.clear();
+        WatchBoxes(QStringLiteral("PartialSave.uploadCut"), QMessageBox::Yes);
+        bool reached = false;
+        log.onModal = [&](QWidget* form) {
+            if (reached || form->objectName() != QLatin1String(w.form)) {
+                for (const auto& [through, next] : w.through)
+                    if (form->objectName() == through) return next(form);
+                return form->hide();
+            }
+            reached = true;
+            if (w.prepare) w.prepare(form);
+            server.interruptAt("CFGFILESET", 1, FakeCorvane::Interruption::CutAfterGoAhead);
+            if (std::string(name) == "Mailbox_tabActions") {
+                auto* actions = static_cast<CustomActionsTab*>(
+                    As<fUser_InfoStd>(form)->panel(QStringLiteral("tabActions")));
+                actions->actions()->SetLines({QStringLiteral("\"smtp\"")});
+                As<fUser_InfoStd>(form)->cmdOk()->click();
+            } else {
+                w.work(*this, form);
+            }
+        };
+        InTheEventLoop([&] { w.open(*this); });
+        log.onModal = nullptr;
+        ASSERT_TRUE(reached);
+        const QList<UnsentUploads::Upload> kept = UnsentUploads::Kept(Server());
+        ASSERT_EQ(kept.size(), 1) << log.texts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(log.saveReport().contains(QLatin1String("may now be empty or missing on the server")))
+            << log.texts.join(QStringLiteral(" | ")).toStdString();
+        ExpectLostOnceAndReconnect();
+        EXPECT_EQ(Offers(), 1);
+        EXPECT_TRUE(UnsentUploads::Kept(Server()).isEmpty());
+        log.showReal = nullptr;
+        log.look = nullptr;
+    }
+    EXPECT_TRUE(File(QStringLiteral("\\domains\\example.com\\mailproc.tab")).contains("smtp"));
+    EXPECT_TRUE(File(QStringLiteral("\\cmdaliases\\example.com\\orders.tab")).contains("smtp"));
+    EXPECT_TRUE(File(QStringLiteral("\\domains\\example.com\\joe\\mailproc.tab")).contains("smtp"));
+}
+
+// --- Imports cut short -----------------------------------------------------------------------------
+
+// A run the administrator ends in the waiting window, or that a cut ends, says how many rows
+// reached the server before the connection ended, which was the last, and which one was under
+// way; the server holds exactly the rows it names as done. Its box stays open across the
+// connection check.
+TEST_F(UploadCutTest, AnImportCutShortSaysHowFarItGot) {
+    const struct {
+        const char* window;
+        FakeCorvane::Interruption how;
+        const char* picture;
+    } cases[] = {
+        {"MemberImport", FakeCorvane::Interruption::Hold, "fImport_MLUsers.cutShort"},
+        {"MemberImport", FakeCorvane::Interruption::Cut, ""},
+        {"MailboxImport", FakeCorvane::Interruption::Hold, "fImport_Mailbox.cutShort"},
+        {"MailboxImport", FakeCorvane::Interruption::Cut, ""},
+    };
+    for (const auto& c : cases) {
+        const bool held = c.how == FakeCorvane::Interruption::Hold;
+        SCOPED_TRACE(std::string(c.window) + (held ? ", Cancel in the waiting window" : ", cut"));
+        const Window* found = nullptr;
+        for (const Window& w : Windows())
+            if (w.name == c.window) found = &w;
+        ASSERT_NE(found, nullptr);
+        const Window& w = *found;
+        log.texts.clear();
+        ServerWait::setDelay(held ? 0 : delay_);
+        log.showReal = [](const QString& text) {
+            return text.startsWith(QLatin1String("The import ended with the connection"));
+        };
+        log.look = [&](QWidget* box) {
+            LeaveOpen();
+            if (*c.picture) twtest::saveScreenshot(box, QString::fromLatin1(c.picture));
+        };
+        QTimer cancel;
+        cancel.setInterval(2);
+        QObject::connect(&cancel, &QTimer::timeout, [&] {
+            // The window of the call the server holds, not of one before it.
+            const QByteArray word = QByteArray(w.command) + '\t';
+            int sent = 0;
+            for (const QByteArray& line : server.journal())
+                sent += line.startsWith(word) ? 1 : 0;
+            fApp_Progress* waiting = WaitingWindow();
+            if (!waiting || sent < w.occurrence) return;
+            cancel.stop();
+            QTest::mouseClick(waiting->cmdCancel(), Qt::LeftButton);
+        });
+        const auto run = [&](QWidget* form) {
+            if (w.prepare) w.prepare(form);
+            Settle();
+            server.interruptAt(w.command, w.occurrence, c.how);
+            if (held) cancel.start();
+            w.work(*this, form);
+        };
+        bool reached = false;
+        log.onModal = [&](QWidget* form) {
+            const QString formName = form->objectName();
+            if (!reached && formName == QLatin1String(w.form)) {
+                reached = true;
+                return run(form);
+            }
+            for (const auto& [through, next] : w.through)
+                if (formName == through) return next(form);
+            if (formName == QLatin1String("fApp_LongProcess") || formName == QLatin1String("fApp_Progress"))
+                return;
+            form->hide();
+        };
+        InTheEventLoop([&] {
+            w.open(*this);
+            if (!w.modal && !reached) {
+                QWidget* form = platform::ui::loadedForm(QString::fromLatin1(w.form));
+                ASSERT_NE(form, nullptr);
+                reached = true;
+                run(form);
+            }
+        });
+        log.onModal = nullptr;
+        cancel.stop();
+        ASSERT_TRUE(reached);
+        // The rows before the one held or cut reached the server, and the console says so.
+        w.holds(*this, Moment::BeforeWork);
+        const bool members = std::string(c.window) == "MemberImport";
+        const QString address = QStringLiteral("imported%1@example.") + (members ? "org" : "com");
+        EXPECT_EQ(
+            log.importReport(),
+            QStringLiteral("The import ended with the connection: %1 of %2 %3 were %4.\r\n\r\n"
+                           "The last one %4 was %5 (entry %1 of the list).\r\n\r\n"
+                           "Not known whether %6 (entry %7 of the list), which was being sent, was %4 too.")
+                .arg(kImportCut - 1)
+                .arg(kImportRows)
+                .arg(members ? "members" : "mailboxes")
+                .arg(members ? "added to the mailing list" : "created")
+                .arg(address.arg(kImportCut - 1))
+                .arg(address.arg(kImportCut))
+                .arg(kImportCut));
+        // The loss is told first when the connection was cut; a wait ended by the administrator
+        // is no loss to report.
+        const int told = int(log.texts.indexOf(log.importReport()));
+        if (held) {
+            EXPECT_EQ(LossWarnings(), 0);
+        } else {
+            EXPECT_EQ(LossWarnings(), 1);
+            EXPECT_EQ(told, int(log.texts.indexOf(kCallWarning)) + 1) << log.texts.join(" | ").toStdString();
+        }
+        Settle();
+        EXPECT_EQ(ConnectionWindows(), QStringList{});
+        // The rows that reached the server go, so the next case starts as this one did.
+        server.withState([](twtest::ServerState& s) {
+            if (twtest::FakeMailbox* staff =
+                    s.accounts.mailbox(QStringLiteral("example.com"), QStringLiteral("staff")))
+                staff->members.removeIf(
+                    [](const twtest::FakeListMember& m) { return m.address.startsWith("imported"); });
+            if (twtest::FakeDomain* d = s.accounts.domain(QStringLiteral("example.com")))
+                d->mailboxes.removeIf(
+                    [](const twtest::FakeMailbox& m) { return m.name.startsWith("imported"); });
+        });
+        log.showReal = nullptr;
+        log.look = nullptr;
+        ASSERT_TRUE(ConnectWith(QStringLiteral("Sample")));
+        Settle();
+    }
 }
 
 } // namespace

@@ -105,6 +105,13 @@ Reply takeUpload(Session& session, const Request& request, UploadStore store) {
             return store(s, received->data);
         },
         true);
+    // A real server takes the end of the connection for the end of the data, and what it then
+    // keeps is no file at all: the file goes, whatever had come of the data.
+    session.setEndOfConnection([commandLine, received, store](Session& s) {
+        s.setLineConsumer(nullptr);
+        s.state().uploads.append({commandLine, received->lines});
+        store(s, QByteArray());
+    });
     return Reply::text(uploadReply());
 }
 

@@ -34,7 +34,9 @@ QByteArray uploadReply();
 // the client doubles it); the reply returned ends the upload.
 using UploadStore = std::function<Reply(Session&, const QByteArray& data)>;
 // Asks for the data of the upload `request` starts: the following lines up to the one holding
-// only "." are recorded in ServerState::uploads as received and then handed to `store`.
+// only "." are recorded in ServerState::uploads as received and then handed to `store`. A
+// connection that ends before that line hands `store` no data (its answer goes nowhere), as a
+// real server does: the file is removed.
 Reply takeUpload(Session& session, const Request& request, UploadStore store);
 
 // The login consumer installed on a new connection while ServerState::controlAccounts is not

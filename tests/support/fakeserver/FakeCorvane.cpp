@@ -183,6 +183,7 @@ public:
     void closeNow() {
         if (closed_) return;
         closed_ = true;
+        endSession();
         queue_.clear();
         socket_->flush();
         socket_->disconnectFromHost();
@@ -267,6 +268,17 @@ private:
         return std::nullopt;
     }
 
+    // The handler's answer to the line, the scripted replies passed by.
+    std::optional<Reply> handled(const Request& request) {
+        FakeCorvane::Handler handler;
+        {
+            QMutexLocker lock(&shared_->mutex);
+            handler = shared_->handlers.value(request.command);
+        }
+        QMutexLocker lock(&shared_->stateMutex);
+        return respond(session_, request, handler);
+    }
+
     void answer(const Request& request) {
         if (silent_) return;
         if (!session_.takesDataLines()) { // the data lines of an upload are no commands
@@ -276,21 +288,24 @@ private:
                     silent_ = true;
                     return;
                 case FakeCorvane::Interruption::CutAfterHandling: {
-                    FakeCorvane::Handler handler;
-                    {
-                        QMutexLocker lock(&shared_->mutex);
-                        handler = shared_->handlers.value(request.command);
-                    }
-                    std::optional<Reply> goAhead;
-                    {
-                        QMutexLocker lock(&shared_->stateMutex);
-                        goAhead = respond(session_, request, handler);
-                    }
+                    const std::optional<Reply> goAhead = handled(request);
                     // An upload is carried out with its last data line: the go-ahead goes out,
                     // and the connection closes once the data has been taken, before its answer.
                     if (session_.takesDataLines()) {
                         cutAfterUpload_ = true;
                         if (goAhead) deliver(*goAhead);
+                        return;
+                    }
+                    break;
+                }
+                case FakeCorvane::Interruption::CutAfterGoAhead:
+                case FakeCorvane::Interruption::HoldAfterGoAhead: {
+                    const std::optional<Reply> goAhead = handled(request);
+                    if (goAhead) deliver(*goAhead);
+                    // Not an upload (or one refused): answered as usual.
+                    if (!session_.takesDataLines()) return;
+                    if (*what == FakeCorvane::Interruption::HoldAfterGoAhead) {
+                        silent_ = true;
                         return;
                     }
                     break;
@@ -341,9 +356,16 @@ private:
         if (reply) deliver(*reply);
     }
 
+    // An upload under way ends with the connection (CommandTable: takeUpload).
+    void endSession() {
+        QMutexLocker lock(&shared_->stateMutex);
+        session_.endConnection();
+    }
+
     // Unread bytes are left behind and the connection is aborted with a reset.
     void resetNow() {
         closed_ = true;
+        endSession();
         queue_.clear();
         const qintptr fd = socket_->socketDescriptor();
         if (fd >= 0) {
@@ -361,6 +383,7 @@ private:
         }
         closed_ = true;
         queue_.clear();
+        endSession();
         {
             QMutexLocker lock(&shared_->mutex);
             --shared_->open;

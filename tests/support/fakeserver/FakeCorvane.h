@@ -88,6 +88,12 @@ public:
         CutAfterHandling, // carried out (the state changes); the connection closes before the reply
                           // (an upload's go-ahead goes out, the cut comes after its data)
         Hold,             // not answered, nor is any later line of that connection; it stays open
+        // For an upload: its go-ahead goes out, then the connection closes before any data is
+        // taken, or it stays open and nothing more is taken or answered (the client's cancel ends
+        // it). Either way the upload ends with the connection, as on a real server: the file is
+        // removed. Other commands are answered as usual.
+        CutAfterGoAhead,
+        HoldAfterGoAhead,
     };
     // The `occurrence`-th line with this command word from now on (1: the next one, on any
     // connection) is interrupted so, once. Several interruptions may wait, each counting alone.

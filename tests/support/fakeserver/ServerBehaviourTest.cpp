@@ -4,6 +4,7 @@
 #include "tests/support/fakeserver/AccountHandlers.h"
 #include "tests/support/fakeserver/FakeCorvane.h"
 #include "tests/support/fakeserver/ReplyCatalog.h"
+#include "tests/support/fakeserver/ServerFiles.h"
 #include "tests/support/fakeserver/ServerObjectHandlers.h"
 
 #include <QDateTime>
@@ -13,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace twtest;
@@ -500,3 +503,77 @@ TEST_F(ServerBehaviourTest, TheRootIsListedByEveryNameButALoneBackslash) {
 }
 
 } // namespace
+
+// A real server that has sent an upload's go-ahead takes the end of the connection for the end
+// of the data, and is left without the file: the server's own file, a custom domain, a mailbox's
+// mail processing, whether the connection was cut before the data or while the client waited.
+TEST(UploadCut, TheEndOfTheConnectionAfterTheGoAheadRemovesTheFile) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    struct Upload {
+        const char* name;
+        QByteArray line;
+        std::function<bool(ServerState&)> held; // the file or object is there
+    };
+    const auto file = [](const char* path) {
+        return [path = QString::fromLatin1(path)](ServerState& s) {
+            return serverfiles::read(s, path).has_value();
+        };
+    };
+    const std::vector<Upload> uploads = {
+        {"a settings file", "CFGFILESET\tserver.tab\r\n", file("\\server.tab")},
+        {"a custom domain", "\"CUSTDOMSET\"\t\"x.org\"\r\n",
+         [](ServerState& s) { return s.objects.customDomain(QStringLiteral("x.org")) != nullptr; }},
+        {"a mailbox's mail processing", "USERSETMPROC\ta.com\tjoe\r\n",
+         file("\\domains\\a.com\\joe\\mailproc.tab")},
+    };
+    const FakeCorvane::Interruption ways[] = {FakeCorvane::Interruption::CutAfterGoAhead,
+                                              FakeCorvane::Interruption::HoldAfterGoAhead};
+    for (const Upload& u : uploads)
+        for (const auto way : ways) {
+            SCOPED_TRACE(std::string(u.name) +
+                         (way == FakeCorvane::Interruption::CutAfterGoAhead ? ", cut" : ", held"));
+            FakeCorvane server;
+            server.withState([&](ServerState& s) { s.rootDir = root.path(); });
+            installAccountHandlers(server);
+            installServerObjectHandlers(server);
+            ASSERT_TRUE(server.start());
+            ASSERT_EQ(server.perform("DOMAINADD\ta.com\r\n"), "+00000 OK\r\n");
+            server.perform("USERADD\ta.com\tjoe\tpw\tU\r\n");
+            // The file is there first.
+            ASSERT_EQ(server.perform(u.line), "+00101 OK\r\n");
+            server.perform("\"x\"\r\n");
+            server.perform(".\r\n");
+            bool before = false;
+            server.withState([&](ServerState& s) { before = u.held(s); });
+            ASSERT_TRUE(before);
+
+            server.interruptAt(u.line.left(u.line.indexOf('\t')).replace("\"", ""), 1, way);
+            QTcpSocket client;
+            client.connectToHost(FakeCorvane::address(), server.port());
+            ASSERT_TRUE(client.waitForConnected(Guard));
+            ASSERT_TRUE(client.waitForReadyRead(Guard)); // the greeting
+            client.readAll();
+            client.write(u.line);
+            QByteArray got;
+            while (!got.contains('\n') && client.waitForReadyRead(Guard))
+                got += client.readAll();
+            EXPECT_EQ(got, "+00101 OK\r\n");
+            if (way == FakeCorvane::Interruption::HoldAfterGoAhead) {
+                // The data goes out and finds no answer; the client gives up.
+                client.write("\"y\"\r\n.\r\n");
+                client.waitForBytesWritten(Guard);
+                EXPECT_FALSE(client.waitForReadyRead(300));
+                client.abort();
+            } else {
+                EXPECT_TRUE(client.state() == QAbstractSocket::UnconnectedState ||
+                            client.waitForDisconnected(Guard));
+            }
+            bool after = true;
+            for (int i = 0; i < 200 && after; ++i) {
+                server.withState([&](ServerState& s) { after = u.held(s); });
+                if (after) QThread::msleep(10);
+            }
+            EXPECT_FALSE(after) << "the file outlived the cut upload";
+        }
+}

@@ -30,9 +30,20 @@ public:
     void setLineConsumer(LineConsumer consumer, bool dataLines = false) {
         consumer_ = std::move(consumer);
         dataLines_ = consumer_ && dataLines;
+        if (!consumer_) endOfConnection_ = nullptr;
     }
     const LineConsumer& lineConsumer() const { return consumer_; }
     bool takesDataLines() const { return dataLines_; }
+
+    // What the end of the connection does to the line consumer's work (an upload under way takes
+    // it as the end of its data); runs once, and is dropped with the consumer.
+    void setEndOfConnection(std::function<void(Session&)> end) { endOfConnection_ = std::move(end); }
+    void endConnection() {
+        if (auto end = std::move(endOfConnection_)) {
+            endOfConnection_ = nullptr;
+            end(*this);
+        }
+    }
 
     void setStamp(QByteArray stamp) { stamp_ = std::move(stamp); }
 
@@ -43,6 +54,7 @@ private:
     QHash<QString, QVariant> values_;
     LineConsumer consumer_;
     bool dataLines_ = false;
+    std::function<void(Session&)> endOfConnection_;
 };
 
 } // namespace twtest

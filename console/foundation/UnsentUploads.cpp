@@ -1,0 +1,249 @@
+#include "UnsentUploads.h"
+
+#include "FacadeCall.h"
+#include "ICommands.h"
+#include "PartialSave.h"
+#include "Security.h"
+#include "modGeneral.h"
+#include "modStartup.h"
+
+#include "cvcomm121/IDomain.h"
+#include "cvcomm121/IDomains.h"
+#include "cvcomm121/IUsers.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace UnsentUploads {
+
+namespace {
+
+using Kind = Upload::Kind;
+
+struct Entry {
+    QString server;
+    Upload upload;
+};
+
+// The files that hold passwords: kept for the session, never written to the disk.
+bool HoldsSecrets(const Upload& u) {
+    if (u.kind != Kind::File) return false;
+    for (const QString& name : {QStringLiteral("ctrlaccounts.tab"), QStringLiteral("smtpauth.tab"),
+                                QStringLiteral("smtpextauth.tab"), Security::SecurityFileName})
+        if (u.name.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QJsonObject ToJson(const Entry& e) {
+    return {{QStringLiteral("server"), e.server},
+            {QStringLiteral("kind"), int(e.upload.kind)},
+            {QStringLiteral("name"), e.upload.name},
+            {QStringLiteral("place"), e.upload.place},
+            {QStringLiteral("text"), e.upload.text}};
+}
+
+QList<Entry> Read(const QString& path) {
+    QList<Entry> entries;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return entries;
+    for (const QJsonValue& v : QJsonDocument::fromJson(file.readAll()).array()) {
+        const QJsonObject o = v.toObject();
+        const int kind = o.value(QStringLiteral("kind")).toInt(-1);
+        const QString server = o.value(QStringLiteral("server")).toString();
+        if (kind < int(Kind::File) || kind > int(Kind::CustomMailbox) || server.isEmpty()) continue;
+        entries.append(
+            {server,
+             {Kind(kind), o.value(QStringLiteral("name")).toString(),
+              o.value(QStringLiteral("place")).toString(), o.value(QStringLiteral("text")).toString()}});
+    }
+    return entries;
+}
+
+// The kept uploads of the user whose data folder holds FileName(): read from the file at the
+// first use, and again should the folder change (a test's own folder).
+struct Store {
+    QString file;
+    bool read = false;
+    QList<Entry> entries;
+
+    void Save() const {
+        QJsonArray array;
+        for (const Entry& e : entries)
+            if (!HoldsSecrets(e.upload)) array.append(ToJson(e));
+        if (array.isEmpty()) {
+            QFile::remove(file);
+            return;
+        }
+        // A file that cannot be written leaves the uploads kept for the session.
+        platform::shell::replaceFile(file, QJsonDocument(array).toJson(QJsonDocument::Compact), true);
+    }
+};
+
+Store& TheStore() {
+    static Store store;
+    const QString file = FileName();
+    if (!store.read || store.file != file) {
+        store.file = file;
+        store.entries = Read(file);
+        store.read = true;
+    }
+    return store;
+}
+
+void Forget(const QString& server, const Upload& upload) {
+    Store& store = TheStore();
+    if (store.entries.removeIf(
+            [&](const Entry& e) { return e.server == server && e.upload.SameTarget(upload); }) > 0)
+        store.Save();
+}
+
+void Keep(const QString& server, const Upload& upload) {
+    Store& store = TheStore();
+    store.entries.removeIf([&](const Entry& e) { return e.server == server && e.upload.SameTarget(upload); });
+    store.entries.append({server, upload});
+    store.Save();
+}
+
+bool cut = false; // an upload was cut while a PartialSave recorded the save
+
+// Writes one kept upload again through the facade, as the window that made it wrote it.
+ServerResult Write(ICommands& commands, const Upload& u) {
+    switch (u.kind) {
+    case Kind::File:
+        return commands.FileWrite(u.name, u.place, u.text);
+    case Kind::MailProc: {
+        // The mailbox is looked up among the domain's accounts, which a new login has not read.
+        if (!u.name.isEmpty()) {
+            const ServerResult listed = commands.UserList(u.place);
+            if (listed != ServerResult::Done) return listed;
+        }
+        return commands.MProcSave(u.place, u.name, u.text);
+    }
+    case Kind::CustomDomain:
+        return commands.CustDomAdd(u.name, u.text);
+    case Kind::CustomMailbox:
+        return commands.cmdAliasAdd(u.place, u.name, u.text);
+    }
+    return ServerResult::Failed;
+}
+
+} // namespace
+
+QString Upload::Shown() const {
+    const QString bare = modGeneral::FromListKey(name);
+    switch (kind) {
+    case Kind::File:
+        return name;
+    case Kind::MailProc:
+        return name.isEmpty() ? QStringLiteral("the custom actions of ") + modGeneral::FromListKey(place)
+                              : QStringLiteral("the custom actions of ") + bare + QLatin1Char('@') +
+                                    modGeneral::FromListKey(place);
+    case Kind::CustomDomain:
+        return name == QLatin1String("*") ? QStringLiteral("the custom domain of all unlisted domains")
+                                          : QStringLiteral("the custom domain ") + bare;
+    case Kind::CustomMailbox:
+        return QStringLiteral("the custom mailbox ") + bare + QLatin1Char('@') +
+               modGeneral::FromListKey(place);
+    }
+    return bare;
+}
+
+bool Upload::SameTarget(const Upload& other) const {
+    return kind == other.kind && name.compare(other.name, Qt::CaseInsensitive) == 0 &&
+           place.compare(other.place, Qt::CaseInsensitive) == 0;
+}
+
+Sending::Sending(Upload upload, bool removes)
+    : server_(ConnectedServer()), upload_(std::move(upload)), removes_(removes) {}
+
+ServerResult Sending::operator()(ServerResult result) {
+    if (server_.isEmpty()) return result;
+    if (result == ServerResult::Done || (removes_ && result == ServerResult::Lost)) Forget(server_, upload_);
+    if (result != ServerResult::Lost || removes_) return result;
+    Keep(server_, upload_);
+    if (PartialSave::Recording()) {
+        cut = true; // its report says it
+    } else {
+        platform::ui::warning(QStringLiteral("The connection ended while ") + upload_.Shown() +
+                              QStringLiteral(" was being written.") + CutNote());
+    }
+    return result;
+}
+
+bool TakeCut() {
+    const bool was = cut;
+    cut = false;
+    return was;
+}
+
+QString CutNote() {
+    return QStringLiteral(
+        "\r\n\r\nA file the server was receiving may now be empty or missing on the server. "
+        "What you wrote is kept: the console offers to write it again when you next "
+        "connect to this server.");
+}
+
+QList<Upload> Kept(const QString& server) {
+    QList<Upload> uploads;
+    for (const Entry& e : TheStore().entries)
+        if (e.server == server) uploads.append(e.upload);
+    return uploads;
+}
+
+QString ConnectedServer() {
+    const auto server = modStartup::ServerObject;
+    if (!server || server->PortStatus() != 7) return {};
+    return server->Address().toLower() + QLatin1Char(':') + QString::number(server->Port());
+}
+
+void OfferAfterLogin() {
+    cut = false;
+    const QString server = ConnectedServer();
+    if (server.isEmpty()) return;
+    const QList<Upload> kept = Kept(server);
+    if (kept.isEmpty()) return;
+    QString names;
+    for (const Upload& u : kept)
+        names += QStringLiteral("    ") + u.Shown() + QStringLiteral("\r\n");
+    const platform::ui::Answer answer = platform::ui::msgBox(
+        QStringLiteral("The connection to this server ended while the console was writing the following, so "
+                       "the server may now hold them empty or not at all:\r\n\r\n") +
+            names +
+            QStringLiteral("\r\nWrite them again now, as you last saved them?\r\n\r\n"
+                           "Yes writes them now. No discards what was kept. Cancel asks again at the next "
+                           "connection."),
+        platform::ui::Buttons::YesNoCancel, platform::ui::Icon::Question);
+    if (answer == platform::ui::Answer::Cancel) return;
+    if (answer == platform::ui::Answer::No) {
+        for (const Upload& u : kept)
+            Forget(server, u);
+        return;
+    }
+    bool securityWritten = false;
+    for (const Upload& u : kept) {
+        // Each write that works drops its upload from the store (Sending); a refused one was told
+        // and stays kept, and after a lost connection nothing more is sent.
+        const ServerResult result =
+            UntilFinalOnServer([&](ICommands& commands) { return Write(commands, u); });
+        if (result == ServerResult::Lost) return;
+        if (result == ServerResult::Done && u.kind == Kind::File &&
+            u.name.compare(Security::SecurityFileName, Qt::CaseInsensitive) == 0)
+            securityWritten = true;
+    }
+    // The access security was read from the file before it was written again.
+    if (securityWritten && modStartup::AccessSecurity) {
+        modStartup::AccessSecurity->LoadSecurity();
+        modGeneral::UpdateSecurityPanel();
+    }
+}
+
+QString FileName() {
+    return platform::shell::specialFolder(platform::shell::folder::AppData) +
+           QStringLiteral("/Varnholt/Tarnwick/unsent.json");
+}
+
+} // namespace UnsentUploads
