@@ -338,7 +338,7 @@ void ParentViews::setCurrentWindow(const QString& name) {
     if (view->listed)
         window_.setConnected(true);
     else
-        window_.setConnected(modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7);
+        window_.setConnected(modStartup::Connection == modStartup::ConnectionState::Connected);
     SelectNavItemOf(name);
     if (welcome)
         actionMenu =

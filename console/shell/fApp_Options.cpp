@@ -108,7 +108,7 @@ const char* const kGridViews[] = {"fDomain_List", "fUser_List", "fCustDomain_Lis
 const char* const kSecuredViews[] = {"fDomain_List", "fUser_List", "fCustDomain_List", "fUser_Search"};
 
 bool connected() {
-    return modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7;
+    return modStartup::ServerObject && modStartup::ServerObject->PortStatus() == cvcomm121::PortConnected;
 }
 
 qint32 securityMode() {
