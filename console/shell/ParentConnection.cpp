@@ -240,11 +240,12 @@ void ParentConnection::Disconnect() {
     DisconnectingFlag_ = true;
     // The end of the connection is under way: the check and every caller see it from here on.
     modStartup::Connection = ConnectionState::Ending;
-    // Questions asked over the main window or a window of the connection are pointless now:
-    // each is answered by its cancelling button (a Disconnect question: No).
+    // Questions asked over the main window or a window of the connection (or over no window,
+    // when none was active) are pointless now: each is answered by its cancelling button (a
+    // Disconnect question: No).
     SkipOnFailure([&] {
         platform::ui::dismissBoxes([&](const QWidget* w) {
-            return platform::ui::isFormLoaded(w) && (w == &window_ || BelongsToConnection(w));
+            return !w || (platform::ui::isFormLoaded(w) && (w == &window_ || BelongsToConnection(w)));
         });
     });
     SkipOnFailure([&] {

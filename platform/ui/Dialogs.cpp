@@ -55,7 +55,7 @@ void dismissBoxes(const std::function<bool(const QWidget*)>& belongs) {
     const QList<OpenBox*> boxes = openBoxes();
     for (OpenBox* box : boxes) {
         if (box->dismissed || !openBoxes().contains(box)) continue;
-        bool picked = false;
+        bool picked = !box->owner && belongs(nullptr);
         for (const QWidget* w = box->owner; w && !picked; w = w->window()->parentWidget())
             picked = belongs(w->window());
         if (!picked) continue;

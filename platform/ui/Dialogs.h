@@ -21,7 +21,8 @@ Answer msgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Ic
               const QString& title = QString(), int defaultButton = 1);
 
 // Closes the message boxes open over windows that `belongs` picks (the window a box was opened
-// over, and for a box opened over another box, each window beneath it in turn): each returns its
+// over, and for a box opened over another box, each window beneath it in turn; nullptr for a box
+// opened over no window): each returns its
 // cancelling answer (Cancel, No, Abort, or OK where it is the only one) whatever happens to it
 // afterwards. For a question made pointless: its window unloaded, its connection ended.
 void dismissBoxes(const std::function<bool(const QWidget*)>& belongs);

@@ -231,6 +231,9 @@ public:
         return dynamic_cast<IViewWindow*>(platform::ui::loadedForm(QStringLiteral("fUser_List")));
     }
 
+    // The lost-connection check runs every second from here on, as in the program.
+    void RunTheCheck() { window->tmrConnection().start(); }
+
     // Cuts every connection while the console is idle and lets the lost-connection check find it.
     void CutIdle() {
         server.dropConnections();
@@ -908,12 +911,14 @@ std::vector<BoxCase> BoxCases() {
     return cases;
 }
 
-// The lines of `command` the server has received.
+// The lines of `command` the server has received (the word may come in quotes).
 int Received(const FakeCorvane& server, const char* command) {
     int n = 0;
     const QByteArray word(command);
-    for (const QByteArray& line : server.journal())
-        if (line.startsWith(word + '\t') || line.startsWith(word + '\r')) ++n;
+    for (QByteArray line : server.journal()) {
+        if (line.startsWith('"')) line.remove(0, 1);
+        if (line.startsWith(word + '\t') || line.startsWith(word + '\r') || line.startsWith(word + '"')) ++n;
+    }
     return n;
 }
 
@@ -922,6 +927,7 @@ protected:
     void SetUp() override {
         LostConnectionTest::SetUp();
         delay_ = ServerWait::Delay();
+        RunTheCheck();
     }
     void TearDown() override {
         log.keep = nullptr;
@@ -996,7 +1002,8 @@ TEST_P(BoxesLeftUp, EndsTheConnectionOnceWithNothingLeftOrLost) {
         case Ending::SilentCancel:
             ServerWait::setDelay(0);
             server.interruptAt(w.command, w.occurrence, FakeCorvane::Interruption::Hold);
-            step = CancelWaiting;
+            // The waiting window of the held call, not of one before it.
+            step = [&] { return Received(server, w.command) >= w.occurrence && CancelWaiting(); };
             w.work(*this, form);
             break;
         case Ending::DisconnectYes:
@@ -1217,6 +1224,7 @@ TEST_F(MailboxWindowTest, TheCallsWarningLeftUpIsTheOnlyOneAndTheWindowGoesAfter
         return std::nullopt;
     };
     log.look = [](QWidget* box) { twtest::saveScreenshot(box, QStringLiteral("LostConnection.call")); };
+    RunTheCheck();
     OpenJoe([&](fUser_InfoStd* w) {
         const QPointer<fUser_InfoStd> dialog(w);
         ChangeNameAndSize(w);
@@ -1250,6 +1258,8 @@ TEST_F(MailboxWindowTest, CancelInTheWaitingWindowDuringOkEndsTheConnectionAndTh
         QTimer poll;
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, [&] {
+            // The waiting window of the held call, not of the first one.
+            if (server.journal().join().count("USERVARSSET") < 2) return;
             auto* waiting =
                 qobject_cast<fApp_Progress*>(platform::ui::loadedForm(QStringLiteral("fApp_Progress")));
             if (!waiting || !waiting->isVisible()) return;
@@ -1298,6 +1308,7 @@ TEST_F(LostConnectionTest, TheDisconnectQuestionGoesWithTheConnectionItAskedAbou
                                            : QStringLiteral("LostConnection.check"));
     };
     const int connections = server.connectionCount();
+    RunTheCheck();
     InTheEventLoop([&] { window->RunMenuKey(QStringLiteral("mnuFile_Disconnect")); });
     log.keep = nullptr;
     log.shown = nullptr;
