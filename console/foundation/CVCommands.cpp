@@ -136,17 +136,8 @@ bool IsBlank(const QString& text) {
     return true;
 }
 
-// The long-task window hides boxes behind it while it is top-most; it counts only while loaded.
-void LongTaskOnTop(bool onTop) {
-    const auto& link = modStartup::LongTask;
-    if (!link.Window || !link.SetIsOnTop) return;
-    if (modGeneral::IsFormLoaded(link.Window())) link.SetIsOnTop(onTop);
-}
-
 void Warn(const QString& text) {
-    LongTaskOnTop(false);
-    platform::ui::warning(text);
-    LongTaskOnTop(true);
+    modGeneral::ServerWarning(text);
 }
 
 // Lines of the library's own that say the command was never sent (a name it refused, a second
@@ -205,9 +196,9 @@ ServerResult CVCommands::CheckResponse(QString sResponse, Expected lExpected) co
             Warn(known.message);
             return ServerResult::Failed;
         case KnownReplies::Outcome::ConnectionLost:
-            // A wait the administrator ended is no loss to report.
-            if (!modStartup::WaitEndedByUser) Warn(known.message);
-            if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
+            // Told once, and not at all when the administrator ended the wait; the disconnect has
+            // run when this returns.
+            modGeneral::ConnectionEnded(known.message);
             return ServerResult::Lost;
         }
     }
@@ -215,9 +206,9 @@ ServerResult CVCommands::CheckResponse(QString sResponse, Expected lExpected) co
         Warn(QStringLiteral("The request was not sent to the server:\r\n\r\n") + sResponse);
         return ServerResult::Failed;
     }
-    LongTaskOnTop(false);
+    modGeneral::LongTaskOnTop(false);
     const ServerResult answer = AskUnexpectedResponse(sResponse);
-    LongTaskOnTop(true);
+    modGeneral::LongTaskOnTop(true);
     return answer;
 }
 

@@ -4,8 +4,10 @@
 #include "GoneEntry.h"
 #include "ICommands.h"
 #include "modStartup.h"
+#include "platform/ui/FormGuard.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -130,7 +132,16 @@ private:
 template <class Call> ServerResult ListEditorTab::ServerCall(Call call) {
     if (!MayCall()) return lost_ ? ServerResult::Lost : ServerResult::Failed;
     const auto commands = modStartup::ServerOperations;
-    return Settle(UntilFinal([&] { return call(*commands); }));
+    // The disconnect of a lost connection unloads the window during the call: the window is then
+    // gone for its caller, and nothing of it is touched again.
+    const platform::ui::FormGuard guard(window());
+    const QPointer<ListEditorTab> self(this);
+    const ServerResult result = UntilFinal([&] { return call(*commands); });
+    if (!guard) {
+        if (self) self->lost_ = true;
+        return ServerResult::Lost;
+    }
+    return Settle(result);
 }
 
 template <class Call> ServerResult ListEditorTab::ServerCallOnRow(const QString& key, Call call) {

@@ -198,7 +198,8 @@ void Security::LockSecurity() {
 }
 
 void Security::Reset() {
-    if (modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7) return;
+    if (modStartup::ServerObject && modStartup::ServerObject->PortStatus() == cvcomm121::PortConnected)
+        return;
     filters_.clear();
     byKey_.clear();
     SetMode(NotConfigured);

@@ -1,6 +1,7 @@
 #include "ServerWait.h"
 
 #include "IProgressWindow.h"
+#include "modGeneral.h"
 #include "modStartup.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Forms.h"
@@ -27,12 +28,13 @@ std::vector<ServerWait*>& Stack() {
 ServerWait::ServerWait(QString what, std::function<void()> cancel, Window window)
     : what_(std::move(what)), cancel_(std::move(cancel)) {
     Stack().push_back(this);
+    depth_ = platform::ui::deletionHoldDepth();
     work_ = window == Window::None;
     if (work_) return;
-    // First the delay, then, with the window up, its Cancel looked at every little while.
-    timer_.setSingleShot(true);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { shown_ ? Poll() : ShowWindow(); });
-    timer_.start(delayMs);
+    // The delay counted every little while, then, with the window up, its Cancel looked at.
+    innermost_.start();
+    QObject::connect(&timer_, &QTimer::timeout, [this] { shown_ ? Poll() : Tick(); });
+    timer_.start(std::clamp(delayMs, 1, kPollMs));
 }
 
 ServerWait::~ServerWait() {
@@ -65,6 +67,15 @@ void ServerWait::StopWork() {
     }
 }
 
+void ServerWait::Tick() {
+    // Something runs above the wait: the clock starts again once it has returned.
+    if (platform::ui::deletionHoldDepth() > depth_) {
+        innermost_.start();
+        return;
+    }
+    if (innermost_.elapsed() >= delayMs) ShowWindow();
+}
+
 void ServerWait::ShowWindow() {
     if (cancelled_) return;
     QWidget* form = platform::ui::createForm(QStringLiteral("fApp_Progress"));
@@ -87,7 +98,6 @@ void ServerWait::ShowWindow() {
     progress->setIsOnTop(true);
     form->raise();
     form->activateWindow();
-    timer_.setSingleShot(false);
     timer_.start(kPollMs);
 }
 
@@ -104,10 +114,10 @@ void ServerWait::Cancel() {
     CloseWindow();
     if (cancel_) {
         cancel_();
-    } else if (modStartup::MainWindow.Disconnect) {
+    } else {
         // A save under way tells that it was cancelled rather than cut off.
         modStartup::WaitEndedByUser = true;
-        modStartup::MainWindow.Disconnect();
+        modGeneral::ConnectionEnded(QString());
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/ui/Forms.h"
+
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -22,6 +25,13 @@ class QWidget;
 // disconnect, which cancels the exchange and replaces the server object, so the call returns at
 // once and its operation answers that the connection is gone, without a word. The window goes
 // with the ServerWait.
+//
+// The clock counts only while the wait is the innermost thing under way: a box or a modal window
+// opened above it from an event (the administrator's Disconnect question), or a wait of its own
+// above it, holds the library's wait beneath them, so the server is not the one keeping it then.
+// The window does not show over them, and the clock starts again once they have returned. A
+// ServerWait also keeps the windows unloaded meanwhile from being deleted until it ends
+// (platform::ui::DeletionHold): the code that waits may belong to one of them.
 //
 // Work that makes server calls one after another (the mailbox list's extra information) marks
 // itself with a ServerWait that shows no window and whose cancel action makes it stop at its
@@ -55,6 +65,7 @@ public:
     static void StopWork();
 
 private:
+    void Tick();
     void ShowWindow();
     void Poll();
     void Cancel();
@@ -62,6 +73,9 @@ private:
 
     QString what_;
     std::function<void()> cancel_;
+    platform::ui::DeletionHold hold_;
+    int depth_ = 0;           // the holds with this one's: more mean something runs above it
+    QElapsedTimer innermost_; // since when it is the innermost thing under way
     QTimer timer_;
     QPointer<QWidget> window_;
     bool work_ = false; // work: no window, and stopped by StopWork

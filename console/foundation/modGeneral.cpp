@@ -307,6 +307,28 @@ bool IsBusy() {
     return modStartup::StatusBarText() != modStartup::IdleStatusText;
 }
 
+void ConnectionEnded(const QString& warning) {
+    using modStartup::ConnectionState;
+    if (modStartup::Connection == ConnectionState::Ending) return;
+    modStartup::Connection = ConnectionState::Ending;
+    if (!warning.isEmpty() && !modStartup::WaitEndedByUser) ServerWarning(warning);
+    if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
+    // Without a main window to disconnect (or once it has gone) nothing else ends it.
+    if (modStartup::Connection == ConnectionState::Ending)
+        modStartup::Connection = ConnectionState::NotConnected;
+}
+
+void LongTaskOnTop(bool onTop) {
+    const auto& link = modStartup::LongTask;
+    if (link.Window && link.SetIsOnTop && IsFormLoaded(link.Window())) link.SetIsOnTop(onTop);
+}
+
+void ServerWarning(const QString& text) {
+    LongTaskOnTop(false);
+    platform::ui::warning(text);
+    LongTaskOnTop(true);
+}
+
 bool IsFormLoaded(const QWidget* window) {
     return platform::ui::isFormLoaded(window);
 }
@@ -353,7 +375,9 @@ void ShowServerSettings(QWidget* owner) {
 void UpdateSecurityPanel() {
     QString text;
     QString icon;
-    const bool connected = modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7;
+    // Also during the login, before the console counts as connected: the socket says.
+    const bool connected =
+        modStartup::ServerObject && modStartup::ServerObject->PortStatus() == cvcomm121::PortConnected;
     if (connected) {
         const qint32 mode = modStartup::AccessSecurity ? modStartup::AccessSecurity->CurrentMode()
                                                        : qint32(Security::NotConfigured);

@@ -80,6 +80,18 @@ void DrawIcon(const QString& key, qint32 size, platform::ui::PictureBox& box);
 // True while a server operation runs: the main window's status text is not the idle text
 // (compared exactly, letter case included). Every command that would start one asks first.
 bool IsBusy();
+// The one place where the end of the connection is handled, by whoever meets it first: a call
+// whose reply says the connection is gone, the lost-connection check, Cancel in the waiting
+// window. The console's connection becomes Ending at once, so the check and every later caller
+// see the end under way; then `warning` is shown (none when it is empty or the administrator
+// ended the wait himself), and the orderly disconnect runs, which closes the windows and the
+// questions of the connection. Once the end is under way a later call does nothing.
+void ConnectionEnded(const QString& warning);
+// The long-task window is top-most while a task runs and hides boxes behind it: a box of a server
+// call takes it off the top while it shows. It counts only while it is loaded.
+void LongTaskOnTop(bool onTop);
+// A warning of a server call, shown above the long-task window.
+void ServerWarning(const QString& text);
 // Ends the wait of the server call under way, as its window's Cancel does: the exchange gives
 // up, the call answers Lost without reporting a lost connection, and the console disconnects, since
 // the connection cannot carry another command after a cancelled one. Nothing without a call.

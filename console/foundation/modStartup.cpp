@@ -92,6 +92,7 @@ void InitInterface() {
     ThemesActive = CommonControls6;
     ButtonFaceColour = TranslateSystemColour(platform::ui::syscolor::ButtonFace);
     IdleStatusText = QStringLiteral("Not Connected.");
+    Connection = ConnectionState::NotConnected;
 
     if (!Startup.LoadMainWindow) MissingPart("The main window");
     Startup.LoadMainWindow();

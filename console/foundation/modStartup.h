@@ -30,8 +30,15 @@ inline quint32 ButtonFaceColour = 0; // 0x00BBGGRR
 // The update wizard has sent the administrator to install an update of this program: the shut-down
 // makes no update check or news download while the running version is being replaced.
 inline bool UpdateInProgress = false;
-// "Not Connected." or "Connected.": the status text while no server operation runs.
+// "Not Connected." or "Connected.": the status text while no server operation runs. It is what
+// the status bar shows; whether the console is connected is Connection below.
 inline QString IdleStatusText;
+// The console's connection. Connected from the end of a login to the next disconnect; Ending
+// from the moment anyone meets the end of the connection (a call, the lost-connection check,
+// Cancel in the waiting window, the administrator's Disconnect) until the disconnect has run:
+// the end is then under way, and no one else tells it or handles it again.
+enum class ConnectionState { NotConnected, Connected, Ending };
+inline ConnectionState Connection = ConnectionState::NotConnected;
 inline QString ConnectedServerAddress;
 // The administrator ended the server call that was waiting (modGeneral::CancelServerWait): the
 // call ends as on a lost connection and the console disconnects, but no loss is reported. Set

@@ -509,7 +509,7 @@ void fConfig_Main125::cmdOk_Click() {
     QStringList unsaved = pConfigUpdate(&save, &declined);
     if (!save.Unknown().isEmpty() || !guard) save.Report(ServerResult::Lost);
     if (!guard) return;
-    if (unsaved.isEmpty() || modStartup::IdleStatusText == QLatin1String("Not Connected.")) {
+    if (unsaved.isEmpty() || modStartup::Connection != modStartup::ConnectionState::Connected) {
         CloseForm();
         return;
     }

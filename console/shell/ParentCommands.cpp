@@ -131,9 +131,11 @@ void ParentCommands::RunMenuKey(const QString& key) {
             [](fApp_Parent& w) { w.WelcomeCommand(QStringLiteral("phonebook_open"), QString()); });
         add({"mnuFile_Disconnect"}, [](fApp_Parent& w) {
             const platform::ui::FormGuard guard(&w);
+            // The connection may end while the question is open (the box then answers No): a Yes
+            // to a question whose connection is gone or going does nothing.
             if (platform::ui::msgBox(QStringLiteral("Are you sure you want to disconnect from the server?"),
                                      Buttons::YesNo, Icon::Question) == platform::ui::Answer::Yes &&
-                guard)
+                guard && modStartup::Connection == modStartup::ConnectionState::Connected)
                 w.Disconnect();
         });
         add({"mnuFile_NewDomain", "mnuActDomain_NewDomain"}, &fApp_Parent::NewDomain);

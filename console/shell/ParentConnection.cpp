@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <exception>
 
+using modStartup::ConnectionState;
 using platform::ui::Answer;
 using platform::ui::Buttons;
 using platform::ui::Icon;
@@ -101,24 +102,19 @@ void ParentConnection::setConnected(bool connected) {
 }
 
 void ParentConnection::StartDisconnected() {
+    modStartup::Connection = ConnectionState::NotConnected;
     setConnected(false);
     DisconnectingFlag_ = false;
 }
 
 void ParentConnection::ConnectionTick() {
-    // One warning at a time: ticks go on while it is open.
-    if (lostWarningOpen_ || DisconnectingFlag_) return;
-    if (modStartup::IdleStatusText != kConnected) return;
+    // Only a connection that no one has found ended yet: ticks go on while its warning is open.
+    if (DisconnectingFlag_ || modStartup::Connection != ConnectionState::Connected) return;
     // A server call under way meets the loss itself and reports it: one warning, not two.
     if (modGeneral::IsBusy()) return;
-    if (!modStartup::ServerObject || modStartup::ServerObject->PortStatus() == 7) return;
-    const platform::ui::FormGuard guard(&window_);
-    lostWarningOpen_ = true;
-    platform::ui::msgBox(QStringLiteral("Connection to the server was lost."), Buttons::OK,
-                         Icon::Exclamation);
-    if (!guard) return;
-    lostWarningOpen_ = false;
-    Disconnect();
+    if (!modStartup::ServerObject || modStartup::ServerObject->PortStatus() == cvcomm121::PortConnected)
+        return;
+    modGeneral::ConnectionEnded(QStringLiteral("Connection to the server was lost."));
 }
 
 void ParentConnection::ClearServerVersion() {
@@ -186,7 +182,7 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
     modStartup::SetStatusBarText(modStartup::IdleStatusText);
     platform::ui::setMousePointer(platform::ui::MousePointer::Default);
     platform::msgloop::DoEvents();
-    if (!stillOurs() || server->PortStatus() != 7) {
+    if (!stillOurs() || server->PortStatus() != cvcomm121::PortConnected) {
         abandonLogin(server);
         return false;
     }
@@ -199,6 +195,7 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
     }
 
     modStartup::IdleStatusText = kConnected;
+    modStartup::Connection = ConnectionState::Connected;
     modStartup::SetStatusBarText(modStartup::IdleStatusText);
     if (platform::comctl::StatusPanel* panel = window_.StatusBar_->panel(QStringLiteral("pnlVersion")))
         panel->setText(QStringLiteral("Corvane Server ") + server->ServerVersion());
@@ -207,7 +204,7 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
     if (modStartup::Preferences && modStartup::Preferences->DisplayDomains()) {
         window_.ClickOfficeButton(address, ParentViews::NavItemOfView(QLatin1String(ViewKey::Domains)));
         if (!main) return false;
-        if (modStartup::ServerObject != server || server->PortStatus() != 7) {
+        if (modStartup::ServerObject != server || modStartup::Connection != ConnectionState::Connected) {
             // The connection went while the list loaded; the disconnect has tidied up.
             if (modStartup::ServerObject == server) Disconnect();
             return false;
@@ -239,12 +236,23 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
 }
 
 bool ParentConnection::ServerLive() const {
-    return !DisconnectingFlag_ && modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7;
+    return !DisconnectingFlag_ && modStartup::Connection == ConnectionState::Connected &&
+           modStartup::ServerObject && modStartup::ServerObject->PortStatus() == cvcomm121::PortConnected;
 }
 
 void ParentConnection::Disconnect() {
     const platform::ui::FormGuard guard(&window_);
     DisconnectingFlag_ = true;
+    // The end of the connection is under way: the check and every caller see it from here on.
+    modStartup::Connection = ConnectionState::Ending;
+    // Questions asked over the main window or a window of the connection (or over no window,
+    // when none was active) are pointless now: each is answered by its cancelling button (a
+    // Disconnect question: No).
+    SkipOnFailure([&] {
+        platform::ui::dismissBoxes([&](const QWidget* w) {
+            return !w || (platform::ui::isFormLoaded(w) && (w == &window_ || BelongsToConnection(w)));
+        });
+    });
     SkipOnFailure([&] {
         window_.setStatusBarText(QStringLiteral("Disconnecting..."));
         platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
@@ -311,6 +319,7 @@ void ParentConnection::Disconnect() {
     });
     SkipOnFailure([&] {
         modStartup::IdleStatusText = kNotConnected;
+        modStartup::Connection = ConnectionState::NotConnected;
         window_.setStatusBarText(kNotConnected);
     });
     SkipOnFailure([&] {
@@ -341,7 +350,7 @@ bool ParentConnection::BelongsToConnection(const QWidget* form) const {
 }
 
 void ParentConnection::Quit() {
-    if (modStartup::IdleStatusText == kNotConnected) {
+    if (modStartup::Connection != ConnectionState::Connected) {
         ShuttingDownFlag_ = true;
         return;
     }
@@ -413,7 +422,8 @@ void ParentConnection::RunShutdown() {
     });
     if (!guard) return;
     SkipOnFailure([&] {
-        if (modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7) Disconnect();
+        if (modStartup::ServerObject && modStartup::ServerObject->PortStatus() == cvcomm121::PortConnected)
+            Disconnect();
     });
     if (!guard) return;
     SkipOnFailure([] { modGeneral::HideAllForms(); });

@@ -66,5 +66,4 @@ private:
     bool DisconnectingFlag_ = false;
     bool ShuttingDownFlag_ = false;
     bool shutdownStarted_ = false; // the sequence runs once, however the tick is reached
-    bool lostWarningOpen_ = false; // the lost-connection warning is up: no second one
 };

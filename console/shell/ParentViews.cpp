@@ -414,7 +414,7 @@ void ParentViews::setCurrentWindow(const QString& name) {
     if (view->listed)
         window_.setConnected(true);
     else
-        window_.setConnected(modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7);
+        window_.setConnected(modStartup::Connection == modStartup::ConnectionState::Connected);
     SelectNavItemOf(name);
     const QString actionMenu = actionMenuOf(*view, window_.Connected());
     ShowActionsMenu(actionMenu, true);

@@ -329,7 +329,7 @@ void fApp_FirstStart::TestConnection() {
             if (!guard) return;
             WaitTicks(2);
             if (!guard) return;
-            if (!failure && server->PortStatus() == 7) {
+            if (!failure && server->PortStatus() == cvcomm121::PortConnected) {
                 target = ProfilePage;
                 const auto tested = server;
                 const ServerWait wait(QStringLiteral("Disconnecting..."),

@@ -102,7 +102,7 @@ const FilterKind kFilterKinds[] = {
     {"DOMAIN:", "DOMAIN", "Domain"}, {"USER:", "MAILBOX", "Mailbox"}, {"PASSWORD:", "PASSWORD", "Password"}};
 
 bool connected() {
-    return modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7;
+    return modStartup::ServerObject && modStartup::ServerObject->PortStatus() == cvcomm121::PortConnected;
 }
 
 qint32 securityMode() {

@@ -342,6 +342,7 @@ void fPhonebook_Connect::Connect() {
                 return;
             if (!guard || !main) return;
             modStartup::IdleStatusText = kNotConnected;
+            modStartup::Connection = modStartup::ConnectionState::NotConnected;
             modStartup::ReplaceServerObject();
             modStartup::SetStatusBarText(modStartup::IdleStatusText);
             if (IConnectionHost* host = Host()) host->ClearServerVersion();
@@ -397,7 +398,7 @@ void fPhonebook_Connect::Connect() {
     setPointer(platform::ui::MousePointer::Default);
 
     // A failed login leaves its reply; the next attempt starts on a fresh object.
-    if (raised || server->PortStatus() != 7) {
+    if (raised || server->PortStatus() != cvcomm121::PortConnected) {
         const QString response = raised ? unreadable : server->Response();
         if (raised) {
             platform::ui::msgBox(QStringLiteral("Unknown Response: \r\n") + unreadable, Buttons::OK,

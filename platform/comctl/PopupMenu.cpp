@@ -2,6 +2,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/comctl/KeyedList.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Prompter.h"
 
 #include <QAction>
@@ -163,7 +164,12 @@ int PopupMenu::popup(int itemIndex, QPoint screenPos) {
     collect(at->parent_, 0);
 
     inPopup_ = true;
-    const QString key = platform::ui::prompter().popup(request);
+    QString key;
+    {
+        // The menu runs a loop of its own: nothing beneath it is deleted meanwhile.
+        const platform::ui::DeletionHold hold;
+        key = platform::ui::prompter().popup(request);
+    }
     inPopup_ = false;
     MenuItem* chosenItem = item(key);
     if (!chosenItem || !chosenItem->enabled_ || chosenItem->isSeparator()) return -1;

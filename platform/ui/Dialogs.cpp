@@ -1,7 +1,11 @@
 #include "Dialogs.h"
 
+#include "Forms.h"
+
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace platform::ui {
 
@@ -17,7 +21,57 @@ QWidget* activeParent() {
                                              : QApplication::activeWindow();
 }
 
+// A message box under way, from the request to the answer.
+struct OpenBox {
+    QPointer<QWidget> owner; // the window it was opened over
+    QPointer<QWidget> shown; // its widget, when the prompter shows one
+    bool dismissed = false;
+};
+
+QList<OpenBox*>& openBoxes() {
+    static QList<OpenBox*> boxes;
+    return boxes;
+}
+
+Answer cancellingAnswer(Buttons b) {
+    switch (b) {
+    case Buttons::OK:
+        return Answer::OK;
+    case Buttons::AbortRetryIgnore:
+        return Answer::Abort;
+    case Buttons::YesNo:
+        return Answer::No;
+    case Buttons::OKCancel:
+    case Buttons::YesNoCancel:
+    case Buttons::RetryCancel:
+        break;
+    }
+    return Answer::Cancel;
+}
+
 } // namespace
+
+void dismissBoxes(const std::function<bool(const QWidget*)>& belongs) {
+    const QList<OpenBox*> boxes = openBoxes();
+    for (OpenBox* box : boxes) {
+        if (box->dismissed || !openBoxes().contains(box)) continue;
+        bool picked = !box->owner && belongs(nullptr);
+        for (const QWidget* w = box->owner; w && !picked; w = w->window()->parentWidget())
+            picked = belongs(w->window());
+        if (!picked) continue;
+        box->dismissed = true;
+        if (QWidget* shown = box->shown) {
+            if (auto* dialog = qobject_cast<QDialog*>(shown))
+                dialog->done(QDialog::Rejected);
+            else
+                shown->close();
+        }
+    }
+}
+
+void boxShown(QWidget* box) {
+    if (!openBoxes().isEmpty()) openBoxes().back()->shown = box;
+}
 
 namespace {
 
@@ -44,7 +98,13 @@ Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
     r.buttons = buttons;
     r.defaultButton = defaultButton;
     r.parent = activeParent();
-    return prompter().message(r);
+    // What opened the box stays until it is answered.
+    const DeletionHold hold;
+    OpenBox box{r.parent, nullptr, false};
+    openBoxes().append(&box);
+    const Answer answer = prompter().message(r);
+    openBoxes().removeOne(&box);
+    return box.dismissed ? cancellingAnswer(buttons) : answer;
 }
 
 void warning(const QString& text, const QString& title) {
@@ -61,6 +121,7 @@ QString inputBox(const QString& prompt, const QString& title, const QString& def
     r.title = titleOr(title);
     r.defaultText = defaultText;
     r.parent = activeParent();
+    const DeletionHold hold;
     return prompter().input(r).value_or(QString());
 }
 
@@ -71,6 +132,7 @@ std::optional<QString> openFileDialog(const QString& title, const QString& filte
     r.filter = filter;
     r.fileName = fileName;
     r.parent = activeParent();
+    const DeletionHold hold;
     return prompter().file(r);
 }
 
@@ -82,6 +144,7 @@ std::optional<QString> saveFileDialog(const QString& title, const QString& filte
     r.filter = filter;
     r.fileName = fileName;
     r.parent = activeParent();
+    const DeletionHold hold;
     for (;;) {
         std::optional<QString> chosen = prompter().file(r);
         if (!chosen || chosen->isEmpty() || !confirmOverwrite || !QFileInfo::exists(*chosen))
@@ -100,6 +163,7 @@ std::optional<FontChoice> fontDialog(const FontChoice& initial) {
     FontRequest r;
     r.initial = initial;
     r.parent = activeParent();
+    const DeletionHold hold;
     return prompter().font(r);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/Prompter.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The boxes and common dialogs of the console. All of them go through prompter(), so a test
@@ -18,6 +19,17 @@ void setProductName(const QString& name);
 // can be selected with the mouse and copied (an address, a path, an error to pass on).
 Answer msgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
               const QString& title = QString(), int defaultButton = 1);
+
+// Closes the message boxes open over windows that `belongs` picks (the window a box was opened
+// over, and for a box opened over another box, each window beneath it in turn; nullptr for a box
+// opened over no window): each returns its
+// cancelling answer (Cancel, No, Abort, or OK where it is the only one) whatever happens to it
+// afterwards. For a question made pointless: its window unloaded, its connection ended.
+void dismissBoxes(const std::function<bool(const QWidget*)>& belongs);
+
+// A prompter that shows a real widget for a message box says so before the box's run, so that
+// dismissBoxes can close it on the screen.
+void boxShown(QWidget* box);
 
 // The two boxes the console shows most: a warning for bad input, information for a result.
 void warning(const QString& text, const QString& title = QString());

@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "Dialogs.h"
 #include "MousePointer.h"
 #include "Prompter.h"
 
@@ -8,6 +9,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QWindow>
+#include <utility>
 
 namespace platform::ui {
 
@@ -16,6 +18,9 @@ namespace {
 struct Registry {
     QList<QPointer<QWidget>> loaded;
     QList<const QWidget*> modal;
+    // Unloaded forms whose deletion waits for the outermost DeletionHold to end.
+    QList<QPointer<QWidget>> unloaded;
+    int holds = 0;
 
     void prune() {
         loaded.removeIf([](const QPointer<QWidget>& p) { return p.isNull(); });
@@ -80,7 +85,28 @@ void unload(QWidget* form) {
     if (!isFormLoaded(form)) return;
     registry().loaded.removeIf([form](const QPointer<QWidget>& p) { return p.data() == form; });
     form->hide();
-    form->deleteLater();
+    form->setEnabled(false);
+    // A question of the form is pointless now; the code that asked it finds the form unloaded.
+    dismissBoxes([form](const QWidget* owner) { return owner && owner->window() == form; });
+    if (registry().holds > 0)
+        registry().unloaded.append(form);
+    else
+        form->deleteLater();
+}
+
+DeletionHold::DeletionHold() {
+    ++registry().holds;
+}
+
+DeletionHold::~DeletionHold() {
+    if (--registry().holds > 0) return;
+    const QList<QPointer<QWidget>> unloaded = std::exchange(registry().unloaded, {});
+    for (const QPointer<QWidget>& form : unloaded)
+        if (form) form->deleteLater();
+}
+
+int deletionHoldDepth() {
+    return registry().holds;
 }
 
 void hideAllForms() {
@@ -109,6 +135,8 @@ void showModal(QWidget* form) {
     if (form->isWindow() && form->parentWidget()) setOwnerWindow(form, form->parentWidget()->window());
     form->show();
     registry().modal.append(form);
+    // The form and whatever is beneath it stay until the run is over, whatever is unloaded in it.
+    const DeletionHold hold;
     if (guard && guard->isVisible()) prompter().modalShown(form);
     if (guard && guard->isVisible()) {
         QEventLoop loop;

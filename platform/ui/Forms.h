@@ -22,9 +22,29 @@ template <class T> T* findForm() {
     return nullptr;
 }
 
-// Unloads a form: it leaves the loaded forms at once, hides (which ends a modal show of it)
-// and is deleted when control returns to the event loop. Unloading twice does nothing.
+// Unloads a form: it leaves the loaded forms at once, hides (which ends a modal show of it),
+// takes no more input, and its open message boxes are closed as by their cancelling button. It
+// is deleted once no code can run in it any more: when control returns to the event loop, and
+// not before every DeletionHold has ended (a modal run, a box, a wait of the program), since
+// the code that opened those may belong to the form. Unloading twice does nothing.
 void unload(QWidget* form);
+
+// Keeps unloaded forms from being deleted while it lives: taken around every modal run and box
+// (showModal, the boxes of Dialogs.h, a popup menu) and around waits of the program that run
+// events, so a form unloaded from an event that runs inside one of them is still there when the
+// code beneath returns to it. When the outermost hold ends, the forms unloaded meanwhile are
+// deleted as unload() deletes them.
+class DeletionHold {
+public:
+    DeletionHold();
+    ~DeletionHold();
+    DeletionHold(const DeletionHold&) = delete;
+    DeletionHold& operator=(const DeletionHold&) = delete;
+};
+
+// How many DeletionHolds live: what runs above a hold taken at depth n (a box, a modal run, a
+// nested wait) makes it greater than n.
+int deletionHoldDepth();
 
 // Makes every loaded form invisible, first to last; then the default mouse pointer and one
 // round of waiting events.

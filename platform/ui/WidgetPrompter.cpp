@@ -1,5 +1,6 @@
 #include "WidgetPrompter.h"
 
+#include "Dialogs.h"
 #include "FileFilter.h"
 #include "LongWords.h"
 
@@ -82,6 +83,7 @@ Answer WidgetPrompter::message(const MessageRequest& r) {
         pushed << box.addButton(sb);
     const int def = std::clamp(r.defaultButton, 1, int(pushed.size())) - 1;
     box.setDefaultButton(pushed[def]);
+    boxShown(&box);
     box.exec();
     const int chosen = pushed.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
     if (chosen >= 0) return set.answers[chosen];

@@ -14,6 +14,9 @@
 
 namespace cvcomm121 {
 
+// PortStatus while the control socket is connected.
+inline constexpr qint32 PortConnected = 7;
+
 // The root of the control client library, the one class a client creates itself
 // ("cvcomm121.ZARivovi"). It holds the connection settings of one Corvane server, connects,
 // logs in and disconnects, and hands out the objects through which all other work is done.

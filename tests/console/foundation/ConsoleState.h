@@ -54,6 +54,7 @@ protected:
     void SetUp() override {
         ResetState();
         modStartup::IdleStatusText = QStringLiteral("Connected.");
+        modStartup::Connection = modStartup::ConnectionState::Connected;
         statusText = modStartup::IdleStatusText;
         modStartup::MainWindow.StatusBarText = [this] { return statusText; };
         modStartup::MainWindow.SetStatusBarText = [this](const QString& t) {
@@ -87,6 +88,7 @@ protected:
             false;
         ButtonFaceColour = 0;
         IdleStatusText.clear();
+        Connection = ConnectionState::NotConnected;
         ConnectedServerAddress.clear();
         ServerObject.reset();
         ServerOperations.reset();
@@ -103,6 +105,7 @@ protected:
     // preferences, server profiles, access security, a server object and the server operations.
     static void MakeStartupObjects() {
         modStartup::IdleStatusText = QStringLiteral("Not Connected.");
+        modStartup::Connection = modStartup::ConnectionState::NotConnected;
         modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
         modStartup::Profiles = std::make_shared<Phonebook>();
         modStartup::AccessSecurity = std::make_shared<Security>();

@@ -72,8 +72,16 @@ public:
     BoxLog() : previous_(platform::ui::setPrompter(this)) {}
     ~BoxLog() override { platform::ui::setPrompter(previous_); }
 
+    // A box the administrator leaves up for a while, then answers.
+    struct Keep {
+        int ms;
+        platform::ui::Answer answer;
+    };
+
     platform::ui::Answer message(const platform::ui::MessageRequest& r) override {
         texts << r.text;
+        if (keep)
+            if (const std::optional<Keep> k = keep(r.text)) return Kept(r, *k);
         const platform::ui::Answer answer = uiseam::cancellingAnswer(r.buttons);
         if (!showReal || !showReal(r.text)) return answer;
         // Shown as the program shows it, looked at, and closed.
@@ -117,12 +125,45 @@ public:
     }
 
     QStringList texts;
+    // The boxes kept up on the screen, and what is done once one is up and before it is answered;
+    // a kept box that had to be answered by the test although its connection had ended is noted.
+    std::function<std::optional<Keep>(const QString&)> keep;
+    std::function<void(const QString&)> shown;
+    std::function<void(const QString&)> answering;
+    QStringList answeredByTest;
     std::function<void(QWidget*)> onModal;
     // The boxes shown on the screen, and what looks at them there.
     std::function<bool(const QString&)> showReal;
     std::function<void(QWidget*)> look;
 
 private:
+    // Shows the box as the program does and answers it after `k.ms`, with the console's timers
+    // running meanwhile, unless the console has closed it by then.
+    platform::ui::Answer Kept(const platform::ui::MessageRequest& r, const Keep& k) {
+        QPointer<QMessageBox> box;
+        QTimer up, answer;
+        up.setSingleShot(true);
+        answer.setSingleShot(true);
+        QObject::connect(&up, &QTimer::timeout, [&] {
+            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (look && box) look(box);
+            if (shown) shown(r.text);
+        });
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (!box || !box->isVisible()) return;
+            if (answering) answering(r.text);
+            if (!box) return;
+            answeredByTest << r.text;
+            const auto button = k.answer == platform::ui::Answer::Yes  ? QMessageBox::Yes
+                                : k.answer == platform::ui::Answer::No ? QMessageBox::No
+                                                                       : QMessageBox::Ok;
+            if (QAbstractButton* b = box->button(button)) b->click();
+        });
+        up.start(0);
+        answer.start(k.ms);
+        return platform::ui::WidgetPrompter().message(r);
+    }
+
     platform::ui::Prompter* previous_;
 };
 
@@ -195,6 +236,9 @@ public:
         Settle();
         return dynamic_cast<IViewWindow*>(platform::ui::loadedForm(QStringLiteral("fUser_List")));
     }
+
+    // The lost-connection check runs every second from here on, as in the program.
+    void RunTheCheck() { window->tmrConnection().start(); }
 
     // Cuts every connection while the console is idle and lets the lost-connection check find it.
     void CutIdle() {
@@ -302,6 +346,9 @@ struct Window {
     // sent before the connection went (with the one cut, when the server carried it out), and
     // nothing after it.
     std::function<void(T&, Moment)> holds;
+    // Opens the window's own question (its text in `question`), for the window idle.
+    std::function<void(QWidget*)> ask;
+    QString question;
 
     Window(std::string caseName, const char* formName, bool shownModally)
         : name(std::move(caseName)), form(formName), modal(shownModally) {}
@@ -337,6 +384,11 @@ struct Window {
     }
     Window& Holds(std::function<void(T&, Moment)> f) {
         holds = std::move(f);
+        return *this;
+    }
+    Window& Ask(const char* text, std::function<void(QWidget*)> f) {
+        question = QString::fromLatin1(text);
+        ask = std::move(f);
         return *this;
     }
 };
@@ -446,6 +498,14 @@ std::optional<bool> ConnectorEnabled(T& t) {
     return enabled;
 }
 
+// The custom action editors' question, asked for a line of their list.
+constexpr const char* kDeleteActions = "Are you sure you want to delete the selected action(s)?";
+void AskDeleteAction(CustomActionList* list) {
+    list->SetLines({QStringLiteral("\"smtp\"")});
+    list->lvActions()->item(0)->setSelected(true);
+    list->cmdActionDelete()->click();
+}
+
 // The views and windows, each reached as the administrator reaches it.
 const std::vector<Window>& Windows() {
     static const std::vector<Window> windows = [] {
@@ -526,6 +586,8 @@ const std::vector<Window>& Windows() {
             As<fDomain_Properties>(f)->cmdCancel()->click();
         });
         w.back().Ok([](QWidget* f) { return As<fDomain_Properties>(f)->cmdCancel(); });
+        w.back().Ask(kDeleteActions,
+                     [](QWidget* f) { AskDeleteAction(As<fDomain_Properties>(f)->actions()); });
         w.back().Changes("Custom Actions", [](T& t) {
             return t.File(QStringLiteral("\\domains\\example.com\\mailproc.tab")).contains("smtp");
         });
@@ -542,6 +604,7 @@ const std::vector<Window>& Windows() {
             As<fCustDomain_Info>(f)->cmdOk()->click();
         });
         w.back().Ok([](QWidget* f) { return As<fCustDomain_Info>(f)->cmdOk(); });
+        w.back().Ask(kDeleteActions, [](QWidget* f) { AskDeleteAction(As<fCustDomain_Info>(f)->actions()); });
         w.back().Changes("Custom Domain", [](T& t) {
             bool holds = false;
             t.Server().withState([&](twtest::ServerState& s) {
@@ -557,6 +620,7 @@ const std::vector<Window>& Windows() {
                 {QStringLiteral("\"redirect\"\t\"joe@example.com\""), QStringLiteral("\"smtp\"")});
             DefaultButton(f)->click();
         });
+        w.back().Ask(kDeleteActions, [](QWidget* f) { AskDeleteAction(As<fUser_Custom>(f)->actions()); });
         w.back().Changes("Custom Mailbox", [](T& t) {
             return t.File(QStringLiteral("\\cmdaliases\\example.com\\orders.tab")).contains("smtp");
         });
@@ -825,6 +889,228 @@ TEST_P(LostConnectionTable, LeavesNoWindowOfTheConnectionAndTellsTheLossOnce) {
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, LostConnectionTable, ::testing::ValuesIn(Cases()), CaseName);
 
+// --- The same windows, with the boxes left up -----------------------------------------------------
+// An administrator leaves a box up for a second or two, and the console's timers (the one-second
+// lost-connection check among them) run meanwhile. Each way the connection ends while a box is up
+// or a call waits, on every window: the console lives, the end is told once (not at all when the
+// administrator ended it), no window of the connection is left, and the server holds what the
+// console said.
+
+// Long enough for the lost-connection check to run twice.
+constexpr int kTwoChecksMs = 2100;
+// Long enough that the question is up before the waiting window would show.
+constexpr int kWaitingDelayMs = 500;
+const QString kDisconnectQuestion = QStringLiteral("Are you sure you want to disconnect from the server?");
+
+enum class Ending {
+    CutWarningLeftUp, // the connection ends during the work; its warning stays up across two checks
+    SilentCancel,     // the server stops answering the work; Cancel in the waiting window
+    DisconnectYes,    // the server silent; Disconnect pressed, its question left up, then Yes
+    DisconnectNo,     // the same, then No, and Cancel in the waiting window that follows
+    CutUnderQuestion, // the connection cut while the window's own question is up
+};
+
+struct BoxCase {
+    const Window* window;
+    Ending ending;
+};
+
+std::string BoxCaseName(const ::testing::TestParamInfo<BoxCase>& info) {
+    static const char* const endings[] = {"CutWarningLeftUp", "SilentCancel", "DisconnectYes", "DisconnectNo",
+                                          "CutUnderQuestion"};
+    return info.param.window->name + "_" + endings[int(info.param.ending)];
+}
+
+std::vector<BoxCase> BoxCases() {
+    std::vector<BoxCase> cases;
+    for (const Window& w : Windows())
+        for (Ending e : {Ending::CutWarningLeftUp, Ending::SilentCancel, Ending::DisconnectYes,
+                         Ending::DisconnectNo, Ending::CutUnderQuestion}) {
+            if (e == Ending::CutUnderQuestion ? !w.ask : !*w.command) continue;
+            cases.push_back({&w, e});
+        }
+    return cases;
+}
+
+// The lines of `command` the server has received (the word may come in quotes).
+int Received(const FakeCorvane& server, const char* command) {
+    int n = 0;
+    const QByteArray word(command);
+    for (QByteArray line : server.journal()) {
+        if (line.startsWith('"')) line.remove(0, 1);
+        if (line.startsWith(word + '\t') || line.startsWith(word + '\r') || line.startsWith(word + '"')) ++n;
+    }
+    return n;
+}
+
+class BoxesLeftUp : public LostConnectionTest, public ::testing::WithParamInterface<BoxCase> {
+protected:
+    void SetUp() override {
+        LostConnectionTest::SetUp();
+        delay_ = ServerWait::Delay();
+        RunTheCheck();
+    }
+    void TearDown() override {
+        log.keep = nullptr;
+        log.shown = nullptr;
+        log.answering = nullptr;
+        ServerWait::setDelay(delay_);
+        LostConnectionTest::TearDown();
+    }
+    static fApp_Progress* WaitingWindow() {
+        auto* shown = qobject_cast<fApp_Progress*>(platform::ui::loadedForm(QStringLiteral("fApp_Progress")));
+        return shown && shown->isVisible() ? shown : nullptr;
+    }
+    // Cancel in the waiting window, once it shows.
+    static bool CancelWaiting() {
+        fApp_Progress* waiting = WaitingWindow();
+        if (!waiting) return false;
+        QTest::mouseClick(waiting->cmdCancel(), Qt::LeftButton);
+        return true;
+    }
+
+    int delay_ = 0;
+};
+
+TEST_P(BoxesLeftUp, EndsTheConnectionOnceWithNothingLeftOrLost) {
+    const BoxCase c = GetParam();
+    const Window& w = *c.window;
+    ASSERT_FALSE(w.changed && w.changed(*this));
+    const auto isLossWarning = [](const QString& text) {
+        return text == kTickWarning || text == kCallWarning;
+    };
+    // Loss warnings stay up across two checks; the questions until they are answered or closed.
+    log.keep = [&](const QString& text) -> std::optional<BoxLog::Keep> {
+        if (isLossWarning(text)) return BoxLog::Keep{kTwoChecksMs, platform::ui::Answer::OK};
+        if (text == kDisconnectQuestion)
+            return BoxLog::Keep{kTwoChecksMs, c.ending == Ending::DisconnectNo ? platform::ui::Answer::No
+                                                                               : platform::ui::Answer::Yes};
+        if (!w.question.isEmpty() && text == w.question)
+            return BoxLog::Keep{3 * kTwoChecksMs, platform::ui::Answer::No};
+        return std::nullopt;
+    };
+    bool waitingOverQuestion = false;
+    log.answering = [&](const QString&) { waitingOverQuestion = waitingOverQuestion || WaitingWindow(); };
+    // What the administrator does while the work waits, run every few milliseconds until it has acted.
+    std::function<bool()> step;
+    QTimer driver;
+    driver.setInterval(5);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (step && step()) step = nullptr;
+    });
+    const auto pressDisconnect = [&] {
+        if (Received(server, w.command) < w.occurrence) return false;
+        QTimer::singleShot(0, window.data(), [&] {
+            window->RunMenuKey(QStringLiteral("mnuFile_Disconnect"));
+            // No leaves the wait as it was; the administrator ends it in its window.
+            if (c.ending == Ending::DisconnectNo) step = CancelWaiting;
+        });
+        return true;
+    };
+
+    bool reached = false;
+    const auto run = [&](QWidget* form) {
+        reached = true;
+        if (w.prepare) w.prepare(form);
+        Settle();
+        server.clearJournal();
+        driver.start();
+        switch (c.ending) {
+        case Ending::CutWarningLeftUp:
+            server.interruptAt(w.command, w.occurrence, FakeCorvane::Interruption::Cut);
+            w.work(*this, form);
+            break;
+        case Ending::SilentCancel:
+            ServerWait::setDelay(0);
+            server.interruptAt(w.command, w.occurrence, FakeCorvane::Interruption::Hold);
+            // The waiting window of the held call, not of one before it.
+            step = [&] { return Received(server, w.command) >= w.occurrence && CancelWaiting(); };
+            w.work(*this, form);
+            break;
+        case Ending::DisconnectYes:
+        case Ending::DisconnectNo:
+            ServerWait::setDelay(kWaitingDelayMs);
+            server.interruptAt(w.command, w.occurrence, FakeCorvane::Interruption::Hold);
+            step = pressDisconnect;
+            w.work(*this, form);
+            break;
+        case Ending::CutUnderQuestion:
+            // The check finds the cut on its own while the question is up.
+            log.shown = [&](const QString& text) {
+                if (text == w.question) server.dropConnections();
+            };
+            w.ask(form);
+            break;
+        }
+        // A window left showing fails the case, and is closed so that the case ends.
+        for (QWidget* left : platform::ui::forms()) {
+            if (kOutliving.contains(left->objectName()) || !left->isVisible()) continue;
+            ADD_FAILURE() << left->objectName().toStdString() << " still shows after the end";
+            left->hide();
+        }
+    };
+    log.onModal = [&](QWidget* form) {
+        const QString name = form->objectName();
+        if (!reached && name == QLatin1String(w.form)) return run(form);
+        for (const auto& [through, next] : w.through)
+            if (name == through) return next(form);
+        if (name == QLatin1String("fApp_LongProcess") || name == QLatin1String("fApp_Progress")) return;
+        form->hide();
+    };
+    InTheEventLoop([&] {
+        w.open(*this);
+        if (!w.modal && !reached) {
+            QWidget* form = platform::ui::loadedForm(QString::fromLatin1(w.form));
+            ASSERT_NE(form, nullptr) << w.form;
+            run(form);
+        }
+    });
+    log.onModal = nullptr;
+    ASSERT_TRUE(reached) << w.form << " never showed";
+    // Whatever the test still had to do is done by now.
+    ASSERT_TRUE(twtest::PumpUntil([&] { return !step; }, 10000)) << "the work never waited";
+    driver.stop();
+    Settle();
+
+    const bool told = c.ending == Ending::CutWarningLeftUp || c.ending == Ending::CutUnderQuestion;
+    const QString report = log.saveReport();
+    for (const QString& text : log.texts)
+        EXPECT_TRUE(isLossWarning(text) || text == report || text == kDisconnectQuestion ||
+                    text == w.question)
+            << text.toStdString();
+    EXPECT_EQ(LossWarnings(), told ? 1 : 0) << log.texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(waitingOverQuestion) << "the waiting window came up over the question";
+    // A question made pointless by the end went with it; the test answered only those still asked.
+    for (const QString& text : log.answeredByTest)
+        EXPECT_TRUE(isLossWarning(text) || (text == kDisconnectQuestion)) << text.toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(ServerWait::UnderWay());
+    EXPECT_FALSE(window->Connected());
+    EXPECT_EQ(window->StatusBarText(), "Not Connected.");
+    EXPECT_EQ(ConnectionWindows(), QStringList{}) << "windows of the connection left";
+    EXPECT_EQ(modStartup::Connection, modStartup::ConnectionState::NotConnected);
+
+    // Nothing the server did not carry out is claimed, and the cut or held line was not carried
+    // out: a run holds the rows before it.
+    const Moment moment = c.ending == Ending::CutUnderQuestion ? Moment::Idle : Moment::BeforeWork;
+    if (w.holds) w.holds(*this, moment);
+    if (w.changed) {
+        EXPECT_FALSE(w.changed(*this));
+        EXPECT_EQ(ClaimOf(report, w.change), moment == Moment::Idle ? Claim::None : Claim::Unknown)
+            << report.toStdString();
+    }
+    // The console connects again and works.
+    log.keep = nullptr;
+    ServerWait::setDelay(delay_);
+    ASSERT_TRUE(ConnectWith(QStringLiteral("Sample")));
+    Settle();
+    IViewWindow* domains = Show("DOMAINS");
+    ASSERT_NE(domains, nullptr);
+    EXPECT_NE(domains->List()->item(QStringLiteral("example.com")), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, BoxesLeftUp, ::testing::ValuesIn(BoxCases()), BoxCaseName);
+
 // --- Named cases ---------------------------------------------------------------------------------
 
 // The mailbox window opened by a double click in the mailbox view: the click is still being
@@ -947,6 +1233,110 @@ TEST_F(MailboxWindowTest, CancelWhileOkWaitsEndsTheWaitAndSaysWhatWasSaved) {
     ASSERT_TRUE(ConnectWith(QStringLiteral("Sample")));
     Settle();
     ASSERT_NE(MailboxView(), nullptr) << "the console works again after reconnecting";
+}
+
+TEST_F(MailboxWindowTest, TheCallsWarningLeftUpIsTheOnlyOneAndTheWindowGoesAfterIt) {
+    // OK, and the connection ends before the second variable: the call's warning stays up while
+    // the lost-connection check runs twice; the check adds none of its own, and the window goes
+    // once the save has returned.
+    log.keep = [](const QString& text) -> std::optional<BoxLog::Keep> {
+        if (text == kCallWarning || text == kTickWarning)
+            return BoxLog::Keep{kTwoChecksMs, platform::ui::Answer::OK};
+        return std::nullopt;
+    };
+    log.look = [](QWidget* box) { twtest::saveScreenshot(box, QStringLiteral("LostConnection.call")); };
+    RunTheCheck();
+    OpenJoe([&](fUser_InfoStd* w) {
+        const QPointer<fUser_InfoStd> dialog(w);
+        ChangeNameAndSize(w);
+        server.interruptAt("USERVARSSET", 2, FakeCorvane::Interruption::Cut);
+        QTest::mouseClick(w->cmdOk(), Qt::LeftButton);
+        EXPECT_FALSE(dialog && dialog->isVisible()) << "the window outlived its connection";
+    });
+    log.keep = nullptr;
+    EXPECT_EQ(log.count(kCallWarning), 1);
+    EXPECT_EQ(log.count(kTickWarning), 0) << log.texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(log.answeredByTest, QStringList{kCallWarning});
+    EXPECT_EQ(log.saveReport(),
+              "The connection to the server was lost before all changes had been sent.\r\n\r\n"
+              "Saved on the server: Real Name.\r\n\r\n"
+              "Not known whether saved (it was being sent): Mailbox Size.");
+    EXPECT_EQ(Variable("joe", "RealName"), "Joe Renamed");
+    EXPECT_NE(Variable("joe", "MaxMBSize"), "777");
+    ExpectLostOnceAndReconnect();
+}
+
+TEST_F(MailboxWindowTest, CancelInTheWaitingWindowDuringOkEndsTheConnectionAndTheSaveSaysWhatWasSaved) {
+    // The server stops answering at the second variable; the waiting window's Cancel ends the
+    // wait and the connection while the mailbox window's save is beneath it.
+    const int delay = ServerWait::Delay();
+    ServerWait::setDelay(0);
+    bool pictured = false;
+    OpenJoe([&](fUser_InfoStd* w) {
+        const QPointer<fUser_InfoStd> dialog(w);
+        ChangeNameAndSize(w);
+        server.interruptAt("USERVARSSET", 2, FakeCorvane::Interruption::Hold);
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            // The waiting window of the held call, not of the first one.
+            if (server.journal().join().count("USERVARSSET") < 2) return;
+            auto* waiting =
+                qobject_cast<fApp_Progress*>(platform::ui::loadedForm(QStringLiteral("fApp_Progress")));
+            if (!waiting || !waiting->isVisible()) return;
+            poll.stop();
+            twtest::saveScreenshot(waiting, QStringLiteral("fApp_Progress.mailboxOk"));
+            pictured = true;
+            QTest::mouseClick(waiting->cmdCancel(), Qt::LeftButton);
+        });
+        poll.start();
+        QTest::mouseClick(w->cmdOk(), Qt::LeftButton);
+        EXPECT_FALSE(dialog && dialog->isVisible());
+    });
+    ServerWait::setDelay(delay);
+    EXPECT_TRUE(pictured) << "the waiting window never showed";
+    EXPECT_EQ(log.saveReport(), "Saving was cancelled before all changes had been sent.\r\n\r\n"
+                                "Saved on the server: Real Name.\r\n\r\n"
+                                "Not known whether saved (it was being sent): Mailbox Size.");
+    EXPECT_EQ(LossWarnings(), 0) << log.texts.join(QStringLiteral(" | ")).toStdString();
+    Settle();
+    EXPECT_FALSE(window->Connected());
+    EXPECT_EQ(ConnectionWindows(), QStringList{});
+    EXPECT_EQ(Variable("joe", "RealName"), "Joe Renamed");
+    ASSERT_TRUE(ConnectWith(QStringLiteral("Sample")));
+    Settle();
+    ASSERT_NE(MailboxView(), nullptr) << "the console works again after reconnecting";
+}
+
+TEST_F(LostConnectionTest, TheDisconnectQuestionGoesWithTheConnectionItAskedAbout) {
+    // Disconnect is pressed and its question left up; meanwhile the connection drops, the check
+    // finds it and tells it, and its disconnect answers the question (No): the administrator's
+    // late Yes finds nothing to answer, and the console disconnects once.
+    ASSERT_NE(Show("DOMAINS"), nullptr);
+    const QString question = QStringLiteral("Are you sure you want to disconnect from the server?");
+    log.keep = [&](const QString& text) -> std::optional<BoxLog::Keep> {
+        if (text == kTickWarning) return BoxLog::Keep{kTwoChecksMs, platform::ui::Answer::OK};
+        if (text == question) return BoxLog::Keep{3 * kTwoChecksMs, platform::ui::Answer::Yes};
+        return std::nullopt;
+    };
+    log.shown = [&](const QString& text) {
+        if (text == question) server.dropConnections();
+    };
+    log.look = [&](QWidget* box) {
+        const auto* shown = qobject_cast<QMessageBox*>(box);
+        const bool asking = shown && shown->text().contains(QLatin1String("disconnect from"));
+        twtest::saveScreenshot(box, asking ? QStringLiteral("LostConnection.question")
+                                           : QStringLiteral("LostConnection.check"));
+    };
+    const int connections = server.connectionCount();
+    RunTheCheck();
+    InTheEventLoop([&] { window->RunMenuKey(QStringLiteral("mnuFile_Disconnect")); });
+    log.keep = nullptr;
+    log.shown = nullptr;
+    EXPECT_EQ(log.answeredByTest, QStringList{kTickWarning}) << "the question stayed after its connection";
+    EXPECT_EQ(log.count(question), 1);
+    EXPECT_EQ(server.connectionCount(), connections);
+    ExpectLostOnceAndReconnect();
 }
 
 TEST_F(LostConnectionTest, TheCheckLeavesALossToTheCallUnderWay) {
