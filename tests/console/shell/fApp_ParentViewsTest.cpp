@@ -341,7 +341,9 @@ TEST_F(fApp_ParentViewsTest, TheViewTableGivesEveryViewItsMenusAndItsPlaceInTheD
         [](const ParentViews::UnloadStep& a, const ParentViews::UnloadStep& b) { return a.place < b.place; });
     QStringList unloaded;
     for (qsizetype i = 0; i < steps.size(); ++i) {
-        if (i > 0) EXPECT_LT(steps[i - 1].place, steps[i].place) << steps[i].window.toStdString();
+        if (i > 0) {
+            EXPECT_LT(steps[i - 1].place, steps[i].place) << steps[i].window.toStdString();
+        }
         unloaded << steps[i].window;
     }
     for (const QString& shown : windows)

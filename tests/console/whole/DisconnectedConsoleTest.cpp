@@ -151,7 +151,9 @@ TEST_F(DisconnectedConsoleTest, ThePagesNameThePreferencesAsTheMenuAndTheWindowD
     };
     for (const bool connected : {false, true}) {
         SCOPED_TRACE(connected ? "connected" : "not connected");
-        if (connected) ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
+        if (connected) {
+            ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
+        }
         window->ShowView(QStringLiteral("WELCOME"));
         Settle();
         ASSERT_EQ(window->Welcome()->Reference(), connected ? "connected" : "default");
