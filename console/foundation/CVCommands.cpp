@@ -333,8 +333,8 @@ ServerResult CVCommands::CmdAliasDelete(const QString& sDomain, const QString& s
 ServerResult CVCommands::CmdAliasGet(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Retrieving Custom Mailbox Actions..."),
-        [&] { return CustomMailbox(sDomain, sUserName); }, [](ICmdAlias& x) { x.GetMailProc(); }, Expected::Ok,
-        BatchStep::Alone,
+        [&] { return CustomMailbox(sDomain, sUserName); }, [](ICmdAlias& x) { x.GetMailProc(); },
+        Expected::Ok, BatchStep::Alone,
         // The custom mailbox is its file: a file the server cannot open was removed meanwhile.
         {" Unable to open file", [&] { return CustomMailboxNamed(sDomain, sUserName); }});
 }
@@ -639,8 +639,8 @@ ServerResult CVCommands::PopLinkDelete(const QString& sDomain, const QString& sU
                                        QString& sPopLinkKey) {
     return Run(
         QStringLiteral("Removing External POP3 Link..."), [&] { return U(sDomain, sUserName)->POP3Links(); },
-        [&](IPopLnks& x) { RemoveHeld(x, sPopLinkKey, [&] { return PopLinkNamed(sPopLinkKey); }); }, Expected::Ok,
-        BatchStep::Alone, {kLinkMissing, {}});
+        [&](IPopLnks& x) { RemoveHeld(x, sPopLinkKey, [&] { return PopLinkNamed(sPopLinkKey); }); },
+        Expected::Ok, BatchStep::Alone, {kLinkMissing, {}});
 }
 
 ServerResult CVCommands::PopLinkEnable(const QString& sDomain, const QString& sUserName, const QString& sKey,

@@ -204,8 +204,10 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
     if (modStartup::Preferences && modStartup::Preferences->DisplayDomains()) {
         window_.ClickOfficeButton(address, ParentViews::NavItemOfView(QLatin1String(ViewKey::Domains)));
         if (!main) return false;
-        if (modStartup::ServerObject != server || modStartup::Connection != ConnectionState::Connected) {
-            // The connection went while the list loaded; the disconnect has tidied up.
+        if (modStartup::ServerObject != server || modStartup::Connection != ConnectionState::Connected ||
+            server->PortStatus() != cvcomm121::PortConnected) {
+            // The connection went while the list loaded: the disconnect has tidied up, or runs now
+            // for a socket that closed after the list's last call.
             if (modStartup::ServerObject == server) Disconnect();
             return false;
         }

@@ -2,6 +2,7 @@
 #include "CustDomainFixture.h"
 #include "Screenshot.h"
 #include "console/foundation/CustomActionList.h"
+#include "console/foundation/UnsentUploads.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/ui/Forms.h"
@@ -324,7 +325,8 @@ TEST_F(fCustDomain_InfoTest, ALostConnectionOnOkClosesTheDialog) {
         ui.message(testing::_);
         ui.message(uiseam::text(QStringLiteral("The connection to the server was lost before all changes had "
                                                "been sent.\r\n\r\nNot known whether saved (it was being "
-                                               "sent): Custom Domain.")));
+                                               "sent): Custom Domain.") +
+                                UnsentUploads::CutNote()));
         w.cmdOk()->click();
         EXPECT_FALSE(w.isVisible());
     }));

@@ -2,6 +2,7 @@
 #include "DomainServerFixture.h"
 #include "Screenshot.h"
 #include "console/foundation/CustomActionList.h"
+#include "console/foundation/UnsentUploads.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/TabStrip.h"
 #include "platform/ui/Forms.h"
@@ -359,7 +360,8 @@ TEST_F(fDomain_PropertiesTest, ALostConnectionClosesTheWindowAndSendsNothingMore
         // The file was being written when the connection went.
         ui.message(uiseam::text(QStringLiteral("The connection to the server was lost before all changes had "
                                                "been sent.\r\n\r\nNot known whether saved (it was being "
-                                               "sent): Custom Actions.")));
+                                               "sent): Custom Actions.") +
+                                UnsentUploads::CutNote()));
     });
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(sent(), (QStringList{kList, kGet, kSet}));

@@ -277,6 +277,8 @@ TEST_F(fConfig_MsgFilterTest, ALostConnectionSendsNothingMore) {
         w.txtFilterName()->setText(QStringLiteral("new"));
         server.scriptReply("CFGFILESET", twtest::Reply::closeOnly());
         ui.message(HasSubstr("connection"));
+        // The file may have been cut short on the server; what was written is kept.
+        ui.message(HasSubstr("new.tab was being written"));
         w.cmdUpdate()->click();
         w.cmdUpdate()->click();
         w.cmdCancel()->click();

@@ -2,6 +2,7 @@
 #include "DomainServerFixture.h"
 #include "Screenshot.h"
 #include "console/foundation/CustomActionList.h"
+#include "console/foundation/UnsentUploads.h"
 #include "console/properties/PropertyForms.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
@@ -475,7 +476,8 @@ TEST_F(fUser_CustomTest, ALostConnectionOnReloadOrOkClosesTheWindow) {
                 ui.message(uiseam::text(
                     QStringLiteral("The connection to the server was lost before all changes had "
                                    "been sent.\r\n\r\nNot known whether saved (it was being "
-                                   "sent): Custom Mailbox.")));
+                                   "sent): Custom Mailbox.") +
+                    UnsentUploads::CutNote()));
                 w.actions()->lvActions()->item(1)->setSelected(true);
                 w.actions()->MoveUp();
                 w.cmdOk()->click();

@@ -1,6 +1,7 @@
 #include "console/settings/fConfig_Main125.h"
 #include "Screenshot.h"
 #include "SettingsFixture.h"
+#include "console/foundation/UnsentUploads.h"
 #include "console/foundation/modGeneral.h"
 #include "console/settings/SettingsPages.h"
 #include "platform/comctl/TreeView.h"
@@ -400,7 +401,8 @@ TEST_F(fConfig_Main125Test, ALostConnectionSendsNothingMore) {
     ui.message(
         uiseam::text(QStringLiteral("The connection to the server was lost before all changes had been "
                                     "sent.\r\n\r\nNot known whether saved (it was being sent): "
-                                    "server.tab.\r\n\r\nNot saved: smtpgw.tab, userdef.tab.")));
+                                    "server.tab.\r\n\r\nNot saved: smtpgw.tab, userdef.tab.") +
+                     UnsentUploads::CutNote()));
     window->cmdOk()->click();
     EXPECT_EQ(sent(), Saved("server.tab"));
     EXPECT_EQ(disconnects, 1);

@@ -79,8 +79,7 @@ TEST_F(fApp_ParentViewsTest, AListViewTakesTheActionsMenuTheMarksAndTheButtons) 
     const QStringList history = window->ViewHistory();
     window->setCurrentWindow(QStringLiteral("fApp_Welcome"));
     EXPECT_EQ(window->ViewHistory(), history);
-    modStartup::ServerObject->Disconnect();
-    window->setConnected(false);
+    window->Disconnect();
     window->setCurrentWindow(QStringLiteral("fApp_Welcome"));
     EXPECT_EQ(window->ActionMenuKey(), "mnuActWelcome1");
     EXPECT_TRUE(window->tbMenu()->title(QStringLiteral("mnuActWelcome1"))->isVisible());

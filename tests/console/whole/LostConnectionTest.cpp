@@ -1074,9 +1074,14 @@ TEST_P(BoxesLeftUp, EndsTheConnectionOnceWithNothingLeftOrLost) {
 
     const bool told = c.ending == Ending::CutWarningLeftUp || c.ending == Ending::CutUnderQuestion;
     const QString report = log.saveReport();
+    // An import ended by the connection says how far it got, once.
+    const QString imported = log.importReport();
+    if (!imported.isEmpty()) {
+        EXPECT_EQ(log.count(imported), 1);
+    }
     for (const QString& text : log.texts)
-        EXPECT_TRUE(isLossWarning(text) || text == report || text == kDisconnectQuestion ||
-                    text == w.question)
+        EXPECT_TRUE(isLossWarning(text) || text == report || text == imported ||
+                    text == kDisconnectQuestion || text == w.question)
             << text.toStdString();
     EXPECT_EQ(LossWarnings(), told ? 1 : 0) << log.texts.join(QStringLiteral(" | ")).toStdString();
     EXPECT_FALSE(waitingOverQuestion) << "the waiting window came up over the question";
