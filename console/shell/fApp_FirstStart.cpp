@@ -1,13 +1,12 @@
 #include "fApp_FirstStart.h"
 
-#include "LoginReplies.h"
+#include "ServerLogin.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/PortBox.h"
 #include "console/foundation/ServerWait.h"
 #include "console/foundation/WizardKit.h"
 #include "console/foundation/modStartup.h"
 #include "platform/com/ComError.h"
-#include "platform/com/ComponentLoader.h"
 #include "platform/comctl/Animation.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
@@ -27,7 +26,6 @@
 #include <QStackedWidget>
 #include <QThread>
 #include <QVBoxLayout>
-#include <optional>
 
 using platform::ui::Answer;
 using platform::ui::Buttons;
@@ -55,17 +53,6 @@ QLineEdit* field(const QString& caption, const QString& name, QWidget* page, QVB
     layout->addWidget(label);
     layout->addWidget(box);
     return box;
-}
-
-// The message for a test login that did not succeed, told as the connect dialog tells it; the page
-// to go back to is the account page for the credential replies, else the server page.
-std::pair<QString, int> LoginFailure(const QString& response) {
-    const LoginReplies::Told told = LoginReplies::Tell(response);
-    return {told.text, told.account ? fApp_FirstStart::AccountPage : fApp_FirstStart::ServerPage};
-}
-
-std::shared_ptr<cvcomm121::IZARivovi> NewServerObject() {
-    return platform::com::CreateObjectAs<cvcomm121::IZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
 }
 
 } // namespace
@@ -284,63 +271,35 @@ void fApp_FirstStart::TestConnection() {
         platform::ui::WaitCursor hourglass;
         QCoreApplication::processEvents();
 
-        bool connect = true;
-        auto& server = modStartup::ServerObject;
-        while (!server || server->Commands()->PortStatus() != 0) {
-            if (platform::ui::msgBox(
-                    QStringLiteral("Winsock is not ready to make a connection.  Do you wish to attempt "
-                                   "a reset?"),
-                    Buttons::YesNo) != Answer::Yes) {
-                connect = false;
-                break;
-            }
-            server.reset();
-            server = NewServerObject();
-        }
+        const bool connect = ServerLogin::SocketClosed([] {
+            modStartup::ReplaceServerObject();
+            return true;
+        });
         if (!guard) return;
 
-        std::optional<QString> failure;
         if (connect) {
-            server->Address(txtServer_->text().trimmed());
-            server->Port(PortBox::valueOf(txtPort_->text()));
-            server->UserName(txtUsername_->text().trimmed());
-            server->Password(txtPassword_->text().trimmed());
-            server->KeepAlive(true);
-            server->UseMD5(true);
+            auto& server = modStartup::ServerObject;
+            ServerLogin::Configure(*server, {txtServer_->text(), txtPort_->text(), txtUsername_->text(),
+                                             txtPassword_->text(), true});
 
             waitTicks_ = 0;
             tmrWait_.start();
-            // A login the administrator cancelled comes back as a refused one; it is told as
-            // cancelled.
-            bool cancelled = false;
-            try {
-                // A server that greets and then stays silent would hold the test for ever; the
-                // waiting window's Cancel ends it.
-                const auto tested = server;
-                const ServerWait wait(QStringLiteral("Connecting..."), [tested, &cancelled] {
-                    cancelled = true;
-                    tested->CancelConnect();
-                });
-                server->Connect();
-            } catch (const platform::com::ComError& e) {
-                // A greeting the library cannot read: the same message as any unknown reply.
-                failure = QStringLiteral("Unknown Response: \r\n") + e.description();
-            }
+            const ServerLogin::Attempt attempt =
+                ServerLogin::LogIn(*server, [tested = server] { tested->CancelConnect(); });
             if (!guard) return;
             WaitTicks(2);
             if (!guard) return;
-            if (!failure && server->PortStatus() == cvcomm121::PortConnected) {
+            if (ServerLogin::LoggedIn(*server, attempt)) {
                 target = ProfilePage;
-                const auto tested = server;
                 const ServerWait wait(QStringLiteral("Disconnecting..."),
-                                      [tested] { tested->CancelConnect(); });
+                                      [tested = server] { tested->CancelConnect(); });
                 server->Disconnect();
             } else {
-                auto [text, page] = failure     ? std::pair{*failure, int(ServerPage)}
-                                    : cancelled ? LoginFailure(LoginReplies::Cancelled)
-                                                : LoginFailure(server->Response());
-                target = page;
-                platform::ui::information(text);
+                // Told as the connect dialog tells it; back to the account page for the credential
+                // replies, else to the server page.
+                const ServerLogin::Told told = ServerLogin::Failure(*server, attempt);
+                target = told.account ? AccountPage : ServerPage;
+                platform::ui::information(told.text);
                 if (!guard) return;
             }
         }

@@ -1,13 +1,12 @@
 #include "fPhonebook_Connect.h"
 
 #include "IConnectionHost.h"
-#include "LoginReplies.h"
+#include "ServerLogin.h"
 #include "console/foundation/DialogKit.h"
 #include "fPhonebook_New.h"
 
 #include "console/foundation/Phonebook.h"
 #include "console/foundation/PortBox.h"
-#include "console/foundation/ServerWait.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/ICommands.h"
@@ -312,11 +311,6 @@ void fPhonebook_Connect::closeEvent(QCloseEvent* e) {
     CancelOrClose();
 }
 
-void fPhonebook_Connect::ReportConnectFailure(const QString& response) {
-    const LoginReplies::Told told = LoginReplies::Tell(response);
-    platform::ui::msgBox(told.text, Buttons::OK, told.icon);
-}
-
 void fPhonebook_Connect::Connect() {
     if (connecting_ || !Host() || cmbProfile->count() == 0) return;
     const platform::ui::FormGuard guard(this);
@@ -335,18 +329,16 @@ void fPhonebook_Connect::Connect() {
     // The control socket must be closed before a new connection.
     try {
         if (!modStartup::ServerObject) modStartup::ReplaceServerObject();
-        while (modStartup::ServerObject->Commands()->PortStatus() != 0) {
-            if (platform::ui::msgBox(QStringLiteral("Winsock is not ready to make a connection.  ") +
-                                         QStringLiteral("Do you wish to attempt a reset?"),
-                                     Buttons::YesNo) != Answer::Yes)
-                return;
-            if (!guard || !main) return;
+        const bool closed = ServerLogin::SocketClosed([&] {
+            if (!guard || !main) return false;
             modStartup::IdleStatusText = kNotConnected;
             modStartup::Connection = modStartup::ConnectionState::NotConnected;
             modStartup::ReplaceServerObject();
             modStartup::SetStatusBarText(modStartup::IdleStatusText);
             if (IConnectionHost* host = Host()) host->ClearServerVersion();
-        }
+            return true;
+        });
+        if (!closed) return;
     } catch (const platform::com::ComError& e) {
         platform::ui::msgBox(e.description(), Buttons::OK, Icon::Exclamation);
         return;
@@ -354,12 +346,8 @@ void fPhonebook_Connect::Connect() {
 
     // The server object takes the profile's fields.
     const std::shared_ptr<cvcomm121::IZARivovi> server = modStartup::ServerObject;
-    server->Address(txtServer->text().trimmed());
-    server->Port(PortBox::valueOf(txtPort->text().trimmed()));
-    server->UserName(txtUsername->text().trimmed());
-    server->Password(txtPassword->text().trimmed());
-    server->KeepAlive(true);
-    server->UseMD5(chkMD5->isChecked());
+    ServerLogin::Configure(*server, {txtServer->text(), txtPort->text(), txtUsername->text(),
+                                     txtPassword->text(), chkMD5->isChecked()});
 
     if (modGeneral::IsBusy()) return;
 
@@ -371,41 +359,31 @@ void fPhonebook_Connect::Connect() {
     connecting_ = true;
     cancelled_ = false;
     setPointer(platform::ui::MousePointer::Hourglass);
-    QString unreadable;
-    bool raised = false;
-    try {
-        // A server that greets and then stays silent holds the login for ever; the waiting
-        // window's Cancel ends it as this dialog's Cancel does, also while the dialog is hidden.
-        const auto cancel = [dialog = QPointer<fPhonebook_Connect>(this), server] {
+    // The waiting window's Cancel ends the login as this dialog's Cancel does, also while the
+    // dialog is hidden.
+    ServerLogin::Attempt attempt =
+        ServerLogin::LogIn(*server, [dialog = QPointer<fPhonebook_Connect>(this), server] {
             if (dialog)
                 dialog->CancelConnect();
             else
                 server->CancelConnect();
-        };
-        const ServerWait wait(QStringLiteral("Connecting..."), cancel);
-        server->Connect();
-    } catch (const platform::com::ComError& e) {
-        // A greeting that cannot be read: reported as an unknown response, never passed on.
-        raised = true;
-        unreadable = e.description();
-    }
+        });
     if (guard) {
         connecting_ = false;
         cmdCancel->setText(QStringLiteral("Close"));
         cmdConnect->setEnabled(true);
+        // This dialog's Cancel and the waiting window's both end the login through CancelConnect.
+        attempt.cancelled = cancelled_;
     }
     modStartup::SetStatusBarText(modStartup::IdleStatusText);
     setPointer(platform::ui::MousePointer::Default);
 
     // A failed login leaves its reply; the next attempt starts on a fresh object.
-    if (raised || server->PortStatus() != cvcomm121::PortConnected) {
-        const QString response = raised ? unreadable : server->Response();
-        if (raised) {
-            platform::ui::msgBox(QStringLiteral("Unknown Response: \r\n") + unreadable, Buttons::OK,
-                                 Icon::Information);
-        } else if (guard) {
-            // A login the administrator cancelled comes back as a refused one.
-            ReportConnectFailure(cancelled_ ? LoginReplies::Cancelled : response);
+    if (!ServerLogin::LoggedIn(*server, attempt)) {
+        // A greeting that could not be read is told even when the dialog went meanwhile.
+        if (attempt.unreadable || guard) {
+            const ServerLogin::Told told = ServerLogin::Failure(*server, attempt);
+            platform::ui::msgBox(told.text, Buttons::OK, told.icon);
         }
         if (modStartup::ServerObject == server) {
             try {

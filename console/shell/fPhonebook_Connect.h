@@ -75,7 +75,6 @@ private:
     void CancelConnect();
     void CloseDialog();
     void EnableFields(bool enabled);
-    void ReportConnectFailure(const QString& response);
     // The window that takes the connection, while it is there.
     IConnectionHost* Host() const;
 

@@ -236,6 +236,37 @@ TEST_F(FirstStart, ATestLoginCancelledInTheWaitingWindowIsToldAsCancelled) {
     }
 }
 
+// The test login asks, as the connect dialog does, before it resets a control socket that is still
+// open: No goes back to the server page and sends nothing; Yes tests the login on a fresh server
+// object and leaves the open one alone.
+TEST_F(FirstStart, ASocketThatIsNotClosedIsResetOnlyWhenTheUserAgrees) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    const auto open = modStartup::ServerObject;
+    const char* question = "Winsock is not ready to make a connection.  Do you wish to attempt a reset?";
+    ASSERT_NO_FATAL_FAILURE(toAccountPage());
+    const int journalled = server.journalSize();
+
+    ui.message(text(question), Answer::No).buttons(platform::ui::Buttons::YesNo);
+    login("admin", "s3cret");
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(wizard_->CurrentPage(), 1) << "declined: back on the server page";
+    EXPECT_EQ(modStartup::ServerObject, open);
+    EXPECT_EQ(open->PortStatus(), 7);
+    EXPECT_EQ(server.journalSize(), journalled) << "nothing sent";
+    EXPECT_TRUE(wizard_->cmdNext()->isEnabled());
+
+    next();
+    ui.message(text(question), Answer::Yes);
+    login("admin", "s3cret");
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(wizard_->CurrentPage(), 4);
+    EXPECT_NE(modStartup::ServerObject, open);
+    EXPECT_EQ(modStartup::ServerObject->PortStatus(), 0) << "tested on the fresh object, then disconnected";
+    EXPECT_EQ(server.journal().last(), "QUIT\r\n");
+    EXPECT_EQ(open->PortStatus(), 7);
+    open->Disconnect();
+}
+
 TEST_F(FirstStart, EachPageChecksItsBoxesBeforeMovingOn) {
     next();
     const std::pair<const char*, const char*> servers[] = {

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/ui/Prompter.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace cvcomm121 {
+class IZARivovi;
+}
+
+// The console's login to a server, as the connect dialog runs it and the first-start wizard's
+// connection test runs it too: the reset of a control socket that is not closed, the fields the
+// server object takes, the login under the waiting window, and what the administrator is told of
+// a login that did not succeed. Each caller does around it what is its own (the dialog's status
+// texts and Cancel button, the wizard's pages and ticks).
+namespace ServerLogin {
+
+// What the login takes, as the boxes hold it.
+struct Fields {
+    QString server;
+    QString port;
+    QString username;
+    QString password;
+    bool useMD5 = true;
+};
+
+// While the shared server object's control socket is not closed (or there is no server object),
+// asks whether to reset it and on Yes runs `reset`, which replaces the server object and answers
+// whether to go on (false: the caller went meanwhile). True once the socket is closed; false when
+// the administrator declined or `reset` answered false.
+bool SocketClosed(const std::function<bool()>& reset);
+
+// Gives the server object the fields: the address, the user name and the password trimmed (blanks
+// around a password are not sent), the port's number, the keep-alive on.
+void Configure(cvcomm121::IZARivovi& server, const Fields& fields);
+
+// How a login came back from the library.
+struct Attempt {
+    // The greeting could not be read: what the library said of it.
+    std::optional<QString> unreadable;
+    // The administrator ended the login: the library answers such a login as refused once it is
+    // under way, so it is told as cancelled. A caller with a Cancel of its own sets it too.
+    bool cancelled = false;
+};
+
+// Connects and logs in. A server that greets and then stays silent would hold the login for ever:
+// the waiting window's Cancel runs `cancel`, which ends it.
+Attempt LogIn(cvcomm121::IZARivovi& server, std::function<void()> cancel);
+
+// True when the attempt left the server object logged in.
+bool LoggedIn(cvcomm121::IZARivovi& server, const Attempt& attempt);
+
+// What the console tells of a login that did not succeed.
+struct Told {
+    QString text;
+    platform::ui::Icon icon = platform::ui::Icon::Information;
+    // The reply refuses the user name or the password.
+    bool account = false;
+};
+
+// The message for a login that did not succeed: a greeting that could not be read and any reply
+// not known as "Unknown Response: " with the text on the next line, a cancelled login as
+// cancelled, the known replies by the first six characters of the server object's Response.
+Told Failure(cvcomm121::IZARivovi& server, const Attempt& attempt);
+
+} // namespace ServerLogin
