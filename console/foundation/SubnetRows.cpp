@@ -1,6 +1,7 @@
 #include "SubnetRows.h"
 
 #include "console/foundation/modGeneral.h"
+#include "platform/numbers/LeadingNumber.h"
 
 #include <QComboBox>
 
@@ -47,8 +48,8 @@ bool SelectPrefix(QComboBox* list, int prefix) {
 }
 
 int PrefixOfRow(const QString& row) {
-    const QString head = row.left(3).trimmed();
-    return (head.size() == 3 ? head.right(2) : head.right(1)).toInt();
+    // The digits after the slash; the blanks after them end the number.
+    return LeadingNumber(QStringView(row).mid(1), DigitsAlone);
 }
 
 } // namespace SubnetRows

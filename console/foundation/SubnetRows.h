@@ -20,7 +20,7 @@ void Fill(QComboBox* list, bool withWholeSpace = false);
 // stays where it is. True when a row was selected.
 bool SelectPrefix(QComboBox* list, int prefix);
 
-// The prefix a row stands for, read from its first three characters ("/8 " gives 8, "/24" 24).
+// The prefix a row stands for: the number after its slash ("/8   (255.0.0.0)" gives 8).
 int PrefixOfRow(const QString& row);
 
 } // namespace SubnetRows
