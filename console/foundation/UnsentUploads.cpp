@@ -196,7 +196,7 @@ QList<Upload> Kept(const QString& server) {
 
 QString ConnectedServer() {
     const auto server = modStartup::ServerObject;
-    if (!server || server->PortStatus() != 7) return {};
+    if (!server || server->PortStatus() != cvcomm121::PortConnected) return {};
     return server->Address().toLower() + QLatin1Char(':') + QString::number(server->Port());
 }
 
