@@ -3,6 +3,7 @@
 #include "ParentViews.h"
 #include "fApp_Parent.h"
 
+#include "ServerLogin.h"
 #include "fApp_Welcome.h"
 #include "fPhonebook_Connect.h"
 
@@ -58,7 +59,7 @@ template <class Step> void SkipOnFailure(Step step) {
 void abandonLogin(const std::shared_ptr<cvcomm121::IZARivovi>& server) {
     if (!server || modStartup::ServerObject != server) return;
     try {
-        server->Disconnect();
+        ServerLogin::LogOut(*server);
         server->ResetResponse();
     } catch (const platform::com::ComError&) {
         // the object is replaced below whatever state it is in
@@ -264,11 +265,7 @@ void ParentConnection::Disconnect() {
     SkipOnFailure([] {
         if (const auto server = modStartup::ServerObject) {
             // QUIT waits for the server like any call; a silent one is left by Cancel.
-            {
-                const ServerWait wait(QStringLiteral("Disconnecting..."),
-                                      [server] { server->CancelConnect(); });
-                server->Disconnect();
-            }
+            ServerLogin::LogOut(*server);
             server->ResetResponse();
         }
     });

@@ -74,6 +74,11 @@ Attempt LogIn(cvcomm121::IZARivovi& server, std::function<void()> cancel) {
     return attempt;
 }
 
+void LogOut(cvcomm121::IZARivovi& server) {
+    const ServerWait wait(QStringLiteral("Disconnecting..."), [&server] { server.CancelConnect(); });
+    server.Disconnect();
+}
+
 bool LoggedIn(cvcomm121::IZARivovi& server, const Attempt& attempt) {
     return !attempt.unreadable && server.PortStatus() == cvcomm121::PortConnected;
 }

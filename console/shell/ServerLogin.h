@@ -49,6 +49,10 @@ struct Attempt {
 // the waiting window's Cancel runs `cancel`, which ends it.
 Attempt LogIn(cvcomm121::IZARivovi& server, std::function<void()> cancel);
 
+// Sends QUIT and waits for the server's farewell. A silent server would hold it for ever: the
+// waiting window ("Disconnecting...") shows after its delay, and its Cancel ends the exchange.
+void LogOut(cvcomm121::IZARivovi& server);
+
 // True when the attempt left the server object logged in.
 bool LoggedIn(cvcomm121::IZARivovi& server, const Attempt& attempt);
 

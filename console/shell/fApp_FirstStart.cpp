@@ -3,7 +3,6 @@
 #include "ServerLogin.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/PortBox.h"
-#include "console/foundation/ServerWait.h"
 #include "console/foundation/WizardKit.h"
 #include "console/foundation/modStartup.h"
 #include "platform/com/ComError.h"
@@ -291,9 +290,7 @@ void fApp_FirstStart::TestConnection() {
             if (!guard) return;
             if (ServerLogin::LoggedIn(*server, attempt)) {
                 target = ProfilePage;
-                const ServerWait wait(QStringLiteral("Disconnecting..."),
-                                      [tested = server] { tested->CancelConnect(); });
-                server->Disconnect();
+                ServerLogin::LogOut(*server);
             } else {
                 // Told as the connect dialog tells it; back to the account page for the credential
                 // replies, else to the server page.

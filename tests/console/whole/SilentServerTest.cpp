@@ -39,9 +39,11 @@ protected:
         Settle();
         ASSERT_NE(platform::ui::loadedForm(QStringLiteral("fDomain_List")), nullptr);
     }
+    // The waiting window showing now (an earlier one, unloaded, may wait for its deletion).
     static fApp_Progress* WaitingWindow() {
-        auto* shown = qobject_cast<fApp_Progress*>(platform::ui::loadedForm(QStringLiteral("fApp_Progress")));
-        return shown && shown->isVisible() ? shown : nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<fApp_Progress*>(w); shown && shown->isVisible()) return shown;
+        return nullptr;
     }
 
     int delay_ = 0;
@@ -126,10 +128,11 @@ TEST_F(SilentServerTest, CancelOrDisconnectEndsAWaitForASilentServerAndTheConnec
 
 TEST_F(SilentServerTest, ALoginOrAQuitNeverAnsweredEndsByTheWaitingWindowsCancel) {
     ServerWait::setDelay(0);
-    const auto cancelWhenShown = [&](QString& said) {
-        return [&said] {
+    // Cancel in the waiting window once it shows, for the wait it names.
+    const auto cancelWhenShown = [&](QString& said, const QString& waitFor = QString()) {
+        return [&said, waitFor] {
             fApp_Progress* waiting = WaitingWindow();
-            if (!waiting) return false;
+            if (!waiting || !waiting->lblStatus()->text().startsWith(waitFor)) return false;
             said = waiting->lblStatus()->text();
             QTest::mouseClick(waiting->cmdCancel(), Qt::LeftButton);
             return true;
@@ -162,6 +165,22 @@ TEST_F(SilentServerTest, ALoginOrAQuitNeverAnsweredEndsByTheWaitingWindowsCancel
     EXPECT_FALSE(window->Connected());
     EXPECT_EQ(window->StatusBarText(), "Not Connected.");
     EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fDomain_List")), nullptr);
+    EXPECT_FALSE(ServerWait::UnderWay());
+    EXPECT_TRUE(twtest::PumpUntil([&] { return server.openConnections() == 0; }));
+
+    // A login given up during the set-up (the domain list refused, Abort) closes with a QUIT the
+    // server keeps too: the waiting window ends that one as well, and nothing stays connected.
+    server.scriptReply("DOMAINLIST", twtest::Reply::text("-00999 Strange\r\n"));
+    server.interruptAt("QUIT", 1, twtest::FakeCorvane::Interruption::Hold);
+    ui.message(testing::HasSubstr("unknown or unexpected response"), uiseam::Answer::Abort);
+    said.clear();
+    ASSERT_TRUE(twtest::WhileItWaits([&] { EXPECT_FALSE(ConnectWith(QStringLiteral("Lab"))); },
+                                     cancelWhenShown(said, QStringLiteral("Disconnecting..."))));
+    Settle();
+    EXPECT_EQ(said, "Disconnecting...\n\nThe server has not answered yet.\nCancel stops waiting.");
+    EXPECT_TRUE(ui.done());
+    EXPECT_FALSE(window->Connected());
+    EXPECT_EQ(window->StatusBarText(), "Not Connected.");
     EXPECT_FALSE(ServerWait::UnderWay());
     EXPECT_TRUE(twtest::PumpUntil([&] { return server.openConnections() == 0; }));
 }
