@@ -1,6 +1,7 @@
 #include "fDomain_Properties.h"
 
 #include "console/foundation/CustomActionList.h"
+#include "console/foundation/CustomActionStore.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/DomainActionKinds.h"
 #include "console/foundation/FacadeCall.h"
@@ -117,6 +118,7 @@ fDomain_Properties::fDomain_Properties(QWidget* parent) : Form(parent) {
     pbIconAction_ = icon("pbIconAction", "CUSTOMACTIONS", pbActions_);
     actions_ = new CustomActionList(DomainActionKinds(), pbActions_);
     actions_->setMailboxSave(false);
+    actionStore_ = std::make_unique<CustomActionStore>(*this, *actions_);
     auto* actionHead = new QHBoxLayout;
     actionHead->addWidget(pbIconAction_, 0, Qt::AlignTop);
     actionHead->addWidget(
@@ -355,8 +357,7 @@ bool fDomain_Properties::LoadActions() {
     if (!guard || !Proceed(result)) return false;
     // Only a load that worked replaces the rows: a failed one must not leave an empty list
     // that Close would write over the file.
-    actions_->SetStoredLines(CustomActionCodec::Lines(content.value_or(QString())));
-    actionsLoaded_ = content;
+    actionStore_->Loaded(content, CustomActionCodec::Lines(content.value_or(QString())));
     return true;
 }
 
@@ -364,59 +365,41 @@ bool fDomain_Properties::StoreActions() {
     if (lost_) return true;
     const auto commands = modStartup::ServerOperations;
     if (!commands) return true;
-    // Rewriting an unchanged file would only race with edits made on the server meanwhile.
-    if (!actions_->Changed()) return true;
-    const QStringList lines = actions_->Lines();
     const platform::ui::FormGuard guard(this);
     // A store cut off by a lost connection says whether the actions reached the server.
     PartialSave save;
-    const QString change = QStringLiteral("Custom Actions");
-    save.Plan(change);
-    // The file as it is now: another administrator may have changed it since it was loaded.
-    ServerFileCheck::Content now;
-    const ServerFileCheck::Verdict verdict = ServerFileCheck::BeforeWrite(
-        {{QStringLiteral("The file ") + kFileName + QStringLiteral(" of the domain ") +
-              modGeneral::FromListKey(domain_),
-          actionsLoaded_, [&](ServerFileCheck::Content& content) {
-              const ServerResult result =
-                  ServerFileCheck::ReadFile(*commands, kFileName, ActionsPath(), content);
-              now = content;
-              return result;
-          }}});
-    if (!guard || verdict == ServerFileCheck::Verdict::Lost) {
-        // Lost before the actions were sent: they are among the changes not saved.
-        save.Report(ServerResult::Lost);
+    const CustomActionStore::Target target{
+        QStringLiteral("Custom Actions"),
+        {QStringLiteral("The file ") + kFileName + QStringLiteral(" of the domain ") +
+             modGeneral::FromListKey(domain_),
+         {},
+         [&](ServerFileCheck::Content& content) {
+             return ServerFileCheck::ReadFile(*commands, kFileName, ActionsPath(), content);
+         }},
+        [&](const QString& text) {
+            return UntilFinal([&] { return commands->FileWrite(kFileName, ActionsPath(), text); });
+        },
+        // No actions: the file goes, when there is one.
+        [&](const ServerFileCheck::Content& now) {
+            return now ? UntilFinal([&] { return commands->FileDelete(kFileName, ActionsPath()); })
+                       : ServerResult::Done;
+        }};
+    switch (actionStore_->Store(save, target)) {
+    case CustomActionStore::Outcome::Unchanged:
+    case CustomActionStore::Outcome::Stored:
         return true;
-    }
-    ServerResult result = ServerResult::Failed;
-    ServerFileCheck::Content stored;
-    switch (verdict) {
-    case ServerFileCheck::Verdict::Lost:
-        return true;
-    case ServerFileCheck::Verdict::Declined:
+    case CustomActionStore::Outcome::Declined:
         // Kept as the server has it; the rows stay for the administrator to look at again.
         return false;
-    case ServerFileCheck::Verdict::Failed:
-        break;
-    case ServerFileCheck::Verdict::Write:
-        if (actions_->count() == 0) {
-            result = now ? UntilFinal([&] { return commands->FileDelete(kFileName, ActionsPath()); })
-                         : ServerResult::Done;
-        } else {
-            stored = CustomActionCodec::Text(lines);
-            result = UntilFinal([&] { return commands->FileWrite(kFileName, ActionsPath(), *stored); });
-        }
+    case CustomActionStore::Outcome::Unsent:
+    case CustomActionStore::Outcome::Cut:
+        save.Report(ServerResult::Lost);
+        return true;
+    case CustomActionStore::Outcome::Unchecked:
+    case CustomActionStore::Outcome::Refused:
         break;
     }
-    save.Sent(change, result);
-    if (result == ServerResult::Done && !guard) result = ServerResult::Lost;
-    save.Report(result == ServerResult::Lost ? ServerResult::Lost : ServerResult::Done);
     if (!guard) return true;
-    if (result == ServerResult::Done) {
-        actions_->MarkStored(lines);
-        actionsLoaded_ = stored;
-    }
-    if (result != ServerResult::Failed) return true;
     // The failure has been shown; the window stays unless the administrator gives the changes up.
     return platform::ui::msgBox(
                QStringLiteral("The custom actions could not be saved.  Close without saving them?"),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/foundation/ServerFileCheck.h"
+#include "console/foundation/ServerResult.h"
 #include "platform/ui/Form.h"
 
 #include <QTimer>
@@ -8,6 +8,7 @@
 #include <optional>
 
 class CustomActionList;
+class CustomActionStore;
 namespace DialogKit {
 class BannerStrip;
 }
@@ -92,10 +93,10 @@ private:
     platform::ui::PictureBox* pbIconDomain_;
     platform::ui::PictureBox* pbIconAction_;
     CustomActionList* actions_;
+    std::unique_ptr<CustomActionStore> actionStore_; // Close's store, measured against the last load
     QPushButton* cmdCancel_;
     std::unique_ptr<RowMenu> mnuDomAlias_;
     QTimer tmrXPTheme_;
     QString domain_;
-    ServerFileCheck::Content actionsLoaded_; // the file as the custom actions were loaded from it
     bool lost_ = false; // the connection went during a call: the window closes, nothing more is sent
 };

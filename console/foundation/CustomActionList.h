@@ -20,8 +20,8 @@ class PopupMenu;
 // A list of custom actions: one row per line, in the order of the lines, added through the
 // custom-action wizard, edited in place or through the line editors, removed, and moved up and
 // down. Which keywords it knows comes from the kind table it is given. It never talks to the
-// server: its owner loads the lines the server holds (SetStoredLines) and, when they have
-// Changed, stores Text().
+// server: its owner's CustomActionStore gives it the lines the server holds (SetStoredLines) and,
+// when they have Changed, writes its lines back.
 class CustomActionList : public QWidget {
     Q_OBJECT
 public:

@@ -10,31 +10,26 @@
 #include "platform/ui/FormGuard.h"
 
 CustomActionSave::CustomActionSave(EntryDialog& dialog, CustomActionList& actions)
-    : dialog_(dialog), actions_(actions) {}
+    : dialog_(dialog), actions_(actions), store_(dialog, actions) {}
 
 void CustomActionSave::Loaded(const QString& text) {
-    loaded_ = text;
-    actions_.SetStoredLines(CustomActionCodec::StoredLines(loaded_));
-}
-
-bool CustomActionSave::MayOverwrite(const Calls& calls) {
-    const platform::ui::FormGuard guard(&dialog_);
-    const ServerFileCheck::Verdict verdict = ServerFileCheck::BeforeWrite(
-        {ServerFileCheck::ThroughObject(QStringLiteral("The ") + calls.noun + QLatin1Char(' ') + calls.shown,
-                                        loaded_, calls.reread, calls.held)});
-    if (!guard) return false;
-    if (verdict == ServerFileCheck::Verdict::Lost) calls.lost(); // the console has disconnected
-    return verdict == ServerFileCheck::Verdict::Write;
+    store_.Loaded(text, CustomActionCodec::StoredLines(text));
 }
 
 void CustomActionSave::Ok(bool update, const Calls& calls) {
+    using Outcome = CustomActionStore::Outcome;
     const platform::ui::FormGuard guard(&dialog_);
     // A write cut off by a lost connection (or a wait ended with Cancel) says whether the object
     // reached the server. The record lives here: a lost connection unloads the window.
     PartialSave save;
     const QString change = calls.change;
     const EntryDialog::SaveUnderWay saving(dialog_);
-    ServerResult result = ServerResult::Done;
+    const CustomActionStore::Target target{
+        change,
+        ServerFileCheck::ThroughObject(QStringLiteral("The ") + calls.noun + QLatin1Char(' ') + calls.shown,
+                                       {}, calls.reread, calls.held),
+        calls.save, [remove = calls.remove](const ServerFileCheck::Content&) { return remove(); }};
+    Outcome outcome = Outcome::Unchanged;
     QString failure;
     if (actions_.count() == 0) {
         // A new object without actions is no object: nothing to add.
@@ -50,30 +45,30 @@ void CustomActionSave::Ok(bool update, const Calls& calls) {
                     QStringLiteral(" to be deleted.  Are you ") + QStringLiteral("sure you want to proceed?"),
                 platform::ui::Buttons::YesNo, platform::ui::Icon::None) != platform::ui::Answer::Yes)
             return;
-        save.Plan(change);
-        if (!MayOverwrite(calls) || !guard) {
-            if (!guard) save.Report(ServerResult::Lost); // lost before it was sent
-            return;
-        }
         failure = QStringLiteral("Could not delete ") + calls.noun + QLatin1Char('.');
-        result = calls.remove();
+        outcome = store_.Write(save, target);
     } else if (!update) {
         failure = QStringLiteral("Could not add ") + calls.noun + QLatin1Char('.');
-        result = calls.add(actions_.Text());
-    } else if (!actions_.Changed()) {
-        // Saving unchanged actions would only put back what was read at opening over a change
-        // made on the server since.
-        result = ServerResult::Done;
+        outcome = CustomActionStore::Written(save.Sent(change, calls.add(actions_.Text())));
     } else {
-        save.Plan(change);
-        if (!MayOverwrite(calls) || !guard) {
-            if (!guard) save.Report(ServerResult::Lost); // lost before it was sent
-            return;
-        }
         failure = QStringLiteral("Could not save ") + calls.noun + QLatin1Char('.');
-        result = calls.save(actions_.Text());
+        outcome = store_.Store(save, target);
     }
-    if (!failure.isEmpty()) save.Sent(change, result);
+    switch (outcome) {
+    case Outcome::Unsent:
+        if (guard) calls.lost();                     // the console has disconnected
+        if (!guard) save.Report(ServerResult::Lost); // lost before it was sent
+        return;
+    case Outcome::Declined:
+    case Outcome::Unchecked:
+        return; // nothing was sent: the window stays open with the rows
+    case Outcome::Unchanged:
+    case Outcome::Stored:
+    case Outcome::Refused:
+    case Outcome::Cut:
+        break;
+    }
+    const ServerResult result = CustomActionStore::Result(outcome);
     if (result == ServerResult::Lost || !guard) save.Report(ServerResult::Lost);
     if (!guard) return;
     if (result == ServerResult::Done) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CustomActionStore.h"
 #include "ServerResult.h"
 
 #include <QString>
@@ -13,9 +14,9 @@ class EntryDialog;
 // mailbox): such an object exists on the server only while it has actions. With rows, a new
 // object is added and a loaded one saved when its rows changed (unchanged rows send nothing, so a
 // change made on the server since stays); without rows, a loaded one is deleted once the
-// administrator confirms, and a new one closes the window as cancelled. Before a save or a delete
-// the object is read again (ServerFileCheck), and a write cut off partway is reported
-// (PartialSave). A refused call leaves the window open with a warning; a lost connection closes
+// administrator confirms, and a new one closes the window as cancelled. A save or a delete goes
+// through the window's CustomActionStore (the object read again first, a write cut off partway
+// reported). A refused call leaves the window open with a warning; a lost connection closes
 // it. The window keeps one of these beside its CustomActionList, tells it what each load read
 // (Loaded) and hands its OK here with what differs between the objects (Calls).
 class CustomActionSave {
@@ -56,12 +57,7 @@ public:
     void Ok(bool update, const Calls& calls);
 
 private:
-    // Reads the object again before it is saved or deleted: true when it is as it was loaded or
-    // the administrator chose to overwrite it. Otherwise nothing may be sent: the window stays
-    // open, or it has closed on a lost connection.
-    bool MayOverwrite(const Calls& calls);
-
     EntryDialog& dialog_;
     CustomActionList& actions_;
-    QString loaded_; // the object's text as the rows were loaded from it
+    CustomActionStore store_;
 };

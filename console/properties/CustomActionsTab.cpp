@@ -3,6 +3,7 @@
 #include "MailboxActionKinds.h"
 
 #include "console/foundation/CustomActionList.h"
+#include "console/foundation/CustomActionStore.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PartialSave.h"
 #include "console/foundation/ServerFileCheck.h"
@@ -23,6 +24,7 @@ CustomActionsTab::CustomActionsTab(IAccountTabHost& host, QString loadFailedText
     actions_ = new CustomActionList(MailboxActionKinds(), this);
     // The wizard's last choice saves to the account's mailbox.
     actions_->setMailboxSave(true);
+    store_ = std::make_unique<CustomActionStore>(*this, *actions_);
     actions_->setKeyInfix(QString());
     actions_->setRemoveNeedsSelection(true);
     actions_->setReloadOffered(true);
@@ -36,6 +38,8 @@ CustomActionsTab::CustomActionsTab(IAccountTabHost& host, QString loadFailedText
     layout->addWidget(actions_);
     connect(actions_, &CustomActionList::reloadRequested, this, [this] { Load(); });
 }
+
+CustomActionsTab::~CustomActionsTab() = default;
 
 QPushButton* CustomActionsTab::DefaultButton() const {
     return actions_->cmdActionAdd();
@@ -56,8 +60,8 @@ bool CustomActionsTab::Load() {
         return false;
     }
     // Each line of the text ends with CR LF.
-    loaded_ = user->MailProc();
-    actions_->SetStoredLines(CustomActionCodec::Lines(loaded_));
+    const QString text = user->MailProc();
+    store_->Loaded(text, CustomActionCodec::Lines(text));
     return true;
 }
 
@@ -75,42 +79,24 @@ ServerResult CustomActionsTab::Save() {
 }
 
 ServerResult CustomActionsTab::Save(PartialSave& save) {
-    // An unchanged file is not written: it would put the lines read at opening back over a
-    // change made on the server since.
-    if (!actions_->Changed()) return Lost() ? ServerResult::Lost : ServerResult::Done;
     const QString domain = Host().Domain();
     const QString account = Host().Account();
-    const platform::ui::FormGuard guard(this);
-    // Another administrator may have changed the file since it was loaded: read it again first.
-    const ServerFileCheck::Verdict verdict = ServerFileCheck::BeforeWrite({ServerFileCheck::ThroughObject(
-        QStringLiteral("The file mailproc.tab of ") + modGeneral::FromListKey(account) + QLatin1Char('@') +
-            modGeneral::FromListKey(domain),
-        loaded_, [&] { return ServerCall([&](ICommands& c) { return c.MProcGet(domain, account, true); }); },
-        [&]() -> ServerFileCheck::Content {
-            const auto user = MailboxObjects::User(domain, account);
-            if (!user) return std::nullopt;
-            return user->MailProc();
-        })});
-    if (!guard) return ServerResult::Lost;
-    switch (verdict) {
-    case ServerFileCheck::Verdict::Write:
-        break;
-    case ServerFileCheck::Verdict::Lost:
-        // Not sent: the record names the actions among the changes not saved.
-        return ServerResult::Lost;
-    case ServerFileCheck::Verdict::Declined:
-    case ServerFileCheck::Verdict::Failed:
-        // Nothing is written; the window stays open with the rows.
-        return save.Kept(ChangeName());
-    }
-    const QStringList lines = actions_->Lines();
-    const QString text = CustomActionCodec::Text(lines);
-    const ServerResult result =
-        save.Sent(ChangeName(), ServerCall([&](ICommands& c) { return c.MProcSave(domain, account, text); }));
-    // A second OK after a later failure does not write them again.
-    if (result == ServerResult::Done) {
-        actions_->MarkStored(lines);
-        loaded_ = text;
-    }
-    return result;
+    const CustomActionStore::Target target{
+        ChangeName(),
+        ServerFileCheck::ThroughObject(
+            QStringLiteral("The file mailproc.tab of ") + modGeneral::FromListKey(account) +
+                QLatin1Char('@') + modGeneral::FromListKey(domain),
+            {}, [&] { return ServerCall([&](ICommands& c) { return c.MProcGet(domain, account, true); }); },
+            [&]() -> ServerFileCheck::Content {
+                const auto user = MailboxObjects::User(domain, account);
+                if (!user) return std::nullopt;
+                return user->MailProc();
+            }),
+        [&](const QString& text) {
+            return ServerCall([&](ICommands& c) { return c.MProcSave(domain, account, text); });
+        },
+        {}};
+    const CustomActionStore::Outcome outcome = store_->Store(save, target);
+    if (outcome == CustomActionStore::Outcome::Unchanged && Lost()) return ServerResult::Lost;
+    return CustomActionStore::Result(outcome);
 }

@@ -2,7 +2,10 @@
 
 #include "AccountTab.h"
 
+#include <memory>
+
 class CustomActionList;
+class CustomActionStore;
 class PartialSave;
 
 // The Custom Actions tab of an account's property window: the account's custom-action file as
@@ -13,6 +16,7 @@ class CustomActionsTab : public AccountTab {
 public:
     // `loadFailedText` is the window's own warning for a failed read of the file.
     CustomActionsTab(IAccountTabHost& host, QString loadFailedText, QWidget* parent = nullptr);
+    ~CustomActionsTab() override;
 
     // Reads the file into the rows; also the menu's "&Reload", which leaves the rows as they
     // were when the read fails.
@@ -36,5 +40,5 @@ private:
 
     QString loadFailedText_;
     CustomActionList* actions_;
-    QString loaded_; // the file's text as the rows were loaded from it
+    std::unique_ptr<CustomActionStore> store_; // Save's store, measured against the last load
 };

@@ -184,6 +184,8 @@ Claim ClaimOf(const QString& report, const QString& change) {
     return Claim::None;
 }
 
+struct Window;
+
 class LostConnectionTest : public WholeConsole {
 protected:
     void SetUp() override {
@@ -271,6 +273,13 @@ public:
     }
 
     int LossWarnings() const { return log.count(kTickWarning) + log.count(kCallWarning); }
+
+    // Opens `w` as the administrator does and runs `work` on it once it shows (inside its modal
+    // run when it is modal). The windows on the way are passed on as `w` says, the long-task and
+    // progress windows run by themselves, and any other window shown modally is closed. A window
+    // of the connection still showing once `work` is over fails the case ("still shows after "
+    // and `after`) and is closed, so that the case ends. False when `w` never showed.
+    bool RunOnWindow(const Window& w, const std::function<void(QWidget*)>& work, const char* after);
 
     // The console as every case must leave it after the loss, and connected again afterwards.
     void ExpectLostOnceAndReconnect() {
@@ -398,6 +407,38 @@ struct Case {
     Moment moment;
     Press press;
 };
+
+bool LostConnectionTest::RunOnWindow(const Window& w, const std::function<void(QWidget*)>& work,
+                                     const char* after) {
+    bool reached = false;
+    const auto run = [&](QWidget* form) {
+        reached = true;
+        work(form);
+        for (QWidget* left : platform::ui::forms()) {
+            if (kOutliving.contains(left->objectName()) || !left->isVisible()) continue;
+            ADD_FAILURE() << left->objectName().toStdString() << " still shows after " << after;
+            left->hide();
+        }
+    };
+    log.onModal = [&](QWidget* form) {
+        const QString name = form->objectName();
+        if (!reached && name == QLatin1String(w.form)) return run(form);
+        for (const auto& [through, next] : w.through)
+            if (name == through) return next(form);
+        if (name == QLatin1String("fApp_LongProcess") || name == QLatin1String("fApp_Progress")) return;
+        form->hide();
+    };
+    InTheEventLoop([&] {
+        w.open(*this);
+        if (!w.modal && !reached) {
+            QWidget* form = platform::ui::loadedForm(QString::fromLatin1(w.form));
+            ASSERT_NE(form, nullptr) << w.form;
+            run(form);
+        }
+    });
+    log.onModal = nullptr;
+    return reached;
+}
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     static const char* const moments[] = {"Idle", "BeforeWork", "AfterWork"};
@@ -803,47 +844,25 @@ TEST_P(LostConnectionTable, LeavesNoWindowOfTheConnectionAndTellsTheLossOnce) {
     const Window& w = *c.window;
     const bool changedBefore = w.changed && w.changed(*this);
     ASSERT_FALSE(changedBefore);
-    bool reached = false;
-    // The case itself, on the window once it shows.
-    const auto run = [&](QWidget* form) {
-        reached = true;
-        const QPointer<QWidget> target = form;
-        if (w.prepare) w.prepare(form);
-        Settle();
-        if (c.moment == Moment::Idle) {
-            CutIdle();
-        } else {
-            server.interruptAt(w.command, w.occurrence,
-                               c.moment == Moment::BeforeWork ? FakeCorvane::Interruption::Cut
-                                                              : FakeCorvane::Interruption::CutAfterHandling);
-            w.work(*this, form);
-        }
-        if (target && target->isVisible()) PressOn(target, c.press, w);
-        // A window left working fails the case, and is closed so that the case ends.
-        for (QWidget* left : platform::ui::forms()) {
-            if (kOutliving.contains(left->objectName()) || !left->isVisible()) continue;
-            ADD_FAILURE() << left->objectName().toStdString() << " still shows after the loss";
-            left->hide();
-        }
-    };
-    log.onModal = [&](QWidget* form) {
-        const QString name = form->objectName();
-        if (!reached && name == QLatin1String(w.form)) return run(form);
-        for (const auto& [through, next] : w.through)
-            if (name == through) return next(form);
-        // The long-task and progress windows run by themselves.
-        if (name == QLatin1String("fApp_LongProcess") || name == QLatin1String("fApp_Progress")) return;
-        form->hide();
-    };
-    InTheEventLoop([&] {
-        w.open(*this);
-        if (!w.modal && !reached) {
-            QWidget* form = platform::ui::loadedForm(QString::fromLatin1(w.form));
-            ASSERT_NE(form, nullptr) << w.form;
-            run(form);
-        }
-    });
-    log.onModal = nullptr;
+    // The case itself, on the window once it shows; a window left working fails it.
+    const bool reached = RunOnWindow(
+        w,
+        [&](QWidget* form) {
+            const QPointer<QWidget> target = form;
+            if (w.prepare) w.prepare(form);
+            Settle();
+            if (c.moment == Moment::Idle) {
+                CutIdle();
+            } else {
+                server.interruptAt(w.command, w.occurrence,
+                                   c.moment == Moment::BeforeWork
+                                       ? FakeCorvane::Interruption::Cut
+                                       : FakeCorvane::Interruption::CutAfterHandling);
+                w.work(*this, form);
+            }
+            if (target && target->isVisible()) PressOn(target, c.press, w);
+        },
+        "the loss");
     ASSERT_TRUE(reached) << w.form << " never showed";
     const QString report = log.saveReport();
     const QString imported = log.importReport();
@@ -1008,64 +1027,43 @@ TEST_P(BoxesLeftUp, EndsTheConnectionOnceWithNothingLeftOrLost) {
         return true;
     };
 
-    bool reached = false;
-    const auto run = [&](QWidget* form) {
-        reached = true;
-        if (w.prepare) w.prepare(form);
-        Settle();
-        server.clearJournal();
-        driver.start();
-        switch (c.ending) {
-        case Ending::CutWarningLeftUp:
-            server.interruptAt(w.command, w.occurrence, FakeCorvane::Interruption::Cut);
-            w.work(*this, form);
-            break;
-        case Ending::SilentCancel:
-            ServerWait::setDelay(0);
-            server.interruptAt(w.command, w.occurrence, FakeCorvane::Interruption::Hold);
-            // The waiting window of the held call, not of one before it.
-            step = [&] { return Received(server, w.command) >= w.occurrence && CancelWaiting(); };
-            w.work(*this, form);
-            break;
-        case Ending::DisconnectYes:
-        case Ending::DisconnectNo:
-            ServerWait::setDelay(kWaitingDelayMs);
-            server.interruptAt(w.command, w.occurrence, FakeCorvane::Interruption::Hold);
-            step = pressDisconnect;
-            w.work(*this, form);
-            break;
-        case Ending::CutUnderQuestion:
-            // The check finds the cut on its own while the question is up.
-            log.shown = [&](const QString& text) {
-                if (text == w.question) server.dropConnections();
-            };
-            w.ask(form);
-            break;
-        }
-        // A window left showing fails the case, and is closed so that the case ends.
-        for (QWidget* left : platform::ui::forms()) {
-            if (kOutliving.contains(left->objectName()) || !left->isVisible()) continue;
-            ADD_FAILURE() << left->objectName().toStdString() << " still shows after the end";
-            left->hide();
-        }
-    };
-    log.onModal = [&](QWidget* form) {
-        const QString name = form->objectName();
-        if (!reached && name == QLatin1String(w.form)) return run(form);
-        for (const auto& [through, next] : w.through)
-            if (name == through) return next(form);
-        if (name == QLatin1String("fApp_LongProcess") || name == QLatin1String("fApp_Progress")) return;
-        form->hide();
-    };
-    InTheEventLoop([&] {
-        w.open(*this);
-        if (!w.modal && !reached) {
-            QWidget* form = platform::ui::loadedForm(QString::fromLatin1(w.form));
-            ASSERT_NE(form, nullptr) << w.form;
-            run(form);
-        }
-    });
-    log.onModal = nullptr;
+    // The case itself, on the window once it shows; a window left showing fails it.
+    const bool reached = RunOnWindow(
+        w,
+        [&](QWidget* form) {
+            if (w.prepare) w.prepare(form);
+            Settle();
+            server.clearJournal();
+            driver.start();
+            switch (c.ending) {
+            case Ending::CutWarningLeftUp:
+                server.interruptAt(w.command, w.occurrence, FakeCorvane::Interruption::Cut);
+                w.work(*this, form);
+                break;
+            case Ending::SilentCancel:
+                ServerWait::setDelay(0);
+                server.interruptAt(w.command, w.occurrence, FakeCorvane::Interruption::Hold);
+                // The waiting window of the held call, not of one before it.
+                step = [&] { return Received(server, w.command) >= w.occurrence && CancelWaiting(); };
+                w.work(*this, form);
+                break;
+            case Ending::DisconnectYes:
+            case Ending::DisconnectNo:
+                ServerWait::setDelay(kWaitingDelayMs);
+                server.interruptAt(w.command, w.occurrence, FakeCorvane::Interruption::Hold);
+                step = pressDisconnect;
+                w.work(*this, form);
+                break;
+            case Ending::CutUnderQuestion:
+                // The check finds the cut on its own while the question is up.
+                log.shown = [&](const QString& text) {
+                    if (text == w.question) server.dropConnections();
+                };
+                w.ask(form);
+                break;
+            }
+        },
+        "the end");
     ASSERT_TRUE(reached) << w.form << " never showed";
     // Whatever the test still had to do is done by now.
     ASSERT_TRUE(twtest::PumpUntil([&] { return !step; }, 10000)) << "the work never waited";
@@ -1574,28 +1572,21 @@ TEST_F(UploadCutTest, EveryUploadingWindowKeepsWhatACutLost) {
         const Window& w = *found;
         log.texts.clear();
         WatchBoxes(QStringLiteral("PartialSave.uploadCut"), QMessageBox::Yes);
-        bool reached = false;
-        log.onModal = [&](QWidget* form) {
-            if (reached || form->objectName() != QLatin1String(w.form)) {
-                for (const auto& [through, next] : w.through)
-                    if (form->objectName() == through) return next(form);
-                return form->hide();
-            }
-            reached = true;
-            if (w.prepare) w.prepare(form);
-            server.interruptAt("CFGFILESET", 1, FakeCorvane::Interruption::CutAfterGoAhead);
-            if (std::string(name) == "Mailbox_tabActions") {
-                auto* actions = static_cast<CustomActionsTab*>(
-                    As<fUser_InfoStd>(form)->panel(QStringLiteral("tabActions")));
-                actions->actions()->SetLines({QStringLiteral("\"smtp\"")});
-                As<fUser_InfoStd>(form)->cmdOk()->click();
-            } else {
-                w.work(*this, form);
-            }
-        };
-        InTheEventLoop([&] { w.open(*this); });
-        log.onModal = nullptr;
-        ASSERT_TRUE(reached);
+        ASSERT_TRUE(RunOnWindow(
+            w,
+            [&](QWidget* form) {
+                if (w.prepare) w.prepare(form);
+                server.interruptAt("CFGFILESET", 1, FakeCorvane::Interruption::CutAfterGoAhead);
+                if (std::string(name) == "Mailbox_tabActions") {
+                    auto* actions = static_cast<CustomActionsTab*>(
+                        As<fUser_InfoStd>(form)->panel(QStringLiteral("tabActions")));
+                    actions->actions()->SetLines({QStringLiteral("\"smtp\"")});
+                    As<fUser_InfoStd>(form)->cmdOk()->click();
+                } else {
+                    w.work(*this, form);
+                }
+            },
+            "the cut"));
         const QList<UnsentUploads::Upload> kept = UnsentUploads::Kept(Server());
         ASSERT_EQ(kept.size(), 1) << log.texts.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(log.saveReport().contains(QLatin1String("may now be empty or missing on the server")))
