@@ -130,23 +130,23 @@ bool AskToContinue(ILongTask& task, qint64 lineNumber) {
 }
 
 // Hides the window (when it is still there) and hands back the result.
-bool Finish(const platform::ui::FormGuard& guard, QWidget& window, bool result) {
+ServerResult Finish(const platform::ui::FormGuard& guard, QWidget& window, ServerResult result) {
     if (guard) window.hide();
     return result;
 }
 
-bool FileFailure(const platform::ui::FormGuard& guard, QWidget& window, ImportLineReader& reader) {
+ServerResult FileFailure(const platform::ui::FormGuard& guard, QWidget& window, ImportLineReader& reader) {
     SetPointer(MousePointer::Default);
     reader.Close();
-    return Finish(guard, window, false);
+    return Finish(guard, window, ServerResult::Failed);
 }
 
 // The successful endings put the animation back in place of the bar.
-bool FileSuccess(const platform::ui::FormGuard& guard, ILongTask& task, ImportLineReader& reader) {
+ServerResult FileSuccess(const platform::ui::FormGuard& guard, ILongTask& task, ImportLineReader& reader) {
     reader.Close();
     if (guard) task.ShowAnimation();
     SetPointer(MousePointer::Default);
-    return Finish(guard, task.Window(), true);
+    return Finish(guard, task.Window(), ServerResult::Done);
 }
 
 // A member-file field, trimmed and without one pair of enclosing double quotes; most fields
@@ -167,11 +167,6 @@ bool MemberFields(const QString& line, QString& address, QString& permission) {
     return IsAddress(address) && IsMemberPermission(permission);
 }
 
-// Marks the window when the connection went; the wizard then stays silent.
-void MarkLost(const platform::ui::FormGuard& guard, ILongTask& task) {
-    if (guard) task.MarkConnectionLost();
-}
-
 } // namespace
 
 bool IsMemberPermission(const QString& text) {
@@ -190,7 +185,7 @@ void CleanAddressText(QString& text) {
     }
 }
 
-bool TaskImportTab(ILongTask& task, const QString& argument) {
+ServerResult TaskImportTab(ILongTask& task, const QString& argument) {
     QWidget& window = task.Window();
     const platform::ui::FormGuard guard(&window);
     const auto [word, path] = SplitArgument(argument);
@@ -220,7 +215,7 @@ bool TaskImportTab(ILongTask& task, const QString& argument) {
     return FileSuccess(guard, task, reader);
 }
 
-bool TaskImportText(ILongTask& task, const QString& argument) {
+ServerResult TaskImportText(ILongTask& task, const QString& argument) {
     QWidget& window = task.Window();
     const platform::ui::FormGuard guard(&window);
     const auto [word, path] = SplitArgument(argument);
@@ -250,7 +245,7 @@ bool TaskImportText(ILongTask& task, const QString& argument) {
     return FileSuccess(guard, task, reader);
 }
 
-bool TaskImportMLUser(ILongTask& task, const QString& argument) {
+ServerResult TaskImportMLUser(ILongTask& task, const QString& argument) {
     QWidget& window = task.Window();
     const platform::ui::FormGuard guard(&window);
     ListView* list = Candidates(task);
@@ -261,8 +256,7 @@ bool TaskImportMLUser(ILongTask& task, const QString& argument) {
     const QPointer<ListView> candidates(list);
     const auto failure = [&](bool lost) {
         SetPointer(MousePointer::Default);
-        if (lost) MarkLost(guard, task);
-        return Finish(guard, window, false);
+        return Finish(guard, window, lost ? ServerResult::Lost : ServerResult::Failed);
     };
     if (!list) return failure(false);
     const bool keepSource = word == kXX;
@@ -310,15 +304,15 @@ bool TaskImportMLUser(ILongTask& task, const QString& argument) {
     }
     SetPointer(MousePointer::Default);
     if (guard) task.ShowAnimation();
-    return Finish(guard, window, true);
+    return Finish(guard, window, ServerResult::Done);
 }
 
-bool TaskImportValidML(ILongTask& task, const QString& /*argument*/) {
+ServerResult TaskImportValidML(ILongTask& task, const QString& /*argument*/) {
     QWidget& window = task.Window();
     const platform::ui::FormGuard guard(&window);
     fImport_MLUsers* wizard = Wizard(task);
     QPointer<QLineEdit> box = wizard ? wizard->txtMLists() : nullptr;
-    if (!box) return Finish(guard, window, false);
+    if (!box) return Finish(guard, window, ServerResult::Failed);
     const QString text = box->text();
     const auto security = modStartup::AccessSecurity;
     for (const QString& part : text.split(QLatin1Char(';'))) {
@@ -332,29 +326,25 @@ bool TaskImportValidML(ILongTask& task, const QString& /*argument*/) {
         bool isList = !(security && (security->IsBanned(domainName, 0) || security->IsBanned(listName, 1)));
         if (isList) {
             const auto commands = modStartup::ServerOperations;
-            if (!commands) {
-                MarkLost(guard, task);
-                return Finish(guard, window, false);
-            }
+            if (!commands) return Finish(guard, window, ServerResult::Lost);
             cvcomm121::SearchResults results;
             const ServerResult result =
                 UntilFinal([&] { return commands->UserSearch(domainName, listName, results); });
-            if (!guard) return false;
+            if (!guard) return ServerResult::Failed;
             if (result == ServerResult::Lost) {
-                MarkLost(guard, task);
                 window.hide();
                 platform::ui::unload(&window);
-                return false;
+                return ServerResult::Lost;
             }
-            if (result != ServerResult::Done) return Finish(guard, window, false);
+            if (result != ServerResult::Done) return Finish(guard, window, ServerResult::Failed);
             isList = results.size() > 1 && results[1].Type != QLatin1String("U");
         }
         if (!isList) {
             if (box) box->setSelection(int(text.indexOf(entry)), int(entry.size()));
-            return Finish(guard, window, false);
+            return Finish(guard, window, ServerResult::Failed);
         }
     }
-    return Finish(guard, window, true);
+    return Finish(guard, window, ServerResult::Done);
 }
 
 } // namespace MemberImportTasks
