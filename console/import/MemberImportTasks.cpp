@@ -149,6 +149,35 @@ ServerResult FileSuccess(const platform::ui::FormGuard& guard, ILongTask& task, 
     return Finish(guard, task.Window(), ServerResult::Done);
 }
 
+// The frame of the two file tasks: clears the candidate list, reads the file a line at a time
+// with the bar following the bytes read, and hands each line to `take`
+// (bool(ListView& candidates, QString& line, qint64 lineNumber)), which adds the line's
+// candidates and answers false to end the task as failed.
+template <class Take> ServerResult ReadIntoCandidates(ILongTask& task, const QString& path, Take take) {
+    QWidget& window = task.Window();
+    const platform::ui::FormGuard guard(&window);
+    ListView* list = Candidates(task);
+    ClearCandidates(list);
+    SetUpWindow(task, QStringLiteral("Searching For Addresses"));
+    ImportLineReader reader;
+    if (!list || !reader.Open(path)) return FileFailure(guard, window, reader);
+    const QPointer<ListView> candidates(list);
+    {
+        Filling filling(list);
+        QString line;
+        while (!reader.AtEnd()) {
+            ShowProgress(task, reader.Percent());
+            if (!guard || !candidates) return FileFailure(guard, window, reader);
+            if (!reader.ReadLine(line)) return FileFailure(guard, window, reader);
+            // A question about the line lets window messages run, which may take the list away.
+            if (!take(*candidates, line, reader.LineNumber()) || !candidates)
+                return FileFailure(guard, window, reader);
+        }
+        if (reader.HasError()) return FileFailure(guard, window, reader);
+    }
+    return FileSuccess(guard, task, reader);
+}
+
 // A member-file field, trimmed and without one pair of enclosing double quotes; most fields
 // need neither and are taken as they stand.
 QString Field(QStringView text) {
@@ -186,63 +215,28 @@ void CleanAddressText(QString& text) {
 }
 
 ServerResult TaskImportTab(ILongTask& task, const QString& argument) {
-    QWidget& window = task.Window();
-    const platform::ui::FormGuard guard(&window);
     const auto [word, path] = SplitArgument(argument);
-    ListView* list = Candidates(task);
-    ClearCandidates(list);
-    SetUpWindow(task, QStringLiteral("Searching For Addresses"));
-    ImportLineReader reader;
-    if (!list || !reader.Open(path)) return FileFailure(guard, window, reader);
-    const QPointer<ListView> candidates(list);
     const bool keepSource = word == kXX;
-    {
-        Filling filling(list);
-        QString line, address, permission;
-        while (!reader.AtEnd()) {
-            ShowProgress(task, reader.Percent());
-            if (!guard || !candidates) return FileFailure(guard, window, reader);
-            if (!reader.ReadLine(line)) return FileFailure(guard, window, reader);
-            if (!MemberFields(line, address, permission)) {
-                if (!AskToContinue(task, reader.LineNumber()) || !candidates)
-                    return FileFailure(guard, window, reader);
-                continue;
-            }
-            AddCandidate(*candidates, address, keepSource ? permission : word);
-        }
-        if (reader.HasError()) return FileFailure(guard, window, reader);
-    }
-    return FileSuccess(guard, task, reader);
+    QString address, permission;
+    return ReadIntoCandidates(task, path, [&](ListView& candidates, const QString& line, qint64 lineNumber) {
+        if (!MemberFields(line, address, permission)) return AskToContinue(task, lineNumber);
+        AddCandidate(candidates, address, keepSource ? permission : word);
+        return true;
+    });
 }
 
 ServerResult TaskImportText(ILongTask& task, const QString& argument) {
-    QWidget& window = task.Window();
-    const platform::ui::FormGuard guard(&window);
     const auto [word, path] = SplitArgument(argument);
-    ListView* list = Candidates(task);
-    ClearCandidates(list);
-    SetUpWindow(task, QStringLiteral("Searching For Addresses"));
-    ImportLineReader reader;
-    if (!list || !reader.Open(path)) return FileFailure(guard, window, reader);
-    const QPointer<ListView> candidates(list);
-    {
-        Filling filling(list);
-        QString line;
-        while (!reader.AtEnd()) {
-            ShowProgress(task, reader.Percent());
-            if (!guard || !candidates) return FileFailure(guard, window, reader);
-            if (!reader.ReadLine(line)) return FileFailure(guard, window, reader);
-            CleanAddressText(line);
-            // Runs of blanks give empty tokens, which are no address.
-            for (const QStringView token : QStringView(line).split(QLatin1Char(' '))) {
-                if (token.isEmpty()) continue;
-                const QString address = token.toString();
-                if (IsAddress(address)) AddCandidate(*candidates, address.toLower(), word);
-            }
+    return ReadIntoCandidates(task, path, [&](ListView& candidates, QString& line, qint64) {
+        CleanAddressText(line);
+        // Runs of blanks give empty tokens, which are no address.
+        for (const QStringView token : QStringView(line).split(QLatin1Char(' '))) {
+            if (token.isEmpty()) continue;
+            const QString address = token.toString();
+            if (IsAddress(address)) AddCandidate(candidates, address.toLower(), word);
         }
-        if (reader.HasError()) return FileFailure(guard, window, reader);
-    }
-    return FileSuccess(guard, task, reader);
+        return true;
+    });
 }
 
 ServerResult TaskImportMLUser(ILongTask& task, const QString& argument) {
