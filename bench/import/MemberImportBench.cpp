@@ -99,7 +99,8 @@ void BM_ImportTab100000_Ratio(benchmark::State& state) {
         int changes = 0;
         QObject::connect(window->pgbProgress(), &QProgressBar::valueChanged, [&](int) { ++changes; });
         clock.start();
-        const bool read = MemberImportTasks::TaskImportTab(*window, QStringLiteral("XX,") + path);
+        const bool read =
+            MemberImportTasks::TaskImportTab(*window, QStringLiteral("XX,") + path) == ServerResult::Done;
         QApplication::processEvents(); // the list lays out and paints once
         const double ours = double(clock.nsecsElapsed());
         delete window;

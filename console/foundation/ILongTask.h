@@ -20,9 +20,9 @@ public:
     // The window the task bodies work on, set by the caller before ExecProcess.
     virtual QWidget* RefForm() const = 0;
     virtual void setRefForm(QWidget* form) = 0;
-    // Runs one task ("name" or "name:argument") and returns its result: Done for success, Lost
-    // when the connection went, else what the task answered (Failed for a name no body answers
-    // to).
+    // Runs one task ("name" or "name:argument") and returns what its body answered (see
+    // LongTasks::Body): Lost too when the connection went and took the window with it, Failed for
+    // a name no body answers to.
     virtual ServerResult ExecProcess(const QString& taskString, bool useProgressBar) = 0;
 
     // The bar in place of the busy animation, which stops: empty, counting 0 to 100.
@@ -42,10 +42,4 @@ public:
     // the caller stops at its next look. The window itself goes on as before.
     virtual void ShowCancel() = 0;
     virtual bool Cancelled() const = 0;
-
-    // A task body marks the window when it met a lost connection; its caller then treats the
-    // window as gone with the connection and shows no messages of its own. The mark stays for
-    // the window's life.
-    virtual void MarkConnectionLost() = 0;
-    virtual bool ConnectionLost() const = 0;
 };

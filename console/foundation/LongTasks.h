@@ -11,16 +11,16 @@ class ILongTask;
 // Register function; the window looks a name up when its task starts.
 namespace LongTasks {
 
-// A task that succeeds or fails: the window answers Done or Failed for it.
-using Body = std::function<bool(ILongTask& window, const QString& argument)>;
-// A task that answers the server operations' own result code.
-using CodeBody = std::function<ServerResult(ILongTask& window, const QString& argument)>;
+// A task answers what it came to: Done when its work is done, Failed when it is not (the user
+// has been told what there was to tell), Lost when the connection went (the console has
+// disconnected, and the caller shows nothing of its own); a task that passes a server call's
+// answer on may answer Retry as well.
+using Body = std::function<ServerResult(ILongTask& window, const QString& argument)>;
 
 // Registers the body of a task name; an empty body removes it.
 void Register(const QString& name, Body body);
-void RegisterCode(const QString& name, CodeBody body);
 
-// The body registered under the exact name, as a result code; empty when there is none.
-CodeBody Find(const QString& name);
+// The body registered under the exact name; empty when there is none.
+Body Find(const QString& name);
 
 } // namespace LongTasks

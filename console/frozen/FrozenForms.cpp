@@ -24,12 +24,12 @@ void Register() {
     registerFormCreator(QStringLiteral("fFroz_MessageAttachProp"),
                         [] { return new fFroz_MessageAttachProp; });
     registerFormCreator(QStringLiteral("fFroz_MessageHeader"), [] { return new fFroz_MessageHeader; });
-    // The queue's long tasks answer the server operations' own result codes.
-    LongTasks::RegisterCode(QStringLiteral("FrozList.GetFrozList"), [](ILongTask&, const QString&) {
+    // The queue's long tasks pass the server operations' answer on as it is.
+    LongTasks::Register(QStringLiteral("FrozList.GetFrozList"), [](ILongTask&, const QString&) {
         const auto commands = modStartup::ServerOperations;
         return commands ? commands->FrozGetList() : ServerResult::Failed;
     });
-    LongTasks::RegisterCode(QStringLiteral("FrozList.FrozGetMsg"), [](ILongTask&, const QString& argument) {
+    LongTasks::Register(QStringLiteral("FrozList.FrozGetMsg"), [](ILongTask&, const QString& argument) {
         const auto commands = modStartup::ServerOperations;
         return commands ? commands->FrozGetMessage(argument) : ServerResult::Failed;
     });

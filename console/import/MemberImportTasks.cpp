@@ -130,23 +130,52 @@ bool AskToContinue(ILongTask& task, qint64 lineNumber) {
 }
 
 // Hides the window (when it is still there) and hands back the result.
-bool Finish(const platform::ui::FormGuard& guard, QWidget& window, bool result) {
+ServerResult Finish(const platform::ui::FormGuard& guard, QWidget& window, ServerResult result) {
     if (guard) window.hide();
     return result;
 }
 
-bool FileFailure(const platform::ui::FormGuard& guard, QWidget& window, ImportLineReader& reader) {
+ServerResult FileFailure(const platform::ui::FormGuard& guard, QWidget& window, ImportLineReader& reader) {
     SetPointer(MousePointer::Default);
     reader.Close();
-    return Finish(guard, window, false);
+    return Finish(guard, window, ServerResult::Failed);
 }
 
 // The successful endings put the animation back in place of the bar.
-bool FileSuccess(const platform::ui::FormGuard& guard, ILongTask& task, ImportLineReader& reader) {
+ServerResult FileSuccess(const platform::ui::FormGuard& guard, ILongTask& task, ImportLineReader& reader) {
     reader.Close();
     if (guard) task.ShowAnimation();
     SetPointer(MousePointer::Default);
-    return Finish(guard, task.Window(), true);
+    return Finish(guard, task.Window(), ServerResult::Done);
+}
+
+// The frame of the two file tasks: clears the candidate list, reads the file a line at a time
+// with the bar following the bytes read, and hands each line to `take`
+// (bool(ListView& candidates, QString& line, qint64 lineNumber)), which adds the line's
+// candidates and answers false to end the task as failed.
+template <class Take> ServerResult ReadIntoCandidates(ILongTask& task, const QString& path, Take take) {
+    QWidget& window = task.Window();
+    const platform::ui::FormGuard guard(&window);
+    ListView* list = Candidates(task);
+    ClearCandidates(list);
+    SetUpWindow(task, QStringLiteral("Searching For Addresses"));
+    ImportLineReader reader;
+    if (!list || !reader.Open(path)) return FileFailure(guard, window, reader);
+    const QPointer<ListView> candidates(list);
+    {
+        Filling filling(list);
+        QString line;
+        while (!reader.AtEnd()) {
+            ShowProgress(task, reader.Percent());
+            if (!guard || !candidates) return FileFailure(guard, window, reader);
+            if (!reader.ReadLine(line)) return FileFailure(guard, window, reader);
+            // A question about the line lets window messages run, which may take the list away.
+            if (!take(*candidates, line, reader.LineNumber()) || !candidates)
+                return FileFailure(guard, window, reader);
+        }
+        if (reader.HasError()) return FileFailure(guard, window, reader);
+    }
+    return FileSuccess(guard, task, reader);
 }
 
 // A member-file field, trimmed and without one pair of enclosing double quotes; most fields
@@ -167,11 +196,6 @@ bool MemberFields(const QString& line, QString& address, QString& permission) {
     return IsAddress(address) && IsMemberPermission(permission);
 }
 
-// Marks the window when the connection went; the wizard then stays silent.
-void MarkLost(const platform::ui::FormGuard& guard, ILongTask& task) {
-    if (guard) task.MarkConnectionLost();
-}
-
 } // namespace
 
 bool IsMemberPermission(const QString& text) {
@@ -190,67 +214,32 @@ void CleanAddressText(QString& text) {
     }
 }
 
-bool TaskImportTab(ILongTask& task, const QString& argument) {
-    QWidget& window = task.Window();
-    const platform::ui::FormGuard guard(&window);
+ServerResult TaskImportTab(ILongTask& task, const QString& argument) {
     const auto [word, path] = SplitArgument(argument);
-    ListView* list = Candidates(task);
-    ClearCandidates(list);
-    SetUpWindow(task, QStringLiteral("Searching For Addresses"));
-    ImportLineReader reader;
-    if (!list || !reader.Open(path)) return FileFailure(guard, window, reader);
-    const QPointer<ListView> candidates(list);
     const bool keepSource = word == kXX;
-    {
-        Filling filling(list);
-        QString line, address, permission;
-        while (!reader.AtEnd()) {
-            ShowProgress(task, reader.Percent());
-            if (!guard || !candidates) return FileFailure(guard, window, reader);
-            if (!reader.ReadLine(line)) return FileFailure(guard, window, reader);
-            if (!MemberFields(line, address, permission)) {
-                if (!AskToContinue(task, reader.LineNumber()) || !candidates)
-                    return FileFailure(guard, window, reader);
-                continue;
-            }
-            AddCandidate(*candidates, address, keepSource ? permission : word);
-        }
-        if (reader.HasError()) return FileFailure(guard, window, reader);
-    }
-    return FileSuccess(guard, task, reader);
+    QString address, permission;
+    return ReadIntoCandidates(task, path, [&](ListView& candidates, const QString& line, qint64 lineNumber) {
+        if (!MemberFields(line, address, permission)) return AskToContinue(task, lineNumber);
+        AddCandidate(candidates, address, keepSource ? permission : word);
+        return true;
+    });
 }
 
-bool TaskImportText(ILongTask& task, const QString& argument) {
-    QWidget& window = task.Window();
-    const platform::ui::FormGuard guard(&window);
+ServerResult TaskImportText(ILongTask& task, const QString& argument) {
     const auto [word, path] = SplitArgument(argument);
-    ListView* list = Candidates(task);
-    ClearCandidates(list);
-    SetUpWindow(task, QStringLiteral("Searching For Addresses"));
-    ImportLineReader reader;
-    if (!list || !reader.Open(path)) return FileFailure(guard, window, reader);
-    const QPointer<ListView> candidates(list);
-    {
-        Filling filling(list);
-        QString line;
-        while (!reader.AtEnd()) {
-            ShowProgress(task, reader.Percent());
-            if (!guard || !candidates) return FileFailure(guard, window, reader);
-            if (!reader.ReadLine(line)) return FileFailure(guard, window, reader);
-            CleanAddressText(line);
-            // Runs of blanks give empty tokens, which are no address.
-            for (const QStringView token : QStringView(line).split(QLatin1Char(' '))) {
-                if (token.isEmpty()) continue;
-                const QString address = token.toString();
-                if (IsAddress(address)) AddCandidate(*candidates, address.toLower(), word);
-            }
+    return ReadIntoCandidates(task, path, [&](ListView& candidates, QString& line, qint64) {
+        CleanAddressText(line);
+        // Runs of blanks give empty tokens, which are no address.
+        for (const QStringView token : QStringView(line).split(QLatin1Char(' '))) {
+            if (token.isEmpty()) continue;
+            const QString address = token.toString();
+            if (IsAddress(address)) AddCandidate(candidates, address.toLower(), word);
         }
-        if (reader.HasError()) return FileFailure(guard, window, reader);
-    }
-    return FileSuccess(guard, task, reader);
+        return true;
+    });
 }
 
-bool TaskImportMLUser(ILongTask& task, const QString& argument) {
+ServerResult TaskImportMLUser(ILongTask& task, const QString& argument) {
     QWidget& window = task.Window();
     const platform::ui::FormGuard guard(&window);
     ListView* list = Candidates(task);
@@ -261,8 +250,7 @@ bool TaskImportMLUser(ILongTask& task, const QString& argument) {
     const QPointer<ListView> candidates(list);
     const auto failure = [&](bool lost) {
         SetPointer(MousePointer::Default);
-        if (lost) MarkLost(guard, task);
-        return Finish(guard, window, false);
+        return Finish(guard, window, lost ? ServerResult::Lost : ServerResult::Failed);
     };
     if (!list) return failure(false);
     const bool keepSource = word == kXX;
@@ -310,15 +298,15 @@ bool TaskImportMLUser(ILongTask& task, const QString& argument) {
     }
     SetPointer(MousePointer::Default);
     if (guard) task.ShowAnimation();
-    return Finish(guard, window, true);
+    return Finish(guard, window, ServerResult::Done);
 }
 
-bool TaskImportValidML(ILongTask& task, const QString& /*argument*/) {
+ServerResult TaskImportValidML(ILongTask& task, const QString& /*argument*/) {
     QWidget& window = task.Window();
     const platform::ui::FormGuard guard(&window);
     fImport_MLUsers* wizard = Wizard(task);
     QPointer<QLineEdit> box = wizard ? wizard->txtMLists() : nullptr;
-    if (!box) return Finish(guard, window, false);
+    if (!box) return Finish(guard, window, ServerResult::Failed);
     const QString text = box->text();
     const auto security = modStartup::AccessSecurity;
     for (const QString& part : text.split(QLatin1Char(';'))) {
@@ -332,29 +320,25 @@ bool TaskImportValidML(ILongTask& task, const QString& /*argument*/) {
         bool isList = !(security && (security->IsBanned(domainName, 0) || security->IsBanned(listName, 1)));
         if (isList) {
             const auto commands = modStartup::ServerOperations;
-            if (!commands) {
-                MarkLost(guard, task);
-                return Finish(guard, window, false);
-            }
+            if (!commands) return Finish(guard, window, ServerResult::Lost);
             cvcomm121::SearchResults results;
             const ServerResult result =
                 UntilFinal([&] { return commands->UserSearch(domainName, listName, results); });
-            if (!guard) return false;
+            if (!guard) return ServerResult::Failed;
             if (result == ServerResult::Lost) {
-                MarkLost(guard, task);
                 window.hide();
                 platform::ui::unload(&window);
-                return false;
+                return ServerResult::Lost;
             }
-            if (result != ServerResult::Done) return Finish(guard, window, false);
+            if (result != ServerResult::Done) return Finish(guard, window, ServerResult::Failed);
             isList = results.size() > 1 && results[1].Type != QLatin1String("U");
         }
         if (!isList) {
             if (box) box->setSelection(int(text.indexOf(entry)), int(entry.size()));
-            return Finish(guard, window, false);
+            return Finish(guard, window, ServerResult::Failed);
         }
     }
-    return Finish(guard, window, true);
+    return Finish(guard, window, ServerResult::Done);
 }
 
 } // namespace MemberImportTasks

@@ -440,12 +440,9 @@ ServerResult fImport_MLUsers::RunTask(const QString& taskString, const QString& 
         task->setTask(taskLine);
         result = task->ExecProcess(taskString, useProgressBar);
     }
-    // A disconnect unloads the long-task window with the connection, or the task marks it.
-    const auto* marked = dynamic_cast<const ILongTask*>(window.data());
-    const bool lost = result == ServerResult::Lost || (marked && marked->ConnectionLost());
     if (window) platform::ui::unload(window);
     if (!guard) return ServerResult::Lost;
-    if (lost || !modStartup::ServerOperations) {
+    if (result == ServerResult::Lost || !modStartup::ServerOperations) {
         Lost();
         return ServerResult::Lost;
     }

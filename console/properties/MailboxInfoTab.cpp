@@ -405,8 +405,7 @@ void MailboxInfoTab::ClearMailbox() {
                                        false);
     }
     // A disconnect unloads the long-task window with the connection.
-    const auto* marked = dynamic_cast<const ILongTask*>(task.data());
-    const bool lost = !task || result == ServerResult::Lost || (marked && marked->ConnectionLost());
+    const bool lost = !task || result == ServerResult::Lost;
     if (task) platform::ui::unload(task);
     if (!guard || !StillConnected() || lost) return;
     if (result == ServerResult::Done) LoadStatistics();

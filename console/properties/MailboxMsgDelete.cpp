@@ -33,7 +33,7 @@ ServerResult ListInto(ICommands& commands, const QString& folder, bool quiet, QL
 
 } // namespace
 
-bool TaskMailboxMsgDelete(ILongTask& task, const QString& argument) {
+ServerResult TaskMailboxMsgDelete(ILongTask& task, const QString& argument) {
     QWidget& window = task.Window();
     platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
     platform::msgloop::DoEvents();
@@ -68,14 +68,13 @@ bool TaskMailboxMsgDelete(ILongTask& task, const QString& argument) {
             result = UntilFinal([&] { return commands->FileDelete(file.name, file.folder); });
         }
     }
-    if (!guard) return false;
+    if (!guard) return ServerResult::Failed;
     if (result != ServerResult::Done) {
         platform::ui::setMousePointer(platform::ui::MousePointer::Default);
         platform::msgloop::DoEvents();
-        if (result == ServerResult::Lost) task.MarkConnectionLost();
     }
     window.hide();
-    return result == ServerResult::Done;
+    return result;
 }
 
 } // namespace MailboxMsgDelete

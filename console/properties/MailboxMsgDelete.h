@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/foundation/ServerResult.h"
+
 #include <QString>
 
 class ILongTask;
@@ -9,9 +11,8 @@ class ILongTask;
 namespace MailboxMsgDelete {
 
 // Writes every message file of the mailbox empty (the protocol has no delete command), telling
-// its progress in the window's caption. True when all went; false when a call failed or the
-// connection went (the window is then marked with MarkConnectionLost). Stops at the first
-// failure.
-bool TaskMailboxMsgDelete(ILongTask& task, const QString& argument);
+// its progress in the window's caption. Done when all went, Failed when a call failed, Lost when
+// the connection went; stops at the first failure.
+ServerResult TaskMailboxMsgDelete(ILongTask& task, const QString& argument);
 
 } // namespace MailboxMsgDelete

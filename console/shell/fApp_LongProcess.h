@@ -60,8 +60,6 @@ public:
     void ShowCount(int done, int total) override;
     void ShowCancel() override;
     bool Cancelled() const override { return cancelled_; }
-    void MarkConnectionLost() override { connectionLost_ = true; }
-    bool ConnectionLost() const override { return connectionLost_; }
 
     int TickCount() const { return tickCount_; }
     void TimerStart();
@@ -103,7 +101,6 @@ private:
     ServerResult taskResult_ = ServerResult::Done;
     bool onTopFlag_ = false;
     int tickCount_ = 0;
-    bool connectionLost_ = false;
     bool cancelled_ = false;
     QPointer<QWidget> refForm_;
 };

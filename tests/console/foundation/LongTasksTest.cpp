@@ -24,8 +24,6 @@ public:
     void ShowCount(int, int) override {}
     void ShowCancel() override {}
     bool Cancelled() const override { return false; }
-    void MarkConnectionLost() override {}
-    bool ConnectionLost() const override { return false; }
 
     QWidget widget;
     QString caption;
@@ -34,8 +32,8 @@ public:
 class LongTaskBodies : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (const char* name : {"Test.Bool", "Test.Code", "Test.Swap"})
-            LongTasks::RegisterCode(QLatin1String(name), {});
+        for (const char* name : {"Test.Code", "Test.Swap"})
+            LongTasks::Register(QLatin1String(name), {});
     }
     std::optional<ServerResult> run(const QString& name, const QString& argument = {}) {
         const auto body = LongTasks::Find(name);
@@ -47,39 +45,32 @@ protected:
 
 } // namespace
 
-TEST_F(LongTaskBodies, SuccessIsDoneAndResultsPassThrough) {
-    LongTasks::Register("Test.Bool", [](ILongTask& task, const QString& argument) {
-        task.setFormCaption(argument);
-        return argument == "yes";
-    });
-    EXPECT_EQ(run("Test.Bool", "yes"), ServerResult::Done);
-    EXPECT_EQ(window.caption, "yes") << "the body works on the window it is given";
-    EXPECT_EQ(run("Test.Bool", "no"), ServerResult::Failed);
-
+TEST_F(LongTaskBodies, EveryAnswerPassesThrough) {
     const ServerResult results[] = {ServerResult::Done, ServerResult::Failed, ServerResult::Retry,
                                     ServerResult::Lost};
-    LongTasks::RegisterCode(
-        "Test.Code", [&results](ILongTask&, const QString& argument) { return results[argument.toInt()]; });
-    for (int i = 0; i < 4; ++i)
+    LongTasks::Register("Test.Code", [&results](ILongTask& task, const QString& argument) {
+        task.setFormCaption(argument);
+        return results[argument.toInt()];
+    });
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(run("Test.Code", QString::number(i)), results[i]) << i;
+        EXPECT_EQ(window.caption, QString::number(i)) << "the body works on the window it is given";
+    }
 }
 
 TEST_F(LongTaskBodies, NamesAreExactAndAnEmptyBodyRemoves) {
-    LongTasks::Register("Test.Bool", [](ILongTask&, const QString&) { return true; });
-    EXPECT_FALSE(LongTasks::Find("test.bool"));
-    EXPECT_FALSE(LongTasks::Find("Test.Bool "));
-    EXPECT_EQ(run("Test.Bool"), ServerResult::Done);
-    LongTasks::Register("Test.Bool", {});
-    EXPECT_FALSE(LongTasks::Find("Test.Bool"));
-    LongTasks::RegisterCode("Test.Code", [](ILongTask&, const QString&) { return ServerResult::Retry; });
-    LongTasks::RegisterCode("Test.Code", {});
+    LongTasks::Register("Test.Code", [](ILongTask&, const QString&) { return ServerResult::Retry; });
+    EXPECT_FALSE(LongTasks::Find("test.code"));
+    EXPECT_FALSE(LongTasks::Find("Test.Code "));
+    EXPECT_EQ(run("Test.Code"), ServerResult::Retry);
+    LongTasks::Register("Test.Code", {});
     EXPECT_FALSE(LongTasks::Find("Test.Code"));
 }
 
 TEST_F(LongTaskBodies, ABodyMayReplaceItselfWhileItRuns) {
     LongTasks::Register("Test.Swap", [](ILongTask&, const QString&) {
-        LongTasks::Register("Test.Swap", [](ILongTask&, const QString&) { return false; });
-        return true;
+        LongTasks::Register("Test.Swap", [](ILongTask&, const QString&) { return ServerResult::Failed; });
+        return ServerResult::Done;
     });
     EXPECT_EQ(run("Test.Swap"), ServerResult::Done);
     EXPECT_EQ(run("Test.Swap"), ServerResult::Failed);

@@ -90,14 +90,13 @@ protected:
     }
 
     // Runs a task body straight on a long-task window whose RefForm is a fresh wizard.
-    bool task(const std::function<bool(ILongTask&, const QString&)>& body, const QString& argument) {
+    ServerResult task(const LongTasks::Body& body, const QString& argument) {
         if (!wizard) wizard = new fImport_MLUsers;
         auto* window = new fApp_LongProcess;
         window->setRefForm(wizard);
-        const bool result = body(*window, argument);
+        const ServerResult result = body(*window, argument);
         EXPECT_FALSE(window->isVisible());
         barValues = window->pgbProgress()->value();
-        markedLost = window->ConnectionLost();
         platform::ui::unload(window);
         return result;
     }
@@ -144,7 +143,6 @@ protected:
 
     QPointer<fImport_MLUsers> wizard;
     int barValues = -1;
-    bool markedLost = false;
 
 private:
     QTemporaryDir dir_;
@@ -159,7 +157,7 @@ TEST_F(MemberImport, MemberFilesGiveTheSameRowsWhateverTheirLineEnds) {
         QByteArray lines; // written with LF, then also with CR LF and CR
         QString word;
         QList<std::pair<int, Answer>> questions;
-        bool result;
+        ServerResult result;
         QStringList rows;
     };
     const QList<Case> cases = {
@@ -167,40 +165,45 @@ TEST_F(MemberImport, MemberFilesGiveTheSameRowsWhateverTheirLineEnds) {
          "a@b.com\tRW\n \"c@d.com\" \t \"RA\"\n",
          "R",
          {},
-         true,
+         ServerResult::Done,
          {"a@b.com|a@b.com|R", "c@d.com|c@d.com|R"}},
         {"quoted fields, each line's word",
          "a@b.com\tRW\n\"c@d.com\"\t\"RA\"\n",
          "XX",
          {},
-         true,
+         ServerResult::Done,
          {"a@b.com|a@b.com|RW", "c@d.com|c@d.com|RA"}},
         {"a permission in small letters is refused",
          "a@b.com\trw\nc@d.com\tR\n",
          "R",
          {{1, Answer::Yes}},
-         true,
+         ServerResult::Done,
          {"c@d.com|c@d.com|R"}},
         {"an empty line and a third field ask, Yes skips",
          "a@b.com\tR\n\nc@d.com\tR\tx\ne@f.com\tRA\n",
          "XX",
          {{2, Answer::Yes}, {3, Answer::Yes}},
-         true,
+         ServerResult::Done,
          {"a@b.com|a@b.com|R", "e@f.com|e@f.com|RA"}},
         {"No ends the task and keeps the rows read",
          "a@b.com\tR\nnot an address\tR\nc@d.com\tR\n",
          "R",
          {{2, Answer::No}},
-         false,
+         ServerResult::Failed,
          {"a@b.com|a@b.com|R"}},
         {"the first spelling of an address wins",
          "x@y.com\tR\nX@Y.com\tRA\nx@y.com\tRW\n",
          "XX",
          {},
-         true,
+         ServerResult::Done,
          {"x@y.com|x@y.com|R"}},
-        {"a leading digit keys in braces", "1joe@a.com\tR\n", "RW", {}, true, {"{1joe@a.com}|1joe@a.com|RW"}},
-        {"an empty file", "", "R", {}, true, {}},
+        {"a leading digit keys in braces",
+         "1joe@a.com\tR\n",
+         "RW",
+         {},
+         ServerResult::Done,
+         {"{1joe@a.com}|1joe@a.com|RW"}},
+        {"an empty file", "", "R", {}, ServerResult::Done, {}},
     };
     for (const Case& c : cases) {
         for (const char* end : {"\n", "\r\n", "\r"}) {
@@ -217,7 +220,8 @@ TEST_F(MemberImport, MemberFilesGiveTheSameRowsWhateverTheirLineEnds) {
 }
 
 TEST_F(MemberImport, AMemberFileThatCannotBeReadFailsAndProgressMovesByWholePercents) {
-    EXPECT_FALSE(task(MemberImportTasks::TaskImportTab, QStringLiteral("R,/no/such/file.tab")));
+    EXPECT_EQ(task(MemberImportTasks::TaskImportTab, QStringLiteral("R,/no/such/file.tab")),
+              ServerResult::Failed);
     EXPECT_EQ(wizard->lvMLUsers()->count(), 0);
 
     // 3,000 lines: the bar goes to each whole percent once, not once a line.
@@ -228,7 +232,8 @@ TEST_F(MemberImport, AMemberFileThatCannotBeReadFailsAndProgressMovesByWholePerc
     window->setRefForm(wizard);
     int updates = 0;
     QObject::connect(window->pgbProgress(), &QProgressBar::valueChanged, [&](int) { ++updates; });
-    EXPECT_TRUE(MemberImportTasks::TaskImportTab(*window, QStringLiteral("R,") + file(bytes)));
+    EXPECT_EQ(MemberImportTasks::TaskImportTab(*window, QStringLiteral("R,") + file(bytes)),
+              ServerResult::Done);
     EXPECT_LE(updates, 101);
     EXPECT_GE(updates, 99);
     // The bar is set before each line is read: the last line starts at 99 per cent.
@@ -247,11 +252,13 @@ TEST_F(MemberImport, TheTextScanFindsLowerCasedAddressesOnly) {
     for (const char* end : {"\n", "\r\n", "\r"}) {
         QByteArray bytes = lines;
         bytes.replace("\n", end);
-        EXPECT_TRUE(task(MemberImportTasks::TaskImportText, QStringLiteral("RA,") + file(bytes)));
+        EXPECT_EQ(task(MemberImportTasks::TaskImportText, QStringLiteral("RA,") + file(bytes)),
+                  ServerResult::Done);
         EXPECT_EQ(rows(*wizard->lvMLUsers()), (QStringList{"joe@example.com|joe@example.com|RA",
                                                            "sales@example.com|sales@example.com|RA"}));
     }
-    EXPECT_FALSE(task(MemberImportTasks::TaskImportText, QStringLiteral("R,/no/such/file.txt")));
+    EXPECT_EQ(task(MemberImportTasks::TaskImportText, QStringLiteral("R,/no/such/file.txt")),
+              ServerResult::Failed);
 
     QString cleaned = QStringLiteral("<a.b@c-d.e_f>, [x]+y;\"q\"\u00e9");
     MemberImportTasks::CleanAddressText(cleaned);
@@ -540,10 +547,10 @@ TEST_F(MemberImport, ExistingListsAreCopiedAndTheTargetKeepsItsMembers) {
                                          "MLUSERADD\ta.com\tteam\tBo@y.com\tRA"}));
 }
 
-TEST_F(MemberImport, TheListTasksMarkTheWindowWhenTheConnectionIsGone) {
+TEST_F(MemberImport, TheListTasksAnswerLostWhenTheConnectionIsGone) {
     struct Case {
         const char* name;
-        bool (*body)(ILongTask&, const QString&);
+        ServerResult (*body)(ILongTask&, const QString&);
         QString argument;
     };
     const Case cases[] = {
@@ -554,15 +561,13 @@ TEST_F(MemberImport, TheListTasksMarkTheWindowWhenTheConnectionIsGone) {
     wizard->txtMLists()->setText(QStringLiteral("staff@a.com"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(task(c.body, c.argument));
-        EXPECT_FALSE(markedLost);
+        EXPECT_EQ(task(c.body, c.argument), ServerResult::Done);
     }
-    // The console has let go of the server operations: no task asks, each marks the window.
+    // The console has let go of the server operations: no task asks, each answers Lost.
     modStartup::ServerOperations.reset();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(task(c.body, c.argument));
-        EXPECT_TRUE(markedLost);
+        EXPECT_EQ(task(c.body, c.argument), ServerResult::Lost);
     }
     EXPECT_EQ(take(), QList<QByteArray>{"USERLIST\ta.com\tstaff"});
 }

@@ -640,6 +640,50 @@ TEST_F(InfoStdTest, ClearMailboxWithNeitherLayoutTellsTheMissingFolder) {
     EXPECT_THAT(words(), ElementsAre("\"FILELIST\"", "\"FILELIST\"", "\"FILELIST\"", "\"FILELIST\""));
 }
 
+// The clear task itself, on a long-task window of its own: its answer names the outcome, and the
+// window is hidden whatever it is.
+TEST_F(InfoStdTest, TheClearTaskAnswersItsOutcome) {
+    server.withState([](ServerState& s) {
+        twtest::serverfiles::write(s, QStringLiteral("domains\\a.com\\joe\\mailbox\\1.msg"),
+                                   "Subject: x\r\n\r\nbody\r\n");
+    });
+    struct Case {
+        const char* name;
+        QString argument;
+        bool connected;
+        ServerResult result;
+        QList<QByteArray> sent;
+    };
+    const Case cases[] = {
+        {"every file emptied",
+         QStringLiteral("joe@a.com"),
+         true,
+         ServerResult::Done,
+         {"\"FILELIST\"", "CFGFILESET", ""}}, // the emptied file's data: none
+        {"no mailbox folder",
+         QStringLiteral("ann@a.com"),
+         true,
+         ServerResult::Failed,
+         {"\"FILELIST\"", "\"FILELIST\"", "\"FILELIST\"", "\"FILELIST\""}},
+        {"no connection", QStringLiteral("joe@a.com"), false, ServerResult::Lost, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.connected) modStartup::ServerOperations.reset();
+        if (c.result == ServerResult::Failed)
+            ui.message(text("The directory could not be located on the server."));
+        QPointer<fApp_LongProcess> window = new fApp_LongProcess;
+        window->show();
+        server.clearJournal();
+        EXPECT_EQ(MailboxMsgDelete::TaskMailboxMsgDelete(*window, c.argument), c.result);
+        EXPECT_TRUE(ui.done());
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(window->isVisible());
+        platform::ui::unload(window);
+        EXPECT_THAT(words(), ElementsAreArray(c.sent));
+    }
+}
+
 // --- The Properties tab -------------------------------------------------------------------------
 
 TEST_F(InfoStdTest, PropertiesAddedReloadTheVariablesAndStatistics) {

@@ -85,17 +85,20 @@ TEST_F(LongTask, TheArgumentIsEverythingAfterTheFirstColonAndUnknownNamesEnd) {
     LongTasks::Register("Import.Tab", [&](ILongTask& task, const QString& argument) {
         arguments << argument;
         EXPECT_TRUE(task.Window().isVisible()) << "the task runs inside the window's modal display";
-        return argument.startsWith("R,");
+        if (argument.startsWith("R,")) return ServerResult::Done;
+        return argument == "lost" ? ServerResult::Lost : ServerResult::Failed;
     });
     EXPECT_EQ(RunTask("Import.Tab:R,C:\\lists\\a:b.tab"), ServerResult::Done);
     EXPECT_EQ(RunTask("Import.Tab:W,other"), ServerResult::Failed);
-    EXPECT_EQ(arguments, (QStringList{"R,C:\\lists\\a:b.tab", "W,other"}));
+    // A body that met a lost connection says so in its answer, though the window is still there.
+    EXPECT_EQ(RunTask("Import.Tab:lost"), ServerResult::Lost);
+    EXPECT_EQ(arguments, (QStringList{"R,C:\\lists\\a:b.tab", "W,other", "lost"}));
 
     // Names are exact; one without a body ends the window with Failed instead of waiting for ever.
     EXPECT_EQ(RunTask("import.tab:R,x"), ServerResult::Failed);
     EXPECT_EQ(RunTask("Mailbox.MsgDelete:joe@a.com"), ServerResult::Failed);
     EXPECT_EQ(RunTask("Nothing"), ServerResult::Failed);
-    EXPECT_EQ(arguments.size(), 2);
+    EXPECT_EQ(arguments.size(), 3);
 }
 
 TEST_F(LongTask, AnimationOrProgressBarAndTheTopMostSwitch) {
@@ -106,7 +109,7 @@ TEST_F(LongTask, AnimationOrProgressBarAndTheTopMostSwitch) {
         EXPECT_EQ(window.anmProgress()->isPlaying(), !bar) << "the clip beside the program plays";
         EXPECT_TRUE(window.pgbProgress()->isVisible());
         twtest::saveScreenshot(&window, bar ? "fApp_LongProcess.bar" : "fApp_LongProcess");
-        return true;
+        return ServerResult::Done;
     });
     EXPECT_EQ(RunTask("Import.Tab:animation"), ServerResult::Done);
     EXPECT_EQ(RunTask("Import.Tab:bar", true), ServerResult::Done);
