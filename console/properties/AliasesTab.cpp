@@ -85,7 +85,7 @@ bool AliasesTab::Load() {
     const ServerResult result = ServerCall(
         [this](ICommands& commands) { return commands.AliasList(Host().Domain(), Host().Account()); });
     if (!guard) return false;
-    if (result == ServerResult::Failed) platform::ui::warning(loadFailedText_);
+    GoneEntry::WarnUnlessGone(result, loadFailedText_);
     if (result != ServerResult::Done) return false;
     lvAliases_->setRedraw(false);
     lvAliases_->clear();
