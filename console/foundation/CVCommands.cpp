@@ -319,11 +319,11 @@ ServerResult CVCommands::AliasAdd(const QString& sDomain, const QString& sUserNa
 }
 
 ServerResult CVCommands::AliasDelete(const QString& sDomain, const QString& sUserName, QString& sAlias) {
+    const auto named = [&] { return QStringLiteral("The alias ") + Shown(sAlias); };
     return Run(
         QStringLiteral("Deleting Alias..."), [&] { return U(sDomain, sUserName)->UserAliases(); },
-        [&](IUserAliases& x) {
-            RemoveHeld(x, sAlias, [&] { return QStringLiteral("The alias ") + Shown(sAlias); });
-        });
+        [&](IUserAliases& x) { RemoveHeld(x, sAlias, named); }, Expected::Ok, BatchStep::Alone,
+        {" Alias not found", named});
 }
 
 ServerResult CVCommands::AliasList(const QString& sDomain, const QString& sUserName) {

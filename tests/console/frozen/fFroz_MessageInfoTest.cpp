@@ -202,8 +202,8 @@ TEST_F(fFroz_MessageInfoTest, ARefusedDownloadLeavesTheWindowAsItWas) {
     view([this](fFroz_MessageInfo& w) {
         // The server refuses the read (a message that left the queue meanwhile is told as gone
         // and closes the window instead).
-        server.scriptReply("FROZGETMSG",
-                           twtest::Reply::text(twtest::knownReply(twtest::Known::BadSyntax, server.edition())));
+        server.scriptReply("FROZGETMSG", twtest::Reply::text(
+                                             twtest::knownReply(twtest::Known::BadSyntax, server.edition())));
         ui.message(uiseam::text("The server did not understand the command."));
         w.cmdDownload_Click();
         EXPECT_TRUE(w.isVisible());

@@ -593,6 +593,14 @@ void ExpectToldGone(RefreshFixture& f, const QString& message) {
     });
 }
 
+// After an act on the row under `goneKey` of `view` that found its entry gone: that row has
+// gone, the one under `keptKey` stays.
+void ExpectRowGone(RefreshFixture& f, const QString& view, const QString& goneKey, const QString& keptKey) {
+    RefreshFixture::Settle();
+    EXPECT_EQ(f.Rows(view)->item(goneKey), nullptr);
+    EXPECT_NE(f.Rows(view)->item(keptKey), nullptr);
+}
+
 // The row of `view` showing `shown` opened once its entry is gone: the user is told `told`, the
 // window `opens` does not open, and the row under `goneKey` goes while the one under `keptKey`
 // stays.
@@ -601,10 +609,8 @@ void OpenGoneRow(RefreshFixture& f, const QString& view, const QString& shown, c
     f.Select(view, shown);
     ExpectToldGone(f, told);
     f.View(view)->ViewSelected();
-    RefreshFixture::Settle();
+    ExpectRowGone(f, view, goneKey, keptKey);
     EXPECT_EQ(f.Form(opens), nullptr);
-    EXPECT_EQ(f.Rows(view)->item(goneKey), nullptr);
-    EXPECT_NE(f.Rows(view)->item(keptKey), nullptr);
 }
 
 // The window of class T opened from the row of `view` showing `shown`; `drive` runs once it is
@@ -714,9 +720,36 @@ void InFrozen01WhenGone(RefreshFixture& f, const std::function<void()>& removedA
             EXPECT_FALSE(window.isVisible());
             CloseIfOpen(window, *window.cmdClose());
         });
-    RefreshFixture::Settle();
-    EXPECT_EQ(f.Rows(kFrozen)->item(QStringLiteral("frozen01.tmp")), nullptr);
-    EXPECT_NE(f.Rows(kFrozen)->item(QStringLiteral("frozen02.tmp")), nullptr);
+    ExpectRowGone(f, kFrozen, QStringLiteral("frozen01.tmp"), QStringLiteral("frozen02.tmp"));
+}
+
+void RemoveJoe(RefreshFixture& f) {
+    f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "joe"); });
+}
+void RemoveStaff(RefreshFixture& f) {
+    f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "staff"); });
+}
+
+// The window of the account of example.com (a "mailbox" or a "mailing list"), opened from the
+// mailbox view; once the account is gone its Delete is answered Yes: the user is told it is gone,
+// the window closes and the row goes while the one under `keptKey` stays.
+template <class T>
+void DeleteInGoneAccountsWindow(RefreshFixture& f, const std::function<void()>& removedAndRead,
+                                const QString& account, const QString& kind, const QString& keptKey) {
+    OnRowsWindow<T>(f, kMailboxes, account, [&](T& window) {
+        removedAndRead();
+        const QString address = account + QStringLiteral("@example.com");
+        f.ui.message(text(QStringLiteral("WARNING!  You are about to permanently delete the ") + kind +
+                          QStringLiteral(" '") + address + QStringLiteral("'.  Do you wish to continue?")),
+                     Answer::Yes);
+        ExpectToldGone(f, QStringLiteral("The ") + kind + u' ' + address +
+                              QStringLiteral(" no longer exists on the server."));
+        window.cmdDelete()->click();
+        // Nothing is left to edit: the window closes.
+        EXPECT_FALSE(window.isVisible());
+        CloseIfOpen(window, *window.cmdCancel());
+    });
+    ExpectRowGone(f, kMailboxes, account, keptKey);
 }
 
 const GoneCase kGone[] = {
@@ -757,7 +790,7 @@ const GoneCase kGone[] = {
      {"USERDEL", "ALIASLIST", "USERLIST"}},
     {"mailbox removed, its properties act",
      [](RefreshFixture& f) { f.OpenMailboxes(); },
-     [](RefreshFixture& f) { f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "joe"); }); },
+     RemoveJoe,
      {kMailboxes},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
          OnGoneJoe(f, kMailboxes, removedAndRead, [&](fUser_InfoStd& window) { ActOnJoe(f, window); });
@@ -768,7 +801,7 @@ const GoneCase kGone[] = {
          f.OpenMailboxes();
          f.SearchExampleCom();
      },
-     [](RefreshFixture& f) { f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "joe"); }); },
+     RemoveJoe,
      {kMailboxes},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
          OnGoneJoe(f, QStringLiteral("fUser_Search"), removedAndRead,
@@ -777,7 +810,7 @@ const GoneCase kGone[] = {
      {"USERVARSSET", "ALIASDEL", "POPLNKDEL"}},
     {"mailing list removed, its members act",
      [](RefreshFixture& f) { f.OpenMailboxes(); },
-     [](RefreshFixture& f) { f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "staff"); }); },
+     RemoveStaff,
      {kMailboxes},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
          OnRowsWindow<fUser_InfoML>(f, kMailboxes, QStringLiteral("staff"), [&](fUser_InfoML& window) {
@@ -949,7 +982,7 @@ const GoneCase kGone[] = {
      {"CFGFILESET"}},
     {"mailbox removed meanwhile, opened from the search",
      [](RefreshFixture& f) { f.SearchExampleCom(); },
-     [](RefreshFixture& f) { f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "joe"); }); },
+     RemoveJoe,
      {},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
          removedAndRead();
@@ -1029,6 +1062,30 @@ const GoneCase kGone[] = {
          });
      },
      {"POPLNKADD"}},
+    {"mailbox alias removed meanwhile, deleted",
+     [](RefreshFixture& f) { f.OpenMailboxes(); },
+     [](RefreshFixture& f) {
+         f.server.withState([](twtest::ServerState& s) {
+             s.accounts.domain(QStringLiteral("example.com"))
+                 ->aliases.removeIf(
+                     [](const twtest::FakeAlias& a) { return a.alias == QLatin1String("info"); });
+         });
+     },
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         OnGoneJoe(f, kMailboxes, removedAndRead, [&](fUser_InfoStd& window) {
+             platform::comctl::ListView* aliases = window.aliases()->lvAliases();
+             const int before = aliases->count();
+             RefreshFixture::SelectRow(aliases, QStringLiteral("info"));
+             f.ui.message(text(QStringLiteral("Are you sure you want to delete the selected alias(es)?")),
+                          Answer::Yes);
+             ExpectToldGone(f, QStringLiteral("The alias info@example.com no longer exists on the server."));
+             window.aliases()->cmdAliasDel()->click();
+             EXPECT_EQ(aliases->count(), before - 1);
+             EXPECT_EQ(aliases->item(QStringLiteral("info@example.com")), nullptr);
+         });
+     },
+     {"ALIASADD"}},
     {"mailing list member removed meanwhile, deleted",
      [](RefreshFixture& f) { f.OpenMailboxes(); },
      [](RefreshFixture& f) {
@@ -1090,7 +1147,7 @@ const GoneCase kGone[] = {
      {"POPLNKADD"}},
     {"mailbox removed meanwhile, opened",
      [](RefreshFixture& f) { f.OpenMailboxes(); },
-     [](RefreshFixture& f) { f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "joe"); }); },
+     RemoveJoe,
      {},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
          removedAndRead();
@@ -1102,7 +1159,7 @@ const GoneCase kGone[] = {
      {"USERVARSSET", "USERSTAT", "USERGETMPROC"}},
     {"mailing list removed meanwhile, opened",
      [](RefreshFixture& f) { f.OpenMailboxes(); },
-     [](RefreshFixture& f) { f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "staff"); }); },
+     RemoveStaff,
      {},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
          removedAndRead();
@@ -1116,7 +1173,7 @@ const GoneCase kGone[] = {
          f.OpenMailboxes();
          f.SearchExampleCom();
      },
-     [](RefreshFixture& f) { f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "joe"); }); },
+     RemoveJoe,
      {},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
          removedAndRead();
@@ -1127,9 +1184,21 @@ const GoneCase kGone[] = {
                      QStringLiteral("ann@example.com"));
      },
      {"USERVARSSET", "USERSTAT"}},
+    {"mailbox removed meanwhile, its extra information shown",
+     [](RefreshFixture& f) { f.OpenMailboxes(); },
+     RemoveJoe,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         removedAndRead();
+         f.Select(kMailboxes, QStringLiteral("joe"));
+         ExpectToldGone(f, QStringLiteral("The mailbox joe@example.com no longer exists on the server."));
+         f.View(kMailboxes)->ShowExtra(QStringLiteral("joe"));
+         ExpectRowGone(f, kMailboxes, QStringLiteral("joe"), QStringLiteral("ann"));
+     },
+     {"USERVARSSET"}},
     {"mailbox removed meanwhile, deleted",
      [](RefreshFixture& f) { f.OpenMailboxes(); },
-     [](RefreshFixture& f) { f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "joe"); }); },
+     RemoveJoe,
      {},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
          removedAndRead();
@@ -1140,52 +1209,25 @@ const GoneCase kGone[] = {
          // Told as gone, and not as removed by this console.
          ExpectToldGone(f, QStringLiteral("The mailbox joe@example.com no longer exists on the server."));
          f.View(kMailboxes)->DeleteSelected();
-         RefreshFixture::Settle();
-         EXPECT_EQ(f.Rows(kMailboxes)->item(QStringLiteral("joe")), nullptr);
-         EXPECT_NE(f.Rows(kMailboxes)->item(QStringLiteral("ann")), nullptr);
+         ExpectRowGone(f, kMailboxes, QStringLiteral("joe"), QStringLiteral("ann"));
      },
      {"USERADD"}},
     {"mailing list removed meanwhile, deleted in its window",
      [](RefreshFixture& f) { f.OpenMailboxes(); },
-     [](RefreshFixture& f) { f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "staff"); }); },
+     RemoveStaff,
      {},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
-         OnRowsWindow<fUser_InfoML>(f, kMailboxes, QStringLiteral("staff"), [&](fUser_InfoML& window) {
-             removedAndRead();
-             f.ui.message(
-                 text(QStringLiteral("WARNING!  You are about to permanently delete the mailing list "
-                                     "'staff@example.com'.  Do you wish to continue?")),
-                 Answer::Yes);
-             ExpectToldGone(
-                 f, QStringLiteral("The mailing list staff@example.com no longer exists on the server."));
-             window.cmdDelete()->click();
-             // Nothing is left to edit: the window closes.
-             EXPECT_FALSE(window.isVisible());
-             CloseIfOpen(window, *window.cmdCancel());
-         });
-         RefreshFixture::Settle();
-         EXPECT_EQ(f.Rows(kMailboxes)->item(QStringLiteral("staff")), nullptr);
-         EXPECT_NE(f.Rows(kMailboxes)->item(QStringLiteral("joe")), nullptr);
+         DeleteInGoneAccountsWindow<fUser_InfoML>(f, removedAndRead, QStringLiteral("staff"),
+                                                  QStringLiteral("mailing list"), QStringLiteral("joe"));
      },
      {"USERVARSSET", "USERADD"}},
     {"mailbox removed meanwhile, deleted in its window",
      [](RefreshFixture& f) { f.OpenMailboxes(); },
-     [](RefreshFixture& f) { f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "joe"); }); },
+     RemoveJoe,
      {},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
-         OnRowsWindow<fUser_InfoStd>(f, kMailboxes, QStringLiteral("joe"), [&](fUser_InfoStd& window) {
-             removedAndRead();
-             f.ui.message(text(QStringLiteral("WARNING!  You are about to permanently delete the mailbox "
-                                              "'joe@example.com'.  Do you wish to continue?")),
-                          Answer::Yes);
-             ExpectToldGone(f, QStringLiteral("The mailbox joe@example.com no longer exists on the server."));
-             window.cmdDelete()->click();
-             EXPECT_FALSE(window.isVisible());
-             CloseIfOpen(window, *window.cmdCancel());
-         });
-         RefreshFixture::Settle();
-         EXPECT_EQ(f.Rows(kMailboxes)->item(QStringLiteral("joe")), nullptr);
-         EXPECT_NE(f.Rows(kMailboxes)->item(QStringLiteral("ann")), nullptr);
+         DeleteInGoneAccountsWindow<fUser_InfoStd>(f, removedAndRead, QStringLiteral("joe"),
+                                                   QStringLiteral("mailbox"), QStringLiteral("ann"));
      },
      {"USERVARSSET", "USERADD"}},
     {"domain removed meanwhile, deleted",
@@ -1205,10 +1247,8 @@ const GoneCase kGone[] = {
          });
          f.Select(kDomains, QStringLiteral("example.com"));
          f.View(kDomains)->DeleteSelected();
-         RefreshFixture::Settle();
          // The row goes, and the mailbox view of the domain with it.
-         EXPECT_EQ(f.Rows(kDomains)->item(QStringLiteral("example.com")), nullptr);
-         EXPECT_NE(f.Rows(kDomains)->item(QStringLiteral("a.com")), nullptr);
+         ExpectRowGone(f, kDomains, QStringLiteral("example.com"), QStringLiteral("a.com"));
          EXPECT_EQ(f.Form(kMailboxes), nullptr);
      },
      {"DOMAINADD"}},
