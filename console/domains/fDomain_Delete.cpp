@@ -2,6 +2,7 @@
 
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/GoneEntry.h"
 
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -89,7 +90,7 @@ void fDomain_Delete::cmdDelete_Click() {
     QString domain = domain_;
     const ServerResult result = UntilFinal([&] { return commands->DomainDelete(domain); });
     if (!guard) return;
-    if (result == ServerResult::Done)
+    if (result == ServerResult::Done || (result == ServerResult::Failed && GoneEntry::LastCallFoundItGone()))
         CloseAsConfirmed();
     else if (result == ServerResult::Lost)
         CloseAsCancelled();

@@ -17,7 +17,8 @@ public:
     explicit fDomain_Delete(QWidget* parent = nullptr);
 
     // sDomain is the domain's list key. Shows the dialog modally; true when the server deleted
-    // the domain.
+    // the domain, or when its removal found it removed there meanwhile (the user has been told):
+    // either way the server no longer has it.
     bool DeleteDomain(const QString& sDomain);
 
     QLabel* lblDomain() const { return lblDomain_; }

@@ -89,6 +89,24 @@ std::shared_ptr<IUser> MailingList(const QString& sDomain, const QString& sUserN
     return U(sDomain, sUserName, "mailing list");
 }
 
+// An account the console holds, named by its kind: "The mailbox joe@example.com".
+QString AccountNamed(const QString& sDomain, const QString& sUserName) {
+    QString kind = QStringLiteral("mailbox or mailing list");
+    try {
+        const QString type = U(sDomain, sUserName)->UserType();
+        if (type == QLatin1String("U")) kind = QStringLiteral("mailbox");
+        if (type == QLatin1String("M")) kind = QStringLiteral("mailing list");
+    } catch (const NotHeld&) {
+    } catch (const platform::com::ComError&) {
+    }
+    return QStringLiteral("The ") + kind + u' ' + AddressOf(sUserName, sDomain);
+}
+
+// How the server answers the commands on an account it does not have: it looks the account up
+// in its file of accounts. The console asks only for accounts it lists, so another
+// administrator removed it meanwhile.
+const char* const kAccountMissing = " Record not found in TAB file";
+
 // A POP3 connector's key is its local user, local domain, external server and external user,
 // joined by ":"; it is named by its external account.
 QString ConnectorNamed(const QString& key) {
@@ -113,6 +131,10 @@ std::shared_ptr<ICmdAlias> CustomMailbox(const QString& sDomain, const QString& 
 QString FrozenMessageNamed(const QString& sMessage) {
     return QStringLiteral("The undeliverable message ") + sMessage;
 }
+
+// The server reads a frozen message's log and text through its file in the queue: a file it
+// cannot open was removed meanwhile (delivered, or deleted by another administrator).
+const char* const kFrozenFileMissing = " Unable to open file";
 
 // The frozen message of that file; its removal and rescheduling look it up as Item does.
 std::shared_ptr<IMessage> FrozenMessage(const IFrozList& list, const QString& sMessage) {
@@ -297,11 +319,11 @@ ServerResult CVCommands::AliasAdd(const QString& sDomain, const QString& sUserNa
 }
 
 ServerResult CVCommands::AliasDelete(const QString& sDomain, const QString& sUserName, QString& sAlias) {
+    const auto named = [&] { return QStringLiteral("The alias ") + Shown(sAlias); };
     return Run(
         QStringLiteral("Deleting Alias..."), [&] { return U(sDomain, sUserName)->UserAliases(); },
-        [&](IUserAliases& x) {
-            RemoveHeld(x, sAlias, [&] { return QStringLiteral("The alias ") + Shown(sAlias); });
-        });
+        [&](IUserAliases& x) { RemoveHeld(x, sAlias, named); }, Expected::Ok, BatchStep::Alone,
+        {" Alias not found", named});
 }
 
 ServerResult CVCommands::AliasList(const QString& sDomain, const QString& sUserName) {
@@ -451,9 +473,12 @@ ServerResult CVCommands::DomainAliasList(const QString& sDomain) {
 }
 
 ServerResult CVCommands::DomainDelete(QString& sDomain) {
+    const QString named = QStringLiteral("The domain ") + Shown(sDomain);
     return Run(
         QStringLiteral("Removing Domain..."), [] { return Server()->Domains(); },
-        [&](IDomains& x) { x.Remove(sDomain); });
+        [&](IDomains& x) { x.Remove(sDomain); }, Expected::Ok, BatchStep::Alone,
+        // How the server refuses the removal of a domain it does not have.
+        {" POP3 domain not handled", [&] { return named; }});
 }
 
 ServerResult CVCommands::DomainList() {
@@ -523,13 +548,15 @@ ServerResult CVCommands::FrozGetList() {
 ServerResult CVCommands::FrozGetMessage(const QString& sMessage) {
     return Run(
         QStringLiteral("Retrieving undeliverable message..."),
-        [&] { return FrozenMessage(*Server()->FrozList(), sMessage); }, [](IMessage& x) { x.GetMessage(); });
+        [&] { return FrozenMessage(*Server()->FrozList(), sMessage); }, [](IMessage& x) { x.GetMessage(); },
+        Expected::Ok, BatchStep::Alone, {kFrozenFileMissing, [&] { return FrozenMessageNamed(sMessage); }});
 }
 
 ServerResult CVCommands::FrozGetLog(const QString& sMessage) {
     return Run(
         QStringLiteral("Retrieving message log file..."),
-        [&] { return FrozenMessage(*Server()->FrozList(), sMessage); }, [](IMessage& x) { x.GetLog(); });
+        [&] { return FrozenMessage(*Server()->FrozList(), sMessage); }, [](IMessage& x) { x.GetLog(); },
+        Expected::Ok, BatchStep::Alone, {kFrozenFileMissing, [&] { return FrozenMessageNamed(sMessage); }});
 }
 
 ServerResult CVCommands::FrozReschedule(const QString& sMessage) {
@@ -673,13 +700,16 @@ ServerResult CVCommands::UserAdd(const QString& sDomain, QString& sUserName, con
 }
 
 ServerResult CVCommands::UserDelete(const QString& sDomain, QString& sUserName) {
+    // Named before the removal, while the console still holds the account and knows its kind.
+    const QString named = AccountNamed(sDomain, sUserName);
     return Run(
         QStringLiteral("Deleting Mailbox..."), [&] { return D(sDomain)->Users(); },
         [&](IUsers& x) {
             RemoveHeld(x, sUserName, [&] {
                 return QStringLiteral("The mailbox or mailing list ") + AddressOf(sUserName, sDomain);
             });
-        });
+        },
+        Expected::Ok, BatchStep::Alone, {" User not found", [&] { return named; }});
 }
 
 ServerResult CVCommands::UserList(const QString& sDomain) {
@@ -726,7 +756,8 @@ ServerResult CVCommands::UserVarsDelete(const QString& sDomain, const QString& s
 ServerResult CVCommands::UserVarsRefresh(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Gathering Mailbox Variables..."), [&] { return U(sDomain, sUserName)->UserVars(); },
-        [](IUserVars& x) { x.RefreshList(); });
+        [](IUserVars& x) { x.RefreshList(); }, Expected::Ok, BatchStep::Alone,
+        {kAccountMissing, [&] { return AccountNamed(sDomain, sUserName); }});
 }
 
 ServerResult CVCommands::UserVarsSet(const QString& sDomain, const QString& sUserName,

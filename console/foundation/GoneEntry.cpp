@@ -24,6 +24,10 @@ bool DropIfGone(ServerResult result, platform::comctl::ListView& list, const QSt
     return true;
 }
 
+void WarnUnlessGone(ServerResult result, const QString& text) {
+    if (result == ServerResult::Failed && !LastCallFoundItGone()) platform::ui::warning(text);
+}
+
 bool DomainGone(const QString& domain) {
     if (modGeneral::IsBusy()) return false;
     const ServerResult result = UntilFinalOnServer([](ICommands& c) { return c.DomainList(); });

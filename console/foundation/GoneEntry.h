@@ -20,6 +20,10 @@ bool LastCallFoundItGone();
 // entry is gone, its row goes. True when it went.
 bool DropIfGone(ServerResult result, platform::comctl::ListView& list, const QString& key);
 
+// A window's own warning `text` for a read that answered Failed, unless the read found its entry
+// gone: the user has been told that, and one box is enough.
+void WarnUnlessGone(ServerResult result, const QString& text);
+
 // The server answers the lists of a domain it no longer has as empty. After such an empty list
 // the domain list is read again; when it no longer has `domain` (list-key form), the user is
 // told "The domain <name> no longer exists on the server.", the domain's row leaves the domain

@@ -10,4 +10,7 @@ public:
     // Shows the account's properties modally; true when the window changed the account. Both
     // names are in key form and must be held by the server object's collections.
     virtual bool ViewUser(const QString& sUserName, const QString& sDomain) = 0;
+    // After ViewUser: true when a read or the removal found the account removed on the server
+    // meanwhile (the user has been told), so its row goes.
+    virtual bool Gone() const { return false; }
 };

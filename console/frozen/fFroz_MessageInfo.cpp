@@ -175,6 +175,8 @@ bool fFroz_MessageInfo::pMessageInfoLoad() {
     const auto commands = modStartup::ServerOperations;
     if (!commands || !FrozenQueue::Find(message_)) return false;
     const ServerResult result = UntilFinal([&] { return commands->FrozGetLog(message_); });
+    // Removed on the server meanwhile, as the user has been told: the window does not open.
+    gone_ = result == ServerResult::Failed && GoneEntry::LastCallFoundItGone();
     if (result != ServerResult::Done) return false;
     const auto message = FrozenQueue::Find(message_);
     if (!message) return false;
@@ -204,6 +206,12 @@ void fFroz_MessageInfo::cmdDownload_Click() {
                                                            QStringLiteral("FrozList.FrozGetMsg:") + message_)
                                     : UntilFinal([&] { return commands->FrozGetMessage(message_); });
     if (!guard) return;
+    if (result == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) {
+        // Removed on the server meanwhile, as the user has been told: nothing is left to show.
+        gone_ = true;
+        CloseAsCancelled();
+        return;
+    }
     if (result == ServerResult::Failed) return;
     if (result == ServerResult::Lost) {
         CloseAsCancelled(); // the connection was lost

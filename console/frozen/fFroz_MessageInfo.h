@@ -28,7 +28,8 @@ public:
     // modally. True when the message was deleted or rescheduled here; false when the window was
     // closed, the log could not be loaded (the window is then not shown) or the connection was lost.
     bool ViewMessage(const QString& sMessage);
-    // True once a change found the message removed on the server meanwhile; the window closed.
+    // True once a read or a change found the message removed on the server meanwhile (the user
+    // has been told); the window did not open, or closed.
     bool Gone() const { return gone_; }
 
     // The header window of the selected header row; nothing without one.

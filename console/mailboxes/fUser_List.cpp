@@ -217,6 +217,8 @@ ServerResult fUser_List::Extra(const QString& sKey, bool LVRefresh, bool fetchAg
         const ServerResult result = UntilFinal([&] { return commands->UserVarsRefresh(Domain_, sKey); });
         if (result != ServerResult::Done) {
             if (ExtraWanted()) CloseLongTask();
+            // Removed on the server meanwhile, as the user has been told: its row goes.
+            if (guard) GoneEntry::DropIfGone(result, *list, sKey);
             if (result != ServerResult::Lost) return ServerResult::Failed;
             DisconnectAgain();
             return ServerResult::Lost;
@@ -281,10 +283,13 @@ ServerResult fUser_List::DeleteMailbox(QString name, bool custom) {
         return ServerResult::Failed;
     const auto commands = modStartup::ServerOperations;
     if (!guard || !commands) return ServerResult::Failed;
+    const QString rowKey = custom ? QLatin1Char(':') + name : name;
     const ServerResult result = UntilFinal([&] {
         return custom ? commands->CmdAliasDelete(Domain_, name) : commands->UserDelete(Domain_, name);
     });
     if (result == ServerResult::Lost) DisconnectAgain();
+    // Removed on the server meanwhile, as the user has been told: its row goes.
+    if (guard) GoneEntry::DropIfGone(result, *lvUsers(), rowKey);
     return result;
 }
 
@@ -309,8 +314,14 @@ void fUser_List::OpenAccount(const QString& name, bool mailingList) {
                                                                         : QStringLiteral("fUser_InfoStd"));
     if (!form) return;
     bool changed = false;
-    if (auto* window = dynamic_cast<IUserProperties*>(form.data())) changed = window->ViewUser(name, Domain_);
+    bool gone = false;
+    if (auto* window = dynamic_cast<IUserProperties*>(form.data())) {
+        changed = window->ViewUser(name, Domain_);
+        gone = form && window->Gone();
+    }
     if (guard) {
+        // Removed on the server meanwhile: the window has said so, and the row goes.
+        if (gone) lvUsers()->removeItem(name);
         if (changed) ReAddRow(name);
         if (guard) lvUsers()->update();
     }

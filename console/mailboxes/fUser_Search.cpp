@@ -230,9 +230,16 @@ void fUser_Search::ViewSelected() {
     const QPointer<QWidget> form = platform::ui::createForm(mailingList ? QStringLiteral("fUser_InfoML")
                                                                         : QStringLiteral("fUser_InfoStd"));
     if (!form) return;
+    const QString rowKey = row->key();
     bool changed = false;
-    if (auto* window = dynamic_cast<IUserProperties*>(form.data())) changed = window->ViewUser(name, domain);
+    bool gone = false;
+    if (auto* window = dynamic_cast<IUserProperties*>(form.data())) {
+        changed = window->ViewUser(name, domain);
+        gone = form && window->Gone();
+    }
     if (form) platform::ui::unload(form);
+    // Removed on the server meanwhile: the window has said so, and the row goes.
+    if (gone && guard) lvUsers()->removeItem(rowKey);
     if (changed && guard) RefreshList();
 }
 

@@ -85,7 +85,7 @@ bool AliasesTab::Load() {
     const ServerResult result = ServerCall(
         [this](ICommands& commands) { return commands.AliasList(Host().Domain(), Host().Account()); });
     if (!guard) return false;
-    if (result == ServerResult::Failed) platform::ui::warning(loadFailedText_);
+    GoneEntry::WarnUnlessGone(result, loadFailedText_);
     if (result != ServerResult::Done) return false;
     lvAliases_->setRedraw(false);
     lvAliases_->clear();
@@ -181,10 +181,11 @@ void AliasesTab::RemoveAliases() {
             return commands.AliasDelete(Host().Domain(), Host().Account(), indexKey);
         });
         if (!guard) return;
-        // A refused alias keeps its row and the others still go; once the connection is gone
-        // nothing more is tried.
+        // A refused alias keeps its row (one removed on the server meanwhile loses it) and the
+        // others still go; once the connection is gone nothing more is tried.
         if (result == ServerResult::Lost) return;
         if (result == ServerResult::Done) lvAliases_->removeItem(key);
+        GoneEntry::DropIfGone(result, *lvAliases_, key);
     }
 }
 

@@ -250,8 +250,7 @@ bool MailboxInfoTab::LoadExternalAlias() {
     const ServerResult result =
         ServerCall([&](ICommands& c) { return c.ExternalAliasList(Host().Domain(), Host().Account()); });
     if (!guard) return false;
-    if (result == ServerResult::Failed)
-        platform::ui::warning(QStringLiteral("Could not retrieve external aliases."));
+    GoneEntry::WarnUnlessGone(result, QStringLiteral("Could not retrieve external aliases."));
     if (result != ServerResult::Done) return false;
     ShowExternalAlias();
     return true;
@@ -377,7 +376,9 @@ bool MailboxInfoTab::DeleteMailbox() {
         QString name = Host().Account();
         return c.UserDelete(Host().Domain(), name);
     });
-    return guard && result == ServerResult::Done;
+    if (!guard) return false;
+    gone_ = result == ServerResult::Failed && GoneEntry::LastCallFoundItGone();
+    return result == ServerResult::Done;
 }
 
 void MailboxInfoTab::ClearMailbox() {

@@ -43,8 +43,10 @@ public:
     // changed and recorded in `save`: Done; Failed, stopped (the user was told); Lost, the
     // connection went.
     ServerResult Save(PartialSave& save);
-    // Asks, then deletes the mailbox; true once it is gone.
+    // Asks, then deletes the mailbox; true once it is gone. After a false, MailboxGone tells
+    // whether the removal found it removed on the server meanwhile (the user has been told).
     bool DeleteMailbox();
+    bool MailboxGone() const { return gone_; }
     void ClearMailbox();
     void ChangePassword();
     void ChangeExternalAlias();
@@ -102,4 +104,5 @@ private:
     // What ReadyToSave accepted, for Save.
     QString readyPassword_;
     MailboxVariableChanges::Values readyVariables_;
+    bool gone_ = false;
 };

@@ -36,8 +36,7 @@ bool MailboxVariablesTab::Load() {
     const ServerResult result =
         ServerCall([&](ICommands& c) { return c.UserVarsRefresh(Host().Domain(), Host().Account()); });
     if (!guard) return false;
-    if (result == ServerResult::Failed)
-        platform::ui::warning(QStringLiteral("Could not retrieve user variables."));
+    GoneEntry::WarnUnlessGone(result, QStringLiteral("Could not retrieve user variables."));
     if (result != ServerResult::Done) return false;
     List()->setRedraw(false);
     List()->clear();

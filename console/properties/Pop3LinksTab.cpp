@@ -94,7 +94,7 @@ bool Pop3LinksTab::Load() {
     const QString domain = Host().Domain(), account = Host().Account();
     const ServerResult result = ServerCall([&](ICommands& c) { return c.PopLinkList(domain, account); });
     if (!guard) return false;
-    if (result == ServerResult::Failed) platform::ui::warning(loadFailedText_);
+    GoneEntry::WarnUnlessGone(result, loadFailedText_);
     if (result != ServerResult::Done) return false;
     FillRows();
     return true;

@@ -7,6 +7,7 @@
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/GoneEntry.h"
 #include "console/foundation/IPasswordEntry.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PartialSave.h"
@@ -190,6 +191,9 @@ void fUser_InfoML::BuildSettingsTab() {
 }
 
 bool fUser_InfoML::ViewUser(const QString& sUserName, const QString& sDomain) {
+    // Every loader that fails has made its call, so a failure that found the account gone is
+    // its own.
+    if (modGeneral::IsBusy()) return false;
     domain_ = sDomain;
     list_ = sUserName;
     const QString shown = modGeneral::FromListKey(list_);
@@ -203,7 +207,11 @@ bool fUser_InfoML::ViewUser(const QString& sUserName, const QString& sDomain) {
     if (!guard) return false;
     tcProperties_->setSelectedKey(QStringLiteral("tabSettings"));
     TabSwitch();
-    if (!loaded || lost_) return false;
+    if (!loaded || lost_) {
+        // A loader that found the list removed meanwhile has told the user; nothing opens.
+        gone_ = !lost_ && GoneEntry::LastCallFoundItGone();
+        return false;
+    }
     return RunModal();
 }
 
@@ -418,7 +426,13 @@ void fUser_InfoML::DeleteClick() {
         QString name = list_;
         return c.UserDelete(domain_, name);
     });
-    if (!guard || result != ServerResult::Done) return;
+    if (!guard) return;
+    if (result == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) {
+        // Removed on the server meanwhile, as the user has been told: nothing is left to edit.
+        gone_ = true;
+        CloseAsCancelled();
+    }
+    if (result != ServerResult::Done) return;
     CloseAsConfirmed();
 }
 

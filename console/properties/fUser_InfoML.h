@@ -42,6 +42,7 @@ public:
     // only when the list's variables and members could be read; true when OK saved the list or
     // it was deleted.
     Q_INVOKABLE bool ViewUser(const QString& sUserName, const QString& sDomain) override;
+    bool Gone() const override { return gone_; }
 
     QLineEdit* txtUserName() const { return txtUserName_; }
     QLineEdit* txtPassword() const { return txtPassword_; }
@@ -173,6 +174,7 @@ private:
     QString domain_;
     QString list_;
     bool lost_ = false;
+    bool gone_ = false; // the list was removed on the server meanwhile
     // The password as the window showed it at opening: only a different one is sent.
     QString shownPassword_;
     // The list variables as the fields showed them: only the ones changed since are sent.

@@ -6,6 +6,7 @@
 #include "MailboxVariablesTab.h"
 #include "Pop3LinksTab.h"
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/GoneEntry.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PartialSave.h"
 #include "console/foundation/modGeneral.h"
@@ -92,6 +93,9 @@ QWidget* fUser_InfoStd::panel(const QString& tabKey) const {
 }
 
 bool fUser_InfoStd::ViewUser(const QString& sUserName, const QString& sDomain) {
+    // Every loader that fails has made its call, so a failure that found the account gone is
+    // its own.
+    if (modGeneral::IsBusy()) return false;
     domain_ = sDomain;
     mailbox_ = sUserName;
     const auto mailbox = MailboxObjects::User(domain_, mailbox_);
@@ -105,7 +109,11 @@ bool fUser_InfoStd::ViewUser(const QString& sUserName, const QString& sDomain) {
     if (!guard) return false;
     tcProperties_->setSelectedKey(QStringLiteral("tabMbxInfo"));
     TabSwitch();
-    if (!loaded || lost_) return false;
+    if (!loaded || lost_) {
+        // A loader that found the mailbox removed meanwhile has told the user; nothing opens.
+        gone_ = !lost_ && GoneEntry::LastCallFoundItGone();
+        return false;
+    }
     return RunModal();
 }
 
@@ -155,8 +163,14 @@ void fUser_InfoStd::Cancel() {
 
 void fUser_InfoStd::Delete() {
     const platform::ui::FormGuard guard(this);
-    if (!info_->DeleteMailbox() || !guard) return;
-    CloseAsConfirmed();
+    const bool deleted = info_->DeleteMailbox();
+    if (!guard) return;
+    if (info_->MailboxGone()) {
+        // Removed on the server meanwhile, as the user has been told: nothing is left to edit.
+        gone_ = true;
+        CloseAsCancelled();
+    }
+    if (deleted) CloseAsConfirmed();
 }
 
 void fUser_InfoStd::TabSwitch() {

@@ -31,6 +31,7 @@ public:
     // Loads the mailbox and shows the window modally; true when it was saved or deleted. False
     // without showing it when a loader failed or the connection went.
     bool ViewUser(const QString& sUserName, const QString& sDomain) override;
+    bool Gone() const override { return gone_; }
 
     QString Domain() const override { return domain_; }
     QString Account() const override { return mailbox_; }
@@ -80,4 +81,5 @@ private:
     QString domain_;
     QString mailbox_;
     bool lost_ = false; // the connection went: the window hides and sends nothing more
+    bool gone_ = false; // the mailbox was removed on the server meanwhile
 };

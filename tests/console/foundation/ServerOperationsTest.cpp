@@ -484,6 +484,10 @@ TEST_F(ServerOperations, AnEntryTheServerAnswersAsMissingIsToldAsGone) {
     server.withState([](ServerState& s) {
         s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("staff"), QStringLiteral("pw"),
                               QStringLiteral("M"));
+        s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("ann"), QStringLiteral("pw"));
+        s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("team"), QStringLiteral("pw"),
+                              QStringLiteral("M"));
+        s.accounts.domains.append(twtest::FakeDomain(QStringLiteral("b.com"), {}));
         ASSERT_TRUE(twtest::addFrozenMessage(s, {QStringLiteral("0"),
                                                  QStringLiteral("1"),
                                                  QStringLiteral("frozen01.tmp"),
@@ -517,6 +521,11 @@ TEST_F(ServerOperations, AnEntryTheServerAnswersAsMissingIsToldAsGone) {
         s.objects.domainAliases.clear();
         twtest::serverfiles::remove(s, QStringLiteral("\\cmdaliases\\a.com\\robot.tab"));
         twtest::serverfiles::remove(s, QStringLiteral("\\spool\\0\\1\\froz\\frozen01.tmp"));
+        s.accounts.domain(QStringLiteral("a.com"))->mailboxes.removeIf([](const twtest::FakeMailbox& m) {
+            return m.name == QLatin1String("ann") || m.name == QLatin1String("team");
+        });
+        s.accounts.domains.removeIf(
+            [](const twtest::FakeDomain& x) { return x.name == QLatin1String("b.com"); });
     });
 
     const QString gone = QStringLiteral(" no longer exists on the server.");
@@ -550,6 +559,25 @@ TEST_F(ServerOperations, AnEntryTheServerAnswersAsMissingIsToldAsGone) {
         {"The POP3 Link could not be found.",
          [&](ICommands& c) { return c.PopConnEnable(connector, false); }},
         {"The POP3 Link could not be found.", [&](ICommands& c) { return c.PopConnDelete(connector); }},
+        {"The undeliverable message frozen01.tmp" + gone,
+         [&](ICommands& c) { return c.FrozGetLog(QStringLiteral("frozen01.tmp")); }},
+        {"The undeliverable message frozen01.tmp" + gone,
+         [&](ICommands& c) { return c.FrozGetMessage(QStringLiteral("frozen01.tmp")); }},
+        // An account is named by its kind, as the console lists it.
+        {"The mailbox ann@a.com" + gone,
+         [&](ICommands& c) { return c.UserVarsRefresh(d, QStringLiteral("ann")); }},
+        {"The mailing list team@a.com" + gone,
+         [&](ICommands& c) { return c.UserVarsRefresh(d, QStringLiteral("team")); }},
+        {"The mailbox ann@a.com" + gone,
+         [&](ICommands& c) {
+             QString key = QStringLiteral("ann");
+             return c.UserDelete(d, key);
+         }},
+        {"The domain b.com" + gone,
+         [&](ICommands& c) {
+             QString key = QStringLiteral("b.com");
+             return c.DomainDelete(key);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.told.toStdString());

@@ -5,6 +5,7 @@
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/TabStrip.h"
 #include "platform/ui/Forms.h"
+#include "tests/support/fakeserver/ReplyCatalog.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -199,11 +200,11 @@ TEST_F(fFroz_MessageInfoTest, ALostConnectionInEachStepClosesTheWindow) {
 TEST_F(fFroz_MessageInfoTest, ARefusedDownloadLeavesTheWindowAsItWas) {
     listWithSize("10");
     view([this](fFroz_MessageInfo& w) {
-        // The message left the queue on the server after its log was read.
-        server.withState([](twtest::ServerState& s) {
-            QFile::remove(twtest::serverfiles::localPath(s, QStringLiteral("\\spool\\0\\3\\froz\\m1")));
-        });
-        ui.message(testing::HasSubstr("could not be located"));
+        // The server refuses the read (a message that left the queue meanwhile is told as gone
+        // and closes the window instead).
+        server.scriptReply("FROZGETMSG", twtest::Reply::text(
+                                             twtest::knownReply(twtest::Known::BadSyntax, server.edition())));
+        ui.message(uiseam::text("The server did not understand the command."));
         w.cmdDownload_Click();
         EXPECT_TRUE(w.isVisible());
         EXPECT_TRUE(w.cmdDownload()->isEnabled());

@@ -11,6 +11,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/OleColor.h"
 #include "tests/support/Pump.h"
+#include "tests/support/fakeserver/ReplyCatalog.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -243,9 +244,10 @@ TEST_F(fUser_ListTest, DeleteRemovesTheAccountOnTheServerAndItsRow) {
     ui.message(uiseam::text(question("team")), Answer::No);
     view.DeleteSelected();
     EXPECT_THAT(Sent(), IsEmpty());
-    server.scriptReply("USERDEL", twtest::Reply::text("-00012 User not found\r\n"));
+    server.scriptReply("USERDEL",
+                       twtest::Reply::text(twtest::knownReply(twtest::Known::BadSyntax, server.edition())));
     ui.message(uiseam::text(question("team")), Answer::Yes);
-    ui.message("The mailbox does not exist on the server.");
+    ui.message("The server did not understand the command.");
     view.DeleteSelected();
     EXPECT_TRUE(view.lvUsers()->contains(QStringLiteral("team")));
     EXPECT_EQ(Keys(), ServerKeys());

@@ -186,24 +186,27 @@ TEST_F(AliasesTabTest, RefusesMalformedAliasesBeforeAskingTheServer) {
 
 TEST_F(AliasesTabTest, ARefusedRemovalKeepsItsRowAndTheOthersStillGo) {
     ASSERT_TRUE(load());
-    // Someone removed the second alias meanwhile: the server refuses it.
+    // The server refuses the first alias; someone removed the second meanwhile: it is told as
+    // gone and its row goes with the third.
+    refuseNext("ALIASDEL", twtest::Known::BadSyntax);
     server.withState([](twtest::ServerState& s) { s.accounts.domain("other.com")->aliases.clear(); });
     select({"{24h}@a.com", "Info@other.com", "Sales@a.com"});
     ui.message(text("Are you sure you want to delete the selected alias(es)?"), Answer::Yes)
         .buttons(uiseam::Buttons::YesNo)
         .icon(uiseam::Icon::None);
-    ui.message(testing::_);
+    ui.message(text("The server did not understand the command."));
+    ui.message(text("The alias Info@other.com no longer exists on the server."));
     host->tab->RemoveAliases();
     EXPECT_EQ(lines(),
               (QStringList{"ALIASDEL\ta.com\t24h", "ALIASDEL\tother.com\tInfo", "ALIASDEL\ta.com\tSales"}));
-    EXPECT_EQ(rows(), QStringList{"Info@other.com info other.com"});
-    EXPECT_EQ(aliasesOnServer(), QStringList{"other@a.com"});
+    EXPECT_EQ(rows(), QStringList{"{24h}@a.com 24h a.com"});
+    EXPECT_EQ(aliasesOnServer(), (QStringList{"24h@a.com", "other@a.com"}));
 
     // Without a selection only the hint; No sends nothing.
     select({});
     ui.message(text("There are no aliases selected.")).icon(uiseam::Icon::Information);
     host->tab->RemoveAliases();
-    select({"Info@other.com"});
+    select({"{24h}@a.com"});
     ui.message(text("Are you sure you want to delete the selected alias(es)?"), Answer::No);
     host->tab->RemoveAliases();
     EXPECT_TRUE(lines().isEmpty());
@@ -212,7 +215,7 @@ TEST_F(AliasesTabTest, ARefusedRemovalKeepsItsRowAndTheOthersStillGo) {
 TEST_F(AliasesTabTest, TheRemovalsStopAtALostConnection) {
     ASSERT_TRUE(load());
     select({"{24h}@a.com", "Info@other.com", "Sales@a.com"});
-    refuseNext("ALIASDEL", twtest::Known::AliasNotFound);
+    refuseNext("ALIASDEL", twtest::Known::BadSyntax);
     server.scriptReply("ALIASDEL", twtest::Reply::closeOnly());
     host->show();
     ui.message(text("Are you sure you want to delete the selected alias(es)?"), Answer::Yes);

@@ -106,13 +106,19 @@ TEST_F(RemovedAccount, PropertiesOfAnAccountThatIsGoneSayWhatIsGoneAndDoNotShow)
         QList<QByteArray> sent;
     };
     const Case cases[] = {
+        // The first read that the server refuses for the account says it is gone, once.
         {"a mailbox",
          "joe",
          false,
          {},
-         {kAccountGone, kNoVariables},
+         {QStringLiteral("The mailbox joe@a.com no longer exists on the server.")},
          {"ALIASLIST", "ALIASLIST", "POPLNKLIST", "USERVARS"}},
-        {"a mailing list", "team", false, {}, {kAccountGone, kNoVariables}, {"USERVARS"}},
+        {"a mailing list",
+         "team",
+         false,
+         {},
+         {QStringLiteral("The mailing list team@a.com no longer exists on the server.")},
+         {"USERVARS"}},
         {"a mailing list's domain", "team", true, {}, {kDomainGone, kNoVariables}, {"USERVARS"}},
         {"a mailbox gone after its variables were read",
          "joe",
@@ -168,12 +174,11 @@ TEST_F(RemovedAccount, AnOpenMailboxWindowWhoseMailboxWentSaysSoAndStaysOpen) {
         EXPECT_EQ(sent(), QList<QByteArray>{"USERVARSSET\ta.com\tjoe\t\"Note\"\t\"x\""});
         server.clearJournal();
 
-        // Removing a property: refused, and the reload after it is refused as well.
+        // Removing a property: refused, and the reload after it finds the mailbox gone.
         w.variables()->lvUserVars()->item(0)->setSelected(true);
         ui.message(text("Are you sure you want to deleted the selected Mailbox Properties?"), Answer::Yes);
         ui.message(text(kAccountGone));
-        ui.message(text(kAccountGone));
-        ui.message(text(kNoVariables));
+        ui.message(text("The mailbox joe@a.com no longer exists on the server."));
         w.variables()->cmdUserVarDel()->click();
         EXPECT_EQ(words(), (QList<QByteArray>{"USERVARSSET", "USERVARS"}));
         EXPECT_GT(w.variables()->lvUserVars()->count(), 0) << "the rows shown stay";

@@ -593,6 +593,14 @@ void ExpectToldGone(RefreshFixture& f, const QString& message) {
     });
 }
 
+// After an act on the row under `goneKey` of `view` that found its entry gone: that row has
+// gone, the one under `keptKey` stays.
+void ExpectRowGone(RefreshFixture& f, const QString& view, const QString& goneKey, const QString& keptKey) {
+    RefreshFixture::Settle();
+    EXPECT_EQ(f.Rows(view)->item(goneKey), nullptr);
+    EXPECT_NE(f.Rows(view)->item(keptKey), nullptr);
+}
+
 // The row of `view` showing `shown` opened once its entry is gone: the user is told `told`, the
 // window `opens` does not open, and the row under `goneKey` goes while the one under `keptKey`
 // stays.
@@ -601,10 +609,19 @@ void OpenGoneRow(RefreshFixture& f, const QString& view, const QString& shown, c
     f.Select(view, shown);
     ExpectToldGone(f, told);
     f.View(view)->ViewSelected();
-    RefreshFixture::Settle();
+    ExpectRowGone(f, view, goneKey, keptKey);
     EXPECT_EQ(f.Form(opens), nullptr);
-    EXPECT_EQ(f.Rows(view)->item(goneKey), nullptr);
-    EXPECT_NE(f.Rows(view)->item(keptKey), nullptr);
+}
+
+// The window of class T opened from the row of `view` showing `shown`; `drive` runs once it is
+// up, and acts on it as the user would.
+template <class T>
+void OnRowsWindow(RefreshFixture& f, const QString& view, const QString& shown,
+                  const std::function<void(T&)>& drive) {
+    f.ui.modal(text(QLatin1String(T::staticMetaObject.className())),
+               [&](QWidget* w) { drive(*static_cast<T*>(w)); });
+    f.Select(view, shown);
+    f.View(view)->ViewSelected();
 }
 
 // example.com deleted by another administrator, as the server deletes a domain: with its
@@ -653,15 +670,12 @@ void RemoveAccount(twtest::ServerState& s, const char* name) {
 // joe's properties, opened from the view's selected row; `act` runs once joe is gone.
 void OnGoneJoe(RefreshFixture& f, const QString& view, const std::function<void()>& removedAndRead,
                const std::function<void(fUser_InfoStd&)>& act) {
-    f.ui.modal(text(QStringLiteral("fUser_InfoStd")), [&](QWidget* w) {
-        auto* window = static_cast<fUser_InfoStd*>(w);
+    OnRowsWindow<fUser_InfoStd>(f, view, QStringLiteral("joe"), [&](fUser_InfoStd& window) {
         removedAndRead();
-        act(*window);
-        EXPECT_TRUE(w->isVisible()); // the window stays, as for the server's own answer
-        window->cmdCancel()->click();
+        act(window);
+        EXPECT_TRUE(window.isVisible()); // the window stays, as for the server's own answer
+        window.cmdCancel()->click();
     });
-    f.Select(view, QStringLiteral("joe"));
-    f.View(view)->ViewSelected();
 }
 
 // joe's properties: a new full name stored, an alias and a POP3 link removed.
@@ -686,6 +700,58 @@ const QString kSearch = QStringLiteral("fUser_Search");
 const QString kFrozen = QStringLiteral("fFroz_List");
 const QString kConnectors = QStringLiteral("fPop3Conn_List");
 
+void RemoveFrozen01(RefreshFixture& f) {
+    f.server.withState([](twtest::ServerState& s) {
+        twtest::serverfiles::remove(s, QStringLiteral("\\spool\\0\\3\\froz\\frozen01.tmp"));
+    });
+}
+
+// frozen01.tmp's window opened from the frozen queue, and `act` run once the message is gone:
+// the user is told, the window closes and the row leaves the queue.
+void InFrozen01WhenGone(RefreshFixture& f, const std::function<void()>& removedAndRead,
+                        const std::function<void(fFroz_MessageInfo&)>& act) {
+    OnRowsWindow<fFroz_MessageInfo>(
+        f, kFrozen, QStringLiteral("frozen01.tmp"), [&](fFroz_MessageInfo& window) {
+            removedAndRead();
+            ExpectToldGone(
+                f, QStringLiteral("The undeliverable message frozen01.tmp no longer exists on the server."));
+            act(window);
+            // Nothing is left to show: the window closes.
+            EXPECT_FALSE(window.isVisible());
+            CloseIfOpen(window, *window.cmdClose());
+        });
+    ExpectRowGone(f, kFrozen, QStringLiteral("frozen01.tmp"), QStringLiteral("frozen02.tmp"));
+}
+
+void RemoveJoe(RefreshFixture& f) {
+    f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "joe"); });
+}
+void RemoveStaff(RefreshFixture& f) {
+    f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "staff"); });
+}
+
+// The window of the account of example.com (a "mailbox" or a "mailing list"), opened from the
+// mailbox view; once the account is gone its Delete is answered Yes: the user is told it is gone,
+// the window closes and the row goes while the one under `keptKey` stays.
+template <class T>
+void DeleteInGoneAccountsWindow(RefreshFixture& f, const std::function<void()>& removedAndRead,
+                                const QString& account, const QString& kind, const QString& keptKey) {
+    OnRowsWindow<T>(f, kMailboxes, account, [&](T& window) {
+        removedAndRead();
+        const QString address = account + QStringLiteral("@example.com");
+        f.ui.message(text(QStringLiteral("WARNING!  You are about to permanently delete the ") + kind +
+                          QStringLiteral(" '") + address + QStringLiteral("'.  Do you wish to continue?")),
+                     Answer::Yes);
+        ExpectToldGone(f, QStringLiteral("The ") + kind + u' ' + address +
+                              QStringLiteral(" no longer exists on the server."));
+        window.cmdDelete()->click();
+        // Nothing is left to edit: the window closes.
+        EXPECT_FALSE(window.isVisible());
+        CloseIfOpen(window, *window.cmdCancel());
+    });
+    ExpectRowGone(f, kMailboxes, account, keptKey);
+}
+
 const GoneCase kGone[] = {
     {"domain removed, its mailbox view acts",
      [](RefreshFixture& f) {
@@ -708,20 +774,23 @@ const GoneCase kGone[] = {
          ExpectGone(f, "The domain example.com");
          f.View(kMailboxes)->DeleteSelected();
          RefreshFixture::Settle();
-         EXPECT_NE(f.Rows(kMailboxes)->item(QStringLiteral("joe")), nullptr);
-         // Opened (a double click): its first read finds the domain gone, and nothing opens.
+         // Gone with its domain: the row goes, as a read of the list would show.
+         EXPECT_EQ(f.Rows(kMailboxes)->item(QStringLiteral("joe")), nullptr);
+         // Another opened (a double click): its first read finds the domain gone, that is the
+         // one word, and nothing opens.
+         f.Select(kMailboxes, QStringLiteral("ann"));
          ExpectGone(f, "The domain example.com");
-         f.ui.message(text(QStringLiteral("Could not user aliases.")));
          f.View(kMailboxes)->ViewSelected();
          RefreshFixture::Settle();
          EXPECT_EQ(f.Form(QStringLiteral("fUser_InfoStd")), nullptr);
+         EXPECT_EQ(f.Rows(kMailboxes)->item(QStringLiteral("ann")), nullptr);
          f.ui.message(text(QStringLiteral("The domain no longer exists on this server.")));
          f.Refresh(kMailboxes);
      },
      {"USERDEL", "ALIASLIST", "USERLIST"}},
     {"mailbox removed, its properties act",
      [](RefreshFixture& f) { f.OpenMailboxes(); },
-     [](RefreshFixture& f) { f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "joe"); }); },
+     RemoveJoe,
      {kMailboxes},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
          OnGoneJoe(f, kMailboxes, removedAndRead, [&](fUser_InfoStd& window) { ActOnJoe(f, window); });
@@ -732,7 +801,7 @@ const GoneCase kGone[] = {
          f.OpenMailboxes();
          f.SearchExampleCom();
      },
-     [](RefreshFixture& f) { f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "joe"); }); },
+     RemoveJoe,
      {kMailboxes},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
          OnGoneJoe(f, QStringLiteral("fUser_Search"), removedAndRead,
@@ -741,23 +810,20 @@ const GoneCase kGone[] = {
      {"USERVARSSET", "ALIASDEL", "POPLNKDEL"}},
     {"mailing list removed, its members act",
      [](RefreshFixture& f) { f.OpenMailboxes(); },
-     [](RefreshFixture& f) { f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "staff"); }); },
+     RemoveStaff,
      {kMailboxes},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
-         f.ui.modal(text(QStringLiteral("fUser_InfoML")), [&](QWidget* w) {
-             auto* window = static_cast<fUser_InfoML*>(w);
+         OnRowsWindow<fUser_InfoML>(f, kMailboxes, QStringLiteral("staff"), [&](fUser_InfoML& window) {
              removedAndRead();
-             RefreshFixture::SelectRow(window->lvMLUsers(), QStringLiteral("partner@example.org"));
+             RefreshFixture::SelectRow(window.lvMLUsers(), QStringLiteral("partner@example.org"));
              f.ui.message(text(QStringLiteral("Are you sure you want to deleted the selected mailing list "
                                               "member(s)?")),
                           Answer::Yes);
              ExpectGone(f, "The mailing list staff@example.com");
-             window->cmdMLUserDel()->click();
-             EXPECT_TRUE(w->isVisible());
-             window->cmdCancel()->click();
+             window.cmdMLUserDel()->click();
+             EXPECT_TRUE(window.isVisible());
+             window.cmdCancel()->click();
          });
-         f.Select(kMailboxes, QStringLiteral("staff"));
-         f.View(kMailboxes)->ViewSelected();
      },
      {"MLUSERDEL"}},
     {"domain removed, its aliases act",
@@ -797,18 +863,16 @@ const GoneCase kGone[] = {
      },
      {QStringLiteral("fPop3Conn_List")},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
-         f.ui.modal(text(QStringLiteral("fPop3Conn_Info")), [&](QWidget* w) {
-             auto* window = static_cast<fPop3Conn_Info*>(w);
-             removedAndRead();
-             window->chkEnabled()->setChecked(false);
-             ExpectGone(f, "The POP3 connector catchall@pop.isp.example");
-             window->cmdUpdate()->click();
-             // Nothing is left to switch: the window closes.
-             EXPECT_FALSE(w->isVisible());
-             CloseIfOpen(*w, *window->cmdCancel());
-         });
-         f.Select(QStringLiteral("fPop3Conn_List"), QStringLiteral("pop.isp.example"));
-         f.View(QStringLiteral("fPop3Conn_List"))->ViewSelected();
+         OnRowsWindow<fPop3Conn_Info>(f, kConnectors, QStringLiteral("pop.isp.example"),
+                                      [&](fPop3Conn_Info& window) {
+                                          removedAndRead();
+                                          window.chkEnabled()->setChecked(false);
+                                          ExpectGone(f, "The POP3 connector catchall@pop.isp.example");
+                                          window.cmdUpdate()->click();
+                                          // Nothing is left to switch: the window closes.
+                                          EXPECT_FALSE(window.isVisible());
+                                          CloseIfOpen(window, *window.cmdCancel());
+                                      });
      },
      {"POPLNKENABLE"}},
     {"custom domain removed, its editor acts",
@@ -822,15 +886,14 @@ const GoneCase kGone[] = {
      },
      {QStringLiteral("fCustDomain_List")},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
-         f.ui.modal(text(QStringLiteral("fCustDomain_Info")), [&](QWidget* w) {
-             auto* window = static_cast<fCustDomain_Info*>(w);
-             removedAndRead();
-             ExpectGone(f, "The custom domain lists.example.com");
-             ExpectNotSaved(f, "The custom domain lists.example.com");
-             SwapActions(*w, *window->actions(), *window->cmdOk(), *window->cmdCancel());
-         });
-         f.Select(QStringLiteral("fCustDomain_List"), QStringLiteral("lists.example.com"));
-         f.View(QStringLiteral("fCustDomain_List"))->ViewSelected();
+         OnRowsWindow<fCustDomain_Info>(f, QStringLiteral("fCustDomain_List"),
+                                        QStringLiteral("lists.example.com"), [&](fCustDomain_Info& window) {
+                                            removedAndRead();
+                                            ExpectGone(f, "The custom domain lists.example.com");
+                                            ExpectNotSaved(f, "The custom domain lists.example.com");
+                                            SwapActions(window, *window.actions(), *window.cmdOk(),
+                                                        *window.cmdCancel());
+                                        });
      },
      {"CUSTDOMSET", "CUSTDOMGET"}},
     {"custom mailbox removed, its editor acts",
@@ -842,35 +905,26 @@ const GoneCase kGone[] = {
      },
      {kMailboxes},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
-         f.ui.modal(text(QStringLiteral("fUser_Custom")), [&](QWidget* w) {
-             auto* window = static_cast<fUser_Custom*>(w);
+         OnRowsWindow<fUser_Custom>(f, kMailboxes, QStringLiteral("helpdesk"), [&](fUser_Custom& window) {
              removedAndRead();
              ExpectGone(f, "The custom mailbox helpdesk@example.com");
              ExpectNotSaved(f, "The custom mailbox helpdesk@example.com");
-             SwapActions(*w, *window->actions(), *window->cmdOk(), *window->cmdCancel());
+             SwapActions(window, *window.actions(), *window.cmdOk(), *window.cmdCancel());
          });
-         f.Select(kMailboxes, QStringLiteral("helpdesk"));
-         f.View(kMailboxes)->ViewSelected();
      },
      {"CFGFILESET", "CFGFILEGET"}},
     {"frozen message removed, its window acts",
      [](RefreshFixture& f) { f.ShowView("FROZENLIST"); },
-     [](RefreshFixture& f) {
-         f.server.withState([](twtest::ServerState& s) {
-             twtest::serverfiles::remove(s, QStringLiteral("\\spool\\0\\3\\froz\\frozen01.tmp"));
-         });
-     },
+     RemoveFrozen01,
      {QStringLiteral("fFroz_List")},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
-         f.ui.modal(text(QStringLiteral("fFroz_MessageInfo")), [&](QWidget* w) {
-             auto* window = static_cast<fFroz_MessageInfo*>(w);
-             removedAndRead();
-             ExpectGone(f, "The undeliverable message frozen01.tmp");
-             window->cmdReschedule()->click();
-             CloseIfOpen(*w, *window->cmdClose());
-         });
-         f.Select(QStringLiteral("fFroz_List"), QStringLiteral("frozen01.tmp"));
-         f.View(QStringLiteral("fFroz_List"))->ViewSelected();
+         OnRowsWindow<fFroz_MessageInfo>(f, kFrozen, QStringLiteral("frozen01.tmp"),
+                                         [&](fFroz_MessageInfo& window) {
+                                             removedAndRead();
+                                             ExpectGone(f, "The undeliverable message frozen01.tmp");
+                                             window.cmdReschedule()->click();
+                                             CloseIfOpen(window, *window.cmdClose());
+                                         });
      },
      {"FROZSUBMIT"}},
 
@@ -928,7 +982,7 @@ const GoneCase kGone[] = {
      {"CFGFILESET"}},
     {"mailbox removed meanwhile, opened from the search",
      [](RefreshFixture& f) { f.SearchExampleCom(); },
-     [](RefreshFixture& f) { f.server.withState([](twtest::ServerState& s) { RemoveAccount(s, "joe"); }); },
+     RemoveJoe,
      {},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
          removedAndRead();
@@ -941,28 +995,11 @@ const GoneCase kGone[] = {
      {"USERVARSSET"}},
     {"frozen message removed meanwhile, rescheduled",
      [](RefreshFixture& f) { f.ShowView("FROZENLIST"); },
-     [](RefreshFixture& f) {
-         f.server.withState([](twtest::ServerState& s) {
-             twtest::serverfiles::remove(s, QStringLiteral("\\spool\\0\\3\\froz\\frozen01.tmp"));
-         });
-     },
+     RemoveFrozen01,
      {},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
-         f.ui.modal(text(QStringLiteral("fFroz_MessageInfo")), [&](QWidget* w) {
-             auto* window = static_cast<fFroz_MessageInfo*>(w);
-             removedAndRead();
-             ExpectToldGone(
-                 f, QStringLiteral("The undeliverable message frozen01.tmp no longer exists on the server."));
-             window->cmdReschedule()->click();
-             // Nothing is left to show: the window closes.
-             EXPECT_FALSE(w->isVisible());
-             CloseIfOpen(*w, *window->cmdClose());
-         });
-         f.Select(kFrozen, QStringLiteral("frozen01.tmp"));
-         f.View(kFrozen)->ViewSelected();
-         RefreshFixture::Settle();
-         EXPECT_EQ(f.Rows(kFrozen)->item(QStringLiteral("frozen01.tmp")), nullptr);
-         EXPECT_NE(f.Rows(kFrozen)->item(QStringLiteral("frozen02.tmp")), nullptr);
+         InFrozen01WhenGone(f, removedAndRead,
+                            [](fFroz_MessageInfo& window) { window.cmdReschedule()->click(); });
      },
      {"FROZDEL"}},
     {"domain alias removed meanwhile, edited",
@@ -1025,6 +1062,30 @@ const GoneCase kGone[] = {
          });
      },
      {"POPLNKADD"}},
+    {"mailbox alias removed meanwhile, deleted",
+     [](RefreshFixture& f) { f.OpenMailboxes(); },
+     [](RefreshFixture& f) {
+         f.server.withState([](twtest::ServerState& s) {
+             s.accounts.domain(QStringLiteral("example.com"))
+                 ->aliases.removeIf(
+                     [](const twtest::FakeAlias& a) { return a.alias == QLatin1String("info"); });
+         });
+     },
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         OnGoneJoe(f, kMailboxes, removedAndRead, [&](fUser_InfoStd& window) {
+             platform::comctl::ListView* aliases = window.aliases()->lvAliases();
+             const int before = aliases->count();
+             RefreshFixture::SelectRow(aliases, QStringLiteral("info"));
+             f.ui.message(text(QStringLiteral("Are you sure you want to delete the selected alias(es)?")),
+                          Answer::Yes);
+             ExpectToldGone(f, QStringLiteral("The alias info@example.com no longer exists on the server."));
+             window.aliases()->cmdAliasDel()->click();
+             EXPECT_EQ(aliases->count(), before - 1);
+             EXPECT_EQ(aliases->item(QStringLiteral("info@example.com")), nullptr);
+         });
+     },
+     {"ALIASADD"}},
     {"mailing list member removed meanwhile, deleted",
      [](RefreshFixture& f) { f.OpenMailboxes(); },
      [](RefreshFixture& f) {
@@ -1037,21 +1098,18 @@ const GoneCase kGone[] = {
      },
      {},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
-         f.ui.modal(text(QStringLiteral("fUser_InfoML")), [&](QWidget* w) {
-             auto* window = static_cast<fUser_InfoML*>(w);
+         OnRowsWindow<fUser_InfoML>(f, kMailboxes, QStringLiteral("staff"), [&](fUser_InfoML& window) {
              removedAndRead();
-             RefreshFixture::SelectRow(window->lvMLUsers(), QStringLiteral("partner@example.org"));
+             RefreshFixture::SelectRow(window.lvMLUsers(), QStringLiteral("partner@example.org"));
              f.ui.message(text(QStringLiteral("Are you sure you want to deleted the selected mailing list "
                                               "member(s)?")),
                           Answer::Yes);
              ExpectToldGone(f, QStringLiteral("The mailing list member could not be found."));
-             window->cmdMLUserDel()->click();
-             EXPECT_EQ(window->lvMLUsers()->count(), 2);
-             EXPECT_EQ(window->lvMLUsers()->item(QStringLiteral("partner@example.org")), nullptr);
-             window->cmdCancel()->click();
+             window.cmdMLUserDel()->click();
+             EXPECT_EQ(window.lvMLUsers()->count(), 2);
+             EXPECT_EQ(window.lvMLUsers()->item(QStringLiteral("partner@example.org")), nullptr);
+             window.cmdCancel()->click();
          });
-         f.Select(kMailboxes, QStringLiteral("staff"));
-         f.View(kMailboxes)->ViewSelected();
      },
      {"MLUSERADD"}},
     {"POP3 connector removed meanwhile, switched off",
@@ -1059,17 +1117,15 @@ const GoneCase kGone[] = {
      RemoveConnector,
      {},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
-         f.ui.modal(text(QStringLiteral("fPop3Conn_Info")), [&](QWidget* w) {
-             auto* window = static_cast<fPop3Conn_Info*>(w);
-             removedAndRead();
-             window->chkEnabled()->setChecked(false);
-             ExpectToldGone(f, QStringLiteral("The POP3 Link could not be found."));
-             window->cmdUpdate()->click();
-             EXPECT_FALSE(w->isVisible());
-             CloseIfOpen(*w, *window->cmdCancel());
-         });
-         f.Select(kConnectors, QStringLiteral("pop.isp.example"));
-         f.View(kConnectors)->ViewSelected();
+         OnRowsWindow<fPop3Conn_Info>(
+             f, kConnectors, QStringLiteral("pop.isp.example"), [&](fPop3Conn_Info& window) {
+                 removedAndRead();
+                 window.chkEnabled()->setChecked(false);
+                 ExpectToldGone(f, QStringLiteral("The POP3 Link could not be found."));
+                 window.cmdUpdate()->click();
+                 EXPECT_FALSE(window.isVisible());
+                 CloseIfOpen(window, *window.cmdCancel());
+             });
          RefreshFixture::Settle();
          EXPECT_EQ(f.Rows(kConnectors)->count(), 0);
      },
@@ -1089,6 +1145,134 @@ const GoneCase kGone[] = {
          EXPECT_EQ(f.Rows(kConnectors)->count(), 0);
      },
      {"POPLNKADD"}},
+    {"mailbox removed meanwhile, opened",
+     [](RefreshFixture& f) { f.OpenMailboxes(); },
+     RemoveJoe,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         removedAndRead();
+         // One word, from the first read that finds it gone; the loading stops there.
+         OpenGoneRow(f, kMailboxes, QStringLiteral("joe"),
+                     QStringLiteral("The mailbox joe@example.com no longer exists on the server."),
+                     QStringLiteral("fUser_InfoStd"), QStringLiteral("joe"), QStringLiteral("ann"));
+     },
+     {"USERVARSSET", "USERSTAT", "USERGETMPROC"}},
+    {"mailing list removed meanwhile, opened",
+     [](RefreshFixture& f) { f.OpenMailboxes(); },
+     RemoveStaff,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         removedAndRead();
+         OpenGoneRow(f, kMailboxes, QStringLiteral("staff"),
+                     QStringLiteral("The mailing list staff@example.com no longer exists on the server."),
+                     QStringLiteral("fUser_InfoML"), QStringLiteral("staff"), QStringLiteral("joe"));
+     },
+     {"USERVARSSET", "MLUSERLIST"}},
+    {"mailbox removed meanwhile, opened from the search of a listed domain",
+     [](RefreshFixture& f) {
+         f.OpenMailboxes();
+         f.SearchExampleCom();
+     },
+     RemoveJoe,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         removedAndRead();
+         // The console still holds joe: its window's first read finds it gone.
+         OpenGoneRow(f, kSearch, QStringLiteral("joe"),
+                     QStringLiteral("The mailbox joe@example.com no longer exists on the server."),
+                     QStringLiteral("fUser_InfoStd"), QStringLiteral("joe@example.com"),
+                     QStringLiteral("ann@example.com"));
+     },
+     {"USERVARSSET", "USERSTAT"}},
+    {"mailbox removed meanwhile, its extra information shown",
+     [](RefreshFixture& f) { f.OpenMailboxes(); },
+     RemoveJoe,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         removedAndRead();
+         f.Select(kMailboxes, QStringLiteral("joe"));
+         ExpectToldGone(f, QStringLiteral("The mailbox joe@example.com no longer exists on the server."));
+         f.View(kMailboxes)->ShowExtra(QStringLiteral("joe"));
+         ExpectRowGone(f, kMailboxes, QStringLiteral("joe"), QStringLiteral("ann"));
+     },
+     {"USERVARSSET"}},
+    {"mailbox removed meanwhile, deleted",
+     [](RefreshFixture& f) { f.OpenMailboxes(); },
+     RemoveJoe,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         removedAndRead();
+         f.Select(kMailboxes, QStringLiteral("joe"));
+         f.ui.message(text(QStringLiteral("WARNING!  You are about to permanently delete the mailbox "
+                                          "'joe@example.com'.  Do you wish to continue?")),
+                      Answer::Yes);
+         // Told as gone, and not as removed by this console.
+         ExpectToldGone(f, QStringLiteral("The mailbox joe@example.com no longer exists on the server."));
+         f.View(kMailboxes)->DeleteSelected();
+         ExpectRowGone(f, kMailboxes, QStringLiteral("joe"), QStringLiteral("ann"));
+     },
+     {"USERADD"}},
+    {"mailing list removed meanwhile, deleted in its window",
+     [](RefreshFixture& f) { f.OpenMailboxes(); },
+     RemoveStaff,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         DeleteInGoneAccountsWindow<fUser_InfoML>(f, removedAndRead, QStringLiteral("staff"),
+                                                  QStringLiteral("mailing list"), QStringLiteral("joe"));
+     },
+     {"USERVARSSET", "USERADD"}},
+    {"mailbox removed meanwhile, deleted in its window",
+     [](RefreshFixture& f) { f.OpenMailboxes(); },
+     RemoveJoe,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         DeleteInGoneAccountsWindow<fUser_InfoStd>(f, removedAndRead, QStringLiteral("joe"),
+                                                   QStringLiteral("mailbox"), QStringLiteral("ann"));
+     },
+     {"USERVARSSET", "USERADD"}},
+    {"domain removed meanwhile, deleted",
+     [](RefreshFixture& f) {
+         f.OpenMailboxes();
+         f.ShowView("DOMAINS");
+     },
+     RemoveExampleCom,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         removedAndRead();
+         f.ui.modal(text(QStringLiteral("fDomain_Delete")), [&](QWidget* w) {
+             w->findChild<QCheckBox*>(QStringLiteral("chkVerify"))->setChecked(true);
+             ExpectToldGone(f, QStringLiteral("The domain example.com no longer exists on the server."));
+             w->findChild<QPushButton*>(QStringLiteral("cmdDelete"))->click();
+             EXPECT_FALSE(w->isVisible());
+         });
+         f.Select(kDomains, QStringLiteral("example.com"));
+         f.View(kDomains)->DeleteSelected();
+         // The row goes, and the mailbox view of the domain with it.
+         ExpectRowGone(f, kDomains, QStringLiteral("example.com"), QStringLiteral("a.com"));
+         EXPECT_EQ(f.Form(kMailboxes), nullptr);
+     },
+     {"DOMAINADD"}},
+    {"frozen message removed meanwhile, opened",
+     [](RefreshFixture& f) { f.ShowView("FROZENLIST"); },
+     RemoveFrozen01,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         removedAndRead();
+         OpenGoneRow(f, kFrozen, QStringLiteral("frozen01.tmp"),
+                     QStringLiteral("The undeliverable message frozen01.tmp no longer exists on the server."),
+                     QStringLiteral("fFroz_MessageInfo"), QStringLiteral("frozen01.tmp"),
+                     QStringLiteral("frozen02.tmp"));
+     },
+     {"FROZSUBMIT", "FROZDEL"}},
+    {"frozen message removed meanwhile, downloaded",
+     [](RefreshFixture& f) { f.ShowView("FROZENLIST"); },
+     RemoveFrozen01,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         InFrozen01WhenGone(f, removedAndRead,
+                            [](fFroz_MessageInfo& window) { window.cmdDownload()->click(); });
+     },
+     {"FROZSUBMIT", "FROZDEL"}},
 };
 
 class GoneEntries : public RefreshFixture, public testing::WithParamInterface<const GoneCase*> {};
