@@ -106,6 +106,8 @@ QString AccountNamed(const QString& sDomain, const QString& sUserName) {
 // in its file of accounts. The console asks only for accounts it lists, so another
 // administrator removed it meanwhile.
 const char* const kAccountMissing = " Record not found in TAB file";
+// How it answers most of them when it no longer has the account's domain.
+const char* const kDomainMissing = " POP3 domain not handled";
 
 // A POP3 connector's key is its local user, local domain, external server and external user,
 // joined by ":"; it is named by its external account.
@@ -263,6 +265,8 @@ template <class Target, class Call>
 ServerResult CVCommands::Run(const QString& status, Target target, Call call, Expected expected,
                              BatchStep step, const Missing& missing) {
     entryGone_ = false;
+    accountGone_ = false;
+    goneDomain_.clear();
     // The shut-down has released the server object beneath a caller that goes on: nothing is
     // asked, and the caller stops as after a lost connection.
     if (!modStartup::ServerObject) return ServerResult::Lost;
@@ -307,7 +311,24 @@ ServerResult CVCommands::Run(const QString& status, Target target, Call call, Ex
             return ServerResult::Failed;
         }
     }
+    if (!missing.account.isEmpty()) {
+        const bool accountMissing = IsReplyOf(reply, kAccountMissing);
+        if (accountMissing || IsReplyOf(reply, kDomainMissing)) {
+            entryGone_ = accountGone_ = true;
+            if (!accountMissing) goneDomain_ = missing.domain;
+            Warn((accountMissing ? AccountNamed(missing.domain, missing.account)
+                                 : QStringLiteral("The domain ") + Shown(missing.domain)) +
+                 QStringLiteral(" no longer exists on the server."));
+            return ServerResult::Failed;
+        }
+    }
     return CheckResponse(reply, expected);
+}
+
+CVCommands::Missing CVCommands::OnAccount(const QString& sDomain, const QString& sUserName, Missing entry) {
+    entry.domain = sDomain;
+    entry.account = sUserName;
+    return entry;
 }
 
 // --- Operations, in slot order ------------------------------------------------------------------
@@ -315,7 +336,8 @@ ServerResult CVCommands::Run(const QString& status, Target target, Call call, Ex
 ServerResult CVCommands::AliasAdd(const QString& sDomain, const QString& sUserName, const QString& sAlias) {
     return Run(
         QStringLiteral("Adding Alias..."), [&] { return U(sDomain, sUserName)->UserAliases(); },
-        [&](IUserAliases& x) { x.Add(sAlias); });
+        [&](IUserAliases& x) { x.Add(sAlias); }, Expected::Ok, BatchStep::Alone,
+        OnAccount(sDomain, sUserName));
 }
 
 ServerResult CVCommands::AliasDelete(const QString& sDomain, const QString& sUserName, QString& sAlias) {
@@ -577,7 +599,8 @@ ServerResult CVCommands::MLUserAdd(const QString& sDomain, const QString& sUserN
     return Run(
         QStringLiteral("Adding mailing list memeber..."),
         [&] { return MailingList(sDomain, sUserName)->MlUsers(); },
-        [&](IMlUsers& x) { x.Add(sMLUser, sPermission); });
+        [&](IMlUsers& x) { x.Add(sMLUser, sPermission); }, Expected::Ok, BatchStep::Alone,
+        OnAccount(sDomain, sUserName));
 }
 
 ServerResult CVCommands::MLUserDelete(const QString& sDomain, const QString& sUserName, QString& sMLUser) {
@@ -588,19 +611,21 @@ ServerResult CVCommands::MLUserDelete(const QString& sDomain, const QString& sUs
             RemoveHeld(x, sMLUser,
                        [&] { return QStringLiteral("The mailing list member ") + Shown(sMLUser); });
         },
-        Expected::Ok, BatchStep::Alone, {kMemberMissing, {}});
+        Expected::Ok, BatchStep::Alone, OnAccount(sDomain, sUserName, {kMemberMissing, {}}));
 }
 
 ServerResult CVCommands::MLUserList(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Getting Mailing List Members..."),
-        [&] { return MailingList(sDomain, sUserName)->MlUsers(); }, [](IMlUsers& x) { x.RefreshList(); });
+        [&] { return MailingList(sDomain, sUserName)->MlUsers(); }, [](IMlUsers& x) { x.RefreshList(); },
+        Expected::Ok, BatchStep::Alone, OnAccount(sDomain, sUserName));
 }
 
 ServerResult CVCommands::MProcGet(const QString& sDomain, const QString& sUserName, bool bNoError) {
     return Run(
         QStringLiteral("Retrieving Custom Actions..."), [&] { return U(sDomain, sUserName); },
-        [](IUser& x) { x.GetMailProc(); }, bNoError ? Expected::OkOrMissingFile : Expected::Ok);
+        [](IUser& x) { x.GetMailProc(); }, bNoError ? Expected::OkOrMissingFile : Expected::Ok,
+        BatchStep::Alone, OnAccount(sDomain, sUserName));
 }
 
 ServerResult CVCommands::MProcSave(const QString& sDomain, const QString& sUserName, const QString& sMProc) {
@@ -610,7 +635,8 @@ ServerResult CVCommands::MProcSave(const QString& sDomain, const QString& sUserN
         [&](IUser& x) {
             x.MailProc(sMProc);
             x.SaveMailProc();
-        }));
+        },
+        Expected::Ok, BatchStep::Alone, OnAccount(sDomain, sUserName)));
 }
 
 ServerResult CVCommands::PopConnAdd(const QString& sLocDomain, const QString& sLocUser,
@@ -721,7 +747,7 @@ ServerResult CVCommands::UserList(const QString& sDomain) {
 ServerResult CVCommands::UserPassword(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Updating Password..."), [&] { return U(sDomain, sUserName); },
-        [](IUser& x) { x.SavePassword(); });
+        [](IUser& x) { x.SavePassword(); }, Expected::Ok, BatchStep::Alone, OnAccount(sDomain, sUserName));
 }
 
 ServerResult CVCommands::UserSearch(const QString& sDomain, const QString& sUserName,
@@ -737,27 +763,29 @@ ServerResult CVCommands::UserSearch(const QString& sDomain, const QString& sUser
 ServerResult CVCommands::UserStats(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Retrieving Mailbox Statistics..."), [&] { return U(sDomain, sUserName)->Stats(); },
-        [](IUserStats& x) { x.RefreshList(); });
+        [](IUserStats& x) { x.RefreshList(); }, Expected::Ok, BatchStep::Alone,
+        OnAccount(sDomain, sUserName));
 }
 
 ServerResult CVCommands::UserVarsAdd(const QString& sDomain, const QString& sUserName, QString& sVarName,
                                      const QString& sVarValue) {
     return Run(
         QStringLiteral("Adding Mailbox Variable..."), [&] { return U(sDomain, sUserName)->UserVars(); },
-        [&](IUserVars& x) { x.Add(sVarName, sVarValue); });
+        [&](IUserVars& x) { x.Add(sVarName, sVarValue); }, Expected::Ok, BatchStep::Alone,
+        OnAccount(sDomain, sUserName));
 }
 
 ServerResult CVCommands::UserVarsDelete(const QString& sDomain, const QString& sUserName, QString& sVarName) {
     return Run(
         QStringLiteral("Removing Mailbox Variable..."), [&] { return U(sDomain, sUserName)->UserVars(); },
-        [&](IUserVars& x) { x.Remove(sVarName); });
+        [&](IUserVars& x) { x.Remove(sVarName); }, Expected::Ok, BatchStep::Alone,
+        OnAccount(sDomain, sUserName));
 }
 
 ServerResult CVCommands::UserVarsRefresh(const QString& sDomain, const QString& sUserName) {
     return Run(
         QStringLiteral("Gathering Mailbox Variables..."), [&] { return U(sDomain, sUserName)->UserVars(); },
-        [](IUserVars& x) { x.RefreshList(); }, Expected::Ok, BatchStep::Alone,
-        {kAccountMissing, [&] { return AccountNamed(sDomain, sUserName); }});
+        [](IUserVars& x) { x.RefreshList(); }, Expected::Ok, BatchStep::Alone, OnAccount(sDomain, sUserName));
 }
 
 ServerResult CVCommands::UserVarsSet(const QString& sDomain, const QString& sUserName,
@@ -773,5 +801,6 @@ ServerResult CVCommands::UserVarsSet(const QString& sDomain, const QString& sUse
         [&](IUserVar& x) {
             x.VarValue(sVarValue);
             x.Save();
-        });
+        },
+        Expected::Ok, BatchStep::Alone, OnAccount(sDomain, sUserName));
 }

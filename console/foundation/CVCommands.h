@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <utility>
 
 // The server operations for servers up to 1.23, and the one start-up creates before any
 // connection. CCommands124 and CCommands125 are this class with their own reply numbers; every
@@ -110,6 +111,12 @@ public:
     // (another administrator removed it meanwhile). The user has been told; nothing changed on
     // the server. A window then drops the entry's row (see GoneEntry).
     bool EntryGone() const { return entryGone_; }
+    // True when that entry was the account the operation works on (a mailbox or mailing list),
+    // or its domain: the account's window has nothing left to edit.
+    bool AccountGone() const { return accountGone_; }
+    // The domain (list-key form) when it was the account's domain that the server no longer has;
+    // empty otherwise.
+    QString GoneDomain() const { return goneDomain_; }
 
     // The steps every operation is made of; public so the reply check can be driven alone.
     // The status text, the wait cursor and one round of waiting events.
@@ -132,9 +139,21 @@ private:
     // reply's text after its number (with the leading space), and the entry as the warning names
     // it ("The domain alias example.net"); without a name the reply's own message is shown.
     struct Missing {
+        Missing() = default;
+        Missing(const char* r, std::function<QString()> w) : reply(r), what(std::move(w)) {}
         const char* reply = nullptr;
         std::function<QString()> what;
+        // For an operation on an account: the account and its domain (list-key form). The
+        // server's answers that the account, or its domain, is missing then tell that one gone.
+        QString domain;
+        QString account;
     };
+    // `entry` (the answer for an entry of the account the operation names, or none) for an
+    // operation on the account `sUserName` of `sDomain`.
+    static Missing OnAccount(const QString& sDomain, const QString& sUserName, Missing entry);
+    static Missing OnAccount(const QString& sDomain, const QString& sUserName) {
+        return OnAccount(sDomain, sUserName, Missing());
+    }
     // Runs one operation: status, reset, call, idle text, reply check. `target` walks to the
     // object that does the work and is called afresh for every step.
     template <class Target, class Call>
@@ -148,4 +167,6 @@ private:
 
     KnownReplies::Edition edition_;
     bool entryGone_ = false;
+    bool accountGone_ = false;
+    QString goneDomain_;
 };

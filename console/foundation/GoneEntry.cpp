@@ -13,9 +13,25 @@
 
 namespace GoneEntry {
 
+namespace {
+const CVCommands* Facade() {
+    return dynamic_cast<const CVCommands*>(modStartup::ServerOperations.get());
+}
+} // namespace
+
 bool LastCallFoundItGone() {
-    const auto* commands = dynamic_cast<const CVCommands*>(modStartup::ServerOperations.get());
+    const auto* commands = Facade();
     return commands && commands->EntryGone();
+}
+
+bool LastCallFoundAccountGone() {
+    const auto* commands = Facade();
+    return commands && commands->AccountGone();
+}
+
+QString LastCallsGoneDomain() {
+    const auto* commands = Facade();
+    return commands ? commands->GoneDomain() : QString();
 }
 
 bool DropIfGone(ServerResult result, platform::comctl::ListView& list, const QString& key) {
@@ -38,6 +54,13 @@ bool DomainGone(const QString& domain) {
     QString key = domain;
     if (server->Domains()->Exists(key)) return false;
 
+    DropDomain(domain);
+    platform::ui::warning(QStringLiteral("The domain ") + modGeneral::FromListKey(domain) +
+                          QStringLiteral(" no longer exists on the server."));
+    return true;
+}
+
+void DropDomain(const QString& domain) {
     // The mailbox view of the domain closes; the domain view comes to the front in its place.
     QWidget* domains = platform::ui::loadedForm(QStringLiteral("fDomain_List"));
     if (QWidget* mailboxes = platform::ui::loadedForm(QStringLiteral("fUser_List"))) {
@@ -54,9 +77,6 @@ bool DomainGone(const QString& domain) {
     // The domain view keys its rows in lower case.
     if (auto* view = dynamic_cast<IViewWindow*>(domains); view && view->List())
         view->List()->removeItem(domain.toLower());
-    platform::ui::warning(QStringLiteral("The domain ") + modGeneral::FromListKey(domain) +
-                          QStringLiteral(" no longer exists on the server."));
-    return true;
 }
 
 } // namespace GoneEntry

@@ -15,6 +15,10 @@ namespace GoneEntry {
 
 // Whether the last call of the server operations failed because its entry is gone.
 bool LastCallFoundItGone();
+// Whether that entry was the account the call works on, or the account's domain; then the
+// domain (list-key form) when it was the domain, else empty.
+bool LastCallFoundAccountGone();
+QString LastCallsGoneDomain();
 
 // After a call on the entry shown in `list` under `key`: when it answered Failed because the
 // entry is gone, its row goes. True when it went.
@@ -31,5 +35,9 @@ void WarnUnlessGone(ServerResult result, const QString& text);
 // read failed (the facade has told the user, or the connection was lost and the console has
 // disconnected).
 bool DomainGone(const QString& domain);
+
+// A domain (list-key form) found removed on the server, the user told: its row leaves the domain
+// view and a mailbox view of it closes.
+void DropDomain(const QString& domain);
 
 } // namespace GoneEntry

@@ -11,4 +11,8 @@ public:
     // variable (a key of the account's refreshed variables). True when the server was changed.
     virtual bool UpdateVariable(const QString& sUserName, const QString& sDomain,
                                 const QString& sVarName) = 0;
+    // After UpdateVariable: true when a call found the variable, or its account (then
+    // AccountGone), removed on the server meanwhile (the user has been told); nothing was sent.
+    virtual bool Gone() const { return false; }
+    virtual bool AccountGone() const { return false; }
 };

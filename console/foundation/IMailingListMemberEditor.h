@@ -13,4 +13,7 @@ public:
     // changed, or with NoUpdate when the user confirmed.
     virtual bool UpdateMLUser(const QString& sMLUser, const QString& sUserName, const QString& sDomain,
                               bool NoUpdate, QString& Permissions) = 0;
+    // After UpdateMLUser: true when a call found the list, or its domain, removed on the server
+    // meanwhile (the user has been told); the dialog closed and nothing more was sent.
+    virtual bool AccountGone() const { return false; }
 };

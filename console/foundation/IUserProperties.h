@@ -13,4 +13,6 @@ public:
     // After ViewUser: true when a read or the removal found the account removed on the server
     // meanwhile (the user has been told), so its row goes.
     virtual bool Gone() const { return false; }
+    // Then the account's domain (list-key form) when it was the domain that went; else empty.
+    virtual QString GoneDomain() const { return {}; }
 };

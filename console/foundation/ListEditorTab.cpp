@@ -103,7 +103,7 @@ bool ListEditorTab::MayCall() {
 }
 
 bool ListEditorTab::StillConnected() {
-    if (lost_) return false;
+    if (lost_ || accountGone_) return false;
     // The console disconnected while a dialog of this panel was open (a dropped socket that no
     // one has noticed yet is the facade's to find: its call reports the loss and disconnects).
     if (modStartup::ServerOperations) return true;
@@ -115,6 +115,10 @@ ServerResult ListEditorTab::Settle(ServerResult result) {
     if (result == ServerResult::Lost && !lost_) {
         lost_ = true;
         host_.ConnectionLost();
+    }
+    if (result == ServerResult::Failed && !accountGone_ && GoneEntry::LastCallFoundAccountGone()) {
+        accountGone_ = true;
+        host_.AccountGone();
     }
     return result;
 }

@@ -28,6 +28,9 @@ public:
     // A server call answered Lost: the console has disconnected. The window hides (and counts as
     // cancelled where it has a cancel).
     virtual void ConnectionLost() = 0;
+    // A server call found the account the window edits, or the account's domain, removed on the
+    // server meanwhile (the user has been told): the window closes, and sends nothing more.
+    virtual void AccountGone() {}
 };
 
 // A page or tab that edits a list on the server: its own panel with the list, its New, Edit and
@@ -67,6 +70,9 @@ public:
 
     // True once a call of this panel met a lost connection: nothing more is sent.
     bool Lost() const { return lost_; }
+    // True once a call of this panel found the account the window edits, or its domain, removed
+    // on the server meanwhile: nothing more is sent.
+    bool AccountGone() const { return accountGone_; }
 
     // A list in details view with several rows selectable by the whole row, grid lines as the
     // user prefers them, sorted ascending by its first column (marked where the controls can)
@@ -113,7 +119,8 @@ protected:
     // the server meanwhile (the user has been told), its row goes.
     template <class Call> ServerResult ServerCallOnRow(const QString& key, Call call);
     // False, with the window told once, when the console has lost its connection: for a panel
-    // whose dialog talked to the server and has returned, before it sends anything itself.
+    // whose dialog talked to the server and has returned, before it sends anything itself. False
+    // too, without a word, once the window's account is gone (see AccountGone).
     bool StillConnected();
 
 private:
@@ -122,6 +129,7 @@ private:
 
     IListEditorHost& host_;
     bool lost_ = false;
+    bool accountGone_ = false;
     platform::comctl::ListView* list_ = nullptr;
     QPushButton* newButton_ = nullptr;
     QPushButton* editButton_ = nullptr;

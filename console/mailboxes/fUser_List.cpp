@@ -315,9 +315,11 @@ void fUser_List::OpenAccount(const QString& name, bool mailingList) {
     if (!form) return;
     bool changed = false;
     bool gone = false;
+    QString goneDomain;
     if (auto* window = dynamic_cast<IUserProperties*>(form.data())) {
         changed = window->ViewUser(name, Domain_);
         gone = form && window->Gone();
+        if (gone) goneDomain = window->GoneDomain();
     }
     if (guard) {
         // Removed on the server meanwhile: the window has said so, and the row goes.
@@ -325,6 +327,8 @@ void fUser_List::OpenAccount(const QString& name, bool mailingList) {
         if (changed) ReAddRow(name);
         if (guard) lvUsers()->update();
     }
+    // With its domain: this view closes too.
+    if (!goneDomain.isEmpty()) GoneEntry::DropDomain(goneDomain);
     if (form) platform::ui::unload(form);
 }
 

@@ -213,6 +213,11 @@ bool fUser_MLUser::AddAddresses(const QString& permission) {
             UnloadAsCancelled();
             return false;
         }
+        if (result == ServerResult::Failed && GoneEntry::LastCallFoundAccountGone()) {
+            // The list went meanwhile, as the user has been told: nothing is left to add to.
+            accountGone_ = true;
+            CloseAsCancelled();
+        }
         if (result != ServerResult::Done) return false;
     }
     return true;
@@ -233,6 +238,7 @@ bool fUser_MLUser::ChangePermission(const QString& permission) {
     // Removed on the server meanwhile, as the user has been told: the dialog closes, and the
     // members are read again without it.
     if (deleted == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) {
+        accountGone_ = GoneEntry::LastCallFoundAccountGone();
         CloseAsCancelled();
         return false;
     }

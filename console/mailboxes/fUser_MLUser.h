@@ -26,6 +26,7 @@ public:
     // changed, or with NoUpdate when the user confirmed.
     bool UpdateMLUser(const QString& sMLUser, const QString& sUserName, const QString& sDomain, bool NoUpdate,
                       QString& Permissions) override;
+    bool AccountGone() const override { return accountGone_; }
 
     QLineEdit* txtMLUser() const { return txtMLUser_; }
     QRadioButton* optRead() const { return optRead_; }
@@ -36,6 +37,7 @@ public:
     QPushButton* cmdCancel() const { return cmdCancel_; }
 
 private:
+    bool accountGone_ = false; // the list was found removed on the server meanwhile
     void cmdSelectUsers_Click();
     void cmdUpdate_Click();
     // Adds each address of the box with the permission; false when the dialog is to stay open

@@ -3,6 +3,7 @@
 #include "MailboxRows.h"
 #include "SearchTexts.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/GoneEntry.h"
 
 #include "console/foundation/IUserProperties.h"
 #include "console/foundation/modGeneral.h"
@@ -233,13 +234,17 @@ void fUser_Search::ViewSelected() {
     const QString rowKey = row->key();
     bool changed = false;
     bool gone = false;
+    QString goneDomain;
     if (auto* window = dynamic_cast<IUserProperties*>(form.data())) {
         changed = window->ViewUser(name, domain);
         gone = form && window->Gone();
+        if (gone) goneDomain = window->GoneDomain();
     }
     if (form) platform::ui::unload(form);
-    // Removed on the server meanwhile: the window has said so, and the row goes.
+    // Removed on the server meanwhile: the window has said so, and the row goes (with its
+    // domain, that domain's row and mailbox view).
     if (gone && guard) lvUsers()->removeItem(rowKey);
+    if (!goneDomain.isEmpty()) GoneEntry::DropDomain(goneDomain);
     if (changed && guard) RefreshList();
 }
 

@@ -2,6 +2,7 @@
 
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/GoneEntry.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
 #include "cvcomm121/IUserVar.h"
@@ -118,10 +119,23 @@ void fUser_Variable::cmdUpdate_Click() {
         result =
             UntilFinalOnServer([&](ICommands& c) { return c.UserVarsAdd(domain_, mailbox_, name, value); });
     } else {
-        result = UntilFinalOnServer(
-            [&](ICommands& c) { return c.UserVarsSet(domain_, mailbox_, variable_, value); });
+        // The server sets a variable it no longer has anew: the variables are read first, so that
+        // one removed meanwhile is told as gone and nothing is sent for it.
+        result = UntilFinalOnServer([&](ICommands& c) { return c.UserVarsRefresh(domain_, mailbox_); });
+        if (!guard) return;
+        if (result == ServerResult::Done)
+            result = UntilFinalOnServer(
+                [&](ICommands& c) { return c.UserVarsSet(domain_, mailbox_, variable_, value); });
     }
-    if (!guard || result == ServerResult::Failed) return;
+    if (!guard) return;
+    if (result == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) {
+        // Nothing is left to edit; the caller reads the variables again.
+        gone_ = true;
+        accountGone_ = GoneEntry::LastCallFoundAccountGone();
+        CloseAsCancelled();
+        return;
+    }
+    if (result == ServerResult::Failed) return;
     if (result == ServerResult::Done)
         CloseAsConfirmed();
     else

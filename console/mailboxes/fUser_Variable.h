@@ -17,6 +17,8 @@ public:
     // sVarName empty: add a variable to sUserName of sDomain; otherwise change the value of that
     // variable (a key of the account's refreshed variables). True when the server was changed.
     bool UpdateVariable(const QString& sUserName, const QString& sDomain, const QString& sVarName) override;
+    bool Gone() const override { return gone_; }
+    bool AccountGone() const override { return accountGone_; }
 
     QLineEdit* txtVarName() const { return txtVarName_; }
     QLineEdit* txtVarValue() const { return txtVarValue_; }
@@ -39,4 +41,6 @@ private:
     QString domain_;
     QString mailbox_;
     QString variable_; // empty in add mode
+    bool gone_ = false;
+    bool accountGone_ = false;
 };

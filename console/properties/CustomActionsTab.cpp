@@ -56,7 +56,9 @@ bool CustomActionsTab::Load() {
     if (!guard || result == ServerResult::Lost) return false;
     const auto user = result == ServerResult::Done ? MailboxObjects::User(domain, account) : nullptr;
     if (!user) {
-        platform::ui::warning(loadFailedText_);
+        // A read that found the account removed meanwhile has said so; one box is enough.
+        if (result != ServerResult::Failed || !GoneEntry::LastCallFoundItGone())
+            platform::ui::warning(loadFailedText_);
         return false;
     }
     // Each line of the text ends with CR LF.

@@ -10,4 +10,9 @@ public:
     // sUserName, sDomain: the list and its domain in list-key form. Shows the window until it
     // hides; false only when the connection was lost (the caller then closes too).
     virtual bool ViewUser(const QString& sUserName, const QString& sDomain) = 0;
+    // After ViewUser: true when a call found the list, or its domain (then GoneDomain, list-key
+    // form), removed on the server meanwhile (the user has been told); the window did not open,
+    // or closed.
+    virtual bool Gone() const { return false; }
+    virtual QString GoneDomain() const { return {}; }
 };

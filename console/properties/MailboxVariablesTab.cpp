@@ -1,6 +1,7 @@
 #include "MailboxVariablesTab.h"
 
 #include "console/foundation/AskNewForm.h"
+#include "console/foundation/GoneEntry.h"
 #include "console/foundation/IMailboxVariableEditor.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
@@ -54,11 +55,23 @@ bool MailboxVariablesTab::Load() {
 
 bool MailboxVariablesTab::UpdateVariable(const QString& name) {
     const platform::ui::FormGuard guard(this);
+    bool gone = false, accountGone = false;
     const bool changed =
         AskNewForm<IMailboxVariableEditor>(QStringLiteral("fUser_Variable"), [&](auto& dialog) {
-            return dialog.UpdateVariable(Host().Account(), Host().Domain(), name);
+            const bool updated = dialog.UpdateVariable(Host().Account(), Host().Domain(), name);
+            gone = dialog.Gone();
+            accountGone = dialog.AccountGone();
+            return updated;
         });
-    return guard && StillConnected() && changed;
+    if (!guard) return false;
+    // Removed on the server meanwhile, as the user has been told: the account's window closes,
+    // or the variable's row goes.
+    if (accountGone) {
+        Host().AccountGone();
+        return false;
+    }
+    if (gone && !name.isEmpty()) List()->removeItem(name);
+    return StillConnected() && changed;
 }
 
 void MailboxVariablesTab::AddVariable() {
@@ -96,7 +109,7 @@ void MailboxVariablesTab::RemoveVariables() {
         if (!guard) return;
         if (result != ServerResult::Done) break;
     }
-    if (!Lost()) emit reloadRequested(true);
+    if (!Lost() && !AccountGone()) emit reloadRequested(true);
 }
 
 void MailboxVariablesTab::RefreshEntries() {

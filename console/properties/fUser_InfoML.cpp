@@ -209,7 +209,7 @@ bool fUser_InfoML::ViewUser(const QString& sUserName, const QString& sDomain) {
     TabSwitch();
     if (!loaded || lost_) {
         // A loader that found the list removed meanwhile has told the user; nothing opens.
-        gone_ = !lost_ && GoneEntry::LastCallFoundItGone();
+        if (!lost_ && GoneEntry::LastCallFoundItGone()) CloseAsGone(GoneEntry::LastCallsGoneDomain());
         return false;
     }
     return RunModal();
@@ -221,6 +221,7 @@ std::shared_ptr<cvcomm121::IUser> fUser_InfoML::List() const {
 
 ServerResult fUser_InfoML::ServerCall(const std::function<ServerResult(ICommands&)>& call) {
     if (lost_) return ServerResult::Lost;
+    if (gone_) return ServerResult::Failed; // the list is gone: nothing more is sent for it
     const auto commands = modStartup::ServerOperations;
     if (!commands) {
         Lost();
@@ -230,7 +231,18 @@ ServerResult fUser_InfoML::ServerCall(const std::function<ServerResult(ICommands
     const platform::ui::FormGuard guard(this);
     const ServerResult result = UntilFinal([&] { return call(*commands); });
     if (guard && result == ServerResult::Lost) Lost();
+    if (guard && result == ServerResult::Failed && GoneEntry::LastCallFoundAccountGone()) AccountGone();
     return result;
+}
+
+void fUser_InfoML::AccountGone() {
+    CloseAsGone(GoneEntry::LastCallsGoneDomain());
+}
+
+void fUser_InfoML::CloseAsGone(const QString& domain) {
+    gone_ = true;
+    goneDomain_ = domain;
+    CloseAsCancelled();
 }
 
 void fUser_InfoML::Lost() {
@@ -427,11 +439,7 @@ void fUser_InfoML::DeleteClick() {
         return c.UserDelete(domain_, name);
     });
     if (!guard) return;
-    if (result == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) {
-        // Removed on the server meanwhile, as the user has been told: nothing is left to edit.
-        gone_ = true;
-        CloseAsCancelled();
-    }
+    if (result == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) CloseAsGone({});
     if (result != ServerResult::Done) return;
     CloseAsConfirmed();
 }
@@ -445,8 +453,12 @@ void fUser_InfoML::ViewMoreClick() {
     bool connected = true;
     auto* advanced = dynamic_cast<IMailingListAdvanced*>(window.data());
     if (advanced) connected = advanced->ViewUser(list_, domain_);
+    const bool gone = window && advanced && advanced->Gone();
+    const QString goneDomain = gone ? advanced->GoneDomain() : QString();
     if (window) platform::ui::unload(window);
     if (guard && advanced && !connected) Lost();
+    // The list removed meanwhile: nothing is left to edit here either.
+    if (guard && gone) CloseAsGone(goneDomain);
 }
 
 // --- Tabs ---------------------------------------------------------------------------------------

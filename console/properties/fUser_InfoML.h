@@ -43,6 +43,7 @@ public:
     // it was deleted.
     Q_INVOKABLE bool ViewUser(const QString& sUserName, const QString& sDomain) override;
     bool Gone() const override { return gone_; }
+    QString GoneDomain() const override { return goneDomain_; }
 
     QLineEdit* txtUserName() const { return txtUserName_; }
     QLineEdit* txtPassword() const { return txtPassword_; }
@@ -101,6 +102,7 @@ private:
     QString Domain() const override { return domain_; }
     QString Account() const override { return list_; }
     void ConnectionLost() override { Lost(); }
+    void AccountGone() override;
     // After a dialog of another window: false (and the window closed) when the connection went
     // meanwhile.
     bool StillConnected();
@@ -171,10 +173,15 @@ private:
     std::unique_ptr<RowMenu> mnuMLUser_;
     QTimer tmrXPTheme_;
 
+    // The list, or its domain (`domain`, else empty), was found removed on the server meanwhile
+    // (the user has been told): nothing is left to edit, and the window closes.
+    void CloseAsGone(const QString& domain);
+
     QString domain_;
     QString list_;
     bool lost_ = false;
-    bool gone_ = false; // the list was removed on the server meanwhile
+    QString goneDomain_; // its domain, when that went
+    bool gone_ = false;  // the list was removed on the server meanwhile
     // The password as the window showed it at opening: only a different one is sent.
     QString shownPassword_;
     // The list variables as the fields showed them: only the ones changed since are sent.

@@ -1,5 +1,7 @@
 #include "fUser_InfoMLAdv.h"
 
+#include "console/foundation/GoneEntry.h"
+
 #include "AliasesTab.h"
 #include "CustomActionsTab.h"
 #include "Pop3LinksTab.h"
@@ -73,12 +75,18 @@ bool fUser_InfoMLAdv::ViewUser(const QString& sUserName, const QString& sDomain)
     }
     tcProperties_->setSelectedKey(QStringLiteral("tabAliases"));
     TabSwitch();
-    if (loaded && !lost_) showModal();
+    if (loaded && !lost_ && !gone_) showModal();
     return guard && !lost_;
 }
 
 void fUser_InfoMLAdv::ConnectionLost() {
     lost_ = true;
+    hide();
+}
+
+void fUser_InfoMLAdv::AccountGone() {
+    gone_ = true;
+    goneDomain_ = GoneEntry::LastCallsGoneDomain();
     hide();
 }
 

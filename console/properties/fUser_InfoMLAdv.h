@@ -31,6 +31,9 @@ public:
     QString Domain() const override { return domain_; }
     QString Account() const override { return listName_; }
     void ConnectionLost() override;
+    void AccountGone() override;
+    bool Gone() const override { return gone_; }
+    QString GoneDomain() const override { return goneDomain_; }
 
     // "&OK": stores the custom actions; the window hides once they are stored.
     void Save();
@@ -60,4 +63,6 @@ private:
     QString domain_;
     QString listName_;
     bool lost_ = false;
+    bool gone_ = false;  // the list was removed on the server meanwhile
+    QString goneDomain_; // its domain, when that went
 };

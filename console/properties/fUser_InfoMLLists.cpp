@@ -216,11 +216,18 @@ void fUser_InfoML::NewMember() {
     const platform::ui::FormGuard guard(this);
     // The member dialog unloads itself when the connection goes.
     QString permission;
+    bool listGone = false;
     const bool added =
         AskNewForm<IMailingListMemberEditor>(QStringLiteral("fUser_MLUser"), [&](auto& dialog) {
-            return dialog.UpdateMLUser(QString(), list_, domain_, false, permission);
+            const bool done = dialog.UpdateMLUser(QString(), list_, domain_, false, permission);
+            listGone = dialog.AccountGone();
+            return done;
         });
     if (!guard || !StillConnected()) return;
+    if (listGone) {
+        AccountGone();
+        return;
+    }
     if (added) pLoadMembers();
 }
 
@@ -231,11 +238,18 @@ void fUser_InfoML::EditMember() {
     const QString key = row->key();
     const platform::ui::FormGuard guard(this);
     QString permission;
+    bool listGone = false;
     const bool changed =
         AskNewForm<IMailingListMemberEditor>(QStringLiteral("fUser_MLUser"), [&](auto& dialog) {
-            return dialog.UpdateMLUser(key, list_, domain_, false, permission);
+            const bool done = dialog.UpdateMLUser(key, list_, domain_, false, permission);
+            listGone = dialog.AccountGone();
+            return done;
         });
     if (!guard || !StillConnected()) return;
+    if (listGone) {
+        AccountGone();
+        return;
+    }
     // A change is a removal and a new add: one that did not complete may have left the member
     // off the list, or put it back as it was.
     QString held = key;

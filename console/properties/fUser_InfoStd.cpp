@@ -111,7 +111,7 @@ bool fUser_InfoStd::ViewUser(const QString& sUserName, const QString& sDomain) {
     TabSwitch();
     if (!loaded || lost_) {
         // A loader that found the mailbox removed meanwhile has told the user; nothing opens.
-        gone_ = !lost_ && GoneEntry::LastCallFoundItGone();
+        if (!lost_ && GoneEntry::LastCallFoundItGone()) CloseAsGone(GoneEntry::LastCallsGoneDomain());
         return false;
     }
     return RunModal();
@@ -131,6 +131,16 @@ void fUser_InfoStd::ReloadVariables(bool statistics) {
 
 void fUser_InfoStd::ConnectionLost() {
     lost_ = true;
+    CloseAsCancelled();
+}
+
+void fUser_InfoStd::AccountGone() {
+    CloseAsGone(GoneEntry::LastCallsGoneDomain());
+}
+
+void fUser_InfoStd::CloseAsGone(const QString& domain) {
+    gone_ = true;
+    goneDomain_ = domain;
     CloseAsCancelled();
 }
 
@@ -165,11 +175,7 @@ void fUser_InfoStd::Delete() {
     const platform::ui::FormGuard guard(this);
     const bool deleted = info_->DeleteMailbox();
     if (!guard) return;
-    if (info_->MailboxGone()) {
-        // Removed on the server meanwhile, as the user has been told: nothing is left to edit.
-        gone_ = true;
-        CloseAsCancelled();
-    }
+    if (info_->MailboxGone()) CloseAsGone({});
     if (deleted) CloseAsConfirmed();
 }
 

@@ -32,10 +32,12 @@ public:
     // without showing it when a loader failed or the connection went.
     bool ViewUser(const QString& sUserName, const QString& sDomain) override;
     bool Gone() const override { return gone_; }
+    QString GoneDomain() const override { return goneDomain_; }
 
     QString Domain() const override { return domain_; }
     QString Account() const override { return mailbox_; }
     void ConnectionLost() override;
+    void AccountGone() override;
 
     bool LoadVariables();
 
@@ -78,8 +80,13 @@ private:
     QPushButton* cmdDelete_;
     QTimer tmrXPTheme_;
 
+    // The mailbox, or its domain (`domain`, else empty), was found removed on the server meanwhile
+    // (the user has been told): nothing is left to edit, and the window closes.
+    void CloseAsGone(const QString& domain);
+
     QString domain_;
     QString mailbox_;
-    bool lost_ = false; // the connection went: the window hides and sends nothing more
-    bool gone_ = false; // the mailbox was removed on the server meanwhile
+    bool lost_ = false;  // the connection went: the window hides and sends nothing more
+    QString goneDomain_; // its domain, when that went
+    bool gone_ = false;  // the mailbox was removed on the server meanwhile
 };

@@ -110,7 +110,9 @@ TEST_F(MailboxEntryDialogs, PropertyUpdateSendsTheNewValueOfTheLockedName) {
         w.txtVarValue()->clear(); // an empty value is sent too
         w.cmdUpdate()->click();
     }));
-    EXPECT_EQ(sent(), QList<QByteArray>{"USERVARSSET\ta.com\tjoe\t\"RealName\"\t\"\""});
+    // The variables are read first: one removed meanwhile would be set anew.
+    EXPECT_EQ(sent(),
+              (QList<QByteArray>{"USERVARS\ta.com\tjoe", "USERVARSSET\ta.com\tjoe\t\"RealName\"\t\"\""}));
 }
 
 TEST_F(MailboxEntryDialogs, ExternalAliasUnchangedButForCaseSendsNothing) {

@@ -25,9 +25,9 @@ using uiseam::text;
 
 namespace {
 
-const QString kAccountGone = QStringLiteral("The mailbox or mailing list does not exist on the server.");
-const QString kDomainGone = QStringLiteral("The domain does not exist on the server.");
-const QString kNoVariables = QStringLiteral("Could not retrieve user variables.");
+const QString kJoeGone = QStringLiteral("The mailbox joe@a.com no longer exists on the server.");
+const QString kTeamGone = QStringLiteral("The mailing list team@a.com no longer exists on the server.");
+const QString kDomainGone = QStringLiteral("The domain a.com no longer exists on the server.");
 
 // a.com with the mailbox joe (password "pw", two variables) and the list team (password "pw3", one member),
 // both listed by the console before the server loses them.
@@ -77,13 +77,19 @@ protected:
                 server.clearJournal();
                 drive(*form);
             });
-        const bool result =
-            dynamic_cast<IUserProperties*>(w.data())->ViewUser(account, QStringLiteral("a.com"));
+        auto* window = dynamic_cast<IUserProperties*>(w.data());
+        const bool result = window->ViewUser(account, QStringLiteral("a.com"));
         EXPECT_TRUE(ui.done());
+        gone = w && window->Gone();
+        goneDomain = w ? window->GoneDomain() : QString();
         if (w) platform::ui::unload(w);
         settle();
         return result;
     }
+
+    // What the window opened last said of its account: found gone, and its domain when that went.
+    bool gone = false;
+    QString goneDomain;
 
     // The command words sent since the journal was last emptied.
     QList<QByteArray> words() const {
@@ -119,18 +125,18 @@ TEST_F(RemovedAccount, PropertiesOfAnAccountThatIsGoneSayWhatIsGoneAndDoNotShow)
          {},
          {QStringLiteral("The mailing list team@a.com no longer exists on the server.")},
          {"USERVARS"}},
-        {"a mailing list's domain", "team", true, {}, {kDomainGone, kNoVariables}, {"USERVARS"}},
+        {"a mailing list's domain", "team", true, {}, {kDomainGone}, {"USERVARS"}},
         {"a mailbox gone after its variables were read",
          "joe",
          false,
          "USERSTAT",
-         {kAccountGone},
+         {kJoeGone},
          {"ALIASLIST", "ALIASLIST", "POPLNKLIST", "USERVARS", "USERSTAT"}},
         {"a mailing list gone after its variables were read",
          "team",
          false,
          "MLUSERLIST",
-         {kAccountGone},
+         {kTeamGone},
          {"USERVARS", "MLUSERLIST"}},
     };
     for (const Case& c : cases) {
@@ -149,92 +155,154 @@ TEST_F(RemovedAccount, PropertiesOfAnAccountThatIsGoneSayWhatIsGoneAndDoNotShow)
         server.clearJournal();
         EXPECT_FALSE(open(c.account));
         EXPECT_EQ(words(), c.sent);
+        // The caller drops the row, and with the domain its row and mailbox view.
+        EXPECT_TRUE(gone);
+        EXPECT_EQ(goneDomain, c.wholeDomain ? QStringLiteral("a.com") : QString());
         server.withState([&](ServerState& s) { s.accounts = before; });
     }
 }
 
-TEST_F(RemovedAccount, AnOpenMailboxWindowWhoseMailboxWentSaysSoAndStaysOpen) {
-    EXPECT_FALSE(open(QStringLiteral("joe"), [&](QWidget& form) {
-        auto& w = static_cast<fUser_InfoStd&>(form);
-        removeMeanwhile(QStringLiteral("joe"));
-
-        // A new property: the dialog stays open with what was typed.
-        w.tcProperties()->setSelectedKey(QStringLiteral("tabProperties"));
-        ui.modal(text("fUser_Variable"), [&](QWidget* f) {
-            auto* d = static_cast<fUser_Variable*>(f);
-            d->txtVarName()->setText(QStringLiteral("Note"));
-            d->txtVarValue()->setText(QStringLiteral("x"));
-            ui.message(text(kAccountGone)).icon(Icon::Exclamation);
-            d->cmdUpdate()->click();
-            EXPECT_TRUE(d->isVisible());
-            EXPECT_EQ(d->txtVarName()->text(), "Note");
-            d->cmdCancel()->click();
-        });
-        w.variables()->cmdUserVarAdd()->click();
-        EXPECT_EQ(sent(), QList<QByteArray>{"USERVARSSET\ta.com\tjoe\t\"Note\"\t\"x\""});
-        server.clearJournal();
-
-        // Removing a property: refused, and the reload after it finds the mailbox gone.
-        w.variables()->lvUserVars()->item(0)->setSelected(true);
-        ui.message(text("Are you sure you want to deleted the selected Mailbox Properties?"), Answer::Yes);
-        ui.message(text(kAccountGone));
-        ui.message(text("The mailbox joe@a.com no longer exists on the server."));
-        w.variables()->cmdUserVarDel()->click();
-        EXPECT_EQ(words(), (QList<QByteArray>{"USERVARSSET", "USERVARS"}));
-        EXPECT_GT(w.variables()->lvUserVars()->count(), 0) << "the rows shown stay";
-        server.clearJournal();
-
-        // OK with a new password, then with a new full name: each refused, the window stays.
-        w.tcProperties()->setSelectedKey(QStringLiteral("tabMbxInfo"));
-        w.info()->txtPassword()->setText(QStringLiteral("new"));
-        ui.message(text(kAccountGone));
-        w.cmdOk()->click();
-        EXPECT_TRUE(w.isVisible());
-        w.info()->txtPassword()->setText(QStringLiteral("pw"));
-        w.info()->txtRealName()->setText(QStringLiteral("Joe Bloggs"));
-        ui.message(text(kAccountGone));
-        w.cmdOk()->click();
-        EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(words(), (QList<QByteArray>{"USERPASSWD", "USERVARSSET"}));
-        w.cmdCancel()->click();
-    }));
+// Each act of an open mailbox window once the mailbox, or its domain, went: told once that it is
+// gone, nothing more is sent for it (a save stops at its first change), and the window closes.
+TEST_F(RemovedAccount, AnOpenMailboxWindowWhoseMailboxWentSaysSoOnceAndCloses) {
+    struct Act {
+        const char* name;
+        bool wholeDomain;
+        std::function<void(fUser_InfoStd&)> act; // expects the boxes before the gone warning
+        QList<QByteArray> sent;
+    };
+    const Act acts[] = {
+        {"a new property",
+         false,
+         [&](fUser_InfoStd& w) {
+             w.tcProperties()->setSelectedKey(QStringLiteral("tabProperties"));
+             ui.modal(text("fUser_Variable"), [&](QWidget* f) {
+                 auto* d = static_cast<fUser_Variable*>(f);
+                 d->txtVarName()->setText(QStringLiteral("Note"));
+                 d->txtVarValue()->setText(QStringLiteral("x"));
+                 ui.message(text(kJoeGone)).icon(Icon::Exclamation);
+                 d->cmdUpdate()->click();
+                 EXPECT_FALSE(d->isVisible());
+             });
+             w.variables()->cmdUserVarAdd()->click();
+         },
+         {"USERVARSSET"}},
+        {"a property changed",
+         false,
+         [&](fUser_InfoStd& w) {
+             w.tcProperties()->setSelectedKey(QStringLiteral("tabProperties"));
+             w.variables()->lvUserVars()->item(0)->setSelected(true);
+             ui.modal(text("fUser_Variable"), [&](QWidget* f) {
+                 auto* d = static_cast<fUser_Variable*>(f);
+                 d->txtVarValue()->setText(QStringLiteral("x"));
+                 ui.message(text(kJoeGone)).icon(Icon::Exclamation);
+                 d->cmdUpdate()->click();
+             });
+             w.variables()->cmdUserVarEdit()->click();
+         },
+         {"USERVARS"}},
+        {"a property removed",
+         false,
+         [&](fUser_InfoStd& w) {
+             w.tcProperties()->setSelectedKey(QStringLiteral("tabProperties"));
+             w.variables()->lvUserVars()->item(0)->setSelected(true);
+             ui.message(text("Are you sure you want to deleted the selected Mailbox Properties?"),
+                        Answer::Yes);
+             ui.message(text(kJoeGone)).icon(Icon::Exclamation);
+             w.variables()->cmdUserVarDel()->click();
+         },
+         {"USERVARSSET"}},
+        {"OK with a new password and a new full name",
+         false,
+         [&](fUser_InfoStd& w) {
+             w.info()->txtPassword()->setText(QStringLiteral("new"));
+             w.info()->txtRealName()->setText(QStringLiteral("Joe Bloggs"));
+             ui.message(text(kJoeGone)).icon(Icon::Exclamation);
+             w.cmdOk()->click();
+         },
+         {"USERPASSWD"}},
+        {"OK with a new full name, the domain gone",
+         true,
+         [&](fUser_InfoStd& w) {
+             w.info()->txtRealName()->setText(QStringLiteral("Joe Bloggs"));
+             ui.message(text(kDomainGone)).icon(Icon::Exclamation);
+             w.cmdOk()->click();
+         },
+         {"USERVARSSET"}},
+    };
+    for (const Act& a : acts) {
+        SCOPED_TRACE(a.name);
+        twtest::AccountData before;
+        server.withState([&](ServerState& s) { before = s.accounts; });
+        EXPECT_FALSE(open(QStringLiteral("joe"), [&](QWidget& form) {
+            auto& w = static_cast<fUser_InfoStd&>(form);
+            if (a.wholeDomain)
+                removeDomainMeanwhile();
+            else
+                removeMeanwhile(QStringLiteral("joe"));
+            a.act(w);
+            EXPECT_FALSE(w.isVisible());
+            if (w.isVisible()) w.cmdCancel()->click();
+        }));
+        EXPECT_EQ(words(), a.sent);
+        EXPECT_TRUE(gone);
+        EXPECT_EQ(goneDomain, a.wholeDomain ? QStringLiteral("a.com") : QString());
+        server.withState([&](ServerState& s) { s.accounts = before; });
+    }
 }
 
-TEST_F(RemovedAccount, AnOpenListWindowWhoseListWentSaysSoAndKeepsItsMembersShown) {
-    EXPECT_FALSE(open(QStringLiteral("team"), [&](QWidget& form) {
-        auto& w = static_cast<fUser_InfoML&>(form);
-        removeMeanwhile(QStringLiteral("team"));
-        w.tcProperties()->setSelectedKey(QStringLiteral("tabMembers"));
-
-        // A new member: the dialog stays open with the address typed.
-        ui.modal(text("fUser_MLUser"), [&](QWidget* f) {
-            auto* d = static_cast<fUser_MLUser*>(f);
-            d->txtMLUser()->setText(QStringLiteral("n@x.com"));
-            ui.message(text(kAccountGone)).icon(Icon::Exclamation);
-            d->cmdUpdate()->click();
-            EXPECT_TRUE(d->isVisible());
-            EXPECT_EQ(d->txtMLUser()->text(), "n@x.com");
-            d->cmdCancel()->click();
-        });
-        w.cmdMLUserAdd()->click();
-
-        // Removing the member: refused, the row stays.
-        w.lvMLUsers()->item(0)->setSelected(true);
-        ui.message(text("Are you sure you want to deleted the selected mailing list member(s)?"),
-                   Answer::Yes);
-        ui.message(text(kAccountGone));
-        w.cmdMLUserDel()->click();
-        EXPECT_EQ(w.lvMLUsers()->count(), 1);
-
-        // OK with a new password: refused, the window stays.
-        w.tcProperties()->setSelectedKey(QStringLiteral("tabSettings"));
-        w.txtPassword()->setText(QStringLiteral("new"));
-        ui.message(text(kAccountGone));
-        w.cmdOk()->click();
-        EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(sent(),
-                  (QList<QByteArray>{"MLUSERADD\ta.com\tteam\tn@x.com\tR", "MLUSERDEL\ta.com\tteam\tm@x.com",
-                                     "USERPASSWD\ta.com\tteam\tnew"}));
-        w.cmdCancel()->click();
-    }));
+TEST_F(RemovedAccount, AnOpenListWindowWhoseListWentSaysSoOnceAndCloses) {
+    struct Act {
+        const char* name;
+        std::function<void(fUser_InfoML&)> act;
+        QList<QByteArray> sent;
+    };
+    const Act acts[] = {
+        {"a new member",
+         [&](fUser_InfoML& w) {
+             w.tcProperties()->setSelectedKey(QStringLiteral("tabMembers"));
+             ui.modal(text("fUser_MLUser"), [&](QWidget* f) {
+                 auto* d = static_cast<fUser_MLUser*>(f);
+                 d->txtMLUser()->setText(QStringLiteral("n@x.com"));
+                 ui.message(text(kTeamGone)).icon(Icon::Exclamation);
+                 d->cmdUpdate()->click();
+                 if (d->isVisible()) d->cmdCancel()->click();
+             });
+             w.cmdMLUserAdd()->click();
+         },
+         {"MLUSERADD\ta.com\tteam\tn@x.com\tR"}},
+        {"a member removed",
+         [&](fUser_InfoML& w) {
+             w.tcProperties()->setSelectedKey(QStringLiteral("tabMembers"));
+             w.lvMLUsers()->item(0)->setSelected(true);
+             ui.message(text("Are you sure you want to deleted the selected mailing list member(s)?"),
+                        Answer::Yes);
+             ui.message(text(kTeamGone)).icon(Icon::Exclamation);
+             w.cmdMLUserDel()->click();
+         },
+         {"MLUSERDEL\ta.com\tteam\tm@x.com"}},
+        {"OK with a new password",
+         [&](fUser_InfoML& w) {
+             w.tcProperties()->setSelectedKey(QStringLiteral("tabSettings"));
+             w.txtPassword()->setText(QStringLiteral("new"));
+             ui.message(text(kTeamGone)).icon(Icon::Exclamation);
+             w.cmdOk()->click();
+         },
+         {"USERPASSWD\ta.com\tteam\tnew"}},
+    };
+    for (const Act& a : acts) {
+        SCOPED_TRACE(a.name);
+        twtest::AccountData before;
+        server.withState([&](ServerState& s) { before = s.accounts; });
+        EXPECT_FALSE(open(QStringLiteral("team"), [&](QWidget& form) {
+            auto& w = static_cast<fUser_InfoML&>(form);
+            removeMeanwhile(QStringLiteral("team"));
+            a.act(w);
+            EXPECT_FALSE(w.isVisible());
+            if (w.isVisible()) w.cmdCancel()->click();
+        }));
+        EXPECT_EQ(sent(), a.sent);
+        EXPECT_TRUE(gone);
+        server.withState([&](ServerState& s) { s.accounts = before; });
+    }
 }

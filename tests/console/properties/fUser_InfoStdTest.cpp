@@ -711,7 +711,8 @@ TEST_F(InfoStdTest, PropertiesAddedReloadTheVariablesAndStatistics) {
         });
         server.clearJournal();
         w.variables()->cmdUserVarEdit()->click();
-        EXPECT_THAT(words(), ElementsAre("USERVARSSET", "USERVARS"));
+        // The variables are read before the change, so that one removed meanwhile is not set anew.
+        EXPECT_THAT(words(), ElementsAre("USERVARS", "USERVARSSET", "USERVARS"));
         EXPECT_EQ(w.info()->txtRealName()->text(), "Jo");
         w.cmdCancel()->click();
     }));

@@ -20,12 +20,15 @@
 #include "console/mailboxes/fPop3Conn_Info.h"
 #include "console/properties/AliasesTab.h"
 #include "console/properties/MailboxInfoTab.h"
+#include "console/properties/MailboxVariablesTab.h"
 #include "console/properties/Pop3LinksTab.h"
 #include "console/properties/fUser_Custom.h"
 #include "console/properties/fUser_InfoML.h"
+#include "console/properties/fUser_InfoMLAdv.h"
 #include "console/properties/fUser_InfoStd.h"
 #include "console/shell/fApp_Options.h"
 #include "platform/comctl/ListView.h"
+#include "platform/comctl/TabStrip.h"
 #include "tests/support/fakeserver/SampleServer.h"
 #include "tests/support/fakeserver/ServerFiles.h"
 #include "tests/support/fakeserver/ServerObjectHandlers.h"
@@ -1273,6 +1276,120 @@ const GoneCase kGone[] = {
                             [](fFroz_MessageInfo& window) { window.cmdDownload()->click(); });
      },
      {"FROZSUBMIT", "FROZDEL"}},
+    {"domain removed meanwhile, a mailbox of it opened",
+     [](RefreshFixture& f) { f.OpenMailboxes(); },
+     RemoveExampleCom,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         removedAndRead();
+         f.Select(kMailboxes, QStringLiteral("joe"));
+         // Told once, as the domain; nothing opens, and the domain leaves the console.
+         ExpectToldGone(f, QStringLiteral("The domain example.com no longer exists on the server."));
+         f.View(kMailboxes)->ViewSelected();
+         ExpectRowGone(f, kDomains, QStringLiteral("example.com"), QStringLiteral("a.com"));
+         EXPECT_EQ(f.Form(QStringLiteral("fUser_InfoStd")), nullptr);
+         EXPECT_EQ(f.Form(kMailboxes), nullptr);
+     },
+     {"USERVARSSET", "USERSTAT", "USERGETMPROC"}},
+    {"mailbox removed meanwhile, its window saves",
+     [](RefreshFixture& f) { f.OpenMailboxes(); },
+     RemoveJoe,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         OnRowsWindow<fUser_InfoStd>(f, kMailboxes, QStringLiteral("joe"), [&](fUser_InfoStd& window) {
+             removedAndRead();
+             // Two changes: the first answer that it is gone stops the save.
+             window.info()->txtPassword()->setText(QStringLiteral("new-secret"));
+             window.info()->txtRealName()->setText(QStringLiteral("Joe Renamed"));
+             ExpectToldGone(f, QStringLiteral("The mailbox joe@example.com no longer exists on the server."));
+             window.cmdOk()->click();
+             // Nothing is left to edit: the window closes.
+             EXPECT_FALSE(window.isVisible());
+             CloseIfOpen(window, *window.cmdCancel());
+         });
+         ExpectRowGone(f, kMailboxes, QStringLiteral("joe"), QStringLiteral("ann"));
+     },
+     {"USERVARSSET", "USERSETMPROC"}},
+    {"mailbox removed meanwhile, a variable added in its window from the search",
+     [](RefreshFixture& f) { f.SearchExampleCom(); },
+     RemoveJoe,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         OnRowsWindow<fUser_InfoStd>(f, kSearch, QStringLiteral("joe"), [&](fUser_InfoStd& window) {
+             removedAndRead();
+             window.tcProperties()->setSelectedKey(QStringLiteral("tabProperties"));
+             f.ui.modal(text(QStringLiteral("fUser_Variable")), [&](QWidget* w) {
+                 w->findChild<QLineEdit*>(QStringLiteral("txtVarName"))->setText(QStringLiteral("Note"));
+                 w->findChild<QLineEdit*>(QStringLiteral("txtVarValue"))->setText(QStringLiteral("x"));
+                 ExpectToldGone(
+                     f, QStringLiteral("The mailbox joe@example.com no longer exists on the server."));
+                 w->findChild<QPushButton*>(QStringLiteral("cmdUpdate"))->click();
+                 EXPECT_FALSE(w->isVisible());
+             });
+             window.variables()->cmdUserVarAdd()->click();
+             EXPECT_FALSE(window.isVisible());
+             CloseIfOpen(window, *window.cmdCancel());
+         });
+         ExpectRowGone(f, kSearch, QStringLiteral("joe@example.com"), QStringLiteral("ann@example.com"));
+     },
+     {"USERVARS", "USERSTAT"}},
+    {"mailing list removed meanwhile, an alias added in its additional settings",
+     [](RefreshFixture& f) { f.OpenMailboxes(); },
+     RemoveStaff,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         OnRowsWindow<fUser_InfoML>(f, kMailboxes, QStringLiteral("staff"), [&](fUser_InfoML& window) {
+             removedAndRead();
+             f.ui.modal(text(QStringLiteral("fUser_InfoMLAdv")), [&](QWidget* w) {
+                 auto& advanced = *static_cast<fUser_InfoMLAdv*>(w);
+                 advanced.aliases()->txtAlias()->setText(QStringLiteral("crew"));
+                 ExpectToldGone(
+                     f, QStringLiteral("The mailing list staff@example.com no longer exists on the server."));
+                 advanced.aliases()->cmdAliasAdd()->click();
+                 // Nothing is left to edit: this window closes, and the list's window after it.
+                 EXPECT_FALSE(advanced.isVisible());
+                 CloseIfOpen(advanced, *advanced.cmdCancel());
+             });
+             window.cmdViewMore()->click();
+             EXPECT_FALSE(window.isVisible());
+             CloseIfOpen(window, *window.cmdCancel());
+         });
+         ExpectRowGone(f, kMailboxes, QStringLiteral("staff"), QStringLiteral("joe"));
+     },
+     {"CFGFILESET", "USERVARSSET", "USERPASSWD"}},
+    {"mailbox variable removed meanwhile, edited",
+     [](RefreshFixture& f) { f.OpenMailboxes(); },
+     [](RefreshFixture& f) {
+         f.server.withState([](twtest::ServerState& s) {
+             s.accounts.mailbox(QStringLiteral("example.com"), QStringLiteral("joe"))
+                 ->variables.removeIf(
+                     [](const twtest::FakeVariable& v) { return v.name == QLatin1String("RealName"); });
+         });
+     },
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         OnRowsWindow<fUser_InfoStd>(f, kMailboxes, QStringLiteral("joe"), [&](fUser_InfoStd& window) {
+             removedAndRead();
+             window.tcProperties()->setSelectedKey(QStringLiteral("tabProperties"));
+             platform::comctl::ListView* variables = window.variables()->lvUserVars();
+             RefreshFixture::SelectRow(variables, QStringLiteral("RealName"));
+             f.ui.modal(text(QStringLiteral("fUser_Variable")), [&](QWidget* w) {
+                 w->findChild<QLineEdit*>(QStringLiteral("txtVarValue"))
+                     ->setText(QStringLiteral("Joe Again"));
+                 ExpectToldGone(f,
+                                QStringLiteral("The variable RealName of joe@example.com no longer exists on "
+                                               "the server."));
+                 w->findChild<QPushButton*>(QStringLiteral("cmdUpdate"))->click();
+                 EXPECT_FALSE(w->isVisible());
+             });
+             window.variables()->cmdUserVarEdit()->click();
+             // Its row goes; the mailbox's window stays.
+             EXPECT_EQ(variables->item(QStringLiteral("RealName")), nullptr);
+             EXPECT_TRUE(window.isVisible());
+             window.cmdCancel()->click();
+         });
+     },
+     {"USERVARSSET"}},
 };
 
 class GoneEntries : public RefreshFixture, public testing::WithParamInterface<const GoneCase*> {};
