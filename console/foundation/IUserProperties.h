@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/ui/FormFactory.h"
+#include "platform/ui/Forms.h"
+
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 // What the mailbox views ask of the property windows of a mailbox ("fUser_InfoStd") and of a
 // mailing list ("fUser_InfoML"), which are created by name through platform::ui's form factory.
@@ -16,3 +21,26 @@ public:
     // Then the account's domain (list-key form) when it was the domain that went; else empty.
     virtual QString GoneDomain() const { return {}; }
 };
+
+// What came of showing an account in its property window.
+struct UserViewed {
+    bool changed = false; // the window changed the account
+    bool gone = false;    // the account (or its domain) was found removed on the server meanwhile
+    QString goneDomain;   // then its domain (list-key form) when it was the domain that went
+};
+
+// Creates the property window of a mailbox or mailing list, shows the account in it (names in
+// key form) and unloads it again. Events run meanwhile: the caller checks its own guard after.
+inline UserViewed ViewUserIn(bool mailingList, const QString& sUserName, const QString& sDomain) {
+    UserViewed viewed;
+    const QPointer<QWidget> form = platform::ui::createForm(mailingList ? QStringLiteral("fUser_InfoML")
+                                                                        : QStringLiteral("fUser_InfoStd"));
+    if (!form) return viewed;
+    if (auto* window = dynamic_cast<IUserProperties*>(form.data())) {
+        viewed.changed = window->ViewUser(sUserName, sDomain);
+        viewed.gone = form && window->Gone();
+        if (viewed.gone) viewed.goneDomain = window->GoneDomain();
+    }
+    if (form) platform::ui::unload(form);
+    return viewed;
+}

@@ -310,26 +310,15 @@ void fUser_List::ViewSelected() {
 
 void fUser_List::OpenAccount(const QString& name, bool mailingList) {
     const platform::ui::FormGuard guard(this);
-    const QPointer<QWidget> form = platform::ui::createForm(mailingList ? QStringLiteral("fUser_InfoML")
-                                                                        : QStringLiteral("fUser_InfoStd"));
-    if (!form) return;
-    bool changed = false;
-    bool gone = false;
-    QString goneDomain;
-    if (auto* window = dynamic_cast<IUserProperties*>(form.data())) {
-        changed = window->ViewUser(name, Domain_);
-        gone = form && window->Gone();
-        if (gone) goneDomain = window->GoneDomain();
-    }
+    const UserViewed viewed = ViewUserIn(mailingList, name, Domain_);
     if (guard) {
         // Removed on the server meanwhile: the window has said so, and the row goes.
-        if (gone) lvUsers()->removeItem(name);
-        if (changed) ReAddRow(name);
+        if (viewed.gone) lvUsers()->removeItem(name);
+        if (viewed.changed) ReAddRow(name);
         if (guard) lvUsers()->update();
     }
     // With its domain: this view closes too.
-    if (!goneDomain.isEmpty()) GoneEntry::DropDomain(goneDomain);
-    if (form) platform::ui::unload(form);
+    if (!viewed.goneDomain.isEmpty()) GoneEntry::DropDomain(viewed.goneDomain);
 }
 
 void fUser_List::ReAddRow(const QString& name) {

@@ -228,24 +228,13 @@ void fUser_Search::ViewSelected() {
         }
     }
 
-    const QPointer<QWidget> form = platform::ui::createForm(mailingList ? QStringLiteral("fUser_InfoML")
-                                                                        : QStringLiteral("fUser_InfoStd"));
-    if (!form) return;
     const QString rowKey = row->key();
-    bool changed = false;
-    bool gone = false;
-    QString goneDomain;
-    if (auto* window = dynamic_cast<IUserProperties*>(form.data())) {
-        changed = window->ViewUser(name, domain);
-        gone = form && window->Gone();
-        if (gone) goneDomain = window->GoneDomain();
-    }
-    if (form) platform::ui::unload(form);
+    const UserViewed viewed = ViewUserIn(mailingList, name, domain);
     // Removed on the server meanwhile: the window has said so, and the row goes (with its
     // domain, that domain's row and mailbox view).
-    if (gone && guard) lvUsers()->removeItem(rowKey);
-    if (!goneDomain.isEmpty()) GoneEntry::DropDomain(goneDomain);
-    if (changed && guard) RefreshList();
+    if (viewed.gone && guard) lvUsers()->removeItem(rowKey);
+    if (!viewed.goneDomain.isEmpty()) GoneEntry::DropDomain(viewed.goneDomain);
+    if (viewed.changed && guard) RefreshList();
 }
 
 void fUser_Search::UpdateActionMenu() {

@@ -1141,6 +1141,15 @@ protected:
         w->info()->chkMailBoxSize()->setChecked(true);
         w->info()->txtMailBoxSize()->setText(QStringLiteral("777"));
     }
+    // After OK with those changes stopped at the size: the report under its opening, and the
+    // server holding the name alone.
+    void ExpectNameSavedSizeUnsure(const QString& report, const QString& opening) {
+        EXPECT_EQ(report,
+                  opening + QStringLiteral("\r\n\r\nSaved on the server: Real Name.\r\n\r\n"
+                                           "Not known whether saved (it was being sent): Mailbox Size."));
+        EXPECT_EQ(Variable("joe", "RealName"), "Joe Renamed");
+        EXPECT_NE(Variable("joe", "MaxMBSize"), "777");
+    }
 };
 
 TEST_F(MailboxWindowTest, CancelAfterACutWhileIdle) {
@@ -1193,12 +1202,9 @@ TEST_F(MailboxWindowTest, ASaveCutHalfwaySaysWhatReachedTheServer) {
         QTest::mouseClick(w->cmdOk(), Qt::LeftButton);
     });
     const QString report = log.saveReport();
-    EXPECT_EQ(report, "The connection to the server was lost before all changes had been sent.\r\n\r\n"
-                      "Saved on the server: Real Name.\r\n\r\n"
-                      "Not known whether saved (it was being sent): Mailbox Size.");
     // The server holds what the console said.
-    EXPECT_EQ(Variable("joe", "RealName"), "Joe Renamed");
-    EXPECT_NE(Variable("joe", "MaxMBSize"), "777");
+    ExpectNameSavedSizeUnsure(
+        report, QStringLiteral("The connection to the server was lost before all changes had been sent."));
     // The loss first, then what became of the save.
     EXPECT_EQ(log.texts.indexOf(kCallWarning), log.texts.indexOf(report) - 1);
     ExpectLostOnceAndReconnect();
@@ -1223,16 +1229,13 @@ TEST_F(MailboxWindowTest, CancelWhileOkWaitsEndsTheWaitAndSaysWhatWasSaved) {
         QTest::mouseClick(w->cmdOk(), Qt::LeftButton);
         EXPECT_FALSE(dialog && dialog->isVisible());
     });
-    EXPECT_EQ(log.saveReport(), "Saving was cancelled before all changes had been sent.\r\n\r\n"
-                                "Saved on the server: Real Name.\r\n\r\n"
-                                "Not known whether saved (it was being sent): Mailbox Size.");
+    ExpectNameSavedSizeUnsure(log.saveReport(),
+                              QStringLiteral("Saving was cancelled before all changes had been sent."));
     // A wait the administrator ended is no loss to report; the console has disconnected.
     EXPECT_EQ(LossWarnings(), 0) << log.texts.join(QStringLiteral(" | ")).toStdString();
     Settle();
     EXPECT_FALSE(window->Connected());
     EXPECT_EQ(ConnectionWindows(), QStringList{});
-    EXPECT_EQ(Variable("joe", "RealName"), "Joe Renamed");
-    EXPECT_NE(Variable("joe", "MaxMBSize"), "777");
     ASSERT_TRUE(ConnectWith(QStringLiteral("Sample")));
     Settle();
     ASSERT_NE(MailboxView(), nullptr) << "the console works again after reconnecting";
@@ -1260,12 +1263,9 @@ TEST_F(MailboxWindowTest, TheCallsWarningLeftUpIsTheOnlyOneAndTheWindowGoesAfter
     EXPECT_EQ(log.count(kCallWarning), 1);
     EXPECT_EQ(log.count(kTickWarning), 0) << log.texts.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(log.answeredByTest, QStringList{kCallWarning});
-    EXPECT_EQ(log.saveReport(),
-              "The connection to the server was lost before all changes had been sent.\r\n\r\n"
-              "Saved on the server: Real Name.\r\n\r\n"
-              "Not known whether saved (it was being sent): Mailbox Size.");
-    EXPECT_EQ(Variable("joe", "RealName"), "Joe Renamed");
-    EXPECT_NE(Variable("joe", "MaxMBSize"), "777");
+    ExpectNameSavedSizeUnsure(
+        log.saveReport(),
+        QStringLiteral("The connection to the server was lost before all changes had been sent."));
     ExpectLostOnceAndReconnect();
 }
 
@@ -1298,14 +1298,12 @@ TEST_F(MailboxWindowTest, CancelInTheWaitingWindowDuringOkEndsTheConnectionAndTh
     });
     ServerWait::setDelay(delay);
     EXPECT_TRUE(pictured) << "the waiting window never showed";
-    EXPECT_EQ(log.saveReport(), "Saving was cancelled before all changes had been sent.\r\n\r\n"
-                                "Saved on the server: Real Name.\r\n\r\n"
-                                "Not known whether saved (it was being sent): Mailbox Size.");
+    ExpectNameSavedSizeUnsure(log.saveReport(),
+                              QStringLiteral("Saving was cancelled before all changes had been sent."));
     EXPECT_EQ(LossWarnings(), 0) << log.texts.join(QStringLiteral(" | ")).toStdString();
     Settle();
     EXPECT_FALSE(window->Connected());
     EXPECT_EQ(ConnectionWindows(), QStringList{});
-    EXPECT_EQ(Variable("joe", "RealName"), "Joe Renamed");
     ASSERT_TRUE(ConnectWith(QStringLiteral("Sample")));
     Settle();
     ASSERT_NE(MailboxView(), nullptr) << "the console works again after reconnecting";
