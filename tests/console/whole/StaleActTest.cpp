@@ -1,10 +1,14 @@
-// The stale-act table's test and its rows for the aliases: a mailbox's aliases and a domain's
-// aliases.
+// The stale-act table's test and its rows for the aliases: a mailbox's aliases and external
+// alias, and a domain's aliases.
 #include "StaleActs.h"
 
+#include "console/mailboxes/fUser_ExtAlias.h"
 #include "console/properties/AliasesTab.h"
+#include "console/properties/MailboxInfoTab.h"
 #include "console/properties/fUser_InfoML.h"
 #include "console/properties/fUser_InfoMLAdv.h"
+
+#include <QLineEdit>
 
 using uiseam::Answer;
 
@@ -61,6 +65,58 @@ void OnExampleNet(StaleActFixture& f, const StaleHooks& hooks,
         window.cmdCancel()->click();
     });
 }
+
+// Joe's external alias dialog, opened with Change... once the change is made; `act` acts in it.
+// Afterwards the mailbox window's box shows `shownAfter`.
+void OnJoesExternalAlias(StaleActFixture& f, const StaleHooks& hooks, const QString& shownAfter,
+                         const std::function<void(fUser_ExtAlias&)>& act) {
+    f.OnMailbox(QStringLiteral("joe"), [&](fUser_InfoStd& window) {
+        EXPECT_EQ(window.info()->txtExtAlias()->text(), "joe.bloggs@example.net");
+        hooks.changeMeanwhile();
+        f.ui.modal(uiseam::text(QStringLiteral("fUser_ExtAlias")), [&](QWidget* w) {
+            auto& dialog = *static_cast<fUser_ExtAlias*>(w);
+            // The alias as the window read it.
+            EXPECT_EQ(dialog.txtExtAlias()->text(), "joe.bloggs@example.net");
+            act(dialog);
+            if (dialog.isVisible()) dialog.cmdCancel()->click();
+        });
+        window.info()->cmdExtAlias()->click();
+        StaleActFixture::Settle();
+        EXPECT_EQ(window.info()->txtExtAlias()->text(), shownAfter);
+        window.cmdCancel()->click();
+    });
+}
+
+// After an act that sent nothing: the dialog stays, showing what the server holds (none).
+void ShowsNone(fUser_ExtAlias& dialog) {
+    StaleActFixture::Settle();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.txtExtAlias()->text(), "");
+    EXPECT_FALSE(dialog.cmdDelete()->isEnabled());
+}
+
+// Who has the external address `remote` on the server ("ann@example.com"); empty when nobody.
+QString ExternalAliasOwner(StaleActFixture& f, const char* remote) {
+    return f.State<QString>([&](twtest::ServerState& s) {
+        for (const twtest::FakeExternalAlias& a : s.accounts.externalAliases)
+            if (a.remote == QLatin1String(remote)) return a.local;
+        return QString();
+    });
+}
+
+// The external aliases joe@example.com has on the server.
+QStringList JoesExternalAliases(StaleActFixture& f) {
+    return f.State<QStringList>([](twtest::ServerState& s) {
+        QStringList out;
+        for (const twtest::FakeExternalAlias& a : s.accounts.externalAliases)
+            if (a.local == QLatin1String("joe@example.com")) out << a.remote;
+        return out;
+    });
+}
+
+// Another administrator moves joe's external alias to ann.
+const QByteArrayList kExternalToAnn = {"EXALIASDEL\tjoe.bloggs@example.net",
+                                       "EXALIASADD\tann@example.com\tjoe.bloggs@example.net"};
 
 const StaleAct kAliasActs[] = {
     {"mailbox alias moved to another mailbox, removed",
@@ -152,6 +208,69 @@ const StaleAct kAliasActs[] = {
              return out;
          }),
                    QStringList({"example.net of 4seasons.test"}));
+     }},
+    {"external alias moved to another mailbox, deleted",
+     kExternalToAnn,
+     [](StaleActFixture& f, const StaleHooks& hooks) {
+         OnJoesExternalAlias(f, hooks, QStringLiteral("<Not Set>"), [&](fUser_ExtAlias& dialog) {
+             hooks.expectBox();
+             dialog.cmdDelete()->click();
+             ShowsNone(dialog);
+         });
+     },
+     "The external alias of joe@example.com was changed on the server since it was read: the mailbox "
+     "has none now.  Nothing was deleted.",
+     Answer::OK,
+     "StaleEntry.external-alias-deleted",
+     {"EXALIASLIST"},
+     {"EXALIASDEL", "EXALIASADD"},
+     [](StaleActFixture& f) {
+         EXPECT_EQ(ExternalAliasOwner(f, "joe.bloggs@example.net"), "ann@example.com");
+         EXPECT_EQ(JoesExternalAliases(f), QStringList());
+     }},
+    {"external alias moved to another mailbox, changed and not overwritten",
+     kExternalToAnn,
+     [](StaleActFixture& f, const StaleHooks& hooks) {
+         OnJoesExternalAlias(f, hooks, QStringLiteral("<Not Set>"), [&](fUser_ExtAlias& dialog) {
+             dialog.txtExtAlias()->setText(QStringLiteral("joe@new.example.net"));
+             hooks.expectBox();
+             dialog.cmdOk()->click();
+             ShowsNone(dialog);
+         });
+     },
+     "The external alias of joe@example.com was changed on the server since it was read: the mailbox "
+     "has none now.\r\n\r\nDo you want to overwrite it with your change?  No leaves it as it is on the "
+     "server and shows it here.",
+     Answer::No,
+     "StaleEntry.external-alias-question",
+     {"EXALIASLIST"},
+     {"EXALIASDEL", "EXALIASADD"},
+     [](StaleActFixture& f) {
+         EXPECT_EQ(ExternalAliasOwner(f, "joe.bloggs@example.net"), "ann@example.com");
+         EXPECT_EQ(JoesExternalAliases(f), QStringList());
+     }},
+    {"external alias moved and another given, changed and overwritten",
+     kExternalToAnn + QByteArrayList{"EXALIASADD\tjoe@example.com\tjb@elsewhere.example"},
+     [](StaleActFixture& f, const StaleHooks& hooks) {
+         OnJoesExternalAlias(f, hooks, QStringLiteral("joe@new.example.net"), [&](fUser_ExtAlias& dialog) {
+             dialog.txtExtAlias()->setText(QStringLiteral("joe@new.example.net"));
+             hooks.expectBox();
+             dialog.cmdOk()->click();
+             StaleActFixture::Settle();
+             EXPECT_FALSE(dialog.isVisible());
+         });
+     },
+     "The external alias of joe@example.com was changed on the server since it was read: it is now "
+     "jb@elsewhere.example.\r\n\r\nDo you want to overwrite it with your change?  No leaves it as it is "
+     "on the server and shows it here.",
+     Answer::Yes,
+     "StaleEntry.external-alias-overwritten",
+     {"EXALIASLIST", "EXALIASDEL", "EXALIASADD"},
+     {},
+     [](StaleActFixture& f) {
+         // What the administrator saw replaced (jb@...) goes; ann's is untouched.
+         EXPECT_EQ(ExternalAliasOwner(f, "joe.bloggs@example.net"), "ann@example.com");
+         EXPECT_EQ(JoesExternalAliases(f), QStringList({"joe@new.example.net"}));
      }},
 };
 
