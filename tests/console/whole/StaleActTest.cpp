@@ -114,6 +114,12 @@ QStringList JoesExternalAliases(StaleActFixture& f) {
     });
 }
 
+// What sending nothing left: ann keeps joe's former external alias, and joe has none.
+void AnnKeepsItJoeHasNone(StaleActFixture& f) {
+    EXPECT_EQ(ExternalAliasOwner(f, "joe.bloggs@example.net"), "ann@example.com");
+    EXPECT_EQ(JoesExternalAliases(f), QStringList());
+}
+
 // Another administrator moves joe's external alias to ann.
 const QByteArrayList kExternalToAnn = {"EXALIASDEL\tjoe.bloggs@example.net",
                                        "EXALIASADD\tann@example.com\tjoe.bloggs@example.net"};
@@ -224,10 +230,7 @@ const StaleAct kAliasActs[] = {
      "StaleEntry.external-alias-deleted",
      {"EXALIASLIST"},
      {"EXALIASDEL", "EXALIASADD"},
-     [](StaleActFixture& f) {
-         EXPECT_EQ(ExternalAliasOwner(f, "joe.bloggs@example.net"), "ann@example.com");
-         EXPECT_EQ(JoesExternalAliases(f), QStringList());
-     }},
+     AnnKeepsItJoeHasNone},
     {"external alias moved to another mailbox, changed and not overwritten",
      kExternalToAnn,
      [](StaleActFixture& f, const StaleHooks& hooks) {
@@ -245,10 +248,7 @@ const StaleAct kAliasActs[] = {
      "StaleEntry.external-alias-question",
      {"EXALIASLIST"},
      {"EXALIASDEL", "EXALIASADD"},
-     [](StaleActFixture& f) {
-         EXPECT_EQ(ExternalAliasOwner(f, "joe.bloggs@example.net"), "ann@example.com");
-         EXPECT_EQ(JoesExternalAliases(f), QStringList());
-     }},
+     AnnKeepsItJoeHasNone},
     {"external alias moved and another given, changed and overwritten",
      kExternalToAnn + QByteArrayList{"EXALIASADD\tjoe@example.com\tjb@elsewhere.example"},
      [](StaleActFixture& f, const StaleHooks& hooks) {
