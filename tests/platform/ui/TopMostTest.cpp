@@ -1,10 +1,10 @@
 // Windows kept above all others (a long task's window, a progress window) step back beneath every
 // box and modal window opened after them, so that no question is hidden, and return to the band
 // once the last of those has closed.
+#include "platform/ui/TopMost.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/TopMost.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -65,11 +65,13 @@ private:
 
 // In the band as the desktop sees it: the widget's flags and its native window's.
 bool InBand(const QWidget& window) {
-    const bool native = !window.windowHandle() || window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+    const bool native =
+        !window.windowHandle() || window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
     return isTopMost(&window) && window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) && native;
 }
 bool OutOfBand(const QWidget& window) {
-    const bool native = !window.windowHandle() || !window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+    const bool native =
+        !window.windowHandle() || !window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
     return !isTopMost(&window) && !window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) && native;
 }
 
@@ -90,12 +92,19 @@ TEST_F(TopMostTest, EveryKindOfBoxStandsAboveTheBandWhileItIsOpen) {
         const char* kind;
         std::function<void()> open;
     } boxes[] = {
-        {"message box", [] { msgBox(QStringLiteral("Are you sure you want to disconnect from the server?"), Buttons::YesNo); }},
+        {"message box",
+         [] {
+             msgBox(QStringLiteral("Are you sure you want to disconnect from the server?"), Buttons::YesNo);
+         }},
         {"warning", [] { warning(QStringLiteral("Connection to the server was lost.")); }},
         {"input box", [] { inputBox(QStringLiteral("Name:")); }},
         {"open dialog", [] { openFileDialog(QStringLiteral("Open"), QStringLiteral("Text|*.txt")); }},
-        {"save dialog", [] { saveFileDialog(QStringLiteral("Export List..."), QStringLiteral("Text|*.txt")); }},
-        {"font dialog", [] { fontDialog(FontChoice{QStringLiteral("Sans"), 9}); }},
+        {"save dialog",
+         [] { saveFileDialog(QStringLiteral("Export List..."), QStringLiteral("Text|*.txt")); }},
+        {"font dialog",
+         [] {
+             fontDialog(FontChoice{QStringLiteral("Sans"), 9});
+         }},
         {"modal form",
          [] {
              Form form;

@@ -39,7 +39,8 @@ TEST(Screenshot, StacksWindowsAtTheirPlacesTheLastOnTop) {
     below.show();
     above.show();
 
-    const QString path = twtest::saveScreenshotOfWindows({&below, &above, &hidden}, QStringLiteral("fTest_Stack"));
+    const QString path =
+        twtest::saveScreenshotOfWindows({&below, &above, &hidden}, QStringLiteral("fTest_Stack"));
     const QImage saved(path);
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.size(), QSize(250, 130)) << "the area both cover; the hidden one is left out";
