@@ -87,8 +87,9 @@ bool IsBusy();
 // ended the wait himself), and the orderly disconnect runs, which closes the windows and the
 // questions of the connection. Once the end is under way a later call does nothing.
 void ConnectionEnded(const QString& warning);
-// The long-task window is top-most while a task runs and hides boxes behind it: a box of a server
-// call takes it off the top while it shows. It counts only while it is loaded.
+// The long-task window is top-most while a task runs; a server call takes it off the top around
+// its box and puts it back after, so a loaded window is top-most after every such box. (Every box
+// stands above it anyway, see platform::ui::setTopMost.) It counts only while it is loaded.
 void LongTaskOnTop(bool onTop);
 // A warning of a server call, shown above the long-task window.
 void ServerWarning(const QString& text);
