@@ -76,10 +76,8 @@ fCustDomain_Info::fCustDomain_Info(QWidget* parent) : EntryDialog(parent) {
     const auto commands = modStartup::ServerOperations;
     if (domains && commands && !domains->Refreshed() && !modGeneral::IsBusy()) {
         const ServerResult result = UntilFinal([&] { return commands->CustDomList(); });
-        if (result == ServerResult::Lost) {
-            lost_ = true;
-            if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
-        }
+        // The facade's call has disconnected.
+        if (result == ServerResult::Lost) lost_ = true;
     }
 }
 

@@ -72,12 +72,9 @@ fDomain_List::fDomain_List(QWidget* parent)
 }
 
 bool fDomain_List::Proceed(ServerResult result) {
-    if (result == ServerResult::Done) return true;
-    // Lost: the console has disconnected; the orderly disconnect unloads the views, this one
-    // included, so nothing of the window is touched any more.
-    if (result == ServerResult::Lost && modStartup::MainWindow.Disconnect)
-        modStartup::MainWindow.Disconnect();
-    return false;
+    // Lost: the facade's call has disconnected, which unloads the views, this one included, so
+    // nothing of the window is touched any more.
+    return result == ServerResult::Done;
 }
 
 void fDomain_List::RefreshList(bool bRefreshServer) {

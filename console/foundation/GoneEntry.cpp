@@ -47,8 +47,6 @@ void WarnUnlessGone(ServerResult result, const QString& text) {
 bool DomainGone(const QString& domain) {
     if (modGeneral::IsBusy()) return false;
     const ServerResult result = UntilFinalOnServer([](ICommands& c) { return c.DomainList(); });
-    if (result == ServerResult::Lost && modStartup::MainWindow.Disconnect)
-        modStartup::MainWindow.Disconnect();
     const auto server = modStartup::ServerObject;
     if (result != ServerResult::Done || !server) return false;
     QString key = domain;

@@ -442,7 +442,7 @@ ServerResult fImport_MLUsers::RunTask(const QString& taskString, const QString& 
     }
     if (window) platform::ui::unload(window);
     if (!guard) return ServerResult::Lost;
-    if (result == ServerResult::Lost || !modStartup::ServerOperations) {
+    if (result == ServerResult::Lost || !modStartup::IsConnected()) {
         Lost();
         return ServerResult::Lost;
     }
@@ -529,7 +529,7 @@ std::shared_ptr<cvcomm121::IMlUsers> fImport_MLUsers::TargetMembers() {
     if (result == ServerResult::Done && guard && list() && !list()->MlUsers()->Refreshed())
         result = UntilFinal([&] { return commands->MLUserList(domain_, listName_); });
     if (!guard) return nullptr;
-    if (result == ServerResult::Lost || !modStartup::ServerOperations) {
+    if (result == ServerResult::Lost || !modStartup::IsConnected()) {
         Lost();
         return nullptr;
     }
@@ -736,7 +736,7 @@ void fImport_MLUsers::Lost() {
 
 bool fImport_MLUsers::StillConnected() {
     if (lost_) return false;
-    if (modStartup::ServerOperations) return true;
+    if (modStartup::IsConnected()) return true;
     Lost();
     return false;
 }

@@ -223,8 +223,7 @@ bool fUser_Custom::CheckNewName(QString& domain, QString& name) {
         const ServerResult result = UntilFinal([&] { return commands->CmdAliasList(domain); });
         if (!guard) return false;
         if (result == ServerResult::Lost) {
-            if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
-            if (guard) ConnectionLost();
+            ConnectionLost();
             return false;
         }
         if (result != ServerResult::Done) return false;
@@ -243,7 +242,7 @@ bool fUser_Custom::CheckNewName(QString& domain, QString& name) {
 void fUser_Custom::cmdOk_Click() {
     if (modGeneral::IsBusy() || lost_) return;
     const auto commands = modStartup::ServerOperations;
-    if (!commands) {
+    if (!commands || !modStartup::IsConnected()) {
         ConnectionLost(); // the console disconnected while the window was open
         return;
     }

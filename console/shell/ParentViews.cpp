@@ -411,10 +411,7 @@ void ParentViews::setCurrentWindow(const QString& name) {
         if (auto* go = window_.MenuBar_->item(goEntryOf(ActionMenuKey_))) go->setMarked(false);
     }
 
-    if (view->listed)
-        window_.setConnected(true);
-    else
-        window_.setConnected(modStartup::Connection == modStartup::ConnectionState::Connected);
+    window_.ShowConnected();
     SelectNavItemOf(name);
     const QString actionMenu = actionMenuOf(*view, window_.Connected());
     ShowActionsMenu(actionMenu, true);

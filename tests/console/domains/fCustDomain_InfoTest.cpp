@@ -308,16 +308,14 @@ TEST_F(fCustDomain_InfoTest, ACustomDomainTheCollectionNoLongerHoldsIsAFailedLoa
 }
 
 TEST_F(fCustDomain_InfoTest, ALostConnectionAtLoadOpensNothingAndSendsNothingMore) {
-    modStartup::MainWindow.Disconnect = [this] { ++disconnects; };
     server.scriptReply("CUSTDOMLIST", twtest::Reply::closeOnly());
     ui.message(testing::_);
     EXPECT_FALSE(edit("Shop.example"));
-    EXPECT_GE(disconnects, 1);
+    EXPECT_EQ(disconnects, 1);
     EXPECT_EQ(lines(), QStringList{"\"CUSTDOMLIST\""});
 }
 
 TEST_F(fCustDomain_InfoTest, ALostConnectionOnOkClosesTheDialog) {
-    modStartup::MainWindow.Disconnect = [this] { ++disconnects; };
     EXPECT_FALSE(edit("Shop.example", [this](fCustDomain_Info& w) {
         w.actions()->SetLines({"\"smtp\""});
         lines();

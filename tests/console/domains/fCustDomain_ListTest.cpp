@@ -263,14 +263,10 @@ TEST_F(fCustDomain_ListTest, OpeningOneRemovedMeanwhileSaysSoAndDropsItsRow) {
 
 TEST_F(fCustDomain_ListTest, ALostConnectionEndsTheFetchWithoutTouchingTheView) {
     fCustDomain_List& view = open();
-    modStartup::MainWindow.Disconnect = [this] {
-        ++disconnects;
-        if (list) platform::ui::unload(list);
-    };
     server.scriptReply("CUSTDOMLIST", twtest::Reply::closeOnly());
     ui.message(testing::_);
     view.RefreshList(true);
-    EXPECT_GE(disconnects, 1);
+    EXPECT_EQ(disconnects, 1);
     EXPECT_FALSE(platform::ui::isFormLoaded(list));
     EXPECT_EQ(lines(), QStringList{"\"CUSTDOMLIST\""});
 }

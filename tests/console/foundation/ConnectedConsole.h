@@ -35,7 +35,8 @@ protected:
         ConsoleState::TearDown();
     }
 
-    // A fresh server object connected to the server, as the shared one.
+    // A fresh server object connected to the server, as the shared one, and the console
+    // connected, as after a login.
     void Connect() {
         if (modStartup::ServerObject) modStartup::ServerObject->Disconnect();
         auto root = platform::com::CreateObjectAs<cvcomm121::IZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
@@ -47,6 +48,9 @@ protected:
         root->Connect();
         ASSERT_EQ(root->PortStatus(), 7) << root->Response().toStdString();
         modStartup::ServerObject = root;
+        modStartup::Connection = modStartup::ConnectionState::Connected;
+        modStartup::IdleStatusText = QStringLiteral("Connected.");
+        modStartup::SetStatusBarText(modStartup::IdleStatusText);
         statusLog.clear();
     }
 

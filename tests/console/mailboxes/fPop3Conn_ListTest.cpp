@@ -205,7 +205,7 @@ TEST_F(fPop3Conn_ListTest, ALostConnectionClosesTheViewAndNothingMoreIsSent) {
         else
             view.RefreshList(true);
         EXPECT_FALSE(view_ && platform::ui::isFormLoaded(view_)) << "the view is closed";
-        EXPECT_EQ(disconnects - before, 2) << "the facade's disconnect and the view's";
+        EXPECT_EQ(disconnects - before, 1) << "the facade's disconnect only";
         const auto sent = Lines();
         ASSERT_EQ(sent.size(), 1u) << "the first delete met the loss; the others were not tried";
         EXPECT_TRUE(sent.front().startsWith(c.command));

@@ -357,24 +357,20 @@ TEST_F(Pop3LinksTabTest, NothingIsSentAfterADialogReturnsOnALostConnection) {
     ui.modal(text("fUser_Pop3Lnk125"), [this](QWidget* w) {
         auto& dialog = *static_cast<fUser_Pop3Lnk*>(w);
         EXPECT_EQ(dialog.txtDomain()->text(), "pop1.b.org");
-        // The console's own check found the connection gone and disconnected.
-        modStartup::ServerOperations.reset();
-        dialog.cmdCancel()->click();
+        // The console disconnected meanwhile (the administrator's Disconnect, or the check that
+        // found the connection gone): the dialog goes with the connection.
+        modStartup::MainWindow.Disconnect();
+        EXPECT_FALSE(platform::ui::isFormLoaded(w));
     });
     tab()->cmdPopLnkEdit()->click();
     EXPECT_TRUE(ui.done());
-    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_EQ(sent(), QList<QByteArray>{"QUIT"}) << "the disconnect's own, nothing of the tab";
     EXPECT_EQ(host->losses, 1);
     EXPECT_FALSE(host->isVisible());
 }
 
 TEST_F(Pop3LinksTabTest, ADialogThatLosesTheConnectionLeavesTheListAlone) {
     ASSERT_NO_FATAL_FAILURE(openWithThreeLinks());
-    // The main window's disconnect lets go of the server operations.
-    modStartup::MainWindow.Disconnect = [this, disconnect = modStartup::MainWindow.Disconnect] {
-        disconnect();
-        modStartup::ServerOperations.reset();
-    };
     host->show();
     ui.modal(text("fUser_Pop3Lnk125"), [this](QWidget* w) {
         auto& dialog = *static_cast<fUser_Pop3Lnk*>(w);

@@ -433,16 +433,16 @@ TEST_F(fUser_CustomTest, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
         w.cmdOk()->click();
         EXPECT_FALSE(w.isVisible());
     }));
-    EXPECT_GE(disconnects, 1);
+    EXPECT_EQ(disconnects, 1) << "the facade's disconnect only";
     EXPECT_EQ(sent(), QStringList{"\"FILELIST\"\t\"\\cmdaliases\\a.com\"\t\"*.tab\""});
 
     ASSERT_NO_FATAL_FAILURE(Reconnect());
     ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
     ListAliases("a.com");
-    // While the actions are read at opening.
+    // While the actions are read at opening: the loss is the one word, the window goes with the
+    // connection.
     server.scriptReply("CFGFILEGET", twtest::Reply::closeOnly());
     ui.message(testing::_);
-    ui.message(kLoadFailed);
     EXPECT_FALSE(edit("a.com", "sales"));
     EXPECT_EQ(sent(), QStringList{"CFGFILEGET\t\\cmdaliases\\a.com\\sales.tab"});
 }
@@ -451,7 +451,9 @@ TEST_F(fUser_CustomTest, OkAfterTheConsoleDisconnectedElsewhereClosesTheWindow) 
     ListAliases("a.com");
     EXPECT_FALSE(edit("a.com", "sales", [this](fUser_Custom& w) {
         sent();
-        modStartup::ServerOperations.reset();
+        // The end of the connection met elsewhere, its warning up: the console keeps its server
+        // operations.
+        modStartup::Connection = modStartup::ConnectionState::Ending;
         w.cmdOk()->click();
         EXPECT_FALSE(w.isVisible());
     }));
@@ -470,7 +472,6 @@ TEST_F(fUser_CustomTest, ALostConnectionOnReloadOrOkClosesTheWindow) {
             server.scriptReply(reload ? "CFGFILEGET" : "CFGFILESET", twtest::Reply::closeOnly());
             ui.message(testing::_);
             if (reload) {
-                ui.message(kLoadFailed);
                 emit w.actions()->reloadRequested();
             } else {
                 ui.message(uiseam::text(

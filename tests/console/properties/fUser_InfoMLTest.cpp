@@ -778,15 +778,10 @@ TEST_F(InfoML, PopupMenusShowTheEntriesTheRowsAllow) {
 }
 
 TEST_F(InfoML, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
-    // The main window's disconnect lets go of the server operations.
-    modStartup::MainWindow.Disconnect = [this, disconnect = modStartup::MainWindow.Disconnect] {
-        disconnect();
-        modStartup::ServerOperations.reset();
-    };
+    // The program's disconnect keeps the server operations: the window stops on the connection's
+    // state.
     auto reconnect = [&] {
         ASSERT_NO_FATAL_FAILURE(Connect());
-        modStartup::IdleStatusText = statusText = QStringLiteral("Connected.");
-        modStartup::ServerOperations = std::make_shared<CCommands125>();
         ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
         ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
         server.clearJournal();

@@ -46,19 +46,12 @@ const QList<QByteArray> kOpening = {"ALIASLIST", "ALIASLIST",  "POPLNKLIST", "US
                                     "USERSTAT",  "CFGFILEGET", "EXALIASLIST"};
 const QByteArray kRealName = "USERVARSSET\ta.com\tjoe\t\"RealName\"\t\"Joe\"";
 
-// The mailbox window on joe of a.com, opened through the prompter seam. The console's
-// disconnect, as the main window's, leaves no server operations behind.
+// The mailbox window on joe of a.com, opened through the prompter seam.
 class InfoStdTest : public MailboxDialogFixture {
 protected:
     void SetUp() override {
         MailboxDialogFixture::SetUp();
         MailboxDialogForms::Register();
-        modStartup::MainWindow.Disconnect = [this] {
-            ++disconnects;
-            modStartup::IdleStatusText = QStringLiteral("Not Connected.");
-            statusText = modStartup::IdleStatusText;
-            modStartup::ServerOperations.reset();
-        };
         modStartup::AccessSecurity = std::make_shared<SecurityInMode>(Security::Unlocked);
         platform::ui::registerFormCreator(QStringLiteral("fApp_PasswordVerify"),
                                           [] { return new fApp_PasswordVerify; });
