@@ -1,8 +1,11 @@
 // An entry another administrator removed on the server while a window of the console works on it:
 // with a list above the window read again (F5) so that the console no longer holds the entry, or
 // with nothing read in between, so that the server's answer shows it. The window acts on the
-// entry: the user is told once that it is gone, nothing is sent for it, and its row goes.
+// entry: the user is told once that it is gone, nothing is sent for it, and its row goes. The
+// same for a domain whose mailbox view the history brings back.
 #include "RefreshFixture.h"
+
+#include "Screenshot.h"
 
 #include "console/domains/fCustDomain_Info.h"
 #include "console/domains/fDomain_Properties.h"
@@ -19,6 +22,7 @@
 #include "console/properties/fUser_InfoMLAdv.h"
 #include "console/properties/fUser_InfoStd.h"
 #include "platform/comctl/TabStrip.h"
+#include "platform/ui/Keys.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -55,21 +59,16 @@ void ExpectGone(RefreshFixture& f, const char* entry) {
         .icon(uiseam::Icon::Exclamation);
 }
 
-// An editor's check before it writes finds its entry gone, and the editor keeps the changes.
-void ExpectNotSaved(RefreshFixture& f, const char* entry) {
-    f.ui.message(text(QLatin1String(entry) +
-                      QStringLiteral(" could not be read again from the server to see whether it was changed "
-                                     "there since it was opened, so it was not saved.  Your changes are kept "
-                                     "here.")));
-}
-
 // The warning that an entry removed on the server meanwhile is gone, left open while the
 // one-second connection check runs, as a person reading it would.
-void ExpectToldGone(RefreshFixture& f, const QString& message) {
-    f.ui.message(text(message)).icon(uiseam::Icon::Exclamation).whenShown([&f] {
+// With `picture`, the box is shown on the screen and saved under that name.
+void ExpectToldGone(RefreshFixture& f, const QString& message, const QString& picture = QString()) {
+    auto& box = f.ui.message(text(message)).icon(uiseam::Icon::Exclamation).whenShown([&f] {
         f.window->ConnectionTick();
         RefreshFixture::Settle();
     });
+    if (!picture.isEmpty())
+        box.onScreen([picture](QWidget* shown) { twtest::saveScreenshot(shown, picture); });
 }
 
 // After an act on the row under `goneKey` of `view` that found its entry gone: that row has
@@ -231,6 +230,143 @@ void DeleteInGoneAccountsWindow(RefreshFixture& f, const std::function<void()>& 
     ExpectRowGone(f, kMailboxes, account, keptKey);
 }
 
+const QString kCustomDomains = QStringLiteral("fCustDomain_List");
+
+// The custom domain view, with shop.example listed beside lists.example.com.
+void ShowCustomDomains(RefreshFixture& f) {
+    f.server.withState([](twtest::ServerState& s) {
+        s.objects.customDomains.append(
+            {QStringLiteral("shop.example"), "\"redirect\"\t\"joe@example.com\"\r\n"});
+    });
+    f.ShowView("CUSTOMDOMAINS");
+}
+
+void RemoveListsExampleCom(RefreshFixture& f) {
+    f.server.withState([](twtest::ServerState& s) {
+        s.objects.customDomains.removeIf(
+            [](const twtest::FakeCustomDomain& d) { return d.name == QLatin1String("lists.example.com"); });
+    });
+}
+
+void RemoveHelpdesk(RefreshFixture& f) {
+    f.server.withState([](twtest::ServerState& s) {
+        twtest::serverfiles::remove(s, QStringLiteral("\\cmdaliases\\example.com\\helpdesk.tab"));
+    });
+}
+
+// The entry of a custom domain's or custom mailbox's window, as its view and its boxes show it.
+struct CustomEntry {
+    Step openParent;
+    Step remove;
+    QString view;
+    QString shown;   // its row's first column
+    QString goneKey; // its row's key
+    QString keptKey; // another row's, which stays
+    QString told;    // the one box once it is gone
+    QString noun;    // as the question before its deletion names it
+    QString change;
+    QString picture; // of the box
+    // The command words that read it and write it.
+    QByteArray read;
+    QByteArray write;
+};
+const CustomEntry kListsExampleCom{
+    ShowCustomDomains,
+    RemoveListsExampleCom,
+    kCustomDomains,
+    QStringLiteral("lists.example.com"),
+    QStringLiteral("lists.example.com"),
+    QStringLiteral("shop.example"),
+    QStringLiteral("The custom domain lists.example.com no longer exists on the server."),
+    QStringLiteral("custom domain"),
+    QStringLiteral("Custom Domain"),
+    QStringLiteral("box.customDomainGone"),
+    "CUSTDOMGET",
+    "CUSTDOMSET"};
+const CustomEntry kHelpdesk{
+    [](RefreshFixture& f) { f.OpenMailboxes(); },
+    RemoveHelpdesk,
+    kMailboxes,
+    QStringLiteral("helpdesk"),
+    QStringLiteral(":helpdesk"),
+    QStringLiteral("joe"),
+    QStringLiteral("The custom mailbox helpdesk@example.com no longer exists on the server."),
+    QStringLiteral("custom mailbox"),
+    QStringLiteral("Custom Mailbox"),
+    QStringLiteral("box.customMailboxGone"),
+    "CFGFILEGET",
+    "CFGFILESET"};
+
+// What the user does in such a window to its actions; `told` expects the box that its last click
+// gives.
+using CustomAct = std::function<void(RefreshFixture&, const CustomEntry&, CustomActionList&, QPushButton& ok,
+                                     const std::function<void()>& told)>;
+
+// The two actions swapped, then Update.
+void UpdateSwapped(RefreshFixture&, const CustomEntry&, CustomActionList& actions, QPushButton& ok,
+                   const std::function<void()>& told) {
+    ASSERT_EQ(actions.count(), 2);
+    actions.lvActions()->item(0)->setSelected(true);
+    actions.MoveDown();
+    told();
+    ok.click();
+}
+
+// Every action removed, then Update: the question before the entry is deleted answered Yes.
+void UpdateEmptied(RefreshFixture& f, const CustomEntry& entry, CustomActionList& actions, QPushButton& ok,
+                   const std::function<void()>& told) {
+    actions.lvActions()->selectAll();
+    f.ui.message(text(QStringLiteral("Are you sure you want to delete the selected action(s)?")),
+                 Answer::Yes);
+    actions.Delete();
+    f.ui.message(text(QStringLiteral("The ") + entry.noun +
+                      QStringLiteral(" does not contain any actions.  This will cause the\r\n ") +
+                      entry.change + QStringLiteral(" to be deleted.  Are you sure you want to proceed?")),
+                 Answer::Yes);
+    told();
+    ok.click();
+}
+
+// Reload from the actions' menu, opened with the context-menu key.
+void Reloaded(RefreshFixture& f, const CustomEntry&, CustomActionList& actions, QPushButton&,
+              const std::function<void()>& told) {
+    actions.lvActions()->item(0)->setSelected(true);
+    f.ui.popup(QStringLiteral("mnuActionsRefresh"));
+    told();
+    int code = platform::ui::vk::Apps;
+    emit actions.lvActions()->keyDown(code, 0);
+}
+
+// The window T of `entry`, opened from its row; once the entry is gone `act` runs in it: the user
+// is told once, by name, the window closes and the row goes.
+template <class T>
+void InCustomWindowWhenGone(RefreshFixture& f, const CustomEntry& entry,
+                            const std::function<void()>& removedAndRead, const CustomAct& act) {
+    OnRowsWindow<T>(f, entry.view, entry.shown, [&](T& window) {
+        removedAndRead();
+        act(f, entry, *window.actions(), *window.cmdOk(),
+            [&] { ExpectToldGone(f, entry.told, entry.picture); });
+        // Nothing is left to edit.
+        EXPECT_FALSE(window.isVisible());
+        CloseIfOpen(window, *window.cmdCancel());
+    });
+    ExpectRowGone(f, entry.view, entry.goneKey, entry.keptKey);
+}
+
+// The row of the window T of `entry` whose act is `act`, with its view read again (F5) once the
+// entry is gone, or not: nothing writes the entry (nor, with F5, reads it).
+template <class T>
+GoneCase CustomWindowCase(const char* name, const CustomEntry& entry, CustomAct act, bool f5) {
+    return {name,
+            entry.openParent,
+            entry.remove,
+            f5 ? QStringList{entry.view} : QStringList{},
+            [&entry, act](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+                InCustomWindowWhenGone<T>(f, entry, removedAndRead, act);
+            },
+            f5 ? QByteArrayList{entry.write, entry.read} : QByteArrayList{entry.write}};
+}
+
 const GoneCase kGone[] = {
     {"domain removed, its mailbox view acts",
      [](RefreshFixture& f) {
@@ -354,44 +490,9 @@ const GoneCase kGone[] = {
                                       });
      },
      {"POPLNKENABLE"}},
-    {"custom domain removed, its editor acts",
-     [](RefreshFixture& f) { f.ShowView("CUSTOMDOMAINS"); },
-     [](RefreshFixture& f) {
-         f.server.withState([](twtest::ServerState& s) {
-             s.objects.customDomains.removeIf([](const twtest::FakeCustomDomain& d) {
-                 return d.name == QLatin1String("lists.example.com");
-             });
-         });
-     },
-     {QStringLiteral("fCustDomain_List")},
-     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
-         OnRowsWindow<fCustDomain_Info>(f, QStringLiteral("fCustDomain_List"),
-                                        QStringLiteral("lists.example.com"), [&](fCustDomain_Info& window) {
-                                            removedAndRead();
-                                            ExpectGone(f, "The custom domain lists.example.com");
-                                            ExpectNotSaved(f, "The custom domain lists.example.com");
-                                            SwapActions(window, *window.actions(), *window.cmdOk(),
-                                                        *window.cmdCancel());
-                                        });
-     },
-     {"CUSTDOMSET", "CUSTDOMGET"}},
-    {"custom mailbox removed, its editor acts",
-     [](RefreshFixture& f) { f.OpenMailboxes(); },
-     [](RefreshFixture& f) {
-         f.server.withState([](twtest::ServerState& s) {
-             twtest::serverfiles::remove(s, QStringLiteral("\\cmdaliases\\example.com\\helpdesk.tab"));
-         });
-     },
-     {kMailboxes},
-     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
-         OnRowsWindow<fUser_Custom>(f, kMailboxes, QStringLiteral("helpdesk"), [&](fUser_Custom& window) {
-             removedAndRead();
-             ExpectGone(f, "The custom mailbox helpdesk@example.com");
-             ExpectNotSaved(f, "The custom mailbox helpdesk@example.com");
-             SwapActions(window, *window.actions(), *window.cmdOk(), *window.cmdCancel());
-         });
-     },
-     {"CFGFILESET", "CFGFILEGET"}},
+    CustomWindowCase<fCustDomain_Info>("custom domain removed, its editor acts", kListsExampleCom,
+                                       UpdateSwapped, true),
+    CustomWindowCase<fUser_Custom>("custom mailbox removed, its editor acts", kHelpdesk, UpdateSwapped, true),
     {"frozen message removed, its window acts",
      [](RefreshFixture& f) { f.ShowView("FROZENLIST"); },
      RemoveFrozen01,
@@ -423,6 +524,22 @@ const GoneCase kGone[] = {
          EXPECT_EQ(f.window->CurrentWindow(), kDomains);
      },
      {"DOMAINADD", "USERADD"}},
+    {"domain removed meanwhile, its mailbox list read before opened again",
+     [](RefreshFixture& f) {
+         f.OpenMailboxes();
+         f.ShowView("DOMAINS");
+     },
+     RemoveExampleCom,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         removedAndRead();
+         // The rows read before are not shown again: the domain is told gone, and the view closes.
+         OpenGoneRow(f, kDomains, QStringLiteral("example.com"),
+                     QStringLiteral("The domain example.com no longer exists on the server."), kMailboxes,
+                     QStringLiteral("example.com"), QStringLiteral("a.com"));
+         EXPECT_EQ(f.window->CurrentWindow(), kDomains);
+     },
+     {"USERLIST"}},
     {"domain removed meanwhile, its properties opened",
      [](RefreshFixture& f) {
          f.OpenMailboxes();
@@ -445,11 +562,7 @@ const GoneCase kGone[] = {
      {"FILELIST", "CFGFILESET"}},
     {"custom mailbox removed meanwhile, opened",
      [](RefreshFixture& f) { f.OpenMailboxes(); },
-     [](RefreshFixture& f) {
-         f.server.withState([](twtest::ServerState& s) {
-             twtest::serverfiles::remove(s, QStringLiteral("\\cmdaliases\\example.com\\helpdesk.tab"));
-         });
-     },
+     RemoveHelpdesk,
      {},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
          removedAndRead();
@@ -459,6 +572,27 @@ const GoneCase kGone[] = {
              QStringLiteral("fUser_Custom"), QStringLiteral(":helpdesk"), QStringLiteral("joe"));
      },
      {"CFGFILESET"}},
+    CustomWindowCase<fUser_Custom>("custom mailbox removed meanwhile, its actions updated", kHelpdesk,
+                                   UpdateSwapped, false),
+    CustomWindowCase<fUser_Custom>("custom mailbox removed meanwhile, emptied and updated", kHelpdesk,
+                                   UpdateEmptied, false),
+    CustomWindowCase<fUser_Custom>("custom mailbox removed meanwhile, reloaded", kHelpdesk, Reloaded, false),
+    {"custom domain removed meanwhile, opened",
+     ShowCustomDomains,
+     RemoveListsExampleCom,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         removedAndRead();
+         OpenGoneRow(f, kCustomDomains, kListsExampleCom.shown, kListsExampleCom.told,
+                     QStringLiteral("fCustDomain_Info"), kListsExampleCom.goneKey, kListsExampleCom.keptKey);
+     },
+     {"CUSTDOMSET"}},
+    CustomWindowCase<fCustDomain_Info>("custom domain removed meanwhile, its actions updated",
+                                       kListsExampleCom, UpdateSwapped, false),
+    CustomWindowCase<fCustDomain_Info>("custom domain removed meanwhile, emptied and updated",
+                                       kListsExampleCom, UpdateEmptied, false),
+    CustomWindowCase<fCustDomain_Info>("custom domain removed meanwhile, reloaded", kListsExampleCom,
+                                       Reloaded, false),
     {"mailbox removed meanwhile, opened from the search",
      [](RefreshFixture& f) { f.SearchExampleCom(); },
      RemoveJoe,
@@ -866,6 +1000,43 @@ const GoneCase kGone[] = {
          });
      },
      {"USERVARSSET"}},
+    {"domain removed meanwhile, a custom mailbox added to it",
+     [](RefreshFixture& f) { f.OpenMailboxes(); },
+     RemoveExampleCom,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         removedAndRead();
+         f.ui.modal(text(QStringLiteral("fUser_Custom")), [&](QWidget* w) {
+             auto& window = *static_cast<fUser_Custom*>(w);
+             window.txtMailbox()->setText(QStringLiteral("sales"));
+             window.actions()->SetLines({QStringLiteral("\"smtp\"")});
+             ExpectToldGone(f, QStringLiteral("The domain example.com no longer exists on the server."));
+             window.cmdOk()->click();
+             // Nothing is left to add to.
+             EXPECT_FALSE(window.isVisible());
+             CloseIfOpen(window, *window.cmdCancel());
+         });
+         f.window->RunMenuKey(QStringLiteral("mnuActMbx_NewCustomMailbox"));
+         ExpectRowGone(f, kDomains, QStringLiteral("example.com"), QStringLiteral("a.com"));
+         EXPECT_EQ(f.Form(kMailboxes), nullptr);
+     },
+     {"CFGFILESET"}},
+    {"domain removed meanwhile, its custom actions changed and the window closed",
+     [](RefreshFixture& f) { f.ShowView("DOMAINS"); },
+     RemoveExampleCom,
+     {},
+     [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
+         OpenDomainProperties(f, [&](fDomain_Properties& window) {
+             removedAndRead();
+             window.actions()->SetLines({QStringLiteral("\"smtp\"")});
+             ExpectToldGone(f, QStringLiteral("The domain example.com no longer exists on the server."));
+             window.cmdCancel()->click();
+             EXPECT_FALSE(window.isVisible());
+             CloseIfOpen(window, *window.cmdCancel());
+         });
+         ExpectRowGone(f, kDomains, QStringLiteral("example.com"), QStringLiteral("a.com"));
+     },
+     {"CFGFILESET", "CFGFILEGET"}},
 };
 
 class GoneEntries : public RefreshFixture, public testing::WithParamInterface<const GoneCase*> {};
@@ -906,12 +1077,88 @@ std::vector<const GoneCase*> GoneCases() {
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKindOfEntry, GoneEntries, testing::ValuesIn(GoneCases()),
-                         [](const testing::TestParamInfo<const GoneCase*>& info) {
-                             std::string out;
-                             for (const char* c = info.param->name; *c; ++c)
-                                 out += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return out;
-                         });
+// A row's name as a test's name.
+template <class Row> std::string RowName(const testing::TestParamInfo<const Row*>& info) {
+    std::string out;
+    for (const char* c = info.param->name; *c; ++c)
+        out += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfEntry, GoneEntries, testing::ValuesIn(GoneCases()), RowName<GoneCase>);
+
+// Back or Forward to the mailbox view of example.com, which the console read before; `removed`
+// when another administrator removed the domain meanwhile (no F5 since).
+struct HistoryWalk {
+    const char* name;
+    // Brings the domain view up with the mailbox view of example.com in the history.
+    Step before;
+    Step walk;
+    bool removed;
+};
+
+const HistoryWalk kWalks[] = {
+    {"back",
+     [](RefreshFixture& f) {
+         f.OpenMailboxes();
+         f.ShowView("DOMAINS");
+     },
+     [](RefreshFixture& f) { f.window->HistoryBack(); }, true},
+    {"forward",
+     [](RefreshFixture& f) {
+         f.OpenMailboxes();
+         f.window->HistoryBack();
+     },
+     [](RefreshFixture& f) { f.window->HistoryForward(); }, true},
+    {"back, the domain still there",
+     [](RefreshFixture& f) {
+         f.OpenMailboxes();
+         f.ShowView("DOMAINS");
+     },
+     [](RefreshFixture& f) { f.window->HistoryBack(); }, false},
+};
+
+class HistoryToADomainsMailboxes : public RefreshFixture,
+                                   public testing::WithParamInterface<const HistoryWalk*> {};
+
+// The server is asked whether it still has the domain, rather than the rows read before shown
+// as they were: one it no longer has is told gone, once (the box left up while the connection
+// check runs), its row and its mailbox view go, and the domain view stays in front; its mailboxes
+// are not asked for. A domain still there is brought back as before.
+TEST_P(HistoryToADomainsMailboxes, ShowsTheViewOrTellsTheDomainGone) {
+    const HistoryWalk& w = *GetParam();
+    w.before(*this);
+    ASSERT_EQ(window->CurrentWindow(), kDomains);
+    ASSERT_NE(Form(kMailboxes), nullptr);
+    ASSERT_TRUE(ui.done());
+    if (w.removed) {
+        RemoveExampleCom(*this);
+        ExpectToldGone(*this, QStringLiteral("The domain example.com no longer exists on the server."));
+    }
+    server.clearJournal();
+    w.walk(*this);
+    Settle();
+    EXPECT_TRUE(ui.done());
+    EXPECT_TRUE(Journalled("DOMAINLIST"));
+    EXPECT_FALSE(Journalled("USERLIST"));
+    if (w.removed) {
+        EXPECT_EQ(Form(kMailboxes), nullptr);
+        EXPECT_EQ(window->CurrentWindow(), kDomains);
+        ExpectRowGone(*this, kDomains, QStringLiteral("example.com"), QStringLiteral("a.com"));
+        // A later walk passes the domain by without a word.
+        window->HistoryBack();
+        Settle();
+        EXPECT_TRUE(ui.done());
+        EXPECT_NE(window->CurrentWindow(), kMailboxes);
+    } else {
+        EXPECT_EQ(window->CurrentWindow(), kMailboxes);
+        EXPECT_EQ(dynamic_cast<IMailboxView*>(Form(kMailboxes))->Domain(), "example.com");
+        EXPECT_NE(Rows(kMailboxes)->item(QStringLiteral("joe")), nullptr);
+    }
+    EXPECT_TRUE(window->Connected());
+}
+
+INSTANTIATE_TEST_SUITE_P(BackAndForward, HistoryToADomainsMailboxes,
+                         testing::Values(&kWalks[0], &kWalks[1], &kWalks[2]), RowName<HistoryWalk>);
 
 } // namespace
