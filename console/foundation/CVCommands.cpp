@@ -149,11 +149,6 @@ std::shared_ptr<IMessage> FrozenMessage(const IFrozList& list, const QString& sM
 const char* const kLinkMissing = " POP3 link not found";
 const char* const kMemberMissing = " Mailing list user not found";
 
-QString CustomDomainNamed(const QString& key) {
-    if (key == QLatin1String("*")) return QStringLiteral("The custom domain of all unlisted domains");
-    return QStringLiteral("The custom domain ") + Shown(key);
-}
-
 // Spaces only, as the reply check's blank test has it: a reply of CR LF is not blank.
 bool IsBlank(const QString& text) {
     for (QChar c : text)
@@ -224,6 +219,11 @@ qint32 ToLong(double size) {
 }
 
 } // namespace
+
+QString CVCommands::CustomDomainNamed(const QString& key) {
+    if (key == QLatin1String("*")) return QStringLiteral("The custom domain of all unlisted domains");
+    return QStringLiteral("The custom domain ") + Shown(key);
+}
 
 // --- Steps ---------------------------------------------------------------------------------------
 
@@ -475,7 +475,10 @@ ServerResult CVCommands::CustDomGet(const QString& sCustomDomain) {
             return Held(*Server()->CustomDomains(), sCustomDomain,
                         [&] { return CustomDomainNamed(sCustomDomain); });
         },
-        [](ICustDomain& x) { x.GetMailProc(); });
+        [](ICustDomain& x) { x.GetMailProc(); }, Expected::Ok, BatchStep::Alone,
+        // The console reads only custom domains it listed: one the server does not have was
+        // removed meanwhile.
+        {" Not a custom domain", [&] { return CustomDomainNamed(sCustomDomain); }});
 }
 
 ServerResult CVCommands::CustDomList() {

@@ -21,13 +21,12 @@
 // entry, named where the operation knows it, no longer exists on the server, and the operation
 // returns Failed, as for the server's own answer that it is missing. Where the server's answer
 // to an operation says that its entry is missing (a custom mailbox's file it cannot open, a
-// frozen message it cannot move back into the queue, a domain alias, POP3 link or list member it
-// does not have), another administrator removed it meanwhile: the warning says so in the same
-// words, or with the reply's own message where the console's table has one. Either way
-// EntryGone tells the window, which drops the entry's row. Any other error the library
-// raises also puts the idle text back and is shown as a warning with the error's description;
-// the operation then returns Failed. The library's wait is a ServerWait: a long one shows the
-// waiting window, whose Cancel disconnects. An operation
+// custom domain it does not have, a frozen message it cannot move back into the queue, a domain alias, POP3
+// link or list member it does not have), another administrator removed it meanwhile: the warning says so in
+// the same words, or with the reply's own message where the console's table has one. Either way EntryGone
+// tells the window, which drops the entry's row. Any other error the library raises also puts the idle text
+// back and is shown as a warning with the error's description; the operation then returns Failed. The
+// library's wait is a ServerWait: a long one shows the waiting window, whose Cancel disconnects. An operation
 // during whose wait the console disconnected (the server object was replaced) returns Lost
 // and says nothing: the disconnect has run, and the reply is the cancelled call's own.
 class CVCommands : public ICommands {
@@ -119,6 +118,9 @@ public:
     // The domain (list-key form) when it was the account's domain that the server no longer has;
     // empty otherwise.
     QString GoneDomain() const { return goneDomain_; }
+    // A custom domain (list-key form; "*" the one of all unlisted domains) as the warnings name
+    // it: "The custom domain shop.example".
+    static QString CustomDomainNamed(const QString& key);
 
     // The steps every operation is made of; public so the reply check can be driven alone.
     // The status text, the wait cursor and one round of waiting events.

@@ -77,4 +77,9 @@ void DropDomain(const QString& domain) {
         view->List()->removeItem(domain.toLower());
 }
 
+void TellCustomDomainGone(const QString& key) {
+    platform::ui::warning(CVCommands::CustomDomainNamed(key) +
+                          QStringLiteral(" no longer exists on the server."));
+}
+
 } // namespace GoneEntry

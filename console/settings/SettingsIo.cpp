@@ -170,6 +170,7 @@ SettingsIo::Outcome SettingsIo::Recheck(const Reads& reads) {
         lost_ = true;
         return Outcome::Lost;
     case ServerFileCheck::Verdict::Failed:
+    case ServerFileCheck::Verdict::Gone:
         break;
     }
     return Outcome::Failed;

@@ -219,7 +219,7 @@ TEST_F(fCustDomain_ListTest, OpeningARowEditsItAndRebuildsWithoutAFetch) {
 // list read again when the refusal was not understood and ignored), and the row goes with the
 // list read again. One the server still lists keeps its row and is a failed read.
 TEST_F(fCustDomain_ListTest, OpeningOneRemovedMeanwhileSaysSoAndDropsItsRow) {
-    const char* const gone = "The custom domain no longer exists on the server.";
+    const char* const gone = "The custom domain 1abc.com no longer exists on the server.";
     const QString unexpected = QStringLiteral("The server returned an unknown or unexpected response:\r\n\r\n"
                                               "-00230 Domain not found\r\n");
     struct Case {

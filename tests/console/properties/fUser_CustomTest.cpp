@@ -116,7 +116,8 @@ TEST_F(fUser_CustomTest, AddingSalesToAnotherDomainListsItsCustomMailboxesOnceAn
     // The older wizard without the mailbox choice, though the server is 1.25.
     EXPECT_EQ(editors.given, QStringList{"fMailProc_Wizard: "});
     EXPECT_EQ(editors.wizardMailboxSave, QList<bool>{false});
-    EXPECT_EQ(sent(), (QStringList{"\"FILELIST\"\t\"\\cmdaliases\\a.com\"\t\"*.tab\"",
+    // The domain is looked for before its custom mailbox is written.
+    EXPECT_EQ(sent(), (QStringList{"\"FILELIST\"\t\"\\cmdaliases\\a.com\"\t\"*.tab\"", "DOMAINLIST\t*",
                                    "CFGFILESET\t\\cmdaliases\\a.com\\sales.tab"}));
     EXPECT_EQ(lastUpload(), "\"redirect\"\t\"x@y.com\"\r\n\"SMTP\"\r\n");
     EXPECT_NE(fileOnServer(kSalesFile), "(missing)");
@@ -174,7 +175,7 @@ TEST_F(fUser_CustomTest, NamesAndDomainsThatTouchADigitTravelInKeyForm) {
         }));
     EXPECT_EQ(username, "{7up}");
     EXPECT_EQ(domain, "{1a.com}");
-    EXPECT_EQ(sent().value(1), "CFGFILESET\t\\cmdaliases\\1a.com\\7up.tab");
+    EXPECT_EQ(sent().value(2), "CFGFILESET\t\\cmdaliases\\1a.com\\7up.tab");
     // Edited again under those keys.
     EXPECT_TRUE(edit(domain, username, [](fUser_Custom& w) {
         EXPECT_EQ(w.txtMailbox()->text(), "7up");
