@@ -21,6 +21,15 @@ using uiseam::text;
 
 namespace {
 
+// A frozen message in the queue's first folders.
+const twtest::FakeFrozenMessage kFrozen01{QStringLiteral("0"),
+                                          QStringLiteral("1"),
+                                          QStringLiteral("frozen01.tmp"),
+                                          QStringLiteral("a@a.com"),
+                                          QStringLiteral("x@y.org"),
+                                          "Subject: x\r\n\r\nbody\r\n",
+                                          {}};
+
 // The fake server speaks 1.25.
 class ServerOperations : public ConnectedConsole {
 protected:
@@ -29,6 +38,42 @@ protected:
         ASSERT_EQ(commands.DomainList(), ServerResult::Done);
         ASSERT_EQ(commands.UserList(QStringLiteral("a.com")), ServerResult::Done);
         statusLog.clear();
+    }
+
+    // One entry of each kind the windows name, made through the operations: joe's POP3 link
+    // bob@pop.b.org, the connector of carl@pop.c.net to joe, the custom domain c.net, the custom
+    // mailbox robot@a.com, joe's alias sales and variable Quota, staff's member x@y.org.
+    void AddOneOfEach() {
+        const QString d = QStringLiteral("a.com"), joe = QStringLiteral("joe");
+        QString link = QStringLiteral("bob"), linkServer = QStringLiteral("pop.b.org");
+        ASSERT_EQ(commands.PopLinkAdd(d, joe, linkServer, link, QStringLiteral("pw"), QStringLiteral("CLR")),
+                  ServerResult::Done);
+        ASSERT_EQ(commands.PopConnAdd(QStringLiteral("@a.com"), joe, QStringLiteral("pop.c.net"),
+                                      QStringLiteral("carl"), QStringLiteral("pw"), QStringLiteral("CLR")),
+                  ServerResult::Done);
+        ASSERT_EQ(commands.CustDomAdd(QStringLiteral("c.net"), QStringLiteral("mailbox\tjoe@a.com\r\n")),
+                  ServerResult::Done);
+        ASSERT_EQ(commands.cmdAliasAdd(d, QStringLiteral("robot"), QStringLiteral("external\tx\r\n")),
+                  ServerResult::Done);
+        QString var = QStringLiteral("Quota"), member = QStringLiteral("x@y.org"), rw = QStringLiteral("rw");
+        ASSERT_EQ(commands.AliasAdd(d, joe, QStringLiteral("sales")), ServerResult::Done);
+        ASSERT_EQ(commands.UserVarsAdd(d, joe, var, QStringLiteral("10")), ServerResult::Done);
+        ASSERT_EQ(commands.MLUserAdd(d, QStringLiteral("staff"), member, rw), ServerResult::Done);
+    }
+    // Every list read as the windows have it.
+    void ReadAll() {
+        const QString d = QStringLiteral("a.com"), joe = QStringLiteral("joe");
+        ASSERT_EQ(commands.DomainList(), ServerResult::Done);
+        ASSERT_EQ(commands.UserList(d), ServerResult::Done);
+        ASSERT_EQ(commands.CmdAliasList(d), ServerResult::Done);
+        ASSERT_EQ(commands.AliasList(d, joe), ServerResult::Done);
+        ASSERT_EQ(commands.UserVarsRefresh(d, joe), ServerResult::Done);
+        ASSERT_EQ(commands.MLUserList(d, QStringLiteral("staff")), ServerResult::Done);
+        ASSERT_EQ(commands.PopLinkList(d, joe), ServerResult::Done);
+        ASSERT_EQ(commands.PopConnList(), ServerResult::Done);
+        ASSERT_EQ(commands.CustDomList(), ServerResult::Done);
+        ASSERT_EQ(commands.DomainAliasList(d), ServerResult::Done);
+        ASSERT_EQ(commands.FrozGetList(), ServerResult::Done);
     }
 
     CCommands125 commands;
@@ -353,35 +398,9 @@ TEST_F(ServerOperations, AnEntryTheListsNoLongerHoldIsGoneAndNothingIsSent) {
         s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("2006"), QStringLiteral("pw"));
         s.accounts.addDomain(QStringLiteral("b.org"));
     });
-    QString link = QStringLiteral("bob"), linkServer = QStringLiteral("pop.b.org");
-    ASSERT_EQ(commands.PopLinkAdd(d, joe, linkServer, link, QStringLiteral("pw"), QStringLiteral("CLR")),
-              ServerResult::Done);
-    ASSERT_EQ(commands.PopConnAdd(QStringLiteral("@a.com"), joe, QStringLiteral("pop.c.net"),
-                                  QStringLiteral("carl"), QStringLiteral("pw"), QStringLiteral("CLR")),
-              ServerResult::Done);
-    ASSERT_EQ(commands.CustDomAdd(QStringLiteral("c.net"), QStringLiteral("mailbox\tjoe@a.com\r\n")),
-              ServerResult::Done);
-    ASSERT_EQ(commands.cmdAliasAdd(d, QStringLiteral("robot"), QStringLiteral("external\tx\r\n")),
-              ServerResult::Done);
-    QString alias = QStringLiteral("sales"), var = QStringLiteral("Quota"),
-            member = QStringLiteral("x@y.org"), rw = QStringLiteral("rw");
-    ASSERT_EQ(commands.AliasAdd(d, joe, alias), ServerResult::Done);
-    ASSERT_EQ(commands.UserVarsAdd(d, joe, var, QStringLiteral("10")), ServerResult::Done);
-    ASSERT_EQ(commands.MLUserAdd(d, staff, member, rw), ServerResult::Done);
-
-    // Every list read as the windows have it.
-    const auto readAll = [&] {
-        ASSERT_EQ(commands.DomainList(), ServerResult::Done);
-        ASSERT_EQ(commands.UserList(d), ServerResult::Done);
-        ASSERT_EQ(commands.CmdAliasList(d), ServerResult::Done);
-        ASSERT_EQ(commands.AliasList(d, joe), ServerResult::Done);
-        ASSERT_EQ(commands.UserVarsRefresh(d, joe), ServerResult::Done);
-        ASSERT_EQ(commands.MLUserList(d, staff), ServerResult::Done);
-        ASSERT_EQ(commands.PopLinkList(d, joe), ServerResult::Done);
-        ASSERT_EQ(commands.PopConnList(), ServerResult::Done);
-        ASSERT_EQ(commands.CustDomList(), ServerResult::Done);
-    };
-    ASSERT_NO_FATAL_FAILURE(readAll());
+    ASSERT_NO_FATAL_FAILURE(AddOneOfEach());
+    const QString var = QStringLiteral("Quota"), member = QStringLiteral("x@y.org");
+    ASSERT_NO_FATAL_FAILURE(ReadAll());
     // Another administrator removes one of each, and the lists are read again.
     server.withState([](ServerState& s) {
         s.accounts.domains.removeIf(
@@ -398,7 +417,7 @@ TEST_F(ServerOperations, AnEntryTheListsNoLongerHoldIsGoneAndNothingIsSent) {
         s.objects.customDomains.clear();
         twtest::serverfiles::remove(s, QStringLiteral("\\cmdaliases\\a.com\\robot.tab"));
     });
-    ASSERT_NO_FATAL_FAILURE(readAll());
+    ASSERT_NO_FATAL_FAILURE(ReadAll());
 
     const QString gone = QStringLiteral(" no longer exists on the server.");
     struct Case {
@@ -492,13 +511,7 @@ TEST_F(ServerOperations, AnEntryTheServerAnswersAsMissingIsToldAsGone) {
         s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("team"), QStringLiteral("pw"),
                               QStringLiteral("M"));
         s.accounts.domains.append(twtest::FakeDomain(QStringLiteral("b.com"), {}));
-        ASSERT_TRUE(twtest::addFrozenMessage(s, {QStringLiteral("0"),
-                                                 QStringLiteral("1"),
-                                                 QStringLiteral("frozen01.tmp"),
-                                                 QStringLiteral("a@a.com"),
-                                                 QStringLiteral("x@y.org"),
-                                                 "Subject: x\r\n\r\nbody\r\n",
-                                                 {}}));
+        ASSERT_TRUE(twtest::addFrozenMessage(s, kFrozen01));
     });
     QString link = QStringLiteral("bob"), linkServer = QStringLiteral("pop.b.org");
     ASSERT_EQ(commands.UserList(d), ServerResult::Done);
@@ -617,30 +630,11 @@ TEST_F(ServerOperations, AChangeWhoseAnswerNeverCameIsToldAsNotKnown) {
     ListMailboxes();
     server.withState([](ServerState& s) {
         s.accounts.addDomain(QStringLiteral("b.org"));
-        ASSERT_TRUE(twtest::addFrozenMessage(s, {QStringLiteral("0"),
-                                                 QStringLiteral("1"),
-                                                 QStringLiteral("frozen01.tmp"),
-                                                 QStringLiteral("a@a.com"),
-                                                 QStringLiteral("x@y.org"),
-                                                 "Subject: x\r\n\r\nbody\r\n",
-                                                 {}}));
+        ASSERT_TRUE(twtest::addFrozenMessage(s, kFrozen01));
     });
-    QString link = QStringLiteral("bob"), linkServer = QStringLiteral("pop.b.org");
-    ASSERT_EQ(commands.PopLinkAdd(d, joe, linkServer, link, QStringLiteral("pw"), QStringLiteral("CLR")),
-              ServerResult::Done);
-    ASSERT_EQ(commands.PopConnAdd(QStringLiteral("@a.com"), joe, QStringLiteral("pop.c.net"),
-                                  QStringLiteral("carl"), QStringLiteral("pw"), QStringLiteral("CLR")),
-              ServerResult::Done);
-    ASSERT_EQ(commands.CustDomAdd(QStringLiteral("c.net"), QStringLiteral("mailbox\tjoe@a.com\r\n")),
-              ServerResult::Done);
-    ASSERT_EQ(commands.cmdAliasAdd(d, QStringLiteral("robot"), QStringLiteral("external\tx\r\n")),
-              ServerResult::Done);
-    QString alias = QStringLiteral("sales"), var = QStringLiteral("Quota"),
-            member = QStringLiteral("x@y.org"), rw = QStringLiteral("rw"),
-            domainAlias = QStringLiteral("y.net");
-    ASSERT_EQ(commands.AliasAdd(d, joe, alias), ServerResult::Done);
-    ASSERT_EQ(commands.UserVarsAdd(d, joe, var, QStringLiteral("10")), ServerResult::Done);
-    ASSERT_EQ(commands.MLUserAdd(d, staff, member, rw), ServerResult::Done);
+    ASSERT_NO_FATAL_FAILURE(AddOneOfEach());
+    QString domainAlias = QStringLiteral("y.net");
+    const QString var = QStringLiteral("Quota"), member = QStringLiteral("x@y.org");
     ASSERT_EQ(commands.DomainAliasAdd(d, domainAlias), ServerResult::Done);
 
     // A fresh connection with every list read, as the windows have them.
@@ -648,14 +642,7 @@ TEST_F(ServerOperations, AChangeWhoseAnswerNeverCameIsToldAsNotKnown) {
         ASSERT_NO_FATAL_FAILURE(Connect());
         modStartup::IdleStatusText = statusText = QStringLiteral("Connected.");
         modStartup::Connection = modStartup::ConnectionState::Connected;
-        for (const auto& read : std::initializer_list<std::function<ServerResult()>>{
-                 [&] { return commands.DomainList(); }, [&] { return commands.UserList(d); },
-                 [&] { return commands.CmdAliasList(d); }, [&] { return commands.AliasList(d, joe); },
-                 [&] { return commands.UserVarsRefresh(d, joe); },
-                 [&] { return commands.MLUserList(d, staff); }, [&] { return commands.PopLinkList(d, joe); },
-                 [&] { return commands.PopConnList(); }, [&] { return commands.CustDomList(); },
-                 [&] { return commands.DomainAliasList(d); }, [&] { return commands.FrozGetList(); }})
-            ASSERT_EQ(read(), ServerResult::Done);
+        ASSERT_NO_FATAL_FAILURE(ReadAll());
         server.clearJournal();
     };
     const QString lost = QStringLiteral("The connection to the server has been lost.");

@@ -289,6 +289,24 @@ public:
         }
         return nullptr;
     }
+    // Presses Cancel in the waiting window once it shows and the server has received a line with
+    // `word`; it looks every few milliseconds, also while the work waits, for as long as it lives.
+    class CancelTheWait {
+    public:
+        CancelTheWait(const FakeCorvane& server, const QByteArray& word) {
+            timer_.setInterval(2);
+            QObject::connect(&timer_, &QTimer::timeout, [this, &server, word] {
+                fApp_Progress* waiting = WaitingWindow();
+                if (!waiting || !server.journal().join().contains(word)) return;
+                timer_.stop();
+                QTest::mouseClick(waiting->cmdCancel(), Qt::LeftButton);
+            });
+            timer_.start();
+        }
+
+    private:
+        QTimer timer_;
+    };
 
     // Opens `w` as the administrator does and runs `work` on it once it shows (inside its modal
     // run when it is modal). The windows on the way are passed on as `w` says, the long-task and
@@ -1453,17 +1471,10 @@ TEST_F(LostConnectionTest, AFrozenMessageWhoseDeleteWasNeverAnsweredIsToldAsNotK
         return text.contains(QLatin1String("before the connection ended"));
     };
     log.look = [](QWidget* box) { twtest::saveScreenshot(box, QStringLiteral("fFroz_List.notKnown")); };
-    QTimer cancel;
-    cancel.setInterval(2);
-    QObject::connect(&cancel, &QTimer::timeout, [&] {
-        fApp_Progress* waiting = WaitingWindow();
-        if (!waiting || !server.journal().join().contains("FROZDEL")) return;
-        cancel.stop();
-        QTest::mouseClick(waiting->cmdCancel(), Qt::LeftButton);
-    });
-    cancel.start();
-    InTheEventLoop([&] { view->DeleteSelected(); });
-    cancel.stop();
+    {
+        const CancelTheWait cancel(server, "FROZDEL");
+        InTheEventLoop([&] { view->DeleteSelected(); });
+    }
     ServerWait::setDelay(delay);
     EXPECT_EQ(log.last(QStringLiteral("undeliverable messages")),
               QStringLiteral("0 of 1 undeliverable messages were deleted before the connection ended.\r\n\r\n"
@@ -1635,15 +1646,7 @@ TEST_F(UploadCutTest, ACustomDomainWhoseWaitWasCancelledIsWrittenAgainAtALaterLo
         server.interruptAt("CUSTDOMSET", 1, FakeCorvane::Interruption::HoldAfterGoAhead);
         As<fCustDomain_Info>(form)->actions()->SetLines(
             {QStringLiteral("\"redirect\"\t\"staff@example.com\""), QStringLiteral("\"smtp\"")});
-        QTimer poll;
-        poll.setInterval(2);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            fApp_Progress* waiting = WaitingWindow();
-            if (!waiting || !server.journal().join().contains("\"smtp\"")) return;
-            poll.stop();
-            QTest::mouseClick(waiting->cmdCancel(), Qt::LeftButton);
-        });
-        poll.start();
+        const CancelTheWait cancel(server, "\"smtp\"");
         As<fCustDomain_Info>(form)->cmdOk()->click();
     };
     InTheEventLoop([&] { DoubleClick(view, name); });
