@@ -9,7 +9,6 @@
 #include "console/foundation/IMailboxView.h"
 #include "console/foundation/ITextViewer.h"
 #include "console/foundation/IViewWindow.h"
-#include "console/foundation/PartialSave.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IZARivovi.h"
@@ -90,11 +89,7 @@ int fImport_Mailbox::ImportMailboxes() {
     hooks.status = [&](const QString& status) { DialogKit::ShowStatus(lblImport_, status); };
     const qint32 serverVersion =
         modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
-    const mi::RunOutcome outcome = [&] {
-        // The run says itself what became of the row under way when the connection ends.
-        const PartialSave::OwnReport ownReport;
-        return mi::ImportRows(rows, serverVersion, hooks);
-    }();
+    const mi::RunOutcome outcome = mi::ImportRows(rows, serverVersion, hooks);
     if (outcome.end == mi::RunOutcome::Ended && outcome.result == ServerResult::Lost) {
         lost();
         // The mailboxes made before the connection ended, once the wizard has gone with it. Cut
