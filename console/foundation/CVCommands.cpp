@@ -1,5 +1,6 @@
 #include "CVCommands.h"
 
+#include "PartialSave.h"
 #include "ServerWait.h"
 #include "UnsentUploads.h"
 #include "controlclient/shared/modCVComm.h"
@@ -50,6 +51,21 @@ QString Shown(const QString& key) {
 
 QString AddressOf(const QString& sUserName, const QString& sDomain) {
     return Shown(sUserName) + u'@' + Shown(sDomain);
+}
+
+// The account an entry belongs to, as a change names it: " of joe@example.com".
+QString Of(const QString& sUserName, const QString& sDomain) {
+    return QStringLiteral(" of ") + AddressOf(sUserName, sDomain);
+}
+
+// An entry's name ("The POP3 connector ...") within a sentence.
+QString Uncapitalized(QString named) {
+    if (!named.isEmpty()) named[0] = named[0].toLower();
+    return named;
+}
+
+QString Switching(bool on) {
+    return on ? QStringLiteral("switching on ") : QStringLiteral("switching off ");
 }
 
 // The entry under key, which the caller passes in key form. A collection's Item raises error 5
@@ -299,6 +315,15 @@ ServerResult CVCommands::Failed(const QString& text) {
 template <class Target, class Call>
 ServerResult CVCommands::Run(const QString& status, Target target, Call call, Expected expected,
                              BatchStep step, const Missing& missing) {
+    // A change whose answer never came is told, naming it, unless a save or a run records it.
+    const QString change = std::exchange(change_, QString());
+    const ServerResult result = Exchange(status, target, call, expected, step, missing);
+    return change.isEmpty() ? result : PartialSave::Unanswered(change, result);
+}
+
+template <class Target, class Call>
+ServerResult CVCommands::Exchange(const QString& status, Target target, Call call, Expected expected,
+                                  BatchStep step, const Missing& missing) {
     entryGone_ = false;
     accountGone_ = false;
     goneDomain_.clear();
@@ -317,12 +342,15 @@ ServerResult CVCommands::Run(const QString& status, Target target, Call call, Ex
         BeginStatus(status);
     else
         modStartup::SetStatusBarText(status);
+    // Nothing has gone out yet; the library sends nothing on a connection that is not up.
+    PartialSave::NoteCallSent(false);
     if (disconnectedMeanwhile()) return Gone();
     QString reply;
     try {
         target()->ResetResponse();
         {
             const ServerWait wait(status);
+            PartialSave::NoteCallSent(server->PortStatus() == PortConnected);
             call(*target());
         }
         if (step == BatchStep::Alone || step == BatchStep::Last) EndStatus();
@@ -369,6 +397,7 @@ CVCommands::Missing CVCommands::OnAccount(const QString& sDomain, const QString&
 // --- Operations, in slot order ------------------------------------------------------------------
 
 ServerResult CVCommands::AliasAdd(const QString& sDomain, const QString& sUserName, const QString& sAlias) {
+    Changes(QStringLiteral("the new alias ") + Shown(sAlias) + Of(sUserName, sDomain));
     return Run(
         QStringLiteral("Adding Alias..."), [&] { return U(sDomain, sUserName)->UserAliases(); },
         [&](IUserAliases& x) { x.Add(sAlias); }, Expected::Ok, BatchStep::Alone,
@@ -377,6 +406,7 @@ ServerResult CVCommands::AliasAdd(const QString& sDomain, const QString& sUserNa
 
 ServerResult CVCommands::AliasDelete(const QString& sDomain, const QString& sUserName, QString& sAlias) {
     const auto named = [&] { return QStringLiteral("The alias ") + Shown(sAlias); };
+    Changes(QStringLiteral("the removal of the alias ") + Shown(sAlias) + Of(sUserName, sDomain));
     return Run(
         QStringLiteral("Deleting Alias..."), [&] { return U(sDomain, sUserName)->UserAliases(); },
         [&](IUserAliases& x) { RemoveHeld(x, sAlias, named); }, Expected::Ok, BatchStep::Alone,
@@ -418,6 +448,7 @@ ServerResult CVCommands::cmdAliasAdd(const QString& sDomain, const QString& sUse
 ServerResult CVCommands::CmdAliasDelete(const QString& sDomain, const QString& sUserName) {
     UnsentUploads::Sending removal({UnsentUploads::Upload::Kind::CustomMailbox, sUserName, sDomain, {}},
                                    true);
+    Changes(QStringLiteral("the removal of ") + removal.Shown());
     return removal(Run(
         QStringLiteral("Deleting Custom Mailbox..."), [&] { return D(sDomain)->CmdAliases(); },
         [&](ICmdAliases& x) {
@@ -460,6 +491,7 @@ ServerResult CVCommands::CustDomAdd(const QString& sCustomDomain, const QString&
 
 ServerResult CVCommands::CustDomDelete(const QString& sCustomDomain) {
     UnsentUploads::Sending removal({UnsentUploads::Upload::Kind::CustomDomain, sCustomDomain, {}, {}}, true);
+    Changes(QStringLiteral("the removal of ") + removal.Shown());
     return removal(Run(
         QStringLiteral("Deleting Custom Domain..."), [] { return Server()->CustomDomains(); },
         [&](ICustDomains& x) {
@@ -515,12 +547,16 @@ ServerResult CVCommands::ExternalAliasList(const QString& sDomain, const QString
 
 ServerResult CVCommands::ExternalAliasUpdate(const QString& sDomain, const QString& sUserName,
                                              const QString& sAddress) {
+    Changes((sAddress.isEmpty() ? QStringLiteral("the removal of the external alias")
+                                : QStringLiteral("the external alias ") + sAddress) +
+            Of(sUserName, sDomain));
     return Run(
         QStringLiteral("Updating External Alias..."), [&] { return U(sDomain, sUserName); },
         [&](IUser& x) { x.SetExternalAlias(sAddress); });
 }
 
 ServerResult CVCommands::DomainAdd(const QString& sDomain) {
+    Changes(QStringLiteral("the new domain ") + Shown(sDomain));
     return Run(
         QStringLiteral("Adding Domain..."), [] { return Server()->Domains(); },
         [&](IDomains& x) {
@@ -530,6 +566,8 @@ ServerResult CVCommands::DomainAdd(const QString& sDomain) {
 }
 
 ServerResult CVCommands::DomainAliasAdd(const QString& sDomain, QString& sAlias) {
+    Changes(QStringLiteral("the new domain alias ") + Shown(sAlias) + QStringLiteral(" of ") +
+            Shown(sDomain));
     return Run(
         QStringLiteral("Adding Domain Alias..."), [&] { return D(sDomain)->DomainAliases(); },
         [&](IDomainAliases& x) { x.Add(sAlias); });
@@ -537,6 +575,8 @@ ServerResult CVCommands::DomainAliasAdd(const QString& sDomain, QString& sAlias)
 
 ServerResult CVCommands::DomainAliasDelete(const QString& sDomain, QString& sAlias) {
     const auto named = [&] { return QStringLiteral("The domain alias ") + Shown(sAlias); };
+    Changes(QStringLiteral("the removal of the domain alias ") + Shown(sAlias) + QStringLiteral(" of ") +
+            Shown(sDomain));
     return Run(
         QStringLiteral("Removing Domain Alias..."), [&] { return D(sDomain)->DomainAliases(); },
         [&](IDomainAliases& x) { RemoveHeld(x, sAlias, named); }, Expected::Ok, BatchStep::Alone,
@@ -567,6 +607,7 @@ ServerResult CVCommands::DomainAliasOwner(const QString& sAlias, QString& sDomai
 
 ServerResult CVCommands::DomainDelete(QString& sDomain) {
     const QString named = QStringLiteral("The domain ") + Shown(sDomain);
+    Changes(QStringLiteral("the removal of ") + Uncapitalized(named));
     return Run(
         QStringLiteral("Removing Domain..."), [] { return Server()->Domains(); },
         [&](IDomains& x) { x.Remove(sDomain); }, Expected::Ok, BatchStep::Alone,
@@ -582,6 +623,7 @@ ServerResult CVCommands::DomainList() {
 
 ServerResult CVCommands::FileDelete(const QString& sFilename, const QString& sPath) {
     UnsentUploads::Sending removal({UnsentUploads::Upload::Kind::File, sFilename, sPath, {}}, true);
+    Changes(QStringLiteral("the removal of ") + removal.Shown());
     return removal(Run(
         QStringLiteral("Deleting Remote File ") + sFilename + QStringLiteral("..."),
         [] { return Server()->FileServices(); }, [&](IFileServices& x) { x.FileDelete(sFilename, sPath); }));
@@ -622,6 +664,7 @@ ServerResult CVCommands::FileWrite(const QString& sFilename, const QString& sPat
 ServerResult CVCommands::FrozDelete(const QString& sMessage, BatchStep eStatus) {
     // A batch keeps its status text from the first deletion to the last, so the console stays
     // busy in between; only a single deletion and the last step put the idle text back.
+    Changes(QStringLiteral("the deletion of ") + Uncapitalized(FrozenMessageNamed(sMessage)));
     return Run(
         QStringLiteral("Removing ") + sMessage + QStringLiteral("..."), [] { return Server()->FrozList(); },
         [&](IFrozList& x) {
@@ -653,6 +696,7 @@ ServerResult CVCommands::FrozGetLog(const QString& sMessage) {
 }
 
 ServerResult CVCommands::FrozReschedule(const QString& sMessage) {
+    Changes(QStringLiteral("the rescheduling of ") + Uncapitalized(FrozenMessageNamed(sMessage)));
     return Run(
         QStringLiteral("Rescheduling message..."), [] { return Server()->FrozList(); },
         [&](IFrozList& x) {
@@ -667,6 +711,8 @@ ServerResult CVCommands::FrozReschedule(const QString& sMessage) {
 
 ServerResult CVCommands::MLUserAdd(const QString& sDomain, const QString& sUserName, QString& sMLUser,
                                    QString& sPermission) {
+    Changes(QStringLiteral("the member ") + Shown(sMLUser) + QStringLiteral(" of the mailing list ") +
+            AddressOf(sUserName, sDomain));
     return Run(
         QStringLiteral("Adding mailing list memeber..."),
         [&] { return MailingList(sDomain, sUserName)->MlUsers(); },
@@ -675,6 +721,8 @@ ServerResult CVCommands::MLUserAdd(const QString& sDomain, const QString& sUserN
 }
 
 ServerResult CVCommands::MLUserDelete(const QString& sDomain, const QString& sUserName, QString& sMLUser) {
+    Changes(QStringLiteral("the removal of the member ") + Shown(sMLUser) +
+            QStringLiteral(" from the mailing list ") + AddressOf(sUserName, sDomain));
     return Run(
         QStringLiteral("Removing mailing list member..."),
         [&] { return MailingList(sDomain, sUserName)->MlUsers(); },
@@ -713,6 +761,7 @@ ServerResult CVCommands::MProcSave(const QString& sDomain, const QString& sUserN
 ServerResult CVCommands::PopConnAdd(const QString& sLocDomain, const QString& sLocUser,
                                     const QString& sExtServer, const QString& sExtUser,
                                     const QString& sExtPassword, const QString& sAuthType) {
+    Changes(QStringLiteral("the new POP3 connector ") + sExtUser + u'@' + sExtServer);
     return Run(
         QStringLiteral("Adding POP3 Connector..."), [] { return Server()->POP3Connectors(); },
         [&](IPopConnectors& x) {
@@ -721,6 +770,7 @@ ServerResult CVCommands::PopConnAdd(const QString& sLocDomain, const QString& sL
 }
 
 ServerResult CVCommands::PopConnDelete(const QString& sPopConnKey) {
+    Changes(QStringLiteral("the removal of ") + Uncapitalized(ConnectorNamed(sPopConnKey)));
     return Run(
         QStringLiteral("Removing POP3 Connector..."), [] { return Server()->POP3Connectors(); },
         [&](IPopConnectors& x) {
@@ -731,6 +781,7 @@ ServerResult CVCommands::PopConnDelete(const QString& sPopConnKey) {
 }
 
 ServerResult CVCommands::PopConnEnable(const QString& sPopConnKey, bool bEnabled) {
+    Changes(Switching(bEnabled) + Uncapitalized(ConnectorNamed(sPopConnKey)));
     return Run(
         bEnabled ? QStringLiteral("Enabling POP3 Connector...")
                  : QStringLiteral("Disabling POP3 Connector..."),
@@ -754,6 +805,8 @@ ServerResult CVCommands::PopConnList() {
 ServerResult CVCommands::PopLinkAdd(const QString& sDomain, const QString& sUserName, QString& sRemoteDomain,
                                     QString& sRemoteUserName, const QString& sRemotePassword,
                                     const QString& sAuthType) {
+    Changes(QStringLiteral("the new POP3 link ") + sRemoteUserName + u'@' + sRemoteDomain +
+            Of(sUserName, sDomain));
     return Run(
         QStringLiteral("Adding External POP3 Link..."), [&] { return U(sDomain, sUserName)->POP3Links(); },
         [&](IPopLnks& x) { x.Add(sRemoteUserName, sRemoteDomain, sRemotePassword, sAuthType); });
@@ -761,6 +814,8 @@ ServerResult CVCommands::PopLinkAdd(const QString& sDomain, const QString& sUser
 
 ServerResult CVCommands::PopLinkDelete(const QString& sDomain, const QString& sUserName,
                                        QString& sPopLinkKey) {
+    Changes(QStringLiteral("the removal of ") + Uncapitalized(PopLinkNamed(sPopLinkKey)) +
+            Of(sUserName, sDomain));
     return Run(
         QStringLiteral("Removing External POP3 Link..."), [&] { return U(sDomain, sUserName)->POP3Links(); },
         [&](IPopLnks& x) { RemoveHeld(x, sPopLinkKey, [&] { return PopLinkNamed(sPopLinkKey); }); },
@@ -769,6 +824,7 @@ ServerResult CVCommands::PopLinkDelete(const QString& sDomain, const QString& sU
 
 ServerResult CVCommands::PopLinkEnable(const QString& sDomain, const QString& sUserName, const QString& sKey,
                                        bool bEnabled) {
+    Changes(Switching(bEnabled) + Uncapitalized(PopLinkNamed(sKey)) + Of(sUserName, sDomain));
     return Run(
         bEnabled ? QStringLiteral("Enabling POP3 Link...") : QStringLiteral("Disabling POP3 Link..."),
         [&] { return Held(*U(sDomain, sUserName)->POP3Links(), sKey, [&] { return PopLinkNamed(sKey); }); },
@@ -791,6 +847,9 @@ void CVCommands::RestoreStatus() {
 
 ServerResult CVCommands::UserAdd(const QString& sDomain, QString& sUserName, const QString& sPassword,
                                  CVUserType eUserType) {
+    Changes((eUserType == cvUserMailingList ? QStringLiteral("the new mailing list ")
+                                            : QStringLiteral("the new mailbox ")) +
+            AddressOf(sUserName, sDomain));
     return Run(
         QStringLiteral("Adding Mailbox..."), [&] { return D(sDomain)->Users(); },
         [&](IUsers& x) { x.Add(sUserName, sPassword, eUserType); });
@@ -799,6 +858,7 @@ ServerResult CVCommands::UserAdd(const QString& sDomain, QString& sUserName, con
 ServerResult CVCommands::UserDelete(const QString& sDomain, QString& sUserName) {
     // Named before the removal, while the console still holds the account and knows its kind.
     const QString named = AccountNamed(sDomain, sUserName);
+    Changes(QStringLiteral("the removal of ") + Uncapitalized(named));
     return Run(
         QStringLiteral("Deleting Mailbox..."), [&] { return D(sDomain)->Users(); },
         [&](IUsers& x) {
@@ -816,6 +876,7 @@ ServerResult CVCommands::UserList(const QString& sDomain) {
 }
 
 ServerResult CVCommands::UserPassword(const QString& sDomain, const QString& sUserName) {
+    Changes(QStringLiteral("the new password") + Of(sUserName, sDomain));
     return Run(
         QStringLiteral("Updating Password..."), [&] { return U(sDomain, sUserName); },
         [](IUser& x) { x.SavePassword(); }, Expected::Ok, BatchStep::Alone, OnAccount(sDomain, sUserName));
@@ -840,6 +901,7 @@ ServerResult CVCommands::UserStats(const QString& sDomain, const QString& sUserN
 
 ServerResult CVCommands::UserVarsAdd(const QString& sDomain, const QString& sUserName, QString& sVarName,
                                      const QString& sVarValue) {
+    Changes(QStringLiteral("the new mailbox property ") + Shown(sVarName) + Of(sUserName, sDomain));
     return Run(
         QStringLiteral("Adding Mailbox Variable..."), [&] { return U(sDomain, sUserName)->UserVars(); },
         [&](IUserVars& x) { x.Add(sVarName, sVarValue); }, Expected::Ok, BatchStep::Alone,
@@ -847,6 +909,8 @@ ServerResult CVCommands::UserVarsAdd(const QString& sDomain, const QString& sUse
 }
 
 ServerResult CVCommands::UserVarsDelete(const QString& sDomain, const QString& sUserName, QString& sVarName) {
+    Changes(QStringLiteral("the removal of the mailbox property ") + Shown(sVarName) +
+            Of(sUserName, sDomain));
     return Run(
         QStringLiteral("Removing Mailbox Variable..."), [&] { return U(sDomain, sUserName)->UserVars(); },
         [&](IUserVars& x) { x.Remove(sVarName); }, Expected::Ok, BatchStep::Alone,
@@ -861,6 +925,9 @@ ServerResult CVCommands::UserVarsRefresh(const QString& sDomain, const QString& 
 
 ServerResult CVCommands::UserVarsSet(const QString& sDomain, const QString& sUserName,
                                      const QString& sVarName, const QString& sVarValue) {
+    Changes((sVarValue == QLatin1String(".|rm") ? QStringLiteral("the removal of the mailbox property ")
+                                                : QStringLiteral("the mailbox property ")) +
+            Shown(sVarName) + Of(sUserName, sDomain));
     return Run(
         QStringLiteral("Setting Mailbox Variable..."),
         [&] {

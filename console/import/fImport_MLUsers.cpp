@@ -9,6 +9,7 @@
 #include "console/foundation/ILongTask.h"
 #include "console/foundation/IMailboxPicker.h"
 #include "console/foundation/IMailingListMemberEditor.h"
+#include "console/foundation/PartialSave.h"
 #include "console/foundation/WizardKit.h"
 #include "console/foundation/modFolders.h"
 #include "console/foundation/modGeneral.h"
@@ -668,6 +669,7 @@ bool fImport_MLUsers::ImportMembers() {
     int added = 0;
     bool failed = false;
     // What the run tells when the connection ends in it; the wizard has gone with the connection.
+    const PartialSave::OwnReport ownReport;
     ImportCutShort cut;
     cut.things = QStringLiteral("members");
     cut.done = QStringLiteral("added to the mailing list");

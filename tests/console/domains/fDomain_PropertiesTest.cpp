@@ -345,6 +345,7 @@ TEST_F(fDomain_PropertiesTest, ALostConnectionClosesTheWindowAndSendsNothingMore
         server.scriptReply("ALIASDOMAINADD", twtest::Reply::closeOnly());
         ui.input(testing::_, QString("x.com"));
         ui.message(testing::_);
+        ui.message(uiseam::text(NotKnown(QStringLiteral("the new domain alias x.com of 1abc.com"))));
         w.NewAlias();
         EXPECT_FALSE(w.isVisible());
     });

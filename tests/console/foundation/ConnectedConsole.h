@@ -62,6 +62,16 @@ protected:
         ui.message(uiseam::text(QStringLiteral("The file could not be located on the server.")));
     }
 
+    // What the console says, after the loss, of a change whose call never got its answer: the
+    // server may or may not have carried it out. `cancelled`: the administrator ended the wait.
+    static QString NotKnown(const QString& change, bool cancelled = false) {
+        return (cancelled ? QStringLiteral("Saving was cancelled before all changes had been sent.")
+                          : QStringLiteral(
+                                "The connection to the server was lost before all changes had been sent.")) +
+               QStringLiteral("\r\n\r\nNot known whether saved (it was being sent): ") + change +
+               QLatin1Char('.');
+    }
+
     // The command lines the server received since the last call, without their line ends and
     // without the data lines of uploads.
     QStringList SentCommands() {

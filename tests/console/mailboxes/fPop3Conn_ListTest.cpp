@@ -200,6 +200,10 @@ TEST_F(fPop3Conn_ListTest, ALostConnectionClosesTheViewAndNothingMoreIsSent) {
         server.clearJournal();
         const int before = disconnects;
         ui.message(uiseam::text(kLost));
+        // The server may have removed the first before it closed.
+        if (c.remove)
+            ui.message(
+                uiseam::text(NotKnown(QStringLiteral("the removal of the POP3 connector 1u@pop.w.com"))));
         if (c.remove)
             view.DeleteSelected();
         else
@@ -294,6 +298,7 @@ TEST_F(fPop3Conn_ListTest, ALostConnectionAtUpdateClosesTheReviewAndTheView) {
     const int before = disconnects;
     ui.modal(uiseam::text(QStringLiteral("fPop3Conn_Info")), [this](QWidget* w) {
         ui.message(uiseam::text(kLost));
+        ui.message(uiseam::text(NotKnown(QStringLiteral("switching on the POP3 connector 1u@pop.w.com"))));
         static_cast<fPop3Conn_Info*>(w)->cmdUpdate()->click();
     });
     view.ViewSelected();

@@ -346,6 +346,9 @@ TEST_F(fUser_ListTest, ALostConnectionClosesTheViewAndNothingMoreIsShownOrSent) 
         server.clearJournal();
         const int before = disconnects;
         ui.message(uiseam::text(lost));
+        // The server may have removed the mailbox before it closed.
+        if (c.remove)
+            ui.message(uiseam::text(NotKnown(QStringLiteral("the removal of the mailbox joe@a.com"))));
         if (c.remove)
             view.DeleteSelected();
         else

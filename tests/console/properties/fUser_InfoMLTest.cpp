@@ -818,6 +818,8 @@ TEST_F(InfoML, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
         server.scriptReply("MLUSERDEL", twtest::Reply::closeOnly());
         ui.message(testing::StartsWith("Are you sure"), Answer::Yes);
         ui.message(text(kLost));
+        ui.message(text(
+            NotKnown(QStringLiteral("the removal of the member a@x.com from the mailing list team@a.com"))));
         w.cmdMLUserDel()->click();
         EXPECT_FALSE(w.isVisible());
     }));
@@ -830,6 +832,9 @@ TEST_F(InfoML, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
             auto& d = *static_cast<fUser_MLUser*>(form);
             server.scriptReply("MLUSERDEL", twtest::Reply::closeOnly());
             ui.message(text(kLost));
+            // The permission is changed by a removal and a new add: the removal may have been made.
+            ui.message(text(NotKnown(
+                QStringLiteral("the removal of the member a@x.com from the mailing list team@a.com"))));
             d.optReadWrite()->setChecked(true);
             d.cmdUpdate()->click();
         });
