@@ -1,6 +1,8 @@
 #include "MemberImportTasks.h"
 
 #include "ImportLineReader.h"
+#include "MemberImportFormat.h"
+#include "MemberImportRows.h"
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/ICommands.h"
 #include "console/foundation/ILongTask.h"
@@ -15,7 +17,6 @@
 #include "cvcomm121/IUsers.h"
 #include "cvcomm121/IZARivovi.h"
 #include "fImport_MLUsers.h"
-#include "platform/com/ComError.h"
 #include "platform/comctl/ListView.h"
 #include "platform/msgloop/MessageLoop.h"
 #include "platform/ui/Dialogs.h"
@@ -29,12 +30,12 @@
 
 namespace MemberImportTasks {
 
+using namespace MemberImport;
+
 namespace {
 
 using platform::comctl::ListView;
 using platform::ui::MousePointer;
-
-const QString kXX = QStringLiteral("XX");
 
 void SetPointer(MousePointer pointer) {
     platform::ui::setMousePointer(pointer);
@@ -49,13 +50,6 @@ fImport_MLUsers* Wizard(ILongTask& task) {
 ListView* Candidates(ILongTask& task) {
     fImport_MLUsers* wizard = Wizard(task);
     return wizard ? wizard->lvMLUsers() : nullptr;
-}
-
-// The permission word and the source of "word,source".
-std::pair<QString, QString> SplitArgument(const QString& argument) {
-    const qsizetype comma = argument.indexOf(QLatin1Char(','));
-    if (comma < 0) return {argument, QString()};
-    return {argument.left(comma), argument.mid(comma + 1)};
 }
 
 void ClearCandidates(ListView* list) {
@@ -98,19 +92,6 @@ public:
 private:
     QPointer<ListView> list_;
 };
-
-// A row for the address unless one with an equal key is listed already: the list refuses a
-// second row with an equal key, and the first occurrence stays as it is.
-void AddCandidate(ListView& list, const QString& address, const QString& permission) {
-    try {
-        list.addItem(modGeneral::ToListKey(address), address)->setText(1, permission);
-    } catch (const platform::com::ComError&) {
-    }
-}
-
-bool IsAddress(const QString& text) {
-    return modGeneral::IsValidEmailAddress(text, false);
-}
 
 // "Invalid entry detected on line n.  Continue?" with the window no longer top-most; true for
 // Yes.
@@ -178,45 +159,11 @@ template <class Take> ServerResult ReadIntoCandidates(ILongTask& task, const QSt
     return FileSuccess(guard, task, reader);
 }
 
-// A member-file field, trimmed and without one pair of enclosing double quotes; most fields
-// need neither and are taken as they stand.
-QString Field(QStringView text) {
-    if (text.isEmpty() ||
-        (!text.front().isSpace() && !text.back().isSpace() && text.front() != u'"' && text.back() != u'"'))
-        return text.toString();
-    return modGeneral::Unquote(text.toString());
-}
-
-// The fields of a member-file line: exactly two, split at the one TAB.
-bool MemberFields(const QString& line, QString& address, QString& permission) {
-    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-    if (tab < 0 || line.indexOf(QLatin1Char('\t'), tab + 1) >= 0) return false;
-    address = Field(QStringView(line).left(tab));
-    permission = Field(QStringView(line).mid(tab + 1));
-    return IsAddress(address) && IsMemberPermission(permission);
-}
-
 } // namespace
-
-bool IsMemberPermission(const QString& text) {
-    return text == QLatin1String("R") || text == QLatin1String("RW") || text == QLatin1String("RA");
-}
-
-void CleanAddressText(QString& text) {
-    QChar* d = text.data();
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = d[i].unicode();
-        const bool keep = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
-                          c == u'@' || c == u'_' || c == u'-' || c == u'.' || c == u'[' || c == u']' ||
-                          c == u'+';
-        if (!keep) d[i] = QLatin1Char(' ');
-    }
-}
 
 ServerResult TaskImportTab(ILongTask& task, const QString& argument) {
     const auto [word, path] = SplitArgument(argument);
-    const bool keepSource = word == kXX;
+    const bool keepSource = word == kSourcePermission;
     QString address, permission;
     return ReadIntoCandidates(task, path, [&](ListView& candidates, const QString& line, qint64 lineNumber) {
         if (!MemberFields(line, address, permission)) return AskToContinue(task, lineNumber);
@@ -253,16 +200,14 @@ ServerResult TaskImportMLUser(ILongTask& task, const QString& argument) {
         return Finish(guard, window, lost ? ServerResult::Lost : ServerResult::Failed);
     };
     if (!list) return failure(false);
-    const bool keepSource = word == kXX;
+    const bool keepSource = word == kSourcePermission;
     Filling filling(list);
     const qsizetype n = addresses.size();
     for (qsizetype i = 0; i < n; ++i) {
         ShowProgress(task, int((i + 1) * 100 / n));
         if (!guard || !candidates) return failure(false);
         const QString address = addresses[i].trimmed();
-        const qsizetype at = address.indexOf(QLatin1Char('@'));
-        QString listName = at < 0 ? address : address.left(at);
-        QString domainName = at < 0 ? QString() : address.mid(at + 1);
+        auto [listName, domainName] = SplitListAddress(address);
 
         // The connection may have ended since the last list (the administrator's Disconnect).
         const auto commands = modStartup::ServerOperations;
@@ -313,9 +258,7 @@ ServerResult TaskImportValidML(ILongTask& task, const QString& /*argument*/) {
     for (const QString& part : text.split(QLatin1Char(';'))) {
         const QString entry = part.trimmed();
         if (entry.isEmpty()) continue;
-        const qsizetype at = entry.indexOf(QLatin1Char('@'));
-        const QString listName = at < 0 ? entry : entry.left(at);
-        const QString domainName = at < 0 ? QString() : entry.mid(at + 1);
+        const auto [listName, domainName] = SplitListAddress(entry);
         // While the access security is locked, a list it hides (or a list of a hidden domain) is
         // no list the administrator may copy.
         bool isList = !(security && (security->IsBanned(domainName, 0) || security->IsBanned(listName, 1)));

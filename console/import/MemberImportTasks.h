@@ -32,9 +32,4 @@ ServerResult TaskImportMLUser(ILongTask& task, const QString& argument);
 // (Lost when the connection went).
 ServerResult TaskImportValidML(ILongTask& task, const QString& argument);
 
-// "R", "RW" or "RA", letter case counting.
-bool IsMemberPermission(const QString& text);
-// Every character that cannot stand in an address becomes a blank; the length stays.
-void CleanAddressText(QString& text);
-
 } // namespace MemberImportTasks

@@ -1,34 +1,21 @@
 #include "fImport_MLUsers.h"
-#include "ImportCutShort.h"
+#include "MemberImportFormat.h"
 
 #include "console/foundation/AskNewForm.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/FacadeCall.h"
-#include "console/foundation/ICommands.h"
 #include "console/foundation/ILongTask.h"
 #include "console/foundation/IMailboxPicker.h"
-#include "console/foundation/IMailingListMemberEditor.h"
-#include "console/foundation/PartialSave.h"
 #include "console/foundation/WizardKit.h"
 #include "console/foundation/modFolders.h"
 #include "console/foundation/modGeneral.h"
-#include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
-#include "cvcomm121/IDomain.h"
-#include "cvcomm121/IDomains.h"
-#include "cvcomm121/IMlUsers.h"
-#include "cvcomm121/IUser.h"
-#include "cvcomm121/IUsers.h"
-#include "cvcomm121/IZARivovi.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/ProgressBar.h"
-#include "platform/msgloop/MessageLoop.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/Keys.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -40,20 +27,13 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-using platform::comctl::ListItem;
 using platform::comctl::ListView;
 
 namespace {
 
-const QColor kExisting(255, 0, 0); // the colour 255 of the system: red
-const QString kExistingTip = QStringLiteral("Already exists in mailing list.");
 // The page of each source, in the order of the sources.
 constexpr int kSourcePage[3] = {fImport_MLUsers::TextFilePage, fImport_MLUsers::MemberFilePage,
                                 fImport_MLUsers::ListsPage};
-
-bool IsMarked(const ListItem* row) {
-    return row->foreColor() == kExisting;
-}
 
 } // namespace
 
@@ -393,37 +373,21 @@ void fImport_MLUsers::cmdMLists_Click() {
 }
 
 void fImport_MLUsers::TidyListAddresses() {
-    QStringList entries = txtMLists_->text().split(QLatin1Char(';'));
-    for (QString& entry : entries)
-        entry = entry.trimmed();
-    QString text = entries.join(QLatin1Char(';'));
-    while (text.contains(QLatin1String(";;")))
-        text.replace(QLatin1String(";;"), QLatin1String(";"));
-    if (text == QLatin1String(";")) {
-        text.clear();
-    } else {
-        if (text.size() > 1 && text.startsWith(QLatin1Char(';'))) text.remove(0, 1);
-        if (text.size() > 1 && text.endsWith(QLatin1Char(';'))) text.chop(1);
-    }
-    text.replace(QLatin1String(";"), QLatin1String("; "));
-    txtMLists_->setText(text);
+    txtMLists_->setText(MemberImport::TidyListAddresses(txtMLists_->text()));
 }
 
 bool fImport_MLUsers::CheckListAddresses() {
     const QString text = txtMLists_->text();
-    for (const QString& part : text.split(QLatin1Char(';'))) {
-        const QString entry = part.trimmed();
-        if (entry.isEmpty() || modGeneral::IsValidEmailAddress(entry, false)) continue;
-        txtMLists_->setSelection(int(text.indexOf(entry)), int(entry.size()));
-        txtMLists_->setFocus(Qt::OtherFocusReason);
-        platform::ui::warning(QStringLiteral("Invalid email address."));
-        return false;
-    }
-    return true;
+    const QString entry = MemberImport::FirstInvalidListAddress(text);
+    if (entry.isEmpty()) return true;
+    txtMLists_->setSelection(int(text.indexOf(entry)), int(entry.size()));
+    txtMLists_->setFocus(Qt::OtherFocusReason);
+    platform::ui::warning(QStringLiteral("Invalid email address."));
+    return false;
 }
 
 QString fImport_MLUsers::PermissionWord(bool textScan) const {
-    if (!textScan && optAccess_[SourceAccess]->isChecked()) return QStringLiteral("XX");
+    if (!textScan && optAccess_[SourceAccess]->isChecked()) return MemberImport::kSourcePermission;
     if (optAccess_[AuthorizedAccess]->isChecked()) return QStringLiteral("RA");
     if (optAccess_[ReadWriteAccess]->isChecked()) return QStringLiteral("RW");
     return QStringLiteral("R");
@@ -482,252 +446,6 @@ bool fImport_MLUsers::GatherListMembers() {
                        txtMLists_->text().trimmed(),
                    QStringLiteral("Please wait, this may take several moments..."),
                    true) == ServerResult::Done;
-}
-
-// --- Candidates ---------------------------------------------------------------------------------
-
-void fImport_MLUsers::ShowRefreshPanel(bool on) {
-    if (on) {
-        pbRefresh_->show();
-        lvMLUsers_->hide();
-        setCursor(Qt::WaitCursor);
-        LockButtons();
-    } else {
-        pbRefresh_->hide();
-        lvMLUsers_->show();
-        unsetCursor();
-        UnlockButtons();
-    }
-    platform::msgloop::DoEvents();
-}
-
-std::shared_ptr<cvcomm121::IMlUsers> fImport_MLUsers::TargetMembers() {
-    QString domainKey = domain_;
-    QString listKey = listName_;
-    const auto list = [&]() -> std::shared_ptr<cvcomm121::IUser> {
-        const auto server = modStartup::ServerObject;
-        if (!server || !server->Domains()->Exists(domainKey)) return nullptr;
-        const auto domain = server->Domains()->Item(domainKey);
-        if (!domain->Users()->Exists(listKey)) return nullptr;
-        return domain->Users()->Item(listKey);
-    };
-    const auto held = list();
-    if (held && held->MlUsers()->Refreshed()) return held->MlUsers();
-    // Members the console does not hold (never read, or the list gone from a domain or mailbox
-    // list read since, as copying other lists may read them) are fetched.
-    const auto commands = modStartup::ServerOperations;
-    if (!commands) {
-        Lost();
-        return nullptr;
-    }
-    const platform::ui::FormGuard guard(this);
-    ServerResult result = ServerResult::Done;
-    const auto server = modStartup::ServerObject;
-    if (server && !server->Domains()->Exists(domainKey))
-        result = UntilFinal([&] { return commands->DomainList(); });
-    if (result == ServerResult::Done && guard && !list())
-        result = UntilFinal([&] { return commands->UserList(domain_); });
-    if (result == ServerResult::Done && guard && list() && !list()->MlUsers()->Refreshed())
-        result = UntilFinal([&] { return commands->MLUserList(domain_, listName_); });
-    if (!guard) return nullptr;
-    if (result == ServerResult::Lost || !modStartup::IsConnected()) {
-        Lost();
-        return nullptr;
-    }
-    const auto fetched = result == ServerResult::Done ? list() : nullptr;
-    return fetched && fetched->MlUsers()->Refreshed() ? fetched->MlUsers() : nullptr;
-}
-
-void fImport_MLUsers::MarkExistingMembers() {
-    const platform::ui::FormGuard guard(this);
-    ShowRefreshPanel(true);
-    if (!guard) return;
-    const auto members = TargetMembers();
-    if (!guard || lost_) return;
-    if (members) {
-        // The rows are looked up first and, when any is to be marked, put back in their order
-        // with their marks while the painting is held: a mark set on a shown row costs the view
-        // a repaint of its own.
-        struct Row {
-            QString key, text, permission;
-            bool marked;
-        };
-        QList<Row> copies;
-        bool newMarks = false;
-        const int n = lvMLUsers_->count();
-        copies.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            if ((i + 1) % 100 == 0) {
-                platform::msgloop::DoEvents();
-                if (!guard || lost_) return;
-            }
-            const ListItem* row = lvMLUsers_->item(i);
-            if (!row) break;
-            QString key = row->key();
-            const bool member = members->Exists(key);
-            newMarks = newMarks || (member && !IsMarked(row));
-            copies.append({row->key(), row->text(0), row->text(1), member || IsMarked(row)});
-        }
-        if (newMarks) {
-            lvMLUsers_->setRedraw(false);
-            lvMLUsers_->clear();
-            for (const Row& copy : copies) {
-                ListItem* row = lvMLUsers_->addItem(copy.key, copy.text);
-                row->setText(1, copy.permission);
-                if (copy.marked) {
-                    row->setForeColor(kExisting);
-                    row->setToolTip(kExistingTip);
-                }
-            }
-            lvMLUsers_->setRedraw(true);
-        }
-    }
-    ShowRefreshPanel(false);
-}
-
-void fImport_MLUsers::RemoveExistingMembers(bool report) {
-    struct Row {
-        QString text, key, permission;
-    };
-    const platform::ui::FormGuard guard(this);
-    ShowRefreshPanel(true);
-    if (!guard) return;
-    const int before = lvMLUsers_->count();
-    QList<Row> kept;
-    kept.reserve(before);
-    for (int i = 0; i < before; ++i) {
-        if ((i + 1) % 100 == 0) {
-            platform::msgloop::DoEvents();
-            if (!guard) return;
-        }
-        const ListItem* row = lvMLUsers_->item(i);
-        if (!row) break;
-        if (!IsMarked(row)) kept.append({row->text(0), row->key(), row->text(1)});
-    }
-    lvMLUsers_->setRedraw(false);
-    lvMLUsers_->clear();
-    for (const Row& row : kept)
-        lvMLUsers_->addItem(row.key, row.text)->setText(1, row.permission);
-    lvMLUsers_->setRedraw(true);
-    ShowRefreshPanel(false);
-    if (!guard || !report) return;
-    platform::ui::information(QString::number(before - kept.size()) +
-                              QStringLiteral(" duplicate addresses removed."));
-}
-
-void fImport_MLUsers::cmdMLUserEdit_Click() {
-    ListItem* row = lvMLUsers_->selectedItem();
-    if (!row) return;
-    const QString key = row->key();
-    QString permission = row->text(1);
-    const platform::ui::FormGuard guard(this);
-    const bool changed = AskNewForm<IMailingListMemberEditor>(
-        QStringLiteral("fUser_MLUser"), [&](IMailingListMemberEditor& dialog) {
-            return dialog.UpdateMLUser(key, listName_, domain_, true, permission);
-        });
-    if (!guard || !changed) return;
-    if (ListItem* same = lvMLUsers_->item(key)) same->setText(1, permission);
-}
-
-void fImport_MLUsers::cmdMLUserDel_Click() {
-    const QList<ListItem*> selected = lvMLUsers_->selectedItems();
-    if (selected.isEmpty()) {
-        platform::ui::warning(QStringLiteral("There are no mailing list memebers selected."));
-        return;
-    }
-    QStringList keys;
-    for (const ListItem* row : selected)
-        keys << row->key();
-    for (const QString& key : keys)
-        lvMLUsers_->removeItem(key);
-}
-
-void fImport_MLUsers::lvMLUsers_ColumnClick(int column) {
-    lvMLUsers_->toggleSort(column);
-}
-
-void fImport_MLUsers::lvMLUsers_KeyDown(int& keyCode, int shift) {
-    namespace vk = platform::ui::vk;
-    if (modListView::TakeEnter(*lvMLUsers_, keyCode)) {
-        cmdMLUserEdit_Click();
-    } else if (keyCode == 'A' && shift == platform::ui::shift::Ctrl) {
-        lvMLUsers_->selectAll();
-    } else if (keyCode == vk::Delete) {
-        cmdMLUserDel_Click();
-    }
-}
-
-// --- The run ------------------------------------------------------------------------------------
-
-bool fImport_MLUsers::ImportMembers() {
-    running_ = true;
-    LockButtons();
-    cmdCancel_->setEnabled(true);
-    const platform::ui::FormGuard guard(this);
-    const int n = lvMLUsers_->count();
-    pgbImport_->setRange(0, n);
-    int added = 0;
-    bool failed = false;
-    // What the run tells when the connection ends in it; the wizard has gone with the connection.
-    const PartialSave::OwnReport ownReport;
-    ImportCutShort cut;
-    cut.things = QStringLiteral("members");
-    cut.done = QStringLiteral("added to the mailing list");
-    for (int r = 0; r < n; ++r)
-        if (!IsMarked(lvMLUsers_->item(r))) ++cut.total;
-    const auto lost = [&](const QString& underWay, int row) {
-        cut.count = added;
-        cut.underWay = underWay;
-        cut.underWayRow = row;
-        if (guard) Lost();
-        cut.Tell();
-        return false;
-    };
-    for (int r = 1; r <= n; ++r) {
-        if (cancelRequested_) {
-            const bool stop =
-                platform::ui::msgBox(QStringLiteral("Are you sure you want to cancel the import?"),
-                                     platform::ui::Buttons::YesNo) == platform::ui::Answer::Yes;
-            if (!guard) return false;
-            if (stop) break;
-            cancelRequested_ = false;
-        }
-        const ListItem* row = lvMLUsers_->item(r - 1);
-        if (!row) break;
-        pgbImport_->setValue(r);
-        const QString text = row->text(0);
-        if (IsMarked(row)) {
-            DialogKit::ShowStatus(lblImport_, QStringLiteral("Ignoring ") + text + QStringLiteral("..."));
-            lblImport_->repaint();
-            continue;
-        }
-        DialogKit::ShowStatus(lblImport_, QStringLiteral("Adding ") + text + QStringLiteral("..."));
-        QString permission = row->text(1);
-        const auto commands = modStartup::ServerOperations;
-        if (!commands) return lost(QString(), 0);
-        const ServerResult result = UntilFinal([&] {
-            QString address = text;
-            QString word = permission;
-            return commands->MLUserAdd(domain_, listName_, address, word);
-        });
-        if (result == ServerResult::Lost) return lost(text, r);
-        if (!guard) return false;
-        if (result != ServerResult::Done) {
-            failed = true;
-            break;
-        }
-        ++added;
-        cut.last = text;
-        cut.lastRow = r;
-    }
-    DialogKit::ShowStatus(lblImport_, QStringLiteral("Finished."));
-    platform::ui::information(added == 0 ? QStringLiteral("No users were imported.")
-                                         : QStringLiteral("Imported ") + QString::number(added) +
-                                               QStringLiteral(" users successfully."));
-    if (!guard) return false;
-    running_ = false;
-    UnlockButtons();
-    return !failed;
 }
 
 void fImport_MLUsers::Lost() {

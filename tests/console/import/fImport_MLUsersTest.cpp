@@ -4,6 +4,7 @@
 #include "Screenshot.h"
 #include "console/foundation/LongTasks.h"
 #include "console/import/ImportForms.h"
+#include "console/import/MemberImportFormat.h"
 #include "console/import/MemberImportTasks.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/fUser_MLUser.h"
@@ -256,12 +257,12 @@ TEST_F(MemberImport, TheTextScanFindsLowerCasedAddressesOnly) {
               ServerResult::Failed);
 
     QString cleaned = QStringLiteral("<a.b@c-d.e_f>, [x]+y;\"q\"\u00e9");
-    MemberImportTasks::CleanAddressText(cleaned);
+    ::MemberImport::CleanAddressText(cleaned);
     EXPECT_EQ(cleaned, QStringLiteral(" a.b@c-d.e_f   [x]+y  q  "));
     for (const char* word : {"R", "RW", "RA"})
-        EXPECT_TRUE(MemberImportTasks::IsMemberPermission(QLatin1String(word)));
+        EXPECT_TRUE(::MemberImport::IsMemberPermission(QLatin1String(word)));
     for (const char* word : {"r", "Rw", "XX", "", "W", "RWA"})
-        EXPECT_FALSE(MemberImportTasks::IsMemberPermission(QLatin1String(word)));
+        EXPECT_FALSE(::MemberImport::IsMemberPermission(QLatin1String(word)));
 }
 
 // --- The wizard -----------------------------------------------------------------------------------

@@ -1,0 +1,58 @@
+// The member import's run: the candidate rows added to the mailing list through the server
+// operations.
+#include "MemberImportRows.h"
+
+#include "console/foundation/FacadeCall.h"
+#include "console/foundation/ICommands.h"
+#include "console/foundation/modStartup.h"
+#include "platform/comctl/ListItem.h"
+#include "platform/comctl/ListView.h"
+
+using platform::comctl::ListItem;
+
+namespace MemberImport {
+
+RunOutcome ImportRows(const platform::comctl::ListView& list, const QString& domain, const QString& listName,
+                      const RunHooks& hooks) {
+    RunOutcome outcome;
+    const auto end = [&](RunOutcome::End how) {
+        outcome.end = how;
+        return outcome;
+    };
+    const int n = list.count();
+    for (int r = 1; r <= n; ++r) {
+        const RunStep step = hooks.next();
+        if (step == RunStep::Gone) return end(RunOutcome::Gone);
+        if (step == RunStep::Stop) break;
+        const ListItem* row = list.item(r - 1);
+        if (!row) break;
+        hooks.row(r);
+        const QString text = row->text(0);
+        if (IsMarked(row)) {
+            hooks.status(QStringLiteral("Ignoring ") + text + QStringLiteral("..."), true);
+            continue;
+        }
+        hooks.status(QStringLiteral("Adding ") + text + QStringLiteral("..."), false);
+        QString permission = row->text(1);
+        const auto commands = modStartup::ServerOperations;
+        if (!commands) return end(RunOutcome::Lost);
+        const ServerResult result = UntilFinal([&] {
+            QString address = text;
+            QString word = permission;
+            return commands->MLUserAdd(domain, listName, address, word);
+        });
+        if (result == ServerResult::Lost) {
+            outcome.underWay = text;
+            outcome.underWayRow = r;
+            return end(RunOutcome::Lost);
+        }
+        if (!hooks.present()) return end(RunOutcome::Gone);
+        if (result != ServerResult::Done) return end(RunOutcome::Failed);
+        ++outcome.added;
+        outcome.last = text;
+        outcome.lastRow = r;
+    }
+    return outcome;
+}
+
+} // namespace MemberImport
