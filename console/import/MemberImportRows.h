@@ -1,7 +1,5 @@
 #pragma once
 
-#include "console/foundation/ServerResult.h"
-
 #include <QColor>
 #include <QString>
 #include <functional>
