@@ -1,0 +1,59 @@
+#include "AccountRecheck.h"
+
+#include "console/foundation/ICommands.h"
+#include "console/foundation/MailboxObjects.h"
+
+namespace AccountRecheck {
+
+namespace {
+
+const QString kPassword = QStringLiteral("Password");
+
+} // namespace
+
+StaleEdit::Verdict BeforeSave(const QString& entry, const QString& domain, const QString& account,
+                              const Shown& shown, const Call& call, const Word& word, Now& now) {
+    now = {};
+    if (shown.variables.isEmpty() && !shown.password) return StaleEdit::Verdict::Write;
+    StaleEdit::Fields before;
+    for (const auto& [name, value] : shown.variables)
+        before.append(word(name, value));
+    if (shown.password) before.append({kPassword, *shown.password, true});
+
+    std::optional<QString> password;
+    const auto reread = [&](std::optional<StaleEdit::Fields>& fields) {
+        if (!shown.variables.isEmpty()) {
+            const ServerResult result =
+                call([&](ICommands& c) { return c.UserVarsRefresh(domain, account); });
+            if (result != ServerResult::Done) return result;
+        }
+        if (shown.password) {
+            // The one account, as the listing has it.
+            cvcomm121::SearchResults hits;
+            const ServerResult result =
+                call([&](ICommands& c) { return c.UserSearch(domain, account, hits); });
+            if (result != ServerResult::Done) return result;
+            password.reset();
+            for (qsizetype i = 1; i < hits.size(); ++i)
+                if (hits[i].Mailbox.compare(account, Qt::CaseInsensitive) == 0 &&
+                    hits[i].Domain.compare(domain, Qt::CaseInsensitive) == 0)
+                    password = hits[i].Password;
+            // An account no longer listed is left to the save's own call, which tells it gone.
+            if (!password) return ServerResult::Done;
+        }
+        StaleEdit::Fields after;
+        for (const auto& [name, value] : shown.variables)
+            after.append(word(name, MailboxObjects::Variable(domain, account, name)));
+        if (password) after.append({kPassword, *password, true});
+        fields = after;
+        return ServerResult::Done;
+    };
+    const StaleEdit::Verdict verdict = StaleEdit::BeforeOverwrite(entry, before, reread);
+    for (const auto& [name, value] : shown.variables)
+        if (word(name, value) != word(name, MailboxObjects::Variable(domain, account, name)))
+            now.variables << name;
+    if (password && password != shown.password) now.password = password;
+    return verdict;
+}
+
+} // namespace AccountRecheck
