@@ -164,6 +164,16 @@ bool fCustDomain_Info::StillOnServer(bool tell) {
     return false;
 }
 
+bool fCustDomain_Info::ListedAgain() {
+    const auto commands = modStartup::ServerOperations;
+    if (!commands || modGeneral::IsBusy()) return false;
+    const platform::ui::FormGuard guard(this);
+    const ServerResult result = UntilFinal([&] { return commands->CustDomList(); });
+    if (!guard) return false;
+    if (result == ServerResult::Lost) CloseAsCancelled();
+    return result == ServerResult::Done;
+}
+
 bool fCustDomain_Info::CheckName() {
     const auto config = modStartup::Preferences;
     QString name = txtCustDomain_->text().trimmed();
@@ -177,6 +187,9 @@ bool fCustDomain_Info::CheckName() {
         }
     }
     QString key = modGeneral::ToListKey(name);
+    // The server writes a new custom domain over one of that name: the list is read again, so
+    // that one another administrator added meanwhile is not overwritten.
+    if (valid && !ListedAgain()) return false;
     const auto domains = customDomains();
     QString message;
     if (!valid)
