@@ -188,8 +188,9 @@ bool fCustDomain_Info::CheckName() {
     }
     QString key = modGeneral::ToListKey(name);
     // The server writes a new custom domain over one of that name: the list is read again, so
-    // that one another administrator added meanwhile is not overwritten.
-    if (valid && !ListedAgain()) return false;
+    // that one another administrator added meanwhile is not overwritten. Nothing is written
+    // without rows, nor under the unnamed one's name.
+    if (valid && actions_->count() > 0 && key != UnnamedCustomDomain::Key && !ListedAgain()) return false;
     const auto domains = customDomains();
     QString message;
     if (!valid)

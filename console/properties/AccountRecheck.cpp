@@ -16,8 +16,8 @@ StaleEdit::Verdict BeforeSave(const QString& entry, const QString& domain, const
     now = {};
     if (shown.variables.isEmpty() && !shown.password) return StaleEdit::Verdict::Write;
     StaleEdit::Fields before;
-    for (const auto& [name, value] : shown.variables)
-        before.append(word(name, value));
+    for (const Shown::Variable& v : shown.variables)
+        before.append(word(v.name, v.held));
     if (shown.password) before.append({kPassword, *shown.password, true});
 
     std::optional<QString> password;
@@ -41,17 +41,21 @@ StaleEdit::Verdict BeforeSave(const QString& entry, const QString& domain, const
             // An account no longer listed is left to the save's own call, which tells it gone.
             if (!password) return ServerResult::Done;
         }
+        // A variable that already holds what OK writes loses nothing to it.
         StaleEdit::Fields after;
-        for (const auto& [name, value] : shown.variables)
-            after.append(word(name, MailboxObjects::Variable(domain, account, name)));
+        for (const Shown::Variable& v : shown.variables) {
+            const auto held = MailboxObjects::Variable(domain, account, v.name);
+            after.append(word(v.name, held == v.written ? v.held : held));
+        }
         if (password) after.append({kPassword, *password, true});
         fields = after;
         return ServerResult::Done;
     };
     const StaleEdit::Verdict verdict = StaleEdit::BeforeOverwrite(entry, before, reread);
-    for (const auto& [name, value] : shown.variables)
-        if (word(name, value) != word(name, MailboxObjects::Variable(domain, account, name)))
-            now.variables << name;
+    for (const Shown::Variable& v : shown.variables) {
+        const auto held = MailboxObjects::Variable(domain, account, v.name);
+        if (held != v.written && word(v.name, v.held) != word(v.name, held)) now.variables << v.name;
+    }
     if (password && password != shown.password) now.password = password;
     return verdict;
 }

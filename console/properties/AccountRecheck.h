@@ -20,13 +20,21 @@ namespace AccountRecheck {
 
 // What OK is about to overwrite, as the window showed it.
 struct Shown {
-    // Each variable OK sends, with what the server held of it when its field was shown.
-    QList<std::pair<QString, std::optional<QString>>> variables;
+    struct Variable {
+        QString name;
+        // What the server held of it when its field was shown (nothing: not set).
+        std::optional<QString> held;
+        // What OK writes: a value, or nothing for a removal.
+        std::optional<QString> written;
+    };
+    // Each variable OK sends.
+    QList<Variable> variables;
     // The password the window showed, when OK sends another.
     std::optional<QString> password;
 };
 
-// What the server holds now of what changed since it was shown.
+// What the server holds now of what changed since it was shown (and is not already what OK
+// writes).
 struct Now {
     QStringList variables;
     std::optional<QString> password;

@@ -353,7 +353,8 @@ ServerResult MailboxInfoTab::Save(PartialSave& save) {
     // What OK overwrites may have been changed by another administrator since it was shown.
     AccountRecheck::Shown before;
     for (const QString& name : changes_.Pending(pairs))
-        before.variables.append({name, changes_.HeldWhenShown(name)});
+        before.variables.append(
+            {name, changes_.HeldWhenShown(name), MailboxVariableChanges::Written(pairs, name)});
     if (password != shownPassword_) before.password = shownPassword_;
     AccountRecheck::Now now;
     const StaleEdit::Verdict verdict = AccountRecheck::BeforeSave(
@@ -370,7 +371,7 @@ ServerResult MailboxInfoTab::Save(PartialSave& save) {
         }
         if (!now.variables.isEmpty()) ShowVariables(now.variables);
         return save.Kept(before.password ? QStringLiteral("Password")
-                                         : ChangeName(before.variables.front().first));
+                                         : ChangeName(before.variables.front().name));
     }
     // The listing's password may be older than the server's: sending it unchanged would undo a
     // change made elsewhere.

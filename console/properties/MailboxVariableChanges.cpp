@@ -28,7 +28,13 @@ ServerResult MailboxVariableChanges::Send(
         const ServerResult result = send(name, value);
         if (result != ServerResult::Done) return result;
         noted_.insert(name, value);
-        held_.insert(name, value == QLatin1String(".|rm") ? std::nullopt : std::optional<QString>(value));
+        held_.insert(name, Written(values, name));
     }
     return ServerResult::Done;
+}
+
+std::optional<QString> MailboxVariableChanges::Written(const Values& values, const QString& name) {
+    for (const auto& [n, value] : values)
+        if (n == name) return value == QLatin1String(".|rm") ? std::nullopt : std::optional<QString>(value);
+    return std::nullopt;
 }

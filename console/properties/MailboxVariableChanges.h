@@ -40,6 +40,9 @@ public:
                       const std::function<ServerResult(const QString& name, const QString& value)>& send);
     // The names of the variables Send would send for `values`, in order.
     QStringList Pending(const Values& values) const;
+    // What the server holds of `name` once Send has sent its value in `values`: the value, or
+    // nothing for a removal.
+    static std::optional<QString> Written(const Values& values, const QString& name);
 
 private:
     QHash<QString, QString> noted_;

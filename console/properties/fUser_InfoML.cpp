@@ -403,7 +403,8 @@ void fUser_InfoML::OkClick() {
     // What OK overwrites may have been changed by another administrator since it was shown.
     AccountRecheck::Shown before;
     for (const QString& name : changes_.Pending(values))
-        before.variables.append({name, changes_.HeldWhenShown(name)});
+        before.variables.append(
+            {name, changes_.HeldWhenShown(name), MailboxVariableChanges::Written(values, name)});
     if (sendPassword) before.password = shownPassword_;
     AccountRecheck::Now now;
     const StaleEdit::Verdict verdict = AccountRecheck::BeforeSave(
@@ -422,7 +423,7 @@ void fUser_InfoML::OkClick() {
             txtPassword_->setText(shownPassword_);
         }
         if (!now.variables.isEmpty()) ShowVariables(now.variables);
-        save.Kept(sendPassword ? kPasswordChange : ChangeName(before.variables.front().first));
+        save.Kept(sendPassword ? kPasswordChange : ChangeName(before.variables.front().name));
         return;
     }
     if (sendPassword) {
