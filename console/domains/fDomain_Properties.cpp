@@ -286,33 +286,54 @@ void fDomain_Properties::EditAlias() {
         return;
     }
     const platform::ui::FormGuard guard(this);
-    // The old alias may have been removed on the server meanwhile: the domain's aliases are read
-    // again first, and one no longer listed is told as gone (its removal sends nothing) before
-    // the new one is added.
-    const std::optional<bool> listed = AliasListed(oldKey);
-    if (!guard || !listed) return;
-    if (!*listed) {
-        RemoveDomainAlias(oldKey);
-        return;
-    }
+    // The old alias is read again first: one removed meanwhile is told as gone (its removal
+    // sends nothing), one another administrator gave to another domain is left to it, and in
+    // neither case is the new one added.
+    const StaleEntry::Verdict verdict = StillOurs(oldKey, QStringLiteral("It was not changed."));
+    if (!guard) return;
+    if (verdict == StaleEntry::Verdict::Gone) RemoveDomainAlias(oldKey);
+    if (verdict != StaleEntry::Verdict::Act) return;
     // The new alias first: when the server refuses it, the old one is still there.
     if (!AddAliasRow(modGeneral::ToListKey(answer)) || !guard) return;
     if (RemoveDomainAlias(oldKey) && guard) lvDomAliases_->removeItem(oldKey);
 }
 
-std::optional<bool> fDomain_Properties::AliasListed(const QString& aliasKey) {
-    const auto commands = modStartup::ServerOperations;
-    if (!commands) return std::nullopt;
+StaleEntry::Verdict fDomain_Properties::StillOurs(const QString& aliasKey, const QString& unsent) {
+    const QString domain = modGeneral::FromListKey(domain_);
+    StaleEntry::Entry entry;
+    entry.name = QStringLiteral("The domain alias ") + modGeneral::FromListKey(aliasKey);
+    entry.shown = domain;
+    entry.letterCase = Qt::CaseInsensitive;
+    entry.reread = [&](StaleEntry::Held& now) {
+        const auto commands = modStartup::ServerOperations;
+        if (!commands || lost_) return ServerResult::Lost;
+        // The domain's aliases read again: while they hold the alias, it is still this domain's.
+        ServerResult result = commands->DomainAliasList(domain_);
+        if (result != ServerResult::Done) return result;
+        const auto server = modStartup::ServerObject;
+        QString key = aliasKey;
+        try {
+            if (server && server->Domains()->Item(domain_)->DomainAliases()->Exists(key)) {
+                now = domain;
+                return result;
+            }
+        } catch (const platform::com::ComError&) {
+            // The domain went from the collection meanwhile.
+        }
+        // Else it went, or another domain has it now.
+        QString owner;
+        result = commands->DomainAliasOwner(aliasKey, owner);
+        if (result == ServerResult::Done && !owner.isEmpty()) now = owner;
+        return result;
+    };
+    entry.told = [](const QString& now) { return QStringLiteral("it is now an alias of the domain ") + now; };
     const platform::ui::FormGuard guard(this);
-    const ServerResult result = UntilFinal([&] { return commands->DomainAliasList(domain_); });
-    if (!guard || !Proceed(result)) return std::nullopt;
-    const auto server = modStartup::ServerObject;
-    QString key = aliasKey;
-    try {
-        return server && server->Domains()->Item(domain_)->DomainAliases()->Exists(key);
-    } catch (const platform::com::ComError&) {
-        return false; // the domain went from the collection meanwhile
-    }
+    const StaleEntry::Verdict verdict = StaleEntry::BeforeRemoval(entry, unsent);
+    if (!guard) return StaleEntry::Verdict::Lost;
+    if (verdict == StaleEntry::Verdict::Lost) Proceed(ServerResult::Lost);
+    // No longer this domain's: its row goes, as a read of the list shows it.
+    if (verdict == StaleEntry::Verdict::Changed) lvDomAliases_->removeItem(aliasKey);
+    return verdict;
 }
 
 bool fDomain_Properties::RemoveDomainAlias(const QString& aliasKey) {
@@ -340,6 +361,10 @@ void fDomain_Properties::DeleteAliases() {
         keys << item->key();
     const platform::ui::FormGuard guard(this);
     for (const QString& key : keys) {
+        const StaleEntry::Verdict verdict = StillOurs(key, QStringLiteral("It was not removed."));
+        if (!guard) return;
+        if (verdict == StaleEntry::Verdict::Changed) continue;
+        if (verdict != StaleEntry::Verdict::Act && verdict != StaleEntry::Verdict::Gone) return;
         if (!RemoveDomainAlias(key) || !guard) return;
         lvDomAliases_->removeItem(key);
     }

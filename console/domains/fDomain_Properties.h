@@ -1,11 +1,11 @@
 #pragma once
 
 #include "console/foundation/ServerResult.h"
+#include "console/foundation/StaleEntry.h"
 #include "platform/ui/Form.h"
 
 #include <QTimer>
 #include <memory>
-#include <optional>
 
 class CustomActionList;
 class CustomActionStore;
@@ -71,9 +71,10 @@ private:
     bool Proceed(ServerResult result);
     QString ActionsPath() const;
     bool RemoveDomainAlias(const QString& aliasKey);
-    // Whether the server lists the alias now (its aliases read again); nothing when the read
-    // failed (the user has been told, or the connection went).
-    std::optional<bool> AliasListed(const QString& aliasKey);
+    // Reads the alias of the row under `aliasKey` again before it is removed or renamed: the
+    // server removes a domain alias by its name, whichever domain has it by then. A verdict
+    // other than Act or Gone stops the act; on Changed the row has gone.
+    StaleEntry::Verdict StillOurs(const QString& aliasKey, const QString& unsent);
     bool AddAliasRow(QString alias);
     // Stores the custom actions when they differ from what the server holds, after reading the
     // file again and, when it changed on the server since it was loaded, asking; true when the

@@ -2,6 +2,7 @@
 
 #include "ServerWait.h"
 #include "UnsentUploads.h"
+#include "controlclient/shared/modCVComm.h"
 #include "modGeneral.h"
 #include "modStartup.h"
 #include "platform/com/ComError.h"
@@ -170,6 +171,40 @@ bool IsReplyOf(QString reply, const char* text) {
     if (reply.endsWith(QLatin1String("\r\n\r\n"))) reply.chop(2);
     return reply.size() > 6 && reply.startsWith(u'-') &&
            reply.mid(6) == QLatin1String(text) + QStringLiteral("\r\n");
+}
+
+// A list the object model keeps no collection for, read with the library's own commands: the
+// data lines of a list reply, each split into its fields without their quotes, or the failing
+// reply as the Response an object of the library would keep.
+class ListedLines {
+public:
+    void ResetResponse() { response_.clear(); }
+    QString Response() const { return response_; }
+    void Read(QString reply) {
+        lines_.clear();
+        if (reply.startsWith(u'-')) {
+            response_ = reply;
+            return;
+        }
+        cvcomm121::modCVComm::StripListFrame(reply);
+        for (const QString& line : reply.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            QStringList fields = line.split(u'\t');
+            for (QString& field : fields)
+                field = cvcomm121::modCVComm::StripQuotes(field);
+            lines_ << fields;
+        }
+    }
+    const QList<QStringList>& Lines() const { return lines_; }
+
+private:
+    QString response_;
+    QList<QStringList> lines_;
+};
+
+// Whether a listed name is `name` (key form or not), which the server compares without regard to
+// letter case. A name with wildcards is listed for every name it matches: only its own line is it.
+bool SameName(const QString& listed, const QString& name) {
+    return listed.compare(cvcomm121::modCVComm::FromKeyForm(name), Qt::CaseInsensitive) == 0;
 }
 
 qint32 ToLong(double size) {
@@ -356,6 +391,23 @@ ServerResult CVCommands::AliasList(const QString& sDomain, const QString& sUserN
         [](IUserAliases& x) { x.RefreshList(); });
 }
 
+ServerResult CVCommands::AliasOwner(const QString& sDomain, const QString& sAlias, QString& sOwner) {
+    sOwner.clear();
+    const auto listed = std::make_shared<ListedLines>();
+    return Run(
+        QStringLiteral("Finding Alias..."), [&] { return listed; },
+        [&](ListedLines& x) {
+            x.Read(Server()->Commands()->AliasList(sDomain, sAlias, QStringLiteral("*")));
+            // Fields: the alias's domain, the alias, the mailbox it delivers to: by its name in that
+            // domain, or by its whole address.
+            for (const QStringList& line : x.Lines()) {
+                if (line.size() < 3 || !SameName(line[1], sAlias)) continue;
+                sOwner = line[2].contains(u'@') ? line[2] : line[2] + u'@' + line[0];
+                return;
+            }
+        });
+}
+
 ServerResult CVCommands::cmdAliasAdd(const QString& sDomain, const QString& sUserName,
                                      const QString& sMailProc) {
     UnsentUploads::Sending upload(
@@ -494,6 +546,22 @@ ServerResult CVCommands::DomainAliasList(const QString& sDomain) {
     return Run(
         QStringLiteral("Retrieving Domain Alias List..."), [&] { return D(sDomain)->DomainAliases(); },
         [](IDomainAliases& x) { x.RefreshList(); });
+}
+
+ServerResult CVCommands::DomainAliasOwner(const QString& sAlias, QString& sDomain) {
+    sDomain.clear();
+    const auto listed = std::make_shared<ListedLines>();
+    return Run(
+        QStringLiteral("Finding Domain Alias..."), [&] { return listed; },
+        [&](ListedLines& x) {
+            // Fields: the domain, then its alias.
+            x.Read(Server()->Commands()->AliasDomainList(QStringLiteral("*"), sAlias));
+            for (const QStringList& line : x.Lines()) {
+                if (line.size() < 2 || !SameName(line[1], sAlias)) continue;
+                sDomain = line[0];
+                return;
+            }
+        });
 }
 
 ServerResult CVCommands::DomainDelete(QString& sDomain) {

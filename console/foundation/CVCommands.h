@@ -37,6 +37,7 @@ public:
     ServerResult AliasAdd(const QString& sDomain, const QString& sUserName, const QString& sAlias) override;
     ServerResult AliasDelete(const QString& sDomain, const QString& sUserName, QString& sAlias) override;
     ServerResult AliasList(const QString& sDomain, const QString& sUserName) override;
+    ServerResult AliasOwner(const QString& sDomain, const QString& sAlias, QString& sOwner) override;
     ServerResult cmdAliasAdd(const QString& sDomain, const QString& sUserName,
                              const QString& sMailProc) override;
     ServerResult CmdAliasDelete(const QString& sDomain, const QString& sUserName) override;
@@ -56,6 +57,7 @@ public:
     ServerResult DomainAliasAdd(const QString& sDomain, QString& sAlias) override;
     ServerResult DomainAliasDelete(const QString& sDomain, QString& sAlias) override;
     ServerResult DomainAliasList(const QString& sDomain) override;
+    ServerResult DomainAliasOwner(const QString& sAlias, QString& sDomain) override;
     ServerResult DomainDelete(QString& sDomain) override;
     ServerResult DomainList() override;
     ServerResult FileDelete(const QString& sFilename, const QString& sPath) override;

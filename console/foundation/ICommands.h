@@ -32,6 +32,9 @@ public:
                                   const QString& sAlias) = 0;
     virtual ServerResult AliasDelete(const QString& sDomain, const QString& sUserName, QString& sAlias) = 0;
     virtual ServerResult AliasList(const QString& sDomain, const QString& sUserName) = 0;
+    // The address the alias sAlias of the domain sDomain delivers to now, whichever mailbox that
+    // is, into sOwner; empty when the domain has no such alias.
+    virtual ServerResult AliasOwner(const QString& sDomain, const QString& sAlias, QString& sOwner) = 0;
     virtual ServerResult cmdAliasAdd(const QString& sDomain, const QString& sUserName,
                                      const QString& sMailProc) = 0;
     virtual ServerResult CmdAliasDelete(const QString& sDomain, const QString& sUserName) = 0;
@@ -51,6 +54,8 @@ public:
     virtual ServerResult DomainAliasAdd(const QString& sDomain, QString& sAlias) = 0;
     virtual ServerResult DomainAliasDelete(const QString& sDomain, QString& sAlias) = 0;
     virtual ServerResult DomainAliasList(const QString& sDomain) = 0;
+    // The domain whose alias sAlias is now, into sDomain; empty when no domain has it.
+    virtual ServerResult DomainAliasOwner(const QString& sAlias, QString& sDomain) = 0;
     virtual ServerResult DomainDelete(QString& sDomain) = 0;
     virtual ServerResult DomainList() = 0;
     virtual ServerResult FileDelete(const QString& sFilename, const QString& sPath) = 0;

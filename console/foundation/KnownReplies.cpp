@@ -43,6 +43,9 @@ const Row rows[] = {
     // only for listed ones, so another administrator removed it meanwhile. Known from that
     // server alone; every edition takes its number.
     {" Not a custom domain",                    {120, 120, 120}, "The custom domain no longer exists on the server.", Outcome::Warning},
+    // The control client library's own line: a change of an external alias found the server
+    // holding another one for the account (changed meanwhile); nothing was changed.
+    {" External alias changed on the server",   {99993, 99993, 99993}, "The external alias was changed on the server meanwhile, so nothing was changed.", Outcome::Warning},
 };
 // clang-format on
 

@@ -81,12 +81,73 @@ void fUser_ExtAlias::cmdOk_Click() {
         CloseAsCancelled();
         return;
     }
+    // The new address takes the place of the one the server holds: another administrator's
+    // change meanwhile is replaced only when the administrator here says so.
+    const platform::ui::FormGuard guard(this);
+    StaleEntry::Held now;
+    const StaleEntry::Verdict verdict = StaleEntry::BeforeOverwrite(AliasEntry(), &now);
+    if (!guard || !Settled(verdict, now)) return;
+    if (address.toLower() == current_.toLower()) {
+        // The server holds the new address already.
+        CloseAsConfirmed();
+        return;
+    }
     Send(address);
 }
 
 void fUser_ExtAlias::cmdDelete_Click() {
     if (modGeneral::IsBusy()) return;
+    // The server deletes an external alias by its address, whichever mailbox has it: one another
+    // administrator moved to another mailbox meanwhile is not this one's to delete.
+    const platform::ui::FormGuard guard(this);
+    StaleEntry::Held now;
+    const StaleEntry::Verdict verdict =
+        StaleEntry::BeforeRemoval(AliasEntry(), QStringLiteral("Nothing was deleted."), &now);
+    if (!guard || !Settled(verdict, now)) return;
     Send(QString());
+}
+
+StaleEntry::Entry fUser_ExtAlias::AliasEntry() const {
+    StaleEntry::Entry entry;
+    entry.name = QStringLiteral("The external alias of ") + modGeneral::FromListKey(mailbox_) +
+                 QLatin1Char('@') + modGeneral::FromListKey(domain_);
+    entry.shown = current_;
+    entry.letterCase = Qt::CaseInsensitive;
+    entry.reread = [domain = domain_, mailbox = mailbox_](StaleEntry::Held& now) {
+        const ServerResult result =
+            UntilFinalOnServer([&](ICommands& c) { return c.ExternalAliasList(domain, mailbox); });
+        if (result != ServerResult::Done) return result;
+        const auto account = MailboxObjects::User(domain, mailbox);
+        now = account ? account->ExternalAlias() : QString();
+        return result;
+    };
+    entry.told = [](const QString& now) {
+        return now.isEmpty() ? QStringLiteral("the mailbox has none now")
+                             : QStringLiteral("it is now ") + now;
+    };
+    return entry;
+}
+
+bool fUser_ExtAlias::Settled(StaleEntry::Verdict verdict, const StaleEntry::Held& now) {
+    switch (verdict) {
+    case StaleEntry::Verdict::Act:
+    case StaleEntry::Verdict::Gone:
+        return true;
+    case StaleEntry::Verdict::Changed:
+    case StaleEntry::Verdict::Declined:
+        // Nothing was sent; the dialog shows what the server holds.
+        current_ = now.value_or(QString());
+        txtExtAlias_->setText(current_);
+        txtExtAlias_->setCursorPosition(int(current_.size()));
+        cmdDelete_->setEnabled(!current_.isEmpty());
+        return false;
+    case StaleEntry::Verdict::Lost:
+        CloseAsCancelled();
+        return false;
+    case StaleEntry::Verdict::Failed:
+        break;
+    }
+    return false;
 }
 
 void fUser_ExtAlias::Send(const QString& address) {

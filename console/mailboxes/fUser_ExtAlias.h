@@ -2,6 +2,7 @@
 
 #include "console/foundation/EntryDialog.h"
 #include "console/foundation/IExternalAliasEditor.h"
+#include "console/foundation/StaleEntry.h"
 
 class QLabel;
 class QLineEdit;
@@ -27,6 +28,12 @@ private:
     void cmdDelete_Click();
     // Sends the address (empty: removes the alias) and closes unless the server refused it.
     void Send(const QString& address);
+    // The mailbox's external alias as the dialog shows it: read again before it is changed or
+    // deleted.
+    StaleEntry::Entry AliasEntry() const;
+    // Whether the act goes on after the read. When the server held another alias and nothing is
+    // to be sent, the dialog shows that one; after a lost connection it closes.
+    bool Settled(StaleEntry::Verdict verdict, const StaleEntry::Held& now);
 
     QLabel* lblExtAlias_;
     QLineEdit* txtExtAlias_;
@@ -37,5 +44,5 @@ private:
 
     QString domain_;
     QString mailbox_;
-    QString current_; // the alias when the dialog opened
+    QString current_; // the alias as last read: when the dialog opened, or read again since
 };

@@ -3,6 +3,7 @@
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/ListViewWindow.h"
+#include "console/foundation/StaleEntry.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -25,6 +26,7 @@ namespace {
 const QString kDelete = QStringLiteral("mnuAliasesDelete");
 const QString kSep1 = QStringLiteral("mnuAliasesSep1");
 const QString kRefresh = QStringLiteral("mnuAliasesRefresh");
+const QString kNotRemoved = QStringLiteral("It was not removed.");
 
 bool forceLowerCase() {
     return modStartup::Preferences && modStartup::Preferences->ForceLowerCase();
@@ -174,6 +176,16 @@ void AliasesTab::RemoveAliases() {
         keys << item->key();
     const platform::ui::FormGuard guard(this);
     for (const QString& key : keys) {
+        // The server removes an alias by its name, whichever mailbox it delivers to: one that
+        // another administrator gave to another mailbox meanwhile is not this one's to remove.
+        const StaleEntry::Verdict verdict = StaleEntry::BeforeRemoval(AliasEntry(key), kNotRemoved);
+        if (!guard || verdict == StaleEntry::Verdict::Lost) return;
+        if (verdict == StaleEntry::Verdict::Failed) continue;
+        if (verdict == StaleEntry::Verdict::Changed) {
+            // No longer an alias of this mailbox: its row goes, as a read of the list shows it.
+            lvAliases_->removeItem(key);
+            continue;
+        }
         // The key goes as the library's collection made it: it puts it into key form itself,
         // and a second pair of braces would name no alias.
         const ServerResult result = ServerCall([&](ICommands& commands) {
@@ -186,6 +198,52 @@ void AliasesTab::RemoveAliases() {
         if (result == ServerResult::Lost) return;
         if (result == ServerResult::Done) lvAliases_->removeItem(key);
         GoneEntry::DropIfGone(result, *lvAliases_, key);
+    }
+}
+
+StaleEntry::Entry AliasesTab::AliasEntry(const QString& key) {
+    // The row's key: the alias's name and its domain, each in key form, joined by "@".
+    const qsizetype at = key.indexOf(QLatin1Char('@'));
+    const QString alias = key.left(at), domain = key.mid(at + 1);
+    const QString account = modGeneral::FromListKey(Host().Account()) + QLatin1Char('@') +
+                            modGeneral::FromListKey(Host().Domain());
+    StaleEntry::Entry entry;
+    entry.name = QStringLiteral("The alias ") + modGeneral::FromListKey(alias) + QLatin1Char('@') +
+                 modGeneral::FromListKey(domain);
+    entry.shown = account;
+    entry.letterCase = Qt::CaseInsensitive;
+    entry.reread = [this, key, alias, domain, account](StaleEntry::Held& now) {
+        // The mailbox's aliases read again: while they hold the alias, it is still this mailbox's.
+        ServerResult result = ServerCall(
+            [this](ICommands& commands) { return commands.AliasList(Host().Domain(), Host().Account()); });
+        if (result != ServerResult::Done) return result;
+        if (AliasHeld(key)) {
+            now = account;
+            return result;
+        }
+        // Else it went, or it now delivers to another mailbox.
+        QString owner;
+        result = ServerCall([&](ICommands& commands) { return commands.AliasOwner(domain, alias, owner); });
+        if (result == ServerResult::Done && !owner.isEmpty()) now = owner;
+        return result;
+    };
+    entry.told = [](const QString& now) { return QStringLiteral("it now delivers to ") + now; };
+    return entry;
+}
+
+bool AliasesTab::AliasHeld(const QString& key) const {
+    const auto server = modStartup::ServerObject;
+    if (!server) return false;
+    try {
+        QString probe = key;
+        return server->Domains()
+            ->Item(Host().Domain())
+            ->Users()
+            ->Item(Host().Account())
+            ->UserAliases()
+            ->Exists(probe);
+    } catch (const platform::com::ComError&) {
+        return false; // the account went from the collection meanwhile
     }
 }
 

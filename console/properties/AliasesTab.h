@@ -2,6 +2,8 @@
 
 #include "AccountTab.h"
 
+#include "console/foundation/StaleEntry.h"
+
 #include <QPoint>
 
 class QLabel;
@@ -41,6 +43,10 @@ public:
 
 private:
     void AddRow(const QString& alias);
+    // The alias of the row under `key` as this mailbox's: read again before it is removed.
+    StaleEntry::Entry AliasEntry(const QString& key);
+    // Whether the mailbox's aliases, as last read, hold the alias under `key`.
+    bool AliasHeld(const QString& key) const;
     void SelectFirst();
     void KeyDown(int& keyCode, int shift);
     void MouseUp(int button, QPoint pos);

@@ -270,12 +270,13 @@ bool MailboxInfoTab::LoadExternalAlias() {
 void MailboxInfoTab::ChangeExternalAlias() {
     if (!StillConnected()) return;
     const platform::ui::FormGuard guard(this);
-    const bool changed =
-        AskNewForm<IExternalAliasEditor>(QStringLiteral("fUser_ExtAlias"), [&](auto& dialog) {
-            return dialog.SetExternal(Host().Domain(), Host().Account());
-        });
+    AskNewForm<IExternalAliasEditor>(QStringLiteral("fUser_ExtAlias"), [&](auto& dialog) {
+        return dialog.SetExternal(Host().Domain(), Host().Account());
+    });
     if (!guard || !StillConnected()) return;
-    if (changed) ShowExternalAlias();
+    // Changed by the dialog, or read again by it (another administrator may have changed it):
+    // the box shows the alias as last read.
+    ShowExternalAlias();
 }
 
 void MailboxInfoTab::ChangePassword() {

@@ -22,6 +22,10 @@ inline constexpr char ReplyOK[] = "+00000 OK\r\n";
 // was sent.
 inline constexpr char ReplyInvalidPathName[] = "-99996 Invalid name in path\r\n";
 
+// Our own failure line for a change of an account's external alias that found the server
+// holding another alias for the account than the one read last; nothing was changed.
+inline constexpr char ReplyExternalAliasChanged[] = "-99993 External alias changed on the server\r\n";
+
 // A write succeeds only on exactly "+00000 OK" and CR LF; any other text, another positive
 // status included, is a failure.
 bool WriteAccepted(const QString& reply);

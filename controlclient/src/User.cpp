@@ -128,14 +128,21 @@ void User::SaveMailProc() {
 
 void User::GetExternalAlias() {
     ResetResponse();
+    QString alias;
+    if (!ReadExternalAlias(alias)) return;
+    externalAlias_ = alias;
+    extAliasRefreshed_ = true;
+}
+
+bool User::ReadExternalAlias(QString& alias) {
     const auto cmd = commands();
     const QString reply = cmd->ExternalAliasList(LocalAddress());
     if (objectmodel::ReplyFailed(reply)) {
         response_ = reply;
-        return;
+        return false;
     }
     // The first line gives the external address's domain, then its local part.
-    QString alias;
+    alias.clear();
     bool first = true;
     objectmodel::ForEachListLine(reply, [&](QStringView line) {
         if (!first) return;
@@ -143,17 +150,28 @@ void User::GetExternalAlias() {
         const auto fields = objectmodel::Fields(line);
         if (fields.size() >= 2) alias = objectmodel::Field(fields, 1) + u'@' + objectmodel::Field(fields, 0);
     });
-    externalAlias_ = alias;
-    extAliasRefreshed_ = true;
+    return true;
 }
 
 void User::SetExternalAlias(const QString& sAddress) {
     ResetResponse();
     const QString address = sAddress;
-    const QString old = externalAlias_;
-    if (!externalAlias_.isEmpty()) {
+    // The server deletes an external alias by its address, whichever account has it. What it
+    // binds to this account now is read first: the address held here is replaced only while it
+    // is still the account's, never one that another client moved to another account meanwhile
+    // or one this object never read. Otherwise nothing is changed, ExternalAlias becomes what
+    // the server holds, and Response says why.
+    QString old;
+    if (!ReadExternalAlias(old)) return;
+    if (old.compare(externalAlias_, Qt::CaseInsensitive) != 0) {
+        externalAlias_ = old;
+        extAliasRefreshed_ = true;
+        response_ = QLatin1String(objectmodel::ReplyExternalAliasChanged);
+        return;
+    }
+    if (!old.isEmpty()) {
         const auto cmd = commands();
-        const QString reply = cmd->ExternalAliasDelete(externalAlias_);
+        const QString reply = cmd->ExternalAliasDelete(old);
         if (objectmodel::ReplyFailed(reply)) {
             response_ = reply;
             return;
@@ -168,9 +186,9 @@ void User::SetExternalAlias(const QString& sAddress) {
         return;
     }
     response_ = reply;
-    // The new address was refused after the old one was deleted: the old one goes back, so a
-    // refused change does not leave the account without its alias. The refusal stays the
-    // answer.
+    // The new address was refused after the old one was deleted: the old one, which the server
+    // bound to this account a moment ago, goes back, so a refused change does not leave the
+    // account without its alias. The refusal stays the answer.
     if (!old.isEmpty() && !objectmodel::ReplyFailed(commands()->ExternalAliasAdd(LocalAddress(), old)))
         externalAlias_ = old;
 }

@@ -61,6 +61,10 @@ public:
     QString LocalAddress() const;
 
 private:
+    // Reads the external address the server binds to the account into `alias` (empty when
+    // none); false, with the reply in Response, when the server refuses.
+    bool ReadExternalAlias(QString& alias);
+
     struct Children;
     Children& children() const;
 

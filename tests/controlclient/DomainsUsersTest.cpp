@@ -323,14 +323,25 @@ TEST_F(ModelTest, ExternalAlias) {
     EXPECT_EQ(u->ExternalAlias(), "jsmith@remote.org") << "kept on failure";
     EXPECT_EQ(u->Response(), "-00500 refused\r\n");
 
-    // Replacing: the old address goes first, then the new one is added.
+    // Replacing: what the server binds to the account is read, the old address goes, then the
+    // new one is added.
+    cmd->Script(List({"\"remote.org\"\t\"jsmith\""}));
     u->SetExternalAlias("new@remote.org");
     EXPECT_EQ(u->ExternalAlias(), "new@remote.org");
+    EXPECT_EQ(u->Response(), "");
+    const QString held = List({"\"remote.org\"\t\"new\""});
+    // A refused read changes nothing.
+    cmd->Script("-00500 refused\r\n");
+    u->SetExternalAlias("third@x.org");
+    EXPECT_EQ(u->ExternalAlias(), "new@remote.org");
+    EXPECT_EQ(u->Response(), "-00500 refused\r\n");
     // A failed deletion keeps the old alias and adds nothing.
+    cmd->Script(held);
     cmd->Script("-00501 cannot delete\r\n");
     u->SetExternalAlias("third@x.org");
     EXPECT_EQ(u->ExternalAlias(), "new@remote.org");
     // A failed addition after the deletion puts the old alias back; the refusal is the answer.
+    cmd->Script(held);
     cmd->Script("+00000 OK\r\n");
     cmd->Script("-00502 cannot add\r\n");
     cmd->Script("+00000 OK\r\n");
@@ -338,24 +349,37 @@ TEST_F(ModelTest, ExternalAlias) {
     EXPECT_EQ(u->ExternalAlias(), "new@remote.org");
     EXPECT_EQ(u->Response(), "-00502 cannot add\r\n");
     // Should the old one be refused too, the account is left without one.
+    cmd->Script(held);
     cmd->Script("+00000 OK\r\n");
     cmd->Script("-00502 cannot add\r\n");
     cmd->Script("-00503 cannot add either\r\n");
     u->SetExternalAlias("third@x.org");
     EXPECT_EQ(u->ExternalAlias(), "");
     EXPECT_EQ(u->Response(), "-00502 cannot add\r\n");
-    // Nothing held and nothing asked: nothing sent.
-    const auto sent = cmd->calls.size();
+    // The server binds another address to the account than the one held here (another client
+    // changed it): nothing is deleted or added, and the object holds the server's.
+    cmd->Script(List({"\"else.org\"\t\"moved\""}));
+    u->SetExternalAlias("fourth@x.org");
+    EXPECT_EQ(u->ExternalAlias(), "moved@else.org");
+    EXPECT_EQ(u->Response(), "-99993 External alias changed on the server\r\n");
+    // Or none at all: the one held is not deleted, whichever account has it now.
+    cmd->Script(List({}));
     u->SetExternalAlias();
-    EXPECT_EQ(cmd->calls.size(), sent);
+    EXPECT_EQ(u->ExternalAlias(), "");
+    EXPECT_EQ(u->Response(), "-99993 External alias changed on the server\r\n");
+    // Nothing held and none on the server: the read alone.
+    cmd->Script(List({}));
+    u->SetExternalAlias();
+    EXPECT_EQ(u->Response(), "");
+    const QString list = "ExternalAliasList|joe@a.com";
     EXPECT_EQ(
         cmd->calls,
-        QStringList({"ExternalAliasList|joe@a.com", "ExternalAliasList|joe@a.com",
-                     "ExternalAliasDelete|jsmith@remote.org", "ExternalAliasAdd|joe@a.com|new@remote.org",
-                     "ExternalAliasDelete|new@remote.org", "ExternalAliasDelete|new@remote.org",
+        QStringList({list, list, list, "ExternalAliasDelete|jsmith@remote.org",
+                     "ExternalAliasAdd|joe@a.com|new@remote.org", list, list,
+                     "ExternalAliasDelete|new@remote.org", list, "ExternalAliasDelete|new@remote.org",
                      "ExternalAliasAdd|joe@a.com|third@x.org", "ExternalAliasAdd|joe@a.com|new@remote.org",
-                     "ExternalAliasDelete|new@remote.org", "ExternalAliasAdd|joe@a.com|third@x.org",
-                     "ExternalAliasAdd|joe@a.com|new@remote.org"}));
+                     list, "ExternalAliasDelete|new@remote.org", "ExternalAliasAdd|joe@a.com|third@x.org",
+                     "ExternalAliasAdd|joe@a.com|new@remote.org", list, list, list}));
 
     cmd->Script("+00000 OK\r\n.\r\n");
     u->GetExternalAlias();

@@ -34,6 +34,15 @@ protected:
             return rows;
         });
     }
+    // The server's external aliases, each as "remote>local".
+    QStringList ExternalAliases() {
+        return State([](ServerState& s) {
+            QStringList rows;
+            for (const auto& a : s.accounts.externalAliases)
+                rows << a.remote + ">" + a.local;
+            return rows;
+        });
+    }
     std::shared_ptr<IUsers> UsersOf(const QString& domainKey) {
         auto domains = root->Domains();
         domains->RefreshList();
@@ -203,17 +212,9 @@ TEST_F(ModelServerTest, AMailboxNameThatWouldLeaveItsFolderIsNeverSent) {
 TEST_F(ModelServerTest, ExternalAddressSetReadReplacedAndRemoved) {
     server.withState([](ServerState& s) { s.accounts.addMailbox("a.com", "joe", "pw"); });
     auto u = UsersOf("a.com")->Item("joe");
-    auto aliases = [&] {
-        return State([](ServerState& s) {
-            QStringList rows;
-            for (const auto& a : s.accounts.externalAliases)
-                rows << a.remote + ">" + a.local;
-            return rows;
-        });
-    };
     u->SetExternalAlias("jsmith@remote.org");
     EXPECT_EQ(u->Response(), "");
-    EXPECT_EQ(aliases(), QStringList({"jsmith@remote.org>joe@a.com"}));
+    EXPECT_EQ(ExternalAliases(), QStringList({"jsmith@remote.org>joe@a.com"}));
 
     u = UsersOf("a.com")->Item("joe");
     EXPECT_FALSE(u->ExtAliasRefreshed());
@@ -222,12 +223,40 @@ TEST_F(ModelServerTest, ExternalAddressSetReadReplacedAndRemoved) {
     EXPECT_EQ(u->ExternalAlias(), "jsmith@remote.org");
 
     u->SetExternalAlias("j.smith@other.org");
-    EXPECT_EQ(aliases(), QStringList({"j.smith@other.org>joe@a.com"}));
+    EXPECT_EQ(ExternalAliases(), QStringList({"j.smith@other.org>joe@a.com"}));
     u->SetExternalAlias();
-    EXPECT_EQ(aliases(), QStringList());
+    EXPECT_EQ(ExternalAliases(), QStringList());
     EXPECT_EQ(u->ExternalAlias(), "");
     u->GetExternalAlias();
     EXPECT_EQ(u->ExternalAlias(), "");
+}
+
+TEST_F(ModelServerTest, AnExternalAddressAnotherClientMovedMeanwhileIsLeftToItsNewAccount) {
+    server.withState([](ServerState& s) {
+        s.accounts.addMailbox("a.com", "joe", "pw");
+        s.accounts.addMailbox("a.com", "ann", "pw");
+        s.accounts.externalAliases.append(twtest::FakeExternalAlias{"jsmith@remote.org", "joe@a.com"});
+    });
+    const auto u = UsersOf("a.com")->Item("joe");
+    u->GetExternalAlias();
+    ASSERT_EQ(u->ExternalAlias(), "jsmith@remote.org");
+    // Another client moves the address to ann.
+    for (const char* line :
+         {"EXALIASDEL\tjsmith@remote.org\r\n", "EXALIASADD\tann@a.com\tjsmith@remote.org\r\n"})
+        ASSERT_TRUE(server.perform(line).startsWith('+'));
+    // A new address for joe, then its removal: neither takes ann's.
+    u->SetExternalAlias("j.smith@other.org");
+    EXPECT_EQ(ExternalAliases(), QStringList({"jsmith@remote.org>ann@a.com"}));
+    EXPECT_EQ(u->Response(), "-99993 External alias changed on the server\r\n");
+    EXPECT_EQ(u->ExternalAlias(), "");
+    // Joe's object now holds what the server binds to him (none): the change goes ahead.
+    u->SetExternalAlias("j.smith@other.org");
+    EXPECT_EQ(u->Response(), "");
+    EXPECT_EQ(ExternalAliases(), QStringList({"jsmith@remote.org>ann@a.com", "j.smith@other.org>joe@a.com"}));
+    // The address refused (ann's already): joe's own goes back, ann's is untouched.
+    u->SetExternalAlias("jsmith@remote.org");
+    EXPECT_EQ(u->ExternalAlias(), "j.smith@other.org");
+    EXPECT_EQ(ExternalAliases(), QStringList({"jsmith@remote.org>ann@a.com", "j.smith@other.org>joe@a.com"}));
 }
 
 TEST_F(ModelServerTest, SearchAcrossDomains) {

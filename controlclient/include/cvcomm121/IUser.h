@@ -60,7 +60,11 @@ public:
     // Sends Password to the server.
     virtual void SavePassword() = 0;
     // Binds sAddress as the account's external address, replacing the one held; an empty
-    // address only removes it.
+    // address only removes it. The server's alias of the account is read first: when it is not
+    // the one held (changed on the server since it was read, or never read), nothing is changed,
+    // ExternalAlias becomes the server's and Response is "-99993 External alias changed on the
+    // server". A new address the server refuses puts the old one back; Response keeps the
+    // refusal.
     virtual void SetExternalAlias(const QString& sAddress = QString()) = 0;
 };
 

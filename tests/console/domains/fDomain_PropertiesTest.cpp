@@ -316,7 +316,9 @@ TEST_F(fDomain_PropertiesTest, DeleteStopsAtTheFirstRefusal) {
         ui.message(testing::_);
         sent();
         w.DeleteAliases();
-        EXPECT_EQ(sent(), (QStringList{"ALIASDOMAINDEL\tb.com", "ALIASDOMAINDEL\tc.com"}));
+        // Each is read again first: the domain's aliases still list it.
+        EXPECT_EQ(sent(), (QStringList{"ALIASDOMAINLIST\t1abc.com", "ALIASDOMAINDEL\tb.com",
+                                       "ALIASDOMAINLIST\t1abc.com", "ALIASDOMAINDEL\tc.com"}));
         EXPECT_EQ(aliasRows(), (QStringList{"c.com", "d.com"}));
     });
 }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <functional>
 
 using twtest::ServerState;
@@ -146,8 +147,13 @@ TEST_F(MailboxEntryDialogs, ExternalAliasChangeReplacesItAndDeleteRemovesIt) {
 
     server.clearJournal();
     EXPECT_TRUE(external([](fUser_ExtAlias& w) { w.cmdDelete()->click(); }));
-    ASSERT_FALSE(sent().isEmpty());
-    EXPECT_TRUE(sent().first().startsWith("EXALIASDEL\t"));
+    // Read again first: the alias is deleted only while it is still the mailbox's.
+    const QList<QByteArray> deleted = sent();
+    ASSERT_FALSE(deleted.isEmpty());
+    EXPECT_TRUE(deleted.first().startsWith("EXALIASLIST\t"));
+    EXPECT_EQ(std::count_if(deleted.begin(), deleted.end(),
+                            [](const QByteArray& line) { return line.startsWith("EXALIASDEL\t"); }),
+              1);
     EXPECT_TRUE(externalAliases().isEmpty());
 
     // With no alias there is nothing to delete.

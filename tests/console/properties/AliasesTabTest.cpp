@@ -43,6 +43,10 @@ public:
     int losses = 0;
 };
 
+// How joe's aliases are read: those of his domain naming him, then those naming his address.
+const QString kOwn = QStringLiteral("ALIASLIST\ta.com\t*\tjoe");
+const QString kByAddress = QStringLiteral("ALIASLIST\t*\t*\tjoe@a.com");
+
 class AliasesTabTest : public MailboxDialogFixture {
 protected:
     void SetUp() override {
@@ -197,8 +201,11 @@ TEST_F(AliasesTabTest, ARefusedRemovalKeepsItsRowAndTheOthersStillGo) {
     ui.message(text("The server did not understand the command."));
     ui.message(text("The alias Info@other.com no longer exists on the server."));
     host->tab->RemoveAliases();
+    // Each is read again first (joe's aliases); the one no longer listed is looked up, found
+    // nowhere and not sent.
     EXPECT_EQ(lines(),
-              (QStringList{"ALIASDEL\ta.com\t24h", "ALIASDEL\tother.com\tInfo", "ALIASDEL\ta.com\tSales"}));
+              (QStringList{kOwn, kByAddress, "ALIASDEL\ta.com\t24h", kOwn, kByAddress,
+                           "ALIASLIST\tother.com\tInfo\t*", kOwn, kByAddress, "ALIASDEL\ta.com\tSales"}));
     EXPECT_EQ(rows(), QStringList{"{24h}@a.com 24h a.com"});
     EXPECT_EQ(aliasesOnServer(), (QStringList{"24h@a.com", "other@a.com"}));
 
@@ -222,7 +229,8 @@ TEST_F(AliasesTabTest, TheRemovalsStopAtALostConnection) {
     ui.message(testing::_);
     ui.message(text(kLost));
     host->tab->RemoveAliases();
-    EXPECT_EQ(lines(), (QStringList{"ALIASDEL\ta.com\t24h", "ALIASDEL\tother.com\tInfo"}));
+    EXPECT_EQ(lines(), (QStringList{kOwn, kByAddress, "ALIASDEL\ta.com\t24h", kOwn, kByAddress,
+                                    "ALIASDEL\tother.com\tInfo"}));
     EXPECT_EQ(rows().size(), 3);
     EXPECT_EQ(host->losses, 1);
     EXPECT_FALSE(host->isVisible());
@@ -269,7 +277,7 @@ TEST_F(AliasesTabTest, TheMenuOffersDeleteOnlyOverARowAndRefreshReloads) {
     int key = platform::ui::vk::Apps;
     emit lv->keyDown(key, 0);
     EXPECT_EQ(visible(), (QStringList{"mnuAliasesDelete", "mnuAliasesSep1", "mnuAliasesRefresh"}));
-    EXPECT_EQ(lines(), QStringList{"ALIASDEL\ta.com\tSales"});
+    EXPECT_EQ(lines(), (QStringList{kOwn, kByAddress, "ALIASDEL\ta.com\tSales"}));
 
     // Ctrl+A, then the Delete key.
     key = 'A';

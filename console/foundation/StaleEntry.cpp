@@ -1,0 +1,67 @@
+#include "StaleEntry.h"
+
+#include "FacadeCall.h"
+
+#include "platform/ui/Dialogs.h"
+
+namespace StaleEntry {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Reads the entry again: Done with what the server holds now in `now`, or the read's other final
+// answer.
+ServerResult Reread(const Entry& entry, Held& now) {
+    return UntilFinal([&] {
+        now.reset();
+        return entry.reread(now);
+    });
+}
+
+QString Changed(const Entry& entry, const QString& now) {
+    return entry.name + QStringLiteral(" was changed on the server since it was read: ") + entry.told(now) +
+           QLatin1Char('.');
+}
+
+// The read's verdict before the act's own question: Act, Gone, Failed or Lost; Changed when the
+// server holds something else than the window showed.
+Verdict Compare(const Entry& entry, Held& now) {
+    switch (Reread(entry, now)) {
+    case ServerResult::Done:
+        break;
+    case ServerResult::Lost:
+        return Verdict::Lost;
+    default:
+        return Verdict::Failed;
+    }
+    if (!now) return Verdict::Gone;
+    return now->compare(entry.shown, entry.letterCase) == 0 ? Verdict::Act : Verdict::Changed;
+}
+
+} // namespace
+
+Verdict BeforeRemoval(const Entry& entry, const QString& unsent, Held* now) {
+    Held held;
+    const Verdict verdict = Compare(entry, held);
+    if (now) *now = held;
+    if (verdict == Verdict::Changed)
+        platform::ui::warning(Changed(entry, *held) + QStringLiteral("  ") + unsent);
+    return verdict;
+}
+
+Verdict BeforeOverwrite(const Entry& entry, Held* now) {
+    Held held;
+    const Verdict verdict = Compare(entry, held);
+    if (now) *now = held;
+    if (verdict != Verdict::Changed) return verdict;
+    // No is the default: overwriting another administrator's change has to be chosen.
+    const auto answer = platform::ui::msgBox(
+        Changed(entry, *held) + kCrLf + kCrLf +
+            QStringLiteral("Do you want to overwrite it with your change?  No leaves it as it is on the "
+                           "server and shows it here."),
+        platform::ui::Buttons::YesNo, platform::ui::Icon::Exclamation, QString(), 2);
+    return answer == platform::ui::Answer::Yes ? Verdict::Act : Verdict::Declined;
+}
+
+} // namespace StaleEntry
