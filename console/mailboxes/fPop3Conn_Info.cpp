@@ -6,7 +6,7 @@
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/MailboxDialogParts.h"
 #include "console/foundation/Pop3Options.h"
-#include "console/foundation/StaleEdit.h"
+#include "console/foundation/StaleRecord.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/FormGuard.h"
@@ -210,9 +210,9 @@ void fPop3Conn_Info::ShowConnector(const cvcomm121::IPopLnk& connector) {
     shown_ = Shown(connector);
 }
 
-StaleEdit::Fields fPop3Conn_Info::Shown(const cvcomm121::IPopLnk& connector) {
+StaleRecord::Fields fPop3Conn_Info::Shown(const cvcomm121::IPopLnk& connector) {
     // What the review tells of it besides its key; its password is neither shown nor written here.
-    StaleEdit::Fields fields;
+    StaleRecord::Fields fields;
     const auto edition = Pop3Options::Edition::Edition125;
     for (const auto& [caption, value] : Pop3Options::Read(edition, connector.AuthType()).Described(edition))
         fields.append({caption, value});
@@ -227,17 +227,17 @@ void fPop3Conn_Info::cmdUpdate_Click() {
     const platform::ui::FormGuard guard(this);
     // Another administrator may have switched or changed the connector since it was shown.
     std::shared_ptr<cvcomm121::IPopLnk> now;
-    const StaleEdit::Verdict verdict = StaleEdit::BeforeOverwrite(
-        CVCommands::ConnectorNamed(key_), shown_, [&](std::optional<StaleEdit::Fields>& fields) {
+    const StaleEntry::Verdict verdict = StaleEntry::BeforeOverwrite(StaleRecord::Entry(
+        CVCommands::ConnectorNamed(key_), shown_, [&](std::optional<StaleRecord::Fields>& fields) {
             const ServerResult result = UntilFinalOnServer([](ICommands& c) { return c.PopConnList(); });
             now = result == ServerResult::Done ? HeldConnector::Find(key_) : nullptr;
             if (now) fields = Shown(*now);
             return result;
-        });
+        }));
     if (!guard) return;
-    if (verdict == StaleEdit::Verdict::Lost) return UnloadAsCancelled();
-    if (verdict == StaleEdit::Verdict::Declined && now) ShowConnector(*now);
-    if (verdict != StaleEdit::Verdict::Write) return;
+    if (verdict == StaleEntry::Verdict::Lost) return UnloadAsCancelled();
+    if (verdict == StaleEntry::Verdict::Declined && now) ShowConnector(*now);
+    if (!StaleRecord::Acts(verdict)) return;
 
     const auto connector = HeldConnector::Find(key_);
     const bool previous = connector && connector->Enabled();

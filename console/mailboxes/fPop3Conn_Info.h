@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/foundation/EntryDialog.h"
-#include "console/foundation/StaleEdit.h"
+#include "console/foundation/StaleRecord.h"
 
 class QCheckBox;
 class QFrame;
@@ -50,7 +50,7 @@ private:
     void cmdUpdate_Click();
     // Shows the connector as the server object holds it, and notes what the review shows of it.
     void ShowConnector(const cvcomm121::IPopLnk& connector);
-    static StaleEdit::Fields Shown(const cvcomm121::IPopLnk& connector);
+    static StaleRecord::Fields Shown(const cvcomm121::IPopLnk& connector);
 
     QWidget* Banner_;
     QLabel* lblCaption_;
@@ -63,6 +63,6 @@ private:
     QPushButton* cmdCancel_;
 
     QString key_;
-    StaleEdit::Fields shown_; // what the review shows, as last read
+    StaleRecord::Fields shown_; // what the review shows, as last read
     bool gone_ = false;
 };

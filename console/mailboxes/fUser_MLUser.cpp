@@ -5,7 +5,7 @@
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/MailboxObjects.h"
-#include "console/foundation/StaleEdit.h"
+#include "console/foundation/StaleRecord.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IMLUser.h"
@@ -35,14 +35,14 @@ bool forceLowerCase() {
 }
 
 // A permission as the dialog shows it: its option button's caption.
-StaleEdit::Fields Shown(const QString& code) {
+StaleRecord::Fields Shown(const QString& code) {
     const QString c = code.toUpper();
     QString caption = QStringLiteral("Read Privileges");
     if (c == QLatin1String("RA"))
         caption = QStringLiteral("Read & Write (with Authorization) Privileges");
     else if (c == QLatin1String("RW"))
         caption = QStringLiteral("Read & Write Privileges");
-    return {{QStringLiteral("Permissions"), caption}};
+    return {{QStringLiteral("Permission"), caption}};
 }
 
 } // namespace
@@ -244,22 +244,24 @@ std::optional<QString> fUser_MLUser::HeldPermission() const {
     return members->Item(key)->Permissions();
 }
 
-StaleEdit::Verdict fUser_MLUser::CheckServerMember() {
+StaleEntry::Verdict fUser_MLUser::CheckServerMember() {
     std::optional<QString> now;
-    const StaleEdit::Verdict verdict = StaleEdit::BeforeOverwrite(
-        QStringLiteral("The mailing list member ") + modGeneral::FromListKey(member_), Shown(permission_),
-        [&](std::optional<StaleEdit::Fields>& fields) {
+    const StaleEntry::Verdict verdict = StaleEntry::BeforeOverwrite(StaleRecord::Entry(
+        QStringLiteral("The member ") + modGeneral::FromListKey(member_) +
+            QStringLiteral(" of the mailing list ") + modGeneral::FromListKey(list_) + u'@' +
+            modGeneral::FromListKey(domain_),
+        Shown(permission_), [&](std::optional<StaleRecord::Fields>& fields) {
             const ServerResult result =
                 UntilFinalOnServer([&](ICommands& c) { return c.MLUserList(domain_, list_); });
             now = result == ServerResult::Done ? HeldPermission() : std::nullopt;
             if (now) fields = Shown(*now);
             return result;
-        });
+        }));
     if (!now) return verdict;
     // Declined, the dialog shows what the server holds; either way that is what a failed change
     // puts back.
     permission_ = *now;
-    if (verdict == StaleEdit::Verdict::Declined) SelectPermission(permission_);
+    if (verdict == StaleEntry::Verdict::Declined) SelectPermission(permission_);
     return verdict;
 }
 
@@ -267,18 +269,18 @@ bool fUser_MLUser::ChangePermission(const QString& permission) {
     const platform::ui::FormGuard guard(this);
     // Another administrator may have changed the member since it was shown: the permission here
     // would put theirs back.
-    const StaleEdit::Verdict verdict = CheckServerMember();
+    const StaleEntry::Verdict verdict = CheckServerMember();
     if (!guard) return false;
-    if (verdict == StaleEdit::Verdict::Lost) {
+    if (verdict == StaleEntry::Verdict::Lost) {
         UnloadAsCancelled();
         return false;
     }
-    if (verdict == StaleEdit::Verdict::Failed && GoneEntry::LastCallFoundItGone()) {
+    if (verdict == StaleEntry::Verdict::Failed && GoneEntry::LastCallFoundItGone()) {
         // The list went meanwhile, as the user has been told: nothing is left to change.
         accountGone_ = GoneEntry::LastCallFoundAccountGone();
         CloseAsCancelled();
     }
-    if (verdict != StaleEdit::Verdict::Write) return false;
+    if (!StaleRecord::Acts(verdict)) return false;
     // The server changes a permission only by a delete and a new add.
     const ServerResult deleted = UntilFinalOnServer([&](ICommands& c) {
         QString member = member_;

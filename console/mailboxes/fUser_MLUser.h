@@ -2,7 +2,7 @@
 
 #include "console/foundation/EntryDialog.h"
 #include "console/foundation/IMailingListMemberEditor.h"
-#include "console/foundation/StaleEdit.h"
+#include "console/foundation/StaleRecord.h"
 
 #include <optional>
 
@@ -51,7 +51,7 @@ private:
     std::optional<QString> HeldPermission() const;
     // Reads the members again before a change and asks before overwriting another
     // administrator's; declined, the dialog shows what the server holds.
-    StaleEdit::Verdict CheckServerMember();
+    StaleEntry::Verdict CheckServerMember();
     void NormaliseAddresses();
     bool ValidateAddresses();
     QString SelectedPermission() const;

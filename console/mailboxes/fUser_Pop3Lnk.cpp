@@ -8,7 +8,7 @@
 #include "console/foundation/MailboxDialogParts.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PortBox.h"
-#include "console/foundation/StaleEdit.h"
+#include "console/foundation/StaleRecord.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IPopLnk.h"
@@ -153,31 +153,31 @@ std::shared_ptr<cvcomm121::IPopLnk> fUser_Pop3Lnk::HeldLink() const {
     return links->Exists(key) ? links->Item(key) : nullptr;
 }
 
-StaleEdit::Fields fUser_Pop3Lnk::Shown(const OldLink& link) const {
+StaleRecord::Fields fUser_Pop3Lnk::Shown(const OldLink& link) const {
     // Worded as the dialog shows it, so only what it would write back counts.
-    StaleEdit::Fields fields{{QStringLiteral("POP3 Server"), link.server},
-                             {QStringLiteral("Password"), link.password, true}};
+    StaleRecord::Fields fields{{QStringLiteral("POP3 Server"), link.server},
+                               {QStringLiteral("Password"), link.password, true}};
     for (const auto& [caption, value] : Pop3Options::Read(edition_, link.authType).Described(edition_))
         fields.append({caption, value});
     fields.append({QStringLiteral("Enabled"), YesNo(link.enabled)});
     return fields;
 }
 
-StaleEdit::Verdict fUser_Pop3Lnk::CheckServerLink() {
+StaleEntry::Verdict fUser_Pop3Lnk::CheckServerLink() {
     std::shared_ptr<cvcomm121::IPopLnk> now;
-    const StaleEdit::Verdict verdict =
-        StaleEdit::BeforeOverwrite(QStringLiteral("The POP3 Link ") + modGeneral::FromListKey(oldKey_),
-                                   Shown(old_), [&](std::optional<StaleEdit::Fields>& fields) {
-                                       const ServerResult result = UntilFinalOnServer(
-                                           [&](ICommands& c) { return c.PopLinkList(domain_, mailbox_); });
-                                       now = result == ServerResult::Done ? HeldLink() : nullptr;
-                                       if (now) fields = Shown(Of(*now));
-                                       return result;
-                                   });
+    const StaleEntry::Verdict verdict = StaleEntry::BeforeOverwrite(StaleRecord::Entry(
+        QStringLiteral("The POP3 Link ") + modGeneral::FromListKey(oldKey_), Shown(old_),
+        [&](std::optional<StaleRecord::Fields>& fields) {
+            const ServerResult result =
+                UntilFinalOnServer([&](ICommands& c) { return c.PopLinkList(domain_, mailbox_); });
+            now = result == ServerResult::Done ? HeldLink() : nullptr;
+            if (now) fields = Shown(Of(*now));
+            return result;
+        }));
     if (!now) return verdict;
     // Declined, the dialog shows what the server holds; either way that is what a failed update
     // puts back.
-    if (verdict == StaleEdit::Verdict::Declined)
+    if (verdict == StaleEntry::Verdict::Declined)
         ShowLink(*now);
     else
         old_ = Of(*now);
@@ -225,13 +225,13 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
     if (updating) {
         // Another administrator may have changed the link since it was shown: the values here
         // would put theirs back.
-        const StaleEdit::Verdict verdict = CheckServerLink();
+        const StaleEntry::Verdict verdict = CheckServerLink();
         if (!guard) return;
-        if (verdict == StaleEdit::Verdict::Lost) return UnloadAsCancelled();
+        if (verdict == StaleEntry::Verdict::Lost) return UnloadAsCancelled();
         // The mailbox removed meanwhile, as the user has been told: the caller's list is read again.
-        if (verdict == StaleEdit::Verdict::Failed && GoneEntry::LastCallFoundItGone())
+        if (verdict == StaleEntry::Verdict::Failed && GoneEntry::LastCallFoundItGone())
             return CloseAsConfirmed();
-        if (verdict != StaleEdit::Verdict::Write) return;
+        if (!StaleRecord::Acts(verdict)) return;
         const ServerResult deleted = UntilFinalOnServer([&](ICommands& c) {
             QString oldKey = oldKey_;
             return c.PopLinkDelete(domain_, mailbox_, oldKey);

@@ -3,7 +3,7 @@
 #include "Pop3ConnectionPanel.h"
 #include "console/foundation/EntryDialog.h"
 #include "console/foundation/IPop3LinkEditor.h"
-#include "console/foundation/StaleEdit.h"
+#include "console/foundation/StaleRecord.h"
 
 #include <memory>
 
@@ -79,10 +79,10 @@ private:
     // The link under the old key as the mailbox's list now holds it; nothing when it does not.
     std::shared_ptr<cvcomm121::IPopLnk> HeldLink() const;
     // A link as the dialog words what it shows.
-    StaleEdit::Fields Shown(const OldLink& link) const;
+    StaleRecord::Fields Shown(const OldLink& link) const;
     // Reads the link again before an update and asks before overwriting another administrator's
     // change; declined, the dialog shows what the server holds.
-    StaleEdit::Verdict CheckServerLink();
+    StaleEntry::Verdict CheckServerLink();
     // Puts the link deleted by a failed update back, switched off again when it was.
     void RestoreOldLink();
     void EnterAddMode();

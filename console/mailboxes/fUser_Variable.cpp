@@ -4,7 +4,7 @@
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/MailboxObjects.h"
-#include "console/foundation/StaleEdit.h"
+#include "console/foundation/StaleRecord.h"
 #include "console/foundation/modGeneral.h"
 #include "cvcomm121/IUserVar.h"
 #include "cvcomm121/IUserVars.h"
@@ -109,25 +109,26 @@ QString fUser_Variable::NewVariableName() {
     return name;
 }
 
-StaleEdit::Verdict fUser_Variable::CheckServerValue(const QString& name, bool adding) {
+StaleEntry::Verdict fUser_Variable::CheckServerValue(const QString& name, bool adding) {
     // A new one is shown as not set.
     const QString notSet = QStringLiteral("(not set)");
     const auto shown = [](const QString& value) {
-        return StaleEdit::Fields{{QStringLiteral("Value"), value}};
+        return StaleRecord::Fields{{QStringLiteral("Value"), value}};
     };
     std::optional<QString> now;
-    const StaleEdit::Verdict verdict = StaleEdit::BeforeOverwrite(
-        QStringLiteral("The mailbox property ") + modGeneral::FromListKey(name),
-        shown(adding ? notSet : shownValue_), [&](std::optional<StaleEdit::Fields>& fields) {
+    const StaleEntry::Verdict verdict = StaleEntry::BeforeOverwrite(StaleRecord::Entry(
+        QStringLiteral("The mailbox property ") + modGeneral::FromListKey(name) + QStringLiteral(" of ") +
+            modGeneral::FromListKey(mailbox_) + u'@' + modGeneral::FromListKey(domain_),
+        shown(adding ? notSet : shownValue_), [&](std::optional<StaleRecord::Fields>& fields) {
             const ServerResult result =
                 UntilFinalOnServer([&](ICommands& c) { return c.UserVarsRefresh(domain_, mailbox_); });
             now = result == ServerResult::Done ? MailboxObjects::Variable(domain_, mailbox_, name)
                                                : std::nullopt;
             if (now || adding) fields = shown(now.value_or(notSet));
             return result;
-        });
+        }));
     // Declined, the dialog edits the variable as the server holds it.
-    if (now && verdict == StaleEdit::Verdict::Declined) ShowVariable(name, *now);
+    if (now && verdict == StaleEntry::Verdict::Declined) ShowVariable(name, *now);
     return verdict;
 }
 
@@ -141,11 +142,11 @@ void fUser_Variable::cmdUpdate_Click() {
     // put back one another administrator changed meanwhile, or overwrite one added meanwhile. The
     // variables are read first, so that one removed is told as gone and nothing is sent for it,
     // and one changed or added is overwritten only when the administrator says so.
-    const StaleEdit::Verdict verdict = CheckServerValue(name, adding);
-    if (!guard || verdict == StaleEdit::Verdict::Declined) return;
+    const StaleEntry::Verdict verdict = CheckServerValue(name, adding);
+    if (!guard || verdict == StaleEntry::Verdict::Declined) return;
     ServerResult result = ServerResult::Failed;
-    if (verdict == StaleEdit::Verdict::Lost) result = ServerResult::Lost;
-    if (verdict == StaleEdit::Verdict::Write) {
+    if (verdict == StaleEntry::Verdict::Lost) result = ServerResult::Lost;
+    if (StaleRecord::Acts(verdict)) {
         const QString value = txtVarValue_->text().trimmed();
         const bool held = !adding || MailboxObjects::Variable(domain_, mailbox_, name).has_value();
         result = UntilFinalOnServer([&](ICommands& c) {

@@ -2,7 +2,7 @@
 
 #include "console/foundation/EntryDialog.h"
 #include "console/foundation/IMailboxVariableEditor.h"
-#include "console/foundation/StaleEdit.h"
+#include "console/foundation/StaleRecord.h"
 
 #include <optional>
 
@@ -37,7 +37,7 @@ private:
     // Reads the variables again before the variable `name` is set (`adding`: a new one, which
     // the window showed as not set) and asks before overwriting another administrator's value;
     // declined, the dialog edits the variable as the server holds it.
-    StaleEdit::Verdict CheckServerValue(const QString& name, bool adding);
+    StaleEntry::Verdict CheckServerValue(const QString& name, bool adding);
 
     QLabel* lblCaption_;
     QLabel* lblVarName_;

@@ -11,17 +11,17 @@ const QString kPassword = QStringLiteral("Password");
 
 } // namespace
 
-StaleEdit::Verdict BeforeSave(const QString& entry, const QString& domain, const QString& account,
-                              const Shown& shown, const Call& call, const Word& word, Now& now) {
+StaleEntry::Verdict BeforeSave(const QString& entry, const QString& domain, const QString& account,
+                               const Shown& shown, const Call& call, const Word& word, Now& now) {
     now = {};
-    if (shown.variables.isEmpty() && !shown.password) return StaleEdit::Verdict::Write;
-    StaleEdit::Fields before;
+    if (shown.variables.isEmpty() && !shown.password) return StaleEntry::Verdict::Act;
+    StaleRecord::Fields before;
     for (const Shown::Variable& v : shown.variables)
         before.append(word(v.name, v.held));
     if (shown.password) before.append({kPassword, *shown.password, true});
 
     std::optional<QString> password;
-    const auto reread = [&](std::optional<StaleEdit::Fields>& fields) {
+    const auto reread = [&](std::optional<StaleRecord::Fields>& fields) {
         if (!shown.variables.isEmpty()) {
             const ServerResult result =
                 call([&](ICommands& c) { return c.UserVarsRefresh(domain, account); });
@@ -42,7 +42,7 @@ StaleEdit::Verdict BeforeSave(const QString& entry, const QString& domain, const
             if (!password) return ServerResult::Done;
         }
         // A variable that already holds what OK writes loses nothing to it.
-        StaleEdit::Fields after;
+        StaleRecord::Fields after;
         for (const Shown::Variable& v : shown.variables) {
             const auto held = MailboxObjects::Variable(domain, account, v.name);
             after.append(word(v.name, held == v.written ? v.held : held));
@@ -51,7 +51,8 @@ StaleEdit::Verdict BeforeSave(const QString& entry, const QString& domain, const
         fields = after;
         return ServerResult::Done;
     };
-    const StaleEdit::Verdict verdict = StaleEdit::BeforeOverwrite(entry, before, reread);
+    const StaleEntry::Verdict verdict =
+        StaleEntry::BeforeOverwrite(StaleRecord::Entry(entry, before, reread));
     for (const Shown::Variable& v : shown.variables) {
         const auto held = MailboxObjects::Variable(domain, account, v.name);
         if (held != v.written && word(v.name, v.held) != word(v.name, held)) now.variables << v.name;

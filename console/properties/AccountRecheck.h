@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/foundation/ServerResult.h"
-#include "console/foundation/StaleEdit.h"
+#include "console/foundation/StaleRecord.h"
 
 #include <QList>
 #include <QString>
@@ -15,7 +15,7 @@ class ICommands;
 // Before the OK of a mailbox's or mailing list's window writes the account's settings: what it is
 // about to overwrite (the variables it changed, and the password when it sends a new one) is read
 // again and compared with what the window showed. Another administrator's change made since is
-// overwritten only when the administrator says so (StaleEdit::BeforeOverwrite).
+// overwritten only when the administrator says so (StaleEntry::BeforeOverwrite).
 namespace AccountRecheck {
 
 // What OK is about to overwrite, as the window showed it.
@@ -44,11 +44,11 @@ struct Now {
 // to the window).
 using Call = std::function<ServerResult(const std::function<ServerResult(ICommands&)>&)>;
 // A variable and its value (nothing: not set) as the window words them.
-using Word = std::function<StaleEdit::Field(const QString& name, const std::optional<QString>& value)>;
+using Word = std::function<StaleRecord::Field(const QString& name, const std::optional<QString>& value)>;
 
 // `entry` names the account ("The mailbox joe@example.com"). Fills `now` with what changed on
 // the server since it was shown; on Declined the window shows that.
-StaleEdit::Verdict BeforeSave(const QString& entry, const QString& domain, const QString& account,
-                              const Shown& shown, const Call& call, const Word& word, Now& now);
+StaleEntry::Verdict BeforeSave(const QString& entry, const QString& domain, const QString& account,
+                               const Shown& shown, const Call& call, const Word& word, Now& now);
 
 } // namespace AccountRecheck

@@ -208,7 +208,7 @@ void MailboxInfoTab::ShowVariables(const QStringList& only) {
     changes_.Loaded(shown, held, notShown);
 }
 
-StaleEdit::Field MailboxInfoTab::Worded(const QString& variable, const std::optional<QString>& value) {
+StaleRecord::Field MailboxInfoTab::Worded(const QString& variable, const std::optional<QString>& value) {
     QString text = value.value_or(QStringLiteral("(not set)"));
     if (variable == QLatin1String("MaxMBSize"))
         text = value && (*value != QLatin1String("0") || ServerVersion() <= 120)
@@ -358,13 +358,13 @@ ServerResult MailboxInfoTab::Save(PartialSave& save) {
             {name, changes_.HeldWhenShown(name), MailboxVariableChanges::Written(pairs, name)});
     if (password != shownPassword_) before.password = shownPassword_;
     AccountRecheck::Now now;
-    const StaleEdit::Verdict verdict = AccountRecheck::BeforeSave(
+    const StaleEntry::Verdict verdict = AccountRecheck::BeforeSave(
         QStringLiteral("The mailbox ") + modGeneral::FromListKey(account) + QLatin1Char('@') +
             modGeneral::FromListKey(domain),
         domain, account, before, [this](const auto& call) { return ServerCall(call); }, &Worded, now);
-    if (!guard || verdict == StaleEdit::Verdict::Lost) return ServerResult::Lost;
-    if (verdict == StaleEdit::Verdict::Failed) return ServerResult::Failed;
-    if (verdict == StaleEdit::Verdict::Declined) {
+    if (!guard || verdict == StaleEntry::Verdict::Lost) return ServerResult::Lost;
+    if (verdict == StaleEntry::Verdict::Failed) return ServerResult::Failed;
+    if (verdict == StaleEntry::Verdict::Declined) {
         // Nothing is sent; what the server holds shows where it changed, the rest stays as typed.
         if (now.password) {
             shownPassword_ = *now.password;

@@ -2,7 +2,7 @@
 
 #include "AccountTab.h"
 #include "MailboxVariableChanges.h"
-#include "console/foundation/StaleEdit.h"
+#include "console/foundation/StaleRecord.h"
 
 #include <QStringList>
 #include <optional>
@@ -104,7 +104,7 @@ private:
     // What a variable is called in the record of a save.
     static QString ChangeName(const QString& variable);
     // A variable and its value (nothing: not set) as the tab shows them.
-    static StaleEdit::Field Worded(const QString& variable, const std::optional<QString>& value);
+    static StaleRecord::Field Worded(const QString& variable, const std::optional<QString>& value);
 
     QString shownPassword_; // the password shown at opening: only a changed one is sent
     MailboxVariableChanges changes_;

@@ -303,7 +303,7 @@ void fUser_InfoML::ShowVariables(const QStringList& only) {
     changes_.Loaded(values, held, notShown);
 }
 
-StaleEdit::Field fUser_InfoML::Worded(const QString& variable, const std::optional<QString>& value) {
+StaleRecord::Field fUser_InfoML::Worded(const QString& variable, const std::optional<QString>& value) {
     const auto yesNo = [](bool yes) { return yes ? QStringLiteral("Yes") : QStringLiteral("No"); };
     const bool set = value && *value != QLatin1String("0");
     QString text = value.value_or(QStringLiteral("(not set)"));
@@ -407,16 +407,16 @@ void fUser_InfoML::OkClick() {
             {name, changes_.HeldWhenShown(name), MailboxVariableChanges::Written(values, name)});
     if (sendPassword) before.password = shownPassword_;
     AccountRecheck::Now now;
-    const StaleEdit::Verdict verdict = AccountRecheck::BeforeSave(
+    const StaleEntry::Verdict verdict = AccountRecheck::BeforeSave(
         QStringLiteral("The mailing list ") + modGeneral::FromListKey(list_) + QLatin1Char('@') +
             modGeneral::FromListKey(domain_),
         domain_, list_, before, [this](const auto& call) { return ServerCall(call); }, &Worded, now);
     if (!guard) return;
-    if (verdict == StaleEdit::Verdict::Lost || verdict == StaleEdit::Verdict::Failed) {
-        save.Report(verdict == StaleEdit::Verdict::Lost ? ServerResult::Lost : ServerResult::Failed);
+    if (verdict == StaleEntry::Verdict::Lost || verdict == StaleEntry::Verdict::Failed) {
+        save.Report(verdict == StaleEntry::Verdict::Lost ? ServerResult::Lost : ServerResult::Failed);
         return;
     }
-    if (verdict == StaleEdit::Verdict::Declined) {
+    if (verdict == StaleEntry::Verdict::Declined) {
         // Nothing is sent; what the server holds shows where it changed, the rest stays as typed.
         if (now.password) {
             shownPassword_ = *now.password;

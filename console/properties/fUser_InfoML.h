@@ -4,7 +4,7 @@
 #include "MailboxVariableChanges.h"
 #include "console/foundation/EntryDialog.h"
 #include "console/foundation/IUserProperties.h"
-#include "console/foundation/StaleEdit.h"
+#include "console/foundation/StaleRecord.h"
 
 #include <QTimer>
 #include <functional>
@@ -114,7 +114,7 @@ private:
     // names any); what they show is what OK measures the administrator's changes against.
     void ShowVariables(const QStringList& only = {});
     // A variable and its value (nothing: not set) as the window shows them.
-    static StaleEdit::Field Worded(const QString& variable, const std::optional<QString>& value);
+    static StaleRecord::Field Worded(const QString& variable, const std::optional<QString>& value);
     bool pLoadMembers();
     bool pDeleteMember(const QString& key);
 
