@@ -5,6 +5,7 @@
 #include "console/foundation/CustomActionSave.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/GoneEntry.h"
 
 #include "UnnamedCustomDomain.h"
 #include "console/foundation/modGeneral.h"
@@ -69,17 +70,19 @@ fCustDomain_Info::fCustDomain_Info(QWidget* parent) : EntryDialog(parent) {
     setCancelButton(cmdCancel_);
     connect(cmdOk_, &QPushButton::clicked, this, &fCustDomain_Info::cmdOk_Click);
     CancelBy(cmdCancel_);
-    connect(actions_, &CustomActionList::reloadRequested, this, [this] { LoadActions(); });
+    connect(actions_, &CustomActionList::reloadRequested, this, [this] {
+        const platform::ui::FormGuard guard(this);
+        // Removed on the server meanwhile: nothing is left to edit.
+        if (!LoadActions() && guard && gone_) CloseAsCancelled();
+    });
 
     // The existence test of OK rests on the collection: fetch it once if it never was.
     const auto domains = customDomains();
     const auto commands = modStartup::ServerOperations;
     if (domains && commands && !domains->Refreshed() && !modGeneral::IsBusy()) {
         const ServerResult result = UntilFinal([&] { return commands->CustDomList(); });
-        if (result == ServerResult::Lost) {
-            lost_ = true;
-            if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
-        }
+        // The facade's call has disconnected.
+        if (result == ServerResult::Lost) lost_ = true;
     }
 }
 
@@ -120,10 +123,7 @@ bool fCustDomain_Info::LoadActions() {
     if (modGeneral::IsBusy()) return false;
     const auto commands = modStartup::ServerOperations;
     if (!commands) return false;
-    if (!heldItem(Tag_)) {
-        warn(QStringLiteral("Could not retrieve custom domain."));
-        return false;
-    }
+    // One the console no longer holds is told as gone by the facade, which sends nothing for it.
     const platform::ui::FormGuard guard(this);
     const ServerResult result = UntilFinal([&] { return commands->CustDomGet(Tag_); });
     if (!guard) return false;
@@ -133,7 +133,14 @@ bool fCustDomain_Info::LoadActions() {
     }
     // A custom domain is kept on the server only while it has actions: a read that failed or
     // brought none may mean another administrator removed it meanwhile. A 1.27 server refuses
-    // the read of such a name ("Not a custom domain"), which the facade has told already.
+    // the read of such a name ("Not a custom domain"), which the facade has told already; the
+    // list is read again all the same, so that the caller's rows no longer hold it.
+    const bool toldGone = result == ServerResult::Failed && GoneEntry::LastCallFoundItGone();
+    // One the collection no longer holds needs no list read again.
+    if (toldGone && !heldItem(Tag_)) {
+        gone_ = true;
+        return false;
+    }
     auto item = result == ServerResult::Done ? heldItem(Tag_) : nullptr;
     if (!item || item->MailProc().isEmpty()) {
         const bool failed = !item;
@@ -141,7 +148,8 @@ bool fCustDomain_Info::LoadActions() {
         item = failed ? nullptr : heldItem(Tag_);
     }
     if (!item) {
-        warn(QStringLiteral("Could not retrieve custom domain."));
+        // Told as gone already: one box is enough.
+        if (!toldGone) warn(QStringLiteral("Could not retrieve custom domain."));
         return false;
     }
     actionSave_->Loaded(item->MailProc());
@@ -160,7 +168,7 @@ bool fCustDomain_Info::StillOnServer(bool tell) {
     }
     if (result != ServerResult::Done || heldItem(Tag_)) return true;
     gone_ = true;
-    if (tell) warn(QStringLiteral("The custom domain no longer exists on the server."));
+    if (tell) GoneEntry::TellCustomDomainGone(Tag_);
     return false;
 }
 
@@ -172,6 +180,15 @@ bool fCustDomain_Info::ListedAgain() {
     if (!guard) return false;
     if (result == ServerResult::Lost) CloseAsCancelled();
     return result == ServerResult::Done;
+}
+
+void fCustDomain_Info::CloseAsGone() {
+    const platform::ui::FormGuard guard(this);
+    // The list is read again, so that the caller's rows no longer hold it; a lost connection
+    // closes the window there.
+    if (heldItem(Tag_) && !StillOnServer(false) && (!guard || !gone_)) return;
+    gone_ = true;
+    CloseAsCancelled();
 }
 
 bool fCustDomain_Info::CheckName() {
@@ -242,5 +259,6 @@ void fCustDomain_Info::cmdOk_Click() {
     calls.confirmed = [this] { CloseAsConfirmed(); };
     calls.cancelled = [this] { CloseAsCancelled(); };
     calls.lost = [this] { CloseAsCancelled(); };
+    calls.gone = [this] { CloseAsGone(); };
     actionSave_->Ok(updateMode_, calls);
 }

@@ -27,9 +27,9 @@ public:
     Q_INVOKABLE bool EditCustom(const QString& sCustomDomain) override;
     // Loads the custom domain's lines into the rows; false when they could not be read.
     bool LoadActions();
-    // True once a load found the custom domain gone from the server (removed meanwhile by
-    // another administrator): the administrator was told, and the caller's list, whose
-    // collection the load read again, no longer holds it.
+    // True once a load, or OK, found the custom domain gone from the server (removed meanwhile
+    // by another administrator): the administrator was told once, the window has closed, and
+    // the caller's list, whose collection was read again, no longer holds it.
     bool Gone() const { return gone_; }
 
     QLineEdit* txtCustDomain() const { return txtCustDomain_; }
@@ -48,6 +48,9 @@ private:
     // Reads the list of custom domains again before a new one is added; false when it could not
     // be read (the administrator was told, or the connection was lost and the dialog closed).
     bool ListedAgain();
+    // OK found the custom domain removed on the server meanwhile (the administrator was told):
+    // the list is read again for the caller, and the window closes.
+    void CloseAsGone();
     void cmdOk_Click();
     void warn(const QString& text);
 

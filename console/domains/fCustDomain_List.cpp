@@ -66,9 +66,8 @@ void fCustDomain_List::RefreshList(bool bRefreshServer) {
         const platform::ui::FormGuard guard(this);
         const ServerResult result = UntilFinal([&] { return commands->CustDomList(); });
         if (result == ServerResult::Lost) {
-            // The orderly disconnect unloads the views, this one included: touch nothing once
-            // it has gone.
-            if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
+            // The facade's call has disconnected, which unloads the views, this one included:
+            // touch nothing once it has gone.
             if (guard) hide();
             return;
         }

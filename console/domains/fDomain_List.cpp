@@ -1,6 +1,7 @@
 #include "fDomain_List.h"
 
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/GoneEntry.h"
 #include "fDomain_Delete.h"
 #include "fDomain_Properties.h"
 
@@ -72,12 +73,9 @@ fDomain_List::fDomain_List(QWidget* parent)
 }
 
 bool fDomain_List::Proceed(ServerResult result) {
-    if (result == ServerResult::Done) return true;
-    // Lost: the console has disconnected; the orderly disconnect unloads the views, this one
-    // included, so nothing of the window is touched any more.
-    if (result == ServerResult::Lost && modStartup::MainWindow.Disconnect)
-        modStartup::MainWindow.Disconnect();
-    return false;
+    // Lost: the facade's call has disconnected, which unloads the views, this one included, so
+    // nothing of the window is touched any more.
+    return result == ServerResult::Done;
 }
 
 void fDomain_List::RefreshList(bool bRefreshServer) {
@@ -188,6 +186,11 @@ void fDomain_List::ViewSelected() {
     ListItem* item = List()->selectedItem();
     if (!item) return;
     const QString key = item->key();
+    // Opened again on lists read before, the mailbox view shows them as they were read: another
+    // administrator may have removed the domain meanwhile, so the server is asked first (a view
+    // that reads the lists finds it so itself).
+    const platform::ui::FormGuard guard(this);
+    if (!ReadsMailboxes(key) && (GoneEntry::DomainGone(key) || !guard)) return;
     QWidget* form = platform::ui::loadedForm(kMailboxView);
     if (form) {
         form->setFocus();
@@ -214,6 +217,18 @@ void fDomain_List::ViewSelected() {
     // The fill may have closed the view again (its domain was removed on the server meanwhile).
     if (view && platform::ui::isFormLoaded(view) && modStartup::MainWindow.SetCurrentWindow)
         modStartup::MainWindow.SetCurrentWindow(kMailboxView);
+}
+
+bool fDomain_List::ReadsMailboxes(const QString& key) const {
+    const auto* shown = dynamic_cast<IMailboxView*>(platform::ui::loadedForm(kMailboxView));
+    // Shown again on the same domain, it fills its rows from what was read.
+    if (shown && shown->Domain() == key) return false;
+    const auto config = modStartup::Preferences;
+    const auto server = modStartup::ServerObject;
+    QString name = key;
+    if ((config && config->AlwaysRefresh()) || !server || !server->Domains()->Exists(name)) return true;
+    const auto domain = server->Domains()->Item(name);
+    return !domain->Users()->Refreshed() || !domain->CmdAliases()->Refreshed();
 }
 
 void fDomain_List::ViewProperties(qint32 lCurrentTab) {

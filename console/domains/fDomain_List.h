@@ -32,6 +32,9 @@ private:
     // Handles a final facade result other than Done; false when the caller must stop (and may no
     // longer touch the window when it went away).
     static bool Proceed(ServerResult result);
+    // Whether the mailbox view, opened on the domain `key`, reads its lists from the server
+    // rather than showing what was read before.
+    bool ReadsMailboxes(const QString& key) const;
 
     bool loading_ = false;     // the fill while the window loads, which counts nothing
     bool extraFilled_ = false; // whether the rows were last filled with the mailbox counts

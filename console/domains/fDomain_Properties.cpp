@@ -391,6 +391,11 @@ bool fDomain_Properties::StoreActions() {
     const auto commands = modStartup::ServerOperations;
     if (!commands) return true;
     const platform::ui::FormGuard guard(this);
+    // Another administrator may have removed the domain meanwhile, and its folder with it: the
+    // check before the write could only say that the file cannot be read. The domain is looked
+    // for first; one no longer there is told gone, once (its row and mailbox view go), and the
+    // window closes with nothing sent.
+    if (actions_->Changed() && (GoneEntry::DomainGone(domain_) || !guard)) return true;
     // A store cut off by a lost connection says whether the actions reached the server.
     PartialSave save;
     const CustomActionStore::Target target{
@@ -421,6 +426,7 @@ bool fDomain_Properties::StoreActions() {
         save.Report(ServerResult::Lost);
         return true;
     case CustomActionStore::Outcome::Unchecked:
+    case CustomActionStore::Outcome::Gone:
     case CustomActionStore::Outcome::Refused:
         break;
     }

@@ -1,5 +1,6 @@
 #include "CVCommands.h"
 
+#include "PartialSave.h"
 #include "ServerWait.h"
 #include "UnsentUploads.h"
 #include "controlclient/shared/modCVComm.h"
@@ -50,6 +51,21 @@ QString Shown(const QString& key) {
 
 QString AddressOf(const QString& sUserName, const QString& sDomain) {
     return Shown(sUserName) + u'@' + Shown(sDomain);
+}
+
+// The account an entry belongs to, as a change names it: " of joe@example.com".
+QString Of(const QString& sUserName, const QString& sDomain) {
+    return QStringLiteral(" of ") + AddressOf(sUserName, sDomain);
+}
+
+// An entry's name ("The POP3 connector ...") within a sentence.
+QString Uncapitalized(QString named) {
+    if (!named.isEmpty()) named[0] = named[0].toLower();
+    return named;
+}
+
+QString Switching(bool on) {
+    return on ? QStringLiteral("switching on ") : QStringLiteral("switching off ");
 }
 
 // The entry under key, which the caller passes in key form. A collection's Item raises error 5
@@ -141,11 +157,6 @@ std::shared_ptr<IMessage> FrozenMessage(const IFrozList& list, const QString& sM
 const char* const kLinkMissing = " POP3 link not found";
 const char* const kMemberMissing = " Mailing list user not found";
 
-QString CustomDomainNamed(const QString& key) {
-    if (key == QLatin1String("*")) return QStringLiteral("The custom domain of all unlisted domains");
-    return QStringLiteral("The custom domain ") + Shown(key);
-}
-
 // Spaces only, as the reply check's blank test has it: a reply of CR LF is not blank.
 bool IsBlank(const QString& text) {
     for (QChar c : text)
@@ -227,6 +238,11 @@ QString CVCommands::ConnectorNamed(const QString& key) {
     return QStringLiteral("The POP3 connector ") + parts[3] + u'@' + parts[2];
 }
 
+QString CVCommands::CustomDomainNamed(const QString& key) {
+    if (key == QLatin1String("*")) return QStringLiteral("The custom domain of all unlisted domains");
+    return QStringLiteral("The custom domain ") + Shown(key);
+}
+
 // --- Steps ---------------------------------------------------------------------------------------
 
 void CVCommands::BeginStatus(const QString& sText) {
@@ -301,6 +317,15 @@ ServerResult CVCommands::Failed(const QString& text) {
 template <class Target, class Call>
 ServerResult CVCommands::Run(const QString& status, Target target, Call call, Expected expected,
                              BatchStep step, const Missing& missing) {
+    // A change whose answer never came is told, naming it, unless a save or a run records it.
+    const QString change = std::exchange(change_, QString());
+    const ServerResult result = Exchange(status, target, call, expected, step, missing);
+    return change.isEmpty() ? result : PartialSave::Unanswered(change, result);
+}
+
+template <class Target, class Call>
+ServerResult CVCommands::Exchange(const QString& status, Target target, Call call, Expected expected,
+                                  BatchStep step, const Missing& missing) {
     entryGone_ = false;
     accountGone_ = false;
     goneDomain_.clear();
@@ -319,12 +344,15 @@ ServerResult CVCommands::Run(const QString& status, Target target, Call call, Ex
         BeginStatus(status);
     else
         modStartup::SetStatusBarText(status);
+    // Nothing has gone out yet; the library sends nothing on a connection that is not up.
+    PartialSave::NoteCallSent(false);
     if (disconnectedMeanwhile()) return Gone();
     QString reply;
     try {
         target()->ResetResponse();
         {
             const ServerWait wait(status);
+            PartialSave::NoteCallSent(server->PortStatus() == PortConnected);
             call(*target());
         }
         if (step == BatchStep::Alone || step == BatchStep::Last) EndStatus();
@@ -371,6 +399,7 @@ CVCommands::Missing CVCommands::OnAccount(const QString& sDomain, const QString&
 // --- Operations, in slot order ------------------------------------------------------------------
 
 ServerResult CVCommands::AliasAdd(const QString& sDomain, const QString& sUserName, const QString& sAlias) {
+    Changes(QStringLiteral("the new alias ") + Shown(sAlias) + Of(sUserName, sDomain));
     return Run(
         QStringLiteral("Adding Alias..."), [&] { return U(sDomain, sUserName)->UserAliases(); },
         [&](IUserAliases& x) { x.Add(sAlias); }, Expected::Ok, BatchStep::Alone,
@@ -379,6 +408,7 @@ ServerResult CVCommands::AliasAdd(const QString& sDomain, const QString& sUserNa
 
 ServerResult CVCommands::AliasDelete(const QString& sDomain, const QString& sUserName, QString& sAlias) {
     const auto named = [&] { return QStringLiteral("The alias ") + Shown(sAlias); };
+    Changes(QStringLiteral("the removal of the alias ") + Shown(sAlias) + Of(sUserName, sDomain));
     return Run(
         QStringLiteral("Deleting Alias..."), [&] { return U(sDomain, sUserName)->UserAliases(); },
         [&](IUserAliases& x) { RemoveHeld(x, sAlias, named); }, Expected::Ok, BatchStep::Alone,
@@ -420,6 +450,7 @@ ServerResult CVCommands::cmdAliasAdd(const QString& sDomain, const QString& sUse
 ServerResult CVCommands::CmdAliasDelete(const QString& sDomain, const QString& sUserName) {
     UnsentUploads::Sending removal({UnsentUploads::Upload::Kind::CustomMailbox, sUserName, sDomain, {}},
                                    true);
+    Changes(QStringLiteral("the removal of ") + removal.Shown());
     return removal(Run(
         QStringLiteral("Deleting Custom Mailbox..."), [&] { return D(sDomain)->CmdAliases(); },
         [&](ICmdAliases& x) {
@@ -462,6 +493,7 @@ ServerResult CVCommands::CustDomAdd(const QString& sCustomDomain, const QString&
 
 ServerResult CVCommands::CustDomDelete(const QString& sCustomDomain) {
     UnsentUploads::Sending removal({UnsentUploads::Upload::Kind::CustomDomain, sCustomDomain, {}, {}}, true);
+    Changes(QStringLiteral("the removal of ") + removal.Shown());
     return removal(Run(
         QStringLiteral("Deleting Custom Domain..."), [] { return Server()->CustomDomains(); },
         [&](ICustDomains& x) {
@@ -477,7 +509,10 @@ ServerResult CVCommands::CustDomGet(const QString& sCustomDomain) {
             return Held(*Server()->CustomDomains(), sCustomDomain,
                         [&] { return CustomDomainNamed(sCustomDomain); });
         },
-        [](ICustDomain& x) { x.GetMailProc(); });
+        [](ICustDomain& x) { x.GetMailProc(); }, Expected::Ok, BatchStep::Alone,
+        // The console reads only custom domains it listed: one the server does not have was
+        // removed meanwhile.
+        {" Not a custom domain", [&] { return CustomDomainNamed(sCustomDomain); }});
 }
 
 ServerResult CVCommands::CustDomList() {
@@ -514,12 +549,16 @@ ServerResult CVCommands::ExternalAliasList(const QString& sDomain, const QString
 
 ServerResult CVCommands::ExternalAliasUpdate(const QString& sDomain, const QString& sUserName,
                                              const QString& sAddress) {
+    Changes((sAddress.isEmpty() ? QStringLiteral("the removal of the external alias")
+                                : QStringLiteral("the external alias ") + sAddress) +
+            Of(sUserName, sDomain));
     return Run(
         QStringLiteral("Updating External Alias..."), [&] { return U(sDomain, sUserName); },
         [&](IUser& x) { x.SetExternalAlias(sAddress); });
 }
 
 ServerResult CVCommands::DomainAdd(const QString& sDomain) {
+    Changes(QStringLiteral("the new domain ") + Shown(sDomain));
     return Run(
         QStringLiteral("Adding Domain..."), [] { return Server()->Domains(); },
         [&](IDomains& x) {
@@ -529,6 +568,8 @@ ServerResult CVCommands::DomainAdd(const QString& sDomain) {
 }
 
 ServerResult CVCommands::DomainAliasAdd(const QString& sDomain, QString& sAlias) {
+    Changes(QStringLiteral("the new domain alias ") + Shown(sAlias) + QStringLiteral(" of ") +
+            Shown(sDomain));
     return Run(
         QStringLiteral("Adding Domain Alias..."), [&] { return D(sDomain)->DomainAliases(); },
         [&](IDomainAliases& x) { x.Add(sAlias); });
@@ -536,6 +577,8 @@ ServerResult CVCommands::DomainAliasAdd(const QString& sDomain, QString& sAlias)
 
 ServerResult CVCommands::DomainAliasDelete(const QString& sDomain, QString& sAlias) {
     const auto named = [&] { return QStringLiteral("The domain alias ") + Shown(sAlias); };
+    Changes(QStringLiteral("the removal of the domain alias ") + Shown(sAlias) + QStringLiteral(" of ") +
+            Shown(sDomain));
     return Run(
         QStringLiteral("Removing Domain Alias..."), [&] { return D(sDomain)->DomainAliases(); },
         [&](IDomainAliases& x) { RemoveHeld(x, sAlias, named); }, Expected::Ok, BatchStep::Alone,
@@ -566,6 +609,7 @@ ServerResult CVCommands::DomainAliasOwner(const QString& sAlias, QString& sDomai
 
 ServerResult CVCommands::DomainDelete(QString& sDomain) {
     const QString named = QStringLiteral("The domain ") + Shown(sDomain);
+    Changes(QStringLiteral("the removal of ") + Uncapitalized(named));
     return Run(
         QStringLiteral("Removing Domain..."), [] { return Server()->Domains(); },
         [&](IDomains& x) { x.Remove(sDomain); }, Expected::Ok, BatchStep::Alone,
@@ -581,6 +625,7 @@ ServerResult CVCommands::DomainList() {
 
 ServerResult CVCommands::FileDelete(const QString& sFilename, const QString& sPath) {
     UnsentUploads::Sending removal({UnsentUploads::Upload::Kind::File, sFilename, sPath, {}}, true);
+    Changes(QStringLiteral("the removal of ") + removal.Shown());
     return removal(Run(
         QStringLiteral("Deleting Remote File ") + sFilename + QStringLiteral("..."),
         [] { return Server()->FileServices(); }, [&](IFileServices& x) { x.FileDelete(sFilename, sPath); }));
@@ -621,6 +666,7 @@ ServerResult CVCommands::FileWrite(const QString& sFilename, const QString& sPat
 ServerResult CVCommands::FrozDelete(const QString& sMessage, BatchStep eStatus) {
     // A batch keeps its status text from the first deletion to the last, so the console stays
     // busy in between; only a single deletion and the last step put the idle text back.
+    Changes(QStringLiteral("the deletion of ") + Uncapitalized(FrozenMessageNamed(sMessage)));
     return Run(
         QStringLiteral("Removing ") + sMessage + QStringLiteral("..."), [] { return Server()->FrozList(); },
         [&](IFrozList& x) {
@@ -652,6 +698,7 @@ ServerResult CVCommands::FrozGetLog(const QString& sMessage) {
 }
 
 ServerResult CVCommands::FrozReschedule(const QString& sMessage) {
+    Changes(QStringLiteral("the rescheduling of ") + Uncapitalized(FrozenMessageNamed(sMessage)));
     return Run(
         QStringLiteral("Rescheduling message..."), [] { return Server()->FrozList(); },
         [&](IFrozList& x) {
@@ -666,6 +713,8 @@ ServerResult CVCommands::FrozReschedule(const QString& sMessage) {
 
 ServerResult CVCommands::MLUserAdd(const QString& sDomain, const QString& sUserName, QString& sMLUser,
                                    QString& sPermission) {
+    Changes(QStringLiteral("the member ") + Shown(sMLUser) + QStringLiteral(" of the mailing list ") +
+            AddressOf(sUserName, sDomain));
     return Run(
         QStringLiteral("Adding mailing list memeber..."),
         [&] { return MailingList(sDomain, sUserName)->MlUsers(); },
@@ -674,6 +723,8 @@ ServerResult CVCommands::MLUserAdd(const QString& sDomain, const QString& sUserN
 }
 
 ServerResult CVCommands::MLUserDelete(const QString& sDomain, const QString& sUserName, QString& sMLUser) {
+    Changes(QStringLiteral("the removal of the member ") + Shown(sMLUser) +
+            QStringLiteral(" from the mailing list ") + AddressOf(sUserName, sDomain));
     return Run(
         QStringLiteral("Removing mailing list member..."),
         [&] { return MailingList(sDomain, sUserName)->MlUsers(); },
@@ -712,6 +763,7 @@ ServerResult CVCommands::MProcSave(const QString& sDomain, const QString& sUserN
 ServerResult CVCommands::PopConnAdd(const QString& sLocDomain, const QString& sLocUser,
                                     const QString& sExtServer, const QString& sExtUser,
                                     const QString& sExtPassword, const QString& sAuthType) {
+    Changes(QStringLiteral("the new POP3 connector ") + sExtUser + u'@' + sExtServer);
     return Run(
         QStringLiteral("Adding POP3 Connector..."), [] { return Server()->POP3Connectors(); },
         [&](IPopConnectors& x) {
@@ -720,6 +772,7 @@ ServerResult CVCommands::PopConnAdd(const QString& sLocDomain, const QString& sL
 }
 
 ServerResult CVCommands::PopConnDelete(const QString& sPopConnKey) {
+    Changes(QStringLiteral("the removal of ") + Uncapitalized(ConnectorNamed(sPopConnKey)));
     return Run(
         QStringLiteral("Removing POP3 Connector..."), [] { return Server()->POP3Connectors(); },
         [&](IPopConnectors& x) {
@@ -730,6 +783,7 @@ ServerResult CVCommands::PopConnDelete(const QString& sPopConnKey) {
 }
 
 ServerResult CVCommands::PopConnEnable(const QString& sPopConnKey, bool bEnabled) {
+    Changes(Switching(bEnabled) + Uncapitalized(ConnectorNamed(sPopConnKey)));
     return Run(
         bEnabled ? QStringLiteral("Enabling POP3 Connector...")
                  : QStringLiteral("Disabling POP3 Connector..."),
@@ -753,6 +807,8 @@ ServerResult CVCommands::PopConnList() {
 ServerResult CVCommands::PopLinkAdd(const QString& sDomain, const QString& sUserName, QString& sRemoteDomain,
                                     QString& sRemoteUserName, const QString& sRemotePassword,
                                     const QString& sAuthType) {
+    Changes(QStringLiteral("the new POP3 link ") + sRemoteUserName + u'@' + sRemoteDomain +
+            Of(sUserName, sDomain));
     return Run(
         QStringLiteral("Adding External POP3 Link..."), [&] { return U(sDomain, sUserName)->POP3Links(); },
         [&](IPopLnks& x) { x.Add(sRemoteUserName, sRemoteDomain, sRemotePassword, sAuthType); });
@@ -760,6 +816,8 @@ ServerResult CVCommands::PopLinkAdd(const QString& sDomain, const QString& sUser
 
 ServerResult CVCommands::PopLinkDelete(const QString& sDomain, const QString& sUserName,
                                        QString& sPopLinkKey) {
+    Changes(QStringLiteral("the removal of ") + Uncapitalized(PopLinkNamed(sPopLinkKey)) +
+            Of(sUserName, sDomain));
     return Run(
         QStringLiteral("Removing External POP3 Link..."), [&] { return U(sDomain, sUserName)->POP3Links(); },
         [&](IPopLnks& x) { RemoveHeld(x, sPopLinkKey, [&] { return PopLinkNamed(sPopLinkKey); }); },
@@ -768,6 +826,7 @@ ServerResult CVCommands::PopLinkDelete(const QString& sDomain, const QString& sU
 
 ServerResult CVCommands::PopLinkEnable(const QString& sDomain, const QString& sUserName, const QString& sKey,
                                        bool bEnabled) {
+    Changes(Switching(bEnabled) + Uncapitalized(PopLinkNamed(sKey)) + Of(sUserName, sDomain));
     return Run(
         bEnabled ? QStringLiteral("Enabling POP3 Link...") : QStringLiteral("Disabling POP3 Link..."),
         [&] { return Held(*U(sDomain, sUserName)->POP3Links(), sKey, [&] { return PopLinkNamed(sKey); }); },
@@ -790,6 +849,9 @@ void CVCommands::RestoreStatus() {
 
 ServerResult CVCommands::UserAdd(const QString& sDomain, QString& sUserName, const QString& sPassword,
                                  CVUserType eUserType) {
+    Changes((eUserType == cvUserMailingList ? QStringLiteral("the new mailing list ")
+                                            : QStringLiteral("the new mailbox ")) +
+            AddressOf(sUserName, sDomain));
     return Run(
         QStringLiteral("Adding Mailbox..."), [&] { return D(sDomain)->Users(); },
         [&](IUsers& x) { x.Add(sUserName, sPassword, eUserType); });
@@ -798,6 +860,7 @@ ServerResult CVCommands::UserAdd(const QString& sDomain, QString& sUserName, con
 ServerResult CVCommands::UserDelete(const QString& sDomain, QString& sUserName) {
     // Named before the removal, while the console still holds the account and knows its kind.
     const QString named = AccountNamed(sDomain, sUserName);
+    Changes(QStringLiteral("the removal of ") + Uncapitalized(named));
     return Run(
         QStringLiteral("Deleting Mailbox..."), [&] { return D(sDomain)->Users(); },
         [&](IUsers& x) {
@@ -815,6 +878,7 @@ ServerResult CVCommands::UserList(const QString& sDomain) {
 }
 
 ServerResult CVCommands::UserPassword(const QString& sDomain, const QString& sUserName) {
+    Changes(QStringLiteral("the new password") + Of(sUserName, sDomain));
     return Run(
         QStringLiteral("Updating Password..."), [&] { return U(sDomain, sUserName); },
         [](IUser& x) { x.SavePassword(); }, Expected::Ok, BatchStep::Alone, OnAccount(sDomain, sUserName));
@@ -839,6 +903,7 @@ ServerResult CVCommands::UserStats(const QString& sDomain, const QString& sUserN
 
 ServerResult CVCommands::UserVarsAdd(const QString& sDomain, const QString& sUserName, QString& sVarName,
                                      const QString& sVarValue) {
+    Changes(QStringLiteral("the new mailbox property ") + Shown(sVarName) + Of(sUserName, sDomain));
     return Run(
         QStringLiteral("Adding Mailbox Variable..."), [&] { return U(sDomain, sUserName)->UserVars(); },
         [&](IUserVars& x) { x.Add(sVarName, sVarValue); }, Expected::Ok, BatchStep::Alone,
@@ -846,6 +911,8 @@ ServerResult CVCommands::UserVarsAdd(const QString& sDomain, const QString& sUse
 }
 
 ServerResult CVCommands::UserVarsDelete(const QString& sDomain, const QString& sUserName, QString& sVarName) {
+    Changes(QStringLiteral("the removal of the mailbox property ") + Shown(sVarName) +
+            Of(sUserName, sDomain));
     return Run(
         QStringLiteral("Removing Mailbox Variable..."), [&] { return U(sDomain, sUserName)->UserVars(); },
         [&](IUserVars& x) { x.Remove(sVarName); }, Expected::Ok, BatchStep::Alone,
@@ -860,6 +927,9 @@ ServerResult CVCommands::UserVarsRefresh(const QString& sDomain, const QString& 
 
 ServerResult CVCommands::UserVarsSet(const QString& sDomain, const QString& sUserName,
                                      const QString& sVarName, const QString& sVarValue) {
+    Changes((sVarValue == QLatin1String(".|rm") ? QStringLiteral("the removal of the mailbox property ")
+                                                : QStringLiteral("the mailbox property ")) +
+            Shown(sVarName) + Of(sUserName, sDomain));
     return Run(
         QStringLiteral("Setting Mailbox Variable..."),
         [&] {

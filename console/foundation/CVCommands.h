@@ -21,15 +21,17 @@
 // entry, named where the operation knows it, no longer exists on the server, and the operation
 // returns Failed, as for the server's own answer that it is missing. Where the server's answer
 // to an operation says that its entry is missing (a custom mailbox's file it cannot open, a
-// frozen message it cannot move back into the queue, a domain alias, POP3 link or list member it
-// does not have), another administrator removed it meanwhile: the warning says so in the same
-// words, or with the reply's own message where the console's table has one. Either way
-// EntryGone tells the window, which drops the entry's row. Any other error the library
-// raises also puts the idle text back and is shown as a warning with the error's description;
-// the operation then returns Failed. The library's wait is a ServerWait: a long one shows the
-// waiting window, whose Cancel disconnects. An operation
+// custom domain it does not have, a frozen message it cannot move back into the queue, a domain alias, POP3
+// link or list member it does not have), another administrator removed it meanwhile: the warning says so in
+// the same words, or with the reply's own message where the console's table has one. Either way EntryGone
+// tells the window, which drops the entry's row. Any other error the library raises also puts the idle text
+// back and is shown as a warning with the error's description; the operation then returns Failed. The
+// library's wait is a ServerWait: a long one shows the waiting window, whose Cancel disconnects. An operation
 // during whose wait the console disconnected (the server object was replaced) returns Lost
-// and says nothing: the disconnect has run, and the reply is the cancelled call's own.
+// and says nothing: the disconnect has run, and the reply is the cancelled call's own. An
+// operation that changes the server and answers Lost then tells, unless a save or a run records
+// the call for its own report, that it is not known whether the server carried the change out,
+// naming it (PartialSave::Unanswered).
 class CVCommands : public ICommands {
 public:
     CVCommands() : CVCommands(KnownReplies::Edition::Base) {}
@@ -119,6 +121,9 @@ public:
     // The domain (list-key form) when it was the account's domain that the server no longer has;
     // empty otherwise.
     QString GoneDomain() const { return goneDomain_; }
+    // A custom domain (list-key form; "*" the one of all unlisted domains) as the warnings name
+    // it: "The custom domain shop.example".
+    static QString CustomDomainNamed(const QString& key);
 
     // A POP3 connector by its row key, as the messages name it: "The POP3 connector
     // catchall@pop.isp.example".
@@ -161,10 +166,17 @@ private:
         return OnAccount(sDomain, sUserName, Missing());
     }
     // Runs one operation: status, reset, call, idle text, reply check. `target` walks to the
-    // object that does the work and is called afresh for every step.
+    // object that does the work and is called afresh for every step. The change named by
+    // Changes just before is told when its answer never came (PartialSave::Unanswered).
     template <class Target, class Call>
     ServerResult Run(const QString& status, Target target, Call call, Expected expected = Expected::Ok,
                      BatchStep step = BatchStep::Alone, const Missing& missing = {});
+    template <class Target, class Call>
+    ServerResult Exchange(const QString& status, Target target, Call call, Expected expected, BatchStep step,
+                          const Missing& missing);
+    // The change on the server that the next Run sends, as the administrator knows it ("the
+    // new alias sales of joe@example.com"); a Run without one only reads.
+    void Changes(QString change) { change_ = std::move(change); }
     // The idle text back and a warning for a call that got no reply (an entry not held, an error
     // the library raised): the operation's result Failed.
     ServerResult Failed(const QString& text);
@@ -172,6 +184,7 @@ private:
     ServerResult Gone();
 
     KnownReplies::Edition edition_;
+    QString change_;
     bool entryGone_ = false;
     bool accountGone_ = false;
     QString goneDomain_;

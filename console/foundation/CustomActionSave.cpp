@@ -59,6 +59,9 @@ void CustomActionSave::Ok(bool update, const Calls& calls) {
         if (guard) calls.lost();                     // the console has disconnected
         if (!guard) save.Report(ServerResult::Lost); // lost before it was sent
         return;
+    case Outcome::Gone:
+        if (guard) calls.gone(); // nothing was sent, and there is nothing left to edit
+        return;
     case Outcome::Declined:
     case Outcome::Unchecked:
         return; // nothing was sent: the window stays open with the rows

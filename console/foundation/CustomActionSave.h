@@ -17,8 +17,9 @@ class EntryDialog;
 // administrator confirms, and a new one closes the window as cancelled. A save or a delete goes
 // through the window's CustomActionStore (the object read again first, a write cut off partway
 // reported). A refused call leaves the window open with a warning; a lost connection closes
-// it. The window keeps one of these beside its CustomActionList, tells it what each load read
-// (Loaded) and hands its OK here with what differs between the objects (Calls).
+// it, and so does an object that the read before the write found removed on the server
+// meanwhile (told once, by the facade). The window keeps one of these beside its CustomActionList, tells it
+// what each load read (Loaded) and hands its OK here with what differs between the objects (Calls).
 class CustomActionSave {
 public:
     // What differs between the objects. The calls answer as a facade call does once it has been
@@ -40,11 +41,14 @@ public:
         std::function<ServerResult(const QString& text)> save;
         std::function<ServerResult()> remove;
         // How the window closes: as confirmed once the server took the change (the window may
-        // first keep what was sent), as cancelled when there was nothing to add, and after a lost
-        // connection (the console has disconnected).
+        // first keep what was sent), as cancelled when there was nothing to add, after a lost
+        // connection (the console has disconnected), and once the object was found removed on the
+        // server meanwhile (the administrator was told; nothing was sent, and the caller drops
+        // its row).
         std::function<void()> confirmed;
         std::function<void()> cancelled;
         std::function<void()> lost;
+        std::function<void()> gone;
     };
 
     CustomActionSave(EntryDialog& dialog, CustomActionList& actions);

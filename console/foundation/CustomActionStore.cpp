@@ -16,6 +16,7 @@ ServerResult CustomActionStore::Result(Outcome outcome) {
         return ServerResult::Lost;
     case Outcome::Declined:
     case Outcome::Unchecked:
+    case Outcome::Gone:
     case Outcome::Refused:
         break;
     }
@@ -60,6 +61,7 @@ CustomActionStore::Outcome CustomActionStore::Write(PartialSave& save, const Tar
     if (verdict != ServerFileCheck::Verdict::Write) {
         // Nothing is written; the rows stay as the administrator left them.
         save.Kept(target.change);
+        if (verdict == ServerFileCheck::Verdict::Gone) return Outcome::Gone;
         return verdict == ServerFileCheck::Verdict::Declined ? Outcome::Declined : Outcome::Unchecked;
     }
     const bool removes = lines.isEmpty() && target.remove;

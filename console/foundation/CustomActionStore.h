@@ -40,6 +40,8 @@ public:
         Stored,    // the server took the rows (or their removal)
         Declined,  // changed on the server and the administrator kept that: nothing was sent
         Unchecked, // it could not be read again (the administrator was told): nothing was sent
+        Gone,      // the read found it removed on the server meanwhile (the administrator was told
+                   // so): nothing was sent
         Refused,   // the server refused the write (the administrator was told)
         Unsent,    // the connection, or the window, went before the write was sent
         Cut,       // the connection went during the write: the server may or may not have it

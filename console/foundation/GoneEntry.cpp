@@ -47,8 +47,6 @@ void WarnUnlessGone(ServerResult result, const QString& text) {
 bool DomainGone(const QString& domain) {
     if (modGeneral::IsBusy()) return false;
     const ServerResult result = UntilFinalOnServer([](ICommands& c) { return c.DomainList(); });
-    if (result == ServerResult::Lost && modStartup::MainWindow.Disconnect)
-        modStartup::MainWindow.Disconnect();
     const auto server = modStartup::ServerObject;
     if (result != ServerResult::Done || !server) return false;
     QString key = domain;
@@ -77,6 +75,11 @@ void DropDomain(const QString& domain) {
     // The domain view keys its rows in lower case.
     if (auto* view = dynamic_cast<IViewWindow*>(domains); view && view->List())
         view->List()->removeItem(domain.toLower());
+}
+
+void TellCustomDomainGone(const QString& key) {
+    platform::ui::warning(CVCommands::CustomDomainNamed(key) +
+                          QStringLiteral(" no longer exists on the server."));
 }
 
 } // namespace GoneEntry

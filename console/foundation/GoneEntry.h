@@ -40,4 +40,8 @@ bool DomainGone(const QString& domain);
 // view and a mailbox view of it closes.
 void DropDomain(const QString& domain);
 
+// Tells the user, in the facade's words, that the custom domain `key` (list-key form) no longer
+// exists on the server: for a read that seemed to work, followed by a list that lacks it.
+void TellCustomDomainGone(const QString& key);
+
 } // namespace GoneEntry

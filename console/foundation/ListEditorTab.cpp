@@ -104,9 +104,10 @@ bool ListEditorTab::MayCall() {
 
 bool ListEditorTab::StillConnected() {
     if (lost_ || accountGone_) return false;
-    // The console disconnected while a dialog of this panel was open (a dropped socket that no
-    // one has noticed yet is the facade's to find: its call reports the loss and disconnects).
-    if (modStartup::ServerOperations) return true;
+    // The console disconnected, or its end is under way, while a dialog of this panel was open (a
+    // dropped socket that no one has noticed yet is the facade's to find: its call reports the
+    // loss and disconnects).
+    if (modStartup::IsConnected()) return true;
     Settle(ServerResult::Lost);
     return false;
 }

@@ -24,13 +24,21 @@ ServerResult PartialSave::Sent(const QString& change, ServerResult result) {
     if (result == ServerResult::Done) state = State::Saved;
     if (result == ServerResult::Failed) state = State::Refused;
     if (result == ServerResult::Lost) {
-        state = State::Unknown;
+        // A call that never went out left the server as it was.
+        state = callSent_ ? State::Unknown : State::Planned;
         cancelled_ = modStartup::WaitEndedByUser;
         if (UnsentUploads::TakeCut()) uploadCut_ = true;
     }
     for (auto& planned : changes_)
         if (planned.first == change) planned.second = state;
     return result;
+}
+
+ServerResult PartialSave::Unanswered(const QString& change, ServerResult result) {
+    // A call that never went out changed nothing: the loss says enough.
+    if (result != ServerResult::Lost || !callSent_ || Recording()) return result;
+    PartialSave save;
+    return save.Report(save.Sent(change, result));
 }
 
 ServerResult PartialSave::Kept(const QString& change) {

@@ -14,21 +14,51 @@
 // the connection went. The window plans every change before it sends the first, so the changes
 // never sent are named too. The record lives on the caller's stack: it is read after a lost
 // connection has unloaded the window.
+//
+// A change the server-operations facade sends in one call that nothing records is told in the
+// same words, as a save of that one change (Unanswered): whatever window or run made the call,
+// a change whose answer never came is never passed over in silence.
 class PartialSave {
 public:
     PartialSave();
     ~PartialSave();
     PartialSave(const PartialSave&) = delete;
     PartialSave& operator=(const PartialSave&) = delete;
-    // True while a save is being recorded: an upload cut under it is told in its report
-    // (UnsentUploads), not on its own.
+    // True while a save is being recorded, or a run tells what became of its calls itself
+    // (OwnReport): a change cut under it is told in that report, not on its own (Unanswered,
+    // UnsentUploads).
     static bool Recording() { return recording_ > 0; }
+
+    // Marks, for as long as it lives, a run of calls that says itself what became of the one
+    // under way when the connection ended (an import, which counts its rows).
+    class OwnReport {
+    public:
+        OwnReport() { ++recording_; }
+        ~OwnReport() { --recording_; }
+        OwnReport(const OwnReport&) = delete;
+        OwnReport& operator=(const OwnReport&) = delete;
+    };
+
+    // Noted by the facade for each call: whether its command went out to the server. A call
+    // that met a connection already gone sent nothing, so its change counts as not saved, not
+    // as one whose result is not known.
+    static void NoteCallSent(bool sent) { callSent_ = sent; }
+    static bool LastCallSent() { return callSent_; }
+
+    // The facade's report of one change (named as the administrator knows it: "the member
+    // ann@example.org of the mailing list staff@example.com") that its call answered with
+    // `result`: when that is Lost after the call went out, and nothing records the call, one
+    // warning, in a save's words, says that it is not known whether the server carried the change
+    // out. A call that never went out changed nothing, and the loss's own warning says enough.
+    // Returns `result`.
+    static ServerResult Unanswered(const QString& change, ServerResult result);
 
     // A change the save is about to send, named as the window shows it; named once.
     void Plan(const QString& change);
     // Records the facade's result for the call that sent `change` (Done taken; Failed refused,
     // the administrator was told; Lost the connection went during the call, or the wait was
-    // cancelled) and returns it. A change not planned is planned now.
+    // cancelled: not known, or not saved when the call never went out) and returns it. A change
+    // not planned is planned now.
     ServerResult Sent(const QString& change, ServerResult result);
     // Records that `change` was kept from the server before it was sent: the administrator chose
     // not to overwrite what the server holds, or it could not be checked, and was told so. It
@@ -55,4 +85,5 @@ private:
     bool kept_ = false;      // the save stopped at a change the administrator kept back
     bool uploadCut_ = false; // the change under way was a file the server may now lack
     static inline int recording_ = 0;
+    static inline bool callSent_ = true;
 };

@@ -26,19 +26,40 @@ int ProgramIdentity::PrintVersion() const {
     return 0;
 }
 
+namespace {
+
+QString programFile() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+} // namespace
+
+QString ProgramIdentity::UsageLine() const {
+    QString line = QStringLiteral("Usage: ") + programFile() + QStringLiteral(" [--help | --version]");
+    if (!Operand.isEmpty()) line += u' ' + Operand;
+    return line;
+}
+
 QString ProgramIdentity::HelpText() const {
-    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    return QStringLiteral("Usage: ") + program + QStringLiteral(" [--help | --version]\n") + Description +
+    const QString opens = OperandOpens.isEmpty() ? QStringLiteral("its window")
+                                                 : OperandOpens + QStringLiteral(" in its window");
+    return UsageLine() + u'\n' + Description +
            QStringLiteral("\n\n"
                           "  -h, --help   Shows this help and ends.\n"
                           "  --version    Shows the product name, the versions and the legal notice, and "
                           "ends.\n"
-                          "Without an option the program opens its window on the desktop.\n");
+                          "Without an option the program opens ") +
+           opens + QStringLiteral(" on the desktop.\n");
 }
 
 int ProgramIdentity::PrintHelp() const {
     QTextStream(stdout) << HelpText();
     return 0;
+}
+
+int ProgramIdentity::PrintMisuse(const QString& what) const {
+    QTextStream(stderr) << programFile() << QStringLiteral(": ") << what << u'\n' << UsageLine() << u'\n';
+    return 2;
 }
 
 bool ProgramIdentity::AskedForHelp(int argc, char** argv) {

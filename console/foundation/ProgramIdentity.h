@@ -8,6 +8,10 @@
 struct ProgramIdentity {
     QString ProductName;
     QString Description;
+    // What the program is started with beside its options, as the usage names it ("FILE"), and
+    // what it then opens in its window; both empty for a program that takes options alone.
+    QString Operand = {};
+    QString OperandOpens = {};
 
     // The maker, as every program's legal notice names it.
     static QString Company();
@@ -21,11 +25,16 @@ struct ProgramIdentity {
     // Writes VersionText to the standard output; 0, the program's exit code.
     int PrintVersion() const;
 
-    // The lines --help prints: how the program is started, the description, and the options the
-    // program reads before it shows a window.
+    // How the program is started: "Usage: ", the program's file, its options and its operand.
+    QString UsageLine() const;
+    // The lines --help prints: the usage line, the description, and the options the program
+    // reads before it shows a window.
     QString HelpText() const;
     // Writes HelpText to the standard output; 0, the program's exit code.
     int PrintHelp() const;
+    // Writes what is wrong with the arguments, after the program's file name, and the usage line
+    // to the error output; 2, the program's exit code.
+    int PrintMisuse(const QString& what) const;
 
     // True when one of the arguments is "--version". Read before any application object is
     // made, so that a program asked for its version needs no display.

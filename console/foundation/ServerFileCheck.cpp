@@ -1,6 +1,7 @@
 #include "ServerFileCheck.h"
 
 #include "FacadeCall.h"
+#include "GoneEntry.h"
 #include "ICommands.h"
 
 #include "platform/ui/Dialogs.h"
@@ -40,6 +41,8 @@ Verdict BeforeWrite(const QList<Loaded>& files) {
             return file.reread(now);
         });
         if (result == ServerResult::Lost) return Verdict::Lost;
+        // Removed on the server meanwhile: the user has been told so, and one box is enough.
+        if (result == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) return Verdict::Gone;
         if (result != ServerResult::Done) {
             platform::ui::msgBox(file.name +
                                      QStringLiteral(" could not be read again from the server to see whether "

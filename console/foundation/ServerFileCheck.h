@@ -34,13 +34,17 @@ enum class Verdict {
     Write,    // as loaded, or changed and the administrator chose to overwrite it
     Declined, // changed, and the administrator chose not to overwrite it
     Failed,   // a file could not be read again, so it may not be written; the administrator was told
+    Gone,     // the read found what holds a file removed on the server meanwhile (by another
+              // administrator); the administrator was told that, and nothing may be written
     Lost,     // the connection is lost: nothing more is sent
 };
 
 // Reads every file again, in order, and compares each with what was loaded (a file that did not
 // exist and now does counts as changed, and so does one that went). When any changed, a warning
 // names them and asks whether to overwrite them (Yes/No, No the default). A file that cannot be
-// read again stops the check with a message naming it, and nothing may be written.
+// read again stops the check with a message naming it, and nothing may be written; one whose
+// read found its entry gone (GoneEntry) stops it too, with the facade's word that it is gone
+// as the one message.
 Verdict BeforeWrite(const QList<Loaded>& files);
 
 // A file the console reads through an object of the control client library (a mailbox, a custom

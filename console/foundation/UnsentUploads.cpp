@@ -133,15 +133,38 @@ ServerResult Write(ICommands& commands, const Upload& u) {
 
 } // namespace
 
+namespace {
+
+const QString kMailProcFile = QStringLiteral("mailproc.tab");
+
+// The mail-processing file of the account `mailbox` of `domain`, or of the domain itself, named
+// by whose it is.
+QString CustomActionsOf(const QString& mailbox, const QString& domain) {
+    const QString owner = mailbox.isEmpty() ? QStringLiteral("the domain ") + modGeneral::FromListKey(domain)
+                                            : modGeneral::FromListKey(mailbox) + QLatin1Char('@') +
+                                                  modGeneral::FromListKey(domain);
+    return QStringLiteral("the custom actions of ") + owner + QStringLiteral(" (") + kMailProcFile +
+           QLatin1Char(')');
+}
+
+} // namespace
+
 QString Upload::Shown() const {
     const QString bare = modGeneral::FromListKey(name);
     switch (kind) {
-    case Kind::File:
-        return name;
+    case Kind::File: {
+        // A domain's or an account's own mail-processing file ("domains\<domain>[\<account>]").
+        const QStringList folders = QString(place)
+                                        .replace(QLatin1Char('/'), QLatin1Char('\\'))
+                                        .split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+        if (name.compare(kMailProcFile, Qt::CaseInsensitive) == 0 &&
+            (folders.size() == 2 || folders.size() == 3) &&
+            folders[0].compare(QLatin1String("domains"), Qt::CaseInsensitive) == 0)
+            return CustomActionsOf(folders.value(2), folders[1]);
+        return folders.isEmpty() ? name : name + QStringLiteral(" in ") + place;
+    }
     case Kind::MailProc:
-        return name.isEmpty() ? QStringLiteral("the custom actions of ") + modGeneral::FromListKey(place)
-                              : QStringLiteral("the custom actions of ") + bare + QLatin1Char('@') +
-                                    modGeneral::FromListKey(place);
+        return CustomActionsOf(name, place);
     case Kind::CustomDomain:
         return name == QLatin1String("*") ? QStringLiteral("the custom domain of all unlisted domains")
                                           : QStringLiteral("the custom domain ") + bare;
@@ -164,14 +187,12 @@ ServerResult Sending::operator()(ServerResult result) {
     if (server_.isEmpty()) return result;
     if (result == ServerResult::Done || (removes_ && result == ServerResult::Lost)) Forget(server_, upload_);
     if (result != ServerResult::Lost || removes_) return result;
-    Keep(server_, upload_);
-    if (PartialSave::Recording()) {
-        cut = true; // its report says it
-    } else {
-        platform::ui::warning(QStringLiteral("The connection ended while ") + upload_.Shown() +
-                              QStringLiteral(" was being written.") + CutNote());
+    // A write that never went out left the file on the server as it was.
+    if (PartialSave::LastCallSent()) {
+        Keep(server_, upload_);
+        cut = true; // the report of its save says it, or its own
     }
-    return result;
+    return PartialSave::Unanswered(upload_.Shown(), result);
 }
 
 bool TakeCut() {

@@ -25,24 +25,28 @@ struct Upload {
     QString name;  // the file, the mailbox (empty: the domain's own), the custom domain or mailbox
     QString place; // the file's folder, or the domain; empty for a custom domain
     QString text;  // the data as the call takes it
-    // How the messages name it: "server.tab", "the custom domain x.org", ...
+    // How the messages name it: "server.tab", "the custom domain x.org", "the custom actions of
+    // the domain example.com (mailproc.tab)", ...
     QString Shown() const;
     // The same file as `other` (a later write replaces an earlier one).
     bool SameTarget(const Upload& other) const;
 };
 
 // One upload through the facade, made before the call (it notes the server the call goes to)
-// and given the call's result, which it returns. Lost keeps the upload and tells the
-// administrator (through the PartialSave that records the save, when one does); Done drops an
-// upload kept for the same file, which is now written. A removal (`removes`, the file written
-// empty or deleted) keeps nothing: once done, or cut, the file is gone as the administrator
-// wanted, and an upload kept for it is dropped.
+// and given the call's result, which it returns. Lost keeps the upload, unless its command never
+// went out, and tells the administrator (through the PartialSave that records the save, when
+// one does, else as a save of that one file: PartialSave::Unanswered); Done drops an upload
+// kept for the same file, which is now written. A removal (`removes`, the file written empty or
+// deleted) keeps nothing: once done, or cut, the file is gone as the administrator wanted, and
+// an upload kept for it is dropped.
 class Sending {
 public:
     explicit Sending(Upload upload, bool removes = false);
     ServerResult operator()(ServerResult result);
     // Filled in during the call where only the library holds the text.
     QString& text() { return upload_.text; }
+    // How the messages name the file.
+    QString Shown() const { return upload_.Shown(); }
 
 private:
     QString server_;

@@ -31,23 +31,34 @@ const QHash<QString, QString>& ThemeNames() {
     return names;
 }
 
+// A symbolic picture is a shape in one colour, drawn in the text colour of the buttons (dark on a
+// light theme, light on a dark one).
+QImage Tinted(QImage shape) {
+    QPainter painter(&shape);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(shape.rect(), platform::ui::toQColor(platform::ui::syscolor::ButtonText));
+    return shape;
+}
+
 // The picture of a key at a size: the desktop theme's icon of the key's name where the theme
 // has it, else the copy the build took from the Adwaita theme, else the key's own badge; the
-// copies are 48 pixels and scaled down smoothly.
+// copies are 48 pixels and scaled down smoothly. A symbolic name's picture is tinted.
 QImage Picture(const QString& key, int pixels) {
     QImage original;
     const QString name = ThemeNames().value(key);
     if (!name.isEmpty() && QIcon::hasThemeIcon(name))
         original = QIcon::fromTheme(name).pixmap(pixels, pixels).toImage();
     if (original.isNull()) original = QImage(QStringLiteral(":/theme/%1.png").arg(key));
+    const bool symbolic = !original.isNull() && name.endsWith(QLatin1String("-symbolic"));
     if (original.isNull()) original = QImage(QStringLiteral(":/icons/%1.png").arg(key));
     if (original.isNull()) {
         // A missing picture still takes its place, so the indexes stay the same in every list.
         original = QImage(48, 48, QImage::Format_ARGB32_Premultiplied);
         original.fill(Qt::transparent);
     }
-    return original.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-        .scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage picture = original.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                               .scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return symbolic ? Tinted(picture) : picture;
 }
 
 // The same picture without transparency: drawn onto the face colour of buttons.

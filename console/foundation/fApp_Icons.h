@@ -10,7 +10,8 @@
 // the same images under the same keys in the same order, so a key's index is the same in every
 // list. Built on first use: each key is drawn by the icon its name in
 // console/resources/icons/theme-names.txt has in the desktop's theme, else by the copy of the
-// Adwaita icon built into the program, else by the key's badge.
+// Adwaita icon built into the program, else by the key's badge. A symbolic icon (a one-colour
+// shape) is drawn in the buttons' text colour.
 class fApp_Icons {
 public:
     static fApp_Icons& instance();

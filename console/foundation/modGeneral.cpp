@@ -309,7 +309,10 @@ bool IsBusy() {
 
 void ConnectionEnded(const QString& warning) {
     using modStartup::ConnectionState;
-    if (modStartup::Connection == ConnectionState::Ending) return;
+    // Already under way: its warning is up, or the disconnect runs.
+    if (modStartup::Connection == ConnectionState::Ending ||
+        modStartup::Connection == ConnectionState::Disconnecting)
+        return;
     modStartup::Connection = ConnectionState::Ending;
     if (!warning.isEmpty() && !modStartup::WaitEndedByUser) ServerWarning(warning);
     if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
@@ -331,6 +334,20 @@ void ServerWarning(const QString& text) {
 
 bool IsFormLoaded(const QWidget* window) {
     return platform::ui::isFormLoaded(window);
+}
+
+bool BelongsToConnection(const QWidget* form, const QWidget* mainWindow) {
+    static const QStringList outliving = {
+        QStringLiteral("fApp_Welcome"),       QStringLiteral("fUpdate_View"),
+        QStringLiteral("fUpdate_Main"),       QStringLiteral("fBugReport_Wizard"),
+        QStringLiteral("fApp_About"),         QStringLiteral("fApp_Options"),
+        QStringLiteral("fPhonebook_Connect"), QStringLiteral("fPhonebook_New"),
+        QStringLiteral("fApp_FirstStart"),    QStringLiteral("fApp_Splash")};
+    const auto outlives = [](const QWidget* w) { return outliving.contains(w->objectName()); };
+    if (form == mainWindow || outlives(form)) return false;
+    // A window opened from one of those (the text viewer of the about box) stays with it.
+    const QWidget* opener = form->parentWidget() ? form->parentWidget()->window() : nullptr;
+    return !(opener && opener != mainWindow && outlives(opener));
 }
 
 bool IsUserAdmin() {

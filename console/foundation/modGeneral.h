@@ -85,10 +85,12 @@ bool IsBusy();
 // window. The console's connection becomes Ending at once, so the check and every later caller
 // see the end under way; then `warning` is shown (none when it is empty or the administrator
 // ended the wait himself), and the orderly disconnect runs, which closes the windows and the
-// questions of the connection. Once the end is under way a later call does nothing.
+// questions of the connection. Once the end is under way (Ending, or Disconnecting while the
+// disconnect runs) a later call does nothing.
 void ConnectionEnded(const QString& warning);
-// The long-task window is top-most while a task runs and hides boxes behind it: a box of a server
-// call takes it off the top while it shows. It counts only while it is loaded.
+// The long-task window is top-most while a task runs; a server call takes it off the top around
+// its box and puts it back after, so a loaded window is top-most after every such box. (Every box
+// stands above it anyway, see platform::ui::setTopMost.) It counts only while it is loaded.
 void LongTaskOnTop(bool onTop);
 // A warning of a server call, shown above the long-task window.
 void ServerWarning(const QString& text);
@@ -97,6 +99,11 @@ void ServerWarning(const QString& text);
 // the connection cannot carry another command after a cancelled one. Nothing without a call.
 void CancelServerWait();
 bool IsFormLoaded(const QWidget* window);
+// Whether a loaded window is one of the connection, which the disconnect unloads: every window
+// but the main window and those that outlive a connection (the main window's own pages, the
+// start-up windows, the profiles, the preferences, the about box, the product's update and bug
+// report) with what these opened.
+bool BelongsToConnection(const QWidget* form, const QWidget* mainWindow);
 // Whoever may write the installation's machine-wide preferences administers this console.
 bool IsUserAdmin();
 bool IsViewWindow(const QObject* window);

@@ -33,12 +33,19 @@ inline bool UpdateInProgress = false;
 // "Not Connected." or "Connected.": the status text while no server operation runs. It is what
 // the status bar shows; whether the console is connected is Connection below.
 inline QString IdleStatusText;
-// The console's connection. Connected from the end of a login to the next disconnect; Ending
-// from the moment anyone meets the end of the connection (a call, the lost-connection check,
-// Cancel in the waiting window, the administrator's Disconnect) until the disconnect has run:
-// the end is then under way, and no one else tells it or handles it again.
-enum class ConnectionState { NotConnected, Connected, Ending };
+// The console's connection, the one state every "still connected" reads. Connected from the end
+// of a login to the next disconnect. Ending from the moment anyone meets the end of the
+// connection (a call, the lost-connection check, Cancel in the waiting window) while its warning
+// is up; Disconnecting while the main window's disconnect runs (also the administrator's own).
+// In both the end is under way: no one else tells it or handles it again. NotConnected once the
+// disconnect has run, when a second request for it does nothing.
+enum class ConnectionState { NotConnected, Connected, Ending, Disconnecting };
 inline ConnectionState Connection = ConnectionState::NotConnected;
+// Whether the console is connected and no end of its connection is under way: a window that
+// finds it not goes on no further and sends nothing more.
+inline bool IsConnected() {
+    return Connection == ConnectionState::Connected;
+}
 inline QString ConnectedServerAddress;
 // The administrator ended the server call that was waiting (modGeneral::CancelServerWait): the
 // call ends as on a lost connection and the console disconnects, but no loss is reported. Set
@@ -63,7 +70,8 @@ struct MainWindowLink {
     // the text is kept here, so the busy test still works.
     std::function<QString()> StatusBarText;
     std::function<void(const QString&)> SetStatusBarText;
-    // fApp_Parent.Disconnect: the orderly disconnect; never fails.
+    // fApp_Parent.Disconnect: the orderly disconnect; never fails. It runs once per end of a
+    // connection: asked while it runs, or again once it has run, it does nothing.
     std::function<void()> Disconnect;
     // The panel "pnlSecurity": an icon of the icon store (-1 none) and its second text.
     std::function<void(int iconIndex, const QString& text)> SetSecurityPanel;

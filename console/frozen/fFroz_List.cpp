@@ -6,6 +6,7 @@
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/IProgressWindow.h"
+#include "console/foundation/PartialSave.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/ListView.h"
@@ -31,6 +32,38 @@ platform::comctl::PopupMenu* menuBar() {
 void showMenuItem(const char* key, bool visible) {
     if (platform::comctl::PopupMenu* menu = menuBar())
         if (platform::comctl::MenuItem* item = menu->item(QLatin1String(key))) item->setVisible(visible);
+}
+
+// The change a call makes on one message, as the reports name it.
+QString ChangeOf(const QString& file, bool remove) {
+    return (remove ? QStringLiteral("the deletion of the undeliverable message ")
+                   : QStringLiteral("the rescheduling of the undeliverable message ")) +
+           file;
+}
+
+// What became of the message whose call (recorded by `step`) the connection ended under, in a
+// save's words; empty when the call never went out, and so changed nothing.
+QString EndedUnder(PartialSave& step, const QString& change) {
+    step.Sent(change, ServerResult::Lost);
+    return step.Unknown().isEmpty() ? QString() : step.Message(ServerResult::Lost);
+}
+
+// The report of a run over `total` messages: how many of them the server took (`done`; `verb`
+// "deleted" or "rescheduled"). A run the connection ended under a message says so, and what became
+// of that message (`endedUnder`, in a save's words): the server may have carried its call out.
+void Report(int done, int total, const char* verb, const QString& endedUnder) {
+    if (endedUnder.isEmpty()) {
+        platform::ui::msgBox(QString::number(done) + QStringLiteral(" undeliverable messages have been ") +
+                                 QLatin1String(verb) + QLatin1Char('.'),
+                             platform::ui::Buttons::OK, platform::ui::Icon::Information);
+        return;
+    }
+    platform::ui::warning(
+        QStringLiteral("%1 of %2 undeliverable messages were %3 before the connection ended.")
+            .arg(done)
+            .arg(total)
+            .arg(QLatin1String(verb)) +
+        QStringLiteral("\r\n\r\n") + endedUnder);
 }
 
 } // namespace
@@ -114,15 +147,19 @@ void fFroz_List::ChangeSelected(bool remove) {
     const platform::ui::FormGuard guard(this);
     int done = 0;
     bool lost = false;
+    QString endedUnder;
     for (const QString& file : files) {
+        // The message under way when the connection ends is told with the report.
+        PartialSave step;
         const auto result = FrozenQueue::Change(file, remove);
+        if (result == ServerResult::Done) ++done;
+        if (result == ServerResult::Lost) endedUnder = EndedUnder(step, ChangeOf(file, remove));
         if (result == ServerResult::Lost || !guard) {
             // The disconnect has closed this view: nothing more is sent.
             lost = true;
             break;
         }
         if (result == ServerResult::Done) {
-            ++done;
             List()->removeItem(file);
             // The banner follows the list at once, not when the report is dismissed.
             WriteCount();
@@ -132,10 +169,7 @@ void fFroz_List::ChangeSelected(bool remove) {
     }
     if (!lost && guard) WriteCount();
     // The report counts what the server took, not what was asked.
-    platform::ui::msgBox(QString::number(done) +
-                             (remove ? QStringLiteral(" undeliverable messages have been deleted.")
-                                     : QStringLiteral(" undeliverable messages have been rescheduled.")),
-                         platform::ui::Buttons::OK, platform::ui::Icon::Information);
+    Report(done, int(files.size()), remove ? "deleted" : "rescheduled", endedUnder);
 }
 
 void fFroz_List::DeleteAll() {
@@ -178,6 +212,7 @@ bool fFroz_List::pMessagesDeleteAll() {
     int deleted = 0;
     bool interrupted = false;
     bool lost = false;
+    QString endedUnder;
     for (qint32 p = 1; p <= qint32(messages.size()); ++p) {
         if (window() && window()->Cancelled()) {
             interrupted = true;
@@ -189,8 +224,11 @@ bool fFroz_List::pMessagesDeleteAll() {
             shown->setStatus(QStringLiteral("Removing ") + file + QStringLiteral("..."));
         }
         const BatchStep state = p == 1 ? BatchStep::First : p == total ? BatchStep::Last : BatchStep::Middle;
+        // The message under way when the connection ends is told with the report.
+        PartialSave step;
         const ServerResult result = UntilFinal([&] { return commands->FrozDelete(file, state); });
         if (result == ServerResult::Lost) {
+            endedUnder = EndedUnder(step, ChangeOf(file, true));
             lost = true;
             break;
         }
@@ -203,9 +241,7 @@ bool fFroz_List::pMessagesDeleteAll() {
     }
     commands->RestoreStatus();
     // The report counts what the server deleted, not what was sent.
-    platform::ui::msgBox(QString::number(deleted) +
-                             QStringLiteral(" undeliverable messages have been deleted."),
-                         platform::ui::Buttons::OK, platform::ui::Icon::Information);
+    Report(deleted, total, "deleted", endedUnder);
     if (interrupted)
         platform::ui::msgBox(QStringLiteral("Operation interrupted by user."), platform::ui::Buttons::OK,
                              platform::ui::Icon::Exclamation);

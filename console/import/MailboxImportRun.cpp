@@ -3,6 +3,7 @@
 #include "MailboxImportRows.h"
 
 #include "console/foundation/ICommands.h"
+#include "console/foundation/PartialSave.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IDomain.h"
@@ -86,6 +87,9 @@ bool DomainHeld(const QString& domain) {
 } // namespace
 
 RunOutcome ImportRows(const std::vector<VerifiedRow>& verified, qint32 serverVersion, const RunHooks& hooks) {
+    // The outcome says what became of the row under way when the connection ends; the wizard
+    // tells it (ImportCutShort).
+    const PartialSave::OwnReport ownReport;
     RunOutcome outcome;
     ServerResult lastResult = ServerResult::Done;
     // The row under way, its mailbox, and whether that mailbox has been made.

@@ -264,8 +264,9 @@ ServerResult TaskImportMLUser(ILongTask& task, const QString& argument) {
         QString listName = at < 0 ? address : address.left(at);
         QString domainName = at < 0 ? QString() : address.mid(at + 1);
 
+        // The connection may have ended since the last list (the administrator's Disconnect).
         const auto commands = modStartup::ServerOperations;
-        if (!commands || !modStartup::ServerObject) return failure(true);
+        if (!commands || !modStartup::ServerObject || !modStartup::IsConnected()) return failure(true);
         // Each level is looked up only after Exists: fetching the domains replaces every domain
         // object the console held.
         const auto domain = [&]() -> std::shared_ptr<cvcomm121::IDomain> {
@@ -285,7 +286,7 @@ ServerResult TaskImportMLUser(ILongTask& task, const QString& argument) {
         if (result == ServerResult::Done && account() && account()->MlUsers()->Count() == 0)
             result = UntilFinal([&] { return commands->MLUserList(domainName, listName); });
         if (result != ServerResult::Done)
-            return failure(result == ServerResult::Lost || !modStartup::ServerOperations);
+            return failure(result == ServerResult::Lost || !modStartup::IsConnected());
         if (!guard || !candidates) return failure(false);
         const auto held = account();
         // A list the server does not know has been refused by the check before; it gives nothing.
@@ -319,8 +320,9 @@ ServerResult TaskImportValidML(ILongTask& task, const QString& /*argument*/) {
         // no list the administrator may copy.
         bool isList = !(security && (security->IsBanned(domainName, 0) || security->IsBanned(listName, 1)));
         if (isList) {
+            // The connection may have ended since the last list (the administrator's Disconnect).
             const auto commands = modStartup::ServerOperations;
-            if (!commands) return Finish(guard, window, ServerResult::Lost);
+            if (!commands || !modStartup::IsConnected()) return Finish(guard, window, ServerResult::Lost);
             cvcomm121::SearchResults results;
             const ServerResult result =
                 UntilFinal([&] { return commands->UserSearch(domainName, listName, results); });

@@ -9,6 +9,7 @@
 #include "console/foundation/ILongTask.h"
 #include "console/foundation/IMailboxPicker.h"
 #include "console/foundation/IMailingListMemberEditor.h"
+#include "console/foundation/PartialSave.h"
 #include "console/foundation/WizardKit.h"
 #include "console/foundation/modFolders.h"
 #include "console/foundation/modGeneral.h"
@@ -442,7 +443,7 @@ ServerResult fImport_MLUsers::RunTask(const QString& taskString, const QString& 
     }
     if (window) platform::ui::unload(window);
     if (!guard) return ServerResult::Lost;
-    if (result == ServerResult::Lost || !modStartup::ServerOperations) {
+    if (result == ServerResult::Lost || !modStartup::IsConnected()) {
         Lost();
         return ServerResult::Lost;
     }
@@ -529,7 +530,7 @@ std::shared_ptr<cvcomm121::IMlUsers> fImport_MLUsers::TargetMembers() {
     if (result == ServerResult::Done && guard && list() && !list()->MlUsers()->Refreshed())
         result = UntilFinal([&] { return commands->MLUserList(domain_, listName_); });
     if (!guard) return nullptr;
-    if (result == ServerResult::Lost || !modStartup::ServerOperations) {
+    if (result == ServerResult::Lost || !modStartup::IsConnected()) {
         Lost();
         return nullptr;
     }
@@ -668,6 +669,7 @@ bool fImport_MLUsers::ImportMembers() {
     int added = 0;
     bool failed = false;
     // What the run tells when the connection ends in it; the wizard has gone with the connection.
+    const PartialSave::OwnReport ownReport;
     ImportCutShort cut;
     cut.things = QStringLiteral("members");
     cut.done = QStringLiteral("added to the mailing list");
@@ -736,7 +738,7 @@ void fImport_MLUsers::Lost() {
 
 bool fImport_MLUsers::StillConnected() {
     if (lost_) return false;
-    if (modStartup::ServerOperations) return true;
+    if (modStartup::IsConnected()) return true;
     Lost();
     return false;
 }

@@ -64,9 +64,9 @@ int fImport_Mailbox::ImportMailboxes() {
     pbImport_->setRange(0, count);
     DialogKit::ShowStatus(lblImport_, QStringLiteral("Refreshing domain list..."));
 
-    // A lost connection ends the run at once: the wizard goes, nothing more is sent or shown.
+    // A lost connection ends the run at once: the wizard goes (the facade's call has disconnected,
+    // which unloads it), nothing more is sent or shown.
     const auto lost = [&] {
-        if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
         if (guard) {
             hide();
             platform::ui::unload(this);

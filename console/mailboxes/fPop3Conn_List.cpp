@@ -165,7 +165,7 @@ void fPop3Conn_List::UpdateActionMenu() {
 }
 
 void fPop3Conn_List::ConnectionLost() {
+    // The facade's call has disconnected, which unloads the views: one still loaded hides.
     const platform::ui::FormGuard guard(this);
-    if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
     if (guard) hide();
 }

@@ -33,6 +33,6 @@ public:
 private:
     // Failed also when nothing was sent (busy, or a connector the console cannot delete).
     ServerResult DeletePop3Connector(const QString& key);
-    // After a lost connection: the main window is told once more and the view goes.
+    // After a lost connection: the view goes.
     void ConnectionLost();
 };

@@ -37,11 +37,6 @@ bool Banned(const QString& keyword, qint32 check) {
     return modStartup::AccessSecurity && modStartup::AccessSecurity->IsBanned(keyword, check);
 }
 
-// The facade has disconnected already; the main window is told once more.
-void DisconnectAgain() {
-    if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
-}
-
 // A variable's value, or nothing when the account does not have it.
 std::optional<QString> Variable(const cvcomm121::IUserVars& vars, const char* name) {
     QString key = QString::fromLatin1(name);
@@ -115,10 +110,7 @@ void fUser_List::RefreshList(bool bRefreshServer) {
         if (!needed) return ServerResult::Done;
         if (extra) OpenLongTask();
         const ServerResult result = UntilFinal(call);
-        if (result == ServerResult::Lost) {
-            CloseLongTask();
-            DisconnectAgain();
-        }
+        if (result == ServerResult::Lost) CloseLongTask();
         return result;
     };
     auto domain = modStartup::ServerObject->Domains()->Item(Domain_);
@@ -219,9 +211,7 @@ ServerResult fUser_List::Extra(const QString& sKey, bool LVRefresh, bool fetchAg
             if (ExtraWanted()) CloseLongTask();
             // Removed on the server meanwhile, as the user has been told: its row goes.
             if (guard) GoneEntry::DropIfGone(result, *list, sKey);
-            if (result != ServerResult::Lost) return ServerResult::Failed;
-            DisconnectAgain();
-            return ServerResult::Lost;
+            return result == ServerResult::Lost ? ServerResult::Lost : ServerResult::Failed;
         }
         if (!guard) return ServerResult::Lost;
         user = account();
@@ -287,7 +277,6 @@ ServerResult fUser_List::DeleteMailbox(QString name, bool custom) {
     const ServerResult result = UntilFinal([&] {
         return custom ? commands->CmdAliasDelete(Domain_, name) : commands->UserDelete(Domain_, name);
     });
-    if (result == ServerResult::Lost) DisconnectAgain();
     // Removed on the server meanwhile, as the user has been told: its row goes.
     if (guard) GoneEntry::DropIfGone(result, *lvUsers(), rowKey);
     return result;

@@ -212,8 +212,6 @@ void fUser_Search::ViewSelected() {
     if (!modStartup::ServerObject->Domains()->Item(domain)->Users()->Exists(key)) {
         if (modGeneral::IsBusy()) return;
         const ServerResult result = UntilFinal([&] { return commands->UserList(domain); });
-        if (result == ServerResult::Lost && modStartup::MainWindow.Disconnect)
-            modStartup::MainWindow.Disconnect();
         if (result != ServerResult::Done || !guard) return;
         // Gone from its domain since the search: the user is told, and what the server holds
         // now is shown instead.

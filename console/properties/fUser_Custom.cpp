@@ -192,7 +192,12 @@ bool fUser_Custom::LoadActions() {
 void fUser_Custom::Reload() {
     // A failed read keeps the rows: OK must not then delete or overwrite what the server holds.
     const platform::ui::FormGuard guard(this);
-    if (!LoadActions() && guard && !gone_) warn(QStringLiteral("Could not load custom mailbox."));
+    if (LoadActions() || !guard) return;
+    // Removed on the server meanwhile, as the user has been told: nothing is left to edit.
+    if (gone_)
+        CloseAsCancelled();
+    else
+        warn(QStringLiteral("Could not load custom mailbox."));
 }
 
 bool fUser_Custom::CheckNewName(QString& domain, QString& name) {
@@ -223,8 +228,7 @@ bool fUser_Custom::CheckNewName(QString& domain, QString& name) {
         const ServerResult result = UntilFinal([&] { return commands->CmdAliasList(domain); });
         if (!guard) return false;
         if (result == ServerResult::Lost) {
-            if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
-            if (guard) ConnectionLost();
+            ConnectionLost();
             return false;
         }
         if (result != ServerResult::Done) return false;
@@ -236,6 +240,15 @@ bool fUser_Custom::CheckNewName(QString& domain, QString& name) {
         txtMailbox_->setFocus();
         return false;
     }
+    // Another administrator may have removed the domain meanwhile; its custom mailbox's file
+    // would be written all the same. One no longer there is told gone, once (its row and its
+    // mailbox view go), and nothing is left to add to.
+    const platform::ui::FormGuard guard(this);
+    if (GoneEntry::DomainGone(domain)) {
+        if (guard) CloseAsCancelled();
+        return false;
+    }
+    if (!guard) return false;
     txtMailbox_->setText(modGeneral::FromListKey(name));
     return true;
 }
@@ -243,7 +256,7 @@ bool fUser_Custom::CheckNewName(QString& domain, QString& name) {
 void fUser_Custom::cmdOk_Click() {
     if (modGeneral::IsBusy() || lost_) return;
     const auto commands = modStartup::ServerOperations;
-    if (!commands) {
+    if (!commands || !modStartup::IsConnected()) {
         ConnectionLost(); // the console disconnected while the window was open
         return;
     }
@@ -285,6 +298,10 @@ void fUser_Custom::cmdOk_Click() {
     };
     calls.cancelled = [this] { CloseAsCancelled(); };
     calls.lost = [this] { ConnectionLost(); };
+    calls.gone = [this] {
+        gone_ = true;
+        CloseAsCancelled();
+    };
     // Adding stops in CheckNewName without rows, so only a loaded custom mailbox is deleted.
     actionSave_->Ok(updateMode_, calls);
 }

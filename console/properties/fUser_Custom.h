@@ -65,5 +65,6 @@ private:
     std::unique_ptr<CustomActionSave> actionSave_; // OK's decision, measured against the last load
     bool updateMode_ = false;
     bool lost_ = false; // a call met a lost connection: nothing more is sent
-    bool gone_ = false; // a read found the custom mailbox removed on the server meanwhile
+    bool gone_ = false; // a read found the custom mailbox removed on the server meanwhile: told,
+                        // the window closes and the caller drops its row
 };

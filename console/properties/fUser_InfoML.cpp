@@ -253,9 +253,9 @@ void fUser_InfoML::Lost() {
 
 bool fUser_InfoML::StillConnected() {
     if (lost_) return false;
-    // The console disconnected while another window of ours was open (a dropped socket that no
-    // one has noticed yet is the facade's to find, as on the tabs).
-    if (modStartup::ServerOperations) return true;
+    // The console disconnected, or its end is under way, while another window of ours was open
+    // (a dropped socket that no one has noticed yet is the facade's to find, as on the tabs).
+    if (modStartup::IsConnected()) return true;
     Lost();
     return false;
 }

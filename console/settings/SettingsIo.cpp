@@ -48,7 +48,7 @@ ServerResult FacadeAnswer(SettingsIo::Outcome outcome) {
 } // namespace
 
 template <class Call> SettingsIo::Outcome SettingsIo::Run(Call call) {
-    if (lost_ || !modStartup::ServerOperations) return Outcome::Lost;
+    if (lost_ || !modStartup::ServerOperations || !modStartup::IsConnected()) return Outcome::Lost;
     switch (UntilFinal(call)) {
     case ServerResult::Done:
         return ReplyWasIgnored() ? Outcome::Failed : Outcome::Done;
@@ -170,6 +170,7 @@ SettingsIo::Outcome SettingsIo::Recheck(const Reads& reads) {
         lost_ = true;
         return Outcome::Lost;
     case ServerFileCheck::Verdict::Failed:
+    case ServerFileCheck::Verdict::Gone:
         break;
     }
     return Outcome::Failed;

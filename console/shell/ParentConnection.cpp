@@ -34,6 +34,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <algorithm>
 #include <exception>
 
@@ -78,12 +79,20 @@ ParentConnection::ParentConnection(fApp_Parent& window, ParentViews& views) : wi
     tmrConnection_.start();
 }
 
-void ParentConnection::setConnected(bool connected) {
-    const bool wasConnected = ConnectedFlag_;
-    ConnectedFlag_ = connected;
-    // The welcome page follows: its guard lets the connected page in only from now on.
+bool ParentConnection::Connected() {
+    return modStartup::Connection == ConnectionState::Connected;
+}
+
+bool ParentConnection::Disconnecting() {
+    return modStartup::Connection == ConnectionState::Disconnecting;
+}
+
+void ParentConnection::ShowConnected() {
+    const bool connected = Connected();
+    // The welcome page follows: its guard lets the connected page in only while connected.
     fApp_Welcome* welcome = views_.Welcome();
-    if (connected && !wasConnected && welcome && platform::ui::isFormLoaded(welcome))
+    if (connected && welcome && platform::ui::isFormLoaded(welcome) &&
+        welcome->Reference() != QLatin1String("connected"))
         welcome->ShowPage(QStringLiteral("connected"), QStringLiteral("connected.htm"));
     platform::comctl::PopupMenu* menu = window_.MenuBar_;
     platform::comctl::Toolbar* toolbar = window_.Toolbar_;
@@ -104,13 +113,12 @@ void ParentConnection::setConnected(bool connected) {
 
 void ParentConnection::StartDisconnected() {
     modStartup::Connection = ConnectionState::NotConnected;
-    setConnected(false);
-    DisconnectingFlag_ = false;
+    ShowConnected();
 }
 
 void ParentConnection::ConnectionTick() {
     // Only a connection that no one has found ended yet: ticks go on while its warning is open.
-    if (DisconnectingFlag_ || modStartup::Connection != ConnectionState::Connected) return;
+    if (modStartup::Connection != ConnectionState::Connected) return;
     // A server call under way meets the loss itself and reports it: one warning, not two.
     if (modGeneral::IsBusy()) return;
     if (!modStartup::ServerObject || modStartup::ServerObject->PortStatus() == cvcomm121::PortConnected)
@@ -214,12 +222,12 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
         }
         if (!guard) {
             // The dialog went meanwhile: the console is connected, the profile not stamped.
-            setConnected(true);
+            ShowConnected();
             return false;
         }
     }
 
-    setConnected(true);
+    ShowConnected();
     platform::ui::setMousePointer(platform::ui::MousePointer::Default);
 
     // The profile becomes the most recent one.
@@ -239,15 +247,27 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
 }
 
 bool ParentConnection::ServerLive() const {
-    return !DisconnectingFlag_ && modStartup::Connection == ConnectionState::Connected &&
-           modStartup::ServerObject && modStartup::ServerObject->PortStatus() == cvcomm121::PortConnected;
+    return modStartup::Connection == ConnectionState::Connected && modStartup::ServerObject &&
+           modStartup::ServerObject->PortStatus() == cvcomm121::PortConnected;
 }
 
 void ParentConnection::Disconnect() {
+    // Once per end of a connection. A request while it runs, or once it has run, finds nothing
+    // to end: a second run would log out and replace the fresh server object, reset the access
+    // security and redraw the views again. A login being set up (not yet connected, its socket
+    // open) is ended.
+    if (Disconnecting()) return;
+    const bool socketOpen =
+        modStartup::ServerObject && modStartup::ServerObject->PortStatus() == cvcomm121::PortConnected;
+    if (modStartup::Connection == ConnectionState::NotConnected && !socketOpen) return;
     const platform::ui::FormGuard guard(&window_);
-    DisconnectingFlag_ = true;
-    // The end of the connection is under way: the check and every caller see it from here on.
-    modStartup::Connection = ConnectionState::Ending;
+    // The end of the connection is under way: the check and every caller see it from here on,
+    // and however the run ends (the main window may go beneath its events) it has run.
+    modStartup::Connection = ConnectionState::Disconnecting;
+    const auto ran = qScopeGuard([] {
+        if (modStartup::Connection == ConnectionState::Disconnecting)
+            modStartup::Connection = ConnectionState::NotConnected;
+    });
     // Questions asked over the main window or a window of the connection (or over no window,
     // when none was active) are pointless now: each is answered by its cancelling button (a
     // Disconnect question: No).
@@ -273,7 +293,7 @@ void ParentConnection::Disconnect() {
     SkipOnFailure([] {
         if (modStartup::AccessSecurity) modStartup::AccessSecurity->Reset();
     });
-    SkipOnFailure([&] { setConnected(false); });
+    SkipOnFailure([&] { ShowConnected(); });
     SkipOnFailure([&] {
         if (!modStartup::ConnectedServerAddress.isEmpty())
             window_.OfficeBar_->Groups()->Remove(modStartup::ConnectedServerAddress);
@@ -329,23 +349,10 @@ void ParentConnection::Disconnect() {
     });
     platform::ui::setMousePointer(platform::ui::MousePointer::Default);
     platform::msgloop::DoEvents();
-    if (guard) DisconnectingFlag_ = false;
 }
 
 bool ParentConnection::BelongsToConnection(const QWidget* form) const {
-    // The windows that outlive a connection: the main window's own, the start-up windows, the
-    // profiles, the preferences, the about box and the product's update and bug report.
-    static const QStringList outliving = {
-        QStringLiteral("fApp_Welcome"),       QStringLiteral("fUpdate_View"),
-        QStringLiteral("fUpdate_Main"),       QStringLiteral("fBugReport_Wizard"),
-        QStringLiteral("fApp_About"),         QStringLiteral("fApp_Options"),
-        QStringLiteral("fPhonebook_Connect"), QStringLiteral("fPhonebook_New"),
-        QStringLiteral("fApp_FirstStart"),    QStringLiteral("fApp_Splash")};
-    const auto outlives = [](const QWidget* w) { return outliving.contains(w->objectName()); };
-    if (form == &window_ || outlives(form)) return false;
-    // A window opened from one of those (the text viewer of the about box) stays with it.
-    const QWidget* opener = form->parentWidget() ? form->parentWidget()->window() : nullptr;
-    return !(opener && opener != &window_ && outlives(opener));
+    return modGeneral::BelongsToConnection(form, &window_);
 }
 
 void ParentConnection::Quit() {

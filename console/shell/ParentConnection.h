@@ -22,9 +22,12 @@ class ParentConnection {
 public:
     ParentConnection(fApp_Parent& window, ParentViews& views);
 
-    bool Connected() const { return ConnectedFlag_; }
-    void setConnected(bool connected);
-    bool Disconnecting() const { return DisconnectingFlag_; }
+    // The console's connection is modStartup::Connection: connected, and the disconnect running.
+    static bool Connected();
+    static bool Disconnecting();
+    // The menu entries and toolbar buttons follow the connection state; on the way to connected
+    // the welcome page shows the server's page.
+    void ShowConnected();
     bool ServerLive() const;
     // The connected set-up on a login the connect dialog made (IConnectionHost::SetUpConnection):
     // the profile keeps the password, the server's operations, the domain list, the access
@@ -34,6 +37,8 @@ public:
                          const std::shared_ptr<PhonebookEntry>& profile, const QString& password);
     // The server version panel emptied (the control socket was reset before a login).
     void ClearServerVersion();
+    // The orderly disconnect, once per end of a connection: asked while it runs, or again once it
+    // has run (not connected, and no login's socket open), it does nothing.
     void Disconnect();
     void Quit();
     void ConnectOnStartup();
@@ -62,8 +67,6 @@ private:
     fApp_Parent& window_;
     ParentViews& views_;
     QTimer tmrConnection_;
-    bool ConnectedFlag_ = false;
-    bool DisconnectingFlag_ = false;
     bool ShuttingDownFlag_ = false;
     bool shutdownStarted_ = false; // the sequence runs once, however the tick is reached
 };

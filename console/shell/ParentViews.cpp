@@ -5,6 +5,7 @@
 #include "fApp_Welcome.h"
 
 #include "console/foundation/Configuration.h"
+#include "console/foundation/GoneEntry.h"
 #include "console/foundation/IDomainChooser.h"
 #include "console/foundation/IMailboxSearch.h"
 #include "console/foundation/IMailboxView.h"
@@ -411,10 +412,7 @@ void ParentViews::setCurrentWindow(const QString& name) {
         if (auto* go = window_.MenuBar_->item(goEntryOf(ActionMenuKey_))) go->setMarked(false);
     }
 
-    if (view->listed)
-        window_.setConnected(true);
-    else
-        window_.setConnected(modStartup::Connection == modStartup::ConnectionState::Connected);
+    window_.ShowConnected();
     SelectNavItemOf(name);
     const QString actionMenu = actionMenuOf(*view, window_.Connected());
     ShowActionsMenu(actionMenu, true);
@@ -664,8 +662,16 @@ void ParentViews::HistoryStep(int direction) {
         QString domain = entry.mid(comma + 1);
         const auto domains = modStartup::ServerObject ? modStartup::ServerObject->Domains() : nullptr;
         if (domains && domains->Exists(domain)) {
-            HistoryIndex_ = index;
-            ShowView(QLatin1String(ViewKey::Mailboxes), entry.mid(comma + 1));
+            // The view would show what was read before: another administrator may have removed
+            // the domain meanwhile. The server is asked; one it no longer has is told as gone
+            // (its row and its mailbox view go), and the walk stops there, with the view in front
+            // as it was: a later step skips the domain as below.
+            const platform::ui::FormGuard guard(&window_);
+            const bool gone = GoneEntry::DomainGone(domain);
+            // A lost connection has ended the walk: the disconnect cleared the history.
+            if (!guard || modStartup::Connection != modStartup::ConnectionState::Connected) return;
+            if (!gone) HistoryIndex_ = index;
+            if (!gone) ShowView(QLatin1String(ViewKey::Mailboxes), entry.mid(comma + 1));
             UpdateHistoryButtons();
             return;
         }

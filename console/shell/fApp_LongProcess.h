@@ -22,9 +22,9 @@ class ProgressBar;
 // the window is up before the work begins.
 //
 // Callers create a fresh window for each run; the one shared instance (Shared()) is the
-// modeless wait window of the mailbox list, which the server operations step behind their
-// boxes and the disconnect unloads. Work its caller can stop between steps gets a Cancel
-// (ShowCancel) and a count of its steps (ShowCount).
+// modeless wait window of the mailbox list, which the disconnect unloads. While the window is
+// top-most, every box opened after it stands above it (platform::ui::setTopMost). Work its caller can stop
+// between steps gets a Cancel (ShowCancel) and a count of its steps (ShowCount).
 class fApp_LongProcess : public platform::ui::Form, public ILongTask {
     Q_OBJECT
 public:

@@ -419,8 +419,8 @@ bool fApp_Parent::Connected() const {
     return connection_->Connected();
 }
 
-void fApp_Parent::setConnected(bool connected) {
-    connection_->setConnected(connected);
+void fApp_Parent::ShowConnected() {
+    connection_->ShowConnected();
 }
 
 void fApp_Parent::Disconnect() {

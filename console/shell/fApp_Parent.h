@@ -59,11 +59,13 @@ public:
     bool ShuttingDown() const;
 
     // --- connection state, timers and shut-down ---
+    // The console's connection state (modStartup::Connection) is Connected.
     bool Connected() const;
-    // Stores the state and sets the menu entries and toolbar buttons that follow it.
-    void setConnected(bool connected);
-    // The orderly disconnect: safe without a connection, reports nothing, never fails. The
-    // views it unloads are deleted later, so a view that called it survives until it returns.
+    // Sets the menu entries and toolbar buttons that follow the connection state.
+    void ShowConnected();
+    // The orderly disconnect: reports nothing, never fails, and runs once per end of a
+    // connection (asked again while it runs or once it has run, it does nothing). The views it
+    // unloads are deleted later, so a view that called it survives until it returns.
     void Disconnect();
     // The Exit command: asks first while connected; the next refresh tick shuts down.
     void Quit();
@@ -74,6 +76,7 @@ public:
     void ConnectProfile(const QString& name);
     // The lost-connection check of tmrConnection.
     void ConnectionTick();
+    // The connection state is Disconnecting: the disconnect runs.
     bool Disconnecting() const;
     // True while the server object is logged in and no disconnect runs. Only then may a server
     // view be shown or report itself as the current view: a view that is being unloaded, or a

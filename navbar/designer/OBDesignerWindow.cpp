@@ -53,8 +53,8 @@ bool OBDesignerWindow::open(const QString& path) {
     setWindowTitle(kTitle + QStringLiteral(" - ") + path);
     if (!QFile::exists(path)) {
         bar_->InitProperties();
-        // A new design is worth keeping even as it is.
-        saved_.clear();
+        // Save writes the new design as it is, but closing asks only once it has been changed.
+        saved_ = settledDesign();
         return true;
     }
     QFile file(path);
@@ -70,7 +70,7 @@ bool OBDesignerWindow::open(const QString& path) {
         return false;
     }
     bar_->ReadProperties(bag);
-    saved_ = design();
+    saved_ = settledDesign();
     return true;
 }
 
@@ -87,10 +87,18 @@ QByteArray OBDesignerWindow::design() const {
     return bag.contents();
 }
 
+QByteArray OBDesignerWindow::settledDesign() {
+    // Drawing the bar makes the (empty) items collection of each group it shows, which the design
+    // then stores: made for every group first, a design only looked at stays the same.
+    for (const auto& group : bar_->Groups()->NewEnum())
+        group->GroupItems();
+    return design();
+}
+
 bool OBDesignerWindow::save() {
     QString error;
     try {
-        const QByteArray bytes = design();
+        const QByteArray bytes = settledDesign();
         if (platform::shell::replaceFile(path_, bytes, false, &error)) {
             saved_ = bytes;
             return true;
@@ -106,7 +114,7 @@ void OBDesignerWindow::closeEvent(QCloseEvent* event) {
     // A design changed since it was opened or saved is not dropped without asking.
     bool leave = true;
     try {
-        if (design() != saved_) {
+        if (settledDesign() != saved_) {
             using platform::ui::Answer;
             const Answer a = platform::ui::msgBox(QStringLiteral("Save the changes to %1?").arg(path_),
                                                   platform::ui::Buttons::YesNoCancel,

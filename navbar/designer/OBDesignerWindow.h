@@ -30,12 +30,16 @@ public:
     QPushButton* cmdSave;
 
 protected:
-    // Asks before a changed design is dropped.
+    // Asks before a changed design is dropped; an unchanged one closes without a word.
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The design once every group has its items collection, as a shown bar has: what Save
+    // writes, and what tells whether anything changed.
+    QByteArray settledDesign();
+
     ctxOutlookBar* bar_;
     QString path_;
-    // What the file holds; empty for a design not saved yet.
+    // What the file holds; for a new design not saved yet, the new bar as it was made.
     QByteArray saved_;
 };

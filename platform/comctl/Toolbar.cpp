@@ -3,14 +3,20 @@
 #include "platform/com/ComError.h"
 #include "platform/comctl/KeyedList.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
 
 namespace platform::comctl {
 
 namespace {
+
+// How much of a disabled button's greyed image shows. Greying alone leaves an image drawn in
+// greys (as some themes draw refresh, properties and the arrows) as it was.
+constexpr qreal DisabledOpacity = 0.5;
 
 // A tool button whose drop-down arrow reports itself instead of dropping a menu.
 class DropDownButton : public QToolButton {
@@ -79,6 +85,32 @@ ToolbarButton* Toolbar::addButton(const QString& key, const QString& caption, co
     return b;
 }
 
+QIcon Toolbar::buttonIcon(int index) const {
+    const QPixmap picture = images_ ? images_->pixmap(index) : QPixmap();
+    if (picture.isNull()) return QIcon();
+    QStyleOption option;
+    option.initFrom(this);
+    const QPixmap grey = style()->generatedIconPixmap(QIcon::Disabled, picture, &option);
+    QPixmap faded(grey.size());
+    faded.setDevicePixelRatio(grey.devicePixelRatio());
+    faded.fill(Qt::transparent);
+    {
+        QPainter painter(&faded);
+        painter.setOpacity(DisabledOpacity);
+        painter.drawPixmap(0, 0, grey);
+    }
+    QIcon icon(picture);
+    icon.addPixmap(faded, QIcon::Disabled);
+    return icon;
+}
+
+void Toolbar::changeEvent(QEvent* event) {
+    QToolBar::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
+        for (auto& b : buttons_)
+            b->setImage(b->image_);
+}
+
 ToolbarButton* Toolbar::button(int index) const {
     return partAt(buttons_, index);
 }
@@ -105,7 +137,7 @@ void ToolbarButton::setToolTip(const QString& tip) {
 
 void ToolbarButton::setImage(int index) {
     image_ = index;
-    if (button_) button_->setIcon(bar_->images_ && index >= 0 ? bar_->images_->icon(index) : QIcon());
+    if (button_) button_->setIcon(bar_->buttonIcon(index));
 }
 
 bool ToolbarButton::isVisible() const {

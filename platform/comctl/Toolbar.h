@@ -55,7 +55,8 @@ private:
 
 // A toolbar of keyed buttons (numbered from 0 in the order added, separators included).
 // A button with a caption shows it beside its image; one without is an image with a tooltip.
-// A drop-down button reports its arrow apart from its face.
+// A drop-down button reports its arrow apart from its face. A disabled button shows its image
+// greyed and faded, so even a grey image looks disabled only when it is.
 class Toolbar : public QToolBar {
     Q_OBJECT
 public:
@@ -76,8 +77,14 @@ signals:
     void buttonClick(int index);
     void buttonDropDown(int index);
 
+protected:
+    // The disabled images follow the style and the palette.
+    void changeEvent(QEvent* event) override;
+
 private:
     friend class ToolbarButton;
+    // The image at `index` of the list, with its disabled form; null without one.
+    QIcon buttonIcon(int index) const;
     QPointer<ImageList> images_;
     std::vector<std::unique_ptr<ToolbarButton>> buttons_;
 };

@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "Forms.h"
+#include "TopMost.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -20,6 +21,13 @@ QWidget* activeParent() {
     return QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                              : QApplication::activeWindow();
 }
+
+// What every box holds while it is open: what opened it stays until it is answered, and the
+// windows kept above all others step back beneath it, so it is never hidden.
+struct BoxUnderWay {
+    DeletionHold hold;
+    AboveTopMost above;
+};
 
 // A message box under way, from the request to the answer.
 struct OpenBox {
@@ -98,8 +106,7 @@ Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
     r.buttons = buttons;
     r.defaultButton = defaultButton;
     r.parent = activeParent();
-    // What opened the box stays until it is answered.
-    const DeletionHold hold;
+    const BoxUnderWay underWay;
     OpenBox box{r.parent, nullptr, false};
     openBoxes().append(&box);
     const Answer answer = prompter().message(r);
@@ -121,7 +128,7 @@ QString inputBox(const QString& prompt, const QString& title, const QString& def
     r.title = titleOr(title);
     r.defaultText = defaultText;
     r.parent = activeParent();
-    const DeletionHold hold;
+    const BoxUnderWay underWay;
     return prompter().input(r).value_or(QString());
 }
 
@@ -132,7 +139,7 @@ std::optional<QString> openFileDialog(const QString& title, const QString& filte
     r.filter = filter;
     r.fileName = fileName;
     r.parent = activeParent();
-    const DeletionHold hold;
+    const BoxUnderWay underWay;
     return prompter().file(r);
 }
 
@@ -144,7 +151,7 @@ std::optional<QString> saveFileDialog(const QString& title, const QString& filte
     r.filter = filter;
     r.fileName = fileName;
     r.parent = activeParent();
-    const DeletionHold hold;
+    const BoxUnderWay underWay;
     for (;;) {
         std::optional<QString> chosen = prompter().file(r);
         if (!chosen || chosen->isEmpty() || !confirmOverwrite || !QFileInfo::exists(*chosen))
@@ -163,7 +170,7 @@ std::optional<FontChoice> fontDialog(const FontChoice& initial) {
     FontRequest r;
     r.initial = initial;
     r.parent = activeParent();
-    const DeletionHold hold;
+    const BoxUnderWay underWay;
     return prompter().font(r);
 }
 

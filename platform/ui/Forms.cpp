@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "MousePointer.h"
 #include "Prompter.h"
+#include "TopMost.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -135,8 +136,10 @@ void showModal(QWidget* form) {
     if (form->isWindow() && form->parentWidget()) setOwnerWindow(form, form->parentWidget()->window());
     form->show();
     registry().modal.append(form);
-    // The form and whatever is beneath it stay until the run is over, whatever is unloaded in it.
+    // The form and whatever is beneath it stay until the run is over, whatever is unloaded in it;
+    // the windows kept above all others step back beneath it meanwhile.
     const DeletionHold hold;
+    const AboveTopMost above(form);
     if (guard && guard->isVisible()) prompter().modalShown(form);
     if (guard && guard->isVisible()) {
         QEventLoop loop;

@@ -1,6 +1,6 @@
 # Starts one program of the build with --version where there is no display at all and checks
-# what it says of itself, then that its desktop entry names and describes it alike.
-# Arguments: PROGRAM (the built file), EXEC (its name in the desktop entry), DESKTOP (the entry),
+# what it says of itself, then that its desktop entry (where it has one) names and describes it
+# alike. Arguments: PROGRAM (the built file), EXEC (its name), DESKTOP (the entry, if any),
 # PRODUCT, DESCRIPTION, VERSION (major.minor.revision), FILE_VERSION (four parts), COMPONENTS
 # (further files the program lists, separated by ","), VALIDATE (desktop-file-validate).
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=QT_QPA_PLATFORM --unset=DISPLAY
@@ -19,6 +19,9 @@ if(NOT out STREQUAL expected)
   message(FATAL_ERROR "${EXEC} --version says\n${out}\ninstead of\n${expected}")
 endif()
 
+if(NOT DESKTOP)
+  return()
+endif()
 file(STRINGS ${DESKTOP} lines)
 foreach(key_value "Name=${PRODUCT}" "Comment=${DESCRIPTION}" "Exec=${EXEC}")
   list(FIND lines "${key_value}" at)

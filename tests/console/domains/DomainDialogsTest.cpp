@@ -84,7 +84,8 @@ TEST_F(DomainDialogsTest, NamesTheDnsCannotCarryAreRefusedBeforeTheServer) {
 }
 
 TEST_F(DomainDialogsTest, ARefusedAddKeepsTheDialogOpenAndALostConnectionCancels) {
-    fDomain_Add dialog;
+    // On the heap, as the console opens it: the disconnect unloads it with the connection.
+    QPointer<fDomain_Add> dialog = new fDomain_Add;
     ui.modal("fDomain_Add", [this](QWidget* w) {
         auto* dlg = static_cast<fDomain_Add*>(w);
         dlg->txtDomain()->setText("a.com"); // exists
@@ -95,11 +96,14 @@ TEST_F(DomainDialogsTest, ARefusedAddKeepsTheDialogOpenAndALostConnectionCancels
         dlg->txtDomain()->setText("1new.com");
         server.scriptReply("DOMAINADD", twtest::Reply::closeOnly());
         ui.message(testing::_);
+        // The server may have taken the domain before it closed.
+        ui.message(uiseam::text(NotKnown(QStringLiteral("the new domain 1new.com"))));
         dlg->cmdAdd()->click();
     });
-    EXPECT_FALSE(dialog.AddDomain());
+    EXPECT_FALSE(dialog->AddDomain());
+    EXPECT_FALSE(dialog && platform::ui::isFormLoaded(dialog)) << "gone with the connection";
     EXPECT_EQ(sent(), QStringList{"DOMAINADD\t1new.com"});
-    EXPECT_GE(disconnects, 1);
+    EXPECT_EQ(disconnects, 1);
     EXPECT_FALSE(hasDomain(server, "1new.com"));
     EXPECT_EQ(State([](twtest::ServerState& s) { return int(s.accounts.domains.size()); }), 1);
 

@@ -303,24 +303,24 @@ TEST_F(fCustDomain_InfoTest, TheMenuOffersReloadInUpdateModeOnly) {
     });
 }
 
-TEST_F(fCustDomain_InfoTest, ACustomDomainTheCollectionNoLongerHoldsIsAFailedLoad) {
-    // The collection is fetched while the server no longer lists the name the caller holds.
-    ui.message("Could not retrieve custom domain.").icon(uiseam::Icon::Exclamation);
+TEST_F(fCustDomain_InfoTest, ACustomDomainTheCollectionNoLongerHoldsIsToldGone) {
+    // The collection is fetched while the server no longer lists the name the caller holds: it
+    // is told gone, once, and not read.
+    ui.message("The custom domain gone.example no longer exists on the server.")
+        .icon(uiseam::Icon::Exclamation);
     EXPECT_FALSE(edit("gone.example"));
     EXPECT_EQ(lines(), QStringList{"\"CUSTDOMLIST\""});
 }
 
 TEST_F(fCustDomain_InfoTest, ALostConnectionAtLoadOpensNothingAndSendsNothingMore) {
-    modStartup::MainWindow.Disconnect = [this] { ++disconnects; };
     server.scriptReply("CUSTDOMLIST", twtest::Reply::closeOnly());
     ui.message(testing::_);
     EXPECT_FALSE(edit("Shop.example"));
-    EXPECT_GE(disconnects, 1);
+    EXPECT_EQ(disconnects, 1);
     EXPECT_EQ(lines(), QStringList{"\"CUSTDOMLIST\""});
 }
 
 TEST_F(fCustDomain_InfoTest, ALostConnectionOnOkClosesTheDialog) {
-    modStartup::MainWindow.Disconnect = [this] { ++disconnects; };
     EXPECT_FALSE(edit("Shop.example", [this](fCustDomain_Info& w) {
         w.actions()->SetLines({"\"smtp\""});
         lines();

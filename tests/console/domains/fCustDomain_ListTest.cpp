@@ -219,7 +219,7 @@ TEST_F(fCustDomain_ListTest, OpeningARowEditsItAndRebuildsWithoutAFetch) {
 // list read again when the refusal was not understood and ignored), and the row goes with the
 // list read again. One the server still lists keeps its row and is a failed read.
 TEST_F(fCustDomain_ListTest, OpeningOneRemovedMeanwhileSaysSoAndDropsItsRow) {
-    const char* const gone = "The custom domain no longer exists on the server.";
+    const char* const gone = "The custom domain 1abc.com no longer exists on the server.";
     const QString unexpected = QStringLiteral("The server returned an unknown or unexpected response:\r\n\r\n"
                                               "-00230 Domain not found\r\n");
     struct Case {
@@ -263,14 +263,10 @@ TEST_F(fCustDomain_ListTest, OpeningOneRemovedMeanwhileSaysSoAndDropsItsRow) {
 
 TEST_F(fCustDomain_ListTest, ALostConnectionEndsTheFetchWithoutTouchingTheView) {
     fCustDomain_List& view = open();
-    modStartup::MainWindow.Disconnect = [this] {
-        ++disconnects;
-        if (list) platform::ui::unload(list);
-    };
     server.scriptReply("CUSTDOMLIST", twtest::Reply::closeOnly());
     ui.message(testing::_);
     view.RefreshList(true);
-    EXPECT_GE(disconnects, 1);
+    EXPECT_EQ(disconnects, 1);
     EXPECT_FALSE(platform::ui::isFormLoaded(list));
     EXPECT_EQ(lines(), QStringList{"\"CUSTDOMLIST\""});
 }

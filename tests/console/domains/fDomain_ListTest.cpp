@@ -295,16 +295,11 @@ TEST_F(fDomain_ListTest, ALostConnectionEndsTheCallWithoutTouchingTheView) {
     fDomain_List& view = open();
     view.RefreshList(true);
     sent();
-    // The orderly disconnect unloads the views.
-    modStartup::MainWindow.Disconnect = [this] {
-        ++disconnects;
-        if (list) platform::ui::unload(list);
-    };
     server.scriptReply("DOMAINLIST", twtest::Reply::closeOnly());
     ui.message(testing::_); // the facade tells of the lost connection
     view.RefreshList(true);
     EXPECT_EQ(sent(), QStringList{"DOMAINLIST\t*"});
-    EXPECT_GE(disconnects, 1);
+    EXPECT_EQ(disconnects, 1) << "the facade's disconnect only";
     EXPECT_FALSE(platform::ui::isFormLoaded(list));
 }
 

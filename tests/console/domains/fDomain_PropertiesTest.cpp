@@ -20,6 +20,8 @@ const QString kPath = QStringLiteral("\\domains\\1abc.com\\mailproc.tab");
 const QString kList = QStringLiteral("\"FILELIST\"\t\"domains\\1abc.com\"\t\"mailproc.tab\"");
 const QString kGet = QStringLiteral("CFGFILEGET\tdomains\\1abc.com\\mailproc.tab");
 const QString kSet = QStringLiteral("CFGFILESET\tdomains\\1abc.com\\mailproc.tab");
+// Changed actions are written only while the server still has the domain.
+const QString kDomains = QStringLiteral("DOMAINLIST\t*");
 
 // The domain 1abc.com (list key "{1abc.com}") with the aliases b.com and c.com.
 class fDomain_PropertiesTest : public DomainServerFixture {
@@ -105,8 +107,8 @@ TEST_F(fDomain_PropertiesTest, OpensOnTheChosenTabWithAliasesAndActions) {
         w.actions()->MoveUp();
         sent();
     });
-    // Read again before it is written.
-    EXPECT_EQ(sent(), (QStringList{kList, kGet, kSet}));
+    // The domain looked for and the file read again before it is written.
+    EXPECT_EQ(sent(), (QStringList{kDomains, kList, kGet, kSet}));
     EXPECT_EQ(lastUpload(), "\"Redirect\"\t\"Joe@A.com\"\r\n\"smtp\"\r\n\"Bounce\"\t\"x\"\r\n");
     EXPECT_FALSE(window->isVisible());
 }
@@ -118,7 +120,7 @@ TEST_F(fDomain_PropertiesTest, TheFileGoesByTheDomainsOwnNameAndKeepsUnknownLine
         w.actions()->lvActions()->item(1)->setSelected(true);
         w.actions()->MoveUp();
     });
-    EXPECT_EQ(sent(), (QStringList{kList, kGet, kSet}));
+    EXPECT_EQ(sent(), (QStringList{kDomains, kList, kGet, kSet}));
     EXPECT_EQ(lastUpload(), "\"Bounce\"\t\"x\"\r\n\"external\"\t\"0\"\t\"5\"\t\"c:\\x\\\"\r\n");
 }
 
@@ -130,7 +132,7 @@ TEST_F(fDomain_PropertiesTest, AnEmptyListEmptiesTheFileAndWithoutOneNothingIsWr
         w.actions()->Delete();
         sent();
     });
-    EXPECT_EQ(sent(), (QStringList{kList, kGet, kSet}));
+    EXPECT_EQ(sent(), (QStringList{kDomains, kList, kGet, kSet}));
     EXPECT_EQ(fileOnServer(kPath), "(missing)");
 
     // No file and no rows: nothing changed, so the close sends nothing.
@@ -185,7 +187,7 @@ TEST_F(fDomain_PropertiesTest, CloseWritesTheFileOnlyWhenTheActionsChanged) {
             EXPECT_EQ(State([](twtest::ServerState& s) { return int(s.uploads.size()); }), uploads);
             EXPECT_EQ(fileOnServer(kPath), c.file);
         } else {
-            EXPECT_EQ(sent(), (QStringList{kList, kGet, kSet}));
+            EXPECT_EQ(sent(), (QStringList{kDomains, kList, kGet, kSet}));
             EXPECT_EQ(lastUpload(), c.written);
         }
         platform::ui::unload(window);
@@ -343,6 +345,7 @@ TEST_F(fDomain_PropertiesTest, ALostConnectionClosesTheWindowAndSendsNothingMore
         server.scriptReply("ALIASDOMAINADD", twtest::Reply::closeOnly());
         ui.input(testing::_, QString("x.com"));
         ui.message(testing::_);
+        ui.message(uiseam::text(NotKnown(QStringLiteral("the new domain alias x.com of 1abc.com"))));
         w.NewAlias();
         EXPECT_FALSE(w.isVisible());
     });
@@ -366,6 +369,6 @@ TEST_F(fDomain_PropertiesTest, ALostConnectionClosesTheWindowAndSendsNothingMore
                                 UnsentUploads::CutNote()));
     });
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(sent(), (QStringList{kList, kGet, kSet}));
+    EXPECT_EQ(sent(), (QStringList{kDomains, kList, kGet, kSet}));
     EXPECT_EQ(fileOnServer(kPath), "\"smtp\"\r\n\"mailbox\"\r\n");
 }

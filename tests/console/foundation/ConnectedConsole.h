@@ -35,7 +35,8 @@ protected:
         ConsoleState::TearDown();
     }
 
-    // A fresh server object connected to the server, as the shared one.
+    // A fresh server object connected to the server, as the shared one, and the console
+    // connected, as after a login.
     void Connect() {
         if (modStartup::ServerObject) modStartup::ServerObject->Disconnect();
         auto root = platform::com::CreateObjectAs<cvcomm121::IZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
@@ -47,6 +48,9 @@ protected:
         root->Connect();
         ASSERT_EQ(root->PortStatus(), 7) << root->Response().toStdString();
         modStartup::ServerObject = root;
+        modStartup::Connection = modStartup::ConnectionState::Connected;
+        modStartup::IdleStatusText = QStringLiteral("Connected.");
+        modStartup::SetStatusBarText(modStartup::IdleStatusText);
         statusLog.clear();
     }
 
@@ -56,6 +60,16 @@ protected:
         server.scriptReply(command, twtest::Reply::text(
                                         twtest::knownReply(twtest::Known::CannotOpenFile, server.edition())));
         ui.message(uiseam::text(QStringLiteral("The file could not be located on the server.")));
+    }
+
+    // What the console says, after the loss, of a change whose call never got its answer: the
+    // server may or may not have carried it out. `cancelled`: the administrator ended the wait.
+    static QString NotKnown(const QString& change, bool cancelled = false) {
+        return (cancelled ? QStringLiteral("Saving was cancelled before all changes had been sent.")
+                          : QStringLiteral(
+                                "The connection to the server was lost before all changes had been sent.")) +
+               QStringLiteral("\r\n\r\nNot known whether saved (it was being sent): ") + change +
+               QLatin1Char('.');
     }
 
     // The command lines the server received since the last call, without their line ends and

@@ -5,6 +5,7 @@
 #include "console/foundation/Configuration.h"
 #include "console/foundation/Phonebook.h"
 #include "console/foundation/Security.h"
+#include "console/foundation/ServerWait.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Forms.h"
@@ -21,7 +22,9 @@
 
 // The application state emptied for each test, with a recording main window and long-task
 // window in its seams. Every box the code under test shows goes to the test's Script; what the
-// status bar said and whether the console was busy when the box came up is recorded.
+// status bar said and whether the console was busy when the box came up is recorded. The main
+// window's disconnect does to the application state what the program's does (Disconnect below),
+// so a test of what a window sends after the end of its connection meets the program's state.
 class ConsoleState : public ::testing::Test {
 protected:
     // Sits in front of the Script and notes the console's state at each box.
@@ -63,8 +66,7 @@ protected:
         };
         modStartup::MainWindow.Disconnect = [this] {
             ++disconnects;
-            modStartup::IdleStatusText = QStringLiteral("Not Connected.");
-            statusText = modStartup::IdleStatusText;
+            Disconnect();
         };
         modStartup::MainWindow.SetSecurityPanel = [this](int icon, const QString& text) {
             ++panelCalls;
@@ -121,6 +123,41 @@ protected:
         delete mainWindow;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (modStartup::ServerObject) modStartup::ServerObject->Disconnect();
+    }
+
+    // The program's disconnect (the main window's), on what these tests have of the console. It
+    // runs once per end of a connection: asked while it runs, or again once it has run (not
+    // connected, no socket open), it does nothing. It logs the server object out and replaces it
+    // by a fresh one (the server operations stay), resets the access security, unloads every
+    // window of the connection, the last opened first, and leaves the console not connected.
+    static void Disconnect() {
+        using modStartup::ConnectionState;
+        const bool socketOpen =
+            modStartup::ServerObject && modStartup::ServerObject->PortStatus() == cvcomm121::PortConnected;
+        if (modStartup::Connection == ConnectionState::Disconnecting ||
+            (modStartup::Connection == ConnectionState::NotConnected && !socketOpen))
+            return;
+        modStartup::Connection = ConnectionState::Disconnecting;
+        modStartup::SetStatusBarText(QStringLiteral("Disconnecting..."));
+        if (const auto server = modStartup::ServerObject) {
+            {
+                const ServerWait wait(QStringLiteral("Disconnecting..."),
+                                      [server] { server->CancelConnect(); });
+                server->Disconnect();
+            }
+            server->ResetResponse();
+            modStartup::ReplaceServerObject();
+        }
+        if (modStartup::AccessSecurity) modStartup::AccessSecurity->Reset();
+        const QList<QWidget*> loaded = platform::ui::forms();
+        for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
+            if (modGeneral::BelongsToConnection(*it, nullptr)) {
+                (*it)->hide();
+                platform::ui::unload(*it);
+            }
+        modStartup::IdleStatusText = QStringLiteral("Not Connected.");
+        modStartup::Connection = ConnectionState::NotConnected;
+        modStartup::SetStatusBarText(modStartup::IdleStatusText);
     }
 
     // A long-task window among the loaded forms.

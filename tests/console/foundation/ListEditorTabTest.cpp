@@ -146,7 +146,8 @@ TEST_F(ListEditorTabTest, EveryWayInReachesThePagesOwnActions) {
 TEST_F(ListEditorTabTest, ALostConnectionIsToldOnceAndEndsTheCalls) {
     host->show();
     EXPECT_TRUE(host->page->Load());
-    modStartup::ServerOperations.reset();
+    // The program's disconnect keeps the server operations: the console's state tells.
+    modStartup::MainWindow.Disconnect();
     EXPECT_FALSE(host->page->Load());
     EXPECT_FALSE(host->page->Load());
     EXPECT_EQ(host->losses, 1);

@@ -1,8 +1,12 @@
 // The server operations against a running server: what each one changes there, the status
 // texts it shows and the result codes it returns.
 #include "ConnectedConsole.h"
+#include "PrivateFolders.h"
 #include "console/foundation/CCommands125.h"
+#include "console/foundation/PartialSave.h"
+#include "console/foundation/UnsentUploads.h"
 #include "platform/ui/MousePointer.h"
+#include "tests/support/Pump.h"
 #include "tests/support/fakeserver/ServerFiles.h"
 #include "tests/support/fakeserver/ServerObjectHandlers.h"
 
@@ -17,6 +21,15 @@ using uiseam::text;
 
 namespace {
 
+// A frozen message in the queue's first folders.
+const twtest::FakeFrozenMessage kFrozen01{QStringLiteral("0"),
+                                          QStringLiteral("1"),
+                                          QStringLiteral("frozen01.tmp"),
+                                          QStringLiteral("a@a.com"),
+                                          QStringLiteral("x@y.org"),
+                                          "Subject: x\r\n\r\nbody\r\n",
+                                          {}};
+
 // The fake server speaks 1.25.
 class ServerOperations : public ConnectedConsole {
 protected:
@@ -25,6 +38,42 @@ protected:
         ASSERT_EQ(commands.DomainList(), ServerResult::Done);
         ASSERT_EQ(commands.UserList(QStringLiteral("a.com")), ServerResult::Done);
         statusLog.clear();
+    }
+
+    // One entry of each kind the windows name, made through the operations: joe's POP3 link
+    // bob@pop.b.org, the connector of carl@pop.c.net to joe, the custom domain c.net, the custom
+    // mailbox robot@a.com, joe's alias sales and variable Quota, staff's member x@y.org.
+    void AddOneOfEach() {
+        const QString d = QStringLiteral("a.com"), joe = QStringLiteral("joe");
+        QString link = QStringLiteral("bob"), linkServer = QStringLiteral("pop.b.org");
+        ASSERT_EQ(commands.PopLinkAdd(d, joe, linkServer, link, QStringLiteral("pw"), QStringLiteral("CLR")),
+                  ServerResult::Done);
+        ASSERT_EQ(commands.PopConnAdd(QStringLiteral("@a.com"), joe, QStringLiteral("pop.c.net"),
+                                      QStringLiteral("carl"), QStringLiteral("pw"), QStringLiteral("CLR")),
+                  ServerResult::Done);
+        ASSERT_EQ(commands.CustDomAdd(QStringLiteral("c.net"), QStringLiteral("mailbox\tjoe@a.com\r\n")),
+                  ServerResult::Done);
+        ASSERT_EQ(commands.cmdAliasAdd(d, QStringLiteral("robot"), QStringLiteral("external\tx\r\n")),
+                  ServerResult::Done);
+        QString var = QStringLiteral("Quota"), member = QStringLiteral("x@y.org"), rw = QStringLiteral("rw");
+        ASSERT_EQ(commands.AliasAdd(d, joe, QStringLiteral("sales")), ServerResult::Done);
+        ASSERT_EQ(commands.UserVarsAdd(d, joe, var, QStringLiteral("10")), ServerResult::Done);
+        ASSERT_EQ(commands.MLUserAdd(d, QStringLiteral("staff"), member, rw), ServerResult::Done);
+    }
+    // Every list read as the windows have it.
+    void ReadAll() {
+        const QString d = QStringLiteral("a.com"), joe = QStringLiteral("joe");
+        ASSERT_EQ(commands.DomainList(), ServerResult::Done);
+        ASSERT_EQ(commands.UserList(d), ServerResult::Done);
+        ASSERT_EQ(commands.CmdAliasList(d), ServerResult::Done);
+        ASSERT_EQ(commands.AliasList(d, joe), ServerResult::Done);
+        ASSERT_EQ(commands.UserVarsRefresh(d, joe), ServerResult::Done);
+        ASSERT_EQ(commands.MLUserList(d, QStringLiteral("staff")), ServerResult::Done);
+        ASSERT_EQ(commands.PopLinkList(d, joe), ServerResult::Done);
+        ASSERT_EQ(commands.PopConnList(), ServerResult::Done);
+        ASSERT_EQ(commands.CustDomList(), ServerResult::Done);
+        ASSERT_EQ(commands.DomainAliasList(d), ServerResult::Done);
+        ASSERT_EQ(commands.FrozGetList(), ServerResult::Done);
     }
 
     CCommands125 commands;
@@ -349,35 +398,9 @@ TEST_F(ServerOperations, AnEntryTheListsNoLongerHoldIsGoneAndNothingIsSent) {
         s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("2006"), QStringLiteral("pw"));
         s.accounts.addDomain(QStringLiteral("b.org"));
     });
-    QString link = QStringLiteral("bob"), linkServer = QStringLiteral("pop.b.org");
-    ASSERT_EQ(commands.PopLinkAdd(d, joe, linkServer, link, QStringLiteral("pw"), QStringLiteral("CLR")),
-              ServerResult::Done);
-    ASSERT_EQ(commands.PopConnAdd(QStringLiteral("@a.com"), joe, QStringLiteral("pop.c.net"),
-                                  QStringLiteral("carl"), QStringLiteral("pw"), QStringLiteral("CLR")),
-              ServerResult::Done);
-    ASSERT_EQ(commands.CustDomAdd(QStringLiteral("c.net"), QStringLiteral("mailbox\tjoe@a.com\r\n")),
-              ServerResult::Done);
-    ASSERT_EQ(commands.cmdAliasAdd(d, QStringLiteral("robot"), QStringLiteral("external\tx\r\n")),
-              ServerResult::Done);
-    QString alias = QStringLiteral("sales"), var = QStringLiteral("Quota"),
-            member = QStringLiteral("x@y.org"), rw = QStringLiteral("rw");
-    ASSERT_EQ(commands.AliasAdd(d, joe, alias), ServerResult::Done);
-    ASSERT_EQ(commands.UserVarsAdd(d, joe, var, QStringLiteral("10")), ServerResult::Done);
-    ASSERT_EQ(commands.MLUserAdd(d, staff, member, rw), ServerResult::Done);
-
-    // Every list read as the windows have it.
-    const auto readAll = [&] {
-        ASSERT_EQ(commands.DomainList(), ServerResult::Done);
-        ASSERT_EQ(commands.UserList(d), ServerResult::Done);
-        ASSERT_EQ(commands.CmdAliasList(d), ServerResult::Done);
-        ASSERT_EQ(commands.AliasList(d, joe), ServerResult::Done);
-        ASSERT_EQ(commands.UserVarsRefresh(d, joe), ServerResult::Done);
-        ASSERT_EQ(commands.MLUserList(d, staff), ServerResult::Done);
-        ASSERT_EQ(commands.PopLinkList(d, joe), ServerResult::Done);
-        ASSERT_EQ(commands.PopConnList(), ServerResult::Done);
-        ASSERT_EQ(commands.CustDomList(), ServerResult::Done);
-    };
-    ASSERT_NO_FATAL_FAILURE(readAll());
+    ASSERT_NO_FATAL_FAILURE(AddOneOfEach());
+    const QString var = QStringLiteral("Quota"), member = QStringLiteral("x@y.org");
+    ASSERT_NO_FATAL_FAILURE(ReadAll());
     // Another administrator removes one of each, and the lists are read again.
     server.withState([](ServerState& s) {
         s.accounts.domains.removeIf(
@@ -394,7 +417,7 @@ TEST_F(ServerOperations, AnEntryTheListsNoLongerHoldIsGoneAndNothingIsSent) {
         s.objects.customDomains.clear();
         twtest::serverfiles::remove(s, QStringLiteral("\\cmdaliases\\a.com\\robot.tab"));
     });
-    ASSERT_NO_FATAL_FAILURE(readAll());
+    ASSERT_NO_FATAL_FAILURE(ReadAll());
 
     const QString gone = QStringLiteral(" no longer exists on the server.");
     struct Case {
@@ -488,13 +511,7 @@ TEST_F(ServerOperations, AnEntryTheServerAnswersAsMissingIsToldAsGone) {
         s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("team"), QStringLiteral("pw"),
                               QStringLiteral("M"));
         s.accounts.domains.append(twtest::FakeDomain(QStringLiteral("b.com"), {}));
-        ASSERT_TRUE(twtest::addFrozenMessage(s, {QStringLiteral("0"),
-                                                 QStringLiteral("1"),
-                                                 QStringLiteral("frozen01.tmp"),
-                                                 QStringLiteral("a@a.com"),
-                                                 QStringLiteral("x@y.org"),
-                                                 "Subject: x\r\n\r\nbody\r\n",
-                                                 {}}));
+        ASSERT_TRUE(twtest::addFrozenMessage(s, kFrozen01));
     });
     QString link = QStringLiteral("bob"), linkServer = QStringLiteral("pop.b.org");
     ASSERT_EQ(commands.UserList(d), ServerResult::Done);
@@ -598,5 +615,193 @@ TEST_F(ServerOperations, AnEntryTheServerAnswersAsMissingIsToldAsGone) {
     // A call that works says nothing is gone.
     EXPECT_EQ(commands.UserList(d), ServerResult::Done);
     EXPECT_FALSE(commands.EntryGone());
+    EXPECT_TRUE(ui.done());
+}
+
+// A change whose answer never came (the connection went while its call waited) may or may not
+// have been carried out. Whatever window made the call, the facade says so once, after the loss,
+// naming the change; a change that never went out (the connection was already gone) is told as
+// not saved. A read, and a change that a save records for its own report, add nothing.
+TEST_F(ServerOperations, AChangeWhoseAnswerNeverCameIsToldAsNotKnown) {
+    const PrivateFolders folders(true); // a cut upload is kept in the user's data folder
+    const QString d = QStringLiteral("a.com"), joe = QStringLiteral("joe"), staff = QStringLiteral("staff");
+    const QString connector = QStringLiteral("joe:@a.com:pop.c.net:carl"),
+                  linkKey = QStringLiteral("bob@pop.b.org");
+    ListMailboxes();
+    server.withState([](ServerState& s) {
+        s.accounts.addDomain(QStringLiteral("b.org"));
+        ASSERT_TRUE(twtest::addFrozenMessage(s, kFrozen01));
+    });
+    ASSERT_NO_FATAL_FAILURE(AddOneOfEach());
+    QString domainAlias = QStringLiteral("y.net");
+    const QString var = QStringLiteral("Quota"), member = QStringLiteral("x@y.org");
+    ASSERT_EQ(commands.DomainAliasAdd(d, domainAlias), ServerResult::Done);
+
+    // A fresh connection with every list read, as the windows have them.
+    const auto connectAndRead = [&] {
+        ASSERT_NO_FATAL_FAILURE(Connect());
+        modStartup::IdleStatusText = statusText = QStringLiteral("Connected.");
+        modStartup::Connection = modStartup::ConnectionState::Connected;
+        ASSERT_NO_FATAL_FAILURE(ReadAll());
+        server.clearJournal();
+    };
+    const QString lost = QStringLiteral("The connection to the server has been lost.");
+    const QString cutNote = UnsentUploads::CutNote();
+    struct Case {
+        const char* command; // the line the connection goes at
+        QString change;      // as the report names it; empty for a read, which adds nothing
+        std::function<ServerResult(ICommands&)> op;
+        QString note = {}; // what the report adds after the change
+    };
+    const Case cases[] = {
+        {"DOMAINADD", "the new domain c.org",
+         [&](ICommands& c) { return c.DomainAdd(QStringLiteral("c.org")); }},
+        {"DOMAINDEL", "the removal of the domain b.org",
+         [&](ICommands& c) {
+             QString name = QStringLiteral("b.org");
+             return c.DomainDelete(name);
+         }},
+        {"ALIASDOMAINADD", "the new domain alias z.net of a.com",
+         [&](ICommands& c) {
+             QString name = QStringLiteral("z.net");
+             return c.DomainAliasAdd(d, name);
+         }},
+        {"ALIASDOMAINDEL", "the removal of the domain alias y.net of a.com",
+         [&](ICommands& c) {
+             QString name = domainAlias;
+             return c.DomainAliasDelete(d, name);
+         }},
+        {"USERADD", "the new mailbox ann@a.com",
+         [&](ICommands& c) {
+             QString name = QStringLiteral("ann");
+             return c.UserAdd(d, name, QStringLiteral("pw"), cvcomm121::cvUserStandard);
+         }},
+        {"USERADD", "the new mailing list team@a.com",
+         [&](ICommands& c) {
+             QString name = QStringLiteral("team");
+             return c.UserAdd(d, name, QString(), cvcomm121::cvUserMailingList);
+         }},
+        {"USERDEL", "the removal of the mailbox joe@a.com",
+         [&](ICommands& c) {
+             QString name = joe;
+             return c.UserDelete(d, name);
+         }},
+        {"USERPASSWD", "the new password of joe@a.com", [&](ICommands& c) { return c.UserPassword(d, joe); }},
+        {"USERVARSSET", "the new mailbox property Home of joe@a.com",
+         [&](ICommands& c) {
+             QString name = QStringLiteral("Home");
+             return c.UserVarsAdd(d, joe, name, QStringLiteral("x"));
+         }},
+        {"USERVARSSET", "the mailbox property Quota of joe@a.com",
+         [&](ICommands& c) { return c.UserVarsSet(d, joe, var, QStringLiteral("20")); }},
+        {"USERVARSSET", "the removal of the mailbox property Quota of joe@a.com",
+         [&](ICommands& c) {
+             QString name = var;
+             return c.UserVarsDelete(d, joe, name);
+         }},
+        {"ALIASADD", "the new alias info of joe@a.com",
+         [&](ICommands& c) { return c.AliasAdd(d, joe, QStringLiteral("info")); }},
+        {"ALIASDEL", "the removal of the alias sales@a.com of joe@a.com",
+         [&](ICommands& c) {
+             QString key = QStringLiteral("sales@a.com");
+             return c.AliasDelete(d, joe, key);
+         }},
+        {"EXALIASADD", "the external alias joe@ext.org of joe@a.com",
+         [&](ICommands& c) { return c.ExternalAliasUpdate(d, joe, QStringLiteral("joe@ext.org")); }},
+        {"MLUSERADD", "the member new@y.org of the mailing list staff@a.com",
+         [&](ICommands& c) {
+             QString address = QStringLiteral("new@y.org"), permission = QStringLiteral("RW");
+             return c.MLUserAdd(d, staff, address, permission);
+         }},
+        {"MLUSERDEL", "the removal of the member x@y.org from the mailing list staff@a.com",
+         [&](ICommands& c) {
+             QString key = member;
+             return c.MLUserDelete(d, staff, key);
+         }},
+        {"POPLNKADD", "the new POP3 link dan@pop.d.org of joe@a.com",
+         [&](ICommands& c) {
+             QString remoteDomain = QStringLiteral("pop.d.org"), remoteUser = QStringLiteral("dan");
+             return c.PopLinkAdd(d, joe, remoteDomain, remoteUser, QStringLiteral("pw"),
+                                 QStringLiteral("CLR"));
+         }},
+        {"POPLNKDEL", "the removal of the POP3 Link bob@pop.b.org of joe@a.com",
+         [&](ICommands& c) {
+             QString key = linkKey;
+             return c.PopLinkDelete(d, joe, key);
+         }},
+        {"POPLNKENABLE", "switching off the POP3 Link bob@pop.b.org of joe@a.com",
+         [&](ICommands& c) { return c.PopLinkEnable(d, joe, linkKey, false); }},
+        {"POPLNKADD", "the new POP3 connector eve@pop.e.net",
+         [&](ICommands& c) {
+             return c.PopConnAdd(QStringLiteral("@a.com"), joe, QStringLiteral("pop.e.net"),
+                                 QStringLiteral("eve"), QStringLiteral("pw"), QStringLiteral("CLR"));
+         }},
+        {"POPLNKDEL", "the removal of the POP3 connector carl@pop.c.net",
+         [&](ICommands& c) { return c.PopConnDelete(connector); }},
+        {"POPLNKENABLE", "switching on the POP3 connector carl@pop.c.net",
+         [&](ICommands& c) { return c.PopConnEnable(connector, true); }},
+        {"CUSTDOMSET", "the removal of the custom domain c.net",
+         [&](ICommands& c) { return c.CustDomDelete(QStringLiteral("c.net")); }},
+        {"CFGFILESET", "the removal of the custom mailbox robot@a.com",
+         [&](ICommands& c) { return c.CmdAliasDelete(d, QStringLiteral("robot")); }},
+        {"CFGFILESET", "the removal of notes.txt in /notes",
+         [&](ICommands& c) { return c.FileDelete(QStringLiteral("notes.txt"), QStringLiteral("/notes")); }},
+        {"FROZDEL", "the deletion of the undeliverable message frozen01.tmp",
+         [&](ICommands& c) { return c.FrozDelete(QStringLiteral("frozen01.tmp"), BatchStep::Alone); }},
+        {"FROZSUBMIT", "the rescheduling of the undeliverable message frozen01.tmp",
+         [&](ICommands& c) { return c.FrozReschedule(QStringLiteral("frozen01.tmp")); }},
+        // An upload names whose file it was and that the file may now be missing.
+        {"CFGFILESET", "the custom actions of the domain a.com (mailproc.tab)",
+         [&](ICommands& c) {
+             return c.FileWrite(QStringLiteral("mailproc.tab"), QStringLiteral("domains\\a.com"),
+                                QStringLiteral("\"smtp\"\r\n"));
+         },
+         cutNote},
+        {"CFGFILESET", "the custom actions of joe@a.com (mailproc.tab)",
+         [&](ICommands& c) { return c.MProcSave(d, joe, QStringLiteral("\"smtp\"\r\n")); }, cutNote},
+        // A read says no more than that the connection was lost.
+        {"USERLIST", "", [&](ICommands& c) { return c.UserList(d); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change.isEmpty() ? std::string(c.command) : c.change.toStdString());
+        ASSERT_NO_FATAL_FAILURE(connectAndRead());
+        server.interruptAt(c.command, 1, twtest::FakeCorvane::Interruption::Cut);
+        ui.message(text(lost));
+        if (!c.change.isEmpty()) ui.message(text(NotKnown(c.change) + c.note)).icon(Icon::Exclamation);
+        EXPECT_EQ(c.op(commands), ServerResult::Lost);
+        EXPECT_TRUE(ui.done());
+        EXPECT_TRUE(server.journal().join().contains(c.command)) << "the change went out";
+    }
+
+    // A change the connection met already gone never went out: the loss says enough.
+    ASSERT_NO_FATAL_FAILURE(connectAndRead());
+    server.dropConnections();
+    ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
+    ui.message(text(lost));
+    EXPECT_EQ(commands.DomainAdd(QStringLiteral("c.org")), ServerResult::Lost);
+    EXPECT_TRUE(ui.done());
+    // A save that meets it so names it among the changes not saved.
+    ASSERT_NO_FATAL_FAILURE(connectAndRead());
+    server.dropConnections();
+    ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
+    ui.message(text(lost));
+    {
+        PartialSave save;
+        EXPECT_EQ(
+            save.Sent(QStringLiteral("the new domain c.org"), commands.DomainAdd(QStringLiteral("c.org"))),
+            ServerResult::Lost);
+        EXPECT_EQ(save.NotSaved(), QStringList{QStringLiteral("the new domain c.org")});
+        EXPECT_EQ(save.Unknown(), QStringList{});
+    }
+    EXPECT_TRUE(ui.done());
+
+    // A save that records its changes tells them itself, in one report.
+    ASSERT_NO_FATAL_FAILURE(connectAndRead());
+    server.interruptAt("DOMAINADD", 1, twtest::FakeCorvane::Interruption::Cut);
+    ui.message(text(lost));
+    {
+        const PartialSave save;
+        EXPECT_EQ(commands.DomainAdd(QStringLiteral("c.org")), ServerResult::Lost);
+    }
     EXPECT_TRUE(ui.done());
 }

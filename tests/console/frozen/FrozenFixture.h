@@ -43,8 +43,8 @@ public:
     std::function<void(int call)> beforeDelete;
 };
 
-// The console connected to a fake server with a frozen queue, the frozen view's Actions menu on
-// a stand-in menu bar, and a disconnect that unloads the queue's windows as the main window's does.
+// The console connected to a fake server with a frozen queue and the frozen view's Actions menu on
+// a stand-in menu bar.
 class FrozenFixture : public ConnectedConsole {
 protected:
     void SetUp() override {
@@ -61,13 +61,6 @@ protected:
         modStartup::MainWindow.MenuBar = [this] { return &menuBar; };
         modStartup::MainWindow.CurrentWindow = [this] { return currentWindow; };
         modStartup::MainWindow.SetCurrentWindow = [this](const QString& name) { currentWindow = name; };
-        modStartup::MainWindow.Disconnect = [this] {
-            ++disconnects;
-            modStartup::IdleStatusText = QStringLiteral("Not Connected.");
-            statusText = modStartup::IdleStatusText;
-            for (const char* name : {"fFroz_MessageView", "fFroz_MessageInfo", "fFroz_List"})
-                if (QWidget* form = platform::ui::loadedForm(QLatin1String(name))) platform::ui::unload(form);
-        };
         const int root = menuBar.add("_MnuActFrozen", -1, -1, "mnuActFrozen");
         const int all = menuBar.add("&All Tasks", root, -1, "mnuActFrozen_AllTasks");
         menuBar.add("&Retry Delivery...", all, -1, "mnuActFrozen_RetryDelivery");

@@ -60,11 +60,6 @@ protected:
         // The import's own registration brings its task bodies.
         ImportForms::Register();
         modStartup::AccessSecurity = std::make_shared<SecurityInMode>(Security::Unlocked);
-        // The main window's disconnect lets go of the server operations.
-        modStartup::MainWindow.Disconnect = [this, disconnect = modStartup::MainWindow.Disconnect] {
-            disconnect();
-            modStartup::ServerOperations.reset();
-        };
         server.withState([](ServerState& s) {
             s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("team"))->members = {
                 {QStringLiteral("old@x.com"), QStringLiteral("R")}};
@@ -563,13 +558,22 @@ TEST_F(MemberImport, TheListTasksAnswerLostWhenTheConnectionIsGone) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(task(c.body, c.argument), ServerResult::Done);
     }
-    // The console has let go of the server operations: no task asks, each answers Lost.
-    modStartup::ServerOperations.reset();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(task(c.body, c.argument), ServerResult::Lost);
-    }
     EXPECT_EQ(take(), QList<QByteArray>{"USERLIST\ta.com\tstaff"});
+    // The end of the connection is under way (the server operations stay), or, at the shut-down,
+    // the console has let go of the server operations: no task asks, each answers Lost.
+    for (const bool shutDown : {false, true}) {
+        SCOPED_TRACE(shutDown ? "shut down" : "connection ending");
+        if (shutDown)
+            modStartup::ServerOperations.reset();
+        else
+            modStartup::Connection = modStartup::ConnectionState::Ending;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(task(c.body, c.argument), ServerResult::Lost);
+        }
+        EXPECT_TRUE(ui.done());
+        EXPECT_TRUE(take().isEmpty());
+    }
 }
 
 TEST_F(MemberImport, ALostConnectionEndsTheWizardAndARunSaysHowFarItGot) {

@@ -423,7 +423,7 @@ TEST_F(MailboxImportRun, ALostConnectionClosesTheWizardAndNothingMoreIsSent) {
         w->cmdNext()->click();
         EXPECT_TRUE(ui.done()) << "no question, no closing message";
         EXPECT_FALSE(w && platform::ui::isFormLoaded(w)) << "the wizard is closed";
-        EXPECT_EQ(disconnects - before, 2) << "the facade's disconnect and the run's";
+        EXPECT_EQ(disconnects - before, 1) << "the facade's disconnect only";
         const QStringList sent = lines();
         ASSERT_FALSE(sent.isEmpty());
         EXPECT_TRUE(sent.last().startsWith(QLatin1String(point))) << sent.join(u'|').toStdString();

@@ -31,8 +31,7 @@ public:
 // The console connected to a fake server holding the domain a.com with the mailboxes "joe" and
 // "1x", the mailing list "team" and the custom mailbox "sales", beside the domain b.com with the
 // mailbox "bob". Preferences live in a registry of the test's own; the main window's Actions
-// menus and the long-task window are recording stand-ins, and the stand-in disconnect closes the
-// server views as the main window's does.
+// menus and the long-task window are recording stand-ins.
 class MailboxFixture : public ConnectedConsole {
 protected:
     void SetUp() override {
@@ -53,15 +52,6 @@ protected:
         security = std::make_shared<ChosenSecurity>(Security::Unlocked);
         modStartup::AccessSecurity = security;
 
-        const auto recorded = modStartup::MainWindow.Disconnect;
-        modStartup::MainWindow.Disconnect = [recorded] {
-            recorded();
-            for (const char* view : {"fUser_List", "fUser_Search", "fApp_LongProcess"})
-                while (QWidget* w = platform::ui::loadedForm(QString::fromLatin1(view))) {
-                    w->hide();
-                    platform::ui::unload(w);
-                }
-        };
         modStartup::MainWindow.MenuBar = [this] { return &menu; };
         modStartup::MainWindow.SetCurrentWindow = [this](const QString& name) { currentWindow = name; };
         modStartup::LongTask.Load = [this] {

@@ -9,9 +9,8 @@
 #include <QPointer>
 
 // The mailbox fixture with the POP3 connector view's Actions menu as the main window builds it,
-// the connector review registered by name, and a stand-in disconnect that also closes the
-// connector view. The server holds the connectors a test stores, beside a mailbox's own link
-// that is no connector.
+// and the connector review registered by name. The server holds the connectors a test stores, beside a
+// mailbox's own link that is no connector.
 class Pop3ConnFixture : public MailboxFixture {
 protected:
     void SetUp() override {
@@ -27,14 +26,6 @@ protected:
             if (key.endsWith(QLatin1String("View")) || key.endsWith(QLatin1String("ViewSep")))
                 menu.item(key)->setVisible(false);
         }
-        const auto disconnect = modStartup::MainWindow.Disconnect;
-        modStartup::MainWindow.Disconnect = [disconnect] {
-            disconnect();
-            if (QWidget* view = platform::ui::loadedForm(QStringLiteral("fPop3Conn_List"))) {
-                view->hide();
-                platform::ui::unload(view);
-            }
-        };
         server.withState([](twtest::ServerState& s) {
             s.accounts.pop3Links.append({QStringLiteral("a.com"), QStringLiteral("joe"),
                                          QStringLiteral("pop.m.com"), QStringLiteral("jm"),

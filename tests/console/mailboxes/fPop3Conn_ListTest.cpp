@@ -200,12 +200,16 @@ TEST_F(fPop3Conn_ListTest, ALostConnectionClosesTheViewAndNothingMoreIsSent) {
         server.clearJournal();
         const int before = disconnects;
         ui.message(uiseam::text(kLost));
+        // The server may have removed the first before it closed.
+        if (c.remove)
+            ui.message(
+                uiseam::text(NotKnown(QStringLiteral("the removal of the POP3 connector 1u@pop.w.com"))));
         if (c.remove)
             view.DeleteSelected();
         else
             view.RefreshList(true);
         EXPECT_FALSE(view_ && platform::ui::isFormLoaded(view_)) << "the view is closed";
-        EXPECT_EQ(disconnects - before, 2) << "the facade's disconnect and the view's";
+        EXPECT_EQ(disconnects - before, 1) << "the facade's disconnect only";
         const auto sent = Lines();
         ASSERT_EQ(sent.size(), 1u) << "the first delete met the loss; the others were not tried";
         EXPECT_TRUE(sent.front().startsWith(c.command));
@@ -295,6 +299,7 @@ TEST_F(fPop3Conn_ListTest, ALostConnectionAtUpdateClosesTheReviewAndTheView) {
     const int before = disconnects;
     ui.modal(uiseam::text(QStringLiteral("fPop3Conn_Info")), [this](QWidget* w) {
         ui.message(uiseam::text(kLost));
+        ui.message(uiseam::text(NotKnown(QStringLiteral("switching on the POP3 connector 1u@pop.w.com"))));
         static_cast<fPop3Conn_Info*>(w)->cmdUpdate()->click();
     });
     view.ViewSelected();

@@ -321,10 +321,12 @@ TEST_F(fUser_ListTest, ALostConnectionClosesTheViewAndNothingMoreIsShownOrSent) 
         const char* command;
         bool extra;
         bool remove;
-    } cases[] = {{"USERLIST", false, false},
-                 {"FILELIST", false, false},
-                 {"USERVARS", true, false},
-                 {"USERDEL", false, true}};
+        bool emptied; // b.com's last mailbox removed meanwhile: the domain list is read again
+    } cases[] = {{"USERLIST", false, false, false},
+                 {"FILELIST", false, false, false},
+                 {"USERVARS", true, false, false},
+                 {"USERDEL", false, true, false},
+                 {"DOMAINLIST", false, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         ASSERT_NO_FATAL_FAILURE(Connect());
@@ -332,7 +334,9 @@ TEST_F(fUser_ListTest, ALostConnectionClosesTheViewAndNothingMoreIsShownOrSent) 
         modStartup::IdleStatusText = QStringLiteral("Connected.");
         modStartup::SetStatusBarText(modStartup::IdleStatusText);
         modStartup::Preferences->setDisplayExtraMailbox(c.extra);
-        fUser_List& view = Open();
+        fUser_List& view = Open(c.emptied ? QStringLiteral("b.com") : QStringLiteral("a.com"));
+        if (c.emptied)
+            server.withState([](twtest::ServerState& s) { s.accounts.domain("b.com")->mailboxes.clear(); });
         if (c.remove) {
             view.RefreshList(false);
             view.lvUsers()->item(QStringLiteral("joe"))->setSelected(true);
@@ -342,12 +346,15 @@ TEST_F(fUser_ListTest, ALostConnectionClosesTheViewAndNothingMoreIsShownOrSent) 
         server.clearJournal();
         const int before = disconnects;
         ui.message(uiseam::text(lost));
+        // The server may have removed the mailbox before it closed.
+        if (c.remove)
+            ui.message(uiseam::text(NotKnown(QStringLiteral("the removal of the mailbox joe@a.com"))));
         if (c.remove)
             view.DeleteSelected();
         else
             view.RefreshList(true);
         EXPECT_FALSE(view_ && platform::ui::isFormLoaded(view_)) << "the view is closed";
-        EXPECT_EQ(disconnects - before, 2) << "the facade's disconnect and the view's";
+        EXPECT_EQ(disconnects - before, 1) << "the facade's disconnect only";
         const auto sent = Sent();
         ASSERT_FALSE(sent.empty());
         EXPECT_THAT(sent.back(), HasSubstr(c.command)) << "nothing after the line that met the loss";

@@ -261,6 +261,23 @@ TEST_F(fUser_SearchTest, ALostConnectionClosesTheViewWithoutACount) {
     EXPECT_FALSE(view_ && platform::ui::isFormLoaded(view_));
     EXPECT_THAT(Sent(), SizeIs(1));
     EXPECT_TRUE(ui.done());
+    EXPECT_EQ(disconnects, 1);
+}
+
+TEST_F(fUser_SearchTest, ALostConnectionWhileAHitsMailboxesAreReadDisconnectsOnce) {
+    fUser_Search& view = Open();
+    modStartup::Preferences->setDisplaySearchCount(false);
+    Search(QStringLiteral("joe@*"));
+    Sent();
+    // The console has not listed a.com's mailboxes yet: they are read before the hit opens.
+    server.scriptReply("USERLIST", twtest::Reply::closeOnly());
+    view.lvUsers()->item(QStringLiteral("joe@a.com"))->setSelected(true);
+    ui.message("The connection to the server has been lost.");
+    view.ViewSelected();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(disconnects, 1) << "the facade's disconnect only";
+    EXPECT_FALSE(view_ && platform::ui::isFormLoaded(view_));
+    EXPECT_THAT(Sent(), ElementsAre("USERLIST\ta.com\t*"));
 }
 
 TEST_F(fUser_SearchTest, TheActionsMenuAndTheListKeys) {

@@ -171,13 +171,17 @@ TEST_F(MailboxEntryDialogs, ALostConnectionClosesEitherDialogAsCancelled) {
         w.cmdUpdate()->click();
         EXPECT_FALSE(w.isVisible());
     }));
-    modStartup::IdleStatusText = statusText = QStringLiteral("Connected.");
+    // Connected again, the account read, and the connection cut once more.
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+    ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
+    ASSERT_NO_FATAL_FAILURE(loseConnection());
     EXPECT_FALSE(external([&](fUser_ExtAlias& w) {
         w.txtExtAlias()->setText(QStringLiteral("other@outside.org"));
         ui.message(text("The connection to the server has been lost."));
         w.cmdOk()->click();
         EXPECT_FALSE(w.isVisible());
     }));
-    EXPECT_EQ(disconnects, 2);
+    EXPECT_EQ(disconnects, 2) << "one for each end of a connection";
     EXPECT_TRUE(sent().isEmpty());
 }

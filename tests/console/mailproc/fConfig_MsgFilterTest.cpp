@@ -2,6 +2,7 @@
 #include "FilterFixture.h"
 #include "Screenshot.h"
 #include "console/foundation/OrderedList.h"
+#include "console/foundation/UnsentUploads.h"
 #include "console/mailproc/fConfig_CFilter.h"
 #include "platform/ui/Forms.h"
 
@@ -278,7 +279,7 @@ TEST_F(fConfig_MsgFilterTest, ALostConnectionSendsNothingMore) {
         server.scriptReply("CFGFILESET", twtest::Reply::closeOnly());
         ui.message(HasSubstr("connection"));
         // The file may have been cut short on the server; what was written is kept.
-        ui.message(HasSubstr("new.tab was being written"));
+        ui.message(text(NotKnown(QStringLiteral("new.tab in /filters")) + UnsentUploads::CutNote()));
         w.cmdUpdate()->click();
         w.cmdUpdate()->click();
         w.cmdCancel()->click();

@@ -62,7 +62,8 @@ TEST_F(AccountTabTest, ALostConnectionIsToldOnceAndNothingMoreIsSent) {
 }
 
 TEST_F(AccountTabTest, ADisconnectedConsoleCountsAsALoss) {
-    modStartup::ServerOperations.reset();
+    // The program's disconnect keeps the server operations: the console's state tells.
+    modStartup::MainWindow.Disconnect();
     EXPECT_EQ(tab.Call(), ServerResult::Lost);
     EXPECT_EQ(tab.calls, 0);
     EXPECT_EQ(host.losses, 1);

@@ -228,29 +228,35 @@ TEST_F(AliasesTabTest, TheRemovalsStopAtALostConnection) {
     ui.message(text("Are you sure you want to delete the selected alias(es)?"), Answer::Yes);
     ui.message(testing::_);
     ui.message(text(kLost));
+    ui.message(text(NotKnown(QStringLiteral("the removal of the alias Info@other.com of joe@a.com"))));
     host->tab->RemoveAliases();
     EXPECT_EQ(lines(), (QStringList{kOwn, kByAddress, "ALIASDEL\ta.com\t24h", kOwn, kByAddress,
                                     "ALIASDEL\tother.com\tInfo"}));
-    EXPECT_EQ(rows().size(), 3);
-    EXPECT_EQ(host->losses, 1);
-    EXPECT_FALSE(host->isVisible());
     EXPECT_EQ(aliasesOnServer().size(), 4);
+    // The disconnect took the window away with the connection (deleted once nothing of it runs).
+    ASSERT_TRUE(host);
+    EXPECT_FALSE(platform::ui::isFormLoaded(host));
+    EXPECT_FALSE(host->isVisible());
+    EXPECT_EQ(rows().size(), 3);
+    EXPECT_EQ(host->losses, 0) << "gone with the connection: nothing more to tell it";
 
     // Nothing more goes out from this tab.
     host->tab->txtAlias()->setText("late");
     host->tab->AddAlias();
     EXPECT_FALSE(host->tab->Load());
     EXPECT_TRUE(lines().isEmpty());
-    EXPECT_EQ(host->losses, 1);
+    EXPECT_TRUE(host->tab->Lost());
 }
 
-TEST_F(AliasesTabTest, ALossWhileLoadingTellsTheWindow) {
+TEST_F(AliasesTabTest, ALossWhileLoadingTakesTheWindowAway) {
     server.scriptReply("ALIASLIST", twtest::Reply::closeOnly());
     host->show();
     ui.message(text(kLost));
     EXPECT_FALSE(host->tab->Load());
-    EXPECT_EQ(host->losses, 1);
+    ASSERT_TRUE(host);
+    EXPECT_FALSE(platform::ui::isFormLoaded(host)) << "the disconnect took the window away";
     EXPECT_FALSE(host->isVisible());
+    EXPECT_TRUE(host->tab->Lost());
     EXPECT_EQ(lines(), QStringList{"ALIASLIST\ta.com\t*\tjoe"});
 }
 

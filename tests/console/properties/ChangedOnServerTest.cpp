@@ -46,7 +46,8 @@ struct Kind {
     const char* form;
     // How the question names the file.
     const char* named;
-    // The commands of reading it again, and of writing it.
+    // The commands of reading it again (the domain window looks for its domain first), and of
+    // writing it.
     QStringList reread;
     QString write;
     // The file as the server holds it, and putting another version there.
@@ -114,7 +115,7 @@ protected:
     QList<Kind> kinds() {
         QList<Kind> out;
         out << file("fDomain_Properties", "The file mailproc.tab of the domain a.com",
-                    {"\"FILELIST\"\t\"domains\\a.com\"\t\"mailproc.tab\"",
+                    {"DOMAINLIST\t*", "\"FILELIST\"\t\"domains\\a.com\"\t\"mailproc.tab\"",
                      "CFGFILEGET\tdomains\\a.com\\mailproc.tab"},
                     "CFGFILESET\tdomains\\a.com\\mailproc.tab", kDomainFile, [this](auto drive) {
                         QPointer<fDomain_Properties> w = new fDomain_Properties;

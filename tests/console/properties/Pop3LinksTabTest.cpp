@@ -253,6 +253,7 @@ TEST_F(Pop3LinksTabTest, ALostConnectionEndsTheRemovalAndHidesTheWindow) {
     server.scriptReply("POPLNKDEL", twtest::Reply::closeOnly());
     ui.message(testing::HasSubstr("Are you sure"), Answer::Yes);
     ui.message(text("The connection to the server has been lost."));
+    ui.message(text(NotKnown(QStringLiteral("the removal of the POP3 Link u@pop1.b.org of joe@a.com"))));
     tab()->cmdPopLnkDel()->click();
     EXPECT_EQ(sent(), QList<QByteArray>{"POPLNKDEL\ta.com\tjoe\tpop1.b.org\tu"});
     EXPECT_EQ(list()->count(), 3);
@@ -357,24 +358,20 @@ TEST_F(Pop3LinksTabTest, NothingIsSentAfterADialogReturnsOnALostConnection) {
     ui.modal(text("fUser_Pop3Lnk125"), [this](QWidget* w) {
         auto& dialog = *static_cast<fUser_Pop3Lnk*>(w);
         EXPECT_EQ(dialog.txtDomain()->text(), "pop1.b.org");
-        // The console's own check found the connection gone and disconnected.
-        modStartup::ServerOperations.reset();
-        dialog.cmdCancel()->click();
+        // The console disconnected meanwhile (the administrator's Disconnect, or the check that
+        // found the connection gone): the dialog goes with the connection.
+        modStartup::MainWindow.Disconnect();
+        EXPECT_FALSE(platform::ui::isFormLoaded(w));
     });
     tab()->cmdPopLnkEdit()->click();
     EXPECT_TRUE(ui.done());
-    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_EQ(sent(), QList<QByteArray>{"QUIT"}) << "the disconnect's own, nothing of the tab";
     EXPECT_EQ(host->losses, 1);
     EXPECT_FALSE(host->isVisible());
 }
 
 TEST_F(Pop3LinksTabTest, ADialogThatLosesTheConnectionLeavesTheListAlone) {
     ASSERT_NO_FATAL_FAILURE(openWithThreeLinks());
-    // The main window's disconnect lets go of the server operations.
-    modStartup::MainWindow.Disconnect = [this, disconnect = modStartup::MainWindow.Disconnect] {
-        disconnect();
-        modStartup::ServerOperations.reset();
-    };
     host->show();
     ui.modal(text("fUser_Pop3Lnk125"), [this](QWidget* w) {
         auto& dialog = *static_cast<fUser_Pop3Lnk*>(w);
@@ -382,6 +379,7 @@ TEST_F(Pop3LinksTabTest, ADialogThatLosesTheConnectionLeavesTheListAlone) {
         dialog.txtPassword2()->setText(QStringLiteral("new"));
         server.scriptReply("POPLNKDEL", twtest::Reply::closeOnly());
         ui.message(text("The connection to the server has been lost."));
+        ui.message(text(NotKnown(QStringLiteral("the removal of the POP3 Link u@pop1.b.org of joe@a.com"))));
         dialog.cmdUpdate()->click();
     });
     tab()->cmdPopLnkEdit()->click();

@@ -116,7 +116,8 @@ TEST_F(fUser_CustomTest, AddingSalesToAnotherDomainListsItsCustomMailboxesOnceAn
     // The older wizard without the mailbox choice, though the server is 1.25.
     EXPECT_EQ(editors.given, QStringList{"fMailProc_Wizard: "});
     EXPECT_EQ(editors.wizardMailboxSave, QList<bool>{false});
-    EXPECT_EQ(sent(), (QStringList{"\"FILELIST\"\t\"\\cmdaliases\\a.com\"\t\"*.tab\"",
+    // The domain is looked for before its custom mailbox is written.
+    EXPECT_EQ(sent(), (QStringList{"\"FILELIST\"\t\"\\cmdaliases\\a.com\"\t\"*.tab\"", "DOMAINLIST\t*",
                                    "CFGFILESET\t\\cmdaliases\\a.com\\sales.tab"}));
     EXPECT_EQ(lastUpload(), "\"redirect\"\t\"x@y.com\"\r\n\"SMTP\"\r\n");
     EXPECT_NE(fileOnServer(kSalesFile), "(missing)");
@@ -178,7 +179,7 @@ TEST_F(fUser_CustomTest, NamesAndDomainsThatTouchADigitTravelInKeyForm) {
         }));
     EXPECT_EQ(username, "{7up}");
     EXPECT_EQ(domain, "{1a.com}");
-    EXPECT_EQ(sent().value(1), "CFGFILESET\t\\cmdaliases\\1a.com\\7up.tab");
+    EXPECT_EQ(sent().value(2), "CFGFILESET\t\\cmdaliases\\1a.com\\7up.tab");
     // Edited again under those keys.
     EXPECT_TRUE(edit(domain, username, [](fUser_Custom& w) {
         EXPECT_EQ(w.txtMailbox()->text(), "7up");
@@ -437,16 +438,16 @@ TEST_F(fUser_CustomTest, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
         w.cmdOk()->click();
         EXPECT_FALSE(w.isVisible());
     }));
-    EXPECT_GE(disconnects, 1);
+    EXPECT_EQ(disconnects, 1) << "the facade's disconnect only";
     EXPECT_EQ(sent(), QStringList{"\"FILELIST\"\t\"\\cmdaliases\\a.com\"\t\"*.tab\""});
 
     ASSERT_NO_FATAL_FAILURE(Reconnect());
     ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
     ListAliases("a.com");
-    // While the actions are read at opening.
+    // While the actions are read at opening: the loss is the one word, the window goes with the
+    // connection.
     server.scriptReply("CFGFILEGET", twtest::Reply::closeOnly());
     ui.message(testing::_);
-    ui.message(kLoadFailed);
     EXPECT_FALSE(edit("a.com", "sales"));
     EXPECT_EQ(sent(), QStringList{"CFGFILEGET\t\\cmdaliases\\a.com\\sales.tab"});
 }
@@ -455,7 +456,9 @@ TEST_F(fUser_CustomTest, OkAfterTheConsoleDisconnectedElsewhereClosesTheWindow) 
     ListAliases("a.com");
     EXPECT_FALSE(edit("a.com", "sales", [this](fUser_Custom& w) {
         sent();
-        modStartup::ServerOperations.reset();
+        // The end of the connection met elsewhere, its warning up: the console keeps its server
+        // operations.
+        modStartup::Connection = modStartup::ConnectionState::Ending;
         w.cmdOk()->click();
         EXPECT_FALSE(w.isVisible());
     }));
@@ -474,7 +477,6 @@ TEST_F(fUser_CustomTest, ALostConnectionOnReloadOrOkClosesTheWindow) {
             server.scriptReply(reload ? "CFGFILEGET" : "CFGFILESET", twtest::Reply::closeOnly());
             ui.message(testing::_);
             if (reload) {
-                ui.message(kLoadFailed);
                 emit w.actions()->reloadRequested();
             } else {
                 ui.message(uiseam::text(

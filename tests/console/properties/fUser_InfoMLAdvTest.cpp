@@ -240,6 +240,7 @@ TEST_F(fUser_InfoMLAdvTest, ALostConnectionIsToldToTheCaller) {
         lines();
         server.scriptReply("ALIASADD", twtest::Reply::closeOnly());
         ui.message(text(kLost));
+        ui.message(text(NotKnown(QStringLiteral("the new alias help of team@a.com"))));
         w.aliases()->txtAlias()->setText("help");
         w.aliases()->cmdAliasAdd()->click();
         EXPECT_FALSE(w.isVisible());

@@ -786,15 +786,10 @@ TEST_F(InfoML, PopupMenusShowTheEntriesTheRowsAllow) {
 }
 
 TEST_F(InfoML, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
-    // The main window's disconnect lets go of the server operations.
-    modStartup::MainWindow.Disconnect = [this, disconnect = modStartup::MainWindow.Disconnect] {
-        disconnect();
-        modStartup::ServerOperations.reset();
-    };
+    // The program's disconnect keeps the server operations: the window stops on the connection's
+    // state.
     auto reconnect = [&] {
         ASSERT_NO_FATAL_FAILURE(Connect());
-        modStartup::IdleStatusText = statusText = QStringLiteral("Connected.");
-        modStartup::ServerOperations = std::make_shared<CCommands125>();
         ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
         ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
         server.clearJournal();
@@ -832,6 +827,8 @@ TEST_F(InfoML, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
         server.scriptReply("MLUSERDEL", twtest::Reply::closeOnly());
         ui.message(testing::StartsWith("Are you sure"), Answer::Yes);
         ui.message(text(kLost));
+        ui.message(text(
+            NotKnown(QStringLiteral("the removal of the member a@x.com from the mailing list team@a.com"))));
         w.cmdMLUserDel()->click();
         EXPECT_FALSE(w.isVisible());
     }));
@@ -844,6 +841,9 @@ TEST_F(InfoML, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
             auto& d = *static_cast<fUser_MLUser*>(form);
             server.scriptReply("MLUSERDEL", twtest::Reply::closeOnly());
             ui.message(text(kLost));
+            // The permission is changed by a removal and a new add: the removal may have been made.
+            ui.message(text(NotKnown(
+                QStringLiteral("the removal of the member a@x.com from the mailing list team@a.com"))));
             d.optReadWrite()->setChecked(true);
             d.cmdUpdate()->click();
         });

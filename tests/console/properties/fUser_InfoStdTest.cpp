@@ -46,19 +46,12 @@ const QList<QByteArray> kOpening = {"ALIASLIST", "ALIASLIST",  "POPLNKLIST", "US
                                     "USERSTAT",  "CFGFILEGET", "EXALIASLIST"};
 const QByteArray kRealName = "USERVARSSET\ta.com\tjoe\t\"RealName\"\t\"Joe\"";
 
-// The mailbox window on joe of a.com, opened through the prompter seam. The console's
-// disconnect, as the main window's, leaves no server operations behind.
+// The mailbox window on joe of a.com, opened through the prompter seam.
 class InfoStdTest : public MailboxDialogFixture {
 protected:
     void SetUp() override {
         MailboxDialogFixture::SetUp();
         MailboxDialogForms::Register();
-        modStartup::MainWindow.Disconnect = [this] {
-            ++disconnects;
-            modStartup::IdleStatusText = QStringLiteral("Not Connected.");
-            statusText = modStartup::IdleStatusText;
-            modStartup::ServerOperations.reset();
-        };
         modStartup::AccessSecurity = std::make_shared<SecurityInMode>(Security::Unlocked);
         platform::ui::registerFormCreator(QStringLiteral("fApp_PasswordVerify"),
                                           [] { return new fApp_PasswordVerify; });
@@ -815,6 +808,8 @@ TEST_F(InfoStdTest, ALostConnectionInARemovalEndsItAndNothingMoreIsSent) {
         ui.message(_, Answer::Yes);
         server.scriptReply("USERVARSSET", twtest::Reply::closeOnly());
         ui.message(_);
+        ui.message(
+            text(NotKnown(QStringLiteral("the removal of the mailbox property MaxMBSize of joe@a.com"))));
         server.clearJournal();
         w.variables()->cmdUserVarDel()->click();
         EXPECT_FALSE(w.isVisible());

@@ -237,6 +237,9 @@ TEST_F(FilterPagesTest, FilterRemoveDeletesEachFileAtOnceAndFollowsTheResult) {
          [&] {
              ui.message(question, Answer::Yes);
              ui.message(HasSubstr("connection"));
+             // The server may have removed the file before it closed.
+             ui.message(
+                 HasSubstr("Not known whether saved (it was being sent): the removal of b.tab in /filters."));
          },
          {deletionOf("a.tab"), deletionOf("b.tab")},
          {"b.tab", "c.tab"},

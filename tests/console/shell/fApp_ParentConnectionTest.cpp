@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QtEndian>
 #include <functional>
+#include <optional>
+#include <utility>
 
 using platform::ui::Answer;
 using platform::ui::Buttons;
@@ -65,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(fApp_ParentConnectionTest, TheConnectedStateSetsItsMenuEntriesAndButtons) {
+TEST_F(fApp_ParentConnectionTest, TheMenuEntriesAndButtonsFollowTheConnectionState) {
     auto check = [&](bool on) {
         SCOPED_TRACE(on);
         EXPECT_EQ(window->Connected(), on);
@@ -84,16 +86,25 @@ TEST_F(fApp_ParentConnectionTest, TheConnectedStateSetsItsMenuEntriesAndButtons)
         EXPECT_EQ(Button("NEW")->isEnabled(), on);
         EXPECT_EQ(Button("SEARCH")->isEnabled(), on);
     };
-    window->setConnected(true);
+    using modStartup::ConnectionState;
+    modStartup::Connection = ConnectionState::Connected;
+    window->ShowConnected();
     check(true);
-    // True leaves the list buttons as they were; false disables them.
+    // Connected leaves the list buttons as they were; any other state disables them.
     Button("REFRESH")->setEnabled(true);
-    window->setConnected(true);
+    window->ShowConnected();
     EXPECT_TRUE(Button("REFRESH")->isEnabled());
-    window->setConnected(false);
-    check(false);
-    for (const char* key : {"PROPERTIES", "REFRESH", "EXPORTLIST"})
-        EXPECT_FALSE(Button(key)->isEnabled()) << key;
+    // The end under way (its warning up, or the disconnect running) is no longer connected.
+    for (ConnectionState state :
+         {ConnectionState::Ending, ConnectionState::Disconnecting, ConnectionState::NotConnected}) {
+        SCOPED_TRACE(int(state));
+        Button("REFRESH")->setEnabled(true);
+        modStartup::Connection = state;
+        window->ShowConnected();
+        check(false);
+        for (const char* key : {"PROPERTIES", "REFRESH", "EXPORTLIST"})
+            EXPECT_FALSE(Button(key)->isEnabled()) << key;
+    }
 }
 
 TEST_F(fApp_ParentConnectionTest, DisconnectReturnsTheConsoleToItsUnconnectedState) {
@@ -140,13 +151,84 @@ TEST_F(fApp_ParentConnectionTest, DisconnectReturnsTheConsoleToItsUnconnectedSta
     Settle();
     EXPECT_FALSE(domains);
     twtest::saveScreenshot(window, QStringLiteral("fApp_Parent.disconnected"));
+}
 
-    // Again without a connection: the same end state, nothing fails.
-    const auto idle = modStartup::ServerObject;
-    window->Disconnect();
-    EXPECT_NE(modStartup::ServerObject, idle);
-    EXPECT_EQ(window->StatusBarText(), "Not Connected.");
-    EXPECT_FALSE(window->Connected());
+// The end of a connection runs the disconnect once: a request while it runs, or once it has run
+// (through the facade's link, as a window that met the loss too would ask, the main window's own,
+// the lost-connection check),
+// logs nothing out, replaces no server object, resets no access security and redraws no view.
+TEST_F(fApp_ParentConnectionTest, ASecondDisconnectRequestDoesNothing) {
+    const std::pair<const char*, std::function<void()>> requests[] = {
+        {"the facade's link", [] { modStartup::MainWindow.Disconnect(); }},
+        {"the main window's", [this] { window->Disconnect(); }},
+        {"the lost-connection check", [this] { window->ConnectionTick(); }},
+    };
+    AddProfile(QStringLiteral("Lab"));
+    for (const bool lost : {true, false}) {
+        SCOPED_TRACE(lost ? "a call met the lost connection" : "the administrator disconnected");
+        ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
+        Settle();
+        const auto connected = modStartup::ServerObject;
+        server.clearJournal();
+        // A request made while the disconnect runs, from the first event it lets run.
+        std::optional<bool> nestedReplaced;
+        const auto requestWhileItRuns = [&] {
+            QTimer::singleShot(0, [&] {
+                const auto before = modStartup::ServerObject;
+                EXPECT_TRUE(window->Disconnecting()) << "the first run is under way";
+                modStartup::MainWindow.Disconnect();
+                nestedReplaced = modStartup::ServerObject != before;
+            });
+        };
+        if (lost) {
+            server.dropConnections();
+            ASSERT_TRUE(twtest::PumpUntil([&] { return connected->PortStatus() != 7; }));
+            // The facade's warning comes first; the disconnect follows once it is answered.
+            bool warned = false;
+            whileBoxOpen = [&] {
+                if (!std::exchange(warned, true)) requestWhileItRuns();
+            };
+            ui.message(text("The connection to the server has been lost."));
+            EXPECT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Lost);
+            whileBoxOpen = nullptr;
+        } else {
+            AsACommand([&] {
+                requestWhileItRuns();
+                window->Disconnect();
+            });
+            EXPECT_TRUE(Sent("QUIT"));
+        }
+        EXPECT_TRUE(ui.done());
+        ASSERT_TRUE(nestedReplaced.has_value());
+        EXPECT_FALSE(*nestedReplaced);
+        const auto fresh = modStartup::ServerObject;
+        ASSERT_NE(fresh, connected);
+        EXPECT_EQ(modStartup::Connection, modStartup::ConnectionState::NotConnected);
+
+        // Afterwards the administrator goes on without a connection: the update page in front,
+        // a filter of the access security set up.
+        window->ShowView(QStringLiteral("UPDATE"));
+        ASSERT_EQ(window->CurrentWindow(), "fUpdate_View");
+        const QStringList history = window->ViewHistory();
+        modStartup::AccessSecurity->Add(QStringLiteral("kept.com"), 0);
+        Settle();
+        server.clearJournal();
+        const std::size_t boxes = ui.shown().size();
+        for (const auto& [name, request] : requests) {
+            SCOPED_TRACE(name);
+            AsACommand(request);
+            EXPECT_EQ(modStartup::ServerObject, fresh) << "the fresh server object stays";
+            EXPECT_EQ(modStartup::AccessSecurity->Count(), 1) << "no second reset";
+            EXPECT_EQ(window->CurrentWindow(), "fUpdate_View") << "no view redrawn";
+            EXPECT_EQ(window->ViewHistory(), history);
+            EXPECT_EQ(window->StatusBarText(), "Not Connected.");
+            EXPECT_EQ(modStartup::Connection, modStartup::ConnectionState::NotConnected);
+        }
+        EXPECT_EQ(ui.shown().size(), boxes) << "nothing asked or told";
+        EXPECT_TRUE(server.journal().isEmpty()) << "nothing sent";
+        modStartup::AccessSecurity->Remove(QStringLiteral("kept.com"), 0);
+        window->ShowView(QStringLiteral("fApp_Welcome"));
+    }
 }
 
 TEST_F(fApp_ParentConnectionTest, TheFacadeReachesTheRealDisconnect) {

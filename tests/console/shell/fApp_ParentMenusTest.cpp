@@ -3,6 +3,7 @@
 #include "Screenshot.h"
 
 #include "console/foundation/modGeneral.h"
+#include "console/foundation/modStartup.h"
 #include "console/shell/fApp_Welcome.h"
 #include "platform/comctl/MenuStrip.h"
 #include "platform/comctl/PopupMenu.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -339,6 +341,71 @@ TEST_F(fApp_ParentMenusTest, TheToolbarIsBuiltAsTabledInTheUnconnectedState) {
                       *b.caption ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
         }
     }
+}
+
+// Each button's picture as the toolbar draws it, enabled and disabled, on the toolbar's face: over
+// the pixels the enabled picture draws, the disabled one differs on average by at least an eighth
+// of the colour range, at both sizes and from both lists. (Pictures drawn in light greys differed
+// by less than a tenth, and looked disabled while they worked.)
+TEST_F(fApp_ParentMenusTest, EachToolbarButtonLooksDifferentWhenDisabled) {
+    const auto onFace = [](const QPixmap& picture, const QColor& face) {
+        QImage image(picture.size(), QImage::Format_RGB32);
+        image.fill(face);
+        QPainter painter(&image);
+        painter.drawPixmap(0, 0, picture);
+        return image;
+    };
+    const auto channelGap = [](QRgb a, QRgb b) {
+        return std::max(
+            {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    };
+    const bool alphaBefore = modStartup::AlphaIcons;
+    for (const bool alpha : {true, false}) {
+        for (const int size : {24, 16}) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 pixels, %2").arg(size).arg(alpha ? "alpha" : "flat").toStdString());
+            TearDown();
+            SetUp();
+            modStartup::AlphaIcons = alpha;
+            if (size == 16) store({{"ToolbarIconSize", 16}});
+            platform::comctl::Toolbar* tb = load().toolbar();
+            const QColor face = tb->palette().color(QPalette::Window);
+            for (int i = 0; i < tb->buttonCount(); ++i) {
+                platform::comctl::ToolbarButton* b = tb->button(i);
+                if (b->style() == platform::comctl::ButtonStyle::Separator) continue;
+                SCOPED_TRACE(b->key().toStdString());
+                const QIcon icon = b->widget()->icon();
+                const QImage enabled = onFace(icon.pixmap(tb->iconSize(), QIcon::Normal), face);
+                const QImage disabled = onFace(icon.pixmap(tb->iconSize(), QIcon::Disabled), face);
+                ASSERT_EQ(enabled.size(), QSize(size, size));
+                ASSERT_EQ(disabled.size(), enabled.size());
+                int drawn = 0;
+                double gap = 0;
+                for (int y = 0; y < size; ++y) {
+                    for (int x = 0; x < size; ++x) {
+                        if (channelGap(enabled.pixel(x, y), face.rgb()) < 16) continue;
+                        ++drawn;
+                        gap += channelGap(enabled.pixel(x, y), disabled.pixel(x, y));
+                    }
+                }
+                ASSERT_GT(drawn, size * size / 10) << "hardly a picture";
+                EXPECT_GE(gap / drawn, 32.0);
+            }
+        }
+    }
+    modStartup::AlphaIcons = alphaBefore;
+
+    // The toolbar as it shows, with the buttons enabled and all disabled.
+    fApp_Parent& w = load();
+    w.resize(900, 600);
+    w.show();
+    platform::comctl::Toolbar* tb = w.toolbar();
+    for (int i = 0; i < tb->buttonCount(); ++i)
+        tb->button(i)->setEnabled(true);
+    EXPECT_FALSE(twtest::saveScreenshot(tb, QStringLiteral("fApp_Parent.toolbar")).isEmpty());
+    for (int i = 0; i < tb->buttonCount(); ++i)
+        tb->button(i)->setEnabled(false);
+    EXPECT_FALSE(twtest::saveScreenshot(tb, QStringLiteral("fApp_Parent.toolbarDisabled")).isEmpty());
 }
 
 TEST_F(fApp_ParentMenusTest, ShortcutsReachTheShownEntriesAndTextBoxesKeepTheirOwn) {

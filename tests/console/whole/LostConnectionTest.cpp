@@ -9,6 +9,7 @@
 #include "console/domains/fCustDomain_Info.h"
 #include "console/domains/fDomain_Properties.h"
 #include "console/foundation/CustomActionList.h"
+#include "console/foundation/IFrozenList.h"
 #include "console/foundation/IMailboxSearch.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/ServerWait.h"
@@ -20,6 +21,7 @@
 #include "console/mailboxes/fPop3Conn_Info.h"
 #include "console/mailboxes/fPop3Conn_Wizard.h"
 #include "console/mailboxes/fUser_MLUser.h"
+#include "console/mailboxes/fUser_Pop3Lnk.h"
 #include "console/properties/AliasesTab.h"
 #include "console/properties/CustomActionsTab.h"
 #include "console/properties/MailboxInfoTab.h"
@@ -80,6 +82,7 @@ public:
 
     platform::ui::Answer message(const platform::ui::MessageRequest& r) override {
         texts << r.text;
+        if (!yesTo.isEmpty() && r.text == yesTo) return platform::ui::Answer::Yes;
         if (keep)
             if (const std::optional<Keep> k = keep(r.text)) return Kept(r, *k);
         const platform::ui::Answer answer = uiseam::cancellingAnswer(r.buttons);
@@ -125,6 +128,8 @@ public:
     }
 
     QStringList texts;
+    // The question the administrator answers Yes (the one that starts a window's work).
+    QString yesTo;
     // The boxes kept up on the screen, and what is done once one is up and before it is answered;
     // a kept box that had to be answered by the test although its connection had ended is noted.
     std::function<std::optional<Keep>(const QString&)> keep;
@@ -274,6 +279,35 @@ public:
 
     int LossWarnings() const { return log.count(kTickWarning) + log.count(kCallWarning); }
 
+    // The waiting window in front, among the progress windows loaded (a run's own may show too).
+    static fApp_Progress* WaitingWindow() {
+        for (QWidget* form : platform::ui::forms()) {
+            auto* waiting = qobject_cast<fApp_Progress*>(form);
+            if (waiting && waiting->isVisible() &&
+                waiting->windowTitle() == QLatin1String("Waiting for the Server"))
+                return waiting;
+        }
+        return nullptr;
+    }
+    // Presses Cancel in the waiting window once it shows and the server has received a line with
+    // `word`; it looks every few milliseconds, also while the work waits, for as long as it lives.
+    class CancelTheWait {
+    public:
+        CancelTheWait(const FakeCorvane& server, const QByteArray& word) {
+            timer_.setInterval(2);
+            QObject::connect(&timer_, &QTimer::timeout, [this, &server, word] {
+                fApp_Progress* waiting = WaitingWindow();
+                if (!waiting || !server.journal().join().contains(word)) return;
+                timer_.stop();
+                QTest::mouseClick(waiting->cmdCancel(), Qt::LeftButton);
+            });
+            timer_.start();
+        }
+
+    private:
+        QTimer timer_;
+    };
+
     // Opens `w` as the administrator does and runs `work` on it once it shows (inside its modal
     // run when it is modal). The windows on the way are passed on as `w` says, the long-task and
     // progress windows run by themselves, and any other window shown modally is closed. A window
@@ -358,6 +392,8 @@ struct Window {
     // Opens the window's own question (its text in `question`), for the window idle.
     std::function<void(QWidget*)> ask;
     QString question;
+    // The question its work asks first, which the administrator answers Yes.
+    QString confirm;
 
     Window(std::string caseName, const char* formName, bool shownModally)
         : name(std::move(caseName)), form(formName), modal(shownModally) {}
@@ -400,6 +436,10 @@ struct Window {
         ask = std::move(f);
         return *this;
     }
+    Window& Confirm(const char* text) {
+        confirm = QString::fromLatin1(text);
+        return *this;
+    }
 };
 
 struct Case {
@@ -428,6 +468,7 @@ bool LostConnectionTest::RunOnWindow(const Window& w, const std::function<void(Q
         if (name == QLatin1String("fApp_LongProcess") || name == QLatin1String("fApp_Progress")) return;
         form->hide();
     };
+    log.yesTo = w.confirm;
     InTheEventLoop([&] {
         w.open(*this);
         if (!w.modal && !reached) {
@@ -437,6 +478,7 @@ bool LostConnectionTest::RunOnWindow(const Window& w, const std::function<void(Q
         }
     });
     log.onModal = nullptr;
+    log.yesTo.clear();
     return reached;
 }
 
@@ -525,19 +567,42 @@ std::function<void(QWidget*)> ToConnectorSummary(bool enabled) {
         w->chkEnabled()->setChecked(enabled);
     };
 }
-// Whether the server holds the wizard's connector, and switched on (a connector switched off has
-// a file of its remote account in the server's pop3links folder).
-std::optional<bool> ConnectorEnabled(T& t) {
+// Whether the server holds the POP3 link or connector of the remote account `user`@`host` (by
+// default the wizard's connector), and switched on (one switched off has a file of its remote
+// account in the server's pop3links folder).
+std::optional<bool> ConnectorEnabled(T& t, const QString& user = QStringLiteral("collector"),
+                                     const QString& host = QStringLiteral("pop.remote.example")) {
     std::optional<bool> enabled;
     t.Server().withState([&](twtest::ServerState& s) {
         for (const twtest::FakePop3Link& link : s.accounts.pop3Links)
-            if (link.externalUser == QLatin1String("collector"))
-                enabled = !twtest::serverfiles::read(
-                               s, QStringLiteral("\\pop3links\\collector@pop.remote.example.disabled"))
+            if (link.externalUser == user && link.externalDomain == host)
+                enabled = !twtest::serverfiles::read(s, QStringLiteral("\\pop3links\\") + user + u'@' + host +
+                                                            QStringLiteral(".disabled"))
                                .has_value();
     });
     return enabled;
 }
+// Whether example.com's mailing list staff has the member `address`.
+bool HasMember(T& t, const char* address) {
+    bool held = false;
+    t.Server().withState([&](twtest::ServerState& s) {
+        if (const twtest::FakeMailbox* staff =
+                s.accounts.mailbox(QStringLiteral("example.com"), QStringLiteral("staff")))
+            for (const twtest::FakeListMember& member : staff->members)
+                held = held || member.address == QLatin1String(address);
+    });
+    return held;
+}
+// Whether the server's frozen queue holds the sample's first message (a delete or a retry takes
+// it out).
+bool FirstFrozenGone(T& t) {
+    return t.File(QStringLiteral("\\spool\\0\\3\\froz\\frozen01.tmp")).isEmpty();
+}
+
+// The frozen queue's questions before it deletes.
+constexpr const char* kDeleteMessages = "Are you sure you want to delete the selected messages?";
+constexpr const char* kDeleteAllMessages =
+    "WARNING!  You are about to delete all undeliverable messages.  Are you sure you want to continue?";
 
 // The custom action editors' question, asked for a line of their list.
 constexpr const char* kDeleteActions = "Are you sure you want to delete the selected action(s)?";
@@ -613,6 +678,8 @@ const std::vector<Window>& Windows() {
             As<fUser_MLUser>(f)->txtMLUser()->setText(QStringLiteral("new@example.org"));
             DefaultButton(f)->click();
         });
+        w.back().Changes("the member new@example.org of the mailing list staff@example.com",
+                         [](T& t) { return HasMember(t, "new@example.org"); });
 
         // The domain's window: Close stores the changed custom actions.
         w.push_back(Window("DomainProperties", "fDomain_Properties", true).Cut("CFGFILESET"));
@@ -679,6 +746,28 @@ const std::vector<Window>& Windows() {
             enabled->setChecked(!enabled->isChecked());
             DefaultButton(f)->click();
         });
+        w.back().Changes("switching off the POP3 connector catchall@pop.isp.example", [](T& t) {
+            return ConnectorEnabled(t, QStringLiteral("catchall"), QStringLiteral("pop.isp.example")) ==
+                   false;
+        });
+
+        // A POP3 link added from the mailbox window's tab: Add sends the link, then its switch.
+        w.push_back(Window("Pop3Link", "fUser_Pop3Lnk125", true).Cut("POPLNKADD").Ok(DefaultButton));
+        w.back().Open([](T& t) { OpenFromMailboxView(t, "joe"); });
+        w.back().Through("fUser_InfoStd", [](QWidget* f) {
+            As<fUser_InfoStd>(f)->tcProperties()->setSelectedKey(QStringLiteral("tabPop3Links"));
+            As<fUser_InfoStd>(f)->pop3Links()->cmdPopLnkAdd()->click();
+        });
+        w.back().Work([](T&, QWidget* f) {
+            auto* link = As<fUser_Pop3Lnk>(f);
+            link->txtDomain()->setText(QStringLiteral("pop.remote.example"));
+            link->txtUserName()->setText(QStringLiteral("collector"));
+            link->txtPassword()->setText(QStringLiteral("remote-pw"));
+            link->txtPassword2()->setText(QStringLiteral("remote-pw"));
+            link->cmdUpdate()->click();
+        });
+        w.back().Changes("the new POP3 link collector@pop.remote.example of joe@example.com",
+                         [](T& t) { return ConnectorEnabled(t).has_value(); });
 
         // A frozen message's window: Retry Delivery sends it back to the queue.
         w.push_back(Window("FrozenMessage", "fFroz_MessageInfo", true).Cut("FROZSUBMIT"));
@@ -688,6 +777,22 @@ const std::vector<Window>& Windows() {
         });
         w.back().Work([](T&, QWidget* f) { As<fFroz_MessageInfo>(f)->cmdReschedule()->click(); });
         w.back().Ok([](QWidget* f) { return As<fFroz_MessageInfo>(f)->cmdClose(); });
+        w.back().Changes("the rescheduling of the undeliverable message frozen01.tmp", FirstFrozenGone);
+
+        // The frozen queue's Delete of a message, and its Delete All Messages.
+        w.push_back(Window("FrozenDelete", "fFroz_List", false).Cut("FROZDEL"));
+        w.back().Open([](T& t) { t.Show("FROZENLIST"); }).Confirm(kDeleteMessages);
+        w.back().Work([](T&, QWidget* f) {
+            platform::comctl::ListView* list = dynamic_cast<IViewWindow*>(f)->List();
+            for (int i = 0; i < list->count(); ++i)
+                list->item(i)->setSelected(list->item(i)->key() == QLatin1String("frozen01.tmp"));
+            dynamic_cast<IViewWindow*>(f)->DeleteSelected();
+        });
+        w.back().Changes("the deletion of the undeliverable message frozen01.tmp", FirstFrozenGone);
+        w.push_back(Window("FrozenDeleteAll", "fFroz_List", false).Cut("FROZDEL"));
+        w.back().Open([](T& t) { t.Show("FROZENLIST"); }).Confirm(kDeleteAllMessages);
+        w.back().Work([](T&, QWidget* f) { dynamic_cast<IFrozenList*>(f)->DeleteAll(); });
+        w.back().Changes("the deletion of the undeliverable message frozen01.tmp", FirstFrozenGone);
 
         // The POP3 connector wizard: Finish adds the connector, then switches off one not wanted on.
         for (const bool enabled : {true, false}) {
@@ -869,7 +974,8 @@ TEST_P(LostConnectionTable, LeavesNoWindowOfTheConnectionAndTellsTheLossOnce) {
     // Nothing but the loss and what became of a save or a run is told: no failure of a window
     // that went on after it.
     for (const QString& text : log.texts)
-        EXPECT_TRUE(text == kTickWarning || text == kCallWarning || text == report || text == imported)
+        EXPECT_TRUE(text == kTickWarning || text == kCallWarning || text == report || text == imported ||
+                    text == w.confirm)
             << text.toStdString();
     ExpectLostOnceAndReconnect();
 
@@ -976,10 +1082,6 @@ protected:
         ServerWait::setDelay(delay_);
         LostConnectionTest::TearDown();
     }
-    static fApp_Progress* WaitingWindow() {
-        auto* shown = qobject_cast<fApp_Progress*>(platform::ui::loadedForm(QStringLiteral("fApp_Progress")));
-        return shown && shown->isVisible() ? shown : nullptr;
-    }
     // Cancel in the waiting window, once it shows.
     static bool CancelWaiting() {
         fApp_Progress* waiting = WaitingWindow();
@@ -1079,7 +1181,7 @@ TEST_P(BoxesLeftUp, EndsTheConnectionOnceWithNothingLeftOrLost) {
     }
     for (const QString& text : log.texts)
         EXPECT_TRUE(isLossWarning(text) || text == report || text == imported ||
-                    text == kDisconnectQuestion || text == w.question)
+                    text == kDisconnectQuestion || text == w.question || text == w.confirm)
             << text.toStdString();
     EXPECT_EQ(LossWarnings(), told ? 1 : 0) << log.texts.join(QStringLiteral(" | ")).toStdString();
     EXPECT_FALSE(waitingOverQuestion) << "the waiting window came up over the question";
@@ -1354,6 +1456,38 @@ TEST_F(LostConnectionTest, TheCheckLeavesALossToTheCallUnderWay) {
     ExpectLostOnceAndReconnect();
 }
 
+// Delete of a frozen message whose answer never comes, ended in the waiting window: the report
+// does not count it as kept, but says that the server may have deleted it, as it did.
+TEST_F(LostConnectionTest, AFrozenMessageWhoseDeleteWasNeverAnsweredIsToldAsNotKnown) {
+    const int delay = ServerWait::Delay();
+    ServerWait::setDelay(0);
+    IViewWindow* view = Show("FROZENLIST");
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < view->List()->count(); ++i)
+        view->List()->item(i)->setSelected(view->List()->item(i)->key() == QLatin1String("frozen01.tmp"));
+    server.interruptAt("FROZDEL", 1, FakeCorvane::Interruption::HoldAfterHandling);
+    log.yesTo = QString::fromLatin1(kDeleteMessages);
+    log.showReal = [](const QString& text) {
+        return text.contains(QLatin1String("before the connection ended"));
+    };
+    log.look = [](QWidget* box) { twtest::saveScreenshot(box, QStringLiteral("fFroz_List.notKnown")); };
+    {
+        const CancelTheWait cancel(server, "FROZDEL");
+        InTheEventLoop([&] { view->DeleteSelected(); });
+    }
+    ServerWait::setDelay(delay);
+    EXPECT_EQ(log.last(QStringLiteral("undeliverable messages")),
+              QStringLiteral("0 of 1 undeliverable messages were deleted before the connection ended.\r\n\r\n"
+                             "Saving was cancelled before all changes had been sent.\r\n\r\n"
+                             "Not known whether saved (it was being sent): the deletion of the undeliverable "
+                             "message frozen01.tmp."));
+    EXPECT_EQ(LossWarnings(), 0) << "a wait the administrator ended is no loss to report";
+    EXPECT_TRUE(FirstFrozenGone(*this)) << "the server deleted it";
+    Settle();
+    EXPECT_FALSE(window->Connected());
+    EXPECT_EQ(ConnectionWindows(), QStringList{});
+}
+
 // --- Uploads cut after the server's go-ahead ------------------------------------------------------
 
 // A server that has asked for an upload's data takes the end of the connection for the end of the
@@ -1411,16 +1545,6 @@ protected:
         for (const QString& text : log.texts)
             n += text.contains(QLatin1String("Write them again now")) ? 1 : 0;
         return n;
-    }
-    // The waiting window in front, among the progress windows loaded.
-    static fApp_Progress* WaitingWindow() {
-        for (QWidget* form : platform::ui::forms()) {
-            auto* waiting = qobject_cast<fApp_Progress*>(form);
-            if (waiting && waiting->isVisible() &&
-                waiting->windowTitle() == QLatin1String("Waiting for the Server"))
-                return waiting;
-        }
-        return nullptr;
     }
     QByteArray KeptFile() const {
         QFile file(UnsentUploads::FileName());
@@ -1522,15 +1646,7 @@ TEST_F(UploadCutTest, ACustomDomainWhoseWaitWasCancelledIsWrittenAgainAtALaterLo
         server.interruptAt("CUSTDOMSET", 1, FakeCorvane::Interruption::HoldAfterGoAhead);
         As<fCustDomain_Info>(form)->actions()->SetLines(
             {QStringLiteral("\"redirect\"\t\"staff@example.com\""), QStringLiteral("\"smtp\"")});
-        QTimer poll;
-        poll.setInterval(2);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            fApp_Progress* waiting = WaitingWindow();
-            if (!waiting || !server.journal().join().contains("\"smtp\"")) return;
-            poll.stop();
-            QTest::mouseClick(waiting->cmdCancel(), Qt::LeftButton);
-        });
-        poll.start();
+        const CancelTheWait cancel(server, "\"smtp\"");
         As<fCustDomain_Info>(form)->cmdOk()->click();
     };
     InTheEventLoop([&] { DoubleClick(view, name); });
@@ -1559,9 +1675,15 @@ TEST_F(UploadCutTest, ACustomDomainWhoseWaitWasCancelledIsWrittenAgainAtALaterLo
 }
 
 // The other windows that upload, each cut once the server has asked for its data: the file goes,
-// the administrator hears so once, and the offer after the login puts back what was written.
+// the administrator hears so once, and the offer after the login, which names whose file it is,
+// puts back what was written.
 TEST_F(UploadCutTest, EveryUploadingWindowKeepsWhatACutLost) {
-    for (const char* name : {"DomainProperties", "CustomMailboxEditor", "Mailbox_tabActions"}) {
+    const std::pair<const char*, const char*> windows[] = {
+        {"DomainProperties", "the custom actions of the domain example.com (mailproc.tab)"},
+        {"CustomMailboxEditor", "the custom mailbox orders@example.com"},
+        {"Mailbox_tabActions", "the custom actions of joe@example.com (mailproc.tab)"},
+    };
+    for (const auto& [name, shown] : windows) {
         SCOPED_TRACE(name);
         const Window* found = nullptr;
         for (const Window& w : Windows())
@@ -1591,6 +1713,14 @@ TEST_F(UploadCutTest, EveryUploadingWindowKeepsWhatACutLost) {
             << log.texts.join(QStringLiteral(" | ")).toStdString();
         ExpectLostOnceAndReconnect();
         EXPECT_EQ(Offers(), 1);
+        EXPECT_EQ(
+            log.last(QStringLiteral("Write them again now")),
+            QStringLiteral("The connection to this server ended while the console was writing the "
+                           "following, so the server may now hold them empty or not at all:\r\n\r\n    ") +
+                QLatin1String(shown) +
+                QStringLiteral("\r\n\r\nWrite them again now, as you last saved them?\r\n\r\nYes writes "
+                               "them now. No discards what was kept. Cancel asks again at the next "
+                               "connection."));
         EXPECT_TRUE(UnsentUploads::Kept(Server()).isEmpty());
         log.showReal = nullptr;
         log.look = nullptr;

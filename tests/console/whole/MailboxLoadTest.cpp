@@ -2,7 +2,7 @@
 // domain. Its wait window ("Loading Mailbox List") counts the accounts and offers Cancel, which
 // stops the load and keeps what was gathered; Disconnect and closing the main window during the
 // load end it cleanly: no error box, and the console stays up, or ends normally when it was
-// closed.
+// closed. Every box opened while the window is up stands above it and is answered there.
 #include "WhileItWaits.h"
 #include "WholeConsole.h"
 
@@ -11,18 +11,119 @@
 #include "console/foundation/ServerWait.h"
 #include "console/shell/fApp_LongProcess.h"
 #include "platform/comctl/ProgressBar.h"
+#include "platform/comctl/Toolbar.h"
 #include "platform/ui/CloseReason.h"
+#include "platform/ui/WidgetPrompter.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
 
 using uiseam::text;
 
 namespace {
 
 constexpr int kMailboxes = 2000;
+
+// How long the administrator reads a box before answering it.
+constexpr int kReadingMs = 1000;
+
+// Every box shows as the program shows it, on the screen, and stays up while the administrator
+// reads it, with the console's timers running; `look` sees it when it has appeared and again
+// before `answer` answers it there, by a click.
+class BoxesOnScreen : public platform::ui::Prompter {
+public:
+    BoxesOnScreen() : previous_(platform::ui::setPrompter(this)) {}
+    ~BoxesOnScreen() override { platform::ui::setPrompter(previous_); }
+    BoxesOnScreen(const BoxesOnScreen&) = delete;
+    BoxesOnScreen& operator=(const BoxesOnScreen&) = delete;
+
+    // What the box says: a message box's text, a dialog's title.
+    std::function<void(QWidget* box, const QString& says)> look;
+    std::function<void(QWidget* box, const QString& says)> answer;
+    QStringList answered;
+
+    platform::ui::Answer message(const platform::ui::MessageRequest& r) override {
+        Up(r.text);
+        return platform::ui::WidgetPrompter().message(r);
+    }
+    std::optional<QString> input(const platform::ui::InputRequest& r) override {
+        Up(r.prompt);
+        return platform::ui::WidgetPrompter().input(r);
+    }
+    std::optional<QString> file(const platform::ui::FileRequest& r) override {
+        Up(r.title);
+        return platform::ui::WidgetPrompter().file(r);
+    }
+    std::optional<platform::ui::FontChoice> font(const platform::ui::FontRequest& r) override {
+        Up(QStringLiteral("Font"));
+        return platform::ui::WidgetPrompter().font(r);
+    }
+    QString popup(const platform::ui::PopupRequest&) override {
+        ADD_FAILURE() << "a popup menu";
+        return {};
+    }
+    void modalShown(QWidget* form) override {
+        ADD_FAILURE() << "the modal form " << form->objectName().toStdString();
+        form->hide();
+    }
+
+private:
+    void Up(const QString& says) {
+        auto box = std::make_shared<QPointer<QWidget>>();
+        QTimer::singleShot(0, [this, box, says] {
+            *box = QApplication::activeModalWidget();
+            if (!*box) {
+                ADD_FAILURE() << "no box on the screen: " << says.toStdString();
+                return;
+            }
+            look(*box, says);
+        });
+        QTimer::singleShot(kReadingMs, [this, box, says] {
+            if (!*box || !(*box)->isVisible()) {
+                ADD_FAILURE() << "the box went by itself: " << says.toStdString();
+                return;
+            }
+            look(*box, says);
+            answered << says;
+            answer(*box, says);
+        });
+    }
+
+    platform::ui::Prompter* previous_;
+};
+
+// The windows that hide `box` from the administrator: those the desktop keeps above all others
+// while the box is not among them.
+QStringList Covering(const QWidget* box) {
+    QStringList out;
+    const auto inBand = [](const QWidget* w) {
+        const bool native =
+            w->windowHandle() && w->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+        return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) || native;
+    };
+    if (inBand(box)) return out;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != box && w->isVisible() && inBand(w)) out << w->windowTitle();
+    return out;
+}
+
+void ClickButton(QWidget* box, QMessageBox::StandardButton which) {
+    auto* shown = qobject_cast<QMessageBox*>(box);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->button(which), nullptr);
+    QTest::mouseClick(shown->button(which), Qt::LeftButton);
+}
 
 class MailboxLoadTest : public WholeConsole {
 protected:
@@ -220,6 +321,156 @@ TEST_F(MailboxLoadTest, ClosingTheMainWindowDuringTheExtraLoadEndsTheConsoleNorm
     EXPECT_LT(VariablesAsked(), kMailboxes);
     EXPECT_EQ(modStartup::ServerObject, nullptr) << "the shut-down released the shared objects";
     EXPECT_TRUE(twtest::PumpUntil([&] { return server.openConnections() == 0; }));
+}
+
+TEST_F(MailboxLoadTest, EveryBoxOpenedDuringTheLoadStandsAboveItsWindowAndIsAnsweredThere) {
+    // Each kind of box that can open while the load's window is up: the main window's question,
+    // the server call's, the lost-connection check's and a view's own. The window is kept above
+    // all others, and a box beneath it would leave the console looking hung.
+    const QString question = QStringLiteral("Are you sure you want to disconnect from the server?");
+    const QString unexpected =
+        QStringLiteral("The server returned an unknown or unexpected response:\r\n\r\n") +
+        QStringLiteral("-00999 Strange reply\r\n");
+    const QString checkWarning = QStringLiteral("Connection to the server was lost.");
+    const QString exportTitle = QStringLiteral("Export List...");
+    const QString unsaved = QStringLiteral("\r\nCould not save file."); // after the file's error
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString nowhere = QDir(folder.path()).filePath(QStringLiteral("gone/mailboxes.txt"));
+
+    bool checkArmed = false;
+    const auto status = modStartup::MainWindow.SetStatusBarText;
+    // The lost-connection check runs while the console is idle between two calls of the load.
+    modStartup::MainWindow.SetStatusBarText = [&, status](const QString& text) {
+        status(text);
+        if (!checkArmed || text != modStartup::IdleStatusText) return;
+        checkArmed = false;
+        server.dropConnections();
+        ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
+        window->ConnectionTick();
+    };
+    const auto click = [this](const char* button) {
+        platform::comctl::ToolbarButton* face = Button(button);
+        ASSERT_TRUE(face && face->widget() && face->widget()->isVisible() && face->widget()->isEnabled())
+            << button;
+        QTest::mouseClick(face->widget(), Qt::LeftButton);
+    };
+
+    const struct {
+        const char* kind;
+        std::function<void()> open;
+        QStringList boxes; // what each box says (or ends with), in order
+        std::function<void(QWidget*, const QString&)> answer;
+        bool disconnects;
+    } rows[] = {
+        {"the main window's Disconnect question, answered No",
+         [&] { click("DISCONNECT"); },
+         {question},
+         [](QWidget* box, const QString&) { ClickButton(box, QMessageBox::No); },
+         false},
+        {"the main window's Disconnect question, answered Yes",
+         [&] { click("DISCONNECT"); },
+         {question},
+         [](QWidget* box, const QString&) { ClickButton(box, QMessageBox::Yes); },
+         true},
+        {"a server call's box for an unexpected reply",
+         [&] { server.scriptReply("USERVARS", twtest::Reply::text("-00999 Strange reply\r\n")); },
+         {unexpected},
+         [](QWidget* box, const QString&) { ClickButton(box, QMessageBox::Ignore); },
+         false},
+        {"the lost-connection check's warning",
+         [&] { checkArmed = true; },
+         {checkWarning},
+         [](QWidget* box, const QString&) { ClickButton(box, QMessageBox::Ok); },
+         true},
+        {"the list's own save dialog and its warning",
+         [&] { click("EXPORTLIST"); },
+         {exportTitle, unsaved},
+         [&](QWidget* box, const QString& says) {
+             if (says == exportTitle) {
+                 // The name typed into the dialog, and Enter.
+                 auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                 ASSERT_NE(name, nullptr);
+                 name->setText(nowhere);
+                 QTest::keyClick(name, Qt::Key_Return);
+             } else {
+                 ClickButton(box, QMessageBox::Ok);
+             }
+         },
+         false},
+    };
+    bool pictured = false;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.kind);
+        BoxesOnScreen boxes;
+        QStringList looked;
+        boxes.look = [&](QWidget* box, const QString& says) {
+            looked << says;
+            EXPECT_EQ(box, QApplication::activeModalWidget()) << "the box takes the input";
+            EXPECT_NE(LoadWindow(), nullptr) << "the load's window is up beneath it";
+            const QStringList covering = Covering(box);
+            EXPECT_TRUE(covering.isEmpty()) << says.toStdString() << " is hidden beneath "
+                                            << covering.join(QStringLiteral(", ")).toStdString();
+            if (!pictured && says == question) {
+                pictured = !twtest::saveScreenshotOfWindows({LoadWindow(), box},
+                                                            QStringLiteral("fApp_LongProcess.question"))
+                                .isEmpty();
+            }
+        };
+        boxes.answer = row.answer;
+        int stage = 0;
+        int gatheredThen = 0;
+        bool cancelled = false;
+        const bool ended = twtest::WhileItWaits([] { ExploreDomain(QStringLiteral("a.com")); },
+                                                [&] {
+                                                    fApp_LongProcess* shown = LoadWindow();
+                                                    if (stage == 0) {
+                                                        if (!shown || Gathered() < 50) return false;
+                                                        stage = 1;
+                                                        row.open();
+                                                        return false;
+                                                    }
+                                                    if (row.disconnects)
+                                                        return boxes.answered.size() == row.boxes.size();
+                                                    if (stage == 1) {
+                                                        if (boxes.answered.size() < row.boxes.size())
+                                                            return false;
+                                                        stage = 2;
+                                                        gatheredThen = Gathered();
+                                                        return false;
+                                                    }
+                                                    // The load goes on once the box is answered, and its
+                                                    // Cancel works again.
+                                                    if (!shown) {
+                                                        ADD_FAILURE() << "the load's window went";
+                                                        return true;
+                                                    }
+                                                    if (Gathered() < gatheredThen + 20) return false;
+                                                    QTest::mouseClick(shown->cmdCancel(), Qt::LeftButton);
+                                                    cancelled = true;
+                                                    return true;
+                                                });
+        ASSERT_TRUE(ended);
+        Settle();
+        ASSERT_EQ(boxes.answered.size(), row.boxes.size()) << boxes.answered.join(" | ").toStdString();
+        for (int i = 0; i < row.boxes.size(); ++i)
+            EXPECT_TRUE(boxes.answered[i].endsWith(row.boxes[i])) << boxes.answered[i].toStdString();
+        EXPECT_EQ(looked.size(), 2 * row.boxes.size())
+            << "each box seen as it appeared and before its answer";
+        if (row.disconnects) {
+            ExpectCleanlyDisconnected();
+        } else {
+            EXPECT_TRUE(cancelled);
+            EXPECT_EQ(LoadWindow(), nullptr) << "Cancel stopped the load";
+            EXPECT_LT(Gathered(), kMailboxes);
+            EXPECT_TRUE(window->Connected());
+            EXPECT_EQ(window->StatusBarText(), "Connected.");
+            window->Disconnect();
+        }
+        ASSERT_NO_FATAL_FAILURE(ConnectAndShowDomains());
+    }
+    modStartup::MainWindow.SetStatusBarText = status;
+    EXPECT_TRUE(pictured);
 }
 
 } // namespace

@@ -203,18 +203,66 @@ TEST_F(Pages, ObdesignerSavesABagThatANewBarReadsBackIntoTheSameBytes) {
     EXPECT_FALSE(refused.open(damaged));
 }
 
+// Closing asks only after a change. Unchanged, a new bar and the console's own design close
+// without a word, also after their pages were opened and left with OK, and nothing is written.
+TEST_F(Pages, ObdesignerClosesAnUnchangedDesignWithoutAsking) {
+    const QString console = dir.filePath(QStringLiteral("OfficeBar.twpb"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/navbar/OfficeBar.twpb"), console));
+    const struct {
+        const char* name;
+        QString path;
+        bool pages;
+    } rows[] = {
+        {"a new bar", dir.filePath(QStringLiteral("new.twpb")), false},
+        {"a new bar, its pages left with OK", dir.filePath(QStringLiteral("new.twpb")), true},
+        {"the console's design", console, false},
+        {"the console's design, its pages left with OK", console, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray before = readFile(row.path);
+        OBDesignerWindow window;
+        ASSERT_TRUE(window.open(row.path));
+        window.show();
+        QTest::qWait(300);
+        if (row.pages) {
+            ui.modal(uiseam::text(QStringLiteral("PropertyPageHost")), [](QWidget* form) {
+                QTest::qWait(300);
+                static_cast<PropertyPageHost*>(form)->okButton()->click();
+            });
+            window.showPropertyPages();
+        }
+        EXPECT_TRUE(window.close());
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(QFile::exists(row.path), !before.isEmpty());
+        EXPECT_EQ(readFile(row.path), before);
+    }
+}
+
 TEST_F(Pages, ObdesignerAsksBeforeAChangedDesignIsDropped) {
     const QString path = dir.filePath(QStringLiteral("Bar.twpb"));
     OBDesignerWindow window;
     ASSERT_TRUE(window.open(path));
     window.show();
+    // A caption changed on the Buttons page: closing asks; Cancel keeps the window, Yes saves.
+    ui.modal(uiseam::text(QStringLiteral("PropertyPageHost")), [](QWidget* form) {
+        auto* host = static_cast<PropertyPageHost*>(form);
+        auto* groups = static_cast<pagGroups*>(host->pages()[1]);
+        selectNode(groups->ctxGroups1->trvGroups, QStringLiteral("g1"));
+        groups->ctxGroups1->txtCaption->setText(QStringLiteral("Shortcuts"));
+        host->okButton()->click();
+    });
+    window.showPropertyPages();
     const auto question = HasSubstr("Save the changes to");
     ui.message(question, uiseam::Answer::Cancel).buttons(uiseam::Buttons::YesNoCancel);
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(QFile::exists(path));
     ui.message(question, uiseam::Answer::Yes);
     EXPECT_TRUE(window.close());
-    EXPECT_FALSE(readFile(path).isEmpty());
+    ctxOutlookBar stored;
+    stored.ReadProperties(readFile(path));
+    EXPECT_EQ(stored.Groups()->Item(1)->Caption(), "Shortcuts");
 
     // Saved and unchanged, it closes without a word; changed, No drops the change.
     window.show();
@@ -224,7 +272,6 @@ TEST_F(Pages, ObdesignerAsksBeforeAChangedDesignIsDropped) {
     ui.message(question, uiseam::Answer::No);
     EXPECT_TRUE(window.close());
     EXPECT_TRUE(ui.done());
-    ctxOutlookBar stored;
     stored.ReadProperties(readFile(path));
     EXPECT_EQ(stored.MaskColor(), 0xFF00FF);
 }

@@ -2,8 +2,9 @@
 // own classes, in whatever configuration folders the environment names (the demo script points
 // them into the build tree). The console then starts without its first-run wizard and without
 // offering an older server list, and opens the domain list once connected. Given the demo
-// server's port (--port N), it also leaves a ready server profile that remembers the password and
-// connects at start.
+// server's port (--port N), it also leaves a ready server profile, "Demo Server", that remembers
+// the password and connects at start. Every other profile stays as it was, but for connecting at
+// start, which is the demo's alone (the console connects one profile at start).
 #include "console/foundation/Configuration.h"
 #include "console/foundation/Phonebook.h"
 #include "platform/com/ComError.h"
@@ -34,12 +35,19 @@ int main(int argc, char** argv) {
 
         if (portGiven) {
             const QString name = QStringLiteral("Demo Server");
+            const QString host = QStringLiteral("127.0.0.1");
             Phonebook profiles;
             profiles.Load();
-            if (profiles.Exists(name)) profiles.Remove(name);
             for (const auto& entry : profiles.NewEnum())
                 entry->ConnectOnStartup(false);
-            const auto demo = profiles.Add(name, QStringLiteral("127.0.0.1"), port, true, true);
+            // The demo's profile of an earlier run keeps its place in the list and its stamp; the
+            // server's port is new each run.
+            const auto demo =
+                profiles.Exists(name) ? profiles.Item(name) : profiles.Add(name, host, port, true, true);
+            demo->HostAddress(host);
+            demo->Port(port);
+            demo->UseMD5(true);
+            demo->SavePassword(true);
             demo->Username(QStringLiteral("admin"));
             demo->Password(QStringLiteral("demo"));
             demo->ConnectOnStartup(true);

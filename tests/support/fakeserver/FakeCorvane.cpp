@@ -287,6 +287,10 @@ private:
                 case FakeCorvane::Interruption::Hold:
                     silent_ = true;
                     return;
+                case FakeCorvane::Interruption::HoldAfterHandling:
+                    handled(request); // its answer is never sent
+                    silent_ = true;
+                    return;
                 case FakeCorvane::Interruption::CutAfterHandling: {
                     const std::optional<Reply> goAhead = handled(request);
                     // An upload is carried out with its last data line: the go-ahead goes out,

@@ -84,10 +84,12 @@ public:
     void setResetAfterReceiving(qint64 bytes);
     // What happens to the connection at an interrupted command line (it is journalled either way).
     enum class Interruption {
-        Cut,              // not carried out; the connection closes without a reply
-        CutAfterHandling, // carried out (the state changes); the connection closes before the reply
-                          // (an upload's go-ahead goes out, the cut comes after its data)
-        Hold,             // not answered, nor is any later line of that connection; it stays open
+        Cut,               // not carried out; the connection closes without a reply
+        CutAfterHandling,  // carried out (the state changes); the connection closes before the reply
+                           // (an upload's go-ahead goes out, the cut comes after its data)
+        Hold,              // not answered, nor is any later line of that connection; it stays open
+        HoldAfterHandling, // carried out (the state changes), then as Hold (an upload, whose data
+                           // is never taken, is not carried out)
         // For an upload: its go-ahead goes out, then the connection closes before any data is
         // taken, or it stays open and nothing more is taken or answered (the client's cancel ends
         // it). Either way the upload ends with the connection, as on a real server: the file is

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -12,6 +13,11 @@ class QWidget;
 namespace twtest {
 
 QString saveScreenshot(QWidget* window, const QString& name);
+
+// Saves a picture of windows as the desktop stacks them, `bottomToTop` (the first lowest), each
+// at its place on the screen, over the area they cover together; a window not shown is left out.
+// For a box as it stands over the windows beneath it.
+QString saveScreenshotOfWindows(const QList<QWidget*>& bottomToTop, const QString& name);
 
 // The folder the pictures go to.
 QString screenshotFolder();

@@ -26,3 +26,28 @@ TEST(Screenshot, SavesTheWindowAsItLooksUnderItsName) {
     EXPECT_TRUE(twtest::saveScreenshot(nullptr, QStringLiteral("none")).isEmpty());
     QFile::remove(path);
 }
+
+TEST(Screenshot, StacksWindowsAtTheirPlacesTheLastOnTop) {
+    QLabel below(QStringLiteral("Loading Mailbox List"));
+    below.setStyleSheet(QStringLiteral("background: rgb(10, 200, 30)"));
+    below.setGeometry(100, 100, 200, 100);
+    QLabel above(QStringLiteral("Are you sure?"));
+    above.setStyleSheet(QStringLiteral("background: rgb(200, 10, 30)"));
+    above.setGeometry(250, 150, 100, 80);
+    QLabel hidden;
+    hidden.setGeometry(0, 0, 50, 50);
+    below.show();
+    above.show();
+
+    const QString path =
+        twtest::saveScreenshotOfWindows({&below, &above, &hidden}, QStringLiteral("fTest_Stack"));
+    const QImage saved(path);
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), QSize(250, 130)) << "the area both cover; the hidden one is left out";
+    EXPECT_EQ(QColor(saved.pixel(5, 5)), QColor(10, 200, 30));
+    EXPECT_EQ(QColor(saved.pixel(160, 60)), QColor(200, 10, 30)) << "where they overlap, the upper one shows";
+    EXPECT_EQ(QColor(saved.pixel(245, 125)), QColor(200, 10, 30));
+    EXPECT_NE(QColor(saved.pixel(5, 125)), QColor(10, 200, 30)) << "the desktop where neither is";
+    EXPECT_TRUE(twtest::saveScreenshotOfWindows({&hidden}, QStringLiteral("fTest_None")).isEmpty());
+    QFile::remove(path);
+}
