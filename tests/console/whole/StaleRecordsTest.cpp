@@ -14,11 +14,13 @@
 #include "console/mailboxes/fUser_MLUser.h"
 #include "console/mailboxes/fUser_Pop3Lnk.h"
 #include "console/mailboxes/fUser_Variable.h"
+#include "console/properties/CustomActionsTab.h"
 #include "console/properties/MailboxInfoTab.h"
 #include "console/properties/MailboxVariablesTab.h"
 #include "console/properties/Pop3LinksTab.h"
 #include "console/properties/fUser_Custom.h"
 #include "console/properties/fUser_InfoML.h"
+#include "console/properties/fUser_InfoMLAdv.h"
 #include "console/shell/fApp_Options.h"
 #include "console/shell/fApp_PasswordVerify.h"
 #include "console/shell/fSecurity_Password.h"
@@ -130,9 +132,40 @@ void OkInJoesWindow(StaleActFixture& f, const StaleHooks& hooks,
     });
 }
 
-// --- new records --------------------------------------------------------------------------------
+// --- records written whole: new ones, and custom actions ---------------------------------------
 
 const QByteArray kTheirActions = "\"redirect\"\t\"ann@example.com\"\r\n";
+const QString kMyAction = QStringLiteral("\"redirect\"\t\"joe@example.com\"");
+const QString kHelpdeskFile = QStringLiteral("\\cmdaliases\\example.com\\helpdesk.tab");
+const QString kStaffActionsFile = QStringLiteral("\\domains\\example.com\\staff\\mailproc.tab");
+
+// The whole-file question, for a file changed on the server since its window read it.
+#define CHANGED_FILE_BOX(file)                                                                               \
+    file " was changed on the server since it was opened.\r\n\r\nDo you want to overwrite it with your "     \
+         "changes?  No leaves it as it is on the server and keeps your changes here."
+
+QByteArray FileOnServer(StaleActFixture& f, const QString& file) {
+    return f.State<QByteArray>(
+        [&](twtest::ServerState& s) { return twtest::serverfiles::read(s, file).value_or("(none)"); });
+}
+void WriteOnServer(StaleActFixture& f, const QString& file, const QByteArray& text) {
+    f.server.withState([&](twtest::ServerState& s) { twtest::serverfiles::write(s, file, text); });
+}
+
+// A window whose actions are read as it opens: another administrator writes theirs meanwhile, the
+// actions here are replaced by one of mine and OK is pressed. The window stays, with mine.
+void MineOverTheirs(const StaleHooks& hooks, CustomActionList& actions, QPushButton& ok,
+                    const std::function<void()>& theirs) {
+    ASSERT_GT(actions.count(), 0);
+    theirs();
+    hooks.changeMeanwhile();
+    actions.SetLines({kMyAction});
+    hooks.expectBox();
+    ok.click();
+    StaleActFixture::Settle();
+    ASSERT_EQ(actions.count(), 1);
+    EXPECT_EQ(actions.lvActions()->item(0)->text(1), "joe@example.com");
+}
 
 // --- the access security ------------------------------------------------------------------------
 
@@ -141,12 +174,6 @@ const QString kSecurityFile = QStringLiteral("\\trnwkv_security.tab");
 QByteArray SecurityFile(const QByteArray& filters) {
     return "#SECURITY VERSION 1.0\r\nLOCK=" +
            cvcomm121::CryptoAPI().CVEncrypt(QStringLiteral("sesame")).toLatin1() + "\r\n" + filters;
-}
-
-QByteArray SecurityOnServer(StaleActFixture& f) {
-    return f.State<QByteArray>([](twtest::ServerState& s) {
-        return twtest::serverfiles::read(s, kSecurityFile).value_or("(none)");
-    });
 }
 
 const StaleAct kRecordActs[] = {
@@ -410,10 +437,7 @@ const StaleAct kRecordActs[] = {
              EXPECT_EQ(window.cmbDomain()->currentText(), "example.com");
              window.txtMailbox()->setText(QStringLiteral("orders"));
              window.actions()->SetLines({QStringLiteral("\"redirect\"\t\"joe@example.com\"")});
-             f.server.withState([](twtest::ServerState& s) {
-                 twtest::serverfiles::write(s, QStringLiteral("\\cmdaliases\\example.com\\orders.tab"),
-                                            kTheirActions);
-             });
+             WriteOnServer(f, QStringLiteral("\\cmdaliases\\example.com\\orders.tab"), kTheirActions);
              hooks.changeMeanwhile();
              hooks.expectBox();
              window.cmdOk()->click();
@@ -429,18 +453,82 @@ const StaleAct kRecordActs[] = {
      {"FILELIST"},
      {"CFGFILESET"},
      [](StaleActFixture& f) {
+         EXPECT_EQ(FileOnServer(f, QStringLiteral("\\cmdaliases\\example.com\\orders.tab")), kTheirActions);
+     }},
+    {"custom domain's actions changed, changed in its window too",
+     {},
+     [](StaleActFixture& f, const StaleHooks& hooks) {
+         f.ShowView("CUSTOMDOMAINS");
+         f.OnRowsWindow<fCustDomain_Info>(
+             QStringLiteral("fCustDomain_List"), QStringLiteral("lists.example.com"),
+             [&](fCustDomain_Info& window) {
+                 MineOverTheirs(hooks, *window.actions(), *window.cmdOk(), [&] {
+                     f.server.withState([](twtest::ServerState& s) {
+                         s.objects.customDomain(QStringLiteral("lists.example.com"))->mailProc =
+                             kTheirActions;
+                     });
+                 });
+                 EXPECT_TRUE(window.isVisible());
+                 window.cmdCancel()->click();
+             });
+     },
+     CHANGED_FILE_BOX("The custom domain lists.example.com"),
+     Answer::No,
+     "StaleEntry.custom-domain-changed",
+     {"CUSTDOMGET"},
+     {"CUSTDOMSET"},
+     [](StaleActFixture& f) {
          EXPECT_EQ(f.State<QByteArray>([](twtest::ServerState& s) {
-             return twtest::serverfiles::read(s, QStringLiteral("\\cmdaliases\\example.com\\orders.tab"))
-                 .value_or("(none)");
+             return s.objects.customDomain(QStringLiteral("lists.example.com"))->mailProc;
          }),
                    kTheirActions);
      }},
+    {"custom mailbox's actions changed, changed in its window too",
+     {},
+     [](StaleActFixture& f, const StaleHooks& hooks) {
+         WriteOnServer(f, kHelpdeskFile, "\"redirect\"\t\"staff@example.com\"\r\n");
+         f.OpenMailboxes();
+         f.OnRowsWindow<fUser_Custom>(
+             QStringLiteral("fUser_List"), QStringLiteral("helpdesk"), [&](fUser_Custom& window) {
+                 MineOverTheirs(hooks, *window.actions(), *window.cmdOk(),
+                                [&] { WriteOnServer(f, kHelpdeskFile, kTheirActions); });
+                 EXPECT_TRUE(window.isVisible());
+                 window.cmdCancel()->click();
+             });
+     },
+     CHANGED_FILE_BOX("The custom mailbox helpdesk@example.com"),
+     Answer::No,
+     "StaleEntry.custom-mailbox-changed",
+     {"CFGFILEGET"},
+     {"CFGFILESET"},
+     [](StaleActFixture& f) { EXPECT_EQ(FileOnServer(f, kHelpdeskFile), kTheirActions); }},
+    {"mailing list's custom actions changed, changed in its additional settings too",
+     {},
+     [](StaleActFixture& f, const StaleHooks& hooks) {
+         WriteOnServer(f, kStaffActionsFile, "\"redirect\"\t\"staff@example.com\"\r\n");
+         OnStaff(f, [&](fUser_InfoML& window) {
+             f.ui.modal(uiseam::text(QStringLiteral("fUser_InfoMLAdv")), [&](QWidget* w) {
+                 auto& advanced = *static_cast<fUser_InfoMLAdv*>(w);
+                 MineOverTheirs(hooks, *advanced.actions()->actions(), *advanced.cmdOk(),
+                                [&] { WriteOnServer(f, kStaffActionsFile, kTheirActions); });
+                 EXPECT_TRUE(advanced.isVisible());
+                 advanced.cmdCancel()->click();
+             });
+             window.cmdViewMore()->click();
+             StaleActFixture::Settle();
+             window.cmdCancel()->click();
+         });
+     },
+     CHANGED_FILE_BOX("The file mailproc.tab of staff@example.com"),
+     Answer::No,
+     "StaleEntry.list-actions-changed",
+     {"CFGFILEGET"},
+     {"CFGFILESET"},
+     [](StaleActFixture& f) { EXPECT_EQ(FileOnServer(f, kStaffActionsFile), kTheirActions); }},
     {"access security changed by another console, a filter removed here",
      {},
      [](StaleActFixture& f, const StaleHooks& hooks) {
-         f.server.withState([](twtest::ServerState& s) {
-             twtest::serverfiles::write(s, kSecurityFile, SecurityFile("DOMAIN=4seasons.test\r\n"));
-         });
+         WriteOnServer(f, kSecurityFile, SecurityFile("DOMAIN=4seasons.test\r\n"));
          modStartup::AccessSecurity->LoadSecurity();
          f.window->RunMenuKey(QStringLiteral("mnuFile_Options"));
          StaleActFixture::Settle();
@@ -453,13 +541,12 @@ const StaleAct kRecordActs[] = {
              login.cmdOk->click();
          });
          options->cmdSecUnLock->click();
+         // The password box has gone; the preferences are the window worked in again.
+         StaleActFixture::Settle();
          options->lvFilters->item(QStringLiteral("DOMAIN:4seasons.test"))->setSelected(true);
          options->cmdSecDel->click();
          // Another console hides a further domain meanwhile.
-         f.server.withState([](twtest::ServerState& s) {
-             twtest::serverfiles::write(s, kSecurityFile,
-                                        SecurityFile("DOMAIN=4seasons.test\r\nDOMAIN=mail.example.org\r\n"));
-         });
+         WriteOnServer(f, kSecurityFile, SecurityFile("DOMAIN=4seasons.test\r\nDOMAIN=mail.example.org\r\n"));
          hooks.changeMeanwhile();
          hooks.expectBox();
          options->cmdOkay->click();
@@ -478,7 +565,8 @@ const StaleAct kRecordActs[] = {
      {"CFGFILEGET"},
      {"CFGFILESET"},
      [](StaleActFixture& f) {
-         EXPECT_EQ(SecurityOnServer(f), SecurityFile("DOMAIN=4seasons.test\r\nDOMAIN=mail.example.org\r\n"));
+         EXPECT_EQ(FileOnServer(f, kSecurityFile),
+                   SecurityFile("DOMAIN=4seasons.test\r\nDOMAIN=mail.example.org\r\n"));
      }},
 };
 
