@@ -172,6 +172,16 @@ bool fCustDomain_Info::StillOnServer(bool tell) {
     return false;
 }
 
+bool fCustDomain_Info::ListedAgain() {
+    const auto commands = modStartup::ServerOperations;
+    if (!commands || modGeneral::IsBusy()) return false;
+    const platform::ui::FormGuard guard(this);
+    const ServerResult result = UntilFinal([&] { return commands->CustDomList(); });
+    if (!guard) return false;
+    if (result == ServerResult::Lost) CloseAsCancelled();
+    return result == ServerResult::Done;
+}
+
 void fCustDomain_Info::CloseAsGone() {
     const platform::ui::FormGuard guard(this);
     // The list is read again, so that the caller's rows no longer hold it; a lost connection
@@ -194,6 +204,10 @@ bool fCustDomain_Info::CheckName() {
         }
     }
     QString key = modGeneral::ToListKey(name);
+    // The server writes a new custom domain over one of that name: the list is read again, so
+    // that one another administrator added meanwhile is not overwritten. Nothing is written
+    // without rows, nor under the unnamed one's name.
+    if (valid && actions_->count() > 0 && key != UnnamedCustomDomain::Key && !ListedAgain()) return false;
     const auto domains = customDomains();
     QString message;
     if (!valid)

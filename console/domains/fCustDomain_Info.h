@@ -45,6 +45,9 @@ private:
     // whether the server still has this one. `tell` says so to the administrator when it is
     // gone. A lost connection closes the dialog.
     bool StillOnServer(bool tell);
+    // Reads the list of custom domains again before a new one is added; false when it could not
+    // be read (the administrator was told, or the connection was lost and the dialog closed).
+    bool ListedAgain();
     // OK found the custom domain removed on the server meanwhile (the administrator was told):
     // the list is read again for the caller, and the window closes.
     void CloseAsGone();

@@ -126,14 +126,6 @@ const char* const kAccountMissing = " Record not found in TAB file";
 // How it answers most of them when it no longer has the account's domain.
 const char* const kDomainMissing = " POP3 domain not handled";
 
-// A POP3 connector's key is its local user, local domain, external server and external user,
-// joined by ":"; it is named by its external account.
-QString ConnectorNamed(const QString& key) {
-    const QStringList parts = Shown(key).split(u':');
-    if (parts.size() != 4) return QStringLiteral("The POP3 connector");
-    return QStringLiteral("The POP3 connector ") + parts[3] + u'@' + parts[2];
-}
-
 // A POP3 link of an account is keyed by its external account.
 QString PopLinkNamed(const QString& key) {
     return QStringLiteral("The POP3 Link ") + Shown(key);
@@ -235,6 +227,16 @@ qint32 ToLong(double size) {
 }
 
 } // namespace
+
+// --- Names ---------------------------------------------------------------------------------------
+
+// A POP3 connector's key is its local user, local domain, external server and external user,
+// joined by ":"; it is named by its external account.
+QString CVCommands::ConnectorNamed(const QString& key) {
+    const QStringList parts = Shown(key).split(u':');
+    if (parts.size() != 4) return QStringLiteral("The POP3 connector");
+    return QStringLiteral("The POP3 connector ") + parts[3] + u'@' + parts[2];
+}
 
 QString CVCommands::CustomDomainNamed(const QString& key) {
     if (key == QLatin1String("*")) return QStringLiteral("The custom domain of all unlisted domains");

@@ -125,6 +125,10 @@ public:
     // it: "The custom domain shop.example".
     static QString CustomDomainNamed(const QString& key);
 
+    // A POP3 connector by its row key, as the messages name it: "The POP3 connector
+    // catchall@pop.isp.example".
+    static QString ConnectorNamed(const QString& key);
+
     // The steps every operation is made of; public so the reply check can be driven alone.
     // The status text, the wait cursor and one round of waiting events.
     void BeginStatus(const QString& sText);

@@ -45,6 +45,21 @@ QStringList Pop3Options::SecurityEntries(Edition edition) {
     return {};
 }
 
+QStringList Pop3Options::OldestAuthenticationEntries() {
+    return {QStringLiteral("APOP Login Authentication"), QStringLiteral("Standard Login Authentication")};
+}
+
+QList<std::pair<QString, QString>> Pop3Options::Described(Edition edition) const {
+    if (edition == Edition::Oldest)
+        return {{QStringLiteral("Authentication"),
+                 OldestAuthenticationEntries().value(authentication == 0 ? 0 : 1)}};
+    return {{QStringLiteral("Authentication Method"), AuthenticationEntries().value(authentication)},
+            {QStringLiteral("Connection Security"), SecurityEntries(edition).value(security)},
+            {QStringLiteral("Leave messages on remote server"),
+             leave ? QStringLiteral("Yes") : QStringLiteral("No")},
+            {QStringLiteral("Outbound IP"), outBind.isEmpty() ? QStringLiteral("(none)") : outBind}};
+}
+
 QString Pop3Options::Write(Edition edition) const {
     if (edition == Edition::Oldest)
         return authentication == 0 ? QStringLiteral("APOP") : QStringLiteral("CLR");

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <optional>
+#include <utility>
 
 // The option string the server stores with every POP3 link and connector: tokens joined by ","
 // in a fixed order (authentication, connection security, "Leave", "OutBind=" and an address),
@@ -25,6 +27,8 @@ public:
     // The captions of the dialogs' choices, in entry order; no security entries for Oldest.
     static QStringList AuthenticationEntries();
     static QStringList SecurityEntries(Edition edition);
+    // The oldest edition's two login choices, APOP first.
+    static QStringList OldestAuthenticationEntries();
 
     qint32 authentication = 0;
     qint32 security = 0;
@@ -45,6 +49,10 @@ public:
     // item's end, empty when the item has no "="; nothing when no item has that name. Readers
     // that must tell a missing item from an empty one ask here.
     static std::optional<QString> Lookup(const QString& text, QStringView name);
+
+    // What the options stand for as a dialog of `edition` shows them: each choice's caption and
+    // the entry chosen, in the dialog's order ("Authentication Method", "Autodetect").
+    QList<std::pair<QString, QString>> Described(Edition edition) const;
 
     bool operator==(const Pop3Options&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "Security.h"
 
 #include "FacadeCall.h"
+#include "ServerFileCheck.h"
 #include "controlclient/shared/CryptoAPI.h"
 #include "cvcomm121/IZARivovi.h"
 #include "modGeneral.h"
@@ -129,6 +130,7 @@ void Security::LoadSecurity() {
     }
     if (!exists) {
         SetMode(NotConfigured);
+        stored_.reset();
     } else {
         QString text;
         result = UntilFinal([&] { return commands->FileRead(SecurityFileName, QString(), text); });
@@ -139,7 +141,9 @@ void Security::LoadSecurity() {
         }
         readSecurityFile(text);
         SetMode(Locked);
+        stored_ = text;
     }
+    storedAs_ = FileText();
 
     const QString userName = modStartup::ServerObject ? modStartup::ServerObject->UserName() : QString();
     const QString accountFile = QStringLiteral("ctrl-") + userName.toLower() + QStringLiteral(".tab");
@@ -204,6 +208,8 @@ void Security::Reset() {
     byKey_.clear();
     SetMode(NotConfigured);
     serverConfiguration_ = 0;
+    stored_.reset();
+    storedAs_.clear();
 }
 
 bool Security::SaveSecurity() {
@@ -215,14 +221,30 @@ bool Security::SaveSecurity() {
     }
     const auto commands = modStartup::ServerOperations;
     if (!commands) return false;
-    QString text = QStringLiteral("#SECURITY VERSION 1.0\r\nLOCK=") + lock_ + QStringLiteral("\r\n");
-    for (const auto& filter : filters_)
-        text += kWords[filter->KeyType()] + u'=' + filter->KeyWord() + QStringLiteral("\r\n");
+    const QString text = FileText();
+    // Written as loaded, it would put back what another console changed since.
+    if (stored_ && text == storedAs_) return true;
+    const ServerFileCheck::Verdict verdict = ServerFileCheck::BeforeWrite(
+        {{QStringLiteral("The access security file ") + SecurityFileName, stored_,
+          [&commands](ServerFileCheck::Content& now) {
+              return ServerFileCheck::ReadFile(*commands, SecurityFileName, QString(), now);
+          }}});
+    if (verdict != ServerFileCheck::Verdict::Write) return false;
     const ServerResult result =
         UntilFinal([&] { return commands->FileWrite(SecurityFileName, QString(), text); });
     if (result == ServerResult::Failed)
         platform::ui::warning(QStringLiteral("Could not save security information."));
-    return result == ServerResult::Done;
+    if (result != ServerResult::Done) return false;
+    stored_ = text;
+    storedAs_ = text;
+    return true;
+}
+
+QString Security::FileText() const {
+    QString text = QStringLiteral("#SECURITY VERSION 1.0\r\nLOCK=") + lock_ + QStringLiteral("\r\n");
+    for (const auto& filter : filters_)
+        text += kWords[filter->KeyType()] + u'=' + filter->KeyWord() + QStringLiteral("\r\n");
+    return text;
 }
 
 void Security::UnlockSecurity(const QString& sSecurityLock) {

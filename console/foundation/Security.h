@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The access security of the connected server: filters that hide domains, mailbox names and
@@ -57,8 +58,10 @@ public:
     void Remove(const QString& sKeyword, qint32 eSecurityType);
     // Forgets the previous connection's security; nothing while still connected.
     void Reset();
-    // Writes the lock and the filters to the server; true only when the file was written. A
-    // security file that could not be read at the last load is never written over.
+    // Writes the lock and the filters to the server; true when the file was written, or when
+    // nothing changed since the last load (then nothing is written). A security file that could
+    // not be read at the last load is never written over, and one another console changed since
+    // only when the administrator confirms (ServerFileCheck); false when it was not written.
     bool SaveSecurity();
     // Tries a security password in plain text; a wrong one is told to the user.
     void UnlockSecurity(const QString& sSecurityLock);
@@ -77,10 +80,16 @@ private:
     void addFilter(const QString& keyword, qint32 kind);
     void readSecurityFile(const QString& text);
     void readAccountFile(const QString& text);
+    // The file as SaveSecurity writes it.
+    QString FileText() const;
 
     QList<std::shared_ptr<SecurityKey>> filters_;
     QHash<QString, std::shared_ptr<SecurityKey>> byKey_; // lower-case key without braces
     QString lock_;
     bool unreadable_ = false;
+    // The file as the server held it at the last load or write (nothing: it had none), and what
+    // the console would have written for the security as then loaded.
+    std::optional<QString> stored_;
+    QString storedAs_;
     std::vector<std::weak_ptr<ModeListener>> watchers_;
 };

@@ -1,10 +1,12 @@
 #include "fPop3Conn_Info.h"
 
 #include "HeldConnector.h"
+#include "console/foundation/CVCommands.h"
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/MailboxDialogParts.h"
 #include "console/foundation/Pop3Options.h"
+#include "console/foundation/StaleRecord.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/FormGuard.h"
@@ -190,29 +192,56 @@ bool fPop3Conn_Info::EditConnector(const QString& sKey) {
     key_ = sKey;
     const auto connector = HeldConnector::Find(key_);
     if (!connector) return false;
+    ShowConnector(*connector);
+    return RunModal();
+}
 
-    txtReview_->setPlainText(ReviewText(connector->Domain(), connector->UserName(),
-                                        connector->ExternalDomain(), connector->ExternalUserName(),
-                                        connector->AuthType()));
+void fPop3Conn_Info::ShowConnector(const cvcomm121::IPopLnk& connector) {
+    txtReview_->setPlainText(ReviewText(connector.Domain(), connector.UserName(), connector.ExternalDomain(),
+                                        connector.ExternalUserName(), connector.AuthType()));
     txtReview_->moveCursor(QTextCursor::Start);
-    chkEnabled_->setChecked(connector->Enabled());
-    const QString domain = connector->Domain();
+    chkEnabled_->setChecked(connector.Enabled());
+    const QString domain = connector.Domain();
     for (const Kind& k : kKinds) {
         if (!domain.startsWith(k.mark)) continue;
         lblCaption_->setText(QString::fromLatin1(k.caption));
         lblDescription_->setText(QString::fromLatin1(k.description));
     }
+    shown_ = Shown(connector);
+}
 
-    return RunModal();
+StaleRecord::Fields fPop3Conn_Info::Shown(const cvcomm121::IPopLnk& connector) {
+    // What the review tells of it besides its key; its password is neither shown nor written here.
+    StaleRecord::Fields fields;
+    const auto edition = Pop3Options::Edition::Edition125;
+    for (const auto& [caption, value] : Pop3Options::Read(edition, connector.AuthType()).Described(edition))
+        fields.append({caption, value});
+    fields.append(
+        {QStringLiteral("Enabled"), connector.Enabled() ? QStringLiteral("Yes") : QStringLiteral("No")});
+    return fields;
 }
 
 void fPop3Conn_Info::cmdUpdate_Click() {
     // Refused before sending; the dialog stays open with the switch as the user left it.
     if (modGeneral::IsBusy() || HeldConnector::RefusedWithoutLocalUser(key_)) return;
+    const platform::ui::FormGuard guard(this);
+    // Another administrator may have switched or changed the connector since it was shown.
+    std::shared_ptr<cvcomm121::IPopLnk> now;
+    const StaleEntry::Verdict verdict = StaleEntry::BeforeOverwrite(StaleRecord::Entry(
+        CVCommands::ConnectorNamed(key_), shown_, [&](std::optional<StaleRecord::Fields>& fields) {
+            const ServerResult result = UntilFinalOnServer([](ICommands& c) { return c.PopConnList(); });
+            now = result == ServerResult::Done ? HeldConnector::Find(key_) : nullptr;
+            if (now) fields = Shown(*now);
+            return result;
+        }));
+    if (!guard) return;
+    if (verdict == StaleEntry::Verdict::Lost) return UnloadAsCancelled();
+    if (verdict == StaleEntry::Verdict::Declined && now) ShowConnector(*now);
+    if (!StaleRecord::Acts(verdict)) return;
+
     const auto connector = HeldConnector::Find(key_);
     const bool previous = connector && connector->Enabled();
     const bool wanted = chkEnabled_->isChecked();
-    const platform::ui::FormGuard guard(this);
     const ServerResult result =
         UntilFinalOnServer([&](ICommands& c) { return c.PopConnEnable(key_, wanted); });
     if (result == ServerResult::Failed) {

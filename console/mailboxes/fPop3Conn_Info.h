@@ -1,12 +1,17 @@
 #pragma once
 
 #include "console/foundation/EntryDialog.h"
+#include "console/foundation/StaleRecord.h"
 
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace cvcomm121 {
+class IPopLnk;
+}
 
 namespace platform::ui {
 class PictureBox;
@@ -43,6 +48,9 @@ public:
 
 private:
     void cmdUpdate_Click();
+    // Shows the connector as the server object holds it, and notes what the review shows of it.
+    void ShowConnector(const cvcomm121::IPopLnk& connector);
+    static StaleRecord::Fields Shown(const cvcomm121::IPopLnk& connector);
 
     QWidget* Banner_;
     QLabel* lblCaption_;
@@ -55,5 +63,6 @@ private:
     QPushButton* cmdCancel_;
 
     QString key_;
+    StaleRecord::Fields shown_; // what the review shows, as last read
     bool gone_ = false;
 };

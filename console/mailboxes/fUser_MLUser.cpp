@@ -5,6 +5,7 @@
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/MailboxObjects.h"
+#include "console/foundation/StaleRecord.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IMLUser.h"
@@ -31,6 +32,17 @@ namespace {
 bool forceLowerCase() {
     const Configuration* preferences = modStartup::Preferences.get();
     return preferences && preferences->ForceLowerCase();
+}
+
+// A permission as the dialog shows it: its option button's caption.
+StaleRecord::Fields Shown(const QString& code) {
+    const QString c = code.toUpper();
+    QString caption = QStringLiteral("Read Privileges");
+    if (c == QLatin1String("RA"))
+        caption = QStringLiteral("Read & Write (with Authorization) Privileges");
+    else if (c == QLatin1String("RW"))
+        caption = QStringLiteral("Read & Write Privileges");
+    return {{QStringLiteral("Permission"), caption}};
 }
 
 } // namespace
@@ -223,8 +235,52 @@ bool fUser_MLUser::AddAddresses(const QString& permission) {
     return true;
 }
 
+std::optional<QString> fUser_MLUser::HeldPermission() const {
+    const auto list = MailboxObjects::User(domain_, list_);
+    if (!list) return std::nullopt;
+    QString key = member_;
+    const auto members = list->MlUsers();
+    if (!members->Exists(key)) return std::nullopt;
+    return members->Item(key)->Permissions();
+}
+
+StaleEntry::Verdict fUser_MLUser::CheckServerMember() {
+    std::optional<QString> now;
+    const StaleEntry::Verdict verdict = StaleEntry::BeforeOverwrite(StaleRecord::Entry(
+        QStringLiteral("The member ") + modGeneral::FromListKey(member_) +
+            QStringLiteral(" of the mailing list ") + modGeneral::FromListKey(list_) + u'@' +
+            modGeneral::FromListKey(domain_),
+        Shown(permission_), [&](std::optional<StaleRecord::Fields>& fields) {
+            const ServerResult result =
+                UntilFinalOnServer([&](ICommands& c) { return c.MLUserList(domain_, list_); });
+            now = result == ServerResult::Done ? HeldPermission() : std::nullopt;
+            if (now) fields = Shown(*now);
+            return result;
+        }));
+    if (!now) return verdict;
+    // Declined, the dialog shows what the server holds; either way that is what a failed change
+    // puts back.
+    permission_ = *now;
+    if (verdict == StaleEntry::Verdict::Declined) SelectPermission(permission_);
+    return verdict;
+}
+
 bool fUser_MLUser::ChangePermission(const QString& permission) {
     const platform::ui::FormGuard guard(this);
+    // Another administrator may have changed the member since it was shown: the permission here
+    // would put theirs back.
+    const StaleEntry::Verdict verdict = CheckServerMember();
+    if (!guard) return false;
+    if (verdict == StaleEntry::Verdict::Lost) {
+        UnloadAsCancelled();
+        return false;
+    }
+    if (verdict == StaleEntry::Verdict::Failed && GoneEntry::LastCallFoundItGone()) {
+        // The list went meanwhile, as the user has been told: nothing is left to change.
+        accountGone_ = GoneEntry::LastCallFoundAccountGone();
+        CloseAsCancelled();
+    }
+    if (!StaleRecord::Acts(verdict)) return false;
     // The server changes a permission only by a delete and a new add.
     const ServerResult deleted = UntilFinalOnServer([&](ICommands& c) {
         QString member = member_;

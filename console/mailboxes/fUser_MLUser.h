@@ -2,6 +2,9 @@
 
 #include "console/foundation/EntryDialog.h"
 #include "console/foundation/IMailingListMemberEditor.h"
+#include "console/foundation/StaleRecord.h"
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -44,6 +47,11 @@ private:
     // or has gone.
     bool AddAddresses(const QString& permission);
     bool ChangePermission(const QString& permission);
+    // The member's permission as the list's members now hold it; nothing when they do not.
+    std::optional<QString> HeldPermission() const;
+    // Reads the members again before a change and asks before overwriting another
+    // administrator's; declined, the dialog shows what the server holds.
+    StaleEntry::Verdict CheckServerMember();
     void NormaliseAddresses();
     bool ValidateAddresses();
     QString SelectedPermission() const;
@@ -64,6 +72,6 @@ private:
     QString domain_;
     QString list_;
     QString member_;     // empty in add mode
-    QString permission_; // the member's permission when the dialog opened
+    QString permission_; // the member's permission as the dialog last read it
     bool noUpdate_ = false;
 };

@@ -8,6 +8,7 @@
 #include "console/foundation/MailboxDialogParts.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PortBox.h"
+#include "console/foundation/StaleRecord.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IPopLnk.h"
@@ -31,7 +32,13 @@
 
 using Edition = Pop3Options::Edition;
 
-namespace {} // namespace
+namespace {
+
+QString YesNo(bool yes) {
+    return yes ? QStringLiteral("Yes") : QStringLiteral("No");
+}
+
+} // namespace
 
 QString fUser_Pop3Lnk::FormName(Edition edition) {
     return QStringLiteral("fUser_Pop3Lnk") + Pop3Options::EditionSuffix(edition);
@@ -54,8 +61,8 @@ fUser_Pop3Lnk::fUser_Pop3Lnk(Edition edition, QWidget* parent) : EntryDialog(par
         this, edition,
         {"txtDomain", "txtOutbind", oldest ? QStringLiteral("&Username") : QStringLiteral("U&sername"),
          oldest ? QStringLiteral("C&onfirm Password") : QStringLiteral("Co&nfirm Password"),
-         QStringLiteral("APOP Login Authentication"), QStringLiteral("Standard Login Authentication"), false,
-         false});
+         Pop3Options::OldestAuthenticationEntries().at(0), Pop3Options::OldestAuthenticationEntries().at(1),
+         false, false});
     int row = connection_.NextRow();
     chkEnabled_ = new QCheckBox(QStringLiteral("&Enable the POP3 Link"), this);
     chkEnabled_->setObjectName(QStringLiteral("chkEnabled"));
@@ -90,24 +97,13 @@ bool fUser_Pop3Lnk::UpdatePop3Link(const QString& sKey, const QString& sUserName
         }
         // A link gone since the caller listed it cannot be edited.
         if (!link) return false;
-        old_ = {modGeneral::FromListKey(link->ExternalDomain()),
-                modGeneral::FromListKey(link->ExternalUserName()), link->ExternalPassword(), link->AuthType(),
-                link->Enabled()};
         for (QWidget* locked : std::initializer_list<QWidget*>{connection_.lblServer, connection_.lblUserName,
                                                                connection_.lblPort, connection_.txtServer,
                                                                connection_.txtUserName, connection_.txtPort})
             locked->setEnabled(false);
         platform::ui::keepNameReadable(connection_.txtServer);
         platform::ui::keepNameReadable(connection_.txtUserName);
-        QString host, port;
-        Pop3LinkText::SplitServerText(old_.server, host, port);
-        connection_.txtUserName->setText(old_.userName);
-        connection_.txtServer->setText(host);
-        connection_.txtPort->setText(port);
-        connection_.txtPassword->setText(old_.password);
-        connection_.txtPassword2->setText(old_.password);
-        chkEnabled_->setChecked(old_.enabled);
-        ShowOptions(old_.authType);
+        ShowLink(*link);
         setWindowTitle(QStringLiteral("POP3 External Link"));
         cmdUpdate_->setText(QStringLiteral("&Update"));
     }
@@ -127,8 +123,65 @@ void fUser_Pop3Lnk::ShowOptions(const QString& stored) {
     }
     connection_.cmbAuthentication->setCurrentIndex(o.authentication);
     connection_.cmbConnectionSec->setCurrentIndex(o.security);
-    if (o.leave) connection_.chkLeaveMessages->setChecked(true);
+    connection_.chkLeaveMessages->setChecked(o.leave);
     connection_.txtOutBind->setText(o.outBind);
+}
+
+fUser_Pop3Lnk::OldLink fUser_Pop3Lnk::Of(const cvcomm121::IPopLnk& link) {
+    return {modGeneral::FromListKey(link.ExternalDomain()), modGeneral::FromListKey(link.ExternalUserName()),
+            link.ExternalPassword(), link.AuthType(), link.Enabled()};
+}
+
+void fUser_Pop3Lnk::ShowLink(const cvcomm121::IPopLnk& link) {
+    old_ = Of(link);
+    QString host, port;
+    Pop3LinkText::SplitServerText(old_.server, host, port);
+    connection_.txtUserName->setText(old_.userName);
+    connection_.txtServer->setText(host);
+    connection_.txtPort->setText(port);
+    connection_.txtPassword->setText(old_.password);
+    connection_.txtPassword2->setText(old_.password);
+    chkEnabled_->setChecked(old_.enabled);
+    ShowOptions(old_.authType);
+}
+
+std::shared_ptr<cvcomm121::IPopLnk> fUser_Pop3Lnk::HeldLink() const {
+    const auto mailbox = MailboxObjects::User(domain_, mailbox_);
+    if (!mailbox) return nullptr;
+    QString key = oldKey_;
+    const auto links = mailbox->POP3Links();
+    return links->Exists(key) ? links->Item(key) : nullptr;
+}
+
+StaleRecord::Fields fUser_Pop3Lnk::Shown(const OldLink& link) const {
+    // Worded as the dialog shows it, so only what it would write back counts.
+    StaleRecord::Fields fields{{QStringLiteral("POP3 Server"), link.server},
+                               {QStringLiteral("Password"), link.password, true}};
+    for (const auto& [caption, value] : Pop3Options::Read(edition_, link.authType).Described(edition_))
+        fields.append({caption, value});
+    fields.append({QStringLiteral("Enabled"), YesNo(link.enabled)});
+    return fields;
+}
+
+StaleEntry::Verdict fUser_Pop3Lnk::CheckServerLink() {
+    std::shared_ptr<cvcomm121::IPopLnk> now;
+    const StaleEntry::Verdict verdict = StaleEntry::BeforeOverwrite(StaleRecord::Entry(
+        QStringLiteral("The POP3 Link ") + modGeneral::FromListKey(oldKey_), Shown(old_),
+        [&](std::optional<StaleRecord::Fields>& fields) {
+            const ServerResult result =
+                UntilFinalOnServer([&](ICommands& c) { return c.PopLinkList(domain_, mailbox_); });
+            now = result == ServerResult::Done ? HeldLink() : nullptr;
+            if (now) fields = Shown(Of(*now));
+            return result;
+        }));
+    if (!now) return verdict;
+    // Declined, the dialog shows what the server holds; either way that is what a failed update
+    // puts back.
+    if (verdict == StaleEntry::Verdict::Declined)
+        ShowLink(*now);
+    else
+        old_ = Of(*now);
+    return verdict;
 }
 
 QString fUser_Pop3Lnk::ValidationMessage(const QString& userName, const QString& host,
@@ -170,6 +223,15 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
     const platform::ui::FormGuard guard(this);
     const bool updating = !oldKey_.isEmpty();
     if (updating) {
+        // Another administrator may have changed the link since it was shown: the values here
+        // would put theirs back.
+        const StaleEntry::Verdict verdict = CheckServerLink();
+        if (!guard) return;
+        if (verdict == StaleEntry::Verdict::Lost) return UnloadAsCancelled();
+        // The mailbox removed meanwhile, as the user has been told: the caller's list is read again.
+        if (verdict == StaleEntry::Verdict::Failed && GoneEntry::LastCallFoundItGone())
+            return CloseAsConfirmed();
+        if (!StaleRecord::Acts(verdict)) return;
         const ServerResult deleted = UntilFinalOnServer([&](ICommands& c) {
             QString oldKey = oldKey_;
             return c.PopLinkDelete(domain_, mailbox_, oldKey);

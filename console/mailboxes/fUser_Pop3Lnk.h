@@ -3,6 +3,9 @@
 #include "Pop3ConnectionPanel.h"
 #include "console/foundation/EntryDialog.h"
 #include "console/foundation/IPop3LinkEditor.h"
+#include "console/foundation/StaleRecord.h"
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -11,6 +14,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class ctxUpDown;
+
+namespace cvcomm121 {
+class IPopLnk;
+}
 
 namespace platform::ui {
 class PictureBox;
@@ -60,12 +67,22 @@ private:
         bool enabled = true;
     };
 
+    static OldLink Of(const cvcomm121::IPopLnk& link);
     void cmdUpdate_Click();
     // The first validation message for the trimmed input, or empty when it may be sent.
     QString ValidationMessage(const QString& userName, const QString& host, const QString& password,
                               const QString& confirmation) const;
     Pop3Options ChosenOptions() const;
     void ShowOptions(const QString& stored);
+    // Shows the link as the server object holds it, and notes it as what the dialog shows.
+    void ShowLink(const cvcomm121::IPopLnk& link);
+    // The link under the old key as the mailbox's list now holds it; nothing when it does not.
+    std::shared_ptr<cvcomm121::IPopLnk> HeldLink() const;
+    // A link as the dialog words what it shows.
+    StaleRecord::Fields Shown(const OldLink& link) const;
+    // Reads the link again before an update and asks before overwriting another administrator's
+    // change; declined, the dialog shows what the server holds.
+    StaleEntry::Verdict CheckServerLink();
     // Puts the link deleted by a failed update back, switched off again when it was.
     void RestoreOldLink();
     void EnterAddMode();

@@ -4,6 +4,7 @@
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/MailboxObjects.h"
+#include "console/foundation/StaleRecord.h"
 #include "console/foundation/modGeneral.h"
 #include "cvcomm121/IUserVar.h"
 #include "cvcomm121/IUserVars.h"
@@ -62,31 +63,31 @@ bool fUser_Variable::UpdateVariable(const QString& sUserName, const QString& sDo
     mailbox_ = sUserName;
     domain_ = sDomain;
     variable_ = sVarName;
-    QPalette names = txtVarName_->palette();
     if (variable_.isEmpty()) {
         txtVarName_->clear();
         txtVarValue_->clear();
         txtVarName_->setEnabled(true);
+        QPalette names = txtVarName_->palette();
         names.setColor(QPalette::Base, palette().color(QPalette::Base));
+        txtVarName_->setPalette(names);
         cmdUpdate_->setText(QStringLiteral("&Add"));
     } else {
-        QString value;
-        if (const auto mailbox = MailboxObjects::User(domain_, mailbox_)) {
-            try {
-                value = mailbox->UserVars()->Item(variable_)->VarValue();
-            } catch (const platform::com::ComError&) {
-                value.clear(); // gone since the caller listed it: the value is set anew
-            }
-        }
-        txtVarValue_->setText(value);
-        txtVarName_->setText(modGeneral::FromListKey(variable_));
-        txtVarName_->setEnabled(false);
-        names.setColor(QPalette::Base, palette().color(QPalette::Button));
-        cmdUpdate_->setText(QStringLiteral("&Update"));
+        // One gone since the caller listed it shows empty; Update then tells it gone.
+        ShowVariable(variable_, MailboxObjects::Variable(domain_, mailbox_, variable_).value_or(QString()));
     }
-    txtVarName_->setPalette(names);
-
     return RunModal();
+}
+
+void fUser_Variable::ShowVariable(const QString& name, const QString& value) {
+    variable_ = name;
+    shownValue_ = value;
+    txtVarValue_->setText(value);
+    txtVarName_->setText(modGeneral::FromListKey(name));
+    txtVarName_->setEnabled(false);
+    QPalette names = txtVarName_->palette();
+    names.setColor(QPalette::Base, palette().color(QPalette::Button));
+    txtVarName_->setPalette(names);
+    cmdUpdate_->setText(QStringLiteral("&Update"));
 }
 
 QString fUser_Variable::NewVariableName() {
@@ -108,24 +109,51 @@ QString fUser_Variable::NewVariableName() {
     return name;
 }
 
+StaleEntry::Verdict fUser_Variable::CheckServerValue(const QString& name, bool adding) {
+    // A new one is shown as not set.
+    const QString notSet = QStringLiteral("(not set)");
+    const auto shown = [](const QString& value) {
+        return StaleRecord::Fields{{QStringLiteral("Value"), value}};
+    };
+    std::optional<QString> now;
+    const StaleEntry::Verdict verdict = StaleEntry::BeforeOverwrite(StaleRecord::Entry(
+        QStringLiteral("The mailbox property ") + modGeneral::FromListKey(name) + QStringLiteral(" of ") +
+            modGeneral::FromListKey(mailbox_) + u'@' + modGeneral::FromListKey(domain_),
+        shown(adding ? notSet : shownValue_), [&](std::optional<StaleRecord::Fields>& fields) {
+            const ServerResult result =
+                UntilFinalOnServer([&](ICommands& c) { return c.UserVarsRefresh(domain_, mailbox_); });
+            now = result == ServerResult::Done ? MailboxObjects::Variable(domain_, mailbox_, name)
+                                               : std::nullopt;
+            if (now || adding) fields = shown(now.value_or(notSet));
+            return result;
+        }));
+    // Declined, the dialog edits the variable as the server holds it.
+    if (now && verdict == StaleEntry::Verdict::Declined) ShowVariable(name, *now);
+    return verdict;
+}
+
 void fUser_Variable::cmdUpdate_Click() {
     if (modGeneral::IsBusy()) return;
+    const bool adding = variable_.isEmpty();
+    const QString name = adding ? NewVariableName() : variable_;
+    if (name.isEmpty()) return;
     const platform::ui::FormGuard guard(this);
-    const QString value = txtVarValue_->text().trimmed();
-    ServerResult result;
-    if (variable_.isEmpty()) {
-        QString name = NewVariableName();
-        if (name.isEmpty()) return;
-        result =
-            UntilFinalOnServer([&](ICommands& c) { return c.UserVarsAdd(domain_, mailbox_, name, value); });
-    } else {
-        // The server sets a variable it no longer has anew: the variables are read first, so that
-        // one removed meanwhile is told as gone and nothing is sent for it.
-        result = UntilFinalOnServer([&](ICommands& c) { return c.UserVarsRefresh(domain_, mailbox_); });
-        if (!guard) return;
-        if (result == ServerResult::Done)
-            result = UntilFinalOnServer(
-                [&](ICommands& c) { return c.UserVarsSet(domain_, mailbox_, variable_, value); });
+    // The server sets a variable it no longer has anew, and sets one it has: the value here would
+    // put back one another administrator changed meanwhile, or overwrite one added meanwhile. The
+    // variables are read first, so that one removed is told as gone and nothing is sent for it,
+    // and one changed or added is overwritten only when the administrator says so.
+    const StaleEntry::Verdict verdict = CheckServerValue(name, adding);
+    if (!guard || verdict == StaleEntry::Verdict::Declined) return;
+    ServerResult result = ServerResult::Failed;
+    if (verdict == StaleEntry::Verdict::Lost) result = ServerResult::Lost;
+    if (StaleRecord::Acts(verdict)) {
+        const QString value = txtVarValue_->text().trimmed();
+        const bool held = !adding || MailboxObjects::Variable(domain_, mailbox_, name).has_value();
+        result = UntilFinalOnServer([&](ICommands& c) {
+            if (held) return c.UserVarsSet(domain_, mailbox_, name, value);
+            QString key = name;
+            return c.UserVarsAdd(domain_, mailbox_, key, value);
+        });
     }
     if (!guard) return;
     if (result == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) {

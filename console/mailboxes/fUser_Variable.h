@@ -2,6 +2,9 @@
 
 #include "console/foundation/EntryDialog.h"
 #include "console/foundation/IMailboxVariableEditor.h"
+#include "console/foundation/StaleRecord.h"
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -29,6 +32,12 @@ private:
     void cmdUpdate_Click();
     // The name for a new variable, or empty after telling the user why there is none.
     QString NewVariableName();
+    // Update mode on the variable `name`, showing `value`.
+    void ShowVariable(const QString& name, const QString& value);
+    // Reads the variables again before the variable `name` is set (`adding`: a new one, which
+    // the window showed as not set) and asks before overwriting another administrator's value;
+    // declined, the dialog edits the variable as the server holds it.
+    StaleEntry::Verdict CheckServerValue(const QString& name, bool adding);
 
     QLabel* lblCaption_;
     QLabel* lblVarName_;
@@ -40,7 +49,8 @@ private:
 
     QString domain_;
     QString mailbox_;
-    QString variable_; // empty in add mode
+    QString variable_;   // empty in add mode
+    QString shownValue_; // the value the dialog showed of it, as last read
     bool gone_ = false;
     bool accountGone_ = false;
 };

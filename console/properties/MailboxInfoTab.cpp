@@ -2,6 +2,7 @@
 
 #include "MailboxSizeBox.h"
 
+#include "AccountRecheck.h"
 #include "MailboxStatistics.h"
 #include "console/foundation/AskNewForm.h"
 #include "console/foundation/DialogKit.h"
@@ -40,20 +41,6 @@ const QString kNotSet = QStringLiteral("<Not Set>");
 
 qint32 ServerVersion() {
     return modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
-}
-
-// The value of a variable of the mailbox as last loaded; nothing when it has none.
-std::optional<QString> Variable(const QString& domain, const QString& account, const QString& name) {
-    const auto mailbox = MailboxObjects::User(domain, account);
-    if (!mailbox) return std::nullopt;
-    try {
-        QString key = name;
-        const auto vars = mailbox->UserVars();
-        if (!vars->Exists(key)) return std::nullopt;
-        return vars->Item(key)->VarValue();
-    } catch (const platform::com::ComError&) {
-        return std::nullopt;
-    }
 }
 
 QLabel* Label(const QString& text, const char* name, QWidget* parent) {
@@ -192,21 +179,44 @@ void MailboxInfoTab::ShowAccount(const QString& name, const QString& password) {
     shownPassword_ = password;
 }
 
-void MailboxInfoTab::ShowVariables() {
+void MailboxInfoTab::ShowVariables(const QStringList& only) {
     const QString domain = Host().Domain(), account = Host().Account();
-    txtRealName_->setText(Variable(domain, account, QStringLiteral("RealName")).value_or(QString()));
-    const auto size = Variable(domain, account, QStringLiteral("MaxMBSize"));
+    const auto shows = [&only](const char* name) {
+        return only.isEmpty() || only.contains(QLatin1String(name));
+    };
+    MailboxVariableChanges::Held held;
+    for (const char* name : {"RealName", "MaxMBSize", "ReceiveEnable", "PopEnable"})
+        held.insert(QLatin1String(name), MailboxObjects::Variable(domain, account, QLatin1String(name)));
+    if (shows("RealName")) txtRealName_->setText(held.value(QStringLiteral("RealName")).value_or(QString()));
+    const auto size = held.value(QStringLiteral("MaxMBSize"));
     // "0" is no limit on servers after 1.20.
-    size_->ShowLimit(size && (*size != QLatin1String("0") || ServerVersion() <= 120) ? size : std::nullopt);
+    if (shows("MaxMBSize"))
+        size_->ShowLimit(size && (*size != QLatin1String("0") || ServerVersion() <= 120) ? size
+                                                                                         : std::nullopt);
     // The server treats a missing switch as on, and so does the mailbox list.
-    const auto receive = Variable(domain, account, QStringLiteral("ReceiveEnable"));
-    chkReceiveMail_->setChecked(!receive || *receive == QLatin1String("1"));
-    const auto pop = Variable(domain, account, QStringLiteral("PopEnable"));
-    chkPOP3Enabled_->setChecked(!pop || *pop == QLatin1String("1"));
-    // What the fields now show is what OK measures the administrator's changes against.
+    const auto receive = held.value(QStringLiteral("ReceiveEnable"));
+    if (shows("ReceiveEnable")) chkReceiveMail_->setChecked(!receive || *receive == QLatin1String("1"));
+    const auto pop = held.value(QStringLiteral("PopEnable"));
+    if (shows("PopEnable")) chkPOP3Enabled_->setChecked(!pop || *pop == QLatin1String("1"));
+    // What the fields now show is what OK measures the administrator's changes against; the
+    // fields left as they were keep what they stood for.
     MailboxVariableChanges::Values shown;
     BuildVariables(shown, false);
-    changes_.Loaded(shown);
+    QSet<QString> notShown;
+    for (const auto& [name, value] : shown)
+        if (!only.isEmpty() && !only.contains(name)) notShown << name;
+    changes_.Loaded(shown, held, notShown);
+}
+
+StaleRecord::Field MailboxInfoTab::Worded(const QString& variable, const std::optional<QString>& value) {
+    QString text = value.value_or(QStringLiteral("(not set)"));
+    if (variable == QLatin1String("MaxMBSize"))
+        text = value && (*value != QLatin1String("0") || ServerVersion() <= 120)
+                   ? *value + QStringLiteral(" KB")
+                   : QStringLiteral("(Unlimited)");
+    if (variable == QLatin1String("ReceiveEnable") || variable == QLatin1String("PopEnable"))
+        text = !value || *value == QLatin1String("1") ? QStringLiteral("Yes") : QStringLiteral("No");
+    return {ChangeName(variable), text};
 }
 
 bool MailboxInfoTab::LoadStatistics() {
@@ -228,7 +238,8 @@ bool MailboxInfoTab::LoadStatistics() {
     }
     lblLastKnownIP_->setText(stats->LastLoginIP());
     double used = 0, total = 100;
-    if (const auto limit = Variable(Host().Domain(), Host().Account(), QStringLiteral("MaxMBSize"))) {
+    if (const auto limit =
+            MailboxObjects::Variable(Host().Domain(), Host().Account(), QStringLiteral("MaxMBSize"))) {
         total = std::max(0.0, MailboxStatistics::Val(*limit) * 1024);
         used = MailboxStatistics::Val(stats->MailboxSize());
     }
@@ -277,11 +288,12 @@ void MailboxInfoTab::ChangePassword() {
 bool MailboxInfoTab::BuildVariables(MailboxVariableChanges::Values& pairs, bool check) {
     const QString domain = Host().Domain(), account = Host().Account();
     const QString realName = txtRealName_->text().trimmed();
-    const bool hasRealName = Variable(domain, account, QStringLiteral("RealName")).has_value();
+    const bool hasRealName =
+        MailboxObjects::Variable(domain, account, QStringLiteral("RealName")).has_value();
     pairs.append({QStringLiteral("RealName"),
                   !hasRealName && realName.isEmpty() ? MailboxVariableChanges::Ignore : realName});
 
-    const bool hasSize = Variable(domain, account, QStringLiteral("MaxMBSize")).has_value();
+    const bool hasSize = MailboxObjects::Variable(domain, account, QStringLiteral("MaxMBSize")).has_value();
     QString size;
     if (size_->Limited()) {
         const auto typed =
@@ -339,6 +351,29 @@ ServerResult MailboxInfoTab::Save(PartialSave& save) {
     const QString domain = Host().Domain(), account = Host().Account();
     const QString password = readyPassword_;
     const MailboxVariableChanges::Values pairs = readyVariables_;
+    // What OK overwrites may have been changed by another administrator since it was shown.
+    AccountRecheck::Shown before;
+    for (const QString& name : changes_.Pending(pairs))
+        before.variables.append(
+            {name, changes_.HeldWhenShown(name), MailboxVariableChanges::Written(pairs, name)});
+    if (password != shownPassword_) before.password = shownPassword_;
+    AccountRecheck::Now now;
+    const StaleEntry::Verdict verdict = AccountRecheck::BeforeSave(
+        QStringLiteral("The mailbox ") + modGeneral::FromListKey(account) + QLatin1Char('@') +
+            modGeneral::FromListKey(domain),
+        domain, account, before, [this](const auto& call) { return ServerCall(call); }, &Worded, now);
+    if (!guard || verdict == StaleEntry::Verdict::Lost) return ServerResult::Lost;
+    if (verdict == StaleEntry::Verdict::Failed) return ServerResult::Failed;
+    if (verdict == StaleEntry::Verdict::Declined) {
+        // Nothing is sent; what the server holds shows where it changed, the rest stays as typed.
+        if (now.password) {
+            shownPassword_ = *now.password;
+            txtPassword_->setText(shownPassword_);
+        }
+        if (!now.variables.isEmpty()) ShowVariables(now.variables);
+        return save.Kept(before.password ? QStringLiteral("Password")
+                                         : ChangeName(before.variables.front().name));
+    }
     // The listing's password may be older than the server's: sending it unchanged would undo a
     // change made elsewhere.
     if (password != shownPassword_) {
@@ -353,7 +388,7 @@ ServerResult MailboxInfoTab::Save(PartialSave& save) {
     }
     // Only the variables the administrator changed: a missing switch left as shown stays missing.
     return changes_.Send(pairs, [&](const QString& name, const QString& value) {
-        const bool exists = Variable(domain, account, name).has_value();
+        const bool exists = MailboxObjects::Variable(domain, account, name).has_value();
         const ServerResult result = save.Sent(ChangeName(name), ServerCall([&](ICommands& c) {
                                                   if (exists)
                                                       return c.UserVarsSet(domain, account, name, value);

@@ -2,6 +2,10 @@
 
 #include "AccountTab.h"
 #include "MailboxVariableChanges.h"
+#include "console/foundation/StaleRecord.h"
+
+#include <QStringList>
+#include <optional>
 
 class MailboxSizeBox;
 class PartialSave;
@@ -29,9 +33,10 @@ public:
 
     // The mailbox's name and its password as the listing gave them.
     void ShowAccount(const QString& name, const QString& password);
-    // The full name, size limit and access switches from the variables as last loaded; what
-    // they show is what Save measures the administrator's changes against.
-    void ShowVariables();
+    // The full name, size limit and access switches from the variables as last loaded (only
+    // those named in `only`, when it names any); what they show is what Save measures the
+    // administrator's changes against.
+    void ShowVariables(const QStringList& only = {});
     bool LoadStatistics();
     bool LoadExternalAlias();
 
@@ -98,6 +103,8 @@ private:
 
     // What a variable is called in the record of a save.
     static QString ChangeName(const QString& variable);
+    // A variable and its value (nothing: not set) as the tab shows them.
+    static StaleRecord::Field Worded(const QString& variable, const std::optional<QString>& value);
 
     QString shownPassword_; // the password shown at opening: only a changed one is sent
     MailboxVariableChanges changes_;

@@ -1,8 +1,11 @@
 #include "MailboxVariableChanges.h"
 
-void MailboxVariableChanges::Loaded(const Values& values, const QSet<QString>& notShown) {
-    for (const auto& [name, value] : values)
-        if (!notShown.contains(name) || !noted_.contains(name)) noted_.insert(name, value);
+void MailboxVariableChanges::Loaded(const Values& values, const Held& held, const QSet<QString>& notShown) {
+    for (const auto& [name, value] : values) {
+        if (notShown.contains(name) && noted_.contains(name)) continue;
+        noted_.insert(name, value);
+        held_.insert(name, held.value(name));
+    }
 }
 
 QStringList MailboxVariableChanges::Pending(const Values& values) const {
@@ -25,6 +28,13 @@ ServerResult MailboxVariableChanges::Send(
         const ServerResult result = send(name, value);
         if (result != ServerResult::Done) return result;
         noted_.insert(name, value);
+        held_.insert(name, Written(values, name));
     }
     return ServerResult::Done;
+}
+
+std::optional<QString> MailboxVariableChanges::Written(const Values& values, const QString& name) {
+    for (const auto& [n, value] : values)
+        if (n == name) return value == QLatin1String(".|rm") ? std::nullopt : std::optional<QString>(value);
+    return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <utility>
 
 // The variables a property window writes when OK is pressed, each measured against the value
@@ -21,10 +22,16 @@ public:
     // The value of a variable OK leaves alone.
     static inline const QString Ignore = QStringLiteral(".|IGNORE");
 
-    // The values the fields stand for as a load has just left them, in the form OK writes. A
-    // variable in `notShown` is one whose field the load left as it was: it keeps the value
-    // noted before, or takes this one when none was.
-    void Loaded(const Values& values, const QSet<QString>& notShown = {});
+    // What the server held of each variable (nothing: it had none).
+    using Held = QHash<QString, std::optional<QString>>;
+
+    // The values the fields stand for as a load has just left them, in the form OK writes, and
+    // what the server held of them as that load read it. A variable in `notShown` is one whose
+    // field the load left as it was: it keeps the value noted before, or takes this one when
+    // none was.
+    void Loaded(const Values& values, const Held& held, const QSet<QString>& notShown = {});
+    // What the server held of a variable when its field was last shown.
+    std::optional<QString> HeldWhenShown(const QString& name) const { return held_.value(name); }
     // Sends, in order, each value that is not ".|IGNORE" and differs from the one noted for its
     // variable through `send` (a result of the facade: Done goes on, anything else ends the run
     // and is returned). A value sent is noted, so a second OK after a later failure does not send
@@ -33,7 +40,11 @@ public:
                       const std::function<ServerResult(const QString& name, const QString& value)>& send);
     // The names of the variables Send would send for `values`, in order.
     QStringList Pending(const Values& values) const;
+    // What the server holds of `name` once Send has sent its value in `values`: the value, or
+    // nothing for a removal.
+    static std::optional<QString> Written(const Values& values, const QString& name);
 
 private:
     QHash<QString, QString> noted_;
+    Held held_;
 };

@@ -220,9 +220,9 @@ bool fUser_Custom::CheckNewName(QString& domain, QString& name) {
         warn(QStringLiteral("Could not add custom mailbox."));
         return false;
     }
-    const auto aliases = owner->CmdAliases();
-    // The existence test rests on the domain's listing: fetch it once if it never was.
-    if (!aliases->Refreshed()) {
+    // The server writes a new custom mailbox over one of that name: the domain's listing is read
+    // again, so that one another administrator added meanwhile is not overwritten.
+    {
         const platform::ui::FormGuard guard(this);
         const auto commands = modStartup::ServerOperations;
         const ServerResult result = UntilFinal([&] { return commands->CmdAliasList(domain); });
@@ -234,7 +234,7 @@ bool fUser_Custom::CheckNewName(QString& domain, QString& name) {
         if (result != ServerResult::Done) return false;
     }
     QString key = name;
-    if (aliases->Exists(key)) {
+    if (owner->CmdAliases()->Exists(key)) {
         warn(QStringLiteral("The custom mailbox already exists on the server."));
         txtMailbox_->selectAll();
         txtMailbox_->setFocus();

@@ -1,5 +1,6 @@
 #include "fUser_InfoML.h"
 
+#include "AccountRecheck.h"
 #include "IMailingListAdvanced.h"
 #include "MailboxSizeBox.h"
 #include "MailboxVariablesTab.h"
@@ -266,32 +267,52 @@ bool fUser_InfoML::pLoadVariables() {
     const platform::ui::FormGuard guard(this);
     const bool loaded = variables_->Load();
     if (!guard) return false;
-    const auto list = List();
-    if (!loaded || !list) return false;
-    const auto vars = list->UserVars();
+    if (!loaded || !List()) return false;
+    ShowVariables();
+    return true;
+}
 
-    auto value = [&vars](const char* name, QString& out) {
-        QString key = QLatin1String(name);
-        if (!vars->Exists(key)) return false;
-        out = vars->Item(key)->VarValue();
-        return true;
+void fUser_InfoML::ShowVariables(const QStringList& only) {
+    const auto shows = [&only](const char* name) {
+        return only.isEmpty() || only.contains(QLatin1String(name));
     };
-    QString v;
-    txtRealName_->setText(value("RealName", v) ? v : QString());
-    size_->ShowLimit(value("MaxMBSize", v) ? std::optional<QString>(v) : std::nullopt);
-    chkClosedML_->setChecked(value("ClosedML", v) && v != QLatin1String("0"));
-    chkReplyTo_->setChecked(!value("UseReplyTo", v) || v != QLatin1String("0"));
-    const bool displayShown = value("DisableEmitAuthUser", v);
-    if (displayShown) chkDisplayAuth_->setChecked(v != QLatin1String("0"));
-    if (value("ListSender", v)) txtMLAdmin_->setText(v);
+    MailboxVariableChanges::Held held;
+    for (const char* name :
+         {"RealName", "ListSender", "ClosedML", "UseReplyTo", "DisableEmitAuthUser", "MaxMBSize"})
+        held.insert(QLatin1String(name), MailboxObjects::Variable(domain_, list_, QLatin1String(name)));
+    const auto value = [&held](const char* name) { return held.value(QLatin1String(name)); };
+    if (shows("RealName")) txtRealName_->setText(value("RealName").value_or(QString()));
+    if (shows("MaxMBSize")) size_->ShowLimit(value("MaxMBSize"));
+    if (shows("ClosedML"))
+        chkClosedML_->setChecked(value("ClosedML") && *value("ClosedML") != QLatin1String("0"));
+    if (shows("UseReplyTo"))
+        chkReplyTo_->setChecked(!value("UseReplyTo") || *value("UseReplyTo") != QLatin1String("0"));
+    const bool displayShown = shows("DisableEmitAuthUser") && value("DisableEmitAuthUser");
+    if (displayShown) chkDisplayAuth_->setChecked(*value("DisableEmitAuthUser") != QLatin1String("0"));
+    if (shows("ListSender") && value("ListSender")) txtMLAdmin_->setText(*value("ListSender"));
 
     // What the fields now show is what OK measures the administrator's changes against. A box
     // the load left as it was keeps what it stood for before. The administrator is measured
     // against the list's variable itself (SenderValue).
+    const MailboxVariableChanges::Values values =
+        SettingsValues(SizeValue(false), MailboxVariableChanges::Ignore);
     QSet<QString> notShown;
     if (!displayShown) notShown << QStringLiteral("DisableEmitAuthUser");
-    changes_.Loaded(SettingsValues(SizeValue(false), MailboxVariableChanges::Ignore), notShown);
-    return true;
+    for (const auto& [name, v] : values)
+        if (!only.isEmpty() && !only.contains(name)) notShown << name;
+    changes_.Loaded(values, held, notShown);
+}
+
+StaleRecord::Field fUser_InfoML::Worded(const QString& variable, const std::optional<QString>& value) {
+    const auto yesNo = [](bool yes) { return yes ? QStringLiteral("Yes") : QStringLiteral("No"); };
+    const bool set = value && *value != QLatin1String("0");
+    QString text = value.value_or(QStringLiteral("(not set)"));
+    if (variable == QLatin1String("ClosedML") || variable == QLatin1String("DisableEmitAuthUser"))
+        text = yesNo(set);
+    if (variable == QLatin1String("UseReplyTo")) text = yesNo(!value || set);
+    if (variable == QLatin1String("MaxMBSize"))
+        text = value ? *value + QStringLiteral(" KB") : QStringLiteral("(Unlimited)");
+    return {ChangeName(variable), text};
 }
 
 // --- The frame and the List Settings tab -------------------------------------------------------
@@ -379,6 +400,32 @@ void fUser_InfoML::OkClick() {
         save.Plan(ChangeName(name));
     const platform::ui::FormGuard guard(this);
     const SaveUnderWay saving(*this);
+    // What OK overwrites may have been changed by another administrator since it was shown.
+    AccountRecheck::Shown before;
+    for (const QString& name : changes_.Pending(values))
+        before.variables.append(
+            {name, changes_.HeldWhenShown(name), MailboxVariableChanges::Written(values, name)});
+    if (sendPassword) before.password = shownPassword_;
+    AccountRecheck::Now now;
+    const StaleEntry::Verdict verdict = AccountRecheck::BeforeSave(
+        QStringLiteral("The mailing list ") + modGeneral::FromListKey(list_) + QLatin1Char('@') +
+            modGeneral::FromListKey(domain_),
+        domain_, list_, before, [this](const auto& call) { return ServerCall(call); }, &Worded, now);
+    if (!guard) return;
+    if (verdict == StaleEntry::Verdict::Lost || verdict == StaleEntry::Verdict::Failed) {
+        save.Report(verdict == StaleEntry::Verdict::Lost ? ServerResult::Lost : ServerResult::Failed);
+        return;
+    }
+    if (verdict == StaleEntry::Verdict::Declined) {
+        // Nothing is sent; what the server holds shows where it changed, the rest stays as typed.
+        if (now.password) {
+            shownPassword_ = *now.password;
+            txtPassword_->setText(shownPassword_);
+        }
+        if (!now.variables.isEmpty()) ShowVariables(now.variables);
+        save.Kept(sendPassword ? kPasswordChange : ChangeName(before.variables.front().name));
+        return;
+    }
     if (sendPassword) {
         const QString password = txtPassword_->text().trimmed();
         list->Password(password);

@@ -4,6 +4,7 @@
 #include "MailboxVariableChanges.h"
 #include "console/foundation/EntryDialog.h"
 #include "console/foundation/IUserProperties.h"
+#include "console/foundation/StaleRecord.h"
 
 #include <QTimer>
 #include <functional>
@@ -109,6 +110,11 @@ private:
     std::shared_ptr<cvcomm121::IUser> List() const;
 
     bool pLoadVariables();
+    // The settings from the list's variables as last loaded (only those named in `only`, when it
+    // names any); what they show is what OK measures the administrator's changes against.
+    void ShowVariables(const QStringList& only = {});
+    // A variable and its value (nothing: not set) as the window shows them.
+    static StaleRecord::Field Worded(const QString& variable, const std::optional<QString>& value);
     bool pLoadMembers();
     bool pDeleteMember(const QString& key);
 

@@ -504,13 +504,17 @@ void fApp_Options::Okay() {
     const auto security = modStartup::AccessSecurity;
     // Only a security that this server has: in mode 2 the held lock may be another server's.
     const qint32 mode = securityMode();
+    bool saved = true;
     if (security && connected() && (mode == Security::Unlocked || mode == Security::Locked) &&
         !modGeneral::IsBusy()) {
         ServerWork work(QStringLiteral("Saving security information..."));
         security->SecurityLock(heldLock_);
-        security->SaveSecurity();
+        saved = security->SaveSecurity();
     }
     if (!guard) return;
+    // Not written (refused, or changed by another console and kept as it is there): the window
+    // stays with the administrator's security settings, for another OK or Cancel.
+    if (!saved && connected()) return;
     hide();
     platform::ui::unload(this);
 }

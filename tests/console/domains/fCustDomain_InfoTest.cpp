@@ -73,8 +73,9 @@ TEST_F(fCustDomain_InfoTest, AddOneWithTwoWizardRows) {
     // The older wizard, without the mailbox choice, whatever the server's version.
     EXPECT_EQ(editors.given, QStringList{"fMailProc_Wizard: "});
     EXPECT_EQ(editors.wizardMailboxSave, QList<bool>{false});
-    EXPECT_EQ(lines(),
-              (QStringList{"\"CUSTDOMSET\"\t\"new.example\"", "\"redirect\"\t\"x@y.com\"", "\"SMTP\"", "."}));
+    // The list read again first: one added meanwhile under that name would not be overwritten.
+    EXPECT_EQ(lines(), (QStringList{"\"CUSTDOMLIST\"", "\"CUSTDOMSET\"\t\"new.example\"",
+                                    "\"redirect\"\t\"x@y.com\"", "\"SMTP\"", "."}));
     EXPECT_EQ(lastUpload(), "\"redirect\"\t\"x@y.com\"\r\n\"SMTP\"\r\n");
     EXPECT_EQ(serverText("new.example"), "\"redirect\"\t\"x@y.com\"\n\"SMTP\"\n"); // the server keeps LF ends
 }
@@ -126,11 +127,13 @@ TEST_F(fCustDomain_InfoTest, TheNameCheckOfAdd) {
     editors.wizard = {true, "\"smtp\"\r\n", {}};
     struct Case {
         const char* typed;
-        const char* warning; // nullptr: accepted
+        const char* warning;      // nullptr: accepted
+        bool listedAgain = false; // the list is read again before the name is judged
     };
-    const Case cases[] = {{"com", kBadName},     {"..com", kBadName}, {"x@y.com", kBadName},
-                          {"*x", kBadName},      {"", kBadName},      {"*", kExists},
-                          {"1ABC.com", kExists}, {".com", nullptr},   {"a.example", nullptr}};
+    const Case cases[] = {
+        {"com", kBadName},     {"..com", kBadName}, {"x@y.com", kBadName},       {"*x", kBadName},
+        {"", kBadName},        {"*", kExists},      {"1ABC.com", kExists, true}, {".com", nullptr},
+        {"a.example", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         const bool saved = edit("", [&](fCustDomain_Info& w) {
@@ -140,7 +143,7 @@ TEST_F(fCustDomain_InfoTest, TheNameCheckOfAdd) {
             if (c.warning) {
                 ui.message(c.warning).icon(uiseam::Icon::Exclamation);
                 w.cmdOk()->click();
-                EXPECT_TRUE(lines().isEmpty());
+                EXPECT_EQ(lines(), c.listedAgain ? QStringList{"\"CUSTDOMLIST\""} : QStringList());
                 EXPECT_TRUE(w.isVisible());
                 EXPECT_EQ(w.txtCustDomain()->selectedText(), QString(c.typed));
                 w.cmdCancel()->click();

@@ -142,14 +142,15 @@ TEST_F(fPop3Conn_InfoTest, UpdateSendsTheSwitchAsItStands) {
     const FakePop3Link forward{"@x.com", "joe", "pop.y.com", "u", "pw", "APOP", true};
     // Untouched: the switch is sent all the same.
     EXPECT_TRUE(Review(forward, [](fPop3Conn_Info& w) { w.cmdUpdate()->click(); }));
-    EXPECT_THAT(Lines(), ElementsAre("POPLNKENABLE\t1\t@x.com\tjoe\tpop.y.com\tu"));
+    // The connectors read again first: the switch goes only over what the review showed.
+    EXPECT_THAT(Lines(), ElementsAre("POPLNKLIST\t\t", "POPLNKENABLE\t1\t@x.com\tjoe\tpop.y.com\tu"));
 
     server.withState([](twtest::ServerState& s) { s.accounts.pop3Links.removeLast(); });
     EXPECT_TRUE(Review(forward, [](fPop3Conn_Info& w) {
         w.chkEnabled()->setChecked(false);
         w.cmdUpdate()->click();
     }));
-    EXPECT_THAT(Lines(), ElementsAre("POPLNKENABLE\t0\t@x.com\tjoe\tpop.y.com\tu"));
+    EXPECT_THAT(Lines(), ElementsAre("POPLNKLIST\t\t", "POPLNKENABLE\t0\t@x.com\tjoe\tpop.y.com\tu"));
     EXPECT_THAT(ServerConnectors(), ElementsAre("@x.com|joe|pop.y.com|u|OFF"));
     EXPECT_FALSE(modStartup::ServerObject->POP3Connectors()->NewEnum().front()->Enabled());
 }

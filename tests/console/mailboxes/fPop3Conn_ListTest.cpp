@@ -255,7 +255,8 @@ TEST_F(fPop3Conn_ListTest, TheReviewOpensForTheFocusedRowAndAStoredSwitchShowsWi
     });
     int enter = platform::ui::vk::Return;
     emit view.lvConnectors()->keyDown(enter, 0);
-    EXPECT_THAT(Lines(), ElementsAre("POPLNKENABLE\t0\t@x.com\tjoe\tpop.y.com\tu"));
+    // The connectors read again first: the switch goes only over what the review showed.
+    EXPECT_THAT(Lines(), ElementsAre("POPLNKLIST\t\t", "POPLNKENABLE\t0\t@x.com\tjoe\tpop.y.com\tu"));
     EXPECT_EQ(view.lvConnectors()->item(kForwardKey)->text(3), "No");
     EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fPop3Conn_Info")), nullptr)
         << "the review is unloaded";
@@ -273,7 +274,7 @@ TEST_F(fPop3Conn_ListTest, TheReviewOpensForTheFocusedRowAndAStoredSwitchShowsWi
     });
     Select({kForwardKey});
     emit view.lvConnectors()->dblClick();
-    EXPECT_THAT(Lines(), ElementsAre("POPLNKENABLE\t1\t@x.com\tjoe\tpop.y.com\tu"));
+    EXPECT_THAT(Lines(), ElementsAre("POPLNKLIST\t\t", "POPLNKENABLE\t1\t@x.com\tjoe\tpop.y.com\tu"));
     EXPECT_EQ(view.lvConnectors()->item(kForwardKey), nullptr);
     EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fPop3Conn_Info")), nullptr);
     EXPECT_TRUE(ui.done());
@@ -305,7 +306,8 @@ TEST_F(fPop3Conn_ListTest, ALostConnectionAtUpdateClosesTheReviewAndTheView) {
     EXPECT_FALSE(view_ && platform::ui::isFormLoaded(view_));
     EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fPop3Conn_Info")), nullptr);
     EXPECT_EQ(disconnects - before, 1);
-    EXPECT_THAT(Lines(), ElementsAre("POPLNKENABLE\t1\t&.relay.net,a.com\t1u\tpop.w.com\t1u"));
+    EXPECT_THAT(Lines(),
+                ElementsAre("POPLNKLIST\t\t", "POPLNKENABLE\t1\t&.relay.net,a.com\t1u\tpop.w.com\t1u"));
     EXPECT_TRUE(ui.done());
 }
 

@@ -133,8 +133,9 @@ TEST_F(MemberDialog, ChangesAPermissionByDeletingAndAddingTheMember) {
         w.cmdUpdate()->click();
     });
     EXPECT_TRUE(changed);
-    EXPECT_EQ(sent(),
-              (QList<QByteArray>{"MLUSERDEL\ta.com\tteam\tm@x.com", "MLUSERADD\ta.com\tteam\tm@x.com\tRW"}));
+    // The members read again first: the change goes only over the permission the dialog showed.
+    EXPECT_EQ(sent(), (QList<QByteArray>{"MLUSERLIST\ta.com\tteam", "MLUSERDEL\ta.com\tteam\tm@x.com",
+                                         "MLUSERADD\ta.com\tteam\tm@x.com\tRW"}));
     EXPECT_EQ(members(), (QList<std::pair<QString, QString>>{{"m@x.com", "RW"}}));
 }
 
@@ -149,9 +150,9 @@ TEST_F(MemberDialog, AFailedPermissionChangePutsTheMemberBackAsItWas) {
         w.cmdCancel()->click();
     });
     EXPECT_FALSE(changed);
-    EXPECT_EQ(sent(),
-              (QList<QByteArray>{"MLUSERDEL\ta.com\tteam\tm@x.com", "MLUSERADD\ta.com\tteam\tm@x.com\tRW",
-                                 "MLUSERADD\ta.com\tteam\tm@x.com\tR"}));
+    EXPECT_EQ(sent(), (QList<QByteArray>{"MLUSERLIST\ta.com\tteam", "MLUSERDEL\ta.com\tteam\tm@x.com",
+                                         "MLUSERADD\ta.com\tteam\tm@x.com\tRW",
+                                         "MLUSERADD\ta.com\tteam\tm@x.com\tR"}));
     EXPECT_EQ(members(), (QList<std::pair<QString, QString>>{{"m@x.com", "R"}}));
 }
 

@@ -124,8 +124,9 @@ TEST_F(Pop3LinkDialog, UpdateReplacesTheLinkUnderItsKey) {
         w.chkEnabled()->setChecked(true);
         w.cmdUpdate()->click();
     }));
+    // The links read again first: the update goes only over the link the dialog showed.
     EXPECT_EQ(sent(), (QList<QByteArray>{
-                          "POPLNKDEL\ta.com\tjoe\tpop.old.com:995\tu",
+                          "POPLNKLIST\ta.com\tjoe", "POPLNKDEL\ta.com\tjoe\tpop.old.com:995\tu",
                           "POPLNKADD\ta.com\tjoe\tpop.old.com:995\tu\tnew\tCLR,POPS,Leave,OutBind=10.0.0.1",
                           "POPLNKENABLE\t1\ta.com\tjoe\tpop.old.com:995\tu"}));
     ASSERT_EQ(links().size(), 1);
@@ -147,7 +148,7 @@ TEST_F(Pop3LinkDialog, AFailedUpdatePutsTheOldLinkBackAsItWas) {
         w.cmdCancel()->click();
     }));
     EXPECT_EQ(sent(), (QList<QByteArray>{
-                          "POPLNKDEL\ta.com\tjoe\tpop.old.com:995\tu",
+                          "POPLNKLIST\ta.com\tjoe", "POPLNKDEL\ta.com\tjoe\tpop.old.com:995\tu",
                           "POPLNKADD\ta.com\tjoe\tpop.old.com:995\tu\tnew\tCLR,STLS,Leave,OutBind=10.0.0.1",
                           "POPLNKADD\ta.com\tjoe\tpop.old.com:995\tu\told\tCLR,POPS,Leave,OutBind=10.0.0.1",
                           "POPLNKENABLE\t0\ta.com\tjoe\tpop.old.com:995\tu"}));

@@ -73,7 +73,9 @@ TEST_F(MailboxEntryDialogs, PropertyAddSendsTheNewVariableWithItsTrimmedValue) {
         twtest::saveScreenshot(&w, QStringLiteral("fUser_Variable"));
         w.cmdUpdate()->click();
     }));
-    EXPECT_EQ(sent(), QList<QByteArray>{"USERVARSSET\ta.com\tjoe\t\"Note\"\t\"x\""});
+    // The variables read again first: one added meanwhile under the name would not be overwritten.
+    EXPECT_EQ(sent(),
+              (QList<QByteArray>{"USERVARS\ta.com\tjoe", "USERVARSSET\ta.com\tjoe\t\"Note\"\t\"x\""}));
     EXPECT_EQ(variables(), QStringList({"RealName=Joe", "Note=x"}));
 }
 

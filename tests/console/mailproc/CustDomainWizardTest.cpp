@@ -43,7 +43,9 @@ TEST_F(CustDomainWizardTest, TheOlderWizardsSmtpLineReachesTheServer) {
     });
     EXPECT_TRUE(dialog->EditCustom(QString()));
     if (dialog) platform::ui::unload(dialog);
-    // The name is checked against the server's list, then the action stored.
-    EXPECT_EQ(lines(), (QStringList{"\"CUSTDOMLIST\"", "\"CUSTDOMSET\"\t\"new.example\"", "\"SMTP\"", "."}));
+    // The list is read as the window opens, and again at OK to check the name against what the
+    // server holds then; then the action is stored.
+    EXPECT_EQ(lines(), (QStringList{"\"CUSTDOMLIST\"", "\"CUSTDOMLIST\"", "\"CUSTDOMSET\"\t\"new.example\"",
+                                    "\"SMTP\"", "."}));
     EXPECT_EQ(lastUpload(), "\"SMTP\"\r\n");
 }

@@ -384,7 +384,7 @@ TEST_F(Pop3LinksTabTest, ADialogThatLosesTheConnectionLeavesTheListAlone) {
     });
     tab()->cmdPopLnkEdit()->click();
     EXPECT_TRUE(ui.done());
-    EXPECT_EQ(sent(), QList<QByteArray>{"POPLNKDEL\ta.com\tjoe\tpop1.b.org\tu"});
+    EXPECT_EQ(sent(), (QList<QByteArray>{"POPLNKLIST\ta.com\tjoe", "POPLNKDEL\ta.com\tjoe\tpop1.b.org\tu"}));
     EXPECT_EQ(disconnects, 1);
     EXPECT_EQ(host->losses, 1);
     EXPECT_FALSE(host->isVisible());

@@ -163,7 +163,8 @@ TEST_F(RemovedAccount, PropertiesOfAnAccountThatIsGoneSayWhatIsGoneAndDoNotShow)
 }
 
 // Each act of an open mailbox window once the mailbox, or its domain, went: told once that it is
-// gone, nothing more is sent for it (a save stops at its first change), and the window closes.
+// gone, nothing more is sent for it (a save stops at its first read or change), and the window
+// closes.
 TEST_F(RemovedAccount, AnOpenMailboxWindowWhoseMailboxWentSaysSoOnceAndCloses) {
     struct Act {
         const char* name;
@@ -186,7 +187,7 @@ TEST_F(RemovedAccount, AnOpenMailboxWindowWhoseMailboxWentSaysSoOnceAndCloses) {
              });
              w.variables()->cmdUserVarAdd()->click();
          },
-         {"USERVARSSET"}},
+         {"USERVARS"}},
         {"a property changed",
          false,
          [&](fUser_InfoStd& w) {
@@ -220,7 +221,7 @@ TEST_F(RemovedAccount, AnOpenMailboxWindowWhoseMailboxWentSaysSoOnceAndCloses) {
              ui.message(text(kJoeGone)).icon(Icon::Exclamation);
              w.cmdOk()->click();
          },
-         {"USERPASSWD"}},
+         {"USERVARS"}},
         {"OK with a new full name, the domain gone",
          true,
          [&](fUser_InfoStd& w) {
@@ -228,7 +229,7 @@ TEST_F(RemovedAccount, AnOpenMailboxWindowWhoseMailboxWentSaysSoOnceAndCloses) {
              ui.message(text(kDomainGone)).icon(Icon::Exclamation);
              w.cmdOk()->click();
          },
-         {"USERVARSSET"}},
+         {"USERVARS"}},
     };
     for (const Act& a : acts) {
         SCOPED_TRACE(a.name);
@@ -288,7 +289,7 @@ TEST_F(RemovedAccount, AnOpenListWindowWhoseListWentSaysSoOnceAndCloses) {
              ui.message(text(kTeamGone)).icon(Icon::Exclamation);
              w.cmdOk()->click();
          },
-         {"USERPASSWD\ta.com\tteam\tnew"}},
+         {"USERLIST\ta.com\tteam", "USERPASSWD\ta.com\tteam\tnew"}},
     };
     for (const Act& a : acts) {
         SCOPED_TRACE(a.name);

@@ -152,7 +152,11 @@ TEST_F(fUser_CustomTest, AddStopsBeforeTheServerOnABadNameNoRowsOrAnExistingName
             }
             w.cmdCancel()->click();
         }));
-        EXPECT_TRUE(sent().isEmpty());
+        // A name that passes the checks is looked up in the domain's list read again; nothing is
+        // written.
+        EXPECT_EQ(sent(), c.warning == kExists
+                              ? QStringList{"\"FILELIST\"\t\"\\cmdaliases\\a.com\"\t\"*.tab\""}
+                              : QStringList());
     }
     EXPECT_EQ(fileOnServer(kSalesFile), "\"redirect\"\t\"a@b.com\"\r\n\"smtp\"\r\n");
 }

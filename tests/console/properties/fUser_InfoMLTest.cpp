@@ -283,7 +283,8 @@ TEST_F(InfoML, OkSendsOnlyTheListVariablesTheAdministratorChanged) {
             take();
             w.cmdOk()->click();
         }));
-        EXPECT_EQ(take(), c.sent);
+        // The variables are read again before any is written.
+        EXPECT_EQ(take(), c.sent.isEmpty() ? c.sent : QList<QByteArray>{"USERVARS\ta.com\tteam"} + c.sent);
         EXPECT_TRUE(variablesOnServer().contains(QStringLiteral("RealName=Theirs")));
     }
 }
@@ -422,7 +423,10 @@ TEST_F(InfoML, OkRefusesBadInputBeforeSendingAnything) {
     EXPECT_TRUE(saved);
     const QList<QByteArray> lines = take();
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(lines.first(), "USERPASSWD\ta.com\tteam\tnewpw") << "a changed password goes first, trimmed";
+    // What OK overwrites is read again first (the variables, the listed password); then a changed
+    // password goes first, trimmed.
+    EXPECT_EQ(lines.mid(0, 3), (QList<QByteArray>{"USERVARS\ta.com\tteam", "USERLIST\ta.com\tteam",
+                                                  "USERPASSWD\ta.com\tteam\tnewpw"}));
     EXPECT_TRUE(lines.contains("USERVARSSET\ta.com\tteam\t\"ListSender\"\t\"boss@a.com\""));
     EXPECT_EQ(State([](ServerState& s) { return s.accounts.mailbox("a.com", "team")->password; }), "newpw");
 }
@@ -489,7 +493,8 @@ TEST_F(InfoML, AFriendlyNameIsSentWhenItIsHeldOrTyped) {
         w.txtRealName()->setText(QStringLiteral("  "));
         w.cmdOk()->click();
     }));
-    EXPECT_EQ(take().first(), "USERVARSSET\ta.com\tteam\t\"RealName\"\t\"\"");
+    EXPECT_EQ(take(),
+              (QList<QByteArray>{"USERVARS\ta.com\tteam", "USERVARSSET\ta.com\tteam\t\"RealName\"\t\"\""}));
     EXPECT_TRUE(variablesOnServer().contains("RealName="));
     setVariables({});
     EXPECT_TRUE(open([&](fUser_InfoML& w) { w.cmdOk()->click(); }));
@@ -509,7 +514,9 @@ TEST_F(InfoML, ALockedPasswordIsReplacedOnlyThroughThePasswordDialog) {
         w.cmdOk()->click();
     }));
     EXPECT_EQ(calls, QStringList{"VerifyPassword '' 0 0"});
-    EXPECT_EQ(take().first(), "USERPASSWD\ta.com\tteam\tchosen");
+    // The listed password read again, then the new one sent.
+    EXPECT_EQ(take().mid(0, 2),
+              (QList<QByteArray>{"USERLIST\ta.com\tteam", "USERPASSWD\ta.com\tteam\tchosen"}));
 }
 
 TEST_F(InfoML, ThePasswordIsMaskedInEveryMode) {
@@ -613,7 +620,7 @@ TEST_F(InfoML, EditingAMemberUpdatesItsRowOrReloadsWhenTheChangeDidNotComplete) 
         });
         w.cmdMLUserEdit()->click();
         EXPECT_EQ(rows(*w.lvMLUsers()), (QStringList{"a@x.com|Read + Write", "b@x.com|Read"}));
-        EXPECT_EQ(take(), (QList<QByteArray>{"MLUSERDEL\ta.com\tteam\ta@x.com",
+        EXPECT_EQ(take(), (QList<QByteArray>{"MLUSERLIST\ta.com\tteam", "MLUSERDEL\ta.com\tteam\ta@x.com",
                                              "MLUSERADD\ta.com\tteam\ta@x.com\tRW"}));
 
         // The member went off the list, and could not be put back: the row must go too.
@@ -666,8 +673,9 @@ TEST_F(InfoML, PropertyChangesReloadTheSettingsFromTheServer) {
         w.cmdUserVarAdd()->click();
         EXPECT_EQ(w.txtRealName()->text(), "Old");
         EXPECT_TRUE(w.chkClosedML()->isChecked());
-        EXPECT_EQ(take(), (QList<QByteArray>{"USERVARSSET\ta.com\tteam\t\"ClosedML\"\t\"1\"",
-                                             "USERVARS\ta.com\tteam"}));
+        EXPECT_EQ(take(),
+                  (QList<QByteArray>{"USERVARS\ta.com\tteam", "USERVARSSET\ta.com\tteam\t\"ClosedML\"\t\"1\"",
+                                     "USERVARS\ta.com\tteam"}));
 
         // Two removals, the first refused: the second is not tried, and the list is read again.
         w.lvUserVars()->selectAll();
@@ -808,7 +816,8 @@ TEST_F(InfoML, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
         w.cmdOk()->click();
         EXPECT_FALSE(w.isVisible());
     }));
-    EXPECT_EQ(take(), QList<QByteArray>{"USERVARSSET\ta.com\tteam\t\"ClosedML\"\t\"1\""});
+    EXPECT_EQ(take(),
+              (QList<QByteArray>{"USERVARS\ta.com\tteam", "USERVARSSET\ta.com\tteam\t\"ClosedML\"\t\"1\""}));
 
     // In a removal: the loop stops at once.
     reconnect();
@@ -841,7 +850,7 @@ TEST_F(InfoML, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
         w.cmdMLUserEdit()->click();
         EXPECT_FALSE(w.isVisible());
     }));
-    EXPECT_EQ(take(), QList<QByteArray>{"MLUSERDEL\ta.com\tteam\ta@x.com"});
+    EXPECT_EQ(take(), (QList<QByteArray>{"MLUSERLIST\ta.com\tteam", "MLUSERDEL\ta.com\tteam\ta@x.com"}));
 }
 
 TEST_F(InfoML, TheListKeysEditRemoveAndSelect) {

@@ -234,9 +234,12 @@ TEST_F(InfoStdTest, OkLeavesWhatTheAdministratorDidNotChangeAsTheServerNowHoldsI
     struct Case {
         const char* name;
         std::function<void(fUser_InfoStd&)> drive;
-        QList<QByteArray> sent; // after the opening
-        bool asked = false;     // whether to overwrite theirs, and told so
+        QList<QByteArray> sent;   // after the opening
+        bool asked = false;       // whether to overwrite their file, and told so
+        bool askedValues = false; // whether to overwrite their variables, and told so
     };
+    // The variables are read again before any is written.
+    const QByteArray read = "USERVARS\ta.com\tjoe";
     const Case cases[] = {
         {"nothing changed", [](fUser_InfoStd&) {}, {}},
         {"the custom actions looked at", [&](fUser_InfoStd& w) { onTab(w, "tabActions"); }, {}},
@@ -260,13 +263,16 @@ TEST_F(InfoStdTest, OkLeavesWhatTheAdministratorDidNotChangeAsTheServerNowHoldsI
          {}},
         {"the full name changed",
          [](fUser_InfoStd& w) { w.info()->txtRealName()->setText(QStringLiteral("Joe Bloggs")); },
-         {set + "\"RealName\"\t\"Joe Bloggs\""}},
+         {read, set + "\"RealName\"\t\"Joe Bloggs\""},
+         false,
+         true},
         {"receiving switched on",
+         // Switched on meanwhile too: nothing of theirs is lost, so nothing is asked.
          [](fUser_InfoStd& w) { w.info()->chkReceiveMail()->click(); },
-         {set + "\"ReceiveEnable\"\t\"1\""}},
+         {read, set + "\"ReceiveEnable\"\t\"1\""}},
         {"the size changed",
          [](fUser_InfoStd& w) { w.info()->txtMailBoxSize()->setText(QStringLiteral(" 20 ")); },
-         {set + "\"MaxMBSize\"\t\"20\""}},
+         {read, set + "\"MaxMBSize\"\t\"20\""}},
         // The file is read again: changed meanwhile, it is overwritten only on the answer.
         {"an action moved",
          [&](fUser_InfoStd& w) { moveUp(w, 1); },
@@ -285,11 +291,13 @@ TEST_F(InfoStdTest, OkLeavesWhatTheAdministratorDidNotChangeAsTheServerNowHoldsI
                 ASSERT_TRUE(twtest::serverfiles::write(s, file, theirs));
             });
             server.clearJournal();
+            if (c.askedValues)
+                ui.message(HasSubstr("The mailbox joe@a.com was changed on the server since"), Answer::Yes);
             if (c.asked) ui.message(HasSubstr("was changed on the server since it was opened"), Answer::Yes);
             w.cmdOk()->click();
         }));
         EXPECT_EQ(sent(), c.sent);
-        const bool nameSent = !c.sent.isEmpty() && c.sent.first().contains("RealName");
+        const bool nameSent = !c.sent.isEmpty() && c.sent.last().contains("RealName");
         if (!nameSent) {
             EXPECT_THAT(variables(), Contains("RealName=Theirs"));
         }
@@ -385,7 +393,8 @@ TEST_F(InfoStdTest, ARefusalStopsOkWithTheWindowOpenAndOkAgainSendsWhatIsLeft) {
         ui.message(_);
         w.cmdOk()->click();
         EXPECT_TRUE(w.isVisible());
-        EXPECT_THAT(words(), ElementsAre("USERVARSSET"));
+        // (The variables are read again before they are written.)
+        EXPECT_THAT(words(), ElementsAre("USERVARS", "USERVARSSET"));
         // Both variables go, then the file is refused.
         server.clearJournal();
         FailFileCommand("CFGFILESET");
@@ -396,7 +405,8 @@ TEST_F(InfoStdTest, ARefusalStopsOkWithTheWindowOpenAndOkAgainSendsWhatIsLeft) {
         w.cmdOk()->click();
         EXPECT_TRUE(w.isVisible());
         // (The file is read again before it is written.)
-        EXPECT_THAT(words(), ElementsAre("USERVARSSET", "USERVARSSET", "CFGFILEGET", "CFGFILESET"));
+        EXPECT_THAT(words(),
+                    ElementsAre("USERVARS", "USERVARSSET", "USERVARSSET", "CFGFILEGET", "CFGFILESET"));
         // What went through is not sent again.
         server.clearJournal();
         w.cmdOk()->click();
@@ -690,7 +700,8 @@ TEST_F(InfoStdTest, PropertiesAddedReloadTheVariablesAndStatistics) {
         });
         server.clearJournal();
         w.variables()->cmdUserVarAdd()->click();
-        EXPECT_THAT(words(), ElementsAre("USERVARSSET", "USERVARS", "USERSTAT"));
+        // Read first, so that one added meanwhile under the name is not overwritten unasked.
+        EXPECT_THAT(words(), ElementsAre("USERVARS", "USERVARSSET", "USERVARS", "USERSTAT"));
         EXPECT_EQ(w.variables()->lvUserVars()->count(), 5);
         // Edit reloads only the variables.
         platform::comctl::ListView* list = w.variables()->lvUserVars();
@@ -786,7 +797,8 @@ TEST_F(InfoStdTest, ALostConnectionInOkClosesTheWindow) {
         w.cmdOk()->click();
         EXPECT_FALSE(w.isVisible());
     }));
-    EXPECT_THAT(words(), ElementsAre("USERPASSWD"));
+    // The listed password read again, then the new one sent.
+    EXPECT_THAT(words(), ElementsAre("USERLIST", "USERPASSWD"));
     EXPECT_EQ(disconnects, 1);
 }
 

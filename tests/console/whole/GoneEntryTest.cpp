@@ -734,7 +734,10 @@ const GoneCase kGone[] = {
              f, kConnectors, QStringLiteral("pop.isp.example"), [&](fPop3Conn_Info& window) {
                  removedAndRead();
                  window.chkEnabled()->setChecked(false);
-                 ExpectToldGone(f, QStringLiteral("The POP3 Link could not be found."));
+                 // The connectors are read before the switch: the one box names it.
+                 ExpectToldGone(
+                     f, QStringLiteral(
+                            "The POP3 connector catchall@pop.isp.example no longer exists on the server."));
                  window.cmdUpdate()->click();
                  EXPECT_FALSE(window.isVisible());
                  CloseIfOpen(window, *window.cmdCancel());
@@ -942,7 +945,9 @@ const GoneCase kGone[] = {
          });
          ExpectRowGone(f, kSearch, QStringLiteral("joe@example.com"), QStringLiteral("ann@example.com"));
      },
-     {"USERVARS", "USERSTAT"}},
+     // The variables are read before the new one is added (one added meanwhile under its name is
+     // not written over); that read finds the mailbox gone, and nothing is written.
+     {"USERVARSSET", "USERSTAT"}},
     {"mailing list removed meanwhile, an alias added in its additional settings",
      [](RefreshFixture& f) { f.OpenMailboxes(); },
      RemoveStaff,
