@@ -9,6 +9,7 @@
 #include "console/foundation/ILongTask.h"
 #include "console/foundation/IMailboxPicker.h"
 #include "console/foundation/IMailingListMemberEditor.h"
+#include "console/foundation/IMemberImport.h"
 #include "console/foundation/PartialSave.h"
 #include "console/foundation/WizardKit.h"
 #include "console/foundation/modFolders.h"
@@ -58,7 +59,7 @@ bool IsMarked(const ListItem* row) {
 } // namespace
 
 fImport_MLUsers::fImport_MLUsers(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fImport_MLUsers"));
+    setObjectName(IMemberImport::WindowName);
     setWindowTitle(QStringLiteral("Import Mailing List Members"));
 
     auto* layout = new QVBoxLayout(this);
@@ -381,10 +382,9 @@ void fImport_MLUsers::cmdMLists_Click() {
     QString chosen;
     const QString own =
         modGeneral::FromListKey(listName_) + QLatin1Char('@') + modGeneral::FromListKey(domain_);
-    const bool picked =
-        AskNewForm<IMailboxPicker>(QStringLiteral("fUser_Select"), [&](IMailboxPicker& picker) {
-            return picker.GetList(QStringLiteral("Select Mailing Lists"), 1, chosen, own);
-        });
+    const bool picked = AskNewForm<IMailboxPicker>(IMailboxPicker::WindowName, [&](IMailboxPicker& picker) {
+        return picker.GetList(QStringLiteral("Select Mailing Lists"), 1, chosen, own);
+    });
     if (!guard || !StillConnected() || !picked) return;
     txtMLists_->setText(chosen);
     TidyListAddresses();
@@ -433,7 +433,7 @@ ServerResult fImport_MLUsers::RunTask(const QString& taskString, const QString& 
                                       bool useProgressBar) {
     LockButtons();
     const platform::ui::FormGuard guard(this);
-    QPointer<QWidget> window = platform::ui::createForm(QStringLiteral("fApp_LongProcess"));
+    QPointer<QWidget> window = platform::ui::createForm(ILongTask::WindowName);
     ServerResult result = ServerResult::Failed;
     if (auto* task = dynamic_cast<ILongTask*>(window.data())) {
         task->setRefForm(this);
@@ -622,7 +622,7 @@ void fImport_MLUsers::cmdMLUserEdit_Click() {
     QString permission = row->text(1);
     const platform::ui::FormGuard guard(this);
     const bool changed = AskNewForm<IMailingListMemberEditor>(
-        QStringLiteral("fUser_MLUser"), [&](IMailingListMemberEditor& dialog) {
+        IMailingListMemberEditor::WindowName, [&](IMailingListMemberEditor& dialog) {
             return dialog.UpdateMLUser(key, listName_, domain_, true, permission);
         });
     if (!guard || !changed) return;

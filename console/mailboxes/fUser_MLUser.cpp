@@ -4,6 +4,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
+#include "console/foundation/IMailingListMemberEditor.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -36,7 +37,7 @@ bool forceLowerCase() {
 } // namespace
 
 fUser_MLUser::fUser_MLUser(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fUser_MLUser"));
+    setObjectName(IMailingListMemberEditor::WindowName);
     setWindowTitle(QStringLiteral("Add Mailing List Member"));
     auto* layout = new QVBoxLayout(this);
     DialogKit::AddHeader(
