@@ -1,5 +1,8 @@
 #include "DomainForms.h"
 
+#include "console/foundation/IDomainChooser.h"
+#include "console/foundation/INewObjectDialogs.h"
+#include "console/foundation/IViewWindow.h"
 #include "fCustDomain_Info.h"
 #include "fCustDomain_List.h"
 #include "fDomain_Add.h"
@@ -14,13 +17,13 @@ namespace DomainForms {
 
 void Register() {
     using platform::ui::registerFormCreator;
-    registerFormCreator(QStringLiteral("fDomain_List"), [] { return new fDomain_List; });
-    registerFormCreator(QStringLiteral("fDomain_Add"), [] { return new fDomain_Add; });
-    registerFormCreator(QStringLiteral("fDomain_Delete"), [] { return new fDomain_Delete; });
-    registerFormCreator(QStringLiteral("fDomain_Chooser"), [] { return new fDomain_Chooser; });
-    registerFormCreator(QStringLiteral("fDomain_Properties"), [] { return new fDomain_Properties; });
-    registerFormCreator(QStringLiteral("fCustDomain_List"), [] { return new fCustDomain_List; });
-    registerFormCreator(QStringLiteral("fCustDomain_Info"), [] { return new fCustDomain_Info; });
+    registerFormCreator(ViewWindow::Domains, [] { return new fDomain_List; });
+    registerFormCreator(IDomainAdd::WindowName, [] { return new fDomain_Add; });
+    registerFormCreator(fDomain_Delete::WindowName, [] { return new fDomain_Delete; });
+    registerFormCreator(IDomainChooser::WindowName, [] { return new fDomain_Chooser; });
+    registerFormCreator(fDomain_Properties::WindowName, [] { return new fDomain_Properties; });
+    registerFormCreator(ViewWindow::CustomDomains, [] { return new fCustDomain_List; });
+    registerFormCreator(ICustomDomainEditor::WindowName, [] { return new fCustDomain_Info; });
 }
 
 } // namespace DomainForms

@@ -8,6 +8,7 @@
 #include "console/foundation/GoneEntry.h"
 
 #include "UnnamedCustomDomain.h"
+#include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
@@ -38,7 +39,7 @@ std::shared_ptr<cvcomm121::ICustDomain> heldItem(const QString& key) {
 } // namespace
 
 fCustDomain_Info::fCustDomain_Info(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fCustDomain_Info"));
+    setObjectName(ICustomDomainEditor::WindowName);
     auto* layout = new QVBoxLayout(this);
     QLabel* lblCaption = nullptr;
     DialogKit::AddHeader(

@@ -4,6 +4,7 @@
 #include "fCustDomain_Info.h"
 
 #include "UnnamedCustomDomain.h"
+#include "console/foundation/IViewWindow.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -21,7 +22,7 @@ using platform::comctl::ListItem;
 
 namespace {
 
-const QString kName = QStringLiteral("fCustDomain_List");
+const QString kName = ViewWindow::CustomDomains;
 
 // The entries of the custom-domain Actions menu that need a selected row.
 const char* const kSelectionEntries[] = {"mnuActCDomain_Delete", "mnuActCDomain_Sep2",

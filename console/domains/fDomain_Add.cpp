@@ -3,6 +3,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
 
+#include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
@@ -15,7 +16,7 @@
 #include <QVBoxLayout>
 
 fDomain_Add::fDomain_Add(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fDomain_Add"));
+    setObjectName(IDomainAdd::WindowName);
     setWindowTitle(QStringLiteral("Add a New Domain"));
     auto* layout = new QVBoxLayout(this);
     QLabel* lblCaption = nullptr;

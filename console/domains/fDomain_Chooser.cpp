@@ -2,6 +2,7 @@
 
 #include "console/foundation/DialogKit.h"
 
+#include "console/foundation/IDomainChooser.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/NameComboBox.h"
@@ -12,7 +13,7 @@
 #include <QVBoxLayout>
 
 fDomain_Chooser::fDomain_Chooser(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fDomain_Chooser"));
+    setObjectName(IDomainChooser::WindowName);
     setWindowTitle(QStringLiteral("Domain Chooser"));
     auto* lblDescription = new QLabel(
         QStringLiteral("Select the domain you wish to view the mailboxes for from the list below."), this);

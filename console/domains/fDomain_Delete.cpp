@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 fDomain_Delete::fDomain_Delete(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fDomain_Delete"));
+    setObjectName(fDomain_Delete::WindowName);
     setWindowTitle(QStringLiteral("Delete Existing Domain"));
     pbIcon_ = new platform::ui::PictureBox(this);
     pbIcon_->setObjectName(QStringLiteral("pbIcon"));

@@ -2,6 +2,8 @@
 
 #include "console/foundation/EntryDialog.h"
 
+#include <QString>
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -14,6 +16,9 @@ class PictureBox;
 class fDomain_Delete : public EntryDialog {
     Q_OBJECT
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fDomain_Delete"};
+
     explicit fDomain_Delete(QWidget* parent = nullptr);
 
     // sDomain is the domain's list key. Shows the dialog modally; true when the server deleted

@@ -6,6 +6,7 @@
 #include "fDomain_Properties.h"
 
 #include "console/foundation/IMailboxView.h"
+#include "console/foundation/IViewWindow.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -27,8 +28,8 @@ using platform::comctl::ListItem;
 
 namespace {
 
-const QString kName = QStringLiteral("fDomain_List");
-const QString kMailboxView = QStringLiteral("fUser_List");
+const QString kName = ViewWindow::Domains;
+const QString kMailboxView = ViewWindow::Mailboxes;
 // The server maker's web site, named at the end of the "unsupported feature" warning.
 const QString kServerMakerSite = QStringLiteral("https://www.corvane.example/");
 

@@ -64,7 +64,7 @@ QLabel* description(const char* name, const QString& text, QWidget* parent) {
 fDomain_Properties::~fDomain_Properties() = default;
 
 fDomain_Properties::fDomain_Properties(QWidget* parent) : Form(parent) {
-    setObjectName(QStringLiteral("fDomain_Properties"));
+    setObjectName(fDomain_Properties::WindowName);
     setWindowTitle(QStringLiteral("[Domain] Properties"));
     // Close (or Esc) is the only way out: it stores the custom actions.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

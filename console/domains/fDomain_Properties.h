@@ -4,6 +4,7 @@
 #include "console/foundation/StaleEntry.h"
 #include "platform/ui/Form.h"
 
+#include <QString>
 #include <QTimer>
 #include <memory>
 
@@ -30,6 +31,9 @@ class PictureBox;
 class fDomain_Properties : public platform::ui::Form {
     Q_OBJECT
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fDomain_Properties"};
+
     explicit fDomain_Properties(QWidget* parent = nullptr);
     ~fDomain_Properties() override;
 

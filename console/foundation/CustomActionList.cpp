@@ -129,8 +129,8 @@ int CustomActionList::count() const {
 }
 
 void CustomActionList::New() {
-    const QString wizard = !olderEditors_ && ServerVersion() > 123 ? QStringLiteral("fMailProc_Wizard124")
-                                                                   : QStringLiteral("fMailProc_Wizard");
+    const QString wizard = !olderEditors_ && ServerVersion() > 123 ? IMailProcWizard::WindowName124
+                                                                   : IMailProcWizard::WindowName;
     QString sAction;
     const bool finished = AskNewForm<IMailProcWizard>(
         wizard, [&](IMailProcWizard& w) { return w.GetAction(sAction, mailboxSave_); });
@@ -183,18 +183,17 @@ void CustomActionList::EditThroughEditor(ListItem* item, const CustomActionKind&
     switch (kind.editor) {
     case CustomActionKind::Editor::Command:
         confirmed = AskNewForm<IMailProcCommandEditor>(
-            QStringLiteral("fMailProc_CmdEdit"),
+            IMailProcCommandEditor::WindowName,
             [&](IMailProcCommandEditor& e) { return e.GetCommand(sAction, sDisplay); });
         break;
     case CustomActionKind::Editor::Filter:
         confirmed = AskNewForm<IMailProcFilterEditor>(
-            QStringLiteral("fMailProc_FilterEdit"),
+            IMailProcFilterEditor::WindowName,
             [&](IMailProcFilterEditor& e) { return e.GetFilter(sAction, sDisplay); });
         break;
     case CustomActionKind::Editor::Relay: {
-        const QString editor = !olderEditors_ && ServerVersion() > 123
-                                   ? QStringLiteral("fMailProc_RelaysEdit124")
-                                   : QStringLiteral("fMailProc_RelaysEdit");
+        const QString editor = !olderEditors_ && ServerVersion() > 123 ? IMailProcRelayEditor::WindowName124
+                                                                       : IMailProcRelayEditor::WindowName;
         confirmed = AskNewForm<IMailProcRelayEditor>(
             editor, [&](IMailProcRelayEditor& e) { return e.GetRelay(sAction, sDisplay); });
         break;

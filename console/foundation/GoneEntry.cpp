@@ -60,15 +60,15 @@ bool DomainGone(const QString& domain) {
 
 void DropDomain(const QString& domain) {
     // The mailbox view of the domain closes; the domain view comes to the front in its place.
-    QWidget* domains = platform::ui::loadedForm(QStringLiteral("fDomain_List"));
-    if (QWidget* mailboxes = platform::ui::loadedForm(QStringLiteral("fUser_List"))) {
+    QWidget* domains = platform::ui::loadedForm(ViewWindow::Domains);
+    if (QWidget* mailboxes = platform::ui::loadedForm(ViewWindow::Mailboxes)) {
         auto* view = dynamic_cast<IMailboxView*>(mailboxes);
         if (view && view->Domain().compare(domain, Qt::CaseInsensitive) == 0) {
             mailboxes->hide();
             platform::ui::unload(mailboxes);
             if (domains && modStartup::MainWindow.ShowView && modStartup::MainWindow.SetCurrentWindow) {
                 modStartup::MainWindow.ShowView(domains);
-                modStartup::MainWindow.SetCurrentWindow(QStringLiteral("fDomain_List"));
+                modStartup::MainWindow.SetCurrentWindow(ViewWindow::Domains);
             }
         }
     }

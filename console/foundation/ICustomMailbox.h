@@ -6,6 +6,9 @@
 // through platform::ui's form factory.
 class ICustomMailbox {
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fUser_Custom"};
+
     virtual ~ICustomMailbox() = default;
     // The domain and the custom mailbox's name, both in key form, before EditCustom.
     virtual void setDomain(const QString& sDomain) = 0;

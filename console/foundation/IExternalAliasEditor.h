@@ -6,6 +6,9 @@
 // created by name through platform::ui's form factory.
 class IExternalAliasEditor {
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fUser_ExtAlias"};
+
     virtual ~IExternalAliasEditor() = default;
     // Shows the mailbox's external alias as last read; true when the server was changed.
     virtual bool SetExternal(const QString& sDomain, const QString& sUserName) = 0;

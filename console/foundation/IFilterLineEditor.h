@@ -5,6 +5,9 @@
 // The server filter line editor fConfig_CFilter, created by name through the form factory.
 class IFilterLineEditor {
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fConfig_CFilter"};
+
     virtual ~IFilterLineEditor() = default;
     // Edits one server filter line (empty sAction: a new one). True on OK with the new line in
     // sAction and its command (the file title of the path) in sDisplay; on Cancel both are left

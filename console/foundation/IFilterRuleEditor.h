@@ -6,6 +6,9 @@
 // factory; the settings editor's incoming and outgoing rule lists open it.
 class IFilterRuleEditor {
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fConfig_MsgFilter_Rule"};
+
     virtual ~IFilterRuleEditor() = default;
     // Adds (empty Filter: the other four are not read) or edits one rule. True on OK with the
     // filter name, sender and recipient trimmed and both addresses as "a.b.c.d/prefix"; on

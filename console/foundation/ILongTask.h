@@ -10,6 +10,9 @@ class QWidget;
 // it runs one named task (see LongTasks) inside its modal display and hands back its result.
 class ILongTask {
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fApp_LongProcess"};
+
     virtual ~ILongTask() = default;
     // The window itself, for what the task bodies do with any window (guard it, hide it).
     virtual QWidget& Window() = 0;

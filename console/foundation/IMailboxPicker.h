@@ -6,6 +6,9 @@
 // form factory.
 class IMailboxPicker {
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fUser_Select"};
+
     virtual ~IMailboxPicker() = default;
     // Shows the server's accounts of ViewStyle (0 mailboxes, 1 mailing lists, 2 both) under
     // Caption, leaving out Exclude and the accounts the access security hides. True with the

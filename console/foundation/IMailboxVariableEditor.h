@@ -6,6 +6,9 @@
 // by name through platform::ui's form factory.
 class IMailboxVariableEditor {
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fUser_Variable"};
+
     virtual ~IMailboxVariableEditor() = default;
     // sVarName empty: add a variable to sUserName of sDomain; otherwise change the value of that
     // variable (a key of the account's refreshed variables). True when the server was changed.

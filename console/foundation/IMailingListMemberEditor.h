@@ -6,6 +6,9 @@
 // through platform::ui's form factory. On a lost connection the dialog unloads itself.
 class IMailingListMemberEditor {
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fUser_MLUser"};
+
     virtual ~IMailingListMemberEditor() = default;
     // sMLUser empty: add members to the list sUserName of sDomain. Otherwise change the
     // permission of that member (a key of the list's loaded members); with NoUpdate nothing is

@@ -6,6 +6,9 @@
 // reads and writes the message filter's file in the server's filters folder itself.
 class IMessageFilterEditor {
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fConfig_MsgFilter"};
+
     virtual ~IMessageFilterEditor() = default;
     // Creates (empty FileName) or edits (FileName is the file's name with ".tab") a message
     // filter. True when its file was written: FileName is then the name as typed, trimmed and

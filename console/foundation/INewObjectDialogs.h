@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pop3Options.h"
+
 #include <QString>
 
 // What the main window's New commands ask of the dialogs and wizards that add an object, each
@@ -9,6 +11,9 @@
 // "fDomain_Add": on success Domain names the new domain in key form.
 class IDomainAdd {
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fDomain_Add"};
+
     virtual ~IDomainAdd() = default;
     virtual bool AddDomain() = 0;
     virtual QString Domain() const = 0;
@@ -17,6 +22,9 @@ public:
 // "fCustDomain_Info": an empty name adds a custom domain, else edits that one.
 class ICustomDomainEditor {
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fCustDomain_Info"};
+
     virtual ~ICustomDomainEditor() = default;
     virtual bool EditCustom(const QString& sCustomDomain) = 0;
 };
@@ -34,6 +42,9 @@ public:
 // "fUser_AddStd".
 class IMailboxAdd {
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fUser_AddStd"};
+
     virtual ~IMailboxAdd() = default;
     virtual bool AddUser() = 0;
 };
@@ -41,6 +52,9 @@ public:
 // "fUser_AddMl".
 class IMailingListAdd {
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fUser_AddMl"};
+
     virtual ~IMailingListAdd() = default;
     virtual bool AddMailingList() = 0;
 };
@@ -48,6 +62,11 @@ public:
 // "fPop3Conn_Wizard" and its editions.
 class IPop3ConnectorWizard {
 public:
+    // The window name of an edition, as the form factory knows it.
+    static QString WindowName(Pop3Options::Edition edition) {
+        return QLatin1String("fPop3Conn_Wizard") + Pop3Options::EditionSuffix(edition);
+    }
+
     virtual ~IPop3ConnectorWizard() = default;
     virtual bool GetConnector() = 0;
 };
@@ -55,6 +74,9 @@ public:
 // "fUser_GoSearch": sSearch receives the chosen pattern.
 class ISearchChooser {
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fUser_GoSearch"};
+
     virtual ~ISearchChooser() = default;
     virtual bool ChooseSearch(QString& sSearch) = 0;
 };
@@ -62,6 +84,9 @@ public:
 // "fImport_Mailbox", shown modeless: the domain the import offers first.
 class IMailboxImport {
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fImport_Mailbox"};
+
     virtual ~IMailboxImport() = default;
     virtual void setDomain(const QString& domain) = 0;
 };

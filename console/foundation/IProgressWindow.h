@@ -7,6 +7,9 @@
 // caller sets the caption, shows, hides and unloads the window itself.
 class IProgressWindow {
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fApp_Progress"};
+
     virtual ~IProgressWindow() = default;
     // Keeps the window above the others while the work runs.
     virtual void setIsOnTop(bool onTop) = 0;

@@ -11,6 +11,10 @@
 // mailing list ("fUser_InfoML"), which are created by name through platform::ui's form factory.
 class IUserProperties {
 public:
+    // The window names the form factory knows its editions by.
+    static constexpr QLatin1String MailboxWindowName{"fUser_InfoStd"};
+    static constexpr QLatin1String MailingListWindowName{"fUser_InfoML"};
+
     virtual ~IUserProperties() = default;
     // Shows the account's properties modally; true when the window changed the account. Both
     // names are in key form and must be held by the server object's collections.
@@ -33,8 +37,8 @@ struct UserViewed {
 // key form) and unloads it again. Events run meanwhile: the caller checks its own guard after.
 inline UserViewed ViewUserIn(bool mailingList, const QString& sUserName, const QString& sDomain) {
     UserViewed viewed;
-    const QPointer<QWidget> form = platform::ui::createForm(mailingList ? QStringLiteral("fUser_InfoML")
-                                                                        : QStringLiteral("fUser_InfoStd"));
+    const QPointer<QWidget> form = platform::ui::createForm(
+        mailingList ? IUserProperties::MailingListWindowName : IUserProperties::MailboxWindowName);
     if (!form) return viewed;
     if (auto* window = dynamic_cast<IUserProperties*>(form.data())) {
         viewed.changed = window->ViewUser(sUserName, sDomain);

@@ -6,6 +6,19 @@ namespace platform::comctl {
 class ListView;
 }
 
+// The window names of the main window's views, as the form factory and the main window's view
+// table know them: the welcome and update pages and the list views below.
+namespace ViewWindow {
+inline constexpr QLatin1String Welcome{"fApp_Welcome"};
+inline constexpr QLatin1String Update{"fUpdate_View"};
+inline constexpr QLatin1String Domains{"fDomain_List"};
+inline constexpr QLatin1String Mailboxes{"fUser_List"};
+inline constexpr QLatin1String CustomDomains{"fCustDomain_List"};
+inline constexpr QLatin1String MailboxSearch{"fUser_Search"};
+inline constexpr QLatin1String Pop3Connectors{"fPop3Conn_List"};
+inline constexpr QLatin1String FrozenList{"fFroz_List"};
+} // namespace ViewWindow
+
 // The interface of the main window's list views (domains, custom domains, mailboxes, search,
 // POP3 connectors, frozen messages). The main window reaches every view through it to switch
 // the description bar, to bring the Action menu up to date and to read the list;

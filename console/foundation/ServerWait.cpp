@@ -78,7 +78,7 @@ void ServerWait::Tick() {
 
 void ServerWait::ShowWindow() {
     if (cancelled_) return;
-    QWidget* form = platform::ui::createForm(QStringLiteral("fApp_Progress"));
+    QWidget* form = platform::ui::createForm(IProgressWindow::WindowName);
     auto* progress = dynamic_cast<IProgressWindow*>(form);
     if (!progress) {
         if (form) platform::ui::unload(form);

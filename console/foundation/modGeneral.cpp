@@ -3,6 +3,7 @@
 #include "AskNewForm.h"
 #include "IBugReport.h"
 #include "IEMailList.h"
+#include "IUpdateWizard.h"
 #include "IViewWindow.h"
 #include "controlclient/shared/modCVComm.h"
 #include "fApp_Icons.h"
@@ -222,13 +223,13 @@ void GetWindowPosition(const QWidget* window, qint32& left, qint32& top) {
 }
 
 bool EditEmailList(QString& sList, const QString& sPrompt, qint32 eListType) {
-    return AskNewForm<IEMailList>(QStringLiteral("fApp_EMailList"), [&](IEMailList& editor) {
+    return AskNewForm<IEMailList>(IEMailList::WindowName, [&](IEMailList& editor) {
         return editor.EditList(sList, sPrompt, eListType);
     });
 }
 
 void ShowBugReport(const QString& sModule) {
-    AskNewForm<IBugReport>(QStringLiteral("fBugReport_Wizard"),
+    AskNewForm<IBugReport>(IBugReport::WindowName,
                            [&](IBugReport& wizard) { return wizard.ReportError(sModule); });
 }
 
@@ -337,12 +338,16 @@ bool IsFormLoaded(const QWidget* window) {
 }
 
 bool BelongsToConnection(const QWidget* form, const QWidget* mainWindow) {
-    static const QStringList outliving = {
-        QStringLiteral("fApp_Welcome"),       QStringLiteral("fUpdate_View"),
-        QStringLiteral("fUpdate_Main"),       QStringLiteral("fBugReport_Wizard"),
-        QStringLiteral("fApp_About"),         QStringLiteral("fApp_Options"),
-        QStringLiteral("fPhonebook_Connect"), QStringLiteral("fPhonebook_New"),
-        QStringLiteral("fApp_FirstStart"),    QStringLiteral("fApp_Splash")};
+    static const QStringList outliving = {ViewWindow::Welcome,
+                                          ViewWindow::Update,
+                                          IUpdateWizard::WindowName,
+                                          IBugReport::WindowName,
+                                          ShellWindow::About,
+                                          ShellWindow::Options,
+                                          ShellWindow::PhonebookConnect,
+                                          ShellWindow::PhonebookNew,
+                                          ShellWindow::FirstStart,
+                                          ShellWindow::Splash};
     const auto outlives = [](const QWidget* w) { return outliving.contains(w->objectName()); };
     if (form == mainWindow || outlives(form)) return false;
     // A window opened from one of those (the text viewer of the about box) stays with it.
@@ -363,10 +368,9 @@ QString Unquote(const QString& text) {
 }
 
 void ShowServerSettings(QWidget* owner) {
-    static const char* const editors[] = {"fConfig_Main", "fConfig_Main123", "fConfig_Main124",
-                                          "fConfig_Main125", "fConfig_Chooser"};
-    for (const char* name : editors) {
-        if (QWidget* open = platform::ui::loadedForm(QLatin1String(name))) {
+    for (const QLatin1String name : {SettingsWindow::Main, SettingsWindow::Main123, SettingsWindow::Main124,
+                                     SettingsWindow::Main125, SettingsWindow::Chooser}) {
+        if (QWidget* open = platform::ui::loadedForm(name)) {
             platform::ui::showModeless(open, owner);
             open->setFocus();
             return;
@@ -377,15 +381,15 @@ void ShowServerSettings(QWidget* owner) {
     const qint32 version = modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
     QString name;
     if (version >= 119 && version <= 122)
-        name = QStringLiteral("fConfig_Main");
+        name = SettingsWindow::Main;
     else if (version == 123)
-        name = QStringLiteral("fConfig_Main123");
+        name = SettingsWindow::Main123;
     else if (version == 124)
-        name = QStringLiteral("fConfig_Main124");
+        name = SettingsWindow::Main124;
     else if (version == 125)
-        name = QStringLiteral("fConfig_Main125");
+        name = SettingsWindow::Main125;
     else
-        name = QStringLiteral("fConfig_Chooser");
+        name = SettingsWindow::Chooser;
     if (QWidget* editor = platform::ui::createForm(name)) platform::ui::showModeless(editor, owner);
 }
 

@@ -125,3 +125,24 @@ void ShowBugReport(const QString& sModule);
 bool ShellOpen(const QString& target);
 
 } // namespace modGeneral
+
+// The window names of the console/shell windows that outlive a connection and are reached
+// through no interface of their own.
+namespace ShellWindow {
+inline constexpr QLatin1String About{"fApp_About"};
+inline constexpr QLatin1String Options{"fApp_Options"};
+inline constexpr QLatin1String PhonebookConnect{"fPhonebook_Connect"};
+inline constexpr QLatin1String PhonebookNew{"fPhonebook_New"};
+inline constexpr QLatin1String FirstStart{"fApp_FirstStart"};
+inline constexpr QLatin1String Splash{"fApp_Splash"};
+} // namespace ShellWindow
+
+// The window names of the server settings editor's editions (by the server versions 119 to 122,
+// 123, 124 and 125) and of the chooser among them for another version.
+namespace SettingsWindow {
+inline constexpr QLatin1String Main{"fConfig_Main"};
+inline constexpr QLatin1String Main123{"fConfig_Main123"};
+inline constexpr QLatin1String Main124{"fConfig_Main124"};
+inline constexpr QLatin1String Main125{"fConfig_Main125"};
+inline constexpr QLatin1String Chooser{"fConfig_Chooser"};
+} // namespace SettingsWindow

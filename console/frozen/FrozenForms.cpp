@@ -8,6 +8,7 @@
 #include "fFroz_MessageView.h"
 
 #include "console/foundation/ICommands.h"
+#include "console/foundation/IViewWindow.h"
 #include "console/foundation/LongTasks.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/FormFactory.h"
@@ -16,14 +17,12 @@ namespace FrozenForms {
 
 void Register() {
     using platform::ui::registerFormCreator;
-    registerFormCreator(QStringLiteral("fFroz_List"), [] { return new fFroz_List; });
-    registerFormCreator(QStringLiteral("fFroz_MessageInfo"), [] { return new fFroz_MessageInfo; });
-    registerFormCreator(QStringLiteral("fFroz_MessageView"), [] { return new fFroz_MessageView; });
-    registerFormCreator(QStringLiteral("fFroz_MessageAttachment"),
-                        [] { return new fFroz_MessageAttachment; });
-    registerFormCreator(QStringLiteral("fFroz_MessageAttachProp"),
-                        [] { return new fFroz_MessageAttachProp; });
-    registerFormCreator(QStringLiteral("fFroz_MessageHeader"), [] { return new fFroz_MessageHeader; });
+    registerFormCreator(ViewWindow::FrozenList, [] { return new fFroz_List; });
+    registerFormCreator(fFroz_MessageInfo::WindowName, [] { return new fFroz_MessageInfo; });
+    registerFormCreator(fFroz_MessageView::WindowName, [] { return new fFroz_MessageView; });
+    registerFormCreator(fFroz_MessageAttachment::WindowName, [] { return new fFroz_MessageAttachment; });
+    registerFormCreator(fFroz_MessageAttachProp::WindowName, [] { return new fFroz_MessageAttachProp; });
+    registerFormCreator(fFroz_MessageHeader::WindowName, [] { return new fFroz_MessageHeader; });
     // The queue's long tasks pass the server operations' answer on as it is.
     LongTasks::Register(QStringLiteral("FrozList.GetFrozList"), [](ILongTask&, const QString&) {
         const auto commands = modStartup::ServerOperations;

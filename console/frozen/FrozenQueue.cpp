@@ -38,7 +38,7 @@ std::optional<ServerResult> Change(const QString& key, bool remove) {
 }
 
 ServerResult RunTask(const QString& caption, const QString& task) {
-    QPointer<QWidget> window = platform::ui::createForm(QStringLiteral("fApp_LongProcess"));
+    QPointer<QWidget> window = platform::ui::createForm(ILongTask::WindowName);
     if (!window) return ServerResult::Failed;
     auto* longTask = dynamic_cast<ILongTask*>(window.data());
     if (longTask) {

@@ -6,6 +6,7 @@
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/IProgressWindow.h"
+#include "console/foundation/IViewWindow.h"
 #include "console/foundation/PartialSave.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-const QString kName = QStringLiteral("fFroz_List");
+const QString kName = ViewWindow::FrozenList;
 
 platform::comctl::PopupMenu* menuBar() {
     return modStartup::MainWindow.MenuBar ? modStartup::MainWindow.MenuBar() : nullptr;
@@ -194,7 +195,7 @@ bool fFroz_List::pMessagesDeleteAll() {
         return true;
 
     const platform::ui::FormGuard guard(this);
-    QPointer<QWidget> progress = platform::ui::createForm(QStringLiteral("fApp_Progress"));
+    QPointer<QWidget> progress = platform::ui::createForm(IProgressWindow::WindowName);
     // The window's own members, asked again at each use: the window may go while the work runs.
     const auto window = [&progress] { return dynamic_cast<IProgressWindow*>(progress.data()); };
     if (auto* shown = window()) {

@@ -20,7 +20,7 @@ QString grouped(qint32 value) {
 } // namespace
 
 fFroz_MessageAttachProp::fFroz_MessageAttachProp(QWidget* parent) : Form(parent) {
-    setObjectName(QStringLiteral("fFroz_MessageAttachProp"));
+    setObjectName(fFroz_MessageAttachProp::WindowName);
     setWindowTitle(QStringLiteral("Message Attachment"));
     auto* fraDetails = new QGroupBox(this);
     fraDetails->setObjectName(QStringLiteral("fraDetails"));

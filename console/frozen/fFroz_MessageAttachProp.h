@@ -3,6 +3,8 @@
 #include "cvmime10/IFile.h"
 #include "platform/ui/Form.h"
 
+#include <QString>
+
 class QLabel;
 class QPushButton;
 
@@ -11,6 +13,9 @@ class QPushButton;
 class fFroz_MessageAttachProp : public platform::ui::Form {
     Q_OBJECT
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fFroz_MessageAttachProp"};
+
     explicit fFroz_MessageAttachProp(QWidget* parent = nullptr);
 
     // Fills the window, shows it modally until OK, then drops the caller's reference.

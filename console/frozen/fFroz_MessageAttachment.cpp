@@ -27,7 +27,7 @@ void warn(const QString& text) {
 } // namespace
 
 fFroz_MessageAttachment::fFroz_MessageAttachment(QWidget* parent) : Form(parent) {
-    setObjectName(QStringLiteral("fFroz_MessageAttachment"));
+    setObjectName(fFroz_MessageAttachment::WindowName);
     setWindowTitle(QStringLiteral(" Mail Attachment"));
     pbIcon_ = new platform::ui::PictureBox(this);
     pbIcon_->setObjectName(QStringLiteral("pbIcon"));

@@ -4,6 +4,8 @@
 #include "cvmime10/IFile.h"
 #include "platform/ui/Form.h"
 
+#include <QString>
+
 class QLabel;
 class QPushButton;
 
@@ -19,6 +21,9 @@ class PictureBox;
 class fFroz_MessageAttachment : public platform::ui::Form {
     Q_OBJECT
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fFroz_MessageAttachment"};
+
     enum Mode { Ask = 0, Open = 1, Save = 2 };
 
     explicit fFroz_MessageAttachment(QWidget* parent = nullptr);

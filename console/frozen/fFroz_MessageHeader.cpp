@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 fFroz_MessageHeader::fFroz_MessageHeader(QWidget* parent) : Form(parent) {
-    setObjectName(QStringLiteral("fFroz_MessageHeader"));
+    setObjectName(fFroz_MessageHeader::WindowName);
     setWindowTitle(QStringLiteral("Header Details"));
     auto* banner = DialogKit::Banner(QStringLiteral("Header: [Header.Name]"), QString(), this);
     banner->setObjectName(QStringLiteral("Banner"));

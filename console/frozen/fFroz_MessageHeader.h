@@ -2,6 +2,8 @@
 
 #include "platform/ui/Form.h"
 
+#include <QString>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -11,6 +13,9 @@ class QPushButton;
 class fFroz_MessageHeader : public platform::ui::Form {
     Q_OBJECT
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fFroz_MessageHeader"};
+
     explicit fFroz_MessageHeader(QWidget* parent = nullptr);
 
     // Shows the field modally until Close.

@@ -40,7 +40,7 @@ constexpr qint32 kDirectDownload = 50000;
 } // namespace
 
 fFroz_MessageInfo::fFroz_MessageInfo(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fFroz_MessageInfo"));
+    setObjectName(fFroz_MessageInfo::WindowName);
     setWindowTitle(QStringLiteral("Undeliverable Message"));
     // No close box, no minimise or maximise: the window's own buttons end it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

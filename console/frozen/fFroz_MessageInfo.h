@@ -22,6 +22,9 @@ class TabStrip;
 class fFroz_MessageInfo : public EntryDialog {
     Q_OBJECT
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fFroz_MessageInfo"};
+
     explicit fFroz_MessageInfo(QWidget* parent = nullptr);
 
     // Loads the log and the fields of the message filed as `sMessage` and shows the window

@@ -46,7 +46,7 @@ QLabel* fieldName(QWidget* parent, const char* name, const QString& caption) {
 } // namespace
 
 fFroz_MessageView::fFroz_MessageView(QWidget* parent) : Form(parent) {
-    setObjectName(QStringLiteral("fFroz_MessageView"));
+    setObjectName(fFroz_MessageView::WindowName);
     setWindowTitle(QStringLiteral("Message"));
     setSizable(true);
 

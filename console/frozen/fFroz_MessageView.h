@@ -28,6 +28,9 @@ class PopupMenu;
 class fFroz_MessageView : public platform::ui::Form {
     Q_OBJECT
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fFroz_MessageView"};
+
     explicit fFroz_MessageView(QWidget* parent = nullptr);
     ~fFroz_MessageView() override;
 

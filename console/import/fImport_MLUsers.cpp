@@ -6,6 +6,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/ILongTask.h"
 #include "console/foundation/IMailboxPicker.h"
+#include "console/foundation/IMemberImport.h"
 #include "console/foundation/WizardKit.h"
 #include "console/foundation/modFolders.h"
 #include "console/foundation/modGeneral.h"
@@ -38,7 +39,7 @@ constexpr int kSourcePage[3] = {fImport_MLUsers::TextFilePage, fImport_MLUsers::
 } // namespace
 
 fImport_MLUsers::fImport_MLUsers(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fImport_MLUsers"));
+    setObjectName(IMemberImport::WindowName);
     setWindowTitle(QStringLiteral("Import Mailing List Members"));
 
     auto* layout = new QVBoxLayout(this);
@@ -362,7 +363,7 @@ void fImport_MLUsers::cmdMLists_Click() {
     const QString own =
         modGeneral::FromListKey(listName_) + QLatin1Char('@') + modGeneral::FromListKey(domain_);
     const bool picked =
-        AskNewForm<IMailboxPicker>(QStringLiteral("fUser_Select"), [&](IMailboxPicker& picker) {
+        AskNewForm<IMailboxPicker>(IMailboxPicker::WindowName, [&](IMailboxPicker& picker) {
             return picker.GetList(QStringLiteral("Select Mailing Lists"), 1, chosen, own);
         });
     if (!guard || !StillConnected() || !picked) return;
@@ -397,7 +398,7 @@ ServerResult fImport_MLUsers::RunTask(const QString& taskString, const QString& 
                                       bool useProgressBar) {
     LockButtons();
     const platform::ui::FormGuard guard(this);
-    QPointer<QWidget> window = platform::ui::createForm(QStringLiteral("fApp_LongProcess"));
+    QPointer<QWidget> window = platform::ui::createForm(ILongTask::WindowName);
     ServerResult result = ServerResult::Failed;
     if (auto* task = dynamic_cast<ILongTask*>(window.data())) {
         task->setRefForm(this);

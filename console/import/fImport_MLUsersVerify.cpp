@@ -121,7 +121,7 @@ void fImport_MLUsers::cmdMLUserEdit_Click() {
     QString permission = row->text(1);
     const platform::ui::FormGuard guard(this);
     const bool changed = AskNewForm<IMailingListMemberEditor>(
-        QStringLiteral("fUser_MLUser"), [&](IMailingListMemberEditor& dialog) {
+        IMailingListMemberEditor::WindowName, [&](IMailingListMemberEditor& dialog) {
             return dialog.UpdateMLUser(key, listName_, domain_, true, permission);
         });
     if (!guard || !changed) return;

@@ -2,6 +2,7 @@
 
 #include "ImportLineReader.h"
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/ITextViewer.h"
 #include "console/foundation/Security.h"
 #include "console/foundation/WizardKit.h"
@@ -74,7 +75,7 @@ bool PasswordTextAllowed(const QString& text) {
 } // namespace
 
 fImport_Mailbox::fImport_Mailbox(QWidget* parent) : platform::ui::Form(parent) {
-    setObjectName(QStringLiteral("fImport_Mailbox"));
+    setObjectName(IMailboxImport::WindowName);
     setWindowTitle(QStringLiteral("Import Mailbox List"));
     Filling = true;
 
@@ -713,7 +714,7 @@ void fImport_Mailbox::cmdErrorsDelete_Click() {
 
 void fImport_Mailbox::cmdErrorsView_Click() {
     const platform::ui::FormGuard guard(this);
-    QPointer<QWidget> viewer = platform::ui::createForm(QStringLiteral("fApp_DocView"));
+    QPointer<QWidget> viewer = platform::ui::createForm(ITextViewer::WindowName);
     if (!viewer) return;
     if (auto* text = dynamic_cast<ITextViewer*>(viewer.data()))
         text->DisplayText(QStringLiteral("Import Mailbox Errors"), errorsText_);

@@ -123,8 +123,8 @@ int fImport_Mailbox::ImportMailboxes() {
     // The views are rebuilt from what the console holds now; the run has asked the server for it.
     // The mailbox view only when it lists a domain of the import: another domain it may still
     // list (hidden, or removed on the server meanwhile) is none of the import's business.
-    for (const char* name : {"fDomain_List", "fUser_List"}) {
-        QPointer<QWidget> form = platform::ui::loadedForm(QLatin1String(name));
+    for (const QLatin1String name : {ViewWindow::Domains, ViewWindow::Mailboxes}) {
+        QPointer<QWidget> form = platform::ui::loadedForm(name);
         if (auto* mailboxes = dynamic_cast<IMailboxView*>(form.data());
             mailboxes && !ImportsInto(rows, mailboxes->Domain()))
             continue;
@@ -140,7 +140,7 @@ int fImport_Mailbox::ImportMailboxes() {
                               platform::ui::Buttons::YesNo) == platform::ui::Answer::Yes;
         if (!guard) return -1;
         if (view) {
-            QPointer<QWidget> viewer = platform::ui::createForm(QStringLiteral("fApp_DocView"));
+            QPointer<QWidget> viewer = platform::ui::createForm(ITextViewer::WindowName);
             if (viewer) {
                 if (auto* text = dynamic_cast<ITextViewer*>(viewer.data()))
                     text->DisplayText(QStringLiteral("Import Errors"), errors);

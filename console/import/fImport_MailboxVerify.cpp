@@ -40,7 +40,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 class Progress {
 public:
     Progress() {
-        form_ = platform::ui::createForm(QStringLiteral("fApp_Progress"));
+        form_ = platform::ui::createForm(IProgressWindow::WindowName);
         if (!form_) return;
         if (auto* window = Window()) {
             window->setIsOnTop(true);

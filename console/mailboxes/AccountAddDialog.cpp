@@ -39,7 +39,7 @@ QLabel* NewLabel(QWidget* parent, const QString& text, QWidget* buddy) {
 } // namespace
 
 AccountAddDialog::AccountAddDialog(const Texts& texts, QWidget* parent) : EntryDialog(parent), texts_(texts) {
-    setObjectName(QString::fromLatin1(texts.name));
+    setObjectName(texts.name);
     setWindowTitle(QString::fromLatin1(texts.caption));
 
     cmbDomain_ = new platform::comctl::NameComboBox(this);

@@ -48,7 +48,7 @@ public:
 protected:
     // The texts that tell the two dialogs apart.
     struct Texts {
-        const char* name;
+        QLatin1String name;
         const char* caption;
         const char* icon;
         const char* intro;

@@ -1,5 +1,9 @@
 #include "MailboxDialogForms.h"
 
+#include "console/foundation/IExternalAliasEditor.h"
+#include "console/foundation/IMailboxPicker.h"
+#include "console/foundation/IMailboxVariableEditor.h"
+#include "console/foundation/IMailingListMemberEditor.h"
 #include "fPop3Conn_Info.h"
 #include "fPop3Conn_Wizard.h"
 #include "fUser_ExtAlias.h"
@@ -16,11 +20,11 @@ void Register() {
     using platform::ui::registerFormCreator;
     // The POP3 links tab of the mailbox properties opens the link dialog by this name.
     IPop3LinkEditor::WindowName = &fUser_Pop3Lnk::FormName;
-    registerFormCreator(QStringLiteral("fUser_MLUser"), [] { return new fUser_MLUser; });
-    registerFormCreator(QStringLiteral("fUser_Variable"), [] { return new fUser_Variable; });
-    registerFormCreator(QStringLiteral("fUser_ExtAlias"), [] { return new fUser_ExtAlias; });
-    registerFormCreator(QStringLiteral("fUser_Select"), [] { return new fUser_Select; });
-    registerFormCreator(QStringLiteral("fPop3Conn_Info"), [] { return new fPop3Conn_Info; });
+    registerFormCreator(IMailingListMemberEditor::WindowName, [] { return new fUser_MLUser; });
+    registerFormCreator(IMailboxVariableEditor::WindowName, [] { return new fUser_Variable; });
+    registerFormCreator(IExternalAliasEditor::WindowName, [] { return new fUser_ExtAlias; });
+    registerFormCreator(IMailboxPicker::WindowName, [] { return new fUser_Select; });
+    registerFormCreator(fPop3Conn_Info::WindowName, [] { return new fPop3Conn_Info; });
     for (const auto edition :
          {Pop3Options::Edition::Oldest, Pop3Options::Edition::Edition124, Pop3Options::Edition::Edition125}) {
         registerFormCreator(fUser_Pop3Lnk::FormName(edition),

@@ -1,5 +1,7 @@
 #include "MailboxListForms.h"
 
+#include "console/foundation/INewObjectDialogs.h"
+#include "console/foundation/IViewWindow.h"
 #include "fPop3Conn_List.h"
 #include "fUser_AddMl.h"
 #include "fUser_AddStd.h"
@@ -12,12 +14,12 @@
 namespace MailboxListForms {
 
 void Register() {
-    platform::ui::registerFormCreator(QStringLiteral("fUser_List"), [] { return new fUser_List; });
-    platform::ui::registerFormCreator(QStringLiteral("fUser_Search"), [] { return new fUser_Search; });
-    platform::ui::registerFormCreator(QStringLiteral("fUser_AddStd"), [] { return new fUser_AddStd; });
-    platform::ui::registerFormCreator(QStringLiteral("fUser_AddMl"), [] { return new fUser_AddMl; });
-    platform::ui::registerFormCreator(QStringLiteral("fUser_GoSearch"), [] { return new fUser_GoSearch; });
-    platform::ui::registerFormCreator(QStringLiteral("fPop3Conn_List"), [] { return new fPop3Conn_List; });
+    platform::ui::registerFormCreator(ViewWindow::Mailboxes, [] { return new fUser_List; });
+    platform::ui::registerFormCreator(ViewWindow::MailboxSearch, [] { return new fUser_Search; });
+    platform::ui::registerFormCreator(IMailboxAdd::WindowName, [] { return new fUser_AddStd; });
+    platform::ui::registerFormCreator(IMailingListAdd::WindowName, [] { return new fUser_AddMl; });
+    platform::ui::registerFormCreator(ISearchChooser::WindowName, [] { return new fUser_GoSearch; });
+    platform::ui::registerFormCreator(ViewWindow::Pop3Connectors, [] { return new fPop3Conn_List; });
 }
 
 } // namespace MailboxListForms

@@ -51,7 +51,7 @@ QString DomainList(const QStringList& domains) {
 } // namespace
 
 fPop3Conn_Info::fPop3Conn_Info(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fPop3Conn_Info"));
+    setObjectName(fPop3Conn_Info::WindowName);
     setWindowTitle(QStringLiteral("POP3 Connector"));
 
     Banner_ = new QWidget(this);

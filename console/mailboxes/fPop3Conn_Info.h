@@ -3,6 +3,8 @@
 #include "console/foundation/EntryDialog.h"
 #include "console/foundation/StaleRecord.h"
 
+#include <QString>
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -23,6 +25,9 @@ class PictureBox;
 class fPop3Conn_Info : public EntryDialog {
     Q_OBJECT
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fPop3Conn_Info"};
+
     explicit fPop3Conn_Info(QWidget* parent = nullptr);
 
     // Shows the connector held under the row key `sKey` of the connector list; true only when

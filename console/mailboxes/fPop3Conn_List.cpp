@@ -3,6 +3,7 @@
 #include "HeldConnector.h"
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
+#include "console/foundation/IViewWindow.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "fPop3Conn_Info.h"
@@ -29,7 +30,7 @@ QString ConnectorType(const QString& localDomain) {
 } // namespace
 
 fPop3Conn_List::fPop3Conn_List(QWidget* parent)
-    : MailboxView(QStringLiteral("fPop3Conn_List"), QStringLiteral("mnuActPOP3Conn_"),
+    : MailboxView(ViewWindow::Pop3Connectors, QStringLiteral("mnuActPOP3Conn_"),
                   QStringLiteral("mnuActPOP3Conn_NewPOP3Conn"), parent) {
     setWindowTitle(QStringLiteral("POP3 Connectors"));
     lblCaption()->setText(QStringLiteral("POP3 Connectors"));
@@ -143,7 +144,7 @@ void fPop3Conn_List::ViewSelected() {
         return;
     }
     const platform::ui::FormGuard guard(this);
-    const QPointer<QWidget> review = platform::ui::createForm(QStringLiteral("fPop3Conn_Info"));
+    const QPointer<QWidget> review = platform::ui::createForm(fPop3Conn_Info::WindowName);
     if (!review) return;
     bool stored = false;
     bool gone = false;

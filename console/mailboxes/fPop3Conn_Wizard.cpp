@@ -74,7 +74,7 @@ QString quotedDomainList(const QStringList& domains) {
 } // namespace
 
 QString fPop3Conn_Wizard::FormName(Edition edition) {
-    return QStringLiteral("fPop3Conn_Wizard") + Pop3Options::EditionSuffix(edition);
+    return IPop3ConnectorWizard::WindowName(edition);
 }
 
 fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)

@@ -1,5 +1,6 @@
 #include "fUser_AddMl.h"
 
+#include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 
@@ -10,7 +11,7 @@
 
 fUser_AddMl::fUser_AddMl(QWidget* parent)
     : AccountAddDialog(
-          {"fUser_AddMl", "Add New Mailing List", "MAILINGLIST",
+          {IMailingListAdd::WindowName, "Add New Mailing List", "MAILINGLIST",
            "Corvane provides base level mailing list support internally.  Mailing lists contain a list "
            "of email addresses to which a message is sent.",
            "&Mailing List", "D&escription", "Invalid Mailing List Name.", "Invalid Password.",

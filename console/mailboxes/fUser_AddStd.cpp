@@ -1,12 +1,14 @@
 #include "fUser_AddStd.h"
 
+#include "console/foundation/INewObjectDialogs.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLineEdit>
 
 fUser_AddStd::fUser_AddStd(QWidget* parent)
     : AccountAddDialog(
-          {"fUser_AddStd", "Add New Mailbox", "MAILBOX",
+          {IMailboxAdd::WindowName, "Add New Mailbox", "MAILBOX",
            "The Corvane server can handle an unlimited number of mailboxes.  Please enter the name of "
            "the new mailbox you with to add.",
            "&Mailbox", "&Real Name", "Invalid Mailbox Name", "Invalid Password",

@@ -1,6 +1,7 @@
 #include "fUser_ExtAlias.h"
 
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/IExternalAliasEditor.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/modGeneral.h"
 #include "platform/ui/Dialogs.h"
@@ -14,7 +15,7 @@
 #include <QVBoxLayout>
 
 fUser_ExtAlias::fUser_ExtAlias(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fUser_ExtAlias"));
+    setObjectName(IExternalAliasEditor::WindowName);
     setWindowTitle(QStringLiteral("External Alias"));
 
     lblExtAlias_ = new QLabel(QStringLiteral("&External Alias"), this);

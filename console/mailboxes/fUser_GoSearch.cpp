@@ -3,6 +3,7 @@
 #include "SearchTexts.h"
 
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/INewObjectDialogs.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QFrame>
@@ -24,7 +25,7 @@ QFrame* NewLine(QWidget* parent) {
 } // namespace
 
 fUser_GoSearch::fUser_GoSearch(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fUser_GoSearch"));
+    setObjectName(ISearchChooser::WindowName);
     setWindowTitle(QStringLiteral("New Mail box Search"));
     txtSearch_ = new QLineEdit(QStringLiteral("*@*"), this);
     txtSearch_->setObjectName(QStringLiteral("txtSearch"));

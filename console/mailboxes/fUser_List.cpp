@@ -7,6 +7,7 @@
 #include "console/foundation/ICustomMailbox.h"
 #include "console/foundation/ILongTask.h"
 #include "console/foundation/IUserProperties.h"
+#include "console/foundation/IViewWindow.h"
 #include "console/foundation/ServerWait.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -47,8 +48,8 @@ std::optional<QString> Variable(const cvcomm121::IUserVars& vars, const char* na
 } // namespace
 
 fUser_List::fUser_List(QWidget* parent)
-    : MailboxView(QStringLiteral("fUser_List"), QStringLiteral("mnuActMbx_"),
-                  QStringLiteral("mnuActMbx_NewMailbox"), parent) {
+    : MailboxView(ViewWindow::Mailboxes, QStringLiteral("mnuActMbx_"), QStringLiteral("mnuActMbx_NewMailbox"),
+                  parent) {
     const int style = modStartup::Preferences ? modStartup::Preferences->WindowMailboxStyle() : 1;
     SetUp({{"Mailbox", 1890.14},
            {"Full Name", 3509.85},
@@ -333,7 +334,7 @@ void fUser_List::ReAddRow(const QString& name) {
 
 void fUser_List::OpenCustomMailbox(const QString& name) {
     const platform::ui::FormGuard guard(this);
-    const QPointer<QWidget> form = platform::ui::createForm(QStringLiteral("fUser_Custom"));
+    const QPointer<QWidget> form = platform::ui::createForm(ICustomMailbox::WindowName);
     if (!form) return;
     bool changed = false;
     bool gone = false;

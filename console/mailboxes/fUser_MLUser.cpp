@@ -4,6 +4,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
+#include "console/foundation/IMailingListMemberEditor.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/StaleRecord.h"
 #include "console/foundation/modGeneral.h"
@@ -48,7 +49,7 @@ StaleRecord::Fields Shown(const QString& code) {
 } // namespace
 
 fUser_MLUser::fUser_MLUser(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fUser_MLUser"));
+    setObjectName(IMailingListMemberEditor::WindowName);
     setWindowTitle(QStringLiteral("Add Mailing List Member"));
     auto* layout = new QVBoxLayout(this);
     DialogKit::AddHeader(

@@ -6,6 +6,7 @@
 #include "console/foundation/GoneEntry.h"
 
 #include "console/foundation/IUserProperties.h"
+#include "console/foundation/IViewWindow.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/ListView.h"
@@ -31,7 +32,7 @@ bool Banned(const QString& keyword, qint32 check) {
 } // namespace
 
 fUser_Search::fUser_Search(QWidget* parent)
-    : MailboxView(QStringLiteral("fUser_Search"), QStringLiteral("mnuActSearch_"),
+    : MailboxView(ViewWindow::MailboxSearch, QStringLiteral("mnuActSearch_"),
                   QStringLiteral("mnuActSearch_Search"), parent) {
     setWindowTitle(QStringLiteral("Mailbox Search"));
     lblCaption()->setText(QStringLiteral("Mailbox Search"));

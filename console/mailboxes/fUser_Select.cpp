@@ -3,6 +3,7 @@
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
+#include "console/foundation/IMailboxPicker.h"
 #include "console/foundation/Security.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
@@ -40,7 +41,7 @@ QString comparable(QString address) {
 } // namespace
 
 fUser_Select::fUser_Select(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fUser_Select"));
+    setObjectName(IMailboxPicker::WindowName);
 
     tvUsers_ = new TreeView(this);
     tvUsers_->setObjectName(QStringLiteral("tvUsers"));

@@ -3,6 +3,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
+#include "console/foundation/IMailboxVariableEditor.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/StaleRecord.h"
 #include "console/foundation/modGeneral.h"
@@ -22,7 +23,7 @@
 #include <QVBoxLayout>
 
 fUser_Variable::fUser_Variable(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fUser_Variable"));
+    setObjectName(IMailboxVariableEditor::WindowName);
     setWindowTitle(QStringLiteral("Mailbox Property"));
 
     lblCaption_ = new QLabel(QStringLiteral("Mailbox properties are used to store settings and additional "

@@ -1,5 +1,12 @@
 #include "MailProcForms.h"
 
+#include "console/foundation/IFilterLineEditor.h"
+#include "console/foundation/IFilterRuleEditor.h"
+#include "console/foundation/IMailProcCommandEditor.h"
+#include "console/foundation/IMailProcFilterEditor.h"
+#include "console/foundation/IMailProcRelayEditor.h"
+#include "console/foundation/IMailProcWizard.h"
+#include "console/foundation/IMessageFilterEditor.h"
 #include "fConfig_CFilter.h"
 #include "fConfig_MsgFilter.h"
 #include "fConfig_MsgFilter_Chooser.h"
@@ -15,27 +22,26 @@ namespace MailProcForms {
 
 void Register() {
     using platform::ui::registerFormCreator;
-    registerFormCreator(QStringLiteral("fMailProc_Relay124"),
+    registerFormCreator(fMailProc_Relay::WindowName124,
                         [] { return new fMailProc_Relay(fMailProc_Relay::Edition::Newer); });
-    registerFormCreator(QStringLiteral("fMailProc_Relay"),
+    registerFormCreator(fMailProc_Relay::WindowName,
                         [] { return new fMailProc_Relay(fMailProc_Relay::Edition::Older); });
-    registerFormCreator(QStringLiteral("fMailProc_RelaysEdit124"),
+    registerFormCreator(IMailProcRelayEditor::WindowName124,
                         [] { return new fMailProc_RelaysEdit(fMailProc_RelaysEdit::Edition::Newer); });
-    registerFormCreator(QStringLiteral("fMailProc_RelaysEdit"),
+    registerFormCreator(IMailProcRelayEditor::WindowName,
                         [] { return new fMailProc_RelaysEdit(fMailProc_RelaysEdit::Edition::Older); });
-    registerFormCreator(QStringLiteral("fMailProc_Wizard124"),
+    registerFormCreator(IMailProcWizard::WindowName124,
                         [] { return new fMailProc_Wizard(fMailProc_Wizard::Edition::Newer); });
-    registerFormCreator(QStringLiteral("fMailProc_Wizard"),
+    registerFormCreator(IMailProcWizard::WindowName,
                         [] { return new fMailProc_Wizard(fMailProc_Wizard::Edition::Older); });
-    registerFormCreator(QStringLiteral("fMailProc_CmdEdit"),
+    registerFormCreator(IMailProcCommandEditor::WindowName,
                         [] { return new fMailProc_CmdEdit(fMailProc_CmdEdit::Twin::Command); });
-    registerFormCreator(QStringLiteral("fMailProc_FilterEdit"),
+    registerFormCreator(IMailProcFilterEditor::WindowName,
                         [] { return new fMailProc_CmdEdit(fMailProc_CmdEdit::Twin::Filter); });
-    registerFormCreator(QStringLiteral("fConfig_CFilter"), [] { return new fConfig_CFilter; });
-    registerFormCreator(QStringLiteral("fConfig_MsgFilter"), [] { return new fConfig_MsgFilter; });
-    registerFormCreator(QStringLiteral("fConfig_MsgFilter_Chooser"),
-                        [] { return new fConfig_MsgFilter_Chooser; });
-    registerFormCreator(QStringLiteral("fConfig_MsgFilter_Rule"), [] { return new fConfig_MsgFilter_Rule; });
+    registerFormCreator(IFilterLineEditor::WindowName, [] { return new fConfig_CFilter; });
+    registerFormCreator(IMessageFilterEditor::WindowName, [] { return new fConfig_MsgFilter; });
+    registerFormCreator(IMessageFilterChooser::WindowName, [] { return new fConfig_MsgFilter_Chooser; });
+    registerFormCreator(IFilterRuleEditor::WindowName, [] { return new fConfig_MsgFilter_Rule; });
 }
 
 } // namespace MailProcForms

@@ -2,6 +2,7 @@
 
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FilterLine.h"
+#include "console/foundation/IFilterLineEditor.h"
 #include "console/foundation/ParameterList.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -29,7 +30,7 @@ qint32 ServerVersion() {
 } // namespace
 
 fConfig_CFilter::fConfig_CFilter(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fConfig_CFilter"));
+    setObjectName(IFilterLineEditor::WindowName);
     setWindowTitle(QLatin1String(kTitle));
 
     auto* layout = new QVBoxLayout(this);

@@ -5,6 +5,7 @@
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/FilterLine.h"
 #include "console/foundation/IFilterLineEditor.h"
+#include "console/foundation/IMessageFilterEditor.h"
 #include "console/foundation/OrderedList.h"
 #include "console/foundation/ServerFileCheck.h"
 #include "console/foundation/modGeneral.h"
@@ -37,7 +38,7 @@ bool IsValidFilterName(QString name) {
 
 // Opens the line editor on a line; true on OK with the new line and its command.
 bool EditLine(QString& line, QString& command) {
-    return AskNewForm<IFilterLineEditor>(QStringLiteral("fConfig_CFilter"), [&](IFilterLineEditor& editor) {
+    return AskNewForm<IFilterLineEditor>(IFilterLineEditor::WindowName, [&](IFilterLineEditor& editor) {
         return editor.GetFilter(line, command, false);
     });
 }
@@ -45,7 +46,7 @@ bool EditLine(QString& line, QString& command) {
 } // namespace
 
 fConfig_MsgFilter::fConfig_MsgFilter(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fConfig_MsgFilter"));
+    setObjectName(IMessageFilterEditor::WindowName);
     setWindowTitle(QStringLiteral("Message Filter"));
 
     auto* layout = new QVBoxLayout(this);

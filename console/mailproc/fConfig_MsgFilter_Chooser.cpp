@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 fConfig_MsgFilter_Chooser::fConfig_MsgFilter_Chooser(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fConfig_MsgFilter_Chooser"));
+    setObjectName(IMessageFilterChooser::WindowName);
     setWindowTitle(QStringLiteral("Message Filter Chooser"));
 
     auto* layout = new QVBoxLayout(this);

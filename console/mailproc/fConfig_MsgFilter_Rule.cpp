@@ -3,6 +3,7 @@
 #include "IMessageFilterChooser.h"
 #include "console/foundation/AskNewForm.h"
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/IFilterRuleEditor.h"
 #include "console/foundation/SubnetRows.h"
 #include "console/foundation/ctxIPAddress.h"
 #include "console/foundation/modGeneral.h"
@@ -50,7 +51,7 @@ bool IsValidFilterName(QString name) {
 } // namespace
 
 fConfig_MsgFilter_Rule::fConfig_MsgFilter_Rule(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fConfig_MsgFilter_Rule"));
+    setObjectName(IFilterRuleEditor::WindowName);
     setWindowTitle(QStringLiteral("Message Filter Rule"));
 
     auto* layout = new QVBoxLayout(this);
@@ -152,7 +153,7 @@ void fConfig_MsgFilter_Rule::cmdFilter_Click() {
     QString name = txtFilter_->text().trimmed();
     const platform::ui::FormGuard guard(this);
     const bool chosen = AskNewForm<IMessageFilterChooser>(
-        QStringLiteral("fConfig_MsgFilter_Chooser"),
+        IMessageFilterChooser::WindowName,
         [&](IMessageFilterChooser& chooser) { return chooser.GetFilterName(name); });
     if (guard && chosen) txtFilter_->setText(name);
 }

@@ -2,6 +2,8 @@
 
 #include "console/foundation/ActionLineCodec.h"
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/IMailProcCommandEditor.h"
+#include "console/foundation/IMailProcFilterEditor.h"
 #include "console/foundation/ParameterList.h"
 #include "console/foundation/PortBox.h"
 #include "console/foundation/modGeneral.h"
@@ -25,7 +27,7 @@ namespace {
 
 // What tells the two editors apart; everything else is the same.
 struct TwinTexts {
-    const char* name;
+    QLatin1String name;
     ActionLineCodec::Kind kind;
     const char* boxName;
     const char* boxCaption;
@@ -41,15 +43,15 @@ struct TwinTexts {
 };
 
 const TwinTexts kTwins[] = {
-    {"fMailProc_CmdEdit", ActionLineCodec::Kind::External, "txtCommand", "C&ommand",
+    {IMailProcCommandEditor::WindowName, ActionLineCodec::Kind::External, "txtCommand", "C&ommand",
      "Add New External Command", "Edit External Command",
      "Add or edit an external command located on the mail server that should be executed when a message is "
      "received.",
      "EXECCOMMAND", "Invalid external command name.",
      "Enter the value of the new parameter you wish to add to the external command upon execution.",
      "External Command", "Invalid command parameter.", "60"},
-    {"fMailProc_FilterEdit", ActionLineCodec::Kind::Filter, "txtFilter", "&Filter", "Add New Corvane Filter",
-     "Edit Corvane Filter",
+    {IMailProcFilterEditor::WindowName, ActionLineCodec::Kind::Filter, "txtFilter", "&Filter",
+     "Add New Corvane Filter", "Edit Corvane Filter",
      "Add or edit an Corvane filter located on the mail server that should be executed when a message is "
      "received.",
      "EXECFILTER", "Invalid filter name.",
@@ -67,7 +69,7 @@ constexpr qint32 kMaxWait = 600;
 
 fMailProc_CmdEdit::fMailProc_CmdEdit(Twin twin, QWidget* parent) : EntryDialog(parent), twin_(twin) {
     const TwinTexts& t = texts(twin);
-    setObjectName(QLatin1String(t.name));
+    setObjectName(t.name);
     setWindowTitle(QLatin1String(t.addCaption));
 
     auto* layout = new QVBoxLayout(this);

@@ -5,7 +5,7 @@ namespace {
 RelayServerDialog::Shape shapeOf(fMailProc_Relay::Edition edition) {
     RelayServerDialog::Shape shape;
     shape.newer = edition == fMailProc_Relay::Edition::Newer;
-    shape.formName = shape.newer ? QStringLiteral("fMailProc_Relay124") : QStringLiteral("fMailProc_Relay");
+    shape.formName = shape.newer ? fMailProc_Relay::WindowName124 : fMailProc_Relay::WindowName;
     shape.caption = QStringLiteral("SMTP Relay Server");
     return shape;
 }

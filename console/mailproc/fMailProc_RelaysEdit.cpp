@@ -5,6 +5,7 @@
 #include "console/foundation/ActionLineCodec.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/IMailProcRelayEditor.h"
 #include "console/foundation/OrderedList.h"
 #include "console/foundation/RelayListCodec.h"
 #include "console/foundation/modStartup.h"
@@ -29,8 +30,7 @@ RelayListCodec::Form formOf(fMailProc_RelaysEdit::Edition edition) {
 
 fMailProc_RelaysEdit::fMailProc_RelaysEdit(Edition edition, QWidget* parent)
     : EntryDialog(parent), edition_(edition) {
-    setObjectName(newer() ? QStringLiteral("fMailProc_RelaysEdit124")
-                          : QStringLiteral("fMailProc_RelaysEdit"));
+    setObjectName(newer() ? IMailProcRelayEditor::WindowName124 : IMailProcRelayEditor::WindowName);
     setWindowTitle(platform::ui::productName());
 
     // The newer editor edits one row at a time.

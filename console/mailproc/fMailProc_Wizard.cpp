@@ -8,6 +8,7 @@
 #include "console/foundation/ActionLineCodec.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/IMailProcWizard.h"
 #include "console/foundation/OrderedList.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
@@ -85,8 +86,7 @@ qint32 ServerVersion() {
 
 fMailProc_Wizard::fMailProc_Wizard(Edition edition, QWidget* parent)
     : EntryDialog(parent), edition_(edition) {
-    setObjectName(edition == Edition::Newer ? QStringLiteral("fMailProc_Wizard124")
-                                            : QStringLiteral("fMailProc_Wizard"));
+    setObjectName(edition == Edition::Newer ? IMailProcWizard::WindowName124 : IMailProcWizard::WindowName);
     setWindowTitle(QStringLiteral("Custom Action Wizard"));
 
     auto* layout = new QVBoxLayout(this);

@@ -2,6 +2,7 @@
 
 #include "HTTPForm.h"
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/IBugReport.h"
 #include "console/foundation/Version.h"
 #include "console/foundation/WizardKit.h"
 #include "console/foundation/modGeneral.h"
@@ -301,7 +302,7 @@ QString fBugReport_Wizard::ReportAddress(const QString& host) {
 
 fBugReport_Wizard::fBugReport_Wizard(Edition edition, QWidget* parent)
     : EntryDialog(parent), edition_(edition) {
-    setObjectName(QStringLiteral("fBugReport_Wizard"));
+    setObjectName(IBugReport::WindowName);
     setWindowTitle(edition == Edition::Console ? platform::ui::productName() + QStringLiteral(" Bug Report")
                                                : platform::ui::productName());
 

@@ -3,6 +3,7 @@
 #include "AppUpdate.h"
 #include "HTTPTransfer.h"
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/IUpdateWizard.h"
 #include "console/foundation/WizardKit.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -37,7 +38,7 @@ QVBoxLayout* frameLayout(QWidget* frame) {
 } // namespace
 
 fUpdate_Main::fUpdate_Main(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fUpdate_Main"));
+    setObjectName(IUpdateWizard::WindowName);
     setWindowTitle(platform::ui::productName() + QStringLiteral(" Update"));
 
     auto* layout = new QVBoxLayout(this);

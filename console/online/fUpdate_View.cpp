@@ -2,6 +2,7 @@
 
 #include "fUpdate_Main.h"
 
+#include "console/foundation/IViewWindow.h"
 #include "console/foundation/Version.h"
 #include "console/foundation/modStartup.h"
 #include "platform/browser/HtmlNode.h"
@@ -17,7 +18,7 @@
 using platform::browser::HtmlNode;
 
 fUpdate_View::fUpdate_View(QWidget* parent) : platform::ui::Form(parent) {
-    setObjectName(QStringLiteral("fUpdate_View"));
+    setObjectName(ViewWindow::Update);
     setWindowTitle(QStringLiteral("Product Update"));
     wbWindow_ = new platform::browser::WebBrowser(this);
     wbWindow_->setObjectName(QStringLiteral("wbWindow"));
@@ -65,6 +66,6 @@ void fUpdate_View::UpdateRun() {
 
 void fUpdate_View::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && modStartup::MainWindow.SetCurrentWindow)
-        modStartup::MainWindow.SetCurrentWindow(QStringLiteral("fUpdate_View"));
+        modStartup::MainWindow.SetCurrentWindow(ViewWindow::Update);
     platform::ui::Form::changeEvent(e);
 }

@@ -6,6 +6,9 @@
 // opens by name through platform::ui's form factory.
 class IMailingListAdvanced {
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fUser_InfoMLAdv"};
+
     virtual ~IMailingListAdvanced() = default;
     // sUserName, sDomain: the list and its domain in list-key form. Shows the window until it
     // hides; false only when the connection was lost (the caller then closes too).

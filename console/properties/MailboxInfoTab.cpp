@@ -270,7 +270,7 @@ bool MailboxInfoTab::LoadExternalAlias() {
 void MailboxInfoTab::ChangeExternalAlias() {
     if (!StillConnected()) return;
     const platform::ui::FormGuard guard(this);
-    AskNewForm<IExternalAliasEditor>(QStringLiteral("fUser_ExtAlias"), [&](auto& dialog) {
+    AskNewForm<IExternalAliasEditor>(IExternalAliasEditor::WindowName, [&](auto& dialog) {
         return dialog.SetExternal(Host().Domain(), Host().Account());
     });
     if (!guard || !StillConnected()) return;
@@ -429,7 +429,7 @@ void MailboxInfoTab::ClearMailbox() {
                                  QStringLiteral("Are you sure you want to continue?"),
                              platform::ui::Buttons::YesNo) != platform::ui::Answer::Yes)
         return;
-    QPointer<QWidget> task = platform::ui::createForm(QStringLiteral("fApp_LongProcess"));
+    QPointer<QWidget> task = platform::ui::createForm(ILongTask::WindowName);
     if (!task) return;
     const platform::ui::FormGuard guard(this);
     ServerResult result = ServerResult::Failed;

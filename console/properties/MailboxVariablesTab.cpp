@@ -57,7 +57,7 @@ bool MailboxVariablesTab::UpdateVariable(const QString& name) {
     const platform::ui::FormGuard guard(this);
     bool gone = false, accountGone = false;
     const bool changed =
-        AskNewForm<IMailboxVariableEditor>(QStringLiteral("fUser_Variable"), [&](auto& dialog) {
+        AskNewForm<IMailboxVariableEditor>(IMailboxVariableEditor::WindowName, [&](auto& dialog) {
             const bool updated = dialog.UpdateVariable(Host().Account(), Host().Domain(), name);
             gone = dialog.Gone();
             accountGone = dialog.AccountGone();

@@ -6,6 +6,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
+#include "console/foundation/ICustomMailbox.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/NameComboBox.h"
@@ -60,7 +61,7 @@ void setTextColour(QLineEdit* box, platform::ui::OleColor colour) {
 } // namespace
 
 fUser_Custom::fUser_Custom(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fUser_Custom"));
+    setObjectName(ICustomMailbox::WindowName);
     auto* layout = new QVBoxLayout(this);
     QLabel* lblCaption = nullptr;
     DialogKit::AddHeader(this, layout, QStringLiteral("CUSTOMMAILBOX"),

@@ -10,6 +10,7 @@
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/IPasswordEntry.h"
+#include "console/foundation/IUserProperties.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PartialSave.h"
 #include "console/foundation/PasswordRule.h"
@@ -76,7 +77,7 @@ bool forceLowerCase() {
 fUser_InfoML::~fUser_InfoML() = default;
 
 fUser_InfoML::fUser_InfoML(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fUser_InfoML"));
+    setObjectName(IUserProperties::MailingListWindowName);
     setWindowTitle(QStringLiteral("Mailing List Information"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DialogKit::Banner(QStringLiteral("Mailing List Information"),
@@ -494,7 +495,7 @@ void fUser_InfoML::DeleteClick() {
 void fUser_InfoML::ViewMoreClick() {
     if (lost_) return;
     const platform::ui::FormGuard guard(this);
-    QPointer<QWidget> window = platform::ui::createForm(QStringLiteral("fUser_InfoMLAdv"));
+    QPointer<QWidget> window = platform::ui::createForm(IMailingListAdvanced::WindowName);
     if (!window) return;
     // That window answers false only when the connection went while it was open.
     bool connected = true;

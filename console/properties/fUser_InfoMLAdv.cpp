@@ -20,7 +20,7 @@
 fUser_InfoMLAdv::~fUser_InfoMLAdv() = default;
 
 fUser_InfoMLAdv::fUser_InfoMLAdv(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fUser_InfoMLAdv"));
+    setObjectName(IMailingListAdvanced::WindowName);
     setWindowTitle(QStringLiteral("Additional Settings"));
 
     auto* banner = DialogKit::Banner(

@@ -218,7 +218,7 @@ void fUser_InfoML::NewMember() {
     QString permission;
     bool listGone = false;
     const bool added =
-        AskNewForm<IMailingListMemberEditor>(QStringLiteral("fUser_MLUser"), [&](auto& dialog) {
+        AskNewForm<IMailingListMemberEditor>(IMailingListMemberEditor::WindowName, [&](auto& dialog) {
             const bool done = dialog.UpdateMLUser(QString(), list_, domain_, false, permission);
             listGone = dialog.AccountGone();
             return done;
@@ -240,7 +240,7 @@ void fUser_InfoML::EditMember() {
     QString permission;
     bool listGone = false;
     const bool changed =
-        AskNewForm<IMailingListMemberEditor>(QStringLiteral("fUser_MLUser"), [&](auto& dialog) {
+        AskNewForm<IMailingListMemberEditor>(IMailingListMemberEditor::WindowName, [&](auto& dialog) {
             const bool done = dialog.UpdateMLUser(key, list_, domain_, false, permission);
             listGone = dialog.AccountGone();
             return done;
@@ -296,7 +296,7 @@ bool fUser_InfoML::pDeleteMember(const QString& key) {
 void fUser_InfoML::ImportMembers() {
     if (lost_) return;
     const platform::ui::FormGuard guard(this);
-    QPointer<QWidget> wizard = platform::ui::createForm(QStringLiteral("fImport_MLUsers"));
+    QPointer<QWidget> wizard = platform::ui::createForm(IMemberImport::WindowName);
     if (!wizard) return;
     bool imported = false;
     if (auto* import = dynamic_cast<IMemberImport*>(wizard.data()))

@@ -7,6 +7,7 @@
 #include "Pop3LinksTab.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/GoneEntry.h"
+#include "console/foundation/IUserProperties.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PartialSave.h"
 #include "console/foundation/modGeneral.h"
@@ -23,7 +24,7 @@
 fUser_InfoStd::~fUser_InfoStd() = default;
 
 fUser_InfoStd::fUser_InfoStd(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fUser_InfoStd"));
+    setObjectName(IUserProperties::MailboxWindowName);
     setWindowTitle(QStringLiteral("Mailbox Information"));
 
     lblCaption_ = new QLabel(QStringLiteral("Mailbox Information"), this);

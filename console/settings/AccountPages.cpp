@@ -70,7 +70,7 @@ QString ExtAuthForm(const fConfig_Main125& window) {
 
 bool AskAdministrator(QString& user, QString& password, QString& letter) {
     return AskNewForm<fConfig_CtrlAccounts>(
-        QStringLiteral("fConfig_CtrlAccounts"),
+        fConfig_CtrlAccounts::WindowName,
         [&](fConfig_CtrlAccounts& dialog) { return dialog.GetUser(user, password, letter); });
 }
 

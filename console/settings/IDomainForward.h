@@ -11,6 +11,10 @@
 // shown, every port written. On false both are left as they were.
 class IDomainForward {
 public:
+    // The window names the form factory knows its editions by.
+    static constexpr QLatin1String WindowName{"fConfig_DomainFwd"};
+    static constexpr QLatin1String WindowName124{"fConfig_DomainFwd124"};
+
     virtual ~IDomainForward() = default;
     virtual bool GetDomainForward(QString& Domain, QString& Relays) = 0;
 };

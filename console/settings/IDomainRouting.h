@@ -9,6 +9,9 @@
 // Gateways the list as shown. On false both are left as they were.
 class IDomainRouting {
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fConfig_DomainGW"};
+
     virtual ~IDomainRouting() = default;
     virtual bool GetRouting(QString& Domain, QString& Gateways) = 0;
 };

@@ -9,6 +9,9 @@
 // the trimmed server box and Port the port box's number.
 class IOlderGatewayEditor {
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fConfig_DefaultSMTPGw"};
+
     virtual ~IOlderGatewayEditor() = default;
     virtual bool EditRelay(QString& Server, qint32& Port) = 0;
 };

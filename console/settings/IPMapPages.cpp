@@ -35,7 +35,7 @@ void SetRow(platform::comctl::ListItem* row, const QString& mask, bool allow) {
 
 // Asks the address restriction dialog; an empty address adds.
 bool Ask(QString& address, QString& mask, bool& allow) {
-    const QPointer<QWidget> form = platform::ui::createForm(QStringLiteral("fConfig_IPMap"));
+    const QPointer<QWidget> form = platform::ui::createForm(fConfig_IPMap::WindowName);
     bool confirmed = false;
     if (auto* dialog = qobject_cast<fConfig_IPMap*>(form.data()))
         confirmed = dialog->GetAddress(address, mask, allow);

@@ -34,7 +34,7 @@ QString FilterKey(const QString& name) {
 
 bool AskFilter(QString& fileName, QString& description) {
     return AskNewForm<IMessageFilterEditor>(
-        QStringLiteral("fConfig_MsgFilter"),
+        IMessageFilterEditor::WindowName,
         [&](IMessageFilterEditor& editor) { return editor.GetFilter(fileName, description); });
 }
 
@@ -44,10 +44,9 @@ struct Rule {
 };
 
 bool AskRule(Rule& r) {
-    return AskNewForm<IFilterRuleEditor>(
-        QStringLiteral("fConfig_MsgFilter_Rule"), [&](IFilterRuleEditor& editor) {
-            return editor.GetRule(r.filter, r.sender, r.recipient, r.localAddress, r.remoteAddress);
-        });
+    return AskNewForm<IFilterRuleEditor>(IFilterRuleEditor::WindowName, [&](IFilterRuleEditor& editor) {
+        return editor.GetRule(r.filter, r.sender, r.recipient, r.localAddress, r.remoteAddress);
+    });
 }
 
 // The columns: "Filter", "Sender", "Recipient", "Remote Address", "Local Address".

@@ -297,14 +297,14 @@ namespace {
 bool AskDomain(const SettingsListPage& page, bool forwarding, QString& domain, QString& second) {
     if (forwarding)
         return AskNewForm<IDomainForward>(
-            Older(page) ? QStringLiteral("fConfig_DomainFwd") : QStringLiteral("fConfig_DomainFwd124"),
+            Older(page) ? IDomainForward::WindowName : IDomainForward::WindowName124,
             [&](IDomainForward& d) { return d.GetDomainForward(domain, second); });
-    return AskNewForm<IDomainRouting>(QStringLiteral("fConfig_DomainGW"),
+    return AskNewForm<IDomainRouting>(IDomainRouting::WindowName,
                                       [&](IDomainRouting& d) { return d.GetRouting(domain, second); });
 }
 
 bool AskRelay(QString& address, QString& mask) {
-    return AskNewForm<fConfig_SMTPRelay>(QStringLiteral("fConfig_SMTPRelay"),
+    return AskNewForm<fConfig_SMTPRelay>(fConfig_SMTPRelay::WindowName,
                                          [&](fConfig_SMTPRelay& d) { return d.GetAddress(address, mask); });
 }
 
@@ -319,9 +319,9 @@ bool AskNetwork(const SettingsListPage& page, QString& address, qint32& prefix, 
 }
 
 bool AskHostname(QString& host, Options& o) {
-    return AskNewForm<fConfig_HNWhiteList>(
-        QStringLiteral("fConfig_HNWhiteList"),
-        [&](fConfig_HNWhiteList& d) { return d.GetHostname(host, o.whiteList, o.easeTLS, o.rdns); });
+    return AskNewForm<fConfig_HNWhiteList>(fConfig_HNWhiteList::WindowName, [&](fConfig_HNWhiteList& d) {
+        return d.GetHostname(host, o.whiteList, o.easeTLS, o.rdns);
+    });
 }
 
 } // namespace

@@ -101,29 +101,29 @@ const char* const kGatewayTaken = "The server already exists.";
 
 // The dialogs of the list commands.
 bool AskGateway(QString& server, qint32& port, qint16& tls, QString& outBind) {
-    return AskNewForm<IGatewayEditor>(QStringLiteral("fConfig_DefaultSMTPGw124"), [&](IGatewayEditor& d) {
+    return AskNewForm<IGatewayEditor>(IGatewayEditor::WindowName, [&](IGatewayEditor& d) {
         return d.EditRelay(server, port, tls, outBind);
     });
 }
 
 // The editions up to 1.23 know a gateway by server and port only.
 bool AskOlderGateway(QString& server, qint32& port) {
-    return AskNewForm<IOlderGatewayEditor>(QStringLiteral("fConfig_DefaultSMTPGw"),
+    return AskNewForm<IOlderGatewayEditor>(IOlderGatewayEditor::WindowName,
                                            [&](IOlderGatewayEditor& d) { return d.EditRelay(server, port); });
 }
 
 bool AskHeaderTag(QString& header) {
-    return AskNewForm<fConfig_HdrTag>(QStringLiteral("fConfig_HdrTag"),
+    return AskNewForm<fConfig_HdrTag>(fConfig_HdrTag::WindowName,
                                       [&](fConfig_HdrTag& d) { return d.HeaderGet(header); });
 }
 
 bool AskDnsHost(QString& server) {
-    return AskNewForm<fConfig_SmartDNSHost>(QStringLiteral("fConfig_SmartDNSHost"),
+    return AskNewForm<fConfig_SmartDNSHost>(fConfig_SmartDNSHost::WindowName,
                                             [&](fConfig_SmartDNSHost& d) { return d.DNSServerGet(server); });
 }
 
 bool AskRbl(QString& server, qint32& action) {
-    return AskNewForm<fConfig_RBL>(QStringLiteral("fConfig_RBL"),
+    return AskNewForm<fConfig_RBL>(fConfig_RBL::WindowName,
                                    [&](fConfig_RBL& d) { return d.GetRBL(server, action); });
 }
 

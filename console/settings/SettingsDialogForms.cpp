@@ -26,26 +26,26 @@ namespace SettingsDialogForms {
 
 namespace {
 
-template <class T> void Add(const char* name) {
-    platform::ui::registerFormCreator(QLatin1String(name), [] { return new T; });
+template <class T> void Add() {
+    platform::ui::registerFormCreator(T::WindowName, [] { return new T; });
 }
 
 } // namespace
 
 void Register() {
-    Add<fConfig_InputBox>("fConfig_InputBox");
-    Add<fConfig_InputBox_CIDR>("fConfig_InputBox_CIDR");
-    Add<fConfig_IPMap>("fConfig_IPMap");
-    Add<fConfig_SMTPRelay>("fConfig_SMTPRelay");
-    Add<fConfig_Spammers>("fConfig_Spammers");
-    Add<fConfig_RBL>("fConfig_RBL");
-    Add<fConfig_HNWhiteList>("fConfig_HNWhiteList");
-    Add<fConfig_UserDef>("fConfig_UserDef");
-    Add<fConfig_HdrTag>("fConfig_HdrTag");
-    Add<fConfig_SmartDNSHost>("fConfig_SmartDNSHost");
-    Add<fConfig_CtrlAccounts>("fConfig_CtrlAccounts");
-    Add<fConfig_Chooser>("fConfig_Chooser");
-    Add<fConfig_DomainGW>("fConfig_DomainGW");
+    Add<fConfig_InputBox>();
+    Add<fConfig_InputBox_CIDR>();
+    Add<fConfig_IPMap>();
+    Add<fConfig_SMTPRelay>();
+    Add<fConfig_Spammers>();
+    Add<fConfig_RBL>();
+    Add<fConfig_HNWhiteList>();
+    Add<fConfig_UserDef>();
+    Add<fConfig_HdrTag>();
+    Add<fConfig_SmartDNSHost>();
+    Add<fConfig_CtrlAccounts>();
+    Add<fConfig_Chooser>();
+    Add<fConfig_DomainGW>();
     for (const bool newer : {false, true}) {
         platform::ui::registerFormCreator(fConfig_WhiteList::FormName(newer),
                                           [newer] { return new fConfig_WhiteList(newer); });

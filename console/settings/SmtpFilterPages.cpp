@@ -25,7 +25,7 @@ const char* const kLists[] = {"FiltersPreData", "FiltersPostData", "FiltersPostR
 
 // Asks the filter line editor, which offers the white-list flag only to servers from 1.23 on.
 bool Ask(QString& sAction, QString& sDisplay, bool bWLEX) {
-    return AskNewForm<IFilterLineEditor>(QStringLiteral("fConfig_CFilter"), [&](IFilterLineEditor& editor) {
+    return AskNewForm<IFilterLineEditor>(IFilterLineEditor::WindowName, [&](IFilterLineEditor& editor) {
         return editor.GetFilter(sAction, sDisplay, bWLEX);
     });
 }

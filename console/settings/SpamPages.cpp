@@ -65,9 +65,8 @@ void SetNetworkRow(ListItem* row, const QString& mask, const QString& code) {
 }
 
 bool AskNetwork(QString& address, QString& mask, qint32& code) {
-    return AskNewForm<fConfig_Spammers>(QStringLiteral("fConfig_Spammers"), [&](fConfig_Spammers& d) {
-        return d.GetNetwork(address, mask, code);
-    });
+    return AskNewForm<fConfig_Spammers>(
+        fConfig_Spammers::WindowName, [&](fConfig_Spammers& d) { return d.GetNetwork(address, mask, code); });
 }
 
 bool AskAddress(const QString& initial, bool adding, QString& value) {
@@ -78,7 +77,7 @@ bool AskAddress(const QString& initial, bool adding, QString& value) {
 }
 
 bool AskProperty(QString& name, QString& value) {
-    return AskNewForm<fConfig_UserDef>(QStringLiteral("fConfig_UserDef"),
+    return AskNewForm<fConfig_UserDef>(fConfig_UserDef::WindowName,
                                        [&](fConfig_UserDef& d) { return d.GetVariable(name, value); });
 }
 
@@ -135,7 +134,7 @@ QString SpamPages::pRejectionText(qint32 code) {
 
 bool SpamPages::pInputBox(const QString& description, const QString& title, const QString& initial,
                           qint32 mode, qint32 flags, const QString& valueName, QString& value) {
-    return AskNewForm<fConfig_InputBox>(QStringLiteral("fConfig_InputBox"), [&](fConfig_InputBox& d) {
+    return AskNewForm<fConfig_InputBox>(fConfig_InputBox::WindowName, [&](fConfig_InputBox& d) {
         return d.GetValue(description, title, initial, mode, flags, valueName, value);
     });
 }

@@ -1,6 +1,7 @@
 #include "fConfig_Chooser.h"
 
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IZARivovi.h"
 #include "platform/ui/FormFactory.h"
@@ -16,20 +17,20 @@ namespace {
 
 struct Edition {
     const char* text;
-    const char* form;
+    QLatin1String form;
 };
 
 const Edition kEditions[] = {
-    {"Corvane Server 1.19 - 1.22 Configuration", "fConfig_Main"},
-    {"Corvane Server 1.23 Configuration", "fConfig_Main123"},
-    {"Corvane Server 1.24 Configuration", "fConfig_Main124"},
-    {"Corvane Server 1.25 Configuration", "fConfig_Main125"},
+    {"Corvane Server 1.19 - 1.22 Configuration", SettingsWindow::Main},
+    {"Corvane Server 1.23 Configuration", SettingsWindow::Main123},
+    {"Corvane Server 1.24 Configuration", SettingsWindow::Main124},
+    {"Corvane Server 1.25 Configuration", SettingsWindow::Main125},
 };
 
 } // namespace
 
 fConfig_Chooser::fConfig_Chooser(QWidget* parent) : platform::ui::Form(parent) {
-    setObjectName(QStringLiteral("fConfig_Chooser"));
+    setObjectName(SettingsWindow::Chooser);
     setWindowTitle(QStringLiteral("Corvane Server Configuration"));
 
     lblMessage_ = DialogKit::Label(this, "lblMessage", QStringLiteral("Incompatible Corvane Server Version"));
@@ -73,7 +74,7 @@ fConfig_Chooser::fConfig_Chooser(QWidget* parent) : platform::ui::Form(parent) {
 }
 
 QString fConfig_Chooser::EditionOfRow(int row) {
-    return row >= 0 && row < int(std::size(kEditions)) ? QLatin1String(kEditions[row].form) : QString();
+    return row >= 0 && row < int(std::size(kEditions)) ? QString(kEditions[row].form) : QString();
 }
 
 void fConfig_Chooser::cmdOk_Click() {

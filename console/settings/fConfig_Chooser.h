@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/foundation/modGeneral.h"
+
 #include "platform/ui/Form.h"
 
 class QComboBox;
@@ -12,6 +14,9 @@ class QPushButton;
 class fConfig_Chooser : public platform::ui::Form {
     Q_OBJECT
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName = SettingsWindow::Chooser;
+
     // Selects the 1.25 row for a server from 1.25 on, else the 1.19 - 1.22 row.
     explicit fConfig_Chooser(QWidget* parent = nullptr);
 

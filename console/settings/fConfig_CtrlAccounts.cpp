@@ -12,7 +12,7 @@ const char kLetters[] = {'N', 'A', 'S'};
 
 fConfig_CtrlAccounts::fConfig_CtrlAccounts(QWidget* parent)
     : AccountEntryDialog(
-          QStringLiteral("fConfig_CtrlAccounts"), QStringLiteral("Server Administrator"),
+          fConfig_CtrlAccounts::WindowName, QStringLiteral("Server Administrator"),
           QStringLiteral("Server administrators are allowed to connect to the server remotely using "
                          "Tarnwick, or by using Corvane's administration protocol."),
           parent) {

@@ -2,6 +2,8 @@
 
 #include "AccountEntryDialog.h"
 
+#include <QString>
+
 class QRadioButton;
 
 // A server administrator: control account, password and what it may not do ("N" full access,
@@ -9,6 +11,9 @@ class QRadioButton;
 class fConfig_CtrlAccounts : public AccountEntryDialog {
     Q_OBJECT
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fConfig_CtrlAccounts"};
+
     explicit fConfig_CtrlAccounts(QWidget* parent = nullptr);
 
     // An empty `sUser` adds; otherwise the name is locked and `sPermission` chooses its option

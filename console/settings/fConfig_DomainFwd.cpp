@@ -83,8 +83,7 @@ fConfig_DomainFwd::fConfig_DomainFwd(Edition edition, QWidget* parent)
 }
 
 QString fConfig_DomainFwd::FormName(Edition edition) {
-    return edition == Edition::Newer ? QStringLiteral("fConfig_DomainFwd124")
-                                     : QStringLiteral("fConfig_DomainFwd");
+    return edition == Edition::Newer ? IDomainForward::WindowName124 : IDomainForward::WindowName;
 }
 
 platform::comctl::ListView* fConfig_DomainFwd::lvMXServer() const {

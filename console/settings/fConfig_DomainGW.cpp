@@ -26,7 +26,7 @@ const QString kGatewayExists = QStringLiteral("Domain Gateway already exists.");
 } // namespace
 
 fConfig_DomainGW::fConfig_DomainGW(QWidget* parent)
-    : EntryDialog(QStringLiteral("fConfig_DomainGW"), QStringLiteral("Explicit Domain Routing"),
+    : EntryDialog(IDomainRouting::WindowName, QStringLiteral("Explicit Domain Routing"),
                   QStringLiteral("Messages for the specified domain are sent through each listed domain "
                                  "gateways.  Messages pass through each gateway in order before reaching "
                                  "their final destination."),

@@ -13,7 +13,7 @@
 
 fConfig_HNWhiteList::fConfig_HNWhiteList(QWidget* parent)
     : EntryDialog(
-          QStringLiteral("fConfig_HNWhiteList"), QStringLiteral("WhiteList Hostname"),
+          fConfig_HNWhiteList::WindowName, QStringLiteral("WhiteList Hostname"),
           QStringLiteral("Enter the partial or full hostname for the computer or group of computers to "
                          "include in your whitelist."),
           parent) {

@@ -2,6 +2,8 @@
 
 #include "console/foundation/EntryDialog.h"
 
+#include <QString>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -12,6 +14,9 @@ class WhiteListOptions;
 class fConfig_HNWhiteList : public EntryDialog {
     Q_OBJECT
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fConfig_HNWhiteList"};
+
     explicit fConfig_HNWhiteList(QWidget* parent = nullptr);
 
     // An empty `sHost` adds; otherwise the locked box shows it. True when the user confirmed;

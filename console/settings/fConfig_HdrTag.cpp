@@ -12,7 +12,7 @@
 
 fConfig_HdrTag::fConfig_HdrTag(QWidget* parent)
     : EntryDialog(
-          QStringLiteral("fConfig_HdrTag"), QStringLiteral("Header Tag"),
+          fConfig_HdrTag::WindowName, QStringLiteral("Header Tag"),
           QStringLiteral("The header tag will be used to extract addresses from POP3 fetched messages."),
           parent) {
     txtHeader_ = DialogKit::LineEdit(this, "txtHeader");

@@ -2,6 +2,8 @@
 
 #include "console/foundation/EntryDialog.h"
 
+#include <QString>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -12,6 +14,9 @@ class QPushButton;
 class fConfig_HdrTag : public EntryDialog {
     Q_OBJECT
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fConfig_HdrTag"};
+
     explicit fConfig_HdrTag(QWidget* parent = nullptr);
 
     // An empty `sHeader` adds; otherwise the locked box shows the header without its "+" and

@@ -12,7 +12,7 @@
 
 fConfig_IPMap::fConfig_IPMap(QWidget* parent)
     : fConfig_IPMap(
-          QStringLiteral("fConfig_IPMap"), QStringLiteral("IP Address Restriction"),
+          fConfig_IPMap::WindowName, QStringLiteral("IP Address Restriction"),
           QStringLiteral("Enter the IP address and subnet mask for the computer or group of computers you "
                          "are setting access for."),
           true, parent) {}

@@ -3,6 +3,8 @@
 #include "AddressFields.h"
 #include "console/foundation/EntryDialog.h"
 
+#include <QString>
+
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -13,6 +15,9 @@ class ctxIPAddress;
 class fConfig_IPMap : public EntryDialog {
     Q_OBJECT
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fConfig_IPMap"};
+
     explicit fConfig_IPMap(QWidget* parent = nullptr);
 
     // An empty `sAddress` adds: the controls stay as they open ("0.0.0.0", "0.0.0.0", allowed).

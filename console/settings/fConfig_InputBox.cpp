@@ -27,7 +27,7 @@ bool IsWholeNumber(const QString& text) {
 } // namespace
 
 fConfig_InputBox::fConfig_InputBox(QWidget* parent)
-    : EntryDialog(QStringLiteral("fConfig_InputBox"), QStringLiteral("[Caption]"), QString(), parent) {
+    : EntryDialog(fConfig_InputBox::WindowName, QStringLiteral("[Caption]"), QString(), parent) {
     lblDescription_ = DialogKit::Label(this, "lblDescription", QStringLiteral("[Description]"));
     lblDescription_->setWordWrap(true);
     txtValue_ = DialogKit::LineEdit(this, "txtValue");

@@ -2,6 +2,8 @@
 
 #include "console/foundation/EntryDialog.h"
 
+#include <QString>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -11,6 +13,9 @@ class QPushButton;
 class fConfig_InputBox : public EntryDialog {
     Q_OBJECT
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fConfig_InputBox"};
+
     // The checks, run in this order when the user confirms (see Accept).
     enum Flag : qint32 {
         AcceptAnything = 0x01,

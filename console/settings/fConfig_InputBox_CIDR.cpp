@@ -11,7 +11,7 @@
 
 fConfig_InputBox_CIDR::fConfig_InputBox_CIDR(QWidget* parent)
     : EntryDialog(
-          QStringLiteral("fConfig_InputBox_CIDR"), QStringLiteral("Subnet Mask"),
+          fConfig_InputBox_CIDR::WindowName, QStringLiteral("Subnet Mask"),
           QStringLiteral("Choose from the common subnet masks.  These are the available addresses using "
                          "CIDR notation."),
           parent) {

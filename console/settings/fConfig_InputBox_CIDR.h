@@ -2,6 +2,8 @@
 
 #include "console/foundation/EntryDialog.h"
 
+#include <QString>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -10,6 +12,9 @@ class QPushButton;
 class fConfig_InputBox_CIDR : public EntryDialog {
     Q_OBJECT
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fConfig_InputBox_CIDR"};
+
     explicit fConfig_InputBox_CIDR(QWidget* parent = nullptr);
 
     // An empty `sMask` shows "&Add"; another shows "&Update" and selects the row of its prefix

@@ -110,15 +110,15 @@ fConfig_Main125::~fConfig_Main125() {
 QString fConfig_Main125::FormNameOf(ServerTabEdition edition) {
     switch (edition) {
     case ServerTabEdition::Main:
-        return QStringLiteral("fConfig_Main");
+        return SettingsWindow::Main;
     case ServerTabEdition::Main123:
-        return QStringLiteral("fConfig_Main123");
+        return SettingsWindow::Main123;
     case ServerTabEdition::Main124:
-        return QStringLiteral("fConfig_Main124");
+        return SettingsWindow::Main124;
     case ServerTabEdition::Main125:
         break;
     }
-    return QStringLiteral("fConfig_Main125");
+    return SettingsWindow::Main125;
 }
 
 qint32 fConfig_Main125::VersionOf(ServerTabEdition edition) {
@@ -143,10 +143,9 @@ QStringList fConfig_Main125::PageKeys() const {
 }
 
 bool fConfig_Main125::RaiseOtherEditor() {
-    static const char* const editors[] = {"fConfig_Main", "fConfig_Main123", "fConfig_Main124",
-                                          "fConfig_Main125"};
-    for (const char* name : editors) {
-        QWidget* open = platform::ui::loadedForm(QLatin1String(name));
+    for (const QLatin1String name :
+         {SettingsWindow::Main, SettingsWindow::Main123, SettingsWindow::Main124, SettingsWindow::Main125}) {
+        QWidget* open = platform::ui::loadedForm(name);
         if (!open || open == this) continue;
         open->raise();
         open->activateWindow();

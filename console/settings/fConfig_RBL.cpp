@@ -17,7 +17,7 @@
 
 fConfig_RBL::fConfig_RBL(QWidget* parent)
     : EntryDialog(
-          QStringLiteral("fConfig_RBL"), QStringLiteral("RBL Server"),
+          fConfig_RBL::WindowName, QStringLiteral("RBL Server"),
           QStringLiteral("RBL Servers allow you to check the incoming IP address against a database of "
                          "known spammers before accepting messages."),
           parent) {

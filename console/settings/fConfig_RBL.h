@@ -2,6 +2,8 @@
 
 #include "console/foundation/EntryDialog.h"
 
+#include <QString>
+
 class ActionOptions;
 class QGroupBox;
 class QLabel;
@@ -13,6 +15,9 @@ class QPushButton;
 class fConfig_RBL : public EntryDialog {
     Q_OBJECT
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fConfig_RBL"};
+
     explicit fConfig_RBL(QWidget* parent = nullptr);
 
     // An empty `sServer` adds; otherwise the locked server box shows it and a delay is held to

@@ -2,7 +2,7 @@
 
 fConfig_SMTPRelay::fConfig_SMTPRelay(QWidget* parent)
     : fConfig_IPMap(
-          QStringLiteral("fConfig_SMTPRelay"), QStringLiteral("Client Allowed to Relay"),
+          fConfig_SMTPRelay::WindowName, QStringLiteral("Client Allowed to Relay"),
           QStringLiteral("Enter the IP address and subnet mask for the computer or group of computers you "
                          "want to allow relaying for."),
           false, parent) {}

@@ -6,7 +6,7 @@ fConfig_ServerEdit::fConfig_ServerEdit(bool gateway, QWidget* parent)
     : RelayServerDialog(ServerEditShape(FormName(gateway), false, gateway), parent) {}
 
 QString fConfig_ServerEdit::FormName(bool gateway) {
-    return gateway ? QStringLiteral("fConfig_DefaultSMTPGw") : QStringLiteral("fConfig_ServerEdit");
+    return gateway ? IOlderGatewayEditor::WindowName : QLatin1String("fConfig_ServerEdit");
 }
 
 bool fConfig_ServerEdit::EditRelay(QString& Server, qint32& Port) {

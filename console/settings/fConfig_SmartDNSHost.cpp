@@ -13,7 +13,7 @@
 
 fConfig_SmartDNSHost::fConfig_SmartDNSHost(QWidget* parent)
     : EntryDialog(
-          QStringLiteral("fConfig_SmartDNSHost"), QStringLiteral("Smart DNS Host"),
+          fConfig_SmartDNSHost::WindowName, QStringLiteral("Smart DNS Host"),
           QStringLiteral("Set the DNS host to be sent queries for all lookups with the recursion bit set to "
                          "true.  The host must support DNS recursion."),
           parent) {

@@ -2,6 +2,8 @@
 
 #include "console/foundation/EntryDialog.h"
 
+#include <QString>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -12,6 +14,9 @@ class QRadioButton;
 class fConfig_SmartDNSHost : public EntryDialog {
     Q_OBJECT
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fConfig_SmartDNSHost"};
+
     explicit fConfig_SmartDNSHost(QWidget* parent = nullptr);
 
     // An empty `sServer` adds; otherwise the locked box shows its host in lower case and TCP is

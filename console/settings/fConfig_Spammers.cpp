@@ -19,7 +19,7 @@
 
 fConfig_Spammers::fConfig_Spammers(QWidget* parent)
     : EntryDialog(
-          QStringLiteral("fConfig_Spammers"), QStringLiteral("Registered Spammer Network"),
+          fConfig_Spammers::WindowName, QStringLiteral("Registered Spammer Network"),
           QStringLiteral("Enter the computer or network for the known spammer.  Known spammers will be "
                          "unable to send messages to mailboxes on the server."),
           parent),

@@ -3,6 +3,8 @@
 #include "AddressFields.h"
 #include "console/foundation/EntryDialog.h"
 
+#include <QString>
+
 class ActionOptions;
 class QLabel;
 class QPushButton;
@@ -13,6 +15,9 @@ class ctxIPAddress;
 class fConfig_Spammers : public EntryDialog {
     Q_OBJECT
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fConfig_Spammers"};
+
     explicit fConfig_Spammers(QWidget* parent = nullptr);
 
     // An empty `sAddress` adds; otherwise the controls show the entry, a negative `lCode` its

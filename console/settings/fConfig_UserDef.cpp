@@ -10,7 +10,7 @@
 
 fConfig_UserDef::fConfig_UserDef(QWidget* parent)
     : EntryDialog(
-          QStringLiteral("fConfig_UserDef"), QStringLiteral("Default Mailbox Property"),
+          fConfig_UserDef::WindowName, QStringLiteral("Default Mailbox Property"),
           QStringLiteral("Mailbox properties are used to store settings and additional information for "
                          "both mailboxes and mailing lists alike."),
           parent) {

@@ -2,6 +2,8 @@
 
 #include "console/foundation/EntryDialog.h"
 
+#include <QString>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -10,6 +12,9 @@ class QPushButton;
 class fConfig_UserDef : public EntryDialog {
     Q_OBJECT
 public:
+    // The window name the form factory knows it by.
+    static constexpr QLatin1String WindowName{"fConfig_UserDef"};
+
     explicit fConfig_UserDef(QWidget* parent = nullptr);
 
     // An empty `sName` adds, with both boxes empty; otherwise the locked name box and the value

@@ -1,5 +1,11 @@
 #include "GeneralDialogs.h"
 
+#include "console/foundation/IEMailList.h"
+#include "console/foundation/ILongTask.h"
+#include "console/foundation/IPasswordEntry.h"
+#include "console/foundation/IProgressWindow.h"
+#include "console/foundation/ITextViewer.h"
+#include "console/foundation/modGeneral.h"
 #include "fApp_About.h"
 #include "fApp_DocView.h"
 #include "fApp_EMailList.h"
@@ -13,16 +19,14 @@
 namespace GeneralDialogs {
 
 void Register() {
-    platform::ui::registerFormCreator(QStringLiteral("fApp_About"), [] { return new fApp_About; });
-    platform::ui::registerFormCreator(QStringLiteral("fApp_DocView"), [] { return new fApp_DocView; });
-    platform::ui::registerFormCreator(QStringLiteral("fApp_EMailList"), [] { return new fApp_EMailList; });
-    platform::ui::registerFormCreator(QStringLiteral("fApp_LongProcess"),
-                                      [] { return new fApp_LongProcess; });
-    platform::ui::registerFormCreator(QStringLiteral("fApp_Progress"), [] { return new fApp_Progress; });
+    platform::ui::registerFormCreator(ShellWindow::About, [] { return new fApp_About; });
+    platform::ui::registerFormCreator(ITextViewer::WindowName, [] { return new fApp_DocView; });
+    platform::ui::registerFormCreator(IEMailList::WindowName, [] { return new fApp_EMailList; });
+    platform::ui::registerFormCreator(ILongTask::WindowName, [] { return new fApp_LongProcess; });
+    platform::ui::registerFormCreator(IProgressWindow::WindowName, [] { return new fApp_Progress; });
     fApp_LongProcess::LinkServerOperations();
-    platform::ui::registerFormCreator(QStringLiteral("fApp_Options"), [] { return new fApp_Options; });
-    platform::ui::registerFormCreator(QStringLiteral("fApp_PasswordVerify"),
-                                      [] { return new fApp_PasswordVerify; });
+    platform::ui::registerFormCreator(ShellWindow::Options, [] { return new fApp_Options; });
+    platform::ui::registerFormCreator(IPasswordEntry::WindowName, [] { return new fApp_PasswordVerify; });
 }
 
 } // namespace GeneralDialogs

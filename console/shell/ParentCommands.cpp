@@ -38,13 +38,13 @@ using platform::ui::Icon;
 
 namespace {
 
-QWidget* loadedForm(const char* name) {
-    return platform::ui::loadedForm(QString::fromLatin1(name));
+QWidget* loadedForm(const QString& name) {
+    return platform::ui::loadedForm(name);
 }
 
 // A loaded window of another area as the interface it is reached through; nullptr when the
 // window is not loaded (or is not of that kind).
-template <class Interface> Interface* loadedAs(const char* name) {
+template <class Interface> Interface* loadedAs(const QString& name) {
     return dynamic_cast<Interface*>(loadedForm(name));
 }
 
@@ -106,7 +106,7 @@ void ParentCommands::RunMenuKey(const QString& key) {
             for (const char* k : keys)
                 t.insert(QString::fromLatin1(k), run);
         };
-        const auto view = [](const char* window, void (IViewWindow::*member)()) {
+        const auto view = [](const QString& window, void (IViewWindow::*member)()) {
             return [window, member](fApp_Parent&) {
                 if (auto* v = dynamic_cast<IViewWindow*>(loadedForm(window))) (v->*member)();
             };
@@ -146,32 +146,31 @@ void ParentCommands::RunMenuKey(const QString& key) {
         add({"mnuFile_NewCustomDomain", "mnuActCDomain_NewCDomain"}, &fApp_Parent::NewCustomDomain);
         add({"mnuFile_NewCustomMailbox", "mnuActDomain_NewCustomMailbox", "mnuActMbx_NewCustomMailbox"},
             &fApp_Parent::NewCustomMailbox);
-        add({"mnuFile_Options"}, [](fApp_Parent& w) { showModeless(QStringLiteral("fApp_Options"), &w); });
+        add({"mnuFile_Options"}, [](fApp_Parent& w) { showModeless(ShellWindow::Options, &w); });
         add({"mnuFile_Exit"}, &fApp_Parent::Quit);
-        add({"mnuActDomain_Explore"}, view("fDomain_List", &IViewWindow::ViewSelected));
+        add({"mnuActDomain_Explore"}, view(ViewWindow::Domains, &IViewWindow::ViewSelected));
         add({"mnuActDomain_ImportMailboxHere"}, [](fApp_Parent& w) {
-            w.ImportMailboxes(
-                modGeneral::ToListKey(selectedKey(w.views_->ViewList(QStringLiteral("fDomain_List")))));
+            w.ImportMailboxes(modGeneral::ToListKey(selectedKey(w.views_->ViewList(ViewWindow::Domains))));
         });
         add({"mnuActMbx_ImportMailboxHere"}, [](fApp_Parent& w) {
-            const auto* mailboxes = dynamic_cast<IMailboxView*>(loadedForm("fUser_List"));
+            const auto* mailboxes = dynamic_cast<IMailboxView*>(loadedForm(ViewWindow::Mailboxes));
             w.ImportMailboxes(mailboxes ? mailboxes->Domain() : QString());
         });
         add({"mnuActDomain_ImportMailboxes", "mnuActMbx_ImportMailboxes", "mnuTools_ImportMailbox"},
             [](fApp_Parent& w) { w.ImportMailboxes(QString()); });
         add({"mnuActDomain_ShowExtra"}, [](fApp_Parent& w) {
-            if (auto* v = dynamic_cast<IViewWindow*>(loadedForm("fDomain_List")))
-                v->ShowExtra(selectedKey(w.views_->ViewList(QStringLiteral("fDomain_List"))));
+            if (auto* v = dynamic_cast<IViewWindow*>(loadedForm(ViewWindow::Domains)))
+                v->ShowExtra(selectedKey(w.views_->ViewList(ViewWindow::Domains)));
         });
         add({"mnuActMbx_ShowExtra"}, [](fApp_Parent& w) {
-            if (auto* v = loadedAs<IMailboxView>("fUser_List"))
-                v->ShowExtra(selectedKey(w.views_->ViewList(QStringLiteral("fUser_List"))), true);
+            if (auto* v = loadedAs<IMailboxView>(ViewWindow::Mailboxes))
+                v->ShowExtra(selectedKey(w.views_->ViewList(ViewWindow::Mailboxes)), true);
         });
-        add({"mnuActDomain_Delete"}, view("fDomain_List", &IViewWindow::DeleteSelected));
-        add({"mnuActMbx_Delete"}, view("fUser_List", &IViewWindow::DeleteSelected));
-        add({"mnuActCDomain_Delete"}, view("fCustDomain_List", &IViewWindow::DeleteSelected));
-        add({"mnuActFrozen_Delete"}, view("fFroz_List", &IViewWindow::DeleteSelected));
-        add({"mnuActPOP3Conn_Delete"}, view("fPop3Conn_List", &IViewWindow::DeleteSelected));
+        add({"mnuActDomain_Delete"}, view(ViewWindow::Domains, &IViewWindow::DeleteSelected));
+        add({"mnuActMbx_Delete"}, view(ViewWindow::Mailboxes, &IViewWindow::DeleteSelected));
+        add({"mnuActCDomain_Delete"}, view(ViewWindow::CustomDomains, &IViewWindow::DeleteSelected));
+        add({"mnuActFrozen_Delete"}, view(ViewWindow::FrozenList, &IViewWindow::DeleteSelected));
+        add({"mnuActPOP3Conn_Delete"}, view(ViewWindow::Pop3Connectors, &IViewWindow::DeleteSelected));
         add({"mnuActDomain_Refresh", "mnuActMbx_Refresh", "mnuActCDomain_Refresh", "mnuActFrozen_Refresh",
              "mnuActPOP3Conn_Refresh"},
             &fApp_Parent::pWindowRefresh);
@@ -179,7 +178,7 @@ void ParentCommands::RunMenuKey(const QString& key) {
              "mnuActSearch_ExportList", "mnuActPOP3Conn_ExportList"},
             &fApp_Parent::ExportCurrentList);
         add({"mnuActFrozen_ExportList"}, [](fApp_Parent& w) {
-            if (platform::comctl::ListView* list = w.views_->ViewList(QStringLiteral("fFroz_List")))
+            if (platform::comctl::ListView* list = w.views_->ViewList(ViewWindow::FrozenList))
                 modListView::ExportList(*list, QString());
         });
         for (const QString& m : ParentViews::ListActionMenus()) {
@@ -195,13 +194,13 @@ void ParentCommands::RunMenuKey(const QString& key) {
             add({item}, [style](fApp_Parent& w) { w.SetListStyle(style); });
         add({"mnuActSearch_Search"}, &fApp_Parent::SearchMailboxes);
         add({"mnuActSearch_Reset"}, [](fApp_Parent&) {
-            if (auto* v = loadedAs<IMailboxSearch>("fUser_Search")) v->ResetList();
+            if (auto* v = loadedAs<IMailboxSearch>(ViewWindow::MailboxSearch)) v->ResetList();
         });
         add({"mnuActFrozen_RetryDelivery"}, [](fApp_Parent&) {
-            if (auto* v = loadedAs<IFrozenList>("fFroz_List")) v->Reschedule();
+            if (auto* v = loadedAs<IFrozenList>(ViewWindow::FrozenList)) v->Reschedule();
         });
         add({"mnuActFrozen_DeleteAll"}, [](fApp_Parent&) {
-            if (auto* v = loadedAs<IFrozenList>("fFroz_List")) v->DeleteAll();
+            if (auto* v = loadedAs<IFrozenList>(ViewWindow::FrozenList)) v->DeleteAll();
         });
         add({"mnuActPOP3Conn_NewPOP3Conn"}, [](fApp_Parent& w) {
             const qint32 version =
@@ -214,7 +213,7 @@ void ParentCommands::RunMenuKey(const QString& key) {
                 w.NewPop3Connector125();
         });
         add({"mnuActUpdate_Check"}, [](fApp_Parent&) {
-            if (auto* v = loadedAs<IUpdateView>("fUpdate_View")) v->UpdateRun();
+            if (auto* v = loadedAs<IUpdateView>(ViewWindow::Update)) v->UpdateRun();
         });
         add({"mnuWelcome1_Recent1"}, recent(0));
         add({"mnuWelcome1_Recent2"}, recent(1));
@@ -242,7 +241,7 @@ void ParentCommands::RunMenuKey(const QString& key) {
         add({"mnuHelp_WhatsNew"}, helpLink(101));
         add({"mnuHelp_VarnholtHome"}, helpLink(102));
         add({"mnuHelp_CorvaneOfficalHome"}, helpLink(103));
-        add({"mnuHelp_About"}, [](fApp_Parent& w) { showModeless(QStringLiteral("fApp_About"), &w); });
+        add({"mnuHelp_About"}, [](fApp_Parent& w) { showModeless(ShellWindow::About, &w); });
         return t;
     }();
 
@@ -286,11 +285,11 @@ void ParentCommands::Toolbar_ButtonClick(int index) {
         window_.NewFromToolbar();
     else if (key == QLatin1String("SEARCH"))
         window_.ShowView(QLatin1String(ViewKey::MailboxSearch));
-    else if (key == QLatin1String("PROPERTIES"))
+    else if (key == QLatin1String(ToolbarKey::Properties))
         ShowProperties();
-    else if (key == QLatin1String("REFRESH"))
+    else if (key == QLatin1String(ToolbarKey::Refresh))
         pWindowRefresh();
-    else if (key == QLatin1String("EXPORTLIST"))
+    else if (key == QLatin1String(ToolbarKey::ExportList))
         ExportCurrentList();
     else if (key == QLatin1String("UPDATE"))
         window_.ShowView(QLatin1String(ViewKey::Update));
@@ -374,7 +373,7 @@ void ParentCommands::OfficeBar_MouseUp(int button) {
 
 void ParentCommands::StatusBar_PanelClick(int index) {
     if (window_.StatusBar_->panel(index)->key() != QLatin1String("pnlSecurity")) return;
-    const QPointer<QWidget> options = showModeless(QStringLiteral("fApp_Options"), &window_);
+    const QPointer<QWidget> options = showModeless(ShellWindow::Options, &window_);
     if (auto* o = dynamic_cast<IOptionsWindow*>(options.data())) o->TabSelect(QStringLiteral("tabSecurity"));
 }
 

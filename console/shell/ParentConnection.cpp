@@ -8,7 +8,9 @@
 #include "fPhonebook_Connect.h"
 
 #include "console/foundation/Configuration.h"
+#include "console/foundation/ILongTask.h"
 #include "console/foundation/IOnlineServices.h"
+#include "console/foundation/IViewWindow.h"
 #include "console/foundation/Phonebook.h"
 #include "console/foundation/ServerWait.h"
 #include "console/foundation/UnsentUploads.h"
@@ -35,7 +37,6 @@
 
 #include <QLineEdit>
 #include <QScopeGuard>
-#include <algorithm>
 #include <exception>
 
 using modStartup::ConnectionState;
@@ -107,7 +108,7 @@ void ParentConnection::ShowConnected() {
     toolbar->button(QStringLiteral("NEW"))->setEnabled(connected);
     toolbar->button(QStringLiteral("SEARCH"))->setEnabled(connected);
     if (!connected)
-        for (const char* key : {"PROPERTIES", "REFRESH", "EXPORTLIST"})
+        for (const char* key : ToolbarKey::ListButtons)
             toolbar->button(QString::fromLatin1(key))->setEnabled(false);
 }
 
@@ -300,22 +301,16 @@ void ParentConnection::Disconnect() {
     });
     SkipOnFailure([&] { views_.HistoryClear(); });
     SkipOnFailure([&] { views_.ShowDefaultWelcome(); });
-    SkipOnFailure([&] { views_.setCurrentWindow(QStringLiteral("fApp_Welcome")); });
+    SkipOnFailure([&] { views_.setCurrentWindow(ViewWindow::Welcome); });
     if (!guard) return;
-    // The server views go, in the places the view table gives them, with the long-task window
-    // after the search view and, last, the mailbox import wizard, whose domains and verified rows
-    // belong to this server; deleted later, so a view whose command led here is still there when
-    // its call returns.
-    QList<ParentViews::UnloadStep> steps = ParentViews::UnloadedOnDisconnect();
-    steps.append({{5, QStringLiteral("fApp_LongProcess")}, {8, QStringLiteral("fImport_Mailbox")}});
-    std::stable_sort(
-        steps.begin(), steps.end(),
-        [](const ParentViews::UnloadStep& a, const ParentViews::UnloadStep& b) { return a.place < b.place; });
-    for (const ParentViews::UnloadStep& step : steps) {
+    // The server views go, in the order the view table gives them with the long-task window and
+    // the mailbox import wizard among them; deleted later, so a view whose command led here is
+    // still there when its call returns.
+    for (const ParentViews::UnloadStep& step : ParentViews::UnloadedOnDisconnect()) {
         SkipOnFailure([&] {
             const QString& window = step.window;
             QWidget* form = platform::ui::loadedForm(window);
-            if (window == QLatin1String("fApp_LongProcess")) {
+            if (window == ILongTask::WindowName) {
                 if (!form && modStartup::LongTask.Window) form = modStartup::LongTask.Window();
                 if (!form || !platform::ui::isFormLoaded(form)) return;
                 if (modStartup::LongTask.SetIsOnTop) modStartup::LongTask.SetIsOnTop(false);

@@ -73,10 +73,10 @@ void unloadForm(QWidget* form) {
 // The preset domain of an add dialog: the mailbox view's domain when it is current, else the
 // domain list's selected row when that is current; empty otherwise.
 QString presetDomain(const QString& current, platform::comctl::ListView* domainList) {
-    if (current == QLatin1String("fUser_List"))
+    if (current == ViewWindow::Mailboxes)
         if (const auto* view = dynamic_cast<IMailboxView*>(platform::ui::loadedForm(current)))
             return view->Domain();
-    if (current == QLatin1String("fDomain_List") && domainList && domainList->selectedItem())
+    if (current == ViewWindow::Domains && domainList && domainList->selectedItem())
         return domainList->selectedItem()->key();
     return QString();
 }
@@ -88,14 +88,14 @@ ParentNewObjects::ParentNewObjects(fApp_Parent& window, ParentViews& views)
 
 void ParentNewObjects::NewDomain() {
     const platform::ui::FormGuard guard(&window_);
-    QPointer<QWidget> dialog = platform::ui::loadedForm(QStringLiteral("fDomain_Add"));
-    if (!dialog) dialog = platform::ui::createForm(QStringLiteral("fDomain_Add"));
+    QPointer<QWidget> dialog = platform::ui::loadedForm(IDomainAdd::WindowName);
+    if (!dialog) dialog = platform::ui::createForm(IDomainAdd::WindowName);
     if (!dialog) return;
     auto* adder = dynamic_cast<IDomainAdd*>(dialog.data());
     const bool added = adder && adder->AddDomain();
     if (!guard || !stillLoaded(dialog)) return;
     if (added) {
-        if (platform::comctl::ListView* list = views_.ViewList(QStringLiteral("fDomain_List"))) {
+        if (platform::comctl::ListView* list = views_.ViewList(ViewWindow::Domains)) {
             const QString key = adder->Domain();
             const int icon = modGeneral::IconIndex(QStringLiteral("DOMAIN"));
             platform::comctl::ListItem* item = list->addItem(key, rowText(key), icon, icon);
@@ -112,17 +112,17 @@ void ParentNewObjects::NewDomain() {
 
 void ParentNewObjects::NewCustomDomain() {
     const platform::ui::FormGuard guard(&window_);
-    QPointer<QWidget> dialog = platform::ui::createForm(QStringLiteral("fCustDomain_Info"));
+    QPointer<QWidget> dialog = platform::ui::createForm(ICustomDomainEditor::WindowName);
     if (!dialog) return;
     auto* editor = dynamic_cast<ICustomDomainEditor*>(dialog.data());
     const bool saved = editor && editor->EditCustom(QString());
     if (!guard) return;
     if (saved) {
-        QPointer<QWidget> view = views_.LoadedView(QStringLiteral("fCustDomain_List"));
+        QPointer<QWidget> view = views_.LoadedView(ViewWindow::CustomDomains);
         if (auto* v = dynamic_cast<IViewWindow*>(view.data())) {
             v->RefreshList(window_.config_ && window_.config_->AlwaysRefresh());
             if (!guard) return;
-            platform::comctl::ListView* list = views_.ViewList(QStringLiteral("fCustDomain_List"));
+            platform::comctl::ListView* list = views_.ViewList(ViewWindow::CustomDomains);
             if (list && list->count() > 0) list->setFocus();
         }
     }
@@ -130,14 +130,14 @@ void ParentNewObjects::NewCustomDomain() {
 }
 
 void ParentNewObjects::NewMailbox() {
-    NewAccount("fUser_AddStd", false);
+    NewAccount(IMailboxAdd::WindowName, false);
 }
 
 void ParentNewObjects::NewMailingList() {
-    NewAccount("fUser_AddMl", true);
+    NewAccount(IMailingListAdd::WindowName, true);
 }
 
-void ParentNewObjects::NewAccount(const char* dialogName, bool mailingList) {
+void ParentNewObjects::NewAccount(const QString& dialogName, bool mailingList) {
     if (noDomains()) {
         platform::ui::information(
             mailingList ? QStringLiteral("You must first add a domain before creating a new mailing list.")
@@ -145,10 +145,9 @@ void ParentNewObjects::NewAccount(const char* dialogName, bool mailingList) {
         return;
     }
     const platform::ui::FormGuard guard(&window_);
-    QPointer<QWidget> dialog = platform::ui::createForm(QString::fromLatin1(dialogName));
+    QPointer<QWidget> dialog = platform::ui::createForm(dialogName);
     if (!guard || !stillLoaded(dialog)) return;
-    const QString preset =
-        presetDomain(views_.CurrentWindow(), views_.ViewList(QStringLiteral("fDomain_List")));
+    const QString preset = presetDomain(views_.CurrentWindow(), views_.ViewList(ViewWindow::Domains));
     auto* account = dynamic_cast<IAccountAdd*>(dialog.data());
     if (account && !preset.isEmpty()) account->setDomain(preset);
     bool added = false;
@@ -166,7 +165,7 @@ void ParentNewObjects::NewAccount(const char* dialogName, bool mailingList) {
                                           : QStringLiteral("Mailbox added successfully."));
     if (!guard || !stillLoaded(dialog)) return;
 
-    QPointer<QWidget> viewWindow = views_.LoadedView(QStringLiteral("fUser_List"));
+    QPointer<QWidget> viewWindow = views_.LoadedView(ViewWindow::Mailboxes);
     auto* view = dynamic_cast<IMailboxView*>(viewWindow.data());
     QString domain = account ? account->Domain() : QString();
     QString name = account ? account->Username() : QString();
@@ -193,7 +192,7 @@ void ParentNewObjects::NewAccount(const char* dialogName, bool mailingList) {
 
 void ParentNewObjects::AddMailboxRow(const QString& key, const QString& name, const char* icon,
                                      const QString& tag, const QString& password, const QString& type) {
-    platform::comctl::ListView* list = views_.ViewList(QStringLiteral("fUser_List"));
+    platform::comctl::ListView* list = views_.ViewList(ViewWindow::Mailboxes);
     if (!list) return;
     const int image = modGeneral::IconIndex(QString::fromLatin1(icon));
     platform::comctl::ListItem* item = list->addItem(key, rowText(name), image, image);
@@ -204,10 +203,10 @@ void ParentNewObjects::AddMailboxRow(const QString& key, const QString& name, co
     if (typeColumn > 0) item->setText(typeColumn, type);
     if (window_.config_ && window_.config_->DisplayExtraMailbox()) {
         const platform::ui::FormGuard guard(&window_);
-        if (auto* view = dynamic_cast<IMailboxView*>(views_.LoadedView(QStringLiteral("fUser_List"))))
+        if (auto* view = dynamic_cast<IMailboxView*>(views_.LoadedView(ViewWindow::Mailboxes)))
             view->ShowExtra(key, false);
         if (!guard) return;
-        list = views_.ViewList(QStringLiteral("fUser_List"));
+        list = views_.ViewList(ViewWindow::Mailboxes);
         if (!list || !(item = list->item(key))) return;
     }
     placeNewRow(*list, item);
@@ -220,16 +219,14 @@ void ParentNewObjects::NewCustomMailbox() {
         return;
     }
     const platform::ui::FormGuard guard(&window_);
-    QPointer<QWidget> window = platform::ui::createForm(QStringLiteral("fUser_Custom"));
+    QPointer<QWidget> window = platform::ui::createForm(ICustomMailbox::WindowName);
     if (!guard || !window) return;
     auto* custom = dynamic_cast<ICustomMailbox*>(window.data());
-    if (custom)
-        custom->setDomain(
-            presetDomain(views_.CurrentWindow(), views_.ViewList(QStringLiteral("fDomain_List"))));
+    if (custom) custom->setDomain(presetDomain(views_.CurrentWindow(), views_.ViewList(ViewWindow::Domains)));
     const bool saved = custom && custom->EditCustom();
     if (!guard || !stillLoaded(window)) return;
     if (saved) {
-        const auto* view = dynamic_cast<IMailboxView*>(views_.LoadedView(QStringLiteral("fUser_List")));
+        const auto* view = dynamic_cast<IMailboxView*>(views_.LoadedView(ViewWindow::Mailboxes));
         const QString name = custom->Username();
         if (view && view->Domain().compare(custom->Domain(), Qt::CaseInsensitive) == 0 && !banned(name, 1))
             AddMailboxRow(QStringLiteral(":") + name, name, "CUSTOMMAILBOX", QStringLiteral("C-"),
@@ -239,29 +236,29 @@ void ParentNewObjects::NewCustomMailbox() {
 }
 
 void ParentNewObjects::NewPop3Connector() {
-    RunConnectorWizard("fPop3Conn_Wizard");
+    RunConnectorWizard(IPop3ConnectorWizard::WindowName(Pop3Options::Edition::Oldest));
 }
 
 void ParentNewObjects::NewPop3Connector124() {
-    RunConnectorWizard("fPop3Conn_Wizard124");
+    RunConnectorWizard(IPop3ConnectorWizard::WindowName(Pop3Options::Edition::Edition124));
 }
 
 void ParentNewObjects::NewPop3Connector125() {
-    RunConnectorWizard("fPop3Conn_Wizard125");
+    RunConnectorWizard(IPop3ConnectorWizard::WindowName(Pop3Options::Edition::Edition125));
 }
 
-void ParentNewObjects::RunConnectorWizard(const char* wizardName) {
+void ParentNewObjects::RunConnectorWizard(const QString& wizardName) {
     const platform::ui::FormGuard guard(&window_);
-    QPointer<QWidget> wizard = platform::ui::createForm(QString::fromLatin1(wizardName));
+    QPointer<QWidget> wizard = platform::ui::createForm(wizardName);
     if (!wizard) return;
     auto* connector = dynamic_cast<IPop3ConnectorWizard*>(wizard.data());
     const bool added = connector && connector->GetConnector();
     if (!guard) return;
     if (added) {
-        if (auto* view = dynamic_cast<IViewWindow*>(views_.LoadedView(QStringLiteral("fPop3Conn_List")))) {
+        if (auto* view = dynamic_cast<IViewWindow*>(views_.LoadedView(ViewWindow::Pop3Connectors))) {
             view->RefreshList(window_.config_ && window_.config_->AlwaysRefresh());
             if (!guard) return;
-            platform::comctl::ListView* list = views_.ViewList(QStringLiteral("fPop3Conn_List"));
+            platform::comctl::ListView* list = views_.ViewList(ViewWindow::Pop3Connectors);
             if (list && list->count() > 0) list->setFocus();
         }
     }
@@ -269,8 +266,8 @@ void ParentNewObjects::RunConnectorWizard(const char* wizardName) {
 }
 
 void ParentNewObjects::ImportMailboxes(const QString& domain) {
-    if (platform::ui::loadedForm(QStringLiteral("fImport_Mailbox"))) return;
-    QWidget* wizard = platform::ui::createForm(QStringLiteral("fImport_Mailbox"));
+    if (platform::ui::loadedForm(IMailboxImport::WindowName)) return;
+    QWidget* wizard = platform::ui::createForm(IMailboxImport::WindowName);
     if (!wizard) return;
     if (auto* import = dynamic_cast<IMailboxImport*>(wizard); import && !domain.isEmpty())
         import->setDomain(domain);
@@ -280,8 +277,8 @@ void ParentNewObjects::ImportMailboxes(const QString& domain) {
 void ParentNewObjects::SearchMailboxes() {
     if (modGeneral::IsBusy()) return;
     const platform::ui::FormGuard guard(&window_);
-    QPointer<QWidget> dialog = platform::ui::loadedForm(QStringLiteral("fUser_GoSearch"));
-    if (!dialog) dialog = platform::ui::createForm(QStringLiteral("fUser_GoSearch"));
+    QPointer<QWidget> dialog = platform::ui::loadedForm(ISearchChooser::WindowName);
+    if (!dialog) dialog = platform::ui::createForm(ISearchChooser::WindowName);
     if (!dialog) return;
     QString pattern;
     bool chosen = false;
@@ -294,7 +291,7 @@ void ParentNewObjects::SearchMailboxes() {
     if (pattern.isEmpty()) return;
     views_.ShowView(QLatin1String(ViewKey::MailboxSearch));
     if (!guard) return;
-    QPointer<QWidget> search = views_.LoadedView(QStringLiteral("fUser_Search"));
+    QPointer<QWidget> search = views_.LoadedView(ViewWindow::MailboxSearch);
     if (!search) return;
     if (auto* searchView = dynamic_cast<IMailboxSearch*>(search.data())) {
         searchView->setSearchBoxText(pattern);

@@ -27,12 +27,12 @@ public:
 private:
     // The mailbox and mailing-list commands: the dialog's window, the row's
     // kind and the texts that differ.
-    void NewAccount(const char* dialogName, bool mailingList);
+    void NewAccount(const QString& dialogName, bool mailingList);
     // The new row of an account in the mailbox view, re-sorted, scrolled to and selected.
     void AddMailboxRow(const QString& key, const QString& name, const char* icon, const QString& tag,
                        const QString& password, const QString& type);
     // The connector wizard of one edition.
-    void RunConnectorWizard(const char* wizardName);
+    void RunConnectorWizard(const QString& wizardName);
 
     fApp_Parent& window_;
     ParentViews& views_;

@@ -7,8 +7,10 @@
 #include "console/foundation/Configuration.h"
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/IDomainChooser.h"
+#include "console/foundation/ILongTask.h"
 #include "console/foundation/IMailboxSearch.h"
 #include "console/foundation/IMailboxView.h"
+#include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -29,6 +31,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -48,7 +51,7 @@ struct ListSide {
 // A view of the main window: everything the window keeps of it, in one row.
 struct View {
     const char* key;
-    const char* window;
+    QLatin1String window;
     const char* actionMenu; // while not connected, where the connected one differs (the welcome page)
     // The Go menu's entry: key, caption, shortcut, and the separator before it (nullptr: none).
     const char* goEntry;
@@ -75,35 +78,44 @@ const char* const kMailboxExportMap = "-|Mailing List::M|Standard Mailbox::U|***
 // shows them. Kept in rows by hand: the formatter would give every field a line of its own.
 // clang-format off
 const View kViews[] = {
-    {ViewKey::Welcome, "fApp_Welcome", "mnuActWelcome1", "mnuWindow_ViewWelcome", "&1 Welcome Screen",
+    {ViewKey::Welcome, ViewWindow::Welcome, "mnuActWelcome1", "mnuWindow_ViewWelcome", "&1 Welcome Screen",
      "Ctrl+1", nullptr, "HELP", "HELP.WELCOME", "Welcome Screen", "HOME", false, nullptr, nullptr,
      "mnuActWelcome2", {}},
-    {ViewKey::Update, "fUpdate_View", "mnuActUpdate", "mnuWindow_ViewUpdate", "&2 Product Update", "Ctrl+2",
+    {ViewKey::Update, ViewWindow::Update, "mnuActUpdate", "mnuWindow_ViewUpdate", "&2 Product Update", "Ctrl+2",
      nullptr, "HELP", "HELP.UPDATE", "Update Tarnwick", "UPDATE", false, nullptr, nullptr, nullptr, {}},
-    {ViewKey::Domains, "fDomain_List", "mnuActDomain", "mnuWindow_ViewDomains", "&3 Local Domains", "Ctrl+3",
+    {ViewKey::Domains, ViewWindow::Domains, "mnuActDomain", "mnuWindow_ViewDomains", "&3 Local Domains", "Ctrl+3",
      "mnuWindow_Sep2", "", "DOMN.DOMAINS", "Local Domains", "DOMAIN", true, &Configuration::WindowDomainStyle,
      &Configuration::setWindowDomainStyle, nullptr, {"", true, 1, true, true}},
-    {ViewKey::Mailboxes, "fUser_List", "mnuActMbx", "mnuWindow_ViewMailboxes", "&4 Domain Mailboxes",
+    {ViewKey::Mailboxes, ViewWindow::Mailboxes, "mnuActMbx", "mnuWindow_ViewMailboxes", "&4 Domain Mailboxes",
      "Ctrl+4", nullptr, nullptr, nullptr, nullptr, nullptr, true, &Configuration::WindowMailboxStyle,
      &Configuration::setWindowMailboxStyle, nullptr, {kMailboxExportMap, false, 3, true, true}},
-    {ViewKey::CustomDomains, "fCustDomain_List", "mnuActCDomain", "mnuWindow_ViewCDomains",
+    {ViewKey::CustomDomains, ViewWindow::CustomDomains, "mnuActCDomain", "mnuWindow_ViewCDomains",
      "&5 Custom Domains", "Ctrl+5", nullptr, "", "DOMN.CUSTOM", "Custom Domains", "CUSTOMDOMAIN", true,
      &Configuration::WindowCDomainStyle, &Configuration::setWindowCDomainStyle, nullptr,
      {"", false, 2, true, true}},
-    {ViewKey::MailboxSearch, "fUser_Search", "mnuActSearch", "mnuWindow_ViewSearch",
+    {ViewKey::MailboxSearch, ViewWindow::MailboxSearch, "mnuActSearch", "mnuWindow_ViewSearch",
      "&6 Search for Mailboxes", "Ctrl+6", nullptr, "", "DOMN.SEARCH", "Search for Mailboxes", "MAILBOXSEARCH",
      true, &Configuration::WindowSearchStyle, &Configuration::setWindowSearchStyle, nullptr,
      {kMailboxExportMap, false, 4, true, true}},
-    {ViewKey::Pop3Connectors, "fPop3Conn_List", "mnuActPOP3Conn", "mnuWindow_ViewPOP3Conn",
+    {ViewKey::Pop3Connectors, ViewWindow::Pop3Connectors, "mnuActPOP3Conn", "mnuWindow_ViewPOP3Conn",
      "&7 POP3 Connectors", "Ctrl+7", nullptr, "", "DOMN.POP3CONN", "POP3 Connectors", "POP3CONNECTOR", true,
      &Configuration::WindowPop3ConnStyle, &Configuration::setWindowPop3ConnStyle, nullptr,
      {"", false, 7, false, false}},
-    {ViewKey::FrozenList, "fFroz_List", "mnuActFrozen", "mnuWindow_ViewFrozen", "&8 Undeliverable Messages",
+    {ViewKey::FrozenList, ViewWindow::FrozenList, "mnuActFrozen", "mnuWindow_ViewFrozen", "&8 Undeliverable Messages",
      "Ctrl+8", nullptr, "", "DOMN.FROZLIST", "Undeliverable Messages", "UNDELIVERABLE", true,
      &Configuration::WindowUndeliverableStyle, &Configuration::setWindowUndeliverableStyle, nullptr,
      {"", false, 6, true, false}},
 };
 // clang-format on
+
+// The windows of the connection that are no views but go with them at the disconnect, in their
+// places among the views' (ListSide::unloadPlace): the long-task window after the search view
+// and, last, the mailbox import wizard, whose domains and verified rows belong to this server.
+struct UnloadedBeside {
+    int place;
+    QLatin1String window;
+};
+const UnloadedBeside kUnloadedBesideViews[] = {{5, ILongTask::WindowName}, {8, IMailboxImport::WindowName}};
 
 // The help group's item that is no view: the maker's website.
 const char* const kWebsiteCaption = "Visit Varnholt Website";
@@ -112,7 +124,7 @@ const char* const kWebsiteItem = "HELP.VARNHOLT";
 
 const View* viewByWindow(const QString& window) {
     for (const View& v : kViews)
-        if (window == QLatin1String(v.window)) return &v;
+        if (window == v.window) return &v;
     return nullptr;
 }
 
@@ -219,21 +231,25 @@ std::optional<ParentViews::ListCommands> ParentViews::ListCommandsOf(const QStri
 QList<ParentViews::UnloadStep> ParentViews::UnloadedOnDisconnect() {
     QList<UnloadStep> steps;
     for (const View& v : kViews)
-        if (v.list.unloadPlace > 0) steps.append({v.list.unloadPlace, QString::fromLatin1(v.window)});
+        if (v.list.unloadPlace > 0) steps.append({v.list.unloadPlace, v.window});
+    for (const UnloadedBeside& w : kUnloadedBesideViews)
+        steps.append({w.place, w.window});
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const UnloadStep& a, const UnloadStep& b) { return a.place < b.place; });
     return steps;
 }
 
 QStringList ParentViews::GridLineViews() {
     QStringList windows;
     for (const View& v : kViews)
-        if (v.list.gridLines) windows.append(QString::fromLatin1(v.window));
+        if (v.list.gridLines) windows.append(v.window);
     return windows;
 }
 
 QStringList ParentViews::SecuredViews() {
     QStringList windows;
     for (const View& v : kViews)
-        if (v.list.secured) windows.append(QString::fromLatin1(v.window));
+        if (v.list.secured) windows.append(v.window);
     return windows;
 }
 
@@ -272,13 +288,13 @@ void ParentViews::LoadWelcome() {
 
     // The welcome page becomes the current view: it is recorded, and its unconnected Actions
     // menu goes on the menu bar with the Go menu's mark on it.
-    CurrentViewName_ = QStringLiteral("fApp_Welcome");
+    CurrentViewName_ = ViewWindow::Welcome;
     ViewHistory_ = QStringList{QString(), CurrentViewName_};
     HistoryIndex_ = 1;
     ActionMenuKey_ = QStringLiteral("mnuActWelcome1");
     ShowActionsMenu(ActionMenuKey_, true);
     window_.MenuBar_->item(QStringLiteral("mnuWindow_ViewWelcome"))->setMarked(true);
-    for (const char* key : {"PROPERTIES", "EXPORTLIST", "REFRESH"})
+    for (const char* key : ToolbarKey::ListButtons)
         window_.Toolbar_->button(QString::fromLatin1(key))->setEnabled(false);
     // No list on the welcome page: the style entries and the layout entry are hidden.
     for (const char* key : {"mnuView_Large", "mnuView_Small", "mnuView_List", "mnuView_Detail",
@@ -319,7 +335,7 @@ void ParentViews::ShowProfiles() {
 }
 
 QWidget* ParentViews::LoadedView(const QString& windowName) const {
-    if (windowName == QLatin1String("fApp_Welcome"))
+    if (windowName == ViewWindow::Welcome)
         return welcome_ && platform::ui::isFormLoaded(welcome_) ? welcome_.data() : nullptr;
     return platform::ui::loadedForm(windowName);
 }
@@ -364,7 +380,7 @@ void ParentViews::RefreshSelection() {
         SelectNavItem(*view->navGroup ? QString::fromLatin1(view->navGroup) : serverGroup(),
                       QString::fromLatin1(view->navItem));
     const platform::comctl::ListView* list = ViewList(CurrentViewName_);
-    window_.Toolbar_->button(QStringLiteral("PROPERTIES"))->setEnabled(list && list->selectedItem());
+    window_.Toolbar_->button(QLatin1String(ToolbarKey::Properties))->setEnabled(list && list->selectedItem());
 }
 
 void ParentViews::onChildActivated(QWidget* child) {
@@ -386,7 +402,7 @@ void ParentViews::setCurrentWindow(const QString& name) {
 
     if (!NavigatingFlag_) {
         QString entry = name;
-        if (name == QLatin1String("fUser_List")) {
+        if (name == ViewWindow::Mailboxes) {
             const auto* mailboxes = dynamic_cast<IMailboxView*>(LoadedView(name));
             entry += QLatin1Char(',') + (mailboxes ? mailboxes->Domain() : QString());
         }
@@ -420,14 +436,14 @@ void ParentViews::setCurrentWindow(const QString& name) {
     if (auto* go = window_.MenuBar_->item(QString::fromLatin1(view->goEntry))) go->setMarked(true);
 
     if (view->listed) {
-        window_.Toolbar_->button(QStringLiteral("PROPERTIES"))->setEnabled(false);
-        window_.Toolbar_->button(QStringLiteral("EXPORTLIST"))->setEnabled(true);
-        window_.Toolbar_->button(QStringLiteral("REFRESH"))->setEnabled(true);
+        window_.Toolbar_->button(QLatin1String(ToolbarKey::Properties))->setEnabled(false);
+        window_.Toolbar_->button(QLatin1String(ToolbarKey::ExportList))->setEnabled(true);
+        window_.Toolbar_->button(QLatin1String(ToolbarKey::Refresh))->setEnabled(true);
         ShowViewMenuItems(true, true, true, true, view->key == QLatin1String(ViewKey::Mailboxes));
         const auto* list = dynamic_cast<IViewWindow*>(LoadedView(name));
         CheckListStyle(list ? list->ListStyle() : -1);
     } else {
-        for (const char* key : {"PROPERTIES", "EXPORTLIST", "REFRESH"})
+        for (const char* key : ToolbarKey::ListButtons)
             window_.Toolbar_->button(QString::fromLatin1(key))->setEnabled(false);
         ShowViewMenuItems(false, false, false, false, false);
     }
@@ -493,10 +509,9 @@ QWidget* ParentViews::ShowViewWindow(const QString& windowName, bool& created) {
     created = false;
     QWidget* view = LoadedView(windowName);
     if (!view) {
-        view =
-            windowName == QLatin1String("fApp_Welcome") ? NewWelcome() : platform::ui::createForm(windowName);
+        view = windowName == ViewWindow::Welcome ? NewWelcome() : platform::ui::createForm(windowName);
         if (!view) return nullptr;
-        if (windowName == QLatin1String("fApp_Welcome")) welcome_ = static_cast<fApp_Welcome*>(view);
+        if (windowName == ViewWindow::Welcome) welcome_ = static_cast<fApp_Welcome*>(view);
         created = true;
     }
     window_.mdi_->showChild(view);
@@ -512,7 +527,7 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
     }
     const View* view = viewByKey(viewKey);
     if (!view || (view->listed && !window_.ServerLive())) return;
-    const QString window = QString::fromLatin1(view->window);
+    const QString window = view->window;
     const platform::ui::FormGuard guard(&window_);
     bool created = false;
     // A view opened fills its rows; one shown again brings them in line with the preferences.
@@ -576,7 +591,7 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
             // always opened on a domain the administrator picks.
             QString chosen = domain;
             bool picked = false;
-            if (QWidget* chooser = platform::ui::createForm(QStringLiteral("fDomain_Chooser"))) {
+            if (QWidget* chooser = platform::ui::createForm(IDomainChooser::WindowName)) {
                 if (auto* ask = dynamic_cast<IDomainChooser*>(chooser)) picked = ask->ChooseDomain(chosen);
                 platform::ui::unload(chooser);
             }

@@ -29,6 +29,15 @@ inline constexpr char Pop3Connectors[] = "POP3CONN";
 inline constexpr char FrozenList[] = "FROZENLIST";
 } // namespace ViewKey
 
+// The keys of the toolbar's buttons that act on a list view's list, and the three in the order
+// the toolbar shows them: disabled on the pages and while not connected.
+namespace ToolbarKey {
+inline constexpr char Properties[] = "PROPERTIES";
+inline constexpr char Refresh[] = "REFRESH";
+inline constexpr char ExportList[] = "EXPORTLIST";
+inline constexpr const char* ListButtons[] = {Properties, Refresh, ExportList};
+} // namespace ToolbarKey
+
 // The main window's views: bringing one up by its key, what the window changes when a view
 // reports itself (the Actions menu, the Go menu's mark, the toolbar, the View menu and the
 // navigation selection), the list styles, the welcome page, and the back and forward history.
@@ -86,7 +95,8 @@ public:
         int place;
         QString window;
     };
-    // The views that go with the connection; those left out outlive it.
+    // The windows that go first with the connection, in their order: the views that do (those
+    // left out outlive it) and, among them, the long-task window and the mailbox import wizard.
     static QList<UnloadStep> UnloadedOnDisconnect();
 
     // The views whose lists follow the grid-line preference, in the table's order.

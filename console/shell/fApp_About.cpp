@@ -36,7 +36,7 @@ const char* const kDeliverables[] = {"tarnwick", "libcvmime10.so", "libcvcomm121
 fApp_About::fApp_About(QWidget* parent) : fApp_About(platform::shell::programFolder(), parent) {}
 
 fApp_About::fApp_About(const QString& folder, QWidget* parent) : platform::ui::Form(parent) {
-    setObjectName(QStringLiteral("fApp_About"));
+    setObjectName(ShellWindow::About);
     setWindowTitle(QStringLiteral("About ") + platform::ui::productName());
 
     pbAbout_ = new platform::ui::PictureBox(this);

@@ -1,5 +1,6 @@
 #include "fApp_DocView.h"
 
+#include "console/foundation/ITextViewer.h"
 #include "console/foundation/modGeneral.h"
 #include "platform/ui/PictureBox.h"
 
@@ -23,7 +24,7 @@ int half(int length) {
 } // namespace
 
 fApp_DocView::fApp_DocView(QWidget* parent) : platform::ui::Form(parent) {
-    setObjectName(QStringLiteral("fApp_DocView"));
+    setObjectName(ITextViewer::WindowName);
     setFixedSize(kWidth, kHeight);
 
     pbIcon_ = new platform::ui::PictureBox(this);

@@ -2,6 +2,7 @@
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/IEMailList.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
@@ -57,7 +58,7 @@ bool accepts(const ListType& type, const QString& entry) {
 } // namespace
 
 fApp_EMailList::fApp_EMailList(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fApp_EMailList"));
+    setObjectName(IEMailList::WindowName);
     setWindowTitle(QString::fromLatin1(kAnyType.caption));
 
     lblPrompt_ = new QLabel(this);

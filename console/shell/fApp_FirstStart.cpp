@@ -4,6 +4,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/PortBox.h"
 #include "console/foundation/WizardKit.h"
+#include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/com/ComError.h"
 #include "platform/comctl/Animation.h"
@@ -58,7 +59,7 @@ QLineEdit* field(const QString& caption, const QString& name, QWidget* page, QVB
 
 fApp_FirstStart::fApp_FirstStart(MainWindowLink link, QWidget* parent)
     : platform::ui::Form(parent), link_(std::move(link)) {
-    setObjectName(QStringLiteral("fApp_FirstStart"));
+    setObjectName(ShellWindow::FirstStart);
     setWindowTitle(platform::ui::productName() + QStringLiteral(" First Start Wizard"));
 
     auto* layout = new QVBoxLayout(this);

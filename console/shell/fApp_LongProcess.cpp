@@ -1,6 +1,7 @@
 #include "fApp_LongProcess.h"
 
 #include "OnTop.h"
+#include "console/foundation/ILongTask.h"
 #include "console/foundation/LongTasks.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/Animation.h"
@@ -29,7 +30,7 @@ QPointer<fApp_LongProcess>& SharedInstance() {
 } // namespace
 
 fApp_LongProcess::fApp_LongProcess(QWidget* parent) : platform::ui::Form(parent) {
-    setObjectName(QStringLiteral("fApp_LongProcess"));
+    setObjectName(ILongTask::WindowName);
     setWindowTitle(QStringLiteral("[Caption]"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 

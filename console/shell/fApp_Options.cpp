@@ -140,7 +140,7 @@ QHBoxLayout* head(QWidget* icon, QWidget* text) {
 } // namespace
 
 fApp_Options::fApp_Options(QWidget* parent) : platform::ui::Form(parent) {
-    setObjectName(QStringLiteral("fApp_Options"));
+    setObjectName(ShellWindow::Options);
     setSizable(true);
     BuildControls();
     LoadOptions();

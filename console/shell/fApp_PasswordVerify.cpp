@@ -1,6 +1,7 @@
 #include "fApp_PasswordVerify.h"
 
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/IPasswordEntry.h"
 #include "console/foundation/PasswordRule.h"
 #include "platform/ui/Dialogs.h"
 
@@ -12,7 +13,7 @@
 #include <QVBoxLayout>
 
 fApp_PasswordVerify::fApp_PasswordVerify(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fApp_PasswordVerify"));
+    setObjectName(IPasswordEntry::WindowName);
     setWindowTitle(QStringLiteral("Set Password"));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;

@@ -1,6 +1,7 @@
 #include "fApp_Progress.h"
 
 #include "OnTop.h"
+#include "console/foundation/IProgressWindow.h"
 #include "platform/comctl/ProgressBar.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,7 @@
 #include <QVBoxLayout>
 
 fApp_Progress::fApp_Progress(QWidget* parent) : platform::ui::Form(parent) {
-    setObjectName(QStringLiteral("fApp_Progress"));
+    setObjectName(IProgressWindow::WindowName);
     setWindowTitle(QStringLiteral("[Topic]"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 

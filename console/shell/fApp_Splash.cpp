@@ -6,6 +6,7 @@
 #include "console/foundation/Phonebook.h"
 #include "console/foundation/Version.h"
 #include "console/foundation/modFolders.h"
+#include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/com/ComError.h"
 #include "platform/ui/Dialogs.h"
@@ -26,7 +27,7 @@ using platform::ui::Icon;
 
 fApp_Splash::fApp_Splash(StartLink link, QWidget* parent)
     : platform::ui::Form(parent), link_(std::move(link)) {
-    setObjectName(QStringLiteral("fApp_Splash"));
+    setObjectName(ShellWindow::Splash);
     setWindowTitle(QStringLiteral("Tarnwick"));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
 
@@ -122,7 +123,7 @@ bool fApp_Splash::OfferUpdate() {
 }
 
 void fApp_Splash::RunUpdateWizard() {
-    QPointer<QWidget> wizard = platform::ui::createForm(QStringLiteral("fUpdate_Main"));
+    QPointer<QWidget> wizard = platform::ui::createForm(IUpdateWizard::WindowName);
     if (!wizard) return;
     if (auto* update = dynamic_cast<IUpdateWizard*>(wizard.data())) update->RunUpdate();
     if (wizard) platform::ui::unload(wizard);

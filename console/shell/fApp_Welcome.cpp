@@ -1,6 +1,7 @@
 #include "fApp_Welcome.h"
 
 #include "console/foundation/IOnlineServices.h"
+#include "console/foundation/IViewWindow.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/browser/HtmlNode.h"
@@ -53,7 +54,7 @@ const char* const kMakerSite = "https://www.corvane.example/";
 } // namespace
 
 fApp_Welcome::fApp_Welcome(QWidget* parent) : platform::ui::Form(parent) {
-    setObjectName(QStringLiteral("fApp_Welcome"));
+    setObjectName(ViewWindow::Welcome);
     setWindowTitle(QStringLiteral("Welcome"));
     wbWindow_ = new platform::browser::WebBrowser(this);
     wbWindow_->setObjectName(QStringLiteral("wbWindow"));
@@ -96,7 +97,7 @@ void fApp_Welcome::documentComplete(const QString&) {
         writeDefaultPage();
     else if (reference_ == QLatin1String("connected"))
         writeConnectedPage();
-    if (link_.SetCurrentWindow) link_.SetCurrentWindow(QStringLiteral("fApp_Welcome"));
+    if (link_.SetCurrentWindow) link_.SetCurrentWindow(ViewWindow::Welcome);
 }
 
 QString fApp_Welcome::ProfileCommand(const QString& command, const QString& profile) {
@@ -216,10 +217,10 @@ void fApp_Welcome::Execute(const QString& sElement) {
 
 void fApp_Welcome::runCommand(const QString& command, const QString& argument, const QString& second) {
     if (command == QLatin1String("app_options")) {
-        if (QWidget* options = platform::ui::loadedForm(QStringLiteral("fApp_Options"))) {
+        if (QWidget* options = platform::ui::loadedForm(ShellWindow::Options)) {
             platform::ui::showModeless(options, this);
             options->setFocus();
-        } else if (QWidget* created = platform::ui::createForm(QStringLiteral("fApp_Options"))) {
+        } else if (QWidget* created = platform::ui::createForm(ShellWindow::Options)) {
             platform::ui::showModeless(created, this);
         }
     } else if (command == QLatin1String("server_config")) {
@@ -227,7 +228,7 @@ void fApp_Welcome::runCommand(const QString& command, const QString& argument, c
         if (connected()) modGeneral::ShowServerSettings(this);
     } else if (command == QLatin1String("help_bug")) {
         const platform::ui::FormGuard guard(this);
-        modGeneral::ShowBugReport(QStringLiteral("fApp_Welcome"));
+        modGeneral::ShowBugReport(ViewWindow::Welcome);
         if (guard) ShowPage(reference_, QStringLiteral("default.htm"));
     } else if (command == QLatin1String("link")) {
         // Only web addresses: a page or a news item must not get a local program started.
@@ -257,6 +258,6 @@ void fApp_Welcome::runCommand(const QString& command, const QString& argument, c
 
 void fApp_Welcome::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && link_.SetCurrentWindow)
-        link_.SetCurrentWindow(QStringLiteral("fApp_Welcome"));
+        link_.SetCurrentWindow(ViewWindow::Welcome);
     platform::ui::Form::changeEvent(e);
 }

@@ -45,7 +45,7 @@ void setPointer(platform::ui::MousePointer pointer) {
 
 fPhonebook_Connect::fPhonebook_Connect(QWidget* mainWindow, QWidget* parent)
     : Form(parent), main_(mainWindow) {
-    setObjectName(QStringLiteral("fPhonebook_Connect"));
+    setObjectName(ShellWindow::PhonebookConnect);
     setWindowTitle(QStringLiteral("Corvane Server List"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DialogKit::Banner(

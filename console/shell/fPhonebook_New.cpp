@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 fPhonebook_New::fPhonebook_New(QWidget* parent) : EntryDialog(parent) {
-    setObjectName(QStringLiteral("fPhonebook_New"));
+    setObjectName(ShellWindow::PhonebookNew);
     setWindowTitle(QStringLiteral("Add New Server Entry"));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

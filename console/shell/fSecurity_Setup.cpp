@@ -93,8 +93,7 @@ void fSecurity_Setup::Apply() {
         modGeneral::UpdateSecurityPanel();
     }
     platform::ui::information(QStringLiteral("Security has been applied."));
-    if (auto* options =
-            dynamic_cast<IOptionsWindow*>(platform::ui::loadedForm(QStringLiteral("fApp_Options"))))
+    if (auto* options = dynamic_cast<IOptionsWindow*>(platform::ui::loadedForm(ShellWindow::Options)))
         options->RefreshView();
     if (!guard) return;
     hide();

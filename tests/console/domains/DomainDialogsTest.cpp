@@ -3,6 +3,7 @@
 #include "console/domains/fDomain_Add.h"
 #include "console/domains/fDomain_Chooser.h"
 #include "console/domains/fDomain_List.h"
+#include "console/foundation/IDomainChooser.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Forms.h"
 
@@ -136,7 +137,7 @@ TEST_F(DomainDialogsTest, TheChooserListsWhatTheSecurityShows) {
         ui.modal("fDomain_Chooser", [](QWidget* w) {
             auto* dlg = static_cast<fDomain_Chooser*>(w);
             dlg->cmbDomain()->setCurrentIndex(1);
-            EXPECT_FALSE(twtest::saveScreenshot(dlg, QStringLiteral("fDomain_Chooser")).isEmpty());
+            EXPECT_FALSE(twtest::saveScreenshot(dlg, IDomainChooser::WindowName).isEmpty());
             dlg->cmdOk()->click();
         });
         QString chosen = "stale";

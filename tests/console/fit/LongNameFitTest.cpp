@@ -16,6 +16,7 @@
 #include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/IPop3LinkEditor.h"
 #include "console/foundation/IUserProperties.h"
+#include "console/foundation/IViewWindow.h"
 #include "console/foundation/modGeneral.h"
 #include "console/frozen/FrozenForms.h"
 #include "console/frozen/fFroz_MessageInfo.h"
@@ -52,8 +53,7 @@ QString Rect(const QRect& r) {
 // screen they are laid out for.
 bool LaidOutForWiderScreens(const QWidget* w) {
     const QString name = w->objectName();
-    return name.startsWith(QLatin1String("fConfig_Main")) ||
-           name.startsWith(QLatin1String("fPop3Conn_Wizard"));
+    return name.startsWith(SettingsWindow::Main) || name.startsWith(QLatin1String("fPop3Conn_Wizard"));
 }
 
 // Where the whole of `text` is read in `w` as it is shown: a label showing it uncut (broken
@@ -81,7 +81,7 @@ protected:
     // The property windows find the accounts as the mailbox view leaves them listed: `view`
     // lists the long domain's accounts, and the long list's members are loaded.
     static void ListTheLongAccounts(QPointer<QWidget>& view) {
-        view = platform::ui::createForm(QStringLiteral("fUser_List"));
+        view = platform::ui::createForm(ViewWindow::Mailboxes);
         ASSERT_TRUE(view);
         dynamic_cast<IMailboxView*>(view.data())->setDomain(longest::domain());
         dynamic_cast<IViewWindow*>(view.data())->RefreshList(false);
@@ -264,7 +264,7 @@ TEST_F(LongNameFitTest, TheLongObjectsWindowsFitTheScreen) {
     if (filter) platform::ui::unload(filter);
 
     // The import wizard is modeless, offered for the long domain.
-    QPointer<QWidget> import = platform::ui::createForm(QStringLiteral("fImport_Mailbox"));
+    QPointer<QWidget> import = platform::ui::createForm(IMailboxImport::WindowName);
     ASSERT_TRUE(import);
     dynamic_cast<IMailboxImport*>(import.data())->setDomain(domain);
     import->show();
@@ -363,7 +363,7 @@ TEST_F(LongNameFitTest, TheLongNamesAreReadableWhereTheyAreShown) {
     file.write(added.toLatin1() + ",Long\r\n");
     file.close();
     QPointer<fImport_Mailbox> import =
-        static_cast<fImport_Mailbox*>(platform::ui::createForm(QStringLiteral("fImport_Mailbox")));
+        static_cast<fImport_Mailbox*>(platform::ui::createForm(IMailboxImport::WindowName));
     ASSERT_TRUE(import);
     import->show();
     import->txtFileLoc()->setText(file.fileName());
@@ -401,7 +401,7 @@ TEST_F(LongNameFitTest, TheLongNamesAreReadableWhereTheyAreShown) {
 TEST_F(LongNameFitTest, SortingTheLongNamesKeepsTheColumns) {
     // The sort mark and the shaded sorted column, as the desktop's controls show them.
     modStartup::CommonControls6 = true;
-    QPointer<QWidget> view = platform::ui::createForm(QStringLiteral("fUser_List"));
+    QPointer<QWidget> view = platform::ui::createForm(ViewWindow::Mailboxes);
     ASSERT_TRUE(view);
     view->resize(1100, 600);
     view->show();

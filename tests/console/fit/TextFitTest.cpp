@@ -4,8 +4,11 @@
 #include "FitFixture.h"
 
 #include "console/foundation/ICustomMailbox.h"
+#include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/IUserProperties.h"
+#include "console/foundation/IViewWindow.h"
 #include "console/foundation/Security.h"
+#include "console/foundation/modGeneral.h"
 #include "controlclient/shared/CryptoAPI.h"
 #include "navbar/OBButton.h"
 #include "navbar/OBButtons.h"
@@ -42,7 +45,7 @@ TEST_F(TextFitTest, EveryRegisteredWindowShowsItsTextsWhole) {
 
 TEST_F(TextFitTest, PropertyWindowsShowTheSampleAccountsWhole) {
     // The property windows need the domain's accounts listed, as the mailbox view leaves them.
-    QPointer<QWidget> list = platform::ui::createForm(QStringLiteral("fUser_List"));
+    QPointer<QWidget> list = platform::ui::createForm(ViewWindow::Mailboxes);
     ASSERT_TRUE(list);
     dynamic_cast<IMailboxView*>(list.data())->setDomain(QStringLiteral("example.com"));
     dynamic_cast<IViewWindow*>(list.data())->RefreshList(false);
@@ -55,13 +58,13 @@ TEST_F(TextFitTest, PropertyWindowsShowTheSampleAccountsWhole) {
             dynamic_cast<IUserProperties*>(w)->ViewUser(QString::fromLatin1(account),
                                                         QStringLiteral("example.com"));
         });
-    cut << CutInModal(QStringLiteral("fUser_Custom"), [](QWidget* w) {
+    cut << CutInModal(ICustomMailbox::WindowName, [](QWidget* w) {
         auto* custom = dynamic_cast<ICustomMailbox*>(w);
         custom->setDomain(QStringLiteral("example.com"));
         custom->setUsername(QStringLiteral("orders"));
         custom->EditCustom();
     });
-    cut << CutInModal(QStringLiteral("fCustDomain_Info"), [](QWidget* w) {
+    cut << CutInModal(ICustomDomainEditor::WindowName, [](QWidget* w) {
         bool changed = false;
         QMetaObject::invokeMethod(w, "EditCustom", Qt::DirectConnection, Q_RETURN_ARG(bool, changed),
                                   Q_ARG(QString, QStringLiteral("lists.example.com")));
@@ -79,7 +82,7 @@ TEST_F(TextFitTest, ThePreferencesShowEachStateOfTheAccessSecurityWhole) {
     ASSERT_EQ(security->CurrentMode(), Security::NotConfigured);
     QStringList cut;
     const auto look = [&](const QString& state) {
-        QPointer<QWidget> w = platform::ui::createForm(QStringLiteral("fApp_Options"));
+        QPointer<QWidget> w = platform::ui::createForm(ShellWindow::Options);
         ASSERT_TRUE(w);
         w->show();
         cut << CutOnEveryPage(w, QStringLiteral("fApp_Options.") + state);

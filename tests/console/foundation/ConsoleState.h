@@ -3,6 +3,7 @@
 #include "Script.h"
 #include "console/foundation/CVCommands.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/ILongTask.h"
 #include "console/foundation/Phonebook.h"
 #include "console/foundation/Security.h"
 #include "console/foundation/ServerWait.h"
@@ -163,7 +164,7 @@ protected:
     // A long-task window among the loaded forms.
     void LoadLongTask() {
         longTask = new QWidget;
-        longTask->setObjectName(QStringLiteral("fApp_LongProcess"));
+        longTask->setObjectName(ILongTask::WindowName);
         platform::ui::registerForm(longTask);
     }
 

@@ -4,6 +4,7 @@
 #include "console/foundation/IEMailList.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/fApp_Icons.h"
+#include "console/foundation/modGeneral.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/PictureBox.h"
@@ -343,7 +344,7 @@ TEST_F(OtherWindows, TheServerSettingsEditorFitsTheServersVersion) {
 }
 
 TEST_F(OtherWindows, AnOpenEditorIsFocusedAndLevelOneOpensNothing) {
-    QWidget* open = platform::ui::createForm(QStringLiteral("fConfig_Main125"));
+    QWidget* open = platform::ui::createForm(SettingsWindow::Main125);
     open->show();
     created.clear();
     for (const char* edition : {"1.23", "1.25"}) {
@@ -361,7 +362,7 @@ TEST_F(OtherWindows, AnOpenEditorIsFocusedAndLevelOneOpensNothing) {
 
     // A window nobody registered is not opened.
     modStartup::AccessSecurity = std::make_shared<ChosenSecurity>(2, 0);
-    platform::ui::registerFormCreator(QStringLiteral("fConfig_Main125"), {});
+    platform::ui::registerFormCreator(SettingsWindow::Main125, {});
     ShowServerSettings();
     EXPECT_TRUE(platform::ui::forms().isEmpty());
 }
@@ -383,12 +384,11 @@ TEST_F(OtherWindows, TheListEditorAndTheBugReportAreNewEachTimeAndGoAfterwards) 
     };
     QStringList reported;
     int editors = 0;
-    platform::ui::registerFormCreator(QStringLiteral("fApp_EMailList"), [&] {
+    platform::ui::registerFormCreator(IEMailList::WindowName, [&] {
         ++editors;
         return new Editor;
     });
-    platform::ui::registerFormCreator(QStringLiteral("fBugReport_Wizard"),
-                                      [&] { return new Wizard(reported); });
+    platform::ui::registerFormCreator(IBugReport::WindowName, [&] { return new Wizard(reported); });
 
     QString list = QStringLiteral("a@b.c");
     EXPECT_TRUE(EditEmailList(list, QStringLiteral("Forward to"), 1));
@@ -399,8 +399,8 @@ TEST_F(OtherWindows, TheListEditorAndTheBugReportAreNewEachTimeAndGoAfterwards) 
     EXPECT_EQ(reported, QStringList{QStringLiteral("Entire Application")});
     EXPECT_TRUE(platform::ui::forms().isEmpty());
 
-    platform::ui::registerFormCreator(QStringLiteral("fApp_EMailList"), {});
-    platform::ui::registerFormCreator(QStringLiteral("fBugReport_Wizard"), {});
+    platform::ui::registerFormCreator(IEMailList::WindowName, {});
+    platform::ui::registerFormCreator(IBugReport::WindowName, {});
     list = QStringLiteral("x@y.z");
     EXPECT_FALSE(EditEmailList(list, QStringLiteral("p"), 0));
     EXPECT_EQ(list, "x@y.z");

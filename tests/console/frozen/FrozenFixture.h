@@ -4,6 +4,8 @@
 #include "ScratchRegistry.h"
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/ILongTask.h"
+#include "console/foundation/IProgressWindow.h"
 #include "console/frozen/FrozenForms.h"
 #include "console/shell/fApp_LongProcess.h"
 #include "console/shell/fApp_Progress.h"
@@ -52,9 +54,8 @@ protected:
         ConnectedConsole::SetUp();
         twtest::installServerObjectHandlers(server);
         FrozenForms::Register();
-        platform::ui::registerFormCreator(QStringLiteral("fApp_LongProcess"),
-                                          [] { return new fApp_LongProcess; });
-        platform::ui::registerFormCreator(QStringLiteral("fApp_Progress"), [] { return new fApp_Progress; });
+        platform::ui::registerFormCreator(ILongTask::WindowName, [] { return new fApp_LongProcess; });
+        platform::ui::registerFormCreator(IProgressWindow::WindowName, [] { return new fApp_Progress; });
         commands = std::make_shared<RecordingCommands>();
         modStartup::ServerOperations = commands;
         modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
@@ -114,7 +115,7 @@ protected:
         return out;
     }
     // The long-task window shows once, modally, and runs its task.
-    void expectLongTask() { ui.modal(uiseam::text(QStringLiteral("fApp_LongProcess"))); }
+    void expectLongTask() { ui.modal(uiseam::text(ILongTask::WindowName)); }
     // Cuts the connection; the console notices at its next command.
     void loseConnection() {
         server.dropConnections();

@@ -248,7 +248,7 @@ TEST_F(fFroz_ListTest, CancelDuringTheThirdDeleteStopsBeforeTheFourth) {
 class NotingProgress : public platform::ui::Form, public IProgressWindow {
 public:
     NotingProgress(QStringList& notes, int cancelAt) : notes_(notes), cancelAt_(cancelAt) {
-        setObjectName(QStringLiteral("fApp_Progress"));
+        setObjectName(IProgressWindow::WindowName);
     }
     void setIsOnTop(bool onTop) override {
         notes_ << (onTop ? QStringLiteral("on top") : QStringLiteral("not on top"));
@@ -274,7 +274,7 @@ TEST_F(fFroz_ListTest, DeleteAllDrivesTheProgressWindowThroughItsInterface) {
     addMessages(4);
     fFroz_List& v = filled();
     QStringList notes;
-    platform::ui::registerFormCreator(QStringLiteral("fApp_Progress"),
+    platform::ui::registerFormCreator(IProgressWindow::WindowName,
                                       [&notes] { return new NotingProgress(notes, 2); });
     ui.message(testing::StartsWith("WARNING!  You are about to delete all"), Answer::Yes);
     ui.message("2 undeliverable messages have been deleted.");

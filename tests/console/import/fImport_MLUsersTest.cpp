@@ -2,6 +2,8 @@
 #include "ImportTestFiles.h"
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/ILongTask.h"
+#include "console/foundation/IMemberImport.h"
 #include "console/foundation/LongTasks.h"
 #include "console/import/ImportForms.h"
 #include "console/import/MemberImportFormat.h"
@@ -56,8 +58,7 @@ protected:
         MailboxDialogFixture::SetUp();
         ASSERT_TRUE(dir_.isValid());
         MailboxDialogForms::Register();
-        platform::ui::registerFormCreator(QStringLiteral("fApp_LongProcess"),
-                                          [] { return new fApp_LongProcess; });
+        platform::ui::registerFormCreator(ILongTask::WindowName, [] { return new fApp_LongProcess; });
         // The import's own registration brings its task bodies.
         ImportForms::Register();
         modStartup::AccessSecurity = std::make_shared<SecurityInMode>(Security::Unlocked);
@@ -77,7 +78,7 @@ protected:
     void TearDown() override {
         for (const char* name : {"Import.Tab", "Import.Text", "Import.MLUser", "Import.ValidML"})
             LongTasks::Register(QLatin1String(name), {});
-        platform::ui::registerFormCreator(QStringLiteral("fApp_LongProcess"), {});
+        platform::ui::registerFormCreator(ILongTask::WindowName, {});
         MailboxDialogFixture::TearDown();
     }
 
@@ -271,7 +272,7 @@ TEST_F(MemberImport, AMemberFileIsCheckedMarkedAndAdded) {
     EXPECT_TRUE(open([&](fImport_MLUsers& w) {
         EXPECT_EQ(w.CurrentPage(), 0);
         EXPECT_FALSE(w.cmdBack()->isEnabled());
-        twtest::saveScreenshot(&w, QStringLiteral("fImport_MLUsers"));
+        twtest::saveScreenshot(&w, IMemberImport::WindowName);
         // The text scan offers no permission of the source.
         w.cmdNext()->click();
         EXPECT_FALSE(w.optAccess(3)->isEnabled());

@@ -4,6 +4,9 @@
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
 #include "console/foundation/IMailboxView.h"
+#include "console/foundation/INewObjectDialogs.h"
+#include "console/foundation/IProgressWindow.h"
+#include "console/foundation/ITextViewer.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/modGeneral.h"
 #include "console/import/MailboxImportFormat.h"
@@ -64,13 +67,13 @@ protected:
     void SetUp() override {
         MailboxDialogFixture::SetUp();
         ASSERT_TRUE(dir_.isValid());
-        platform::ui::registerFormCreator(QStringLiteral("fApp_DocView"), [] { return new fApp_DocView; });
-        platform::ui::registerFormCreator(QStringLiteral("fApp_Progress"), [] { return new fApp_Progress; });
+        platform::ui::registerFormCreator(ITextViewer::WindowName, [] { return new fApp_DocView; });
+        platform::ui::registerFormCreator(IProgressWindow::WindowName, [] { return new fApp_Progress; });
     }
     void TearDown() override {
         modStartup::MainWindow.SetStatusBarText = {};
-        platform::ui::registerFormCreator(QStringLiteral("fApp_DocView"), {});
-        platform::ui::registerFormCreator(QStringLiteral("fApp_Progress"), {});
+        platform::ui::registerFormCreator(ITextViewer::WindowName, {});
+        platform::ui::registerFormCreator(IProgressWindow::WindowName, {});
         MailboxDialogFixture::TearDown();
     }
 
@@ -119,7 +122,7 @@ protected:
             .icon(uiseam::Icon::Information);
         w->cmdNext()->click();
         EXPECT_TRUE(ui.done());
-        EXPECT_FALSE(platform::ui::loadedForm(QStringLiteral("fImport_Mailbox")));
+        EXPECT_FALSE(platform::ui::loadedForm(IMailboxImport::WindowName));
     }
 
     // The variables of a mailbox on the server, "name=value".
@@ -176,8 +179,8 @@ TEST_F(MailboxImportRun, RowsBecomeDomainsMailboxesAndVariablesInLowerCase) {
     Row seven = standard(QStringLiteral("Box7"), QStringLiteral("9Lives.com"), QStringLiteral("pw7"));
     seven.name = QStringLiteral("Seven");
     fImport_Mailbox* w = verified({joe, list, seven});
-    RecordingView domains(QStringLiteral("fDomain_List"));
-    RecordingView mailboxes(QStringLiteral("fUser_List"));
+    RecordingView domains(ViewWindow::Domains);
+    RecordingView mailboxes(ViewWindow::Mailboxes);
 
     // The page while the first mailbox is being added; the password is nowhere on it.
     QStringList labelsAtAdd;
@@ -231,7 +234,7 @@ TEST_F(MailboxImportRun, RowsBecomeDomainsMailboxesAndVariablesInLowerCase) {
 class RecordingMailboxView : public RecordingView, public IMailboxView {
 public:
     explicit RecordingMailboxView(const QString& domain)
-        : RecordingView(QStringLiteral("fUser_List")), domain_(domain) {}
+        : RecordingView(ViewWindow::Mailboxes), domain_(domain) {}
     QString Domain() const override { return domain_; }
     void setDomain(const QString& domain) override { domain_ = domain; }
     bool ShowExtra(const QString&, bool) override { return true; }

@@ -2,6 +2,8 @@
 #include "ImportTestFiles.h"
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/INewObjectDialogs.h"
+#include "console/foundation/ITextViewer.h"
 #include "console/shell/fApp_DocView.h"
 #include "platform/comctl/ColumnHeader.h"
 #include "platform/comctl/ListItem.h"
@@ -42,13 +44,13 @@ protected:
     void SetUp() override {
         MailboxDialogFixture::SetUp();
         ASSERT_TRUE(dir_.isValid());
-        platform::ui::registerFormCreator(QStringLiteral("fApp_DocView"), [] { return new fApp_DocView; });
+        platform::ui::registerFormCreator(ITextViewer::WindowName, [] { return new fApp_DocView; });
         server.withState([](twtest::ServerState& s) { s.accounts.addDomain(QStringLiteral("example.com")); });
         ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
         server.clearJournal();
     }
     void TearDown() override {
-        platform::ui::registerFormCreator(QStringLiteral("fApp_DocView"), {});
+        platform::ui::registerFormCreator(ITextViewer::WindowName, {});
         MailboxDialogFixture::TearDown();
     }
 
@@ -95,7 +97,7 @@ TEST_F(MailboxImportWizard, TheFilePageRefusesABlankOrMissingPathAndTheFileIsGue
     EXPECT_EQ(w->cmbDefinition()->count(), 14);
     EXPECT_FALSE(w->cmdBack()->isEnabled());
     twtest::saveScreenshot(w, QStringLiteral("fImport_Mailbox.page0"));
-    twtest::saveScreenshot(w, QStringLiteral("fImport_Mailbox"));
+    twtest::saveScreenshot(w, IMailboxImport::WindowName);
 
     w->txtFileLoc()->setText(QStringLiteral("   "));
     w->cmdNext()->click();
@@ -369,7 +371,7 @@ TEST_F(MailboxImportWizard, CancelUnloadsTheWizard) {
     QPointer<fImport_Mailbox> w = open();
     ASSERT_NO_FATAL_FAILURE(toPreview(*w, "a,b\n"));
     w->cmdCancel()->click();
-    EXPECT_FALSE(platform::ui::loadedForm(QStringLiteral("fImport_Mailbox")));
+    EXPECT_FALSE(platform::ui::loadedForm(IMailboxImport::WindowName));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ImportTestFiles.h"
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/IProgressWindow.h"
 #include "console/import/fImport_Mailbox.h"
 #include "console/shell/fApp_Progress.h"
 #include "platform/comctl/ListItem.h"
@@ -41,7 +42,7 @@ protected:
     void SetUp() override {
         MailboxDialogFixture::SetUp();
         ASSERT_TRUE(dir_.isValid());
-        platform::ui::registerFormCreator(QStringLiteral("fApp_Progress"), [this] {
+        platform::ui::registerFormCreator(IProgressWindow::WindowName, [this] {
             auto* progress = new fApp_Progress;
             if (onProgress) onProgress(*progress);
             return progress;
@@ -51,7 +52,7 @@ protected:
         server.clearJournal();
     }
     void TearDown() override {
-        platform::ui::registerFormCreator(QStringLiteral("fApp_Progress"), {});
+        platform::ui::registerFormCreator(IProgressWindow::WindowName, {});
         MailboxDialogFixture::TearDown();
     }
 
@@ -172,7 +173,7 @@ TEST_F(MailboxImportVerify, AFaultyFileGivesEveryEntryAndTheServerMarksRows) {
                                "The domain b.com does not exists on the server.\r\n"
                                "The mailbox JOE@a.com already exists on the server.\r\n"
                                "The mailbox 123@a.com already exists on the server.\r\n");
-    EXPECT_FALSE(platform::ui::loadedForm(QStringLiteral("fApp_Progress"))) << "one progress window a run";
+    EXPECT_FALSE(platform::ui::loadedForm(IProgressWindow::WindowName)) << "one progress window a run";
     twtest::saveScreenshot(w, QStringLiteral("fImport_Mailbox.verify"));
 
     // Rescan repeats the whole run: the same rows (none doubled), the same text, the same
@@ -328,7 +329,7 @@ TEST_F(MailboxImportVerify, CancelInTheFilePassKeepsTheRowsAndSendsNothing) {
     EXPECT_EQ(captions.first(), "Import Mailbox (1%)");
     EXPECT_EQ(captions.last(), "Import Mailbox (50%)");
     settle();
-    EXPECT_FALSE(platform::ui::loadedForm(QStringLiteral("fApp_Progress")));
+    EXPECT_FALSE(platform::ui::loadedForm(IProgressWindow::WindowName));
     platform::ui::unload(w);
 }
 
@@ -344,7 +345,7 @@ TEST_F(MailboxImportVerify, ALostConnectionClosesTheWizardAndSendsNothingMore) {
         EXPECT_TRUE(ui.done()) << command;
         settle();
         EXPECT_TRUE(w.isNull()) << command;
-        EXPECT_FALSE(platform::ui::loadedForm(QStringLiteral("fApp_Progress")));
+        EXPECT_FALSE(platform::ui::loadedForm(IProgressWindow::WindowName));
         const QList<QByteArray> lines = sent();
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_TRUE(lines.last().startsWith(command)) << "nothing after the request that met the loss";

@@ -3,6 +3,7 @@
 // one stopped.
 #include "MailboxFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/INewObjectDialogs.h"
 
 #include "console/mailboxes/fUser_AddMl.h"
 #include "console/mailboxes/fUser_AddStd.h"
@@ -59,7 +60,7 @@ TEST_F(AccountAddTest, AMailboxIsCreatedThenItsSettingsAreWrittenInOrder) {
         Fill(&dialog, QStringLiteral(" Joe "), QStringLiteral(" secret "));
         dialog.txtRealName()->setText(QStringLiteral(" Joe "));
         dialog.chkReceiveMail()->setChecked(false);
-        twtest::saveScreenshot(&dialog, QStringLiteral("fUser_AddStd"));
+        twtest::saveScreenshot(&dialog, IMailboxAdd::WindowName);
         Press(dialog);
     });
     EXPECT_TRUE(dialog.AddUser());
@@ -96,7 +97,7 @@ TEST_F(AccountAddTest, AMailingListEnrolsItsAdministratorLast) {
         Fill(&dialog, QStringLiteral("team"), QStringLiteral("pw"));
         dialog.txtMLAdmin()->setText(QStringLiteral("boss@x.com"));
         dialog.chkDisplayAuth()->setChecked(true);
-        twtest::saveScreenshot(&dialog, QStringLiteral("fUser_AddMl"));
+        twtest::saveScreenshot(&dialog, IMailingListAdd::WindowName);
         Press(dialog);
     });
     EXPECT_TRUE(dialog.AddMailingList());

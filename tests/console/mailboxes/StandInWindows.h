@@ -42,8 +42,8 @@ public:
                 opened << QString::fromLatin1(name);
                 return new Properties(*this);
             });
-        platform::ui::registerFormCreator(QStringLiteral("fUser_Custom"), [this] {
-            opened << QStringLiteral("fUser_Custom");
+        platform::ui::registerFormCreator(ICustomMailbox::WindowName, [this] {
+            opened << ICustomMailbox::WindowName;
             return new Custom(*this);
         });
     }

@@ -4,6 +4,7 @@
 #include "Pop3ConnFixture.h"
 #include "Screenshot.h"
 
+#include "console/foundation/IViewWindow.h"
 #include "console/foundation/modGeneral.h"
 #include "console/mailboxes/fPop3Conn_Info.h"
 #include "platform/ui/Keys.h"
@@ -91,7 +92,7 @@ TEST_F(fPop3Conn_ListTest, RowsAreTheServersConnectorsUnderTheServerObjectsKeys)
     EXPECT_EQ(view.windowTitle(), "POP3 Connectors");
     EXPECT_EQ(view.lblDescription()->text(),
               "Connectors allow you to link one or more mail servers together through POP3 accounts.");
-    twtest::saveScreenshot(&view, QStringLiteral("fPop3Conn_List"));
+    twtest::saveScreenshot(&view, ViewWindow::Pop3Connectors);
 
     // Filled again from what is held, until the server is asked for.
     view.RefreshList(false);

@@ -4,6 +4,7 @@
 #include "Screenshot.h"
 #include "StandInWindows.h"
 
+#include "console/foundation/IViewWindow.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "console/mailboxes/fUser_List.h"
@@ -80,7 +81,7 @@ TEST_F(fUser_ListTest, RowsAreTheServersAccountsAndASecondFillFetchesNothing) {
     EXPECT_TRUE(view.lvUsers()->item(0)->isSelected());
     EXPECT_EQ(view.SecurityContext(), Security::Unlocked);
     EXPECT_EQ(view.ListCount(), 4);
-    twtest::saveScreenshot(&view, QStringLiteral("fUser_List"));
+    twtest::saveScreenshot(&view, ViewWindow::Mailboxes);
 
     view.RefreshList(false);
     EXPECT_THAT(Sent(), IsEmpty());

@@ -1,6 +1,7 @@
 #include "console/mailboxes/fUser_MLUser.h"
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/IMailingListMemberEditor.h"
 #include "console/mailboxes/fUser_Select.h"
 #include "platform/comctl/TreeView.h"
 
@@ -64,7 +65,7 @@ TEST_F(MemberDialog, AddsTheTypedAddressesOneByOneInLowerCase) {
         EXPECT_TRUE(w.cmdSelectUsers()->isEnabled());
         EXPECT_TRUE(w.optRead()->isChecked());
         w.txtMLUser()->setText(QStringLiteral("A@x.com;; b@y.com ;"));
-        twtest::saveScreenshot(&w, QStringLiteral("fUser_MLUser"));
+        twtest::saveScreenshot(&w, IMailingListMemberEditor::WindowName);
         w.cmdUpdate()->click();
         EXPECT_EQ(w.txtMLUser()->text(), "a@x.com; b@y.com");
     });

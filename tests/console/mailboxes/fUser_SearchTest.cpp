@@ -2,6 +2,8 @@
 #include "MailboxFixture.h"
 #include "Screenshot.h"
 #include "StandInWindows.h"
+#include "console/foundation/INewObjectDialogs.h"
+#include "console/foundation/IViewWindow.h"
 
 #include "console/mailboxes/fUser_GoSearch.h"
 #include "console/mailboxes/fUser_Search.h"
@@ -48,7 +50,7 @@ TEST_F(fUser_SearchTest, APatternSearchesEveryDomainAndListsTheHitsInTheOrderThe
                                                    "team@a.com|team|M|a.com|pw3|Mailing List"));
     EXPECT_TRUE(view.lvUsers()->item(0)->isSelected());
     EXPECT_EQ(view.SearchText(), "*@*");
-    twtest::saveScreenshot(&view, QStringLiteral("fUser_Search"));
+    twtest::saveScreenshot(&view, ViewWindow::MailboxSearch);
 
     ui.message("A total of 1 users were found.");
     Search(QStringLiteral("j*@a*.com"));
@@ -124,7 +126,7 @@ TEST_F(fUser_SearchTest, TheDialogOffersTheLastAcceptedPatternAndCancelLeavesIt)
     EXPECT_EQ(dialog.txtSearch()->text(), "*@*");
     ui.modal("fUser_GoSearch", [&](QWidget*) {
         dialog.txtSearch()->setText(QStringLiteral("info*@*.com"));
-        EXPECT_FALSE(twtest::saveScreenshot(&dialog, QStringLiteral("fUser_GoSearch")).isEmpty());
+        EXPECT_FALSE(twtest::saveScreenshot(&dialog, ISearchChooser::WindowName).isEmpty());
         dialog.cmdOk()->click();
     });
     QString chosen;

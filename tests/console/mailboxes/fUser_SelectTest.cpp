@@ -1,6 +1,7 @@
 #include "console/mailboxes/fUser_Select.h"
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/IMailboxPicker.h"
 #include "platform/comctl/TreeView.h"
 
 #include <QPointer>
@@ -80,7 +81,7 @@ TEST_F(Picker, DomainsComeInOrdinalOrderWithTheAccountsOfTheStyle) {
             EXPECT_EQ(shown(w), c.tree);
             if (c.style == fUser_Select::Both) {
                 EXPECT_EQ(w.tvUsers()->node("B.com")->tag(), "domain");
-                twtest::saveScreenshot(&w, QStringLiteral("fUser_Select"));
+                twtest::saveScreenshot(&w, IMailboxPicker::WindowName);
             }
             w.cmdCancel()->click();
         }));

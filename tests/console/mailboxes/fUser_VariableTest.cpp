@@ -1,6 +1,8 @@
 #include "console/mailboxes/fUser_Variable.h"
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/IExternalAliasEditor.h"
+#include "console/foundation/IMailboxVariableEditor.h"
 #include "console/mailboxes/fUser_ExtAlias.h"
 
 #include <QLineEdit>
@@ -70,7 +72,7 @@ TEST_F(MailboxEntryDialogs, PropertyAddSendsTheNewVariableWithItsTrimmedValue) {
         EXPECT_TRUE(w.txtVarName()->isEnabled());
         w.txtVarName()->setText(QStringLiteral(" Note "));
         w.txtVarValue()->setText(QStringLiteral(" x "));
-        twtest::saveScreenshot(&w, QStringLiteral("fUser_Variable"));
+        twtest::saveScreenshot(&w, IMailboxVariableEditor::WindowName);
         w.cmdUpdate()->click();
     }));
     // The variables read again first: one added meanwhile under the name would not be overwritten.
@@ -140,7 +142,7 @@ TEST_F(MailboxEntryDialogs, ExternalAliasChangeReplacesItAndDeleteRemovesIt) {
         w.cmdOk()->click();
         EXPECT_TRUE(w.isVisible());
         w.txtExtAlias()->setText(QStringLiteral(" new@outside.org "));
-        twtest::saveScreenshot(&w, QStringLiteral("fUser_ExtAlias"));
+        twtest::saveScreenshot(&w, IExternalAliasEditor::WindowName);
         w.cmdOk()->click();
     }));
     EXPECT_EQ(externalAliases(), QStringList{"new@outside.org"});

@@ -2,6 +2,7 @@
 #include "EditorResult.h"
 #include "FilterFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/IFilterLineEditor.h"
 #include "console/foundation/OrderedList.h"
 #include "platform/ui/CloseReason.h"
 #include "platform/ui/Forms.h"
@@ -26,7 +27,7 @@ protected:
     // Opens the editor on `line`; `drive` runs while it shows.
     EditorResult Edit(const QString& line, bool bWLEX, std::function<void(fConfig_CFilter&)> drive) {
         QPointer<fConfig_CFilter> w = new fConfig_CFilter;
-        ui.modal(text(QStringLiteral("fConfig_CFilter")),
+        ui.modal(text(IFilterLineEditor::WindowName),
                  [drive](QWidget* f) { drive(*static_cast<fConfig_CFilter*>(f)); });
         EditorResult r;
         r.action = line;
@@ -61,7 +62,7 @@ TEST_F(fConfig_CFilterTest, ANewLineIsBuiltFromTheBoxesAndTheParameters) {
         w.parameters()->cmdAdd()->click();
         EXPECT_EQ(Parameters(w), (QStringList{"-a b", "-z"}));
         EXPECT_EQ(w.lvParameters()->item(1)->key(), "PARAM-2");
-        twtest::saveScreenshot(&w, QStringLiteral("fConfig_CFilter"));
+        twtest::saveScreenshot(&w, IFilterLineEditor::WindowName);
         w.cmdOk()->click();
     });
     EXPECT_TRUE(r.confirmed);

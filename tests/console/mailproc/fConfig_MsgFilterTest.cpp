@@ -1,6 +1,8 @@
 #include "console/mailproc/fConfig_MsgFilter.h"
 #include "FilterFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/IFilterLineEditor.h"
+#include "console/foundation/IMessageFilterEditor.h"
 #include "console/foundation/OrderedList.h"
 #include "console/foundation/UnsentUploads.h"
 #include "console/mailproc/fConfig_CFilter.h"
@@ -34,7 +36,7 @@ protected:
                 std::function<void(fConfig_MsgFilter&)> drive) {
         QPointer<fConfig_MsgFilter> w = new fConfig_MsgFilter;
         if (drive)
-            ui.modal(text(QStringLiteral("fConfig_MsgFilter")),
+            ui.modal(text(IMessageFilterEditor::WindowName),
                      [drive](QWidget* f) { drive(*static_cast<fConfig_MsgFilter*>(f)); });
         Result r{false, fileName, description};
         r.confirmed = w->GetFilter(r.fileName, r.description);
@@ -44,7 +46,7 @@ protected:
     }
     // The line editor opened by New or Edit: the path (kept when empty) and OK.
     void LineEditor(const QString& path, std::function<void(fConfig_CFilter&)> more = {}) {
-        ui.modal(text(QStringLiteral("fConfig_CFilter")), [path, more](QWidget* f) {
+        ui.modal(text(IFilterLineEditor::WindowName), [path, more](QWidget* f) {
             auto& editor = *static_cast<fConfig_CFilter*>(f);
             EXPECT_FALSE(editor.chkWLEX()->isEnabled());
             if (!path.isEmpty()) editor.txtFilter()->setText(path);
@@ -76,7 +78,7 @@ TEST_F(fConfig_MsgFilterTest, ANewFilterIsTestedThenWrittenIntoTheFiltersFolder)
         EXPECT_EQ(w.lvFilters()->item(1)->key(), "PARAM-2");
         w.txtFilterName()->setText(QStringLiteral(" Spam "));
         w.txtDescription()->setText(QStringLiteral("Spam checks"));
-        twtest::saveScreenshot(&w, QStringLiteral("fConfig_MsgFilter"));
+        twtest::saveScreenshot(&w, IMessageFilterEditor::WindowName);
         w.cmdUpdate()->click();
     });
     EXPECT_TRUE(r.confirmed);

@@ -2,6 +2,7 @@
 #include "ClickedAddresses.h"
 #include "FilterFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/IFilterRuleEditor.h"
 #include "console/foundation/ctxIPAddress.h"
 #include "console/mailproc/fConfig_MsgFilter_Chooser.h"
 #include "platform/ui/CloseReason.h"
@@ -27,7 +28,7 @@ class fConfig_MsgFilter_RuleTest : public FilterFixture {
 protected:
     std::pair<bool, Rule> Edit(Rule rule, std::function<void(fConfig_MsgFilter_Rule&)> drive) {
         QPointer<fConfig_MsgFilter_Rule> w = new fConfig_MsgFilter_Rule;
-        ui.modal(text(QStringLiteral("fConfig_MsgFilter_Rule")),
+        ui.modal(text(IFilterRuleEditor::WindowName),
                  [drive](QWidget* f) { drive(*static_cast<fConfig_MsgFilter_Rule*>(f)); });
         const bool ok = w->GetRule(rule[0], rule[1], rule[2], rule[3], rule[4]);
         EXPECT_TRUE(ui.done());
@@ -52,7 +53,7 @@ TEST_F(fConfig_MsgFilter_RuleTest, ANewRuleWithOnlyAFilterTakesTheDefaults) {
         EXPECT_EQ(w.cmbLocalSubnet()->currentText(), "/0   (0.0.0.0)");
         EXPECT_EQ(w.cmbRemoteSubnet()->itemText(8), "/25   (255.255.255.128)");
         w.txtFilter()->setText(QStringLiteral(" spam.tab "));
-        twtest::saveScreenshot(&w, QStringLiteral("fConfig_MsgFilter_Rule"));
+        twtest::saveScreenshot(&w, IFilterRuleEditor::WindowName);
         w.cmdUpdate()->click();
     });
     EXPECT_TRUE(r.first);

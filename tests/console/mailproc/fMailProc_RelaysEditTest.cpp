@@ -4,6 +4,7 @@
 #include "EnterInList.h"
 #include "Screenshot.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/IMailProcRelayEditor.h"
 #include "console/foundation/OrderedList.h"
 #include "console/mailproc/fMailProc_Relay.h"
 #include "platform/comctl/ListView.h"
@@ -93,7 +94,7 @@ TEST_F(fMailProc_RelaysEditTest, ALineComesBackAsTheRowsWriteIt) {
             EXPECT_TRUE(w.chkRelayRandom()->isChecked());
             EXPECT_EQ(rows(w), QStringList{"relay1|25|Autodetect|(default)"});
             EXPECT_EQ(w.lvRelay()->item(0)->key(), "KEY-1");
-            twtest::saveScreenshot(&w, QStringLiteral("fMailProc_RelaysEdit124"));
+            twtest::saveScreenshot(&w, IMailProcRelayEditor::WindowName124);
             w.cmdOk()->click();
         });
     EXPECT_TRUE(r.confirmed);
@@ -385,7 +386,7 @@ TEST_F(fMailProc_RelaysEditTest, TheOlderEditionReadsAndWritesTheOlderForm) {
             EXPECT_EQ(w.lvRelay()->columnCount(), 2);
             EXPECT_TRUE(w.chkRelayRandom()->isChecked());
             EXPECT_EQ(rows(w), (QStringList{"relay1|26", "relay2|25"}));
-            twtest::saveScreenshot(&w, QStringLiteral("fMailProc_RelaysEdit"));
+            twtest::saveScreenshot(&w, IMailProcRelayEditor::WindowName);
             w.cmdOk()->click();
         });
     EXPECT_EQ(r.action, "\"smtprelay\"\t\"#relay1:26,relay2:25\"");

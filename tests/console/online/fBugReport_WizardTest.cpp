@@ -1,6 +1,8 @@
 #include "console/online/fBugReport_Wizard.h"
 #include "ConnectedConsole.h"
 #include "Screenshot.h"
+#include "console/foundation/IBugReport.h"
+#include "console/foundation/IViewWindow.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "console/online/HTTPForm.h"
@@ -77,20 +79,17 @@ protected:
     // Opens the wizard through the shared function, as the Help menu and the welcome page do,
     // and drives it inside its modal show.
     void report(const QString& module, const std::function<void(Wizard&)>& drive) {
-        ui.modal(text(QStringLiteral("fBugReport_Wizard")),
-                 [drive](QWidget* f) { drive(*static_cast<Wizard*>(f)); });
+        ui.modal(text(IBugReport::WindowName), [drive](QWidget* f) { drive(*static_cast<Wizard*>(f)); });
         modGeneral::ShowBugReport(module);
         EXPECT_TRUE(ui.done());
     }
 
     // A wizard of the form factory, its ReportError result and the fields that reached the service.
     bool reportError(const std::function<void(Wizard&)>& drive) {
-        QPointer<Wizard> w =
-            dynamic_cast<Wizard*>(platform::ui::createForm(QStringLiteral("fBugReport_Wizard")));
+        QPointer<Wizard> w = dynamic_cast<Wizard*>(platform::ui::createForm(IBugReport::WindowName));
         EXPECT_NE(w, nullptr);
         if (!w) return false;
-        ui.modal(text(QStringLiteral("fBugReport_Wizard")),
-                 [drive](QWidget* f) { drive(*static_cast<Wizard*>(f)); });
+        ui.modal(text(IBugReport::WindowName), [drive](QWidget* f) { drive(*static_cast<Wizard*>(f)); });
         const bool result = w->ReportError(QStringLiteral("Entire Application"));
         EXPECT_TRUE(ui.done());
         if (w) platform::ui::unload(w);
@@ -131,7 +130,7 @@ TEST_F(BugReportWizard, FramesWalkForwardAndBackWithTheirHeadingsCaptionsAndFocu
             EXPECT_EQ(headingOf(w, i), headings[i]);
         QWidget* focus[] = {w.cmbReportType(), w.txtDetails(), w.txtSteps(),
                             w.txtResults(),    w.cmdNext(),    w.chkContact()};
-        twtest::saveScreenshot(&w, QStringLiteral("fBugReport_Wizard"));
+        twtest::saveScreenshot(&w, IBugReport::WindowName);
         for (int frame = 0; frame <= Wizard::LastFrame; ++frame) {
             EXPECT_EQ(w.CurrentFrame(), frame);
             EXPECT_EQ(w.lblCurrentFrame()->text(), QString::number(frame));
@@ -255,7 +254,7 @@ TEST_F(BugReportWizard, TypedTextsGoEncodedWithCrLfLineEndsAndTheConnectedServer
     modStartup::UserIsAdmin = true;
     const QString version = modStartup::ServerObject->ServerVersion();
     ASSERT_FALSE(version.isEmpty());
-    report(QStringLiteral("fApp_Welcome"), [&](Wizard& w) {
+    report(ViewWindow::Welcome, [&](Wizard& w) {
         EXPECT_EQ(w.lblVerCorvane()->text(), version);
         w.cmbReportType()->setCurrentIndex(2);
         w.txtSummary()->setText(QStringLiteral("It crashed & burned"));

@@ -2,6 +2,8 @@
 // and its two ticks, the review, the download and Finish, which opens nothing it downloaded.
 #include "OnlineFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/IUpdateWizard.h"
+#include "console/foundation/IViewWindow.h"
 
 #include "console/online/OnlineForms.h"
 #include "console/online/fUpdate_Main.h"
@@ -58,10 +60,10 @@ protected:
 
     // A wizard of the form factory run to its end by `drive` inside its modal show.
     bool run(const std::function<void(Wizard&)>& drive) {
-        QPointer<Wizard> w = dynamic_cast<Wizard*>(platform::ui::createForm(QStringLiteral("fUpdate_Main")));
+        QPointer<Wizard> w = dynamic_cast<Wizard*>(platform::ui::createForm(IUpdateWizard::WindowName));
         EXPECT_NE(w, nullptr);
         if (!w) return false;
-        ui.modal(text(QStringLiteral("fUpdate_Main")), [drive](QWidget* f) {
+        ui.modal(text(IUpdateWizard::WindowName), [drive](QWidget* f) {
             drive(*static_cast<Wizard*>(f));
             if (f->isVisible()) {
                 ADD_FAILURE() << "the wizard is still open";
@@ -114,7 +116,7 @@ TEST_F(UpdateWizard, AnUpdateIsReviewedDownloadedAndFinishOpensOnlyItsAddress) {
         EXPECT_EQ(w.CurrentFrame(), 0);
         EXPECT_FALSE(w.cmdBack()->isEnabled());
         EXPECT_EQ(w.cmdNext()->text(), QStringLiteral("&Next >"));
-        twtest::saveScreenshot(&w, QStringLiteral("fUpdate_Main"));
+        twtest::saveScreenshot(&w, IUpdateWizard::WindowName);
 
         EXPECT_GE(check(w), 2) << "frame 1 stays up for two ticks";
         EXPECT_EQ(w.CurrentFrame(), 2);
@@ -401,8 +403,7 @@ TEST_F(UpdateWizard, OnlyWebAddressesAreHandedToTheDesktop) {
 class UpdatePage : public UpdateWizard {};
 
 TEST_F(UpdatePage, ShowsTheRunningVersionAndItsLinkOpensTheWizard) {
-    QPointer<fUpdate_View> page =
-        dynamic_cast<fUpdate_View*>(platform::ui::createForm(QStringLiteral("fUpdate_View")));
+    QPointer<fUpdate_View> page = dynamic_cast<fUpdate_View*>(platform::ui::createForm(ViewWindow::Update));
     ASSERT_NE(page, nullptr);
     page->resize(640, 420);
     page->show();
@@ -413,21 +414,21 @@ TEST_F(UpdatePage, ShowsTheRunningVersionAndItsLinkOpensTheWizard) {
     EXPECT_TRUE(
         page->wbWindow()->plainText().contains(QStringLiteral("You are Running Tarnwick 1.3 Revision 180")));
     ASSERT_NE(page->wbWindow()->getElementById(QStringLiteral("update_open")), nullptr);
-    twtest::saveScreenshot(page, QStringLiteral("fUpdate_View"));
+    twtest::saveScreenshot(page, ViewWindow::Update);
 
     // A click on the link, and the same command typed loosely, open the wizard; others do nothing.
-    ui.modal(text(QStringLiteral("fUpdate_Main")),
+    ui.modal(text(IUpdateWizard::WindowName),
              [](QWidget* f) { static_cast<Wizard*>(f)->cmdCancel()->click(); });
     page->wbWindow()->click(page->wbWindow()->getElementById(QStringLiteral("update_open")));
     EXPECT_TRUE(ui.done());
-    ui.modal(text(QStringLiteral("fUpdate_Main")),
+    ui.modal(text(IUpdateWizard::WindowName),
              [](QWidget* f) { static_cast<Wizard*>(f)->cmdCancel()->click(); });
     page->Execute(QStringLiteral(" UPDATE_OPEN :x"));
     EXPECT_TRUE(ui.done());
     page->Execute(QStringLiteral("update_close"));
     page->Execute(QStringLiteral("elem:buildinfo"));
     EXPECT_TRUE(ui.shown().size() == 2) << "no other command opens anything";
-    EXPECT_FALSE(platform::ui::isFormLoaded(platform::ui::loadedForm(QStringLiteral("fUpdate_Main"))))
+    EXPECT_FALSE(platform::ui::isFormLoaded(platform::ui::loadedForm(IUpdateWizard::WindowName)))
         << "each wizard is unloaded when it returns";
     platform::ui::unload(page);
 }

@@ -7,6 +7,7 @@
 #include "console/domains/fDomain_Properties.h"
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/IUserProperties.h"
 #include "console/foundation/Security.h"
 #include "console/foundation/modGeneral.h"
 #include "console/properties/fUser_InfoML.h"
@@ -120,10 +121,10 @@ TEST_F(DemoSample, EveryMailboxAndMailingListOpens) {
                                 a.domain + u'.' + a.name;
         if (a.list) {
             ++lists;
-            EXPECT_TRUE(Picture<fUser_InfoML>(QStringLiteral("fUser_InfoML"), picture,
+            EXPECT_TRUE(Picture<fUser_InfoML>(IUserProperties::MailingListWindowName, picture,
                                               [&](fUser_InfoML& w) { w.ViewUser(name, domain); }));
         } else {
-            EXPECT_TRUE(Picture<fUser_InfoStd>(QStringLiteral("fUser_InfoStd"), picture,
+            EXPECT_TRUE(Picture<fUser_InfoStd>(IUserProperties::MailboxWindowName, picture,
                                                [&](fUser_InfoStd& w) { w.ViewUser(name, domain); }));
         }
     }

@@ -2,6 +2,7 @@
 #include "DomainServerFixture.h"
 #include "Screenshot.h"
 #include "console/foundation/CustomActionList.h"
+#include "console/foundation/ICustomMailbox.h"
 #include "console/foundation/UnsentUploads.h"
 #include "console/properties/PropertyForms.h"
 #include "platform/comctl/ListView.h"
@@ -501,9 +502,9 @@ TEST_F(fUser_CustomTest, TheMainWindowAndTheMailboxListReachItByName) {
          {"EditCustom()", "setDomain(QString)", "Domain()", "setUsername(QString)", "Username()"})
         EXPECT_GE(fUser_Custom::staticMetaObject.indexOfMethod(signature), 0) << signature;
     PropertyForms::Register();
-    QPointer<QWidget> form = platform::ui::createForm(QStringLiteral("fUser_Custom"));
+    QPointer<QWidget> form = platform::ui::createForm(ICustomMailbox::WindowName);
     EXPECT_NE(dynamic_cast<ICustomMailbox*>(form.data()), nullptr);
-    platform::ui::registerFormCreator(QStringLiteral("fUser_Custom"), {});
+    platform::ui::registerFormCreator(ICustomMailbox::WindowName, {});
     if (form) platform::ui::unload(form);
 }
 

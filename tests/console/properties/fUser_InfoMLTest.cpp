@@ -3,6 +3,7 @@
 #include "Screenshot.h"
 #include "console/foundation/IMemberImport.h"
 #include "console/foundation/IPasswordEntry.h"
+#include "console/foundation/IUserProperties.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/fUser_MLUser.h"
 #include "console/mailboxes/fUser_Variable.h"
@@ -504,7 +505,7 @@ TEST_F(InfoML, AFriendlyNameIsSentWhenItIsHeldOrTyped) {
 
 TEST_F(InfoML, ALockedPasswordIsReplacedOnlyThroughThePasswordDialog) {
     modStartup::AccessSecurity = std::make_shared<SecurityInMode>(Security::Locked);
-    standIn(QStringLiteral("fApp_PasswordVerify"), [] { return true; });
+    standIn(IPasswordEntry::WindowName, [] { return true; });
     EXPECT_TRUE(open([&](fUser_InfoML& w) {
         EXPECT_EQ(w.txtPassword()->echoMode(), QLineEdit::Password);
         EXPECT_FALSE(w.txtPassword()->isEnabled());
@@ -735,7 +736,7 @@ TEST_F(InfoML, AdditionalSettingsAndImportOpenByName) {
     bool connected = true;
     standIn(QStringLiteral("fUser_InfoMLAdv"), [&] { return connected; });
     bool imported = false;
-    standIn(QStringLiteral("fImport_MLUsers"), [&] { return imported; });
+    standIn(IMemberImport::WindowName, [&] { return imported; });
     EXPECT_TRUE(open([&](fUser_InfoML& w) {
         w.cmdViewMore()->click();
         EXPECT_TRUE(w.isVisible());
@@ -878,14 +879,14 @@ TEST_F(InfoML, TheListKeysEditRemoveAndSelect) {
 
 TEST_F(InfoML, TheMailboxViewsOpenItByName) {
     PropertyForms::Register();
-    QPointer<QWidget> form = platform::ui::createForm(QStringLiteral("fUser_InfoML"));
+    QPointer<QWidget> form = platform::ui::createForm(IUserProperties::MailingListWindowName);
     ASSERT_TRUE(form);
     auto* properties = dynamic_cast<IUserProperties*>(form.data());
     ASSERT_NE(properties, nullptr);
     ui.modal(text("fUser_InfoML"), [](QWidget* w) { static_cast<fUser_InfoML*>(w)->cmdOk()->click(); });
     EXPECT_TRUE(properties->ViewUser(QStringLiteral("team"), QStringLiteral("a.com")));
     platform::ui::unload(form);
-    platform::ui::registerFormCreator(QStringLiteral("fUser_InfoML"), {});
+    platform::ui::registerFormCreator(IUserProperties::MailingListWindowName, {});
 }
 
 #include "fUser_InfoMLTest.moc"

@@ -2,6 +2,9 @@
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
 #include "console/foundation/CustomActionList.h"
+#include "console/foundation/ILongTask.h"
+#include "console/foundation/IPasswordEntry.h"
+#include "console/foundation/IUserProperties.h"
 #include "console/foundation/LongTasks.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/fUser_ExtAlias.h"
@@ -53,10 +56,8 @@ protected:
         MailboxDialogFixture::SetUp();
         MailboxDialogForms::Register();
         modStartup::AccessSecurity = std::make_shared<SecurityInMode>(Security::Unlocked);
-        platform::ui::registerFormCreator(QStringLiteral("fApp_PasswordVerify"),
-                                          [] { return new fApp_PasswordVerify; });
-        platform::ui::registerFormCreator(QStringLiteral("fApp_LongProcess"),
-                                          [] { return new fApp_LongProcess; });
+        platform::ui::registerFormCreator(IPasswordEntry::WindowName, [] { return new fApp_PasswordVerify; });
+        platform::ui::registerFormCreator(ILongTask::WindowName, [] { return new fApp_LongProcess; });
         // The property windows' registration brings the mailbox's long task.
         PropertyForms::Register();
         server.withState([](ServerState& s) {
@@ -75,8 +76,8 @@ protected:
     }
     void TearDown() override {
         LongTasks::Register(QStringLiteral("Mailbox.MsgDelete"), {});
-        platform::ui::registerFormCreator(QStringLiteral("fApp_PasswordVerify"), {});
-        platform::ui::registerFormCreator(QStringLiteral("fApp_LongProcess"), {});
+        platform::ui::registerFormCreator(IPasswordEntry::WindowName, {});
+        platform::ui::registerFormCreator(ILongTask::WindowName, {});
         MailboxDialogFixture::TearDown();
     }
 
@@ -137,7 +138,7 @@ TEST_F(InfoStdTest, OpeningLoadsInOrderAndShowsTheServersValues) {
         EXPECT_EQ(vars->item(0)->text(1), "10");
         EXPECT_EQ(vars->item(3)->text(), "ReceiveEnable");
         EXPECT_TRUE(vars->item(0)->isSelected());
-        twtest::saveScreenshot(&w, QStringLiteral("fUser_InfoStd"));
+        twtest::saveScreenshot(&w, IUserProperties::MailboxWindowName);
         const QStringList keys = {"tabAliases", "tabPop3Links", "tabActions", "tabProperties"};
         for (const QString& key : keys) {
             w.tcProperties()->setSelectedKey(key);

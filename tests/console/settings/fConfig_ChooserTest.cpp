@@ -1,6 +1,7 @@
 #include "console/settings/fConfig_Chooser.h"
 #include "ConnectedConsole.h"
 #include "Screenshot.h"
+#include "console/foundation/modGeneral.h"
 #include "console/settings/SettingsDialogForms.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormFactory.h"
@@ -63,7 +64,7 @@ TEST_F(EditionChooser, PreselectsTheEditionByTheServersVersion) {
         EXPECT_EQ(w->cmbCompat()->currentIndex(), row);
         EXPECT_EQ(w->cmbCompat()->count(), 4);
         EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("lblMessage"))->font().bold());
-        if (row == 0) twtest::saveScreenshot(w, QStringLiteral("fConfig_Chooser"));
+        if (row == 0) twtest::saveScreenshot(w, SettingsWindow::Chooser);
         w->cmdCancel()->click();
         EXPECT_FALSE(platform::ui::isFormLoaded(w));
     }
@@ -126,7 +127,7 @@ TEST_F(EditionChooser, OpeningTheSettingsAgainBringsTheChooserForward) {
     EXPECT_TRUE(created.isEmpty());
     int choosers = 0;
     for (QWidget* form : platform::ui::forms())
-        choosers += form->objectName() == QLatin1String("fConfig_Chooser");
+        choosers += form->objectName() == SettingsWindow::Chooser;
     EXPECT_EQ(choosers, 1);
     EXPECT_TRUE(w->isVisible());
     // Closed from its frame, it opens nothing either.

@@ -4,6 +4,7 @@
 #include "MainConsole.h"
 
 #include "console/foundation/IOnlineServices.h"
+#include "console/foundation/IUpdateWizard.h"
 #include "console/foundation/Registry.h"
 #include "console/online/AppUpdate.h"
 #include "console/online/DateNumber.h"
@@ -215,12 +216,12 @@ TEST_F(OnlineChecks, YesToTheOfferRunsTheWizardThenTheMainWindowComesUp) {
     storeUpdateValue("RequiresAdmin", 1);
     modStartup::UserIsAdmin = true;
     ui.message(text(kOffer), Answer::Yes).buttons(Buttons::YesNo);
-    ui.modal(text(QStringLiteral("fUpdate_Main")),
+    ui.modal(text(IUpdateWizard::WindowName),
              [](QWidget* f) { static_cast<fUpdate_Main*>(f)->cmdCancel()->click(); });
     RunSplash();
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(calls, (QStringList{"main window", "connect on start"}));
-    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fUpdate_Main")), nullptr) << "the wizard was unloaded";
+    EXPECT_EQ(platform::ui::loadedForm(IUpdateWizard::WindowName), nullptr) << "the wizard was unloaded";
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "ConnectedConsole.h"
 #include "Screenshot.h"
 #include "console/foundation/CCommands125.h"
+#include "console/foundation/IPasswordEntry.h"
 #include "console/foundation/Security.h"
+#include "console/foundation/modGeneral.h"
 #include "console/shell/IOptionsWindow.h"
 #include "console/shell/fApp_PasswordVerify.h"
 #include "console/shell/fSecurity_FiltersAdd.h"
@@ -31,7 +33,7 @@ class OptionsWindow : public QWidget, public IOptionsWindow {
     Q_OBJECT
 public:
     OptionsWindow() {
-        setObjectName(QStringLiteral("fApp_Options"));
+        setObjectName(ShellWindow::Options);
         platform::ui::registerForm(this);
     }
     ~OptionsWindow() override { platform::ui::unload(this); }
@@ -327,7 +329,7 @@ TEST_F(SecurityDialogs, NewPasswordInVerifyModeStartsInTheConfirmationBox) {
             w = w->nextInFocusChain();
         } while (w != dialog->txtPassword[1]);
         dialog->txtPassword[1]->setText(QStringLiteral("given"));
-        EXPECT_FALSE(twtest::saveScreenshot(dialog, QStringLiteral("fApp_PasswordVerify")).isEmpty());
+        EXPECT_FALSE(twtest::saveScreenshot(dialog, IPasswordEntry::WindowName).isEmpty());
         dialog->cmdOk->click();
     });
     QString password = QStringLiteral("given");

@@ -25,7 +25,7 @@ public:
         setObjectName(name);
         list = new platform::comctl::ListView(this);
         list->setObjectName(listName);
-        if (name == QLatin1String("fUser_Search")) search = new QLineEdit(QStringLiteral("*@*"), this);
+        if (name == ViewWindow::MailboxSearch) search = new QLineEdit(QStringLiteral("*@*"), this);
     }
     int ListStyle() const override { return style; }
     void setListStyle(int s) override { style = s; }
@@ -61,7 +61,7 @@ public:
 
 class StandInChooser : public platform::ui::Form, public IDomainChooser {
 public:
-    StandInChooser() { setObjectName(QStringLiteral("fDomain_Chooser")); }
+    StandInChooser() { setObjectName(IDomainChooser::WindowName); }
     bool ChooseDomain(QString& sDomain) override;
 };
 
@@ -85,7 +85,7 @@ struct StandInViews {
                 return new StandInView(name, list);
             });
         }
-        platform::ui::registerFormCreator(QStringLiteral("fDomain_Chooser"), [this] {
+        platform::ui::registerFormCreator(IDomainChooser::WindowName, [this] {
             ++chooserShown;
             auto* chooser = new StandInChooser;
             chooserAnswer() = answer;
@@ -95,7 +95,7 @@ struct StandInViews {
     void unregisterAll() {
         for (const Entry& e : kViews)
             platform::ui::registerFormCreator(QString::fromLatin1(e.window), {});
-        platform::ui::registerFormCreator(QStringLiteral("fDomain_Chooser"), {});
+        platform::ui::registerFormCreator(IDomainChooser::WindowName, {});
     }
     static StandInView* loaded(const char* name) {
         return dynamic_cast<StandInView*>(platform::ui::loadedForm(QString::fromLatin1(name)));

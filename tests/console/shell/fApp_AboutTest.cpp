@@ -1,6 +1,7 @@
 #include "Screenshot.h"
 #include "Script.h"
 
+#include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "console/shell/GeneralDialogs.h"
 #include "console/shell/fApp_About.h"
@@ -34,7 +35,7 @@ QList<QPair<QString, QString>> versions(const fApp_About& w) {
 TEST(fApp_AboutTest, ShowsTheStampedVersionsOfTheDeliveredFiles) {
     GeneralDialogs::Register();
     const QString built = QStringLiteral(TW_PROJECT_VERSION ".") + QStringLiteral(TW_BUILD_NUMBER);
-    QPointer<QWidget> form = platform::ui::createForm(QStringLiteral("fApp_About"));
+    QPointer<QWidget> form = platform::ui::createForm(ShellWindow::About);
     auto* w = dynamic_cast<fApp_About*>(form.data());
     ASSERT_NE(w, nullptr);
     w->show();
@@ -55,7 +56,7 @@ TEST(fApp_AboutTest, ShowsTheStampedVersionsOfTheDeliveredFiles) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const int centred = area.y() + (area.height() - w->height()) / 2;
     EXPECT_EQ(w->y(), centred / 3 * 2);
-    twtest::saveScreenshot(w, QStringLiteral("fApp_About"));
+    twtest::saveScreenshot(w, ShellWindow::About);
 
     QTest::mouseClick(w->cmdClose(), Qt::LeftButton);
     EXPECT_FALSE(platform::ui::isFormLoaded(form));

@@ -1,5 +1,6 @@
 #include "Screenshot.h"
 #include "Script.h"
+#include "console/foundation/ITextViewer.h"
 
 #include "console/shell/GeneralDialogs.h"
 #include "console/shell/fApp_DocView.h"
@@ -18,7 +19,7 @@ namespace {
 
 TEST(fApp_DocViewTest, ShowsTheTextUntilOk) {
     GeneralDialogs::Register();
-    QPointer<QWidget> form = platform::ui::createForm(QStringLiteral("fApp_DocView"));
+    QPointer<QWidget> form = platform::ui::createForm(ITextViewer::WindowName);
     auto* w = dynamic_cast<fApp_DocView*>(form.data());
     ASSERT_NE(w, nullptr);
     const QString report =
@@ -27,7 +28,7 @@ TEST(fApp_DocViewTest, ShowsTheTextUntilOk) {
 
     uiseam::Script ui;
     bool shownWhileOpen = false;
-    ui.modal(uiseam::text(QStringLiteral("fApp_DocView")), [&](QWidget* shown) {
+    ui.modal(uiseam::text(ITextViewer::WindowName), [&](QWidget* shown) {
         ASSERT_EQ(shown, w);
         shownWhileOpen = w->isVisible();
         EXPECT_EQ(w->windowTitle(), "Import Errors");
@@ -41,7 +42,7 @@ TEST(fApp_DocViewTest, ShowsTheTextUntilOk) {
             for (int x = 0; x < icon.width() && !drawn; ++x)
                 drawn = icon.pixel(x, y) != icon.pixel(0, 0);
         EXPECT_TRUE(drawn);
-        twtest::saveScreenshot(w, QStringLiteral("fApp_DocView"));
+        twtest::saveScreenshot(w, ITextViewer::WindowName);
         QTest::keyClick(w->cmdOk(), Qt::Key_Return);
     });
     w->DisplayText(QStringLiteral("Import Errors"), report);

@@ -3,6 +3,7 @@
 #include "TempRegistry.h"
 
 #include "console/foundation/Configuration.h"
+#include "console/foundation/IEMailList.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "console/shell/GeneralDialogs.h"
@@ -44,7 +45,7 @@ protected:
 
     bool edit(QString& list, qint32 type, std::function<void(fApp_EMailList&)> drive,
               const QString& prompt = QStringLiteral("Forward mail to")) {
-        ui_.modal(uiseam::text(QStringLiteral("fApp_EMailList")), [drive](QWidget* form) {
+        ui_.modal(uiseam::text(IEMailList::WindowName), [drive](QWidget* form) {
             auto* w = dynamic_cast<fApp_EMailList*>(form);
             ASSERT_NE(w, nullptr);
             drive(*w);
@@ -83,7 +84,7 @@ TEST_F(fApp_EMailListTest, ReadsTheListAndGivesItBackOnOk) {
             EXPECT_TRUE(edit(list, 1, [&](fApp_EMailList& w) {
                 shown = entries(w);
                 if (forceLower && QString::fromLatin1(c.list) == "a;b")
-                    twtest::saveScreenshot(&w, QStringLiteral("fApp_EMailList"));
+                    twtest::saveScreenshot(&w, IEMailList::WindowName);
                 w.cmdOk()->click();
             }));
             EXPECT_EQ(shown, c.shown);

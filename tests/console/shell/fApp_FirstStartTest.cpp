@@ -3,6 +3,7 @@
 #include "PrivateFolders.h"
 #include "Screenshot.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/IProgressWindow.h"
 #include "console/foundation/Phonebook.h"
 #include "console/foundation/ServerWait.h"
 #include "console/shell/GeneralDialogs.h"
@@ -208,7 +209,7 @@ TEST_F(FirstStart, ATestLoginCancelledInTheWaitingWindowIsToldAsCancelled) {
         driver.setInterval(20);
         QObject::connect(&driver, &QTimer::timeout, [&] {
             auto* waiting =
-                qobject_cast<fApp_Progress*>(platform::ui::loadedForm(QStringLiteral("fApp_Progress")));
+                qobject_cast<fApp_Progress*>(platform::ui::loadedForm(IProgressWindow::WindowName));
             if (!waiting || !waiting->isVisible() || !said.isEmpty() || ++shownTicks < 15) return;
             said = waiting->lblStatus()->text();
             if (!pictured) twtest::saveScreenshot(waiting, "fApp_Progress.firstStart");

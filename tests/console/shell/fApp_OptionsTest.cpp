@@ -6,6 +6,7 @@
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/Security.h"
 #include "console/foundation/fApp_Icons.h"
+#include "console/foundation/modGeneral.h"
 #include "console/shell/GeneralDialogs.h"
 #include "console/shell/fApp_Parent.h"
 #include "console/shell/fApp_PasswordVerify.h"
@@ -199,7 +200,7 @@ TEST_F(OptionsTest, ListsElevenRowsForAnAdministratorAndEightOtherwise) {
         EXPECT_EQ(w.tcPreferences->selectedKey(), "tabGeneral");
         EXPECT_TRUE(w.panels[0]->isVisible());
         EXPECT_FALSE(w.panels[1]->isVisible());
-        if (admin) twtest::saveScreenshot(&w, QStringLiteral("fApp_Options"));
+        if (admin) twtest::saveScreenshot(&w, ShellWindow::Options);
         w.cmdCancel->click();
         EXPECT_FALSE(platform::ui::isFormLoaded(window));
     }
@@ -227,8 +228,8 @@ TEST_F(OptionsTest, OkStoresEveryRowAndWritesTheRegistry) {
         SCOPED_TRACE(c.check);
         modStartup::UserIsAdmin = false;
         QStringList log;
-        ViewStandIn domains(QStringLiteral("fDomain_List"), QStringLiteral("lvDomains"), 2, log);
-        ViewStandIn frozen(QStringLiteral("fFroz_List"), QStringLiteral("lvMessages"), 2, log);
+        ViewStandIn domains(ViewWindow::Domains, QStringLiteral("lvDomains"), 2, log);
+        ViewStandIn frozen(ViewWindow::FrozenList, QStringLiteral("lvMessages"), 2, log);
         fApp_Options& w = open();
         for (int i = 0; i < w.lvOptions->count(); ++i)
             w.lvOptions->item(i)->setChecked(c.check);
@@ -335,11 +336,11 @@ TEST_F(OptionsTest, RestoreDefaultsReloadsTheChecksAndLeavesTheMachineRowsToAnAd
 
 TEST_F(OptionsTest, AnOpenWindowIsSwitchedToItsSecurityTabAndFocusedByName) {
     GeneralDialogs::Register();
-    window = qobject_cast<fApp_Options*>(platform::ui::createForm(QStringLiteral("fApp_Options")));
+    window = qobject_cast<fApp_Options*>(platform::ui::createForm(ShellWindow::Options));
     ASSERT_TRUE(window);
     window->show();
     // What the status bar's security panel and the welcome page's "app_options" ask of it.
-    QWidget* loaded = platform::ui::loadedForm(QStringLiteral("fApp_Options"));
+    QWidget* loaded = platform::ui::loadedForm(ShellWindow::Options);
     ASSERT_EQ(loaded, window.data());
     ASSERT_TRUE(
         QMetaObject::invokeMethod(loaded, "TabSelect", Q_ARG(QString, QStringLiteral("tabSecurity"))));
@@ -431,7 +432,7 @@ TEST_F(OptionsTest, AFirstSetUpLocksTheSecurityAndItsLockIsTheOneOkWrites) {
 
 TEST_F(OptionsTest, ServerConfigurationOpensTheSettingsEditorOfTheServersEdition) {
     ASSERT_EQ(modStartup::ServerObject->ServerVersionNumeric(), 125);
-    const QString name = QStringLiteral("fConfig_Main125");
+    const QString name = SettingsWindow::Main125;
     platform::ui::registerFormCreator(name, [] { return new QWidget; });
     fApp_Options& w = open();
     w.TabSelect(QStringLiteral("tabServer"));
@@ -443,7 +444,7 @@ TEST_F(OptionsTest, ServerConfigurationOpensTheSettingsEditorOfTheServersEdition
 }
 
 TEST_F(OptionsTest, TheWindowAndTheSettingsEditorStayAboveTheMainWindow) {
-    const QString name = QStringLiteral("fConfig_Main125");
+    const QString name = SettingsWindow::Main125;
     platform::ui::registerFormCreator(name, [] { return new platform::ui::Form; });
     QWidget main;
     main.show();
@@ -540,10 +541,10 @@ TEST_F(OptionsTest, FiltersAreListedByKindAndSortedByTheClickedColumn) {
 
 TEST_F(OptionsTest, UnlockWithTheWrongPasswordStaysLockedAndTheRightOneRefreshesTheViews) {
     secureServer(QStringLiteral("sesame"), "DOMAIN=b.com\n");
-    ViewStandIn search(QStringLiteral("fUser_Search"), QStringLiteral("lvUsers"), 1, refreshLog);
-    ViewStandIn domains(QStringLiteral("fDomain_List"), QStringLiteral("lvDomains"), 1, refreshLog);
-    ViewStandIn custom(QStringLiteral("fCustDomain_List"), QStringLiteral("lvCDomains"), 0, refreshLog);
-    ViewStandIn frozen(QStringLiteral("fFroz_List"), QStringLiteral("lvMessages"), 1, refreshLog);
+    ViewStandIn search(ViewWindow::MailboxSearch, QStringLiteral("lvUsers"), 1, refreshLog);
+    ViewStandIn domains(ViewWindow::Domains, QStringLiteral("lvDomains"), 1, refreshLog);
+    ViewStandIn custom(ViewWindow::CustomDomains, QStringLiteral("lvCDomains"), 0, refreshLog);
+    ViewStandIn frozen(ViewWindow::FrozenList, QStringLiteral("lvMessages"), 1, refreshLog);
     fApp_Options& w = open();
     w.TabSelect(QStringLiteral("tabSecurity"));
 

@@ -1,6 +1,8 @@
 // The main window's connection life cycle: the connected state and what follows it, the orderly
 // disconnect, a connection that drops, and the shut-down by close box, Exit or the session.
 #include "MainConsole.h"
+#include "console/foundation/INewObjectDialogs.h"
+#include "console/foundation/IViewWindow.h"
 
 #include "Screenshot.h"
 
@@ -114,7 +116,7 @@ TEST_F(fApp_ParentConnectionTest, DisconnectReturnsTheConsoleToItsUnconnectedSta
     LoadLongTask();
     modStartup::LongTask.Window = [this] { return longTask.data(); };
     longTaskOnTop = true;
-    QPointer<QWidget> domains = platform::ui::loadedForm(QStringLiteral("fDomain_List"));
+    QPointer<QWidget> domains = platform::ui::loadedForm(ViewWindow::Domains);
     ASSERT_TRUE(domains);
     const auto connected = modStartup::ServerObject;
     server.clearJournal();
@@ -144,8 +146,8 @@ TEST_F(fApp_ParentConnectionTest, DisconnectReturnsTheConsoleToItsUnconnectedSta
     EXPECT_EQ(window->ActionMenuKey(), "mnuActWelcome1");
     EXPECT_FALSE(window->Disconnecting());
     // The server views and the long-task window are unloaded, deleted only later.
-    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fDomain_List")), nullptr);
-    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fUser_Search")), nullptr);
+    EXPECT_EQ(platform::ui::loadedForm(ViewWindow::Domains), nullptr);
+    EXPECT_EQ(platform::ui::loadedForm(ViewWindow::MailboxSearch), nullptr);
     EXPECT_FALSE(platform::ui::isFormLoaded(longTask));
     EXPECT_FALSE(longTaskOnTop);
     Settle();
@@ -227,7 +229,7 @@ TEST_F(fApp_ParentConnectionTest, ASecondDisconnectRequestDoesNothing) {
         EXPECT_EQ(ui.shown().size(), boxes) << "nothing asked or told";
         EXPECT_TRUE(server.journal().isEmpty()) << "nothing sent";
         modStartup::AccessSecurity->Remove(QStringLiteral("kept.com"), 0);
-        window->ShowView(QStringLiteral("fApp_Welcome"));
+        window->ShowView(ViewWindow::Welcome);
     }
 }
 
@@ -266,7 +268,7 @@ TEST_F(fApp_ParentConnectionTest, TheMailboxImportWizardGoesWithItsConnection) {
     ASSERT_NO_FATAL_FAILURE(Connect());
     const auto openWizard = [this] {
         window->ImportMailboxes(QString());
-        return qobject_cast<fImport_Mailbox*>(platform::ui::loadedForm(QStringLiteral("fImport_Mailbox")));
+        return qobject_cast<fImport_Mailbox*>(platform::ui::loadedForm(IMailboxImport::WindowName));
     };
     QPointer<fImport_Mailbox> wizard = openWizard();
     ASSERT_TRUE(wizard);
@@ -274,7 +276,7 @@ TEST_F(fApp_ParentConnectionTest, TheMailboxImportWizardGoesWithItsConnection) {
     EXPECT_EQ(openWizard(), wizard) << "while loaded the command leaves it alone";
 
     window->Disconnect();
-    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fImport_Mailbox")), nullptr);
+    EXPECT_EQ(platform::ui::loadedForm(IMailboxImport::WindowName), nullptr);
     Settle();
     EXPECT_FALSE(wizard);
 
@@ -291,7 +293,7 @@ TEST_F(fApp_ParentConnectionTest, TheMailboxImportWizardGoesWithItsConnection) {
     ui.message(text("Connection to the server was lost."));
     window->ConnectionTick();
     EXPECT_TRUE(ui.done());
-    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fImport_Mailbox")), nullptr);
+    EXPECT_EQ(platform::ui::loadedForm(IMailboxImport::WindowName), nullptr);
     Settle();
     EXPECT_FALSE(wizard);
     ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
@@ -300,7 +302,7 @@ TEST_F(fApp_ParentConnectionTest, TheMailboxImportWizardGoesWithItsConnection) {
     ASSERT_TRUE(wizard);
     EXPECT_EQ(wizard->CurrentPage(), 0);
     platform::ui::unload(wizard);
-    platform::ui::registerFormCreator(QStringLiteral("fImport_Mailbox"), {});
+    platform::ui::registerFormCreator(IMailboxImport::WindowName, {});
 }
 
 TEST_F(fApp_ParentConnectionTest, TheCloseBoxWhileConnectedAsksNothingAndShutsDownInOrder) {

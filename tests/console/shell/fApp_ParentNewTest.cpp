@@ -1,6 +1,8 @@
 // The main window's new-object commands with recording stand-in dialogs: the row each adds to
 // a loaded view, the messages, the presets and the views they leave alone.
 #include "CommandConsole.h"
+#include "console/foundation/INewObjectDialogs.h"
+#include "console/foundation/IViewWindow.h"
 
 #include "cvcomm121/CVUserType.h"
 #include "cvcomm121/IDomain.h"
@@ -65,7 +67,7 @@ TEST_F(fApp_ParentNewTest, ANewMailboxIsARowOnlyInTheViewOfItsDomain) {
               (QStringList{"U-", "ann", "", "", "************", "Standard Mailbox"}));
     EXPECT_TRUE(list->item(QStringLiteral("ann"))->isSelected());
     Settle();
-    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fUser_AddStd")), nullptr) << "unloaded";
+    EXPECT_EQ(platform::ui::loadedForm(IMailboxAdd::WindowName), nullptr) << "unloaded";
 
     // Another domain: created and reported, no row here.
     RecordingDialog::DefaultDomain() = QStringLiteral("b.com");
@@ -177,7 +179,7 @@ TEST_F(fApp_ParentNewTest, ANewDomainRowInTheLoadedDomainView) {
     // Not loaded: nothing anywhere.
     RecordingDialog::DefaultDomain() = QStringLiteral("{123}");
     window->NewDomain();
-    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fDomain_List")), nullptr);
+    EXPECT_EQ(platform::ui::loadedForm(ViewWindow::Domains), nullptr);
 
     Current("DOMAINS");
     auto* view = StandInViews::loaded("fDomain_List");
@@ -227,14 +229,13 @@ TEST_F(fApp_ParentNewTest, SearchAndImport) {
     EXPECT_EQ(search->search->text(), "jo*@a.com");
     EXPECT_TRUE(CallLog::entries().contains("fUser_Search.setSearchText(jo*@a.com)"));
     EXPECT_EQ(CallLog::entries().last(), "fUser_Search.RefreshList(true)");
-    EXPECT_NE(platform::ui::loadedForm(QStringLiteral("fUser_GoSearch")), nullptr)
-        << "kept for the next search";
+    EXPECT_NE(platform::ui::loadedForm(ISearchChooser::WindowName), nullptr) << "kept for the next search";
 
     // Cancelled: the dialog goes; busy: nothing at all.
     RecordingDialog::Answer() = false;
     window->SearchMailboxes();
     Settle();
-    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fUser_GoSearch")), nullptr);
+    EXPECT_EQ(platform::ui::loadedForm(ISearchChooser::WindowName), nullptr);
     CallLog::entries().clear();
     window->setStatusBarText(QStringLiteral("Working..."));
     window->SearchMailboxes();
@@ -253,8 +254,8 @@ TEST_F(fApp_ParentNewTest, ADisconnectWhileTheDialogWaitsLeavesNothingBehind) {
     RecordingDialog::whileOpen = [this] { window->Disconnect(); };
     window->NewMailbox(); // the dialog went with the connection: no word of a mailbox added
     Settle();
-    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fUser_List")), nullptr);
-    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fUser_AddStd")), nullptr);
+    EXPECT_EQ(platform::ui::loadedForm(ViewWindow::Mailboxes), nullptr);
+    EXPECT_EQ(platform::ui::loadedForm(IMailboxAdd::WindowName), nullptr);
 }
 
 } // namespace

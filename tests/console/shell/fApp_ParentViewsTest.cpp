@@ -3,6 +3,7 @@
 #include "MainConsole.h"
 
 #include "console/foundation/CCommands125.h"
+#include "console/foundation/IViewWindow.h"
 #include "console/shell/ParentViews.h"
 #include "platform/comctl/MenuStrip.h"
 
@@ -66,7 +67,7 @@ TEST_F(fApp_ParentViewsTest, AListViewTakesTheActionsMenuTheMarksAndTheButtons) 
     EXPECT_TRUE(Menu("mnuView_Sep2")->isVisible());
 
     // The welcome page: no styles, no list buttons, the connected Actions menu.
-    window->ShowView(QStringLiteral("fApp_Welcome"));
+    window->ShowView(ViewWindow::Welcome);
     EXPECT_EQ(window->ActionMenuKey(), "mnuActWelcome2");
     EXPECT_TRUE(Visible({"mnuView_Large", "mnuView_Small", "mnuView_List", "mnuView_Detail", "mnuView_Sep1",
                          "mnuView_Sep2", "mnuView_Customize"})
@@ -77,10 +78,10 @@ TEST_F(fApp_ParentViewsTest, AListViewTakesTheActionsMenuTheMarksAndTheButtons) 
 
     // The same name again changes nothing; the welcome page after a disconnect swaps its menu.
     const QStringList history = window->ViewHistory();
-    window->setCurrentWindow(QStringLiteral("fApp_Welcome"));
+    window->setCurrentWindow(ViewWindow::Welcome);
     EXPECT_EQ(window->ViewHistory(), history);
     window->Disconnect();
-    window->setCurrentWindow(QStringLiteral("fApp_Welcome"));
+    window->setCurrentWindow(ViewWindow::Welcome);
     EXPECT_EQ(window->ActionMenuKey(), "mnuActWelcome1");
     EXPECT_TRUE(window->tbMenu()->title(QStringLiteral("mnuActWelcome1"))->isVisible());
     EXPECT_FALSE(window->tbMenu()->title(QStringLiteral("mnuActWelcome2"))->isVisible());
@@ -196,7 +197,7 @@ TEST_F(fApp_ParentViewsTest, TheMailboxViewAsksForADomainAndRefusesAServerWithou
     window->ShowView(QStringLiteral("MAILBOXES"), QStringLiteral("a.com"));
     EXPECT_EQ(standIns_.chooserShown, 1) << "asked although a domain was passed";
     EXPECT_EQ(window->CurrentWindow(), "fDomain_List");
-    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fUser_List")), nullptr);
+    EXPECT_EQ(platform::ui::loadedForm(ViewWindow::Mailboxes), nullptr);
 
     for (const QString& domain : {QStringLiteral("a.com"), QStringLiteral("b.com")}) {
         QString d = domain;
@@ -218,7 +219,7 @@ TEST_F(fApp_ParentViewsTest, TheConnectorViewNeedsServer123AndBusyServersBringNo
     ui.message(text("You must be running Corvane Server 1.23 or a later version to use this feature."))
         .icon(Icon::Information);
     window->ShowView(QStringLiteral("POP3CONN"));
-    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fPop3Conn_List")), nullptr);
+    EXPECT_EQ(platform::ui::loadedForm(ViewWindow::Pop3Connectors), nullptr);
     EXPECT_EQ(window->CurrentWindow(), "fApp_Welcome");
 
     // While a server operation runs the list views stay down; search needs no server.
@@ -226,7 +227,7 @@ TEST_F(fApp_ParentViewsTest, TheConnectorViewNeedsServer123AndBusyServersBringNo
     for (const char* key : {"DOMAINS", "CUSTOMDOMAINS", "FROZENLIST"})
         window->ShowView(QString::fromLatin1(key));
     EXPECT_TRUE(standIns_.created.isEmpty());
-    window->ShowView(QStringLiteral("fUser_Search"));
+    window->ShowView(ViewWindow::MailboxSearch);
     EXPECT_EQ(window->CurrentWindow(), "fUser_Search");
     auto* search = StandInViews::loaded("fUser_Search");
     EXPECT_EQ(search->search->selectedText(), "*@*");
@@ -333,7 +334,8 @@ TEST_F(fApp_ParentViewsTest, TheViewTableGivesEveryViewItsMenusAndItsPlaceInTheD
     EXPECT_EQ(windows, (QStringList{"fApp_Welcome", "fUpdate_View", "fDomain_List", "fUser_List",
                                     "fCustDomain_List", "fUser_Search", "fPop3Conn_List", "fFroz_List"}));
 
-    // Exactly the list views go with the connection, each at a place of its own.
+    // Exactly the list views go with the connection, each at a place of its own, and among them
+    // the long-task window after the search view and, last, the mailbox import wizard.
     QList<ParentViews::UnloadStep> steps = ParentViews::UnloadedOnDisconnect();
     std::sort(
         steps.begin(), steps.end(),
@@ -348,6 +350,11 @@ TEST_F(fApp_ParentViewsTest, TheViewTableGivesEveryViewItsMenusAndItsPlaceInTheD
     for (const QString& shown : windows)
         EXPECT_EQ(unloaded.contains(shown), ParentViews::ListCommandsOf(shown).has_value())
             << shown.toStdString();
+    EXPECT_EQ(unloaded, (QStringList{"fDomain_List", "fCustDomain_List", "fUser_List", "fUser_Search",
+                                     "fApp_LongProcess", "fFroz_List", "fPop3Conn_List", "fImport_Mailbox"}));
+    QStringList unloadedViews = unloaded;
+    unloadedViews.removeAll(QStringLiteral("fApp_LongProcess"));
+    unloadedViews.removeAll(QStringLiteral("fImport_Mailbox"));
 
     QStringList deleted;
     QObject recording; // the pages that stay are deleted after the test: not recorded then
@@ -358,9 +365,9 @@ TEST_F(fApp_ParentViewsTest, TheViewTableGivesEveryViewItsMenusAndItsPlaceInTheD
     Settle();
     EXPECT_EQ(deleted, (QStringList{"fDomain_List", "fCustDomain_List", "fUser_List", "fUser_Search",
                                     "fFroz_List", "fPop3Conn_List"}));
-    EXPECT_EQ(deleted, unloaded);
-    EXPECT_NE(platform::ui::loadedForm(QStringLiteral("fApp_Welcome")), nullptr);
-    EXPECT_NE(platform::ui::loadedForm(QStringLiteral("fUpdate_View")), nullptr);
+    EXPECT_EQ(deleted, unloadedViews);
+    EXPECT_NE(platform::ui::loadedForm(ViewWindow::Welcome), nullptr);
+    EXPECT_NE(platform::ui::loadedForm(ViewWindow::Update), nullptr);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "console/foundation/CCommands124.h"
 #include "console/foundation/CCommands125.h"
+#include "console/foundation/modGeneral.h"
 #include "console/shell/fApp_Welcome.h"
 #include "console/shell/fPhonebook_New.h"
 #include "cvcomm121/ICommands.h"
@@ -76,7 +77,7 @@ TEST_F(fPhonebook_ConnectTest, TheEditionFollowsTheServerVersionAndTheConsoleGoe
         QPointer<fPhonebook_Connect> dialog = OpenDialog();
         dialog->setCurrentEntry(QStringLiteral("lab"));
         if (QString::fromLatin1(c.version) == QLatin1String("1.25"))
-            twtest::saveScreenshot(dialog, QStringLiteral("fPhonebook_Connect"));
+            twtest::saveScreenshot(dialog, ShellWindow::PhonebookConnect);
         dialog->Connect();
 
         ASSERT_TRUE(window->Connected());
@@ -399,7 +400,7 @@ TEST_F(fPhonebook_ConnectTest, NewAddsAProfileAndRefusesAnExistingNameInAnyCase)
         form->cmdAdd->click(); // the box comes from the script below
         EXPECT_TRUE(form->isVisible());
         form->txtProfile->setText(QStringLiteral("  New Box "));
-        twtest::saveScreenshot(form, QStringLiteral("fPhonebook_New"));
+        twtest::saveScreenshot(form, ShellWindow::PhonebookNew);
         form->cmdAdd->click();
     });
     ui.message(text("The entry already exists in the phonebook.")).icon(Icon::Information);

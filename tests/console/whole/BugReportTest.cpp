@@ -1,6 +1,7 @@
 // The bug report as the administrator reaches it in the running console: from the Help menu
 // and from the welcome page's link, with the real wizard posting to the fake web service.
 #include "WholeConsole.h"
+#include "console/foundation/IBugReport.h"
 
 #include "console/online/HTTPForm.h"
 #include "console/online/OnlineForms.h"
@@ -34,7 +35,7 @@ protected:
 
     // The wizard run to its end when it opens, the shown server version noted.
     void ExpectWizard() {
-        ui.modal(text(QStringLiteral("fBugReport_Wizard")), [this](QWidget* form) {
+        ui.modal(text(IBugReport::WindowName), [this](QWidget* form) {
             auto& w = *static_cast<fBugReport_Wizard*>(form);
             shownVersion = w.lblVerCorvane()->text();
             while (w.CurrentFrame() < fBugReport_Wizard::LastFrame)
@@ -74,7 +75,7 @@ TEST_F(BugReportTest, TheHelpMenuReportsOnTheEntireApplicationWithTheConnectedSe
     EXPECT_EQ(shownVersion, version);
     EXPECT_EQ(Sent("sys_module"), QByteArray("Entire%20Application"));
     EXPECT_EQ(Sent("sys_ver_corvane"), HTTPForm::URLEncode(version).toLatin1());
-    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fBugReport_Wizard")), nullptr);
+    EXPECT_EQ(platform::ui::loadedForm(IBugReport::WindowName), nullptr);
 }
 
 TEST_F(BugReportTest, TheWelcomePagesLinkReportsOnTheWelcomeWindowWhileNotConnected) {

@@ -4,6 +4,8 @@
 // unconnected and asks the server nothing; only the windows that outlive a connection (the update
 // page, the bug report wizard, the profile dialogs) may show.
 #include "WholeConsole.h"
+#include "console/foundation/IViewWindow.h"
+#include "console/foundation/modGeneral.h"
 
 #include "Screenshot.h"
 
@@ -61,10 +63,8 @@ protected:
         EXPECT_EQ(window->StatusBarText(), "Not Connected.");
         // In front: the welcome page, or the update page, which outlives a connection.
         const QString current = window->CurrentWindow();
-        EXPECT_TRUE(current == QLatin1String("fApp_Welcome") || current == QLatin1String("fUpdate_View"))
-            << current.toStdString();
-        EXPECT_EQ(window->ActionMenuKey(),
-                  current == QLatin1String("fUpdate_View") ? "mnuActUpdate" : "mnuActWelcome1");
+        EXPECT_TRUE(current == ViewWindow::Welcome || current == ViewWindow::Update) << current.toStdString();
+        EXPECT_EQ(window->ActionMenuKey(), current == ViewWindow::Update ? "mnuActUpdate" : "mnuActWelcome1");
         EXPECT_EQ(window->Welcome()->Reference(), "default");
         EXPECT_TRUE(window->Welcome()->wbWindow()->LocationURL().endsWith(QLatin1String("default.htm")));
         for (const char* view : {"fDomain_List", "fCustDomain_List", "fUser_List", "fUser_Search",
@@ -166,7 +166,7 @@ TEST_F(DisconnectedConsoleTest, ThePagesNameThePreferencesAsTheMenuAndTheWindowD
         ASSERT_NE(link, nullptr);
         window->Welcome()->wbWindow()->click(link);
         Settle();
-        QWidget* options = platform::ui::loadedForm(QStringLiteral("fApp_Options"));
+        QWidget* options = platform::ui::loadedForm(ShellWindow::Options);
         ASSERT_NE(options, nullptr);
         EXPECT_EQ(options->windowTitle(), "Tarnwick Preferences");
         platform::ui::unload(options);
@@ -174,7 +174,7 @@ TEST_F(DisconnectedConsoleTest, ThePagesNameThePreferencesAsTheMenuAndTheWindowD
     }
     window->ShowView(QStringLiteral("UPDATE"));
     Settle();
-    QWidget* update = platform::ui::loadedForm(QStringLiteral("fUpdate_View"));
+    QWidget* update = platform::ui::loadedForm(ViewWindow::Update);
     ASSERT_NE(update, nullptr);
     const QString said = pageText(update);
     EXPECT_TRUE(said.contains(QStringLiteral("you can turn this off in the Preferences.")))

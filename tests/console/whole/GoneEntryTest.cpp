@@ -10,6 +10,11 @@
 #include "console/domains/fCustDomain_Info.h"
 #include "console/domains/fDomain_Properties.h"
 #include "console/foundation/CustomActionList.h"
+#include "console/foundation/ICustomMailbox.h"
+#include "console/foundation/IMailboxVariableEditor.h"
+#include "console/foundation/INewObjectDialogs.h"
+#include "console/foundation/IUserProperties.h"
+#include "console/foundation/IViewWindow.h"
 #include "console/foundation/modGeneral.h"
 #include "console/frozen/fFroz_MessageInfo.h"
 #include "console/mailboxes/fPop3Conn_Info.h"
@@ -174,9 +179,9 @@ void ActOnJoe(RefreshFixture& f, fUser_InfoStd& window) {
     window.pop3Links()->cmdPopLnkDel()->click();
 }
 
-const QString kSearch = QStringLiteral("fUser_Search");
-const QString kFrozen = QStringLiteral("fFroz_List");
-const QString kConnectors = QStringLiteral("fPop3Conn_List");
+const QString kSearch = ViewWindow::MailboxSearch;
+const QString kFrozen = ViewWindow::FrozenList;
+const QString kConnectors = ViewWindow::Pop3Connectors;
 
 void RemoveFrozen01(RefreshFixture& f) {
     f.server.withState([](twtest::ServerState& s) {
@@ -230,7 +235,7 @@ void DeleteInGoneAccountsWindow(RefreshFixture& f, const std::function<void()>& 
     ExpectRowGone(f, kMailboxes, account, keptKey);
 }
 
-const QString kCustomDomains = QStringLiteral("fCustDomain_List");
+const QString kCustomDomains = ViewWindow::CustomDomains;
 
 // The custom domain view, with shop.example listed beside lists.example.com.
 void ShowCustomDomains(RefreshFixture& f) {
@@ -397,7 +402,7 @@ const GoneCase kGone[] = {
          ExpectGone(f, "The domain example.com");
          f.View(kMailboxes)->ViewSelected();
          RefreshFixture::Settle();
-         EXPECT_EQ(f.Form(QStringLiteral("fUser_InfoStd")), nullptr);
+         EXPECT_EQ(f.Form(IUserProperties::MailboxWindowName), nullptr);
          EXPECT_EQ(f.Rows(kMailboxes)->item(QStringLiteral("ann")), nullptr);
          f.ui.message(text(QStringLiteral("The domain no longer exists on this server.")));
          f.Refresh(kMailboxes);
@@ -419,7 +424,7 @@ const GoneCase kGone[] = {
      RemoveJoe,
      {kMailboxes},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
-         OnGoneJoe(f, QStringLiteral("fUser_Search"), removedAndRead,
+         OnGoneJoe(f, ViewWindow::MailboxSearch, removedAndRead,
                    [&](fUser_InfoStd& window) { ActOnJoe(f, window); });
      },
      {"USERVARSSET", "ALIASDEL", "POPLNKDEL"}},
@@ -476,7 +481,7 @@ const GoneCase kGone[] = {
              });
          });
      },
-     {QStringLiteral("fPop3Conn_List")},
+     {ViewWindow::Pop3Connectors},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
          OnRowsWindow<fPop3Conn_Info>(f, kConnectors, QStringLiteral("pop.isp.example"),
                                       [&](fPop3Conn_Info& window) {
@@ -496,7 +501,7 @@ const GoneCase kGone[] = {
     {"frozen message removed, its window acts",
      [](RefreshFixture& f) { f.ShowView("FROZENLIST"); },
      RemoveFrozen01,
-     {QStringLiteral("fFroz_List")},
+     {ViewWindow::FrozenList},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
          OnRowsWindow<fFroz_MessageInfo>(f, kFrozen, QStringLiteral("frozen01.tmp"),
                                          [&](fFroz_MessageInfo& window) {
@@ -569,7 +574,7 @@ const GoneCase kGone[] = {
          OpenGoneRow(
              f, kMailboxes, QStringLiteral("helpdesk"),
              QStringLiteral("The custom mailbox helpdesk@example.com no longer exists on the server."),
-             QStringLiteral("fUser_Custom"), QStringLiteral(":helpdesk"), QStringLiteral("joe"));
+             ICustomMailbox::WindowName, QStringLiteral(":helpdesk"), QStringLiteral("joe"));
      },
      {"CFGFILESET"}},
     CustomWindowCase<fUser_Custom>("custom mailbox removed meanwhile, its actions updated", kHelpdesk,
@@ -584,7 +589,7 @@ const GoneCase kGone[] = {
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
          removedAndRead();
          OpenGoneRow(f, kCustomDomains, kListsExampleCom.shown, kListsExampleCom.told,
-                     QStringLiteral("fCustDomain_Info"), kListsExampleCom.goneKey, kListsExampleCom.keptKey);
+                     ICustomDomainEditor::WindowName, kListsExampleCom.goneKey, kListsExampleCom.keptKey);
      },
      {"CUSTDOMSET"}},
     CustomWindowCase<fCustDomain_Info>("custom domain removed meanwhile, its actions updated",
@@ -602,7 +607,7 @@ const GoneCase kGone[] = {
          // The search runs again: joe is gone from it, the others stay.
          OpenGoneRow(f, kSearch, QStringLiteral("joe"),
                      QStringLiteral("The mailbox joe@example.com no longer exists on the server."),
-                     QStringLiteral("fUser_InfoStd"), QStringLiteral("joe@example.com"),
+                     IUserProperties::MailboxWindowName, QStringLiteral("joe@example.com"),
                      QStringLiteral("ann@example.com"));
      },
      {"USERVARSSET"}},
@@ -770,7 +775,7 @@ const GoneCase kGone[] = {
          // One word, from the first read that finds it gone; the loading stops there.
          OpenGoneRow(f, kMailboxes, QStringLiteral("joe"),
                      QStringLiteral("The mailbox joe@example.com no longer exists on the server."),
-                     QStringLiteral("fUser_InfoStd"), QStringLiteral("joe"), QStringLiteral("ann"));
+                     IUserProperties::MailboxWindowName, QStringLiteral("joe"), QStringLiteral("ann"));
      },
      {"USERVARSSET", "USERSTAT", "USERGETMPROC"}},
     {"mailing list removed meanwhile, opened",
@@ -781,7 +786,7 @@ const GoneCase kGone[] = {
          removedAndRead();
          OpenGoneRow(f, kMailboxes, QStringLiteral("staff"),
                      QStringLiteral("The mailing list staff@example.com no longer exists on the server."),
-                     QStringLiteral("fUser_InfoML"), QStringLiteral("staff"), QStringLiteral("joe"));
+                     IUserProperties::MailingListWindowName, QStringLiteral("staff"), QStringLiteral("joe"));
      },
      {"USERVARSSET", "MLUSERLIST"}},
     {"mailbox removed meanwhile, opened from the search of a listed domain",
@@ -796,7 +801,7 @@ const GoneCase kGone[] = {
          // The console still holds joe: its window's first read finds it gone.
          OpenGoneRow(f, kSearch, QStringLiteral("joe"),
                      QStringLiteral("The mailbox joe@example.com no longer exists on the server."),
-                     QStringLiteral("fUser_InfoStd"), QStringLiteral("joe@example.com"),
+                     IUserProperties::MailboxWindowName, QStringLiteral("joe@example.com"),
                      QStringLiteral("ann@example.com"));
      },
      {"USERVARSSET", "USERSTAT"}},
@@ -900,7 +905,7 @@ const GoneCase kGone[] = {
          ExpectToldGone(f, QStringLiteral("The domain example.com no longer exists on the server."));
          f.View(kMailboxes)->ViewSelected();
          ExpectRowGone(f, kDomains, QStringLiteral("example.com"), QStringLiteral("a.com"));
-         EXPECT_EQ(f.Form(QStringLiteral("fUser_InfoStd")), nullptr);
+         EXPECT_EQ(f.Form(IUserProperties::MailboxWindowName), nullptr);
          EXPECT_EQ(f.Form(kMailboxes), nullptr);
      },
      {"USERVARSSET", "USERSTAT", "USERGETMPROC"}},
@@ -931,7 +936,7 @@ const GoneCase kGone[] = {
          OnRowsWindow<fUser_InfoStd>(f, kSearch, QStringLiteral("joe"), [&](fUser_InfoStd& window) {
              removedAndRead();
              window.tcProperties()->setSelectedKey(QStringLiteral("tabProperties"));
-             f.ui.modal(text(QStringLiteral("fUser_Variable")), [&](QWidget* w) {
+             f.ui.modal(text(IMailboxVariableEditor::WindowName), [&](QWidget* w) {
                  w->findChild<QLineEdit*>(QStringLiteral("txtVarName"))->setText(QStringLiteral("Note"));
                  w->findChild<QLineEdit*>(QStringLiteral("txtVarValue"))->setText(QStringLiteral("x"));
                  ExpectToldGone(
@@ -988,7 +993,7 @@ const GoneCase kGone[] = {
              window.tcProperties()->setSelectedKey(QStringLiteral("tabProperties"));
              platform::comctl::ListView* variables = window.variables()->lvUserVars();
              RefreshFixture::SelectRow(variables, QStringLiteral("RealName"));
-             f.ui.modal(text(QStringLiteral("fUser_Variable")), [&](QWidget* w) {
+             f.ui.modal(text(IMailboxVariableEditor::WindowName), [&](QWidget* w) {
                  w->findChild<QLineEdit*>(QStringLiteral("txtVarValue"))
                      ->setText(QStringLiteral("Joe Again"));
                  ExpectToldGone(f,
@@ -1011,7 +1016,7 @@ const GoneCase kGone[] = {
      {},
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
          removedAndRead();
-         f.ui.modal(text(QStringLiteral("fUser_Custom")), [&](QWidget* w) {
+         f.ui.modal(text(ICustomMailbox::WindowName), [&](QWidget* w) {
              auto& window = *static_cast<fUser_Custom*>(w);
              window.txtMailbox()->setText(QStringLiteral("sales"));
              window.actions()->SetLines({QStringLiteral("\"smtp\"")});

@@ -88,7 +88,7 @@ TEST_F(ListsTest, TheMailboxViewShowsEveryColumnInTheMainWindow) {
     window->ShowView(QStringLiteral("DOMAINS"));
     Settle();
     List("fDomain_List", "lvDomains")->item(QStringLiteral("a.com"))->setSelected(true);
-    dynamic_cast<IViewWindow*>(platform::ui::loadedForm(QStringLiteral("fDomain_List")))->ViewSelected();
+    dynamic_cast<IViewWindow*>(platform::ui::loadedForm(ViewWindow::Domains))->ViewSelected();
     Settle();
     platform::comctl::ListView* users = List("fUser_List", "lvUsers");
     ASSERT_NE(users, nullptr);

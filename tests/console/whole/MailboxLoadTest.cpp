@@ -8,6 +8,7 @@
 
 #include "Screenshot.h"
 
+#include "console/foundation/IViewWindow.h"
 #include "console/foundation/ServerWait.h"
 #include "console/shell/fApp_LongProcess.h"
 #include "platform/comctl/ProgressBar.h"
@@ -154,7 +155,7 @@ protected:
         return shown && shown->isVisible() ? shown : nullptr;
     }
     static platform::comctl::ListView* Rows() {
-        auto* view = dynamic_cast<IViewWindow*>(platform::ui::loadedForm(QStringLiteral("fUser_List")));
+        auto* view = dynamic_cast<IViewWindow*>(platform::ui::loadedForm(ViewWindow::Mailboxes));
         return view ? view->List() : nullptr;
     }
     // The accounts whose extra information the view shows.
@@ -185,7 +186,7 @@ protected:
         EXPECT_FALSE(window->Connected());
         EXPECT_EQ(window->StatusBarText(), "Not Connected.");
         EXPECT_EQ(LoadWindow(), nullptr);
-        EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fUser_List")), nullptr);
+        EXPECT_EQ(platform::ui::loadedForm(ViewWindow::Mailboxes), nullptr);
         EXPECT_FALSE(ServerWait::UnderWay());
         EXPECT_TRUE(twtest::PumpUntil([&] { return server.openConnections() == 0; })) << "the socket closed";
     }

@@ -5,6 +5,7 @@
 #include "WholeConsole.h"
 
 #include "console/foundation/CustomActionList.h"
+#include "console/foundation/ILongTask.h"
 #include "console/foundation/IMailboxSearch.h"
 #include "console/foundation/IMailboxView.h"
 #include "console/foundation/IViewWindow.h"
@@ -78,10 +79,10 @@ public:
     }
 
     // The frozen list reads the queue inside the long-task window.
-    void ExpectQueueRead() { ui.modal(uiseam::text(QStringLiteral("fApp_LongProcess"))); }
+    void ExpectQueueRead() { ui.modal(uiseam::text(ILongTask::WindowName)); }
 
     void ShowView(const char* key) {
-        if (QLatin1String(key) == QLatin1String("FROZENLIST") && !Form(QStringLiteral("fFroz_List")))
+        if (QLatin1String(key) == QLatin1String("FROZENLIST") && !Form(ViewWindow::FrozenList))
             ExpectQueueRead();
         window->ShowView(QString::fromLatin1(key));
         Settle();
@@ -89,25 +90,25 @@ public:
     // The domain list with example.com opened in the mailbox view.
     void OpenMailboxes() {
         ShowView("DOMAINS");
-        Select(QStringLiteral("fDomain_List"), QStringLiteral("example.com"));
-        View(QStringLiteral("fDomain_List"))->ViewSelected();
+        Select(ViewWindow::Domains, QStringLiteral("example.com"));
+        View(ViewWindow::Domains)->ViewSelected();
         Settle();
-        ASSERT_EQ(dynamic_cast<IMailboxView*>(Form(QStringLiteral("fUser_List")))->Domain(), "example.com");
+        ASSERT_EQ(dynamic_cast<IMailboxView*>(Form(ViewWindow::Mailboxes))->Domain(), "example.com");
     }
     // The search view listing the accounts of example.com, as typed into its box.
     void SearchExampleCom() {
         ShowView("MAILBOXSEARCH");
-        auto* search = dynamic_cast<IMailboxSearch*>(Form(QStringLiteral("fUser_Search")));
+        auto* search = dynamic_cast<IMailboxSearch*>(Form(ViewWindow::MailboxSearch));
         ASSERT_NE(search, nullptr);
         search->setSearchBoxText(QStringLiteral("*@example.com"));
         search->setSearchText(QStringLiteral("*@example.com"));
-        View(QStringLiteral("fUser_Search"))->RefreshList(true);
+        View(ViewWindow::MailboxSearch)->RefreshList(true);
         Settle();
     }
     // F5 in the view: the main window's Refresh on it as the current view.
     void Refresh(const QString& view) {
         ASSERT_NE(View(view), nullptr) << view.toStdString();
-        if (view == QLatin1String("fFroz_List")) ExpectQueueRead();
+        if (view == ViewWindow::FrozenList) ExpectQueueRead();
         window->setCurrentWindow(view);
         window->pWindowRefresh();
         Settle();
@@ -175,7 +176,7 @@ inline void SwapActions(QWidget& child, CustomActionList& actions, QPushButton& 
     CloseIfOpen(child, cancel);
 }
 
-inline const QString kDomains = QStringLiteral("fDomain_List");
-inline const QString kMailboxes = QStringLiteral("fUser_List");
+inline const QString kDomains = ViewWindow::Domains;
+inline const QString kMailboxes = ViewWindow::Mailboxes;
 
 } // namespace refreshtest

@@ -8,6 +8,7 @@
 
 #include "Screenshot.h"
 
+#include "console/foundation/IViewWindow.h"
 #include "console/foundation/ServerWait.h"
 #include "console/shell/fApp_Progress.h"
 
@@ -37,7 +38,7 @@ protected:
         ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
         window->ShowView(QStringLiteral("DOMAINS"));
         Settle();
-        ASSERT_NE(platform::ui::loadedForm(QStringLiteral("fDomain_List")), nullptr);
+        ASSERT_NE(platform::ui::loadedForm(ViewWindow::Domains), nullptr);
     }
     // The waiting window showing now (an earlier one, unloaded, may wait for its deletion).
     static fApp_Progress* WaitingWindow() {
@@ -111,7 +112,7 @@ TEST_F(SilentServerTest, CancelOrDisconnectEndsAWaitForASilentServerAndTheConnec
         EXPECT_FALSE(ServerWait::UnderWay()) << "nothing waits any more";
         EXPECT_EQ(WaitingWindow(), nullptr);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fUser_List")), nullptr);
+        EXPECT_EQ(platform::ui::loadedForm(ViewWindow::Mailboxes), nullptr);
         EXPECT_EQ(server.journal().count("QUIT\r\n"), 0) << "nothing more went to the silent connection";
         server.clearJournal();
     }
@@ -120,7 +121,7 @@ TEST_F(SilentServerTest, CancelOrDisconnectEndsAWaitForASilentServerAndTheConnec
     ASSERT_NO_FATAL_FAILURE(ConnectAndShowDomains());
     ExploreDomain(QStringLiteral("a.com"));
     Settle();
-    auto* mailboxes = dynamic_cast<IViewWindow*>(platform::ui::loadedForm(QStringLiteral("fUser_List")));
+    auto* mailboxes = dynamic_cast<IViewWindow*>(platform::ui::loadedForm(ViewWindow::Mailboxes));
     ASSERT_NE(mailboxes, nullptr);
     EXPECT_NE(mailboxes->List()->item(QStringLiteral("joe")), nullptr);
     EXPECT_TRUE(window->Connected());
@@ -164,7 +165,7 @@ TEST_F(SilentServerTest, ALoginOrAQuitNeverAnsweredEndsByTheWaitingWindowsCancel
     EXPECT_TRUE(ui.done());
     EXPECT_FALSE(window->Connected());
     EXPECT_EQ(window->StatusBarText(), "Not Connected.");
-    EXPECT_EQ(platform::ui::loadedForm(QStringLiteral("fDomain_List")), nullptr);
+    EXPECT_EQ(platform::ui::loadedForm(ViewWindow::Domains), nullptr);
     EXPECT_FALSE(ServerWait::UnderWay());
     EXPECT_TRUE(twtest::PumpUntil([&] { return server.openConnections() == 0; }));
 

@@ -1,6 +1,8 @@
 // The stale-act table's test and its rows for the aliases: a mailbox's aliases and external
 // alias, and a domain's aliases.
 #include "StaleActs.h"
+#include "console/foundation/IExternalAliasEditor.h"
+#include "console/foundation/IViewWindow.h"
 
 #include "console/mailboxes/fUser_ExtAlias.h"
 #include "console/properties/AliasesTab.h"
@@ -73,7 +75,7 @@ void OnJoesExternalAlias(StaleActFixture& f, const StaleHooks& hooks, const QStr
     f.OnMailbox(QStringLiteral("joe"), [&](fUser_InfoStd& window) {
         EXPECT_EQ(window.info()->txtExtAlias()->text(), "joe.bloggs@example.net");
         hooks.changeMeanwhile();
-        f.ui.modal(uiseam::text(QStringLiteral("fUser_ExtAlias")), [&](QWidget* w) {
+        f.ui.modal(uiseam::text(IExternalAliasEditor::WindowName), [&](QWidget* w) {
             auto& dialog = *static_cast<fUser_ExtAlias*>(w);
             // The alias as the window read it.
             EXPECT_EQ(dialog.txtExtAlias()->text(), "joe.bloggs@example.net");
@@ -148,7 +150,7 @@ const StaleAct kAliasActs[] = {
          ASSERT_TRUE(f.server.perform("ALIASADD\texample.com\tcrew\tstaff\r\n").startsWith('+'));
          f.OpenMailboxes();
          f.OnRowsWindow<fUser_InfoML>(
-             QStringLiteral("fUser_List"), QStringLiteral("staff"), [&](fUser_InfoML& window) {
+             ViewWindow::Mailboxes, QStringLiteral("staff"), [&](fUser_InfoML& window) {
                  f.ui.modal(uiseam::text(QStringLiteral("fUser_InfoMLAdv")), [&](QWidget* w) {
                      auto& advanced = *static_cast<fUser_InfoMLAdv*>(w);
                      hooks.changeMeanwhile();

@@ -8,6 +8,7 @@
 // run), and checks what reached the server, what became of the change and the box shown. The
 // table is split by kind over the files that instantiate StaleActs; each keeps its rows.
 #include "WholeConsole.h"
+#include "console/foundation/IViewWindow.h"
 
 #include "Screenshot.h"
 
@@ -111,7 +112,7 @@ public:
     // The properties of the mailbox `name` of example.com, opened from the mailbox view.
     void OnMailbox(const QString& name, const std::function<void(fUser_InfoStd&)>& drive) {
         OpenMailboxes();
-        OnRowsWindow<fUser_InfoStd>(QStringLiteral("fUser_List"), name, drive);
+        OnRowsWindow<fUser_InfoStd>(ViewWindow::Mailboxes, name, drive);
     }
     // The domain properties of example.com, opened from the domain view.
     void OnExampleCom(const std::function<void(fDomain_Properties&)>& drive) {
@@ -120,8 +121,8 @@ public:
             drive(*static_cast<fDomain_Properties*>(w));
             if (w->isVisible()) w->hide();
         });
-        SelectRow(View(QStringLiteral("fDomain_List"))->List(), QStringLiteral("example.com"));
-        window->setCurrentWindow(QStringLiteral("fDomain_List"));
+        SelectRow(View(ViewWindow::Domains)->List(), QStringLiteral("example.com"));
+        window->setCurrentWindow(ViewWindow::Domains);
         window->ShowProperties();
     }
 

@@ -36,7 +36,7 @@ protected:
     // Explores a domain from the domain list in front, as its Explore command does: the mailbox
     // list opens for it and fills itself from the server.
     static void ExploreDomain(const QString& domain) {
-        auto* domains = dynamic_cast<IViewWindow*>(platform::ui::loadedForm(QStringLiteral("fDomain_List")));
+        auto* domains = dynamic_cast<IViewWindow*>(platform::ui::loadedForm(ViewWindow::Domains));
         ASSERT_NE(domains, nullptr);
         ASSERT_NE(domains->List()->item(domain), nullptr);
         domains->List()->item(domain)->setSelected(true);
