@@ -4,8 +4,8 @@
 #include "console/foundation/CustomActionList.h"
 #include "console/foundation/CustomActionSave.h"
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
+#include "console/foundation/ServerCall.h"
 
 #include "UnnamedCustomDomain.h"
 #include "console/foundation/INewObjectDialogs.h"
@@ -79,11 +79,9 @@ fCustDomain_Info::fCustDomain_Info(QWidget* parent) : EntryDialog(parent) {
 
     // The existence test of OK rests on the collection: fetch it once if it never was.
     const auto domains = customDomains();
-    const auto commands = modStartup::ServerOperations;
-    if (domains && commands && !domains->Refreshed() && !modGeneral::IsBusy()) {
-        const ServerResult result = UntilFinal([&] { return commands->CustDomList(); });
+    if (domains && modStartup::ServerOperations && !domains->Refreshed() && !modGeneral::IsBusy()) {
         // The facade's call has disconnected.
-        if (result == ServerResult::Lost) lost_ = true;
+        if (ServerCall().Run([](ICommands& c) { return c.CustDomList(); }).Lost()) lost_ = true;
     }
 }
 
@@ -121,13 +119,11 @@ bool fCustDomain_Info::EditCustom(const QString& sCustomDomain) {
 }
 
 bool fCustDomain_Info::LoadActions() {
-    if (modGeneral::IsBusy()) return false;
-    const auto commands = modStartup::ServerOperations;
-    if (!commands) return false;
+    if (modGeneral::IsBusy() || !modStartup::ServerOperations) return false;
     // One the console no longer holds is told as gone by the facade, which sends nothing for it.
-    const platform::ui::FormGuard guard(this);
-    const ServerResult result = UntilFinal([&] { return commands->CustDomGet(Tag_); });
-    if (!guard) return false;
+    const CallAnswer answer = ServerCall(this).Run([&](ICommands& c) { return c.CustDomGet(Tag_); });
+    if (answer.windowGone) return false;
+    const ServerResult result = answer.result;
     if (result == ServerResult::Lost) {
         CloseAsCancelled();
         return false;
@@ -136,7 +132,7 @@ bool fCustDomain_Info::LoadActions() {
     // brought none may mean another administrator removed it meanwhile. A 1.27 server refuses
     // the read of such a name ("Not a custom domain"), which the facade has told already; the
     // list is read again all the same, so that the caller's rows no longer hold it.
-    const bool toldGone = result == ServerResult::Failed && GoneEntry::LastCallFoundItGone();
+    const bool toldGone = answer.Gone();
     // One the collection no longer holds needs no list read again.
     if (toldGone && !heldItem(Tag_)) {
         gone_ = true;
@@ -158,16 +154,14 @@ bool fCustDomain_Info::LoadActions() {
 }
 
 bool fCustDomain_Info::StillOnServer(bool tell) {
-    const auto commands = modStartup::ServerOperations;
-    if (!commands || modGeneral::IsBusy()) return true;
-    const platform::ui::FormGuard guard(this);
-    const ServerResult result = UntilFinal([&] { return commands->CustDomList(); });
-    if (!guard) return false;
-    if (result == ServerResult::Lost) {
+    if (!modStartup::ServerOperations || modGeneral::IsBusy()) return true;
+    const CallAnswer answer = ServerCall(this).Run([](ICommands& c) { return c.CustDomList(); });
+    if (answer.windowGone) return false;
+    if (answer.Lost()) {
         CloseAsCancelled();
         return false;
     }
-    if (result != ServerResult::Done || heldItem(Tag_)) return true;
+    if (!answer.Done() || heldItem(Tag_)) return true;
     gone_ = true;
     if (tell) GoneEntry::TellCustomDomainGone(Tag_);
     return false;
@@ -243,19 +237,19 @@ void fCustDomain_Info::cmdOk_Click() {
         if (!item) return std::nullopt;
         return item->MailProc();
     };
-    calls.add = [commands, key](const QString& text) {
-        return UntilFinal([&] { return commands->CustDomAdd(key, text); });
+    calls.add = [key](const QString& text) {
+        return ServerCall().Run([&](ICommands& c) { return c.CustDomAdd(key, text); }).result;
     };
-    calls.save = [commands, key](const QString& text) {
+    calls.save = [key](const QString& text) {
         const auto item = heldItem(key);
         if (!item) return ServerResult::Failed;
         item->MailProc(text);
-        return UntilFinal([&] { return commands->CustDomSave(key); });
+        return ServerCall().Run([&](ICommands& c) { return c.CustDomSave(key); }).result;
     };
-    calls.remove = [commands, key] {
+    calls.remove = [key] {
         if (!heldItem(key)) return ServerResult::Failed;
         QString name = key;
-        return UntilFinal([&] { return commands->CustDomDelete(name); });
+        return ServerCall().Run([&](ICommands& c) { return c.CustDomDelete(name); }).result;
     };
     calls.confirmed = [this] { CloseAsConfirmed(); };
     calls.cancelled = [this] { CloseAsCancelled(); };

@@ -1,6 +1,6 @@
 #include "fCustDomain_List.h"
 
-#include "console/foundation/FacadeCall.h"
+#include "console/foundation/ServerCall.h"
 #include "fCustDomain_Info.h"
 
 #include "UnnamedCustomDomain.h"
@@ -61,19 +61,16 @@ void fCustDomain_List::RefreshList(bool bRefreshServer) {
     const auto domains = server ? server->CustomDomains() : nullptr;
     bool rebuild = true;
     if (bRefreshServer || !domains || !domains->Refreshed()) {
-        if (modGeneral::IsBusy()) return;
-        const auto commands = modStartup::ServerOperations;
-        if (!commands) return;
-        const platform::ui::FormGuard guard(this);
-        const ServerResult result = UntilFinal([&] { return commands->CustDomList(); });
-        if (result == ServerResult::Lost) {
+        if (modGeneral::IsBusy() || !modStartup::ServerOperations) return;
+        const CallAnswer answer = ServerCall(this).Run([](ICommands& c) { return c.CustDomList(); });
+        if (answer.Lost()) {
             // The facade's call has disconnected, which unloads the views, this one included:
             // touch nothing once it has gone.
-            if (guard) hide();
+            if (!answer.windowGone) hide();
             return;
         }
-        if (!guard) return;
-        rebuild = result == ServerResult::Done; // Failed: the facade has warned; the old rows stay
+        if (answer.windowGone) return;
+        rebuild = answer.Done(); // Failed: the facade has warned; the old rows stay
     }
     const auto config = modStartup::Preferences;
     List()->setRedraw(false);
@@ -112,17 +109,15 @@ void fCustDomain_List::DeleteSelected() {
     const QString key = item->key();
     QString tag = item->tag();
     const auto server = modStartup::ServerObject;
-    const auto commands = modStartup::ServerOperations;
     // A row can outlive a failed fetch that emptied the collection: such a row is refused here
     // rather than raised on inside the facade.
-    if (!server || !commands || !server->CustomDomains()->Exists(tag)) {
+    if (!server || !modStartup::ServerOperations || !server->CustomDomains()->Exists(tag)) {
         warnDeleteFailed();
         return;
     }
-    const platform::ui::FormGuard guard(this);
-    const ServerResult result = UntilFinal([&] { return commands->CustDomDelete(tag); });
-    if (result == ServerResult::Lost || !guard) return; // the console has disconnected
-    if (result == ServerResult::Failed) {
+    const CallAnswer answer = ServerCall(this).Run([&](ICommands& c) { return c.CustDomDelete(tag); });
+    if (answer.Stop()) return; // the console has disconnected
+    if (answer.result == ServerResult::Failed) {
         warnDeleteFailed();
         return;
     }

@@ -1,13 +1,11 @@
 #include "fDomain_Add.h"
 
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/FacadeCall.h"
+#include "console/foundation/ServerCall.h"
 
 #include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/modGeneral.h"
-#include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormGuard.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -54,16 +52,12 @@ void fDomain_Add::cmdAdd_Click() {
                              platform::ui::Icon::Exclamation);
         return;
     }
-    if (modGeneral::IsBusy()) return;
-    const auto commands = modStartup::ServerOperations;
-    if (!commands) return;
-    const platform::ui::FormGuard guard(this);
-    const ServerResult result = UntilFinal([&] { return commands->DomainAdd(name); });
-    if (!guard) return;
-    if (result == ServerResult::Done) {
+    const CallAnswer answer = ServerCall(this).Run([&](ICommands& c) { return c.DomainAdd(name); });
+    if (answer.windowGone) return;
+    if (answer.Done()) {
         Domain_ = modGeneral::ToListKey(name);
         CloseAsConfirmed();
-    } else if (result == ServerResult::Lost) {
+    } else if (answer.Lost()) {
         CloseAsCancelled();
     }
 }

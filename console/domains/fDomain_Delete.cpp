@@ -1,13 +1,10 @@
 #include "fDomain_Delete.h"
 
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/FacadeCall.h"
-#include "console/foundation/GoneEntry.h"
+#include "console/foundation/ServerCall.h"
 
 #include "console/foundation/modGeneral.h"
-#include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormGuard.h"
 #include "platform/ui/LongWords.h"
 #include "platform/ui/PictureBox.h"
 
@@ -83,15 +80,11 @@ void fDomain_Delete::cmdDelete_Click() {
             platform::ui::Buttons::OK, platform::ui::Icon::Information);
         return;
     }
-    if (modGeneral::IsBusy()) return;
-    const auto commands = modStartup::ServerOperations;
-    if (!commands) return;
-    const platform::ui::FormGuard guard(this);
     QString domain = domain_;
-    const ServerResult result = UntilFinal([&] { return commands->DomainDelete(domain); });
-    if (!guard) return;
-    if (result == ServerResult::Done || (result == ServerResult::Failed && GoneEntry::LastCallFoundItGone()))
+    const CallAnswer answer = ServerCall(this).Run([&](ICommands& c) { return c.DomainDelete(domain); });
+    if (answer.windowGone) return;
+    if (answer.Done() || answer.Gone())
         CloseAsConfirmed();
-    else if (result == ServerResult::Lost)
+    else if (answer.Lost())
         CloseAsCancelled();
 }

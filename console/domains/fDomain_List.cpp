@@ -1,7 +1,7 @@
 #include "fDomain_List.h"
 
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
+#include "console/foundation/ServerCall.h"
 #include "fDomain_Delete.h"
 #include "fDomain_Properties.h"
 
@@ -73,22 +73,14 @@ fDomain_List::fDomain_List(QWidget* parent)
     loading_ = false;
 }
 
-bool fDomain_List::Proceed(ServerResult result) {
-    // Lost: the facade's call has disconnected, which unloads the views, this one included, so
-    // nothing of the window is touched any more.
-    return result == ServerResult::Done;
-}
-
 void fDomain_List::RefreshList(bool bRefreshServer) {
     const auto security = modStartup::AccessSecurity;
     securityContext_ = security ? security->CurrentMode() : 0;
     if (bRefreshServer) {
-        if (modGeneral::IsBusy()) return;
-        const auto commands = modStartup::ServerOperations;
-        if (!commands) return;
-        const platform::ui::FormGuard guard(this);
-        const ServerResult result = UntilFinal([&] { return commands->DomainList(); });
-        if (!guard || !Proceed(result)) return;
+        // Lost: the facade's call has disconnected, which unloads the views, this one included,
+        // so nothing of the window is touched any more.
+        const CallAnswer answer = ServerCall(this).Run([](ICommands& c) { return c.DomainList(); });
+        if (!answer.Proceed()) return;
     }
     const auto server = modStartup::ServerObject;
     const auto config = modStartup::Preferences;
@@ -126,13 +118,10 @@ bool fDomain_List::FollowsPreferences() const {
 }
 
 bool fDomain_List::CountMailboxes(const QString& sKey) {
-    const auto commands = modStartup::ServerOperations;
-    if (!commands) return false;
     cvcomm121::SearchResults results;
-    const platform::ui::FormGuard guard(this);
-    const ServerResult result =
-        UntilFinal([&] { return commands->UserSearch(sKey, QStringLiteral("*"), results); });
-    if (!guard || !Proceed(result)) return false;
+    const CallAnswer answer =
+        ServerCall(this).Run([&](ICommands& c) { return c.UserSearch(sKey, QStringLiteral("*"), results); });
+    if (!answer.Proceed()) return false;
     const qsizetype records = results.isEmpty() ? 0 : results.size() - 1; // element 0 is empty
     if (sKey != QLatin1String("*")) {
         if (ListItem* item = List()->item(sKey)) item->setText(1, QString::number(records));

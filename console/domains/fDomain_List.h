@@ -29,9 +29,6 @@ protected:
     bool FollowsPreferences() const override;
 
 private:
-    // Handles a final facade result other than Done; false when the caller must stop (and may no
-    // longer touch the window when it went away).
-    static bool Proceed(ServerResult result);
     // Whether the mailbox view, opened on the domain `key`, reads its lists from the server
     // rather than showing what was read before.
     bool ReadsMailboxes(const QString& key) const;

@@ -4,11 +4,11 @@
 #include "console/foundation/CustomActionStore.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/DomainActionKinds.h"
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/ListEditorTab.h"
 #include "console/foundation/PartialSave.h"
 #include "console/foundation/RowMenu.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/ServerFileCheck.h"
 
 #include "console/foundation/modGeneral.h"
@@ -209,12 +209,9 @@ QString fDomain_Properties::ActionsPath() const {
 
 void fDomain_Properties::LoadAliases() {
     lvDomAliases_->clear();
-    if (modGeneral::IsBusy() || lost_) return;
-    const auto commands = modStartup::ServerOperations;
-    if (!commands) return;
-    const platform::ui::FormGuard guard(this);
-    const ServerResult result = UntilFinal([&] { return commands->DomainAliasList(domain_); });
-    if (!guard || !Proceed(result)) return;
+    if (lost_) return;
+    const CallAnswer answer = ServerCall(this).Run([&](ICommands& c) { return c.DomainAliasList(domain_); });
+    if (answer.windowGone || !Proceed(answer.result)) return;
     lvDomAliases_->setRedraw(false);
     if (const auto server = modStartup::ServerObject) {
         try {
@@ -242,14 +239,11 @@ bool fDomain_Properties::IsBracketedIPAddress(const QString& text) {
 }
 
 bool fDomain_Properties::AddAliasRow(QString alias) {
-    const auto commands = modStartup::ServerOperations;
-    if (!commands) return false;
-    const platform::ui::FormGuard guard(this);
-    const ServerResult result = UntilFinal([&] {
+    const CallAnswer answer = ServerCall(this).Run([&](ICommands& c) {
         QString key = alias;
-        return commands->DomainAliasAdd(domain_, key);
+        return c.DomainAliasAdd(domain_, key);
     });
-    if (!guard || !Proceed(result)) return false;
+    if (answer.windowGone || !Proceed(answer.result)) return false;
     ListItem* item = lvDomAliases_->item(alias);
     if (!item) item = lvDomAliases_->addItem(alias, modGeneral::FromListKey(alias));
     lvDomAliases_->sort();
@@ -337,17 +331,12 @@ StaleEntry::Verdict fDomain_Properties::StillOurs(const QString& aliasKey, const
 }
 
 bool fDomain_Properties::RemoveDomainAlias(const QString& aliasKey) {
-    if (modGeneral::IsBusy() || lost_) return false;
-    const auto commands = modStartup::ServerOperations;
-    if (!commands) return false;
-    const platform::ui::FormGuard guard(this);
-    const ServerResult result = UntilFinal([&] {
+    if (lost_) return false;
+    const CallAnswer answer = ServerCall(this).OnRow(*lvDomAliases_, aliasKey).Run([&](ICommands& c) {
         QString key = aliasKey;
-        return commands->DomainAliasDelete(domain_, key);
+        return c.DomainAliasDelete(domain_, key);
     });
-    if (!guard) return false;
-    GoneEntry::DropIfGone(result, *lvDomAliases_, aliasKey);
-    return Proceed(result);
+    return !answer.windowGone && Proceed(answer.result);
 }
 
 void fDomain_Properties::DeleteAliases() {
@@ -407,11 +396,15 @@ bool fDomain_Properties::StoreActions() {
              return ServerFileCheck::ReadFile(*commands, kFileName, ActionsPath(), content);
          }},
         [&](const QString& text) {
-            return UntilFinal([&] { return commands->FileWrite(kFileName, ActionsPath(), text); });
+            return ServerCall()
+                .Run([&](ICommands& c) { return c.FileWrite(kFileName, ActionsPath(), text); })
+                .result;
         },
         // No actions: the file goes, when there is one.
         [&](const ServerFileCheck::Content& now) {
-            return now ? UntilFinal([&] { return commands->FileDelete(kFileName, ActionsPath()); })
+            return now ? ServerCall()
+                             .Run([&](ICommands& c) { return c.FileDelete(kFileName, ActionsPath()); })
+                             .result
                        : ServerResult::Done;
         }};
     switch (actionStore_->Store(save, target)) {

@@ -326,9 +326,7 @@ ServerResult CVCommands::Run(const QString& status, Target target, Call call, Ex
 template <class Target, class Call>
 ServerResult CVCommands::Exchange(const QString& status, Target target, Call call, Expected expected,
                                   BatchStep step, const Missing& missing) {
-    entryGone_ = false;
-    accountGone_ = false;
-    goneDomain_.clear();
+    missing_ = MissingEntry();
     // The shut-down has released the server object beneath a caller that goes on: nothing is
     // asked, and the caller stops as after a lost connection.
     if (!modStartup::ServerObject) return ServerResult::Lost;
@@ -360,8 +358,9 @@ ServerResult CVCommands::Exchange(const QString& status, Target target, Call cal
         reply = target()->Response();
     } catch (const NotHeld& entry) {
         if (disconnectedMeanwhile()) return Gone();
-        entryGone_ = true;
-        return Failed(entry.what + QStringLiteral(" no longer exists on the server."));
+        missing_.kind = MissingEntry::Kind::Entry;
+        missing_.named = entry.what;
+        return Failed(NoLongerExists(entry.what));
     } catch (const platform::com::ComError& e) {
         if (disconnectedMeanwhile()) return Gone();
         return Failed(e.description());
@@ -370,20 +369,22 @@ ServerResult CVCommands::Exchange(const QString& status, Target target, Call cal
         return Failed(QString::fromLocal8Bit(e.what()));
     }
     if (missing.reply && IsReplyOf(reply, missing.reply)) {
-        entryGone_ = true;
+        missing_.kind = MissingEntry::Kind::Entry;
         if (missing.what) {
-            Warn(missing.what() + QStringLiteral(" no longer exists on the server."));
+            missing_.named = missing.what();
+            Warn(NoLongerExists(missing_.named));
             return ServerResult::Failed;
         }
     }
     if (!missing.account.isEmpty()) {
         const bool accountMissing = IsReplyOf(reply, kAccountMissing);
         if (accountMissing || IsReplyOf(reply, kDomainMissing)) {
-            entryGone_ = accountGone_ = true;
-            if (!accountMissing) goneDomain_ = missing.domain;
-            Warn((accountMissing ? AccountNamed(missing.domain, missing.account)
-                                 : QStringLiteral("The domain ") + Shown(missing.domain)) +
-                 QStringLiteral(" no longer exists on the server."));
+            missing_.kind = accountMissing ? MissingEntry::Kind::Account : MissingEntry::Kind::Domain;
+            missing_.domain = missing.domain;
+            missing_.account = missing.account;
+            missing_.named = accountMissing ? AccountNamed(missing.domain, missing.account)
+                                            : QStringLiteral("The domain ") + Shown(missing.domain);
+            Warn(NoLongerExists(missing_.named));
             return ServerResult::Failed;
         }
     }

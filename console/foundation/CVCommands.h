@@ -23,7 +23,7 @@
 // to an operation says that its entry is missing (a custom mailbox's file it cannot open, a
 // custom domain it does not have, a frozen message it cannot move back into the queue, a domain alias, POP3
 // link or list member it does not have), another administrator removed it meanwhile: the warning says so in
-// the same words, or with the reply's own message where the console's table has one. Either way EntryGone
+// the same words, or with the reply's own message where the console's table has one. Either way LastMissing
 // tells the window, which drops the entry's row. Any other error the library raises also puts the idle text
 // back and is shown as a warning with the error's description; the operation then returns Failed. The
 // library's wait is a ServerWait: a long one shows the waiting window, whose Cancel disconnects. An operation
@@ -110,17 +110,12 @@ public:
     ServerResult UserVarsSet(const QString& sDomain, const QString& sUserName, const QString& sVarName,
                              const QString& sVarValue) override;
 
-    // True when the last operation failed because the entry it names is not on the server: the
-    // console no longer held it, or the server's answer to that operation says it is missing
-    // (another administrator removed it meanwhile). The user has been told; nothing changed on
-    // the server. A window then drops the entry's row (see GoneEntry).
-    bool EntryGone() const { return entryGone_; }
-    // True when that entry was the account the operation works on (a mailbox or mailing list),
-    // or its domain: the account's window has nothing left to edit.
-    bool AccountGone() const { return accountGone_; }
-    // The domain (list-key form) when it was the account's domain that the server no longer has;
-    // empty otherwise.
-    QString GoneDomain() const { return goneDomain_; }
+    // The entry the last operation names when it failed because that entry is not on the server:
+    // the console no longer held it, or the server's answer to that operation says it is missing
+    // (another administrator removed it meanwhile), or it was the account the operation works on
+    // (a mailbox or mailing list) or its domain. The user has been told; nothing changed on the
+    // server. A window then drops the entry's row (see ServerCall, GoneEntry).
+    MissingEntry LastMissing() const override { return missing_; }
     // A custom domain (list-key form; "*" the one of all unlisted domains) as the warnings name
     // it: "The custom domain shop.example".
     static QString CustomDomainNamed(const QString& key);
@@ -185,7 +180,5 @@ private:
 
     KnownReplies::Edition edition_;
     QString change_;
-    bool entryGone_ = false;
-    bool accountGone_ = false;
-    QString goneDomain_;
+    MissingEntry missing_;
 };

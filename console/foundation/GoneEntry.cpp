@@ -1,9 +1,9 @@
 #include "GoneEntry.h"
 
 #include "CVCommands.h"
-#include "FacadeCall.h"
 #include "IMailboxView.h"
 #include "IViewWindow.h"
+#include "ServerCall.h"
 #include "modGeneral.h"
 #include "modStartup.h"
 #include "platform/comctl/ListView.h"
@@ -13,25 +13,21 @@
 
 namespace GoneEntry {
 
-namespace {
-const CVCommands* Facade() {
-    return dynamic_cast<const CVCommands*>(modStartup::ServerOperations.get());
+MissingEntry LastCallsMissing() {
+    const auto commands = modStartup::ServerOperations;
+    return commands ? commands->LastMissing() : MissingEntry();
 }
-} // namespace
 
 bool LastCallFoundItGone() {
-    const auto* commands = Facade();
-    return commands && commands->EntryGone();
+    return bool(LastCallsMissing());
 }
 
 bool LastCallFoundAccountGone() {
-    const auto* commands = Facade();
-    return commands && commands->AccountGone();
+    return LastCallsMissing().AccountOrItsDomain();
 }
 
 QString LastCallsGoneDomain() {
-    const auto* commands = Facade();
-    return commands ? commands->GoneDomain() : QString();
+    return LastCallsMissing().GoneDomain();
 }
 
 bool DropIfGone(ServerResult result, platform::comctl::ListView& list, const QString& key) {
@@ -45,16 +41,14 @@ void WarnUnlessGone(ServerResult result, const QString& text) {
 }
 
 bool DomainGone(const QString& domain) {
-    if (modGeneral::IsBusy()) return false;
-    const ServerResult result = UntilFinalOnServer([](ICommands& c) { return c.DomainList(); });
+    const CallAnswer answer = ServerCall().Run([](ICommands& c) { return c.DomainList(); });
     const auto server = modStartup::ServerObject;
-    if (result != ServerResult::Done || !server) return false;
+    if (!answer.Done() || !server) return false;
     QString key = domain;
     if (server->Domains()->Exists(key)) return false;
 
     DropDomain(domain);
-    platform::ui::warning(QStringLiteral("The domain ") + modGeneral::FromListKey(domain) +
-                          QStringLiteral(" no longer exists on the server."));
+    platform::ui::warning(NoLongerExists(QStringLiteral("The domain ") + modGeneral::FromListKey(domain)));
     return true;
 }
 
@@ -78,8 +72,7 @@ void DropDomain(const QString& domain) {
 }
 
 void TellCustomDomainGone(const QString& key) {
-    platform::ui::warning(CVCommands::CustomDomainNamed(key) +
-                          QStringLiteral(" no longer exists on the server."));
+    platform::ui::warning(NoLongerExists(CVCommands::CustomDomainNamed(key)));
 }
 
 } // namespace GoneEntry

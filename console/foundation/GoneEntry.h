@@ -9,11 +9,13 @@ class ListView;
 }
 
 // Entries another administrator removed on the server while a window of the console still
-// shows them. The facade tells the user (see CVCommands::EntryGone); the window then drops the
-// entry's row, as a list read again would, so what it shows is what the server holds.
+// shows them. The facade tells the user and its answer names the entry (ICommands::LastMissing,
+// which ServerCall puts into its CallAnswer); the window then drops the entry's row, as a list
+// read again would, so what it shows is what the server holds.
 namespace GoneEntry {
 
-// Whether the last call of the server operations failed because its entry is gone.
+// For a caller whose call was made beneath it (a long task, a dialog, a tab): whether the last
+// call of the server operations failed because its entry is gone.
 bool LastCallFoundItGone();
 // Whether that entry was the account the call works on, or the account's domain; then the
 // domain (list-key form) when it was the domain, else empty.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MissingEntry.h"
 #include "ServerResult.h"
 #include "cvcomm121/CVUserType.h"
 #include "cvcomm121/DirectoryList.h"
@@ -117,4 +118,8 @@ public:
     virtual ServerResult UserVarsRefresh(const QString& sDomain, const QString& sUserName) = 0;
     virtual ServerResult UserVarsSet(const QString& sDomain, const QString& sUserName,
                                      const QString& sVarName, const QString& sVarValue) = 0;
+
+    // The entry the last operation found removed on the server meanwhile, when that is why it
+    // answered Failed (the user has been told); none otherwise. ServerCall puts it into its answer.
+    virtual MissingEntry LastMissing() const { return {}; }
 };

@@ -1,5 +1,7 @@
 #include "KnownReplies.h"
 
+#include "MissingEntry.h"
+
 #include <array>
 
 namespace KnownReplies {
@@ -11,6 +13,8 @@ struct Row {
     std::array<int, 3> numbers; // base, 1.24, 1.25; 0: the edition does not know the line
     const char* message;
     Outcome outcome;
+    // The line says that the entry `message` names is gone: told as every gone entry is.
+    bool gone = false;
 };
 
 // clang-format off
@@ -42,7 +46,7 @@ const Row rows[] = {
     // How a 1.27 server refuses the read of a custom domain it does not have: the console asks
     // only for listed ones, so another administrator removed it meanwhile. Known from that
     // server alone; every edition takes its number.
-    {" Not a custom domain",                    {120, 120, 120}, "The custom domain no longer exists on the server.", Outcome::Warning},
+    {" Not a custom domain",                    {120, 120, 120}, "The custom domain", Outcome::Warning, true},
     // The control client library's own line: a change of an external alias found the server
     // holding another one for the account (changed meanwhile); nothing was changed.
     {" External alias changed on the server",   {99993, 99993, 99993}, "The external alias was changed on the server meanwhile, so nothing was changed.", Outcome::Warning},
@@ -60,7 +64,8 @@ QString lineOf(const Row& row, Edition edition) {
 bool Find(Edition edition, const QString& reply, Match* out) {
     for (const Row& row : rows) {
         if (row.numbers[static_cast<int>(edition)] != 0 && reply == lineOf(row, edition)) {
-            if (out) *out = Match{QString::fromLatin1(row.message), row.outcome};
+            const QString message = QString::fromLatin1(row.message);
+            if (out) *out = Match{row.gone ? NoLongerExists(message) : message, row.outcome};
             return true;
         }
     }

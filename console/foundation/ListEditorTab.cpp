@@ -112,12 +112,12 @@ bool ListEditorTab::StillConnected() {
     return false;
 }
 
-ServerResult ListEditorTab::Settle(ServerResult result) {
+ServerResult ListEditorTab::Settle(ServerResult result, const MissingEntry& missing) {
     if (result == ServerResult::Lost && !lost_) {
         lost_ = true;
         host_.ConnectionLost();
     }
-    if (result == ServerResult::Failed && !accountGone_ && GoneEntry::LastCallFoundAccountGone()) {
+    if (result == ServerResult::Failed && !accountGone_ && missing.AccountOrItsDomain()) {
         accountGone_ = true;
         host_.AccountGone();
     }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "FacadeCall.h"
 #include "GoneEntry.h"
 #include "ICommands.h"
-#include "modStartup.h"
-#include "platform/ui/FormGuard.h"
+#include "ServerCall.h"
 
 #include <QList>
 #include <QPointer>
@@ -35,7 +33,8 @@ public:
 
 // A page or tab that edits a list on the server: its own panel with the list, its New, Edit and
 // Remove buttons and row menu, a loader and a default button. Every server call goes through
-// ServerCall, which keeps the busy test, the retry loop and the lost connection in one place.
+// ServerCall, which makes it through the foundation's ServerCall and tells the window, once,
+// of a lost connection or of its account gone.
 class ListEditorTab : public QWidget {
     Q_OBJECT
 public:
@@ -124,7 +123,8 @@ protected:
     bool StillConnected();
 
 private:
-    ServerResult Settle(ServerResult result);
+    template <class Call> ServerResult Make(const ::ServerCall& server, Call call);
+    ServerResult Settle(ServerResult result, const MissingEntry& missing = {});
     bool MayCall();
 
     IListEditorHost& host_;
@@ -138,23 +138,24 @@ private:
 };
 
 template <class Call> ServerResult ListEditorTab::ServerCall(Call call) {
-    if (!MayCall()) return lost_ ? ServerResult::Lost : ServerResult::Failed;
-    const auto commands = modStartup::ServerOperations;
-    // The disconnect of a lost connection unloads the window during the call: the window is then
-    // gone for its caller, and nothing of it is touched again.
-    const platform::ui::FormGuard guard(window());
-    const QPointer<ListEditorTab> self(this);
-    const ServerResult result = UntilFinal([&] { return call(*commands); });
-    if (!guard) {
-        if (self) self->lost_ = true;
-        return ServerResult::Lost;
-    }
-    return Settle(result);
+    return Make(::ServerCall(window()), call);
 }
 
 template <class Call> ServerResult ListEditorTab::ServerCallOnRow(const QString& key, Call call) {
+    ::ServerCall server(window());
+    if (list_) server.OnRow(*list_, key);
+    return Make(server, call);
+}
+
+template <class Call> ServerResult ListEditorTab::Make(const ::ServerCall& server, Call call) {
     if (!MayCall()) return lost_ ? ServerResult::Lost : ServerResult::Failed;
-    const ServerResult result = ServerCall(call);
-    if (list_) GoneEntry::DropIfGone(result, *list_, key);
-    return result;
+    // The disconnect of a lost connection unloads the window during the call: the window is then
+    // gone for its caller, and nothing of it is touched again.
+    const QPointer<ListEditorTab> self(this);
+    const CallAnswer answer = server.Run(call);
+    if (answer.windowGone) {
+        if (self) self->lost_ = true;
+        return ServerResult::Lost;
+    }
+    return Settle(answer.result, answer.missing);
 }

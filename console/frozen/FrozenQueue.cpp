@@ -1,8 +1,8 @@
 #include "FrozenQueue.h"
 
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/ILongTask.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 
@@ -28,13 +28,14 @@ std::shared_ptr<cvcomm121::IMessage> Find(const QString& key) {
 }
 
 std::optional<ServerResult> Change(const QString& key, bool remove) {
-    if (modGeneral::IsBusy()) return std::nullopt;
-    const auto commands = modStartup::ServerOperations;
-    if (!commands) return std::nullopt;
+    if (modGeneral::IsBusy() || !modStartup::ServerOperations) return std::nullopt;
     // The queue keys a message by its file. One it no longer holds (gone from the server since a
     // window showed it) is the facade's to tell; nothing is sent for it.
-    return UntilFinal(
-        [&] { return remove ? commands->FrozDelete(key, BatchStep::Alone) : commands->FrozReschedule(key); });
+    return ServerCall()
+        .Run([&](ICommands& c) {
+            return remove ? c.FrozDelete(key, BatchStep::Alone) : c.FrozReschedule(key);
+        })
+        .result;
 }
 
 ServerResult RunTask(const QString& caption, const QString& task) {

@@ -3,11 +3,11 @@
 #include "FrozenQueue.h"
 #include "fFroz_MessageInfo.h"
 
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/IProgressWindow.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/PartialSave.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/ListView.h"
@@ -227,7 +227,8 @@ bool fFroz_List::pMessagesDeleteAll() {
         const BatchStep state = p == 1 ? BatchStep::First : p == total ? BatchStep::Last : BatchStep::Middle;
         // The message under way when the connection ends is told with the report.
         PartialSave step;
-        const ServerResult result = UntilFinal([&] { return commands->FrozDelete(file, state); });
+        const ServerResult result =
+            ServerCall().WithinBusyWork().Run([&](ICommands& c) { return c.FrozDelete(file, state); }).result;
         if (result == ServerResult::Lost) {
             endedUnder = EndedUnder(step, ChangeOf(file, true));
             lost = true;

@@ -6,8 +6,8 @@
 #include "fFroz_MessageView.h"
 
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
@@ -171,13 +171,11 @@ bool fFroz_MessageInfo::ViewMessage(const QString& sMessage) {
 
 bool fFroz_MessageInfo::pMessageInfoLoad() {
     loadFailed_ = true;
-    if (modGeneral::IsBusy()) return false;
-    const auto commands = modStartup::ServerOperations;
-    if (!commands || !FrozenQueue::Find(message_)) return false;
-    const ServerResult result = UntilFinal([&] { return commands->FrozGetLog(message_); });
+    if (modGeneral::IsBusy() || !modStartup::ServerOperations || !FrozenQueue::Find(message_)) return false;
+    const CallAnswer answer = ServerCall().Run([&](ICommands& c) { return c.FrozGetLog(message_); });
     // Removed on the server meanwhile, as the user has been told: the window does not open.
-    gone_ = result == ServerResult::Failed && GoneEntry::LastCallFoundItGone();
-    if (result != ServerResult::Done) return false;
+    gone_ = answer.Gone();
+    if (!answer.Done()) return false;
     const auto message = FrozenQueue::Find(message_);
     if (!message) return false;
     txtLog_->setPlainText(message->MessageLog());

@@ -2,8 +2,8 @@
 #include "console/foundation/MailboxDialogParts.h"
 
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/PasswordRule.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/NameComboBox.h"
@@ -119,9 +119,9 @@ void AccountAddDialog::setDomain(const QString& domain) {
 }
 
 template <class Call> ServerResult AccountAddDialog::Step(Call call) {
-    const ServerResult result = UntilFinal(call);
-    if (result == ServerResult::Lost) CloseAsCancelled();
-    return result;
+    const CallAnswer answer = ServerCall(this).Run([&](ICommands&) { return call(); });
+    if (answer.Lost()) CloseAsCancelled();
+    return answer.result;
 }
 
 void AccountAddDialog::cmdAdd_Click() {

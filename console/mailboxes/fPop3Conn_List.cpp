@@ -1,9 +1,9 @@
 #include "fPop3Conn_List.h"
 
 #include "HeldConnector.h"
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "fPop3Conn_Info.h"
@@ -66,14 +66,12 @@ void fPop3Conn_List::RefreshList(bool bRefreshServer) {
     platform::comctl::ListView* list = lvConnectors();
     bool rebuild = true;
     if (!modStartup::ServerObject->POP3Connectors()->Refreshed() || bRefreshServer) {
-        const auto commands = modStartup::ServerOperations;
-        if (modGeneral::IsBusy() || !commands) return;
-        const platform::ui::FormGuard guard(this);
-        const ServerResult result = UntilFinal([&] { return commands->PopConnList(); });
-        if (result == ServerResult::Lost) return ConnectionLost();
-        if (!guard || !modStartup::ServerObject) return;
+        if (modGeneral::IsBusy() || !modStartup::ServerOperations) return;
+        const CallAnswer answer = ServerCall(this).Run([](ICommands& c) { return c.PopConnList(); });
+        if (answer.Lost()) return ConnectionLost();
+        if (answer.windowGone || !modStartup::ServerObject) return;
         // A refused listing keeps the rows as they were.
-        rebuild = result == ServerResult::Done;
+        rebuild = answer.Done();
     }
     if (rebuild) {
         list->clear();
@@ -112,23 +110,19 @@ void fPop3Conn_List::DeleteSelected() {
     for (const platform::comctl::ListItem* row : list->selectedItems())
         keys << row->key();
     for (const QString& key : keys) {
-        const ServerResult outcome = DeletePop3Connector(key);
+        const CallAnswer outcome = DeletePop3Connector(key);
         // After a lost connection the view is gone and nothing more is sent.
-        if (outcome == ServerResult::Lost) return ConnectionLost();
+        if (outcome.Lost()) return ConnectionLost();
         if (!guard) return;
         // One removed on the server meanwhile has been told as not found; its row goes too.
-        if (outcome == ServerResult::Done ||
-            (outcome == ServerResult::Failed && GoneEntry::LastCallFoundItGone()))
-            list->removeItem(key);
+        if (outcome.Done() || outcome.Gone()) list->removeItem(key);
     }
     list->update();
 }
 
-ServerResult fPop3Conn_List::DeletePop3Connector(const QString& key) {
-    const auto commands = modStartup::ServerOperations;
-    if (modGeneral::IsBusy() || !commands || HeldConnector::RefusedWithoutLocalUser(key))
-        return ServerResult::Failed;
-    return UntilFinal([&] { return commands->PopConnDelete(key); });
+CallAnswer fPop3Conn_List::DeletePop3Connector(const QString& key) {
+    if (modGeneral::IsBusy() || HeldConnector::RefusedWithoutLocalUser(key)) return {};
+    return ServerCall().Run([&](ICommands& c) { return c.PopConnDelete(key); });
 }
 
 void fPop3Conn_List::ViewSelected() {

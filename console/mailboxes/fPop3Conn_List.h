@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MailboxView.h"
-#include "console/foundation/ServerResult.h"
+#include "console/foundation/ServerCall.h"
 
 #include <QStringList>
 
@@ -32,7 +32,7 @@ public:
 
 private:
     // Failed also when nothing was sent (busy, or a connector the console cannot delete).
-    ServerResult DeletePop3Connector(const QString& key);
+    CallAnswer DeletePop3Connector(const QString& key);
     // After a lost connection: the view goes.
     void ConnectionLost();
 };

@@ -3,10 +3,10 @@
 #include "Pop3LinkText.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/MailboxDialogParts.h"
 #include "console/foundation/PartialSave.h"
 #include "console/foundation/PortBox.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/WizardKit.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -487,10 +487,10 @@ void fPop3Conn_Wizard::Finish() {
     save.Plan(connector);
     if (!chkEnabled_->isChecked()) save.Plan(switchedOff);
     const SaveUnderWay saving(*this);
-    const ServerResult added =
-        save.Sent(connector, UntilFinalOnServer([&](ICommands& c) {
-                      return c.PopConnAdd(locDomain, locUser, extServer, extUser, password, options);
-                  }));
+    const auto add = [&](ICommands& c) {
+        return c.PopConnAdd(locDomain, locUser, extServer, extUser, password, options);
+    };
+    const ServerResult added = save.Sent(connector, ServerCall().Run(add).result);
     if (added == ServerResult::Lost || (added == ServerResult::Done && !guard))
         save.Report(ServerResult::Lost);
     if (!guard) return;
@@ -503,7 +503,7 @@ void fPop3Conn_Wizard::Finish() {
         const QString key =
             modGeneral::ToListKey(locUser + u':' + locDomain + u':' + extServer + u':' + extUser);
         const ServerResult switched = save.Sent(
-            switchedOff, UntilFinalOnServer([&](ICommands& c) { return c.PopConnEnable(key, false); }));
+            switchedOff, ServerCall().Run([&](ICommands& c) { return c.PopConnEnable(key, false); }).result);
         if (switched == ServerResult::Lost || (switched == ServerResult::Done && !guard))
             save.Report(ServerResult::Lost);
         if (!guard) return;

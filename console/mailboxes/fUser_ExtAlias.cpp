@@ -3,6 +3,7 @@
 #include "console/foundation/FacadeCall.h"
 #include "console/foundation/IExternalAliasEditor.h"
 #include "console/foundation/MailboxObjects.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/modGeneral.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
@@ -152,11 +153,10 @@ bool fUser_ExtAlias::Settled(StaleEntry::Verdict verdict, const StaleEntry::Held
 }
 
 void fUser_ExtAlias::Send(const QString& address) {
-    const platform::ui::FormGuard guard(this);
-    const ServerResult result =
-        UntilFinalOnServer([&](ICommands& c) { return c.ExternalAliasUpdate(domain_, mailbox_, address); });
-    if (!guard || result == ServerResult::Failed) return;
-    if (result == ServerResult::Done)
+    const CallAnswer answer =
+        ServerCall(this).Run([&](ICommands& c) { return c.ExternalAliasUpdate(domain_, mailbox_, address); });
+    if (answer.windowGone || answer.result == ServerResult::Failed) return;
+    if (answer.Done())
         CloseAsConfirmed();
     else
         CloseAsCancelled();

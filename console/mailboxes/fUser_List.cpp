@@ -1,8 +1,8 @@
 #include "fUser_List.h"
 
 #include "MailboxRows.h"
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
+#include "console/foundation/ServerCall.h"
 
 #include "console/foundation/ICustomMailbox.h"
 #include "console/foundation/ILongTask.h"
@@ -110,13 +110,13 @@ void fUser_List::RefreshList(bool bRefreshServer) {
     const auto fetch = [&](bool needed, auto call) {
         if (!needed) return ServerResult::Done;
         if (extra) OpenLongTask();
-        const ServerResult result = UntilFinal(call);
+        const ServerResult result = ServerCall().Run(call).result;
         if (result == ServerResult::Lost) CloseLongTask();
         return result;
     };
     auto domain = modStartup::ServerObject->Domains()->Item(Domain_);
     const bool askUsers = !domain->Users()->Refreshed() || bRefreshServer;
-    ServerResult result = fetch(askUsers, [&] { return commands->UserList(Domain_); });
+    ServerResult result = fetch(askUsers, [&](ICommands& c) { return c.UserList(Domain_); });
     if (result == ServerResult::Lost || !guard) return;
     if (result != ServerResult::Done) return finish();
     if (!DomainExists()) {
@@ -126,7 +126,7 @@ void fUser_List::RefreshList(bool bRefreshServer) {
     }
     domain = modStartup::ServerObject->Domains()->Item(Domain_);
     const bool askCustom = !domain->CmdAliases()->Refreshed() || bRefreshServer;
-    result = fetch(askCustom, [&] { return commands->CmdAliasList(Domain_); });
+    result = fetch(askCustom, [&](ICommands& c) { return c.CmdAliasList(Domain_); });
     if (result == ServerResult::Lost || !guard) return;
     if (result != ServerResult::Done || !DomainExists()) return finish();
 
@@ -204,17 +204,15 @@ ServerResult fUser_List::Extra(const QString& sKey, bool LVRefresh, bool fetchAg
     auto user = account();
     if (!user) return ServerResult::Failed;
     if (fetchAgain || !user->UserVars()->Refreshed()) {
-        const auto commands = modStartup::ServerOperations;
-        if (!commands) return ServerResult::Failed;
-        const platform::ui::FormGuard guard(this);
-        const ServerResult result = UntilFinal([&] { return commands->UserVarsRefresh(Domain_, sKey); });
-        if (result != ServerResult::Done) {
+        // Removed on the server meanwhile, as the user has been told: its row goes.
+        const CallAnswer answer = ServerCall(this).OnRow(*list, sKey).Run([&](ICommands& c) {
+            return c.UserVarsRefresh(Domain_, sKey);
+        });
+        if (!answer.Done()) {
             if (ExtraWanted()) CloseLongTask();
-            // Removed on the server meanwhile, as the user has been told: its row goes.
-            if (guard) GoneEntry::DropIfGone(result, *list, sKey);
-            return result == ServerResult::Lost ? ServerResult::Lost : ServerResult::Failed;
+            return answer.Lost() ? ServerResult::Lost : ServerResult::Failed;
         }
-        if (!guard) return ServerResult::Lost;
+        if (answer.windowGone) return ServerResult::Lost;
         user = account();
         row = list->item(sKey);
         if (!user || !row) return ServerResult::Failed;
@@ -272,15 +270,15 @@ ServerResult fUser_List::DeleteMailbox(QString name, bool custom) {
     const platform::ui::FormGuard guard(this);
     if (platform::ui::msgBox(question, platform::ui::Buttons::YesNo) != platform::ui::Answer::Yes)
         return ServerResult::Failed;
-    const auto commands = modStartup::ServerOperations;
-    if (!guard || !commands) return ServerResult::Failed;
+    if (!guard) return ServerResult::Failed;
     const QString rowKey = custom ? QLatin1Char(':') + name : name;
-    const ServerResult result = UntilFinal([&] {
-        return custom ? commands->CmdAliasDelete(Domain_, name) : commands->UserDelete(Domain_, name);
-    });
     // Removed on the server meanwhile, as the user has been told: its row goes.
-    if (guard) GoneEntry::DropIfGone(result, *lvUsers(), rowKey);
-    return result;
+    return ServerCall(this)
+        .OnRow(*lvUsers(), rowKey)
+        .Run([&](ICommands& c) {
+            return custom ? c.CmdAliasDelete(Domain_, name) : c.UserDelete(Domain_, name);
+        })
+        .result;
 }
 
 void fUser_List::ViewSelected() {

@@ -2,8 +2,8 @@
 
 #include "MailboxRows.h"
 #include "SearchTexts.h"
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
+#include "console/foundation/ServerCall.h"
 
 #include "console/foundation/IUserProperties.h"
 #include "console/foundation/IViewWindow.h"
@@ -118,29 +118,27 @@ ServerResult fUser_Search::Search() {
     const qsizetype at = SearchText_.indexOf(QLatin1Char('@'));
     const QString mailboxPattern = SearchText_.left(at);
     const QString domainPattern = at < 0 ? QString() : SearchText_.mid(at + 1);
-    const auto commands = modStartup::ServerOperations;
     // Hits found under another security mode may show what this one hides.
     const auto stale = [&] {
         if (mode != securityContext_) list->clear();
     };
-    if (modGeneral::IsBusy() || !commands) {
+    if (modGeneral::IsBusy() || !modStartup::ServerOperations) {
         stale();
         return ServerResult::Failed;
     }
 
-    const platform::ui::FormGuard guard(this);
     cvcomm121::SearchResults results;
-    const ServerResult result =
-        UntilFinal([&] { return commands->UserSearch(domainPattern, mailboxPattern, results); });
-    if (result == ServerResult::Lost) {
-        if (guard) {
+    const CallAnswer answer = ServerCall(this).Run(
+        [&](ICommands& c) { return c.UserSearch(domainPattern, mailboxPattern, results); });
+    if (answer.Lost()) {
+        if (!answer.windowGone) {
             hide();
             platform::ui::unload(this);
         }
         return ServerResult::Lost;
     }
-    if (!guard) return ServerResult::Lost;
-    if (result != ServerResult::Done) {
+    if (answer.windowGone) return ServerResult::Lost;
+    if (!answer.Done()) {
         stale();
         list->update();
         return ServerResult::Failed;
@@ -197,13 +195,11 @@ void fUser_Search::ViewSelected() {
     const bool mailingList = row->tag() != QLatin1String("U");
     const QString address = row->text(0) + QLatin1Char('@') + domain;
     if (domain.isEmpty()) return;
-    const auto commands = modStartup::ServerOperations;
-    if (!commands) return;
+    if (!modStartup::ServerOperations) return;
     const platform::ui::FormGuard guard(this);
 
     if (!modStartup::ServerObject->Domains()->Exists(domain)) {
-        if (modGeneral::IsBusy()) return;
-        if (UntilFinal([&] { return commands->DomainList(); }) != ServerResult::Done || !guard) return;
+        if (!ServerCall(this).Run([](ICommands& c) { return c.DomainList(); }).Proceed()) return;
         if (!modStartup::ServerObject->Domains()->Exists(domain)) {
             platform::ui::warning(QStringLiteral("The domain no longer exists on this server."));
             return;
@@ -211,17 +207,15 @@ void fUser_Search::ViewSelected() {
     }
     QString key = name;
     if (!modStartup::ServerObject->Domains()->Item(domain)->Users()->Exists(key)) {
-        if (modGeneral::IsBusy()) return;
-        const ServerResult result = UntilFinal([&] { return commands->UserList(domain); });
-        if (result != ServerResult::Done || !guard) return;
+        if (!ServerCall(this).Run([&](ICommands& c) { return c.UserList(domain); }).Proceed()) return;
         // Gone from its domain since the search: the user is told, and what the server holds
         // now is shown instead.
         key = name;
         if (!modStartup::ServerObject->Domains()->Exists(domain) ||
             !modStartup::ServerObject->Domains()->Item(domain)->Users()->Exists(key)) {
-            platform::ui::warning(
+            platform::ui::warning(NoLongerExists(
                 (mailingList ? QStringLiteral("The mailing list ") : QStringLiteral("The mailbox ")) +
-                address + QStringLiteral(" no longer exists on the server."));
+                address));
             if (guard) RefreshList();
             return;
         }

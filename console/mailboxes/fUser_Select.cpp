@@ -2,9 +2,9 @@
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/IMailboxPicker.h"
 #include "console/foundation/Security.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -68,15 +68,15 @@ bool fUser_Select::GetList(const QString& Caption, qint32 ViewStyle, QString& Ma
                            const QString& Exclude) {
     const platform::ui::FormGuard guard(this);
     cvcomm121::SearchResults results;
-    const ServerResult found = UntilFinalOnServer(
+    const CallAnswer found = ServerCall(this).Run(
         [&](ICommands& c) { return c.UserSearch(QStringLiteral("*"), QStringLiteral("*"), results); });
-    if (!guard) return false;
-    if (found == ServerResult::Lost) {
+    if (found.windowGone) return false;
+    if (found.Lost()) {
         platform::ui::unload(this);
         return false;
     }
     // A failed search (the user has been told) opens the picker empty.
-    if (found != ServerResult::Done) results.clear();
+    if (!found.Done()) results.clear();
 
     platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
     platform::msgloop::DoEvents();

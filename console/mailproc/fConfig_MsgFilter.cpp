@@ -2,11 +2,11 @@
 
 #include "console/foundation/AskNewForm.h"
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/FilterLine.h"
 #include "console/foundation/IFilterLineEditor.h"
 #include "console/foundation/IMessageFilterEditor.h"
 #include "console/foundation/OrderedList.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/ServerFileCheck.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -199,10 +199,12 @@ ServerResult fConfig_MsgFilter::FileExistsForWrite(const QString& fileName, bool
     // Listed the way the existence test lists, but a server without the filters folder has no
     // such file yet: the first message filter creates the folder.
     QList<cvcomm121::DirectoryList> listed;
-    const ServerResult result = UntilFinal([&] {
-        listed.clear();
-        return modStartup::ServerOperations->FileList(fileName, kWriteFolder, listed, true);
-    });
+    const ServerResult result = ServerCall()
+                                    .Run([&](ICommands& c) {
+                                        listed.clear();
+                                        return c.FileList(fileName, kWriteFolder, listed, true);
+                                    })
+                                    .result;
     exists = listed.size() > 1;
     return result;
 }
@@ -257,9 +259,10 @@ void fConfig_MsgFilter::cmdUpdate_Click() {
     QString text;
     for (int i = 0; i < lvFilters()->count(); ++i)
         text += lvFilters()->item(i)->tag() + QStringLiteral("\r\n");
-    const ServerResult result = UntilFinal([&] { return commands->FileWrite(fileName, kWriteFolder, text); });
-    if (!guard) return;
-    if (result == ServerResult::Lost) lost_ = true;
-    if (result != ServerResult::Done) return;
+    const CallAnswer answer =
+        ServerCall(this).Run([&](ICommands& c) { return c.FileWrite(fileName, kWriteFolder, text); });
+    if (answer.windowGone) return;
+    if (answer.Lost()) lost_ = true;
+    if (!answer.Done()) return;
     CloseAsConfirmed();
 }

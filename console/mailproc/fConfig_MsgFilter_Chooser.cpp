@@ -1,7 +1,7 @@
 #include "fConfig_MsgFilter_Chooser.h"
 
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/FacadeCall.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
@@ -79,15 +79,15 @@ bool fConfig_MsgFilter_Chooser::GetFilterName(QString& FilterName) {
 bool fConfig_MsgFilter_Chooser::Fill() {
     cmbFilterName_->clear();
     descriptions_.clear();
-    const auto commands = modStartup::ServerOperations;
-    if (!commands) return false;
-    const platform::ui::FormGuard guard(this);
+    if (!modStartup::ServerOperations) return false;
     QList<cvcomm121::DirectoryList> listed;
-    ServerResult result = UntilFinal([&] {
-        listed.clear();
-        return commands->FileList(QStringLiteral("*.tab"), QStringLiteral("\\filters"), listed, true);
-    });
-    if (!guard || result != ServerResult::Done) return false;
+    if (!ServerCall(this)
+             .Run([&](ICommands& c) {
+                 listed.clear();
+                 return c.FileList(QStringLiteral("*.tab"), QStringLiteral("\\filters"), listed, true);
+             })
+             .Proceed())
+        return false;
     if (listed.size() <= 1) {
         platform::ui::information(
             QStringLiteral("There are no pre-existing message filters to choose from."));
@@ -100,14 +100,20 @@ bool fConfig_MsgFilter_Chooser::Fill() {
     cmbFilterName_->addItems(names);
 
     bool exists = false;
-    result =
-        UntilFinal([&] { return commands->FileExists(QStringLiteral("filterinfo.tab"), QString(), exists); });
-    if (!guard || result != ServerResult::Done) return false;
+    if (!ServerCall(this)
+             .Run([&](ICommands& c) {
+                 return c.FileExists(QStringLiteral("filterinfo.tab"), QString(), exists);
+             })
+             .Proceed())
+        return false;
     if (exists) {
         QString text;
-        result =
-            UntilFinal([&] { return commands->FileRead(QStringLiteral("filterinfo.tab"), QString(), text); });
-        if (!guard || result != ServerResult::Done) return false;
+        if (!ServerCall(this)
+                 .Run([&](ICommands& c) {
+                     return c.FileRead(QStringLiteral("filterinfo.tab"), QString(), text);
+                 })
+                 .Proceed())
+            return false;
         descriptions_ = DescriptionTable(text);
     }
     return true;

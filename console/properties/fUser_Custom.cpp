@@ -4,9 +4,9 @@
 #include "console/foundation/CustomActionList.h"
 #include "console/foundation/CustomActionSave.h"
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/ICustomMailbox.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/NameComboBox.h"
@@ -172,18 +172,18 @@ bool fUser_Custom::EditCustom() {
 }
 
 bool fUser_Custom::LoadActions() {
-    const auto commands = modStartup::ServerOperations;
     const QString domain = modGeneral::ToListKey(Domain_);
-    if (lost_ || !commands || !heldAlias(domain, Username_)) return false;
-    const platform::ui::FormGuard guard(this);
-    const ServerResult result = UntilFinal([&] { return commands->CmdAliasGet(domain, Username_); });
-    if (!guard) return false;
+    if (lost_ || !modStartup::ServerOperations || !heldAlias(domain, Username_)) return false;
+    const CallAnswer answer =
+        ServerCall(this).Run([&](ICommands& c) { return c.CmdAliasGet(domain, Username_); });
+    if (answer.windowGone) return false;
+    const ServerResult result = answer.result;
     if (result == ServerResult::Lost) {
         ConnectionLost();
         return false;
     }
     // Removed on the server meanwhile, as the user has been told.
-    if (result == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) gone_ = true;
+    if (answer.Gone()) gone_ = true;
     const auto alias = result == ServerResult::Done ? heldAlias(domain, Username_) : nullptr;
     if (!alias) return false;
     actionSave_->Loaded(alias->MailProc());
@@ -224,15 +224,13 @@ bool fUser_Custom::CheckNewName(QString& domain, QString& name) {
     // The server writes a new custom mailbox over one of that name: the domain's listing is read
     // again, so that one another administrator added meanwhile is not overwritten.
     {
-        const platform::ui::FormGuard guard(this);
-        const auto commands = modStartup::ServerOperations;
-        const ServerResult result = UntilFinal([&] { return commands->CmdAliasList(domain); });
-        if (!guard) return false;
-        if (result == ServerResult::Lost) {
+        const CallAnswer answer = ServerCall(this).Run([&](ICommands& c) { return c.CmdAliasList(domain); });
+        if (answer.windowGone) return false;
+        if (answer.Lost()) {
             ConnectionLost();
             return false;
         }
-        if (result != ServerResult::Done) return false;
+        if (!answer.Done()) return false;
     }
     QString key = name;
     if (owner->CmdAliases()->Exists(key)) {
@@ -279,18 +277,18 @@ void fUser_Custom::cmdOk_Click() {
         if (!alias) return std::nullopt;
         return alias->MailProc();
     };
-    calls.add = [commands, domain, name](const QString& text) {
-        return UntilFinal([&] { return commands->cmdAliasAdd(domain, name, text); });
+    calls.add = [domain, name](const QString& text) {
+        return ServerCall().Run([&](ICommands& c) { return c.cmdAliasAdd(domain, name, text); }).result;
     };
-    calls.save = [commands, domain, name](const QString& text) {
+    calls.save = [domain, name](const QString& text) {
         const auto alias = heldAlias(domain, name);
         if (!alias) return ServerResult::Failed;
         alias->MailProc(text);
-        return UntilFinal([&] { return commands->CmdAliasSave(domain, name); });
+        return ServerCall().Run([&](ICommands& c) { return c.CmdAliasSave(domain, name); }).result;
     };
-    calls.remove = [commands, domain, name] {
+    calls.remove = [domain, name] {
         if (!heldDomain(domain)) return ServerResult::Failed;
-        return UntilFinal([&] { return commands->CmdAliasDelete(domain, name); });
+        return ServerCall().Run([&](ICommands& c) { return c.CmdAliasDelete(domain, name); }).result;
     };
     calls.confirmed = [this, domain, name] {
         Username_ = name;

@@ -224,17 +224,15 @@ std::shared_ptr<cvcomm121::IUser> fUser_InfoML::List() const {
 ServerResult fUser_InfoML::ServerCall(const std::function<ServerResult(ICommands&)>& call) {
     if (lost_) return ServerResult::Lost;
     if (gone_) return ServerResult::Failed; // the list is gone: nothing more is sent for it
-    const auto commands = modStartup::ServerOperations;
-    if (!commands) {
+    if (!modStartup::ServerOperations) {
         Lost();
         return ServerResult::Lost;
     }
-    if (modGeneral::IsBusy()) return ServerResult::Failed;
-    const platform::ui::FormGuard guard(this);
-    const ServerResult result = UntilFinal([&] { return call(*commands); });
-    if (guard && result == ServerResult::Lost) Lost();
-    if (guard && result == ServerResult::Failed && GoneEntry::LastCallFoundAccountGone()) AccountGone();
-    return result;
+    const CallAnswer answer = ::ServerCall(this).Run(call);
+    if (answer.windowGone) return answer.result;
+    if (answer.Lost()) Lost();
+    if (answer.missing.AccountOrItsDomain()) CloseAsGone(answer.missing.GoneDomain());
+    return answer.result;
 }
 
 void fUser_InfoML::AccountGone() {

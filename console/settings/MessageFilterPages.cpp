@@ -9,9 +9,9 @@
 #include "fConfig_Main125.h"
 
 #include "console/foundation/AskNewForm.h"
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/IFilterRuleEditor.h"
 #include "console/foundation/IMessageFilterEditor.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
@@ -208,18 +208,15 @@ void MessageFilterPages::RemoveFilters(SettingsListPage& page) {
         !guard)
         return;
     for (const QString& key : std::as_const(keys)) {
-        const ServerResult result = UntilFinal([&] {
-            return modStartup::ServerOperations
-                       ? modStartup::ServerOperations->FileDelete(key, QStringLiteral("/filters"))
-                       : ServerResult::Lost;
-        });
-        if (!guard) return;
-        if (result == ServerResult::Lost) {
+        const CallAnswer answer = ServerCall(&window_).Run(
+            [&](ICommands& c) { return c.FileDelete(key, QStringLiteral("/filters")); });
+        if (answer.windowGone) return;
+        if (answer.Lost()) {
             // The console has disconnected: the window goes without writing anything.
             if (SettingsListPages* pages = window_.Part<SettingsListPages>()) pages->ConnectionLost();
             return;
         }
-        if (result == ServerResult::Done) view->removeItem(key);
+        if (answer.Done()) view->removeItem(key);
     }
     page.MarkModified();
     view->update();

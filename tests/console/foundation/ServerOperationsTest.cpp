@@ -499,7 +499,7 @@ TEST_F(ServerOperations, AnEntryTheListsNoLongerHoldIsGoneAndNothingIsSent) {
 
 // An entry another administrator removed while the console still holds it (no list read since):
 // the server's answer to the operation says it is missing. The user is told so, without the
-// Abort/Retry/Ignore box, and EntryGone tells the window; the same reply to an operation for
+// Abort/Retry/Ignore box, and LastMissing tells the window; the same reply to an operation for
 // which it means something else is told as before.
 TEST_F(ServerOperations, AnEntryTheServerAnswersAsMissingIsToldAsGone) {
     const QString d = QStringLiteral("a.com"), joe = QStringLiteral("joe"), staff = QStringLiteral("staff");
@@ -601,7 +601,9 @@ TEST_F(ServerOperations, AnEntryTheServerAnswersAsMissingIsToldAsGone) {
         ui.message(text(c.told)).icon(Icon::Exclamation);
         busyAtBox.clear();
         EXPECT_EQ(c.op(commands), ServerResult::Failed);
-        EXPECT_TRUE(commands.EntryGone());
+        EXPECT_TRUE(commands.LastMissing());
+        // The answer names the entry as the warning did.
+        if (c.told.endsWith(gone)) EXPECT_EQ(NoLongerExists(commands.LastMissing().named), c.told);
         EXPECT_TRUE(ui.done());
         EXPECT_EQ(busyAtBox, QList<bool>{false});
         EXPECT_EQ(statusText, "Connected.");
@@ -611,10 +613,10 @@ TEST_F(ServerOperations, AnEntryTheServerAnswersAsMissingIsToldAsGone) {
     ui.message(text(QStringLiteral("The file could not be located on the server.")));
     QString data;
     EXPECT_EQ(commands.FileRead(QStringLiteral("nothing.tab"), QString(), data), ServerResult::Failed);
-    EXPECT_FALSE(commands.EntryGone());
+    EXPECT_FALSE(commands.LastMissing());
     // A call that works says nothing is gone.
     EXPECT_EQ(commands.UserList(d), ServerResult::Done);
-    EXPECT_FALSE(commands.EntryGone());
+    EXPECT_FALSE(commands.LastMissing());
     EXPECT_TRUE(ui.done());
 }
 

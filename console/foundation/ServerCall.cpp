@@ -1,0 +1,45 @@
+#include "ServerCall.h"
+
+#include "modGeneral.h"
+#include "platform/comctl/ListView.h"
+#include "platform/ui/Dialogs.h"
+
+ServerCall& ServerCall::OnRow(platform::comctl::ListView& list, const QString& key) {
+    list_ = &list;
+    key_ = key;
+    return *this;
+}
+
+ServerCall& ServerCall::WarnOnFailure(const QString& text) {
+    warning_ = text;
+    return *this;
+}
+
+ServerCall& ServerCall::WithinBusyWork() {
+    withinBusyWork_ = true;
+    return *this;
+}
+
+bool ServerCall::MaySend(CallAnswer& answer, const ICommands* commands) const {
+    if (!modStartup::IsConnected()) {
+        answer.result = ServerResult::Lost;
+        return false;
+    }
+    if (!commands || (!withinBusyWork_ && modGeneral::IsBusy())) {
+        answer.result = ServerResult::Failed;
+        return false;
+    }
+    return true;
+}
+
+void ServerCall::Settle(CallAnswer& answer, const ICommands& commands, bool windowGone) const {
+    answer.windowGone = windowGone;
+    if (answer.result != ServerResult::Failed) return;
+    answer.missing = commands.LastMissing();
+    if (windowGone) return;
+    if (answer.missing) {
+        if (list_) list_->removeItem(key_);
+    } else if (!warning_.isEmpty()) {
+        platform::ui::warning(warning_);
+    }
+}
