@@ -1,6 +1,6 @@
 #include "StaleEntry.h"
 
-#include "FacadeCall.h"
+#include "ServerCall.h"
 
 #include "platform/ui/Dialogs.h"
 
@@ -11,12 +11,16 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // Reads the entry again: Done with what the server holds now in `now`, or the read's other final
-// answer.
+// answer. The read is a step of the act it comes before: whether the console is free for that act
+// is its caller's test.
 ServerResult Reread(const Entry& entry, Held& now) {
-    return UntilFinal([&] {
-        now.reset();
-        return entry.reread(now);
-    });
+    return ServerCall()
+        .WithinBusyWork()
+        .Run([&](ICommands&) {
+            now.reset();
+            return entry.reread(now);
+        })
+        .result;
 }
 
 QString Changed(const Entry& entry, const QString& now) {

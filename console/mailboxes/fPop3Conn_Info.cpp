@@ -2,10 +2,9 @@
 
 #include "HeldConnector.h"
 #include "console/foundation/CVCommands.h"
-#include "console/foundation/FacadeCall.h"
-#include "console/foundation/GoneEntry.h"
 #include "console/foundation/MailboxDialogParts.h"
 #include "console/foundation/Pop3Options.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/StaleRecord.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -229,7 +228,7 @@ void fPop3Conn_Info::cmdUpdate_Click() {
     std::shared_ptr<cvcomm121::IPopLnk> now;
     const StaleEntry::Verdict verdict = StaleEntry::BeforeOverwrite(StaleRecord::Entry(
         CVCommands::ConnectorNamed(key_), shown_, [&](std::optional<StaleRecord::Fields>& fields) {
-            const ServerResult result = UntilFinalOnServer([](ICommands& c) { return c.PopConnList(); });
+            const ServerResult result = ServerCall().Run([](ICommands& c) { return c.PopConnList(); }).result;
             now = result == ServerResult::Done ? HeldConnector::Find(key_) : nullptr;
             if (now) fields = Shown(*now);
             return result;
@@ -242,19 +241,19 @@ void fPop3Conn_Info::cmdUpdate_Click() {
     const auto connector = HeldConnector::Find(key_);
     const bool previous = connector && connector->Enabled();
     const bool wanted = chkEnabled_->isChecked();
-    const ServerResult result =
-        UntilFinalOnServer([&](ICommands& c) { return c.PopConnEnable(key_, wanted); });
-    if (result == ServerResult::Failed) {
+    const CallAnswer answer =
+        ServerCall(this).Run([&](ICommands& c) { return c.PopConnEnable(key_, wanted); });
+    if (answer.result == ServerResult::Failed) {
         // The server object would otherwise show the refused state as stored.
         if (connector) connector->Enabled(previous);
-        if (guard && GoneEntry::LastCallFoundItGone()) {
+        if (!answer.windowGone && answer.Gone()) {
             gone_ = true;
             CloseAsCancelled();
         }
         return;
     }
-    if (!guard) return;
-    if (result == ServerResult::Lost)
+    if (answer.windowGone) return;
+    if (answer.Lost())
         UnloadAsCancelled();
     else
         CloseAsConfirmed();

@@ -1,6 +1,5 @@
 #include "fUser_ExtAlias.h"
 
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/IExternalAliasEditor.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/ServerCall.h"
@@ -117,7 +116,7 @@ StaleEntry::Entry fUser_ExtAlias::AliasEntry() const {
     entry.letterCase = Qt::CaseInsensitive;
     entry.reread = [domain = domain_, mailbox = mailbox_](StaleEntry::Held& now) {
         const ServerResult result =
-            UntilFinalOnServer([&](ICommands& c) { return c.ExternalAliasList(domain, mailbox); });
+            ServerCall().Run([&](ICommands& c) { return c.ExternalAliasList(domain, mailbox); }).result;
         if (result != ServerResult::Done) return result;
         const auto account = MailboxObjects::User(domain, mailbox);
         now = account ? account->ExternalAlias() : QString();

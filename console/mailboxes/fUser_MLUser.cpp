@@ -2,10 +2,10 @@
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/IMailingListMemberEditor.h"
 #include "console/foundation/MailboxObjects.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/StaleRecord.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -211,27 +211,26 @@ void fUser_MLUser::cmdUpdate_Click() {
 }
 
 bool fUser_MLUser::AddAddresses(const QString& permission) {
-    const platform::ui::FormGuard guard(this);
     if (forceLowerCase()) txtMLUser_->setText(txtMLUser_->text().toLower());
     // Added one by one in the order typed; those before a failure stay members.
     for (const QString& raw : txtMLUser_->text().trimmed().split(u';')) {
         QString address = raw.trimmed();
         if (address.isEmpty()) continue;
-        const ServerResult result = UntilFinalOnServer([&](ICommands& c) {
+        const CallAnswer added = ServerCall(this).Run([&](ICommands& c) {
             QString code = permission;
             return c.MLUserAdd(domain_, list_, address, code);
         });
-        if (!guard) return false;
-        if (result == ServerResult::Lost) {
+        if (added.windowGone) return false;
+        if (added.Lost()) {
             UnloadAsCancelled();
             return false;
         }
-        if (result == ServerResult::Failed && GoneEntry::LastCallFoundAccountGone()) {
+        if (added.Gone() && added.missing.AccountOrItsDomain()) {
             // The list went meanwhile, as the user has been told: nothing is left to add to.
             accountGone_ = true;
             CloseAsCancelled();
         }
-        if (result != ServerResult::Done) return false;
+        if (!added.Done()) return false;
     }
     return true;
 }
@@ -253,7 +252,7 @@ StaleEntry::Verdict fUser_MLUser::CheckServerMember() {
             modGeneral::FromListKey(domain_),
         Shown(permission_), [&](std::optional<StaleRecord::Fields>& fields) {
             const ServerResult result =
-                UntilFinalOnServer([&](ICommands& c) { return c.MLUserList(domain_, list_); });
+                ServerCall().Run([&](ICommands& c) { return c.MLUserList(domain_, list_); }).result;
             now = result == ServerResult::Done ? HeldPermission() : std::nullopt;
             if (now) fields = Shown(*now);
             return result;
@@ -283,42 +282,42 @@ bool fUser_MLUser::ChangePermission(const QString& permission) {
     }
     if (!StaleRecord::Acts(verdict)) return false;
     // The server changes a permission only by a delete and a new add.
-    const ServerResult deleted = UntilFinalOnServer([&](ICommands& c) {
+    const CallAnswer deleted = ServerCall(this).Run([&](ICommands& c) {
         QString member = member_;
         return c.MLUserDelete(domain_, list_, member);
     });
-    if (!guard) return false;
-    if (deleted == ServerResult::Lost) {
+    if (deleted.windowGone) return false;
+    if (deleted.Lost()) {
         UnloadAsCancelled();
         return false;
     }
     // Removed on the server meanwhile, as the user has been told: the dialog closes, and the
     // members are read again without it.
-    if (deleted == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) {
-        accountGone_ = GoneEntry::LastCallFoundAccountGone();
+    if (deleted.Gone()) {
+        accountGone_ = deleted.missing.AccountOrItsDomain();
         CloseAsCancelled();
         return false;
     }
-    if (deleted != ServerResult::Done) return false;
+    if (!deleted.Done()) return false;
 
     const QString address = forceLowerCase() ? member_.toLower() : member_;
-    const ServerResult added = UntilFinalOnServer([&](ICommands& c) {
+    const CallAnswer added = ServerCall(this).Run([&](ICommands& c) {
         QString member = address, code = permission;
         return c.MLUserAdd(domain_, list_, member, code);
     });
-    if (!guard) return false;
-    if (added == ServerResult::Lost) UnloadAsCancelled();
-    if (added != ServerResult::Failed) return added == ServerResult::Done;
+    if (added.windowGone) return false;
+    if (added.Lost()) UnloadAsCancelled();
+    if (added.result != ServerResult::Failed) return added.Done();
 
     // The member is off the list now: put it back as it was, so a failed change loses nobody.
-    const ServerResult restored = UntilFinalOnServer([&](ICommands& c) {
+    const CallAnswer restored = ServerCall(this).Run([&](ICommands& c) {
         QString member = member_, code = permission_.isEmpty() ? QStringLiteral("R") : permission_;
         return c.MLUserAdd(domain_, list_, member, code);
     });
-    if (!guard) return false;
-    if (restored == ServerResult::Lost)
+    if (restored.windowGone) return false;
+    if (restored.Lost())
         UnloadAsCancelled();
-    else if (restored != ServerResult::Done)
+    else if (!restored.Done())
         EnterAddMode(); // the key is gone: a retry must add, not delete
     return false;
 }

@@ -3,11 +3,11 @@
 #include "Pop3LinkText.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/MailboxDialogParts.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PortBox.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/StaleRecord.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -169,7 +169,7 @@ StaleEntry::Verdict fUser_Pop3Lnk::CheckServerLink() {
         QStringLiteral("The POP3 Link ") + modGeneral::FromListKey(oldKey_), Shown(old_),
         [&](std::optional<StaleRecord::Fields>& fields) {
             const ServerResult result =
-                UntilFinalOnServer([&](ICommands& c) { return c.PopLinkList(domain_, mailbox_); });
+                ServerCall().Run([&](ICommands& c) { return c.PopLinkList(domain_, mailbox_); }).result;
             now = result == ServerResult::Done ? HeldLink() : nullptr;
             if (now) fields = Shown(Of(*now));
             return result;
@@ -232,52 +232,49 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
         if (verdict == StaleEntry::Verdict::Failed && GoneEntry::LastCallFoundItGone())
             return CloseAsConfirmed();
         if (!StaleRecord::Acts(verdict)) return;
-        const ServerResult deleted = UntilFinalOnServer([&](ICommands& c) {
+        const CallAnswer deleted = ServerCall(this).Run([&](ICommands& c) {
             QString oldKey = oldKey_;
             return c.PopLinkDelete(domain_, mailbox_, oldKey);
         });
-        if (!guard) return;
-        if (deleted == ServerResult::Lost) return UnloadAsCancelled();
+        if (deleted.windowGone) return;
+        if (deleted.Lost()) return UnloadAsCancelled();
         // Removed on the server meanwhile, as the user has been told: the caller's list is read
         // again, without it.
-        if (deleted == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) return CloseAsConfirmed();
-        if (deleted != ServerResult::Done) return;
+        if (deleted.Gone()) return CloseAsConfirmed();
+        if (!deleted.Done()) return;
     }
-    const ServerResult added = UntilFinalOnServer([&](ICommands& c) {
+    const CallAnswer added = ServerCall(this).Run([&](ICommands& c) {
         QString remoteDomain = server, remoteUser = userName;
         return c.PopLinkAdd(domain_, mailbox_, remoteDomain, remoteUser, password, options);
     });
-    if (!guard) return;
-    if (added == ServerResult::Lost) return UnloadAsCancelled();
-    if (added != ServerResult::Done) {
+    if (added.windowGone) return;
+    if (added.Lost()) return UnloadAsCancelled();
+    if (!added.Done()) {
         if (updating) RestoreOldLink();
         return;
     }
     const bool enabled = chkEnabled_->isChecked();
-    const ServerResult switched =
-        UntilFinalOnServer([&](ICommands& c) { return c.PopLinkEnable(domain_, mailbox_, key, enabled); });
-    if (!guard) return;
-    if (switched == ServerResult::Lost) return UnloadAsCancelled();
-    if (switched != ServerResult::Done) return;
-    CloseAsConfirmed();
+    const CallAnswer switched =
+        ServerCall(this).Run([&](ICommands& c) { return c.PopLinkEnable(domain_, mailbox_, key, enabled); });
+    if (switched.windowGone) return;
+    if (switched.Lost()) return UnloadAsCancelled();
+    if (switched.Done()) CloseAsConfirmed();
 }
 
 void fUser_Pop3Lnk::RestoreOldLink() {
-    const platform::ui::FormGuard guard(this);
     // The old link was deleted before its replacement failed: add it back as it was.
-    const ServerResult restored = UntilFinalOnServer([&](ICommands& c) {
+    const CallAnswer restored = ServerCall(this).Run([&](ICommands& c) {
         QString remoteDomain = old_.server, remoteUser = old_.userName;
         return c.PopLinkAdd(domain_, mailbox_, remoteDomain, remoteUser, old_.password, old_.authType);
     });
-    if (!guard) return;
-    if (restored == ServerResult::Lost) return UnloadAsCancelled();
-    if (restored != ServerResult::Done)
-        return EnterAddMode(); // the old key is gone: a retry must add, not delete
+    if (restored.windowGone) return;
+    if (restored.Lost()) return UnloadAsCancelled();
+    if (!restored.Done()) return EnterAddMode(); // the old key is gone: a retry must add, not delete
     // A link is added switched on.
     if (old_.enabled) return;
-    const ServerResult switched =
-        UntilFinalOnServer([&](ICommands& c) { return c.PopLinkEnable(domain_, mailbox_, oldKey_, false); });
-    if (guard && switched == ServerResult::Lost) UnloadAsCancelled();
+    const CallAnswer switched = ServerCall(this).Run(
+        [&](ICommands& c) { return c.PopLinkEnable(domain_, mailbox_, oldKey_, false); });
+    if (!switched.windowGone && switched.Lost()) UnloadAsCancelled();
 }
 
 void fUser_Pop3Lnk::EnterAddMode() {

@@ -1,10 +1,10 @@
 #include "fUser_Variable.h"
 
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/IMailboxVariableEditor.h"
 #include "console/foundation/MailboxObjects.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/StaleRecord.h"
 #include "console/foundation/modGeneral.h"
 #include "cvcomm121/IUserVar.h"
@@ -122,7 +122,7 @@ StaleEntry::Verdict fUser_Variable::CheckServerValue(const QString& name, bool a
             modGeneral::FromListKey(mailbox_) + u'@' + modGeneral::FromListKey(domain_),
         shown(adding ? notSet : shownValue_), [&](std::optional<StaleRecord::Fields>& fields) {
             const ServerResult result =
-                UntilFinalOnServer([&](ICommands& c) { return c.UserVarsRefresh(domain_, mailbox_); });
+                ServerCall().Run([&](ICommands& c) { return c.UserVarsRefresh(domain_, mailbox_); }).result;
             now = result == ServerResult::Done ? MailboxObjects::Variable(domain_, mailbox_, name)
                                                : std::nullopt;
             if (now || adding) fields = shown(now.value_or(notSet));
@@ -150,13 +150,15 @@ void fUser_Variable::cmdUpdate_Click() {
     if (StaleRecord::Acts(verdict)) {
         const QString value = txtVarValue_->text().trimmed();
         const bool held = !adding || MailboxObjects::Variable(domain_, mailbox_, name).has_value();
-        result = UntilFinalOnServer([&](ICommands& c) {
+        const CallAnswer answer = ServerCall(this).Run([&](ICommands& c) {
             if (held) return c.UserVarsSet(domain_, mailbox_, name, value);
             QString key = name;
             return c.UserVarsAdd(domain_, mailbox_, key, value);
         });
+        if (answer.windowGone) return;
+        result = answer.result;
     }
-    if (!guard) return;
+    // The read before it or the write found the variable, or its mailbox, gone.
     if (result == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) {
         // Nothing is left to edit; the caller reads the variables again.
         gone_ = true;
