@@ -48,7 +48,11 @@ ServerResult RunTask(const QString& caption, const QString& task) {
     }
     ServerResult result = ServerResult::Lost;
     if (longTask)
-        result = UntilFinal([&] { return window ? longTask->ExecProcess(task, false) : ServerResult::Lost; });
+        result = ServerCall()
+                     .Run([&](ICommands&) {
+                         return window ? longTask->ExecProcess(task, false) : ServerResult::Lost;
+                     })
+                     .result;
     if (!window) return ServerResult::Lost;
     platform::ui::unload(window);
     return result;

@@ -8,7 +8,6 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/ServerCall.h"
-#include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
 #include "platform/com/ComponentLoader.h"
@@ -171,7 +170,7 @@ bool fFroz_MessageInfo::ViewMessage(const QString& sMessage) {
 
 bool fFroz_MessageInfo::pMessageInfoLoad() {
     loadFailed_ = true;
-    if (modGeneral::IsBusy() || !modStartup::ServerOperations || !FrozenQueue::Find(message_)) return false;
+    if (!FrozenQueue::Find(message_)) return false;
     const CallAnswer answer = ServerCall().Run([&](ICommands& c) { return c.FrozGetLog(message_); });
     // Removed on the server meanwhile, as the user has been told: the window does not open.
     gone_ = answer.Gone();
@@ -194,27 +193,27 @@ bool fFroz_MessageInfo::pMessageInfoLoad() {
 }
 
 void fFroz_MessageInfo::cmdDownload_Click() {
-    if (working_ || modGeneral::IsBusy()) return;
-    const auto commands = modStartup::ServerOperations;
-    if (!commands) return;
-    const platform::ui::FormGuard guard(this);
+    if (working_) return;
     // Large messages come inside the long-task window, small ones directly.
-    const ServerResult result = size_ > kDirectDownload
-                                    ? FrozenQueue::RunTask(QStringLiteral("Dowloading Message"),
-                                                           QStringLiteral("FrozList.FrozGetMsg:") + message_)
-                                    : UntilFinal([&] { return commands->FrozGetMessage(message_); });
-    if (!guard) return;
-    if (result == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) {
+    const CallAnswer answer = ServerCall(this).Run([&](ICommands& c) {
+        return size_ > kDirectDownload
+                   ? FrozenQueue::RunTask(QStringLiteral("Dowloading Message"),
+                                          QStringLiteral("FrozList.FrozGetMsg:") + message_)
+                   : c.FrozGetMessage(message_);
+    });
+    if (answer.windowGone) return;
+    if (answer.Gone()) {
         // Removed on the server meanwhile, as the user has been told: nothing is left to show.
         gone_ = true;
         CloseAsCancelled();
         return;
     }
-    if (result == ServerResult::Failed) return;
-    if (result == ServerResult::Lost) {
+    if (answer.result == ServerResult::Failed) return;
+    if (answer.Lost()) {
         CloseAsCancelled(); // the connection was lost
         return;
     }
+    const platform::ui::FormGuard guard(this);
 
     // A fresh parser object for every download: one is never parsed twice.
     bool parsedWhole = false;

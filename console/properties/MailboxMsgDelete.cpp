@@ -1,7 +1,7 @@
 #include "MailboxMsgDelete.h"
 
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/ILongTask.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/modStartup.h"
 #include "platform/msgloop/MessageLoop.h"
 #include "platform/ui/FormGuard.h"
@@ -20,11 +20,17 @@ struct File {
     QString folder;
 };
 
+// One call of the task: a step of the work the long-task window runs from its first call to its
+// last, made whatever the console's busy test says meanwhile.
+template <class Call> ServerResult Step(Call call) {
+    return ServerCall().WithinBusyWork().Run(call).result;
+}
+
 // Adds the files of a server folder to the list; a missing folder adds none when quiet.
-ServerResult ListInto(ICommands& commands, const QString& folder, bool quiet, QList<File>& out) {
+ServerResult ListInto(const QString& folder, bool quiet, QList<File>& out) {
     QList<cvcomm121::DirectoryList> listed;
     const ServerResult result =
-        UntilFinal([&] { return commands.FileList(QStringLiteral("*"), folder, listed, quiet); });
+        Step([&](ICommands& c) { return c.FileList(QStringLiteral("*"), folder, listed, quiet); });
     if (result == ServerResult::Done)
         for (qsizetype i = 1; i < listed.size(); ++i) // element 0 is empty
             out.append({listed[i].FileName, folder});
@@ -43,21 +49,19 @@ ServerResult TaskMailboxMsgDelete(ILongTask& task, const QString& argument) {
     const QString domain = at < 0 ? QString() : argument.mid(at + 1);
     const QString home = QStringLiteral("domains\\") + domain + QLatin1Char('\\') + mailbox;
 
-    const auto commands = modStartup::ServerOperations;
     ServerResult result = ServerResult::Lost;
-    if (commands) {
+    if (modStartup::ServerOperations) {
         // A server keeps a mailbox's messages in its "mailbox" folder, or in Maildir form in
         // "Maildir\new" and "Maildir\cur" (never "tmp", where deliveries are still written).
         QList<File> files;
-        result = ListInto(*commands, home + QStringLiteral("\\mailbox"), true, files);
+        result = ListInto(home + QStringLiteral("\\mailbox"), true, files);
         if (result == ServerResult::Done && files.isEmpty()) {
             for (const char* sub : {"\\Maildir\\new", "\\Maildir\\cur"})
-                if (result == ServerResult::Done)
-                    result = ListInto(*commands, home + QLatin1String(sub), true, files);
+                if (result == ServerResult::Done) result = ListInto(home + QLatin1String(sub), true, files);
             // Neither layout holds a message: a missing mailbox folder is then told as the
             // server tells it.
             if (result == ServerResult::Done && files.isEmpty())
-                result = ListInto(*commands, home + QStringLiteral("\\mailbox"), false, files);
+                result = ListInto(home + QStringLiteral("\\mailbox"), false, files);
         }
         const qsizetype n = files.size();
         for (qsizetype i = 1; result == ServerResult::Done && i <= n && guard; ++i) {
@@ -65,7 +69,7 @@ ServerResult TaskMailboxMsgDelete(ILongTask& task, const QString& argument) {
             task.setFormCaption(QStringLiteral("Deleting Messages (") + QString::number(qint64(share)) +
                                 QStringLiteral("%)"));
             const File& file = files[i - 1];
-            result = UntilFinal([&] { return commands->FileDelete(file.name, file.folder); });
+            result = Step([&](ICommands& c) { return c.FileDelete(file.name, file.folder); });
         }
     }
     if (!guard) return ServerResult::Failed;
