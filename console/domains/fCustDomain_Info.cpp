@@ -168,13 +168,10 @@ bool fCustDomain_Info::StillOnServer(bool tell) {
 }
 
 bool fCustDomain_Info::ListedAgain() {
-    const auto commands = modStartup::ServerOperations;
-    if (!commands || modGeneral::IsBusy()) return false;
-    const platform::ui::FormGuard guard(this);
-    const ServerResult result = UntilFinal([&] { return commands->CustDomList(); });
-    if (!guard) return false;
-    if (result == ServerResult::Lost) CloseAsCancelled();
-    return result == ServerResult::Done;
+    const CallAnswer answer = ServerCall(this).Run([](ICommands& c) { return c.CustDomList(); });
+    if (answer.windowGone) return false;
+    if (answer.Lost()) CloseAsCancelled();
+    return answer.Done();
 }
 
 void fCustDomain_Info::CloseAsGone() {
