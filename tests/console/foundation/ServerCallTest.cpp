@@ -26,7 +26,7 @@ public:
 struct ScriptedCall {
     std::vector<ServerResult> answers;
     int calls = 0;
-    std::function<void()> during;
+    std::function<void()> during = nullptr;
     ServerResult operator()(ICommands&) {
         if (during) during();
         const ServerResult answer = calls < int(answers.size()) ? answers[calls] : Done;

@@ -603,7 +603,9 @@ TEST_F(ServerOperations, AnEntryTheServerAnswersAsMissingIsToldAsGone) {
         EXPECT_EQ(c.op(commands), ServerResult::Failed);
         EXPECT_TRUE(commands.LastMissing());
         // The answer names the entry as the warning did.
-        if (c.told.endsWith(gone)) EXPECT_EQ(NoLongerExists(commands.LastMissing().named), c.told);
+        if (c.told.endsWith(gone)) {
+            EXPECT_EQ(NoLongerExists(commands.LastMissing().named), c.told);
+        }
         EXPECT_TRUE(ui.done());
         EXPECT_EQ(busyAtBox, QList<bool>{false});
         EXPECT_EQ(statusText, "Connected.");
