@@ -1,6 +1,7 @@
 #include "Security.h"
 
 #include "FacadeCall.h"
+#include "ServerCall.h"
 #include "ServerFileCheck.h"
 #include "controlclient/shared/CryptoAPI.h"
 #include "cvcomm121/IZARivovi.h"
@@ -230,11 +231,13 @@ bool Security::SaveSecurity() {
               return ServerFileCheck::ReadFile(*commands, SecurityFileName, QString(), now);
           }}});
     if (verdict != ServerFileCheck::Verdict::Write) return false;
-    const ServerResult result =
-        UntilFinal([&] { return commands->FileWrite(SecurityFileName, QString(), text); });
-    if (result == ServerResult::Failed)
-        platform::ui::warning(QStringLiteral("Could not save security information."));
-    if (result != ServerResult::Done) return false;
+    // The windows that save it show their own work in the status bar meanwhile: the console is busy.
+    const CallAnswer answer =
+        ServerCall()
+            .WithinBusyWork()
+            .WarnOnFailure(QStringLiteral("Could not save security information."))
+            .Run([&](ICommands& c) { return c.FileWrite(SecurityFileName, QString(), text); });
+    if (!answer.Done()) return false;
     stored_ = text;
     storedAs_ = text;
     return true;

@@ -1,9 +1,9 @@
 #include "UnsentUploads.h"
 
-#include "FacadeCall.h"
 #include "ICommands.h"
 #include "PartialSave.h"
 #include "Security.h"
+#include "ServerCall.h"
 #include "modGeneral.h"
 #include "modStartup.h"
 
@@ -247,9 +247,10 @@ void OfferAfterLogin() {
     bool securityWritten = false;
     for (const Upload& u : kept) {
         // Each write that works drops its upload from the store (Sending); a refused one was told
-        // and stays kept, and after a lost connection nothing more is sent.
+        // and stays kept, and after a lost connection nothing more is sent. The writes are one
+        // piece of work, made one after another.
         const ServerResult result =
-            UntilFinalOnServer([&](ICommands& commands) { return Write(commands, u); });
+            ServerCall().WithinBusyWork().Run([&](ICommands& commands) { return Write(commands, u); }).result;
         if (result == ServerResult::Lost) return;
         if (result == ServerResult::Done && u.kind == Kind::File &&
             u.name.compare(Security::SecurityFileName, Qt::CaseInsensitive) == 0)

@@ -2,8 +2,8 @@
 // operations.
 #include "MemberImportRows.h"
 
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/ICommands.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/ListItem.h"
 #include "platform/comctl/ListView.h"
@@ -34,13 +34,16 @@ RunOutcome ImportRows(const platform::comctl::ListView& list, const QString& dom
         }
         hooks.status(QStringLiteral("Adding ") + text + QStringLiteral("..."), false);
         QString permission = row->text(1);
-        const auto commands = modStartup::ServerOperations;
-        if (!commands) return end(RunOutcome::Lost);
-        const ServerResult result = UntilFinal([&] {
-            QString address = text;
-            QString word = permission;
-            return commands->MLUserAdd(domain, listName, address, word);
-        });
+        if (!modStartup::ServerOperations) return end(RunOutcome::Lost);
+        // Each add is a step of the run, which goes from the first row to the last.
+        const ServerResult result = ServerCall()
+                                        .WithinBusyWork()
+                                        .Run([&](ICommands& c) {
+                                            QString address = text;
+                                            QString word = permission;
+                                            return c.MLUserAdd(domain, listName, address, word);
+                                        })
+                                        .result;
         if (result == ServerResult::Lost) {
             outcome.underWay = text;
             outcome.underWayRow = r;

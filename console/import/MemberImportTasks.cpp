@@ -3,10 +3,10 @@
 #include "ImportLineReader.h"
 #include "MemberImportFormat.h"
 #include "MemberImportRows.h"
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/ICommands.h"
 #include "console/foundation/ILongTask.h"
 #include "console/foundation/Security.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IDomain.h"
@@ -210,8 +210,8 @@ ServerResult TaskImportMLUser(ILongTask& task, const QString& argument) {
         auto [listName, domainName] = SplitListAddress(address);
 
         // The connection may have ended since the last list (the administrator's Disconnect).
-        const auto commands = modStartup::ServerOperations;
-        if (!commands || !modStartup::ServerObject || !modStartup::IsConnected()) return failure(true);
+        if (!modStartup::ServerOperations || !modStartup::ServerObject || !modStartup::IsConnected())
+            return failure(true);
         // Each level is looked up only after Exists: fetching the domains replaces every domain
         // object the console held.
         const auto domain = [&]() -> std::shared_ptr<cvcomm121::IDomain> {
@@ -224,12 +224,14 @@ ServerResult TaskImportMLUser(ILongTask& task, const QString& argument) {
             if (!d || !d->Users()->Exists(listName)) return nullptr;
             return d->Users()->Item(listName);
         };
+        // Each read is a step of the task's work, which its window carries from list to list.
+        const auto read = [](auto call) { return ServerCall().WithinBusyWork().Run(call).result; };
         ServerResult result = ServerResult::Done;
-        if (!domain()) result = UntilFinal([&] { return commands->DomainList(); });
+        if (!domain()) result = read([](ICommands& c) { return c.DomainList(); });
         if (result == ServerResult::Done && domain() && !account())
-            result = UntilFinal([&] { return commands->UserList(domainName); });
+            result = read([&](ICommands& c) { return c.UserList(domainName); });
         if (result == ServerResult::Done && account() && account()->MlUsers()->Count() == 0)
-            result = UntilFinal([&] { return commands->MLUserList(domainName, listName); });
+            result = read([&](ICommands& c) { return c.MLUserList(domainName, listName); });
         if (result != ServerResult::Done)
             return failure(result == ServerResult::Lost || !modStartup::IsConnected());
         if (!guard || !candidates) return failure(false);
@@ -264,11 +266,14 @@ ServerResult TaskImportValidML(ILongTask& task, const QString& /*argument*/) {
         bool isList = !(security && (security->IsBanned(domainName, 0) || security->IsBanned(listName, 1)));
         if (isList) {
             // The connection may have ended since the last list (the administrator's Disconnect).
-            const auto commands = modStartup::ServerOperations;
-            if (!commands || !modStartup::IsConnected()) return Finish(guard, window, ServerResult::Lost);
+            if (!modStartup::ServerOperations || !modStartup::IsConnected())
+                return Finish(guard, window, ServerResult::Lost);
             cvcomm121::SearchResults results;
             const ServerResult result =
-                UntilFinal([&] { return commands->UserSearch(domainName, listName, results); });
+                ServerCall()
+                    .WithinBusyWork()
+                    .Run([&](ICommands& c) { return c.UserSearch(domainName, listName, results); })
+                    .result;
             if (!guard) return ServerResult::Failed;
             if (result == ServerResult::Lost) {
                 window.hide();

@@ -362,10 +362,9 @@ void fImport_MLUsers::cmdMLists_Click() {
     QString chosen;
     const QString own =
         modGeneral::FromListKey(listName_) + QLatin1Char('@') + modGeneral::FromListKey(domain_);
-    const bool picked =
-        AskNewForm<IMailboxPicker>(IMailboxPicker::WindowName, [&](IMailboxPicker& picker) {
-            return picker.GetList(QStringLiteral("Select Mailing Lists"), 1, chosen, own);
-        });
+    const bool picked = AskNewForm<IMailboxPicker>(IMailboxPicker::WindowName, [&](IMailboxPicker& picker) {
+        return picker.GetList(QStringLiteral("Select Mailing Lists"), 1, chosen, own);
+    });
     if (!guard || !StillConnected() || !picked) return;
     txtMLists_->setText(chosen);
     TidyListAddresses();

@@ -4,9 +4,9 @@
 #include "fImport_MLUsers.h"
 
 #include "console/foundation/AskNewForm.h"
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/ICommands.h"
 #include "console/foundation/IMailingListMemberEditor.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IDomain.h"
@@ -55,26 +55,24 @@ std::shared_ptr<cvcomm121::IMlUsers> fImport_MLUsers::TargetMembers() {
     if (held && held->MlUsers()->Refreshed()) return held->MlUsers();
     // Members the console does not hold (never read, or the list gone from a domain or mailbox
     // list read since, as copying other lists may read them) are fetched.
-    const auto commands = modStartup::ServerOperations;
-    if (!commands) {
+    if (!modStartup::ServerOperations) {
         Lost();
         return nullptr;
     }
-    const platform::ui::FormGuard guard(this);
-    ServerResult result = ServerResult::Done;
+    CallAnswer answer;
+    answer.result = ServerResult::Done; // until a read answers otherwise
+    const auto read = [&](auto call) { answer = ServerCall(this).Run(call); };
     const auto server = modStartup::ServerObject;
-    if (server && !server->Domains()->Exists(domainKey))
-        result = UntilFinal([&] { return commands->DomainList(); });
-    if (result == ServerResult::Done && guard && !list())
-        result = UntilFinal([&] { return commands->UserList(domain_); });
-    if (result == ServerResult::Done && guard && list() && !list()->MlUsers()->Refreshed())
-        result = UntilFinal([&] { return commands->MLUserList(domain_, listName_); });
-    if (!guard) return nullptr;
-    if (result == ServerResult::Lost || !modStartup::IsConnected()) {
+    if (server && !server->Domains()->Exists(domainKey)) read([](ICommands& c) { return c.DomainList(); });
+    if (answer.Proceed() && !list()) read([&](ICommands& c) { return c.UserList(domain_); });
+    if (answer.Proceed() && list() && !list()->MlUsers()->Refreshed())
+        read([&](ICommands& c) { return c.MLUserList(domain_, listName_); });
+    if (answer.windowGone) return nullptr;
+    if (answer.Lost() || !modStartup::IsConnected()) {
         Lost();
         return nullptr;
     }
-    const auto fetched = result == ServerResult::Done ? list() : nullptr;
+    const auto fetched = answer.Done() ? list() : nullptr;
     return fetched && fetched->MlUsers()->Refreshed() ? fetched->MlUsers() : nullptr;
 }
 

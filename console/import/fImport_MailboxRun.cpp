@@ -4,11 +4,11 @@
 #include "fImport_Mailbox.h"
 
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/ICommands.h"
 #include "console/foundation/IMailboxView.h"
 #include "console/foundation/ITextViewer.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IZARivovi.h"
@@ -77,12 +77,12 @@ int fImport_Mailbox::ImportMailboxes() {
     // A facade call repeated while the user asks to retry; false when the run must end (the
     // connection went, or the wizard is gone).
     hooks.call = [&](const std::function<ServerResult(ICommands&)>& operation, ServerResult& result) {
-        const auto commands = modStartup::ServerOperations;
-        if (!commands) {
+        if (!modStartup::ServerOperations) {
             result = ServerResult::Lost;
             return false;
         }
-        result = UntilFinal([&] { return operation(*commands); });
+        // Each call is a step of the run, which goes from the domain list to the last row.
+        result = ServerCall().WithinBusyWork().Run(operation).result;
         return result != ServerResult::Lost && guard;
     };
     hooks.row = [&](int row) { pbImport_->setValue(row); };

@@ -1,9 +1,9 @@
 // The mailbox import's verification: the verified rows of the source file shown in the
 // verification list, and the rows held against the server.
 #include "MailboxImportRows.h"
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/ICommands.h"
 #include "console/foundation/IProgressWindow.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IDomains.h"
 #include "cvcomm121/IZARivovi.h"
@@ -146,25 +146,24 @@ bool fImport_Mailbox::VerifyImportFile() {
         lvMailboxes_->addNewItem(row.key, row.cells)->setTag(row.password);
 
     // --- The server phase: the rows against the server's mailboxes and domains
-    const auto commands = modStartup::ServerOperations;
     bool lost = false;
-    if (!unreadable && !cancelled && commands) {
+    if (!unreadable && !cancelled && modStartup::ServerOperations) {
         [&] {
             const auto call = [&](const QString& status, auto request) {
                 progress->Phase(status);
                 platform::msgloop::DoEvents();
                 if (!guard) return ServerResult::Lost;
-                const ServerResult result = UntilFinal(request);
-                if (!guard || result == ServerResult::Lost) lost = true;
-                return result;
+                const CallAnswer answer = ServerCall(this).Run(request);
+                if (answer.Stop()) lost = true;
+                return answer.result;
             };
             if (!buildDomains && !chkBuildDomain_->isHidden() &&
                 call(QStringLiteral("Loading server domain list..."),
-                     [&] { return commands->DomainList(); }) != ServerResult::Done)
+                     [](ICommands& c) { return c.DomainList(); }) != ServerResult::Done)
                 return;
             cvcomm121::SearchResults found;
-            if (call(QStringLiteral("Loading server mailbox list..."), [&] {
-                    return commands->UserSearch(QStringLiteral("*"), QStringLiteral("*"), found);
+            if (call(QStringLiteral("Loading server mailbox list..."), [&](ICommands& c) {
+                    return c.UserSearch(QStringLiteral("*"), QStringLiteral("*"), found);
                 }) != ServerResult::Done)
                 return;
             QSet<QString> existing;

@@ -1,6 +1,6 @@
 #include "SettingsIo.h"
 
-#include "console/foundation/FacadeCall.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/modStartup.h"
 
 #include <utility>
@@ -48,8 +48,11 @@ ServerResult FacadeAnswer(SettingsIo::Outcome outcome) {
 } // namespace
 
 template <class Call> SettingsIo::Outcome SettingsIo::Run(Call call) {
+    // Not connected: Lost, but no call of this object met the loss.
     if (lost_ || !modStartup::ServerOperations || !modStartup::IsConnected()) return Outcome::Lost;
-    switch (UntilFinal(call)) {
+    // A file's calls go out also while the status bar shows other work; the editor's loads test
+    // for that before they start.
+    switch (ServerCall().WithinBusyWork().Run(call).result) {
     case ServerResult::Done:
         return ReplyWasIgnored() ? Outcome::Failed : Outcome::Done;
     case ServerResult::Lost:
@@ -81,24 +84,21 @@ void SettingsIo::Forget(const QString& name, const QString& path) {
 
 SettingsIo::Outcome SettingsIo::Exists(const QString& sFilename, const QString& sPath, bool& bExists) {
     bExists = false;
-    const Outcome outcome =
-        Run([&] { return modStartup::ServerOperations->FileExists(sFilename, sPath, bExists); });
+    const Outcome outcome = Run([&](ICommands& c) { return c.FileExists(sFilename, sPath, bExists); });
     if (outcome == Outcome::Done && !bExists) Note(sFilename, sPath, std::nullopt);
     return outcome;
 }
 
 SettingsIo::Outcome SettingsIo::Read(const QString& sFilename, const QString& sPath, QString& sFileData) {
     sFileData.clear();
-    const Outcome outcome =
-        Run([&] { return modStartup::ServerOperations->FileRead(sFilename, sPath, sFileData); });
+    const Outcome outcome = Run([&](ICommands& c) { return c.FileRead(sFilename, sPath, sFileData); });
     if (outcome == Outcome::Done) Note(sFilename, sPath, sFileData);
     return outcome;
 }
 
 SettingsIo::Outcome SettingsIo::Write(const QString& sFilename, const QString& sPath,
                                       const QString& sFileData) {
-    const Outcome outcome =
-        Run([&] { return modStartup::ServerOperations->FileWrite(sFilename, sPath, sFileData); });
+    const Outcome outcome = Run([&](ICommands& c) { return c.FileWrite(sFilename, sPath, sFileData); });
     if (outcome == Outcome::Done) {
         Forget(sFilename, sPath);
         Note(sFilename, sPath, sFileData);
@@ -109,9 +109,9 @@ SettingsIo::Outcome SettingsIo::Write(const QString& sFilename, const QString& s
 SettingsIo::Outcome SettingsIo::List(const QString& sFilename, const QString& sPath,
                                      QList<cvcomm121::DirectoryList>& uResults, bool IgnoreNoDirectory,
                                      bool watched) {
-    const Outcome outcome = Run([&] {
+    const Outcome outcome = Run([&](ICommands& c) {
         uResults.clear();
-        return modStartup::ServerOperations->FileList(sFilename, sPath, uResults, IgnoreNoDirectory);
+        return c.FileList(sFilename, sPath, uResults, IgnoreNoDirectory);
     });
     if (outcome == Outcome::Done && watched && reads_) {
         reads_->listings.removeIf([&](const Reads::Listing& listing) {
@@ -123,7 +123,7 @@ SettingsIo::Outcome SettingsIo::List(const QString& sFilename, const QString& sP
 }
 
 SettingsIo::Outcome SettingsIo::Delete(const QString& sFilename, const QString& sPath) {
-    const Outcome outcome = Run([&] { return modStartup::ServerOperations->FileDelete(sFilename, sPath); });
+    const Outcome outcome = Run([&](ICommands& c) { return c.FileDelete(sFilename, sPath); });
     // What a deletion leaves behind differs between servers: the file is not compared again.
     if (outcome == Outcome::Done) Forget(sFilename, sPath);
     return outcome;
