@@ -7,7 +7,6 @@
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/FacadeCall.h"
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/IPasswordEntry.h"
 #include "console/foundation/IUserProperties.h"

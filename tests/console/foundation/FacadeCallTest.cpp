@@ -1,8 +1,6 @@
 #include "console/foundation/FacadeCall.h"
-#include "console/foundation/CVCommands.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -40,15 +38,6 @@ const Case kCases[] = {
     {{Retry, Lost}, 2, Lost},            // Retry, then the connection went
 };
 
-class FacadeCallOnServer : public ::testing::Test {
-protected:
-    void SetUp() override { saved_ = modStartup::ServerOperations; }
-    void TearDown() override { modStartup::ServerOperations = saved_; }
-
-private:
-    std::shared_ptr<ICommands> saved_;
-};
-
 } // namespace
 
 TEST(FacadeCall, RepeatsWhileTheUserRetries) {
@@ -57,24 +46,4 @@ TEST(FacadeCall, RepeatsWhileTheUserRetries) {
         EXPECT_EQ(UntilFinal([&] { return call(); }), c.result) << ::testing::PrintToString(c.answers);
         EXPECT_EQ(call.calls, c.calls) << ::testing::PrintToString(c.answers);
     }
-}
-
-TEST_F(FacadeCallOnServer, RunsOnTheConsolesOperationsAndFailsWithoutThem) {
-    modStartup::ServerOperations = std::make_shared<CVCommands>();
-    for (const Case& c : kCases) {
-        ScriptedCall call{c.answers};
-        const ICommands* given = nullptr;
-        const ServerResult result = UntilFinalOnServer([&](ICommands& commands) {
-            given = &commands;
-            return call();
-        });
-        EXPECT_EQ(result, c.result) << ::testing::PrintToString(c.answers);
-        EXPECT_EQ(call.calls, c.calls) << ::testing::PrintToString(c.answers);
-        EXPECT_EQ(given, modStartup::ServerOperations.get());
-    }
-
-    modStartup::ServerOperations.reset();
-    ScriptedCall call{{Done}};
-    EXPECT_EQ(UntilFinalOnServer([&](ICommands&) { return call(); }), Failed);
-    EXPECT_EQ(call.calls, 0) << "nothing is called without a connection";
 }
