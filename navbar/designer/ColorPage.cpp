@@ -9,24 +9,24 @@
 #include <QPushButton>
 
 ColorPage::ColorPage(QWidget* parent)
-    : PropertyPage(QStringLiteral("Color"), parent), lstProperties(new QListWidget(this)),
-      picSwatch(new QLabel(this)), cmdEdit(new QPushButton(QStringLiteral("&Edit..."), this)) {
+    : PropertyPage(QStringLiteral("Color"), parent), lstProperties_(new QListWidget(this)),
+      picSwatch_(new QLabel(this)), cmdEdit_(new QPushButton(QStringLiteral("&Edit..."), this)) {
     setObjectName(QStringLiteral("ColorPage"));
     resize(438, 304);
     auto* caption = new QLabel(QStringLiteral("&Properties:"), this);
     caption->setGeometry(8, 8, 120, 21);
-    caption->setBuddy(lstProperties);
-    lstProperties->setObjectName(QStringLiteral("lstProperties"));
-    lstProperties->setGeometry(8, 30, 200, 120);
-    lstProperties->addItem(QStringLiteral("MaskColor"));
-    lstProperties->setCurrentRow(0);
-    picSwatch->setObjectName(QStringLiteral("picSwatch"));
-    picSwatch->setGeometry(220, 30, 60, 40);
-    picSwatch->setAutoFillBackground(true);
-    picSwatch->setFrameShape(QFrame::Box);
-    cmdEdit->setObjectName(QStringLiteral("cmdEdit"));
-    cmdEdit->setGeometry(220, 78, 90, 23);
-    connect(cmdEdit, &QPushButton::clicked, this, &ColorPage::cmdEdit_Click);
+    caption->setBuddy(lstProperties_);
+    lstProperties_->setObjectName(QStringLiteral("lstProperties"));
+    lstProperties_->setGeometry(8, 30, 200, 120);
+    lstProperties_->addItem(QStringLiteral("MaskColor"));
+    lstProperties_->setCurrentRow(0);
+    picSwatch_->setObjectName(QStringLiteral("picSwatch"));
+    picSwatch_->setGeometry(220, 30, 60, 40);
+    picSwatch_->setAutoFillBackground(true);
+    picSwatch_->setFrameShape(QFrame::Box);
+    cmdEdit_->setObjectName(QStringLiteral("cmdEdit"));
+    cmdEdit_->setGeometry(220, 78, 90, 23);
+    connect(cmdEdit_, &QPushButton::clicked, this, &ColorPage::cmdEdit_Click);
 }
 
 void ColorPage::selectionChanged() {
@@ -43,10 +43,10 @@ void ColorPage::applyChanges() {
 
 void ColorPage::showColor() {
     const qint32 rgb = ColorModels::pTranslateColor(color_);
-    QPalette pal = picSwatch->palette();
+    QPalette pal = picSwatch_->palette();
     pal.setColor(QPalette::Window,
                  QColor::fromRgb(ColorModels::pRed(rgb), ColorModels::pGreen(rgb), ColorModels::pBlue(rgb)));
-    picSwatch->setPalette(pal);
+    picSwatch_->setPalette(pal);
 }
 
 void ColorPage::cmdEdit_Click() {

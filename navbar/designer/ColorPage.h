@@ -16,9 +16,7 @@ class ColorPage : public platform::ui::PropertyPage {
 public:
     explicit ColorPage(QWidget* parent = nullptr);
 
-    QListWidget* lstProperties;
-    QLabel* picSwatch;
-    QPushButton* cmdEdit;
+    QPushButton* cmdEdit() const { return cmdEdit_; }
     qint32 color() const { return color_; }
 
 protected:
@@ -28,6 +26,10 @@ protected:
 private:
     void cmdEdit_Click();
     void showColor();
+
+    QListWidget* lstProperties_;
+    QLabel* picSwatch_;
+    QPushButton* cmdEdit_;
 
     QPointer<ctxOutlookBar> bar_;
     qint32 color_ = 0;

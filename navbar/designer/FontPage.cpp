@@ -11,23 +11,23 @@
 #include <QPushButton>
 
 FontPage::FontPage(QWidget* parent)
-    : PropertyPage(QStringLiteral("Font"), parent), txtFont(new QLineEdit(this)),
-      cmdFont(new QPushButton(QStringLiteral("&Font..."), this)),
-      chkUseSystemFont(new QCheckBox(QStringLiteral("&UseSystemFont"), this)),
+    : PropertyPage(QStringLiteral("Font"), parent), txtFont_(new QLineEdit(this)),
+      cmdFont_(new QPushButton(QStringLiteral("&Font..."), this)),
+      chkUseSystemFont_(new QCheckBox(QStringLiteral("&UseSystemFont"), this)),
       font_(std::make_shared<platform::ui::OleFont>()) {
     setObjectName(QStringLiteral("FontPage"));
     resize(438, 304);
     auto* caption = new QLabel(QStringLiteral("Font:"), this);
     caption->setGeometry(8, 8, 60, 21);
-    txtFont->setObjectName(QStringLiteral("txtFont"));
-    txtFont->setReadOnly(true);
-    txtFont->setGeometry(70, 8, 260, 21);
-    cmdFont->setObjectName(QStringLiteral("cmdFont"));
-    cmdFont->setGeometry(336, 8, 90, 23);
-    chkUseSystemFont->setObjectName(QStringLiteral("chkUseSystemFont"));
-    chkUseSystemFont->setGeometry(70, 40, 200, 21);
-    connect(cmdFont, &QPushButton::clicked, this, &FontPage::cmdFont_Click);
-    connect(chkUseSystemFont, &QCheckBox::toggled, this, [this] {
+    txtFont_->setObjectName(QStringLiteral("txtFont"));
+    txtFont_->setReadOnly(true);
+    txtFont_->setGeometry(70, 8, 260, 21);
+    cmdFont_->setObjectName(QStringLiteral("cmdFont"));
+    cmdFont_->setGeometry(336, 8, 90, 23);
+    chkUseSystemFont_->setObjectName(QStringLiteral("chkUseSystemFont"));
+    chkUseSystemFont_->setGeometry(70, 40, 200, 21);
+    connect(cmdFont_, &QPushButton::clicked, this, &FontPage::cmdFont_Click);
+    connect(chkUseSystemFont_, &QCheckBox::toggled, this, [this] {
         if (!filling_) setChanged(true);
     });
 }
@@ -38,7 +38,7 @@ void FontPage::selectionChanged() {
     if (!bar_) return;
     filling_ = true;
     font_ = modOB_Globals::CloneFont(*bar_->Font());
-    chkUseSystemFont->setChecked(bar_->UseSystemFont());
+    chkUseSystemFont_->setChecked(bar_->UseSystemFont());
     filling_ = false;
     showFont();
 }
@@ -46,7 +46,7 @@ void FontPage::selectionChanged() {
 void FontPage::applyChanges() {
     if (!bar_) return;
     bar_->setFont(font_);
-    bar_->setUseSystemFont(chkUseSystemFont->isChecked());
+    bar_->setUseSystemFont(chkUseSystemFont_->isChecked());
 }
 
 void FontPage::showFont() {
@@ -56,7 +56,7 @@ void FontPage::showFont() {
     if (font_->Italic()) text += QStringLiteral(", Italic");
     if (font_->Underline()) text += QStringLiteral(", Underlined");
     if (font_->Strikethrough()) text += QStringLiteral(", Strikethrough");
-    txtFont->setText(text);
+    txtFont_->setText(text);
 }
 
 void FontPage::cmdFont_Click() {

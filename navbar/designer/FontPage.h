@@ -17,9 +17,9 @@ class FontPage : public platform::ui::PropertyPage {
 public:
     explicit FontPage(QWidget* parent = nullptr);
 
-    QLineEdit* txtFont;
-    QPushButton* cmdFont;
-    QCheckBox* chkUseSystemFont;
+    QLineEdit* txtFont() const { return txtFont_; }
+    QPushButton* cmdFont() const { return cmdFont_; }
+    QCheckBox* chkUseSystemFont() const { return chkUseSystemFont_; }
     const platform::ui::OleFontPtr& font() const { return font_; }
 
 protected:
@@ -29,6 +29,10 @@ protected:
 private:
     void cmdFont_Click();
     void showFont();
+
+    QLineEdit* txtFont_;
+    QPushButton* cmdFont_;
+    QCheckBox* chkUseSystemFont_;
 
     QPointer<ctxOutlookBar> bar_;
     platform::ui::OleFontPtr font_;

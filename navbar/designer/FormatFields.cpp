@@ -95,18 +95,18 @@ QLineEdit* makeNumber(QWidget* panel, const char* name, const QString& tip = {})
 
 FormatFields::FormatFields(QWidget* panel, std::function<bool()> loading, std::function<void()> changed)
     : QObject(panel), loading_(std::move(loading)), changed_(std::move(changed)) {
-    cobBorder = makeCombo(panel, "cobBorder", false);
-    cobHorAlignment = makeCombo(panel, "cobHorAlignment", false);
-    cobVertAlignment = makeCombo(panel, "cobVertAlignment", false);
-    cobGradType = makeCombo(panel, "cobGradType", false);
-    for (QComboBox* box : {cobBorder, cobHorAlignment, cobVertAlignment, cobGradType})
+    cobBorder_ = makeCombo(panel, "cobBorder", false);
+    cobHorAlignment_ = makeCombo(panel, "cobHorAlignment", false);
+    cobVertAlignment_ = makeCombo(panel, "cobVertAlignment", false);
+    cobGradType_ = makeCombo(panel, "cobGradType", false);
+    for (QComboBox* box : {cobBorder_, cobHorAlignment_, cobVertAlignment_, cobGradType_})
         connect(box, qOverload<int>(&QComboBox::activated), this, &FormatFields::edited);
 
     const std::tuple<QComboBox**, QPushButton**, const char*, const char*> colours[] = {
-        {&cobForeColor, &cmdForeColor, "cobForeColor", "cmdForeColor"},
-        {&cobBorderColor, &cmdBorderColor, "cobBorderColor", "cmdBorderColor"},
-        {&cobGradColor, &cmdGradColor, "cobGradColor", "cmdGradColor"},
-        {&cobGradSecondColor, &cmdGradSecondColor, "cobGradSecondColor", "cmdGradSecondColor"}};
+        {&cobForeColor_, &cmdForeColor_, "cobForeColor", "cmdForeColor"},
+        {&cobBorderColor_, &cmdBorderColor_, "cobBorderColor", "cmdBorderColor"},
+        {&cobGradColor_, &cmdGradColor_, "cobGradColor", "cmdGradColor"},
+        {&cobGradSecondColor_, &cmdGradSecondColor_, "cobGradSecondColor", "cmdGradSecondColor"}};
     for (auto [boxOut, buttonOut, boxName, buttonName] : colours) {
         QComboBox* box = *boxOut = makeCombo(panel, boxName, true);
         QPushButton* button = *buttonOut = new QPushButton(QStringLiteral("..."), panel);
@@ -128,40 +128,40 @@ FormatFields::FormatFields(QWidget* panel, std::function<bool()> loading, std::f
         connect(button, &QPushButton::clicked, this, [this, box] { pShowColorPicker(box); });
     }
 
-    txtOffsetX = makeNumber(panel, "txtOffsetX");
-    txtOffsetY = makeNumber(panel, "txtOffsetY");
-    txtPadding = makeNumber(panel, "txtPadding");
-    txtGradHue = makeNumber(panel, "txtGradHue", QStringLiteral("Offset: 0 to 360"));
-    txtGradSat = makeNumber(panel, "txtGradSat", QStringLiteral("Percent: -100 to 100"));
-    txtGradBri = makeNumber(panel, "txtGradBri", QStringLiteral("Percent: -100 to 100"));
-    txtGradAlpha = makeNumber(panel, "txtGradAlpha", QStringLiteral("Alpha: 0 to 255"));
-    for (QLineEdit* box : {txtOffsetX, txtOffsetY, txtPadding})
+    txtOffsetX_ = makeNumber(panel, "txtOffsetX");
+    txtOffsetY_ = makeNumber(panel, "txtOffsetY");
+    txtPadding_ = makeNumber(panel, "txtPadding");
+    txtGradHue_ = makeNumber(panel, "txtGradHue", QStringLiteral("Offset: 0 to 360"));
+    txtGradSat_ = makeNumber(panel, "txtGradSat", QStringLiteral("Percent: -100 to 100"));
+    txtGradBri_ = makeNumber(panel, "txtGradBri", QStringLiteral("Percent: -100 to 100"));
+    txtGradAlpha_ = makeNumber(panel, "txtGradAlpha", QStringLiteral("Alpha: 0 to 255"));
+    for (QLineEdit* box : {txtOffsetX_, txtOffsetY_, txtPadding_})
         box->installEventFilter(this);
     for (QLineEdit* box :
-         {txtOffsetX, txtOffsetY, txtPadding, txtGradHue, txtGradSat, txtGradBri, txtGradAlpha})
+         {txtOffsetX_, txtOffsetY_, txtPadding_, txtGradHue_, txtGradSat_, txtGradBri_, txtGradAlpha_})
         connect(box, &QLineEdit::textChanged, this, &FormatFields::edited);
 
-    chkSunken = new ThreeStateCheckBox(QStringLiteral("Sunken"), panel);
-    chkSunken->setObjectName(QStringLiteral("chkSunken"));
-    chkSunken->setProperty("Tag", QString());
-    connect(chkSunken, &QCheckBox::clicked, this, &FormatFields::sunkenClicked);
+    chkSunken_ = new ThreeStateCheckBox(QStringLiteral("Sunken"), panel);
+    chkSunken_->setObjectName(QStringLiteral("chkSunken"));
+    chkSunken_->setProperty("Tag", QString());
+    connect(chkSunken_, &QCheckBox::clicked, this, &FormatFields::sunkenClicked);
 
     pFillBoxes();
-    for (auto [box, button] : {std::pair{cobForeColor, cmdForeColor},
-                               {cobBorderColor, cmdBorderColor},
-                               {cobGradColor, cmdGradColor},
-                               {cobGradSecondColor, cmdGradSecondColor}})
+    for (auto [box, button] : {std::pair{cobForeColor_, cmdForeColor_},
+                               {cobBorderColor_, cmdBorderColor_},
+                               {cobGradColor_, cmdGradColor_},
+                               {cobGradSecondColor_, cmdGradSecondColor_}})
         pUpdateColorButton(box, button);
     filling_ = false;
 }
 
 void FormatFields::pFillBoxes() {
-    pFillCombo(cobBorder, QStringLiteral("None|0|Fixed|1|Single3D|2|Double3D|3"));
-    pFillCombo(cobHorAlignment, QStringLiteral("Left|0|Center|1|Right|2"));
-    pFillCombo(cobVertAlignment, QStringLiteral("Top|0|Middle|1|Bottom|2"));
-    pFillCombo(cobGradType, QStringLiteral("Solid|0|Horizontal|1|Vertical|2|Blend|3|Transparent|4|Color "
-                                           "Offset|5|Alpha Blend|6|Stretched|7|Tiled|8"));
-    for (QComboBox* box : {cobForeColor, cobBorderColor, cobGradColor, cobGradSecondColor})
+    pFillCombo(cobBorder_, QStringLiteral("None|0|Fixed|1|Single3D|2|Double3D|3"));
+    pFillCombo(cobHorAlignment_, QStringLiteral("Left|0|Center|1|Right|2"));
+    pFillCombo(cobVertAlignment_, QStringLiteral("Top|0|Middle|1|Bottom|2"));
+    pFillCombo(cobGradType_, QStringLiteral("Solid|0|Horizontal|1|Vertical|2|Blend|3|Transparent|4|Color "
+                                            "Offset|5|Alpha Blend|6|Stretched|7|Tiled|8"));
+    for (QComboBox* box : {cobForeColor_, cobBorderColor_, cobGradColor_, cobGradSecondColor_})
         pFillColorCombo(box);
 }
 
@@ -277,7 +277,7 @@ bool FormatFields::eventFilter(QObject* watched, QEvent* event) {
 }
 
 qint32 FormatFields::sunkenValue() const {
-    switch (chkSunken->checkState()) {
+    switch (chkSunken_->checkState()) {
     case Qt::Checked:
         return -1;
     case Qt::Unchecked:
@@ -288,19 +288,20 @@ qint32 FormatFields::sunkenValue() const {
 }
 
 void FormatFields::setSunkenValue(qint32 value) {
-    chkSunken->setCheckState(value == -1 ? Qt::Checked : (value == 0 ? Qt::Unchecked : Qt::PartiallyChecked));
-    chkSunken->setProperty("Tag", value == -1 || value == 0 ? QString() : QStringLiteral("grey"));
+    chkSunken_->setCheckState(value == -1 ? Qt::Checked
+                                          : (value == 0 ? Qt::Unchecked : Qt::PartiallyChecked));
+    chkSunken_->setProperty("Tag", value == -1 || value == 0 ? QString() : QStringLiteral("grey"));
 }
 
 void FormatFields::sunkenClicked() {
     if (!loading_()) {
         // A click that unchecks a box that was not grey greys it; a click on grey unchecks.
-        if (chkSunken->property("Tag").toString().isEmpty() && chkSunken->checkState() == Qt::Unchecked) {
-            chkSunken->setCheckState(Qt::PartiallyChecked);
-            chkSunken->setProperty("Tag", QStringLiteral("grey"));
+        if (chkSunken_->property("Tag").toString().isEmpty() && chkSunken_->checkState() == Qt::Unchecked) {
+            chkSunken_->setCheckState(Qt::PartiallyChecked);
+            chkSunken_->setProperty("Tag", QStringLiteral("grey"));
         }
         changed_();
     }
-    chkSunken->setProperty("Tag", chkSunken->checkState() == Qt::PartiallyChecked ? QStringLiteral("grey")
-                                                                                  : QString());
+    chkSunken_->setProperty("Tag", chkSunken_->checkState() == Qt::PartiallyChecked ? QStringLiteral("grey")
+                                                                                    : QString());
 }

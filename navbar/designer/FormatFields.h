@@ -22,12 +22,26 @@ public:
 
     FormatFields(QWidget* panel, std::function<bool()> loading, std::function<void()> changed);
 
-    QComboBox *cobBorder, *cobHorAlignment, *cobVertAlignment, *cobGradType;
-    QComboBox *cobForeColor, *cobBorderColor, *cobGradColor, *cobGradSecondColor;
-    QPushButton *cmdForeColor, *cmdBorderColor, *cmdGradColor, *cmdGradSecondColor;
-    QLineEdit *txtOffsetX, *txtOffsetY, *txtPadding;
-    QLineEdit *txtGradHue, *txtGradSat, *txtGradBri, *txtGradAlpha;
-    ThreeStateCheckBox* chkSunken;
+    QComboBox* cobBorder() const { return cobBorder_; }
+    QComboBox* cobHorAlignment() const { return cobHorAlignment_; }
+    QComboBox* cobVertAlignment() const { return cobVertAlignment_; }
+    QComboBox* cobGradType() const { return cobGradType_; }
+    QComboBox* cobForeColor() const { return cobForeColor_; }
+    QComboBox* cobBorderColor() const { return cobBorderColor_; }
+    QComboBox* cobGradColor() const { return cobGradColor_; }
+    QComboBox* cobGradSecondColor() const { return cobGradSecondColor_; }
+    QPushButton* cmdForeColor() const { return cmdForeColor_; }
+    QPushButton* cmdBorderColor() const { return cmdBorderColor_; }
+    QPushButton* cmdGradColor() const { return cmdGradColor_; }
+    QPushButton* cmdGradSecondColor() const { return cmdGradSecondColor_; }
+    QLineEdit* txtOffsetX() const { return txtOffsetX_; }
+    QLineEdit* txtOffsetY() const { return txtOffsetY_; }
+    QLineEdit* txtPadding() const { return txtPadding_; }
+    QLineEdit* txtGradHue() const { return txtGradHue_; }
+    QLineEdit* txtGradSat() const { return txtGradSat_; }
+    QLineEdit* txtGradBri() const { return txtGradBri_; }
+    QLineEdit* txtGradAlpha() const { return txtGradAlpha_; }
+    ThreeStateCheckBox* chkSunken() const { return chkSunken_; }
 
     // Fills the four list boxes and the four colour boxes afresh.
     void pFillBoxes();
@@ -63,6 +77,13 @@ protected:
 private:
     void edited();
     void sunkenClicked();
+
+    QComboBox *cobBorder_, *cobHorAlignment_, *cobVertAlignment_, *cobGradType_;
+    QComboBox *cobForeColor_, *cobBorderColor_, *cobGradColor_, *cobGradSecondColor_;
+    QPushButton *cmdForeColor_, *cmdBorderColor_, *cmdGradColor_, *cmdGradSecondColor_;
+    QLineEdit *txtOffsetX_, *txtOffsetY_, *txtPadding_;
+    QLineEdit *txtGradHue_, *txtGradSat_, *txtGradBri_, *txtGradAlpha_;
+    ThreeStateCheckBox* chkSunken_;
 
     // Making the boxes is no edit.
     bool filling_ = true;

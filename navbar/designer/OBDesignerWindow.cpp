@@ -28,24 +28,24 @@ void failed(const QString& text) {
 } // namespace
 
 OBDesignerWindow::OBDesignerWindow(QWidget* parent)
-    : QWidget(parent), cmdProperties(new QPushButton(QStringLiteral("&Properties..."), this)),
-      cmdSave(new QPushButton(QStringLiteral("&Save"), this)), bar_(new ctxOutlookBar(this)) {
+    : QWidget(parent), cmdProperties_(new QPushButton(QStringLiteral("&Properties..."), this)),
+      cmdSave_(new QPushButton(QStringLiteral("&Save"), this)), bar_(new ctxOutlookBar(this)) {
     setObjectName(QStringLiteral("OBDesignerWindow"));
     // A bar on a design surface takes no window messages of its host.
     bar_->setDesignMode(true);
     bar_->setObjectName(QStringLiteral("ctxOutlookBar1"));
     bar_->setMinimumSize(160, 320);
-    cmdProperties->setObjectName(QStringLiteral("cmdProperties"));
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdProperties_->setObjectName(QStringLiteral("cmdProperties"));
+    cmdSave_->setObjectName(QStringLiteral("cmdSave"));
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(bar_, 1);
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdProperties);
-    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdProperties_);
+    buttons->addWidget(cmdSave_);
     buttons->addStretch();
     layout->addLayout(buttons);
-    connect(cmdProperties, &QPushButton::clicked, this, &OBDesignerWindow::showPropertyPages);
-    connect(cmdSave, &QPushButton::clicked, this, &OBDesignerWindow::save);
+    connect(cmdProperties_, &QPushButton::clicked, this, &OBDesignerWindow::showPropertyPages);
+    connect(cmdSave_, &QPushButton::clicked, this, &OBDesignerWindow::save);
 }
 
 bool OBDesignerWindow::open(const QString& path) {

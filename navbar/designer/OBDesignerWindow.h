@@ -26,8 +26,6 @@ public:
 
     ctxOutlookBar* bar() const { return bar_; }
     QString path() const { return path_; }
-    QPushButton* cmdProperties;
-    QPushButton* cmdSave;
 
 protected:
     // Asks before a changed design is dropped; an unchanged one closes without a word.
@@ -37,6 +35,9 @@ private:
     // The design once every group has its items collection, as a shown bar has: what Save
     // writes, and what tells whether anything changed.
     QByteArray settledDesign();
+
+    QPushButton* cmdProperties_;
+    QPushButton* cmdSave_;
 
     ctxOutlookBar* bar_;
     QString path_;

@@ -97,106 +97,107 @@ void ctxFormats::buildControls() {
     // 6930 by 4560 twips, with 24 pixels of extra width in the format fields, so the longest
     // system colour names show whole in their boxes.
     resize(462, 304);
-    trvFormats = new platform::comctl::TreeView(this);
-    trvFormats->setObjectName(QStringLiteral("trvFormats"));
-    trvFormats->setGeometry(4, 26, 152, 274);
-    label(QStringLiteral("&Formats:"), this, {4, 4, 80, 20}, trvFormats);
-    cmdOpen = pictureButton("cmdOpen", this, {110, 2, 22, 22}, QString());
-    cmdOpen->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    cmdOpen->setToolTip(QStringLiteral("Open"));
-    cmdSave = pictureButton("cmdSave", this, {134, 2, 22, 22}, QString());
-    cmdSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    cmdSave->setToolTip(QStringLiteral("Save"));
+    trvFormats_ = new platform::comctl::TreeView(this);
+    trvFormats_->setObjectName(QStringLiteral("trvFormats"));
+    trvFormats_->setGeometry(4, 26, 152, 274);
+    label(QStringLiteral("&Formats:"), this, {4, 4, 80, 20}, trvFormats_);
+    cmdOpen_ = pictureButton("cmdOpen", this, {110, 2, 22, 22}, QString());
+    cmdOpen_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    cmdOpen_->setToolTip(QStringLiteral("Open"));
+    cmdSave_ = pictureButton("cmdSave", this, {134, 2, 22, 22}, QString());
+    cmdSave_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    cmdSave_->setToolTip(QStringLiteral("Save"));
 
-    picFormat = new QWidget(this);
-    picFormat->setObjectName(QStringLiteral("picFormat"));
-    picFormat->setGeometry(160, 0, 302, 304);
-    fields = new FormatFields(
-        picFormat, [this] { return loading_; }, [this] { setChanged(true); });
-    FormatFields& f = *fields;
+    picFormat_ = new QWidget(this);
+    picFormat_->setObjectName(QStringLiteral("picFormat"));
+    picFormat_->setGeometry(160, 0, 302, 304);
+    fields_ = new FormatFields(
+        picFormat_, [this] { return loading_; }, [this] { setChanged(true); });
+    FormatFields& f = *fields_;
 
-    txtFont = new QLineEdit(picFormat);
-    txtFont->setObjectName(QStringLiteral("txtFont"));
-    txtFont->setReadOnly(true);
-    txtFont->setFocusPolicy(Qt::NoFocus);
-    txtFont->setGeometry(78, 4, 196, 21);
-    txtFont->setStyleSheet(QStringLiteral("background: palette(button)"));
-    cmdFont = pictureButton("cmdFont", picFormat, {278, 4, 21, 21});
-    label(QStringLiteral("F&ont:"), picFormat, {0, 4, 76, 21}, cmdFont);
+    txtFont_ = new QLineEdit(picFormat_);
+    txtFont_->setObjectName(QStringLiteral("txtFont"));
+    txtFont_->setReadOnly(true);
+    txtFont_->setFocusPolicy(Qt::NoFocus);
+    txtFont_->setGeometry(78, 4, 196, 21);
+    txtFont_->setStyleSheet(QStringLiteral("background: palette(button)"));
+    cmdFont_ = pictureButton("cmdFont", picFormat_, {278, 4, 21, 21});
+    label(QStringLiteral("F&ont:"), picFormat_, {0, 4, 76, 21}, cmdFont_);
 
-    label(QStringLiteral("Fore&Color:"), picFormat, {0, 28, 76, 21}, f.cobForeColor);
-    f.cobForeColor->setGeometry(78, 28, 196, 21);
-    f.cmdForeColor->move(278, 28);
-    label(QStringLiteral("&Border:"), picFormat, {0, 52, 76, 21}, f.cobBorder);
-    f.cobBorder->setGeometry(78, 52, 106, 21);
-    f.chkSunken->setGeometry(190, 52, 80, 21);
-    label(QStringLiteral("Bo&rderColor:"), picFormat, {0, 76, 76, 21}, f.cobBorderColor);
-    f.cobBorderColor->setGeometry(78, 76, 196, 21);
-    f.cmdBorderColor->move(278, 76);
-    label(QStringLiteral("&Alignment:"), picFormat, {0, 100, 76, 21}, f.cobHorAlignment);
-    f.cobHorAlignment->setGeometry(78, 100, 98, 21);
-    f.cobVertAlignment->setGeometry(178, 100, 98, 21);
-    label(QStringLiteral("O&ffset:"), picFormat, {0, 124, 76, 21}, f.txtOffsetX);
-    f.txtOffsetX->setGeometry(78, 124, 38, 21);
-    f.txtOffsetY->setGeometry(120, 124, 38, 21);
-    label(QStringLiteral("&Padding:"), picFormat, {164, 124, 52, 21}, f.txtPadding);
-    f.txtPadding->setGeometry(220, 124, 40, 21);
+    label(QStringLiteral("Fore&Color:"), picFormat_, {0, 28, 76, 21}, f.cobForeColor());
+    f.cobForeColor()->setGeometry(78, 28, 196, 21);
+    f.cmdForeColor()->move(278, 28);
+    label(QStringLiteral("&Border:"), picFormat_, {0, 52, 76, 21}, f.cobBorder());
+    f.cobBorder()->setGeometry(78, 52, 106, 21);
+    f.chkSunken()->setGeometry(190, 52, 80, 21);
+    label(QStringLiteral("Bo&rderColor:"), picFormat_, {0, 76, 76, 21}, f.cobBorderColor());
+    f.cobBorderColor()->setGeometry(78, 76, 196, 21);
+    f.cmdBorderColor()->move(278, 76);
+    label(QStringLiteral("&Alignment:"), picFormat_, {0, 100, 76, 21}, f.cobHorAlignment());
+    f.cobHorAlignment()->setGeometry(78, 100, 98, 21);
+    f.cobVertAlignment()->setGeometry(178, 100, 98, 21);
+    label(QStringLiteral("O&ffset:"), picFormat_, {0, 124, 76, 21}, f.txtOffsetX());
+    f.txtOffsetX()->setGeometry(78, 124, 38, 21);
+    f.txtOffsetY()->setGeometry(120, 124, 38, 21);
+    label(QStringLiteral("&Padding:"), picFormat_, {164, 124, 52, 21}, f.txtPadding());
+    f.txtPadding()->setGeometry(220, 124, 40, 21);
 
-    fraGradient = new QGroupBox(QStringLiteral("BackGradient"), picFormat);
-    fraGradient->setObjectName(QStringLiteral("fraGradient"));
-    fraGradient->setGeometry(0, 150, 300, 150);
+    fraGradient_ = new QGroupBox(QStringLiteral("BackGradient"), picFormat_);
+    fraGradient_->setObjectName(QStringLiteral("fraGradient"));
+    fraGradient_->setGeometry(0, 150, 300, 150);
     auto into = [](QWidget* w, QWidget* parent, QRect at) {
         w->setParent(parent);
         w->setGeometry(at);
         w->show();
     };
-    into(f.cobGradType, fraGradient, {78, 20, 104, 21});
-    label(QStringLiteral("T&ype:"), fraGradient, {6, 20, 70, 21}, f.cobGradType);
-    labGradAlpha = label(QStringLiteral("Alpha:"), fraGradient, {186, 20, 40, 21}, f.txtGradAlpha);
-    labGradAlpha->setObjectName(QStringLiteral("labGradAlpha"));
-    into(f.txtGradAlpha, fraGradient, {228, 20, 40, 21});
-    chkTileAbsolute = new QCheckBox(QStringLiteral("Absolute"), fraGradient);
-    chkTileAbsolute->setObjectName(QStringLiteral("chkTileAbsolute"));
-    chkTileAbsolute->setGeometry(190, 20, 80, 21);
-    into(f.cobGradColor, fraGradient, {80, 46, 190, 21});
-    into(f.cmdGradColor, fraGradient, {274, 46, 21, 21});
-    labGradColor = label(QStringLiteral("Co&lor:"), fraGradient, {6, 46, 72, 21}, f.cobGradColor);
-    labGradColor->setObjectName(QStringLiteral("labGradColor"));
-    into(f.cobGradSecondColor, fraGradient, {80, 72, 190, 21});
-    into(f.cmdGradSecondColor, fraGradient, {274, 72, 21, 21});
-    labGradSecondColor =
-        label(QStringLiteral("&SecondColor:"), fraGradient, {6, 72, 72, 21}, f.cobGradSecondColor);
-    labGradSecondColor->setObjectName(QStringLiteral("labGradSecondColor"));
+    into(f.cobGradType(), fraGradient_, {78, 20, 104, 21});
+    label(QStringLiteral("T&ype:"), fraGradient_, {6, 20, 70, 21}, f.cobGradType());
+    labGradAlpha_ = label(QStringLiteral("Alpha:"), fraGradient_, {186, 20, 40, 21}, f.txtGradAlpha());
+    labGradAlpha_->setObjectName(QStringLiteral("labGradAlpha"));
+    into(f.txtGradAlpha(), fraGradient_, {228, 20, 40, 21});
+    chkTileAbsolute_ = new QCheckBox(QStringLiteral("Absolute"), fraGradient_);
+    chkTileAbsolute_->setObjectName(QStringLiteral("chkTileAbsolute"));
+    chkTileAbsolute_->setGeometry(190, 20, 80, 21);
+    into(f.cobGradColor(), fraGradient_, {80, 46, 190, 21});
+    into(f.cmdGradColor(), fraGradient_, {274, 46, 21, 21});
+    labGradColor_ = label(QStringLiteral("Co&lor:"), fraGradient_, {6, 46, 72, 21}, f.cobGradColor());
+    labGradColor_->setObjectName(QStringLiteral("labGradColor"));
+    into(f.cobGradSecondColor(), fraGradient_, {80, 72, 190, 21});
+    into(f.cmdGradSecondColor(), fraGradient_, {274, 72, 21, 21});
+    labGradSecondColor_ =
+        label(QStringLiteral("&SecondColor:"), fraGradient_, {6, 72, 72, 21}, f.cobGradSecondColor());
+    labGradSecondColor_->setObjectName(QStringLiteral("labGradSecondColor"));
 
     // The hue, saturation and brightness boxes take the place of the second colour row.
-    picColorOffset = new QWidget(fraGradient);
-    picColorOffset->setObjectName(QStringLiteral("picColorOffset"));
-    picColorOffset->setGeometry(0, 72, 300, 24);
-    label(QStringLiteral("Hue offset:"), picColorOffset, {6, 0, 66, 21}, f.txtGradHue);
-    into(f.txtGradHue, picColorOffset, {78, 0, 36, 21});
-    label(QStringLiteral("Sat/Bri %: "), picColorOffset, {118, 0, 62, 21}, f.txtGradSat);
-    into(f.txtGradSat, picColorOffset, {182, 0, 36, 21});
-    into(f.txtGradBri, picColorOffset, {222, 0, 36, 21});
+    picColorOffset_ = new QWidget(fraGradient_);
+    picColorOffset_->setObjectName(QStringLiteral("picColorOffset"));
+    picColorOffset_->setGeometry(0, 72, 300, 24);
+    label(QStringLiteral("Hue offset:"), picColorOffset_, {6, 0, 66, 21}, f.txtGradHue());
+    into(f.txtGradHue(), picColorOffset_, {78, 0, 36, 21});
+    label(QStringLiteral("Sat/Bri %: "), picColorOffset_, {118, 0, 62, 21}, f.txtGradSat());
+    into(f.txtGradSat(), picColorOffset_, {182, 0, 36, 21});
+    into(f.txtGradBri(), picColorOffset_, {222, 0, 36, 21});
 
     // The bitmap panel takes the place of both colour rows.
-    picSelectBitmap = new QWidget(fraGradient);
-    picSelectBitmap->setObjectName(QStringLiteral("picSelectBitmap"));
-    picSelectBitmap->setGeometry(0, 44, 300, 100);
-    picBitmap = new PreviewBox(QStringLiteral("picBitmap"), QStringLiteral("imgBitmap"), picSelectBitmap);
-    picBitmap->setGeometry(78, 2, 140, 92);
-    label(QStringLiteral("&Bitmap:"), picSelectBitmap, {6, 2, 70, 21}, picBitmap);
-    cmdBitmapIcon = pictureButton("cmdBitmapIcon", picSelectBitmap, {222, 2, 21, 21});
-    cmdBitmapClear = pictureButton("cmdBitmapClear", picSelectBitmap, {222, 26, 21, 21}, QStringLiteral("X"));
-    cmdBitmapClear->setToolTip(QStringLiteral("Clear"));
+    picSelectBitmap_ = new QWidget(fraGradient_);
+    picSelectBitmap_->setObjectName(QStringLiteral("picSelectBitmap"));
+    picSelectBitmap_->setGeometry(0, 44, 300, 100);
+    picBitmap_ = new PreviewBox(QStringLiteral("picBitmap"), QStringLiteral("imgBitmap"), picSelectBitmap_);
+    picBitmap_->setGeometry(78, 2, 140, 92);
+    label(QStringLiteral("&Bitmap:"), picSelectBitmap_, {6, 2, 70, 21}, picBitmap_);
+    cmdBitmapIcon_ = pictureButton("cmdBitmapIcon", picSelectBitmap_, {222, 2, 21, 21});
+    cmdBitmapClear_ =
+        pictureButton("cmdBitmapClear", picSelectBitmap_, {222, 26, 21, 21}, QStringLiteral("X"));
+    cmdBitmapClear_->setToolTip(QStringLiteral("Clear"));
 
-    connect(trvFormats, &platform::comctl::TreeView::nodeClick, this, &ctxFormats::trvFormats_NodeClick);
-    connect(f.cobGradType, &QComboBox::currentIndexChanged, this, &ctxFormats::cobGradType_Click);
-    connect(chkTileAbsolute, &QCheckBox::clicked, this, &ctxFormats::edited);
-    connect(cmdFont, &QPushButton::clicked, this, &ctxFormats::cmdFont_Click);
-    connect(cmdBitmapIcon, &QPushButton::clicked, this, &ctxFormats::cmdBitmapIcon_Click);
-    connect(cmdBitmapClear, &QPushButton::clicked, this, &ctxFormats::cmdBitmapClear_Click);
-    connect(cmdOpen, &QPushButton::clicked, this, &ctxFormats::cmdOpen_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &ctxFormats::cmdSave_Click);
+    connect(trvFormats_, &platform::comctl::TreeView::nodeClick, this, &ctxFormats::trvFormats_NodeClick);
+    connect(f.cobGradType(), &QComboBox::currentIndexChanged, this, &ctxFormats::cobGradType_Click);
+    connect(chkTileAbsolute_, &QCheckBox::clicked, this, &ctxFormats::edited);
+    connect(cmdFont_, &QPushButton::clicked, this, &ctxFormats::cmdFont_Click);
+    connect(cmdBitmapIcon_, &QPushButton::clicked, this, &ctxFormats::cmdBitmapIcon_Click);
+    connect(cmdBitmapClear_, &QPushButton::clicked, this, &ctxFormats::cmdBitmapClear_Click);
+    connect(cmdOpen_, &QPushButton::clicked, this, &ctxFormats::cmdOpen_Click);
+    connect(cmdSave_, &QPushButton::clicked, this, &ctxFormats::cmdSave_Click);
     pShowGradientFields();
 }
 
@@ -241,7 +242,7 @@ void ctxFormats::SelectionChanged(const QList<QWidget*>& SelectedControls) {
 }
 
 void ctxFormats::pLoadFormats() {
-    picFormat->hide();
+    picFormat_->hide();
     {
         // Refilling the boxes is no edit.
         const bool wasLoading = loading_;
@@ -251,7 +252,7 @@ void ctxFormats::pLoadFormats() {
             bool value;
             ~Restore() { flag = value; }
         } restore{loading_, wasLoading};
-        fields->pFillBoxes();
+        fields_->pFillBoxes();
     }
     QList<OBFormatDefPtr> copies;
     for (int i = 0; i < FormatCount; ++i)
@@ -279,22 +280,22 @@ OBFormatDefPtr ctxFormats::pCloneFormat(int position) {
 
 void ctxFormats::pFillListBox() {
     try {
-        trvFormats->setUpdatesEnabled(false);
-        trvFormats->clear();
+        trvFormats_->setUpdatesEnabled(false);
+        trvFormats_->clear();
         for (const OBFormatDefPtr& copy : copies_) {
             if (copy->ParentFmt())
-                trvFormats->addNode(copy->FullName(), copy->Name(), copy->ParentFmt()->FullName());
+                trvFormats_->addNode(copy->FullName(), copy->Name(), copy->ParentFmt()->FullName());
             else
-                trvFormats->addNode(copy->FullName(), copy->Name());
+                trvFormats_->addNode(copy->FullName(), copy->Name());
         }
-        trvFormats->expandAll();
-        trvFormats->setUpdatesEnabled(true);
-        if (platform::comctl::TreeNode* node = trvFormats->node(currentIndex_)) {
-            trvFormats->setCurrentItem(node);
+        trvFormats_->expandAll();
+        trvFormats_->setUpdatesEnabled(true);
+        if (platform::comctl::TreeNode* node = trvFormats_->node(currentIndex_)) {
+            trvFormats_->setCurrentItem(node);
             trvFormats_NodeClick(node);
         }
     } catch (...) {
-        trvFormats->setUpdatesEnabled(true);
+        trvFormats_->setUpdatesEnabled(true);
         trail.trace(QStringLiteral("pFillListBox"));
     }
 }
@@ -307,7 +308,7 @@ void ctxFormats::trvFormats_NodeClick(platform::comctl::TreeNode* node) {
 void ctxFormats::pNavigateFormat(int i) {
     try {
         if (i < 0 || i >= copies_.size()) {
-            picFormat->hide();
+            picFormat_->hide();
             current_.reset();
             currentIndex_ = i;
             return;
@@ -315,7 +316,7 @@ void ctxFormats::pNavigateFormat(int i) {
         if (current_) pUploadFormat();
         current_ = copies_[i];
         pFillControls(current_);
-        picFormat->show();
+        picFormat_->show();
         currentIndex_ = i;
     } catch (...) {
         trail.trace(QStringLiteral("pNavigateFormat"));
@@ -350,7 +351,7 @@ void ctxFormats::pFillControls(const OBFormatDefPtr& copy) {
         ~Clear() { flag = false; }
     } clear{loading_};
     try {
-        FormatFields& f = *fields;
+        FormatFields& f = *fields_;
         const platform::ui::OleFontPtr font = copy->Font();
         if (!font)
             platform::com::RaiseRuntimeError(platform::com::err::ObjectNotSet,
@@ -358,40 +359,40 @@ void ctxFormats::pFillControls(const OBFormatDefPtr& copy) {
         modOB_Globals::CopyFontAttributes(*mFont_, *font);
         pFillFont();
 
-        FormatFields::pLookupCombo(f.cobForeColor, copy->ForeColor(), true);
-        f.pUpdateColorButton(f.cobForeColor, f.cmdForeColor);
-        FormatFields::pLookupCombo(f.cobBorderColor, copy->BorderColor(), true);
-        f.pUpdateColorButton(f.cobBorderColor, f.cmdBorderColor);
+        FormatFields::pLookupCombo(f.cobForeColor(), copy->ForeColor(), true);
+        f.pUpdateColorButton(f.cobForeColor(), f.cmdForeColor());
+        FormatFields::pLookupCombo(f.cobBorderColor(), copy->BorderColor(), true);
+        f.pUpdateColorButton(f.cobBorderColor(), f.cmdBorderColor());
         f.setSunkenValue(copy->BorderSunken());
-        FormatFields::pLookupCombo(f.cobHorAlignment, copy->HorAlignment(), false);
-        FormatFields::pLookupCombo(f.cobVertAlignment, copy->VertAlignment(), false);
-        FormatFields::pLookupCombo(f.cobBorder, copy->Border(), false);
-        f.txtOffsetX->setText(FormatFields::pLngToStr(copy->OffsetX()));
-        f.txtOffsetY->setText(FormatFields::pLngToStr(copy->OffsetY()));
-        f.txtPadding->setText(FormatFields::pLngToStr(copy->Padding()));
+        FormatFields::pLookupCombo(f.cobHorAlignment(), copy->HorAlignment(), false);
+        FormatFields::pLookupCombo(f.cobVertAlignment(), copy->VertAlignment(), false);
+        FormatFields::pLookupCombo(f.cobBorder(), copy->Border(), false);
+        f.txtOffsetX()->setText(FormatFields::pLngToStr(copy->OffsetX()));
+        f.txtOffsetY()->setText(FormatFields::pLngToStr(copy->OffsetY()));
+        f.txtPadding()->setText(FormatFields::pLngToStr(copy->Padding()));
 
         const OBGradientDef& g = *copy->BackGradient();
         const qint32 kind = g.GradientType();
-        FormatFields::pLookupCombo(f.cobGradType, kind, false);
+        FormatFields::pLookupCombo(f.cobGradType(), kind, false);
         pShowGradientFields();
-        FormatFields::pLookupCombo(f.cobGradColor, g.Color(), true);
-        f.pUpdateColorButton(f.cobGradColor, f.cmdGradColor);
-        FormatFields::pLookupCombo(f.cobGradSecondColor, g.SecondColor(), true);
-        f.pUpdateColorButton(f.cobGradSecondColor, f.cmdGradSecondColor);
+        FormatFields::pLookupCombo(f.cobGradColor(), g.Color(), true);
+        f.pUpdateColorButton(f.cobGradColor(), f.cmdGradColor());
+        FormatFields::pLookupCombo(f.cobGradSecondColor(), g.SecondColor(), true);
+        f.pUpdateColorButton(f.cobGradSecondColor(), f.cmdGradSecondColor());
 
         const bool offset = kind == 5;
-        f.txtGradHue->setText(QString::number(offset ? g.OffsetHue() : 0));
-        f.txtGradSat->setText(QString::number(offset ? g.PercentSaturation() : 0));
-        f.txtGradBri->setText(QString::number(offset ? g.PercentBrightness() : 0));
-        f.txtGradAlpha->setText(QString::number(kind == 6 ? g.Alpha() : 255));
+        f.txtGradHue()->setText(QString::number(offset ? g.OffsetHue() : 0));
+        f.txtGradSat()->setText(QString::number(offset ? g.PercentSaturation() : 0));
+        f.txtGradBri()->setText(QString::number(offset ? g.PercentBrightness() : 0));
+        f.txtGradAlpha()->setText(QString::number(kind == 6 ? g.Alpha() : 255));
 
         if (kind == 7 || kind == 8) {
-            picBitmap->setPicture(g.Picture());
-            picBitmap->center();
+            picBitmap_->setPicture(g.Picture());
+            picBitmap_->center();
         } else {
-            picBitmap->setPicture(nullptr);
+            picBitmap_->setPicture(nullptr);
         }
-        if (kind == 8) chkTileAbsolute->setChecked(g.TileAbsolutePosition());
+        if (kind == 8) chkTileAbsolute_->setChecked(g.TileAbsolutePosition());
     } catch (...) {
         trail.trace(QStringLiteral("pFillControls"));
     }
@@ -404,7 +405,7 @@ void ctxFormats::pFillFont() {
         QString description = current_->FontDef()->Description();
         if (description.isEmpty()) description = QStringLiteral("None");
         const OBFormatDefPtr parent = current_->ParentFmt();
-        txtFont->setText(parent ? parent->FullName() + QStringLiteral(" + ") + description : description);
+        txtFont_->setText(parent ? parent->FullName() + QStringLiteral(" + ") + description : description);
     } catch (...) {
         trail.trace(QStringLiteral("pFillFont"));
     }
@@ -414,57 +415,57 @@ void ctxFormats::pUploadFormat() {
     try {
         if (!current_) return;
         OBFormatDef& c = *current_;
-        const FormatFields& f = *fields;
+        const FormatFields& f = *fields_;
         auto selected = [](const QComboBox* box, auto store) {
             if (box->currentIndex() >= 0) store(box->itemData(box->currentIndex()).toInt());
         };
         c.setFont(mFont_);
-        c.setForeColor(FormatFields::pColorFromText(f.cobForeColor, c.ForeColor()));
-        selected(f.cobHorAlignment, [&](qint32 v) { c.setHorAlignment(v); });
-        selected(f.cobVertAlignment, [&](qint32 v) { c.setVertAlignment(v); });
-        selected(f.cobBorder, [&](qint32 v) { c.setBorder(v); });
-        c.setBorderColor(FormatFields::pColorFromText(f.cobBorderColor, c.BorderColor()));
+        c.setForeColor(FormatFields::pColorFromText(f.cobForeColor(), c.ForeColor()));
+        selected(f.cobHorAlignment(), [&](qint32 v) { c.setHorAlignment(v); });
+        selected(f.cobVertAlignment(), [&](qint32 v) { c.setVertAlignment(v); });
+        selected(f.cobBorder(), [&](qint32 v) { c.setBorder(v); });
+        c.setBorderColor(FormatFields::pColorFromText(f.cobBorderColor(), c.BorderColor()));
         c.setBorderSunken(f.sunkenValue());
-        c.setOffsetX(FormatFields::pStrToLng(f.txtOffsetX->text()));
-        c.setOffsetY(FormatFields::pStrToLng(f.txtOffsetY->text()));
-        c.setPadding(FormatFields::pStrToLng(f.txtPadding->text()));
+        c.setOffsetX(FormatFields::pStrToLng(f.txtOffsetX()->text()));
+        c.setOffsetY(FormatFields::pStrToLng(f.txtOffsetY()->text()));
+        c.setPadding(FormatFields::pStrToLng(f.txtPadding()->text()));
 
         OBGradientDef& g = *c.BackGradient();
-        selected(f.cobGradType, [&](qint32 v) { g.setGradientType(v); });
-        g.setColor(FormatFields::pColorFromText(f.cobGradColor, g.Color()));
-        g.setSecondColor(FormatFields::pColorFromText(f.cobGradSecondColor, g.SecondColor()));
+        selected(f.cobGradType(), [&](qint32 v) { g.setGradientType(v); });
+        g.setColor(FormatFields::pColorFromText(f.cobGradColor(), g.Color()));
+        g.setSecondColor(FormatFields::pColorFromText(f.cobGradSecondColor(), g.SecondColor()));
         const qint32 kind = g.GradientType();
         if (kind == 5) {
-            g.setOffsetHue(FormatFields::pFillValue(f.txtGradHue->text()));
-            g.setPercentSaturation(FormatFields::pFillValue(f.txtGradSat->text()));
-            g.setPercentBrightness(FormatFields::pFillValue(f.txtGradBri->text()));
+            g.setOffsetHue(FormatFields::pFillValue(f.txtGradHue()->text()));
+            g.setPercentSaturation(FormatFields::pFillValue(f.txtGradSat()->text()));
+            g.setPercentBrightness(FormatFields::pFillValue(f.txtGradBri()->text()));
         } else {
-            g.setAlpha(FormatFields::pFillValue(f.txtGradAlpha->text()));
+            g.setAlpha(FormatFields::pFillValue(f.txtGradAlpha()->text()));
         }
-        g.setPicture(kind == 7 || kind == 8 ? picBitmap->picture() : nullptr);
-        if (kind == 8) g.setTileAbsolutePosition(chkTileAbsolute->isChecked());
+        g.setPicture(kind == 7 || kind == 8 ? picBitmap_->picture() : nullptr);
+        if (kind == 8) g.setTileAbsolutePosition(chkTileAbsolute_->isChecked());
     } catch (...) {
         trail.trace(QStringLiteral("pUploadFormat"));
     }
 }
 
 void ctxFormats::pShowGradientFields() {
-    const QComboBox* type = fields->cobGradType;
+    const QComboBox* type = fields_->cobGradType();
     const qint32 kind = type->currentIndex() >= 0 ? type->itemData(type->currentIndex()).toInt() : -1;
     const bool colour = kind == 0 || kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 6;
     const bool second = kind == 1 || kind == 2 || kind == 3 || kind == 6;
-    for (QWidget* w : {static_cast<QWidget*>(labGradColor), static_cast<QWidget*>(fields->cobGradColor),
-                       static_cast<QWidget*>(fields->cmdGradColor)})
+    for (QWidget* w : {static_cast<QWidget*>(labGradColor_), static_cast<QWidget*>(fields_->cobGradColor()),
+                       static_cast<QWidget*>(fields_->cmdGradColor())})
         w->setVisible(colour);
     for (QWidget* w :
-         {static_cast<QWidget*>(labGradSecondColor), static_cast<QWidget*>(fields->cobGradSecondColor),
-          static_cast<QWidget*>(fields->cmdGradSecondColor)})
+         {static_cast<QWidget*>(labGradSecondColor_), static_cast<QWidget*>(fields_->cobGradSecondColor()),
+          static_cast<QWidget*>(fields_->cmdGradSecondColor())})
         w->setVisible(second);
-    picColorOffset->setVisible(kind == 5);
-    labGradAlpha->setVisible(kind == 6);
-    fields->txtGradAlpha->setVisible(kind == 6);
-    picSelectBitmap->setVisible(kind == 7 || kind == 8);
-    chkTileAbsolute->setVisible(kind == 8);
+    picColorOffset_->setVisible(kind == 5);
+    labGradAlpha_->setVisible(kind == 6);
+    fields_->txtGradAlpha()->setVisible(kind == 6);
+    picSelectBitmap_->setVisible(kind == 7 || kind == 8);
+    chkTileAbsolute_->setVisible(kind == 8);
 }
 
 void ctxFormats::cobGradType_Click() {
@@ -490,20 +491,20 @@ void ctxFormats::cmdFont_Click() {
 void ctxFormats::cmdBitmapIcon_Click() {
     // A file that is no picture ends the action without a word; the preview keeps its picture.
     try {
-        ComDlgFile.Filter = kPictureFilter;
-        if (!ComDlgFile.ShowOpen()) return;
-        const platform::ui::OlePicturePtr picture = OlePicture::load(ComDlgFile.FileName);
+        ComDlgFile_.Filter = kPictureFilter;
+        if (!ComDlgFile_.ShowOpen()) return;
+        const platform::ui::OlePicturePtr picture = OlePicture::load(ComDlgFile_.FileName);
         if (!picture) return;
-        picBitmap->setPicture(picture);
+        picBitmap_->setPicture(picture);
         setChanged(true);
         platform::msgloop::DoEvents();
-        picBitmap->center();
+        picBitmap_->center();
     } catch (...) {
     }
 }
 
 void ctxFormats::cmdBitmapClear_Click() {
-    picBitmap->setPicture(nullptr);
+    picBitmap_->setPicture(nullptr);
     setChanged(true);
 }
 
@@ -514,14 +515,14 @@ void ctxFormats::cmdOpen_Click() {
     bool chosen = false;
     if (!trail.step(proc,
                     [&] {
-                        ComDlgFile.Filter = kFormatFilter;
-                        chosen = ComDlgFile.ShowOpen();
+                        ComDlgFile_.Filter = kFormatFilter;
+                        chosen = ComDlgFile_.ShowOpen();
                     }) ||
         !chosen)
         return;
     platform::ui::PropertyBag bag;
     if (!trail.step(proc, [&] {
-            QFile file(ComDlgFile.FileName);
+            QFile file(ComDlgFile_.FileName);
             if (!file.open(QIODevice::ReadOnly))
                 throw platform::com::ComError(PathFileAccessError, file.errorString(),
                                               QStringLiteral("ctxFormats.cmdOpen_Click"));
@@ -552,8 +553,8 @@ void ctxFormats::cmdSave_Click() {
     bool chosen = false;
     if (!trail.step(proc,
                     [&] {
-                        ComDlgFile.Filter = kFormatFilter;
-                        chosen = ComDlgFile.ShowSave();
+                        ComDlgFile_.Filter = kFormatFilter;
+                        chosen = ComDlgFile_.ShowSave();
                     }) ||
         !chosen)
         return;
@@ -567,7 +568,7 @@ void ctxFormats::cmdSave_Click() {
     trail.step(proc, [&] {
         // A temporary file renamed over the old one: a failed save never leaves half a file.
         QString error;
-        if (!platform::shell::replaceFile(ComDlgFile.FileName, bag.contents(), false, &error))
+        if (!platform::shell::replaceFile(ComDlgFile_.FileName, bag.contents(), false, &error))
             throw platform::com::ComError(PathFileAccessError, error,
                                           QStringLiteral("ctxFormats.cmdSave_Click"));
     });

@@ -49,23 +49,21 @@ public:
     static QString fileKey(const OBFormatDef& copy);
     static QString legacyFileKey(const OBFormatDef& copy);
 
-    platform::comctl::TreeView* trvFormats = nullptr;
-    QWidget* picFormat = nullptr;
-    FormatFields* fields = nullptr;
-    QLineEdit* txtFont = nullptr;
-    QPushButton* cmdFont = nullptr;
-    QPushButton* cmdOpen = nullptr;
-    QPushButton* cmdSave = nullptr;
-    QGroupBox* fraGradient = nullptr;
-    QWidget* picColorOffset = nullptr;
-    QWidget* picSelectBitmap = nullptr;
-    PreviewBox* picBitmap = nullptr;
-    QPushButton* cmdBitmapIcon = nullptr;
-    QPushButton* cmdBitmapClear = nullptr;
-    QCheckBox* chkTileAbsolute = nullptr;
-    QLabel* labGradColor = nullptr;
-    QLabel* labGradSecondColor = nullptr;
-    QLabel* labGradAlpha = nullptr;
+    platform::comctl::TreeView* trvFormats() const { return trvFormats_; }
+    QWidget* picFormat() const { return picFormat_; }
+    FormatFields* fields() const { return fields_; }
+    QLineEdit* txtFont() const { return txtFont_; }
+    QPushButton* cmdFont() const { return cmdFont_; }
+    QPushButton* cmdOpen() const { return cmdOpen_; }
+    QPushButton* cmdSave() const { return cmdSave_; }
+    QWidget* picColorOffset() const { return picColorOffset_; }
+    QWidget* picSelectBitmap() const { return picSelectBitmap_; }
+    PreviewBox* picBitmap() const { return picBitmap_; }
+    QPushButton* cmdBitmapIcon() const { return cmdBitmapIcon_; }
+    QPushButton* cmdBitmapClear() const { return cmdBitmapClear_; }
+    QCheckBox* chkTileAbsolute() const { return chkTileAbsolute_; }
+    QLabel* labGradColor() const { return labGradColor_; }
+    QLabel* labGradSecondColor() const { return labGradSecondColor_; }
 
 signals:
     void Modified();
@@ -90,11 +88,29 @@ private:
     // A change of the editing font, the panel's own edits.
     void edited();
 
+    platform::comctl::TreeView* trvFormats_ = nullptr;
+    QWidget* picFormat_ = nullptr;
+    FormatFields* fields_ = nullptr;
+    QLineEdit* txtFont_ = nullptr;
+    QPushButton* cmdFont_ = nullptr;
+    QPushButton* cmdOpen_ = nullptr;
+    QPushButton* cmdSave_ = nullptr;
+    QGroupBox* fraGradient_ = nullptr;
+    QWidget* picColorOffset_ = nullptr;
+    QWidget* picSelectBitmap_ = nullptr;
+    PreviewBox* picBitmap_ = nullptr;
+    QPushButton* cmdBitmapIcon_ = nullptr;
+    QPushButton* cmdBitmapClear_ = nullptr;
+    QCheckBox* chkTileAbsolute_ = nullptr;
+    QLabel* labGradColor_ = nullptr;
+    QLabel* labGradSecondColor_ = nullptr;
+    QLabel* labGradAlpha_ = nullptr;
+
     QPointer<ctxOutlookBar> control_;
     QList<OBFormatDefPtr> copies_;
     int currentIndex_ = 0;
     OBFormatDefPtr current_;
     platform::ui::OleFontPtr mFont_;
     bool loading_ = false;
-    platform::ui::CommonDialog ComDlgFile;
+    platform::ui::CommonDialog ComDlgFile_;
 };

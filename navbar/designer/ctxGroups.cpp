@@ -88,37 +88,37 @@ ctxGroups::ctxGroups(QWidget* parent) : QWidget(parent) {
 ctxGroups::~ctxGroups() {
     // A label still in edit is committed when its window goes, after this editor's working copy
     // has gone: the tree no longer reports to it.
-    if (trvGroups) trvGroups->disconnect(this);
+    if (trvGroups_) trvGroups_->disconnect(this);
 }
 
 void ctxGroups::buildControls() {
     // 6570 by 4560 twips.
     resize(438, 304);
-    trvGroups = new platform::comctl::TreeView(this);
-    trvGroups->setObjectName(QStringLiteral("trvGroups"));
-    trvGroups->setGeometry(4, 26, 166, 274);
-    trvGroups->setLabelEdit(true);
+    trvGroups_ = new platform::comctl::TreeView(this);
+    trvGroups_->setObjectName(QStringLiteral("trvGroups"));
+    trvGroups_->setGeometry(4, 26, 166, 274);
+    trvGroups_->setLabelEdit(true);
     auto* l = new QLabel(QStringLiteral("&Buttons:"), this);
     l->setGeometry(4, 4, 80, 20);
-    l->setBuddy(trvGroups);
-    cmdAdd = pictureButton("cmdAdd", this, {100, 2, 22, 22}, QStringLiteral("+"), QStringLiteral("Add"));
-    cmdRemove =
+    l->setBuddy(trvGroups_);
+    cmdAdd_ = pictureButton("cmdAdd", this, {100, 2, 22, 22}, QStringLiteral("+"), QStringLiteral("Add"));
+    cmdRemove_ =
         pictureButton("cmdRemove", this, {124, 2, 22, 22}, QStringLiteral("-"), QStringLiteral("Remove"));
-    cmdRename = pictureButton("cmdRename", this, {148, 2, 22, 22}, QString(), QStringLiteral("Rename"));
-    cmdRename->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    cmdRename_ = pictureButton("cmdRename", this, {148, 2, 22, 22}, QString(), QStringLiteral("Rename"));
+    cmdRename_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
 
-    picControls = new QWidget(this);
-    picControls->setObjectName(QStringLiteral("picControls"));
-    picControls->setGeometry(176, 0, 262, 304);
-    txtCaption = textBox("txtCaption", picControls, {72, 4, 186, 21}, QStringLiteral("Caption:"));
-    txtCaption->setToolTip(kMultiline);
-    txtTooltip = textBox("txtTooltip", picControls, {72, 28, 186, 21}, QStringLiteral("TooltipText:"));
-    txtTooltip->setToolTip(kMultiline);
-    txtKey = textBox("txtKey", picControls, {72, 52, 186, 21}, QStringLiteral("Key:"));
-    txtTag = textBox("txtTag", picControls, {72, 76, 186, 21}, QStringLiteral("Tag:"));
-    txtIndex = textBox("txtIndex", picControls, {72, 100, 60, 21}, QStringLiteral("Index:"));
-    txtIndex->setReadOnly(true);
-    txtIndex->setStyleSheet(QStringLiteral("background: palette(button)"));
+    picControls_ = new QWidget(this);
+    picControls_->setObjectName(QStringLiteral("picControls"));
+    picControls_->setGeometry(176, 0, 262, 304);
+    txtCaption_ = textBox("txtCaption", picControls_, {72, 4, 186, 21}, QStringLiteral("Caption:"));
+    txtCaption_->setToolTip(kMultiline);
+    txtTooltip_ = textBox("txtTooltip", picControls_, {72, 28, 186, 21}, QStringLiteral("TooltipText:"));
+    txtTooltip_->setToolTip(kMultiline);
+    txtKey_ = textBox("txtKey", picControls_, {72, 52, 186, 21}, QStringLiteral("Key:"));
+    txtTag_ = textBox("txtTag", picControls_, {72, 76, 186, 21}, QStringLiteral("Tag:"));
+    txtIndex_ = textBox("txtIndex", picControls_, {72, 100, 60, 21}, QStringLiteral("Index:"));
+    txtIndex_->setReadOnly(true);
+    txtIndex_->setStyleSheet(QStringLiteral("background: palette(button)"));
 
     // Previews of 600 by 600 twips, each with load, copy and clear beside it.
     struct Side {
@@ -128,64 +128,64 @@ void ctxGroups::buildControls() {
         QString caption;
         int y;
     } sides[] = {
-        {&picSmall, &cmdSmallIcon, &cmdSmallCopy, &cmdSmallClear, "picSmall", "imgSmall", "cmdSmallIcon",
+        {&picSmall_, &cmdSmallIcon_, &cmdSmallCopy_, &cmdSmallClear_, "picSmall", "imgSmall", "cmdSmallIcon",
          "cmdSmallCopy", "cmdSmallClear", QStringLiteral("Small Icon:"), 128},
-        {&picLarge, &cmdLargeIcon, &cmdLargeCopy, &cmdLargeClear, "picLarge", "imgLarge", "cmdLargeIcon",
+        {&picLarge_, &cmdLargeIcon_, &cmdLargeCopy_, &cmdLargeClear_, "picLarge", "imgLarge", "cmdLargeIcon",
          "cmdLargeCopy", "cmdLargeClear", QStringLiteral("Large Icon:"), 176},
     };
     for (const Side& s : sides) {
-        auto* caption = new QLabel(s.caption, picControls);
+        auto* caption = new QLabel(s.caption, picControls_);
         caption->setGeometry(0, s.y, 70, 21);
-        *s.box = new PreviewBox(QLatin1String(s.boxName), QLatin1String(s.imageName), picControls);
+        *s.box = new PreviewBox(QLatin1String(s.boxName), QLatin1String(s.imageName), picControls_);
         (*s.box)->setGeometry(72, s.y, 40, 40);
-        *s.load = pictureButton(s.loadName, picControls, {116, s.y, 21, 21}, QStringLiteral("..."),
+        *s.load = pictureButton(s.loadName, picControls_, {116, s.y, 21, 21}, QStringLiteral("..."),
                                 QStringLiteral("Load"));
-        *s.copy = pictureButton(s.copyName, picControls, {116, s.y + 22, 21, 21}, QStringLiteral("<>"),
+        *s.copy = pictureButton(s.copyName, picControls_, {116, s.y + 22, 21, 21}, QStringLiteral("<>"),
                                 QStringLiteral("Copy"));
-        *s.clear = pictureButton(s.clearName, picControls, {140, s.y, 21, 21}, QStringLiteral("X"),
+        *s.clear = pictureButton(s.clearName, picControls_, {140, s.y, 21, 21}, QStringLiteral("X"),
                                  QStringLiteral("Clear"));
     }
-    auto* style = new QLabel(QStringLiteral("Icons Style:"), picControls);
+    auto* style = new QLabel(QStringLiteral("Icons Style:"), picControls_);
     style->setGeometry(0, 224, 70, 21);
-    optIconsSmall = new QRadioButton(QStringLiteral("Small Icons"), picControls);
-    optIconsSmall->setObjectName(QStringLiteral("optIconsSmall"));
-    optIconsSmall->setGeometry(72, 224, 90, 21);
-    optIconsLarge = new QRadioButton(QStringLiteral("Large Icons"), picControls);
-    optIconsLarge->setObjectName(QStringLiteral("optIconsLarge"));
-    optIconsLarge->setGeometry(166, 224, 90, 21);
-    chkVisible = new QCheckBox(QStringLiteral("Visible"), picControls);
-    chkVisible->setObjectName(QStringLiteral("chkVisible"));
-    chkVisible->setGeometry(72, 250, 90, 21);
-    chkEnabled = new QCheckBox(QStringLiteral("Enabled"), picControls);
-    chkEnabled->setObjectName(QStringLiteral("chkEnabled"));
-    chkEnabled->setGeometry(166, 250, 90, 21);
+    optIconsSmall_ = new QRadioButton(QStringLiteral("Small Icons"), picControls_);
+    optIconsSmall_->setObjectName(QStringLiteral("optIconsSmall"));
+    optIconsSmall_->setGeometry(72, 224, 90, 21);
+    optIconsLarge_ = new QRadioButton(QStringLiteral("Large Icons"), picControls_);
+    optIconsLarge_->setObjectName(QStringLiteral("optIconsLarge"));
+    optIconsLarge_->setGeometry(166, 224, 90, 21);
+    chkVisible_ = new QCheckBox(QStringLiteral("Visible"), picControls_);
+    chkVisible_->setObjectName(QStringLiteral("chkVisible"));
+    chkVisible_->setGeometry(72, 250, 90, 21);
+    chkEnabled_ = new QCheckBox(QStringLiteral("Enabled"), picControls_);
+    chkEnabled_->setObjectName(QStringLiteral("chkEnabled"));
+    chkEnabled_->setGeometry(166, 250, 90, 21);
 
-    for (QLineEdit* box : {txtCaption, txtTooltip, txtKey, txtTag})
+    for (QLineEdit* box : {txtCaption_, txtTooltip_, txtKey_, txtTag_})
         connect(box, &QLineEdit::textChanged, this, &ctxGroups::edited);
     for (QAbstractButton* b :
-         std::initializer_list<QAbstractButton*>{optIconsSmall, optIconsLarge, chkVisible, chkEnabled})
+         std::initializer_list<QAbstractButton*>{optIconsSmall_, optIconsLarge_, chkVisible_, chkEnabled_})
         connect(b, &QAbstractButton::clicked, this, &ctxGroups::edited);
-    connect(cmdAdd, &QPushButton::clicked, this, &ctxGroups::cmdAdd_Click);
-    connect(cmdRemove, &QPushButton::clicked, this, &ctxGroups::cmdRemove_Click);
-    connect(cmdRename, &QPushButton::clicked, this, &ctxGroups::cmdRename_Click);
-    connect(cmdSmallIcon, &QPushButton::clicked, this, [this] { loadIcon(picSmall); });
-    connect(cmdLargeIcon, &QPushButton::clicked, this, [this] { loadIcon(picLarge); });
-    connect(cmdSmallCopy, &QPushButton::clicked, this, [this] {
-        copyIcon(picSmall, picLarge, QStringLiteral("Do you want to copy small icon to large icon?"));
+    connect(cmdAdd_, &QPushButton::clicked, this, &ctxGroups::cmdAdd_Click);
+    connect(cmdRemove_, &QPushButton::clicked, this, &ctxGroups::cmdRemove_Click);
+    connect(cmdRename_, &QPushButton::clicked, this, &ctxGroups::cmdRename_Click);
+    connect(cmdSmallIcon_, &QPushButton::clicked, this, [this] { loadIcon(picSmall_); });
+    connect(cmdLargeIcon_, &QPushButton::clicked, this, [this] { loadIcon(picLarge_); });
+    connect(cmdSmallCopy_, &QPushButton::clicked, this, [this] {
+        copyIcon(picSmall_, picLarge_, QStringLiteral("Do you want to copy small icon to large icon?"));
     });
-    connect(cmdLargeCopy, &QPushButton::clicked, this, [this] {
-        copyIcon(picLarge, picSmall, QStringLiteral("Do you want to copy large icon to small icon?"));
+    connect(cmdLargeCopy_, &QPushButton::clicked, this, [this] {
+        copyIcon(picLarge_, picSmall_, QStringLiteral("Do you want to copy large icon to small icon?"));
     });
-    connect(cmdSmallClear, &QPushButton::clicked, this, [this] { clearIcon(picSmall); });
-    connect(cmdLargeClear, &QPushButton::clicked, this, [this] { clearIcon(picLarge); });
-    connect(trvGroups, &platform::comctl::TreeView::nodeClick, this, &ctxGroups::trvGroups_NodeClick);
-    connect(trvGroups, &platform::comctl::TreeView::beforeLabelEdit, this,
+    connect(cmdSmallClear_, &QPushButton::clicked, this, [this] { clearIcon(picSmall_); });
+    connect(cmdLargeClear_, &QPushButton::clicked, this, [this] { clearIcon(picLarge_); });
+    connect(trvGroups_, &platform::comctl::TreeView::nodeClick, this, &ctxGroups::trvGroups_NodeClick);
+    connect(trvGroups_, &platform::comctl::TreeView::beforeLabelEdit, this,
             &ctxGroups::trvGroups_BeforeLabelEdit);
-    connect(trvGroups, &platform::comctl::TreeView::afterLabelEdit, this,
+    connect(trvGroups_, &platform::comctl::TreeView::afterLabelEdit, this,
             &ctxGroups::trvGroups_AfterLabelEdit);
-    connect(trvGroups, &platform::comctl::TreeView::keyDown, this, &ctxGroups::trvGroups_KeyDown);
-    connect(trvGroups, &platform::comctl::TreeView::dblClick, this, &ctxGroups::trvGroups_DblClick);
-    picControls->hide();
+    connect(trvGroups_, &platform::comctl::TreeView::keyDown, this, &ctxGroups::trvGroups_KeyDown);
+    connect(trvGroups_, &platform::comctl::TreeView::dblClick, this, &ctxGroups::trvGroups_DblClick);
+    picControls_->hide();
 }
 
 void ctxGroups::setChanged(bool) {
@@ -215,10 +215,10 @@ void ctxGroups::SelectionChanged(const QList<QWidget*>& SelectedControls) {
             root_->setClass(2);
             root_->GroupItems()->setContents(bar->Groups()->Contents());
             // The reload keeps the selected node: start on the root.
-            trvGroups->clear();
-            TreeNode* root = trvGroups->addNode(kRootKey, QString());
+            trvGroups_->clear();
+            TreeNode* root = trvGroups_->addNode(kRootKey, QString());
             root->setExpanded(true);
-            trvGroups->setCurrentItem(root);
+            trvGroups_->setCurrentItem(root);
             pLoadGroups();
         }
     } catch (...) {
@@ -258,26 +258,26 @@ void ctxGroups::pSelectInControl() {
 
 void ctxGroups::pLoadGroups() {
     try {
-        const TreeNode* selected = trvGroups->selectedNode();
+        const TreeNode* selected = trvGroups_->selectedNode();
         const QString remembered = selected ? selected->key() : QString();
-        const bool hadFocus = trvGroups->hasFocus();
-        trvGroups->hide();
-        trvGroups->clear();
-        TreeNode* root = trvGroups->addNode(kRootKey, QStringLiteral("Button Bar"));
+        const bool hadFocus = trvGroups_->hasFocus();
+        trvGroups_->hide();
+        trvGroups_->clear();
+        TreeNode* root = trvGroups_->addNode(kRootKey, QStringLiteral("Button Bar"));
         for (const OBButtonPtr& group : root_->GroupItems()->NewEnum()) {
-            TreeNode* g = trvGroups->addNode(groupKey(group->Index()), group->Caption(), root);
+            TreeNode* g = trvGroups_->addNode(groupKey(group->Index()), group->Caption(), root);
             g->setExpanded(true);
             for (const OBButtonPtr& item : group->GroupItems()->NewEnum())
-                trvGroups->addNode(itemKey(item->Index(), group->Index()), shown(item->Caption()), g);
+                trvGroups_->addNode(itemKey(item->Index(), group->Index()), shown(item->Caption()), g);
         }
         root->setExpanded(true);
-        if (TreeNode* again = trvGroups->node(remembered)) trvGroups->setCurrentItem(again);
-        current_ = pGetButton(trvGroups->selectedNode());
+        if (TreeNode* again = trvGroups_->node(remembered)) trvGroups_->setCurrentItem(again);
+        current_ = pGetButton(trvGroups_->selectedNode());
         pFillControls(current_);
-        trvGroups->show();
-        if (hadFocus) trvGroups->setFocus();
+        trvGroups_->show();
+        if (hadFocus) trvGroups_->setFocus();
     } catch (...) {
-        trvGroups->show();
+        trvGroups_->show();
         trail.trace(QStringLiteral("pLoadGroups"));
     }
 }
@@ -311,8 +311,8 @@ void ctxGroups::trvGroups_NodeClick(TreeNode* node) {
 }
 
 void ctxGroups::beginLabelEdit() {
-    trvGroups->setFocus();
-    trvGroups->startLabelEdit();
+    trvGroups_->setFocus();
+    trvGroups_->startLabelEdit();
 }
 
 void ctxGroups::cmdRename_Click() {
@@ -325,24 +325,24 @@ void ctxGroups::trvGroups_KeyDown(int& keyCode, int shift) {
 }
 
 void ctxGroups::trvGroups_DblClick() {
-    if (TreeNode* node = trvGroups->selectedNode()) node->setExpanded(true);
-    trvGroups->startLabelEdit();
+    if (TreeNode* node = trvGroups_->selectedNode()) node->setExpanded(true);
+    trvGroups_->startLabelEdit();
 }
 
 void ctxGroups::trvGroups_BeforeLabelEdit(bool& cancel) {
     // The root's label is the editor's own; nothing selected cannot be edited either.
-    const TreeNode* node = trvGroups->selectedNode();
+    const TreeNode* node = trvGroups_->selectedNode();
     cancel = !node || node->index() == 0;
 }
 
 void ctxGroups::trvGroups_AfterLabelEdit(bool&, const QString& newText) {
     const QString proc = QStringLiteral("trvGroups_AfterLabelEdit");
     trail.step(proc, [&] {
-        current_ = pGetButton(trvGroups->selectedNode());
+        current_ = pGetButton(trvGroups_->selectedNode());
         if (!current_)
             platform::com::RaiseRuntimeError(platform::com::err::ObjectNotSet, QStringLiteral("ctxGroups"));
         current_->setCaption(newText);
-        txtCaption->setText(newText);
+        txtCaption_->setText(newText);
         setChanged(true);
     });
 }
@@ -375,16 +375,16 @@ void ctxGroups::cmdAdd_Click() {
         }))
         return;
     if (!trail.step(proc, [&] {
-            TreeNode* node = added ? trvGroups->node(nodeKey(*added)) : nullptr;
+            TreeNode* node = added ? trvGroups_->node(nodeKey(*added)) : nullptr;
             if (!node)
                 platform::com::RaiseRuntimeError(platform::com::err::InvalidCall,
                                                  QStringLiteral("Nodes.Item"));
-            trvGroups->setCurrentItem(node);
+            trvGroups_->setCurrentItem(node);
             beginLabelEdit();
         }))
         return;
     trail.step(proc, [&] {
-        current_ = pGetButton(trvGroups->selectedNode());
+        current_ = pGetButton(trvGroups_->selectedNode());
         pFillControls(current_);
     });
 }
@@ -403,7 +403,7 @@ void ctxGroups::cmdRemove_Click() {
 
 void ctxGroups::pFillControls(const OBButtonPtr& button) {
     if (!button) {
-        picControls->hide();
+        picControls_->hide();
         return;
     }
     filling_ = true;
@@ -413,24 +413,24 @@ void ctxGroups::pFillControls(const OBButtonPtr& button) {
         ~Clear() { flag = false; }
     } clear{filling_};
     try {
-        picControls->hide();
+        picControls_->hide();
         const OBButton& b = *button;
-        txtCaption->setText(shown(b.Caption()));
-        txtTooltip->setText(shown(b.ToolTipText()));
-        txtKey->setText(b.Key());
-        txtTag->setText(modOB_Globals::SafeString(b.Tag()));
-        txtIndex->setText(QString::number(b.Index()));
-        picSmall->setPicture(b.SmallIcon());
-        picLarge->setPicture(b.LargeIcon());
-        (b.IconsType() == 1 ? optIconsLarge : optIconsSmall)->setChecked(true);
-        chkVisible->setChecked(b.Visible());
-        chkEnabled->setChecked(b.Enabled());
+        txtCaption_->setText(shown(b.Caption()));
+        txtTooltip_->setText(shown(b.ToolTipText()));
+        txtKey_->setText(b.Key());
+        txtTag_->setText(modOB_Globals::SafeString(b.Tag()));
+        txtIndex_->setText(QString::number(b.Index()));
+        picSmall_->setPicture(b.SmallIcon());
+        picLarge_->setPicture(b.LargeIcon());
+        (b.IconsType() == 1 ? optIconsLarge_ : optIconsSmall_)->setChecked(true);
+        chkVisible_->setChecked(b.Visible());
+        chkEnabled_->setChecked(b.Enabled());
         pCenterIcons();
-        optIconsSmall->setEnabled(b.Class() == 1);
-        optIconsLarge->setEnabled(b.Class() == 1);
-        chkVisible->setEnabled(b.Class() != 2);
-        chkEnabled->setEnabled(b.Class() != 2);
-        picControls->show();
+        optIconsSmall_->setEnabled(b.Class() == 1);
+        optIconsLarge_->setEnabled(b.Class() == 1);
+        chkVisible_->setEnabled(b.Class() != 2);
+        chkEnabled_->setEnabled(b.Class() != 2);
+        picControls_->show();
     } catch (...) {
         trail.trace(QStringLiteral("pFillControls"));
     }
@@ -441,24 +441,24 @@ void ctxGroups::pUploadButton() {
     OBButton& b = *current_;
     QString refusedKey;
     try {
-        const QString caption = txtCaption->text();
-        TreeNode* node = b.Class() == 2 ? nullptr : trvGroups->node(nodeKey(b));
+        const QString caption = txtCaption_->text();
+        TreeNode* node = b.Class() == 2 ? nullptr : trvGroups_->node(nodeKey(b));
         if (node) node->setText(caption);
         b.setCaption(stored(caption));
-        b.setToolTipText(stored(txtTooltip->text()));
+        b.setToolTipText(stored(txtTooltip_->text()));
         // A key another button holds is refused; the other fields are stored all the same.
         try {
-            b.setKey(txtKey->text());
+            b.setKey(txtKey_->text());
         } catch (const platform::com::ComError& e) {
             if (e.number() != platform::com::err::KeyAlreadyAssociated) throw;
-            refusedKey = txtKey->text();
+            refusedKey = txtKey_->text();
         }
-        b.setTag(txtTag->text());
-        b.setSmallIcon(picSmall->picture());
-        b.setLargeIcon(picLarge->picture());
-        if (b.Class() == 1) b.setIconsType(optIconsSmall->isChecked() ? 0 : 1);
-        b.setEnabled(chkEnabled->isChecked());
-        b.setVisible(chkVisible->isChecked());
+        b.setTag(txtTag_->text());
+        b.setSmallIcon(picSmall_->picture());
+        b.setLargeIcon(picLarge_->picture());
+        if (b.Class() == 1) b.setIconsType(optIconsSmall_->isChecked() ? 0 : 1);
+        b.setEnabled(chkEnabled_->isChecked());
+        b.setVisible(chkVisible_->isChecked());
     } catch (...) {
         trail.trace(QStringLiteral("pUploadButton"));
     }
@@ -471,8 +471,8 @@ void ctxGroups::pUploadButton() {
 }
 
 void ctxGroups::pCenterIcons() {
-    picSmall->center();
-    picLarge->center();
+    picSmall_->center();
+    picLarge_->center();
 }
 
 // ---- icons
@@ -480,8 +480,8 @@ void ctxGroups::pCenterIcons() {
 void ctxGroups::loadIcon(PreviewBox* box) {
     // A file that is no picture ends the action without a word; the preview keeps its picture.
     try {
-        if (!ComDlg.ShowOpen()) return;
-        const platform::ui::OlePicturePtr picture = platform::ui::OlePicture::load(ComDlg.FileName);
+        if (!ComDlg_.ShowOpen()) return;
+        const platform::ui::OlePicturePtr picture = platform::ui::OlePicture::load(ComDlg_.FileName);
         if (!picture) return;
         box->setPicture(picture);
         setChanged(true);

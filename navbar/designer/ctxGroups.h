@@ -38,16 +38,25 @@ public:
     OBButtonPtr currentButton() const { return current_; }
     bool filling() const { return filling_; }
 
-    platform::comctl::TreeView* trvGroups = nullptr;
-    QPushButton *cmdAdd = nullptr, *cmdRemove = nullptr, *cmdRename = nullptr;
-    QWidget* picControls = nullptr;
-    QLineEdit *txtCaption = nullptr, *txtTooltip = nullptr, *txtKey = nullptr, *txtTag = nullptr;
-    QLineEdit* txtIndex = nullptr;
-    PreviewBox *picSmall = nullptr, *picLarge = nullptr;
-    QPushButton *cmdSmallIcon = nullptr, *cmdSmallCopy = nullptr, *cmdSmallClear = nullptr;
-    QPushButton *cmdLargeIcon = nullptr, *cmdLargeCopy = nullptr, *cmdLargeClear = nullptr;
-    QRadioButton *optIconsSmall = nullptr, *optIconsLarge = nullptr;
-    QCheckBox *chkVisible = nullptr, *chkEnabled = nullptr;
+    platform::comctl::TreeView* trvGroups() const { return trvGroups_; }
+    QPushButton* cmdAdd() const { return cmdAdd_; }
+    QPushButton* cmdRemove() const { return cmdRemove_; }
+    QPushButton* cmdRename() const { return cmdRename_; }
+    QWidget* picControls() const { return picControls_; }
+    QLineEdit* txtCaption() const { return txtCaption_; }
+    QLineEdit* txtTooltip() const { return txtTooltip_; }
+    QLineEdit* txtKey() const { return txtKey_; }
+    QLineEdit* txtTag() const { return txtTag_; }
+    QLineEdit* txtIndex() const { return txtIndex_; }
+    PreviewBox* picSmall() const { return picSmall_; }
+    PreviewBox* picLarge() const { return picLarge_; }
+    QPushButton* cmdSmallIcon() const { return cmdSmallIcon_; }
+    QPushButton* cmdSmallCopy() const { return cmdSmallCopy_; }
+    QPushButton* cmdSmallClear() const { return cmdSmallClear_; }
+    QRadioButton* optIconsSmall() const { return optIconsSmall_; }
+    QRadioButton* optIconsLarge() const { return optIconsLarge_; }
+    QCheckBox* chkVisible() const { return chkVisible_; }
+    QCheckBox* chkEnabled() const { return chkEnabled_; }
 
 signals:
     void Modified();
@@ -74,9 +83,20 @@ private:
     void beginLabelEdit();
     void edited();
 
+    platform::comctl::TreeView* trvGroups_ = nullptr;
+    QPushButton *cmdAdd_ = nullptr, *cmdRemove_ = nullptr, *cmdRename_ = nullptr;
+    QWidget* picControls_ = nullptr;
+    QLineEdit *txtCaption_ = nullptr, *txtTooltip_ = nullptr, *txtKey_ = nullptr, *txtTag_ = nullptr;
+    QLineEdit* txtIndex_ = nullptr;
+    PreviewBox *picSmall_ = nullptr, *picLarge_ = nullptr;
+    QPushButton *cmdSmallIcon_ = nullptr, *cmdSmallCopy_ = nullptr, *cmdSmallClear_ = nullptr;
+    QPushButton *cmdLargeIcon_ = nullptr, *cmdLargeCopy_ = nullptr, *cmdLargeClear_ = nullptr;
+    QRadioButton *optIconsSmall_ = nullptr, *optIconsLarge_ = nullptr;
+    QCheckBox *chkVisible_ = nullptr, *chkEnabled_ = nullptr;
+
     QPointer<ctxOutlookBar> control_;
     OBButtonPtr root_;
     OBButtonPtr current_;
     bool filling_ = false;
-    platform::ui::CommonDialog ComDlg;
+    platform::ui::CommonDialog ComDlg_;
 };

@@ -73,127 +73,128 @@ fOB_ColorPicker& fOB_ColorPicker::instance() {
 }
 
 void fOB_ColorPicker::buildControls() {
-    imgRect = make<QWidget>(this, "imgRect", QRect(12, 12, 234, 252));
-    imgBar = make<QWidget>(this, "imgBar", QRect(256, 12, 26, 252));
-    for (QWidget* area : {imgRect, imgBar}) {
+    imgRect_ = make<QWidget>(this, "imgRect", QRect(12, 12, 234, 252));
+    imgBar_ = make<QWidget>(this, "imgBar", QRect(256, 12, 26, 252));
+    for (QWidget* area : {imgRect_, imgBar_}) {
         area->setCursor(Qt::CrossCursor);
         area->installEventFilter(this);
     }
-    chkWebSafe =
+    chkWebSafe_ =
         make<QCheckBox>(this, "chkWebSafe", QRect(12, 269, 110, 18), QStringLiteral("Web colors only"));
     // The designed width cuts the text in wider fonts: the box grows to its text and the next
     // one moves along.
-    chkWebSafe->resize(std::max(chkWebSafe->width(), chkWebSafe->sizeHint().width()), chkWebSafe->height());
-    chkAccel = make<QCheckBox>(this, "chkAccel",
-                               QRect(std::max(122, chkWebSafe->geometry().right() + 7), 269, 130, 18),
-                               QStringLiteral("Accelerate display"));
-    chkAccel->resize(std::max(chkAccel->width(), chkAccel->sizeHint().width()), chkAccel->height());
-    chkAccel->setChecked(true);
-    chkAccel->setEnabled(false);
-    chkAccel->hide();
+    chkWebSafe_->resize(std::max(chkWebSafe_->width(), chkWebSafe_->sizeHint().width()),
+                        chkWebSafe_->height());
+    chkAccel_ = make<QCheckBox>(this, "chkAccel",
+                                QRect(std::max(122, chkWebSafe_->geometry().right() + 7), 269, 130, 18),
+                                QStringLiteral("Accelerate display"));
+    chkAccel_->resize(std::max(chkAccel_->width(), chkAccel_->sizeHint().width()), chkAccel_->height());
+    chkAccel_->setChecked(true);
+    chkAccel_->setEnabled(false);
+    chkAccel_->hide();
 
-    fraColors = make<QGroupBox>(this, "fraColors", QRect(302, 5, 101, 61), QStringLiteral("Reference"));
-    picReference = make<platform::ui::PictureBox>(fraColors, "picReference", QRect(12, 16, 57, 37));
-    picReference->setBorderStyle(0);
-    picReference->setAutoRedraw(true);
-    labOld = make<QLabel>(picReference, "labOld", QRect());
-    labNew = make<QLabel>(picReference, "labNew", QRect());
-    for (QLabel* l : {labOld, labNew})
+    fraColors_ = make<QGroupBox>(this, "fraColors", QRect(302, 5, 101, 61), QStringLiteral("Reference"));
+    picReference_ = make<platform::ui::PictureBox>(fraColors_, "picReference", QRect(12, 16, 57, 37));
+    picReference_->setBorderStyle(0);
+    picReference_->setAutoRedraw(true);
+    labOld_ = make<QLabel>(picReference_, "labOld", QRect());
+    labNew_ = make<QLabel>(picReference_, "labNew", QRect());
+    for (QLabel* l : {labOld_, labNew_})
         l->setAutoFillBackground(true);
-    labOld->installEventFilter(this);
+    labOld_->installEventFilter(this);
 
-    cmdOk = make<QPushButton>(this, "cmdOk", QRect(410, 10, 73, 21), QStringLiteral("OK"));
-    cmdCancel = make<QPushButton>(this, "cmdCancel", QRect(410, 36, 73, 21), QStringLiteral("Cancel"));
-    setDefaultButton(cmdOk);
-    setCancelButton(cmdCancel);
+    cmdOk_ = make<QPushButton>(this, "cmdOk", QRect(410, 10, 73, 21), QStringLiteral("OK"));
+    cmdCancel_ = make<QPushButton>(this, "cmdCancel", QRect(410, 36, 73, 21), QStringLiteral("Cancel"));
+    setDefaultButton(cmdOk_);
+    setCancelButton(cmdCancel_);
 
-    fraNumeric = make<QGroupBox>(this, "fraNumeric", QRect(302, 71, 181, 201), QStringLiteral("Components"));
-    Picture1 = make<QWidget>(fraNumeric, "Picture1", QRect(4, 20, 173, 72));
-    picAdditional = make<QWidget>(fraNumeric, "picAdditional", QRect(4, 96, 173, 101));
+    fraNumeric_ = make<QGroupBox>(this, "fraNumeric", QRect(302, 71, 181, 201), QStringLiteral("Components"));
+    Picture1_ = make<QWidget>(fraNumeric_, "Picture1", QRect(4, 20, 173, 72));
+    picAdditional_ = make<QWidget>(fraNumeric_, "picAdditional", QRect(4, 96, 173, 101));
 
     const int rows[] = {0, 24, 48};
-    optHue = make<QRadioButton>(Picture1, "optHue", QRect(0, rows[0], 30, 21), QStringLiteral("&H"));
-    optSat = make<QRadioButton>(Picture1, "optSat", QRect(0, rows[1], 30, 21), QStringLiteral("&S"));
-    optBri = make<QRadioButton>(Picture1, "optBri", QRect(0, rows[2], 30, 21), QStringLiteral("&B"));
-    optRed = make<QRadioButton>(Picture1, "optRed", QRect(92, rows[0], 30, 21), QStringLiteral("&R"));
-    optGreen = make<QRadioButton>(Picture1, "optGreen", QRect(92, rows[1], 30, 21), QStringLiteral("&G"));
-    optBlue = make<QRadioButton>(Picture1, "optBlue", QRect(92, rows[2], 30, 21), QStringLiteral("&B"));
-    optHue->setChecked(true);
-    txtHue = makeBox(Picture1, "txtHue", {32, rows[0]}, 28, 6, false);
-    txtSat = makeBox(Picture1, "txtSat", {32, rows[1]}, 28, 6, false);
-    txtBri = makeBox(Picture1, "txtBri", {32, rows[2]}, 28, 6, false);
-    txtRed = makeBox(Picture1, "txtRed", {124, rows[0]}, 28, 6, false);
-    txtGreen = makeBox(Picture1, "txtGreen", {124, rows[1]}, 28, 6, false);
-    txtBlue = makeBox(Picture1, "txtBlue", {124, rows[2]}, 28, 6, false);
-    updHue = make<ctxUpDown>(Picture1, "updHue", QRect(60, rows[0], 17, 21));
-    updSat = make<ctxUpDown>(Picture1, "updSat", QRect(60, rows[1], 17, 21));
-    updBri = make<ctxUpDown>(Picture1, "updBri", QRect(60, rows[2], 17, 21));
-    updRed = make<ctxUpDown>(Picture1, "updRed", QRect(152, rows[0], 17, 21));
-    updGreen = make<ctxUpDown>(Picture1, "updGreen", QRect(152, rows[1], 17, 21));
-    updBlue = make<ctxUpDown>(Picture1, "updBlue", QRect(152, rows[2], 17, 21));
+    optHue_ = make<QRadioButton>(Picture1_, "optHue", QRect(0, rows[0], 30, 21), QStringLiteral("&H"));
+    optSat_ = make<QRadioButton>(Picture1_, "optSat", QRect(0, rows[1], 30, 21), QStringLiteral("&S"));
+    optBri_ = make<QRadioButton>(Picture1_, "optBri", QRect(0, rows[2], 30, 21), QStringLiteral("&B"));
+    optRed_ = make<QRadioButton>(Picture1_, "optRed", QRect(92, rows[0], 30, 21), QStringLiteral("&R"));
+    optGreen_ = make<QRadioButton>(Picture1_, "optGreen", QRect(92, rows[1], 30, 21), QStringLiteral("&G"));
+    optBlue_ = make<QRadioButton>(Picture1_, "optBlue", QRect(92, rows[2], 30, 21), QStringLiteral("&B"));
+    optHue_->setChecked(true);
+    txtHue_ = makeBox(Picture1_, "txtHue", {32, rows[0]}, 28, 6, false);
+    txtSat_ = makeBox(Picture1_, "txtSat", {32, rows[1]}, 28, 6, false);
+    txtBri_ = makeBox(Picture1_, "txtBri", {32, rows[2]}, 28, 6, false);
+    txtRed_ = makeBox(Picture1_, "txtRed", {124, rows[0]}, 28, 6, false);
+    txtGreen_ = makeBox(Picture1_, "txtGreen", {124, rows[1]}, 28, 6, false);
+    txtBlue_ = makeBox(Picture1_, "txtBlue", {124, rows[2]}, 28, 6, false);
+    updHue_ = make<ctxUpDown>(Picture1_, "updHue", QRect(60, rows[0], 17, 21));
+    updSat_ = make<ctxUpDown>(Picture1_, "updSat", QRect(60, rows[1], 17, 21));
+    updBri_ = make<ctxUpDown>(Picture1_, "updBri", QRect(60, rows[2], 17, 21));
+    updRed_ = make<ctxUpDown>(Picture1_, "updRed", QRect(152, rows[0], 17, 21));
+    updGreen_ = make<ctxUpDown>(Picture1_, "updGreen", QRect(152, rows[1], 17, 21));
+    updBlue_ = make<ctxUpDown>(Picture1_, "updBlue", QRect(152, rows[2], 17, 21));
     // The picker keeps its pixel layout (its field is measured in colour steps); the units
     // and the check box are wide enough for a desktop font wider than the one it was drawn in.
-    make<QLabel>(Picture1, "lblH", QRect(78, rows[0], 14, 21), QStringLiteral("\u00B0"));
-    make<QLabel>(Picture1, "Label1", QRect(78, rows[1], 14, 21), QStringLiteral("%"));
-    make<QLabel>(Picture1, "Label2", QRect(78, rows[2], 14, 21), QStringLiteral("%"));
+    make<QLabel>(Picture1_, "lblH", QRect(78, rows[0], 14, 21), QStringLiteral("\u00B0"));
+    make<QLabel>(Picture1_, "Label1", QRect(78, rows[1], 14, 21), QStringLiteral("%"));
+    make<QLabel>(Picture1_, "Label2", QRect(78, rows[2], 14, 21), QStringLiteral("%"));
 
-    txtLabLuminance = makeBox(picAdditional, "txtLabLuminance", {36, 4}, 44, 6, true);
-    txtLabA = makeBox(picAdditional, "txtLabA", {36, 28}, 44, 6, true);
-    txtLabB = makeBox(picAdditional, "txtLabB", {36, 52}, 44, 6, true);
-    make<QLabel>(picAdditional, "lblL", QRect(20, 4, 16, 21), QStringLiteral("L:"));
-    make<QLabel>(picAdditional, "lblA", QRect(20, 28, 16, 21), QStringLiteral("a:"));
-    make<QLabel>(picAdditional, "lblB", QRect(20, 52, 16, 21), QStringLiteral("b:"));
-    txtCyan = makeBox(picAdditional, "txtCyan", {128, 4}, 36, 3, true);
-    txtMagenta = makeBox(picAdditional, "txtMagenta", {128, 28}, 36, 3, true);
-    txtYellow = makeBox(picAdditional, "txtYellow", {128, 52}, 36, 3, true);
-    txtBlack = makeBox(picAdditional, "txtBlack", {128, 76}, 36, 3, true);
-    make<QLabel>(picAdditional, "lblC", QRect(112, 4, 16, 21), QStringLiteral("C:"));
-    make<QLabel>(picAdditional, "lblM", QRect(112, 28, 16, 21), QStringLiteral("M:"));
-    make<QLabel>(picAdditional, "lblY", QRect(112, 52, 16, 21), QStringLiteral("Y:"));
-    make<QLabel>(picAdditional, "lblK", QRect(112, 76, 16, 21), QStringLiteral("K:"));
-    txtNewColor = makeBox(picAdditional, "txtNewColor", {36, 80}, 60, 32767, true);
-    make<QLabel>(picAdditional, "lblHash", QRect(20, 80, 16, 21), QStringLiteral("#"));
+    txtLabLuminance_ = makeBox(picAdditional_, "txtLabLuminance", {36, 4}, 44, 6, true);
+    txtLabA_ = makeBox(picAdditional_, "txtLabA", {36, 28}, 44, 6, true);
+    txtLabB_ = makeBox(picAdditional_, "txtLabB", {36, 52}, 44, 6, true);
+    make<QLabel>(picAdditional_, "lblL", QRect(20, 4, 16, 21), QStringLiteral("L:"));
+    make<QLabel>(picAdditional_, "lblA", QRect(20, 28, 16, 21), QStringLiteral("a:"));
+    make<QLabel>(picAdditional_, "lblB", QRect(20, 52, 16, 21), QStringLiteral("b:"));
+    txtCyan_ = makeBox(picAdditional_, "txtCyan", {128, 4}, 36, 3, true);
+    txtMagenta_ = makeBox(picAdditional_, "txtMagenta", {128, 28}, 36, 3, true);
+    txtYellow_ = makeBox(picAdditional_, "txtYellow", {128, 52}, 36, 3, true);
+    txtBlack_ = makeBox(picAdditional_, "txtBlack", {128, 76}, 36, 3, true);
+    make<QLabel>(picAdditional_, "lblC", QRect(112, 4, 16, 21), QStringLiteral("C:"));
+    make<QLabel>(picAdditional_, "lblM", QRect(112, 28, 16, 21), QStringLiteral("M:"));
+    make<QLabel>(picAdditional_, "lblY", QRect(112, 52, 16, 21), QStringLiteral("Y:"));
+    make<QLabel>(picAdditional_, "lblK", QRect(112, 76, 16, 21), QStringLiteral("K:"));
+    txtNewColor_ = makeBox(picAdditional_, "txtNewColor", {36, 80}, 60, 32767, true);
+    make<QLabel>(picAdditional_, "lblHash", QRect(20, 80, 16, 21), QStringLiteral("#"));
 
     tmrKeyboard_.setObjectName(QStringLiteral("tmrKeyboard"));
     tmrKeyboard_.setInterval(500);
     connect(&tmrKeyboard_, &QTimer::timeout, this, &fOB_ColorPicker::tmrKeyboard_Timer);
 
-    connect(cmdOk, &QPushButton::clicked, this, [this] { closeWith(true); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { closeWith(false); });
-    for (QRadioButton* o : {optHue, optSat, optBri, optRed, optGreen, optBlue})
+    connect(cmdOk_, &QPushButton::clicked, this, [this] { closeWith(true); });
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] { closeWith(false); });
+    for (QRadioButton* o : {optHue_, optSat_, optBri_, optRed_, optGreen_, optBlue_})
         connect(o, &QRadioButton::clicked, this, [this] { pRefreshAll(); });
-    for (QLineEdit* t : {txtHue, txtSat, txtBri})
+    for (QLineEdit* t : {txtHue_, txtSat_, txtBri_})
         connect(t, &QLineEdit::textChanged, this, [this] {
-            if (!mUpdating) pQueueTyped(QStringLiteral("hsb"));
+            if (!mUpdating_) pQueueTyped(QStringLiteral("hsb"));
         });
-    for (QLineEdit* t : {txtRed, txtGreen, txtBlue})
+    for (QLineEdit* t : {txtRed_, txtGreen_, txtBlue_})
         connect(t, &QLineEdit::textChanged, this, [this] {
-            if (!mUpdating) pQueueTyped(QStringLiteral("rgb"));
+            if (!mUpdating_) pQueueTyped(QStringLiteral("rgb"));
         });
     const std::tuple<ctxUpDown*, QLineEdit*, double> spins[] = {
-        {updHue, txtHue, 359}, {updSat, txtSat, 100},     {updBri, txtBri, 100},
-        {updRed, txtRed, 255}, {updGreen, txtGreen, 255}, {updBlue, txtBlue, 255}};
+        {updHue_, txtHue_, 359}, {updSat_, txtSat_, 100},     {updBri_, txtBri_, 100},
+        {updRed_, txtRed_, 255}, {updGreen_, txtGreen_, 255}, {updBlue_, txtBlue_, 255}};
     for (auto [upd, box, high] : spins)
         connect(upd, &ctxUpDown::Change, this, [this, box, high](int step) { spin(box, step, 0, high); });
-    connect(chkWebSafe, &QCheckBox::clicked, this, [this] {
-        mWebSafe = chkWebSafe->isChecked();
-        chkAccel->setEnabled(!mWebSafe);
+    connect(chkWebSafe_, &QCheckBox::clicked, this, [this] {
+        mWebSafe_ = chkWebSafe_->isChecked();
+        chkAccel_->setEnabled(!mWebSafe_);
         pRefreshAll();
     });
-    connect(chkAccel, &QCheckBox::clicked, this, [this] {
+    connect(chkAccel_, &QCheckBox::clicked, this, [this] {
         images_.DropFieldImages();
-        images_.setAccelerate(chkAccel->isChecked());
+        images_.setAccelerate(chkAccel_->isChecked());
         pRefreshAll();
     });
 }
 
 void fOB_ColorPicker::Form_Load() {
     // The reference swatches: old colour above, new below, in a sunken black-lined box.
-    const int w = picReference->width(), h = picReference->height();
-    labOld->setGeometry(2, 2, w - 4, (h / 2) - 2);
-    labNew->setGeometry(2, h / 2, w - 4, h - (h / 2) - 2);
+    const int w = picReference_->width(), h = picReference_->height();
+    labOld_->setGeometry(2, 2, w - 4, (h / 2) - 2);
+    labNew_->setGeometry(2, h / 2, w - 4, h - (h / 2) - 2);
     {
-        OBDeviceContext ctx(&picReference->image());
+        OBDeviceContext ctx(&picReference_->image());
         OBMemDC mem;
         mem.Init(w, h, nullptr, &ctx);
         mem.DrawEdge(0, 0, -1, -1, 2, 15);
@@ -209,38 +210,38 @@ void fOB_ColorPicker::Form_Load() {
             mem.DrawLine(i, i, i, 7 - i);
             mem.DrawLine(28 - i, i, 28 - i, 7 - i);
         }
-        mArrowIcon = mem.ExtractIcon(0xFF00FF);
+        mArrowIcon_ = mem.ExtractIcon(0xFF00FF);
     }
 
-    mSavedFrameHeight = fraNumeric->height();
+    mSavedFrameHeight_ = fraNumeric_->height();
     pLayout();
 
     // Our drawing surface always has the gradient fill.
     images_.setAccelerate(true);
-    chkAccel->setEnabled(true);
-    chkAccel->show();
+    chkAccel_->setEnabled(true);
+    chkAccel_->show();
 
     tmrKeyboard_.start();
 }
 
 ColorImages::Mode fOB_ColorPicker::mode() const {
-    if (optSat->isChecked()) return ColorImages::SaturationMode;
-    if (optBri->isChecked()) return ColorImages::BrightnessMode;
-    if (optRed->isChecked()) return ColorImages::RedMode;
-    if (optGreen->isChecked()) return ColorImages::GreenMode;
-    if (optBlue->isChecked()) return ColorImages::BlueMode;
+    if (optSat_->isChecked()) return ColorImages::SaturationMode;
+    if (optBri_->isChecked()) return ColorImages::BrightnessMode;
+    if (optRed_->isChecked()) return ColorImages::RedMode;
+    if (optGreen_->isChecked()) return ColorImages::GreenMode;
+    if (optBlue_->isChecked()) return ColorImages::BlueMode;
     return ColorImages::HueMode;
 }
 
 bool fOB_ColorPicker::Init(qint32 colour, qint32& result) {
     try {
         const qint32 c = colour == -1 ? 0 : pTranslateColor(colour);
-        mHsb.Hue = -1;
-        setSwatch(labOld, c);
-        mOldColor = c;
+        mHsb_.Hue = -1;
+        setSwatch(labOld_, c);
+        mOldColor_ = c;
         setColor(c);
         pRefreshAll();
-        mOk = false;
+        mOk_ = false;
         showModal();
     } catch (...) {
         modOB_ErrorHandling::TakeCaughtError();
@@ -252,62 +253,62 @@ bool fOB_ColorPicker::Init(qint32 colour, qint32& result) {
         platform::ui::prompter().message(box);
         return false;
     }
-    if (!mOk) return false;
-    result = mColor;
+    if (!mOk_) return false;
+    result = mColor_;
     return true;
 }
 
 void fOB_ColorPicker::closeWith(bool ok) {
-    if (ok) mOk = true;
+    if (ok) mOk_ = true;
     hide();
     platform::msgloop::DoEvents();
 }
 
 void fOB_ColorPicker::setColor(qint32 value) {
-    if (mWebSafe) value = pWebSnap(images_.webTable(), value);
-    if (pSameHsb(mLastHsb, mHsb) && value == mColor) return;
-    mColor = value;
-    mLastHsb = mHsb;
-    setSwatch(labNew, value);
+    if (mWebSafe_) value = pWebSnap(images_.webTable(), value);
+    if (pSameHsb(mLastHsb_, mHsb_) && value == mColor_) return;
+    mColor_ = value;
+    mLastHsb_ = mHsb_;
+    setSwatch(labNew_, value);
 
-    mUpdating = true;
-    pSetBoxText(txtRed, QString::number(pRed(value)));
-    pSetBoxText(txtGreen, QString::number(pGreen(value)));
-    pSetBoxText(txtBlue, QString::number(pBlue(value)));
-    if (mHsb.Hue < 0) mHsb = pRgbToHsb(value);
-    pSetBoxText(txtHue, QString::number(pRound(mHsb.Hue)));
-    pSetBoxText(txtSat, QString::number(pRound(mHsb.Saturation)));
-    pSetBoxText(txtBri, QString::number(pRound(mHsb.Brightness)));
+    mUpdating_ = true;
+    pSetBoxText(txtRed_, QString::number(pRed(value)));
+    pSetBoxText(txtGreen_, QString::number(pGreen(value)));
+    pSetBoxText(txtBlue_, QString::number(pBlue(value)));
+    if (mHsb_.Hue < 0) mHsb_ = pRgbToHsb(value);
+    pSetBoxText(txtHue_, QString::number(pRound(mHsb_.Hue)));
+    pSetBoxText(txtSat_, QString::number(pRound(mHsb_.Saturation)));
+    pSetBoxText(txtBri_, QString::number(pRound(mHsb_.Brightness)));
     const quint32 cmyk = pRgbToCmyk(value);
-    pSetBoxText(txtCyan, QString::number(cmyk & 0xFF));
-    pSetBoxText(txtMagenta, QString::number((cmyk >> 8) & 0xFF));
-    pSetBoxText(txtYellow, QString::number((cmyk >> 16) & 0xFF));
-    pSetBoxText(txtBlack, QString::number(cmyk >> 24));
+    pSetBoxText(txtCyan_, QString::number(cmyk & 0xFF));
+    pSetBoxText(txtMagenta_, QString::number((cmyk >> 8) & 0xFF));
+    pSetBoxText(txtYellow_, QString::number((cmyk >> 16) & 0xFF));
+    pSetBoxText(txtBlack_, QString::number(cmyk >> 24));
     const LabValue lab = pXyzToLab(pRgbToXyz(value));
-    pSetBoxText(txtLabLuminance, pLabText(lab.L));
-    pSetBoxText(txtLabA, pLabText(lab.a));
-    pSetBoxText(txtLabB, pLabText(lab.b));
-    pSetBoxText(txtNewColor, pHexForm(value));
-    mUpdating = false;
+    pSetBoxText(txtLabLuminance_, pLabText(lab.L));
+    pSetBoxText(txtLabA_, pLabText(lab.a));
+    pSetBoxText(txtLabB_, pLabText(lab.b));
+    pSetBoxText(txtNewColor_, pHexForm(value));
+    mUpdating_ = false;
 
     switch (mode()) {
     case ColorImages::HueMode:
-        images_.pUpdateHueImages({mHsb.Hue, 100, 100}, mWebSafe);
+        images_.pUpdateHueImages({mHsb_.Hue, 100, 100}, mWebSafe_);
         break;
     case ColorImages::SaturationMode:
-        images_.pUpdateSatImages(mHsb, mWebSafe);
+        images_.pUpdateSatImages(mHsb_, mWebSafe_);
         break;
     case ColorImages::BrightnessMode:
-        images_.pUpdateBriImages(mHsb, mWebSafe);
+        images_.pUpdateBriImages(mHsb_, mWebSafe_);
         break;
     case ColorImages::RedMode:
-        images_.pUpdateRedImages(value, mWebSafe);
+        images_.pUpdateRedImages(value, mWebSafe_);
         break;
     case ColorImages::GreenMode:
-        images_.pUpdateGreenImages(value, mWebSafe);
+        images_.pUpdateGreenImages(value, mWebSafe_);
         break;
     case ColorImages::BlueMode:
-        images_.pUpdateBlueImages(value, mWebSafe);
+        images_.pUpdateBlueImages(value, mWebSafe_);
         break;
     }
 }
@@ -318,9 +319,9 @@ void fOB_ColorPicker::pSetBoxText(QLineEdit* box, const QString& text) {
 }
 
 void fOB_ColorPicker::pRefreshAll() {
-    const qint32 c = mColor;
-    mHsb.Hue = -1;
-    mColor = -1;
+    const qint32 c = mColor_;
+    mHsb_.Hue = -1;
+    mColor_ = -1;
     setColor(c);
     pInvalidate();
 }
@@ -330,34 +331,34 @@ void fOB_ColorPicker::pInvalidate() {
 }
 
 void fOB_ColorPicker::pLayout() {
-    const int seg = (width() - fraNumeric->width() - 16 - 60) / 6;
-    const int height = this->height() - 20 - chkWebSafe->height();
+    const int seg = (width() - fraNumeric_->width() - 16 - 60) / 6;
+    const int height = this->height() - 20 - chkWebSafe_->height();
     // Too small a window (minimised, say) keeps the field it had until it grows again.
     if (images_.setGeometry(seg, height)) {
-        imgRect->setGeometry(12, 12, images_.FieldWidth(), images_.FieldHeight());
-        imgBar->setGeometry(images_.FieldWidth() + 22, 12, 26, images_.BarHeight());
+        imgRect_->setGeometry(12, 12, images_.FieldWidth(), images_.FieldHeight());
+        imgBar_->setGeometry(images_.FieldWidth() + 22, 12, 26, images_.BarHeight());
     }
-    chkWebSafe->move(imgRect->x(), imgRect->geometry().bottom() + 1 + 5);
-    chkAccel->move(chkWebSafe->x() + chkWebSafe->width(), chkWebSafe->y());
-    const int x = imgBar->geometry().right() + 1 + 20;
-    fraColors->move(x, 5);
-    fraNumeric->move(x, fraColors->geometry().bottom() + 1 + 5);
-    const int x2 = fraNumeric->geometry().right() + 1 - cmdCancel->width();
-    cmdOk->move(x2, 10);
-    cmdCancel->move(x2, cmdOk->geometry().bottom() + 1 + 5);
-    if (fraNumeric->y() + mSavedFrameHeight > this->height()) {
-        fraNumeric->resize(fraNumeric->width(), picAdditional->y());
-        picAdditional->hide();
+    chkWebSafe_->move(imgRect_->x(), imgRect_->geometry().bottom() + 1 + 5);
+    chkAccel_->move(chkWebSafe_->x() + chkWebSafe_->width(), chkWebSafe_->y());
+    const int x = imgBar_->geometry().right() + 1 + 20;
+    fraColors_->move(x, 5);
+    fraNumeric_->move(x, fraColors_->geometry().bottom() + 1 + 5);
+    const int x2 = fraNumeric_->geometry().right() + 1 - cmdCancel_->width();
+    cmdOk_->move(x2, 10);
+    cmdCancel_->move(x2, cmdOk_->geometry().bottom() + 1 + 5);
+    if (fraNumeric_->y() + mSavedFrameHeight_ > this->height()) {
+        fraNumeric_->resize(fraNumeric_->width(), picAdditional_->y());
+        picAdditional_->hide();
     } else {
-        fraNumeric->resize(fraNumeric->width(), mSavedFrameHeight);
-        picAdditional->show();
+        fraNumeric_->resize(fraNumeric_->width(), mSavedFrameHeight_);
+        picAdditional_->show();
     }
     pRefreshAll();
 }
 
 void fOB_ColorPicker::resizeEvent(QResizeEvent* e) {
     Form::resizeEvent(e);
-    if (mSavedFrameHeight) pLayout();
+    if (mSavedFrameHeight_) pLayout();
 }
 
 void fOB_ColorPicker::paintEvent(QPaintEvent*) {
@@ -371,19 +372,19 @@ void fOB_ColorPicker::pPaintPicker() {
     mem.Init(width(), height());
     mem.Cls(qint32(platform::ui::fromQColor(palette().color(QPalette::Window))));
 
-    const int FX = imgRect->x(), FY = imgRect->y();
+    const int FX = imgRect_->x(), FY = imgRect_->y();
     const int W = images_.FieldWidth(), H = images_.FieldHeight(), HB = images_.BarHeight();
     mem.DrawEdge(FX - 2, FY - 2, FX + W + 2, FY + H + 2, 2, 15);
     mem.FrameRect(FX - 1, FY - 1, FX + W + 1, FY + H + 1, 0);
     if (images_.FieldImage()) mem.PaintPicture(images_.FieldImage(), FX, FY);
 
-    const int BX = imgBar->x(), BY = imgBar->y();
+    const int BX = imgBar_->x(), BY = imgBar_->y();
     mem.DrawEdge(BX + 3, BY - 2, BX + 23, BY + HB + 2, 2, 15);
     mem.FrameRect(BX + 4, BY - 1, BX + 22, BY + HB + 1, 0);
     if (images_.BarImage()) mem.PaintPicture(images_.BarImage(), BX + 5, BY);
 
-    const int R = pRed(mColor), G = pGreen(mColor), B = pBlue(mColor);
-    const double hue = mHsb.Hue, sat = mHsb.Saturation, bri = mHsb.Brightness;
+    const int R = pRed(mColor_), G = pGreen(mColor_), B = pBlue(mColor_);
+    const double hue = mHsb_.Hue, sat = mHsb_.Saturation, bri = mHsb_.Brightness;
     auto scaled = [](double a, double b, int div) { return pRound(a * b) / div; };
     int mx = FX, my = FY, by = BY;
     switch (mode()) {
@@ -418,34 +419,34 @@ void fOB_ColorPicker::pPaintPicker() {
         by = BY + ((255 - B) * (HB - 1)) / 255;
         break;
     }
-    const qint32 contrast = pMarkerContrast(mColor), inverse = 0xFFFFFF - contrast;
+    const qint32 contrast = pMarkerContrast(mColor_), inverse = 0xFFFFFF - contrast;
     mem.DrawEllipse(mx - 3, my - 3, mx + 3, my + 3, inverse, OBPen());
     mem.DrawEllipse(mx - 4, my - 4, mx + 4, my + 4, contrast, OBPen());
     mem.DrawEllipse(mx - 5, my - 5, mx + 5, my + 5, inverse, OBPen());
-    if (mArrowIcon) mem.PaintPicture(mArrowIcon, BX - 2, by - 3);
+    if (mArrowIcon_) mem.PaintPicture(mArrowIcon_, BX - 2, by - 3);
     fieldMarker_ = {mx, my};
     barMarkerY_ = by;
     backBuffer_ = mem.Image()->image();
 }
 
 bool fOB_ColorPicker::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == labOld) {
+    if (watched == labOld_) {
         if (event->type() == QEvent::MouseButtonRelease) {
-            setColor(mOldColor);
+            setColor(mOldColor_);
             pRefreshAll();
         }
         return Form::eventFilter(watched, event);
     }
-    if (watched != imgRect && watched != imgBar) return Form::eventFilter(watched, event);
-    const Kind where = watched == imgRect ? Kind::Field : Kind::Bar;
-    bool& drag = where == Kind::Field ? mFieldDrag : mBarDrag;
+    if (watched != imgRect_ && watched != imgBar_) return Form::eventFilter(watched, event);
+    const Kind where = watched == imgRect_ ? Kind::Field : Kind::Bar;
+    bool& drag = where == Kind::Field ? mFieldDrag_ : mBarDrag_;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         // The toolkit reports the second press of a double click as the double click itself.
         drag = true;
         pPick(where, static_cast<QMouseEvent*>(event)->position().toPoint());
-        if (event->type() == QEvent::MouseButtonDblClick && where == Kind::Field) cmdOk->click();
+        if (event->type() == QEvent::MouseButtonDblClick && where == Kind::Field) cmdOk_->click();
         return true;
     case QEvent::MouseMove:
         if (drag) pPick(where, static_cast<QMouseEvent*>(event)->position().toPoint());
@@ -465,22 +466,22 @@ void fOB_ColorPicker::pPick(Kind where, QPoint pos) {
     const ColorImages::Mode m = mode();
     if (m == ColorImages::HueMode || m == ColorImages::SaturationMode || m == ColorImages::BrightnessMode) {
         if (where == Kind::Bar) {
-            if (m == ColorImages::HueMode) mHsb.Hue = 359 - pClamp(y * 359 / HB1, 0, 359);
-            if (m == ColorImages::SaturationMode) mHsb.Saturation = 100 - pClamp(y * 100 / HB1, 0, 100);
-            if (m == ColorImages::BrightnessMode) mHsb.Brightness = 100 - pClamp(y * 100 / HB1, 0, 100);
+            if (m == ColorImages::HueMode) mHsb_.Hue = 359 - pClamp(y * 359 / HB1, 0, 359);
+            if (m == ColorImages::SaturationMode) mHsb_.Saturation = 100 - pClamp(y * 100 / HB1, 0, 100);
+            if (m == ColorImages::BrightnessMode) mHsb_.Brightness = 100 - pClamp(y * 100 / HB1, 0, 100);
         } else if (m == ColorImages::HueMode) {
-            mHsb.Saturation = pClamp(x * 100 / W1, 0, 100);
-            mHsb.Brightness = 100 - pClamp(y * 100 / H1, 0, 100);
+            mHsb_.Saturation = pClamp(x * 100 / W1, 0, 100);
+            mHsb_.Brightness = 100 - pClamp(y * 100 / H1, 0, 100);
         } else {
-            mHsb.Hue = pClamp(x * 359 / W1, 0, 359);
+            mHsb_.Hue = pClamp(x * 359 / W1, 0, 359);
             if (m == ColorImages::SaturationMode)
-                mHsb.Brightness = 100 - pClamp(y * 100 / H1, 0, 100);
+                mHsb_.Brightness = 100 - pClamp(y * 100 / H1, 0, 100);
             else
-                mHsb.Saturation = 100 - pClamp(y * 100 / H1, 0, 100);
+                mHsb_.Saturation = 100 - pClamp(y * 100 / H1, 0, 100);
         }
-        setColor(pHsbToRgb(mHsb));
+        setColor(pHsbToRgb(mHsb_));
     } else {
-        int rgb[3] = {pRed(mColor), pGreen(mColor), pBlue(mColor)};
+        int rgb[3] = {pRed(mColor_), pGreen(mColor_), pBlue(mColor_)};
         const int fixed = m == ColorImages::RedMode ? 0 : (m == ColorImages::GreenMode ? 1 : 2);
         if (where == Kind::Bar) {
             rgb[fixed] = pRound(255 - pClamp(y * 255 / HB1, 0, 255));
@@ -490,7 +491,7 @@ void fOB_ColorPicker::pPick(Kind where, QPoint pos) {
             rgb[across] = pRound(pClamp(x * 255 / W1, 0, 255));
             rgb[up] = pRound(255 - pClamp(y * 255 / H1, 0, 255));
         }
-        mHsb.Hue = -1;
+        mHsb_.Hue = -1;
         setColor(pRgb(rgb[0], rgb[1], rgb[2]));
     }
     repaint();
@@ -515,15 +516,15 @@ void fOB_ColorPicker::tmrKeyboard_Timer() {
     tmrKeyboardTag_.clear();
     if (kind == QLatin1String("rgb")) {
         auto channel = [](QLineEdit* box) { return pRound(pClamp(pLeadingNumber(box->text()), 0, 255)); };
-        const qint32 c = pRgb(channel(txtRed), channel(txtGreen), channel(txtBlue));
-        mHsb.Hue = -1;
+        const qint32 c = pRgb(channel(txtRed_), channel(txtGreen_), channel(txtBlue_));
+        mHsb_.Hue = -1;
         setColor(c);
         pRefreshAll();
     } else if (kind == QLatin1String("hsb")) {
-        mHsb = {pClamp(pLeadingNumber(txtHue->text()), 0, 359),
-                pClamp(pLeadingNumber(txtSat->text()), 0, 100),
-                pClamp(pLeadingNumber(txtBri->text()), 0, 100)};
-        setColor(pHsbToRgb(mHsb));
+        mHsb_ = {pClamp(pLeadingNumber(txtHue_->text()), 0, 359),
+                 pClamp(pLeadingNumber(txtSat_->text()), 0, 100),
+                 pClamp(pLeadingNumber(txtBri_->text()), 0, 100)};
+        setColor(pHsbToRgb(mHsb_));
         pInvalidate();
     }
 }

@@ -35,13 +35,13 @@ public:
     // OK: `result` then holds the chosen RGB colour; otherwise it is left alone.
     bool Init(qint32 colour, qint32& result);
 
-    qint32 Color() const { return mColor; }
+    qint32 Color() const { return mColor_; }
     // Makes `value` current and brings every box and the current mode's pictures up to date.
     void setColor(qint32 value);
 
-    const ColorModels::HsbValue& Hsb() const { return mHsb; }
+    const ColorModels::HsbValue& Hsb() const { return mHsb_; }
     const ColorImages& images() const { return images_; }
-    bool WebSafe() const { return mWebSafe; }
+    bool WebSafe() const { return mWebSafe_; }
     bool Accelerate() const { return images_.Accelerate(); }
 
     // The pending typed entry ("hsb", "rgb" or empty) and its delay; tests run the tick.
@@ -77,17 +77,17 @@ private:
     ColorImages::Mode mode() const;
 
     // Dialog state.
-    qint32 mColor = 0;
-    qint32 mOldColor = 0;
-    ColorModels::HsbValue mHsb;
-    ColorModels::HsbValue mLastHsb;
-    bool mWebSafe = false;
-    bool mOk = false;
-    bool mFieldDrag = false;
-    bool mBarDrag = false;
-    bool mUpdating = false;
-    platform::ui::OlePicturePtr mArrowIcon;
-    int mSavedFrameHeight = 0;
+    qint32 mColor_ = 0;
+    qint32 mOldColor_ = 0;
+    ColorModels::HsbValue mHsb_;
+    ColorModels::HsbValue mLastHsb_;
+    bool mWebSafe_ = false;
+    bool mOk_ = false;
+    bool mFieldDrag_ = false;
+    bool mBarDrag_ = false;
+    bool mUpdating_ = false;
+    platform::ui::OlePicturePtr mArrowIcon_;
+    int mSavedFrameHeight_ = 0;
     ColorImages images_;
     QTimer tmrKeyboard_;
     QString tmrKeyboardTag_;
@@ -96,26 +96,26 @@ private:
     int barMarkerY_ = 0;
 
     // Controls (also reachable by their object names).
-    QWidget* imgRect = nullptr;
-    QWidget* imgBar = nullptr;
-    QCheckBox* chkWebSafe = nullptr;
-    QCheckBox* chkAccel = nullptr;
-    QGroupBox* fraColors = nullptr;
-    platform::ui::PictureBox* picReference = nullptr;
-    QLabel* labOld = nullptr;
-    QLabel* labNew = nullptr;
-    QPushButton* cmdOk = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QGroupBox* fraNumeric = nullptr;
-    QWidget* Picture1 = nullptr;
-    QWidget* picAdditional = nullptr;
-    QRadioButton *optHue = nullptr, *optSat = nullptr, *optBri = nullptr;
-    QRadioButton *optRed = nullptr, *optGreen = nullptr, *optBlue = nullptr;
-    QLineEdit *txtHue = nullptr, *txtSat = nullptr, *txtBri = nullptr;
-    QLineEdit *txtRed = nullptr, *txtGreen = nullptr, *txtBlue = nullptr;
-    ctxUpDown *updHue = nullptr, *updSat = nullptr, *updBri = nullptr;
-    ctxUpDown *updRed = nullptr, *updGreen = nullptr, *updBlue = nullptr;
-    QLineEdit *txtLabLuminance = nullptr, *txtLabA = nullptr, *txtLabB = nullptr;
-    QLineEdit *txtCyan = nullptr, *txtMagenta = nullptr, *txtYellow = nullptr, *txtBlack = nullptr;
-    QLineEdit* txtNewColor = nullptr;
+    QWidget* imgRect_ = nullptr;
+    QWidget* imgBar_ = nullptr;
+    QCheckBox* chkWebSafe_ = nullptr;
+    QCheckBox* chkAccel_ = nullptr;
+    QGroupBox* fraColors_ = nullptr;
+    platform::ui::PictureBox* picReference_ = nullptr;
+    QLabel* labOld_ = nullptr;
+    QLabel* labNew_ = nullptr;
+    QPushButton* cmdOk_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
+    QGroupBox* fraNumeric_ = nullptr;
+    QWidget* Picture1_ = nullptr;
+    QWidget* picAdditional_ = nullptr;
+    QRadioButton *optHue_ = nullptr, *optSat_ = nullptr, *optBri_ = nullptr;
+    QRadioButton *optRed_ = nullptr, *optGreen_ = nullptr, *optBlue_ = nullptr;
+    QLineEdit *txtHue_ = nullptr, *txtSat_ = nullptr, *txtBri_ = nullptr;
+    QLineEdit *txtRed_ = nullptr, *txtGreen_ = nullptr, *txtBlue_ = nullptr;
+    ctxUpDown *updHue_ = nullptr, *updSat_ = nullptr, *updBri_ = nullptr;
+    ctxUpDown *updRed_ = nullptr, *updGreen_ = nullptr, *updBlue_ = nullptr;
+    QLineEdit *txtLabLuminance_ = nullptr, *txtLabA_ = nullptr, *txtLabB_ = nullptr;
+    QLineEdit *txtCyan_ = nullptr, *txtMagenta_ = nullptr, *txtYellow_ = nullptr, *txtBlack_ = nullptr;
+    QLineEdit* txtNewColor_ = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "pagFormats.h"
 
 pagFormats::pagFormats(QWidget* parent)
-    : EditorPage(QStringLiteral("Formats"), QStringLiteral("pagFormats"), parent), ctxFormats1(editor()) {
-    ctxFormats1->setObjectName(QStringLiteral("ctxFormats1"));
+    : EditorPage(QStringLiteral("Formats"), QStringLiteral("pagFormats"), parent), ctxFormats1_(editor()) {
+    ctxFormats1_->setObjectName(QStringLiteral("ctxFormats1"));
 }

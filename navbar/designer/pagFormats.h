@@ -8,5 +8,8 @@ class pagFormats : public EditorPage<ctxFormats> {
 public:
     explicit pagFormats(QWidget* parent = nullptr);
 
-    ctxFormats* ctxFormats1;
+    ctxFormats* ctxFormats1() const { return ctxFormats1_; }
+
+private:
+    ctxFormats* ctxFormats1_;
 };

@@ -1,6 +1,6 @@
 #include "pagGroups.h"
 
 pagGroups::pagGroups(QWidget* parent)
-    : EditorPage(QStringLiteral("Buttons"), QStringLiteral("pagGroups"), parent), ctxGroups1(editor()) {
-    ctxGroups1->setObjectName(QStringLiteral("ctxGroups1"));
+    : EditorPage(QStringLiteral("Buttons"), QStringLiteral("pagGroups"), parent), ctxGroups1_(editor()) {
+    ctxGroups1_->setObjectName(QStringLiteral("ctxGroups1"));
 }

@@ -8,5 +8,8 @@ class pagGroups : public EditorPage<ctxGroups> {
 public:
     explicit pagGroups(QWidget* parent = nullptr);
 
-    ctxGroups* ctxGroups1;
+    ctxGroups* ctxGroups1() const { return ctxGroups1_; }
+
+private:
+    ctxGroups* ctxGroups1_;
 };

@@ -47,12 +47,12 @@ TEST_F(FieldsTest, ListBoxesBeginWithUndefinedAndCarryTheirValues) {
         const char* text;
         int value;
     } cases[] = {
-        {f.cobBorder, 5, 1, "0 - None", 0},
-        {f.cobBorder, 5, 4, "3 - Double3D", 3},
-        {f.cobHorAlignment, 4, 2, "1 - Center", 1},
-        {f.cobVertAlignment, 4, 3, "2 - Bottom", 2},
-        {f.cobGradType, 10, 6, "5 - Color Offset", 5},
-        {f.cobGradType, 10, 9, "8 - Tiled", 8},
+        {f.cobBorder(), 5, 1, "0 - None", 0},
+        {f.cobBorder(), 5, 4, "3 - Double3D", 3},
+        {f.cobHorAlignment(), 4, 2, "1 - Center", 1},
+        {f.cobVertAlignment(), 4, 3, "2 - Bottom", 2},
+        {f.cobGradType(), 10, 6, "5 - Color Offset", 5},
+        {f.cobGradType(), 10, 9, "8 - Tiled", 8},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(c.box->isEditable());
@@ -62,19 +62,19 @@ TEST_F(FieldsTest, ListBoxesBeginWithUndefinedAndCarryTheirValues) {
         EXPECT_EQ(c.box->itemText(c.item), c.text);
         EXPECT_EQ(c.box->itemData(c.item).toInt(), c.value);
     }
-    FormatFields::pFillCombo(f.cobBorder, QStringLiteral("Odd|x|Even|2|Dangling"));
-    EXPECT_EQ(f.cobBorder->count(), 3);
-    EXPECT_EQ(f.cobBorder->itemData(1).toInt(), 0); // a value that does not convert
-    EXPECT_EQ(f.cobBorder->itemText(2), "2 - Even");
+    FormatFields::pFillCombo(f.cobBorder(), QStringLiteral("Odd|x|Even|2|Dangling"));
+    EXPECT_EQ(f.cobBorder()->count(), 3);
+    EXPECT_EQ(f.cobBorder()->itemData(1).toInt(), 0); // a value that does not convert
+    EXPECT_EQ(f.cobBorder()->itemText(2), "2 - Even");
 
     // A value no item holds leaves a list box as it was.
-    f.cobHorAlignment->setCurrentIndex(2);
-    EXPECT_FALSE(FormatFields::pLookupCombo(f.cobHorAlignment, 7, false));
-    EXPECT_EQ(f.cobHorAlignment->currentIndex(), 2);
+    f.cobHorAlignment()->setCurrentIndex(2);
+    EXPECT_FALSE(FormatFields::pLookupCombo(f.cobHorAlignment(), 7, false));
+    EXPECT_EQ(f.cobHorAlignment()->currentIndex(), 2);
 }
 
 TEST_F(FieldsTest, ColourBoxesFindTheFirstOfAPairOrShowTheColourAsText) {
-    QComboBox* box = f.cobForeColor;
+    QComboBox* box = f.cobForeColor();
     EXPECT_TRUE(box->isEditable());
     ASSERT_EQ(box->count(), 28);
     EXPECT_EQ(box->itemText(1), "ScrollBars - &H00");
@@ -104,7 +104,7 @@ TEST_F(FieldsTest, ColourBoxesFindTheFirstOfAPairOrShowTheColourAsText) {
 }
 
 TEST_F(FieldsTest, TypedColoursAndTheSwatch) {
-    QComboBox* box = f.cobBorderColor;
+    QComboBox* box = f.cobBorderColor();
     const qint32 stored = 0x123456;
     struct Case {
         const char* typed;
@@ -127,20 +127,20 @@ TEST_F(FieldsTest, TypedColoursAndTheSwatch) {
         EXPECT_EQ(box->currentIndex(), -1) << c.typed;
         EXPECT_EQ(box->currentText(), c.typed);
         EXPECT_EQ(FormatFields::pColorFromText(box, stored), c.value) << c.typed;
-        EXPECT_EQ(FormatFields::buttonColour(f.cmdBorderColor), c.swatch) << c.typed;
+        EXPECT_EQ(FormatFields::buttonColour(f.cmdBorderColor()), c.swatch) << c.typed;
         EXPECT_GT(changes, 0) << c.typed;
     }
     box->setCurrentIndex(0);
     EXPECT_EQ(FormatFields::pColorFromText(box, stored), -1);
-    EXPECT_EQ(FormatFields::buttonColour(f.cmdBorderColor), ButtonFace);
+    EXPECT_EQ(FormatFields::buttonColour(f.cmdBorderColor()), ButtonFace);
 }
 
 TEST_F(FieldsTest, ThePickerStoresItsChoiceAsRgbText) {
-    QComboBox* box = f.cobGradColor;
+    QComboBox* box = f.cobGradColor();
     // From "<Undefined>": the picker opens on black and confirming black is a choice.
     box->setCurrentIndex(0);
     QString opened;
-    pick(f.cmdGradColor, [&](QWidget* form) {
+    pick(f.cmdGradColor(), [&](QWidget* form) {
         opened = pickerBox(form, "txtNewColor")->text();
         form->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
     });
@@ -152,13 +152,13 @@ TEST_F(FieldsTest, ThePickerStoresItsChoiceAsRgbText) {
     // From a system colour confirmed unchanged: the box stays on its item.
     box->setCurrentIndex(17);
     changes = 0;
-    pick(f.cmdGradColor,
+    pick(f.cmdGradColor(),
          [](QWidget* form) { form->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click(); });
     EXPECT_EQ(box->currentIndex(), 17);
     EXPECT_EQ(changes, 0);
 
     // A new colour from a system colour becomes its RGB text; Cancel changes nothing.
-    pick(f.cmdGradColor, [](QWidget* form) {
+    pick(f.cmdGradColor(), [](QWidget* form) {
         QLineEdit* red = pickerBox(form, "txtRed");
         red->setText(QStringLiteral("255"));
         pickerBox(form, "txtGreen")->setText(QStringLiteral("128"));
@@ -167,9 +167,9 @@ TEST_F(FieldsTest, ThePickerStoresItsChoiceAsRgbText) {
         form->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
     });
     EXPECT_EQ(box->currentText(), "#0080FF");
-    EXPECT_EQ(FormatFields::buttonColour(f.cmdGradColor), 0x0080FF);
+    EXPECT_EQ(FormatFields::buttonColour(f.cmdGradColor()), 0x0080FF);
     EXPECT_GT(changes, 0);
-    pick(f.cmdGradColor,
+    pick(f.cmdGradColor(),
          [](QWidget* form) { form->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click(); });
     EXPECT_EQ(box->currentText(), "#0080FF");
 }
@@ -203,9 +203,9 @@ TEST_F(FieldsTest, OffsetBoxesEmptyUndefinedAndLettersOnFocusChanges) {
         const char* afterIn;
         const char* afterOut;
     } cases[] = {
-        {f.txtOffsetX, "<Undefined>", "", ""},
-        {f.txtOffsetY, "abc", "abc", ""},
-        {f.txtPadding, " 12.5 ", " 12.5 ", " 12.5 "},
+        {f.txtOffsetX(), "<Undefined>", "", ""},
+        {f.txtOffsetY(), "abc", "abc", ""},
+        {f.txtPadding(), " 12.5 ", " 12.5 ", " 12.5 "},
     };
     for (const Case& c : cases) {
         c.box->setText(QString::fromLatin1(c.text));
@@ -218,15 +218,15 @@ TEST_F(FieldsTest, OffsetBoxesEmptyUndefinedAndLettersOnFocusChanges) {
                   FormatFields::pStrToLng(QString::fromLatin1(c.afterOut)));
     }
     // The fill boxes keep what is typed.
-    f.txtGradHue->setText(QStringLiteral("abc"));
-    focus(f.txtGradHue, QEvent::FocusOut);
-    EXPECT_EQ(f.txtGradHue->text(), "abc");
-    EXPECT_EQ(f.txtGradHue->toolTip(), "Offset: 0 to 360");
-    EXPECT_EQ(f.txtGradAlpha->alignment() & Qt::AlignRight, Qt::AlignRight);
+    f.txtGradHue()->setText(QStringLiteral("abc"));
+    focus(f.txtGradHue(), QEvent::FocusOut);
+    EXPECT_EQ(f.txtGradHue()->text(), "abc");
+    EXPECT_EQ(f.txtGradHue()->toolTip(), "Offset: 0 to 360");
+    EXPECT_EQ(f.txtGradAlpha()->alignment() & Qt::AlignRight, Qt::AlignRight);
 }
 
 TEST_F(FieldsTest, SunkenCyclesThroughGreyOnClicksAndLoadingIsNoEdit) {
-    ThreeStateCheckBox* box = f.chkSunken;
+    ThreeStateCheckBox* box = f.chkSunken();
     EXPECT_EQ(box->text(), "Sunken");
     f.setSunkenValue(0);
     changes = 0;
@@ -246,13 +246,13 @@ TEST_F(FieldsTest, SunkenCyclesThroughGreyOnClicksAndLoadingIsNoEdit) {
         EXPECT_EQ(f.sunkenValue(), shown);
         EXPECT_EQ(box->property("Tag").toString(), tag);
     }
-    FormatFields::pLookupCombo(f.cobForeColor, 0x00FF00, true);
-    FormatFields::pLookupCombo(f.cobBorder, 2, false);
-    f.txtOffsetX->setText(FormatFields::pLngToStr(4));
-    f.txtGradAlpha->setText(QStringLiteral("200"));
+    FormatFields::pLookupCombo(f.cobForeColor(), 0x00FF00, true);
+    FormatFields::pLookupCombo(f.cobBorder(), 2, false);
+    f.txtOffsetX()->setText(FormatFields::pLngToStr(4));
+    f.txtGradAlpha()->setText(QStringLiteral("200"));
     EXPECT_EQ(changes, 0);
     loading = false;
-    f.txtOffsetX->setText(QStringLiteral("5"));
+    f.txtOffsetX()->setText(QStringLiteral("5"));
     EXPECT_EQ(changes, 1);
     // A click on grey unchecks.
     box->click();

@@ -60,18 +60,18 @@ TEST_F(Pages, EachPageFillsItselfWithItsEditorAndForwardsToIt) {
     pagGroups groups;
     EXPECT_EQ(formats.caption(), "Formats");
     EXPECT_EQ(groups.caption(), "Buttons");
-    EXPECT_EQ(formats.ctxFormats1->geometry(), QRect(0, 0, 465, 305));
-    EXPECT_EQ(groups.ctxGroups1->geometry(), QRect(0, 0, 465, 305));
+    EXPECT_EQ(formats.ctxFormats1()->geometry(), QRect(0, 0, 465, 305));
+    EXPECT_EQ(groups.ctxGroups1()->geometry(), QRect(0, 0, 465, 305));
 
     formats.setSelectedControls({&bar});
     groups.setSelectedControls({&bar});
-    EXPECT_EQ(formats.ctxFormats1->editedControl(), &bar);
-    EXPECT_EQ(groups.ctxGroups1->editedControl(), &bar);
+    EXPECT_EQ(formats.ctxFormats1()->editedControl(), &bar);
+    EXPECT_EQ(groups.ctxGroups1()->editedControl(), &bar);
     EXPECT_FALSE(formats.changed());
     EXPECT_FALSE(groups.changed());
 
-    selectNode(groups.ctxGroups1->trvGroups, QStringLiteral("g1"));
-    groups.ctxGroups1->txtCaption->setText(QStringLiteral("Favourites"));
+    selectNode(groups.ctxGroups1()->trvGroups(), QStringLiteral("g1"));
+    groups.ctxGroups1()->txtCaption()->setText(QStringLiteral("Favourites"));
     EXPECT_TRUE(groups.changed());
     EXPECT_FALSE(formats.changed());
     EXPECT_EQ(bar.Groups()->Item(1)->Caption(), "Button Group"); // nothing before Apply
@@ -117,15 +117,15 @@ TEST_F(Pages, TheDesignerOpensTheHostWithItsFourTabsAndAppliesTheChangedPages) {
         EXPECT_FALSE(host->applyButton()->isEnabled());
         twtest::saveScreenshot(host, QStringLiteral("PropertyPageHost"));
         auto* groups = static_cast<pagGroups*>(host->pages()[1]);
-        selectNode(groups->ctxGroups1->trvGroups, QStringLiteral("g1"));
-        groups->ctxGroups1->txtCaption->setText(QStringLiteral("Shortcuts"));
+        selectNode(groups->ctxGroups1()->trvGroups(), QStringLiteral("g1"));
+        groups->ctxGroups1()->txtCaption()->setText(QStringLiteral("Shortcuts"));
         EXPECT_TRUE(host->applyButton()->isEnabled());
         host->applyButton()->click();
         EXPECT_EQ(designed.Groups()->Item(1)->Caption(), "Shortcuts");
         EXPECT_FALSE(host->applyButton()->isEnabled());
 
         auto* font = static_cast<FontPage*>(host->pages()[2]);
-        font->chkUseSystemFont->click();
+        font->chkUseSystemFont()->click();
         host->okButton()->click();
     });
     window.showPropertyPages();
@@ -141,17 +141,17 @@ TEST_F(Pages, TheFontAndColorPagesEditFontAndMaskColor) {
     ColorPage color;
     font.setSelectedControls({&bar});
     color.setSelectedControls({&bar});
-    EXPECT_TRUE(font.chkUseSystemFont->isChecked());
+    EXPECT_TRUE(font.chkUseSystemFont()->isChecked());
     EXPECT_EQ(color.color(), 0xFF00FF);
     EXPECT_FALSE(font.changed());
 
     ui.font(std::nullopt);
-    font.cmdFont->click();
+    font.cmdFont()->click();
     EXPECT_FALSE(font.changed());
     ui.font(platform::ui::FontChoice{QStringLiteral("DejaVu Serif"), 11, true, false, false, false});
-    font.cmdFont->click();
+    font.cmdFont()->click();
     EXPECT_TRUE(font.changed());
-    EXPECT_THAT(font.txtFont->text().toStdString(), HasSubstr("DejaVu Serif"));
+    EXPECT_THAT(font.txtFont()->text().toStdString(), HasSubstr("DejaVu Serif"));
     EXPECT_EQ(bar.Font()->Name(), "Tahoma");
     font.apply();
     EXPECT_EQ(bar.Font()->Name(), "DejaVu Serif");
@@ -161,7 +161,7 @@ TEST_F(Pages, TheFontAndColorPagesEditFontAndMaskColor) {
         static_cast<fOB_ColorPicker*>(form)->setColor(0x00FF00);
         form->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
     });
-    color.cmdEdit->click();
+    color.cmdEdit()->click();
     EXPECT_TRUE(color.changed());
     EXPECT_EQ(bar.MaskColor(), 0xFF00FF);
     color.apply();
@@ -248,8 +248,8 @@ TEST_F(Pages, ObdesignerAsksBeforeAChangedDesignIsDropped) {
     ui.modal(uiseam::text(QStringLiteral("PropertyPageHost")), [](QWidget* form) {
         auto* host = static_cast<PropertyPageHost*>(form);
         auto* groups = static_cast<pagGroups*>(host->pages()[1]);
-        selectNode(groups->ctxGroups1->trvGroups, QStringLiteral("g1"));
-        groups->ctxGroups1->txtCaption->setText(QStringLiteral("Shortcuts"));
+        selectNode(groups->ctxGroups1()->trvGroups(), QStringLiteral("g1"));
+        groups->ctxGroups1()->txtCaption()->setText(QStringLiteral("Shortcuts"));
         host->okButton()->click();
     });
     window.showPropertyPages();

@@ -42,8 +42,8 @@ protected:
         ed.SelectionChanged({&bar});
     }
 
-    platform::comctl::TreeView& tree() { return *ed.trvFormats; }
-    FormatFields& f() { return *ed.fields; }
+    platform::comctl::TreeView& tree() { return *ed.trvFormats(); }
+    FormatFields& f() { return *ed.fields(); }
     OBFormatDefPtr copy(int position) { return ed.workingCopies().at(position); }
 
     // A click on the node with the key, as the designer makes it.
@@ -90,7 +90,7 @@ TEST_F(FormatsEditor, TheFirstSelectionShowsControlInATreeOfEighteenCopies) {
     ASSERT_NE(tree().selectedNode(), nullptr);
     EXPECT_EQ(tree().selectedNode()->text(), "Control");
     EXPECT_EQ(ed.currentIndex(), 0);
-    EXPECT_FALSE(ed.picFormat->isHidden());
+    EXPECT_FALSE(ed.picFormat()->isHidden());
     EXPECT_EQ(modified.count(), 0); // filling is no edit
     struct Node {
         int index;
@@ -116,9 +116,9 @@ TEST_F(FormatsEditor, TheFirstSelectionShowsControlInATreeOfEighteenCopies) {
     EXPECT_NE(copy(1), bar.FormatGroup());
     EXPECT_EQ(copy(2)->ParentFmt(), bar.FormatGroup());
     EXPECT_EQ(copy(1)->Contents(), bar.FormatGroup()->Contents());
-    EXPECT_EQ(ed.txtFont->text(), "None");
-    EXPECT_EQ(f().txtPadding->text(), "2");
-    EXPECT_EQ(f().cobForeColor->currentText(), "WindowText - &H08");
+    EXPECT_EQ(ed.txtFont()->text(), "None");
+    EXPECT_EQ(f().txtPadding()->text(), "2");
+    EXPECT_EQ(f().cobForeColor()->currentText(), "WindowText - &H08");
     twtest::saveScreenshot(&ed, QStringLiteral("ctxFormats"));
 }
 
@@ -126,9 +126,9 @@ TEST_F(FormatsEditor, AppliedEditsReachTheBarAndTheNodeStaysWithTheClampedValues
     clickNode(QStringLiteral("_Control_Group"));
     ASSERT_EQ(ed.currentIndex(), 1);
     EXPECT_EQ(modified.count(), 0); // moving through the tree is no edit
-    type(f().txtPadding, QStringLiteral("500"));
+    type(f().txtPadding(), QStringLiteral("500"));
     EXPECT_EQ(modified.count(), 3); // each typed character
-    choose(f().cobHorAlignment, 2);
+    choose(f().cobHorAlignment(), 2);
     EXPECT_EQ(bar.FormatGroup()->Padding(), FormatFields::Unset); // nothing before Apply
 
     ed.ApplyChanges();
@@ -136,11 +136,11 @@ TEST_F(FormatsEditor, AppliedEditsReachTheBarAndTheNodeStaysWithTheClampedValues
     EXPECT_EQ(bar.FormatGroup()->HorAlignment(), 2);
     EXPECT_EQ(ed.currentIndex(), 1);
     EXPECT_EQ(tree().selectedNode()->text(), "Group");
-    EXPECT_EQ(f().txtPadding->text(), "128");
+    EXPECT_EQ(f().txtPadding()->text(), "128");
     EXPECT_EQ(copy(1)->Padding(), 128); // a fresh copy of what the bar now holds
 
     // Moving on stores the fields of the first copy before the second is shown.
-    type(f().txtOffsetX, QStringLiteral("-7"));
+    type(f().txtOffsetX(), QStringLiteral("-7"));
     clickNode(QStringLiteral("_Control_Item"));
     EXPECT_EQ(copy(1)->OffsetX(), -7);
     EXPECT_EQ(bar.FormatGroup()->OffsetX(), FormatFields::Unset);
@@ -158,17 +158,17 @@ TEST_F(FormatsEditor, TheFillKindShowsItsFieldsAndStoresWhatItNeeds) {
         {-1, false, false, false, false, false, false},
     };
     for (const Row& r : rows) {
-        choose(f().cobGradType, r.kind);
+        choose(f().cobGradType(), r.kind);
         SCOPED_TRACE(r.kind);
-        EXPECT_EQ(!ed.labGradColor->isHidden(), r.colour);
-        EXPECT_EQ(!f().cobGradColor->isHidden(), r.colour);
-        EXPECT_EQ(!f().cmdGradColor->isHidden(), r.colour);
-        EXPECT_EQ(!f().cobGradSecondColor->isHidden(), r.second);
-        EXPECT_EQ(!ed.labGradSecondColor->isHidden(), r.second);
-        EXPECT_EQ(!ed.picColorOffset->isHidden(), r.offset);
-        EXPECT_EQ(!f().txtGradAlpha->isHidden(), r.alpha);
-        EXPECT_EQ(!ed.picSelectBitmap->isHidden(), r.bitmap);
-        EXPECT_EQ(!ed.chkTileAbsolute->isHidden(), r.absolute);
+        EXPECT_EQ(!ed.labGradColor()->isHidden(), r.colour);
+        EXPECT_EQ(!f().cobGradColor()->isHidden(), r.colour);
+        EXPECT_EQ(!f().cmdGradColor()->isHidden(), r.colour);
+        EXPECT_EQ(!f().cobGradSecondColor()->isHidden(), r.second);
+        EXPECT_EQ(!ed.labGradSecondColor()->isHidden(), r.second);
+        EXPECT_EQ(!ed.picColorOffset()->isHidden(), r.offset);
+        EXPECT_EQ(!f().txtGradAlpha()->isHidden(), r.alpha);
+        EXPECT_EQ(!ed.picSelectBitmap()->isHidden(), r.bitmap);
+        EXPECT_EQ(!ed.chkTileAbsolute()->isHidden(), r.absolute);
     }
     EXPECT_GE(modified.count(), 9);
     // "<Undefined>" inherits the whole fill.
@@ -191,20 +191,20 @@ TEST_F(FormatsEditor, FillParametersAndPicturesFollowTheKind) {
     ctxFormats other;
     other.SelectionChanged({&bar});
 
-    other.trvFormats->setCurrentItem(other.trvFormats->node(QStringLiteral("_Control_Group")));
-    emit other.trvFormats->nodeClick(other.trvFormats->node(QStringLiteral("_Control_Group")));
-    EXPECT_EQ(other.fields->txtGradAlpha->text(), "255");
+    other.trvFormats()->setCurrentItem(other.trvFormats()->node(QStringLiteral("_Control_Group")));
+    emit other.trvFormats()->nodeClick(other.trvFormats()->node(QStringLiteral("_Control_Group")));
+    EXPECT_EQ(other.fields()->txtGradAlpha()->text(), "255");
     other.ApplyChanges();
     EXPECT_EQ(group.GradientType(), 0);
     EXPECT_EQ(group.Alpha(), 255); // a Solid fill shows and stores 255
 
-    emit other.trvFormats->nodeClick(other.trvFormats->node(QStringLiteral("_Control_Small Icon")));
-    EXPECT_EQ(other.fields->txtGradHue->text(), "120");
-    EXPECT_EQ(other.fields->txtGradSat->text(), "-30");
-    EXPECT_EQ(other.fields->txtGradBri->text(), "40");
-    EXPECT_EQ(other.fields->txtGradAlpha->text(), "255");
+    emit other.trvFormats()->nodeClick(other.trvFormats()->node(QStringLiteral("_Control_Small Icon")));
+    EXPECT_EQ(other.fields()->txtGradHue()->text(), "120");
+    EXPECT_EQ(other.fields()->txtGradSat()->text(), "-30");
+    EXPECT_EQ(other.fields()->txtGradBri()->text(), "40");
+    EXPECT_EQ(other.fields()->txtGradAlpha()->text(), "255");
     // A kind without a picture drops the one it had.
-    emit other.trvFormats->nodeClick(other.trvFormats->node(QStringLiteral("_Control_Item")));
+    emit other.trvFormats()->nodeClick(other.trvFormats()->node(QStringLiteral("_Control_Item")));
     other.ApplyChanges();
     EXPECT_EQ(item.Picture(), nullptr);
     EXPECT_EQ(icon.OffsetHue(), 120);
@@ -216,7 +216,7 @@ TEST_F(FormatsEditor, TheFontButtonSetsTheDeltaAndACancelChangesNothing) {
     clickNode(QStringLiteral("_Control_Group"));
     const QByteArray before = copy(1)->Contents();
     ui.font(std::nullopt);
-    ed.cmdFont->click();
+    ed.cmdFont()->click();
     EXPECT_EQ(modified.count(), 0);
     EXPECT_EQ(copy(1)->Contents(), before);
     ASSERT_EQ(ui.shown().size(), 1u);
@@ -225,9 +225,9 @@ TEST_F(FormatsEditor, TheFontButtonSetsTheDeltaAndACancelChangesNothing) {
     platform::ui::FontChoice bold = ui.shown().back().font.initial;
     bold.bold = true;
     ui.font(bold);
-    ed.cmdFont->click();
+    ed.cmdFont()->click();
     EXPECT_GT(modified.count(), 0);
-    EXPECT_EQ(ed.txtFont->text(), "_Control + Bold");
+    EXPECT_EQ(ed.txtFont()->text(), "_Control + Bold");
     EXPECT_EQ(copy(1)->FontDef()->Bold(), -1);
     ed.ApplyChanges();
     EXPECT_TRUE(bar.FormatGroup()->Font()->Bold());
@@ -235,10 +235,10 @@ TEST_F(FormatsEditor, TheFontButtonSetsTheDeltaAndACancelChangesNothing) {
 }
 
 TEST_F(FormatsEditor, TheBitmapLoadsCentresPansAndClears) {
-    choose(f().cobGradType, 8);
+    choose(f().cobGradType(), 8);
     const int edits = modified.count();
     ui.openFile(uiseam::text(QString()), std::nullopt);
-    ed.cmdBitmapIcon->click();
+    ed.cmdBitmapIcon()->click();
     EXPECT_EQ(modified.count(), edits);
     EXPECT_EQ(ui.shown().back().file.filter,
               "Icons And Graphics (*.ico;*.bmp;*.gif;*.jpg)|*.ico;*.bmp;*.gif;*.jpg|All files (*.*)|*.*");
@@ -246,16 +246,16 @@ TEST_F(FormatsEditor, TheBitmapLoadsCentresPansAndClears) {
     const QString small = dir.filePath(QStringLiteral("small.png"));
     ASSERT_TRUE(solidImage(16, 16, 0xFF00FF00).save(small));
     ui.openFile(uiseam::text(QString()), small);
-    ed.cmdBitmapIcon->click();
+    ed.cmdBitmapIcon()->click();
     EXPECT_EQ(modified.count(), edits + 1);
-    PreviewBox& box = *ed.picBitmap;
+    PreviewBox& box = *ed.picBitmap();
     ASSERT_NE(box.picture(), nullptr);
     const QPoint middle((box.width() - 16) / 2, (box.height() - 16) / 2);
     EXPECT_EQ(box.image()->pos(), middle);
 
     // A file that is no picture ends silently; the preview keeps its picture.
     ui.openFile(uiseam::text(QString()), writeFile(QStringLiteral("x.bmp"), "no picture"));
-    ed.cmdBitmapIcon->click();
+    ed.cmdBitmapIcon()->click();
     EXPECT_EQ(box.picture()->image().size(), QSize(16, 16));
 
     auto drag = [&](QPoint by) {
@@ -284,7 +284,7 @@ TEST_F(FormatsEditor, TheBitmapLoadsCentresPansAndClears) {
     EXPECT_EQ(box.image()->pos(), QPoint(box.width() - 300, box.height() - 200));
     EXPECT_EQ(modified.count(), loaded); // panning is no edit
 
-    ed.cmdBitmapClear->click();
+    ed.cmdBitmapClear()->click();
     EXPECT_EQ(box.picture(), nullptr);
     EXPECT_EQ(modified.count(), loaded + 1);
 }
@@ -295,19 +295,19 @@ TEST_F(FormatsEditor, OfTwoBarsOnlyTheFirstChangesAndReselectingKeepsUnappliedEd
     const QByteArray secondBefore = second.FormatControl()->Contents();
     ed.SelectionChanged({&bar, &second});
     EXPECT_EQ(ed.editedControl(), &bar);
-    type(f().txtPadding, QStringLiteral("9"));
+    type(f().txtPadding(), QStringLiteral("9"));
     ed.SelectionChanged({&bar}); // the same bar again
-    EXPECT_EQ(f().txtPadding->text(), "9");
+    EXPECT_EQ(f().txtPadding()->text(), "9");
     ed.ApplyChanges();
     EXPECT_EQ(bar.FormatControl()->Padding(), 9);
     EXPECT_EQ(second.FormatControl()->Contents(), secondBefore);
 
     // Selecting another bar and back discards the unapplied edits.
-    type(f().txtPadding, QStringLiteral("11"));
+    type(f().txtPadding(), QStringLiteral("11"));
     ed.SelectionChanged({&second});
     EXPECT_EQ(ed.editedControl(), &second);
     ed.SelectionChanged({&bar});
-    EXPECT_EQ(f().txtPadding->text(), "9");
+    EXPECT_EQ(f().txtPadding()->text(), "9");
     EXPECT_EQ(copy(0)->Padding(), 9);
 }
 
@@ -322,7 +322,7 @@ TEST_F(FormatsEditor, AFillThatFailsLeavesLaterEditsCounting) {
     EXPECT_THAT(modOB_ErrorHandling::CurrentError().source.toStdString(),
                 HasSubstr("OutlookBar.ctxFormats.pFillControls"));
     const int before = modified.count();
-    type(f().txtOffsetY, QStringLiteral("3"));
+    type(f().txtOffsetY(), QStringLiteral("3"));
     EXPECT_GT(modified.count(), before);
 }
 
@@ -347,11 +347,11 @@ TEST_F(FormatsEditor, SavedFilesGiveBackEighteenDistinctFormats) {
     tiled.setGradientType(8);
     tiled.setPicture(picture);
     tiled.setTileAbsolutePosition(true);
-    type(f().txtPadding, QStringLiteral("10")); // the current copy is stored from the panel
+    type(f().txtPadding(), QStringLiteral("10")); // the current copy is stored from the panel
     const QString path = dir.filePath(QStringLiteral("look.obf"));
     ui.saveFile(uiseam::text(QString()), path);
     const int edits = modified.count();
-    ed.cmdSave->click();
+    ed.cmdSave()->click();
     EXPECT_EQ(modified.count(), edits); // saving is no edit
     EXPECT_EQ(ui.shown().back().file.filter, "Format files (*.obf)|*.obf|All files (*.*)|*.*");
 
@@ -369,7 +369,7 @@ TEST_F(FormatsEditor, SavedFilesGiveBackEighteenDistinctFormats) {
     tiled.setGradientType(0);
     tiled.setPicture(nullptr);
     ui.openFile(uiseam::text(QString()), path);
-    ed.cmdOpen->click();
+    ed.cmdOpen()->click();
     EXPECT_GT(modified.count(), edits);
     for (int i = 0; i < 18; ++i)
         EXPECT_EQ(copy(i)->Padding(), 10 + i) << i;
@@ -377,7 +377,7 @@ TEST_F(FormatsEditor, SavedFilesGiveBackEighteenDistinctFormats) {
     ASSERT_NE(tiled.Picture(), nullptr);
     EXPECT_EQ(tiled.Picture()->image(), picture->image());
     EXPECT_TRUE(tiled.TileAbsolutePosition());
-    EXPECT_EQ(f().txtPadding->text(), "10"); // the panel shows the opened copy
+    EXPECT_EQ(f().txtPadding()->text(), "10"); // the panel shows the opened copy
 }
 
 TEST_F(FormatsEditor, AMissingKeyLeavesItsCopyAndALegacyKeyReachesEveryFormatSharingIt) {
@@ -389,7 +389,7 @@ TEST_F(FormatsEditor, AMissingKeyLeavesItsCopyAndALegacyKeyReachesEveryFormatSha
     bag.writeProperty(QStringLiteral("Hover"), hover.Contents());
     const QByteArray itemBefore = copy(5)->Contents();
     ui.openFile(uiseam::text(QString()), writeFile(QStringLiteral("old.obf"), bag.contents()));
-    ed.cmdOpen->click();
+    ed.cmdOpen()->click();
     EXPECT_EQ(copy(1)->Padding(), 50);
     for (int i : {2, 6, 11, 15})
         EXPECT_EQ(copy(i)->Padding(), 60) << i;
@@ -410,7 +410,7 @@ TEST_F(FormatsEditor, AFileThatCannotBeReadShowsTheBoxAndChangesNoCopy) {
         ui.message(HasSubstr("OutlookBar.ctxFormats.cmdOpen_Click"), uiseam::Answer::Abort)
             .title(uiseam::text(QStringLiteral("Formats Property Page")))
             .buttons(uiseam::Buttons::AbortRetryIgnore);
-        ed.cmdOpen->click();
+        ed.cmdOpen()->click();
     }
     for (int i = 0; i < 18; ++i)
         EXPECT_EQ(copy(i)->Contents(), before[i]) << i;
@@ -421,19 +421,19 @@ TEST_F(FormatsEditor, SavingOverALongerFileLeavesExactlyTheNewBag) {
     const QString path = writeFile(QStringLiteral("long.obf"), QByteArray(200000, 'x'));
     ui.saveFile(uiseam::text(QString()), path);
     ui.message(HasSubstr("already exists"), uiseam::Answer::Yes);
-    ed.cmdSave->click();
+    ed.cmdSave()->click();
     PropertyBag expected;
     for (const OBFormatDefPtr& c : ed.workingCopies())
         expected.writeProperty(ctxFormats::fileKey(*c), c->Contents());
     EXPECT_EQ(readFile(path), expected.contents());
 
     // A place that cannot be written shows the box after the panel was stored; nothing is left.
-    type(f().txtPadding, QStringLiteral("33"));
+    type(f().txtPadding(), QStringLiteral("33"));
     const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/look.obf"));
     ui.saveFile(uiseam::text(QString()), nowhere);
     ui.message(HasSubstr("OutlookBar.ctxFormats.cmdSave_Click"), uiseam::Answer::Ignore)
         .title(uiseam::text(QStringLiteral("Formats Property Page")));
-    ed.cmdSave->click();
+    ed.cmdSave()->click();
     EXPECT_EQ(copy(0)->Padding(), 33);
     EXPECT_FALSE(QFile::exists(nowhere));
 }
@@ -441,9 +441,9 @@ TEST_F(FormatsEditor, SavingOverALongerFileLeavesExactlyTheNewBag) {
 TEST_F(FormatsEditor, CancelledFileDialogsChangeAndWriteNothing) {
     const QByteArray before = copy(0)->Contents();
     ui.openFile(uiseam::text(QString()), std::nullopt);
-    ed.cmdOpen->click();
+    ed.cmdOpen()->click();
     ui.saveFile(uiseam::text(QString()), std::nullopt);
-    ed.cmdSave->click();
+    ed.cmdSave()->click();
     EXPECT_EQ(modified.count(), 0);
     EXPECT_EQ(copy(0)->Contents(), before);
     EXPECT_TRUE(QDir(dir.path()).isEmpty());

@@ -37,7 +37,7 @@ protected:
         ed.SelectionChanged({&bar});
     }
 
-    platform::comctl::TreeView& tree() { return *ed.trvGroups; }
+    platform::comctl::TreeView& tree() { return *ed.trvGroups(); }
     OBButtonPtr group(int g) { return ed.workingRoot()->GroupItems()->Item(g); }
     OBButtonPtr item(int g, int i) { return group(g)->GroupItems()->Item(i); }
     void clickNode(const QString& key) {
@@ -84,28 +84,28 @@ TEST_F(GroupsEditor, ShowsTheWorkingCopyAsATreeKeyedByPosition) {
     EXPECT_EQ(tree().node(0)->key(), "Root");
     // The root is current: the panel shows, with what only buttons have disabled.
     EXPECT_EQ(ed.currentButton(), ed.workingRoot());
-    EXPECT_FALSE(ed.picControls->isHidden());
-    EXPECT_FALSE(ed.chkVisible->isEnabled());
-    EXPECT_FALSE(ed.optIconsSmall->isEnabled());
-    EXPECT_EQ(ed.txtIndex->text(), "0");
+    EXPECT_FALSE(ed.picControls()->isHidden());
+    EXPECT_FALSE(ed.chkVisible()->isEnabled());
+    EXPECT_FALSE(ed.optIconsSmall()->isEnabled());
+    EXPECT_EQ(ed.txtIndex()->text(), "0");
     EXPECT_NE(group(1), bar.Groups()->Item(1)); // a copy, not the bar's own tree
     EXPECT_EQ(modified.count(), 0);
 
     clickNode(QStringLiteral("i2g1"));
     EXPECT_EQ(ed.currentButton(), item(1, 2));
-    EXPECT_EQ(ed.txtCaption->text(), "Sent\\nItems");
-    EXPECT_EQ(ed.txtKey->text(), "b");
-    EXPECT_EQ(ed.txtIndex->text(), "2");
-    EXPECT_TRUE(ed.chkVisible->isEnabled());
-    EXPECT_FALSE(ed.optIconsLarge->isEnabled()); // the icon style is a group's
-    EXPECT_EQ(modified.count(), 0);              // filling is no edit
+    EXPECT_EQ(ed.txtCaption()->text(), "Sent\\nItems");
+    EXPECT_EQ(ed.txtKey()->text(), "b");
+    EXPECT_EQ(ed.txtIndex()->text(), "2");
+    EXPECT_TRUE(ed.chkVisible()->isEnabled());
+    EXPECT_FALSE(ed.optIconsLarge()->isEnabled()); // the icon style is a group's
+    EXPECT_EQ(modified.count(), 0);                // filling is no edit
     EXPECT_EQ(bar.SelectedItem(), bar.Groups()->Item(1)->GroupItems()->Item(2)); // the bar follows
     twtest::saveScreenshot(&ed, QStringLiteral("ctxGroups"));
 }
 
 TEST_F(GroupsEditor, AddingNamesTheButtonByCountAndPutsItsLabelInEdit) {
     clickNode(QStringLiteral("i2g1"));
-    ed.cmdAdd->click();
+    ed.cmdAdd()->click();
     ASSERT_EQ(group(1)->GroupItems()->Count(), 4);
     EXPECT_EQ(item(1, 3)->Caption(), "New Item3");
     EXPECT_EQ(item(1, 3)->ToolTipText(), "");
@@ -122,15 +122,15 @@ TEST_F(GroupsEditor, AddingNamesTheButtonByCountAndPutsItsLabelInEdit) {
     QTest::keyClick(labelEditor(), Qt::Key_Return);
     QCoreApplication::processEvents(); // the editor hands its text over when control returns
     EXPECT_EQ(item(1, 3)->Caption(), "Junk");
-    EXPECT_EQ(ed.txtCaption->text(), "Junk");
+    EXPECT_EQ(ed.txtCaption()->text(), "Junk");
     EXPECT_EQ(tree().node(QStringLiteral("i3g1"))->text(), "Junk");
 
     clickNode(QStringLiteral("g2"));
-    ed.cmdAdd->click();
+    ed.cmdAdd()->click();
     EXPECT_EQ(item(2, 2)->Caption(), "New Item1");
     QTest::keyClick(labelEditor(), Qt::Key_Escape);
     clickNode(QStringLiteral("Root"));
-    ed.cmdAdd->click();
+    ed.cmdAdd()->click();
     EXPECT_EQ(group(3)->Caption(), "New Group2");
     EXPECT_EQ(tree().selectedNode()->key(), "g3");
 }
@@ -143,34 +143,34 @@ TEST_F(GroupsEditor, AnEmptyBarGetsNewGroup0) {
     other.show();
     other.SelectionChanged({&empty});
     ASSERT_EQ(other.currentButton(), other.workingRoot());
-    other.cmdAdd->click();
+    other.cmdAdd()->click();
     ASSERT_EQ(other.workingRoot()->GroupItems()->Count(), 1);
     EXPECT_EQ(other.workingRoot()->GroupItems()->Item(1)->Caption(), "New Group0");
-    EXPECT_EQ(other.trvGroups->selectedNode()->key(), "g1");
+    EXPECT_EQ(other.trvGroups()->selectedNode()->key(), "g1");
     EXPECT_EQ(empty.Groups()->Count(), 0); // nothing before Apply
 }
 
 TEST_F(GroupsEditor, LineBreaksAreStoredAsCrLfAndShownAsBackslashN) {
     clickNode(QStringLiteral("i1g1"));
-    type(ed.txtCaption, QStringLiteral("a\\nb"));
-    type(ed.txtTooltip, QStringLiteral("tip\\nmore"));
-    type(ed.txtTag, QStringLiteral("42"));
+    type(ed.txtCaption(), QStringLiteral("a\\nb"));
+    type(ed.txtTooltip(), QStringLiteral("tip\\nmore"));
+    type(ed.txtTag(), QStringLiteral("42"));
     clickNode(QStringLiteral("i3g1"));
     EXPECT_EQ(item(1, 1)->Caption(), "a\r\nb");
     EXPECT_EQ(item(1, 1)->ToolTipText(), "tip\r\nmore");
     EXPECT_EQ(item(1, 1)->Tag().metaType(), QMetaType::fromType<QString>()); // always a string
     EXPECT_EQ(tree().node(QStringLiteral("i1g1"))->text(), "a\\nb");
     clickNode(QStringLiteral("i1g1"));
-    EXPECT_EQ(ed.txtCaption->text(), "a\\nb");
-    EXPECT_EQ(ed.txtTooltip->text(), "tip\\nmore");
+    EXPECT_EQ(ed.txtCaption()->text(), "a\\nb");
+    EXPECT_EQ(ed.txtTooltip()->text(), "tip\\nmore");
 }
 
 TEST_F(GroupsEditor, TypingAndClickingRaiseModifiedAndTheIconStyleIsAGroupsOnly) {
     clickNode(QStringLiteral("g1"));
-    QTest::keyClicks(ed.txtKey, QStringLiteral("mk"));
+    QTest::keyClicks(ed.txtKey(), QStringLiteral("mk"));
     EXPECT_EQ(modified.count(), 2);
-    ed.optIconsLarge->click();
-    ed.chkEnabled->click();
+    ed.optIconsLarge()->click();
+    ed.chkEnabled()->click();
     EXPECT_EQ(modified.count(), 4);
     clickNode(QStringLiteral("i1g1"));
     EXPECT_EQ(group(1)->IconsType(), 1);
@@ -180,7 +180,7 @@ TEST_F(GroupsEditor, TypingAndClickingRaiseModifiedAndTheIconStyleIsAGroupsOnly)
 }
 
 TEST_F(GroupsEditor, RenamingNeverTouchesTheRootAndF2WantsNoModifier) {
-    ed.cmdRename->click(); // the root is selected
+    ed.cmdRename()->click(); // the root is selected
     EXPECT_EQ(labelEditor(), nullptr);
     clickNode(QStringLiteral("g2"));
     for (Qt::KeyboardModifier m : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
@@ -192,7 +192,7 @@ TEST_F(GroupsEditor, RenamingNeverTouchesTheRootAndF2WantsNoModifier) {
     QTest::keyClick(labelEditor(), Qt::Key_Escape);
     EXPECT_EQ(group(2)->Caption(), "Tools");
 
-    ed.cmdRename->click();
+    ed.cmdRename()->click();
     EXPECT_NE(labelEditor(), nullptr);
     QTest::keyClick(labelEditor(), Qt::Key_Escape);
     const QRect g1 = tree().visualItemRect(tree().node(QStringLiteral("g1")));
@@ -206,28 +206,28 @@ TEST_F(GroupsEditor, RenamingNeverTouchesTheRootAndF2WantsNoModifier) {
 }
 
 TEST_F(GroupsEditor, RemoveNeverAsksAndLeavesTheRootAlone) {
-    ed.cmdRemove->click(); // the root
+    ed.cmdRemove()->click(); // the root
     EXPECT_EQ(ed.workingRoot()->GroupItems()->Count(), 2);
     EXPECT_EQ(modified.count(), 0);
     clickNode(QStringLiteral("g1"));
-    ed.cmdRemove->click();
+    ed.cmdRemove()->click();
     ASSERT_EQ(ed.workingRoot()->GroupItems()->Count(), 1);
     EXPECT_EQ(group(1)->Caption(), "Tools");
     EXPECT_EQ(tree().selectedNode()->key(), "g1"); // the group that moved into its place
     EXPECT_EQ(ed.currentButton(), group(1));
     EXPECT_EQ(modified.count(), 1);
-    ed.cmdRemove->click();
+    ed.cmdRemove()->click();
     EXPECT_EQ(ed.workingRoot()->GroupItems()->Count(), 0);
     EXPECT_EQ(ed.currentButton(), nullptr);
-    EXPECT_TRUE(ed.picControls->isHidden());
-    ed.cmdAdd->click(); // without a current button nothing happens
+    EXPECT_TRUE(ed.picControls()->isHidden());
+    ed.cmdAdd()->click(); // without a current button nothing happens
     EXPECT_EQ(ed.workingRoot()->GroupItems()->Count(), 0);
     EXPECT_EQ(bar.Groups()->Count(), 2);
 }
 
 TEST_F(GroupsEditor, ApplyHandsTheCopyOverAndSelectsTheCurrentButton) {
     clickNode(QStringLiteral("i3g1"));
-    type(ed.txtCaption, QStringLiteral("Outbox"));
+    type(ed.txtCaption(), QStringLiteral("Outbox"));
     EXPECT_EQ(bar.Groups()->Item(1)->GroupItems()->Item(3)->Caption(), "Drafts");
     clickNode(QStringLiteral("i1g2"));
     ed.ApplyChanges();
@@ -242,9 +242,9 @@ TEST_F(GroupsEditor, ApplyHandsTheCopyOverAndSelectsTheCurrentButton) {
 
 TEST_F(GroupsEditor, ARefusedKeyStoresTheOtherFieldsAndSaysSo) {
     clickNode(QStringLiteral("i2g1"));
-    type(ed.txtKey, QStringLiteral("a"));
-    type(ed.txtCaption, QStringLiteral("Archive"));
-    ed.chkVisible->click();
+    type(ed.txtKey(), QStringLiteral("a"));
+    type(ed.txtCaption(), QStringLiteral("Archive"));
+    ed.chkVisible()->click();
     ui.message(HasSubstr("\"a\" is in use"))
         .title(uiseam::text(QStringLiteral("Groups Property Page")))
         .icon(uiseam::Icon::Exclamation);
@@ -265,26 +265,26 @@ TEST_F(GroupsEditor, IconsLoadCopyOnYesAndClear) {
     clickNode(QStringLiteral("g1"));
 
     ui.openFile(uiseam::text(QString()), std::nullopt);
-    ed.cmdSmallIcon->click();
+    ed.cmdSmallIcon()->click();
     EXPECT_EQ(modified.count(), 0);
     ui.openFile(uiseam::text(QString()), path);
-    ed.cmdSmallIcon->click();
-    ASSERT_NE(ed.picSmall->picture(), nullptr);
-    EXPECT_EQ(ed.picSmall->image()->pos(), QPoint(4, 4)); // in the middle of 40 by 40
+    ed.cmdSmallIcon()->click();
+    ASSERT_NE(ed.picSmall()->picture(), nullptr);
+    EXPECT_EQ(ed.picSmall()->image()->pos(), QPoint(4, 4)); // in the middle of 40 by 40
     EXPECT_EQ(modified.count(), 1);
 
     ui.message(uiseam::text(QStringLiteral("Do you want to copy small icon to large icon?")),
                uiseam::Answer::No)
         .buttons(uiseam::Buttons::YesNo)
         .title(uiseam::text(QStringLiteral("Groups Property Page")));
-    ed.cmdSmallCopy->click();
-    EXPECT_EQ(ed.picLarge->picture(), nullptr);
+    ed.cmdSmallCopy()->click();
+    EXPECT_EQ(ed.picLarge()->picture(), nullptr);
     ui.message(uiseam::text(QStringLiteral("Do you want to copy small icon to large icon?")),
                uiseam::Answer::Yes);
-    ed.cmdSmallCopy->click();
-    EXPECT_EQ(ed.picLarge->picture(), ed.picSmall->picture());
-    ed.cmdSmallClear->click();
-    EXPECT_EQ(ed.picSmall->picture(), nullptr);
+    ed.cmdSmallCopy()->click();
+    EXPECT_EQ(ed.picLarge()->picture(), ed.picSmall()->picture());
+    ed.cmdSmallClear()->click();
+    EXPECT_EQ(ed.picSmall()->picture(), nullptr);
     EXPECT_EQ(modified.count(), 3);
     clickNode(QStringLiteral("g2"));
     EXPECT_EQ(group(1)->SmallIcon(), nullptr);
