@@ -77,7 +77,7 @@ bool PasswordTextAllowed(const QString& text) {
 fImport_Mailbox::fImport_Mailbox(QWidget* parent) : platform::ui::Form(parent) {
     setObjectName(IMailboxImport::WindowName);
     setWindowTitle(QStringLiteral("Import Mailbox List"));
-    Filling = true;
+    Filling_ = true;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -121,7 +121,7 @@ fImport_Mailbox::fImport_Mailbox(QWidget* parent) : platform::ui::Form(parent) {
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     cmbImportDomain_->addItems(domains);
     setDomain(QString());
-    Filling = false;
+    Filling_ = false;
 
     connect(cmdNext_, &QPushButton::clicked, this, &fImport_Mailbox::cmdNext_Click);
     connect(cmdBack_, &QPushButton::clicked, this, &fImport_Mailbox::cmdBack_Click);
@@ -326,12 +326,12 @@ void fImport_Mailbox::setDomain(const QString& domain) {
 }
 
 void fImport_Mailbox::FillDefinitionList() {
-    const bool was = Filling;
-    Filling = true;
+    const bool was = Filling_;
+    Filling_ = true;
     cmbDefinition_->clear();
     cmbDefinition_->addItems(mi::DefinitionEntries(!domain_.isEmpty()));
     cmbDefinition_->setCurrentIndex(0);
-    Filling = was;
+    Filling_ = was;
 }
 
 // --- Navigation ---------------------------------------------------------------------------------
@@ -499,11 +499,11 @@ void fImport_Mailbox::cmdFileLoc_Click() {
 bool fImport_Mailbox::GuessFileFormat() {
     const std::optional<mi::FileFormat> format = mi::GuessFileFormat(txtFileLoc_->text().trimmed());
     if (!format) return false;
-    Filling = true;
+    Filling_ = true;
     txtOther_->clear();
     optDelimiter_[std::size_t(format->delimiterOption)]->setChecked(true);
     cmbQualifier_->setCurrentIndex(format->qualifierEntry);
-    Filling = false;
+    Filling_ = false;
     return true;
 }
 
@@ -515,7 +515,7 @@ QString fImport_Mailbox::DelimiterOfOptions() const {
 }
 
 void fImport_Mailbox::ShowPreview() {
-    if (Filling) return;
+    if (Filling_) return;
     lvDelimiter_->hide();
     lvDelimiter_->clear();
     lvDelimiter_->clearColumns();
@@ -569,7 +569,7 @@ int fImport_Mailbox::ColumnCode(int column) const {
 }
 
 void fImport_Mailbox::GuessFieldDefinitions() {
-    Filling = true;
+    Filling_ = true;
     lvFields_->clear();
     lvFields_->clearColumns();
     const int columns = lvDelimiter_->columnCount();
@@ -591,7 +591,7 @@ void fImport_Mailbox::GuessFieldDefinitions() {
         ShowFieldCaption(c);
     lvFields_->autoFitColumns(1440);
     cmbColumn_->setCurrentIndex(0);
-    Filling = false;
+    Filling_ = false;
 }
 
 void fImport_Mailbox::ShowFieldCaption(int column) {
@@ -601,22 +601,22 @@ void fImport_Mailbox::ShowFieldCaption(int column) {
 }
 
 void fImport_Mailbox::SelectFieldColumn(int column) {
-    if (Filling) return;
-    Filling = true;
+    if (Filling_) return;
+    Filling_ = true;
     cmbColumn_->setCurrentIndex(column - 1);
     const int index = mi::DefinitionIndexOfCode(ColumnCode(column), !domain_.isEmpty());
     if (index >= 0) cmbDefinition_->setCurrentIndex(index);
     lvFields_->setHighlightedColumn(column - 1);
-    Filling = false;
+    Filling_ = false;
 }
 
 void fImport_Mailbox::cmdDefinition_Click() {
-    if (Filling) return;
+    if (Filling_) return;
     const int column = cmbColumn_->currentIndex() + 1;
     if (column <= 0) return;
     const int code = mi::CodeOfDefinitionIndex(cmbDefinition_->currentIndex(), !domain_.isEmpty());
     if (code < 0 || ColumnCode(column) == code) return;
-    Filling = true;
+    Filling_ = true;
     for (int c = 1; c <= lvFields_->columnCount(); ++c) {
         if (ColumnCode(c) != code) continue;
         lvFields_->column(c - 1)->setTag(QStringLiteral("0"));
@@ -625,7 +625,7 @@ void fImport_Mailbox::cmdDefinition_Click() {
     lvFields_->column(column - 1)->setTag(QString::number(code));
     ShowFieldCaption(column);
     lvFields_->autoFitColumns(1440);
-    Filling = false;
+    Filling_ = false;
 }
 
 bool fImport_Mailbox::CheckFieldMapping() {

@@ -143,7 +143,7 @@ private:
     QString DelimiterOfOptions() const;
 
     QString domain_;
-    bool Filling = false;
+    bool Filling_ = false;
     QString errorsText_;
 
     std::unique_ptr<WizardKit> wizard_;

@@ -380,7 +380,7 @@ void ParentConnection::ConnectProfile(const QString& name) {
     QPointer<fPhonebook_Connect> dialog = platform::ui::findForm<fPhonebook_Connect>();
     if (!dialog) dialog = new fPhonebook_Connect(&window_, &window_);
     dialog->setCurrentEntry(name);
-    if (!dialog->txtPassword->text().isEmpty()) {
+    if (!dialog->txtPassword()->text().isEmpty()) {
         dialog->Connect();
         if (dialog) {
             dialog->hide();
@@ -388,7 +388,7 @@ void ParentConnection::ConnectProfile(const QString& name) {
         }
     } else {
         platform::ui::showModeless(dialog, &window_);
-        dialog->txtPassword->setFocus();
+        dialog->txtPassword()->setFocus();
     }
     if (welcome) welcome->setEnabled(true);
 }

@@ -151,57 +151,57 @@ fApp_Options::~fApp_Options() = default;
 void fApp_Options::BuildControls() {
     setWindowTitle(platform::ui::productName() + QStringLiteral(" Preferences"));
 
-    tcPreferences = new platform::comctl::TabStrip(this);
-    tcPreferences->setObjectName(QStringLiteral("tcPreferences"));
-    cmdOkay = button(QStringLiteral("cmdOkay"), QStringLiteral("&OK"), this);
-    cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
+    tcPreferences_ = new platform::comctl::TabStrip(this);
+    tcPreferences_->setObjectName(QStringLiteral("tcPreferences"));
+    cmdOkay_ = button(QStringLiteral("cmdOkay"), QStringLiteral("&OK"), this);
+    cmdCancel_ = button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(cmdOkay);
-    buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdOkay_);
+    buttons->addWidget(cmdCancel_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tcPreferences, 1);
+    layout->addWidget(tcPreferences_, 1);
     layout->addLayout(buttons);
 
     const char* const panelNames[] = {"pbTabGeneral", "pbTabSecurity", "pbTabServer"};
     for (int i = 0; i < 3; ++i) {
-        panels[i] = new QWidget(this);
-        panels[i]->setObjectName(QLatin1String(panelNames[i]));
-        panels[i]->hide();
+        panels_[i] = new QWidget(this);
+        panels_[i]->setObjectName(QLatin1String(panelNames[i]));
+        panels_[i]->hide();
     }
 
     // General.
-    QWidget* general = panels[0];
-    pbIconPreferences = iconBox(QStringLiteral("pbIconPreferences"), general);
-    lvOptions = new ListView(general);
-    lvOptions->setObjectName(QStringLiteral("lvOptions"));
-    lvOptions->setListStyle(platform::comctl::ListStyle::Details);
-    lvOptions->setCheckboxes(true);
-    cmdRestoreDefaults =
+    QWidget* general = panels_[0];
+    pbIconPreferences_ = iconBox(QStringLiteral("pbIconPreferences"), general);
+    lvOptions_ = new ListView(general);
+    lvOptions_->setObjectName(QStringLiteral("lvOptions"));
+    lvOptions_->setListStyle(platform::comctl::ListStyle::Details);
+    lvOptions_->setCheckboxes(true);
+    cmdRestoreDefaults_ =
         button(QStringLiteral("cmdRestoreDefaults"), QStringLiteral("&Restore Defaults"), general);
     auto* generalLayout = new QVBoxLayout(general);
     generalLayout->addLayout(
-        head(pbIconPreferences, wrappedLabel(QStringLiteral("Change your local preferences for "
-                                                            "Tarnwick to help enhance your user "
-                                                            "experience."),
-                                             general)));
-    generalLayout->addWidget(lvOptions, 1);
-    generalLayout->addWidget(cmdRestoreDefaults, 0, Qt::AlignRight);
+        head(pbIconPreferences_, wrappedLabel(QStringLiteral("Change your local preferences for "
+                                                             "Tarnwick to help enhance your user "
+                                                             "experience."),
+                                              general)));
+    generalLayout->addWidget(lvOptions_, 1);
+    generalLayout->addWidget(cmdRestoreDefaults_, 0, Qt::AlignRight);
 
     // Security.
-    QWidget* secure = panels[1];
-    pbIconSecurity = iconBox(QStringLiteral("pbIconSecurity"), secure);
-    lblInfo_Security = wrappedLabel(QStringLiteral("Tarnwick has a small list of security options available "
-                                                   "which you can use to restrict access to certain "
-                                                   "information from administrators."),
-                                    secure);
-    lblInfo_Security->setObjectName(QStringLiteral("lblInfo_Security"));
+    QWidget* secure = panels_[1];
+    pbIconSecurity_ = iconBox(QStringLiteral("pbIconSecurity"), secure);
+    lblInfo_Security_ = wrappedLabel(QStringLiteral("Tarnwick has a small list of security options available "
+                                                    "which you can use to restrict access to certain "
+                                                    "information from administrators."),
+                                     secure);
+    lblInfo_Security_->setObjectName(QStringLiteral("lblInfo_Security"));
     auto* secureLayout = new QVBoxLayout(secure);
-    secureLayout->addLayout(head(pbIconSecurity, lblInfo_Security));
+    secureLayout->addLayout(head(pbIconSecurity_, lblInfo_Security_));
     for (int i = 0; i < 3; ++i) {
-        pbSecurity[i] = new QWidget(secure);
-        pbSecurity[i]->setObjectName(QStringLiteral("pbSecurity(%1)").arg(i));
-        secureLayout->addWidget(pbSecurity[i], 1);
+        pbSecurity_[i] = new QWidget(secure);
+        pbSecurity_[i]->setObjectName(QStringLiteral("pbSecurity(%1)").arg(i));
+        secureLayout->addWidget(pbSecurity_[i], 1);
     }
     // The set-up and unlock pages: a frame with a text and a button.
     const QString frameTexts[] = {
@@ -212,135 +212,135 @@ void fApp_Options::BuildControls() {
         QStringLiteral(
             "Tarnwick Extended Security is currently enabled.  To modify the security settings, or "
             "turn off the extended security, click on the unlock button below.")};
-    lblSecurityConfig = wrappedLabel(frameTexts[0], pbSecurity[0]);
-    lblSecurityConfig->setObjectName(QStringLiteral("lblSecurityConfig"));
-    lblSecurityUnlock = wrappedLabel(frameTexts[1], pbSecurity[1]);
-    cmdSecConfig =
-        button(QStringLiteral("cmdSecConfig"), QStringLiteral("Configure Extended Security"), pbSecurity[0]);
-    cmdSecUnLock =
-        button(QStringLiteral("cmdSecUnLock"), QStringLiteral("&Unlock Extended Security"), pbSecurity[1]);
-    QLabel* frameLabels[] = {lblSecurityConfig, lblSecurityUnlock};
-    QPushButton* frameButtons[] = {cmdSecConfig, cmdSecUnLock};
+    lblSecurityConfig_ = wrappedLabel(frameTexts[0], pbSecurity_[0]);
+    lblSecurityConfig_->setObjectName(QStringLiteral("lblSecurityConfig"));
+    lblSecurityUnlock_ = wrappedLabel(frameTexts[1], pbSecurity_[1]);
+    cmdSecConfig_ =
+        button(QStringLiteral("cmdSecConfig"), QStringLiteral("Configure Extended Security"), pbSecurity_[0]);
+    cmdSecUnLock_ =
+        button(QStringLiteral("cmdSecUnLock"), QStringLiteral("&Unlock Extended Security"), pbSecurity_[1]);
+    QLabel* frameLabels[] = {lblSecurityConfig_, lblSecurityUnlock_};
+    QPushButton* frameButtons[] = {cmdSecConfig_, cmdSecUnLock_};
     for (int i = 0; i < 2; ++i) {
-        fraSecurity[i] = new QGroupBox(pbSecurity[i]);
-        fraSecurity[i]->setObjectName(QStringLiteral("fraSecurity(%1)").arg(i));
-        pbSecurityFill[i] = new QWidget(fraSecurity[i]);
-        frameLabels[i]->setParent(pbSecurityFill[i]);
-        frameButtons[i]->setParent(pbSecurityFill[i]);
-        auto* fill = new QVBoxLayout(pbSecurityFill[i]);
+        fraSecurity_[i] = new QGroupBox(pbSecurity_[i]);
+        fraSecurity_[i]->setObjectName(QStringLiteral("fraSecurity(%1)").arg(i));
+        pbSecurityFill_[i] = new QWidget(fraSecurity_[i]);
+        frameLabels[i]->setParent(pbSecurityFill_[i]);
+        frameButtons[i]->setParent(pbSecurityFill_[i]);
+        auto* fill = new QVBoxLayout(pbSecurityFill_[i]);
         fill->addWidget(frameLabels[i]);
         fill->addWidget(frameButtons[i], 0, Qt::AlignLeft);
         fill->addStretch();
-        auto* frame = new QVBoxLayout(fraSecurity[i]);
-        frame->addWidget(pbSecurityFill[i]);
-        auto* page = new QVBoxLayout(pbSecurity[i]);
+        auto* frame = new QVBoxLayout(fraSecurity_[i]);
+        frame->addWidget(pbSecurityFill_[i]);
+        auto* page = new QVBoxLayout(pbSecurity_[i]);
         page->setContentsMargins(0, 0, 0, 0);
-        page->addWidget(fraSecurity[i]);
+        page->addWidget(fraSecurity_[i]);
     }
     // The filter page.
-    pbSecurityFill[2] = new QWidget(pbSecurity[2]);
-    auto* filterLabel = new QLabel(QStringLiteral("&Security Filter List"), pbSecurityFill[2]);
-    lvFilters = new ListView(pbSecurityFill[2]);
-    lvFilters->setObjectName(QStringLiteral("lvFilters"));
-    filterLabel->setBuddy(lvFilters);
-    cmdSecAdd = button(QStringLiteral("cmdSecAdd"), QStringLiteral("A&dd"), pbSecurityFill[2]);
-    cmdSecDel = button(QStringLiteral("cmdSecDel"), QStringLiteral("&Remove"), pbSecurityFill[2]);
-    cmdSecChangePass =
-        button(QStringLiteral("cmdSecChangePass"), QStringLiteral("Change &Password"), pbSecurityFill[2]);
-    cmdSecLock = button(QStringLiteral("cmdSecLock"), QStringLiteral("&Lock Security"), pbSecurityFill[2]);
+    pbSecurityFill_[2] = new QWidget(pbSecurity_[2]);
+    auto* filterLabel = new QLabel(QStringLiteral("&Security Filter List"), pbSecurityFill_[2]);
+    lvFilters_ = new ListView(pbSecurityFill_[2]);
+    lvFilters_->setObjectName(QStringLiteral("lvFilters"));
+    filterLabel->setBuddy(lvFilters_);
+    cmdSecAdd_ = button(QStringLiteral("cmdSecAdd"), QStringLiteral("A&dd"), pbSecurityFill_[2]);
+    cmdSecDel_ = button(QStringLiteral("cmdSecDel"), QStringLiteral("&Remove"), pbSecurityFill_[2]);
+    cmdSecChangePass_ =
+        button(QStringLiteral("cmdSecChangePass"), QStringLiteral("Change &Password"), pbSecurityFill_[2]);
+    cmdSecLock_ = button(QStringLiteral("cmdSecLock"), QStringLiteral("&Lock Security"), pbSecurityFill_[2]);
     auto* filterButtons = new QVBoxLayout;
-    for (QPushButton* b : {cmdSecAdd, cmdSecDel, cmdSecChangePass, cmdSecLock})
+    for (QPushButton* b : {cmdSecAdd_, cmdSecDel_, cmdSecChangePass_, cmdSecLock_})
         filterButtons->addWidget(b);
     filterButtons->addStretch();
-    auto* filterGrid = new QGridLayout(pbSecurityFill[2]);
+    auto* filterGrid = new QGridLayout(pbSecurityFill_[2]);
     filterGrid->setContentsMargins(0, 0, 0, 0);
     filterGrid->addWidget(filterLabel, 0, 0);
-    filterGrid->addWidget(lvFilters, 1, 0);
+    filterGrid->addWidget(lvFilters_, 1, 0);
     filterGrid->addLayout(filterButtons, 1, 1);
-    auto* filterPage = new QVBoxLayout(pbSecurity[2]);
+    auto* filterPage = new QVBoxLayout(pbSecurity_[2]);
     filterPage->setContentsMargins(0, 0, 0, 0);
-    filterPage->addWidget(pbSecurityFill[2]);
+    filterPage->addWidget(pbSecurityFill_[2]);
 
     // Server.
-    QWidget* server = panels[2];
-    pbIconServerConfig = iconBox(QStringLiteral("pbIconServerConfig"), server);
-    lblInfo_Config =
+    QWidget* server = panels_[2];
+    pbIconServerConfig_ = iconBox(QStringLiteral("pbIconServerConfig"), server);
+    lblInfo_Config_ =
         wrappedLabel(QStringLiteral("Modify the configuration of your server.  This option may not be "
                                     "available depending on the software you have installed on your "
                                     "computer."),
                      server);
-    lblInfo_Config->setObjectName(QStringLiteral("lblInfo_Config"));
-    cmdConfig = button(QStringLiteral("cmdConfig"), QStringLiteral("Server C&onfiguration"), server);
+    lblInfo_Config_->setObjectName(QStringLiteral("lblInfo_Config"));
+    cmdConfig_ = button(QStringLiteral("cmdConfig"), QStringLiteral("Server C&onfiguration"), server);
     auto* serverLayout = new QVBoxLayout(server);
-    serverLayout->addLayout(head(pbIconServerConfig, lblInfo_Config));
-    serverLayout->addWidget(cmdConfig, 0, Qt::AlignLeft);
+    serverLayout->addLayout(head(pbIconServerConfig_, lblInfo_Config_));
+    serverLayout->addWidget(cmdConfig_, 0, Qt::AlignLeft);
     serverLayout->addStretch();
 
     resize(500, 420);
 
-    tmrTheme.setInterval(10);
-    connect(&tmrTheme, &QTimer::timeout, this, [this] { tmrTheme.stop(); });
-    connect(tcPreferences, &platform::comctl::TabStrip::tabClick, this, [this] { ShowTab(); });
-    connect(lvOptions, &ListView::dblClick, this, [this] {
-        if (ListItem* row = lvOptions->selectedItem()) row->setChecked(!row->checked());
+    tmrTheme_.setInterval(10);
+    connect(&tmrTheme_, &QTimer::timeout, this, [this] { tmrTheme_.stop(); });
+    connect(tcPreferences_, &platform::comctl::TabStrip::tabClick, this, [this] { ShowTab(); });
+    connect(lvOptions_, &ListView::dblClick, this, [this] {
+        if (ListItem* row = lvOptions_->selectedItem()) row->setChecked(!row->checked());
     });
-    connect(cmdRestoreDefaults, &QPushButton::clicked, this, [this] { RestoreDefaults(); });
-    connect(cmdOkay, &QPushButton::clicked, this, [this] { Okay(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Cancel(); });
+    connect(cmdRestoreDefaults_, &QPushButton::clicked, this, [this] { RestoreDefaults(); });
+    connect(cmdOkay_, &QPushButton::clicked, this, [this] { Okay(); });
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] { Cancel(); });
     // Escape is Cancel, as in every dialog.
-    setCancelButton(cmdCancel);
-    connect(cmdSecAdd, &QPushButton::clicked, this, [this] { AddFilter(); });
-    connect(cmdSecDel, &QPushButton::clicked, this, [this] { RemoveFilters(); });
-    connect(cmdSecChangePass, &QPushButton::clicked, this, [this] { ChangePassword(); });
-    connect(cmdSecLock, &QPushButton::clicked, this, [this] { LockSecurity(); });
-    connect(cmdSecUnLock, &QPushButton::clicked, this, [this] { UnlockSecurity(); });
-    connect(cmdSecConfig, &QPushButton::clicked, this, [this] { ConfigureSecurity(); });
-    connect(cmdConfig, &QPushButton::clicked, this, [this] { modGeneral::ShowServerSettings(this); });
-    connect(lvFilters, &ListView::columnClick, this, [this](int column) {
-        lvFilters->toggleSort(column);
-        if (modStartup::CommonControls6) lvFilters->setHighlightedColumn(column);
+    setCancelButton(cmdCancel_);
+    connect(cmdSecAdd_, &QPushButton::clicked, this, [this] { AddFilter(); });
+    connect(cmdSecDel_, &QPushButton::clicked, this, [this] { RemoveFilters(); });
+    connect(cmdSecChangePass_, &QPushButton::clicked, this, [this] { ChangePassword(); });
+    connect(cmdSecLock_, &QPushButton::clicked, this, [this] { LockSecurity(); });
+    connect(cmdSecUnLock_, &QPushButton::clicked, this, [this] { UnlockSecurity(); });
+    connect(cmdSecConfig_, &QPushButton::clicked, this, [this] { ConfigureSecurity(); });
+    connect(cmdConfig_, &QPushButton::clicked, this, [this] { modGeneral::ShowServerSettings(this); });
+    connect(lvFilters_, &ListView::columnClick, this, [this](int column) {
+        lvFilters_->toggleSort(column);
+        if (modStartup::CommonControls6) lvFilters_->setHighlightedColumn(column);
     });
-    connect(lvFilters, &ListView::keyDown, this,
+    connect(lvFilters_, &ListView::keyDown, this,
             [this](int& keyCode, int shift) { FilterKeyDown(keyCode, shift); });
-    connect(lvFilters, &ListView::mouseUp, this, [this](int b, int, QPoint pos) { FilterMouseUp(b, pos); });
+    connect(lvFilters_, &ListView::mouseUp, this, [this](int b, int, QPoint pos) { FilterMouseUp(b, pos); });
 }
 
 void fApp_Options::LoadOptions() {
     // The filter menu.
-    mnuFilter = new platform::comctl::PopupMenu(this);
-    mnuFilter->setThemed(modStartup::ThemesActive);
-    mnuFilter->setImageList(fApp_Icons::instance().list(16, modStartup::AlphaIcons));
-    const int root = mnuFilter->add(QStringLiteral("_MnuFilter"), -1, -1, QStringLiteral("mnuFilter"));
-    mnuFilter->add(QStringLiteral("&New Filter"), root, modGeneral::IconIndex(QStringLiteral("SECURITYOFF")),
-                   QStringLiteral("mnuFilterNew"));
-    mnuFilter->add(QStringLiteral("-"), root, -1, QStringLiteral("mnuFilterSep1"));
-    mnuFilter->add(QStringLiteral("&Delete"), root, modGeneral::IconIndex(QStringLiteral("DELETE")),
-                   QStringLiteral("mnuFilterDelete"));
-    connect(mnuFilter, &platform::comctl::PopupMenu::itemClick, this,
+    mnuFilter_ = new platform::comctl::PopupMenu(this);
+    mnuFilter_->setThemed(modStartup::ThemesActive);
+    mnuFilter_->setImageList(fApp_Icons::instance().list(16, modStartup::AlphaIcons));
+    const int root = mnuFilter_->add(QStringLiteral("_MnuFilter"), -1, -1, QStringLiteral("mnuFilter"));
+    mnuFilter_->add(QStringLiteral("&New Filter"), root, modGeneral::IconIndex(QStringLiteral("SECURITYOFF")),
+                    QStringLiteral("mnuFilterNew"));
+    mnuFilter_->add(QStringLiteral("-"), root, -1, QStringLiteral("mnuFilterSep1"));
+    mnuFilter_->add(QStringLiteral("&Delete"), root, modGeneral::IconIndex(QStringLiteral("DELETE")),
+                    QStringLiteral("mnuFilterDelete"));
+    connect(mnuFilter_, &platform::comctl::PopupMenu::itemClick, this,
             [this](int index) { FilterMenuClick(index); });
 
-    tcPreferences->addTab(QStringLiteral("tabGeneral"), QStringLiteral("General"));
-    tcPreferences->addTab(QStringLiteral("tabSecurity"), QStringLiteral("Security"));
-    tcPreferences->addTab(QStringLiteral("tabServer"), QStringLiteral("Server"));
+    tcPreferences_->addTab(QStringLiteral("tabGeneral"), QStringLiteral("General"));
+    tcPreferences_->addTab(QStringLiteral("tabSecurity"), QStringLiteral("Security"));
+    tcPreferences_->addTab(QStringLiteral("tabServer"), QStringLiteral("Server"));
 
     const bool grid = modStartup::Preferences && modStartup::Preferences->ShowGridLines();
-    lvOptions->addColumn(QStringLiteral("Setting"), 1440);
-    lvFilters->addColumn(QStringLiteral("Filter"), 3885.16);
-    lvFilters->addColumn(QStringLiteral("Type"), 1440);
-    lvFilters->setListStyle(platform::comctl::ListStyle::Details);
-    lvFilters->setMultiSelect(true);
+    lvOptions_->addColumn(QStringLiteral("Setting"), 1440);
+    lvFilters_->addColumn(QStringLiteral("Filter"), 3885.16);
+    lvFilters_->addColumn(QStringLiteral("Type"), 1440);
+    lvFilters_->setListStyle(platform::comctl::ListStyle::Details);
+    lvFilters_->setMultiSelect(true);
     // The filter column gives way in a narrow window, so the type column stays in view.
-    lvFilters->setYieldingColumn(0);
+    lvFilters_->setYieldingColumn(0);
     // The 32-bit lists whatever the display: the list draws them on its own background.
-    lvFilters->setIcons(fApp_Icons::instance().list(32, true));
-    lvFilters->setSmallIcons(fApp_Icons::instance().list(16, true));
-    lvOptions->setGridLines(grid);
-    lvFilters->setGridLines(grid);
+    lvFilters_->setIcons(fApp_Icons::instance().list(32, true));
+    lvFilters_->setSmallIcons(fApp_Icons::instance().list(16, true));
+    lvOptions_->setGridLines(grid);
+    lvFilters_->setGridLines(grid);
 
     const int rows = modStartup::UserIsAdmin ? int(std::size(kOptionRows)) : kUserRows;
     for (int i = 0; i < rows; ++i)
-        lvOptions->addItem(QLatin1String(kOptionRows[i].key), QLatin1String(kOptionRows[i].caption));
-    lvOptions->autoFitColumns(1440);
+        lvOptions_->addItem(QLatin1String(kOptionRows[i].key), QLatin1String(kOptionRows[i].caption));
+    lvOptions_->autoFitColumns(1440);
     SetChecks();
 
     const auto security = modStartup::AccessSecurity;
@@ -350,17 +350,17 @@ void fApp_Options::LoadOptions() {
             AddFilterRow(filter->KeyWord(), filter->KeyType());
     }
 
-    lblInfo_Config->setEnabled(true);
-    cmdConfig->setEnabled(true);
+    lblInfo_Config_->setEnabled(true);
+    cmdConfig_->setEnabled(true);
     RefreshView();
-    lvFilters->column(0)->setSortOrder(platform::comctl::SortOrder::Ascending);
-    lvFilters->sort(0);
+    lvFilters_->column(0)->setSortOrder(platform::comctl::SortOrder::Ascending);
+    lvFilters_->sort(0);
 
     if (modStartup::ThemesActive) {
         const QColor face = platform::ui::toQColor(modStartup::ButtonFaceColour);
-        QList<QWidget*> faced{panels.begin(), panels.end()};
-        faced << pbIconPreferences << pbIconSecurity << pbIconServerConfig;
-        faced << QList<QWidget*>{pbSecurityFill.begin(), pbSecurityFill.end()};
+        QList<QWidget*> faced{panels_.begin(), panels_.end()};
+        faced << pbIconPreferences_ << pbIconSecurity_ << pbIconServerConfig_;
+        faced << QList<QWidget*>{pbSecurityFill_.begin(), pbSecurityFill_.end()};
         for (QWidget* w : faced) {
             QPalette p = w->palette();
             p.setColor(QPalette::Window, face);
@@ -369,17 +369,17 @@ void fApp_Options::LoadOptions() {
         }
     }
 
-    modGeneral::DrawIcon(QStringLiteral("OPTIONS"), 32, *pbIconPreferences);
-    modGeneral::DrawIcon(QStringLiteral("SECURITYOFF"), 32, *pbIconSecurity);
-    modGeneral::DrawIcon(QStringLiteral("CORVANE"), 32, *pbIconServerConfig);
+    modGeneral::DrawIcon(QStringLiteral("OPTIONS"), 32, *pbIconPreferences_);
+    modGeneral::DrawIcon(QStringLiteral("SECURITYOFF"), 32, *pbIconSecurity_);
+    modGeneral::DrawIcon(QStringLiteral("CORVANE"), 32, *pbIconServerConfig_);
     TabSelect(QStringLiteral("tabGeneral"));
 }
 
 void fApp_Options::SetChecks() {
     Configuration* preferences = modStartup::Preferences.get();
     if (!preferences) return;
-    for (int i = 0; i < lvOptions->count(); ++i)
-        lvOptions->item(i)->setChecked(kOptionRows[i].checked(*preferences));
+    for (int i = 0; i < lvOptions_->count(); ++i)
+        lvOptions_->item(i)->setChecked(kOptionRows[i].checked(*preferences));
 }
 
 void fApp_Options::AddFilterRow(const QString& keyword, qint32 kind) {
@@ -387,9 +387,9 @@ void fApp_Options::AddFilterRow(const QString& keyword, qint32 kind) {
     const FilterKind& k = kFilterKinds[kind];
     const QString key = QLatin1String(k.prefix) + keyword;
     // The security holds each filter once; a row already there stands for it.
-    if (lvFilters->contains(key)) return;
+    if (lvFilters_->contains(key)) return;
     const int icon = modGeneral::IconIndex(QLatin1String(k.icon));
-    ListItem* row = lvFilters->addItem(key, keyword, icon, icon);
+    ListItem* row = lvFilters_->addItem(key, keyword, icon, icon);
     row->setText(1, QLatin1String(k.type));
     row->setTag(QString::number(kind));
 }
@@ -407,8 +407,8 @@ void fApp_Options::closeEvent(QCloseEvent* event) {
 
 void fApp_Options::resizeEvent(QResizeEvent* event) {
     platform::ui::Form::resizeEvent(event);
-    const QRect area = tcPreferences->clientArea();
-    for (QWidget* panel : panels) {
+    const QRect area = tcPreferences_->clientArea();
+    for (QWidget* panel : panels_) {
         panel->setGeometry(area);
         panel->raise();
     }
@@ -417,15 +417,15 @@ void fApp_Options::resizeEvent(QResizeEvent* event) {
 // --- tabs and pages ------------------------------------------------------------------------
 
 void fApp_Options::TabSelect(const QString& sTabKey) {
-    tcPreferences->setSelectedKey(sTabKey);
+    tcPreferences_->setSelectedKey(sTabKey);
     ShowTab();
 }
 
 void fApp_Options::ShowTab() {
-    const int shown = tcPreferences->selectedIndex();
-    for (int i = 0; i < int(panels.size()); ++i)
-        panels[i]->setVisible(i == shown);
-    if (modStartup::ThemesActive) tmrTheme.start();
+    const int shown = tcPreferences_->selectedIndex();
+    for (int i = 0; i < int(panels_.size()); ++i)
+        panels_[i]->setVisible(i == shown);
+    if (modStartup::ThemesActive) tmrTheme_.start();
 }
 
 void fApp_Options::SetFocus() {
@@ -436,30 +436,30 @@ void fApp_Options::SetFocus() {
 }
 
 void fApp_Options::RefreshView() {
-    for (QWidget* page : pbSecurity)
+    for (QWidget* page : pbSecurity_)
         page->hide();
     const bool online = connected();
-    lblInfo_Security->setEnabled(online);
+    lblInfo_Security_->setEnabled(online);
     if (online) {
         switch (securityMode()) {
         case Security::Unlocked:
-            pbSecurity[2]->show();
+            pbSecurity_[2]->show();
             break;
         case Security::Locked:
-            pbSecurity[1]->show();
+            pbSecurity_[1]->show();
             break;
         default:
-            pbSecurity[0]->show();
+            pbSecurity_[0]->show();
             break;
         }
     } else {
-        pbSecurity[0]->show();
+        pbSecurity_[0]->show();
     }
-    for (QWidget* w : {static_cast<QWidget*>(fraSecurity[0]), static_cast<QWidget*>(lblSecurityConfig),
-                       static_cast<QWidget*>(cmdSecConfig)})
+    for (QWidget* w : {static_cast<QWidget*>(fraSecurity_[0]), static_cast<QWidget*>(lblSecurityConfig_),
+                       static_cast<QWidget*>(cmdSecConfig_)})
         w->setEnabled(online);
-    lblInfo_Config->setEnabled(online);
-    cmdConfig->setEnabled(online);
+    lblInfo_Config_->setEnabled(online);
+    cmdConfig_->setEnabled(online);
 }
 
 // --- preferences ---------------------------------------------------------------------------
@@ -485,12 +485,12 @@ void fApp_Options::Okay() {
     const auto preferences = modStartup::Preferences;
     if (preferences) {
         for (int i : kStoreOrder)
-            if (i < lvOptions->count()) kOptionRows[i].store(*preferences, lvOptions->item(i)->checked());
+            if (i < lvOptions_->count()) kOptionRows[i].store(*preferences, lvOptions_->item(i)->checked());
         const bool grid = preferences->ShowGridLines();
         for (const QString& name : ParentViews::GridLineViews())
             if (auto* view = dynamic_cast<IViewWindow*>(platform::ui::loadedForm(name)))
                 if (ListView* list = view->List()) list->setGridLines(grid);
-        lvOptions->setGridLines(grid);
+        lvOptions_->setGridLines(grid);
         // A registry that cannot be written must not end the program: the preferences stay as
         // set for this run.
         try {
@@ -566,21 +566,21 @@ void fApp_Options::AddFilter() {
 }
 
 void fApp_Options::RemoveFilters() {
-    const QList<ListItem*> selected = lvFilters->selectedItems();
+    const QList<ListItem*> selected = lvFilters_->selectedItems();
     if (selected.isEmpty()) return;
     QStringList keys;
     for (const ListItem* row : selected)
         keys << row->key();
     const auto security = modStartup::AccessSecurity;
     for (const QString& key : keys) {
-        ListItem* row = lvFilters->item(key);
+        ListItem* row = lvFilters_->item(key);
         if (!row) continue;
         // A disconnect meanwhile has emptied the security: the row only goes.
         try {
             if (security) security->Remove(row->text(), row->tag().toInt());
         } catch (const platform::com::ComError&) {
         }
-        lvFilters->removeItem(row);
+        lvFilters_->removeItem(row);
     }
 }
 
@@ -639,36 +639,36 @@ void fApp_Options::ConfigureSecurity() {
 void fApp_Options::FilterKeyDown(int& keyCode, int modifiers) {
     using namespace platform::ui;
     if (keyCode == 'A' && modifiers == shift::Ctrl) {
-        lvFilters->selectAll();
+        lvFilters_->selectAll();
         keyCode = 0;
     } else if (keyCode == vk::Delete) {
         RemoveFilters();
         keyCode = 0;
     } else if (keyCode == vk::Apps) {
-        ListItem* row = lvFilters->selectedItem();
+        ListItem* row = lvFilters_->selectedItem();
         if (!row) return;
         keyCode = 0;
         qint32 left = 0, top = 0;
-        modGeneral::GetWindowPosition(lvFilters, left, top);
-        mnuFilter->item(QStringLiteral("mnuFilterSep1"))->setVisible(true);
-        mnuFilter->item(QStringLiteral("mnuFilterDelete"))->setVisible(true);
-        mnuFilter->popup(QStringLiteral("mnuFilterNew"),
-                         QPoint(left + toPixels(row->left()) + 8, top + toPixels(row->top()) + 8));
+        modGeneral::GetWindowPosition(lvFilters_, left, top);
+        mnuFilter_->item(QStringLiteral("mnuFilterSep1"))->setVisible(true);
+        mnuFilter_->item(QStringLiteral("mnuFilterDelete"))->setVisible(true);
+        mnuFilter_->popup(QStringLiteral("mnuFilterNew"),
+                          QPoint(left + toPixels(row->left()) + 8, top + toPixels(row->top()) + 8));
     }
 }
 
 void fApp_Options::FilterMouseUp(int button, QPoint pos) {
     if (button != platform::ui::button::Right) return;
-    const bool overRow = lvFilters->hitTest(pos) != nullptr;
-    mnuFilter->item(QStringLiteral("mnuFilterSep1"))->setVisible(overRow);
-    mnuFilter->item(QStringLiteral("mnuFilterDelete"))->setVisible(overRow);
+    const bool overRow = lvFilters_->hitTest(pos) != nullptr;
+    mnuFilter_->item(QStringLiteral("mnuFilterSep1"))->setVisible(overRow);
+    mnuFilter_->item(QStringLiteral("mnuFilterDelete"))->setVisible(overRow);
     qint32 x = 0, y = 0;
     modGeneral::GetCursorPosition(x, y);
-    mnuFilter->popup(QStringLiteral("mnuFilterNew"), QPoint(x, y));
+    mnuFilter_->popup(QStringLiteral("mnuFilterNew"), QPoint(x, y));
 }
 
 void fApp_Options::FilterMenuClick(int index) {
-    const QString key = mnuFilter->keyOf(index);
+    const QString key = mnuFilter_->keyOf(index);
     if (key == QLatin1String("mnuFilterNew"))
         AddFilter();
     else if (key == QLatin1String("mnuFilterDelete"))

@@ -41,37 +41,24 @@ public:
     // The lock text OK writes, in the server's password encoding.
     QString HeldLock() const { return heldLock_; }
 
-    platform::comctl::TabStrip* tcPreferences;
-    std::array<QWidget*, 3> panels{}; // pbTabGeneral, pbTabSecurity, pbTabServer
-    platform::ui::PictureBox* pbIconPreferences;
-    platform::ui::PictureBox* pbIconSecurity;
-    platform::ui::PictureBox* pbIconServerConfig;
-
-    platform::comctl::ListView* lvOptions;
-    QPushButton* cmdRestoreDefaults;
-
-    QLabel* lblInfo_Security;
-    std::array<QWidget*, 3> pbSecurity{}; // set-up, unlock, filters
-    std::array<QGroupBox*, 2> fraSecurity{};
-    std::array<QWidget*, 3> pbSecurityFill{}; // the fill boxes inside the pages
-    QLabel* lblSecurityConfig;
-    QLabel* lblSecurityUnlock;
-    QPushButton* cmdSecConfig;
-    QPushButton* cmdSecUnLock;
-    platform::comctl::ListView* lvFilters;
-    QPushButton* cmdSecAdd;
-    QPushButton* cmdSecDel;
-    QPushButton* cmdSecChangePass;
-    QPushButton* cmdSecLock;
-
-    QLabel* lblInfo_Config;
-    QPushButton* cmdConfig;
-
-    QPushButton* cmdOkay;
-    QPushButton* cmdCancel;
-
-    platform::comctl::PopupMenu* mnuFilter;
-    QTimer tmrTheme;
+    platform::comctl::TabStrip* tcPreferences() const { return tcPreferences_; }
+    const std::array<QWidget*, 3>& panels() const { return panels_; }
+    platform::comctl::ListView* lvOptions() const { return lvOptions_; }
+    QPushButton* cmdRestoreDefaults() const { return cmdRestoreDefaults_; }
+    QLabel* lblInfo_Security() const { return lblInfo_Security_; }
+    const std::array<QWidget*, 3>& pbSecurity() const { return pbSecurity_; }
+    const std::array<QGroupBox*, 2>& fraSecurity() const { return fraSecurity_; }
+    QPushButton* cmdSecConfig() const { return cmdSecConfig_; }
+    QPushButton* cmdSecUnLock() const { return cmdSecUnLock_; }
+    platform::comctl::ListView* lvFilters() const { return lvFilters_; }
+    QPushButton* cmdSecAdd() const { return cmdSecAdd_; }
+    QPushButton* cmdSecDel() const { return cmdSecDel_; }
+    QPushButton* cmdSecChangePass() const { return cmdSecChangePass_; }
+    QPushButton* cmdSecLock() const { return cmdSecLock_; }
+    QLabel* lblInfo_Config() const { return lblInfo_Config_; }
+    QPushButton* cmdConfig() const { return cmdConfig_; }
+    QPushButton* cmdOkay() const { return cmdOkay_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -98,5 +85,36 @@ private:
     void FilterMouseUp(int button, QPoint pos);
     void FilterMenuClick(int index);
 
+    platform::comctl::TabStrip* tcPreferences_;
+    std::array<QWidget*, 3> panels_{}; // pbTabGeneral, pbTabSecurity, pbTabServer
+    platform::ui::PictureBox* pbIconPreferences_;
+    platform::ui::PictureBox* pbIconSecurity_;
+    platform::ui::PictureBox* pbIconServerConfig_;
+
+    platform::comctl::ListView* lvOptions_;
+    QPushButton* cmdRestoreDefaults_;
+
+    QLabel* lblInfo_Security_;
+    std::array<QWidget*, 3> pbSecurity_{}; // set-up, unlock, filters
+    std::array<QGroupBox*, 2> fraSecurity_{};
+    std::array<QWidget*, 3> pbSecurityFill_{}; // the fill boxes inside the pages
+    QLabel* lblSecurityConfig_;
+    QLabel* lblSecurityUnlock_;
+    QPushButton* cmdSecConfig_;
+    QPushButton* cmdSecUnLock_;
+    platform::comctl::ListView* lvFilters_;
+    QPushButton* cmdSecAdd_;
+    QPushButton* cmdSecDel_;
+    QPushButton* cmdSecChangePass_;
+    QPushButton* cmdSecLock_;
+
+    QLabel* lblInfo_Config_;
+    QPushButton* cmdConfig_;
+
+    QPushButton* cmdOkay_;
+    QPushButton* cmdCancel_;
+
+    platform::comctl::PopupMenu* mnuFilter_;
+    QTimer tmrTheme_;
     QString heldLock_;
 };

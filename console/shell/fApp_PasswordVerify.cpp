@@ -19,30 +19,30 @@ fApp_PasswordVerify::fApp_PasswordVerify(QWidget* parent) : EntryDialog(parent) 
     auto* grid = new QGridLayout;
     const QString captions[] = {QStringLiteral("&New Password"), QStringLiteral("&Confirm Password")};
     for (int i = 0; i < 2; ++i) {
-        lblPassword[i] = new QLabel(captions[i], this);
-        txtPassword[i] = new QLineEdit(this);
-        txtPassword[i]->setObjectName(QStringLiteral("txtPassword(%1)").arg(i));
-        txtPassword[i]->setEchoMode(QLineEdit::Password);
-        lblPassword[i]->setBuddy(txtPassword[i]);
-        grid->addWidget(lblPassword[i], i, 0);
-        grid->addWidget(txtPassword[i], i, 1);
+        lblPassword_[i] = new QLabel(captions[i], this);
+        txtPassword_[i] = new QLineEdit(this);
+        txtPassword_[i]->setObjectName(QStringLiteral("txtPassword(%1)").arg(i));
+        txtPassword_[i]->setEchoMode(QLineEdit::Password);
+        lblPassword_[i]->setBuddy(txtPassword_[i]);
+        grid->addWidget(lblPassword_[i], i, 0);
+        grid->addWidget(txtPassword_[i], i, 1);
     }
     layout->addLayout(grid);
-    DialogKit::AddOkCancel(this, layout, QStringLiteral("OK"), QStringLiteral("Cancel"), cmdOk, cmdCancel);
-    setTabOrder(txtPassword[0], txtPassword[1]);
-    setTabOrder(txtPassword[1], cmdOk);
-    setTabOrder(cmdOk, cmdCancel);
+    DialogKit::AddOkCancel(this, layout, QStringLiteral("OK"), QStringLiteral("Cancel"), cmdOk_, cmdCancel_);
+    setTabOrder(txtPassword_[0], txtPassword_[1]);
+    setTabOrder(txtPassword_[1], cmdOk_);
+    setTabOrder(cmdOk_, cmdCancel_);
 
-    connect(cmdOk, &QPushButton::clicked, this, &fApp_PasswordVerify::Confirm);
-    CancelBy(cmdCancel);
+    connect(cmdOk_, &QPushButton::clicked, this, &fApp_PasswordVerify::Confirm);
+    CancelBy(cmdCancel_);
 }
 
 void fApp_PasswordVerify::Confirm() {
-    const QString first = txtPassword[0]->text().trimmed();
-    if (first != txtPassword[1]->text().trimmed()) {
+    const QString first = txtPassword_[0]->text().trimmed();
+    if (first != txtPassword_[1]->text().trimmed()) {
         platform::ui::information(QStringLiteral("The passwords do not match."));
-        txtPassword[1]->clear();
-        txtPassword[1]->setFocus();
+        txtPassword_[1]->clear();
+        txtPassword_[1]->setFocus();
         return;
     }
     const PasswordRule::Fault fault = PasswordRule::Check(first);
@@ -60,19 +60,19 @@ void fApp_PasswordVerify::Confirm() {
 bool fApp_PasswordVerify::VerifyPassword(QString& sPassword, bool bAllowBlank, bool bVerifyMode) {
     allowBlank_ = bAllowBlank;
     if (bVerifyMode) {
-        txtPassword[0]->setText(sPassword);
+        txtPassword_[0]->setText(sPassword);
         // The password is known already: the user starts in the confirmation box, and the
         // first box comes last.
-        setTabOrder(txtPassword[1], cmdOk);
-        setTabOrder(cmdOk, cmdCancel);
-        setTabOrder(cmdCancel, txtPassword[0]);
-        txtPassword[1]->setFocus();
+        setTabOrder(txtPassword_[1], cmdOk_);
+        setTabOrder(cmdOk_, cmdCancel_);
+        setTabOrder(cmdCancel_, txtPassword_[0]);
+        txtPassword_[1]->setFocus();
     } else {
-        txtPassword[0]->setFocus();
+        txtPassword_[0]->setFocus();
     }
     const Outcome outcome = Run();
     if (outcome == Outcome::Unloaded) return false;
     // What the caller gets is what was compared and checked.
-    sPassword = txtPassword[0]->text().trimmed();
+    sPassword = txtPassword_[0]->text().trimmed();
     return outcome == Outcome::Confirmed;
 }

@@ -20,13 +20,17 @@ public:
     // the confirmation box. True on OK.
     bool VerifyPassword(QString& sPassword, bool bAllowBlank, bool bVerifyMode) override;
 
-    std::array<QLabel*, 2> lblPassword{};
-    std::array<QLineEdit*, 2> txtPassword{}; // new, confirmation
-    QPushButton* cmdOk;
-    QPushButton* cmdCancel;
+    const std::array<QLineEdit*, 2>& txtPassword() const { return txtPassword_; }
+    QPushButton* cmdOk() const { return cmdOk_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
 
 private:
     void Confirm();
+
+    std::array<QLabel*, 2> lblPassword_{};
+    std::array<QLineEdit*, 2> txtPassword_{}; // new, confirmation
+    QPushButton* cmdOk_;
+    QPushButton* cmdCancel_;
 
     bool allowBlank_ = false;
 };

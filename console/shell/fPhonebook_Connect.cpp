@@ -63,75 +63,75 @@ fPhonebook_Connect::fPhonebook_Connect(QWidget* mainWindow, QWidget* parent)
         b->setObjectName(QLatin1String(name));
         return b;
     };
-    lblProfile = label("lblProfile", QStringLiteral("P&rofile Name"));
-    cmbProfile = new QComboBox(this);
-    cmbProfile->setObjectName(QStringLiteral("cmbProfile"));
-    cmbProfile->setEditable(false);
-    cmdProfileNew = new QPushButton(QStringLiteral("&New"), this);
-    cmdProfileNew->setObjectName(QStringLiteral("cmdProfileNew"));
-    cmdProfileDel = new QPushButton(QStringLiteral("&Delete"), this);
-    cmdProfileDel->setObjectName(QStringLiteral("cmdProfileDel"));
-    lblServer = label("lblServer", QStringLiteral("&Server IP Address or Hostname"));
-    txtServer = box("txtServer");
-    lblPort = label("lblPort", QStringLiteral("&Port"));
-    txtPort = box("txtPort");
-    updPort = new ctxUpDown(this);
-    updPort->setObjectName(QStringLiteral("updPort"));
-    lblUsername = label("lblUsername", QStringLiteral("&Username"));
-    txtUsername = box("txtUsername");
-    lblPassword = label("lblPassword", QStringLiteral("&Password"));
-    txtPassword = box("txtPassword");
-    txtPassword->setEchoMode(QLineEdit::Password);
-    chkPassword = new QCheckBox(QStringLiteral("Remember this password in the future."), this);
-    chkPassword->setObjectName(QStringLiteral("chkPassword"));
-    chkMD5 = new QCheckBox(QStringLiteral("Use MD5 Encrypted Login"), this);
-    chkMD5->setObjectName(QStringLiteral("chkMD5"));
-    chkOnStartup = new QCheckBox(QStringLiteral("Connect on Startup"), this);
-    chkOnStartup->setObjectName(QStringLiteral("chkOnStartup"));
-    lblProfile->setBuddy(cmbProfile);
-    lblServer->setBuddy(txtServer);
-    lblPort->setBuddy(txtPort);
-    lblUsername->setBuddy(txtUsername);
-    lblPassword->setBuddy(txtPassword);
+    lblProfile_ = label("lblProfile", QStringLiteral("P&rofile Name"));
+    cmbProfile_ = new QComboBox(this);
+    cmbProfile_->setObjectName(QStringLiteral("cmbProfile"));
+    cmbProfile_->setEditable(false);
+    cmdProfileNew_ = new QPushButton(QStringLiteral("&New"), this);
+    cmdProfileNew_->setObjectName(QStringLiteral("cmdProfileNew"));
+    cmdProfileDel_ = new QPushButton(QStringLiteral("&Delete"), this);
+    cmdProfileDel_->setObjectName(QStringLiteral("cmdProfileDel"));
+    lblServer_ = label("lblServer", QStringLiteral("&Server IP Address or Hostname"));
+    txtServer_ = box("txtServer");
+    lblPort_ = label("lblPort", QStringLiteral("&Port"));
+    txtPort_ = box("txtPort");
+    updPort_ = new ctxUpDown(this);
+    updPort_->setObjectName(QStringLiteral("updPort"));
+    lblUsername_ = label("lblUsername", QStringLiteral("&Username"));
+    txtUsername_ = box("txtUsername");
+    lblPassword_ = label("lblPassword", QStringLiteral("&Password"));
+    txtPassword_ = box("txtPassword");
+    txtPassword_->setEchoMode(QLineEdit::Password);
+    chkPassword_ = new QCheckBox(QStringLiteral("Remember this password in the future."), this);
+    chkPassword_->setObjectName(QStringLiteral("chkPassword"));
+    chkMD5_ = new QCheckBox(QStringLiteral("Use MD5 Encrypted Login"), this);
+    chkMD5_->setObjectName(QStringLiteral("chkMD5"));
+    chkOnStartup_ = new QCheckBox(QStringLiteral("Connect on Startup"), this);
+    chkOnStartup_->setObjectName(QStringLiteral("chkOnStartup"));
+    lblProfile_->setBuddy(cmbProfile_);
+    lblServer_->setBuddy(txtServer_);
+    lblPort_->setBuddy(txtPort_);
+    lblUsername_->setBuddy(txtUsername_);
+    lblPassword_->setBuddy(txtPassword_);
 
-    grid->addWidget(lblProfile, 0, 0);
-    grid->addWidget(cmbProfile, 0, 1, 1, 2);
-    grid->addWidget(cmdProfileNew, 0, 3);
-    grid->addWidget(cmdProfileDel, 0, 4);
-    grid->addWidget(lblServer, 1, 0);
-    grid->addWidget(txtServer, 1, 1, 1, 4);
-    grid->addWidget(lblPort, 2, 0);
+    grid->addWidget(lblProfile_, 0, 0);
+    grid->addWidget(cmbProfile_, 0, 1, 1, 2);
+    grid->addWidget(cmdProfileNew_, 0, 3);
+    grid->addWidget(cmdProfileDel_, 0, 4);
+    grid->addWidget(lblServer_, 1, 0);
+    grid->addWidget(txtServer_, 1, 1, 1, 4);
+    grid->addWidget(lblPort_, 2, 0);
     auto* port = new QHBoxLayout;
     port->setSpacing(0);
-    port->addWidget(txtPort);
-    port->addWidget(updPort);
+    port->addWidget(txtPort_);
+    port->addWidget(updPort_);
     port->addStretch();
     grid->addLayout(port, 2, 1);
-    grid->addWidget(lblUsername, 3, 0);
-    grid->addWidget(txtUsername, 3, 1, 1, 4);
-    grid->addWidget(lblPassword, 4, 0);
-    grid->addWidget(txtPassword, 4, 1, 1, 4);
-    grid->addWidget(chkPassword, 5, 1, 1, 4);
-    grid->addWidget(chkMD5, 6, 1, 1, 4);
-    grid->addWidget(chkOnStartup, 7, 1, 1, 4);
+    grid->addWidget(lblUsername_, 3, 0);
+    grid->addWidget(txtUsername_, 3, 1, 1, 4);
+    grid->addWidget(lblPassword_, 4, 0);
+    grid->addWidget(txtPassword_, 4, 1, 1, 4);
+    grid->addWidget(chkPassword_, 5, 1, 1, 4);
+    grid->addWidget(chkMD5_, 6, 1, 1, 4);
+    grid->addWidget(chkOnStartup_, 7, 1, 1, 4);
     layout->addLayout(grid);
 
     auto* row = new QHBoxLayout;
-    cmdConnect = new QPushButton(QStringLiteral("&Connect"), this);
-    cmdConnect->setObjectName(QStringLiteral("cmdConnect"));
-    cmdCancel = new QPushButton(QStringLiteral("Close"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdConnect_ = new QPushButton(QStringLiteral("&Connect"), this);
+    cmdConnect_->setObjectName(QStringLiteral("cmdConnect"));
+    cmdCancel_ = new QPushButton(QStringLiteral("Close"), this);
+    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
     row->addStretch();
-    row->addWidget(cmdConnect);
-    row->addWidget(cmdCancel);
+    row->addWidget(cmdConnect_);
+    row->addWidget(cmdCancel_);
     layout->addLayout(row);
-    setDefaultButton(cmdConnect);
-    setCancelButton(cmdCancel);
+    setDefaultButton(cmdConnect_);
+    setCancelButton(cmdCancel_);
 
-    portBox_ = new PortBox(txtPort, updPort);
+    portBox_ = new PortBox(txtPort_, updPort_);
 
-    connect(cmbProfile, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0) setCurrentEntry(cmbProfile->itemText(index));
+    connect(cmbProfile_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) setCurrentEntry(cmbProfile_->itemText(index));
     });
     // The chosen profile is edited in place: every change goes straight into it.
     auto writeText = [this](QLineEdit* edit, void (PhonebookEntry::*set)(const QString&)) {
@@ -140,35 +140,35 @@ fPhonebook_Connect::fPhonebook_Connect(QWidget* mainWindow, QWidget* parent)
             if (const auto entry = Chosen()) (entry.get()->*set)(text);
         });
     };
-    writeText(txtServer, &PhonebookEntry::HostAddress);
-    writeText(txtUsername, &PhonebookEntry::Username);
+    writeText(txtServer_, &PhonebookEntry::HostAddress);
+    writeText(txtUsername_, &PhonebookEntry::Username);
     // The password box is the exception: a new password reaches the profile only once a login
     // with it has succeeded, so a mistyped one never replaces the password that works.
-    connect(txtPort, &QLineEdit::textChanged, this, [this](const QString& text) {
+    connect(txtPort_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (loading_) return;
         const std::optional<double> value = WholeValue(text.trimmed(), SignedDigits);
         if (!value || *value < 1 || *value > 65535) return;
         if (const auto entry = Chosen()) entry->Port(int(*value));
     });
-    connect(chkMD5, &QCheckBox::clicked, this, [this] {
-        if (loading_ || cmbProfile->count() == 0) return;
-        if (const auto entry = Chosen()) entry->UseMD5(chkMD5->isChecked());
+    connect(chkMD5_, &QCheckBox::clicked, this, [this] {
+        if (loading_ || cmbProfile_->count() == 0) return;
+        if (const auto entry = Chosen()) entry->UseMD5(chkMD5_->isChecked());
     });
-    connect(chkPassword, &QCheckBox::clicked, this, [this] {
-        if (loading_ || cmbProfile->count() == 0) return;
-        if (const auto entry = Chosen()) entry->SavePassword(chkPassword->isChecked());
+    connect(chkPassword_, &QCheckBox::clicked, this, [this] {
+        if (loading_ || cmbProfile_->count() == 0) return;
+        if (const auto entry = Chosen()) entry->SavePassword(chkPassword_->isChecked());
     });
-    connect(chkOnStartup, &QCheckBox::clicked, this, [this] {
-        if (loading_ || cmbProfile->count() == 0 || !modStartup::Profiles) return;
+    connect(chkOnStartup_, &QCheckBox::clicked, this, [this] {
+        if (loading_ || cmbProfile_->count() == 0 || !modStartup::Profiles) return;
         // At most one profile connects at start.
         for (const auto& entry : modStartup::Profiles->NewEnum())
             entry->ConnectOnStartup(false);
-        if (const auto entry = Chosen()) entry->ConnectOnStartup(chkOnStartup->isChecked());
+        if (const auto entry = Chosen()) entry->ConnectOnStartup(chkOnStartup_->isChecked());
     });
-    connect(cmdProfileNew, &QPushButton::clicked, this, &fPhonebook_Connect::CreateNewEntry);
-    connect(cmdProfileDel, &QPushButton::clicked, this, &fPhonebook_Connect::DeleteEntry);
-    connect(cmdConnect, &QPushButton::clicked, this, &fPhonebook_Connect::Connect);
-    connect(cmdCancel, &QPushButton::clicked, this, &fPhonebook_Connect::CancelOrClose);
+    connect(cmdProfileNew_, &QPushButton::clicked, this, &fPhonebook_Connect::CreateNewEntry);
+    connect(cmdProfileDel_, &QPushButton::clicked, this, &fPhonebook_Connect::DeleteEntry);
+    connect(cmdConnect_, &QPushButton::clicked, this, &fPhonebook_Connect::Connect);
+    connect(cmdCancel_, &QPushButton::clicked, this, &fPhonebook_Connect::CancelOrClose);
 
     ShowPhonebook();
     if (modStartup::Profiles) setCurrentEntry(modStartup::Profiles->GetRecentPlace(0));
@@ -179,50 +179,50 @@ IConnectionHost* fPhonebook_Connect::Host() const {
 }
 
 std::shared_ptr<PhonebookEntry> fPhonebook_Connect::Chosen() const {
-    const QString name = cmbProfile->currentText();
+    const QString name = cmbProfile_->currentText();
     if (name.isEmpty() || !modStartup::Profiles || !modStartup::Profiles->Exists(name)) return nullptr;
     return modStartup::Profiles->Item(name);
 }
 
 QString fPhonebook_Connect::CurrentEntry() const {
-    return cmbProfile->count() == 0 ? QString() : cmbProfile->currentText().toLower();
+    return cmbProfile_->count() == 0 ? QString() : cmbProfile_->currentText().toLower();
 }
 
 void fPhonebook_Connect::setCurrentEntry(const QString& sKey) {
     if (sKey.isEmpty() || loading_) return;
     loading_ = true;
     QString key = sKey;
-    if (cmbProfile->count() > 0) {
-        if (cmbProfile->currentText().toLower() != sKey.toLower()) {
+    if (cmbProfile_->count() > 0) {
+        if (cmbProfile_->currentText().toLower() != sKey.toLower()) {
             int found = -1;
-            for (int i = 0; i < cmbProfile->count() && found < 0; ++i) {
-                cmbProfile->setCurrentIndex(i);
-                if (cmbProfile->itemText(i).toLower() == sKey.toLower()) found = i;
+            for (int i = 0; i < cmbProfile_->count() && found < 0; ++i) {
+                cmbProfile_->setCurrentIndex(i);
+                if (cmbProfile_->itemText(i).toLower() == sKey.toLower()) found = i;
             }
             if (found < 0) {
-                cmbProfile->setCurrentIndex(0);
-                key = cmbProfile->itemText(0);
+                cmbProfile_->setCurrentIndex(0);
+                key = cmbProfile_->itemText(0);
             }
         }
     }
     if (modStartup::Profiles && modStartup::Profiles->Exists(key)) {
         const auto entry = modStartup::Profiles->Item(key);
-        txtServer->setText(entry->HostAddress());
-        txtPort->setText(QString::number(entry->Port()));
-        txtUsername->setText(entry->Username());
-        txtPassword->setText(entry->Password());
-        chkMD5->setChecked(entry->UseMD5());
-        chkPassword->setChecked(entry->SavePassword());
-        chkOnStartup->setChecked(entry->ConnectOnStartup());
+        txtServer_->setText(entry->HostAddress());
+        txtPort_->setText(QString::number(entry->Port()));
+        txtUsername_->setText(entry->Username());
+        txtPassword_->setText(entry->Password());
+        chkMD5_->setChecked(entry->UseMD5());
+        chkPassword_->setChecked(entry->SavePassword());
+        chkOnStartup_->setChecked(entry->ConnectOnStartup());
     }
     loading_ = false;
 }
 
 void fPhonebook_Connect::EnableFields(bool enabled) {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{cmbProfile, txtServer, txtPort, updPort, txtUsername, txtPassword,
-                                         chkPassword, chkMD5, chkOnStartup, lblProfile, lblServer, lblPort,
-                                         lblUsername, lblPassword, cmdProfileDel, cmdConnect})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             cmbProfile_, txtServer_, txtPort_, updPort_, txtUsername_, txtPassword_, chkPassword_, chkMD5_,
+             chkOnStartup_, lblProfile_, lblServer_, lblPort_, lblUsername_, lblPassword_, cmdProfileDel_,
+             cmdConnect_})
         w->setEnabled(enabled);
 }
 
@@ -230,24 +230,24 @@ void fPhonebook_Connect::ShowPhonebook() {
     const auto& profiles = modStartup::Profiles;
     if (!profiles || profiles->Count() == 0) {
         loading_ = true;
-        cmbProfile->clear();
-        for (QLineEdit* box : {txtServer, txtPort, txtUsername, txtPassword})
+        cmbProfile_->clear();
+        for (QLineEdit* box : {txtServer_, txtPort_, txtUsername_, txtPassword_})
             box->clear();
-        for (QCheckBox* check : {chkPassword, chkMD5, chkOnStartup})
+        for (QCheckBox* check : {chkPassword_, chkMD5_, chkOnStartup_})
             check->setChecked(false);
         loading_ = false;
         EnableFields(false);
         return;
     }
     {
-        const QSignalBlocker quiet(cmbProfile);
-        cmbProfile->clear();
+        const QSignalBlocker quiet(cmbProfile_);
+        cmbProfile_->clear();
         for (const auto& entry : profiles->NewEnum())
-            cmbProfile->addItem(entry->Profile());
-        cmbProfile->setCurrentIndex(-1);
+            cmbProfile_->addItem(entry->Profile());
+        cmbProfile_->setCurrentIndex(-1);
     }
     EnableFields(true);
-    cmbProfile->setCurrentIndex(0); // loads the profile through the selection handler
+    cmbProfile_->setCurrentIndex(0); // loads the profile through the selection handler
 }
 
 void fPhonebook_Connect::CreateNewEntry() {
@@ -260,14 +260,14 @@ void fPhonebook_Connect::CreateNewEntry() {
     if (added) {
         ShowPhonebook();
         setCurrentEntry(key);
-        txtServer->setFocus();
+        txtServer_->setFocus();
     } else if (closeOnNewProfile_) {
         CloseDialog();
     }
 }
 
 void fPhonebook_Connect::DeleteEntry() {
-    const QString name = cmbProfile->currentText();
+    const QString name = cmbProfile_->currentText();
     if (name.isEmpty() || !modStartup::Profiles) return;
     const Answer answer =
         platform::ui::msgBox(QStringLiteral("Are you sure you want to delete the profile '") + name +
@@ -312,19 +312,19 @@ void fPhonebook_Connect::closeEvent(QCloseEvent* e) {
 }
 
 void fPhonebook_Connect::Connect() {
-    if (connecting_ || !Host() || cmbProfile->count() == 0) return;
+    if (connecting_ || !Host() || cmbProfile_->count() == 0) return;
     const platform::ui::FormGuard guard(this);
     const QPointer<QWidget> main(main_);
 
     // Corrections go into the boxes, and through them into the profile.
-    const QString portText = txtPort->text().trimmed();
+    const QString portText = txtPort_->text().trimmed();
     if (portText.isEmpty())
-        txtPort->setText(QStringLiteral("1"));
+        txtPort_->setText(QStringLiteral("1"));
     else if (PortBox::valueOf(portText) < 1)
-        txtPort->setText(QStringLiteral("1"));
+        txtPort_->setText(QStringLiteral("1"));
     else if (PortBox::valueOf(portText) > 65535)
-        txtPort->setText(QStringLiteral("65535"));
-    if (txtServer->text().trimmed().isEmpty()) txtServer->setText(QStringLiteral("127.0.0.1"));
+        txtPort_->setText(QStringLiteral("65535"));
+    if (txtServer_->text().trimmed().isEmpty()) txtServer_->setText(QStringLiteral("127.0.0.1"));
 
     // The control socket must be closed before a new connection.
     try {
@@ -346,16 +346,16 @@ void fPhonebook_Connect::Connect() {
 
     // The server object takes the profile's fields.
     const std::shared_ptr<cvcomm121::IZARivovi> server = modStartup::ServerObject;
-    ServerLogin::Configure(*server, {txtServer->text(), txtPort->text(), txtUsername->text(),
-                                     txtPassword->text(), chkMD5->isChecked()});
+    ServerLogin::Configure(*server, {txtServer_->text(), txtPort_->text(), txtUsername_->text(),
+                                     txtPassword_->text(), chkMD5_->isChecked()});
 
     if (modGeneral::IsBusy()) return;
 
     // The library connects and logs in; events run meanwhile, so Cancel works, and so may
     // anything else: this dialog and the main window are looked for again afterwards.
     modStartup::SetStatusBarText(QStringLiteral("Connecting..."));
-    cmdCancel->setText(QStringLiteral("Cancel"));
-    cmdConnect->setEnabled(false);
+    cmdCancel_->setText(QStringLiteral("Cancel"));
+    cmdConnect_->setEnabled(false);
     connecting_ = true;
     cancelled_ = false;
     setPointer(platform::ui::MousePointer::Hourglass);
@@ -370,8 +370,8 @@ void fPhonebook_Connect::Connect() {
         });
     if (guard) {
         connecting_ = false;
-        cmdCancel->setText(QStringLiteral("Close"));
-        cmdConnect->setEnabled(true);
+        cmdCancel_->setText(QStringLiteral("Close"));
+        cmdConnect_->setEnabled(true);
         // This dialog's Cancel and the waiting window's both end the login through CancelConnect.
         attempt.cancelled = cancelled_;
     }
@@ -399,7 +399,7 @@ void fPhonebook_Connect::Connect() {
     IConnectionHost* host = dynamic_cast<IConnectionHost*>(main.data());
     if (!host) return;
     const std::shared_ptr<PhonebookEntry> profile = guard ? Chosen() : nullptr;
-    const QString password = guard ? txtPassword->text() : QString();
+    const QString password = guard ? txtPassword_->text() : QString();
     if (!host->SetUpConnection(server, guard.widget(), profile, password) || !guard) return;
     CloseDialog();
 }

@@ -45,24 +45,19 @@ public:
     // True while the library connects: Close reads "Cancel" then.
     bool Connecting() const { return connecting_; }
 
-    QComboBox* cmbProfile;
-    QPushButton* cmdProfileNew;
-    QPushButton* cmdProfileDel;
-    QLineEdit* txtServer;
-    QLineEdit* txtPort;
-    ctxUpDown* updPort;
-    QLineEdit* txtUsername;
-    QLineEdit* txtPassword;
-    QCheckBox* chkPassword;
-    QCheckBox* chkMD5;
-    QCheckBox* chkOnStartup;
-    QPushButton* cmdConnect;
-    QPushButton* cmdCancel;
-    QLabel* lblProfile;
-    QLabel* lblServer;
-    QLabel* lblPort;
-    QLabel* lblUsername;
-    QLabel* lblPassword;
+    QComboBox* cmbProfile() const { return cmbProfile_; }
+    QPushButton* cmdProfileNew() const { return cmdProfileNew_; }
+    QPushButton* cmdProfileDel() const { return cmdProfileDel_; }
+    QLineEdit* txtServer() const { return txtServer_; }
+    QLineEdit* txtPort() const { return txtPort_; }
+    QLineEdit* txtUsername() const { return txtUsername_; }
+    QLineEdit* txtPassword() const { return txtPassword_; }
+    QCheckBox* chkPassword() const { return chkPassword_; }
+    QCheckBox* chkMD5() const { return chkMD5_; }
+    QCheckBox* chkOnStartup() const { return chkOnStartup_; }
+    QPushButton* cmdConnect() const { return cmdConnect_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
+    QLabel* lblServer() const { return lblServer_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -78,6 +73,24 @@ private:
     // The window that takes the connection, while it is there.
     IConnectionHost* Host() const;
 
+    QComboBox* cmbProfile_;
+    QPushButton* cmdProfileNew_;
+    QPushButton* cmdProfileDel_;
+    QLineEdit* txtServer_;
+    QLineEdit* txtPort_;
+    ctxUpDown* updPort_;
+    QLineEdit* txtUsername_;
+    QLineEdit* txtPassword_;
+    QCheckBox* chkPassword_;
+    QCheckBox* chkMD5_;
+    QCheckBox* chkOnStartup_;
+    QPushButton* cmdConnect_;
+    QPushButton* cmdCancel_;
+    QLabel* lblProfile_;
+    QLabel* lblServer_;
+    QLabel* lblPort_;
+    QLabel* lblUsername_;
+    QLabel* lblPassword_;
     QPointer<QWidget> main_;
     PortBox* portBox_;
     bool loading_ = false;

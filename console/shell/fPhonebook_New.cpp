@@ -18,10 +18,10 @@ fPhonebook_New::fPhonebook_New(QWidget* parent) : EntryDialog(parent) {
     setWindowTitle(QStringLiteral("Add New Server Entry"));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    picIcon = new platform::ui::PictureBox(this);
-    picIcon->setObjectName(QStringLiteral("picIcon"));
-    picIcon->setFixedSize(48, 48);
-    top->addWidget(picIcon);
+    picIcon_ = new platform::ui::PictureBox(this);
+    picIcon_->setObjectName(QStringLiteral("picIcon"));
+    picIcon_->setFixedSize(48, 48);
+    top->addWidget(picIcon_);
     auto* info = new QLabel(
         QStringLiteral("Enter a friendly name for the server you want to add to your server list."), this);
     info->setWordWrap(true);
@@ -29,19 +29,19 @@ fPhonebook_New::fPhonebook_New(QWidget* parent) : EntryDialog(parent) {
     layout->addLayout(top);
 
     auto* label = new QLabel(QStringLiteral("&Profile Name"), this);
-    txtProfile = new QLineEdit(this);
-    txtProfile->setObjectName(QStringLiteral("txtProfile"));
-    label->setBuddy(txtProfile);
+    txtProfile_ = new QLineEdit(this);
+    txtProfile_->setObjectName(QStringLiteral("txtProfile"));
+    label->setBuddy(txtProfile_);
     layout->addWidget(label);
-    layout->addWidget(txtProfile);
+    layout->addWidget(txtProfile_);
 
-    DialogKit::AddOkCancel(this, layout, QStringLiteral("&Add"), QStringLiteral("&Cancel"), cmdAdd,
-                           cmdCancel);
-    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    connect(cmdAdd, &QPushButton::clicked, this, &fPhonebook_New::Add);
-    CancelBy(cmdCancel);
+    DialogKit::AddOkCancel(this, layout, QStringLiteral("&Add"), QStringLiteral("&Cancel"), cmdAdd_,
+                           cmdCancel_);
+    cmdAdd_->setObjectName(QStringLiteral("cmdAdd"));
+    connect(cmdAdd_, &QPushButton::clicked, this, &fPhonebook_New::Add);
+    CancelBy(cmdCancel_);
 
-    modGeneral::DrawIcon(QStringLiteral("SERVERLIST"), 48, *picIcon);
+    modGeneral::DrawIcon(QStringLiteral("SERVERLIST"), 48, *picIcon_);
 }
 
 bool fPhonebook_New::AddEntry(QString& sKey) {
@@ -52,7 +52,7 @@ bool fPhonebook_New::AddEntry(QString& sKey) {
 }
 
 void fPhonebook_New::Add() {
-    const QString name = txtProfile->text().trimmed();
+    const QString name = txtProfile_->text().trimmed();
     if (name.isEmpty()) return;
     const auto& profiles = modStartup::Profiles;
     if (!profiles) return;

@@ -19,16 +19,19 @@ public:
     // trimmed and lower-cased).
     bool AddEntry(QString& sKey);
 
-    platform::ui::PictureBox* picIcon;
-    QLineEdit* txtProfile;
-    QPushButton* cmdAdd;
-    QPushButton* cmdCancel;
+    QLineEdit* txtProfile() const { return txtProfile_; }
+    QPushButton* cmdAdd() const { return cmdAdd_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void Add();
+
+    platform::ui::PictureBox* picIcon_;
+    QLineEdit* txtProfile_;
+    QPushButton* cmdAdd_;
+    QPushButton* cmdCancel_;
 
     QString key_;
 };

@@ -43,63 +43,64 @@ fSecurity_FiltersAdd::fSecurity_FiltersAdd(QWidget* parent) : EntryDialog(parent
         layout->addWidget(button);
         return button;
     };
-    optUsername = option("optUsername", QStringLiteral("Hide all mailboxes with a specified name."));
-    optPassword = option("optPassword", QStringLiteral("Hide all mailboxes with a specified password."));
-    optDomain = option("optDomain", QStringLiteral("Hide an entire domain."));
+    optUsername_ = option("optUsername", QStringLiteral("Hide all mailboxes with a specified name."));
+    optPassword_ = option("optPassword", QStringLiteral("Hide all mailboxes with a specified password."));
+    optDomain_ = option("optDomain", QStringLiteral("Hide an entire domain."));
 
-    lblOption = new QLabel(this);
-    lblOption->setObjectName(QStringLiteral("lblOption"));
-    txtUsername = new QLineEdit(this);
-    txtUsername->setObjectName(QStringLiteral("txtUsername"));
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    lblOption_ = new QLabel(this);
+    lblOption_->setObjectName(QStringLiteral("lblOption"));
+    txtUsername_ = new QLineEdit(this);
+    txtUsername_->setObjectName(QStringLiteral("txtUsername"));
+    txtPassword_ = new QLineEdit(this);
+    txtPassword_->setObjectName(QStringLiteral("txtPassword"));
     // Only the listed domains can be hidden: the lists show nothing else.
-    cmbDomain = new platform::comctl::NameComboBox(this);
-    cmbDomain->setObjectName(QStringLiteral("cmbDomain"));
-    layout->addWidget(lblOption);
-    layout->addWidget(txtUsername);
-    layout->addWidget(txtPassword);
-    layout->addWidget(cmbDomain);
+    cmbDomain_ = new platform::comctl::NameComboBox(this);
+    cmbDomain_->setObjectName(QStringLiteral("cmbDomain"));
+    layout->addWidget(lblOption_);
+    layout->addWidget(txtUsername_);
+    layout->addWidget(txtPassword_);
+    layout->addWidget(cmbDomain_);
 
-    DialogKit::AddOkCancel(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk, cmdCancel);
+    DialogKit::AddOkCancel(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk_,
+                           cmdCancel_);
 
-    connect(optUsername, &QRadioButton::clicked, this, [this] { SwitchKind(ByName); });
-    connect(optPassword, &QRadioButton::clicked, this, [this] { SwitchKind(ByPassword); });
-    connect(optDomain, &QRadioButton::clicked, this, [this] { SwitchKind(ByDomain); });
-    connect(cmdOk, &QPushButton::clicked, this, &fSecurity_FiltersAdd::Confirm);
-    CancelBy(cmdCancel);
+    connect(optUsername_, &QRadioButton::clicked, this, [this] { SwitchKind(ByName); });
+    connect(optPassword_, &QRadioButton::clicked, this, [this] { SwitchKind(ByPassword); });
+    connect(optDomain_, &QRadioButton::clicked, this, [this] { SwitchKind(ByDomain); });
+    connect(cmdOk_, &QPushButton::clicked, this, &fSecurity_FiltersAdd::Confirm);
+    CancelBy(cmdCancel_);
 
     SwitchKind(ByName);
     // The domains as last fetched: no server call, and the filters themselves are not asked.
     if (const auto server = modStartup::ServerObject) {
         if (const auto domains = server->Domains()) {
             for (const auto& domain : domains->NewEnum())
-                cmbDomain->addItem(modGeneral::FromListKey(domain->DomainName()));
+                cmbDomain_->addItem(modGeneral::FromListKey(domain->DomainName()));
         }
     }
-    if (cmbDomain->count() > 0) cmbDomain->setCurrentIndex(0);
+    if (cmbDomain_->count() > 0) cmbDomain_->setCurrentIndex(0);
 }
 
 void fSecurity_FiltersAdd::SwitchKind(qint32 kind) {
     static const char* const captions[] = {"Username", "Password", "Domain"};
     kind_ = kind;
-    lblOption->setText(QLatin1String(captions[kind]));
-    txtUsername->setVisible(kind == ByName);
-    txtPassword->setVisible(kind == ByPassword);
-    cmbDomain->setVisible(kind == ByDomain);
-    QRadioButton* options[] = {optUsername, optPassword, optDomain};
+    lblOption_->setText(QLatin1String(captions[kind]));
+    txtUsername_->setVisible(kind == ByName);
+    txtPassword_->setVisible(kind == ByPassword);
+    cmbDomain_->setVisible(kind == ByDomain);
+    QRadioButton* options[] = {optUsername_, optPassword_, optDomain_};
     options[kind]->setChecked(true);
 }
 
 void fSecurity_FiltersAdd::Confirm() {
     if (kind_ == ByName) {
-        QString name = txtUsername->text().trimmed();
+        QString name = txtUsername_->text().trimmed();
         if (!modGeneral::IsValidUserName(name, false)) {
             platform::ui::warning(QStringLiteral("Invalid mailbox name."));
             return;
         }
     } else if (kind_ == ByPassword) {
-        const PasswordRule::Fault fault = PasswordRule::Check(txtPassword->text());
+        const PasswordRule::Fault fault = PasswordRule::Check(txtPassword_->text());
         if (fault == PasswordRule::Fault::Blank) {
             platform::ui::information(PasswordRule::Text(fault));
             return;
@@ -118,15 +119,15 @@ bool fSecurity_FiltersAdd::GetFilter(QString& sKeyword, qint32& eFilterType) {
     switch (kind_) {
     case ByName:
         eFilterType = SecurityKey::MailboxName;
-        sKeyword = txtUsername->text();
+        sKeyword = txtUsername_->text();
         break;
     case ByPassword:
         eFilterType = SecurityKey::MailboxPassword;
-        sKeyword = txtPassword->text();
+        sKeyword = txtPassword_->text();
         break;
     default:
         eFilterType = SecurityKey::Domain;
-        sKeyword = cmbDomain->currentText();
+        sKeyword = cmbDomain_->currentText();
         break;
     }
     return outcome == Outcome::Confirmed;

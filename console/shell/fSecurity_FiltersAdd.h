@@ -19,19 +19,28 @@ public:
     // the name or password as typed, or the chosen domain. True on OK.
     bool GetFilter(QString& sKeyword, qint32& eFilterType);
 
-    QRadioButton* optUsername;
-    QRadioButton* optPassword;
-    QRadioButton* optDomain;
-    QLabel* lblOption;
-    QLineEdit* txtUsername;
-    QLineEdit* txtPassword;
-    QComboBox* cmbDomain;
-    QPushButton* cmdOk;
-    QPushButton* cmdCancel;
+    QRadioButton* optUsername() const { return optUsername_; }
+    QRadioButton* optDomain() const { return optDomain_; }
+    QLabel* lblOption() const { return lblOption_; }
+    QLineEdit* txtUsername() const { return txtUsername_; }
+    QLineEdit* txtPassword() const { return txtPassword_; }
+    QComboBox* cmbDomain() const { return cmbDomain_; }
+    QPushButton* cmdOk() const { return cmdOk_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
 
 private:
     void SwitchKind(qint32 kind);
     void Confirm();
+
+    QRadioButton* optUsername_;
+    QRadioButton* optPassword_;
+    QRadioButton* optDomain_;
+    QLabel* lblOption_;
+    QLineEdit* txtUsername_;
+    QLineEdit* txtPassword_;
+    QComboBox* cmbDomain_;
+    QPushButton* cmdOk_;
+    QPushButton* cmdCancel_;
 
     qint32 kind_ = 0;
 };

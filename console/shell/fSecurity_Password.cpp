@@ -24,23 +24,24 @@ fSecurity_Password::fSecurity_Password(QWidget* parent) : EntryDialog(parent) {
     info->setWordWrap(true);
     layout->addWidget(info);
     auto* label = new QLabel(QStringLiteral("&Security Password"), this);
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setEchoMode(QLineEdit::Password);
-    label->setBuddy(txtPassword);
+    txtPassword_ = new QLineEdit(this);
+    txtPassword_->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword_->setEchoMode(QLineEdit::Password);
+    label->setBuddy(txtPassword_);
     layout->addWidget(label);
-    layout->addWidget(txtPassword);
-    DialogKit::AddOkCancel(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk, cmdCancel);
+    layout->addWidget(txtPassword_);
+    DialogKit::AddOkCancel(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk_,
+                           cmdCancel_);
 
-    connect(cmdOk, &QPushButton::clicked, this, [this] { CloseAsConfirmed(); });
-    CancelBy(cmdCancel);
+    connect(cmdOk_, &QPushButton::clicked, this, [this] { CloseAsConfirmed(); });
+    CancelBy(cmdCancel_);
 }
 
 bool fSecurity_Password::QueryPassword(QString& sPassword) {
     // Closing the window from its frame counts as Cancel.
-    txtPassword->setFocus();
+    txtPassword_->setFocus();
     const Outcome outcome = Run();
     if (outcome == Outcome::Unloaded) return false;
-    sPassword = txtPassword->text();
+    sPassword = txtPassword_->text();
     return outcome == Outcome::Confirmed;
 }

@@ -14,9 +14,12 @@ public:
     // Shows the dialog modally; sPassword gets the box's text as typed. True on OK.
     bool QueryPassword(QString& sPassword);
 
-    QLineEdit* txtPassword;
-    QPushButton* cmdOk;
-    QPushButton* cmdCancel;
+    QLineEdit* txtPassword() const { return txtPassword_; }
+    QPushButton* cmdOk() const { return cmdOk_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
 
 private:
+    QLineEdit* txtPassword_;
+    QPushButton* cmdOk_;
+    QPushButton* cmdCancel_;
 };

@@ -40,33 +40,34 @@ fSecurity_Setup::fSecurity_Setup(QWidget* parent) : Form(parent) {
     const QString captions[] = {QStringLiteral("New Password:"), QStringLiteral("Verify Password:")};
     for (int i = 0; i < 2; ++i) {
         auto* label = new QLabel(captions[i], this);
-        txtPassword[i] = new QLineEdit(this);
-        txtPassword[i]->setObjectName(QStringLiteral("txtPassword(%1)").arg(i));
-        txtPassword[i]->setEchoMode(QLineEdit::Password);
-        label->setBuddy(txtPassword[i]);
+        txtPassword_[i] = new QLineEdit(this);
+        txtPassword_[i]->setObjectName(QStringLiteral("txtPassword(%1)").arg(i));
+        txtPassword_[i]->setEchoMode(QLineEdit::Password);
+        label->setBuddy(txtPassword_[i]);
         grid->addWidget(label, i, 0);
-        grid->addWidget(txtPassword[i], i, 1);
+        grid->addWidget(txtPassword_[i], i, 1);
     }
     layout->addLayout(grid);
-    DialogKit::AddOkCancel(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk, cmdCancel);
+    DialogKit::AddOkCancel(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"), cmdOk_,
+                           cmdCancel_);
 
-    connect(cmdOk, &QPushButton::clicked, this, &fSecurity_Setup::Apply);
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+    connect(cmdOk_, &QPushButton::clicked, this, &fSecurity_Setup::Apply);
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
         hide();
         platform::ui::unload(this);
     });
 }
 
 void fSecurity_Setup::Apply() {
-    const QString password = txtPassword[0]->text();
+    const QString password = txtPassword_[0]->text();
     if (password.size() < 5) {
         platform::ui::warning(QStringLiteral("Your password must be at least 5 characters long."));
         return;
     }
-    if (password != txtPassword[1]->text()) {
+    if (password != txtPassword_[1]->text()) {
         platform::ui::warning(QStringLiteral("Your passwords do not match."));
-        txtPassword[1]->clear();
-        txtPassword[1]->setFocus();
+        txtPassword_[1]->clear();
+        txtPassword_[1]->setFocus();
         return;
     }
     if (PasswordRule::Check(password) == PasswordRule::Fault::Spaced) {

@@ -15,10 +15,14 @@ class fSecurity_Setup : public platform::ui::Form {
 public:
     explicit fSecurity_Setup(QWidget* parent = nullptr);
 
-    std::array<QLineEdit*, 2> txtPassword{}; // new, verify
-    QPushButton* cmdOk;
-    QPushButton* cmdCancel;
+    const std::array<QLineEdit*, 2>& txtPassword() const { return txtPassword_; }
+    QPushButton* cmdOk() const { return cmdOk_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
 
 private:
     void Apply();
+
+    std::array<QLineEdit*, 2> txtPassword_{}; // new, verify
+    QPushButton* cmdOk_;
+    QPushButton* cmdCancel_;
 };

@@ -256,8 +256,8 @@ TEST_F(LongNameFitTest, TheLongObjectsWindowsFitTheScreen) {
         wrong << CutOnEveryPage(shown, QStringLiteral("fSecurity_FiltersAdd.long-domain"), OnTheScreen);
         shown->hide();
     });
-    filter->optDomain->click();
-    filter->cmbDomain->setCurrentIndex(filter->cmbDomain->findText(domain));
+    filter->optDomain()->click();
+    filter->cmbDomain()->setCurrentIndex(filter->cmbDomain()->findText(domain));
     QString keyword;
     qint32 kind = 0;
     filter->GetFilter(keyword, kind);

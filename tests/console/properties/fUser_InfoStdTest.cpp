@@ -426,9 +426,9 @@ TEST_F(InfoStdTest, TheLockedConsoleChangesThePasswordOnlyThroughTheDialog) {
         ASSERT_TRUE(info.cmdChangePassword()->isEnabled());
         ui.modal(text("fApp_PasswordVerify"), [](QWidget* f) {
             auto* d = static_cast<fApp_PasswordVerify*>(f);
-            d->txtPassword[0]->setText(QStringLiteral("fresh"));
-            d->txtPassword[1]->setText(QStringLiteral("fresh"));
-            d->cmdOk->click();
+            d->txtPassword()[0]->setText(QStringLiteral("fresh"));
+            d->txtPassword()[1]->setText(QStringLiteral("fresh"));
+            d->cmdOk()->click();
         });
         info.cmdChangePassword()->click();
         EXPECT_EQ(info.txtPassword()->text(), "fresh");

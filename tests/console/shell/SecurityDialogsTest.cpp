@@ -85,15 +85,15 @@ TEST_F(SecurityDialogs, SetupRefusesBadPasswordsAndWritesNothing) {
         SCOPED_TRACE(c.box);
         QPointer<fSecurity_Setup> setup = new fSecurity_Setup;
         setup->show();
-        setup->txtPassword[0]->setText(c.typed.first);
-        setup->txtPassword[1]->setText(c.typed.second);
+        setup->txtPassword()[0]->setText(c.typed.first);
+        setup->txtPassword()[1]->setText(c.typed.second);
         ui.message(text(c.box)).icon(Icon::Exclamation);
-        setup->cmdOk->click();
+        setup->cmdOk()->click();
         EXPECT_TRUE(ui.done());
         ASSERT_TRUE(setup && setup->isVisible());
-        EXPECT_EQ(setup->txtPassword[1]->text(), c.secondAfter);
+        EXPECT_EQ(setup->txtPassword()[1]->text(), c.secondAfter);
         EXPECT_EQ(security->SecurityLock(), "old");
-        setup->cmdCancel->click();
+        setup->cmdCancel()->click();
         EXPECT_FALSE(platform::ui::isFormLoaded(setup));
     }
     EXPECT_EQ(securityFile(), "(none)");
@@ -105,11 +105,11 @@ TEST_F(SecurityDialogs, SetupWritesTheLockAsTypedThenStartsLocked) {
     QPointer<fSecurity_Setup> setup = new fSecurity_Setup;
     setup->show();
     // Five blanks and a letter: the length counts blanks, the blank test looks at the trimmed text.
-    setup->txtPassword[0]->setText(QStringLiteral("     a"));
-    setup->txtPassword[1]->setText(QStringLiteral("     a"));
+    setup->txtPassword()[0]->setText(QStringLiteral("     a"));
+    setup->txtPassword()[1]->setText(QStringLiteral("     a"));
     EXPECT_FALSE(twtest::saveScreenshot(setup, QStringLiteral("fSecurity_Setup")).isEmpty());
     ui.message(text("Security has been applied.")).icon(Icon::Information);
-    setup->cmdOk->click();
+    setup->cmdOk()->click();
     EXPECT_TRUE(ui.done());
     const QString lock = cvcomm121::CryptoAPI().CVEncrypt(QStringLiteral("     a"));
     // The server keeps its files with LF line ends.
@@ -150,14 +150,14 @@ TEST_F(SecurityDialogs, SetupKeepsTheOldLockWhenNothingIsWritten) {
         c.arrange();
         QPointer<fSecurity_Setup> setup = new fSecurity_Setup;
         setup->show();
-        setup->txtPassword[0]->setText(QStringLiteral("sesame"));
-        setup->txtPassword[1]->setText(QStringLiteral("sesame"));
-        setup->cmdOk->click();
+        setup->txtPassword()[0]->setText(QStringLiteral("sesame"));
+        setup->txtPassword()[1]->setText(QStringLiteral("sesame"));
+        setup->cmdOk()->click();
         EXPECT_TRUE(ui.done());
         EXPECT_EQ(security->SecurityLock(), "old");
         EXPECT_NE(security->CurrentMode(), Security::Locked);
         ASSERT_TRUE(setup && setup->isVisible());
-        setup->cmdCancel->click();
+        setup->cmdCancel()->click();
         statusText = modStartup::IdleStatusText;
     }
     EXPECT_EQ(securityFile(), unreadable);
@@ -167,16 +167,16 @@ TEST_F(SecurityDialogs, FilterDialogListsDomainsWithoutBracesAndAsksTheServerNot
     const int sent = server.journalSize();
     fSecurity_FiltersAdd dialog;
     EXPECT_EQ(server.journalSize(), sent);
-    ASSERT_EQ(dialog.cmbDomain->count(), 2);
-    EXPECT_EQ(dialog.cmbDomain->itemText(0), "a.com");
-    EXPECT_EQ(dialog.cmbDomain->itemText(1), "1abc.com");
-    EXPECT_EQ(dialog.cmbDomain->currentIndex(), 0);
-    EXPECT_EQ(dialog.lblOption->text(), "Username");
-    EXPECT_TRUE(dialog.optUsername->isChecked());
-    dialog.optDomain->click();
-    EXPECT_EQ(dialog.lblOption->text(), "Domain");
-    EXPECT_FALSE(dialog.txtUsername->isVisibleTo(&dialog));
-    EXPECT_TRUE(dialog.cmbDomain->isVisibleTo(&dialog));
+    ASSERT_EQ(dialog.cmbDomain()->count(), 2);
+    EXPECT_EQ(dialog.cmbDomain()->itemText(0), "a.com");
+    EXPECT_EQ(dialog.cmbDomain()->itemText(1), "1abc.com");
+    EXPECT_EQ(dialog.cmbDomain()->currentIndex(), 0);
+    EXPECT_EQ(dialog.lblOption()->text(), "Username");
+    EXPECT_TRUE(dialog.optUsername()->isChecked());
+    dialog.optDomain()->click();
+    EXPECT_EQ(dialog.lblOption()->text(), "Domain");
+    EXPECT_FALSE(dialog.txtUsername()->isVisibleTo(&dialog));
+    EXPECT_TRUE(dialog.cmbDomain()->isVisibleTo(&dialog));
     dialog.show();
     EXPECT_FALSE(twtest::saveScreenshot(&dialog, QStringLiteral("fSecurity_FiltersAdd")).isEmpty());
 }
@@ -203,11 +203,11 @@ TEST_F(SecurityDialogs, FilterDialogChecksEachKindAndHandsBackTheFilter) {
         auto* dialog = new fSecurity_FiltersAdd;
         ui.modal("fSecurity_FiltersAdd", [&](QWidget*) {
             dialog->findChild<QRadioButton*>(c.option)->click();
-            dialog->txtUsername->setText(c.typed);
-            dialog->txtPassword->setText(c.typed);
-            dialog->cmbDomain->setCurrentIndex(1);
-            dialog->cmdOk->click();
-            if (dialog->isVisible()) dialog->cmdCancel->click();
+            dialog->txtUsername()->setText(c.typed);
+            dialog->txtPassword()->setText(c.typed);
+            dialog->cmbDomain()->setCurrentIndex(1);
+            dialog->cmdOk()->click();
+            if (dialog->isVisible()) dialog->cmdCancel()->click();
         });
         if (c.refusal) ui.message(text(c.refusal));
         QString keyword = QStringLiteral("untouched");
@@ -226,10 +226,10 @@ TEST_F(SecurityDialogs, FilterDialogWithoutDomainsHandsBackAnEmptyDomain) {
     modStartup::ServerObject->Disconnect(); // a fresh server object holds no domains
     modStartup::ServerObject.reset();
     auto* dialog = new fSecurity_FiltersAdd;
-    EXPECT_EQ(dialog->cmbDomain->count(), 0);
+    EXPECT_EQ(dialog->cmbDomain()->count(), 0);
     ui.modal("fSecurity_FiltersAdd", [&](QWidget*) {
-        dialog->optDomain->click();
-        dialog->cmdOk->click();
+        dialog->optDomain()->click();
+        dialog->cmdOk()->click();
     });
     QString keyword = QStringLiteral("untouched");
     qint32 kind = -1;
@@ -245,11 +245,11 @@ TEST_F(SecurityDialogs, SecurityLoginHandsBackTheTextAsTyped) {
         auto* dialog = new fSecurity_Password;
         EXPECT_EQ(dialog->windowTitle(), platform::ui::productName());
         ui.modal("fSecurity_Password", [&](QWidget*) {
-            dialog->txtPassword->setText(typed);
+            dialog->txtPassword()->setText(typed);
             if (!typed.isEmpty() && confirm) {
                 EXPECT_FALSE(twtest::saveScreenshot(dialog, QStringLiteral("fSecurity_Password")).isEmpty());
             }
-            (confirm ? dialog->cmdOk : dialog->cmdCancel)->click();
+            (confirm ? dialog->cmdOk() : dialog->cmdCancel())->click();
         });
         QString password;
         EXPECT_EQ(dialog->QueryPassword(password), confirm);
@@ -265,8 +265,8 @@ TEST_F(SecurityDialogs, SecurityLoginUnloadedDuringTheWaitIsNeverTakenAsTyped) {
         SCOPED_TRACE(pressedOk ? "OK pressed first" : "still open");
         QPointer<fSecurity_Password> dialog = new fSecurity_Password;
         ui.modal("fSecurity_Password", [&](QWidget*) {
-            dialog->txtPassword->setText(QStringLiteral("sesame"));
-            if (pressedOk) dialog->cmdOk->click();
+            dialog->txtPassword()->setText(QStringLiteral("sesame"));
+            if (pressedOk) dialog->cmdOk()->click();
             platform::ui::unload(dialog);
         });
         QString password;
@@ -295,11 +295,11 @@ TEST_F(SecurityDialogs, NewPasswordComparesTrimmedBoxesAndHandsBackWhatItChecked
         auto* dialog = new fApp_PasswordVerify;
         QString secondAfter;
         ui.modal("fApp_PasswordVerify", [&](QWidget*) {
-            dialog->txtPassword[0]->setText(c.typed.first);
-            dialog->txtPassword[1]->setText(c.typed.second);
-            dialog->cmdOk->click();
-            secondAfter = dialog->txtPassword[1]->text();
-            if (dialog->isVisible()) dialog->cmdCancel->click();
+            dialog->txtPassword()[0]->setText(c.typed.first);
+            dialog->txtPassword()[1]->setText(c.typed.second);
+            dialog->cmdOk()->click();
+            secondAfter = dialog->txtPassword()[1]->text();
+            if (dialog->isVisible()) dialog->cmdCancel()->click();
         });
         if (c.refusal) ui.message(text(c.refusal));
         QString password;
@@ -323,21 +323,21 @@ TEST_F(SecurityDialogs, NewPasswordInVerifyModeStartsInTheConfirmationBox) {
     QWidget* focused = nullptr;
     ui.modal("fApp_PasswordVerify", [&](QWidget*) {
         focused = dialog->focusWidget();
-        QWidget* w = dialog->txtPassword[1];
+        QWidget* w = dialog->txtPassword()[1];
         do {
             if (w->focusPolicy() & Qt::TabFocus) chain << w;
             w = w->nextInFocusChain();
-        } while (w != dialog->txtPassword[1]);
-        dialog->txtPassword[1]->setText(QStringLiteral("given"));
+        } while (w != dialog->txtPassword()[1]);
+        dialog->txtPassword()[1]->setText(QStringLiteral("given"));
         EXPECT_FALSE(twtest::saveScreenshot(dialog, IPasswordEntry::WindowName).isEmpty());
-        dialog->cmdOk->click();
+        dialog->cmdOk()->click();
     });
     QString password = QStringLiteral("given");
     EXPECT_TRUE(dialog->VerifyPassword(password, false, true));
-    EXPECT_EQ(dialog->txtPassword[0]->text(), "given");
-    EXPECT_EQ(focused, dialog->txtPassword[1]);
-    EXPECT_EQ(chain, (QList<QWidget*>{dialog->txtPassword[1], dialog->cmdOk, dialog->cmdCancel,
-                                      dialog->txtPassword[0]}));
+    EXPECT_EQ(dialog->txtPassword()[0]->text(), "given");
+    EXPECT_EQ(focused, dialog->txtPassword()[1]);
+    EXPECT_EQ(chain, (QList<QWidget*>{dialog->txtPassword()[1], dialog->cmdOk(), dialog->cmdCancel(),
+                                      dialog->txtPassword()[0]}));
     platform::ui::unload(dialog);
 }
 

@@ -125,11 +125,11 @@ protected:
     void unlock(const QString& password, bool wrong = false) {
         ui.modal("fSecurity_Password", [password](QWidget* w) {
             auto* login = static_cast<fSecurity_Password*>(w);
-            login->txtPassword->setText(password);
-            login->cmdOk->click();
+            login->txtPassword()->setText(password);
+            login->cmdOk()->click();
         });
         if (wrong) ui.message(text("You password is invalid.")).icon(Icon::Information);
-        window->cmdSecUnLock->click();
+        window->cmdSecUnLock()->click();
     }
 
     // The window open on a server secured with two filters, unlocked, the domain filter removed;
@@ -139,23 +139,23 @@ protected:
         const QByteArray file = securityFile();
         open();
         unlock(QStringLiteral("sesame"));
-        window->lvFilters->item(QStringLiteral("DOMAIN:b.com"))->setSelected(true);
-        window->cmdSecDel->click();
+        window->lvFilters()->item(QStringLiteral("DOMAIN:b.com"))->setSelected(true);
+        window->cmdSecDel()->click();
         return file;
     }
 
     QStringList filterRows() const {
         QStringList rows;
-        for (int i = 0; i < window->lvFilters->count(); ++i)
-            rows << window->lvFilters->item(i)->key();
+        for (int i = 0; i < window->lvFilters()->count(); ++i)
+            rows << window->lvFilters()->item(i)->key();
         return rows;
     }
     int shownPage() const {
         for (int i = 0; i < 3; ++i)
-            if (window->pbSecurity[i]->isVisibleTo(window)) return i;
+            if (window->pbSecurity()[i]->isVisibleTo(window)) return i;
         return -1;
     }
-    ListItem* row(const char* key) const { return window->lvOptions->item(QLatin1String(key)); }
+    ListItem* row(const char* key) const { return window->lvOptions()->item(QLatin1String(key)); }
 
     static std::optional<qint32> savedUser(const char* name) {
         reg::Value v;
@@ -184,8 +184,8 @@ TEST_F(OptionsTest, ListsElevenRowsForAnAdministratorAndEightOtherwise) {
         modStartup::UserIsAdmin = admin;
         fApp_Options& w = open();
         QStringList keys;
-        for (int i = 0; i < w.lvOptions->count(); ++i)
-            keys << w.lvOptions->item(i)->key();
+        for (int i = 0; i < w.lvOptions()->count(); ++i)
+            keys << w.lvOptions()->item(i)->key();
         EXPECT_EQ(keys, admin ? user + machine : user);
         EXPECT_EQ(w.windowTitle(), "Tarnwick Preferences");
         EXPECT_EQ(row("USR_NavbarIconSize")->text(), "Use large icons in Navigation Bar. (Require Restart)");
@@ -197,11 +197,11 @@ TEST_F(OptionsTest, ListsElevenRowsForAnAdministratorAndEightOtherwise) {
         if (admin) {
             EXPECT_TRUE(row("GLB_ForceLowerCase")->checked());
         }
-        EXPECT_EQ(w.tcPreferences->selectedKey(), "tabGeneral");
-        EXPECT_TRUE(w.panels[0]->isVisible());
-        EXPECT_FALSE(w.panels[1]->isVisible());
+        EXPECT_EQ(w.tcPreferences()->selectedKey(), "tabGeneral");
+        EXPECT_TRUE(w.panels()[0]->isVisible());
+        EXPECT_FALSE(w.panels()[1]->isVisible());
         if (admin) twtest::saveScreenshot(&w, ShellWindow::Options);
-        w.cmdCancel->click();
+        w.cmdCancel()->click();
         EXPECT_FALSE(platform::ui::isFormLoaded(window));
     }
 }
@@ -210,12 +210,12 @@ TEST_F(OptionsTest, ADoubleClickTurnsACheckOverAndNothingReachesThePreferencesBe
     fApp_Options& w = open();
     ListItem* refresh = row("USR_AlwaysRefresh");
     refresh->setSelected(true);
-    QAbstractItemView* view = w.lvOptions->itemView();
+    QAbstractItemView* view = w.lvOptions()->itemView();
     const QRect at = view->visualRect(view->model()->index(refresh->index(), 0));
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at.center() + QPoint(at.width() / 4, 0));
     EXPECT_TRUE(refresh->checked());
     EXPECT_FALSE(modStartup::Preferences->AlwaysRefresh());
-    w.cmdCancel->click();
+    w.cmdCancel()->click();
     EXPECT_FALSE(modStartup::Preferences->AlwaysRefresh());
 }
 
@@ -231,9 +231,9 @@ TEST_F(OptionsTest, OkStoresEveryRowAndWritesTheRegistry) {
         ViewStandIn domains(ViewWindow::Domains, QStringLiteral("lvDomains"), 2, log);
         ViewStandIn frozen(ViewWindow::FrozenList, QStringLiteral("lvMessages"), 2, log);
         fApp_Options& w = open();
-        for (int i = 0; i < w.lvOptions->count(); ++i)
-            w.lvOptions->item(i)->setChecked(c.check);
-        w.cmdOkay->click();
+        for (int i = 0; i < w.lvOptions()->count(); ++i)
+            w.lvOptions()->item(i)->setChecked(c.check);
+        w.cmdOkay()->click();
         Configuration& p = *modStartup::Preferences;
         EXPECT_EQ(p.AlwaysRefresh(), c.check);
         EXPECT_EQ(p.DisplayDomains(), c.check);
@@ -257,7 +257,7 @@ TEST_F(OptionsTest, OkStoresEveryRowAndWritesTheRegistry) {
     modStartup::UserIsAdmin = true;
     fApp_Options& w = open();
     row("GLB_UpdateProduct")->setChecked(false);
-    w.cmdOkay->click();
+    w.cmdOkay()->click();
     EXPECT_FALSE(modStartup::Preferences->UpdateProduct());
     EXPECT_TRUE(QFile::exists(registryDir_.filePath(QStringLiteral("machine.registry"))));
 }
@@ -270,7 +270,7 @@ TEST_F(OptionsTest, OkWithARegistryThatCannotBeWrittenWarnsKeepsThePreferencesAn
     reg::setStoreFile(reg::Root::CurrentUser, registryDir_.filePath(QStringLiteral("blocked/user.registry")));
     row("USR_DisplayDomains")->setChecked(true);
     ui.message(testing::HasSubstr("registry")).icon(Icon::Exclamation);
-    w.cmdOkay->click();
+    w.cmdOkay()->click();
     EXPECT_TRUE(ui.done());
     EXPECT_TRUE(modStartup::Preferences->DisplayDomains());
     EXPECT_FALSE(platform::ui::isFormLoaded(window));
@@ -296,16 +296,16 @@ TEST_F(OptionsTest, RestoreDefaultsAskedNoChangesNothingAndYesResetsAtOnceEvenWh
 
     fApp_Options& w = open();
     ui.message(text(kRestoreQuestion), Answer::No).buttons(platform::ui::Buttons::YesNo).icon(Icon::None);
-    w.cmdRestoreDefaults->click();
+    w.cmdRestoreDefaults()->click();
     EXPECT_TRUE(p.AlwaysRefresh());
     EXPECT_FALSE(p.ImportBetaSettings());
     EXPECT_NE(main.ContainerWidth(), 4000);
 
     row("USR_ShowGridLines")->setChecked(false);
     ui.message(text(kRestoreQuestion), Answer::Yes);
-    w.cmdRestoreDefaults->click();
+    w.cmdRestoreDefaults()->click();
     EXPECT_TRUE(ui.done());
-    w.cmdCancel->click();
+    w.cmdCancel()->click();
     EXPECT_FALSE(p.AlwaysRefresh());
     EXPECT_FALSE(p.DisplayDomains());
     EXPECT_TRUE(p.DisplayExtraDomain());
@@ -327,7 +327,7 @@ TEST_F(OptionsTest, RestoreDefaultsReloadsTheChecksAndLeavesTheMachineRowsToAnAd
     fApp_Options& w = open();
     EXPECT_FALSE(row("USR_DisplayExtraDomain")->checked());
     ui.message(text(kRestoreQuestion), Answer::Yes);
-    w.cmdRestoreDefaults->click();
+    w.cmdRestoreDefaults()->click();
     EXPECT_TRUE(row("USR_DisplayExtraDomain")->checked());
     EXPECT_FALSE(modStartup::Preferences->ForceLowerCase());
 }
@@ -344,10 +344,10 @@ TEST_F(OptionsTest, AnOpenWindowIsSwitchedToItsSecurityTabAndFocusedByName) {
     ASSERT_EQ(loaded, window.data());
     ASSERT_TRUE(
         QMetaObject::invokeMethod(loaded, "TabSelect", Q_ARG(QString, QStringLiteral("tabSecurity"))));
-    EXPECT_EQ(window->tcPreferences->selectedKey(), "tabSecurity");
-    EXPECT_TRUE(window->panels[1]->isVisible());
-    EXPECT_FALSE(window->panels[0]->isVisible());
-    EXPECT_FALSE(window->panels[2]->isVisible());
+    EXPECT_EQ(window->tcPreferences()->selectedKey(), "tabSecurity");
+    EXPECT_TRUE(window->panels()[1]->isVisible());
+    EXPECT_FALSE(window->panels()[0]->isVisible());
+    EXPECT_FALSE(window->panels()[2]->isVisible());
 
     QWidget other;
     other.show();
@@ -358,12 +358,12 @@ TEST_F(OptionsTest, AnOpenWindowIsSwitchedToItsSecurityTabAndFocusedByName) {
     QApplication::processEvents();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(QApplication::activeWindow(), window.data());
-    EXPECT_EQ(window->tcPreferences->selectedKey(), "tabSecurity");
+    EXPECT_EQ(window->tcPreferences()->selectedKey(), "tabSecurity");
 
     // A click on a tab shows its panel.
-    window->tcPreferences->tabBar()->setCurrentIndex(2);
-    EXPECT_TRUE(window->panels[2]->isVisible());
-    EXPECT_FALSE(window->panels[1]->isVisible());
+    window->tcPreferences()->tabBar()->setCurrentIndex(2);
+    EXPECT_TRUE(window->panels()[2]->isVisible());
+    EXPECT_FALSE(window->panels()[1]->isVisible());
 }
 
 // --- the security pages --------------------------------------------------------------------
@@ -397,12 +397,12 @@ TEST_F(OptionsTest, TheSecurityPageFollowsTheConnectionAndTheMode) {
         fApp_Options& w = open();
         w.TabSelect(QStringLiteral("tabSecurity"));
         EXPECT_EQ(shownPage(), c.page);
-        EXPECT_EQ(w.lblInfo_Security->isEnabled(), c.enabled);
-        EXPECT_EQ(w.cmdConfig->isEnabled(), c.enabled);
-        EXPECT_EQ(w.lblInfo_Config->isEnabled(), c.enabled);
+        EXPECT_EQ(w.lblInfo_Security()->isEnabled(), c.enabled);
+        EXPECT_EQ(w.cmdConfig()->isEnabled(), c.enabled);
+        EXPECT_EQ(w.lblInfo_Config()->isEnabled(), c.enabled);
         if (c.page == 0) {
-            EXPECT_EQ(w.fraSecurity[0]->isEnabled(), c.enabled);
-            EXPECT_EQ(w.cmdSecConfig->isEnabled(), c.enabled);
+            EXPECT_EQ(w.fraSecurity()[0]->isEnabled(), c.enabled);
+            EXPECT_EQ(w.cmdSecConfig()->isEnabled(), c.enabled);
         }
         if (!c.enabled) twtest::saveScreenshot(&w, QStringLiteral("fApp_Options.disconnected"));
         platform::ui::unload(window);
@@ -415,17 +415,17 @@ TEST_F(OptionsTest, AFirstSetUpLocksTheSecurityAndItsLockIsTheOneOkWrites) {
     ASSERT_EQ(shownPage(), 0);
     ui.modal("fSecurity_Setup", [](QWidget* form) {
         auto* setup = static_cast<fSecurity_Setup*>(form);
-        setup->txtPassword[0]->setText(QStringLiteral("sesame"));
-        setup->txtPassword[1]->setText(QStringLiteral("sesame"));
-        setup->cmdOk->click();
+        setup->txtPassword()[0]->setText(QStringLiteral("sesame"));
+        setup->txtPassword()[1]->setText(QStringLiteral("sesame"));
+        setup->cmdOk()->click();
     });
     ui.message(text("Security has been applied."));
-    w.cmdSecConfig->click();
+    w.cmdSecConfig()->click();
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(shownPage(), 1);
     EXPECT_EQ(w.HeldLock(), lockOf(QStringLiteral("sesame")));
     EXPECT_FALSE(platform::ui::findForm<fSecurity_Setup>());
-    w.cmdOkay->click();
+    w.cmdOkay()->click();
     EXPECT_EQ(securityFile(),
               "#SECURITY VERSION 1.0\nLOCK=" + lockOf(QStringLiteral("sesame")).toLatin1() + "\n");
 }
@@ -436,7 +436,7 @@ TEST_F(OptionsTest, ServerConfigurationOpensTheSettingsEditorOfTheServersEdition
     platform::ui::registerFormCreator(name, [] { return new QWidget; });
     fApp_Options& w = open();
     w.TabSelect(QStringLiteral("tabServer"));
-    w.cmdConfig->click();
+    w.cmdConfig()->click();
     QWidget* opened = platform::ui::loadedForm(name);
     EXPECT_TRUE(opened && opened->isVisible());
     platform::ui::registerFormCreator(name, {});
@@ -454,13 +454,13 @@ TEST_F(OptionsTest, TheWindowAndTheSettingsEditorStayAboveTheMainWindow) {
     EXPECT_EQ(window->windowHandle()->transientParent(), main.windowHandle());
     // The editor opened from here belongs to the main window too, so it outlives this window.
     window->TabSelect(QStringLiteral("tabServer"));
-    window->cmdConfig->click();
+    window->cmdConfig()->click();
     QPointer<QWidget> editor = platform::ui::loadedForm(name);
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->isVisible());
     ASSERT_TRUE(editor->windowHandle());
     EXPECT_EQ(editor->windowHandle()->transientParent(), main.windowHandle());
-    window->cmdOkay->click();
+    window->cmdOkay()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window);
     EXPECT_TRUE(editor && editor->isVisible());
@@ -516,7 +516,7 @@ TEST_F(OptionsTest, FiltersAreListedByKindAndSortedByTheClickedColumn) {
     for (const Row& r : {Row{"DOMAIN:b.com", "b.com", "DOMAIN", "Domain", "0"},
                          Row{"USER:zed", "zed", "MAILBOX", "Mailbox", "1"},
                          Row{"PASSWORD:pw1", "pw1", "PASSWORD", "Password", "2"}}) {
-        const ListItem* item = w.lvFilters->item(QLatin1String(r.key));
+        const ListItem* item = w.lvFilters()->item(QLatin1String(r.key));
         ASSERT_TRUE(item) << r.key;
         EXPECT_EQ(item->text(), r.text);
         EXPECT_EQ(item->icon(), modGeneral::IconIndex(QLatin1String(r.icon)));
@@ -524,16 +524,16 @@ TEST_F(OptionsTest, FiltersAreListedByKindAndSortedByTheClickedColumn) {
         EXPECT_EQ(item->text(1), r.type);
         EXPECT_EQ(item->tag(), r.tag);
     }
-    EXPECT_EQ(w.lvFilters->icons(), fApp_Icons::instance().list(32, true));
-    EXPECT_EQ(w.lvFilters->smallIcons(), fApp_Icons::instance().list(16, true));
+    EXPECT_EQ(w.lvFilters()->icons(), fApp_Icons::instance().list(32, true));
+    EXPECT_EQ(w.lvFilters()->smallIcons(), fApp_Icons::instance().list(16, true));
 
     w.TabSelect(QStringLiteral("tabSecurity"));
-    auto clickHeader = [&](int column) { emit w.lvFilters->columnClick(column); };
+    auto clickHeader = [&](int column) { emit w.lvFilters()->columnClick(column); };
     clickHeader(0); // ascending at first: the first click turns it over
     EXPECT_EQ(filterRows(), (QStringList{"USER:zed", "PASSWORD:pw1", "DOMAIN:b.com"}));
     clickHeader(1); // never sorted: ascending
     EXPECT_EQ(filterRows(), (QStringList{"DOMAIN:b.com", "USER:zed", "PASSWORD:pw1"}));
-    EXPECT_EQ(w.lvFilters->highlightedColumn(), 1);
+    EXPECT_EQ(w.lvFilters()->highlightedColumn(), 1);
     clickHeader(1);
     EXPECT_EQ(filterRows(), (QStringList{"PASSWORD:pw1", "USER:zed", "DOMAIN:b.com"}));
     twtest::saveScreenshot(&w, QStringLiteral("fApp_Options.filters"));
@@ -564,7 +564,7 @@ TEST_F(OptionsTest, UnlockWithTheWrongPasswordStaysLockedAndTheRightOneRefreshes
     EXPECT_EQ(refreshLog, (QStringList{"fDomain_List:held", "fUser_Search:held"}));
 
     refreshLog.clear();
-    w.cmdSecLock->click();
+    w.cmdSecLock()->click();
     EXPECT_EQ(security->CurrentMode(), Security::Locked);
     EXPECT_EQ(shownPage(), 1);
     EXPECT_EQ(panelText, "Extended Security enabled.");
@@ -573,7 +573,7 @@ TEST_F(OptionsTest, UnlockWithTheWrongPasswordStaysLockedAndTheRightOneRefreshes
 
 TEST_F(OptionsTest, CancelAndTheCloseBoxBringBackTheServersFiltersInTheModeItWasLeftIn) {
     const std::pair<const char*, std::function<void(fApp_Options&)>> ways[] = {
-        {"Cancel", [](fApp_Options& w) { w.cmdCancel->click(); }},
+        {"Cancel", [](fApp_Options& w) { w.cmdCancel()->click(); }},
         {"the close box",
          [](fApp_Options& w) { platform::ui::closeWindow(&w, platform::ui::CloseReason::User); }},
     };
@@ -586,13 +586,13 @@ TEST_F(OptionsTest, CancelAndTheCloseBoxBringBackTheServersFiltersInTheModeItWas
             ui.modal("fSecurity_FiltersAdd", [](QWidget* form) {
                 auto* dialog = static_cast<fSecurity_FiltersAdd*>(form);
                 dialog->findChild<QRadioButton*>(QStringLiteral("optUsername"))->click();
-                dialog->txtUsername->setText(QStringLiteral("ann"));
-                dialog->cmdOk->click();
+                dialog->txtUsername()->setText(QStringLiteral("ann"));
+                dialog->cmdOk()->click();
             });
-            w.cmdSecAdd->click();
+            w.cmdSecAdd()->click();
             ASSERT_TRUE(ui.done());
             ASSERT_EQ(security->Count(), 2);
-            if (lockBeforeCancel) w.cmdSecLock->click();
+            if (lockBeforeCancel) w.cmdSecLock()->click();
             statusLog.clear();
             SentCommands();
             leave(w);
@@ -622,7 +622,7 @@ TEST_F(OptionsTest, ALockChangedElsewhereKeepsTheSecurityLockedAfterCancel) {
     const QByteArray changed =
         "#SECURITY VERSION 1.0\nLOCK=" + lockOf(QStringLiteral("other")).toLatin1() + "\n";
     State([&](ServerState& s) { return twtest::serverfiles::write(s, kSecurityPath, changed); });
-    w.cmdCancel->click();
+    w.cmdCancel()->click();
     EXPECT_TRUE(ui.done()) << "no password question and no message";
     EXPECT_EQ(security->CurrentMode(), Security::Locked);
     EXPECT_EQ(security->Count(), 0);
@@ -634,7 +634,7 @@ TEST_F(OptionsTest, CancelWhileAnotherServerOperationRunsKeepsTheWindowOpen) {
     fApp_Options& w = open();
     statusText = QStringLiteral("Retrieving Domain List...");
     const int sent = server.journalSize();
-    w.cmdCancel->click();
+    w.cmdCancel()->click();
     EXPECT_TRUE(platform::ui::isFormLoaded(window));
     // The close box alike.
     platform::ui::closeWindow(&w, platform::ui::CloseReason::User);
@@ -643,7 +643,7 @@ TEST_F(OptionsTest, CancelWhileAnotherServerOperationRunsKeepsTheWindowOpen) {
     EXPECT_EQ(server.journalSize(), sent);
     // OK stores the preferences but leaves the security alone.
     row("USR_AlwaysRefresh")->setChecked(true);
-    w.cmdOkay->click();
+    w.cmdOkay()->click();
     EXPECT_TRUE(modStartup::Preferences->AlwaysRefresh());
     EXPECT_EQ(server.journalSize(), sent);
     EXPECT_FALSE(platform::ui::isFormLoaded(window));
@@ -655,15 +655,15 @@ TEST_F(OptionsTest, ANewPasswordReachesTheServerOnOkAndTheSecurityStaysUnlocked)
     unlock(QStringLiteral("sesame"));
     ui.modal("fApp_PasswordVerify", [](QWidget* form) {
         auto* dialog = static_cast<fApp_PasswordVerify*>(form);
-        dialog->txtPassword[0]->setText(QStringLiteral("opensesame"));
-        dialog->txtPassword[1]->setText(QStringLiteral("opensesame"));
-        dialog->cmdOk->click();
+        dialog->txtPassword()[0]->setText(QStringLiteral("opensesame"));
+        dialog->txtPassword()[1]->setText(QStringLiteral("opensesame"));
+        dialog->cmdOk()->click();
     });
-    w.cmdSecChangePass->click();
+    w.cmdSecChangePass()->click();
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(w.HeldLock(), lockOf(QStringLiteral("opensesame")));
     EXPECT_EQ(security->SecurityLock(), lockOf(QStringLiteral("sesame"))) << "nothing before OK";
-    w.cmdOkay->click();
+    w.cmdOkay()->click();
     EXPECT_EQ(securityFile(), "#SECURITY VERSION 1.0\nLOCK=" +
                                   lockOf(QStringLiteral("opensesame")).toLatin1() + "\nDOMAIN=b.com\n");
     EXPECT_EQ(security->CurrentMode(), Security::Unlocked);
@@ -695,7 +695,7 @@ TEST_F(OptionsTest, OkWithoutASecurityOnTheServerWritesNoFile) {
         c.arrange();
         ASSERT_EQ(security->CurrentMode(), Security::NotConfigured);
         fApp_Options& w = open();
-        w.cmdOkay->click();
+        w.cmdOkay()->click();
         EXPECT_TRUE(ui.done()) << "no box";
         EXPECT_FALSE(platform::ui::isFormLoaded(window));
         EXPECT_EQ(securityFile(), c.fileAfter);
@@ -710,21 +710,21 @@ TEST_F(OptionsTest, AddRefusesADuplicateFilterAndListsANewOne) {
         ui.modal("fSecurity_FiltersAdd", [option, name](QWidget* form) {
             auto* dialog = static_cast<fSecurity_FiltersAdd*>(form);
             dialog->findChild<QRadioButton*>(QLatin1String(option))->click();
-            dialog->txtUsername->setText(name);
-            dialog->cmdOk->click();
+            dialog->txtUsername()->setText(name);
+            dialog->cmdOk()->click();
         });
     };
     addFilter("optDomain", QString()); // the domain box offers a.com first
     ui.message(text("The filter already exists.")).icon(Icon::Information);
-    w.cmdSecAdd->click();
+    w.cmdSecAdd()->click();
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(filterRows(), QStringList{"DOMAIN:a.com"});
 
     addFilter("optUsername", QStringLiteral("joe"));
-    w.cmdSecAdd->click();
+    w.cmdSecAdd()->click();
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(filterRows(), (QStringList{"DOMAIN:a.com", "USER:joe"}));
-    EXPECT_EQ(w.lvFilters->item(QStringLiteral("USER:joe"))->text(1), "Mailbox");
+    EXPECT_EQ(w.lvFilters()->item(QStringLiteral("USER:joe"))->text(1), "Mailbox");
     EXPECT_EQ(security->Count(), 2);
     EXPECT_FALSE(platform::ui::findForm<fSecurity_FiltersAdd>());
 }
@@ -734,26 +734,26 @@ TEST_F(OptionsTest, SelectedFiltersGoAtOnceByKeyOrByTheFilterMenu) {
     fApp_Options& w = open();
     w.TabSelect(QStringLiteral("tabSecurity"));
     unlock(QStringLiteral("sesame"));
-    QWidget* list = w.lvFilters->itemView();
+    QWidget* list = w.lvFilters()->itemView();
     list->setFocus();
 
     // Ctrl+A then Delete: every row, no question.
-    w.lvFilters->item(0)->setSelected(true);
-    w.lvFilters->item(1)->setSelected(true);
+    w.lvFilters()->item(0)->setSelected(true);
+    w.lvFilters()->item(1)->setSelected(true);
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(filterRows(), (QStringList{"PASSWORD:pw", "USER:zed"}));
     EXPECT_EQ(security->Count(), 2);
     QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(w.lvFilters->selectedItems().size(), 2);
+    EXPECT_EQ(w.lvFilters()->selectedItems().size(), 2);
 
     // The context-menu key opens the menu 8 pixels into the selected row; Delete is there.
-    w.lvFilters->item(0)->setSelected(false);
-    ListItem* selected = w.lvFilters->item(1);
+    w.lvFilters()->item(0)->setSelected(false);
+    ListItem* selected = w.lvFilters()->item(1);
     ui.popup(QString());
     QTest::keyClick(list, Qt::Key_Menu);
     ASSERT_TRUE(ui.done());
     const uiseam::Shown& shown = ui.shown().back();
-    const QPoint corner = w.lvFilters->mapToGlobal(QPoint(0, 0));
+    const QPoint corner = w.lvFilters()->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(shown.popup.screenPos, corner + QPoint(platform::ui::toPixels(selected->left()) + 8,
                                                      platform::ui::toPixels(selected->top()) + 8));
     QStringList visible;
@@ -762,7 +762,7 @@ TEST_F(OptionsTest, SelectedFiltersGoAtOnceByKeyOrByTheFilterMenu) {
     EXPECT_EQ(visible, (QStringList{"mnuFilterNew", "mnuFilterSep1", "mnuFilterDelete"}));
 
     // The right button below the rows: no Delete. Over a row: Delete removes the selection.
-    QAbstractItemView* view = w.lvFilters->itemView();
+    QAbstractItemView* view = w.lvFilters()->itemView();
     ui.popup(QString());
     QTest::mouseClick(view->viewport(), Qt::RightButton, {}, QPoint(5, view->viewport()->height() - 3));
     ASSERT_TRUE(ui.done());

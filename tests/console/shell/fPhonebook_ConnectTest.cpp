@@ -163,8 +163,8 @@ TEST_F(fPhonebook_ConnectTest, EachRefusedLoginGivesItsMessageAndAFreshServerObj
         EXPECT_FALSE(window->Connected());
         EXPECT_EQ(window->StatusBarText(), "Not Connected.");
         ASSERT_TRUE(dialog) << "a failed connect leaves the dialog open";
-        EXPECT_EQ(dialog->cmdCancel->text(), "Close");
-        EXPECT_TRUE(dialog->cmdConnect->isEnabled());
+        EXPECT_EQ(dialog->cmdCancel()->text(), "Close");
+        EXPECT_TRUE(dialog->cmdConnect()->isEnabled());
         EXPECT_EQ(ServerGroup(), nullptr);
     }
 }
@@ -187,10 +187,10 @@ TEST_F(fPhonebook_ConnectTest, CancelDuringASilentGreetingReportsTheCancel) {
     bool connectEnabled = true;
     // Pressed while the library waits for the greeting.
     QTimer::singleShot(0, dialog, [&] {
-        caption = dialog->cmdCancel->text();
-        connectEnabled = dialog->cmdConnect->isEnabled();
+        caption = dialog->cmdCancel()->text();
+        connectEnabled = dialog->cmdConnect()->isEnabled();
         twtest::saveScreenshot(dialog, QStringLiteral("fPhonebook_Connect.connecting"));
-        dialog->cmdCancel->click();
+        dialog->cmdCancel()->click();
     });
     ui.message(text("Are you sure you want cancel your connection?"), Answer::Yes).buttons(Buttons::YesNo);
     ui.message(text("Connection to the server was canceled.")).icon(Icon::Information);
@@ -198,7 +198,7 @@ TEST_F(fPhonebook_ConnectTest, CancelDuringASilentGreetingReportsTheCancel) {
     EXPECT_EQ(caption, "Cancel");
     EXPECT_FALSE(connectEnabled);
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->cmdCancel->text(), "Close");
+    EXPECT_EQ(dialog->cmdCancel()->text(), "Close");
     EXPECT_FALSE(window->Connected());
 }
 
@@ -304,7 +304,7 @@ TEST_F(fPhonebook_ConnectTest, AStartupProfileConnectsWithoutTheDialogOrOpensItA
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->CurrentEntry(), "marked");
-    EXPECT_EQ(dialog->focusWidget(), dialog->txtPassword);
+    EXPECT_EQ(dialog->focusWidget(), dialog->txtPassword());
     EXPECT_TRUE(window->Welcome()->isEnabled());
 
     // With no profile marked nothing happens.
@@ -336,32 +336,32 @@ TEST_F(fPhonebook_ConnectTest, FieldsAreWrittenStraightIntoTheChosenProfileButNo
     auto* dialog = OpenDialog();
     EXPECT_EQ(dialog->windowTitle(), "Corvane Server List");
     EXPECT_EQ(dialog->CurrentEntry(), "other") << "the most recent profile comes first";
-    EXPECT_EQ(dialog->txtPort->text(), "110");
-    EXPECT_FALSE(dialog->chkMD5->isChecked());
-    EXPECT_EQ(dialog->txtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog->txtPort()->text(), "110");
+    EXPECT_FALSE(dialog->chkMD5()->isChecked());
+    EXPECT_EQ(dialog->txtPassword()->echoMode(), QLineEdit::Password);
     EXPECT_EQ(lab->Port(), server.port()) << "loading another profile wrote nothing into this one";
 
-    dialog->cmbProfile->setCurrentIndex(0);
+    dialog->cmbProfile()->setCurrentIndex(0);
     EXPECT_EQ(dialog->CurrentEntry(), "lab");
-    EXPECT_EQ(dialog->txtUsername->text(), "admin");
-    dialog->txtServer->setText(QStringLiteral(" host.example "));
-    dialog->txtUsername->setText(QStringLiteral("root"));
+    EXPECT_EQ(dialog->txtUsername()->text(), "admin");
+    dialog->txtServer()->setText(QStringLiteral(" host.example "));
+    dialog->txtUsername()->setText(QStringLiteral("root"));
     EXPECT_EQ(lab->HostAddress(), " host.example ") << "untrimmed";
     EXPECT_EQ(lab->Username(), "root");
     for (const char* bad : {"0", "65536", "", "12x"}) {
-        dialog->txtPort->setText(QString::fromLatin1(bad));
+        dialog->txtPort()->setText(QString::fromLatin1(bad));
         EXPECT_EQ(lab->Port(), server.port()) << bad;
     }
-    dialog->txtPort->setText(QStringLiteral("65535"));
+    dialog->txtPort()->setText(QStringLiteral("65535"));
     EXPECT_EQ(lab->Port(), 65535);
-    dialog->chkMD5->click();
+    dialog->chkMD5()->click();
     EXPECT_FALSE(lab->UseMD5());
-    dialog->chkPassword->click();
+    dialog->chkPassword()->click();
     EXPECT_FALSE(lab->SavePassword());
 
     // At most one profile connects at start.
     other->ConnectOnStartup(true);
-    dialog->chkOnStartup->click();
+    dialog->chkOnStartup()->click();
     EXPECT_TRUE(lab->ConnectOnStartup());
     EXPECT_FALSE(other->ConnectOnStartup());
 
@@ -378,11 +378,11 @@ TEST_F(fPhonebook_ConnectTest, ConnectCorrectsThePortBoxFirst) {
         const char* corrected;
     };
     for (const Case& c : {Case{"", "1"}, Case{"0", "1"}, Case{"99999", "65535"}}) {
-        dialog->txtPort->setText(QString::fromLatin1(c.typed));
+        dialog->txtPort()->setText(QString::fromLatin1(c.typed));
         // Nothing listens there: the connect fails after the correction.
         ui.message(testing::_).icon(Icon::Exclamation);
         dialog->Connect();
-        EXPECT_EQ(dialog->txtPort->text(), c.corrected) << c.typed;
+        EXPECT_EQ(dialog->txtPort()->text(), c.corrected) << c.typed;
         EXPECT_EQ(modStartup::Profiles->Item(QStringLiteral("Lab"))->Port(),
                   QString::fromLatin1(c.corrected).toInt());
     }
@@ -394,14 +394,14 @@ TEST_F(fPhonebook_ConnectTest, NewAddsAProfileAndRefusesAnExistingNameInAnyCase)
     ui.modal("fPhonebook_New", [](QWidget* w) {
         auto* form = static_cast<fPhonebook_New*>(w);
         EXPECT_EQ(form->windowTitle(), "Add New Server Entry");
-        form->cmdAdd->click(); // empty: nothing, the dialog stays
+        form->cmdAdd()->click(); // empty: nothing, the dialog stays
         EXPECT_TRUE(form->isVisible());
-        form->txtProfile->setText(QStringLiteral(" LAB "));
-        form->cmdAdd->click(); // the box comes from the script below
+        form->txtProfile()->setText(QStringLiteral(" LAB "));
+        form->cmdAdd()->click(); // the box comes from the script below
         EXPECT_TRUE(form->isVisible());
-        form->txtProfile->setText(QStringLiteral("  New Box "));
+        form->txtProfile()->setText(QStringLiteral("  New Box "));
         twtest::saveScreenshot(form, ShellWindow::PhonebookNew);
-        form->cmdAdd->click();
+        form->cmdAdd()->click();
     });
     ui.message(text("The entry already exists in the phonebook.")).icon(Icon::Information);
     dialog->CreateNewEntry();
@@ -413,15 +413,15 @@ TEST_F(fPhonebook_ConnectTest, NewAddsAProfileAndRefusesAnExistingNameInAnyCase)
     EXPECT_TRUE(added->SavePassword());
     EXPECT_EQ(added->HostAddress(), "");
     EXPECT_EQ(dialog->CurrentEntry(), "new box");
-    EXPECT_EQ(dialog->cmbProfile->count(), 2);
-    EXPECT_EQ(dialog->focusWidget(), dialog->txtServer);
+    EXPECT_EQ(dialog->cmbProfile()->count(), 2);
+    EXPECT_EQ(dialog->focusWidget(), dialog->txtServer());
 }
 
 TEST_F(fPhonebook_ConnectTest, CancellingNewClosesTheDialogOnlyWhenAsked) {
     QPointer<fPhonebook_Connect> dialog = OpenDialog();
-    EXPECT_FALSE(dialog->cmdConnect->isEnabled()) << "no profiles";
-    EXPECT_TRUE(dialog->cmdProfileNew->isEnabled());
-    ui.modal("fPhonebook_New", [](QWidget* w) { static_cast<fPhonebook_New*>(w)->cmdCancel->click(); });
+    EXPECT_FALSE(dialog->cmdConnect()->isEnabled()) << "no profiles";
+    EXPECT_TRUE(dialog->cmdProfileNew()->isEnabled());
+    ui.modal("fPhonebook_New", [](QWidget* w) { static_cast<fPhonebook_New*>(w)->cmdCancel()->click(); });
     dialog->CreateNewEntry();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(platform::ui::isFormLoaded(dialog));
@@ -439,22 +439,23 @@ TEST_F(fPhonebook_ConnectTest, DeletingTheLastProfileDisablesTheFields) {
     dialog->setCurrentEntry(QStringLiteral("other"));
     ui.message(text("Are you sure you want to delete the profile 'Other' from the phonebook?"), Answer::No)
         .buttons(Buttons::YesNo);
-    dialog->cmdProfileDel->click();
+    dialog->cmdProfileDel()->click();
     EXPECT_EQ(modStartup::Profiles->Count(), 2);
     ui.message(text("Are you sure you want to delete the profile 'Other' from the phonebook?"), Answer::Yes);
-    dialog->cmdProfileDel->click();
+    dialog->cmdProfileDel()->click();
     EXPECT_EQ(dialog->CurrentEntry(), "lab");
     ui.message(text("Are you sure you want to delete the profile 'Lab' from the phonebook?"), Answer::Yes);
-    dialog->cmdProfileDel->click();
+    dialog->cmdProfileDel()->click();
     EXPECT_EQ(modStartup::Profiles->Count(), 0);
     EXPECT_EQ(dialog->CurrentEntry(), "");
-    EXPECT_EQ(dialog->txtServer->text(), "");
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             dialog->cmbProfile, dialog->txtServer, dialog->txtPort, dialog->txtUsername, dialog->txtPassword,
-             dialog->chkMD5, dialog->lblServer, dialog->cmdProfileDel, dialog->cmdConnect})
+    EXPECT_EQ(dialog->txtServer()->text(), "");
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{dialog->cmbProfile(), dialog->txtServer(), dialog->txtPort(),
+                                         dialog->txtUsername(), dialog->txtPassword(), dialog->chkMD5(),
+                                         dialog->lblServer(), dialog->cmdProfileDel(), dialog->cmdConnect()})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_TRUE(dialog->cmdProfileNew->isEnabled());
-    EXPECT_TRUE(dialog->cmdCancel->isEnabled());
+    EXPECT_TRUE(dialog->cmdProfileNew()->isEnabled());
+    EXPECT_TRUE(dialog->cmdCancel()->isEnabled());
 }
 
 TEST_F(fPhonebook_ConnectTest, APasswordReachesTheProfileOnlyThroughALoginThatSucceeded) {
@@ -471,16 +472,16 @@ TEST_F(fPhonebook_ConnectTest, APasswordReachesTheProfileOnlyThroughALoginThatSu
     };
     QPointer<fPhonebook_Connect> dialog = OpenDialog();
 
-    dialog->txtPassword->setText(QStringLiteral("typo"));
+    dialog->txtPassword()->setText(QStringLiteral("typo"));
     ui.message(text("invalid username or password.")).icon(Icon::Information);
     dialog->Connect();
     ASSERT_FALSE(window->Connected());
     EXPECT_EQ(lab->Password(), "s3cret") << "the refused password stays out of the profile";
     modStartup::Profiles->Save(); // as the shut-down writes the profiles
     EXPECT_EQ(saved(), "s3cret");
-    EXPECT_EQ(dialog->txtPassword->text(), "typo") << "the box keeps what was typed, to correct it";
+    EXPECT_EQ(dialog->txtPassword()->text(), "typo") << "the box keeps what was typed, to correct it";
 
-    dialog->txtPassword->setText(QStringLiteral("n3w-pass"));
+    dialog->txtPassword()->setText(QStringLiteral("n3w-pass"));
     dialog->Connect();
     ASSERT_TRUE(window->Connected());
     EXPECT_EQ(lab->Password(), "n3w-pass");
@@ -492,7 +493,7 @@ TEST_F(fPhonebook_ConnectTest, ClosingForgetsThePasswordsThatAreNotToBeKept) {
     const auto forgotten = AddProfile(QStringLiteral("Forgotten"));
     forgotten->SavePassword(false);
     QPointer<fPhonebook_Connect> dialog = OpenDialog();
-    dialog->cmdCancel->click();
+    dialog->cmdCancel()->click();
     EXPECT_EQ(kept->Password(), "s3cret");
     EXPECT_EQ(forgotten->Password(), "");
     EXPECT_FALSE(dialog && platform::ui::isFormLoaded(dialog));

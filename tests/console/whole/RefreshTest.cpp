@@ -454,9 +454,9 @@ TEST_F(RefreshFixture, AViewShownAgainShowsWhatThePreferencesNowSay) {
         Settle();
         auto* options = dynamic_cast<fApp_Options*>(Form(QStringLiteral("fApp_Options")));
         ASSERT_NE(options, nullptr);
-        ASSERT_NE(options->lvOptions->item(QLatin1String(key)), nullptr);
-        options->lvOptions->item(QLatin1String(key))->setChecked(on);
-        options->cmdOkay->click();
+        ASSERT_NE(options->lvOptions()->item(QLatin1String(key)), nullptr);
+        options->lvOptions()->item(QLatin1String(key))->setChecked(on);
+        options->cmdOkay()->click();
         Settle();
         ASSERT_EQ(Form(QStringLiteral("fApp_Options")), nullptr);
     };

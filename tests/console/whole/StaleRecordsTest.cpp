@@ -358,9 +358,9 @@ const StaleAct kRecordActs[] = {
              [&](fUser_InfoStd& w) {
                  f.ui.modal(uiseam::text(QStringLiteral("fApp_PasswordVerify")), [](QWidget* form) {
                      auto& dialog = *static_cast<fApp_PasswordVerify*>(form);
-                     dialog.txtPassword[0]->setText(QStringLiteral("mine-secret"));
-                     dialog.txtPassword[1]->setText(QStringLiteral("mine-secret"));
-                     dialog.cmdOk->click();
+                     dialog.txtPassword()[0]->setText(QStringLiteral("mine-secret"));
+                     dialog.txtPassword()[1]->setText(QStringLiteral("mine-secret"));
+                     dialog.cmdOk()->click();
                  });
                  w.info()->cmdChangePassword()->click();
              },
@@ -537,24 +537,24 @@ const StaleAct kRecordActs[] = {
          options->TabSelect(QStringLiteral("tabSecurity"));
          f.ui.modal(uiseam::text(QStringLiteral("fSecurity_Password")), [](QWidget* w) {
              auto& login = *static_cast<fSecurity_Password*>(w);
-             login.txtPassword->setText(QStringLiteral("sesame"));
-             login.cmdOk->click();
+             login.txtPassword()->setText(QStringLiteral("sesame"));
+             login.cmdOk()->click();
          });
-         options->cmdSecUnLock->click();
+         options->cmdSecUnLock()->click();
          // The password box has gone; the preferences are the window worked in again.
          StaleActFixture::Settle();
-         options->lvFilters->item(QStringLiteral("DOMAIN:4seasons.test"))->setSelected(true);
-         options->cmdSecDel->click();
+         options->lvFilters()->item(QStringLiteral("DOMAIN:4seasons.test"))->setSelected(true);
+         options->cmdSecDel()->click();
          // Another console hides a further domain meanwhile.
          WriteOnServer(f, kSecurityFile, SecurityFile("DOMAIN=4seasons.test\r\nDOMAIN=mail.example.org\r\n"));
          hooks.changeMeanwhile();
          hooks.expectBox();
-         options->cmdOkay->click();
+         options->cmdOkay()->click();
          StaleActFixture::Settle();
          // Nothing written: the preferences stay with the administrator's change, for OK or Cancel.
          ASSERT_TRUE(platform::ui::isFormLoaded(options));
-         EXPECT_EQ(options->lvFilters->item(QStringLiteral("DOMAIN:4seasons.test")), nullptr);
-         options->cmdCancel->click();
+         EXPECT_EQ(options->lvFilters()->item(QStringLiteral("DOMAIN:4seasons.test")), nullptr);
+         options->cmdCancel()->click();
          StaleActFixture::Settle();
      },
      "The access security file trnwkv_security.tab was changed on the server since it was opened.\r\n\r\n"
