@@ -177,7 +177,7 @@ void BM_ParseWhileResponsive(benchmark::State& state) {
     platform::ui::Prompter* previous = platform::ui::setPrompter(&driver);
     modStartup::ServerObject = root;
     modStartup::IdleStatusText = QStringLiteral("Connected.");
-    modStartup::SetStatusBarText(modStartup::IdleStatusText);
+    modStartup::setStatusBarText(modStartup::IdleStatusText);
     modStartup::ServerOperations = std::make_shared<CCommands125>();
     if (root->PortStatus() != 7 || modStartup::ServerOperations->FrozGetList() != ServerResult::Done) {
         state.SkipWithError("the frozen message could not be listed");

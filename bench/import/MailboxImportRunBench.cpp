@@ -78,7 +78,7 @@ bool Connect(const ServerProgram& server) {
     root->Connect();
     modStartup::ServerObject = root;
     modStartup::IdleStatusText = QStringLiteral("Connected.");
-    modStartup::SetStatusBarText(modStartup::IdleStatusText);
+    modStartup::setStatusBarText(modStartup::IdleStatusText);
     modStartup::ServerOperations = std::make_shared<CCommands125>();
     return root->PortStatus() == 7;
 }

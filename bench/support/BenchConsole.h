@@ -38,7 +38,7 @@ public:
         root->Connect();
         modStartup::ServerObject = root;
         modStartup::IdleStatusText = QStringLiteral("Connected.");
-        modStartup::SetStatusBarText(modStartup::IdleStatusText);
+        modStartup::setStatusBarText(modStartup::IdleStatusText);
         modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
         modStartup::AccessSecurity = std::make_shared<Security>();
         modStartup::ServerOperations = std::move(commands);

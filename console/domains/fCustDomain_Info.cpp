@@ -113,7 +113,7 @@ bool fCustDomain_Info::EditCustom(const QString& sCustomDomain) {
         txtCustDomain_->clear();
         txtCustDomain_->setEnabled(true);
         lblCustDomain_->setEnabled(true);
-        actions_->SetLines({});
+        actions_->setLines({});
     }
     return RunModal();
 }

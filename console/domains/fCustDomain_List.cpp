@@ -43,7 +43,7 @@ fCustDomain_List::fCustDomain_List(QWidget* parent)
     : ListViewWindow(kName, QStringLiteral("lvCDomains"), QStringLiteral("mnuActCDomain_"),
                      QStringLiteral("mnuActCDomain_NewCDomain"), parent) {
     setWindowTitle(QStringLiteral("Custom Domains"));
-    SetBannerText(QStringLiteral("Custom Domains List"),
+    setBannerText(QStringLiteral("Custom Domains List"),
                   QStringLiteral("This is a list of all custom domains handled by your server."));
     followAlphaIcons_ = true;
     highlightSortColumn_ = false;

@@ -55,7 +55,7 @@ fDomain_List::fDomain_List(QWidget* parent)
     : ListViewWindow(kName, QStringLiteral("lvDomains"), QStringLiteral("mnuActDomain_"),
                      QStringLiteral("mnuActDomain_NewDomain"), parent) {
     setWindowTitle(QStringLiteral("Local Domains"));
-    SetBannerText(QStringLiteral("Local Domains List"),
+    setBannerText(QStringLiteral("Local Domains List"),
                   QStringLiteral("This is a list of all domains handled by your server."));
     followAlphaIcons_ = true;
     // 0 -> 1, 1 -> 2, 2 -> 1, re-sorted by the column, which takes the mark.

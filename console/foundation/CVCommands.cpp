@@ -246,13 +246,13 @@ QString CVCommands::CustomDomainNamed(const QString& key) {
 // --- Steps ---------------------------------------------------------------------------------------
 
 void CVCommands::BeginStatus(const QString& sText) {
-    modStartup::SetStatusBarText(sText);
+    modStartup::setStatusBarText(sText);
     platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
     platform::msgloop::DoEvents();
 }
 
 void CVCommands::EndStatus() {
-    modStartup::SetStatusBarText(modStartup::IdleStatusText);
+    modStartup::setStatusBarText(modStartup::IdleStatusText);
     platform::ui::setMousePointer(platform::ui::MousePointer::Default);
     platform::msgloop::DoEvents();
 }
@@ -341,7 +341,7 @@ ServerResult CVCommands::Exchange(const QString& status, Target target, Call cal
     if (step == BatchStep::Alone || step == BatchStep::First)
         BeginStatus(status);
     else
-        modStartup::SetStatusBarText(status);
+        modStartup::setStatusBarText(status);
     // Nothing has gone out yet; the library sends nothing on a connection that is not up.
     PartialSave::NoteCallSent(false);
     if (disconnectedMeanwhile()) return Gone();

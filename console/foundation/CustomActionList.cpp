@@ -103,7 +103,7 @@ void CustomActionList::AddRow(const QString& line, bool checkTargets, bool fromW
     item->setTag(line);
 }
 
-void CustomActionList::SetLines(const QStringList& lines) {
+void CustomActionList::setLines(const QStringList& lines) {
     lvActions_->setRedraw(false);
     lvActions_->clear();
     for (const QString& line : lines)
@@ -111,8 +111,8 @@ void CustomActionList::SetLines(const QStringList& lines) {
     lvActions_->setRedraw(true);
 }
 
-void CustomActionList::SetStoredLines(const QStringList& lines) {
-    SetLines(lines);
+void CustomActionList::setStoredLines(const QStringList& lines) {
+    setLines(lines);
     // The rows' own lines: an empty line made no row and is nothing to write.
     storedLines_ = Lines();
 }

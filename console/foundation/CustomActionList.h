@@ -20,7 +20,7 @@ class PopupMenu;
 // A list of custom actions: one row per line, in the order of the lines, added through the
 // custom-action wizard, edited in place or through the line editors, removed, and moved up and
 // down. Which keywords it knows comes from the kind table it is given. It never talks to the
-// server: its owner's CustomActionStore gives it the lines the server holds (SetStoredLines) and,
+// server: its owner's CustomActionStore gives it the lines the server holds (setStoredLines) and,
 // when they have Changed, writes its lines back.
 class CustomActionList : public QWidget {
     Q_OBJECT
@@ -43,9 +43,9 @@ public:
     void setReloadOffered(bool on);
 
     // Replaces the rows by one per line (empty lines make none), with the target check.
-    void SetLines(const QStringList& lines);
-    // SetLines with the lines the server holds: Changed() is measured against them.
-    void SetStoredLines(const QStringList& lines);
+    void setLines(const QStringList& lines);
+    // setLines with the lines the server holds: Changed() is measured against them.
+    void setStoredLines(const QStringList& lines);
     // True when the rows' lines differ from those the server holds as far as the list knows:
     // only then is there anything to write. Writing an unchanged list would only put the lines
     // read at opening back over a change made on the server since.

@@ -33,7 +33,7 @@ CustomActionStore::CustomActionStore(QWidget& owner, CustomActionList& actions)
 
 void CustomActionStore::Loaded(ServerFileCheck::Content content, const QStringList& lines) {
     loaded_ = std::move(content);
-    actions_.SetStoredLines(lines);
+    actions_.setStoredLines(lines);
 }
 
 CustomActionStore::Outcome CustomActionStore::Store(PartialSave& save, const Target& target) {

@@ -147,7 +147,7 @@ void ListViewWindow::setListStyle(int style) {
     if (style >= 0 && style <= 3) list_->setListStyle(platform::comctl::ListStyle(style));
 }
 
-void ListViewWindow::SetBannerText(const QString& caption, const QString& description) {
+void ListViewWindow::setBannerText(const QString& caption, const QString& description) {
     // A line longer than its label (a view named after a long domain) ends in an ellipsis and
     // shows whole as the label's tooltip.
     for (const auto& [label, text] :
@@ -187,8 +187,8 @@ void ListViewWindow::OpenActionMenu(bool atCursor) {
     qint32 x = 0, y = 0;
     if (atCursor) {
         modGeneral::GetCursorPosition(x, y);
-        SetMenuItem(QStringLiteral("ViewSep"), true);
-        SetMenuItem(QStringLiteral("View"), true);
+        setMenuItem(QStringLiteral("ViewSep"), true);
+        setMenuItem(QStringLiteral("View"), true);
         UpdateActionMenu();
     } else {
         QPoint at;
@@ -212,7 +212,7 @@ bool ListViewWindow::SelectedRowPoint(platform::comctl::ListView* list, int styl
     return true;
 }
 
-void ListViewWindow::SetMenuItem(const QString& suffix, bool visible, bool enabled) const {
+void ListViewWindow::setMenuItem(const QString& suffix, bool visible, bool enabled) const {
     platform::comctl::PopupMenu* menu =
         modStartup::MainWindow.MenuBar ? modStartup::MainWindow.MenuBar() : nullptr;
     if (!menu) return;

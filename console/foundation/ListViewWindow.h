@@ -69,7 +69,7 @@ protected:
     void SetUp(const QList<Column>& columns, int style, const QList<QWidget*>& below,
                const QString& iconKey = QStringLiteral("MAILBOX"));
     // The bar's two lines; a line longer than its label ends in an ellipsis, whole in its tooltip.
-    void SetBannerText(const QString& caption, const QString& description);
+    void setBannerText(const QString& caption, const QString& description);
     // The view's layout; the bar and the list here, the rest by the view.
     void LayOut();
     virtual void LayOutMore() {}
@@ -85,7 +85,7 @@ protected:
     bool highlightSortColumn_ = true;
 
     // Shows or hides, enables or disables an item of the view's Actions menu.
-    void SetMenuItem(const QString& suffix, bool visible, bool enabled = true) const;
+    void setMenuItem(const QString& suffix, bool visible, bool enabled = true) const;
 
     // Selects the first row and scrolls it into view, when there is one.
     void SelectFirstRow();

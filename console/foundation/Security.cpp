@@ -57,7 +57,7 @@ std::shared_ptr<Security::ModeListener> Security::WatchMode(ModeListener listene
     return handle;
 }
 
-void Security::SetMode(qint32 mode) {
+void Security::setMode(qint32 mode) {
     if (mode == mode_) return;
     mode_ = mode;
     // A watcher may add or drop watchers while it is told.
@@ -113,7 +113,7 @@ bool Security::IsBanned(const QString& sKeyword, qint32 eSecurityCheck) const {
 void Security::LoadSecurity() {
     const auto commands = modStartup::ServerOperations;
     if (!commands) {
-        SetMode(NotConfigured);
+        setMode(NotConfigured);
         return;
     }
     bool exists = false;
@@ -122,7 +122,7 @@ void Security::LoadSecurity() {
     if (result != ServerResult::Done) {
         // The server may hold a security file this console could not see: nothing may be
         // written over it until a load succeeds.
-        SetMode(NotConfigured);
+        setMode(NotConfigured);
         unreadable_ = true;
         if (result == ServerResult::Lost) return;
         exists = false;
@@ -130,18 +130,18 @@ void Security::LoadSecurity() {
         unreadable_ = false;
     }
     if (!exists) {
-        SetMode(NotConfigured);
+        setMode(NotConfigured);
         stored_.reset();
     } else {
         QString text;
         result = UntilFinal([&] { return commands->FileRead(SecurityFileName, QString(), text); });
         if (result != ServerResult::Done) {
-            SetMode(NotConfigured);
+            setMode(NotConfigured);
             unreadable_ = true;
             return;
         }
         readSecurityFile(text);
-        SetMode(Locked);
+        setMode(Locked);
         stored_ = text;
     }
     storedAs_ = FileText();
@@ -199,7 +199,7 @@ void Security::readAccountFile(const QString& text) {
 }
 
 void Security::LockSecurity() {
-    if (mode_ == Unlocked) SetMode(Locked);
+    if (mode_ == Unlocked) setMode(Locked);
 }
 
 void Security::Reset() {
@@ -207,7 +207,7 @@ void Security::Reset() {
         return;
     filters_.clear();
     byKey_.clear();
-    SetMode(NotConfigured);
+    setMode(NotConfigured);
     serverConfiguration_ = 0;
     stored_.reset();
     storedAs_.clear();
@@ -253,7 +253,7 @@ QString Security::FileText() const {
 void Security::UnlockSecurity(const QString& sSecurityLock) {
     if (mode_ != Locked) return;
     if (cvcomm121::CryptoAPI().CVEncrypt(sSecurityLock) == lock_)
-        SetMode(Unlocked);
+        setMode(Unlocked);
     else
         platform::ui::information(QStringLiteral("You password is invalid."));
 }

@@ -71,7 +71,7 @@ public:
 
 protected:
     // Changes the mode and tells the watchers when it is another one.
-    void SetMode(qint32 mode);
+    void setMode(qint32 mode);
 
     qint32 mode_ = NotConfigured;
     qint32 serverConfiguration_ = 0;

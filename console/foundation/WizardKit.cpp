@@ -51,16 +51,16 @@ QWidget* WizardKit::AddTitledPage(int page, const QString& title, const QString&
     return frame;
 }
 
-void WizardKit::SetFinishPages(int first, int last) {
+void WizardKit::setFinishPages(int first, int last) {
     finishFirst_ = first;
     finishLast_ = last;
 }
 
-void WizardKit::SetFocus(int page, QWidget* focus, bool caretToEnd) {
+void WizardKit::setFocus(int page, QWidget* focus, bool caretToEnd) {
     stops_[page] = Stop{focus, caretToEnd};
 }
 
-void WizardKit::SetDefaultButton(int page, QPushButton* button) {
+void WizardKit::setDefaultButton(int page, QPushButton* button) {
     defaults_[page] = button;
 }
 
@@ -93,7 +93,7 @@ void WizardKit::Retreat(int page) {
     Arrive(page);
 }
 
-void WizardKit::SetBackRoute(int from, int to) {
+void WizardKit::setBackRoute(int from, int to) {
     backRoutes_[from] = [to] { return to; };
 }
 

@@ -43,21 +43,21 @@ public:
 
     // Next reads "&Finish" on pages `first` to `last` when they are reached going forward, and
     // "&Next >" on the others and after every step back.
-    void SetFinishPages(int first, int last = INT_MAX);
+    void setFinishPages(int first, int last = INT_MAX);
     // Back is offered on pages 1 to `last` only (pages after it are past the point of return).
-    void SetLastBackPage(int last) { lastBackPage_ = last; }
+    void setLastBackPage(int last) { lastBackPage_ = last; }
     // The page that takes the focus on arriving at `page`; with `caretToEnd` a text box's caret
     // goes behind its text first. Pages without a stop leave the focus to the arrival routine.
-    void SetFocus(int page, QWidget* focus, bool caretToEnd = false);
+    void setFocus(int page, QWidget* focus, bool caretToEnd = false);
     // The default button of `page`; once any page has one, every other page's is Next.
-    void SetDefaultButton(int page, QPushButton* button);
+    void setDefaultButton(int page, QPushButton* button);
     // Called with the page number after each page change, for focus that depends on the page's
     // contents.
-    void SetArrival(std::function<void(int)> arrival) { arrival_ = std::move(arrival); }
+    void setArrival(std::function<void(int)> arrival) { arrival_ = std::move(arrival); }
     // Back goes from `from` to `to` instead of to the page before; `to` may depend on the
     // choices made on the way.
-    void SetBackRoute(int from, int to);
-    void SetBackRoute(int from, std::function<int()> to) { backRoutes_[from] = std::move(to); }
+    void setBackRoute(int from, int to);
+    void setBackRoute(int from, std::function<int()> to) { backRoutes_[from] = std::move(to); }
 
     int Current() const { return current_; }
     template <typename Page> Page CurrentAs() const { return Page(current_); }

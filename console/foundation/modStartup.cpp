@@ -132,7 +132,7 @@ QString StatusBarText() {
     return HeldStatusText();
 }
 
-void SetStatusBarText(const QString& text) {
+void setStatusBarText(const QString& text) {
     if (MainWindow.SetStatusBarText)
         MainWindow.SetStatusBarText(text);
     else

@@ -132,7 +132,7 @@ void ReplaceServerObject();
 
 // The status text, through the main window when it is there.
 QString StatusBarText();
-void SetStatusBarText(const QString& text);
+void setStatusBarText(const QString& text);
 
 // --- The entry procedure -----------------------------------------------------------------------
 // Brings the console up behind the splash window. A step that fails does not stop the later

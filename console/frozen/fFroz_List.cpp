@@ -73,7 +73,7 @@ fFroz_List::fFroz_List(QWidget* parent)
     : ListViewWindow(kName, QStringLiteral("lvMessages"), QStringLiteral("mnuActFrozen_"),
                      QStringLiteral("mnuActFrozen_AllTasks"), parent) {
     setWindowTitle(QStringLiteral("Undeliverable Messages"));
-    SetBannerText(QStringLiteral("Undeliverable Messages"),
+    setBannerText(QStringLiteral("Undeliverable Messages"),
                   QStringLiteral("There are a total of 0 messages listed that could not be delivered."));
     List()->setMultiSelect(true);
     List()->setFullRowSelect(true);

@@ -227,14 +227,14 @@ void fFroz_MessageInfo::cmdDownload_Click() {
     if (parsed_ && message) {
         const QByteArray text = message->MessageText().toLatin1();
         working_ = true;
-        SetButtonsEnabled(false);
+        setButtonsEnabled(false);
         {
             platform::ui::WaitCursor hourglass;
             parsedWhole = BackgroundParse::Parse(parsed_, text);
         }
         if (!guard) return;
         working_ = false;
-        SetButtonsEnabled(true);
+        setButtonsEnabled(true);
     }
     if (!parsedWhole) {
         platform::ui::msgBox(QStringLiteral("Could not parse the MIME message."), platform::ui::Buttons::OK,
@@ -258,7 +258,7 @@ void fFroz_MessageInfo::cmdDownload_Click() {
     platform::msgloop::DoEvents();
 }
 
-void fFroz_MessageInfo::SetButtonsEnabled(bool enabled) {
+void fFroz_MessageInfo::setButtonsEnabled(bool enabled) {
     for (QPushButton* button : {cmdDownload_, cmdReschedule_, cmdDelete_, cmdClose_})
         button->setEnabled(enabled);
 }

@@ -77,7 +77,7 @@ private:
     void TabSwitch();
     void PlacePanels();
     // Every button but those a running download must leave alone, enabled or not.
-    void SetButtonsEnabled(bool enabled);
+    void setButtonsEnabled(bool enabled);
 
     QLabel* lblValFrom_;
     QLabel* lblValTo_;

@@ -52,26 +52,26 @@ fImport_MLUsers::fImport_MLUsers(QWidget* parent) : EntryDialog(parent) {
     lblCurrentFrame_ = wizard_->AddPageLabel();
     BuildPages();
     wizard_->AddButtons(layout, cmdBack_, cmdNext_, cmdCancel_);
-    wizard_->SetFinishPages(LastPage - 1, LastPage - 1);
-    wizard_->SetFocus(SourcePage, cmdNext_);
-    wizard_->SetFocus(AccessPage, cmdNext_);
-    wizard_->SetFocus(TextFilePage, txtFileLoc_, true);
-    wizard_->SetFocus(MemberFilePage, txtMLUserLoc_, true);
-    wizard_->SetFocus(ListsPage, txtMLists_, true);
-    wizard_->SetFocus(VerifyPage, cmdNext_);
-    wizard_->SetFocus(RunPage, cmdNext_);
+    wizard_->setFinishPages(LastPage - 1, LastPage - 1);
+    wizard_->setFocus(SourcePage, cmdNext_);
+    wizard_->setFocus(AccessPage, cmdNext_);
+    wizard_->setFocus(TextFilePage, txtFileLoc_, true);
+    wizard_->setFocus(MemberFilePage, txtMLUserLoc_, true);
+    wizard_->setFocus(ListsPage, txtMLists_, true);
+    wizard_->setFocus(VerifyPage, cmdNext_);
+    wizard_->setFocus(RunPage, cmdNext_);
     // Each source page returns to the permissions; the check returns to the chosen source's page.
-    wizard_->SetBackRoute(SourcePage, SourcePage);
-    wizard_->SetBackRoute(AccessPage, SourcePage);
+    wizard_->setBackRoute(SourcePage, SourcePage);
+    wizard_->setBackRoute(AccessPage, SourcePage);
     for (const int page : kSourcePage)
-        wizard_->SetBackRoute(page, AccessPage);
-    wizard_->SetBackRoute(VerifyPage, [this] {
+        wizard_->setBackRoute(page, AccessPage);
+    wizard_->setBackRoute(VerifyPage, [this] {
         int back = VerifyPage;
         for (int i = 0; i < 3; ++i)
             if (optSource_[i]->isChecked()) back = kSourcePage[i];
         return back;
     });
-    wizard_->SetBackRoute(RunPage, VerifyPage);
+    wizard_->setBackRoute(RunPage, VerifyPage);
 
     connect(cmdNext_, &QPushButton::clicked, this, &fImport_MLUsers::cmdNext_Click);
     connect(cmdBack_, &QPushButton::clicked, this, &fImport_MLUsers::cmdBack_Click);

@@ -93,8 +93,8 @@ fImport_Mailbox::fImport_Mailbox(QWidget* parent) : platform::ui::Form(parent) {
     lblCurrentFrame_ = wizard_->AddPageLabel();
     BuildPages();
     wizard_->AddButtons(layout, cmdBack_, cmdNext_, cmdCancel_);
-    wizard_->SetFinishPages(LastPage - 1, LastPage - 1);
-    wizard_->SetArrival([this](int page) { FocusPage(page); });
+    wizard_->setFinishPages(LastPage - 1, LastPage - 1);
+    wizard_->setArrival([this](int page) { FocusPage(page); });
 
     // The verification list's popup menu.
     mnuMailbox_ = new platform::comctl::PopupMenu(this);

@@ -93,7 +93,7 @@ AccountAddDialog::AccountAddDialog(const Texts& texts, QWidget* parent) : EntryD
     cmdAdd_->setEnabled(cmbDomain_->count() > 0);
 }
 
-void AccountAddDialog::SetFocusOrder(std::initializer_list<QWidget*> ownControls) {
+void AccountAddDialog::setFocusOrder(std::initializer_list<QWidget*> ownControls) {
     QList<QWidget*> order{cmbDomain_, txtUserName_, txtPassword_, txtPassword2_, txtRealName_};
     order.append(QList<QWidget*>(ownControls));
     order << cmdAdd_ << cmdCancel_;

@@ -65,7 +65,7 @@ protected:
     QGridLayout* own() const { return own_; }
     // Puts the dialog's own controls into the focus order after the description box and before
     // Add and Cancel, so Tab walks the visible controls top to bottom.
-    void SetFocusOrder(std::initializer_list<QWidget*> ownControls);
+    void setFocusOrder(std::initializer_list<QWidget*> ownControls);
     // A check box of the dialog's own, and the flag value it stands for: "1" ticked, "0" not.
     QCheckBox* NewCheck(const char* name, const char* text, bool ticked);
     static QString Flag(const QCheckBox* box);

@@ -156,7 +156,7 @@ void fPop3Conn_List::ViewSelected() {
 void fPop3Conn_List::UpdateActionMenu() {
     const bool row = lvConnectors()->selectedItem() != nullptr;
     for (const char* item : {"Delete", "Sep2", "Properties"})
-        SetMenuItem(QString::fromLatin1(item), row);
+        setMenuItem(QString::fromLatin1(item), row);
 }
 
 void fPop3Conn_List::ConnectionLost() {

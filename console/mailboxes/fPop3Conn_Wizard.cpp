@@ -198,26 +198,26 @@ fPop3Conn_Wizard::fPop3Conn_Wizard(Edition edition, QWidget* parent)
     }
 
     wizard_->AddButtons(layout, cmdBack_, cmdNext_, cmdCancel_);
-    wizard_->SetFinishPages(kLastPage, kLastPage);
+    wizard_->setFinishPages(kLastPage, kLastPage);
     // Enter on the domains page adds the typed domain.
-    wizard_->SetDefaultButton(DomainsPage, cmdDomainAdd_);
-    wizard_->SetFocus(ConnectionPage, connection_.txtServer, true);
-    wizard_->SetFocus(ForwardPage, txtForward_, true);
-    wizard_->SetFocus(RedistributePage, txtTargetDomain_, true);
-    wizard_->SetFocus(AppendPage, txtAppend_, true);
-    wizard_->SetFocus(DomainsPage, txtDomain_, true);
-    wizard_->SetArrival([this](int page) {
+    wizard_->setDefaultButton(DomainsPage, cmdDomainAdd_);
+    wizard_->setFocus(ConnectionPage, connection_.txtServer, true);
+    wizard_->setFocus(ForwardPage, txtForward_, true);
+    wizard_->setFocus(RedistributePage, txtTargetDomain_, true);
+    wizard_->setFocus(AppendPage, txtAppend_, true);
+    wizard_->setFocus(DomainsPage, txtDomain_, true);
+    wizard_->setArrival([this](int page) {
         if (page != SummaryPage) return;
         txtReview_->moveCursor(QTextCursor::Start);
         chkEnabled_->setFocus();
     });
     // Back follows the action chosen: each action's page returns to the connection, the domains
     // to the action's page and the summary to the page that led to it.
-    wizard_->SetBackRoute(RedistributePage, ConnectionPage);
-    wizard_->SetBackRoute(AppendPage, ConnectionPage);
-    wizard_->SetBackRoute(DomainsPage,
+    wizard_->setBackRoute(RedistributePage, ConnectionPage);
+    wizard_->setBackRoute(AppendPage, ConnectionPage);
+    wizard_->setBackRoute(DomainsPage,
                           [this] { return ChosenAction() == Redistribute ? RedistributePage : AppendPage; });
-    wizard_->SetBackRoute(SummaryPage,
+    wizard_->setBackRoute(SummaryPage,
                           [this] { return ChosenAction() == Forward ? ForwardPage : DomainsPage; });
     connect(cmdBack_, &QPushButton::clicked, this, &fPop3Conn_Wizard::cmdBack_Click);
     connect(cmdNext_, &QPushButton::clicked, this, &fPop3Conn_Wizard::cmdNext_Click);

@@ -29,7 +29,7 @@ fUser_AddMl::fUser_AddMl(QWidget* parent)
     own()->addWidget(chkClosedML_, 1, 0, 1, 2);
     own()->addWidget(chkReplyTo_, 2, 0, 1, 2);
     own()->addWidget(chkDisplayAuth_, 3, 0, 1, 2);
-    SetFocusOrder({txtMLAdmin_, chkClosedML_, chkReplyTo_, chkDisplayAuth_});
+    setFocusOrder({txtMLAdmin_, chkClosedML_, chkReplyTo_, chkDisplayAuth_});
 }
 
 QString fUser_AddMl::CheckMore() {

@@ -18,7 +18,7 @@ fUser_AddStd::fUser_AddStd(QWidget* parent)
     chkReceiveMail_ = NewCheck("chkReceiveMail", "Mailbox can receive messages.", true);
     own()->addWidget(chkPOP3enabled_, 0, 0);
     own()->addWidget(chkReceiveMail_, 1, 0);
-    SetFocusOrder({chkPOP3enabled_, chkReceiveMail_});
+    setFocusOrder({chkPOP3enabled_, chkReceiveMail_});
 }
 
 QList<QPair<QString, QString>> fUser_AddStd::Settings() const {

@@ -65,7 +65,7 @@ void fUser_List::setDomain(const QString& domain) {
     const QString name = modGeneral::FromListKey(domain);
     setWindowTitle(name);
     const QString lower = name.toLower();
-    SetBannerText(lower.left(1).toUpper() + lower.mid(1) + QStringLiteral(" Mailbox List"),
+    setBannerText(lower.left(1).toUpper() + lower.mid(1) + QStringLiteral(" Mailbox List"),
                   QStringLiteral("This is a list of all mailboxes underneath the domain ") + lower);
     lvUsers()->clear();
 }
@@ -357,8 +357,8 @@ void fUser_List::OpenCustomMailbox(const QString& name) {
 void fUser_List::UpdateActionMenu() {
     platform::comctl::ListItem* row = lvUsers()->selectedItem();
     for (const char* item : {"Sep2", "ShowExtra", "Delete", "Sep4", "Properties"})
-        SetMenuItem(QString::fromLatin1(item), row != nullptr);
-    if (row) SetMenuItem(QStringLiteral("ShowExtra"), true, row->tag().endsWith(QLatin1Char('-')));
+        setMenuItem(QString::fromLatin1(item), row != nullptr);
+    if (row) setMenuItem(QStringLiteral("ShowExtra"), true, row->tag().endsWith(QLatin1Char('-')));
 }
 
 QWidget* fUser_List::LongTaskWindow() {

@@ -232,6 +232,6 @@ void fUser_Search::ViewSelected() {
 
 void fUser_Search::UpdateActionMenu() {
     const bool selected = lvUsers()->selectedItem() != nullptr;
-    SetMenuItem(QStringLiteral("Sep2"), selected);
-    SetMenuItem(QStringLiteral("Properties"), selected);
+    setMenuItem(QStringLiteral("Sep2"), selected);
+    setMenuItem(QStringLiteral("Properties"), selected);
 }

@@ -149,12 +149,12 @@ bool fConfig_MsgFilter::pLoadFilterFile(const QString& FileName) {
     const QStringList lines = content->split(QStringLiteral("\r\n"));
     for (const QString& line : lines) {
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
-        SetRow(filters_->NextKey(), line, FilterLine::Present(line).command);
+        setRow(filters_->NextKey(), line, FilterLine::Present(line).command);
     }
     return true;
 }
 
-void fConfig_MsgFilter::SetRow(const QString& key, const QString& line, const QString& command) {
+void fConfig_MsgFilter::setRow(const QString& key, const QString& line, const QString& command) {
     const FilterLine::Row row = FilterLine::Present(line);
     ListItem* item = lvFilters()->item(key);
     if (!item) item = lvFilters()->addItem(key, command);
@@ -169,7 +169,7 @@ void fConfig_MsgFilter::cmdFilterNew_Click() {
     QString command;
     const platform::ui::FormGuard guard(this);
     if (!EditLine(line, command) || !guard) return;
-    SetRow(filters_->NextKey(), line, command);
+    setRow(filters_->NextKey(), line, command);
 }
 
 void fConfig_MsgFilter::cmdFilterEdit_Click() {
@@ -180,7 +180,7 @@ void fConfig_MsgFilter::cmdFilterEdit_Click() {
     QString command = selected.front()->text();
     const platform::ui::FormGuard guard(this);
     if (!EditLine(line, command) || !guard || !lvFilters()->item(key)) return;
-    SetRow(key, line, command);
+    setRow(key, line, command);
 }
 
 void fConfig_MsgFilter::cmdFilterRemove_Click() {

@@ -50,7 +50,7 @@ private:
     bool pLoadFilterFile(const QString& FileName);
     // A row for a line: the command (the line editor's display text, or the presentation's),
     // arguments and ignore texts, the line as its tag.
-    void SetRow(const QString& key, const QString& line, const QString& command);
+    void setRow(const QString& key, const QString& line, const QString& command);
     // Whether the file exists in the folder written to; the facade's final result.
     ServerResult FileExistsForWrite(const QString& fileName, bool& exists);
 

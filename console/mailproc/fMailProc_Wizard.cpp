@@ -122,22 +122,22 @@ fMailProc_Wizard::fMailProc_Wizard(Edition edition, QWidget* parent)
 
     wizard_->AddButtons(layout, cmdBack_, cmdNext_, cmdCancel_);
     // Every page after the choice finishes; Back always returns to the choice.
-    wizard_->SetFinishPages(RedirectPage);
+    wizard_->setFinishPages(RedirectPage);
     for (const int page : {RedirectPage, ForwardPage}) {
         const TargetPage& t = targets_[page - RedirectPage];
-        wizard_->SetDefaultButton(page, t.add);
-        wizard_->SetFocus(page, t.box, true);
+        wizard_->setDefaultButton(page, t.add);
+        wizard_->setFocus(page, t.box, true);
     }
-    wizard_->SetDefaultButton(RelayPage, relayRows_->relays()->cmdAdd());
-    wizard_->SetFocus(RelayPage, relayRows_->relays()->cmdAdd());
+    wizard_->setDefaultButton(RelayPage, relayRows_->relays()->cmdAdd());
+    wizard_->setFocus(RelayPage, relayRows_->relays()->cmdAdd());
     for (const int page : {CommandsPage, FiltersPage}) {
-        wizard_->SetDefaultButton(page, programs_[page - CommandsPage]->cmdAdd());
-        wizard_->SetFocus(page, programs_[page - CommandsPage]->cmdAdd());
+        wizard_->setDefaultButton(page, programs_[page - CommandsPage]->cmdAdd());
+        wizard_->setFocus(page, programs_[page - CommandsPage]->cmdAdd());
     }
-    wizard_->SetFocus(ChoicePage, cmdNext_);
-    wizard_->SetFocus(ClosingPage, cmdNext_);
+    wizard_->setFocus(ChoicePage, cmdNext_);
+    wizard_->setFocus(ClosingPage, cmdNext_);
     for (int page = RedirectPage; page <= ClosingPage; ++page)
-        wizard_->SetBackRoute(page, ChoicePage);
+        wizard_->setBackRoute(page, ChoicePage);
     connect(cmdBack_, &QPushButton::clicked, this, &fMailProc_Wizard::cmdBack_Click);
     connect(cmdNext_, &QPushButton::clicked, this, &fMailProc_Wizard::cmdNext_Click);
     CancelBy(cmdCancel_);

@@ -319,15 +319,15 @@ fBugReport_Wizard::fBugReport_Wizard(Edition edition, QWidget* parent)
     BuildFrames();
 
     wizard_->AddButtons(layout, cmdBack_, cmdNext_, cmdCancel_);
-    wizard_->SetFinishPages(LastFrame);
+    wizard_->setFinishPages(LastFrame);
     // Once the report is on its way there is no going back.
-    wizard_->SetLastBackPage(LastFrame);
-    wizard_->SetFocus(GeneralFrame, cmbReportType_);
-    wizard_->SetFocus(DetailsFrame, txtDetails_);
-    wizard_->SetFocus(StepsFrame, txtSteps_);
-    wizard_->SetFocus(HappensFrame, txtResults_);
-    wizard_->SetFocus(SystemFrame, cmdNext_);
-    wizard_->SetFocus(ContactFrame, chkContact_);
+    wizard_->setLastBackPage(LastFrame);
+    wizard_->setFocus(GeneralFrame, cmbReportType_);
+    wizard_->setFocus(DetailsFrame, txtDetails_);
+    wizard_->setFocus(StepsFrame, txtSteps_);
+    wizard_->setFocus(HappensFrame, txtResults_);
+    wizard_->setFocus(SystemFrame, cmdNext_);
+    wizard_->setFocus(ContactFrame, chkContact_);
     connect(cmdBack_, &QPushButton::clicked, this, &fBugReport_Wizard::cmdBack_Click);
     connect(cmdNext_, &QPushButton::clicked, this, &fBugReport_Wizard::cmdNext_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &fBugReport_Wizard::cmdCancel_Click);

@@ -54,13 +54,13 @@ fUpdate_Main::fUpdate_Main(QWidget* parent) : EntryDialog(parent) {
     BuildFrames();
 
     wizard_->AddButtons(layout, cmdBack_, cmdNext_, cmdCancel_);
-    wizard_->SetFinishPages(LastFrame);
+    wizard_->setFinishPages(LastFrame);
     for (int frame = StartFrame; frame <= NoUpdateFrame; ++frame)
-        wizard_->SetFocus(frame, cmdNext_);
+        wizard_->setFocus(frame, cmdNext_);
     // Back from the download and the ready frames steps one frame; from any other it starts over.
-    wizard_->SetBackRoute(CheckingFrame, StartFrame);
-    wizard_->SetBackRoute(FoundFrame, StartFrame);
-    wizard_->SetBackRoute(NoUpdateFrame, StartFrame);
+    wizard_->setBackRoute(CheckingFrame, StartFrame);
+    wizard_->setBackRoute(FoundFrame, StartFrame);
+    wizard_->setBackRoute(NoUpdateFrame, StartFrame);
     connect(cmdBack_, &QPushButton::clicked, this, &fUpdate_Main::cmdBack_Click);
     connect(cmdNext_, &QPushButton::clicked, this, &fUpdate_Main::cmdNext_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &fUpdate_Main::cmdCancel_Click);
@@ -223,7 +223,7 @@ bool fUpdate_Main::RunUpdate() {
     return RunModal();
 }
 
-void fUpdate_Main::SetButtons(bool enabled) {
+void fUpdate_Main::setButtons(bool enabled) {
     if (enabled)
         wizard_->Unlock();
     else
@@ -259,7 +259,7 @@ void fUpdate_Main::CheckForUpdates() {
     ticks_ = 0;
     Timer_.setInterval(TickInterval);
     Timer_.start();
-    SetButtons(false);
+    setButtons(false);
     qint32 result = 0;
     {
         platform::ui::WaitCursor hourglass;
@@ -296,7 +296,7 @@ void fUpdate_Main::CheckForUpdates() {
         ticks_ = 0;
         wizard_->Advance(next);
     }
-    SetButtons(true);
+    setButtons(true);
     platform::msgloop::DoEvents();
     if (guard) cmdNext_->setFocus(Qt::OtherFocusReason);
 }
@@ -324,7 +324,7 @@ bool fUpdate_Main::DownloadInstaller() {
     bool ok = false;
     {
         platform::ui::WaitCursor hourglass;
-        SetButtons(false);
+        setButtons(false);
         platform::msgloop::DoEvents();
         if (!guard) return false;
         // A fresh folder of this user's alone, which nothing else can have planted anything in.
@@ -350,7 +350,7 @@ bool fUpdate_Main::DownloadInstaller() {
             if (!guard) return false;
         }
     }
-    SetButtons(true);
+    setButtons(true);
     platform::msgloop::DoEvents();
     return ok;
 }

@@ -68,7 +68,7 @@ protected:
 
 private:
     void BuildFrames();
-    void SetButtons(bool enabled);
+    void setButtons(bool enabled);
     void CheckForUpdates();
     // Fills the frame that ends a check without an update: "No Updates Available", or, with the
     // reason a check could not be made, that it failed and why.

@@ -164,7 +164,7 @@ bool fUser_Custom::EditCustom() {
         txtMailbox_->setEnabled(true);
         lblMailbox_->setEnabled(true);
         setTextColour(txtMailbox_, platform::ui::syscolor::WindowText);
-        actions_->SetLines({});
+        actions_->setLines({});
         // With every domain hidden there is nowhere to add the custom mailbox.
         cmdOk_->setEnabled(cmbDomain_->count() > 0);
     }

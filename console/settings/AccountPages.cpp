@@ -89,11 +89,11 @@ bool AskExtAuth(const fConfig_Main125& window, QString& line) {
 
 AccountPages::AccountPages(fConfig_Main125& window) : window_(window) {
     if (SettingsListPage* page = Page("CtrlAccounts"))
-        page->SetCommands({[this] { NewAdministrator(); }, [this] { EditAdministrator(); }, {}});
+        page->setCommands({[this] { NewAdministrator(); }, [this] { EditAdministrator(); }, {}});
     if (SettingsListPage* page = Page("SMTPAuth"))
-        page->SetCommands({[this] { NewSMTPUser(); }, [this] { EditSMTPUser(); }, {}});
+        page->setCommands({[this] { NewSMTPUser(); }, [this] { EditSMTPUser(); }, {}});
     if (SettingsListPage* page = Page("SMTPExtAuth"))
-        page->SetCommands({[this] { NewExtAuth(); }, [this] { EditExtAuth(); }, {}});
+        page->setCommands({[this] { NewExtAuth(); }, [this] { EditExtAuth(); }, {}});
     if (modStartup::AccessSecurity)
         modeWatch_ = modStartup::AccessSecurity->WatchMode([this](qint32 mode) {
             if (mode != Security::Unlocked) MaskShownRows();
@@ -147,7 +147,7 @@ SettingsListPage* AccountPages::Page(const char* name) const {
     return PageOf(window_, QLatin1String(name));
 }
 
-void AccountPages::SetNewPassword(QHash<QString, AccountSecret>& secrets, SettingsListPage& page,
+void AccountPages::setNewPassword(QHash<QString, AccountSecret>& secrets, SettingsListPage& page,
                                   const QString& key, const QString& password,
                                   std::optional<QString> encoded) {
     AccountSecret secret{password, SecurityMode() != Security::Unlocked, std::move(encoded)};
@@ -159,7 +159,7 @@ void AccountPages::AddAccount(QHash<QString, AccountSecret>& secrets, SettingsLi
                               const QString& key, const QString& name, const QString& rights,
                               const QString& password) {
     page.list()->addItem(key, name)->setText(2, rights);
-    SetNewPassword(secrets, page, key, password);
+    setNewPassword(secrets, page, key, password);
     page.MarkModified();
 }
 
@@ -273,7 +273,7 @@ ReadState AccountPages::LoadAdministrators(SettingsIo& io) {
         const QString key = name.toLower();
         ReadKeyed(*page, table, record, key, [&](ListView& into) {
             into.addItem(key, name)->setText(2, levels.value(key, kNone));
-            SetNewPassword(administrators_, *page, key, crypto.CVDecrypt(record.fields[1]), record.fields[1]);
+            setNewPassword(administrators_, *page, key, crypto.CVDecrypt(record.fields[1]), record.fields[1]);
         });
     }
     list->sort();
@@ -367,7 +367,7 @@ void AccountPages::ReadSMTPUsers(ServerTable& table) {
         const QString& name = record.fields[0];
         ReadKeyed(*page, table, record, name, [&](ListView& into) {
             into.addItem(name, name)->setText(2, record.fields[2]);
-            SetNewPassword(smtpUsers_, *page, name, record.fields[1]);
+            setNewPassword(smtpUsers_, *page, name, record.fields[1]);
         });
     }
     list->sort();

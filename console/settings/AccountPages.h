@@ -98,7 +98,7 @@ private:
     void AddAccount(QHash<QString, AccountSecret>& secrets, SettingsListPage& page, const QString& key,
                     const QString& name, const QString& rights, const QString& password);
     // Puts a password into a new row as the security's mode has it now.
-    void SetNewPassword(QHash<QString, AccountSecret>& secrets, SettingsListPage& page, const QString& key,
+    void setNewPassword(QHash<QString, AccountSecret>& secrets, SettingsListPage& page, const QString& key,
                         const QString& password, std::optional<QString> encoded = std::nullopt);
     void MaskShownRows();
     // A method's row from the line the dialog handed back: its tag and, past the name, the

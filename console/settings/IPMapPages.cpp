@@ -28,7 +28,7 @@ QString Access(bool allow) {
     return allow ? QStringLiteral("Allow") : QStringLiteral("Deny");
 }
 
-void SetRow(platform::comctl::ListItem* row, const QString& mask, bool allow) {
+void setRow(platform::comctl::ListItem* row, const QString& mask, bool allow) {
     row->setText(1, mask);
     row->setText(2, Access(allow));
 }
@@ -51,7 +51,7 @@ IPMapPages::IPMapPages(fConfig_Main125& window) {
     for (const char* name : kLists) {
         SettingsListPage* page = PageOf(window, QLatin1String(name));
         if (!page) continue;
-        page->SetCommands({[page] { New(*page); }, [page] { Edit(*page); }, {}});
+        page->setCommands({[page] { New(*page); }, [page] { Edit(*page); }, {}});
     }
 }
 
@@ -94,7 +94,7 @@ void IPMapPages::Read(SettingsListPage& page, ServerTable& table) {
     for (const IPMapRecord& r : std::as_const(records)) {
         const QString key = RowKey(r.address, r.mask, r.allow);
         ReadKeyed(page, table, r.source, key, [&](platform::comctl::ListView& into) {
-            SetRow(into.addItem(key, r.address), r.mask, r.allow);
+            setRow(into.addItem(key, r.address), r.mask, r.allow);
         });
     }
 }
@@ -170,7 +170,7 @@ void IPMapPages::New(SettingsListPage& page) {
     if (!Asked(&page, [&] { return Ask(address, mask, allow); })) return;
     const QString key = RowKey(address, mask, allow);
     if (!KeyFree(page, key, kTaken)) return;
-    SetRow(page.list()->addItem(key, address), mask, allow);
+    setRow(page.list()->addItem(key, address), mask, allow);
     page.MarkModified();
 }
 
@@ -184,7 +184,7 @@ void IPMapPages::Edit(SettingsListPage& page) {
     const QString key = RowKey(address, mask, allow);
     if (key == row->key() || !KeyFree(page, key, kTaken, row)) return;
     row->setText(0, address);
-    SetRow(row, mask, allow);
+    setRow(row, mask, allow);
     row->setKey(key);
     page.MarkModified();
 }

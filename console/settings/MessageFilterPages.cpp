@@ -62,12 +62,12 @@ void ShowRule(platform::comctl::ListItem& row, const Rule& r) {
 
 MessageFilterPages::MessageFilterPages(fConfig_Main125& window) : window_(window) {
     if (SettingsListPage* page = PageOf(window, kFilters))
-        page->SetCommands({[this, page] { NewFilter(*page); }, [this, page] { EditFilter(*page); },
+        page->setCommands({[this, page] { NewFilter(*page); }, [this, page] { EditFilter(*page); },
                            [this, page] { RemoveFilters(*page); }});
     for (const char* name : kRuleLists) {
         SettingsListPage* page = PageOf(window, QLatin1String(name));
         if (!page) continue;
-        page->SetCommands({[this, page] { NewRule(*page); }, [this, page] { EditRule(*page); }, {}});
+        page->setCommands({[this, page] { NewRule(*page); }, [this, page] { EditRule(*page); }, {}});
     }
 }
 

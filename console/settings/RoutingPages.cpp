@@ -107,7 +107,7 @@ RoutingPages::RoutingPages(fConfig_Main125& window) {
                                std::function<void(SettingsListPage&)> edit) {
         SettingsListPage* page = PageOf(window, name);
         if (!page) return;
-        page->SetCommands({[page, add] { add(*page); }, [page, edit] { edit(*page); }, {}});
+        page->setCommands({[page, add] { add(*page); }, [page, edit] { edit(*page); }, {}});
     };
     set(
         kGw, [](SettingsListPage& p) { DomainNew(p, false); },

@@ -7,7 +7,7 @@ ServerBoxRule::ServerBoxRule(QLineEdit* box, Kind kind, int maxTyped)
     connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text; });
 }
 
-void ServerBoxRule::SetText(QLineEdit* box, const QString& text) {
+void ServerBoxRule::setText(QLineEdit* box, const QString& text) {
     if (auto* rule = qobject_cast<ServerBoxRule*>(const_cast<QValidator*>(box->validator())))
         rule->before_ = text;
     box->setText(text);

@@ -20,7 +20,7 @@ public:
 
     // Puts a text into a box as the program does: taken whole, and not refused at the next edit
     // (the box checks a set text too, and an edit after a refused one is not checked).
-    static void SetText(QLineEdit* box, const QString& text);
+    static void setText(QLineEdit* box, const QString& text);
 
     // The characters a box of the kind refuses.
     static bool Refuses(Kind kind, QChar c);

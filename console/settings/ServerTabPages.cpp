@@ -258,7 +258,7 @@ void ServerTabPages::SetListCommands() {
         SettingsListPage::Commands c;
         c.newEntry = [this, onNew] { (this->*onNew)(); };
         if (onEdit) c.editEntry = [this, onEdit] { (this->*onEdit)(); };
-        listPage->SetCommands(c);
+        listPage->setCommands(c);
     }
 }
 
@@ -317,7 +317,7 @@ void ServerTabPages::Show(const ServerTabValues& v) {
     const bool wasShowing = std::exchange(showing_, true);
     for (auto it = v.texts.cbegin(); it != v.texts.cend(); ++it) {
         if (QLineEdit* box = layout_.texts().value(it.key()))
-            ServerBoxRule::SetText(box, it.value());
+            ServerBoxRule::setText(box, it.value());
         else if (QPlainTextEdit* message = layout_.messages().value(it.key()))
             message->setPlainText(it.value());
     }
@@ -391,7 +391,7 @@ void ServerTabPages::Govern(const QString& checkName, const QStringList& control
     const bool on = layout_.checks().value(checkName)->isChecked();
     for (const QString& name : controls) {
         if (SettingsListPage* listPage = page(name)) {
-            listPage->SetListEnabled(on);
+            listPage->setListEnabled(on);
             continue;
         }
         QWidget* control = w_.findChild<QWidget*>(name);

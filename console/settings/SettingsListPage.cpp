@@ -74,7 +74,7 @@ SettingsListPage::SettingsListPage(fConfig_Main125& window, IListEditorHost& hos
         connect(cmdUp_, &QPushButton::clicked, this, &SettingsListPage::MoveUp);
         connect(cmdDown_, &QPushButton::clicked, this, &SettingsListPage::MoveDown);
     }
-    if (traits_.startsDisabled) SetListEnabled(false);
+    if (traits_.startsDisabled) setListEnabled(false);
     connect(list_, &ListView::columnClick, this, &SettingsListPage::ColumnClick);
     connect(list_, &ListView::dblClick, this, [this] {
         if (!traits_.deliveryAttempts) RunEdit();
@@ -269,7 +269,7 @@ QList<SettingsListPage::FileRow> SettingsListPage::RowsToWrite() const {
     return out;
 }
 
-void SettingsListPage::SetListEnabled(bool on) {
+void SettingsListPage::setListEnabled(bool on) {
     for (QWidget* w :
          {static_cast<QWidget*>(list_), static_cast<QWidget*>(label_), static_cast<QWidget*>(cmdNew_),
           static_cast<QWidget*>(cmdEdit_), static_cast<QWidget*>(cmdRemove_), static_cast<QWidget*>(cmdUp_),

@@ -24,7 +24,7 @@ class ListItem;
 // (with none selected Enter is the window's), Ctrl alone with A
 // selects every row, Delete (on its release) removes, the context-menu key opens the menu at the
 // selected row and the right button at the pointer. Menu items run New, Remove and Edit by their
-// exact keys. New and Edit are the list's own (SetCommands); Remove, Up and Down are common and
+// exact keys. New and Edit are the list's own (setCommands); Remove, Up and Down are common and
 // mark the list's file changed.
 class SettingsListPage : public ListEditorTab {
     Q_OBJECT
@@ -48,7 +48,7 @@ public:
     void SetUpList();
     void ReleaseMenu();
 
-    void SetCommands(const Commands& commands) { commands_ = commands; }
+    void setCommands(const Commands& commands) { commands_ = commands; }
 
     const SettingsListTraits& Traits() const { return traits_; }
     fConfig_Main125& Window() const { return window_; }
@@ -75,7 +75,7 @@ public:
     // Marks the list's file changed.
     void MarkModified();
     // Enables or disables the list and its buttons (the lists a check box of their page governs).
-    void SetListEnabled(bool on);
+    void setListEnabled(bool on);
 
     // The duplicate test of every reader and command: true when a row other than `except` has
     // the key. Row keys ignore letter case and may not repeat, so a key is looked up before a

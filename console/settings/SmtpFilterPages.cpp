@@ -43,7 +43,7 @@ SmtpFilterPages::SmtpFilterPages(fConfig_Main125& window)
     for (const char* name : kLists) {
         SettingsListPage* page = PageOf(window, QLatin1String(name));
         if (!page) continue;
-        page->SetCommands(
+        page->setCommands(
             {[this, page] { New(*page); }, [this, page] { Edit(*page); }, [this, page] { Remove(*page); }});
     }
 }

@@ -96,7 +96,7 @@ SpamPages::SpamPages(fConfig_Main125& window) {
                                void (*edit)(SettingsListPage&)) {
         SettingsListPage* page = PageOf(window, name);
         if (!page) return;
-        page->SetCommands({[page, add] { add(*page); }, [page, edit] { edit(*page); }, {}});
+        page->setCommands({[page, add] { add(*page); }, [page, edit] { edit(*page); }, {}});
     };
     set(kSpammers, NetworkNew, NetworkEdit);
     set(kAddresses, AddressNew, AddressEdit);

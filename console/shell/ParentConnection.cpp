@@ -184,12 +184,12 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
     }
 
     // The access security of this server.
-    modStartup::SetStatusBarText(QStringLiteral("Applying Security..."));
+    modStartup::setStatusBarText(QStringLiteral("Applying Security..."));
     platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
     platform::msgloop::DoEvents();
     if (modStartup::AccessSecurity) modStartup::AccessSecurity->LoadSecurity();
     modGeneral::UpdateSecurityPanel();
-    modStartup::SetStatusBarText(modStartup::IdleStatusText);
+    modStartup::setStatusBarText(modStartup::IdleStatusText);
     platform::ui::setMousePointer(platform::ui::MousePointer::Default);
     platform::msgloop::DoEvents();
     if (!stillOurs() || server->PortStatus() != cvcomm121::PortConnected) {
@@ -206,7 +206,7 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
 
     modStartup::IdleStatusText = kConnected;
     modStartup::Connection = ConnectionState::Connected;
-    modStartup::SetStatusBarText(modStartup::IdleStatusText);
+    modStartup::setStatusBarText(modStartup::IdleStatusText);
     if (platform::comctl::StatusPanel* panel = window_.StatusBar_->panel(QStringLiteral("pnlVersion")))
         panel->setText(QStringLiteral("Corvane Server ") + server->ServerVersion());
 

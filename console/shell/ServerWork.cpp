@@ -9,13 +9,13 @@ ServerWork::ServerWork(const QString& text) {
 }
 
 ServerWork::~ServerWork() {
-    modStartup::SetStatusBarText(modStartup::IdleStatusText);
+    modStartup::setStatusBarText(modStartup::IdleStatusText);
     platform::ui::setMousePointer(platform::ui::MousePointer::Default);
     platform::msgloop::DoEvents();
 }
 
 void ServerWork::show(const QString& text) {
-    modStartup::SetStatusBarText(text);
+    modStartup::setStatusBarText(text);
     platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
     platform::msgloop::DoEvents();
 }

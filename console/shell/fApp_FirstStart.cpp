@@ -170,13 +170,13 @@ fApp_FirstStart::fApp_FirstStart(MainWindowLink link, QWidget* parent)
     lblCurrentFrame_ = wizard_->AddPageLabel();
 
     wizard_->AddButtons(layout, cmdBack_, cmdNext_, cmdCancel_);
-    wizard_->SetFinishPages(lastPage_, lastPage_);
-    wizard_->SetFocus(ServerPage, txtServer_);
-    wizard_->SetFocus(AccountPage, txtUsername_);
-    wizard_->SetFocus(ProfilePage, txtProfileName_);
-    wizard_->SetFocus(DonePage, chkConnect_);
+    wizard_->setFinishPages(lastPage_, lastPage_);
+    wizard_->setFocus(ServerPage, txtServer_);
+    wizard_->setFocus(AccountPage, txtUsername_);
+    wizard_->setFocus(ProfilePage, txtProfileName_);
+    wizard_->setFocus(DonePage, chkConnect_);
     // The test page runs by itself: Back from the profile skips it.
-    wizard_->SetBackRoute(ProfilePage, AccountPage);
+    wizard_->setBackRoute(ProfilePage, AccountPage);
     connect(cmdBack_, &QPushButton::clicked, this, &fApp_FirstStart::cmdBack_Click);
     connect(cmdNext_, &QPushButton::clicked, this, &fApp_FirstStart::cmdNext_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &fApp_FirstStart::cmdCancel_Click);

@@ -114,7 +114,7 @@ fApp_Parent::~fApp_Parent() {
         modStartup::MainWindow.SetStatusBarText = nullptr;
         modStartup::MainWindow.SetSecurityPanel = nullptr;
         modStartup::MainWindow.Disconnect = nullptr;
-        modStartup::SetStatusBarText(text);
+        modStartup::setStatusBarText(text);
     }
 }
 

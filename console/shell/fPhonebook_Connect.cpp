@@ -334,7 +334,7 @@ void fPhonebook_Connect::Connect() {
             modStartup::IdleStatusText = kNotConnected;
             modStartup::Connection = modStartup::ConnectionState::NotConnected;
             modStartup::ReplaceServerObject();
-            modStartup::SetStatusBarText(modStartup::IdleStatusText);
+            modStartup::setStatusBarText(modStartup::IdleStatusText);
             if (IConnectionHost* host = Host()) host->ClearServerVersion();
             return true;
         });
@@ -353,7 +353,7 @@ void fPhonebook_Connect::Connect() {
 
     // The library connects and logs in; events run meanwhile, so Cancel works, and so may
     // anything else: this dialog and the main window are looked for again afterwards.
-    modStartup::SetStatusBarText(QStringLiteral("Connecting..."));
+    modStartup::setStatusBarText(QStringLiteral("Connecting..."));
     cmdCancel_->setText(QStringLiteral("Cancel"));
     cmdConnect_->setEnabled(false);
     connecting_ = true;
@@ -375,7 +375,7 @@ void fPhonebook_Connect::Connect() {
         // This dialog's Cancel and the waiting window's both end the login through CancelConnect.
         attempt.cancelled = cancelled_;
     }
-    modStartup::SetStatusBarText(modStartup::IdleStatusText);
+    modStartup::setStatusBarText(modStartup::IdleStatusText);
     setPointer(platform::ui::MousePointer::Default);
 
     // A failed login leaves its reply; the next attempt starts on a fresh object.

@@ -86,14 +86,14 @@ TEST_F(fCustDomain_InfoTest, TheUnnamedOneIsRefusedBeforeAnythingIsSent) {
     bool saved = edit("*", [this](fCustDomain_Info& w) {
         EXPECT_EQ(w.txtCustDomain()->text(), "* All Unlisted Domains");
         EXPECT_TRUE(lines().contains("\"CUSTDOMGET\"\t\"\""));
-        w.actions()->SetLines({"\"redirect\"\t\"z@y.com\""});
+        w.actions()->setLines({"\"redirect\"\t\"z@y.com\""});
         ui.message(kUnnamedRefused).icon(uiseam::Icon::Exclamation);
         w.cmdOk()->click();
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(captions(w), QStringList{"Redirect|z@y.com"});
         twtest::saveScreenshot(&w, "fCustDomain_Info-unnamed");
         // Emptied, it would be deleted: refused too, without the question.
-        w.actions()->SetLines({});
+        w.actions()->setLines({});
         ui.message(kUnnamedRefused);
         w.cmdOk()->click();
         EXPECT_TRUE(w.isVisible());
@@ -215,7 +215,7 @@ TEST_F(fCustDomain_InfoTest, BelowServer119ADomainTargetIsMarkedAndEditingClears
     edit("{1abc.com}", [this](fCustDomain_Info& w) {
         EXPECT_EQ(w.txtCustDomain()->text(), "1abc.com");
         EXPECT_EQ(lines().value(1), "\"CUSTDOMGET\"\t\"1abc.com\"");
-        w.actions()->SetLines({"\"redirect\"\t\"b.example\""});
+        w.actions()->setLines({"\"redirect\"\t\"b.example\""});
         ListItem* row = w.actions()->lvActions()->item(0);
         EXPECT_EQ(row->toolTip(), "Contains invalid entries.");
         row->setSelected(true);
@@ -232,14 +232,14 @@ TEST_F(fCustDomain_InfoTest, UpdateRefusals) {
     // A refused save warns and keeps the dialog; the server's text stays.
     const bool saved = edit("{1abc.com}", [this](fCustDomain_Info& w) {
         EXPECT_EQ(lines().value(1), "\"CUSTDOMGET\"\t\"1abc.com\"");
-        w.actions()->SetLines({"\"redirect\"\t\"z@y.com\""});
+        w.actions()->setLines({"\"redirect\"\t\"z@y.com\""});
         server.scriptReply("CUSTDOMSET", twtest::Reply::text(failure(twtest::Known::BadName)));
         ui.message(testing::_); // the facade's warning
         ui.message("Could not save custom domain.").icon(uiseam::Icon::Exclamation);
         w.cmdOk()->click();
         EXPECT_TRUE(w.isVisible());
         // No keeps the empty list open; the rows go on Reload.
-        w.actions()->SetLines({});
+        w.actions()->setLines({});
         ui.message(kEmptyQuestion, Answer::No);
         w.cmdOk()->click();
         EXPECT_TRUE(w.isVisible());
@@ -286,7 +286,7 @@ TEST_F(fCustDomain_InfoTest, TheMenuOffersReloadInUpdateModeOnly) {
         EXPECT_FALSE(visible(w, "mnuActionsSep1"));
         EXPECT_FALSE(visible(w, "mnuActionsDelete"));
         // Remove asks for a selected row.
-        w.actions()->SetLines({"\"smtp\""});
+        w.actions()->setLines({"\"smtp\""});
         ui.message("There are no actions selected.").icon(uiseam::Icon::Information);
         w.actions()->Delete();
         w.cmdCancel()->click();
@@ -322,7 +322,7 @@ TEST_F(fCustDomain_InfoTest, ALostConnectionAtLoadOpensNothingAndSendsNothingMor
 
 TEST_F(fCustDomain_InfoTest, ALostConnectionOnOkClosesTheDialog) {
     EXPECT_FALSE(edit("Shop.example", [this](fCustDomain_Info& w) {
-        w.actions()->SetLines({"\"smtp\""});
+        w.actions()->setLines({"\"smtp\""});
         lines();
         server.scriptReply("CUSTDOMSET", twtest::Reply::closeOnly());
         ui.message(testing::_);

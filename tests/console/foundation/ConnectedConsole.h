@@ -50,7 +50,7 @@ protected:
         modStartup::ServerObject = root;
         modStartup::Connection = modStartup::ConnectionState::Connected;
         modStartup::IdleStatusText = QStringLiteral("Connected.");
-        modStartup::SetStatusBarText(modStartup::IdleStatusText);
+        modStartup::setStatusBarText(modStartup::IdleStatusText);
         statusLog.clear();
     }
 

@@ -101,7 +101,7 @@ protected:
         MainWindow = {};
         LongTask = {};
         Startup = {};
-        SetStatusBarText(QString());
+        setStatusBarText(QString());
     }
 
     // The shared objects as the program's start makes them, before the main window loads:
@@ -139,7 +139,7 @@ protected:
             (modStartup::Connection == ConnectionState::NotConnected && !socketOpen))
             return;
         modStartup::Connection = ConnectionState::Disconnecting;
-        modStartup::SetStatusBarText(QStringLiteral("Disconnecting..."));
+        modStartup::setStatusBarText(QStringLiteral("Disconnecting..."));
         if (const auto server = modStartup::ServerObject) {
             {
                 const ServerWait wait(QStringLiteral("Disconnecting..."),
@@ -158,7 +158,7 @@ protected:
             }
         modStartup::IdleStatusText = QStringLiteral("Not Connected.");
         modStartup::Connection = ConnectionState::NotConnected;
-        modStartup::SetStatusBarText(modStartup::IdleStatusText);
+        modStartup::setStatusBarText(modStartup::IdleStatusText);
     }
 
     // A long-task window among the loaded forms.

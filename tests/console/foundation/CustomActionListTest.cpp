@@ -47,7 +47,7 @@ protected:
 TEST_F(CustomActionListTest, InvalidRowsStayInPlaceMarkedAndAreNeverEdited) {
     const QStringList lines{"\"redirect\"", "\"Bounce\"\t\"x\"", "\"smtp\"",
                             "\"external\"\t\"0\"\t\"5\"\t\"\""};
-    list.SetLines(lines);
+    list.setLines(lines);
     ASSERT_EQ(captions(), (QStringList{"Redirect", "Bounce", "Continue Delivery", "Execute"}));
     EXPECT_EQ(row(1)->foreColor(), QColor(255, 0, 0));
     EXPECT_EQ(row(1)->toolTip(), "Unknown action type.");
@@ -76,7 +76,7 @@ TEST_F(CustomActionListTest, InvalidRowsStayInPlaceMarkedAndAreNeverEdited) {
 }
 
 TEST_F(CustomActionListTest, TargetsAreEditedInPlace) {
-    list.SetLines({"\"redirect\"\t\"Bad Target\"", "\"lredirect\"\t\"a@b.com\""});
+    list.setLines({"\"redirect\"\t\"Bad Target\"", "\"lredirect\"\t\"a@b.com\""});
     ASSERT_EQ(row(0)->toolTip(), "Contains invalid entries.");
     select(0);
     editors.emailList = QStringLiteral("Joe@A.com");
@@ -101,7 +101,7 @@ TEST_F(CustomActionListTest, TargetsAreEditedInPlace) {
 }
 
 TEST_F(CustomActionListTest, EditorsGetTheLineAndGiveANewOne) {
-    list.SetLines({"\"external\"\t\"0\"\t\"5\"\t\"c:\\a.exe\"", "\"smtprelay\"\t\"r.com\""});
+    list.setLines({"\"external\"\t\"0\"\t\"5\"\t\"c:\\a.exe\"", "\"smtprelay\"\t\"r.com\""});
     select(0);
     editors.editor = {true, "\"EXTERNAL\"\t\"1\"\t\"9\"\t\"c:\\b.exe\"", "b.exe"};
     list.Edit();
@@ -120,7 +120,7 @@ TEST_F(CustomActionListTest, EditorsGetTheLineAndGiveANewOne) {
 }
 
 TEST_F(CustomActionListTest, NewAppendsTheWizardsLinesAndKeysKeepCounting) {
-    list.SetLines({"\"smtp\""});
+    list.setLines({"\"smtp\""});
     editors.wizard = {true, "\"redirect\"\t\"a@b.com\"\r\n\"redirect\"\t\"bad one\"\r\n", ""};
     QTest::mouseClick(list.cmdActionAdd(), Qt::LeftButton);
     EXPECT_EQ(editors.given, QStringList{"fMailProc_Wizard: "});
@@ -129,7 +129,7 @@ TEST_F(CustomActionListTest, NewAppendsTheWizardsLinesAndKeysKeepCounting) {
     EXPECT_EQ(row(2)->key(), "RD-KEY-3");
     EXPECT_FALSE(row(2)->foreColor().isValid()); // the wizard's lines are not checked again
     // A reload starts the rows afresh but not the keys.
-    list.SetLines({"\"smtp\""});
+    list.setLines({"\"smtp\""});
     EXPECT_EQ(row(0)->key(), "SM-KEY-4");
     editors.wizard = {false, "\"smtp\"", ""};
     list.New();
@@ -139,7 +139,7 @@ TEST_F(CustomActionListTest, NewAppendsTheWizardsLinesAndKeysKeepCounting) {
 TEST_F(CustomActionListTest, RemoveAsksAndTakesEverySelectedRow) {
     ui.message("There are no actions selected.").icon(uiseam::Icon::Information);
     list.Delete();
-    list.SetLines({"\"smtp\"", "\"mailbox\"", "\"redirect\"\t\"a@b.com\""});
+    list.setLines({"\"smtp\"", "\"mailbox\"", "\"redirect\"\t\"a@b.com\""});
     list.lvActions()->selectAll();
     row(1)->setSelected(false);
     ui.message("Are you sure you want to delete the selected action(s)?", Answer::No)
@@ -152,7 +152,7 @@ TEST_F(CustomActionListTest, RemoveAsksAndTakesEverySelectedRow) {
 }
 
 TEST_F(CustomActionListTest, PopupShowsWhatTheRowsUnderItAllow) {
-    list.SetLines({"\"smtp\"", "\"mailbox\""});
+    list.setLines({"\"smtp\"", "\"mailbox\""});
     auto visible = [this](const char* key) {
         for (const auto& e : ui.lastPopup())
             if (e.key == QLatin1String(key)) return e.visible;

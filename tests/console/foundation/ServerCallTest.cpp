@@ -85,7 +85,7 @@ TEST_F(ServerCallTest, SendsNothingWhileBusyOrNotConnected) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         modStartup::Connection = c.state;
-        modStartup::SetStatusBarText(c.busy ? QStringLiteral("Getting Domains...")
+        modStartup::setStatusBarText(c.busy ? QStringLiteral("Getting Domains...")
                                             : modStartup::IdleStatusText);
         ScriptedCall call{{Done}};
         ServerCall server(window);
@@ -96,7 +96,7 @@ TEST_F(ServerCallTest, SendsNothingWhileBusyOrNotConnected) {
         EXPECT_FALSE(answer.windowGone);
     }
     modStartup::Connection = State::Connected;
-    modStartup::SetStatusBarText(modStartup::IdleStatusText);
+    modStartup::setStatusBarText(modStartup::IdleStatusText);
     modStartup::ServerOperations.reset();
     ScriptedCall call{{Done}};
     EXPECT_EQ(ServerCall(window).Run(std::ref(call)).result, Failed) << "no server operations";

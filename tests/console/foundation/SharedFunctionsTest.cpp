@@ -258,9 +258,9 @@ TEST_F(BusyTest, BusyWhileTheStatusTextIsNotTheIdleTextExactly) {
     }
     // Without a main window the text is kept by the application state.
     modStartup::MainWindow = {};
-    modStartup::SetStatusBarText(QStringLiteral("Adding Domain..."));
+    modStartup::setStatusBarText(QStringLiteral("Adding Domain..."));
     EXPECT_TRUE(IsBusy());
-    modStartup::SetStatusBarText(modStartup::IdleStatusText);
+    modStartup::setStatusBarText(modStartup::IdleStatusText);
     EXPECT_FALSE(IsBusy());
 }
 

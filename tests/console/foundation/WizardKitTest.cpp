@@ -42,7 +42,7 @@ struct FourPages {
 
 TEST(WizardKit, NextReadsFinishOnlyOnThePagesNamedWhenReachedGoingForward) {
     FourPages w;
-    w.kit->SetFinishPages(FourPages::List, FourPages::List);
+    w.kit->setFinishPages(FourPages::List, FourPages::List);
     EXPECT_EQ(w.label->text(), "0");
     EXPECT_FALSE(w.label->isVisibleTo(&w.form));
     EXPECT_EQ(w.label->objectName(), "lblCurrentFrame");
@@ -75,8 +75,8 @@ TEST(WizardKit, NextReadsFinishOnlyOnThePagesNamedWhenReachedGoingForward) {
 
     // An open range: every page from the first named on finishes; Back stops at the last page
     // that allows it.
-    w.kit->SetFinishPages(FourPages::List);
-    w.kit->SetLastBackPage(FourPages::List);
+    w.kit->setFinishPages(FourPages::List);
+    w.kit->setLastBackPage(FourPages::List);
     w.kit->Advance(FourPages::Summary);
     EXPECT_EQ(w.next->text(), "&Finish");
     EXPECT_FALSE(w.back->isEnabled());
@@ -88,8 +88,8 @@ TEST(WizardKit, NextReadsFinishOnlyOnThePagesNamedWhenReachedGoingForward) {
 TEST(WizardKit, BackFollowsItsRoutesFixedOrByTheChoiceMade) {
     FourPages w;
     bool viaBox = true;
-    w.kit->SetBackRoute(FourPages::List, FourPages::Choice);
-    w.kit->SetBackRoute(FourPages::Summary, [&] { return viaBox ? FourPages::Box : FourPages::List; });
+    w.kit->setBackRoute(FourPages::List, FourPages::Choice);
+    w.kit->setBackRoute(FourPages::Summary, [&] { return viaBox ? FourPages::Box : FourPages::List; });
     const struct {
         int from;
         bool viaBox;
@@ -112,11 +112,11 @@ TEST(WizardKit, EachPageGetsItsFocusAndDefaultButton) {
     FourPages w;
     w.box->setText(QStringLiteral("mail.example.com"));
     w.box->setCursorPosition(0);
-    w.kit->SetFocus(FourPages::Box, w.box, true);
-    w.kit->SetFocus(FourPages::Summary, w.next);
-    w.kit->SetDefaultButton(FourPages::List, w.add);
+    w.kit->setFocus(FourPages::Box, w.box, true);
+    w.kit->setFocus(FourPages::Summary, w.next);
+    w.kit->setDefaultButton(FourPages::List, w.add);
     std::vector<int> arrived;
-    w.kit->SetArrival([&](int page) { arrived.push_back(page); });
+    w.kit->setArrival([&](int page) { arrived.push_back(page); });
     w.form.show();
 
     w.kit->Advance(FourPages::Box);
@@ -143,7 +143,7 @@ TEST(WizardKit, EachPageGetsItsFocusAndDefaultButton) {
 
 TEST(WizardKit, LockingTakesAllButtonsAndUnlockingGivesBackWhatThePageAllows) {
     FourPages w;
-    w.kit->SetLastBackPage(FourPages::List);
+    w.kit->setLastBackPage(FourPages::List);
     const struct {
         int page;
         bool back;

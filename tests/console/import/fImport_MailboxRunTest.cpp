@@ -82,7 +82,7 @@ protected:
         server.setEdition(edition);
         ASSERT_NO_FATAL_FAILURE(Connect());
         modStartup::IdleStatusText = QStringLiteral("Connected.");
-        modStartup::SetStatusBarText(modStartup::IdleStatusText);
+        modStartup::setStatusBarText(modStartup::IdleStatusText);
         modStartup::ServerOperations =
             modStartup::CommandsForServer(modStartup::ServerObject->ServerVersionNumeric());
         ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);

@@ -120,7 +120,7 @@ TEST_F(fPop3Conn_ListTest, ARefusedListingKeepsTheRowsAndABusyConsoleFetchesNoth
     EXPECT_TRUE(view.lvConnectors()->item(0)->isSelected());
     EXPECT_TRUE(ui.done());
 
-    modStartup::SetStatusBarText(QStringLiteral("Working..."));
+    modStartup::setStatusBarText(QStringLiteral("Working..."));
     view.lvConnectors()->clear();
     view.RefreshList(true);
     EXPECT_THAT(Lines(), IsEmpty());
@@ -190,7 +190,7 @@ TEST_F(fPop3Conn_ListTest, ALostConnectionClosesTheViewAndNothingMoreIsSent) {
         SCOPED_TRACE(c.command);
         ASSERT_NO_FATAL_FAILURE(Connect());
         modStartup::IdleStatusText = QStringLiteral("Connected.");
-        modStartup::SetStatusBarText(modStartup::IdleStatusText);
+        modStartup::setStatusBarText(modStartup::IdleStatusText);
         fPop3Conn_List& view = OpenView();
         if (c.remove) {
             view.RefreshList(false);

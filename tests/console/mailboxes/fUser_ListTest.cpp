@@ -199,14 +199,14 @@ TEST_F(fUser_ListTest, AFillThatCannotRunUnderAChangedModeEmptiesTheList) {
 
     // Busy under the same mode: the rows stay. Under another mode they go, and the mode is not
     // taken as filled, so the options fill again.
-    modStartup::SetStatusBarText(QStringLiteral("Working..."));
+    modStartup::setStatusBarText(QStringLiteral("Working..."));
     view.RefreshList(false);
     EXPECT_EQ(view.ListCount(), 4);
     security->setMode(Security::Locked);
     view.RefreshList(false);
     EXPECT_EQ(view.ListCount(), 0);
     EXPECT_EQ(view.SecurityContext(), Security::Unlocked);
-    modStartup::SetStatusBarText(modStartup::IdleStatusText);
+    modStartup::setStatusBarText(modStartup::IdleStatusText);
     view.RefreshList(false);
     EXPECT_EQ(view.SecurityContext(), Security::Locked);
 }
@@ -333,7 +333,7 @@ TEST_F(fUser_ListTest, ALostConnectionClosesTheViewAndNothingMoreIsShownOrSent) 
         ASSERT_NO_FATAL_FAILURE(Connect());
         ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
         modStartup::IdleStatusText = QStringLiteral("Connected.");
-        modStartup::SetStatusBarText(modStartup::IdleStatusText);
+        modStartup::setStatusBarText(modStartup::IdleStatusText);
         modStartup::Preferences->setDisplayExtraMailbox(c.extra);
         fUser_List& view = Open(c.emptied ? QStringLiteral("b.com") : QStringLiteral("a.com"));
         if (c.emptied)

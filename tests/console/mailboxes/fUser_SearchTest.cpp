@@ -173,7 +173,7 @@ TEST_F(fUser_SearchTest, ARefusedSearchKeepsTheRowsAndTellsNoCount) {
     EXPECT_TRUE(ui.done());
 
     // Busy under another mode: the old hits, filled unlocked, go.
-    modStartup::SetStatusBarText(QStringLiteral("Working..."));
+    modStartup::setStatusBarText(QStringLiteral("Working..."));
     security->setMode(Security::Locked);
     view.RefreshList();
     EXPECT_EQ(view.ListCount(), 0);

@@ -70,11 +70,11 @@ TEST_F(AccountTabTest, ADisconnectedConsoleCountsAsALoss) {
 }
 
 TEST_F(AccountTabTest, NothingIsSentWhileAnotherOperationRuns) {
-    modStartup::SetStatusBarText(QStringLiteral("Retrieving domains..."));
+    modStartup::setStatusBarText(QStringLiteral("Retrieving domains..."));
     EXPECT_EQ(tab.Call(), ServerResult::Failed);
     EXPECT_EQ(tab.calls, 0);
     EXPECT_EQ(host.losses, 0);
-    modStartup::SetStatusBarText(modStartup::IdleStatusText);
+    modStartup::setStatusBarText(modStartup::IdleStatusText);
     EXPECT_EQ(tab.Call(), ServerResult::Done);
     EXPECT_EQ(tab.calls, 1);
 }

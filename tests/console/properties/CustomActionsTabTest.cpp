@@ -355,7 +355,7 @@ TEST_F(CustomActionsTabTest, ARefusedReadWarnsAndLeavesTheRowsAsTheyWere) {
 
     // While another operation runs the list is not touched and nothing is sent.
     serve({"\"redirect\"\t\"a@b.com\""});
-    modStartup::SetStatusBarText(QStringLiteral("Retrieving domains..."));
+    modStartup::setStatusBarText(QStringLiteral("Retrieving domains..."));
     EXPECT_FALSE(window.tab.Load());
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_EQ(rows(), QStringList{"MB-1|Save|<none>"});
@@ -379,7 +379,7 @@ TEST_F(CustomActionsTabTest, ALostConnectionHidesTheWindowOnceAndNothingMoreIsSe
 TEST_F(CustomActionsTabTest, ALostConnectionDuringOkIsReportedToTheWindow) {
     serve({"\"mailbox\""});
     ASSERT_TRUE(window.tab.Load());
-    window.tab.actions()->SetLines({});
+    window.tab.actions()->setLines({});
     ASSERT_NO_FATAL_FAILURE(loseConnection());
     ui.message(text("The connection to the server has been lost."));
     EXPECT_EQ(window.tab.Save(), ServerResult::Lost);

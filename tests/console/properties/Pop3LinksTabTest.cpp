@@ -212,10 +212,10 @@ TEST_F(Pop3LinksTabTest, AFailedListingWarnsAndKeepsTheRows) {
 
     // While another operation runs nothing is asked and nothing is said.
     server.clearJournal();
-    modStartup::SetStatusBarText(QStringLiteral("Retrieving Domain List..."));
+    modStartup::setStatusBarText(QStringLiteral("Retrieving Domain List..."));
     EXPECT_FALSE(tab()->Load());
     EXPECT_FALSE(tab()->DeletePop3Link(QStringLiteral("u@pop1.b.org")));
-    modStartup::SetStatusBarText(modStartup::IdleStatusText);
+    modStartup::setStatusBarText(modStartup::IdleStatusText);
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_EQ(list()->count(), 3);
 }

@@ -316,7 +316,7 @@ TEST_F(fUser_CustomTest, RefusedWritesWarnAndKeepTheWindowOpen) {
         w.cmdCancel()->click();
     }));
     EXPECT_FALSE(edit("a.com", "sales", [this](fUser_Custom& w) {
-        w.actions()->SetLines({});
+        w.actions()->setLines({});
         server.scriptReply("CFGFILESET", twtest::Reply::text(failure(twtest::Known::CannotOpenFile)));
         ui.message(kEmptyQuestion, Answer::Yes);
         ui.message(testing::_);
@@ -352,7 +352,7 @@ TEST_F(fUser_CustomTest, AFailedLoadWarnsAndNeitherShowsTheWindowNorLosesRows) {
     EXPECT_TRUE(gone);
     // A refused Reload keeps the rows, so that OK saves them rather than deleting.
     const bool saved = edit("a.com", "sales", [this, refuseRead](fUser_Custom& w) {
-        w.actions()->SetLines({"\"lredirect\"\t\"c@d.com\""});
+        w.actions()->setLines({"\"lredirect\"\t\"c@d.com\""});
         refuseRead();
         ui.message(kLoadFailed).icon(uiseam::Icon::Exclamation);
         emit w.actions()->reloadRequested();
@@ -399,7 +399,7 @@ TEST_F(fUser_CustomTest, TheMenuFollowsTheRowsAndTheMode) {
         EXPECT_TRUE(visible(w, "mnuActionsRefresh"));
         EXPECT_FALSE(visible(w, "mnuActionsDelete"));
         // Reload reads the server's text again, dropping unsaved rows.
-        w.actions()->SetLines({});
+        w.actions()->setLines({});
         sent();
         emit w.actions()->reloadRequested();
         EXPECT_EQ(rows(w), (QStringList{"Redirect|a@b.com", "Continue Delivery|<none>"}));

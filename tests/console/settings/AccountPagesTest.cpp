@@ -38,7 +38,7 @@ QByteArray Line(std::initializer_list<QByteArray> fields) {
 class SwitchedSecurity : public Security {
 public:
     explicit SwitchedSecurity(Mode mode) { mode_ = mode; }
-    void Switch(Mode mode) { SetMode(mode); }
+    void Switch(Mode mode) { setMode(mode); }
 };
 
 // The server operations with every level file unreadable.

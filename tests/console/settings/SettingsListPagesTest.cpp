@@ -184,7 +184,7 @@ protected:
     ListView* Show(const QString& name, int rows) {
         window->pShowPage(Page(name)->Traits().page);
         // As the page's check box does for the lists it governs.
-        Page(name)->SetListEnabled(true);
+        Page(name)->setListEnabled(true);
         ListView* list = List(name);
         for (int i = 1; i <= rows; ++i)
             list->addItem(QStringLiteral("k%1").arg(i), QStringLiteral("r%1").arg(i))
@@ -319,7 +319,7 @@ TEST_F(SettingsListPagesTest, PagesHaveTheirButtonsAndLabels) {
         EXPECT_EQ(page->list()->isEnabled(), !governed) << e.name;
         EXPECT_EQ(page->cmdNew()->isEnabled(), !governed) << e.name;
     }
-    Page(QStringLiteral("FetchHDRTags"))->SetListEnabled(true);
+    Page(QStringLiteral("FetchHDRTags"))->setListEnabled(true);
     EXPECT_TRUE(Page(QStringLiteral("FetchHDRTags"))->cmdUp()->isEnabled());
     // Each list page lies in the body of its page.
     for (const Expected& e : kLists) {
@@ -421,7 +421,7 @@ TEST_F(SettingsListPagesTest, KeysSelectEditAndRemove) {
         Open();
         SettingsListPage* page = Page(QLatin1String(name));
         int edits = 0, news = 0;
-        page->SetCommands({[&] { ++news; }, [&] { ++edits; }, {}});
+        page->setCommands({[&] { ++news; }, [&] { ++edits; }, {}});
         ListView* list = Show(QLatin1String(name), 4);
         const QString file = page->Traits().file;
 
@@ -536,9 +536,9 @@ TEST_F(SettingsListPagesTest, EveryMenuRunsItsListsCommands) {
         const QString name = QLatin1String(e.name);
         SettingsListPage* page = Page(name);
         QStringList ran;
-        page->SetCommands({[&] { ran << "new"; }, [&] { ran << "edit"; }, {}});
+        page->setCommands({[&] { ran << "new"; }, [&] { ran << "edit"; }, {}});
         ListView* list = page->list();
-        page->SetListEnabled(true);
+        page->setListEnabled(true);
         list->addItem(QStringLiteral("k1"), QStringLiteral("r1"));
         list->addItem(QStringLiteral("k2"), QStringLiteral("r2"));
         const bool attempts = name == QLatin1String("NotifyTryPattern");

@@ -1019,7 +1019,7 @@ const GoneCase kGone[] = {
          f.ui.modal(text(ICustomMailbox::WindowName), [&](QWidget* w) {
              auto& window = *static_cast<fUser_Custom*>(w);
              window.txtMailbox()->setText(QStringLiteral("sales"));
-             window.actions()->SetLines({QStringLiteral("\"smtp\"")});
+             window.actions()->setLines({QStringLiteral("\"smtp\"")});
              ExpectToldGone(f, QStringLiteral("The domain example.com no longer exists on the server."));
              window.cmdOk()->click();
              // Nothing is left to add to.
@@ -1038,7 +1038,7 @@ const GoneCase kGone[] = {
      [](RefreshFixture& f, const std::function<void()>& removedAndRead) {
          OpenDomainProperties(f, [&](fDomain_Properties& window) {
              removedAndRead();
-             window.actions()->SetLines({QStringLiteral("\"smtp\"")});
+             window.actions()->setLines({QStringLiteral("\"smtp\"")});
              ExpectToldGone(f, QStringLiteral("The domain example.com no longer exists on the server."));
              window.cmdCancel()->click();
              EXPECT_FALSE(window.isVisible());

@@ -149,7 +149,7 @@ constexpr const char* kDeleteAllMessages =
 // The custom action editors' question, asked for a line of their list.
 constexpr const char* kDeleteActions = "Are you sure you want to delete the selected action(s)?";
 void AskDeleteAction(CustomActionList* list) {
-    list->SetLines({QStringLiteral("\"smtp\"")});
+    list->setLines({QStringLiteral("\"smtp\"")});
     list->lvActions()->item(0)->setSelected(true);
     list->cmdActionDelete()->click();
 }
@@ -234,7 +234,7 @@ const std::vector<Window>& losttest::Windows() {
             }
         });
         w.back().Work([](T&, QWidget* f) {
-            As<fDomain_Properties>(f)->actions()->SetLines({QStringLiteral("\"smtp\"")});
+            As<fDomain_Properties>(f)->actions()->setLines({QStringLiteral("\"smtp\"")});
             As<fDomain_Properties>(f)->cmdCancel()->click();
         });
         w.back().Ok([](QWidget* f) { return As<fDomain_Properties>(f)->cmdCancel(); });
@@ -251,7 +251,7 @@ const std::vector<Window>& losttest::Windows() {
                 T::DoubleClick(view, QStringLiteral("lists.example.com"));
         });
         w.back().Work([](T&, QWidget* f) {
-            As<fCustDomain_Info>(f)->actions()->SetLines(
+            As<fCustDomain_Info>(f)->actions()->setLines(
                 {QStringLiteral("\"redirect\"\t\"staff@example.com\""), QStringLiteral("\"smtp\"")});
             As<fCustDomain_Info>(f)->cmdOk()->click();
         });
@@ -268,7 +268,7 @@ const std::vector<Window>& losttest::Windows() {
         });
         w.push_back(Window("CustomMailboxEditor", "fUser_Custom", true).Cut("CFGFILESET").Ok(DefaultButton));
         w.back().Open([](T& t) { OpenFromMailboxView(t, ":orders"); }).Work([](T&, QWidget* f) {
-            As<fUser_Custom>(f)->actions()->SetLines(
+            As<fUser_Custom>(f)->actions()->setLines(
                 {QStringLiteral("\"redirect\"\t\"joe@example.com\""), QStringLiteral("\"smtp\"")});
             DefaultButton(f)->click();
         });

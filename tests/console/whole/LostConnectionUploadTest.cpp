@@ -104,7 +104,7 @@ TEST_F(UploadCutTest, ACustomDomainWhoseWaitWasCancelledIsWrittenAgainAtALaterLo
         if (form->objectName() != QLatin1String("fCustDomain_Info")) return;
         shown = true;
         server.interruptAt("CUSTDOMSET", 1, FakeCorvane::Interruption::HoldAfterGoAhead);
-        As<fCustDomain_Info>(form)->actions()->SetLines(
+        As<fCustDomain_Info>(form)->actions()->setLines(
             {QStringLiteral("\"redirect\"\t\"staff@example.com\""), QStringLiteral("\"smtp\"")});
         const CancelTheWait cancel(server, "\"smtp\"");
         As<fCustDomain_Info>(form)->cmdOk()->click();
@@ -160,7 +160,7 @@ TEST_F(UploadCutTest, EveryUploadingWindowKeepsWhatACutLost) {
                 if (std::string(name) == "Mailbox_tabActions") {
                     auto* actions = static_cast<CustomActionsTab*>(
                         As<fUser_InfoStd>(form)->panel(QStringLiteral("tabActions")));
-                    actions->actions()->SetLines({QStringLiteral("\"smtp\"")});
+                    actions->actions()->setLines({QStringLiteral("\"smtp\"")});
                     As<fUser_InfoStd>(form)->cmdOk()->click();
                 } else {
                     w.work(*this, form);

@@ -159,7 +159,7 @@ void MineOverTheirs(const StaleHooks& hooks, CustomActionList& actions, QPushBut
     ASSERT_GT(actions.count(), 0);
     theirs();
     hooks.changeMeanwhile();
-    actions.SetLines({kMyAction});
+    actions.setLines({kMyAction});
     hooks.expectBox();
     ok.click();
     StaleActFixture::Settle();
@@ -403,7 +403,7 @@ const StaleAct kRecordActs[] = {
          f.ui.modal(uiseam::text(QStringLiteral("fCustDomain_Info")), [&](QWidget* w) {
              auto& window = *static_cast<fCustDomain_Info*>(w);
              window.txtCustDomain()->setText(QStringLiteral("shop.example"));
-             window.actions()->SetLines({QStringLiteral("\"redirect\"\t\"joe@example.com\"")});
+             window.actions()->setLines({QStringLiteral("\"redirect\"\t\"joe@example.com\"")});
              // Another administrator adds it, with an action of their own.
              f.server.withState([](twtest::ServerState& s) {
                  s.objects.customDomains.append({QStringLiteral("shop.example"), kTheirActions});
@@ -436,7 +436,7 @@ const StaleAct kRecordActs[] = {
              auto& window = *static_cast<fUser_Custom*>(w);
              EXPECT_EQ(window.cmbDomain()->currentText(), "example.com");
              window.txtMailbox()->setText(QStringLiteral("orders"));
-             window.actions()->SetLines({QStringLiteral("\"redirect\"\t\"joe@example.com\"")});
+             window.actions()->setLines({QStringLiteral("\"redirect\"\t\"joe@example.com\"")});
              WriteOnServer(f, QStringLiteral("\\cmdaliases\\example.com\\orders.tab"), kTheirActions);
              hooks.changeMeanwhile();
              hooks.expectBox();
