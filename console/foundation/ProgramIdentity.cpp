@@ -3,6 +3,7 @@
 #include "Version.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstring>
@@ -72,4 +73,37 @@ bool ProgramIdentity::AskedForVersion(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (argv[i] && std::strcmp(argv[i], "--version") == 0) return true;
     return false;
+}
+
+QString ProgramIdentity::Misuse(int argc, char** argv, QString* operand) const {
+    QString given;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QFile::decodeName(argv[i]);
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h") ||
+            argument == QLatin1String("--version"))
+            continue;
+        if (argument.startsWith(u'-')) {
+            if (Operand.isEmpty()) return QStringLiteral("unknown option %1").arg(argument);
+            return QStringLiteral("unknown option %1 (a %2 whose name begins with \"-\" is given as ./%1)")
+                .arg(argument, Operand);
+        }
+        if (Operand.isEmpty()) return QStringLiteral("unexpected argument %1").arg(argument);
+        if (!given.isEmpty()) return QStringLiteral("one %1 only").arg(Operand);
+        given = argument;
+    }
+    if (!Operand.isEmpty() && given.isEmpty()) return QStringLiteral("no %1 given").arg(Operand);
+    if (operand) *operand = given;
+    return QString();
+}
+
+std::optional<int> ProgramIdentity::AnswerArguments(int argc, char** argv, QString* operand,
+                                                    const std::function<int()>& printVersion) const {
+    const bool help = AskedForHelp(argc, argv);
+    const bool version = !help && AskedForVersion(argc, argv);
+    const QString misuse = help || version ? QString() : Misuse(argc, argv, operand);
+    if (!help && !version && misuse.isEmpty()) return std::nullopt;
+    QCoreApplication app(argc, argv);
+    if (help) return PrintHelp();
+    if (version) return printVersion ? printVersion() : PrintVersion();
+    return PrintMisuse(misuse);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <optional>
 
 // What a program of the product says of itself: its product name, what it is for, its maker and
 // its version. `--version` prints it, and the program's desktop entry carries the same name and
@@ -35,6 +37,21 @@ struct ProgramIdentity {
     // Writes what is wrong with the arguments, after the program's file name, and the usage line
     // to the error output; 2, the program's exit code.
     int PrintMisuse(const QString& what) const;
+
+    // What is wrong with the arguments beside --help, -h and --version, empty when nothing is;
+    // `operand` then holds the operand of a program that takes one. Whatever begins with "-" is
+    // an option, never the operand, so an option the program does not know is refused rather
+    // than opened as a file; a program without an operand takes nothing else, and one with an
+    // operand takes exactly one.
+    QString Misuse(int argc, char** argv, QString* operand = nullptr) const;
+
+    // Answers the arguments before the program makes its application object, so that none of
+    // this needs a display, and gives the exit code: --help or -h (PrintHelp), else --version
+    // (`printVersion`, PrintVersion when none is given), else arguments the program does not take
+    // (Misuse, PrintMisuse). Nothing when the program is to start; `operand` then holds its
+    // operand, if it takes one.
+    std::optional<int> AnswerArguments(int argc, char** argv, QString* operand = nullptr,
+                                       const std::function<int()>& printVersion = {}) const;
 
     // True when one of the arguments is "--version". Read before any application object is
     // made, so that a program asked for its version needs no display.

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QTextStream>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -27,10 +28,10 @@ namespace {
 // components, each created once from where the program loads them, and opens no window: it runs
 // without a display. Fails (1) when a component cannot be created, so an installation can be
 // checked without a desktop.
-int PrintVersion() {
+int PrintVersion(const ProgramIdentity& identity) {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    ProgramIdentity{QStringLiteral("Tarnwick"), ProgramInfo::Comments()}.PrintVersion();
+    identity.PrintVersion();
     const QString folder = platform::shell::programFolder();
     int code = 0;
     for (const char* className : {"cvcomm121.ZARivovi", "cvmime10.Message"}) {
@@ -50,16 +51,14 @@ int PrintVersion() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Help and the version need no display: no window is made for them.
-    if (ProgramIdentity::AskedForHelp(argc, argv)) {
-        QCoreApplication app(argc, argv);
-        return ProgramIdentity{QStringLiteral("Tarnwick"), ProgramInfo::Comments()}.PrintHelp();
-    }
-    if (ProgramIdentity::AskedForVersion(argc, argv)) {
-        QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("tarnwick"));
-        return PrintVersion();
-    }
+    // Help, the version and arguments the console does not take need no display: no window is
+    // made for them.
+    const ProgramIdentity identity{QStringLiteral("Tarnwick"), ProgramInfo::Comments()};
+    if (const std::optional<int> answered = identity.AnswerArguments(argc, argv, nullptr, [&identity] {
+            QCoreApplication::setApplicationName(QStringLiteral("tarnwick"));
+            return PrintVersion(identity);
+        }))
+        return *answered;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarnwick"));
     ConsoleForms::Register();

@@ -1,41 +1,13 @@
 // The obdesigner program as it is started: help and the version without a display, and an
 // option, known or not, never taken for the design's file.
+#include "tests/support/ProgramRun.h"
+
 #include <QDir>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Outcome {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-// Runs the program in `folder`, with the offscreen display or with none at all; a program that
-// has not ended after 20 s is killed and reads as not ended (-1).
-Outcome runObdesigner(const QStringList& arguments, const QString& folder, bool display) {
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME"})
-        environment.remove(QString::fromLatin1(name));
-    if (display) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(folder);
-    program.start(QStringLiteral(OBDESIGNER_PROGRAM), arguments);
-    Outcome run;
-    if (!program.waitForFinished(20000)) {
-        program.kill();
-        program.waitForFinished();
-        return run;
-    }
-    run.code = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(program.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(program.readAllStandardError());
-    return run;
-}
 
 TEST(ObdesignerProgram, AnswersHelpAndVersionAndRefusesOptionsItDoesNotKnow) {
     const QString usage = QStringLiteral("Usage: obdesigner [--help | --version] FILE\n");
@@ -71,7 +43,8 @@ TEST(ObdesignerProgram, AnswersHelpAndVersionAndRefusesOptionsItDoesNotKnow) {
             SCOPED_TRACE((row.arguments.join(u' ') + (display ? " (offscreen display)" : " (no display)"))
                              .toStdString());
             QTemporaryDir folder;
-            const Outcome run = runObdesigner(row.arguments, folder.path(), display);
+            const twtest::ProgramRun run =
+                twtest::RunProgram(QStringLiteral(OBDESIGNER_PROGRAM), row.arguments, folder.path(), display);
             EXPECT_EQ(run.code, row.code) << run.err.toStdString();
             EXPECT_TRUE(row.code == 0 ? run.out.startsWith(row.out) : run.out.isEmpty())
                 << run.out.toStdString();
