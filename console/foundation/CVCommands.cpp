@@ -303,7 +303,7 @@ ServerResult CVCommands::AskUnexpectedResponse(const QString& sResponse) const {
     }
 }
 
-ServerResult CVCommands::Gone() {
+ServerResult CVCommands::Lost() {
     EndStatus();
     return ServerResult::Lost;
 }
@@ -344,7 +344,7 @@ ServerResult CVCommands::Exchange(const QString& status, Target target, Call cal
         modStartup::setStatusBarText(status);
     // Nothing has gone out yet; the library sends nothing on a connection that is not up.
     PartialSave::NoteCallSent(false);
-    if (disconnectedMeanwhile()) return Gone();
+    if (disconnectedMeanwhile()) return Lost();
     QString reply;
     try {
         target()->ResetResponse();
@@ -357,15 +357,15 @@ ServerResult CVCommands::Exchange(const QString& status, Target target, Call cal
         if (disconnectedMeanwhile()) return ServerResult::Lost;
         reply = target()->Response();
     } catch (const NotHeld& entry) {
-        if (disconnectedMeanwhile()) return Gone();
+        if (disconnectedMeanwhile()) return Lost();
         missing_.kind = MissingEntry::Kind::Entry;
         missing_.named = entry.what;
         return Failed(NoLongerExists(entry.what));
     } catch (const platform::com::ComError& e) {
-        if (disconnectedMeanwhile()) return Gone();
+        if (disconnectedMeanwhile()) return Lost();
         return Failed(e.description());
     } catch (const std::exception& e) {
-        if (disconnectedMeanwhile()) return Gone();
+        if (disconnectedMeanwhile()) return Lost();
         return Failed(QString::fromLocal8Bit(e.what()));
     }
     if (missing.reply && IsReplyOf(reply, missing.reply)) {

@@ -176,7 +176,7 @@ private:
     // the library raised): the operation's result Failed.
     ServerResult Failed(const QString& text);
     // The idle text back after a disconnect during the call: the operation's result Lost.
-    ServerResult Gone();
+    ServerResult Lost();
 
     KnownReplies::Edition edition_;
     QString change_;

@@ -52,6 +52,10 @@ bool DomainGone(const QString& domain) {
     return true;
 }
 
+void WarnDomainNotListed() {
+    platform::ui::warning(QStringLiteral("The domain no longer exists on this server."));
+}
+
 void DropDomain(const QString& domain) {
     // The mailbox view of the domain closes; the domain view comes to the front in its place.
     QWidget* domains = platform::ui::loadedForm(ViewWindow::Domains);

@@ -38,6 +38,10 @@ void WarnUnlessGone(ServerResult result, const QString& text);
 // disconnected).
 bool DomainGone(const QString& domain);
 
+// The warning of the mailbox view and the mailbox search for a domain the console's domain list
+// no longer holds: "The domain no longer exists on this server."
+void WarnDomainNotListed();
+
 // A domain (list-key form) found removed on the server, the user told: its row leaves the domain
 // view and a mailbox view of it closes.
 void DropDomain(const QString& domain);

@@ -25,9 +25,7 @@ public:
     static int SystemColourDepth();
 
     // 32 or more chooses the large list, anything less the small one (after the next Create).
-    int IconSizeX() const { return sizeX_; }
     void setIconSizeX(int v) { sizeX_ = v; }
-    int IconSizeY() const { return sizeY_; }
     void setIconSizeY(int v) { sizeY_ = v; }
 
     // The index of a key; 0 (the generic icon) when the type cannot be found out. With
@@ -37,7 +35,6 @@ public:
     // A new picture / icon of the key (the caller's own); empty for a negative index.
     QPixmap ItemPicture(const QVariant& vKey) const;
     QIcon ItemHandle(const QVariant& vKey) const;
-    QIcon ItemCopyOfIcon(const QVariant& vKey) const { return ItemHandle(vKey); }
 
     // The shared list of the chosen size; nullptr until Create.
     platform::comctl::ImageList* hIml() const { return list_; }

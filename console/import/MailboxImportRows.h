@@ -84,17 +84,17 @@ class ICommands;
 
 namespace MailboxImport {
 
-// What the run needs of its caller. `call` makes one facade call, repeated while the user asks to
-// retry, and stores its result (Done; Lost, the connection went; else it failed); false when the
-// run must end at once. `row` and `status` show which row (from 1) and which step the run is at.
+// What the run needs of its caller: `present`, false once the wizard has gone (the run then ends
+// at once); `row` and `status` show which row (from 1) and which step the run is at.
 struct RunHooks {
-    std::function<bool(const std::function<ServerResult(ICommands&)>& operation, ServerResult& result)> call;
+    std::function<bool()> present;
     std::function<void(int row)> row;
     std::function<void(const QString& status)> status;
 };
 
 // How a run ended: Done, after every row; NoDomainList, the server's domain list could not be read
-// and no row was sent; Ended, `call` said stop (`result` is that call's result).
+// and no row was sent; Ended, a call lost the connection or the wizard went meanwhile (`result`
+// is that call's result).
 struct RunOutcome {
     enum End { Done, NoDomainList, Ended } end = Done;
     ServerResult result = ServerResult::Done;
@@ -115,7 +115,8 @@ struct RunOutcome {
 // mailbox, then its variables (full name, size, telephone, homepage) where a cell gives a value.
 // A row with an error is passed over. A domain or mailbox the server refuses, or variables it
 // does not give, add their entry and end the row; a refused variable adds its entry. The run then
-// goes on, until `call` says stop.
+// goes on, until the connection is lost or the wizard goes. Each call is made through ServerCall,
+// repeated while the user asks to retry.
 // Servers before 1.21 (`serverVersion`) take an unlimited size as a removed one.
 RunOutcome ImportRows(const std::vector<VerifiedRow>& rows, qint32 serverVersion, const RunHooks& hooks);
 

@@ -1,9 +1,10 @@
-// The mailbox import's run: the verified rows created on the server through the server
-// operations.
+// The mailbox import's run itself, without the wizard: the verified rows created on the server,
+// each call made through ServerCall.
 #include "MailboxImportRows.h"
 
 #include "console/foundation/ICommands.h"
 #include "console/foundation/PartialSave.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IDomain.h"
@@ -97,7 +98,10 @@ RunOutcome ImportRows(const std::vector<VerifiedRow>& verified, qint32 serverVer
     QString currentAddress;
     bool currentCreated = false;
     const auto call = [&](const std::function<ServerResult(ICommands&)>& operation) {
-        const bool going = hooks.call(operation, lastResult);
+        // Each call is a step of the run, which goes from the domain list to the last row.
+        lastResult = modStartup::ServerOperations ? ServerCall().WithinBusyWork().Run(operation).result
+                                                  : ServerResult::Lost;
+        const bool going = lastResult != ServerResult::Lost && hooks.present();
         if (!going) {
             outcome.end = RunOutcome::Ended;
             outcome.result = lastResult;

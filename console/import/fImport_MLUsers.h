@@ -76,7 +76,6 @@ public:
     QPushButton* cmdCancel() const { return cmdCancel_; }
 
     bool Running() const { return running_; }
-    bool CancelRequested() const { return cancelRequested_; }
 
     // Marks in red the rows whose address the target list already has, as entering the check
     // page does; the list is hidden meanwhile and the messages run once per 100 rows.

@@ -1,14 +1,13 @@
-// The mailbox import's run: the rows of the verification list created on the server.
+// The mailbox import wizard's side of the run: the rows of its verification list handed to the
+// run (MailboxImportRun.cpp), the run page showing how far, and what the run ended with told.
 #include "ImportCutShort.h"
 #include "MailboxImportRows.h"
 #include "fImport_Mailbox.h"
 
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/ICommands.h"
 #include "console/foundation/IMailboxView.h"
 #include "console/foundation/ITextViewer.h"
 #include "console/foundation/IViewWindow.h"
-#include "console/foundation/ServerCall.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IZARivovi.h"
@@ -74,17 +73,7 @@ int fImport_Mailbox::ImportMailboxes() {
         return -1;
     };
     mi::RunHooks hooks;
-    // A facade call repeated while the user asks to retry; false when the run must end (the
-    // connection went, or the wizard is gone).
-    hooks.call = [&](const std::function<ServerResult(ICommands&)>& operation, ServerResult& result) {
-        if (!modStartup::ServerOperations) {
-            result = ServerResult::Lost;
-            return false;
-        }
-        // Each call is a step of the run, which goes from the domain list to the last row.
-        result = ServerCall().WithinBusyWork().Run(operation).result;
-        return result != ServerResult::Lost && guard;
-    };
+    hooks.present = [&] { return bool(guard); };
     hooks.row = [&](int row) { pbImport_->setValue(row); };
     hooks.status = [&](const QString& status) { DialogKit::ShowStatus(lblImport_, status); };
     const qint32 serverVersion =

@@ -24,8 +24,6 @@
 
 namespace {
 
-const QString DomainGone = QStringLiteral("The domain no longer exists on this server.");
-
 bool ExtraWanted() {
     return modStartup::Preferences && modStartup::Preferences->DisplayExtraMailbox();
 }
@@ -88,7 +86,7 @@ void fUser_List::RefreshList(bool bRefreshServer) {
     const auto commands = modStartup::ServerOperations;
     if (!commands || !modStartup::ServerObject) return;
     if (!DomainExists()) {
-        platform::ui::warning(DomainGone);
+        GoneEntry::WarnDomainNotListed();
         return;
     }
     const platform::ui::FormGuard guard(this);
@@ -121,7 +119,7 @@ void fUser_List::RefreshList(bool bRefreshServer) {
     if (result != ServerResult::Done) return finish();
     if (!DomainExists()) {
         finish();
-        platform::ui::warning(DomainGone);
+        GoneEntry::WarnDomainNotListed();
         return;
     }
     domain = modStartup::ServerObject->Domains()->Item(Domain_);

@@ -201,7 +201,7 @@ void fUser_Search::ViewSelected() {
     if (!modStartup::ServerObject->Domains()->Exists(domain)) {
         if (!ServerCall(this).Run([](ICommands& c) { return c.DomainList(); }).Proceed()) return;
         if (!modStartup::ServerObject->Domains()->Exists(domain)) {
-            platform::ui::warning(QStringLiteral("The domain no longer exists on this server."));
+            GoneEntry::WarnDomainNotListed();
             return;
         }
     }

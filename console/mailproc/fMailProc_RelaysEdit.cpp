@@ -91,18 +91,6 @@ void fMailProc_RelaysEdit::pLoadRelays(const QString& sAction) {
     rows_->Load(RelayListCodec::Read(field, formOf(edition_), options));
 }
 
-void fMailProc_RelaysEdit::cmdRelayAdd_Click() {
-    rows_->Add();
-}
-
-void fMailProc_RelaysEdit::cmdRelayEdit_Click() {
-    rows_->Edit();
-}
-
-void fMailProc_RelaysEdit::cmdRelayDel_Click() {
-    rows_->Remove();
-}
-
 void fMailProc_RelaysEdit::cmdOk_Click() {
     if (lvRelay()->count() == 0) {
         const auto answer = platform::ui::msgBox(

@@ -31,10 +31,6 @@ public:
     // line without one opens an empty list.
     void pLoadRelays(const QString& sAction);
 
-    void cmdRelayAdd_Click();
-    void cmdRelayEdit_Click();
-    void cmdRelayDel_Click();
-
     Edition edition() const { return edition_; }
     OrderedList* relays() const;
     platform::comctl::ListView* lvRelay() const;

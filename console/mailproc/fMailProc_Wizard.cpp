@@ -447,22 +447,3 @@ void fMailProc_Wizard::RemovePrograms(int index) {
                                              platform::ui::Icon::Question);
     if (guard && answer == platform::ui::Answer::Yes) programs_[index]->RemoveSelected();
 }
-
-void fMailProc_Wizard::cmdCmdAdd_Click() {
-    AddProgram(0);
-}
-void fMailProc_Wizard::cmdCmdEdit_Click() {
-    EditProgram(0);
-}
-void fMailProc_Wizard::cmdCmdDel_Click() {
-    RemovePrograms(0);
-}
-void fMailProc_Wizard::cmdFilterAdd_Click() {
-    AddProgram(1);
-}
-void fMailProc_Wizard::cmdFilterEdit_Click() {
-    EditProgram(1);
-}
-void fMailProc_Wizard::cmdFilterDel_Click() {
-    RemovePrograms(1);
-}

@@ -55,12 +55,6 @@ public:
     void cmdBack_Click();
     void cmdRedirectAdd_Click();
     void cmdForwardAdd_Click();
-    void cmdCmdAdd_Click();
-    void cmdCmdEdit_Click();
-    void cmdCmdDel_Click();
-    void cmdFilterAdd_Click();
-    void cmdFilterEdit_Click();
-    void cmdFilterDel_Click();
 
     // The web address that ends the refusal of a domain target on a server below 1.19.
     static const QString kServerWebSite;
@@ -75,8 +69,6 @@ public:
     QPushButton* cmdRedirectDel() const { return targets_[0].remove; }
     QLineEdit* txtForward() const { return targets_[1].box; }
     QPushButton* cmdForwardAdd() const { return targets_[1].add; }
-    QListWidget* lstForward() const { return targets_[1].list; }
-    QPushButton* cmdForwardDel() const { return targets_[1].remove; }
     RelayRows* relayRows() const { return relayRows_; }
     platform::comctl::ListView* lvRelay() const;
     OrderedList* commands() const { return programs_[0]; }

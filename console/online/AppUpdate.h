@@ -31,7 +31,6 @@ public:
     qint32 Timeout() const { return Timeout_; }
     void setTimeout(qint32 ms) { Timeout_ = ms; }
     bool RequiresAdmin() const override { return RequiresAdmin_; }
-    void setRequiresAdmin(bool value) { RequiresAdmin_ = value; }
     bool NeedsUpdate() const override { return NeedsUpdate_; }
     void setNeedsUpdate(bool value) override { NeedsUpdate_ = value; }
     bool NeedsCheck() const override;

@@ -40,7 +40,6 @@ public:
     // Percent at the last progress step, 100 after a success.
     qint32 TransferPercent() const { return TransferPercent_; }
     // How many bytes must arrive between two progress steps; 1024 when made.
-    qint32 UpdateInterval() const { return UpdateInterval_; }
     void setUpdateInterval(qint32 bytes) { UpdateInterval_ = bytes; }
 
     // Puts the announced length (0 when none) into `size` without reading the body. Success, or

@@ -26,11 +26,9 @@ public:
     // "http://", the service host and "/trnw/1/news/".
     static QString DefaultURL();
 
-    // The cache folder (ending in a separator) and its two files; empty when the folder could
+    // The cache folder (ending in a separator) that holds its two files; empty when the folder could
     // not be made.
     QString Folder() const { return folder_; }
-    QString SettingsFile() const { return cfgFile_; }
-    QString NewsFile() const { return htmFile_; }
 
     QString URL() const { return URL_.trimmed(); }
     // More than 512 characters are cut to 512.

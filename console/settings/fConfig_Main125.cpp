@@ -455,16 +455,8 @@ QString fConfig_Main125::pNewItemKey() {
     return QStringLiteral("PARAM-") + QString::number(++keyCounter_);
 }
 
-QString fConfig_Main125::pFileTitle(const QString& path) {
-    return SettingsChecks::FileTitle(path);
-}
-
 bool fConfig_Main125::pIsValidIPAddress(const QString& text) {
     return SettingsChecks::IsValidIPAddress(text);
-}
-
-bool fConfig_Main125::pIsValidAuthList(const QString& text) {
-    return SettingsChecks::IsValidAuthList(text);
 }
 
 bool fConfig_Main125::pConfigValidate_CtrlAccounts(int accountRows, const QStringList& restrictedKeys) {

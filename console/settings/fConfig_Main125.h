@@ -81,12 +81,9 @@ public:
     void pPageCaption(platform::comctl::TreeNode* node);
     // "PARAM-1", "PARAM-2", ... for rows without a key of their own.
     QString pNewItemKey();
-    static QString pFileTitle(const QString& path);
     static bool pIsValidIPAddress(const QString& text);
-    static bool pIsValidAuthList(const QString& text);
 
     // --- The checks the page areas hand their contents to ------------------------------------
-    static bool pConfigValidate_Accept() { return true; }
     // Refuses, while ctrlaccounts.tab is changed, an emptied administrator list and a restricted
     // account whose key cannot name its level file ("ctrl-" + key + ".tab"): a plain user name.
     bool pConfigValidate_CtrlAccounts(int accountRows, const QStringList& restrictedKeys = {});

@@ -16,7 +16,7 @@
 #include "console/foundation/UnsentUploads.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
-#include "cvcomm121/ICommands.h"
+#include "cvcomm121/IZARivovi.h"
 #include "navbar/OBButton.h"
 #include "navbar/OBButtons.h"
 #include "navbar/ctxOutlookBar.h"

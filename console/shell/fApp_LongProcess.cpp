@@ -99,7 +99,7 @@ fApp_LongProcess* fApp_LongProcess::SharedIfLoaded() {
     return shared && platform::ui::isFormLoaded(shared) ? shared.data() : nullptr;
 }
 
-void fApp_LongProcess::LinkServerOperations() {
+void fApp_LongProcess::LinkLongTask() {
     modStartup::LongTask.Window = [] { return static_cast<QWidget*>(SharedIfLoaded()); };
     modStartup::LongTask.SetIsOnTop = [](bool onTop) {
         if (fApp_LongProcess* shared = SharedIfLoaded()) shared->setIsOnTop(onTop);

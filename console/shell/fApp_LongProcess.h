@@ -37,7 +37,7 @@ public:
     static fApp_LongProcess* SharedIfLoaded();
     // Points the long-task link (the server operations, the mailbox list's wait window) at the
     // shared instance.
-    static void LinkServerOperations();
+    static void LinkLongTask();
 
     QWidget& Window() override { return *this; }
     QString FormCaption() const { return windowTitle(); }
@@ -66,15 +66,11 @@ public:
     void TimerStop();
     void TimerReset() { tickCount_ = 0; }
 
-    QString TaskString() const { return taskString_; }
-    ServerResult TaskResult() const { return taskResult_; }
-
     QLabel* lblTask() const { return lblTask_; }
     platform::comctl::Animation* anmProgress() const { return anmProgress_; }
     platform::comctl::ProgressBar* pgbProgress() const { return pgbProgress_; }
     QLabel* lblCount() const { return lblCount_; }
     QPushButton* cmdCancel() const { return cmdCancel_; }
-    const QTimer& tmrProcess() const { return tmrProcess_; }
     const QTimer& tmrTimer() const { return tmrTimer_; }
 
     // The timers' ticks; tests run them instead of waiting.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "IConnectionHost.h"
-#include "platform/ui/CommonDialog.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -158,7 +157,6 @@ public:
     void SearchMailboxes();
     // Runs the command of the kind the NEW button shows.
     void NewFromToolbar();
-    platform::ui::CommonDialog& cdlgSave() { return cdlgSave_; }
 
     // The parts of the window, for the views, the other main-window code and tests.
     platform::comctl::StatusBar* statusBar() const { return StatusBar_; }
@@ -251,7 +249,6 @@ private:
     platform::comctl::PopupMenu* MenuBar_ = nullptr;
     platform::comctl::PopupMenu* mnuNew_ = nullptr;
     platform::comctl::PopupMenu* mnuOfficeBar_ = nullptr;
-    platform::ui::CommonDialog cdlgSave_;
     QTimer tmrRefresh_;
     bool themesActive_ = false;
     bool linked_ = false; // the application state reaches the status bar through this window

@@ -43,7 +43,6 @@ public:
 
     platform::browser::WebBrowser* wbWindow() const { return wbWindow_; }
     QString Reference() const { return reference_; }
-    void setReference(const QString& sReference) { reference_ = sReference; }
     QString NewsHtml() const { return newsHtml_; }
 
     // Loads a page of the program's html folder ("default.htm", "connected.htm") after setting

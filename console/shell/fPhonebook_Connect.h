@@ -28,7 +28,6 @@ public:
     explicit fPhonebook_Connect(QWidget* mainWindow, QWidget* parent = nullptr);
 
     // When true, cancelling the new-profile dialog closes this one as well.
-    bool CloseOnNewProfile() const { return closeOnNewProfile_; }
     void setCloseOnNewProfile(bool bClose) { closeOnNewProfile_ = bClose; }
     // The chosen profile's name in lower case; "" with no profiles.
     QString CurrentEntry() const;

@@ -1,8 +1,6 @@
 // The mailbox import's run on verified rows, without the wizard: what reaches the fake server
 // through the server operations, row by row, what a refusal leaves and where the run stops.
 #include "MailboxDialogFixture.h"
-#include "console/foundation/FacadeCall.h"
-#include "console/foundation/ICommands.h"
 #include "console/foundation/modGeneral.h"
 #include "console/import/MailboxImportRows.h"
 #include "cvcomm121/IZARivovi.h"
@@ -32,14 +30,11 @@ mi::VerifiedRow Verified(const QString& mailbox, const QString& domain, const QS
 
 class MailboxImportRunRows : public MailboxDialogFixture {
 protected:
-    // Runs the rows as the wizard does: each facade call repeated while the user retries, the
-    // run ended by a lost connection. The rows and statuses shown are kept.
+    // Runs the rows as the wizard does, the wizard staying open: each facade call repeated while
+    // the user retries, the run ended by a lost connection. The rows and statuses shown are kept.
     mi::RunOutcome Run(const std::vector<mi::VerifiedRow>& rows) {
         mi::RunHooks hooks;
-        hooks.call = [](const std::function<ServerResult(ICommands&)>& operation, ServerResult& result) {
-            result = UntilFinal([&] { return operation(*modStartup::ServerOperations); });
-            return result != ServerResult::Lost;
-        };
+        hooks.present = [] { return true; };
         hooks.row = [this](int row) { rowsShown.push_back(row); };
         hooks.status = [this](const QString& status) { statuses << status; };
         return mi::ImportRows(rows, modStartup::ServerObject->ServerVersionNumeric(), hooks);

@@ -116,7 +116,7 @@ TEST_F(LongTask, AnimationOrProgressBarAndTheTopMostSwitch) {
 
     fApp_LongProcess* shared = fApp_LongProcess::Shared();
     EXPECT_EQ(fApp_LongProcess::Shared(), shared);
-    fApp_LongProcess::LinkServerOperations();
+    fApp_LongProcess::LinkLongTask();
     ASSERT_EQ(modStartup::LongTask.Window(), shared);
     shared->setIsOnTop(true);
     shared->setIsOnTop(true);
