@@ -33,6 +33,38 @@ QString programFile() {
     return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 }
 
+// The toolkit's own options, which the application object reads and takes away when the program
+// makes it: a desktop session starts a program again with -session, and a user may choose the
+// platform, a style or the layout's direction. Qt takes them with one dash or two; those with a
+// value take the next argument as it, or the value after "=".
+struct ToolkitOption {
+    const char* name;
+    bool value;
+};
+constexpr ToolkitOption kToolkitOptions[] = {
+    {"platform", true},        {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},        {"qwindowtitle", true},  {"session", true},
+    {"display", true},         {"geometry", true},           {"style", true},         {"stylesheet", true},
+    {"reverse", false},        {"widgetcount", false},       {"nograb", false},       {"dograb", false},
+    {"sync", false},
+};
+
+// How many arguments from argv[i] on are a toolkit option with its value: 0 when argv[i] is none.
+int toolkitOptionLength(int argc, char** argv, int i) {
+    QString name = QFile::decodeName(argv[i]);
+    if (!name.startsWith(u'-')) return 0;
+    name.remove(0, name.startsWith(QLatin1String("--")) ? 2 : 1);
+    const qsizetype equals = name.indexOf(u'=');
+    const bool valueGiven = equals >= 0;
+    if (valueGiven) name.truncate(equals);
+    for (const ToolkitOption& option : kToolkitOptions) {
+        if (name != QLatin1String(option.name)) continue;
+        if (valueGiven) return option.value ? 1 : 0;
+        return option.value && i + 1 < argc ? 2 : 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 QString ProgramIdentity::UsageLine() const {
@@ -82,6 +114,10 @@ QString ProgramIdentity::Misuse(int argc, char** argv, QString* operand) const {
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h") ||
             argument == QLatin1String("--version"))
             continue;
+        if (const int length = toolkitOptionLength(argc, argv, i)) {
+            i += length - 1;
+            continue;
+        }
         if (argument.startsWith(u'-')) {
             if (Operand.isEmpty()) return QStringLiteral("unknown option %1").arg(argument);
             return QStringLiteral("unknown option %1 (a %2 whose name begins with \"-\" is given as ./%1)")

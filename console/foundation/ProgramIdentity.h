@@ -38,7 +38,8 @@ struct ProgramIdentity {
     // to the error output; 2, the program's exit code.
     int PrintMisuse(const QString& what) const;
 
-    // What is wrong with the arguments beside --help, -h and --version, empty when nothing is;
+    // What is wrong with the arguments beside --help, -h, --version and the toolkit's own options
+    // (-session, -platform, -style, ... with their values), empty when nothing is;
     // `operand` then holds the operand of a program that takes one. Whatever begins with "-" is
     // an option, never the operand, so an option the program does not know is refused rather
     // than opened as a file; a program without an operand takes nothing else, and one with an

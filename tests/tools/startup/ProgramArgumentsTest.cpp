@@ -40,6 +40,10 @@ TEST(ProgramArguments, AnArgumentTheProgramDoesNotTakeIsRefusedWithItsUsage) {
         {{"-"}, 2, Out::Nothing, "unknown option -"},
         {{"notes.txt"}, 2, Out::Nothing, "unexpected argument notes.txt"},
         {{"notes.txt", "--bogus"}, 2, Out::Nothing, "unexpected argument notes.txt"},
+        // The toolkit's own options are taken, with their values; what follows them is still read.
+        {{"-reverse", "-x"}, 2, Out::Nothing, "unknown option -x"},
+        {{"-style", "fusion", "notes.txt"}, 2, Out::Nothing, "unexpected argument notes.txt"},
+        {{"--platformtheme=gtk3", "--bogus"}, 2, Out::Nothing, "unknown option --bogus"},
         // Help and the version are answered whatever else is given.
         {{"--bogus", "--version"}, 0, Out::Version, ""},
         {{"-h", "notes.txt"}, 0, Out::Usage, ""},
@@ -72,13 +76,18 @@ TEST(ProgramArguments, AnArgumentTheProgramDoesNotTakeIsRefusedWithItsUsage) {
     }
 }
 
-TEST(ProgramArguments, WithoutArgumentsEachProgramStartsAndKeepsRunning) {
+TEST(ProgramArguments, WithoutArgumentsOrWithTheToolkitsOwnEachProgramStartsAndKeepsRunning) {
+    // A desktop session starts a program again with -session; a user may choose a style.
+    const QStringList startedWith[] = {{}, {"-session", "1a2b3c", "-style=fusion"}};
     for (const Program& program : kPrograms) {
-        SCOPED_TRACE(program.file.toStdString());
-        QTemporaryDir folder;
-        // The program's window is up and waiting for its user: it has not ended on its own.
-        const twtest::ProgramRun run = twtest::RunProgram(program.file, {}, folder.path(), true, 3000);
-        EXPECT_FALSE(run.ended) << run.code << ' ' << run.err.toStdString();
+        for (const QStringList& arguments : startedWith) {
+            SCOPED_TRACE((program.file + u' ' + arguments.join(u' ')).toStdString());
+            QTemporaryDir folder;
+            // The program's window is up and waiting for its user: it has not ended on its own.
+            const twtest::ProgramRun run =
+                twtest::RunProgram(program.file, arguments, folder.path(), true, 3000);
+            EXPECT_FALSE(run.ended) << run.code << ' ' << run.err.toStdString();
+        }
     }
 }
 
