@@ -44,10 +44,12 @@ public:
     void SavePassword() override;
     void SetExternalAlias(const QString& sAddress = QString()) override;
 
-    // Library-internal: names in key form; each passes on to the children at once.
+    // Library-internal: names in key form; each passes on to the children at once. The type and
+    // the password as listed, for the account alone.
     void SetDomain(QString domain);
     void SetUserName(QString userName);
     void SetUserType(QString userType) { userType_ = std::move(userType); }
+    void SetPassword(QString password) { password_ = std::move(password); }
     void SetCommands(std::shared_ptr<ICommands> commands);
     // Listed again (the list sets the names, password and type): the given Commands object; the
     // child collections, the mail processing and the external alias stay with what was read
