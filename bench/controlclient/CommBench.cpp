@@ -392,6 +392,19 @@ const QList<ListCase>& ListCases() {
     return cases;
 }
 
+// A list's reply of `lines` lines and the two plain programs that serve it, one to each side; a
+// second pass's command (see ListCase) is answered with an empty list.
+struct ListServers {
+    ListServers(const ListCase& list, int lines)
+        : reply(ListReplyOf(lines, list.lineOf)), forLibrary(reply, list.otherMarker, kEmptyList),
+          forPlain(reply, list.otherMarker, kEmptyList) {}
+
+    static constexpr char kEmptyList[] = "+00000 OK\r\n.\r\n";
+    const QByteArray reply;
+    RawReplyServer forLibrary;
+    RawReplyServer forPlain;
+};
+
 // The plain program's records of a list: each line filed in a hash under field keyField's
 // folded text, or (keyField -1, the file list) in a list of name and size.
 struct PlainRecordSet {
@@ -480,16 +493,14 @@ std::map<std::string, std::map<int, std::pair<double, double>>>& PerLine() {
 // plain records, and the page faults each exchange and refresh took.
 void BM_RefreshAfterRefresh(benchmark::State& state, const ListCase& list, bool holdItems) {
     const int lines = static_cast<int>(state.range(0));
-    const QByteArray reply = ListReplyOf(lines, list.lineOf);
-    const QByteArray emptyList = "+00000 OK\r\n.\r\n";
-    RawReplyServer forLibrary(reply, list.otherMarker, emptyList);
-    RawReplyServer forPlain(reply, list.otherMarker, emptyList);
+    const ListServers servers(list, lines);
+    const QByteArray& reply = servers.reply;
     auto commands = std::make_shared<Commands>();
-    if (!commands->Connect(FakeCorvane::address(), forLibrary.port(), false)
+    if (!commands->Connect(FakeCorvane::address(), servers.forLibrary.port(), false)
              .startsWith(QLatin1String("+00000")))
         state.SkipWithError("no greeting");
     const Refresh refresh = list.refreshOn(commands, holdItems);
-    PlainClient client(forPlain.port());
+    PlainClient client(servers.forPlain.port());
     const auto plainRefresh = [&](qsizetype (*keep)(const QByteArray&, qsizetype)) {
         qsizetype records = 0;
         for (const QByteArray& line : list.commandLines)
@@ -603,10 +614,7 @@ void RegisterListBenchmarks() {
 // plain_ns_per_line, and the page faults of each side's fill.
 void BM_FirstFill(benchmark::State& state, const ListCase& list) {
     const int lines = static_cast<int>(state.range(0));
-    const QByteArray reply = ListReplyOf(lines, list.lineOf);
-    const QByteArray emptyList = "+00000 OK\r\n.\r\n";
-    RawReplyServer forLibrary(reply, list.otherMarker, emptyList);
-    RawReplyServer forPlain(reply, list.otherMarker, emptyList);
+    const ListServers servers(list, lines);
     std::vector<double> ratios;
     std::vector<double> cpuRatios;
     double libraryNs = 0;
@@ -620,7 +628,7 @@ void BM_FirstFill(benchmark::State& state, const ListCase& list) {
         double oursCpu = 0;
         {
             auto commands = std::make_shared<Commands>();
-            if (!commands->Connect(FakeCorvane::address(), forLibrary.port(), false)
+            if (!commands->Connect(FakeCorvane::address(), servers.forLibrary.port(), false)
                      .startsWith(QLatin1String("+00000")))
                 state.SkipWithError("no greeting");
             const Refresh fill = list.refreshOn(commands, false);
@@ -637,7 +645,7 @@ void BM_FirstFill(benchmark::State& state, const ListCase& list) {
         double plain = 0;
         double plainCpu = 0;
         {
-            PlainClient client(forPlain.port());
+            PlainClient client(servers.forPlain.port());
             PlainRecordSet kept;
             const long faultsBefore = minorFaults();
             const double cpuBefore = threadCpuSeconds();
