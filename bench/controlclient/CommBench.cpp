@@ -9,7 +9,9 @@
 //    200,000 lines, once as the console refreshes and once with the earlier items held through
 //    the refresh: the exchange against a raw read of the same bytes, the refresh against a
 //    plain program's records and against one that keeps every field as the library does, then
-//    how the cost per line grows with the list.
+//    how the cost per line grows with the list;
+//  - the domain and mailbox lists filled for the first time on a fresh connection, against the
+//    plain program's records.
 // The heap's peak under a large reply is bench_controlclient_memory's (CommMemoryBench.cpp).
 // The ..._Ratio runs put both sides in one run, alternating, and print the ratio library/plain.
 // Run: build-bench/bin/bench_controlclient (configure with -DTARNWICK_BENCH=ON).
@@ -37,7 +39,9 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <string_view>
 #include <sys/resource.h>
+#include <time.h>
 #include <vector>
 
 using namespace cvcomm121;
@@ -61,11 +65,16 @@ std::shared_ptr<Commands> connectedCommands(bool keepAlive = true) {
     return commands;
 }
 
+// Processor time from the kernel's scheduler clock: exact to the nanosecond, where the user and
+// system times of getrusage are estimated from ticks and go wrong for spans of a few milliseconds.
+double cpuSeconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 double threadCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 // Times the library and the plain program side by side: rounds alternate the two, each round
@@ -383,35 +392,61 @@ const QList<ListCase>& ListCases() {
     return cases;
 }
 
-// The plain program's records of a list reply (see ListCase); returns how many it holds.
-qsizetype PlainRecords(const QByteArray& bytes, qsizetype keyField) {
+// A list's reply of `lines` lines and the two plain programs that serve it, one to each side; a
+// second pass's command (see ListCase) is answered with an empty list.
+struct ListServers {
+    ListServers(const ListCase& list, int lines)
+        : reply(ListReplyOf(lines, list.lineOf)), forLibrary(reply, list.otherMarker, kEmptyList),
+          forPlain(reply, list.otherMarker, kEmptyList) {}
+
+    static constexpr char kEmptyList[] = "+00000 OK\r\n.\r\n";
+    const QByteArray reply;
+    RawReplyServer forLibrary;
+    RawReplyServer forPlain;
+};
+
+// The plain program's records of a list: each line filed in a hash under field keyField's
+// folded text, or (keyField -1, the file list) in a list of name and size.
+struct PlainRecordSet {
+    QHash<QString, QString> keyed;
+    QList<std::pair<QString, double>> files;
+    qsizetype size() const { return keyed.size() + files.size(); }
+};
+
+// Files the lines of a list reply (see ListCase) into `records`.
+void FilePlainRecords(const QByteArray& bytes, qsizetype keyField, PlainRecordSet& records) {
     const QString text = QString::fromLatin1(bytes);
     const auto lines = QStringView(text).tokenize(u"\r\n", Qt::SkipEmptyParts);
     const auto unquoted = [](QStringView f) {
         return f.size() >= 2 && f.front() == u'"' ? f.sliced(1, f.size() - 2) : f;
     };
     if (keyField < 0) {
-        QList<std::pair<QString, double>> records;
-        records.reserve(bytes.count('\n'));
+        records.files.reserve(records.files.size() + bytes.count('\n'));
         for (QStringView line : lines) {
             if (line.startsWith(u'+') || line == u".") continue;
             const qsizetype tab = line.indexOf(u'\t');
-            records.append({unquoted(line.first(tab)).toString(), unquoted(line.sliced(tab + 1)).toDouble()});
+            records.files.append(
+                {unquoted(line.first(tab)).toString(), unquoted(line.sliced(tab + 1)).toDouble()});
         }
-        return records.size();
+        return;
     }
-    QHash<QString, QString> records;
-    records.reserve(bytes.count('\n'));
+    records.keyed.reserve(records.keyed.size() + bytes.count('\n'));
     for (QStringView line : lines) {
         if (line.startsWith(u'+') || line == u".") continue;
         qsizetype field = 0;
         for (QStringView f : line.tokenize(u'\t')) {
             if (field++ == keyField) {
-                records.insert(unquoted(f).toString().toCaseFolded(), line.toString());
+                records.keyed.insert(unquoted(f).toString().toCaseFolded(), line.toString());
                 break;
             }
         }
     }
+}
+
+// The plain program's records of a list reply, let go at once; returns how many it held.
+qsizetype PlainRecords(const QByteArray& bytes, qsizetype keyField) {
+    PlainRecordSet records;
+    FilePlainRecords(bytes, keyField, records);
     return records.size();
 }
 
@@ -458,16 +493,14 @@ std::map<std::string, std::map<int, std::pair<double, double>>>& PerLine() {
 // plain records, and the page faults each exchange and refresh took.
 void BM_RefreshAfterRefresh(benchmark::State& state, const ListCase& list, bool holdItems) {
     const int lines = static_cast<int>(state.range(0));
-    const QByteArray reply = ListReplyOf(lines, list.lineOf);
-    const QByteArray emptyList = "+00000 OK\r\n.\r\n";
-    RawReplyServer forLibrary(reply, list.otherMarker, emptyList);
-    RawReplyServer forPlain(reply, list.otherMarker, emptyList);
+    const ListServers servers(list, lines);
+    const QByteArray& reply = servers.reply;
     auto commands = std::make_shared<Commands>();
-    if (!commands->Connect(FakeCorvane::address(), forLibrary.port(), false)
+    if (!commands->Connect(FakeCorvane::address(), servers.forLibrary.port(), false)
              .startsWith(QLatin1String("+00000")))
         state.SkipWithError("no greeting");
     const Refresh refresh = list.refreshOn(commands, holdItems);
-    PlainClient client(forPlain.port());
+    PlainClient client(servers.forPlain.port());
     const auto plainRefresh = [&](qsizetype (*keep)(const QByteArray&, qsizetype)) {
         qsizetype records = 0;
         for (const QByteArray& line : list.commandLines)
@@ -530,14 +563,8 @@ void BM_RefreshAfterRefresh(benchmark::State& state, const ListCase& list, bool 
         if (held != lines || records != lines || objects != lines)
             state.SkipWithError("the list was not read whole");
     }
-    const auto report = [&](const char* name, std::vector<double>& ratios) {
-        std::sort(ratios.begin(), ratios.end());
-        state.counters[std::string(name) + "_min"] = ratios.front();
-        state.counters[std::string(name) + "_median"] = ratios[ratios.size() / 2];
-        state.counters[std::string(name) + "_max"] = ratios.back();
-    };
-    report("exchange_ratio", exchangeRatios);
-    report("exchange_vs_decoded", decodedRatios);
+    twbench::reportRatios(state, exchangeRatios, "exchange_ratio");
+    twbench::reportRatios(state, decodedRatios, "exchange_vs_decoded");
     const auto median = [](std::vector<double>& times) {
         std::sort(times.begin(), times.end());
         return times[times.size() / 2];
@@ -545,8 +572,8 @@ void BM_RefreshAfterRefresh(benchmark::State& state, const ListCase& list, bool 
     state.counters["exchange_ms_median"] = median(exchangeMs);
     state.counters["raw_read_ms_median"] = median(rawMs);
     state.counters["decoded_read_ms_median"] = median(decodedMs);
-    report("refresh_ratio", refreshRatios);
-    report("objects_ratio", objectRatios);
+    twbench::reportRatios(state, refreshRatios, "refresh_ratio");
+    twbench::reportRatios(state, objectRatios, "objects_ratio");
     const double perLine = static_cast<double>(state.iterations()) * lines;
     state.counters["ns_per_line"] = refreshNs / perLine;
     state.counters["plain_ns_per_line"] = plainNs / perLine;
@@ -575,6 +602,90 @@ void RegisterListBenchmarks() {
         }
 }
 
+// A list filled for the first time on a fresh connection, as the console fills the domain list
+// when it connects and a domain's mailboxes when it first opens the domain: each round the
+// library gets a new protocol object on a new connection (no block of an earlier reply to write
+// into) and a new collection holding nothing, and the plain program a new connection; the
+// connects stay outside the timing. The library's fill against the plain program's records,
+// the sides alternating; each side's result is let go after its own timing, as a console keeps
+// what it read. Besides the clock, the calling thread's processor time of each side, which a
+// loaded machine does not stretch (the server is the same plain program for both, and its
+// thread's time is left out). Counters: ratio_* (library/plain), cpu_ratio_*, ns_per_line and
+// plain_ns_per_line, and the page faults of each side's fill.
+void BM_FirstFill(benchmark::State& state, const ListCase& list) {
+    const int lines = static_cast<int>(state.range(0));
+    const ListServers servers(list, lines);
+    std::vector<double> ratios;
+    std::vector<double> cpuRatios;
+    double libraryNs = 0;
+    double plainNs = 0;
+    long libraryFaults = 0;
+    long plainFaults = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        qsizetype held = 0;
+        double ours = 0;
+        double oursCpu = 0;
+        {
+            auto commands = std::make_shared<Commands>();
+            if (!commands->Connect(FakeCorvane::address(), servers.forLibrary.port(), false)
+                     .startsWith(QLatin1String("+00000")))
+                state.SkipWithError("no greeting");
+            const Refresh fill = list.refreshOn(commands, false);
+            const long faultsBefore = minorFaults();
+            const double cpuBefore = threadCpuSeconds();
+            clock.start();
+            held = fill();
+            ours = static_cast<double>(clock.nsecsElapsed());
+            oursCpu = threadCpuSeconds() - cpuBefore;
+            libraryFaults += minorFaults() - faultsBefore;
+        }
+        returnToEventLoop();
+        qsizetype records = 0;
+        double plain = 0;
+        double plainCpu = 0;
+        {
+            PlainClient client(servers.forPlain.port());
+            PlainRecordSet kept;
+            const long faultsBefore = minorFaults();
+            const double cpuBefore = threadCpuSeconds();
+            clock.start();
+            for (const QByteArray& line : list.commandLines)
+                FilePlainRecords(client.exchange(line, "\r\n.\r\n"), list.keyField, kept);
+            plain = static_cast<double>(clock.nsecsElapsed());
+            plainCpu = threadCpuSeconds() - cpuBefore;
+            plainFaults += minorFaults() - faultsBefore;
+            records = kept.size();
+        }
+        libraryNs += ours;
+        plainNs += plain;
+        ratios.push_back(ours / plain);
+        cpuRatios.push_back(oursCpu / plainCpu);
+        if (held != lines || records != lines) state.SkipWithError("the list was not read whole");
+    }
+    twbench::reportRatios(state, ratios);
+    twbench::reportRatios(state, cpuRatios, "cpu_ratio");
+    const double perLine = static_cast<double>(state.iterations()) * lines;
+    state.counters["ns_per_line"] = libraryNs / perLine;
+    state.counters["plain_ns_per_line"] = plainNs / perLine;
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["page_faults_per_fill"] = static_cast<double>(libraryFaults) / n;
+    state.counters["plain_page_faults_per_fill"] = static_cast<double>(plainFaults) / n;
+}
+
+// The first fill of the two lists the console fills on connecting and on opening a domain.
+void RegisterFirstFillBenchmarks() {
+    for (const ListCase& list : ListCases()) {
+        if (std::string_view(list.name) != "domains" && std::string_view(list.name) != "mailboxes") continue;
+        benchmark::RegisterBenchmark((std::string("BM_FirstFill/") + list.name).c_str(), BM_FirstFill, list)
+            ->Arg(5000)
+            ->Arg(50000)
+            ->Arg(200000)
+            ->Iterations(21)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
 // Whether each list's cost per line stays flat: the refresh's time per line at the longest
 // list over that at the shortest, the library's and the plain program's.
 void PrintFlatness() {
@@ -588,10 +699,7 @@ void PrintFlatness() {
 }
 
 double processCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 // Where the time of a DOMAINLIST exchange against the fake server (holding the domains, as the
@@ -639,6 +747,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RegisterListBenchmarks();
+    RegisterFirstFillBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     PrintFlatness();
     benchmark::Shutdown();

@@ -76,7 +76,8 @@ private:
 };
 
 // Answers each command with `reply`; a command line holding `otherMarker` (when one is given) is
-// answered with `otherReply` instead. One client, which sends one command at a time.
+// answered with `otherReply` instead. One client at a time, which sends one command at a time;
+// when it goes, the next may connect.
 class RawReplyServer {
 public:
     explicit RawReplyServer(QByteArray reply, QByteArray otherMarker = {}, QByteArray otherReply = {})
@@ -105,8 +106,14 @@ public:
 
 private:
     void Serve() {
-        const int fd = ::accept(listener_, nullptr, nullptr);
-        if (fd < 0) return;
+        for (;;) {
+            const int fd = ::accept(listener_, nullptr, nullptr);
+            if (fd < 0) return;
+            ServeClient(fd);
+        }
+    }
+
+    void ServeClient(int fd) {
         const char greeting[] = "+00000 <1.1@bench> Corvane 1.25 CTRL Server\r\n";
         ::send(fd, greeting, sizeof greeting - 1, 0);
         char buffer[4096];

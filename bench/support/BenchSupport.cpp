@@ -1,15 +1,17 @@
 #include "BenchSupport.h"
 
 #include <algorithm>
+#include <string>
 
 namespace twbench {
 
-void reportRatios(benchmark::State& state, std::vector<double>& ratios) {
+void reportRatios(benchmark::State& state, std::vector<double>& ratios, const char* name) {
     if (ratios.empty()) return;
     std::sort(ratios.begin(), ratios.end());
-    state.counters["ratio_min"] = ratios.front();
-    state.counters["ratio_median"] = ratios[ratios.size() / 2];
-    state.counters["ratio_max"] = ratios.back();
+    const std::string prefix(name);
+    state.counters[prefix + "_min"] = ratios.front();
+    state.counters[prefix + "_median"] = ratios[ratios.size() / 2];
+    state.counters[prefix + "_max"] = ratios.back();
 }
 
 int runRegisteredBenchmarks(int& argc, char** argv) {

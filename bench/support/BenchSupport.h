@@ -9,8 +9,8 @@
 namespace twbench {
 
 // Sorts the per-round ratios (ours / the plain program's) and reports their minimum, median
-// and maximum as the counters ratio_min, ratio_median and ratio_max.
-void reportRatios(benchmark::State& state, std::vector<double>& ratios);
+// and maximum as the counters <name>_min, <name>_median and <name>_max (ratio_min and so on).
+void reportRatios(benchmark::State& state, std::vector<double>& ratios, const char* name = "ratio");
 
 // Runs the benchmarks the program registered, with the command line's benchmark options; 1 when
 // the command line holds an option it does not know.

@@ -4,6 +4,8 @@
 #include "DomainAliases.h"
 #include "Users.h"
 
+#include <utility>
+
 namespace cvcomm121 {
 
 struct Domain::Children {
@@ -48,9 +50,9 @@ std::shared_ptr<IDomainAliases> Domain::DomainAliases() const {
     return children().domainAliases;
 }
 
-void Domain::SetDomainName(const QString& domainName) {
-    domainName_ = domainName;
-    if (children_) children_->SetDomainName(domainName);
+void Domain::SetDomainName(QString domainName) {
+    domainName_ = std::move(domainName);
+    if (children_) children_->SetDomainName(domainName_);
 }
 
 void Domain::SetCommands(std::shared_ptr<ICommands> commands) {

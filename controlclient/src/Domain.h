@@ -26,7 +26,7 @@ public:
 
     // Library-internal: the name passes on to Users, DomainAliases and CmdAliases, the
     // Commands object to DomainAliases, Users and CmdAliases.
-    void SetDomainName(const QString& domainName);
+    void SetDomainName(QString domainName);
     void SetCommands(std::shared_ptr<ICommands> commands);
     // Listed again: the given Commands object; the child collections stay with what was read
     // into them, so a refresh of the domain list leaves the domain's mailboxes and aliases as

@@ -2,9 +2,9 @@
 
 namespace cvcomm121 {
 
-std::shared_ptr<Domain> Domains::NewDomain(const QString& domainName) const {
+std::shared_ptr<Domain> Domains::NewDomain(QString domainName) const {
     auto domain = std::make_shared<Domain>();
-    domain->SetDomainName(domainName);
+    domain->SetDomainName(std::move(domainName));
     domain->SetCommands(GetCommands());
     return domain;
 }
@@ -23,7 +23,7 @@ void Domains::RefreshList() {
                      spare->Relist(GetCommands());
                      return spare;
                  }
-                 return NewDomain(modCVComm::ToKeyForm(name.toString()));
+                 return NewDomain(modCVComm::ToKeyForm(name));
              });
 }
 

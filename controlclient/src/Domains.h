@@ -20,7 +20,7 @@ protected:
     QString KeyOf(const Domain& item) const override { return item.DomainName(); }
 
 private:
-    std::shared_ptr<Domain> NewDomain(const QString& domainName) const;
+    std::shared_ptr<Domain> NewDomain(QString domainName) const;
 };
 
 } // namespace cvcomm121

@@ -102,14 +102,35 @@ protected:
         // A collection that makes every item anew lets go of the earlier ones first.
         if constexpr (!takesOver) previous_.clear();
         bool reserved = false;
-        objectmodel::ForEachListLine(reply, [&](QStringView line) {
-            ItemImplPtr item;
-            if constexpr (takesOver) {
+        // Room for every line at once, taken with the first item: the set never grows (and
+        // rehashes) on the way. An unchanged list never gets here and needs no room.
+        const auto reserveOnce = [&] {
+            if (reserved) return;
+            items_.reserve(items_.size() + unchanged_ + objectmodel::CountLineFeeds(reply));
+            reserved = true;
+        };
+        if (previous_.size() == 0) {
+            // Nothing held before (a first fill, a refresh after a failed one, a collection that
+            // makes every item anew): each line makes a new item, and there is nothing to
+            // compare it with or look up for the refresh's sake.
+            objectmodel::ForEachListLine(reply, [&](QStringView line) {
+                ItemImplPtr item;
+                if constexpr (takesOver)
+                    item = makeItem(line, ItemImplPtr());
+                else
+                    item = makeItem(line);
+                if (!item) return;
+                reserveOnce();
+                QString key = KeyOf(*item);
+                items_.insertIfAbsent(std::move(key), std::move(item));
+            });
+        } else if constexpr (takesOver) {
+            objectmodel::ForEachListLine(reply, [&](QStringView line) {
                 ItemImplPtr spare = previous_.atOrNull(cursor_);
                 // Past the unchanged start the item at this place may already be in the new set
                 // (the list moved it up); a line repeating its key must not change it.
                 if (spare && items_.size() > 0 && items_.contains(KeyOf(*spare))) spare = nullptr;
-                item = makeItem(line, spare);
+                ItemImplPtr item = makeItem(line, spare);
                 if (!item) return;
                 if (item == spare) {
                     ++cursor_;
@@ -132,20 +153,13 @@ protected:
                         }
                     }
                 }
-            } else {
-                item = makeItem(line);
-            }
-            if (!item) return;
-            if (!reserved) {
-                // Room for every line at once: the set never grows (and rehashes) on the way. An
-                // unchanged list never gets here and needs no room.
-                items_.reserve(items_.size() + unchanged_ + objectmodel::CountLineFeeds(reply));
-                reserved = true;
-            }
-            TakeUnchanged();
-            QString key = KeyOf(*item);
-            items_.insertIfAbsent(std::move(key), std::move(item));
-        });
+                if (!item) return;
+                reserveOnce();
+                TakeUnchanged();
+                QString key = KeyOf(*item);
+                items_.insertIfAbsent(std::move(key), std::move(item));
+            });
+        }
         if (lastPart) {
             EndReuse();
             refreshed_ = true;

@@ -2,7 +2,11 @@
 
 #include "cvcomm121/ICommands.h"
 
+#include <QtAlgorithms>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace cvcomm121::objectmodel {
 
@@ -60,13 +64,27 @@ void WriteMailProcFile(ICommands& cmd, const QString& path, const QString& text,
 }
 
 FieldList Fields(QStringView line) {
-    // A plain scan: list lines are short, and the toolkit's search costs more to set up for
+    // Our own scan: list lines are short, and the toolkit's search costs more to set up for
     // each field than the scan itself.
     FieldList fields;
     const QChar* const begin = line.data();
     const QChar* const end = begin + line.size();
     const QChar* start = begin;
-    for (const QChar* c = begin; c != end; ++c) {
+    const QChar* c = begin;
+#if defined(__SSE2__)
+    // Eight characters at a time; the compare's mask has two bits for each TAB, the lower kept.
+    const __m128i tab = _mm_set1_epi16(u'\t');
+    for (; end - c >= 8; c += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+        for (unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(chars, tab))) & 0x5555u; mask != 0;
+             mask &= mask - 1) {
+            const QChar* const at = c + qCountTrailingZeroBits(mask) / 2;
+            fields.append(QStringView(start, at));
+            start = at + 1;
+        }
+    }
+#endif
+    for (; c != end; ++c) {
         if (*c == u'\t') {
             fields.append(QStringView(start, c));
             start = c + 1;
@@ -77,15 +95,26 @@ FieldList Fields(QStringView line) {
 }
 
 qsizetype CountLineFeeds(QStringView text) {
+    const QChar* c = text.data();
+    const QChar* const end = c + text.size();
+    qsizetype count = 0;
+#if defined(__SSE2__)
+    // Sixteen characters at a time: the two compares packed into one byte a character, whose
+    // mask has one bit set for each LF.
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    for (; end - c >= 16; c += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 8));
+        const __m128i hits = _mm_packs_epi16(_mm_cmpeq_epi16(a, lf), _mm_cmpeq_epi16(b, lf));
+        count += qPopulationCount(quint32(_mm_movemask_epi8(hits)));
+    }
+#endif
     // Four characters at a time: a character that is LF becomes 0 under the XOR, and the sum
     // below sets the top bit of each 16-bit lane that is not 0 without carrying into the next
     // lane, so what is left after the inversion is the top bit of each LF's lane. Those bits,
     // moved to the bottom of their lanes, are added up by one multiplication into the top lane.
     constexpr quint64 kLf = 0x000A000A000A000Aull;
     constexpr quint64 kLow = 0x7FFF7FFF7FFF7FFFull;
-    const QChar* c = text.data();
-    const QChar* const end = c + text.size();
-    qsizetype count = 0;
     for (; end - c >= 4; c += 4) {
         quint64 word;
         std::memcpy(&word, c, sizeof word);
@@ -121,14 +150,17 @@ QStringView ListedText(QStringView field) {
 
 void TextsInOneBlock(std::initializer_list<TextPart> parts) {
     // Each text that is not empty takes its characters and a terminating NUL in the block, as
-    // a text of its own has them.
-    const auto wrapped = [](const TextPart& part) {
-        return part.keyForm && modCVComm::NeedsKeyForm(part.text);
-    };
+    // a text of its own has them. Whether a key is wrapped is decided once per part (the few
+    // parts an item has).
+    QVarLengthArray<bool, 8> wraps(static_cast<qsizetype>(parts.size()));
     const auto empty = [](const TextPart& part) { return part.text.isEmpty() && part.then.isEmpty(); };
     qsizetype total = 0;
-    for (const TextPart& part : parts)
-        if (!empty(part)) total += part.text.size() + (wrapped(part) ? 2 : 0) + part.then.size() + 1;
+    qsizetype i = 0;
+    for (const TextPart& part : parts) {
+        const bool wrap = part.keyForm && modCVComm::NeedsKeyForm(part.text);
+        wraps[i++] = wrap;
+        if (!empty(part)) total += part.text.size() + (wrap ? 2 : 0) + part.then.size() + 1;
+    }
     if (total == 0) {
         for (const TextPart& part : parts)
             *part.out = part.text.toString();
@@ -142,12 +174,13 @@ void TextsInOneBlock(std::initializer_list<TextPart> parts) {
         std::memcpy(at, text.utf16(), static_cast<size_t>(text.size()) * sizeof(char16_t));
         at += text.size();
     };
+    i = 0;
     for (const TextPart& part : parts) {
+        const bool wrap = wraps[i++];
         if (empty(part)) {
             *part.out = part.text.toString();
             continue;
         }
-        const bool wrap = wrapped(part);
         char16_t* const begin = at;
         if (wrap) *at++ = u'{';
         put(part.text);

@@ -45,6 +45,11 @@ User::User() : ServerItem("User") {}
 
 User::~User() = default;
 
+User::Fetched& User::fetched() {
+    if (!fetched_) fetched_ = std::make_unique<Fetched>();
+    return *fetched_;
+}
+
 User::Children& User::children() const {
     if (!children_) {
         children_ = std::make_unique<Children>();
@@ -117,21 +122,23 @@ void User::SavePassword() {
 
 void User::GetMailProc() {
     ResetResponse();
-    if (objectmodel::ReadMailProcFile(*commands(), MailProcPath(), mailProc_, response_))
-        mailProcRefreshed_ = true;
+    Fetched& own = fetched();
+    if (objectmodel::ReadMailProcFile(*commands(), MailProcPath(), own.mailProc, response_))
+        own.mailProcRefreshed = true;
 }
 
 void User::SaveMailProc() {
     ResetResponse();
-    objectmodel::WriteMailProcFile(*commands(), MailProcPath(), mailProc_, response_);
+    objectmodel::WriteMailProcFile(*commands(), MailProcPath(), MailProc(), response_);
 }
 
 void User::GetExternalAlias() {
     ResetResponse();
     QString alias;
     if (!ReadExternalAlias(alias)) return;
-    externalAlias_ = alias;
-    extAliasRefreshed_ = true;
+    Fetched& own = fetched();
+    own.externalAlias = alias;
+    own.extAliasRefreshed = true;
 }
 
 bool User::ReadExternalAlias(QString& alias) {
@@ -163,9 +170,10 @@ void User::SetExternalAlias(const QString& sAddress) {
     // the server holds, and Response says why.
     QString old;
     if (!ReadExternalAlias(old)) return;
-    if (old.compare(externalAlias_, Qt::CaseInsensitive) != 0) {
-        externalAlias_ = old;
-        extAliasRefreshed_ = true;
+    Fetched& own = fetched();
+    if (old.compare(own.externalAlias, Qt::CaseInsensitive) != 0) {
+        own.externalAlias = old;
+        own.extAliasRefreshed = true;
         response_ = QLatin1String(objectmodel::ReplyExternalAliasChanged);
         return;
     }
@@ -176,13 +184,13 @@ void User::SetExternalAlias(const QString& sAddress) {
             response_ = reply;
             return;
         }
-        externalAlias_.clear();
+        own.externalAlias.clear();
     }
     if (address.isEmpty()) return;
     const auto cmd = commands();
     const QString reply = cmd->ExternalAliasAdd(LocalAddress(), address);
     if (!objectmodel::ReplyFailed(reply)) {
-        externalAlias_ = address;
+        own.externalAlias = address;
         return;
     }
     response_ = reply;
@@ -190,7 +198,7 @@ void User::SetExternalAlias(const QString& sAddress) {
     // bound to this account a moment ago, goes back, so a refused change does not leave the
     // account without its alias. The refusal stays the answer.
     if (!old.isEmpty() && !objectmodel::ReplyFailed(commands()->ExternalAliasAdd(LocalAddress(), old)))
-        externalAlias_ = old;
+        own.externalAlias = old;
 }
 
 } // namespace cvcomm121

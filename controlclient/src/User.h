@@ -24,11 +24,11 @@ public:
     ~User() override;
 
     QString Domain() const override { return domain_; }
-    QString ExternalAlias() const override { return externalAlias_; }
-    bool ExtAliasRefreshed() const override { return extAliasRefreshed_; }
-    QString MailProc() const override { return mailProc_; }
-    void MailProc(const QString& NewValue) override { mailProc_ = NewValue; }
-    bool MailProcRefreshed() const override { return mailProcRefreshed_; }
+    QString ExternalAlias() const override { return fetched_ ? fetched_->externalAlias : QString(); }
+    bool ExtAliasRefreshed() const override { return fetched_ && fetched_->extAliasRefreshed; }
+    QString MailProc() const override { return fetched_ ? fetched_->mailProc : QString(); }
+    void MailProc(const QString& NewValue) override { fetched().mailProc = NewValue; }
+    bool MailProcRefreshed() const override { return fetched_ && fetched_->mailProcRefreshed; }
     std::shared_ptr<IMlUsers> MlUsers() const override;
     QString Password() const override { return password_; }
     void Password(const QString& NewValue) override { password_ = NewValue; }
@@ -44,10 +44,12 @@ public:
     void SavePassword() override;
     void SetExternalAlias(const QString& sAddress = QString()) override;
 
-    // Library-internal: names in key form; each passes on to the children at once.
+    // Library-internal: names in key form; each passes on to the children at once. The type and
+    // the password as listed, for the account alone.
     void SetDomain(QString domain);
     void SetUserName(QString userName);
     void SetUserType(QString userType) { userType_ = std::move(userType); }
+    void SetPassword(QString password) { password_ = std::move(password); }
     void SetCommands(std::shared_ptr<ICommands> commands);
     // Listed again (the list sets the names, password and type): the given Commands object; the
     // child collections, the mail processing and the external alias stay with what was read
@@ -68,15 +70,22 @@ private:
     struct Children;
     Children& children() const;
 
+    // What the account's own operations fetch or set beyond the list, made when first written:
+    // the many accounts of a list that nobody opens do not carry it.
+    struct Fetched {
+        QString mailProc;
+        QString externalAlias;
+        bool mailProcRefreshed = false;
+        bool extAliasRefreshed = false;
+    };
+    Fetched& fetched();
+
     mutable std::unique_ptr<Children> children_;
+    std::unique_ptr<Fetched> fetched_;
     QString domain_;
     QString userName_;
     QString password_;
     QString userType_;
-    QString mailProc_;
-    QString externalAlias_;
-    bool mailProcRefreshed_ = false;
-    bool extAliasRefreshed_ = false;
 };
 
 } // namespace cvcomm121

@@ -8,8 +8,8 @@ namespace {
 QString TypeText(QStringView type) {
     static const QString mailbox = QStringLiteral("U");
     static const QString mailingList = QStringLiteral("M");
-    if (type == mailbox) return mailbox;
-    if (type == mailingList) return mailingList;
+    if (type.size() == 1 && type.front() == u'U') return mailbox;
+    if (type.size() == 1 && type.front() == u'M') return mailingList;
     return type.toString();
 }
 
@@ -54,7 +54,7 @@ void Users::RefreshList() {
         auto user = std::make_shared<User>();
         user->SetDomain(std::move(domainKey));
         user->SetUserName(std::move(userName));
-        user->Password(pass);
+        user->SetPassword(std::move(pass));
         user->SetUserType(TypeText(type));
         user->SetCommands(itemCommands);
         return user;

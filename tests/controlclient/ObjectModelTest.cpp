@@ -447,6 +447,31 @@ TEST(ObjectModelTest, ListLinesSplitAtEveryTabAndLineFeedsAreCountedExactly) {
     EXPECT_EQ(objectmodel::CountLineFeeds(reply), 6);
 }
 
+// Lines and replies longer than the blocks the scans read at once: a TAB or LF at every place of
+// texts up to three blocks long, beside characters that share a byte or a bit pattern with it.
+TEST(ObjectModelTest, LongLinesSplitAndLineFeedsCountAtEveryPlace) {
+    const QChar lookalikes[] = {QChar(0x0A00), QChar(0x800A), QChar(0x0900), QChar(0x000B),
+                                QChar(0x0009), QChar(0xFFFF), QChar(0x0000), QChar(0x8000)};
+    for (qsizetype size = 14; size <= 50; ++size) {
+        for (const QChar other : lookalikes) {
+            for (qsizetype at = 0; at < size; ++at) {
+                QString text(size, other);
+                text[at] = u'\n';
+                text[size - 1] = u'\n';
+                EXPECT_EQ(objectmodel::CountLineFeeds(text), text.count(u'\n'))
+                    << "size " << size << " lf at " << at << " beside " << int(other.unicode());
+                text.replace(u'\n', u'\t');
+                text[(at * 7) % size] = u'\t';
+                QList<QString> got;
+                for (QStringView f : objectmodel::Fields(text))
+                    got << f.toString();
+                EXPECT_EQ(got, text.split(u'\t'))
+                    << "size " << size << " tab at " << at << " beside " << int(other.unicode());
+            }
+        }
+    }
+}
+
 TEST(ObjectModelTest, FieldsAreUnquotedExactlyAsStripQuotesDoes) {
     const QString samples[] = {"",        " ",         "\"\"",   "\"", "  \"a b\"  ", "\"left",
                                "right\"", "\"x\"\"",   "<a@b>",  "<",  ">",           "\"<a>\"",
