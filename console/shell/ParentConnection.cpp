@@ -298,6 +298,9 @@ void ParentConnection::Disconnect() {
     SkipOnFailure([&] {
         if (!modStartup::ConnectedServerAddress.isEmpty())
             window_.OfficeBar_->Groups()->Remove(modStartup::ConnectedServerAddress);
+        // The bar redraws itself only when the removal moved its selection (the server's group
+        // was open); with the help group open the server's would stay drawn until clicked.
+        window_.OfficeBar_->RefreshControl();
     });
     SkipOnFailure([&] { views_.HistoryClear(); });
     SkipOnFailure([&] { views_.ShowDefaultWelcome(); });

@@ -422,6 +422,10 @@ void ParentViews::setCurrentWindow(const QString& name) {
     const platform::ui::FormGuard guard(&window_);
     platform::msgloop::DoEvents();
     if (!guard || !window_.config_) return;
+    // Whatever ran meanwhile may have changed the view (the administrator's Disconnect, asked and
+    // carried out in those events, shows the welcome page): the last change has the last word, and
+    // a list view none once the connection is ending.
+    if (CurrentViewName_ != name || (view->listed && !window_.ServerLive())) return;
 
     if (!ActionMenuKey_.isEmpty()) {
         ShowActionsMenu(ActionMenuKey_, false);

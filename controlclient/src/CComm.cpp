@@ -499,11 +499,25 @@ QString CComm::Execute(const QString& Command, ParseMethods ParseMethod) {
     return Exchange(Command, ParseMethod, false);
 }
 
-QString CComm::Exchange(const QString& command, ParseMethods parseMethod, bool keepAlive) {
+QString CComm::ExecuteLogout(const QString& Command) {
+    return Exchange(Command, CV_PARSERESTR, false, true);
+}
+
+bool CComm::WaitingReplyAnswered() {
+    if (!current_ || current_->keepAlive || current_->claimed || current_->parseMethod == CV_PARSECONNECT)
+        return false;
+    while (!current_->done && (dataArrived_ || !winsock_->ReceivedBytes().isEmpty()))
+        FetchChunk(*current_);
+    return current_->done;
+}
+
+QString CComm::Exchange(const QString& command, ParseMethods parseMethod, bool keepAlive, bool logout) {
     // A command started from an event while another waits would share its reply. The
-    // keep-alive NOOP is the one exception: its reply is finished first, then ours goes out.
+    // keep-alive NOOP is one exception: its reply is finished first, then ours goes out. The
+    // logout is the other, behind a reply that is complete (its caller beneath takes it as it
+    // returns): ours is read after it.
     Reply* noop = nullptr;
-    if (current_) {
+    if (current_ && !(logout && WaitingReplyAnswered())) {
         if (!current_->keepAlive || current_->claimed) return clientReply(reply::CommandInProgress);
         if (!current_->done) noop = current_;
     }

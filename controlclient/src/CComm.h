@@ -29,7 +29,8 @@ inline constexpr char AlreadyConnected[] = "-99994 Already connected\r\n";
 // event loop, because the socket and the timers deliver their events there. Window events
 // (user input, timers) therefore run during a wait. While a reply is awaited, a command started
 // from such an event is refused, except while the keep-alive NOOP waits: then its reply is
-// finished first and the command goes out after it.
+// finished first and the command goes out after it; and except the logout behind a command whose
+// reply has come in whole.
 //
 // Owned by one Commands object through a shared pointer; a waiting call holds a reference of its
 // own, so the owner may let go of the exchange (Release) from an event during the wait. The
@@ -47,6 +48,14 @@ public:
     // Sends Command unchanged (the caller supplies the final CR LF) and returns the reply as
     // received, all lines with their CR LF, or a failure line of our own.
     QString Execute(const QString& Command, ParseMethods ParseMethod);
+    // The logout: sent as Execute sends a command, and also from an event while another
+    // command's reply is awaited beneath, once that reply has come in whole (what has arrived is
+    // read now): the server has answered, so the QUIT goes out behind it and the call beneath
+    // gets its reply. A reply not yet in is not waited for: nothing is sent then.
+    QString ExecuteLogout(const QString& Command);
+    // Whether the reply awaited beneath (not the greeting, nor the keep-alive NOOP's) has come
+    // in whole, so that a logout may follow it; what has arrived is read first.
+    bool WaitingReplyAnswered();
     // Makes the running call end with a failure line; later commands fail the same way until
     // the next ServerConnect.
     void CancelProcess();
@@ -75,7 +84,7 @@ private:
     struct Reply;
     enum class WaitEnd { Complete, Lost };
 
-    QString Exchange(const QString& command, ParseMethods parseMethod, bool keepAlive);
+    QString Exchange(const QString& command, ParseMethods parseMethod, bool keepAlive, bool logout = false);
     WaitEnd AwaitReply(Reply& reply);
     void FetchChunk(Reply& reply);
     QString TakeKept();

@@ -363,7 +363,7 @@ QString Commands::PopLnkList(const QString& LocDomain, const QString& LocUserNam
 
 QString Commands::Quit() {
     auto comm = comm_;
-    const QString result = comm->Execute(QStringLiteral("QUIT\r\n"), CV_PARSERESTR);
+    const QString result = comm->ExecuteLogout(QStringLiteral("QUIT\r\n"));
     comm->Winsock().CloseSocket();
     return result;
 }

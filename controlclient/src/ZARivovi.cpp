@@ -194,7 +194,12 @@ void ZARivovi::Disconnect() {
     const auto self = weak_from_this().lock();
     try {
         const auto cmd = commands_;
-        if (cmd->IsExecuting()) {
+        // A command whose reply has come in whole (its caller beneath has not taken it yet) leaves
+        // a connection that answers: the QUIT follows it. One still unanswered, or one that ended
+        // without its reply, leaves nothing to say goodbye on.
+        const auto own = std::dynamic_pointer_cast<cvcomm121::Commands>(cmd);
+        const bool answered = own && own->Comm().WaitingReplyAnswered();
+        if (cmd->IsExecuting() && !answered) {
             cmd->CancelProcess();
             platform::msgloop::DoEvents();
             ResetServer();

@@ -1,5 +1,6 @@
 #include "MdiHost.h"
 
+#include <QEvent>
 #include <QMdiSubWindow>
 
 namespace platform::ui {
@@ -9,6 +10,9 @@ MdiHost::MdiHost(QWidget* parent) : QMdiArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(this, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
+        // Only the active sub-window is maximised by the area: one that becomes active because the
+        // maximised one went would otherwise show restored, small in an empty area.
+        if (frame && frame->isVisible() && !frame->isMaximized()) frame->showMaximized();
         QWidget* child = frame ? frame->widget() : nullptr;
         // Qt reports deactivation with nullptr while the frame loses focus; only a real change counts.
         if (!child && !subWindowList().isEmpty()) return;
@@ -34,6 +38,28 @@ void MdiHost::addChild(QWidget* child) {
     connect(child, &QObject::destroyed, frame, &QObject::deleteLater);
     frame->setWindowState(Qt::WindowMaximized);
     if (!wasVisible) frame->hide();
+    child->installEventFilter(this);
+}
+
+bool MdiHost::eventFilter(QObject* watched, QEvent* event) {
+    // Hidden by itself, not with the main window: its sub-window goes out of sight too, and the
+    // child on top of the others that still show comes to the front.
+    if (event->type() == QEvent::HideToParent) {
+        QMdiSubWindow* frame = frameOf(qobject_cast<QWidget*>(watched));
+        if (frame && frame->isVisible()) {
+            const bool wasActive = currentSubWindow() == frame;
+            frame->hide();
+            if (wasActive) {
+                const QList<QMdiSubWindow*> stack = subWindowList(QMdiArea::StackingOrder);
+                for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+                    if (*it != frame && (*it)->isVisible()) {
+                        setActiveSubWindow(*it);
+                        break;
+                    }
+            }
+        }
+    }
+    return QMdiArea::eventFilter(watched, event);
 }
 
 void MdiHost::showChild(QWidget* child) {

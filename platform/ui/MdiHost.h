@@ -7,7 +7,10 @@ namespace platform::ui {
 
 // The child area of a multiple-document frame. Every child window shown in it fills the area
 // (maximised) and carries no frame of its own; one child is active at a time, and the host says
-// so whenever the active child changes, so the frame can follow the view in front.
+// so whenever the active child changes, so the frame can follow the view in front. A child
+// hidden (unloaded, and deleted only later) takes its sub-window out of sight at once, so it is
+// neither drawn nor activated again; the child in front is always maximised, also one that comes
+// to the front because another went.
 class MdiHost : public QMdiArea {
     Q_OBJECT
 public:
@@ -26,6 +29,9 @@ public:
 signals:
     // The active child changed (nullptr once the last child has gone).
     void childActivated(QWidget* child);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QMdiSubWindow* frameOf(const QWidget* child) const;

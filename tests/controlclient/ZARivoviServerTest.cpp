@@ -6,6 +6,7 @@
 #include "ServerFixture.h"
 
 #include <QCryptographicHash>
+#include <QTimer>
 
 using namespace cvcomm121;
 using twtest::Reply;
@@ -109,6 +110,47 @@ TEST_F(RootServerTest, DisconnectQuitsAndResetsButNotOverALostConnection) {
     root->Disconnect();
     EXPECT_EQ(root->Address(), twtest::FakeCorvane::address()) << "settings stay";
     EXPECT_EQ(root->PortStatus(), 0);
+}
+
+// A Disconnect from an event while a command waits (the console's, during long work): when the
+// command's reply has come in whole the connection still answers, so QUIT goes out behind it and
+// the command still gets its reply; a reply not yet in is not waited for: nothing more is sent,
+// and the command ends without it.
+TEST_F(RootServerTest, DisconnectDuringACommandLogsOutBehindAnAnsweredReplyOnly) {
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "its reply came in" : "its reply is still held by the server");
+        Connect();
+        server.setGated(true);
+        QString reply;
+        bool disconnected = false;
+        QTimer during;
+        during.setInterval(2);
+        QObject::connect(&during, &QTimer::timeout, [&] {
+            if (disconnected || server.heldChunks() == 0) return;
+            disconnected = true;
+            if (answered) {
+                server.setGated(false);
+                const auto own = std::dynamic_pointer_cast<Commands>(root->Commands());
+                ASSERT_TRUE(WaitFor([&] { return own->Comm().HeldBytes() > 0; }));
+            }
+            root->Disconnect();
+        });
+        during.start();
+        reply = root->Commands()->DomainList();
+        during.stop();
+        server.setGated(false);
+        ASSERT_TRUE(disconnected);
+        EXPECT_EQ(root->PortStatus(), 0);
+        if (answered) {
+            ASSERT_TRUE(server.waitForJournal(2, 5000));
+            EXPECT_EQ(Journal(), (QList<QByteArray>{"DOMAINLIST\t*\r\n", "QUIT\r\n"}));
+            EXPECT_TRUE(reply.startsWith(QLatin1String("+00100 OK")))
+                << reply.toStdString() << " (the reply beneath)";
+        } else {
+            EXPECT_EQ(Journal(), QList<QByteArray>{"DOMAINLIST\t*\r\n"});
+            EXPECT_EQ(reply, "-99999 NO CONNECTION\r\n");
+        }
+    }
 }
 
 TEST_F(RootServerTest, AGreetingThatCannotBeReadClosesTheConnection) {

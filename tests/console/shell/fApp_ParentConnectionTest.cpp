@@ -1,6 +1,7 @@
 // The main window's connection life cycle: the connected state and what follows it, the orderly
 // disconnect, a connection that drops, and the shut-down by close box, Exit or the session.
 #include "MainConsole.h"
+#include "MainWindowLook.h"
 #include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/IViewWindow.h"
 
@@ -153,6 +154,39 @@ TEST_F(fApp_ParentConnectionTest, DisconnectReturnsTheConsoleToItsUnconnectedSta
     Settle();
     EXPECT_FALSE(domains);
     twtest::saveScreenshot(window, QStringLiteral("fApp_Parent.disconnected"));
+}
+
+// The disconnect takes the server's group out of the navigation bar and the bar shows it at once,
+// whichever group was open: the server's (a server view in front) or the help group (Back to the
+// welcome page first), where the removal moves no selection and the bar would not redraw itself.
+TEST_F(fApp_ParentConnectionTest, TheNavigationBarIsDrawnWithoutTheServersGroupAtOnce) {
+    AddProfile(QStringLiteral("Lab"));
+    const struct {
+        const char* what;
+        bool back;
+    } cases[] = {{"the server's group open", false}, {"Back to the welcome page, the help group open", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
+        window->ShowView(QStringLiteral("DOMAINS"));
+        Settle();
+        if (c.back) {
+            window->HistoryBack();
+            Settle();
+            ASSERT_EQ(window->CurrentWindow(), "fApp_Welcome");
+        }
+        ctxOutlookBar* bar = window->OfficeBar();
+        ASSERT_EQ(bar->SelectedGroup()->Key(), c.back ? "HELP" : twtest::FakeCorvane::address());
+        // The bar as the screen shows it, the server's group among its groups.
+        ASSERT_TRUE(twtest::DrawnAsItHolds(*bar));
+        ui.message(text("Are you sure you want to disconnect from the server?"), Answer::Yes);
+        AsACommand([&] { window->RunMenuKey(QStringLiteral("mnuFile_Disconnect")); });
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(ServerGroup(), nullptr);
+        EXPECT_TRUE(twtest::DrawnAsItHolds(*bar)) << "the server's group still drawn";
+        EXPECT_EQ(bar->SelectedGroup()->Key(), "HELP");
+        if (c.back) twtest::saveScreenshot(window, QStringLiteral("fApp_Parent.disconnectedAfterBack"));
+    }
 }
 
 // The end of a connection runs the disconnect once: a request while it runs, or once it has run

@@ -67,4 +67,53 @@ TEST_F(MdiHostTest, ADestroyedChildLeavesTheArea) {
     EXPECT_EQ(activated.last().at(0).value<QWidget*>(), nullptr);
 }
 
+TEST_F(MdiHostTest, AChildHiddenLeavesTheOneInFrontFillingTheArea) {
+    // The disconnect's order: the welcome page comes to the front, the views are hidden (their
+    // deletion waits for whatever runs beneath) and deleted later. Meanwhile a view may come to
+    // the front again (the focus goes back to it): the area restores every other child then.
+    const struct {
+        const char* what;
+        bool viewInFrontAgain;
+    } cases[] = {{"the welcome page stays in front", false}, {"a view comes to the front again", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form* welcome = child("fWelcome");
+        QPointer<Form> domains = child("fDomains");
+        QPointer<Form> mailboxes = child("fMailboxes");
+        host_.addChild(welcome);
+        host_.showChild(domains);
+        host_.showChild(mailboxes);
+        host_.showChild(welcome);
+        if (c.viewInFrontAgain)
+            host_.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(mailboxes->parentWidget()));
+        QCoreApplication::processEvents();
+
+        for (Form* view : {domains.data(), mailboxes.data()}) {
+            view->hide();
+            EXPECT_FALSE(view->parentWidget()->isVisible())
+                << "no empty frame left to draw or bring in front";
+        }
+        QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(welcome->parentWidget());
+        EXPECT_EQ(host_.activeChild(), welcome);
+        EXPECT_TRUE(frame->isMaximized());
+        domains->deleteLater();
+        mailboxes->deleteLater();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !domains && !mailboxes && host_.children().size() == 1; }));
+        EXPECT_EQ(host_.activeChild(), welcome);
+        EXPECT_TRUE(frame->isMaximized());
+        EXPECT_EQ(welcome->size(), host_.viewport()->size());
+
+        // Shown again, a hidden child comes back with its frame.
+        Form* again = child("fAgain");
+        host_.showChild(again);
+        again->hide();
+        host_.showChild(again);
+        EXPECT_TRUE(again->parentWidget()->isVisible());
+        EXPECT_EQ(host_.activeChild(), again);
+        delete again;
+        delete welcome;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host_.children().isEmpty(); }));
+    }
+}
+
 } // namespace
