@@ -157,7 +157,6 @@ void OnRemovedExampleCom(StaleActFixture& f, const StaleHooks& hooks,
                          const std::function<void(fDomain_Properties&)>& act) {
     f.OnExampleCom([&](fDomain_Properties& window) {
         hooks.changeMeanwhile();
-        hooks.expectBox();
         act(window);
         StaleActFixture::Settle();
         EXPECT_FALSE(window.isVisible());
@@ -371,6 +370,7 @@ const StaleAct kAliasActs[] = {
      [](StaleActFixture& f, const StaleHooks& hooks) {
          OnRemovedExampleCom(f, hooks, [&](fDomain_Properties& window) {
              f.ui.input(testing::HasSubstr("act as an alias"), QStringLiteral("example.org"));
+             hooks.expectBox();
              window.cmdDomAliasAdd()->click();
          });
      },
@@ -388,6 +388,7 @@ const StaleAct kAliasActs[] = {
              f.ui.message(uiseam::text(QStringLiteral(
                               "Are you sure you want to delete the selected domain alias(es)?")),
                           Answer::Yes);
+             hooks.expectBox();
              window.cmdDomAliasDelete()->click();
          });
      },
