@@ -65,12 +65,38 @@ void OnJoesLink(StaleActFixture& f, const StaleHooks& hooks, const std::function
     });
 }
 
+// Joe's link on the server: given `password`, its method as the sample has it, switched on.
+void JoesLinkIs(StaleActFixture& f, const char* password) {
+    const twtest::FakePop3Link link = JoesLink(f);
+    EXPECT_EQ(link.externalPassword, password);
+    EXPECT_EQ(link.authType, "CLR");
+    EXPECT_TRUE(link.enabled);
+}
+
 // --- a list's members, a mailbox's variables ----------------------------------------------------
 
 // The mailing list staff's window, opened from the mailbox view; `drive` runs while it is up.
 void OnStaff(StaleActFixture& f, const std::function<void(fUser_InfoML&)>& drive) {
     f.OpenMailboxes();
     f.OnRowsWindow<fUser_InfoML>(QStringLiteral("fUser_List"), QStringLiteral("staff"), drive);
+}
+
+// Edit on the member joe@example.com of staff: the dialog shows joe's permission as the window
+// read it; the change is made while it is up, then `act` acts in it.
+void OnStaffsJoe(StaleActFixture& f, const StaleHooks& hooks, const std::function<void(fUser_MLUser&)>& act) {
+    OnStaff(f, [&](fUser_InfoML& window) {
+        f.ui.modal(uiseam::text(QStringLiteral("fUser_MLUser")), [&](QWidget* w) {
+            auto& dialog = *static_cast<fUser_MLUser*>(w);
+            EXPECT_TRUE(dialog.optReadWrite()->isChecked());
+            hooks.changeMeanwhile();
+            act(dialog);
+            if (dialog.isVisible()) dialog.cmdCancel()->click();
+        });
+        StaleActFixture::SelectRow(window.lvMLUsers(), QStringLiteral("joe@example.com"));
+        window.cmdMLUserEdit()->click();
+        StaleActFixture::Settle();
+        window.cmdCancel()->click();
+    });
 }
 
 // What the server holds of an account of example.com.
@@ -253,31 +279,16 @@ const StaleAct kRecordActs[] = {
      "StaleEntry.pop3-link-overwritten",
      {"POPLNKLIST", "POPLNKDEL", "POPLNKADD", "POPLNKENABLE"},
      {},
-     [](StaleActFixture& f) {
-         const twtest::FakePop3Link link = JoesLink(f);
-         EXPECT_EQ(link.externalPassword, "mine-now");
-         EXPECT_EQ(link.authType, "CLR");
-         EXPECT_TRUE(link.enabled);
-     }},
+     [](StaleActFixture& f) { JoesLinkIs(f, "mine-now"); }},
     {"list member given another permission, updated unchanged",
      {"MLUSERDEL\texample.com\tstaff\tjoe@example.com", "MLUSERADD\texample.com\tstaff\tjoe@example.com\tR"},
      [](StaleActFixture& f, const StaleHooks& hooks) {
-         OnStaff(f, [&](fUser_InfoML& window) {
-             f.ui.modal(uiseam::text(QStringLiteral("fUser_MLUser")), [&](QWidget* w) {
-                 auto& dialog = *static_cast<fUser_MLUser*>(w);
-                 EXPECT_TRUE(dialog.optReadWrite()->isChecked());
-                 hooks.changeMeanwhile();
-                 hooks.expectBox();
-                 dialog.cmdUpdate()->click();
-                 StaleActFixture::Settle();
-                 EXPECT_TRUE(dialog.isVisible());
-                 EXPECT_TRUE(dialog.optRead()->isChecked());
-                 dialog.cmdCancel()->click();
-             });
-             StaleActFixture::SelectRow(window.lvMLUsers(), QStringLiteral("joe@example.com"));
-             window.cmdMLUserEdit()->click();
+         OnStaffsJoe(f, hooks, [&](fUser_MLUser& dialog) {
+             hooks.expectBox();
+             dialog.cmdUpdate()->click();
              StaleActFixture::Settle();
-             window.cmdCancel()->click();
+             EXPECT_TRUE(dialog.isVisible());
+             EXPECT_TRUE(dialog.optRead()->isChecked());
          });
      },
      "The member joe@example.com of the mailing list staff@example.com was changed on the server since it "
@@ -349,29 +360,16 @@ const StaleAct kRecordActs[] = {
      nullptr,
      {"POPLNKLIST"},
      {},
-     [](StaleActFixture& f) {
-         const twtest::FakePop3Link link = JoesLink(f);
-         EXPECT_EQ(link.externalPassword, "same-secret");
-         EXPECT_EQ(link.authType, "CLR");
-         EXPECT_TRUE(link.enabled);
-     }},
+     [](StaleActFixture& f) { JoesLinkIs(f, "same-secret"); }},
     {"list member given the permission picked here, updated",
      {"MLUSERDEL\texample.com\tstaff\tjoe@example.com", "MLUSERADD\texample.com\tstaff\tjoe@example.com\tR"},
      [](StaleActFixture& f, const StaleHooks& hooks) {
-         OnStaff(f, [&](fUser_InfoML& window) {
-             f.ui.modal(uiseam::text(QStringLiteral("fUser_MLUser")), [&](QWidget* w) {
-                 auto& dialog = *static_cast<fUser_MLUser*>(w);
-                 hooks.changeMeanwhile();
-                 dialog.optRead()->setChecked(true);
-                 hooks.expectBox();
-                 dialog.cmdUpdate()->click();
-                 StaleActFixture::Settle();
-                 EXPECT_FALSE(dialog.isVisible());
-             });
-             StaleActFixture::SelectRow(window.lvMLUsers(), QStringLiteral("joe@example.com"));
-             window.cmdMLUserEdit()->click();
+         OnStaffsJoe(f, hooks, [&](fUser_MLUser& dialog) {
+             dialog.optRead()->setChecked(true);
+             hooks.expectBox();
+             dialog.cmdUpdate()->click();
              StaleActFixture::Settle();
-             window.cmdCancel()->click();
+             EXPECT_FALSE(dialog.isVisible());
          });
      },
      nullptr,
