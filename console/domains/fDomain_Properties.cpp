@@ -243,7 +243,14 @@ bool fDomain_Properties::AddAliasRow(QString alias) {
         QString key = alias;
         return c.DomainAliasAdd(domain_, key);
     });
-    if (answer.windowGone || !Proceed(answer.result)) return false;
+    if (answer.windowGone) return false;
+    // The domain removed meanwhile, as the user has been told: its row goes and the window closes.
+    if (answer.Gone() && answer.missing.kind == MissingEntry::Kind::Domain) {
+        GoneEntry::DropDomain(domain_);
+        hide();
+        return false;
+    }
+    if (!Proceed(answer.result)) return false;
     ListItem* item = lvDomAliases_->item(alias);
     if (!item) item = lvDomAliases_->addItem(alias, modGeneral::FromListKey(alias));
     lvDomAliases_->sort();
@@ -325,6 +332,15 @@ StaleEntry::Verdict fDomain_Properties::StillOurs(const QString& aliasKey, const
     const StaleEntry::Verdict verdict = StaleEntry::BeforeRemoval(entry, unsent);
     if (!guard) return StaleEntry::Verdict::Lost;
     if (verdict == StaleEntry::Verdict::Lost) Proceed(ServerResult::Lost);
+    // The server lists no aliases for a domain it no longer has: one removed meanwhile is told
+    // gone (its row goes) and the window closes, with nothing sent.
+    if (verdict == StaleEntry::Verdict::Gone) {
+        if (GoneEntry::DomainGone(domain_)) {
+            hide();
+            return StaleEntry::Verdict::Failed;
+        }
+        if (!guard) return StaleEntry::Verdict::Lost;
+    }
     // No longer this domain's: its row goes, as a read of the list shows it.
     if (verdict == StaleEntry::Verdict::Changed) lvDomAliases_->removeItem(aliasKey);
     return verdict;

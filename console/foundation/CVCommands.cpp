@@ -238,6 +238,11 @@ QString CVCommands::ConnectorNamed(const QString& key) {
     return QStringLiteral("The POP3 connector ") + parts[3] + u'@' + parts[2];
 }
 
+QString CVCommands::VariableNamed(const QString& sDomain, const QString& sUserName, const QString& sVarName) {
+    return QStringLiteral("The mailbox property ") + Shown(sVarName) + QStringLiteral(" of ") +
+           AddressOf(sUserName, sDomain);
+}
+
 QString CVCommands::CustomDomainNamed(const QString& key) {
     if (key == QLatin1String("*")) return QStringLiteral("The custom domain of all unlisted domains");
     return QStringLiteral("The custom domain ") + Shown(key);
@@ -376,8 +381,8 @@ ServerResult CVCommands::Exchange(const QString& status, Target target, Call cal
             return ServerResult::Failed;
         }
     }
-    if (!missing.account.isEmpty()) {
-        const bool accountMissing = IsReplyOf(reply, kAccountMissing);
+    if (!missing.domain.isEmpty()) {
+        const bool accountMissing = !missing.account.isEmpty() && IsReplyOf(reply, kAccountMissing);
         if (accountMissing || IsReplyOf(reply, kDomainMissing)) {
             missing_.kind = accountMissing ? MissingEntry::Kind::Account : MissingEntry::Kind::Domain;
             missing_.domain = missing.domain;
@@ -573,7 +578,7 @@ ServerResult CVCommands::DomainAliasAdd(const QString& sDomain, QString& sAlias)
             Shown(sDomain));
     return Run(
         QStringLiteral("Adding Domain Alias..."), [&] { return D(sDomain)->DomainAliases(); },
-        [&](IDomainAliases& x) { x.Add(sAlias); });
+        [&](IDomainAliases& x) { x.Add(sAlias); }, Expected::Ok, BatchStep::Alone, OnDomain(sDomain));
 }
 
 ServerResult CVCommands::DomainAliasDelete(const QString& sDomain, QString& sAlias) {
@@ -916,8 +921,10 @@ ServerResult CVCommands::UserVarsDelete(const QString& sDomain, const QString& s
             Of(sUserName, sDomain));
     return Run(
         QStringLiteral("Removing Mailbox Variable..."), [&] { return U(sDomain, sUserName)->UserVars(); },
-        [&](IUserVars& x) { x.Remove(sVarName); }, Expected::Ok, BatchStep::Alone,
-        OnAccount(sDomain, sUserName));
+        [&](IUserVars& x) {
+            RemoveHeld(x, sVarName, [&] { return VariableNamed(sDomain, sUserName, sVarName); });
+        },
+        Expected::Ok, BatchStep::Alone, OnAccount(sDomain, sUserName));
 }
 
 ServerResult CVCommands::UserVarsRefresh(const QString& sDomain, const QString& sUserName) {
@@ -934,10 +941,8 @@ ServerResult CVCommands::UserVarsSet(const QString& sDomain, const QString& sUse
     return Run(
         QStringLiteral("Setting Mailbox Variable..."),
         [&] {
-            return Held(*U(sDomain, sUserName)->UserVars(), sVarName, [&] {
-                return QStringLiteral("The variable ") + Shown(sVarName) + QStringLiteral(" of ") +
-                       AddressOf(sUserName, sDomain);
-            });
+            return Held(*U(sDomain, sUserName)->UserVars(), sVarName,
+                        [&] { return VariableNamed(sDomain, sUserName, sVarName); });
         },
         [&](IUserVar& x) {
             x.VarValue(sVarValue);

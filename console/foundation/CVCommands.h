@@ -124,6 +124,10 @@ public:
     // catchall@pop.isp.example".
     static QString ConnectorNamed(const QString& key);
 
+    // A variable of an account as the messages name it: "The mailbox property RealName of
+    // joe@example.com" (a mailing list's too, as its window's dialog calls them).
+    static QString VariableNamed(const QString& sDomain, const QString& sUserName, const QString& sVarName);
+
     // The steps every operation is made of; public so the reply check can be driven alone.
     // The status text, the wait cursor and one round of waiting events.
     void BeginStatus(const QString& sText);
@@ -151,6 +155,7 @@ private:
         std::function<QString()> what;
         // For an operation on an account: the account and its domain (list-key form). The
         // server's answers that the account, or its domain, is missing then tell that one gone.
+        // For an operation on a domain, the domain alone: its answer that the domain is missing.
         QString domain;
         QString account;
     };
@@ -160,6 +165,8 @@ private:
     static Missing OnAccount(const QString& sDomain, const QString& sUserName) {
         return OnAccount(sDomain, sUserName, Missing());
     }
+    // For an operation on the domain `sDomain` itself.
+    static Missing OnDomain(const QString& sDomain) { return OnAccount(sDomain, QString()); }
     // Runs one operation: status, reset, call, idle text, reply check. `target` walks to the
     // object that does the work and is called afresh for every step. The change named by
     // Changes just before is told when its answer never came (PartialSave::Unanswered).

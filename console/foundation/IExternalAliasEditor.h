@@ -12,4 +12,7 @@ public:
     virtual ~IExternalAliasEditor() = default;
     // Shows the mailbox's external alias as last read; true when the server was changed.
     virtual bool SetExternal(const QString& sDomain, const QString& sUserName) = 0;
+    // After SetExternal: true when the mailbox was found removed on the server meanwhile (the
+    // user has been told); nothing was sent.
+    virtual bool AccountGone() const { return false; }
 };

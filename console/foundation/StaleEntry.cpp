@@ -40,7 +40,23 @@ Verdict Compare(const Entry& entry, Held& now) {
         return Verdict::Failed;
     }
     if (!now) return Verdict::Gone;
-    return now->compare(entry.shown, entry.letterCase) == 0 ? Verdict::Act : Verdict::Changed;
+    const auto same = [&](const QString& other) { return now->compare(other, entry.letterCase) == 0; };
+    return same(entry.shown) || (entry.written && same(*entry.written)) ? Verdict::Act : Verdict::Changed;
+}
+
+// The entry read again; one changed meanwhile is named with what the server holds now, and
+// `question` asked, No the default: overwriting or removing another administrator's change has
+// to be chosen.
+Verdict Asked(const Entry& entry, Held* now, const QString& question) {
+    Held held;
+    const Verdict verdict = Compare(entry, held);
+    if (now) *now = held;
+    if (verdict != Verdict::Changed) return verdict;
+    const auto answer =
+        platform::ui::msgBox(Changed(entry, *held) + kCrLf + kCrLf + question +
+                                 QStringLiteral("  No leaves it as it is on the server and shows it here."),
+                             platform::ui::Buttons::YesNo, platform::ui::Icon::Exclamation, QString(), 2);
+    return answer == platform::ui::Answer::Yes ? Verdict::Act : Verdict::Declined;
 }
 
 } // namespace
@@ -55,17 +71,11 @@ Verdict BeforeRemoval(const Entry& entry, const QString& unsent, Held* now) {
 }
 
 Verdict BeforeOverwrite(const Entry& entry, Held* now) {
-    Held held;
-    const Verdict verdict = Compare(entry, held);
-    if (now) *now = held;
-    if (verdict != Verdict::Changed) return verdict;
-    // No is the default: overwriting another administrator's change has to be chosen.
-    const auto answer = platform::ui::msgBox(
-        Changed(entry, *held) + kCrLf + kCrLf +
-            QStringLiteral("Do you want to overwrite it with your change?  No leaves it as it is on the "
-                           "server and shows it here."),
-        platform::ui::Buttons::YesNo, platform::ui::Icon::Exclamation, QString(), 2);
-    return answer == platform::ui::Answer::Yes ? Verdict::Act : Verdict::Declined;
+    return Asked(entry, now, QStringLiteral("Do you want to overwrite it with your change?"));
+}
+
+Verdict BeforeLosingChange(const Entry& entry, Held* now) {
+    return Asked(entry, now, QStringLiteral("Do you want to remove it all the same?"));
 }
 
 } // namespace StaleEntry

@@ -33,7 +33,11 @@ struct Entry {
     // What the server holds now, as the messages tell it after the entry's name and "was changed
     // on the server since it was read:": "it now delivers to ann@example.com".
     std::function<QString(const QString& now)> told;
-    // How `shown` and what the server holds are compared.
+    // What the act writes, in the form `reread` gives, when it writes the entry whole: a server
+    // that holds that already (another administrator made the same change meanwhile) loses
+    // nothing to the act, which then goes on unasked.
+    std::optional<QString> written;
+    // How `shown`, `written` and what the server holds are compared.
     Qt::CaseSensitivity letterCase = Qt::CaseSensitive;
 };
 
@@ -57,5 +61,12 @@ Verdict BeforeRemoval(const Entry& entry, const QString& unsent, Held* now = nul
 // server holds now in a Yes/No warning (No the default) that asks whether to overwrite it: Yes
 // is Act, No is Declined (nothing is written; the window shows what the server holds).
 Verdict BeforeOverwrite(const Entry& entry, Held* now = nullptr);
+
+// Before the removal of an entry that is the administrator's to remove wherever it now stands
+// (a variable, say), where what it held is lost with it: an entry changed meanwhile is named with
+// what the server holds now in a Yes/No warning (No the default) that asks whether to remove it
+// all the same: Yes is Act, No is Declined (nothing is removed; the window shows what the
+// server holds).
+Verdict BeforeLosingChange(const Entry& entry, Held* now = nullptr);
 
 } // namespace StaleEntry

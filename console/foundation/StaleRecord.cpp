@@ -45,10 +45,12 @@ QString Told(const Fields& shown, const Fields& now) {
 } // namespace
 
 StaleEntry::Entry Entry(const QString& name, const Fields& shown,
-                        const std::function<ServerResult(std::optional<Fields>&)>& reread) {
+                        const std::function<ServerResult(std::optional<Fields>&)>& reread,
+                        const std::optional<Fields>& written) {
     StaleEntry::Entry entry;
     entry.name = name;
     entry.shown = Encoded(shown);
+    if (written) entry.written = Encoded(*written);
     entry.reread = [reread](StaleEntry::Held& now) {
         std::optional<Fields> fields;
         const ServerResult result = reread(fields);

@@ -226,13 +226,19 @@ void fPop3Conn_Info::cmdUpdate_Click() {
     const platform::ui::FormGuard guard(this);
     // Another administrator may have switched or changed the connector since it was shown.
     std::shared_ptr<cvcomm121::IPopLnk> now;
+    // The review writes only the switch.
+    StaleRecord::Fields written = shown_;
+    if (!written.isEmpty())
+        written.last().value = chkEnabled_->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No");
     const StaleEntry::Verdict verdict = StaleEntry::BeforeOverwrite(StaleRecord::Entry(
-        CVCommands::ConnectorNamed(key_), shown_, [&](std::optional<StaleRecord::Fields>& fields) {
+        CVCommands::ConnectorNamed(key_), shown_,
+        [&](std::optional<StaleRecord::Fields>& fields) {
             const ServerResult result = ServerCall().Run([](ICommands& c) { return c.PopConnList(); }).result;
             now = result == ServerResult::Done ? HeldConnector::Find(key_) : nullptr;
             if (now) fields = Shown(*now);
             return result;
-        }));
+        },
+        written));
     if (!guard) return;
     if (verdict == StaleEntry::Verdict::Lost) return UnloadAsCancelled();
     if (verdict == StaleEntry::Verdict::Declined && now) ShowConnector(*now);

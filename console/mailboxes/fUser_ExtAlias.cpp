@@ -1,5 +1,6 @@
 #include "fUser_ExtAlias.h"
 
+#include "console/foundation/GoneEntry.h"
 #include "console/foundation/IExternalAliasEditor.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/ServerCall.h"
@@ -86,10 +87,12 @@ void fUser_ExtAlias::cmdOk_Click() {
     // change meanwhile is replaced only when the administrator here says so.
     const platform::ui::FormGuard guard(this);
     StaleEntry::Held now;
-    const StaleEntry::Verdict verdict = StaleEntry::BeforeOverwrite(AliasEntry(), &now);
+    StaleEntry::Entry entry = AliasEntry();
+    entry.written = address;
+    const StaleEntry::Verdict verdict = StaleEntry::BeforeOverwrite(entry, &now);
     if (!guard || !Settled(verdict, now)) return;
-    if (address.toLower() == current_.toLower()) {
-        // The server holds the new address already.
+    if (now && now->compare(address, Qt::CaseInsensitive) == 0) {
+        // Another administrator gave it this address meanwhile: the server holds it already.
         CloseAsConfirmed();
         return;
     }
@@ -115,8 +118,16 @@ StaleEntry::Entry fUser_ExtAlias::AliasEntry() const {
     entry.shown = current_;
     entry.letterCase = Qt::CaseInsensitive;
     entry.reread = [domain = domain_, mailbox = mailbox_](StaleEntry::Held& now) {
-        const ServerResult result =
-            ServerCall().Run([&](ICommands& c) { return c.ExternalAliasList(domain, mailbox); }).result;
+        // The server keeps an external alias for any name it is given, and lists none for a
+        // mailbox it no longer has: the mailbox's own variables are read first, which tells one
+        // removed meanwhile gone, as every other act on it does, and nothing is sent for it.
+        const ServerResult result = ServerCall()
+                                        .Run([&](ICommands& c) {
+                                            const ServerResult held = c.UserVarsRefresh(domain, mailbox);
+                                            if (held != ServerResult::Done) return held;
+                                            return c.ExternalAliasList(domain, mailbox);
+                                        })
+                                        .result;
         if (result != ServerResult::Done) return result;
         const auto account = MailboxObjects::User(domain, mailbox);
         now = account ? account->ExternalAlias() : QString();
@@ -146,6 +157,11 @@ bool fUser_ExtAlias::Settled(StaleEntry::Verdict verdict, const StaleEntry::Held
         CloseAsCancelled();
         return false;
     case StaleEntry::Verdict::Failed:
+        // The mailbox removed meanwhile, as the user has been told: its window closes.
+        if (GoneEntry::LastCallFoundAccountGone()) {
+            accountGone_ = true;
+            CloseAsCancelled();
+        }
         break;
     }
     return false;

@@ -17,6 +17,7 @@ public:
 
     // Shows the mailbox's external alias as last read; true when the server was changed.
     bool SetExternal(const QString& sDomain, const QString& sUserName) override;
+    bool AccountGone() const override { return accountGone_; }
 
     QLineEdit* txtExtAlias() const { return txtExtAlias_; }
     QPushButton* cmdOk() const { return cmdOk_; }
@@ -45,4 +46,5 @@ private:
     QString domain_;
     QString mailbox_;
     QString current_; // the alias as last read: when the dialog opened, or read again since
+    bool accountGone_ = false;
 };

@@ -244,19 +244,21 @@ std::optional<QString> fUser_MLUser::HeldPermission() const {
     return members->Item(key)->Permissions();
 }
 
-StaleEntry::Verdict fUser_MLUser::CheckServerMember() {
+StaleEntry::Verdict fUser_MLUser::CheckServerMember(const QString& permission) {
     std::optional<QString> now;
     const StaleEntry::Verdict verdict = StaleEntry::BeforeOverwrite(StaleRecord::Entry(
         QStringLiteral("The member ") + modGeneral::FromListKey(member_) +
             QStringLiteral(" of the mailing list ") + modGeneral::FromListKey(list_) + u'@' +
             modGeneral::FromListKey(domain_),
-        Shown(permission_), [&](std::optional<StaleRecord::Fields>& fields) {
+        Shown(permission_),
+        [&](std::optional<StaleRecord::Fields>& fields) {
             const ServerResult result =
                 ServerCall().Run([&](ICommands& c) { return c.MLUserList(domain_, list_); }).result;
             now = result == ServerResult::Done ? HeldPermission() : std::nullopt;
             if (now) fields = Shown(*now);
             return result;
-        }));
+        },
+        Shown(permission)));
     if (!now) return verdict;
     // Declined, the dialog shows what the server holds; either way that is what a failed change
     // puts back.
@@ -269,7 +271,7 @@ bool fUser_MLUser::ChangePermission(const QString& permission) {
     const platform::ui::FormGuard guard(this);
     // Another administrator may have changed the member since it was shown: the permission here
     // would put theirs back.
-    const StaleEntry::Verdict verdict = CheckServerMember();
+    const StaleEntry::Verdict verdict = CheckServerMember(permission);
     if (!guard) return false;
     if (verdict == StaleEntry::Verdict::Lost) {
         UnloadAsCancelled();

@@ -49,9 +49,10 @@ private:
     bool ChangePermission(const QString& permission);
     // The member's permission as the list's members now hold it; nothing when they do not.
     std::optional<QString> HeldPermission() const;
-    // Reads the members again before a change and asks before overwriting another
-    // administrator's; declined, the dialog shows what the server holds.
-    StaleEntry::Verdict CheckServerMember();
+    // Reads the members again before a change to `permission` and asks before overwriting
+    // another administrator's (unless theirs is that one); declined, the dialog shows what the
+    // server holds.
+    StaleEntry::Verdict CheckServerMember(const QString& permission);
     void NormaliseAddresses();
     bool ValidateAddresses();
     QString SelectedPermission() const;

@@ -163,7 +163,7 @@ StaleRecord::Fields fUser_Pop3Lnk::Shown(const OldLink& link) const {
     return fields;
 }
 
-StaleEntry::Verdict fUser_Pop3Lnk::CheckServerLink() {
+StaleEntry::Verdict fUser_Pop3Lnk::CheckServerLink(const std::optional<OldLink>& written) {
     std::shared_ptr<cvcomm121::IPopLnk> now;
     const StaleEntry::Verdict verdict = StaleEntry::BeforeOverwrite(StaleRecord::Entry(
         QStringLiteral("The POP3 Link ") + modGeneral::FromListKey(oldKey_), Shown(old_),
@@ -173,7 +173,8 @@ StaleEntry::Verdict fUser_Pop3Lnk::CheckServerLink() {
             now = result == ServerResult::Done ? HeldLink() : nullptr;
             if (now) fields = Shown(Of(*now));
             return result;
-        }));
+        },
+        written ? std::optional(Shown(*written)) : std::nullopt));
     if (!now) return verdict;
     // Declined, the dialog shows what the server holds; either way that is what a failed update
     // puts back.
@@ -225,7 +226,12 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
     if (updating) {
         // Another administrator may have changed the link since it was shown: the values here
         // would put theirs back.
-        const StaleEntry::Verdict verdict = CheckServerLink();
+        // Under its old key, the link as the dialog would write it: another administrator's
+        // change to just that loses nothing.
+        const bool sameKey = key.compare(oldKey_, Qt::CaseInsensitive) == 0;
+        const StaleEntry::Verdict verdict = CheckServerLink(
+            sameKey ? std::optional<OldLink>({server, userName, password, options, chkEnabled_->isChecked()})
+                    : std::nullopt);
         if (!guard) return;
         if (verdict == StaleEntry::Verdict::Lost) return UnloadAsCancelled();
         // The mailbox removed meanwhile, as the user has been told: the caller's list is read again.

@@ -81,8 +81,9 @@ private:
     // A link as the dialog words what it shows.
     StaleRecord::Fields Shown(const OldLink& link) const;
     // Reads the link again before an update and asks before overwriting another administrator's
-    // change; declined, the dialog shows what the server holds.
-    StaleEntry::Verdict CheckServerLink();
+    // change, unless the server holds `written` (the link the update writes under the same key)
+    // already; declined, the dialog shows what the server holds.
+    StaleEntry::Verdict CheckServerLink(const std::optional<OldLink>& written);
     // Puts the link deleted by a failed update back, switched off again when it was.
     void RestoreOldLink();
     void EnterAddMode();

@@ -1,5 +1,6 @@
 #include "fUser_Variable.h"
 
+#include "console/foundation/CVCommands.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/IMailboxVariableEditor.h"
@@ -110,7 +111,7 @@ QString fUser_Variable::NewVariableName() {
     return name;
 }
 
-StaleEntry::Verdict fUser_Variable::CheckServerValue(const QString& name, bool adding) {
+StaleEntry::Verdict fUser_Variable::CheckServerValue(const QString& name, const QString& value, bool adding) {
     // A new one is shown as not set.
     const QString notSet = QStringLiteral("(not set)");
     const auto shown = [](const QString& value) {
@@ -118,16 +119,16 @@ StaleEntry::Verdict fUser_Variable::CheckServerValue(const QString& name, bool a
     };
     std::optional<QString> now;
     const StaleEntry::Verdict verdict = StaleEntry::BeforeOverwrite(StaleRecord::Entry(
-        QStringLiteral("The mailbox property ") + modGeneral::FromListKey(name) + QStringLiteral(" of ") +
-            modGeneral::FromListKey(mailbox_) + u'@' + modGeneral::FromListKey(domain_),
-        shown(adding ? notSet : shownValue_), [&](std::optional<StaleRecord::Fields>& fields) {
+        CVCommands::VariableNamed(domain_, mailbox_, name), shown(adding ? notSet : shownValue_),
+        [&](std::optional<StaleRecord::Fields>& fields) {
             const ServerResult result =
                 ServerCall().Run([&](ICommands& c) { return c.UserVarsRefresh(domain_, mailbox_); }).result;
             now = result == ServerResult::Done ? MailboxObjects::Variable(domain_, mailbox_, name)
                                                : std::nullopt;
             if (now || adding) fields = shown(now.value_or(notSet));
             return result;
-        }));
+        },
+        shown(value)));
     // Declined, the dialog edits the variable as the server holds it.
     if (now && verdict == StaleEntry::Verdict::Declined) ShowVariable(name, *now);
     return verdict;
@@ -143,12 +144,12 @@ void fUser_Variable::cmdUpdate_Click() {
     // put back one another administrator changed meanwhile, or overwrite one added meanwhile. The
     // variables are read first, so that one removed is told as gone and nothing is sent for it,
     // and one changed or added is overwritten only when the administrator says so.
-    const StaleEntry::Verdict verdict = CheckServerValue(name, adding);
+    const QString value = txtVarValue_->text().trimmed();
+    const StaleEntry::Verdict verdict = CheckServerValue(name, value, adding);
     if (!guard || verdict == StaleEntry::Verdict::Declined) return;
     ServerResult result = ServerResult::Failed;
     if (verdict == StaleEntry::Verdict::Lost) result = ServerResult::Lost;
     if (StaleRecord::Acts(verdict)) {
-        const QString value = txtVarValue_->text().trimmed();
         const bool held = !adding || MailboxObjects::Variable(domain_, mailbox_, name).has_value();
         const CallAnswer answer = ServerCall(this).Run([&](ICommands& c) {
             if (held) return c.UserVarsSet(domain_, mailbox_, name, value);

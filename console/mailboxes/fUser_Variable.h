@@ -34,10 +34,11 @@ private:
     QString NewVariableName();
     // Update mode on the variable `name`, showing `value`.
     void ShowVariable(const QString& name, const QString& value);
-    // Reads the variables again before the variable `name` is set (`adding`: a new one, which
-    // the window showed as not set) and asks before overwriting another administrator's value;
-    // declined, the dialog edits the variable as the server holds it.
-    StaleEntry::Verdict CheckServerValue(const QString& name, bool adding);
+    // Reads the variables again before the variable `name` is set to `value` (`adding`: a new
+    // one, which the window showed as not set) and asks before overwriting another
+    // administrator's value (unless theirs is that one); declined, the dialog edits the variable
+    // as the server holds it.
+    StaleEntry::Verdict CheckServerValue(const QString& name, const QString& value, bool adding);
 
     QLabel* lblCaption_;
     QLabel* lblVarName_;

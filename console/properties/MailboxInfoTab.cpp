@@ -270,10 +270,15 @@ bool MailboxInfoTab::LoadExternalAlias() {
 void MailboxInfoTab::ChangeExternalAlias() {
     if (!StillConnected()) return;
     const platform::ui::FormGuard guard(this);
+    bool accountGone = false;
     AskNewForm<IExternalAliasEditor>(IExternalAliasEditor::WindowName, [&](auto& dialog) {
-        return dialog.SetExternal(Host().Domain(), Host().Account());
+        const bool changed = dialog.SetExternal(Host().Domain(), Host().Account());
+        accountGone = dialog.AccountGone();
+        return changed;
     });
     if (!guard || !StillConnected()) return;
+    // Removed on the server meanwhile, as the user has been told: the mailbox's window closes.
+    if (accountGone) return Host().AccountGone();
     // Changed by the dialog, or read again by it (another administrator may have changed it):
     // the box shows the alias as last read.
     ShowExternalAlias();

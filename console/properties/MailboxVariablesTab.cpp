@@ -1,9 +1,11 @@
 #include "MailboxVariablesTab.h"
 
 #include "console/foundation/AskNewForm.h"
+#include "console/foundation/CVCommands.h"
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/IMailboxVariableEditor.h"
 #include "console/foundation/MailboxObjects.h"
+#include "console/foundation/StaleRecord.h"
 #include "console/foundation/modGeneral.h"
 #include "cvcomm121/IUserVar.h"
 #include "cvcomm121/IUserVars.h"
@@ -102,14 +104,35 @@ void MailboxVariablesTab::RemoveVariables() {
         keys << item->key();
     const platform::ui::FormGuard guard(this);
     for (const QString& key : keys) {
+        // The removal takes the value with it: one another administrator set meanwhile goes
+        // only when the administrator here says so. One removed meanwhile is told gone by the
+        // removal, which then sends nothing.
+        const StaleEntry::Verdict verdict = BeforeRemoval(key);
+        if (!guard || verdict == StaleEntry::Verdict::Lost || verdict == StaleEntry::Verdict::Failed) break;
+        if (verdict == StaleEntry::Verdict::Declined) continue;
         const ServerResult result = ServerCall([&](ICommands& c) {
             QString name = key;
             return c.UserVarsDelete(Host().Domain(), Host().Account(), name);
         });
         if (!guard) return;
-        if (result != ServerResult::Done) break;
+        if (result != ServerResult::Done && !GoneEntry::LastCallFoundItGone()) break;
     }
-    if (!Lost() && !AccountGone()) emit reloadRequested(true);
+    if (guard && !Lost() && !AccountGone()) emit reloadRequested(true);
+}
+
+StaleEntry::Verdict MailboxVariablesTab::BeforeRemoval(const QString& key) {
+    const QString domain = Host().Domain(), account = Host().Account();
+    const auto value = [](const QString& v) { return StaleRecord::Fields{{QStringLiteral("Value"), v}}; };
+    const ListItem* row = List()->item(key);
+    return StaleEntry::BeforeLosingChange(StaleRecord::Entry(
+        CVCommands::VariableNamed(domain, account, key), value(row ? row->text(1) : QString()),
+        [&](std::optional<StaleRecord::Fields>& fields) {
+            const ServerResult result =
+                ServerCall([&](ICommands& c) { return c.UserVarsRefresh(domain, account); });
+            if (result != ServerResult::Done) return result;
+            if (const auto now = MailboxObjects::Variable(domain, account, key)) fields = value(*now);
+            return result;
+        }));
 }
 
 void MailboxVariablesTab::RefreshEntries() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccountTab.h"
+#include "console/foundation/StaleEntry.h"
 
 class QPushButton;
 
@@ -44,4 +45,7 @@ protected:
 private:
     // The variable dialog on one variable (empty: a new one); true when it changed the server.
     bool UpdateVariable(const QString& name);
+    // Reads the variables again before the variable `key` is removed and asks before removing
+    // a value another administrator set since its row was shown; declined, nothing is removed.
+    StaleEntry::Verdict BeforeRemoval(const QString& key);
 };

@@ -447,7 +447,7 @@ TEST_F(ServerOperations, AnEntryTheListsNoLongerHoldIsGoneAndNothingIsSent) {
              QString key = QStringLiteral("sales@a.com");
              return c.AliasDelete(d, joe, key);
          }},
-        {"The variable Quota of joe@a.com",
+        {"The mailbox property Quota of joe@a.com",
          [&](ICommands& c) { return c.UserVarsSet(d, joe, var, QStringLiteral("20")); }},
         {"The mailing list member x@y.org",
          [&](ICommands& c) {

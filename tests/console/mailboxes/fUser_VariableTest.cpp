@@ -149,10 +149,12 @@ TEST_F(MailboxEntryDialogs, ExternalAliasChangeReplacesItAndDeleteRemovesIt) {
 
     server.clearJournal();
     EXPECT_TRUE(external([](fUser_ExtAlias& w) { w.cmdDelete()->click(); }));
-    // Read again first: the alias is deleted only while it is still the mailbox's.
+    // Read again first, the mailbox and then its alias: the alias is deleted only while the
+    // mailbox is there and the alias still its own.
     const QList<QByteArray> deleted = sent();
-    ASSERT_FALSE(deleted.isEmpty());
-    EXPECT_TRUE(deleted.first().startsWith("EXALIASLIST\t"));
+    ASSERT_GE(deleted.size(), 2);
+    EXPECT_TRUE(deleted[0].startsWith("USERVARS\t"));
+    EXPECT_TRUE(deleted[1].startsWith("EXALIASLIST\t"));
     EXPECT_EQ(std::count_if(deleted.begin(), deleted.end(),
                             [](const QByteArray& line) { return line.startsWith("EXALIASDEL\t"); }),
               1);

@@ -996,9 +996,9 @@ const GoneCase kGone[] = {
              f.ui.modal(text(IMailboxVariableEditor::WindowName), [&](QWidget* w) {
                  w->findChild<QLineEdit*>(QStringLiteral("txtVarValue"))
                      ->setText(QStringLiteral("Joe Again"));
-                 ExpectToldGone(f,
-                                QStringLiteral("The variable RealName of joe@example.com no longer exists on "
-                                               "the server."));
+                 ExpectToldGone(
+                     f, QStringLiteral("The mailbox property RealName of joe@example.com no longer exists on "
+                                       "the server."));
                  w->findChild<QPushButton*>(QStringLiteral("cmdUpdate"))->click();
                  EXPECT_FALSE(w->isVisible());
              });

@@ -122,6 +122,59 @@ void AnnKeepsItJoeHasNone(StaleActFixture& f) {
     EXPECT_EQ(JoesExternalAliases(f), QStringList());
 }
 
+// Whether the view `view` has a row showing `shown`.
+bool Lists(StaleActFixture& f, const QString& view, const QString& shown) {
+    const IViewWindow* rows = f.View(view);
+    if (!rows || !rows->List()) return false;
+    for (int i = 0; i < rows->List()->count(); ++i)
+        if (rows->List()->item(i)->text(0) == shown) return true;
+    return false;
+}
+
+// Joe's external alias dialog, opened with Change... after another administrator removed joe;
+// `act` acts in it. The mailbox's window closes and its row leaves the mailbox view.
+void OnRemovedJoesExternalAlias(StaleActFixture& f, const StaleHooks& hooks,
+                                const std::function<void(fUser_ExtAlias&)>& act) {
+    f.OnMailbox(QStringLiteral("joe"), [&](fUser_InfoStd& window) {
+        hooks.changeMeanwhile();
+        f.ui.modal(uiseam::text(IExternalAliasEditor::WindowName), [&](QWidget* w) {
+            auto& dialog = *static_cast<fUser_ExtAlias*>(w);
+            hooks.expectBox();
+            act(dialog);
+            StaleActFixture::Settle();
+            EXPECT_FALSE(dialog.isVisible());
+        });
+        window.info()->cmdExtAlias()->click();
+        StaleActFixture::Settle();
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_FALSE(Lists(f, ViewWindow::Mailboxes, QStringLiteral("joe")));
+}
+
+// example.com's properties, with the change made once they are up; `act` acts in them. The domain
+// told gone, the window closes and the domain's row leaves the domain view.
+void OnRemovedExampleCom(StaleActFixture& f, const StaleHooks& hooks,
+                         const std::function<void(fDomain_Properties&)>& act) {
+    f.OnExampleCom([&](fDomain_Properties& window) {
+        hooks.changeMeanwhile();
+        act(window);
+        StaleActFixture::Settle();
+        EXPECT_FALSE(window.isVisible());
+    });
+    StaleActFixture::Settle();
+    EXPECT_FALSE(Lists(f, ViewWindow::Domains, QStringLiteral("example.com")));
+}
+
+// The domain aliases on the server, as "example.net of example.com".
+QStringList DomainAliases(StaleActFixture& f) {
+    return f.State<QStringList>([](twtest::ServerState& s) {
+        QStringList out;
+        for (const twtest::FakeDomainAlias& a : s.objects.domainAliases)
+            out << a.alias + QStringLiteral(" of ") + a.domain;
+        return out;
+    });
+}
+
 // Another administrator moves joe's external alias to ann.
 const QByteArrayList kExternalToAnn = {"EXALIASDEL\tjoe.bloggs@example.net",
                                        "EXALIASADD\tann@example.com\tjoe.bloggs@example.net"};
@@ -208,15 +261,7 @@ const StaleAct kAliasActs[] = {
      "StaleEntry.domain-alias-edited",
      {"ALIASDOMAINLIST"},
      {"ALIASDOMAINDEL", "ALIASDOMAINADD"},
-     [](StaleActFixture& f) {
-         EXPECT_EQ(f.State<QStringList>([](twtest::ServerState& s) {
-             QStringList out;
-             for (const twtest::FakeDomainAlias& a : s.objects.domainAliases)
-                 out << a.alias + QStringLiteral(" of ") + a.domain;
-             return out;
-         }),
-                   QStringList({"example.net of 4seasons.test"}));
-     }},
+     [](StaleActFixture& f) { EXPECT_EQ(DomainAliases(f), QStringList({"example.net of 4seasons.test"})); }},
     {"external alias moved to another mailbox, deleted",
      kExternalToAnn,
      [](StaleActFixture& f, const StaleHooks& hooks) {
@@ -274,6 +319,85 @@ const StaleAct kAliasActs[] = {
          EXPECT_EQ(ExternalAliasOwner(f, "joe.bloggs@example.net"), "ann@example.com");
          EXPECT_EQ(JoesExternalAliases(f), QStringList({"joe@new.example.net"}));
      }},
+    {"external alias given the address typed here, changed",
+     {"EXALIASDEL\tjoe.bloggs@example.net", "EXALIASADD\tjoe@example.com\tjoe@new.example.net"},
+     [](StaleActFixture& f, const StaleHooks& hooks) {
+         OnJoesExternalAlias(f, hooks, QStringLiteral("joe@new.example.net"), [&](fUser_ExtAlias& dialog) {
+             dialog.txtExtAlias()->setText(QStringLiteral("Joe@New.example.net"));
+             hooks.expectBox();
+             dialog.cmdOk()->click();
+             StaleActFixture::Settle();
+             EXPECT_FALSE(dialog.isVisible());
+         });
+     },
+     nullptr,
+     Answer::OK,
+     nullptr,
+     {"EXALIASLIST"},
+     {"EXALIASDEL", "EXALIASADD"},
+     [](StaleActFixture& f) { EXPECT_EQ(JoesExternalAliases(f), QStringList({"joe@new.example.net"})); }},
+    // The server keeps an external alias for any mailbox named; removing a mailbox removes its own.
+    {"mailbox removed, an external alias given",
+     {"USERDEL\texample.com\tjoe"},
+     [](StaleActFixture& f, const StaleHooks& hooks) {
+         OnRemovedJoesExternalAlias(f, hooks, [](fUser_ExtAlias& dialog) {
+             dialog.txtExtAlias()->setText(QStringLiteral("joe@new.example.net"));
+             dialog.cmdOk()->click();
+         });
+     },
+     "The mailbox joe@example.com no longer exists on the server.",
+     Answer::OK,
+     "StaleEntry.external-alias-mailbox-gone",
+     {"USERVARS"},
+     {"EXALIASADD", "EXALIASDEL"},
+     [](StaleActFixture& f) {
+         EXPECT_EQ(JoesExternalAliases(f), QStringList());
+         EXPECT_EQ(ExternalAliasOwner(f, "joe@new.example.net"), "");
+     }},
+    {"mailbox removed, its external alias deleted",
+     {"USERDEL\texample.com\tjoe"},
+     [](StaleActFixture& f, const StaleHooks& hooks) {
+         OnRemovedJoesExternalAlias(f, hooks, [](fUser_ExtAlias& dialog) { dialog.cmdDelete()->click(); });
+     },
+     "The mailbox joe@example.com no longer exists on the server.",
+     Answer::OK,
+     "StaleEntry.external-alias-mailbox-gone-delete",
+     {"USERVARS"},
+     {"EXALIASADD", "EXALIASDEL"},
+     [](StaleActFixture& f) { EXPECT_EQ(JoesExternalAliases(f), QStringList()); }},
+    {"domain removed, a new domain alias added in its properties",
+     {"DOMAINDEL\texample.com"},
+     [](StaleActFixture& f, const StaleHooks& hooks) {
+         OnRemovedExampleCom(f, hooks, [&](fDomain_Properties& window) {
+             f.ui.input(testing::HasSubstr("act as an alias"), QStringLiteral("example.org"));
+             hooks.expectBox();
+             window.cmdDomAliasAdd()->click();
+         });
+     },
+     "The domain example.com no longer exists on the server.",
+     Answer::OK,
+     "StaleEntry.domain-alias-domain-gone",
+     {"ALIASDOMAINADD"},
+     {},
+     [](StaleActFixture& f) { EXPECT_EQ(DomainAliases(f), QStringList()); }},
+    {"domain removed, its alias removed in its properties",
+     {"DOMAINDEL\texample.com"},
+     [](StaleActFixture& f, const StaleHooks& hooks) {
+         OnRemovedExampleCom(f, hooks, [&](fDomain_Properties& window) {
+             StaleActFixture::SelectRow(window.lvDomAliases(), QStringLiteral("example.net"));
+             f.ui.message(uiseam::text(QStringLiteral(
+                              "Are you sure you want to delete the selected domain alias(es)?")),
+                          Answer::Yes);
+             hooks.expectBox();
+             window.cmdDomAliasDelete()->click();
+         });
+     },
+     "The domain example.com no longer exists on the server.",
+     Answer::OK,
+     "StaleEntry.domain-alias-domain-gone-remove",
+     {"ALIASDOMAINLIST", "DOMAINLIST"},
+     {"ALIASDOMAINDEL", "ALIASDOMAINADD"},
+     [](StaleActFixture& f) { EXPECT_EQ(DomainAliases(f), QStringList()); }},
 };
 
 } // namespace

@@ -42,10 +42,11 @@ struct StaleAct {
     // Opens the window (it fills itself from the server), calls hooks.changeMeanwhile and acts
     // on the entry, calling hooks.expectBox before the step that shows the row's box.
     std::function<void(StaleActFixture&, const StaleHooks&)> act;
-    // The box the act shows, exactly, and how the administrator answers it.
+    // The box the act shows, exactly, and how the administrator answers it; none (nullptr) where
+    // the server already holds what the act writes: then no box may show.
     const char* box;
     uiseam::Answer answer;
-    // The picture of the box: build/screenshots/<picture>.png.
+    // The picture of the box: build/screenshots/<picture>.png (none without a box).
     const char* picture;
     // Command words that reach the server after the change, and those that must not.
     QByteArrayList sent;
@@ -165,6 +166,7 @@ public:
     // The row's box: left open while the one-second connection check runs, as a person reading
     // it leaves it, and its picture saved.
     void ExpectBox(const StaleAct& row) {
+        if (!row.box) return;
         const QString picture = QString::fromLatin1(row.picture);
         ui.message(uiseam::text(QString::fromUtf8(row.box)), row.answer)
             .icon(uiseam::Icon::Exclamation)

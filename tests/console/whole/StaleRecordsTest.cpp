@@ -65,12 +65,38 @@ void OnJoesLink(StaleActFixture& f, const StaleHooks& hooks, const std::function
     });
 }
 
+// Joe's link on the server: given `password`, its method as the sample has it, switched on.
+void JoesLinkIs(StaleActFixture& f, const char* password) {
+    const twtest::FakePop3Link link = JoesLink(f);
+    EXPECT_EQ(link.externalPassword, password);
+    EXPECT_EQ(link.authType, "CLR");
+    EXPECT_TRUE(link.enabled);
+}
+
 // --- a list's members, a mailbox's variables ----------------------------------------------------
 
 // The mailing list staff's window, opened from the mailbox view; `drive` runs while it is up.
 void OnStaff(StaleActFixture& f, const std::function<void(fUser_InfoML&)>& drive) {
     f.OpenMailboxes();
     f.OnRowsWindow<fUser_InfoML>(QStringLiteral("fUser_List"), QStringLiteral("staff"), drive);
+}
+
+// Edit on the member joe@example.com of staff: the dialog shows joe's permission as the window
+// read it; the change is made while it is up, then `act` acts in it.
+void OnStaffsJoe(StaleActFixture& f, const StaleHooks& hooks, const std::function<void(fUser_MLUser&)>& act) {
+    OnStaff(f, [&](fUser_InfoML& window) {
+        f.ui.modal(uiseam::text(QStringLiteral("fUser_MLUser")), [&](QWidget* w) {
+            auto& dialog = *static_cast<fUser_MLUser*>(w);
+            EXPECT_TRUE(dialog.optReadWrite()->isChecked());
+            hooks.changeMeanwhile();
+            act(dialog);
+            if (dialog.isVisible()) dialog.cmdCancel()->click();
+        });
+        StaleActFixture::SelectRow(window.lvMLUsers(), QStringLiteral("joe@example.com"));
+        window.cmdMLUserEdit()->click();
+        StaleActFixture::Settle();
+        window.cmdCancel()->click();
+    });
 }
 
 // What the server holds of an account of example.com.
@@ -111,6 +137,34 @@ void OnJoesVariable(StaleActFixture& f, const StaleHooks& hooks, const QString& 
         }
         StaleActFixture::Settle();
         window.cmdCancel()->click();
+    });
+}
+
+// Joe's Properties tab with the row of `variable` selected: the change is made, Remove is pressed
+// and answered Yes, and `after` looks at the tab.
+void OnJoesVariables(StaleActFixture& f, const StaleHooks& hooks, const QString& variable,
+                     const std::function<void(MailboxVariablesTab&)>& after) {
+    f.OnMailbox(QStringLiteral("joe"), [&](fUser_InfoStd& window) {
+        MailboxVariablesTab& tab = *window.variables();
+        StaleActFixture::SelectRow(tab.lvUserVars(), variable);
+        hooks.changeMeanwhile();
+        f.ui.message(
+            uiseam::text(QStringLiteral("Are you sure you want to deleted the selected Mailbox Properties?")),
+            Answer::Yes);
+        hooks.expectBox();
+        tab.cmdUserVarDel()->click();
+        StaleActFixture::Settle();
+        EXPECT_TRUE(window.isVisible());
+        after(tab);
+        window.cmdCancel()->click();
+    });
+}
+
+// Whether the catch-all POP3 connector is switched off on the server.
+bool ConnectorSwitchedOff(StaleActFixture& f) {
+    return f.State<bool>([](twtest::ServerState& s) {
+        return twtest::serverfiles::read(s, QStringLiteral("\\pop3links\\catchall@pop.isp.example.disabled"))
+            .has_value();
     });
 }
 
@@ -225,31 +279,16 @@ const StaleAct kRecordActs[] = {
      "StaleEntry.pop3-link-overwritten",
      {"POPLNKLIST", "POPLNKDEL", "POPLNKADD", "POPLNKENABLE"},
      {},
-     [](StaleActFixture& f) {
-         const twtest::FakePop3Link link = JoesLink(f);
-         EXPECT_EQ(link.externalPassword, "mine-now");
-         EXPECT_EQ(link.authType, "CLR");
-         EXPECT_TRUE(link.enabled);
-     }},
+     [](StaleActFixture& f) { JoesLinkIs(f, "mine-now"); }},
     {"list member given another permission, updated unchanged",
      {"MLUSERDEL\texample.com\tstaff\tjoe@example.com", "MLUSERADD\texample.com\tstaff\tjoe@example.com\tR"},
      [](StaleActFixture& f, const StaleHooks& hooks) {
-         OnStaff(f, [&](fUser_InfoML& window) {
-             f.ui.modal(uiseam::text(QStringLiteral("fUser_MLUser")), [&](QWidget* w) {
-                 auto& dialog = *static_cast<fUser_MLUser*>(w);
-                 EXPECT_TRUE(dialog.optReadWrite()->isChecked());
-                 hooks.changeMeanwhile();
-                 hooks.expectBox();
-                 dialog.cmdUpdate()->click();
-                 StaleActFixture::Settle();
-                 EXPECT_TRUE(dialog.isVisible());
-                 EXPECT_TRUE(dialog.optRead()->isChecked());
-                 dialog.cmdCancel()->click();
-             });
-             StaleActFixture::SelectRow(window.lvMLUsers(), QStringLiteral("joe@example.com"));
-             window.cmdMLUserEdit()->click();
+         OnStaffsJoe(f, hooks, [&](fUser_MLUser& dialog) {
+             hooks.expectBox();
+             dialog.cmdUpdate()->click();
              StaleActFixture::Settle();
-             window.cmdCancel()->click();
+             EXPECT_TRUE(dialog.isVisible());
+             EXPECT_TRUE(dialog.optRead()->isChecked());
          });
      },
      "The member joe@example.com of the mailing list staff@example.com was changed on the server since it "
@@ -301,6 +340,128 @@ const StaleAct kRecordActs[] = {
      {"USERVARS", "USERVARSSET"},
      {},
      [](StaleActFixture& f) { EXPECT_EQ(Variable(f, "joe", "Nickname"), "Joey"); }},
+    // Another administrator made the very change the administrator here makes: nothing of theirs
+    // is lost, and nothing is asked.
+    {"POP3 link given the password typed here, updated",
+     {"POPLNKDEL\texample.com\tjoe\tpop.example.net\tjbloggs",
+      "POPLNKADD\texample.com\tjoe\tpop.example.net\tjbloggs\tsame-secret\tCLR"},
+     [](StaleActFixture& f, const StaleHooks& hooks) {
+         OnJoesLink(f, hooks, [&](fUser_Pop3Lnk& dialog) {
+             dialog.txtPassword()->setText(QStringLiteral("same-secret"));
+             dialog.txtPassword2()->setText(QStringLiteral("same-secret"));
+             hooks.expectBox();
+             dialog.cmdUpdate()->click();
+             StaleActFixture::Settle();
+             EXPECT_FALSE(dialog.isVisible());
+         });
+     },
+     nullptr,
+     Answer::OK,
+     nullptr,
+     {"POPLNKLIST"},
+     {},
+     [](StaleActFixture& f) { JoesLinkIs(f, "same-secret"); }},
+    {"list member given the permission picked here, updated",
+     {"MLUSERDEL\texample.com\tstaff\tjoe@example.com", "MLUSERADD\texample.com\tstaff\tjoe@example.com\tR"},
+     [](StaleActFixture& f, const StaleHooks& hooks) {
+         OnStaffsJoe(f, hooks, [&](fUser_MLUser& dialog) {
+             dialog.optRead()->setChecked(true);
+             hooks.expectBox();
+             dialog.cmdUpdate()->click();
+             StaleActFixture::Settle();
+             EXPECT_FALSE(dialog.isVisible());
+         });
+     },
+     nullptr,
+     Answer::OK,
+     nullptr,
+     {"MLUSERLIST"},
+     {},
+     [](StaleActFixture& f) { EXPECT_EQ(Permission(f, "joe@example.com"), "R"); }},
+    {"variable given the value typed here, changed",
+     {"USERVARSSET\texample.com\tjoe\t\"HomePage\"\t\"red\""},
+     [](StaleActFixture& f, const StaleHooks& hooks) {
+         OnJoesVariable(f, hooks, QStringLiteral("HomePage"), [&](fUser_Variable& dialog) {
+             dialog.txtVarValue()->setText(QStringLiteral("red"));
+             hooks.expectBox();
+             dialog.cmdUpdate()->click();
+             StaleActFixture::Settle();
+             EXPECT_FALSE(dialog.isVisible());
+         });
+     },
+     nullptr,
+     Answer::OK,
+     nullptr,
+     {"USERVARS"},
+     {},
+     [](StaleActFixture& f) { EXPECT_EQ(Variable(f, "joe", "HomePage"), "red"); }},
+    {"POP3 connector switched off, switched off here",
+     {"POPLNKENABLE\t0\t@example.com\tann\tpop.isp.example\tcatchall"},
+     [](StaleActFixture& f, const StaleHooks& hooks) {
+         f.ShowView("POP3CONN");
+         f.OnRowsWindow<fPop3Conn_Info>(QStringLiteral("fPop3Conn_List"), QStringLiteral("pop.isp.example"),
+                                        [&](fPop3Conn_Info& review) {
+                                            hooks.changeMeanwhile();
+                                            review.chkEnabled()->setChecked(false);
+                                            hooks.expectBox();
+                                            review.cmdUpdate()->click();
+                                            StaleActFixture::Settle();
+                                            EXPECT_FALSE(review.isVisible());
+                                        });
+     },
+     nullptr,
+     Answer::OK,
+     nullptr,
+     {"POPLNKLIST"},
+     {},
+     [](StaleActFixture& f) { EXPECT_TRUE(ConnectorSwitchedOff(f)); }},
+    // A removal takes the value with it.
+    {"variable given another value, removed",
+     {"USERVARSSET\texample.com\tjoe\t\"HomePage\"\t\"http://joe.example.net/\""},
+     [](StaleActFixture& f, const StaleHooks& hooks) {
+         OnJoesVariables(f, hooks, QStringLiteral("HomePage"), [](MailboxVariablesTab& tab) {
+             // Nothing removed: the row shows what the server holds.
+             const platform::comctl::ListItem* row = tab.lvUserVars()->item(QStringLiteral("HomePage"));
+             ASSERT_NE(row, nullptr);
+             EXPECT_EQ(row->text(1), "http://joe.example.net/");
+         });
+     },
+     "The mailbox property HomePage of joe@example.com was changed on the server since it was read: its "
+     "Value is now \"http://joe.example.net/\".\r\n\r\nDo you want to remove it all the same?  No leaves "
+     "it as it is on the server and shows it here.",
+     Answer::No,
+     "StaleEntry.variable-removal-question",
+     {"USERVARS"},
+     {"USERVARSSET"},
+     [](StaleActFixture& f) { EXPECT_EQ(Variable(f, "joe", "HomePage"), "http://joe.example.net/"); }},
+    {"variable given another value, removed all the same",
+     {"USERVARSSET\texample.com\tjoe\t\"HomePage\"\t\"http://joe.example.net/\""},
+     [](StaleActFixture& f, const StaleHooks& hooks) {
+         OnJoesVariables(f, hooks, QStringLiteral("HomePage"), [](MailboxVariablesTab& tab) {
+             EXPECT_EQ(tab.lvUserVars()->item(QStringLiteral("HomePage")), nullptr);
+         });
+     },
+     "The mailbox property HomePage of joe@example.com was changed on the server since it was read: its "
+     "Value is now \"http://joe.example.net/\".\r\n\r\nDo you want to remove it all the same?  No leaves "
+     "it as it is on the server and shows it here.",
+     Answer::Yes,
+     "StaleEntry.variable-removed-all-the-same",
+     {"USERVARS", "USERVARSSET"},
+     {},
+     [](StaleActFixture& f) { EXPECT_EQ(Variable(f, "joe", "HomePage"), "(none)"); }},
+    {"variable removed, removed",
+     {"USERVARSSET\texample.com\tjoe\t\"HomePage\"\t\".|rm\""},
+     [](StaleActFixture& f, const StaleHooks& hooks) {
+         OnJoesVariables(f, hooks, QStringLiteral("HomePage"), [](MailboxVariablesTab& tab) {
+             EXPECT_EQ(tab.lvUserVars()->item(QStringLiteral("HomePage")), nullptr);
+         });
+     },
+     "The mailbox property HomePage of joe@example.com no longer exists on the server.",
+     Answer::OK,
+     "StaleEntry.variable-removed-meanwhile",
+     {"USERVARS"},
+     {"USERVARSSET"},
+     [](StaleActFixture& f) { EXPECT_EQ(Variable(f, "joe", "HomePage"), "(none)"); }},
     {"POP3 connector switched off, updated unchanged",
      {"POPLNKENABLE\t0\t@example.com\tann\tpop.isp.example\tcatchall"},
      [](StaleActFixture& f, const StaleHooks& hooks) {
@@ -324,13 +485,7 @@ const StaleAct kRecordActs[] = {
      "StaleEntry.connector-question",
      {"POPLNKLIST"},
      {"POPLNKENABLE"},
-     [](StaleActFixture& f) {
-         EXPECT_TRUE(f.State<bool>([](twtest::ServerState& s) {
-             return twtest::serverfiles::read(
-                        s, QStringLiteral("\\pop3links\\catchall@pop.isp.example.disabled"))
-                 .has_value();
-         }));
-     }},
+     [](StaleActFixture& f) { EXPECT_TRUE(ConnectorSwitchedOff(f)); }},
     {"mailbox's full name changed, changed in its window too",
      {"USERVARSSET\texample.com\tjoe\t\"RealName\"\t\"Joseph Bloggs\""},
      [](StaleActFixture& f, const StaleHooks& hooks) {

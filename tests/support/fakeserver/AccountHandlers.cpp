@@ -178,8 +178,7 @@ Reply exAliasAdd(Session& session, const Request& request) {
     const QString remote = fieldText(request, 2);
     AccountData& data = session.state().accounts;
     if (!validAddress(local) || !validAddress(remote)) return known(session, Known::BadEmailAddress);
-    const qsizetype at = local.indexOf(QLatin1Char('@'));
-    if (!data.mailbox(local.mid(at + 1), local.left(at))) return known(session, Known::UserNotFound);
+    // A real server keeps it for any mailbox named, one it does not have too.
     for (const FakeExternalAlias& a : data.externalAliases)
         if (a.remote.compare(remote, Qt::CaseInsensitive) == 0)
             return known(session, Known::ExternalAliasExists);

@@ -207,7 +207,9 @@ TEST_F(ServerBehaviourTest, EachCaseAnswersAsARealServerDoes) {
          "\"FILELIST\"\t\"domains\\a.com\\joe\"\t\"*\"\r\n",
          {listOk, "\"mailproc.tab\"\t\"10\"\r\n\"user.tab\"\t\"" + QByteArray::number(userTab.size()) +
                       "\"\r\n.\r\n"}},
+        {"", "EXALIASADD\tjoe@a.com\tjoe@b.org\r\n", {ok}},
         {"", "USERDEL\ta.com\tjoe\r\n", {ok}},
+        {"USERDEL also removes the mailbox's external aliases", "EXALIASLIST\t*\r\n", {listOk, ".\r\n"}},
         {"USERVARS of a removed account",
          "USERVARS\ta.com\tjoe\r\n",
          {"-00157 Record not found in TAB file\r\n"}},
@@ -334,6 +336,13 @@ TEST_F(ServerBehaviourTest, AMissingAccountOrDomainIsAnsweredAsARealServerDoes) 
         {"a missing link removed", "POPLNKDEL\ta.com\tjoe\tpop.b.org\tann\r\n", {linkNotFound}},
         {"a missing link switched off", "POPLNKENABLE\t0\ta.com\tjoe\tpop.b.org\tann\r\n", {linkNotFound}},
         {"a missing custom domain", "CUSTDOMGET\tgone.example\r\n", {"-00120 Not a custom domain\r\n"}},
+        {"a domain alias of a missing domain", "ALIASDOMAINADD\tnowhere.com\tn.net\r\n", {domainNotHandled}},
+        // An external alias is kept for any mailbox named, there or not.
+        {"an external alias of a missing mailbox", "EXALIASADD\tgone@a.com\tg@b.org\r\n", {"+00000 OK\r\n"}},
+        {"",
+         "EXALIASLIST\tgone@a.com\r\n",
+         {"+00100 OK\r\n", "\"b.org\"\t\"g\"\t\"a.com\"\t\"gone\"\r\n.\r\n"}},
+        {"one of a missing domain", "EXALIASADD\tjoe@nowhere.com\tn@b.org\r\n", {"+00000 OK\r\n"}},
     };
     server.setGated(true);
     for (const auto& step : steps) {

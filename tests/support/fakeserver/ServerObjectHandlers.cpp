@@ -198,7 +198,7 @@ Reply aliasDomainAdd(Session& session, const Request& request) {
     const QString alias = fieldText(request, 2);
     ServerState& state = session.state();
     FakeDomain* d = state.accounts.domain(domain);
-    if (!d) return known(session, Known::DomainNotFound);
+    if (!d) return known(session, Known::Pop3DomainNotHandled);
     if (!validPathName(alias)) return known(session, Known::BadName);
     if (state.accounts.domain(alias)) return known(session, Known::DomainExists);
     if (state.objects.domainAlias(alias)) return known(session, Known::DomainAliasExists);
