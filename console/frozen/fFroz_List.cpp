@@ -95,7 +95,8 @@ public:
 private:
     QString LossWords() const {
         QString text = EndedAfter(done_, total_, verb_);
-        if (underWay_.isEmpty()) return text;
+        // A call that never went out changed nothing.
+        if (underWay_.isEmpty() || !PartialSave::LastCallSent()) return text;
         PartialSave step;
         step.Sending(underWay_);
         const QString words = step.LossWords();

@@ -300,7 +300,7 @@ TEST_F(fFroz_ListTest, ALostConnectionClosesTheViewAndSendsNothingMore) {
         const char* name;
         std::function<void(fFroz_List&)> run;
         QStringList before; // boxes before the loss
-        QString run;        // what the loss warning says of the run, the one box after them
+        QString told;       // what the loss warning says of the run, the one box after them
     };
     const QString none =
         QStringLiteral("0 of 3 undeliverable messages were deleted before the connection ended.");
@@ -327,7 +327,7 @@ TEST_F(fFroz_ListTest, ALostConnectionClosesTheViewAndSendsNothingMore) {
         for (const QString& box : c.before)
             ui.message(uiseam::text(box), Answer::Yes);
         if (c.before.isEmpty()) expectLongTask();
-        ui.message(uiseam::text(c.run.isEmpty() ? kLost : kLost + QStringLiteral("\r\n\r\n") + c.run));
+        ui.message(uiseam::text(c.told.isEmpty() ? kLost : kLost + QStringLiteral("\r\n\r\n") + c.told));
         loseConnection();
         const int before = disconnects;
         c.run(*view);
