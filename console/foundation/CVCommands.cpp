@@ -323,9 +323,8 @@ template <class Target, class Call>
 ServerResult CVCommands::Run(const QString& status, Target target, Call call, Expected expected,
                              BatchStep step, const Missing& missing) {
     // A change whose answer never came is told, naming it, unless a save or a run records it.
-    const QString change = std::exchange(change_, QString());
-    const ServerResult result = Exchange(status, target, call, expected, step, missing);
-    return change.isEmpty() ? result : PartialSave::Unanswered(change, result);
+    PartialSave::Lone change(std::exchange(change_, QString()));
+    return change(Exchange(status, target, call, expected, step, missing));
 }
 
 template <class Target, class Call>

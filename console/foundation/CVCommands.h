@@ -31,7 +31,7 @@
 // and says nothing: the disconnect has run, and the reply is the cancelled call's own. An
 // operation that changes the server and answers Lost then tells, unless a save or a run records
 // the call for its own report, that it is not known whether the server carried the change out,
-// naming it (PartialSave::Unanswered).
+// naming it (PartialSave::Lone).
 class CVCommands : public ICommands {
 public:
     CVCommands() : CVCommands(KnownReplies::Edition::Base) {}
@@ -169,7 +169,7 @@ private:
     static Missing OnDomain(const QString& sDomain) { return OnAccount(sDomain, QString()); }
     // Runs one operation: status, reset, call, idle text, reply check. `target` walks to the
     // object that does the work and is called afresh for every step. The change named by
-    // Changes just before is told when its answer never came (PartialSave::Unanswered).
+    // Changes just before is told when its answer never came (PartialSave::Lone).
     template <class Target, class Call>
     ServerResult Run(const QString& status, Target target, Call call, Expected expected = Expected::Ok,
                      BatchStep step = BatchStep::Alone, const Missing& missing = {});

@@ -49,7 +49,7 @@ void CustomActionSave::Ok(bool update, const Calls& calls) {
         outcome = store_.Write(save, target);
     } else if (!update) {
         failure = QStringLiteral("Could not add ") + calls.noun + QLatin1Char('.');
-        outcome = CustomActionStore::Written(save.Sent(change, calls.add(actions_.Text())));
+        outcome = CustomActionStore::Written(save.Send(change, [&] { return calls.add(actions_.Text()); }));
     } else {
         failure = QStringLiteral("Could not save ") + calls.noun + QLatin1Char('.');
         outcome = store_.Store(save, target);

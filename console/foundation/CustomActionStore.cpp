@@ -66,7 +66,8 @@ CustomActionStore::Outcome CustomActionStore::Write(PartialSave& save, const Tar
     }
     const bool removes = lines.isEmpty() && target.remove;
     const QString text = CustomActionCodec::Text(lines);
-    const ServerResult result = save.Sent(target.change, removes ? target.remove(now) : target.write(text));
+    const ServerResult result =
+        save.Send(target.change, [&] { return removes ? target.remove(now) : target.write(text); });
     // A second OK after a later failure does not write them again.
     if (result == ServerResult::Done && guard) {
         actions_.MarkStored(lines);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "LossNote.h"
 #include "ServerResult.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <utility>
 
 // The changes one OK sends to the server, one call after another, and what became of each. When
@@ -16,8 +18,12 @@
 // connection has unloaded the window.
 //
 // A change the server-operations facade sends in one call that nothing records is told in the
-// same words, as a save of that one change (Unanswered): whatever window or run made the call,
-// a change whose answer never came is never passed over in silence.
+// same words, as a save of that one change (Lone): whatever window or run made the call, a change
+// whose answer never came is never passed over in silence.
+//
+// When the connection is cut under the save, the loss warning says all this in its own box
+// (LossNote), the change under way counted as its result will count it; the save's report is then
+// not shown again. A wait the administrator ended is no loss to warn of: the report tells it.
 class PartialSave {
 public:
     PartialSave();
@@ -25,12 +31,13 @@ public:
     PartialSave(const PartialSave&) = delete;
     PartialSave& operator=(const PartialSave&) = delete;
     // True while a save is being recorded, or a run tells what became of its calls itself
-    // (OwnReport): a change cut under it is told in that report, not on its own (Unanswered,
+    // (OwnReport): a change cut under it is told in that report, not on its own (Lone,
     // UnsentUploads).
     static bool Recording() { return recording_ > 0; }
 
     // Marks, for as long as it lives, a run of calls that says itself what became of the one
-    // under way when the connection ended (an import, which counts its rows).
+    // under way when the connection ended (an import, which counts its rows; the frozen queue's
+    // runs, which count their messages).
     class OwnReport {
     public:
         OwnReport() { ++recording_; }
@@ -45,16 +52,24 @@ public:
     static void NoteCallSent(bool sent) { callSent_ = sent; }
     static bool LastCallSent() { return callSent_; }
 
-    // The facade's report of one change (named as the administrator knows it: "the member
-    // ann@example.org of the mailing list staff@example.com") that its call answered with
-    // `result`: when that is Lost after the call went out, and nothing records the call, one
-    // warning, in a save's words, says that it is not known whether the server carried the change
-    // out. A call that never went out changed nothing, and the loss's own warning says enough.
-    // Returns `result`.
-    static ServerResult Unanswered(const QString& change, ServerResult result);
+    // The facade's record of one change (named as the administrator knows it: "the member
+    // ann@example.org of the mailing list staff@example.com") sent in one call, made before the
+    // call and given its result, which it returns. When nothing else records the call, a Lost
+    // after the call went out is told, in a save's words: it is not known whether the server
+    // carried the change out (in the loss warning itself when the connection was cut). A call that
+    // never went out changed nothing, and the loss's own warning says enough.
+    class Lone;
 
     // A change the save is about to send, named as the window shows it; named once.
     void Plan(const QString& change);
+    // The change whose calls go out now, until Sent or Kept records it: a loss warning met
+    // meanwhile counts it as Sent will.
+    void Sending(const QString& change);
+    // Sends `change` by `call` (which returns the facade's result) and records the result.
+    template <class Call> ServerResult Send(const QString& change, Call call) {
+        Sending(change);
+        return Sent(change, call());
+    }
     // Records the facade's result for the call that sent `change` (Done taken; Failed refused,
     // the administrator was told; Lost the connection went during the call, or the wait was
     // cancelled: not known, or not saved when the call never went out) and returns it. A change
@@ -68,8 +83,13 @@ public:
     // The message for a save that ended with `result`: empty when it did not stop partway (Done,
     // nothing planned, or a refusal of the first change, which the refusal itself reported).
     QString Message(ServerResult result) const;
-    // Shows that message as a warning when there is one; returns `result`.
+    // Shows that message as a warning when there is one and the loss warning has not said it;
+    // returns `result`.
     ServerResult Report(ServerResult result) const;
+    // What the loss warning adds when the connection is cut now: the changes by what became of
+    // them, the one under way (Sending) not known once its call went out; empty when every
+    // change reached the server or none was planned.
+    QString LossWords() const;
 
     // The changes in each state, in the order planned.
     QStringList Saved() const { return InState(State::Saved); }
@@ -78,12 +98,33 @@ public:
 
 private:
     enum class State { Planned, Saved, Unknown, Refused };
-    QStringList InState(State state) const;
+    using Changes = QList<std::pair<QString, State>>;
+    static QStringList InState(const Changes& changes, State state);
+    QStringList InState(State state) const { return InState(changes_, state); }
+    static QStringList NotSaved(const Changes& changes);
+    // The lines naming `changes` by state, each after an empty line; empty when none is left
+    // unknown or unsaved.
+    static QString Lines(const Changes& changes);
 
-    QList<std::pair<QString, State>> changes_;
+    Changes changes_;
+    QString underWay_;       // the change whose calls go out now (Sending)
+    bool lone_ = false;      // the record of a Lone change
     bool cancelled_ = false; // the wait of the last call was ended by the administrator
     bool kept_ = false;      // the save stopped at a change the administrator kept back
     bool uploadCut_ = false; // the change under way was a file the server may now lack
+    LossNote note_{[this] { return LossWords(); }};
     static inline int recording_ = 0;
     static inline bool callSent_ = true;
+};
+
+class PartialSave::Lone {
+public:
+    explicit Lone(const QString& change);
+    Lone(const Lone&) = delete;
+    Lone& operator=(const Lone&) = delete;
+    ServerResult operator()(ServerResult result);
+
+private:
+    QString change_;
+    std::optional<PartialSave> save_; // none when the call is recorded elsewhere, or changes nothing
 };

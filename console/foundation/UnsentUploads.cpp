@@ -108,7 +108,8 @@ void Keep(const QString& server, const Upload& upload) {
     store.Save();
 }
 
-bool cut = false; // an upload was cut while a PartialSave recorded the save
+bool cut = false;       // an upload was cut while a PartialSave recorded the save
+bool uploading = false; // an upload is being sent
 
 // Writes one kept upload again through the facade, as the window that made it wrote it.
 ServerResult Write(ICommands& commands, const Upload& u) {
@@ -181,7 +182,15 @@ bool Upload::SameTarget(const Upload& other) const {
 }
 
 Sending::Sending(Upload upload, bool removes)
-    : server_(ConnectedServer()), upload_(std::move(upload)), removes_(removes) {}
+    : server_(ConnectedServer()), upload_(std::move(upload)), removes_(removes), outer_(uploading),
+      // A removal is named by the facade's own change.
+      lone_(removes ? QString() : upload_.Shown()) {
+    if (!removes_) uploading = true;
+}
+
+Sending::~Sending() {
+    uploading = outer_;
+}
 
 ServerResult Sending::operator()(ServerResult result) {
     if (server_.isEmpty()) return result;
@@ -192,7 +201,11 @@ ServerResult Sending::operator()(ServerResult result) {
         Keep(server_, upload_);
         cut = true; // the report of its save says it, or its own
     }
-    return PartialSave::Unanswered(upload_.Shown(), result);
+    return lone_(result);
+}
+
+bool UploadUnderWay() {
+    return uploading;
 }
 
 bool TakeCut() {

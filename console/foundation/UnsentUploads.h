@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PartialSave.h"
 #include "ServerResult.h"
 
 #include <QList>
@@ -35,13 +36,16 @@ struct Upload {
 // One upload through the facade, made before the call (it notes the server the call goes to)
 // and given the call's result, which it returns. Lost keeps the upload, unless its command never
 // went out, and tells the administrator (through the PartialSave that records the save, when
-// one does, else as a save of that one file: PartialSave::Unanswered); Done drops an upload
+// one does, else as a save of that one file: PartialSave::Lone); Done drops an upload
 // kept for the same file, which is now written. A removal (`removes`, the file written empty or
 // deleted) keeps nothing: once done, or cut, the file is gone as the administrator wanted, and
 // an upload kept for it is dropped.
 class Sending {
 public:
     explicit Sending(Upload upload, bool removes = false);
+    ~Sending();
+    Sending(const Sending&) = delete;
+    Sending& operator=(const Sending&) = delete;
     ServerResult operator()(ServerResult result);
     // Filled in during the call where only the library holds the text.
     QString& text() { return upload_.text; }
@@ -52,7 +56,12 @@ private:
     QString server_;
     Upload upload_;
     bool removes_;
+    bool outer_; // whether an upload was under way before this one
+    PartialSave::Lone lone_;
 };
+
+// True while an upload (not a removal) is being sent: a loss warning met meanwhile adds CutNote.
+bool UploadUnderWay();
 
 // True once after an upload the connection ended under while a PartialSave recorded the save
 // (the report then adds CutNote); cleared at each login.

@@ -5,6 +5,7 @@
 #include "IEMailList.h"
 #include "IUpdateWizard.h"
 #include "IViewWindow.h"
+#include "LossNote.h"
 #include "controlclient/shared/modCVComm.h"
 #include "fApp_Icons.h"
 #include "modStartup.h"
@@ -315,7 +316,8 @@ void ConnectionEnded(const QString& warning) {
         modStartup::Connection == ConnectionState::Disconnecting)
         return;
     modStartup::Connection = ConnectionState::Ending;
-    if (!warning.isEmpty() && !modStartup::WaitEndedByUser) ServerWarning(warning);
+    // The save or run under way says in the same box what became of its calls.
+    if (!warning.isEmpty() && !modStartup::WaitEndedByUser) ServerWarning(LossNote::With(warning));
     if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
     // Without a main window to disconnect (or once it has gone) nothing else ends it.
     if (modStartup::Connection == ConnectionState::Ending)

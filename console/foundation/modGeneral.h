@@ -84,8 +84,9 @@ bool IsBusy();
 // whose reply says the connection is gone, the lost-connection check, Cancel in the waiting
 // window. The console's connection becomes Ending at once, so the check and every later caller
 // see the end under way; then `warning` is shown (none when it is empty or the administrator
-// ended the wait himself), and the orderly disconnect runs, which closes the windows and the
-// questions of the connection. Once the end is under way (Ending, or Disconnecting while the
+// ended the wait himself), in one box with what the save or run under way says of its calls
+// (LossNote), and the orderly disconnect runs, which closes the windows and the questions of the
+// connection. Once the end is under way (Ending, or Disconnecting while the
 // disconnect runs) a later call does nothing.
 void ConnectionEnded(const QString& warning);
 // The long-task window is top-most while a task runs; a server call takes it off the top around

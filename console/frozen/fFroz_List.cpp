@@ -6,6 +6,7 @@
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/IProgressWindow.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/LossNote.h"
 #include "console/foundation/PartialSave.h"
 #include "console/foundation/ServerCall.h"
 #include "console/foundation/modGeneral.h"
@@ -42,30 +43,74 @@ QString ChangeOf(const QString& file, bool remove) {
            file;
 }
 
-// What became of the message whose call (recorded by `step`) the connection ended under, in a
-// save's words; empty when the call never went out, and so changed nothing.
-QString EndedUnder(PartialSave& step, const QString& change) {
+// What became of the message whose call the connection ended under (`change`), in a save's
+// words; empty when the call never went out, and so changed nothing.
+QString EndedUnder(const QString& change) {
+    PartialSave step;
     step.Sent(change, ServerResult::Lost);
     return step.Unknown().isEmpty() ? QString() : step.Message(ServerResult::Lost);
 }
 
-// The report of a run over `total` messages: how many of them the server took (`done`; `verb`
-// "deleted" or "rescheduled"). A run the connection ended under a message says so, and what became
-// of that message (`endedUnder`, in a save's words): the server may have carried its call out.
-void Report(int done, int total, const char* verb, const QString& endedUnder) {
+// How far a run over `total` messages got before the connection ended: `done` of them were
+// `verb` ("deleted" or "rescheduled").
+QString EndedAfter(int done, int total, const char* verb) {
+    return QStringLiteral("%1 of %2 undeliverable messages were %3 before the connection ended.")
+        .arg(done)
+        .arg(total)
+        .arg(QLatin1String(verb));
+}
+
+// The report of a run over `total` messages: how many of them the server took (`done`). A run the
+// connection ended under a message says so, and what became of that message (`endedUnder`, in a
+// save's words): the server may have carried its call out.
+void TellRun(int done, int total, const char* verb, const QString& endedUnder) {
     if (endedUnder.isEmpty()) {
         platform::ui::msgBox(QString::number(done) + QStringLiteral(" undeliverable messages have been ") +
                                  QLatin1String(verb) + QLatin1Char('.'),
                              platform::ui::Buttons::OK, platform::ui::Icon::Information);
         return;
     }
-    platform::ui::warning(
-        QStringLiteral("%1 of %2 undeliverable messages were %3 before the connection ended.")
-            .arg(done)
-            .arg(total)
-            .arg(QLatin1String(verb)) +
-        QStringLiteral("\r\n\r\n") + endedUnder);
+    platform::ui::warning(EndedAfter(done, total, verb) + QStringLiteral("\r\n\r\n") + endedUnder);
 }
+
+// A run over the messages that tells what became of them when the connection ends under it: in
+// the loss warning when the connection was cut (how far it got, and the message whose call went
+// out as not known), else in its own report.
+class MessageRun {
+public:
+    MessageRun(int total, const char* verb) : total_(total), verb_(verb) {}
+    // The call that changes `change` goes out; Sent once it has answered.
+    void Sending(const QString& change) { underWay_ = change; }
+    ServerResult Sent(ServerResult result) {
+        if (result == ServerResult::Done) ++done_;
+        if (result == ServerResult::Lost) endedUnder_ = EndedUnder(underWay_);
+        underWay_.clear();
+        return result;
+    }
+    // The run's report, unless the loss warning has said it.
+    void Report() const {
+        if (!note_.Told()) TellRun(done_, total_, verb_, endedUnder_);
+    }
+
+private:
+    QString LossWords() const {
+        QString text = EndedAfter(done_, total_, verb_);
+        // A call that never went out changed nothing.
+        if (underWay_.isEmpty() || !PartialSave::LastCallSent()) return text;
+        PartialSave step;
+        step.Sending(underWay_);
+        const QString words = step.LossWords();
+        return words.isEmpty() ? text : text + QStringLiteral("\r\n\r\n") + words;
+    }
+
+    int total_;
+    const char* verb_;
+    int done_ = 0;
+    QString underWay_;
+    QString endedUnder_;
+    const PartialSave::OwnReport ownReport_;
+    const LossNote note_{[this] { return LossWords(); }};
+};
 
 } // namespace
 
@@ -146,15 +191,12 @@ void fFroz_List::ChangeSelected(bool remove) {
         files << row->text();
 
     const platform::ui::FormGuard guard(this);
-    int done = 0;
     bool lost = false;
-    QString endedUnder;
+    MessageRun run(int(files.size()), remove ? "deleted" : "rescheduled");
     for (const QString& file : files) {
-        // The message under way when the connection ends is told with the report.
-        PartialSave step;
+        run.Sending(ChangeOf(file, remove));
         const auto result = FrozenQueue::Change(file, remove);
-        if (result == ServerResult::Done) ++done;
-        if (result == ServerResult::Lost) endedUnder = EndedUnder(step, ChangeOf(file, remove));
+        run.Sent(result.value_or(ServerResult::Failed));
         if (result == ServerResult::Lost || !guard) {
             // The disconnect has closed this view: nothing more is sent.
             lost = true;
@@ -170,7 +212,7 @@ void fFroz_List::ChangeSelected(bool remove) {
     }
     if (!lost && guard) WriteCount();
     // The report counts what the server took, not what was asked.
-    Report(done, int(files.size()), remove ? "deleted" : "rescheduled", endedUnder);
+    run.Report();
 }
 
 void fFroz_List::DeleteAll() {
@@ -210,10 +252,9 @@ bool fFroz_List::pMessagesDeleteAll() {
     // The walk goes over the queue as it stood at the start; deletions drop messages from the
     // collection as it runs.
     const auto messages = frozen->NewEnum();
-    int deleted = 0;
     bool interrupted = false;
     bool lost = false;
-    QString endedUnder;
+    MessageRun run(total, "deleted");
     for (qint32 p = 1; p <= qint32(messages.size()); ++p) {
         if (window() && window()->Cancelled()) {
             interrupted = true;
@@ -225,16 +266,15 @@ bool fFroz_List::pMessagesDeleteAll() {
             shown->setStatus(QStringLiteral("Removing ") + file + QStringLiteral("..."));
         }
         const BatchStep state = p == 1 ? BatchStep::First : p == total ? BatchStep::Last : BatchStep::Middle;
-        // The message under way when the connection ends is told with the report.
-        PartialSave step;
-        const ServerResult result =
-            ServerCall().WithinBusyWork().Run([&](ICommands& c) { return c.FrozDelete(file, state); }).result;
+        run.Sending(ChangeOf(file, true));
+        const ServerResult result = run.Sent(ServerCall()
+                                                 .WithinBusyWork()
+                                                 .Run([&](ICommands& c) { return c.FrozDelete(file, state); })
+                                                 .result);
         if (result == ServerResult::Lost) {
-            endedUnder = EndedUnder(step, ChangeOf(file, true));
             lost = true;
             break;
         }
-        if (result == ServerResult::Done) ++deleted;
     }
     if (progress) {
         if (auto* shown = window()) shown->setIsOnTop(false);
@@ -243,7 +283,7 @@ bool fFroz_List::pMessagesDeleteAll() {
     }
     commands->RestoreStatus();
     // The report counts what the server deleted, not what was sent.
-    Report(deleted, total, "deleted", endedUnder);
+    run.Report();
     if (interrupted)
         platform::ui::msgBox(QStringLiteral("Operation interrupted by user."), platform::ui::Buttons::OK,
                              platform::ui::Icon::Exclamation);

@@ -4,8 +4,9 @@
 
 // What an import says when the connection ended in the middle of its run (a cut, or Cancel in
 // the waiting window): how many entries reached the server, the last one that did, and the one
-// whose call was under way, which the server may or may not have carried out. It is told after
-// the lost-connection warning, once the wizard has gone with the connection.
+// whose call was under way, which the server may or may not have carried out. A cut says it in
+// the lost-connection warning's own box (LossNote); a wait the administrator ended, once the
+// wizard has gone with the connection.
 struct ImportCutShort {
     QString things; // "members", "mailboxes"
     QString done;   // "added to the mailing list", "created"

@@ -84,12 +84,17 @@ class ICommands;
 
 namespace MailboxImport {
 
+struct RunOutcome;
+
 // What the run needs of its caller: `present`, false once the wizard has gone (the run then ends
 // at once); `row` and `status` show which row (from 1) and which step the run is at.
 struct RunHooks {
     std::function<bool()> present;
     std::function<void(int row)> row;
     std::function<void(const QString& status)> status;
+    // The outcome as it stands while the run goes, kept up to date here when given (the warning
+    // of a connection cut under the run says how far it got).
+    RunOutcome* progress = nullptr;
 };
 
 // How a run ended: Done, after every row; NoDomainList, the server's domain list could not be read
@@ -105,7 +110,7 @@ struct RunOutcome {
     int lastCreatedRow = 0;
     // Where an Ended run stopped: the row (from 1) whose call said stop, its mailbox (none while
     // its domain was being made), and whether that call came after the mailbox was made (one of
-    // its properties). Row 0: before any row.
+    // its properties). Row 0: before any row. While the run goes: the row under way.
     int endRow = 0;
     QString endAddress;
     bool endAfterCreation = false;

@@ -91,12 +91,15 @@ RunOutcome ImportRows(const std::vector<VerifiedRow>& verified, qint32 serverVer
     // The outcome says what became of the row under way when the connection ends; the wizard
     // tells it (ImportCutShort).
     const PartialSave::OwnReport ownReport;
-    RunOutcome outcome;
+    RunOutcome own;
+    RunOutcome& outcome = hooks.progress ? *hooks.progress : own;
+    outcome = RunOutcome();
     ServerResult lastResult = ServerResult::Done;
-    // The row under way, its mailbox, and whether that mailbox has been made.
-    int current = 0;
-    QString currentAddress;
-    bool currentCreated = false;
+    // The row under way, its mailbox, and whether that mailbox has been made: where the run
+    // stops when a call says so.
+    int& current = outcome.endRow;
+    QString& currentAddress = outcome.endAddress;
+    bool& currentCreated = outcome.endAfterCreation;
     const auto call = [&](const std::function<ServerResult(ICommands&)>& operation) {
         // Each call is a step of the run, which goes from the domain list to the last row.
         lastResult = modStartup::ServerOperations ? ServerCall().WithinBusyWork().Run(operation).result
@@ -105,9 +108,6 @@ RunOutcome ImportRows(const std::vector<VerifiedRow>& verified, qint32 serverVer
         if (!going) {
             outcome.end = RunOutcome::Ended;
             outcome.result = lastResult;
-            outcome.endRow = current;
-            outcome.endAddress = currentAddress;
-            outcome.endAfterCreation = currentCreated;
         }
         return going;
     };

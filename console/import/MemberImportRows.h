@@ -46,11 +46,16 @@ enum class RunStep { Go, Stop, Gone };
 // What the run needs of its caller. `next` is asked before each row; `present` after each call,
 // whether the wizard is still there; `row` and `status` show which row (from 1) the run is at and
 // what it does there (`now`: painted at once).
+struct RunOutcome;
+
 struct RunHooks {
     std::function<RunStep()> next;
     std::function<bool()> present;
     std::function<void(int row)> row;
     std::function<void(const QString& status, bool now)> status;
+    // The outcome as it stands while the run goes, kept up to date here when given (the warning
+    // of a connection cut under the run says how far it got).
+    RunOutcome* progress = nullptr;
 };
 
 // How a run ended: Done, after the last row or a Stop; Failed, the server refused a member (the
@@ -63,7 +68,7 @@ struct RunOutcome {
     QString last;
     int lastRow = 0;
     // Where a Lost run stopped: the member whose call was under way and its row; none when the
-    // connection had ended before the call.
+    // connection had ended before the call. While the run goes: the member being sent.
     QString underWay;
     int underWayRow = 0;
 };

@@ -14,7 +14,9 @@ namespace MemberImport {
 
 RunOutcome ImportRows(const platform::comctl::ListView& list, const QString& domain, const QString& listName,
                       const RunHooks& hooks) {
-    RunOutcome outcome;
+    RunOutcome own;
+    RunOutcome& outcome = hooks.progress ? *hooks.progress : own;
+    outcome = RunOutcome();
     const auto end = [&](RunOutcome::End how) {
         outcome.end = how;
         return outcome;
@@ -35,6 +37,8 @@ RunOutcome ImportRows(const platform::comctl::ListView& list, const QString& dom
         hooks.status(QStringLiteral("Adding ") + text + QStringLiteral("..."), false);
         QString permission = row->text(1);
         if (!modStartup::ServerOperations) return end(RunOutcome::Lost);
+        outcome.underWay = text;
+        outcome.underWayRow = r;
         // Each add is a step of the run, which goes from the first row to the last.
         const ServerResult result = ServerCall()
                                         .WithinBusyWork()
@@ -44,11 +48,9 @@ RunOutcome ImportRows(const platform::comctl::ListView& list, const QString& dom
                                             return c.MLUserAdd(domain, listName, address, word);
                                         })
                                         .result;
-        if (result == ServerResult::Lost) {
-            outcome.underWay = text;
-            outcome.underWayRow = r;
-            return end(RunOutcome::Lost);
-        }
+        if (result == ServerResult::Lost) return end(RunOutcome::Lost);
+        outcome.underWay.clear();
+        outcome.underWayRow = 0;
         if (!hooks.present()) return end(RunOutcome::Gone);
         if (result != ServerResult::Done) return end(RunOutcome::Failed);
         ++outcome.added;

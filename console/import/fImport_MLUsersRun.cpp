@@ -5,6 +5,7 @@
 #include "fImport_MLUsers.h"
 
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/LossNote.h"
 #include "console/foundation/PartialSave.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/ProgressBar.h"
@@ -45,16 +46,24 @@ bool fImport_MLUsers::ImportMembers() {
         DialogKit::ShowStatus(lblImport_, status);
         if (now) lblImport_->repaint();
     };
+    mm::RunOutcome progress;
+    hooks.progress = &progress;
+    const auto cutShort = [&] {
+        ImportCutShort now = cut;
+        now.count = progress.added;
+        now.last = progress.last;
+        now.lastRow = progress.lastRow;
+        now.underWay = progress.underWay;
+        now.underWayRow = progress.underWayRow;
+        return now;
+    };
+    // A cut says it in the loss warning.
+    const LossNote note([&] { return cutShort().Message(); });
     const mm::RunOutcome outcome = mm::ImportRows(*lvMLUsers_, domain_, listName_, hooks);
     if (outcome.end == mm::RunOutcome::Gone) return false;
     if (outcome.end == mm::RunOutcome::Lost) {
-        cut.count = outcome.added;
-        cut.last = outcome.last;
-        cut.lastRow = outcome.lastRow;
-        cut.underWay = outcome.underWay;
-        cut.underWayRow = outcome.underWayRow;
         if (guard) Lost();
-        cut.Tell();
+        if (!note.Told()) cutShort().Tell();
         return false;
     }
     DialogKit::ShowStatus(lblImport_, QStringLiteral("Finished."));

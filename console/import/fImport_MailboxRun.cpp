@@ -8,6 +8,7 @@
 #include "console/foundation/IMailboxView.h"
 #include "console/foundation/ITextViewer.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/LossNote.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IZARivovi.h"
@@ -78,23 +79,30 @@ int fImport_Mailbox::ImportMailboxes() {
     hooks.status = [&](const QString& status) { DialogKit::ShowStatus(lblImport_, status); };
     const qint32 serverVersion =
         modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
-    const mi::RunOutcome outcome = mi::ImportRows(rows, serverVersion, hooks);
-    if (outcome.end == mi::RunOutcome::Ended && outcome.result == ServerResult::Lost) {
-        lost();
-        // The mailboxes made before the connection ended, once the wizard has gone with it. Cut
-        // while the domain list was read, the run sent no row.
+    // The mailboxes made before the connection ended: in the loss warning when it was cut, else
+    // once the wizard has gone with the connection. Cut while the domain list was read, the run
+    // sent no row.
+    mi::RunOutcome progress;
+    hooks.progress = &progress;
+    const auto cutShort = [&] {
         ImportCutShort cut;
         cut.things = QStringLiteral("mailboxes");
         cut.done = QStringLiteral("created");
-        cut.count = outcome.created;
+        cut.count = progress.created;
         for (const mi::VerifiedRow& row : rows)
             if (row.error.isEmpty()) ++cut.total;
-        cut.last = outcome.lastCreated;
-        cut.lastRow = outcome.lastCreatedRow;
-        cut.underWay = outcome.endAddress;
-        cut.underWayRow = outcome.endRow;
-        cut.partly = outcome.endAfterCreation;
-        cut.Tell();
+        cut.last = progress.lastCreated;
+        cut.lastRow = progress.lastCreatedRow;
+        cut.underWay = progress.endAddress;
+        cut.underWayRow = progress.endRow;
+        cut.partly = progress.endAfterCreation;
+        return cut;
+    };
+    const LossNote note([&] { return cutShort().Message(); });
+    const mi::RunOutcome outcome = mi::ImportRows(rows, serverVersion, hooks);
+    if (outcome.end == mi::RunOutcome::Ended && outcome.result == ServerResult::Lost) {
+        lost();
+        if (!note.Told()) cutShort().Tell();
         return -1;
     }
     if (outcome.end == mi::RunOutcome::Ended) return -1;

@@ -490,7 +490,7 @@ void fPop3Conn_Wizard::Finish() {
     const auto add = [&](ICommands& c) {
         return c.PopConnAdd(locDomain, locUser, extServer, extUser, password, options);
     };
-    const ServerResult added = save.Sent(connector, ServerCall().Run(add).result);
+    const ServerResult added = save.Send(connector, [&] { return ServerCall().Run(add).result; });
     if (added == ServerResult::Lost || (added == ServerResult::Done && !guard))
         save.Report(ServerResult::Lost);
     if (!guard) return;
@@ -502,8 +502,9 @@ void fPop3Conn_Wizard::Finish() {
     if (!chkEnabled_->isChecked()) {
         const QString key =
             modGeneral::ToListKey(locUser + u':' + locDomain + u':' + extServer + u':' + extUser);
-        const ServerResult switched = save.Sent(
-            switchedOff, ServerCall().Run([&](ICommands& c) { return c.PopConnEnable(key, false); }).result);
+        const ServerResult switched = save.Send(switchedOff, [&] {
+            return ServerCall().Run([&](ICommands& c) { return c.PopConnEnable(key, false); }).result;
+        });
         if (switched == ServerResult::Lost || (switched == ServerResult::Done && !guard))
             save.Report(ServerResult::Lost);
         if (!guard) return;

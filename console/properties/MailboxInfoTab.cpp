@@ -384,9 +384,9 @@ ServerResult MailboxInfoTab::Save(PartialSave& save) {
     if (password != shownPassword_) {
         const auto mailbox = MailboxObjects::User(domain, account);
         if (mailbox) mailbox->Password(password);
-        const ServerResult result =
-            save.Sent(QStringLiteral("Password"),
-                      ServerCall([&](ICommands& c) { return c.UserPassword(domain, account); }));
+        const ServerResult result = save.Send(QStringLiteral("Password"), [&] {
+            return ServerCall([&](ICommands& c) { return c.UserPassword(domain, account); });
+        });
         if (!guard) return ServerResult::Lost;
         if (result != ServerResult::Done) return result;
         shownPassword_ = password;
@@ -394,12 +394,13 @@ ServerResult MailboxInfoTab::Save(PartialSave& save) {
     // Only the variables the administrator changed: a missing switch left as shown stays missing.
     return changes_.Send(pairs, [&](const QString& name, const QString& value) {
         const bool exists = MailboxObjects::Variable(domain, account, name).has_value();
-        const ServerResult result = save.Sent(ChangeName(name), ServerCall([&](ICommands& c) {
-                                                  if (exists)
-                                                      return c.UserVarsSet(domain, account, name, value);
-                                                  QString key = name;
-                                                  return c.UserVarsAdd(domain, account, key, value);
-                                              }));
+        const ServerResult result = save.Send(ChangeName(name), [&] {
+            return ServerCall([&](ICommands& c) {
+                if (exists) return c.UserVarsSet(domain, account, name, value);
+                QString key = name;
+                return c.UserVarsAdd(domain, account, key, value);
+            });
+        });
         return guard ? result : ServerResult::Lost;
     });
 }

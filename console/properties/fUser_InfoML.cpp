@@ -427,8 +427,9 @@ void fUser_InfoML::OkClick() {
     if (sendPassword) {
         const QString password = txtPassword_->text().trimmed();
         list->Password(password);
-        const ServerResult result = save.Sent(
-            kPasswordChange, ServerCall([this](ICommands& c) { return c.UserPassword(domain_, list_); }));
+        const ServerResult result = save.Send(kPasswordChange, [this] {
+            return ServerCall([this](ICommands& c) { return c.UserPassword(domain_, list_); });
+        });
         if (!guard || result != ServerResult::Done) {
             save.Report(guard ? result : ServerResult::Lost);
             return;
@@ -440,11 +441,13 @@ void fUser_InfoML::OkClick() {
     // Only the variables the administrator changed.
     const ServerResult result = changes_.Send(values, [&](const QString& name, const QString& value) {
         const bool exists = Held(name);
-        const ServerResult sent = save.Sent(ChangeName(name), ServerCall([&](ICommands& c) {
-                                                if (exists) return c.UserVarsSet(domain_, list_, name, value);
-                                                QString key = name;
-                                                return c.UserVarsAdd(domain_, list_, key, value);
-                                            }));
+        const ServerResult sent = save.Send(ChangeName(name), [&] {
+            return ServerCall([&](ICommands& c) {
+                if (exists) return c.UserVarsSet(domain_, list_, name, value);
+                QString key = name;
+                return c.UserVarsAdd(domain_, list_, key, value);
+            });
+        });
         return guard ? sent : ServerResult::Lost;
     });
     if (!guard || result != ServerResult::Done) {

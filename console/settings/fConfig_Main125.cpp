@@ -362,6 +362,7 @@ QStringList fConfig_Main125::pConfigUpdate(PartialSave* save, QStringList* decli
         bool saved = false;
         if (check == SettingsIo::Outcome::Done) {
             io.setReads(&file.reads);
+            if (save) save->Sending(ChangeNameOf(tag));
             saved = Save(tag, io);
             io.setReads(nullptr);
             if (save)

@@ -96,9 +96,8 @@ TEST_F(DomainDialogsTest, ARefusedAddKeepsTheDialogOpenAndALostConnectionCancels
         EXPECT_EQ(sent(), QStringList{"DOMAINADD\ta.com"});
         dlg->txtDomain()->setText("1new.com");
         server.scriptReply("DOMAINADD", twtest::Reply::closeOnly());
-        ui.message(testing::_);
         // The server may have taken the domain before it closed.
-        ui.message(uiseam::text(NotKnown(QStringLiteral("the new domain 1new.com"))));
+        ui.message(uiseam::text(LostNotKnown(QStringLiteral("the new domain 1new.com"))));
         dlg->cmdAdd()->click();
     });
     EXPECT_FALSE(dialog->AddDomain());

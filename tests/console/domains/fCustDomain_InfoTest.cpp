@@ -325,11 +325,11 @@ TEST_F(fCustDomain_InfoTest, ALostConnectionOnOkClosesTheDialog) {
         w.actions()->setLines({"\"smtp\""});
         lines();
         server.scriptReply("CUSTDOMSET", twtest::Reply::closeOnly());
-        ui.message(testing::_);
-        ui.message(uiseam::text(QStringLiteral("The connection to the server was lost before all changes had "
-                                               "been sent.\r\n\r\nNot known whether saved (it was being "
-                                               "sent): Custom Domain.") +
-                                UnsentUploads::CutNote()));
+        ui.message(uiseam::text(
+            QStringLiteral(
+                "The connection to the server has been lost.\r\n\r\nNot known whether saved (it was being "
+                "sent): Custom Domain.") +
+            UnsentUploads::CutNote()));
         w.cmdOk()->click();
         EXPECT_FALSE(w.isVisible());
     }));

@@ -344,8 +344,7 @@ TEST_F(fDomain_PropertiesTest, ALostConnectionClosesTheWindowAndSendsNothingMore
         sent();
         server.scriptReply("ALIASDOMAINADD", twtest::Reply::closeOnly());
         ui.input(testing::_, QString("x.com"));
-        ui.message(testing::_);
-        ui.message(uiseam::text(NotKnown(QStringLiteral("the new domain alias x.com of 1abc.com"))));
+        ui.message(uiseam::text(LostNotKnown(QStringLiteral("the new domain alias x.com of 1abc.com"))));
         w.NewAlias();
         EXPECT_FALSE(w.isVisible());
     });
@@ -361,12 +360,12 @@ TEST_F(fDomain_PropertiesTest, ALostConnectionClosesTheWindowAndSendsNothingMore
         w.actions()->lvActions()->item(1)->setSelected(true);
         w.actions()->MoveUp();
         server.scriptReply("CFGFILESET", twtest::Reply::closeOnly());
-        ui.message(testing::_);
-        // The file was being written when the connection went.
-        ui.message(uiseam::text(QStringLiteral("The connection to the server was lost before all changes had "
-                                               "been sent.\r\n\r\nNot known whether saved (it was being "
-                                               "sent): Custom Actions.") +
-                                UnsentUploads::CutNote()));
+        // The file was being written when the connection went: the loss warning says so.
+        ui.message(uiseam::text(
+            QStringLiteral(
+                "The connection to the server has been lost.\r\n\r\nNot known whether saved (it was being "
+                "sent): Custom Actions.") +
+            UnsentUploads::CutNote()));
     });
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(sent(), (QStringList{kDomains, kList, kGet, kSet}));

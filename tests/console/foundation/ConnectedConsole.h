@@ -72,6 +72,14 @@ protected:
                QLatin1Char('.');
     }
 
+    // The loss warning of a connection cut under a change sent alone: the loss, and the change as
+    // not known, in one box.
+    static QString LostNotKnown(const QString& change) {
+        return QStringLiteral("The connection to the server has been lost.\r\n\r\nNot known whether saved "
+                              "(it was being sent): ") +
+               change + QLatin1Char('.');
+    }
+
     // The command lines the server received since the last call, without their line ends and
     // without the data lines of uploads.
     QStringList SentCommands() {

@@ -770,8 +770,8 @@ TEST_F(ServerOperations, AChangeWhoseAnswerNeverCameIsToldAsNotKnown) {
         SCOPED_TRACE(c.change.isEmpty() ? std::string(c.command) : c.change.toStdString());
         ASSERT_NO_FATAL_FAILURE(connectAndRead());
         server.interruptAt(c.command, 1, twtest::FakeCorvane::Interruption::Cut);
-        ui.message(text(lost));
-        if (!c.change.isEmpty()) ui.message(text(NotKnown(c.change) + c.note)).icon(Icon::Exclamation);
+        // One box: the loss, with the change as not known.
+        ui.message(text(c.change.isEmpty() ? lost : LostNotKnown(c.change) + c.note)).icon(Icon::Exclamation);
         EXPECT_EQ(c.op(commands), ServerResult::Lost);
         EXPECT_TRUE(ui.done());
         EXPECT_TRUE(server.journal().join().contains(c.command)) << "the change went out";

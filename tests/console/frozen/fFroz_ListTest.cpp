@@ -300,8 +300,10 @@ TEST_F(fFroz_ListTest, ALostConnectionClosesTheViewAndSendsNothingMore) {
         const char* name;
         std::function<void(fFroz_List&)> run;
         QStringList before; // boxes before the loss
-        QStringList after;  // boxes after it
+        QString told;       // what the loss warning says of the run, the one box after them
     };
+    const QString none =
+        QStringLiteral("0 of 3 undeliverable messages were deleted before the connection ended.");
     const Case cases[] = {
         {"refresh", [](fFroz_List& v) { v.RefreshList(); }, {}, {}},
         {"delete selected",
@@ -310,12 +312,12 @@ TEST_F(fFroz_ListTest, ALostConnectionClosesTheViewAndSendsNothingMore) {
              v.DeleteSelected();
          },
          {"Are you sure you want to delete the selected messages?"},
-         {"0 undeliverable messages have been deleted."}},
+         none},
         {"delete all",
          [](fFroz_List& v) { v.DeleteAll(); },
          {"WARNING!  You are about to delete all undeliverable messages.  Are you sure you want to "
           "continue?"},
-         {"0 undeliverable messages have been deleted."}},
+         none},
     };
     addMessages(3);
     for (const Case& c : cases) {
@@ -325,9 +327,7 @@ TEST_F(fFroz_ListTest, ALostConnectionClosesTheViewAndSendsNothingMore) {
         for (const QString& box : c.before)
             ui.message(uiseam::text(box), Answer::Yes);
         if (c.before.isEmpty()) expectLongTask();
-        ui.message(uiseam::text(kLost));
-        for (const QString& box : c.after)
-            ui.message(uiseam::text(box));
+        ui.message(uiseam::text(c.told.isEmpty() ? kLost : kLost + QStringLiteral("\r\n\r\n") + c.told));
         loseConnection();
         const int before = disconnects;
         c.run(*view);

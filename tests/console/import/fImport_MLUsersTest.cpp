@@ -626,11 +626,12 @@ TEST_F(MemberImport, ALostConnectionEndsTheWizardAndARunSaysHowFarItGot) {
     EXPECT_FALSE(open([&](fImport_MLUsers& w) {
         ASSERT_NO_FATAL_FAILURE(throughMemberFile(w, "a@x.com\tR\nb@x.com\tR\n", 0));
         server.scriptReply("MLUSERADD", twtest::Reply::closeOnly());
-        ui.message(text(kLost));
-        // How far the run got, once the wizard has gone.
-        ui.message(text("The import ended with the connection: 0 of 2 members were added to the mailing list."
-                        "\r\n\r\nNot known whether a@x.com (entry 1 of the list), which was being sent, was "
-                        "added to the mailing list too."));
+        // One box: the loss, and how far the run got.
+        ui.message(
+            text(kLost + QStringLiteral("\r\n\r\nThe import ended with the connection: 0 of 2 members "
+                                        "were added to the mailing list.\r\n\r\nNot known whether "
+                                        "a@x.com (entry 1 of the list), which was being sent, was added "
+                                        "to the mailing list too.")));
         w.cmdNext()->click();
         EXPECT_FALSE(w.isVisible());
     }));

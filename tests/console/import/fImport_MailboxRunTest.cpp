@@ -392,7 +392,7 @@ TEST_F(MailboxImportRun, AnUnreadableDomainListImportsNothingAndKeepsTheWizardOp
 }
 
 TEST_F(MailboxImportRun, ALostConnectionClosesTheWizardAndNothingMoreIsSent) {
-    // After the loss, how far the run got: the mailboxes made, and the one under way.
+    // In the loss warning, how far the run got: the mailboxes made, and the one under way.
     const QString none =
         QStringLiteral("The import ended with the connection: 0 of 2 mailboxes were created.");
     const QString oneMade =
@@ -421,8 +421,7 @@ TEST_F(MailboxImportRun, ALostConnectionClosesTheWizardAndNothingMoreIsSent) {
         QPointer<fImport_Mailbox> w = verified({first, second});
         server.scriptReply(point, twtest::Reply::closeOnly());
         const int before = disconnects;
-        ui.message(text("The connection to the server has been lost."));
-        ui.message(text(told));
+        ui.message(text(QStringLiteral("The connection to the server has been lost.\r\n\r\n") + told));
         w->cmdNext()->click();
         EXPECT_TRUE(ui.done()) << "no question, no closing message";
         EXPECT_FALSE(w && platform::ui::isFormLoaded(w)) << "the wizard is closed";

@@ -200,11 +200,10 @@ TEST_F(fPop3Conn_ListTest, ALostConnectionClosesTheViewAndNothingMoreIsSent) {
         server.scriptReply(c.command, twtest::Reply::closeOnly());
         server.clearJournal();
         const int before = disconnects;
-        ui.message(uiseam::text(kLost));
-        // The server may have removed the first before it closed.
-        if (c.remove)
-            ui.message(
-                uiseam::text(NotKnown(QStringLiteral("the removal of the POP3 connector 1u@pop.w.com"))));
+        // The server may have removed the first before it closed: the loss warning says so.
+        ui.message(uiseam::text(
+            c.remove ? LostNotKnown(QStringLiteral("the removal of the POP3 connector 1u@pop.w.com"))
+                     : kLost));
         if (c.remove)
             view.DeleteSelected();
         else
@@ -299,8 +298,8 @@ TEST_F(fPop3Conn_ListTest, ALostConnectionAtUpdateClosesTheReviewAndTheView) {
     server.scriptReply("POPLNKENABLE", twtest::Reply::closeOnly());
     const int before = disconnects;
     ui.modal(uiseam::text(QStringLiteral("fPop3Conn_Info")), [this](QWidget* w) {
-        ui.message(uiseam::text(kLost));
-        ui.message(uiseam::text(NotKnown(QStringLiteral("switching on the POP3 connector 1u@pop.w.com"))));
+        ui.message(
+            uiseam::text(LostNotKnown(QStringLiteral("switching on the POP3 connector 1u@pop.w.com"))));
         static_cast<fPop3Conn_Info*>(w)->cmdUpdate()->click();
     });
     view.ViewSelected();

@@ -710,14 +710,13 @@ TEST_F(Pop3ConnectorWizard, ALostConnectionClosesTheWizardAndSendsNothingMore) {
         EXPECT_FALSE(run(Edition::Edition125, [&](Wizard& w) {
             toForwardSummary(w, QStringLiteral("joe@x.com"));
             w.chkEnabled()->setChecked(c.enabled);
-            ui.message(text("The connection to the server has been lost."));
-            // Then what became of the connector and its switch.
-            ui.message(text(c.linesSent == 0 ? "The connection to the server was lost before all changes had "
-                                               "been sent.\r\n\r\nNot saved: the POP3 connector."
-                                             : "The connection to the server was lost before all changes had "
-                                               "been sent.\r\n\r\nSaved on the server: the POP3 connector."
-                                               "\r\n\r\nNot known whether saved (it was being sent): "
-                                               "switching it off."));
+            // One box: the loss, and what became of the connector and its switch.
+            ui.message(text(c.linesSent == 0
+                                ? "The connection to the server has been lost.\r\n\r\nNot saved: "
+                                  "the POP3 connector."
+                                : "The connection to the server has been lost.\r\n\r\nSaved on "
+                                  "the server: the POP3 connector.\r\n\r\nNot known whether "
+                                  "saved (it was being sent): switching it off."));
             next(w);
         }));
         EXPECT_EQ(disconnects, 1);

@@ -346,10 +346,9 @@ TEST_F(fUser_ListTest, ALostConnectionClosesTheViewAndNothingMoreIsShownOrSent) 
         server.scriptReply(c.command, twtest::Reply::closeOnly());
         server.clearJournal();
         const int before = disconnects;
-        ui.message(uiseam::text(lost));
-        // The server may have removed the mailbox before it closed.
-        if (c.remove)
-            ui.message(uiseam::text(NotKnown(QStringLiteral("the removal of the mailbox joe@a.com"))));
+        // The server may have removed the mailbox before it closed: the loss warning says so.
+        ui.message(uiseam::text(
+            c.remove ? LostNotKnown(QStringLiteral("the removal of the mailbox joe@a.com")) : lost));
         if (c.remove)
             view.DeleteSelected();
         else

@@ -279,9 +279,8 @@ TEST_F(fConfig_MsgFilterTest, ALostConnectionSendsNothingMore) {
         w.filters()->cmdAdd()->click();
         w.txtFilterName()->setText(QStringLiteral("new"));
         server.scriptReply("CFGFILESET", twtest::Reply::closeOnly());
-        ui.message(HasSubstr("connection"));
         // The file may have been cut short on the server; what was written is kept.
-        ui.message(text(NotKnown(QStringLiteral("new.tab in /filters")) + UnsentUploads::CutNote()));
+        ui.message(text(LostNotKnown(QStringLiteral("new.tab in /filters")) + UnsentUploads::CutNote()));
         w.cmdUpdate()->click();
         w.cmdUpdate()->click();
         w.cmdCancel()->click();

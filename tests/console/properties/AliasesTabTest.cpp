@@ -227,8 +227,7 @@ TEST_F(AliasesTabTest, TheRemovalsStopAtALostConnection) {
     host->show();
     ui.message(text("Are you sure you want to delete the selected alias(es)?"), Answer::Yes);
     ui.message(testing::_);
-    ui.message(text(kLost));
-    ui.message(text(NotKnown(QStringLiteral("the removal of the alias Info@other.com of joe@a.com"))));
+    ui.message(text(LostNotKnown(QStringLiteral("the removal of the alias Info@other.com of joe@a.com"))));
     host->tab->RemoveAliases();
     EXPECT_EQ(lines(), (QStringList{kOwn, kByAddress, "ALIASDEL\ta.com\t24h", kOwn, kByAddress,
                                     "ALIASDEL\tother.com\tInfo"}));

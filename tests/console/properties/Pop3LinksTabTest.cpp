@@ -252,8 +252,7 @@ TEST_F(Pop3LinksTabTest, ALostConnectionEndsTheRemovalAndHidesTheWindow) {
     list()->selectAll();
     server.scriptReply("POPLNKDEL", twtest::Reply::closeOnly());
     ui.message(testing::HasSubstr("Are you sure"), Answer::Yes);
-    ui.message(text("The connection to the server has been lost."));
-    ui.message(text(NotKnown(QStringLiteral("the removal of the POP3 Link u@pop1.b.org of joe@a.com"))));
+    ui.message(text(LostNotKnown(QStringLiteral("the removal of the POP3 Link u@pop1.b.org of joe@a.com"))));
     tab()->cmdPopLnkDel()->click();
     EXPECT_EQ(sent(), QList<QByteArray>{"POPLNKDEL\ta.com\tjoe\tpop1.b.org\tu"});
     EXPECT_EQ(list()->count(), 3);
@@ -378,8 +377,8 @@ TEST_F(Pop3LinksTabTest, ADialogThatLosesTheConnectionLeavesTheListAlone) {
         dialog.txtPassword()->setText(QStringLiteral("new"));
         dialog.txtPassword2()->setText(QStringLiteral("new"));
         server.scriptReply("POPLNKDEL", twtest::Reply::closeOnly());
-        ui.message(text("The connection to the server has been lost."));
-        ui.message(text(NotKnown(QStringLiteral("the removal of the POP3 Link u@pop1.b.org of joe@a.com"))));
+        ui.message(
+            text(LostNotKnown(QStringLiteral("the removal of the POP3 Link u@pop1.b.org of joe@a.com"))));
         dialog.cmdUpdate()->click();
     });
     tab()->cmdPopLnkEdit()->click();

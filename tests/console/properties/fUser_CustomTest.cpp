@@ -476,15 +476,14 @@ TEST_F(fUser_CustomTest, ALostConnectionOnReloadOrOkClosesTheWindow) {
             sent();
             const bool reload = QLatin1String(command) == QLatin1String("reload");
             server.scriptReply(reload ? "CFGFILEGET" : "CFGFILESET", twtest::Reply::closeOnly());
-            ui.message(testing::_);
             if (reload) {
+                ui.message(testing::_);
                 emit w.actions()->reloadRequested();
             } else {
-                ui.message(uiseam::text(
-                    QStringLiteral("The connection to the server was lost before all changes had "
-                                   "been sent.\r\n\r\nNot known whether saved (it was being "
-                                   "sent): Custom Mailbox.") +
-                    UnsentUploads::CutNote()));
+                ui.message(uiseam::text(QStringLiteral("The connection to the server has been "
+                                                       "lost.\r\n\r\nNot known whether saved (it was being "
+                                                       "sent): Custom Mailbox.") +
+                                        UnsentUploads::CutNote()));
                 w.actions()->lvActions()->item(1)->setSelected(true);
                 w.actions()->MoveUp();
                 w.cmdOk()->click();

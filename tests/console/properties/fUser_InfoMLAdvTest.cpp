@@ -239,8 +239,7 @@ TEST_F(fUser_InfoMLAdvTest, ALostConnectionIsToldToTheCaller) {
     EXPECT_FALSE(open([&](fUser_InfoMLAdv& w) {
         lines();
         server.scriptReply("ALIASADD", twtest::Reply::closeOnly());
-        ui.message(text(kLost));
-        ui.message(text(NotKnown(QStringLiteral("the new alias help of team@a.com"))));
+        ui.message(text(LostNotKnown(QStringLiteral("the new alias help of team@a.com"))));
         w.aliases()->txtAlias()->setText("help");
         w.aliases()->cmdAliasAdd()->click();
         EXPECT_FALSE(w.isVisible());

@@ -808,12 +808,9 @@ TEST_F(InfoML, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
         w.chkClosedML()->click();
         w.chkReplyTo()->click();
         server.scriptReply("USERVARSSET", twtest::Reply::closeOnly());
-        ui.message(text(kLost));
-        // Then what became of the save: the switch in flight may have been set, the other not.
-        ui.message(text(
-            QStringLiteral("The connection to the server was lost before all changes had been sent.\r\n\r\n"
-                           "Not known whether saved (it was being sent): Closed Mailing List.\r\n\r\n"
-                           "Not saved: Reply-To Sender.")));
+        // With it what became of the save: the switch in flight may have been set, the other not.
+        ui.message(text(kLost + QStringLiteral("\r\n\r\nNot known whether saved (it was being sent): Closed "
+                                               "Mailing List.\r\n\r\nNot saved: Reply-To Sender.")));
         w.cmdOk()->click();
         EXPECT_FALSE(w.isVisible());
     }));
@@ -827,9 +824,8 @@ TEST_F(InfoML, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
         w.lvMLUsers()->selectAll();
         server.scriptReply("MLUSERDEL", twtest::Reply::closeOnly());
         ui.message(testing::StartsWith("Are you sure"), Answer::Yes);
-        ui.message(text(kLost));
-        ui.message(text(
-            NotKnown(QStringLiteral("the removal of the member a@x.com from the mailing list team@a.com"))));
+        ui.message(text(LostNotKnown(
+            QStringLiteral("the removal of the member a@x.com from the mailing list team@a.com"))));
         w.cmdMLUserDel()->click();
         EXPECT_FALSE(w.isVisible());
     }));
@@ -841,9 +837,8 @@ TEST_F(InfoML, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
         ui.modal(text("fUser_MLUser"), [&](QWidget* form) {
             auto& d = *static_cast<fUser_MLUser*>(form);
             server.scriptReply("MLUSERDEL", twtest::Reply::closeOnly());
-            ui.message(text(kLost));
             // The permission is changed by a removal and a new add: the removal may have been made.
-            ui.message(text(NotKnown(
+            ui.message(text(LostNotKnown(
                 QStringLiteral("the removal of the member a@x.com from the mailing list team@a.com"))));
             d.optReadWrite()->setChecked(true);
             d.cmdUpdate()->click();

@@ -808,9 +808,8 @@ TEST_F(InfoStdTest, ALostConnectionInARemovalEndsItAndNothingMoreIsSent) {
         w.variables()->lvUserVars()->selectAll();
         ui.message(_, Answer::Yes);
         server.scriptReply("USERVARSSET", twtest::Reply::closeOnly());
-        ui.message(_);
         ui.message(
-            text(NotKnown(QStringLiteral("the removal of the mailbox property MaxMBSize of joe@a.com"))));
+            text(LostNotKnown(QStringLiteral("the removal of the mailbox property MaxMBSize of joe@a.com"))));
         server.clearJournal();
         w.variables()->cmdUserVarDel()->click();
         EXPECT_FALSE(w.isVisible());

@@ -396,13 +396,12 @@ TEST_F(fConfig_Main125Test, ALostConnectionSendsNothingMore) {
         window->MarkModified(tag);
     sent();
     server.scriptReply("CFGFILESET", twtest::Reply::closeOnly());
-    ui.message(HasSubstr("connection"));
-    // Then which files reached the server: the one being written may have, the others did not.
-    ui.message(
-        uiseam::text(QStringLiteral("The connection to the server was lost before all changes had been "
-                                    "sent.\r\n\r\nNot known whether saved (it was being sent): "
-                                    "server.tab.\r\n\r\nNot saved: smtpgw.tab, userdef.tab.") +
-                     UnsentUploads::CutNote()));
+    // With the loss, which files reached the server: the one being written may have, the others did not.
+    ui.message(uiseam::text(
+        QStringLiteral(
+            "The connection to the server has been lost.\r\n\r\nNot known whether saved (it was being sent): "
+            "server.tab.\r\n\r\nNot saved: smtpgw.tab, userdef.tab.") +
+        UnsentUploads::CutNote()));
     window->cmdOk()->click();
     EXPECT_EQ(sent(), Saved("server.tab"));
     EXPECT_EQ(disconnects, 1);

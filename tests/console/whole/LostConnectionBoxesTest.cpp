@@ -86,9 +86,7 @@ TEST_P(BoxesLeftUp, EndsTheConnectionOnceWithNothingLeftOrLost) {
     const BoxCase c = GetParam();
     const Window& w = *c.window;
     ASSERT_FALSE(w.changed && w.changed(*this));
-    const auto isLossWarning = [](const QString& text) {
-        return text == kTickWarning || text == kCallWarning;
-    };
+    const auto isLossWarning = IsLossWarning;
     // Loss warnings stay up across two checks; the questions until they are answered or closed.
     log.keep = [&](const QString& text) -> std::optional<BoxLog::Keep> {
         if (isLossWarning(text)) return BoxLog::Keep{kTwoChecksMs, platform::ui::Answer::OK};
@@ -166,12 +164,21 @@ TEST_P(BoxesLeftUp, EndsTheConnectionOnceWithNothingLeftOrLost) {
     // An import ended by the connection says how far it got, once.
     const QString imported = log.importReport();
     if (!imported.isEmpty()) {
-        EXPECT_EQ(log.count(imported), 1);
+        EXPECT_EQ(std::count_if(log.texts.begin(), log.texts.end(),
+                                [&](const QString& text) { return text.endsWith(imported); }),
+                  1);
     }
     for (const QString& text : log.texts)
         EXPECT_TRUE(isLossWarning(text) || text == report || text == imported ||
                     text == kDisconnectQuestion || text == w.question || text == w.confirm)
             << text.toStdString();
+    // A cut is one box: the loss warning says what became of the work under way.
+    if (told) {
+        QStringList boxes = log.texts;
+        boxes.removeAll(w.confirm);
+        boxes.removeAll(w.question);
+        EXPECT_EQ(boxes.size(), 1) << boxes.join(QStringLiteral(" | ")).toStdString();
+    }
     EXPECT_EQ(LossWarnings(), told ? 1 : 0) << log.texts.join(QStringLiteral(" | ")).toStdString();
     EXPECT_FALSE(waitingOverQuestion) << "the waiting window came up over the question";
     // A question made pointless by the end went with it; the test answered only those still asked.

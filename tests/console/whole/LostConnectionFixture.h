@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -37,6 +38,15 @@ using twtest::FakeCorvane;
 
 const QString kTickWarning = QStringLiteral("Connection to the server was lost.");
 const QString kCallWarning = QStringLiteral("The connection to the server has been lost.");
+
+// Whether `text` is the loss warning `warning`, alone or followed by what the work under way says
+// of the loss (what became of a save, a run's count).
+inline bool IsWarning(const QString& text, const QString& warning) {
+    return text == warning || text.startsWith(warning + QStringLiteral("\r\n\r\n"));
+}
+inline bool IsLossWarning(const QString& text) {
+    return IsWarning(text, kTickWarning) || IsWarning(text, kCallWarning);
+}
 
 // The windows that outlive a connection; every other one belongs to it.
 const QStringList kOutliving = {QStringLiteral("fApp_Parent"), QStringLiteral("fApp_Welcome"),
@@ -92,10 +102,26 @@ public:
     }
 
     int count(const QString& text) const { return int(texts.count(text)); }
-    // The last box that told what a save did, or an empty text.
-    QString saveReport() const { return last(QStringLiteral("before all changes had been sent")); }
-    // The last box that told how far an import got before the connection ended.
-    QString importReport() const { return last(QStringLiteral("The import ended with the connection")); }
+    // The boxes that were the loss warning `warning`, alone or with what the work under way said.
+    int countWarning(const QString& warning) const {
+        return int(std::count_if(texts.begin(), texts.end(),
+                                 [&](const QString& text) { return IsWarning(text, warning); }));
+    }
+    // The last box that told what a save did (on its own, or in the loss warning), or an empty text.
+    QString saveReport() const {
+        for (auto it = texts.rbegin(); it != texts.rend(); ++it)
+            for (const char* words : {"before all changes had been sent", "\r\n\r\nSaved on the server: ",
+                                      "\r\n\r\nNot known whether saved", "\r\n\r\nNot saved: "})
+                if (it->contains(QLatin1String(words))) return *it;
+        return {};
+    }
+    // What the last box that told how far an import got before the connection ended said of it
+    // (on its own, or in the loss warning).
+    QString importReport() const {
+        const QString opening = QStringLiteral("The import ended with the connection");
+        const QString box = last(opening);
+        return box.mid(box.indexOf(opening));
+    }
     QString last(const QString& words) const {
         for (auto it = texts.rbegin(); it != texts.rend(); ++it)
             if (it->contains(words)) return *it;
@@ -252,7 +278,7 @@ public:
         return names;
     }
 
-    int LossWarnings() const { return log.count(kTickWarning) + log.count(kCallWarning); }
+    int LossWarnings() const { return log.countWarning(kTickWarning) + log.countWarning(kCallWarning); }
 
     // The waiting window in front, among the progress windows loaded (a run's own may show too).
     static fApp_Progress* WaitingWindow() {

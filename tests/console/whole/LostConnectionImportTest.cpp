@@ -18,9 +18,9 @@ TEST_F(UploadCutTest, AnImportCutShortSaysHowFarItGot) {
         const char* picture;
     } cases[] = {
         {"MemberImport", FakeCorvane::Interruption::Hold, "fImport_MLUsers.cutShort"},
-        {"MemberImport", FakeCorvane::Interruption::Cut, ""},
+        {"MemberImport", FakeCorvane::Interruption::Cut, "fImport_MLUsers.cutShort.lost"},
         {"MailboxImport", FakeCorvane::Interruption::Hold, "fImport_Mailbox.cutShort"},
-        {"MailboxImport", FakeCorvane::Interruption::Cut, ""},
+        {"MailboxImport", FakeCorvane::Interruption::Cut, "fImport_Mailbox.cutShort.lost"},
     };
     for (const auto& c : cases) {
         const bool held = c.how == FakeCorvane::Interruption::Hold;
@@ -33,7 +33,7 @@ TEST_F(UploadCutTest, AnImportCutShortSaysHowFarItGot) {
         log.texts.clear();
         ServerWait::setDelay(held ? 0 : delay_);
         log.showReal = [](const QString& text) {
-            return text.startsWith(QLatin1String("The import ended with the connection"));
+            return text.contains(QLatin1String("The import ended with the connection"));
         };
         log.look = [&](QWidget* box) {
             LeaveOpen();
@@ -100,15 +100,11 @@ TEST_F(UploadCutTest, AnImportCutShortSaysHowFarItGot) {
                 .arg(address.arg(kImportCut - 1))
                 .arg(address.arg(kImportCut))
                 .arg(kImportCut));
-        // The loss is told first when the connection was cut; a wait ended by the administrator
-        // is no loss to report.
-        const int told = int(log.texts.indexOf(log.importReport()));
-        if (held) {
-            EXPECT_EQ(LossWarnings(), 0);
-        } else {
-            EXPECT_EQ(LossWarnings(), 1);
-            EXPECT_EQ(told, int(log.texts.indexOf(kCallWarning)) + 1) << log.texts.join(" | ").toStdString();
-        }
+        // A cut is one box, the loss warning, which says it; a wait ended by the administrator is
+        // no loss to report, and the import says it on its own.
+        EXPECT_EQ(log.texts,
+                  QStringList{held ? log.importReport()
+                                   : kCallWarning + QStringLiteral("\r\n\r\n") + log.importReport()});
         Settle();
         EXPECT_EQ(ConnectionWindows(), QStringList{});
         // The rows that reached the server go, so the next case starts as this one did.

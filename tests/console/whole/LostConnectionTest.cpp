@@ -18,6 +18,7 @@
 #include "console/mailboxes/fPop3Conn_Wizard.h"
 #include "console/mailboxes/fUser_MLUser.h"
 #include "console/mailboxes/fUser_Pop3Lnk.h"
+#include "console/mailboxes/fUser_Variable.h"
 #include "console/properties/AliasesTab.h"
 #include "console/properties/MailboxInfoTab.h"
 #include "console/properties/MailboxVariablesTab.h"
@@ -313,6 +314,22 @@ const std::vector<Window>& losttest::Windows() {
         w.back().Changes("the new POP3 link collector@pop.remote.example of joe@example.com",
                          [](T& t) { return ConnectorEnabled(t).has_value(); });
 
+        // A variable added from the mailbox window's Properties tab.
+        w.push_back(Window("MailboxVariable", "fUser_Variable", true).Cut("USERVARSSET").Ok(DefaultButton));
+        w.back().Open([](T& t) { OpenFromMailboxView(t, "joe"); });
+        w.back().Through("fUser_InfoStd", [](QWidget* f) {
+            As<fUser_InfoStd>(f)->tcProperties()->setSelectedKey(QStringLiteral("tabProperties"));
+            As<fUser_InfoStd>(f)->variables()->cmdUserVarAdd()->click();
+        });
+        w.back().Work([](T&, QWidget* f) {
+            auto* variable = As<fUser_Variable>(f);
+            variable->txtVarName()->setText(QStringLiteral("Colour"));
+            variable->txtVarValue()->setText(QStringLiteral("red"));
+            variable->cmdUpdate()->click();
+        });
+        w.back().Changes("the new mailbox property Colour of joe@example.com",
+                         [](T& t) { return t.Variable("joe", "Colour") == QLatin1String("red"); });
+
         // A frozen message's window: Retry Delivery sends it back to the queue.
         w.push_back(Window("FrozenMessage", "fFroz_MessageInfo", true).Cut("FROZSUBMIT"));
         w.back().Open([](T& t) {
@@ -524,12 +541,19 @@ TEST_P(LostConnectionTable, LeavesNoWindowOfTheConnectionAndTellsTheLossOnce) {
     ASSERT_TRUE(reached) << w.form << " never showed";
     const QString report = log.saveReport();
     const QString imported = log.importReport();
-    // Nothing but the loss and what became of a save or a run is told: no failure of a window
-    // that went on after it.
-    for (const QString& text : log.texts)
-        EXPECT_TRUE(text == kTickWarning || text == kCallWarning || text == report || text == imported ||
-                    text == w.confirm)
-            << text.toStdString();
+    // One box for the end of the connection: the loss warning, which says what became of a save or
+    // a run cut under it; no failure of a window that went on after it.
+    QStringList boxes = log.texts;
+    boxes.removeAll(w.confirm);
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(QStringLiteral(" | ")).toStdString();
+    const QString box = boxes.front();
+    EXPECT_TRUE(IsWarning(box, c.moment == Moment::Idle ? kTickWarning : kCallWarning)) << box.toStdString();
+    if (w.holds && c.moment != Moment::Idle) {
+        EXPECT_EQ(box, kCallWarning + QStringLiteral("\r\n\r\n") + imported);
+    }
+    if (w.changed && c.moment != Moment::Idle) {
+        EXPECT_EQ(box, report);
+    }
     ExpectLostOnceAndReconnect();
 
     // A run holds what it sent before the loss, and says so: the rows the server took, and the

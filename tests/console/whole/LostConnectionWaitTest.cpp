@@ -82,8 +82,11 @@ TEST_F(MailboxWindowTest, OkCutWhileTheCheckLooksAgain) {
         EXPECT_FALSE(dialog && dialog->isVisible()) << "the window outlived its connection";
         if (dialog && dialog->isVisible()) QTest::mouseClick(dialog->cmdCancel(), Qt::LeftButton);
     });
-    EXPECT_EQ(log.count(kTickWarning), 0) << log.texts.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(log.count(kCallWarning), 1);
+    EXPECT_EQ(log.countWarning(kTickWarning), 0) << log.texts.join(QStringLiteral(" | ")).toStdString();
+    // The call's warning alone, saying what became of the save.
+    EXPECT_EQ(log.texts, QStringList{kCallWarning +
+                                     QStringLiteral("\r\n\r\nNot known whether saved (it was being sent): "
+                                                    "Real Name.\r\n\r\nNot saved: Mailbox Size.")});
     ExpectLostOnceAndReconnect();
     EXPECT_EQ(Variable("joe", "RealName"), "Joe Bloggs") << "held, then cut: not carried out";
 }
@@ -93,16 +96,13 @@ TEST_F(MailboxWindowTest, ASaveCutHalfwaySaysWhatReachedTheServer) {
     OpenJoe([&](fUser_InfoStd* w) {
         ChangeNameAndSize(w);
         server.interruptAt("USERVARSSET", 2, FakeCorvane::Interruption::Cut);
-        log.showReal = [](const QString& text) { return text.contains(QLatin1String("before all changes")); };
+        log.showReal = [](const QString& text) { return IsLossWarning(text); };
         log.look = [](QWidget* box) { twtest::saveScreenshot(box, QStringLiteral("PartialSave.lost")); };
         QTest::mouseClick(w->cmdOk(), Qt::LeftButton);
     });
-    const QString report = log.saveReport();
-    // The server holds what the console said.
-    ExpectNameSavedSizeUnsure(
-        report, QStringLiteral("The connection to the server was lost before all changes had been sent."));
-    // The loss first, then what became of the save.
-    EXPECT_EQ(log.texts.indexOf(kCallWarning), log.texts.indexOf(report) - 1);
+    // One box: the loss, and what became of the save; the server holds what it says.
+    ASSERT_EQ(log.texts.size(), 1) << log.texts.join(QStringLiteral(" | ")).toStdString();
+    ExpectNameSavedSizeUnsure(log.texts.front(), kCallWarning);
     ExpectLostOnceAndReconnect();
 }
 
@@ -142,8 +142,7 @@ TEST_F(MailboxWindowTest, TheCallsWarningLeftUpIsTheOnlyOneAndTheWindowGoesAfter
     // the lost-connection check runs twice; the check adds none of its own, and the window goes
     // once the save has returned.
     log.keep = [](const QString& text) -> std::optional<BoxLog::Keep> {
-        if (text == kCallWarning || text == kTickWarning)
-            return BoxLog::Keep{kTwoChecksMs, platform::ui::Answer::OK};
+        if (IsLossWarning(text)) return BoxLog::Keep{kTwoChecksMs, platform::ui::Answer::OK};
         return std::nullopt;
     };
     log.look = [](QWidget* box) { twtest::saveScreenshot(box, QStringLiteral("LostConnection.call")); };
@@ -156,12 +155,10 @@ TEST_F(MailboxWindowTest, TheCallsWarningLeftUpIsTheOnlyOneAndTheWindowGoesAfter
         EXPECT_FALSE(dialog && dialog->isVisible()) << "the window outlived its connection";
     });
     log.keep = nullptr;
-    EXPECT_EQ(log.count(kCallWarning), 1);
-    EXPECT_EQ(log.count(kTickWarning), 0) << log.texts.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(log.answeredByTest, QStringList{kCallWarning});
-    ExpectNameSavedSizeUnsure(
-        log.saveReport(),
-        QStringLiteral("The connection to the server was lost before all changes had been sent."));
+    // The call's warning, which says what became of the save, is the only box.
+    ASSERT_EQ(log.texts.size(), 1) << log.texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(log.answeredByTest, log.texts);
+    ExpectNameSavedSizeUnsure(log.texts.front(), kCallWarning);
     ExpectLostOnceAndReconnect();
 }
 
