@@ -5,6 +5,7 @@
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/ServerCall.h"
 #include "console/foundation/modGeneral.h"
+#include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
 #include "fPop3Conn_Info.h"
 #include "platform/comctl/ListView.h"
@@ -140,17 +141,21 @@ void fPop3Conn_List::ViewSelected() {
     const platform::ui::FormGuard guard(this);
     const QPointer<QWidget> review = platform::ui::createForm(fPop3Conn_Info::WindowName);
     if (!review) return;
-    bool stored = false;
     bool gone = false;
     if (auto* info = dynamic_cast<fPop3Conn_Info*>(review.data())) {
-        stored = info->EditConnector(key);
+        info->EditConnector(key);
         gone = review && info->Gone();
     }
-    // The switch is already in the collection; the rows are rebuilt from it.
-    if (stored && guard) RefreshList(false);
-    // One removed on the server meanwhile has been told as not found: its row goes.
-    if (gone && guard) list->removeItem(key);
     if (review) platform::ui::unload(review);
+    if (!guard) return;
+    // One removed on the server meanwhile has been told as not found: its row goes.
+    if (gone) list->removeItem(key);
+    if (!modStartup::IsConnected()) return;
+    // Whatever came of the review, the list is read again: it may have read the connectors
+    // (another administrator may have switched, changed or added one meanwhile), and the rows
+    // show what the console read last. The connector reviewed stays selected.
+    RefreshList(true);
+    if (guard) modListView::SelectRow(*list, key);
 }
 
 void fPop3Conn_List::UpdateActionMenu() {

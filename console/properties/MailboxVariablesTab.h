@@ -44,4 +44,6 @@ protected:
 private:
     // The variable dialog on one variable (empty: a new one); true when it changed the server.
     bool UpdateVariable(const QString& name);
+    // Load with `selected` (a row key) selected, or else the first row.
+    bool Read(const QString& selected);
 };
