@@ -369,11 +369,9 @@ void fDomain_Properties::DeleteAliases() {
             continue;
         }
         if (verdict != StaleEntry::Verdict::Act && verdict != StaleEntry::Verdict::Gone) return;
-        const bool removed = RemoveDomainAlias(key);
-        if (!guard) return;
-        if (removed) lvDomAliases_->removeItem(key);
+        if (!RemoveDomainAlias(key) || !guard) return;
+        lvDomAliases_->removeItem(key);
         ShowReadAliases(verdict, QString());
-        if (!removed) return;
     }
 }
 

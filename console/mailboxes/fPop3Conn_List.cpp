@@ -141,9 +141,10 @@ void fPop3Conn_List::ViewSelected() {
     const platform::ui::FormGuard guard(this);
     const QPointer<QWidget> review = platform::ui::createForm(fPop3Conn_Info::WindowName);
     if (!review) return;
+    bool stored = false;
     bool gone = false;
     if (auto* info = dynamic_cast<fPop3Conn_Info*>(review.data())) {
-        info->EditConnector(key);
+        stored = info->EditConnector(key);
         gone = review && info->Gone();
     }
     if (review) platform::ui::unload(review);
@@ -151,10 +152,11 @@ void fPop3Conn_List::ViewSelected() {
     // One removed on the server meanwhile has been told as not found: its row goes.
     if (gone) list->removeItem(key);
     if (!modStartup::IsConnected()) return;
-    // Whatever came of the review, the list is read again: it may have read the connectors
-    // (another administrator may have switched, changed or added one meanwhile), and the rows
-    // show what the console read last. The connector reviewed stays selected.
-    RefreshList(true);
+    // A stored switch is already in the collection: the rows are built from it. Otherwise the
+    // list is read again: the review may have read the connectors (another administrator may
+    // have switched, changed or added one meanwhile), and the rows show what the console read
+    // last. The connector reviewed stays selected.
+    RefreshList(!stored);
     if (guard) modListView::SelectRow(*list, key);
 }
 
