@@ -152,11 +152,12 @@ void fPop3Conn_List::ViewSelected() {
     // One removed on the server meanwhile has been told as not found: its row goes.
     if (gone) list->removeItem(key);
     if (!modStartup::IsConnected()) return;
-    // A stored switch is already in the collection: the rows are built from it. Otherwise the
+    // A stored switch is already in the collection, and one told gone has left it: the rows are
+    // built from it. Otherwise the
     // list is read again: the review may have read the connectors (another administrator may
     // have switched, changed or added one meanwhile), and the rows show what the console read
     // last. The connector reviewed stays selected.
-    RefreshList(!stored);
+    RefreshList(!stored && !gone);
     if (guard) modListView::SelectRow(*list, key);
 }
 
