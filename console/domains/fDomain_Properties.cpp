@@ -212,6 +212,11 @@ void fDomain_Properties::LoadAliases() {
     if (lost_) return;
     const CallAnswer answer = ServerCall(this).Run([&](ICommands& c) { return c.DomainAliasList(domain_); });
     if (answer.windowGone || !Proceed(answer.result)) return;
+    ShowAliases(QString());
+}
+
+void fDomain_Properties::ShowAliases(const QString& selected) {
+    lvDomAliases_->clear();
     lvDomAliases_->setRedraw(false);
     if (const auto server = modStartup::ServerObject) {
         try {
@@ -223,10 +228,7 @@ void fDomain_Properties::LoadAliases() {
     }
     lvDomAliases_->sort();
     lvDomAliases_->setRedraw(true);
-    if (lvDomAliases_->count() > 0) {
-        lvDomAliases_->item(0)->setSelected(true);
-        lvDomAliases_->item(0)->ensureVisible();
-    }
+    modListView::SelectRow(*lvDomAliases_, selected);
 }
 
 bool fDomain_Properties::IsBracketedIPAddress(const QString& text) {
@@ -293,10 +295,20 @@ void fDomain_Properties::EditAlias() {
     const StaleEntry::Verdict verdict = StillOurs(oldKey, QStringLiteral("It was not changed."));
     if (!guard) return;
     if (verdict == StaleEntry::Verdict::Gone) RemoveDomainAlias(oldKey);
-    if (verdict != StaleEntry::Verdict::Act) return;
+    const QString newKey = modGeneral::ToListKey(answer);
     // The new alias first: when the server refuses it, the old one is still there.
-    if (!AddAliasRow(modGeneral::ToListKey(answer)) || !guard) return;
-    if (RemoveDomainAlias(oldKey) && guard) lvDomAliases_->removeItem(oldKey);
+    if (verdict == StaleEntry::Verdict::Act && AddAliasRow(newKey) && guard && RemoveDomainAlias(oldKey) &&
+        guard)
+        lvDomAliases_->removeItem(oldKey);
+    if (guard) ShowReadAliases(verdict, newKey);
+}
+
+void fDomain_Properties::ShowReadAliases(StaleEntry::Verdict verdict, const QString& selected) {
+    // The check read the domain's aliases (another administrator may have added or removed one
+    // meanwhile): the rows show them as last read. A read that failed leaves the console none
+    // to show, and the rows stay as they are; after a lost connection the window is gone.
+    if (lost_ || verdict == StaleEntry::Verdict::Failed || verdict == StaleEntry::Verdict::Lost) return;
+    ShowAliases(selected);
 }
 
 StaleEntry::Verdict fDomain_Properties::StillOurs(const QString& aliasKey, const QString& unsent) {
@@ -368,10 +380,14 @@ void fDomain_Properties::DeleteAliases() {
     for (const QString& key : keys) {
         const StaleEntry::Verdict verdict = StillOurs(key, QStringLiteral("It was not removed."));
         if (!guard) return;
-        if (verdict == StaleEntry::Verdict::Changed) continue;
+        if (verdict == StaleEntry::Verdict::Changed) {
+            ShowReadAliases(verdict, QString());
+            continue;
+        }
         if (verdict != StaleEntry::Verdict::Act && verdict != StaleEntry::Verdict::Gone) return;
         if (!RemoveDomainAlias(key) || !guard) return;
         lvDomAliases_->removeItem(key);
+        ShowReadAliases(verdict, QString());
     }
 }
 

@@ -46,6 +46,11 @@ public:
     static bool IsBracketedIPAddress(const QString& text);
 
     void LoadAliases();
+    // The rows from the domain's aliases as the console last read them, `selected` (a row key)
+    // selected, or else the first row.
+    void ShowAliases(const QString& selected);
+    // ShowAliases after an act whose check (`verdict`) read the aliases, unless that read failed.
+    void ShowReadAliases(StaleEntry::Verdict verdict, const QString& selected);
     // False, with the rows as they were, when the file could not be read.
     bool LoadActions();
     void NewAlias();

@@ -88,6 +88,16 @@ template <class Collection, class What> void RemoveHeld(Collection& collection, 
     collection.Remove(key);
 }
 
+// Drops the entry under `key` from the collection `collection()` walks to, as the server no longer
+// has it (ICollection::Forget). A collection the walk no longer reaches holds nothing to drop.
+template <class Walk> void ForgetIn(Walk collection, const QString& key) {
+    try {
+        collection()->Forget(key);
+    } catch (const NotHeld&) {
+    } catch (const platform::com::ComError&) {
+    }
+}
+
 std::shared_ptr<IDomain> D(const QString& sDomain) {
     return Held(*Server()->Domains(), sDomain,
                 [&] { return QStringLiteral("The domain ") + Shown(sDomain); });
@@ -150,6 +160,11 @@ const char* const kFrozenFileMissing = " Unable to open file";
 // The frozen message of that file; its removal and rescheduling look it up as Item does.
 std::shared_ptr<IMessage> FrozenMessage(const IFrozList& list, const QString& sMessage) {
     return Held(list, sMessage, [&] { return FrozenMessageNamed(sMessage); });
+}
+
+// Drops a frozen message the server no longer has from the console's queue.
+std::function<void()> ForgetFrozen(const QString& sMessage) {
+    return [&sMessage] { ForgetIn([] { return Server()->FrozList(); }, sMessage); };
 }
 
 // The server's answers for a POP3 link (of an account, or a connector) and for a list member
@@ -374,6 +389,7 @@ ServerResult CVCommands::Exchange(const QString& status, Target target, Call cal
     }
     if (missing.reply && IsReplyOf(reply, missing.reply)) {
         missing_.kind = MissingEntry::Kind::Entry;
+        if (missing.forget) missing.forget();
         if (missing.what) {
             missing_.named = missing.what();
             Warn(NoLongerExists(missing_.named));
@@ -388,6 +404,10 @@ ServerResult CVCommands::Exchange(const QString& status, Target target, Call cal
             missing_.account = missing.account;
             missing_.named = accountMissing ? AccountNamed(missing.domain, missing.account)
                                             : QStringLiteral("The domain ") + Shown(missing.domain);
+            if (accountMissing)
+                ForgetIn([&] { return D(missing.domain)->Users(); }, missing.account);
+            else
+                ForgetIn([] { return Server()->Domains(); }, missing.domain);
             Warn(NoLongerExists(missing_.named));
             return ServerResult::Failed;
         }
@@ -417,7 +437,8 @@ ServerResult CVCommands::AliasDelete(const QString& sDomain, const QString& sUse
     return Run(
         QStringLiteral("Deleting Alias..."), [&] { return U(sDomain, sUserName)->UserAliases(); },
         [&](IUserAliases& x) { RemoveHeld(x, sAlias, named); }, Expected::Ok, BatchStep::Alone,
-        {" Alias not found", named});
+        {" Alias not found", named,
+         [&] { ForgetIn([&] { return U(sDomain, sUserName)->UserAliases(); }, sAlias); }});
 }
 
 ServerResult CVCommands::AliasList(const QString& sDomain, const QString& sUserName) {
@@ -470,7 +491,8 @@ ServerResult CVCommands::CmdAliasGet(const QString& sDomain, const QString& sUse
         [&] { return CustomMailbox(sDomain, sUserName); }, [](ICmdAlias& x) { x.GetMailProc(); },
         Expected::Ok, BatchStep::Alone,
         // The custom mailbox is its file: a file the server cannot open was removed meanwhile.
-        {" Unable to open file", [&] { return CustomMailboxNamed(sDomain, sUserName); }});
+        {" Unable to open file", [&] { return CustomMailboxNamed(sDomain, sUserName); },
+         [&] { ForgetIn([&] { return D(sDomain)->CmdAliases(); }, sUserName); }});
 }
 
 ServerResult CVCommands::CmdAliasList(const QString& sDomain) {
@@ -517,7 +539,8 @@ ServerResult CVCommands::CustDomGet(const QString& sCustomDomain) {
         [](ICustDomain& x) { x.GetMailProc(); }, Expected::Ok, BatchStep::Alone,
         // The console reads only custom domains it listed: one the server does not have was
         // removed meanwhile.
-        {" Not a custom domain", [&] { return CustomDomainNamed(sCustomDomain); }});
+        {" Not a custom domain", [&] { return CustomDomainNamed(sCustomDomain); },
+         [&] { ForgetIn([] { return Server()->CustomDomains(); }, sCustomDomain); }});
 }
 
 ServerResult CVCommands::CustDomList() {
@@ -587,7 +610,8 @@ ServerResult CVCommands::DomainAliasDelete(const QString& sDomain, QString& sAli
     return Run(
         QStringLiteral("Removing Domain Alias..."), [&] { return D(sDomain)->DomainAliases(); },
         [&](IDomainAliases& x) { RemoveHeld(x, sAlias, named); }, Expected::Ok, BatchStep::Alone,
-        {" Domain alias not found", named});
+        {" Domain alias not found", named,
+         [&] { ForgetIn([&] { return D(sDomain)->DomainAliases(); }, sAlias); }});
 }
 
 ServerResult CVCommands::DomainAliasList(const QString& sDomain) {
@@ -692,14 +716,16 @@ ServerResult CVCommands::FrozGetMessage(const QString& sMessage) {
     return Run(
         QStringLiteral("Retrieving undeliverable message..."),
         [&] { return FrozenMessage(*Server()->FrozList(), sMessage); }, [](IMessage& x) { x.GetMessage(); },
-        Expected::Ok, BatchStep::Alone, {kFrozenFileMissing, [&] { return FrozenMessageNamed(sMessage); }});
+        Expected::Ok, BatchStep::Alone,
+        {kFrozenFileMissing, [&] { return FrozenMessageNamed(sMessage); }, ForgetFrozen(sMessage)});
 }
 
 ServerResult CVCommands::FrozGetLog(const QString& sMessage) {
     return Run(
         QStringLiteral("Retrieving message log file..."),
         [&] { return FrozenMessage(*Server()->FrozList(), sMessage); }, [](IMessage& x) { x.GetLog(); },
-        Expected::Ok, BatchStep::Alone, {kFrozenFileMissing, [&] { return FrozenMessageNamed(sMessage); }});
+        Expected::Ok, BatchStep::Alone,
+        {kFrozenFileMissing, [&] { return FrozenMessageNamed(sMessage); }, ForgetFrozen(sMessage)});
 }
 
 ServerResult CVCommands::FrozReschedule(const QString& sMessage) {
@@ -713,7 +739,7 @@ ServerResult CVCommands::FrozReschedule(const QString& sMessage) {
         },
         Expected::Ok, BatchStep::Alone,
         // The server moves the message's file back into the queue: one it cannot move is gone.
-        {" Unable to move file", [&] { return FrozenMessageNamed(sMessage); }});
+        {" Unable to move file", [&] { return FrozenMessageNamed(sMessage); }, ForgetFrozen(sMessage)});
 }
 
 ServerResult CVCommands::MLUserAdd(const QString& sDomain, const QString& sUserName, QString& sMLUser,
@@ -737,7 +763,11 @@ ServerResult CVCommands::MLUserDelete(const QString& sDomain, const QString& sUs
             RemoveHeld(x, sMLUser,
                        [&] { return QStringLiteral("The mailing list member ") + Shown(sMLUser); });
         },
-        Expected::Ok, BatchStep::Alone, OnAccount(sDomain, sUserName, {kMemberMissing, {}}));
+        Expected::Ok, BatchStep::Alone,
+        OnAccount(sDomain, sUserName,
+                  {kMemberMissing, {}, [&] {
+                       ForgetIn([&] { return MailingList(sDomain, sUserName)->MlUsers(); }, sMLUser);
+                   }}));
 }
 
 ServerResult CVCommands::MLUserList(const QString& sDomain, const QString& sUserName) {
@@ -784,7 +814,8 @@ ServerResult CVCommands::PopConnDelete(const QString& sPopConnKey) {
             QString key = modGeneral::FromListKey(sPopConnKey);
             RemoveHeld(x, key, [&] { return ConnectorNamed(sPopConnKey); });
         },
-        Expected::Ok, BatchStep::Alone, {kLinkMissing, {}});
+        Expected::Ok, BatchStep::Alone,
+        {kLinkMissing, {}, [&] { ForgetIn([] { return Server()->POP3Connectors(); }, sPopConnKey); }});
 }
 
 ServerResult CVCommands::PopConnEnable(const QString& sPopConnKey, bool bEnabled) {
@@ -800,7 +831,8 @@ ServerResult CVCommands::PopConnEnable(const QString& sPopConnKey, bool bEnabled
             x.Enabled(bEnabled);
             x.SaveEnabled();
         },
-        Expected::Ok, BatchStep::Alone, {kLinkMissing, {}});
+        Expected::Ok, BatchStep::Alone,
+        {kLinkMissing, {}, [&] { ForgetIn([] { return Server()->POP3Connectors(); }, sPopConnKey); }});
 }
 
 ServerResult CVCommands::PopConnList() {
@@ -826,7 +858,10 @@ ServerResult CVCommands::PopLinkDelete(const QString& sDomain, const QString& sU
     return Run(
         QStringLiteral("Removing External POP3 Link..."), [&] { return U(sDomain, sUserName)->POP3Links(); },
         [&](IPopLnks& x) { RemoveHeld(x, sPopLinkKey, [&] { return PopLinkNamed(sPopLinkKey); }); },
-        Expected::Ok, BatchStep::Alone, {kLinkMissing, {}});
+        Expected::Ok, BatchStep::Alone,
+        {kLinkMissing, {}, [&] {
+             ForgetIn([&] { return U(sDomain, sUserName)->POP3Links(); }, sPopLinkKey);
+         }});
 }
 
 ServerResult CVCommands::PopLinkEnable(const QString& sDomain, const QString& sUserName, const QString& sKey,
@@ -839,7 +874,8 @@ ServerResult CVCommands::PopLinkEnable(const QString& sDomain, const QString& sU
             x.Enabled(bEnabled);
             x.SaveEnabled();
         },
-        Expected::Ok, BatchStep::Alone, {kLinkMissing, {}});
+        Expected::Ok, BatchStep::Alone,
+        {kLinkMissing, {}, [&] { ForgetIn([&] { return U(sDomain, sUserName)->POP3Links(); }, sKey); }});
 }
 
 ServerResult CVCommands::PopLinkList(const QString& sDomain, const QString& sUserName) {
@@ -873,7 +909,9 @@ ServerResult CVCommands::UserDelete(const QString& sDomain, QString& sUserName) 
                 return QStringLiteral("The mailbox or mailing list ") + AddressOf(sUserName, sDomain);
             });
         },
-        Expected::Ok, BatchStep::Alone, {" User not found", [&] { return named; }});
+        Expected::Ok, BatchStep::Alone,
+        {" User not found", [&] { return named; },
+         [&] { ForgetIn([&] { return D(sDomain)->Users(); }, sUserName); }});
 }
 
 ServerResult CVCommands::UserList(const QString& sDomain) {

@@ -150,9 +150,13 @@ private:
     // it ("The domain alias example.net"); without a name the reply's own message is shown.
     struct Missing {
         Missing() = default;
-        Missing(const char* r, std::function<QString()> w) : reply(r), what(std::move(w)) {}
+        Missing(const char* r, std::function<QString()> w, std::function<void()> f = {})
+            : reply(r), what(std::move(w)), forget(std::move(f)) {}
         const char* reply = nullptr;
         std::function<QString()> what;
+        // Drops the entry from the collection that holds it, so that no list the console fills
+        // from that collection shows it again (ICollection::Forget).
+        std::function<void()> forget;
         // For an operation on an account: the account and its domain (list-key form). The
         // server's answers that the account, or its domain, is missing then tell that one gone.
         // For an operation on a domain, the domain alone: its answer that the domain is missing.

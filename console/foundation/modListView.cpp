@@ -49,6 +49,18 @@ bool HasMultipleSelected(const ListView& list) {
     return false;
 }
 
+bool SelectRow(ListView& list, const QString& key) {
+    ListItem* row = key.isEmpty() ? nullptr : list.item(key);
+    const bool found = row;
+    if (!row) row = list.count() > 0 ? list.item(0) : nullptr;
+    for (ListItem* selected : list.selectedItems())
+        selected->setSelected(false);
+    if (!row) return false;
+    row->setSelected(true);
+    row->ensureVisible();
+    return found;
+}
+
 bool TakeEnter(const ListView& list, int& keyCode) {
     if (keyCode != platform::ui::vk::Return || !list.selectedItem()) return false;
     keyCode = 0;

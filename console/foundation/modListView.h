@@ -16,6 +16,11 @@ using ValueMap = QList<QPair<QString, QString>>;
 // True when two or more rows are selected.
 bool HasMultipleSelected(const platform::comctl::ListView& list);
 
+// Selects the row under `key` alone and scrolls it into view, or else the first row: for a list
+// filled again, so the row the administrator was on stays selected. False when the list has no
+// row under `key`.
+bool SelectRow(platform::comctl::ListView& list, const QString& key);
+
 // Whether Enter, pressed in `list` (`keyCode` as its keyDown gives it), is the list's: with a
 // row selected it edits or opens that row, so the key is taken from the window (`keyCode` set
 // to 0, and the window's default button does not act on it as well) and the answer is true.

@@ -5,6 +5,7 @@
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/ServerCall.h"
 #include "console/foundation/modGeneral.h"
+#include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
 #include "fPop3Conn_Info.h"
 #include "platform/comctl/ListView.h"
@@ -146,11 +147,18 @@ void fPop3Conn_List::ViewSelected() {
         stored = info->EditConnector(key);
         gone = review && info->Gone();
     }
-    // The switch is already in the collection; the rows are rebuilt from it.
-    if (stored && guard) RefreshList(false);
-    // One removed on the server meanwhile has been told as not found: its row goes.
-    if (gone && guard) list->removeItem(key);
     if (review) platform::ui::unload(review);
+    if (!guard) return;
+    // One removed on the server meanwhile has been told as not found: its row goes.
+    if (gone) list->removeItem(key);
+    if (!modStartup::IsConnected()) return;
+    // A stored switch is already in the collection, and one told gone has left it: the rows are
+    // built from it. Otherwise the
+    // list is read again: the review may have read the connectors (another administrator may
+    // have switched, changed or added one meanwhile), and the rows show what the console read
+    // last. The connector reviewed stays selected.
+    RefreshList(!stored && !gone);
+    if (guard) modListView::SelectRow(*list, key);
 }
 
 void fPop3Conn_List::UpdateActionMenu() {

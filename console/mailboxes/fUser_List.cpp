@@ -298,9 +298,13 @@ void fUser_List::OpenAccount(const QString& name, bool mailingList) {
     const platform::ui::FormGuard guard(this);
     const UserViewed viewed = ViewUserIn(mailingList, name, Domain_);
     if (guard) {
-        // Removed on the server meanwhile: the window has said so, and the row goes.
-        if (viewed.gone) lvUsers()->removeItem(name);
-        if (viewed.changed) ReAddRow(name);
+        // Removed on the server meanwhile: the window has said so, and the row goes. Else the
+        // row shows the account as the console last read it: the window read its variables
+        // (another administrator may have changed them), whether or not it changed them itself.
+        if (viewed.gone)
+            lvUsers()->removeItem(name);
+        else
+            ReAddRow(name);
         if (guard) lvUsers()->update();
     }
     // With its domain: this view closes too.

@@ -6,6 +6,7 @@
 #include "console/foundation/StaleEntry.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
+#include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
 #include "platform/com/ComError.h"
 #include "platform/comctl/ListView.h"
@@ -89,6 +90,12 @@ bool AliasesTab::Load() {
     if (!guard) return false;
     GoneEntry::WarnUnlessGone(result, loadFailedText_);
     if (result != ServerResult::Done) return false;
+    ShowAliases();
+    return true;
+}
+
+void AliasesTab::ShowAliases() {
+    const QString selected = lvAliases_->selectedItem() ? lvAliases_->selectedItem()->key() : QString();
     lvAliases_->setRedraw(false);
     lvAliases_->clear();
     if (const auto server = modStartup::ServerObject) {
@@ -106,14 +113,7 @@ bool AliasesTab::Load() {
     }
     lvAliases_->sort();
     lvAliases_->setRedraw(true);
-    SelectFirst();
-    return true;
-}
-
-void AliasesTab::SelectFirst() {
-    if (lvAliases_->count() == 0) return;
-    lvAliases_->item(0)->setSelected(true);
-    lvAliases_->item(0)->ensureVisible();
+    modListView::SelectRow(*lvAliases_, selected);
 }
 
 bool AliasesTab::IsValidAlias(const QString& alias) {
@@ -175,11 +175,16 @@ void AliasesTab::RemoveAliases() {
     for (ListItem* item : lvAliases_->selectedItems())
         keys << item->key();
     const platform::ui::FormGuard guard(this);
+    // Each removal reads the mailbox's aliases first; once all are done the rows show them as
+    // the last read that worked left them (another administrator may have added one meanwhile).
+    bool read = false;
     for (const QString& key : keys) {
         // The server removes an alias by its name, whichever mailbox it delivers to: one that
         // another administrator gave to another mailbox meanwhile is not this one's to remove.
         const StaleEntry::Verdict verdict = StaleEntry::BeforeRemoval(AliasEntry(key), kNotRemoved);
         if (!guard || verdict == StaleEntry::Verdict::Lost) return;
+        // A read that failed leaves the console no aliases to show: the rows stay as they are.
+        read = verdict != StaleEntry::Verdict::Failed;
         if (verdict == StaleEntry::Verdict::Failed) continue;
         if (verdict == StaleEntry::Verdict::Changed) {
             // No longer an alias of this mailbox: its row goes, as a read of the list shows it.
@@ -199,6 +204,7 @@ void AliasesTab::RemoveAliases() {
         if (result == ServerResult::Done) lvAliases_->removeItem(key);
         GoneEntry::DropIfGone(result, *lvAliases_, key);
     }
+    if (read) ShowAliases();
 }
 
 StaleEntry::Entry AliasesTab::AliasEntry(const QString& key) {

@@ -47,7 +47,9 @@ private:
     StaleEntry::Entry AliasEntry(const QString& key);
     // Whether the mailbox's aliases, as last read, hold the alias under `key`.
     bool AliasHeld(const QString& key) const;
-    void SelectFirst();
+    // The rows from the aliases as the console last read them; the selected row stays selected,
+    // or else the first.
+    void ShowAliases();
     void KeyDown(int& keyCode, int shift);
     void MouseUp(int button, QPoint pos);
     void MenuClick(int index);

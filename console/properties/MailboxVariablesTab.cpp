@@ -7,6 +7,7 @@
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/StaleRecord.h"
 #include "console/foundation/modGeneral.h"
+#include "console/foundation/modListView.h"
 #include "cvcomm121/IUserVar.h"
 #include "cvcomm121/IUserVars.h"
 #include "platform/comctl/ListView.h"
@@ -34,6 +35,10 @@ MailboxVariablesTab::MailboxVariablesTab(IAccountTabHost& host, QWidget* parent)
 }
 
 bool MailboxVariablesTab::Load() {
+    return Read(QString());
+}
+
+bool MailboxVariablesTab::Read(const QString& selected) {
     if (modGeneral::IsBusy()) return false;
     const platform::ui::FormGuard guard(this);
     const ServerResult result =
@@ -51,7 +56,7 @@ bool MailboxVariablesTab::Load() {
     }
     List()->sort();
     List()->setRedraw(true);
-    if (List()->count() > 0) List()->item(0)->setSelected(true);
+    modListView::SelectRow(*List(), selected);
     return true;
 }
 
@@ -73,7 +78,12 @@ bool MailboxVariablesTab::UpdateVariable(const QString& name) {
         return false;
     }
     if (gone && !name.isEmpty()) List()->removeItem(name);
-    return StillConnected() && changed;
+    if (!StillConnected()) return false;
+    // Unchanged, the list is read again all the same: the dialog may have read the variables
+    // (another administrator may have changed or added one meanwhile), and the rows show what
+    // the console read last. The variable edited stays selected. A change reloads the window.
+    if (!changed) Read(name);
+    return changed;
 }
 
 void MailboxVariablesTab::AddVariable() {

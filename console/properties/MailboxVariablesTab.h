@@ -48,4 +48,6 @@ private:
     // Reads the variables again before the variable `key` is removed and asks before removing
     // a value another administrator set since its row was shown; declined, nothing is removed.
     StaleEntry::Verdict BeforeRemoval(const QString& key);
+    // Load with `selected` (a row key) selected, or else the first row.
+    bool Read(const QString& selected);
 };

@@ -89,6 +89,10 @@ Pop3LinksTab::Pop3LinksTab(IAccountTabHost& host, QString loadFailedText, QWidge
 }
 
 bool Pop3LinksTab::Load() {
+    return Read(QString());
+}
+
+bool Pop3LinksTab::Read(const QString& selected) {
     if (modGeneral::IsBusy()) return false;
     const platform::ui::FormGuard guard(this);
     const QString domain = Host().Domain(), account = Host().Account();
@@ -96,11 +100,11 @@ bool Pop3LinksTab::Load() {
     if (!guard) return false;
     GoneEntry::WarnUnlessGone(result, loadFailedText_);
     if (result != ServerResult::Done) return false;
-    FillRows();
+    FillRows(selected);
     return true;
 }
 
-void Pop3LinksTab::FillRows() {
+void Pop3LinksTab::FillRows(const QString& selected) {
     List()->clear();
     List()->setRedraw(false);
     QList<std::shared_ptr<cvcomm121::IPopLnk>> links;
@@ -133,10 +137,7 @@ void Pop3LinksTab::FillRows() {
     }
     List()->sort();
     List()->setRedraw(true);
-    if (List()->count() > 0) {
-        List()->item(0)->setSelected(true);
-        List()->item(0)->ensureVisible();
-    }
+    modListView::SelectRow(*List(), selected);
 }
 
 void Pop3LinksTab::OpenLinkDialog(const QString& key) {
@@ -145,11 +146,14 @@ void Pop3LinksTab::OpenLinkDialog(const QString& key) {
     const QString window = IPop3LinkEditor::WindowName
                                ? IPop3LinkEditor::WindowName(Pop3Options::EditionFor(version_))
                                : QString();
-    const bool changed = AskNewForm<IPop3LinkEditor>(
+    AskNewForm<IPop3LinkEditor>(
         window, [&](auto& dialog) { return dialog.UpdatePop3Link(key, Host().Account(), Host().Domain()); });
     // The dialog may have met a lost connection: then nothing more goes to the server.
     if (!guard || !StillConnected()) return;
-    if (changed) Load();
+    // Whatever came of the dialog, the list is read again: the dialog may have read the links
+    // (another administrator may have changed or added one meanwhile), and the rows show what
+    // the console read last. The link edited stays selected.
+    Read(key);
 }
 
 void Pop3LinksTab::AddLink() {

@@ -43,10 +43,12 @@ protected:
     void RemoveEntries() override { RemoveLinks(); }
 
 private:
-    // Opens the link dialog of the server's edition on `key` (empty: a new link) and reloads
-    // the list when it changed the server.
+    // Opens the link dialog of the server's edition on `key` (empty: a new link), then reads
+    // the list again.
     void OpenLinkDialog(const QString& key);
-    void FillRows();
+    // Load with `selected` (a row key) selected, or else the first row.
+    bool Read(const QString& selected);
+    void FillRows(const QString& selected);
 
     QString loadFailedText_;
     // The server's version when the tab was made: it chose the columns.

@@ -43,6 +43,10 @@ public:
     QList<ItemIfacePtr> NewEnum() const override { return items_.items(); }
 
     bool Refreshed() const override { return refreshed_; }
+
+    void Forget(const QString& IndexKey) override {
+        if (!items_.remove(IndexKey)) items_.remove(objectmodel::CallerKeyForm(IndexKey));
+    }
     QString Response() const override { return response_; }
     void ResetResponse() override { response_.clear(); }
 

@@ -261,6 +261,27 @@ TEST_F(ModelTest, UsersRemoveLooksTheAccountUpFirst) {
     EXPECT_EQ(users->Count(), 0);
 }
 
+TEST_F(ModelTest, ForgetDropsAnEntryWithoutAskingTheServer) {
+    auto users = UsersOf("a.com");
+    cmd->Script(List({"\"a.com\"\t\"joe\"\t\"x\"\t\"U\"", "\"a.com\"\t\"7up\"\t\"y\"\t\"U\"",
+                      "\"a.com\"\t\"ann\"\t\"z\"\t\"U\""}));
+    users->RefreshList();
+    cmd->calls.clear();
+    // As Item takes the key, in another letter case, or as a caller names it before key form.
+    users->Forget("JOE");
+    users->Forget("7up");
+    users->Forget("nobody");
+    EXPECT_TRUE(cmd->calls.isEmpty());
+    ASSERT_EQ(users->Count(), 1);
+    EXPECT_EQ(users->NewEnum().value(0)->UserName(), "ann");
+    EXPECT_TRUE(users->Refreshed());
+    // The next read of the list is the server's again.
+    cmd->Script(List({"\"a.com\"\t\"joe\"\t\"x\"\t\"U\""}));
+    users->RefreshList();
+    ASSERT_EQ(users->Count(), 1);
+    EXPECT_EQ(users->NewEnum().value(0)->UserName(), "joe");
+}
+
 TEST_F(ModelTest, PasswordAndMailProcessingFile) {
     const auto u = OneUser("\"a.com\"\t\"{7up}\"\t\"x\"\t\"U\"");
     ASSERT_EQ(u->UserName(), "{{7up}}");

@@ -11,7 +11,8 @@ namespace cvcomm121 {
 // The members that every collection of the object model shares.
 //
 // A collection mirrors one list that the server keeps. It is filled only by RefreshList, which
-// makes its items the server's list; every change is one command sent at once. Items keep the
+// makes its items the server's list; every change is one command sent at once. Forget drops an
+// entry the server was found no longer to hold. Items keep the
 // order of the server's list and are keyed by their name in key form ("{2006}" for a numeric
 // name); keys compare without regard to letter case. Where an item has child collections or
 // texts fetched for it (domains, accounts, custom domains, frozen messages), an entry listed
@@ -45,6 +46,10 @@ public:
     // Asks the server to delete the entry under IndexKey (put in key form and written back where
     // the collection says so) and drops it from the collection once the server has accepted.
     virtual void Remove(QString& IndexKey) = 0;
+    // Drops the entry under IndexKey (as Item takes it, or in key form) from the collection
+    // without asking the server: for an entry the server answered that it no longer has, so the
+    // collection mirrors its list until the next RefreshList. Nothing when none is held.
+    virtual void Forget(const QString& IndexKey) = 0;
 };
 
 } // namespace cvcomm121

@@ -254,7 +254,11 @@ TEST_F(fCustDomain_ListTest, OpeningOneRemovedMeanwhileSaysSoAndDropsItsRow) {
         select("{1abc.com}");
         view.ViewSelected();
         EXPECT_TRUE(ui.done());
-        EXPECT_EQ(lines(), (QStringList{"\"CUSTDOMGET\"\t\"1abc.com\"", "\"CUSTDOMLIST\""}));
+        // The server's "Not a custom domain" drops it from what the console holds, so the dialog
+        // need not read the list again to find it gone.
+        QStringList read{"\"CUSTDOMGET\"\t\"1abc.com\""};
+        if (c.unexpectedAnswer) read << "\"CUSTDOMLIST\"";
+        EXPECT_EQ(lines(), read);
         EXPECT_EQ(view.lvCDomains()->contains("{1abc.com}"), !c.removed);
         EXPECT_FALSE(platform::ui::loadedForm("fCustDomain_Info"));
         platform::ui::unload(list);

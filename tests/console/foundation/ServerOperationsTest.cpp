@@ -568,14 +568,17 @@ TEST_F(ServerOperations, AnEntryTheServerAnswersAsMissingIsToldAsGone) {
          }},
         {"The POP3 Link could not be found.",
          [&](ICommands& c) { return c.PopLinkEnable(d, joe, linkKey, false); }},
-        {"The POP3 Link could not be found.",
+        // Told gone, the link has left the console's collection: the next call on it sends
+        // nothing and names it.
+        {"The POP3 Link bob@pop.b.org" + gone,
          [&](ICommands& c) {
              QString key = linkKey;
              return c.PopLinkDelete(d, joe, key);
          }},
         {"The POP3 Link could not be found.",
          [&](ICommands& c) { return c.PopConnEnable(connector, false); }},
-        {"The POP3 Link could not be found.", [&](ICommands& c) { return c.PopConnDelete(connector); }},
+        {"The POP3 connector carl@pop.c.net" + gone,
+         [&](ICommands& c) { return c.PopConnDelete(connector); }},
         {"The undeliverable message frozen01.tmp" + gone,
          [&](ICommands& c) { return c.FrozGetLog(QStringLiteral("frozen01.tmp")); }},
         {"The undeliverable message frozen01.tmp" + gone,
