@@ -508,6 +508,7 @@ TEST_F(ServerOperations, AnEntryTheServerAnswersAsMissingIsToldAsGone) {
         s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("staff"), QStringLiteral("pw"),
                               QStringLiteral("M"));
         s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("ann"), QStringLiteral("pw"));
+        s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("bea"), QStringLiteral("pw"));
         s.accounts.addMailbox(QStringLiteral("a.com"), QStringLiteral("team"), QStringLiteral("pw"),
                               QStringLiteral("M"));
         s.accounts.domains.append(twtest::FakeDomain(QStringLiteral("b.com"), {}));
@@ -539,7 +540,8 @@ TEST_F(ServerOperations, AnEntryTheServerAnswersAsMissingIsToldAsGone) {
         twtest::serverfiles::remove(s, QStringLiteral("\\cmdaliases\\a.com\\robot.tab"));
         twtest::serverfiles::remove(s, QStringLiteral("\\spool\\0\\1\\froz\\frozen01.tmp"));
         s.accounts.domain(QStringLiteral("a.com"))->mailboxes.removeIf([](const twtest::FakeMailbox& m) {
-            return m.name == QLatin1String("ann") || m.name == QLatin1String("team");
+            return m.name == QLatin1String("ann") || m.name == QLatin1String("bea") ||
+                   m.name == QLatin1String("team");
         });
         s.accounts.domains.removeIf(
             [](const twtest::FakeDomain& x) { return x.name == QLatin1String("b.com"); });
@@ -588,9 +590,10 @@ TEST_F(ServerOperations, AnEntryTheServerAnswersAsMissingIsToldAsGone) {
          [&](ICommands& c) { return c.UserVarsRefresh(d, QStringLiteral("ann")); }},
         {"The mailing list team@a.com" + gone,
          [&](ICommands& c) { return c.UserVarsRefresh(d, QStringLiteral("team")); }},
-        {"The mailbox ann@a.com" + gone,
+        // A mailbox not yet told gone: the console still knows its kind.
+        {"The mailbox bea@a.com" + gone,
          [&](ICommands& c) {
-             QString key = QStringLiteral("ann");
+             QString key = QStringLiteral("bea");
              return c.UserDelete(d, key);
          }},
         {"The domain b.com" + gone,
