@@ -381,7 +381,8 @@ TEST_F(CustomActionsTabTest, ALostConnectionDuringOkIsReportedToTheWindow) {
     ASSERT_TRUE(window.tab.Load());
     window.tab.actions()->setLines({});
     ASSERT_NO_FATAL_FAILURE(loseConnection());
-    ui.message(text("The connection to the server has been lost."));
+    // One box: the loss, and that the custom actions were not saved.
+    ui.message(text("The connection to the server has been lost.\r\n\r\nNot saved: Custom Actions."));
     EXPECT_EQ(window.tab.Save(), ServerResult::Lost);
     EXPECT_EQ(window.losses, 1);
     EXPECT_FALSE(window.isVisible());

@@ -290,7 +290,8 @@ TEST_F(Pop3LinksTabTest, NewAndEditOpenTheDialogOfTheServersEdition) {
     EXPECT_EQ(keys(), (QStringList{"u@pop.b.org", "v@pop.c.org"}));
     EXPECT_EQ(row(QStringLiteral("v@pop.c.org")).value(4), "Autodetect");
 
-    // Edit on the selected row, by Enter; a cancelled dialog lists nothing again.
+    // Edit on the selected row, by Enter; once the dialog is closed, even cancelled, the links
+    // are read again (the dialog may have read them, and the rows show what was read last).
     server.clearJournal();
     ui.modal(text("fUser_Pop3Lnk124"), [](QWidget* w) {
         auto& dialog = *static_cast<fUser_Pop3Lnk*>(w);
@@ -299,9 +300,10 @@ TEST_F(Pop3LinksTabTest, NewAndEditOpenTheDialogOfTheServersEdition) {
     });
     key(platform::ui::vk::Return);
     EXPECT_TRUE(ui.done());
-    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_EQ(sent(), QList<QByteArray>{"POPLNKLIST\ta.com\tjoe"});
 
     // Two rows selected: Edit opens nothing and says nothing.
+    server.clearJournal();
     list()->selectAll();
     tab()->cmdPopLnkEdit()->click();
     emit list()->dblClick();
@@ -333,7 +335,8 @@ TEST_F(Pop3LinksTabTest, TheMenuOffersWhatTheSelectionAllows) {
     EXPECT_TRUE(visible("mnuPop3Delete"));
     EXPECT_FALSE(visible("mnuPop3Sep2"));
     EXPECT_FALSE(visible("mnuPop3Properties"));
-    EXPECT_EQ(sent(), QList<QByteArray>{"POPLNKLIST\ta.com\tjoe"});
+    // The links read again after the dialog closed, then by Refresh.
+    EXPECT_EQ(sent(), (QList<QByteArray>{"POPLNKLIST\ta.com\tjoe", "POPLNKLIST\ta.com\tjoe"}));
 
     ui.popup(QStringLiteral("mnuPop3New"));
     ui.modal(text("fUser_Pop3Lnk125"),

@@ -49,6 +49,14 @@ protected:
         server.clearJournal();
     }
 
+    // The console reads the domains and the mailboxes again, as a refresh does: an account or
+    // domain told gone has left its lists until they are read again.
+    void relist() {
+        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
+        server.clearJournal();
+    }
+
     // Another administrator removes the account, or the whole domain, on the server.
     void removeMeanwhile(const QString& account) {
         server.withState([&](ServerState& s) {
@@ -159,6 +167,7 @@ TEST_F(RemovedAccount, PropertiesOfAnAccountThatIsGoneSayWhatIsGoneAndDoNotShow)
         EXPECT_TRUE(gone);
         EXPECT_EQ(goneDomain, c.wholeDomain ? QStringLiteral("a.com") : QString());
         server.withState([&](ServerState& s) { s.accounts = before; });
+        relist();
     }
 }
 
@@ -212,7 +221,8 @@ TEST_F(RemovedAccount, AnOpenMailboxWindowWhoseMailboxWentSaysSoOnceAndCloses) {
              ui.message(text(kJoeGone)).icon(Icon::Exclamation);
              w.variables()->cmdUserVarDel()->click();
          },
-         {"USERVARSSET"}},
+         // The variables read again before the removal find the mailbox gone: nothing is removed.
+         {"USERVARS"}},
         {"OK with a new password and a new full name",
          false,
          [&](fUser_InfoStd& w) {
@@ -249,6 +259,7 @@ TEST_F(RemovedAccount, AnOpenMailboxWindowWhoseMailboxWentSaysSoOnceAndCloses) {
         EXPECT_TRUE(gone);
         EXPECT_EQ(goneDomain, a.wholeDomain ? QStringLiteral("a.com") : QString());
         server.withState([&](ServerState& s) { s.accounts = before; });
+        relist();
     }
 }
 
@@ -305,5 +316,6 @@ TEST_F(RemovedAccount, AnOpenListWindowWhoseListWentSaysSoOnceAndCloses) {
         EXPECT_EQ(sent(), a.sent);
         EXPECT_TRUE(gone);
         server.withState([&](ServerState& s) { s.accounts = before; });
+        relist();
     }
 }

@@ -350,6 +350,10 @@ TEST_F(fUser_CustomTest, AFailedLoadWarnsAndNeitherShowsTheWindowNorLosesRows) {
     bool gone = false;
     EXPECT_FALSE(edit("a.com", "sales", {}, [&](fUser_Custom& w) { gone = w.Gone(); }));
     EXPECT_TRUE(gone);
+    // Told gone, it left the console's list until the list is read again.
+    ui.message(kLoadFailed).icon(uiseam::Icon::Exclamation);
+    EXPECT_FALSE(edit("a.com", "sales"));
+    ListAliases("a.com");
     // A refused Reload keeps the rows, so that OK saves them rather than deleting.
     const bool saved = edit("a.com", "sales", [this, refuseRead](fUser_Custom& w) {
         w.actions()->setLines({"\"lredirect\"\t\"c@d.com\""});

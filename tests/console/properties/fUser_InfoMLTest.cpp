@@ -685,7 +685,9 @@ TEST_F(InfoML, PropertyChangesReloadTheSettingsFromTheServer) {
             .buttons(Buttons::YesNo);
         ui.message(testing::_);
         w.cmdUserVarDel()->click();
-        EXPECT_EQ(take(), (QList<QByteArray>{"USERVARSSET\ta.com\tteam\t\"ClosedML\"\t\".|rm\"",
+        // The variables read again before the removals (none changed meanwhile).
+        EXPECT_EQ(take(), (QList<QByteArray>{"USERVARS\ta.com\tteam",
+                                             "USERVARSSET\ta.com\tteam\t\"ClosedML\"\t\".|rm\"",
                                              "USERVARS\ta.com\tteam"}));
         w.lvUserVars()->selectAll();
         ui.message(text("Are you sure you want to deleted the selected Mailbox Properties?"), Answer::Yes);

@@ -738,8 +738,11 @@ TEST_F(InfoStdTest, RemovingPropertiesStopsAtTheFirstFailureAndReloads) {
         ui.message(_); // the facade's warning
         server.clearJournal();
         w.variables()->cmdUserVarDel()->click();
-        EXPECT_THAT(sent(), ElementsAre("USERVARSSET\ta.com\tjoe\t\"PopEnable\"\t\".|rm\"",
-                                        "USERVARS\ta.com\tjoe", "USERSTAT\ta.com\tjoe"));
+        // The variables read again before the removal (none changed meanwhile), the first removal
+        // refused, then the window reloaded.
+        EXPECT_THAT(sent(),
+                    ElementsAre("USERVARS\ta.com\tjoe", "USERVARSSET\ta.com\tjoe\t\"PopEnable\"\t\".|rm\"",
+                                "USERVARS\ta.com\tjoe", "USERSTAT\ta.com\tjoe"));
         EXPECT_EQ(list->count(), 4);
         w.cmdCancel()->click();
     }));
@@ -790,10 +793,8 @@ TEST_F(InfoStdTest, ALostConnectionInOkClosesTheWindow) {
     EXPECT_FALSE(view([&](fUser_InfoStd& w) {
         w.info()->txtPassword()->setText(QStringLiteral("new"));
         server.scriptReply("USERPASSWD", twtest::Reply::closeOnly());
-        ui.message(_);
-        ui.message(
-            text(QStringLiteral("The connection to the server was lost before all changes had been "
-                                "sent.\r\n\r\nNot known whether saved (it was being sent): Password.")));
+        // One box: the loss, and that the password may or may not have been saved.
+        ui.message(text(LostNotKnown(QStringLiteral("Password"))));
         server.clearJournal();
         w.cmdOk()->click();
         EXPECT_FALSE(w.isVisible());
@@ -817,7 +818,8 @@ TEST_F(InfoStdTest, ALostConnectionInARemovalEndsItAndNothingMoreIsSent) {
         w.info()->cmdClearMailbox()->click();
         w.cmdOk()->click();
     }));
-    EXPECT_THAT(words(), ElementsAre("USERVARSSET"));
+    // The variables read again before the removal, then the removal the cut ended.
+    EXPECT_THAT(words(), ElementsAre("USERVARS", "USERVARSSET"));
 }
 
 TEST_F(InfoStdTest, ALostConnectionInTheClearTaskClosesTheWindow) {

@@ -236,10 +236,11 @@ TEST_F(FilterPagesTest, FilterRemoveDeletesEachFileAtOnceAndFollowsTheResult) {
          {twtest::Reply::closeOnly()},
          [&] {
              ui.message(question, Answer::Yes);
-             ui.message(HasSubstr("connection"));
-             // The server may have removed the file before it closed.
+             // One box: the loss, and that the server may have removed the file before it closed.
              ui.message(
-                 HasSubstr("Not known whether saved (it was being sent): the removal of b.tab in /filters."));
+                 uiseam::text(QStringLiteral("The connection to the server has been lost.\r\n\r\nNot known "
+                                             "whether saved (it was being sent): the removal of b.tab in "
+                                             "/filters.")));
          },
          {deletionOf("a.tab"), deletionOf("b.tab")},
          {"b.tab", "c.tab"},
