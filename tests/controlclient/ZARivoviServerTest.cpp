@@ -131,7 +131,8 @@ TEST_F(RootServerTest, DisconnectDuringACommandLogsOutBehindAnAnsweredReplyOnly)
             if (answered) {
                 server.setGated(false);
                 const auto own = std::dynamic_pointer_cast<Commands>(root->Commands());
-                ASSERT_TRUE(WaitFor([&] { return own->Comm().HeldBytes() > 0; }));
+                // The whole reply, which may come in several chunks, not only its first bytes.
+                ASSERT_TRUE(WaitFor([&] { return own->Comm().WaitingReplyAnswered(); }));
             }
             root->Disconnect();
         });
