@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MissingEntry.h"
+
 #include <QString>
 
 // What a mailbox's property window asks of the external alias dialog (fUser_ExtAlias), which is
@@ -12,7 +14,7 @@ public:
     virtual ~IExternalAliasEditor() = default;
     // Shows the mailbox's external alias as last read; true when the server was changed.
     virtual bool SetExternal(const QString& sDomain, const QString& sUserName) = 0;
-    // After SetExternal: true when the mailbox was found removed on the server meanwhile (the
-    // user has been told); nothing was sent.
-    virtual bool AccountGone() const { return false; }
+    // After SetExternal: the mailbox, or its domain, when a call found it removed on the server
+    // meanwhile (the user has been told); nothing was sent. None otherwise.
+    virtual MissingEntry AccountGone() const { return {}; }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MissingEntry.h"
+
 #include <QString>
 
 // What the property windows ask of the mailbox property dialog (fUser_Variable), which is created
@@ -14,8 +16,7 @@ public:
     // variable (a key of the account's refreshed variables). True when the server was changed.
     virtual bool UpdateVariable(const QString& sUserName, const QString& sDomain,
                                 const QString& sVarName) = 0;
-    // After UpdateVariable: true when a call found the variable, or its account (then
-    // AccountGone), removed on the server meanwhile (the user has been told); nothing was sent.
-    virtual bool Gone() const { return false; }
-    virtual bool AccountGone() const { return false; }
+    // After UpdateVariable: what a call found removed on the server meanwhile, the variable or
+    // its account (or the account's domain), the user told; nothing was sent. None otherwise.
+    virtual MissingEntry Gone() const { return {}; }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MissingEntry.h"
+
 #include <QString>
 
 // What the mailing-list window asks of the member dialog (fUser_MLUser), which is created by name
@@ -16,7 +18,8 @@ public:
     // changed, or with NoUpdate when the user confirmed.
     virtual bool UpdateMLUser(const QString& sMLUser, const QString& sUserName, const QString& sDomain,
                               bool NoUpdate, QString& Permissions) = 0;
-    // After UpdateMLUser: true when a call found the list, or its domain, removed on the server
-    // meanwhile (the user has been told); the dialog closed and nothing more was sent.
-    virtual bool AccountGone() const { return false; }
+    // After UpdateMLUser: the list, or its domain, when a call found it removed on the server
+    // meanwhile (the user has been told); the dialog closed and nothing more was sent. None
+    // otherwise.
+    virtual MissingEntry AccountGone() const { return {}; }
 };

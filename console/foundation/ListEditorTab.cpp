@@ -108,18 +108,18 @@ bool ListEditorTab::StillConnected() {
     // dropped socket that no one has noticed yet is the facade's to find: its call reports the
     // loss and disconnects).
     if (modStartup::IsConnected()) return true;
-    Settle(ServerResult::Lost);
+    Settle(CallAnswer::Unsent(ServerResult::Lost));
     return false;
 }
 
-ServerResult ListEditorTab::Settle(ServerResult result, const MissingEntry& missing) {
-    if (result == ServerResult::Lost && !lost_) {
+void ListEditorTab::Settle(const CallAnswer& answer) {
+    foundGone_ = answer.Gone() ? answer.missing : MissingEntry();
+    if (answer.Lost() && !lost_) {
         lost_ = true;
         host_.ConnectionLost();
     }
-    if (result == ServerResult::Failed && !accountGone_ && missing.AccountOrItsDomain()) {
+    if (answer.Gone() && !accountGone_ && answer.missing.AccountOrItsDomain()) {
         accountGone_ = true;
-        host_.AccountGone();
+        host_.AccountGone(answer.missing);
     }
-    return result;
 }

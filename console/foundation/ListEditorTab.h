@@ -1,6 +1,5 @@
 #pragma once
 
-#include "GoneEntry.h"
 #include "ICommands.h"
 #include "ServerCall.h"
 
@@ -27,14 +26,15 @@ public:
     // cancelled where it has a cancel).
     virtual void ConnectionLost() = 0;
     // A server call found the account the window edits, or the account's domain, removed on the
-    // server meanwhile (the user has been told): the window closes, and sends nothing more.
-    virtual void AccountGone() {}
+    // server meanwhile (the user has been told; the entry found missing says which): the window
+    // closes, and sends nothing more.
+    virtual void AccountGone(const MissingEntry&) {}
 };
 
 // A page or tab that edits a list on the server: its own panel with the list, its New, Edit and
 // Remove buttons and row menu, a loader and a default button. Every server call goes through
-// ServerCall, which makes it through the foundation's ServerCall and tells the window, once,
-// of a lost connection or of its account gone.
+// Call, which makes it through the foundation's ServerCall, tells the window, once, of a lost
+// connection or of its account gone, and hands the CallAnswer back.
 class ListEditorTab : public QWidget {
     Q_OBJECT
 public:
@@ -72,6 +72,9 @@ public:
     // True once a call of this panel found the account the window edits, or its domain, removed
     // on the server meanwhile: nothing more is sent.
     bool AccountGone() const { return accountGone_; }
+    // What the panel's latest call found removed on the server meanwhile (the user has been
+    // told), if anything: for the window that opened it, to learn why a loader answered false.
+    const MissingEntry& FoundGone() const { return foundGone_; }
 
     // A list in details view with several rows selectable by the whole row, grid lines as the
     // user prefers them, sorted ascending by its first column (marked where the controls can)
@@ -109,27 +112,33 @@ protected:
     virtual void RemoveEntries() {}
     virtual void RefreshEntries() { Load(); }
 
-    // Runs a server call of the facade (a callable taking ICommands&) for as long as the user
-    // asks to retry, and returns the final result: Done, Failed (the user was told) or Lost (the
-    // connection went; the window is told, once). Nothing is sent while another server
-    // operation runs (Failed without a message), after a loss or without a connection (Lost).
-    template <class Call> ServerResult ServerCall(Call call);
-    // ServerCall on the entry of the row under `key`: when the call found the entry removed on
-    // the server meanwhile (the user has been told), its row goes.
-    template <class Call> ServerResult ServerCallOnRow(const QString& key, Call call);
+    // Makes a server call of the facade (a callable taking ICommands&) through the foundation's
+    // ServerCall and answers its CallAnswer: Done, Failed (the user was told; `missing` names an
+    // entry found gone) or Lost (the connection went; the window is told, once). Nothing is sent
+    // while another server operation runs (Failed without a message), after a loss or without a
+    // connection (Lost). A window unloaded during the call answers Lost, with windowGone.
+    template <class Fn> CallAnswer Call(Fn call) { return Call(Server(), call); }
+    // Call on the entry of the row under `key`: when the call found the entry removed on the
+    // server meanwhile (the user has been told), its row goes.
+    template <class Fn> CallAnswer CallOnRow(const QString& key, Fn call);
+    // Call made through `server`, as Server() gives it with a row or a warning of its own.
+    template <class Fn> CallAnswer Call(const ServerCall& server, Fn call);
+    // The foundation's ServerCall for this panel's window.
+    ServerCall Server() const { return ServerCall(window()); }
     // False, with the window told once, when the console has lost its connection: for a panel
     // whose dialog talked to the server and has returned, before it sends anything itself. False
     // too, without a word, once the window's account is gone (see AccountGone).
     bool StillConnected();
 
 private:
-    template <class Call> ServerResult Make(const ::ServerCall& server, Call call);
-    ServerResult Settle(ServerResult result, const MissingEntry& missing = {});
+    // Tells the window of a loss or of its account gone, once, and keeps what was found gone.
+    void Settle(const CallAnswer& answer);
     bool MayCall();
 
     IListEditorHost& host_;
     bool lost_ = false;
     bool accountGone_ = false;
+    MissingEntry foundGone_;
     platform::comctl::ListView* list_ = nullptr;
     QPushButton* newButton_ = nullptr;
     QPushButton* editButton_ = nullptr;
@@ -137,25 +146,23 @@ private:
     std::unique_ptr<RowMenu> menu_;
 };
 
-template <class Call> ServerResult ListEditorTab::ServerCall(Call call) {
-    return Make(::ServerCall(window()), call);
-}
-
-template <class Call> ServerResult ListEditorTab::ServerCallOnRow(const QString& key, Call call) {
-    ::ServerCall server(window());
+template <class Fn> CallAnswer ListEditorTab::CallOnRow(const QString& key, Fn call) {
+    ServerCall server = Server();
     if (list_) server.OnRow(*list_, key);
-    return Make(server, call);
+    return Call(server, call);
 }
 
-template <class Call> ServerResult ListEditorTab::Make(const ::ServerCall& server, Call call) {
-    if (!MayCall()) return lost_ ? ServerResult::Lost : ServerResult::Failed;
+template <class Fn> CallAnswer ListEditorTab::Call(const ServerCall& server, Fn call) {
+    if (!MayCall()) return CallAnswer::Unsent(lost_ ? ServerResult::Lost : ServerResult::Failed);
     // The disconnect of a lost connection unloads the window during the call: the window is then
     // gone for its caller, and nothing of it is touched again.
     const QPointer<ListEditorTab> self(this);
-    const CallAnswer answer = server.Run(call);
+    CallAnswer answer = server.Run(call);
     if (answer.windowGone) {
         if (self) self->lost_ = true;
-        return ServerResult::Lost;
+        answer.result = ServerResult::Lost;
+        return answer;
     }
-    return Settle(answer.result, answer.missing);
+    Settle(answer);
+    return answer;
 }

@@ -24,6 +24,13 @@ struct CallAnswer {
     // window of the connection): nothing of it is touched any more.
     bool windowGone = false;
 
+    // The answer of a call its caller did not send: Failed (nothing may be sent now) or Lost.
+    static CallAnswer Unsent(ServerResult result) {
+        CallAnswer answer;
+        answer.result = result;
+        return answer;
+    }
+
     bool Done() const { return result == ServerResult::Done; }
     bool Lost() const { return result == ServerResult::Lost; }
     // Failed because the entry is gone from the server; the user has been told.

@@ -1,6 +1,5 @@
 #include "fUser_ExtAlias.h"
 
-#include "console/foundation/GoneEntry.h"
 #include "console/foundation/IExternalAliasEditor.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/ServerCall.h"
@@ -87,10 +86,11 @@ void fUser_ExtAlias::cmdOk_Click() {
     // change meanwhile is replaced only when the administrator here says so.
     const platform::ui::FormGuard guard(this);
     StaleEntry::Held now;
-    StaleEntry::Entry entry = AliasEntry();
+    MissingEntry gone;
+    StaleEntry::Entry entry = AliasEntry(gone);
     entry.written = address;
     const StaleEntry::Verdict verdict = StaleEntry::BeforeOverwrite(entry, &now);
-    if (!guard || !Settled(verdict, now)) return;
+    if (!guard || !Settled(verdict, now, gone)) return;
     if (now && now->compare(address, Qt::CaseInsensitive) == 0) {
         // Another administrator gave it this address meanwhile: the server holds it already.
         CloseAsConfirmed();
@@ -105,33 +105,33 @@ void fUser_ExtAlias::cmdDelete_Click() {
     // administrator moved to another mailbox meanwhile is not this one's to delete.
     const platform::ui::FormGuard guard(this);
     StaleEntry::Held now;
+    MissingEntry gone;
     const StaleEntry::Verdict verdict =
-        StaleEntry::BeforeRemoval(AliasEntry(), QStringLiteral("Nothing was deleted."), &now);
-    if (!guard || !Settled(verdict, now)) return;
+        StaleEntry::BeforeRemoval(AliasEntry(gone), QStringLiteral("Nothing was deleted."), &now);
+    if (!guard || !Settled(verdict, now, gone)) return;
     Send(QString());
 }
 
-StaleEntry::Entry fUser_ExtAlias::AliasEntry() const {
+StaleEntry::Entry fUser_ExtAlias::AliasEntry(MissingEntry& gone) const {
     StaleEntry::Entry entry;
     entry.name = QStringLiteral("The external alias of ") + modGeneral::FromListKey(mailbox_) +
                  QLatin1Char('@') + modGeneral::FromListKey(domain_);
     entry.shown = current_;
     entry.letterCase = Qt::CaseInsensitive;
-    entry.reread = [domain = domain_, mailbox = mailbox_](StaleEntry::Held& now) {
+    entry.reread = [domain = domain_, mailbox = mailbox_, &gone](StaleEntry::Held& now) {
         // The server keeps an external alias for any name it is given, and lists none for a
         // mailbox it no longer has: the mailbox's own variables are read first, which tells one
         // removed meanwhile gone, as every other act on it does, and nothing is sent for it.
-        const ServerResult result = ServerCall()
-                                        .Run([&](ICommands& c) {
-                                            const ServerResult held = c.UserVarsRefresh(domain, mailbox);
-                                            if (held != ServerResult::Done) return held;
-                                            return c.ExternalAliasList(domain, mailbox);
-                                        })
-                                        .result;
-        if (result != ServerResult::Done) return result;
+        const CallAnswer read = ServerCall().Run([&](ICommands& c) {
+            const ServerResult held = c.UserVarsRefresh(domain, mailbox);
+            if (held != ServerResult::Done) return held;
+            return c.ExternalAliasList(domain, mailbox);
+        });
+        gone = read.missing;
+        if (!read.Done()) return read.result;
         const auto account = MailboxObjects::User(domain, mailbox);
         now = account ? account->ExternalAlias() : QString();
-        return result;
+        return read.result;
     };
     entry.told = [](const QString& now) {
         return now.isEmpty() ? QStringLiteral("the mailbox has none now")
@@ -140,7 +140,8 @@ StaleEntry::Entry fUser_ExtAlias::AliasEntry() const {
     return entry;
 }
 
-bool fUser_ExtAlias::Settled(StaleEntry::Verdict verdict, const StaleEntry::Held& now) {
+bool fUser_ExtAlias::Settled(StaleEntry::Verdict verdict, const StaleEntry::Held& now,
+                             const MissingEntry& gone) {
     switch (verdict) {
     case StaleEntry::Verdict::Act:
     case StaleEntry::Verdict::Gone:
@@ -158,8 +159,8 @@ bool fUser_ExtAlias::Settled(StaleEntry::Verdict verdict, const StaleEntry::Held
         return false;
     case StaleEntry::Verdict::Failed:
         // The mailbox removed meanwhile, as the user has been told: its window closes.
-        if (GoneEntry::LastCallFoundAccountGone()) {
-            accountGone_ = true;
+        if (gone.AccountOrItsDomain()) {
+            accountGone_ = gone;
             CloseAsCancelled();
         }
         break;

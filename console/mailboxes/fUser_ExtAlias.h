@@ -17,7 +17,7 @@ public:
 
     // Shows the mailbox's external alias as last read; true when the server was changed.
     bool SetExternal(const QString& sDomain, const QString& sUserName) override;
-    bool AccountGone() const override { return accountGone_; }
+    MissingEntry AccountGone() const override { return accountGone_; }
 
     QLineEdit* txtExtAlias() const { return txtExtAlias_; }
     QPushButton* cmdOk() const { return cmdOk_; }
@@ -30,11 +30,12 @@ private:
     // Sends the address (empty: removes the alias) and closes unless the server refused it.
     void Send(const QString& address);
     // The mailbox's external alias as the dialog shows it: read again before it is changed or
-    // deleted.
-    StaleEntry::Entry AliasEntry() const;
+    // deleted. `gone` gets what the read found removed on the server meanwhile.
+    StaleEntry::Entry AliasEntry(MissingEntry& gone) const;
     // Whether the act goes on after the read. When the server held another alias and nothing is
-    // to be sent, the dialog shows that one; after a lost connection it closes.
-    bool Settled(StaleEntry::Verdict verdict, const StaleEntry::Held& now);
+    // to be sent, the dialog shows that one; after a lost connection, or with the mailbox found
+    // gone by the read (`gone`), it closes.
+    bool Settled(StaleEntry::Verdict verdict, const StaleEntry::Held& now, const MissingEntry& gone);
 
     QLabel* lblExtAlias_;
     QLineEdit* txtExtAlias_;
@@ -45,6 +46,6 @@ private:
 
     QString domain_;
     QString mailbox_;
-    QString current_; // the alias as last read: when the dialog opened, or read again since
-    bool accountGone_ = false;
+    QString current_;          // the alias as last read: when the dialog opened, or read again since
+    MissingEntry accountGone_; // the mailbox, or its domain, found removed meanwhile
 };

@@ -2,7 +2,6 @@
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/GoneEntry.h"
 #include "console/foundation/IMailingListMemberEditor.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/ServerCall.h"
@@ -227,7 +226,7 @@ bool fUser_MLUser::AddAddresses(const QString& permission) {
         }
         if (added.Gone() && added.missing.AccountOrItsDomain()) {
             // The list went meanwhile, as the user has been told: nothing is left to add to.
-            accountGone_ = true;
+            accountGone_ = added.missing;
             CloseAsCancelled();
         }
         if (!added.Done()) return false;
@@ -244,7 +243,7 @@ std::optional<QString> fUser_MLUser::HeldPermission() const {
     return members->Item(key)->Permissions();
 }
 
-StaleEntry::Verdict fUser_MLUser::CheckServerMember(const QString& permission) {
+StaleEntry::Verdict fUser_MLUser::CheckServerMember(const QString& permission, MissingEntry& gone) {
     std::optional<QString> now;
     const StaleEntry::Verdict verdict = StaleEntry::BeforeOverwrite(StaleRecord::Entry(
         QStringLiteral("The member ") + modGeneral::FromListKey(member_) +
@@ -252,11 +251,12 @@ StaleEntry::Verdict fUser_MLUser::CheckServerMember(const QString& permission) {
             modGeneral::FromListKey(domain_),
         Shown(permission_),
         [&](std::optional<StaleRecord::Fields>& fields) {
-            const ServerResult result =
-                ServerCall().Run([&](ICommands& c) { return c.MLUserList(domain_, list_); }).result;
-            now = result == ServerResult::Done ? HeldPermission() : std::nullopt;
+            const CallAnswer read =
+                ServerCall().Run([&](ICommands& c) { return c.MLUserList(domain_, list_); });
+            gone = read.missing;
+            now = read.Done() ? HeldPermission() : std::nullopt;
             if (now) fields = Shown(*now);
-            return result;
+            return read.result;
         },
         Shown(permission)));
     if (!now) return verdict;
@@ -271,15 +271,16 @@ bool fUser_MLUser::ChangePermission(const QString& permission) {
     const platform::ui::FormGuard guard(this);
     // Another administrator may have changed the member since it was shown: the permission here
     // would put theirs back.
-    const StaleEntry::Verdict verdict = CheckServerMember(permission);
+    MissingEntry gone;
+    const StaleEntry::Verdict verdict = CheckServerMember(permission, gone);
     if (!guard) return false;
     if (verdict == StaleEntry::Verdict::Lost) {
         UnloadAsCancelled();
         return false;
     }
-    if (verdict == StaleEntry::Verdict::Failed && GoneEntry::LastCallFoundItGone()) {
+    if (verdict == StaleEntry::Verdict::Failed && gone) {
         // The list went meanwhile, as the user has been told: nothing is left to change.
-        accountGone_ = GoneEntry::LastCallFoundAccountGone();
+        if (gone.AccountOrItsDomain()) accountGone_ = gone;
         CloseAsCancelled();
     }
     if (!StaleRecord::Acts(verdict)) return false;
@@ -296,7 +297,7 @@ bool fUser_MLUser::ChangePermission(const QString& permission) {
     // Removed on the server meanwhile, as the user has been told: the dialog closes, and the
     // members are read again without it.
     if (deleted.Gone()) {
-        accountGone_ = deleted.missing.AccountOrItsDomain();
+        if (deleted.missing.AccountOrItsDomain()) accountGone_ = deleted.missing;
         CloseAsCancelled();
         return false;
     }

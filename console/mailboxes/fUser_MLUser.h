@@ -29,7 +29,7 @@ public:
     // changed, or with NoUpdate when the user confirmed.
     bool UpdateMLUser(const QString& sMLUser, const QString& sUserName, const QString& sDomain, bool NoUpdate,
                       QString& Permissions) override;
-    bool AccountGone() const override { return accountGone_; }
+    MissingEntry AccountGone() const override { return accountGone_; }
 
     QLineEdit* txtMLUser() const { return txtMLUser_; }
     QRadioButton* optRead() const { return optRead_; }
@@ -40,7 +40,7 @@ public:
     QPushButton* cmdCancel() const { return cmdCancel_; }
 
 private:
-    bool accountGone_ = false; // the list was found removed on the server meanwhile
+    MissingEntry accountGone_; // the list, or its domain, found removed on the server meanwhile
     void cmdSelectUsers_Click();
     void cmdUpdate_Click();
     // Adds each address of the box with the permission; false when the dialog is to stay open
@@ -51,8 +51,8 @@ private:
     std::optional<QString> HeldPermission() const;
     // Reads the members again before a change to `permission` and asks before overwriting
     // another administrator's (unless theirs is that one); declined, the dialog shows what the
-    // server holds.
-    StaleEntry::Verdict CheckServerMember(const QString& permission);
+    // server holds. `gone` gets what the read found removed on the server meanwhile.
+    StaleEntry::Verdict CheckServerMember(const QString& permission, MissingEntry& gone);
     void NormaliseAddresses();
     bool ValidateAddresses();
     QString SelectedPermission() const;

@@ -3,7 +3,6 @@
 #include "Pop3LinkText.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/GoneEntry.h"
 #include "console/foundation/MailboxDialogParts.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PortBox.h"
@@ -163,16 +162,18 @@ StaleRecord::Fields fUser_Pop3Lnk::Shown(const OldLink& link) const {
     return fields;
 }
 
-StaleEntry::Verdict fUser_Pop3Lnk::CheckServerLink(const std::optional<OldLink>& written) {
+StaleEntry::Verdict fUser_Pop3Lnk::CheckServerLink(const std::optional<OldLink>& written,
+                                                   MissingEntry& gone) {
     std::shared_ptr<cvcomm121::IPopLnk> now;
     const StaleEntry::Verdict verdict = StaleEntry::BeforeOverwrite(StaleRecord::Entry(
         QStringLiteral("The POP3 Link ") + modGeneral::FromListKey(oldKey_), Shown(old_),
         [&](std::optional<StaleRecord::Fields>& fields) {
-            const ServerResult result =
-                ServerCall().Run([&](ICommands& c) { return c.PopLinkList(domain_, mailbox_); }).result;
-            now = result == ServerResult::Done ? HeldLink() : nullptr;
+            const CallAnswer read =
+                ServerCall().Run([&](ICommands& c) { return c.PopLinkList(domain_, mailbox_); });
+            gone = read.missing;
+            now = read.Done() ? HeldLink() : nullptr;
             if (now) fields = Shown(Of(*now));
-            return result;
+            return read.result;
         },
         written ? std::optional(Shown(*written)) : std::nullopt));
     if (!now) return verdict;
@@ -229,14 +230,15 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
         // Under its old key, the link as the dialog would write it: another administrator's
         // change to just that loses nothing.
         const bool sameKey = key.compare(oldKey_, Qt::CaseInsensitive) == 0;
+        MissingEntry gone;
         const StaleEntry::Verdict verdict = CheckServerLink(
             sameKey ? std::optional<OldLink>({server, userName, password, options, chkEnabled_->isChecked()})
-                    : std::nullopt);
+                    : std::nullopt,
+            gone);
         if (!guard) return;
         if (verdict == StaleEntry::Verdict::Lost) return UnloadAsCancelled();
         // The mailbox removed meanwhile, as the user has been told: the caller's list is read again.
-        if (verdict == StaleEntry::Verdict::Failed && GoneEntry::LastCallFoundItGone())
-            return CloseAsConfirmed();
+        if (verdict == StaleEntry::Verdict::Failed && gone) return CloseAsConfirmed();
         if (!StaleRecord::Acts(verdict)) return;
         const CallAnswer deleted = ServerCall(this).Run([&](ICommands& c) {
             QString oldKey = oldKey_;

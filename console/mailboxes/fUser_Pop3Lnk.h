@@ -3,6 +3,7 @@
 #include "Pop3ConnectionPanel.h"
 #include "console/foundation/EntryDialog.h"
 #include "console/foundation/IPop3LinkEditor.h"
+#include "console/foundation/MissingEntry.h"
 #include "console/foundation/StaleRecord.h"
 
 #include <memory>
@@ -82,8 +83,9 @@ private:
     StaleRecord::Fields Shown(const OldLink& link) const;
     // Reads the link again before an update and asks before overwriting another administrator's
     // change, unless the server holds `written` (the link the update writes under the same key)
-    // already; declined, the dialog shows what the server holds.
-    StaleEntry::Verdict CheckServerLink(const std::optional<OldLink>& written);
+    // already; declined, the dialog shows what the server holds. `gone` gets what the read found
+    // removed on the server meanwhile.
+    StaleEntry::Verdict CheckServerLink(const std::optional<OldLink>& written, MissingEntry& gone);
     // Puts the link deleted by a failed update back, switched off again when it was.
     void RestoreOldLink();
     void EnterAddMode();

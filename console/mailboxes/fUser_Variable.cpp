@@ -2,7 +2,6 @@
 
 #include "console/foundation/CVCommands.h"
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/GoneEntry.h"
 #include "console/foundation/IMailboxVariableEditor.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/ServerCall.h"
@@ -111,7 +110,8 @@ QString fUser_Variable::NewVariableName() {
     return name;
 }
 
-StaleEntry::Verdict fUser_Variable::CheckServerValue(const QString& name, const QString& value, bool adding) {
+StaleEntry::Verdict fUser_Variable::CheckServerValue(const QString& name, const QString& value, bool adding,
+                                                     MissingEntry& gone) {
     // A new one is shown as not set.
     const QString notSet = QStringLiteral("(not set)");
     const auto shown = [](const QString& value) {
@@ -121,12 +121,12 @@ StaleEntry::Verdict fUser_Variable::CheckServerValue(const QString& name, const 
     const StaleEntry::Verdict verdict = StaleEntry::BeforeOverwrite(StaleRecord::Entry(
         CVCommands::VariableNamed(domain_, mailbox_, name), shown(adding ? notSet : shownValue_),
         [&](std::optional<StaleRecord::Fields>& fields) {
-            const ServerResult result =
-                ServerCall().Run([&](ICommands& c) { return c.UserVarsRefresh(domain_, mailbox_); }).result;
-            now = result == ServerResult::Done ? MailboxObjects::Variable(domain_, mailbox_, name)
-                                               : std::nullopt;
+            const CallAnswer read =
+                ServerCall().Run([&](ICommands& c) { return c.UserVarsRefresh(domain_, mailbox_); });
+            gone = read.missing;
+            now = read.Done() ? MailboxObjects::Variable(domain_, mailbox_, name) : std::nullopt;
             if (now || adding) fields = shown(now.value_or(notSet));
-            return result;
+            return read.result;
         },
         shown(value)));
     // Declined, the dialog edits the variable as the server holds it.
@@ -145,7 +145,8 @@ void fUser_Variable::cmdUpdate_Click() {
     // variables are read first, so that one removed is told as gone and nothing is sent for it,
     // and one changed or added is overwritten only when the administrator says so.
     const QString value = txtVarValue_->text().trimmed();
-    const StaleEntry::Verdict verdict = CheckServerValue(name, value, adding);
+    MissingEntry found;
+    const StaleEntry::Verdict verdict = CheckServerValue(name, value, adding, found);
     if (!guard || verdict == StaleEntry::Verdict::Declined) return;
     ServerResult result = ServerResult::Failed;
     if (verdict == StaleEntry::Verdict::Lost) result = ServerResult::Lost;
@@ -158,12 +159,12 @@ void fUser_Variable::cmdUpdate_Click() {
         });
         if (answer.windowGone) return;
         result = answer.result;
+        found = answer.missing;
     }
     // The read before it or the write found the variable, or its mailbox, gone.
-    if (result == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) {
+    if (result == ServerResult::Failed && found) {
         // Nothing is left to edit; the caller reads the variables again.
-        gone_ = true;
-        accountGone_ = GoneEntry::LastCallFoundAccountGone();
+        gone_ = found;
         CloseAsCancelled();
         return;
     }

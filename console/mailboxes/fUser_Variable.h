@@ -20,8 +20,7 @@ public:
     // sVarName empty: add a variable to sUserName of sDomain; otherwise change the value of that
     // variable (a key of the account's refreshed variables). True when the server was changed.
     bool UpdateVariable(const QString& sUserName, const QString& sDomain, const QString& sVarName) override;
-    bool Gone() const override { return gone_; }
-    bool AccountGone() const override { return accountGone_; }
+    MissingEntry Gone() const override { return gone_; }
 
     QLineEdit* txtVarName() const { return txtVarName_; }
     QLineEdit* txtVarValue() const { return txtVarValue_; }
@@ -37,8 +36,9 @@ private:
     // Reads the variables again before the variable `name` is set to `value` (`adding`: a new
     // one, which the window showed as not set) and asks before overwriting another
     // administrator's value (unless theirs is that one); declined, the dialog edits the variable
-    // as the server holds it.
-    StaleEntry::Verdict CheckServerValue(const QString& name, const QString& value, bool adding);
+    // as the server holds it. `gone` gets what the read found removed on the server meanwhile.
+    StaleEntry::Verdict CheckServerValue(const QString& name, const QString& value, bool adding,
+                                         MissingEntry& gone);
 
     QLabel* lblCaption_;
     QLabel* lblVarName_;
@@ -52,6 +52,5 @@ private:
     QString mailbox_;
     QString variable_;   // empty in add mode
     QString shownValue_; // the value the dialog showed of it, as last read
-    bool gone_ = false;
-    bool accountGone_ = false;
+    MissingEntry gone_;  // the variable, or its mailbox, found removed on the server meanwhile
 };

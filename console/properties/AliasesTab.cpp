@@ -85,11 +85,10 @@ AliasesTab::AliasesTab(IAccountTabHost& host, QString loadFailedText, QWidget* p
 bool AliasesTab::Load() {
     if (modGeneral::IsBusy()) return false;
     const platform::ui::FormGuard guard(this);
-    const ServerResult result = ServerCall(
-        [this](ICommands& commands) { return commands.AliasList(Host().Domain(), Host().Account()); });
-    if (!guard) return false;
-    GoneEntry::WarnUnlessGone(result, loadFailedText_);
-    if (result != ServerResult::Done) return false;
+    const CallAnswer answer = Call(Server().WarnOnFailure(loadFailedText_), [this](ICommands& commands) {
+        return commands.AliasList(Host().Domain(), Host().Account());
+    });
+    if (!guard || !answer.Done()) return false;
     ShowAliases();
     return true;
 }
@@ -135,9 +134,9 @@ void AliasesTab::AddAlias() {
     }
     if (forceLowerCase()) alias = alias.toLower();
     const platform::ui::FormGuard guard(this);
-    const ServerResult result = ServerCall(
+    const CallAnswer answer = Call(
         [&](ICommands& commands) { return commands.AliasAdd(Host().Domain(), Host().Account(), alias); });
-    if (!guard || result != ServerResult::Done) return;
+    if (!guard || !answer.Done()) return;
     AddRow(alias);
     txtAlias_->clear();
     txtAlias_->setFocus();
@@ -193,16 +192,15 @@ void AliasesTab::RemoveAliases() {
         }
         // The key goes as the library's collection made it: it puts it into key form itself,
         // and a second pair of braces would name no alias.
-        const ServerResult result = ServerCall([&](ICommands& commands) {
+        const CallAnswer answer = Call(Server().OnRow(*lvAliases_, key), [&](ICommands& commands) {
             QString indexKey = key;
             return commands.AliasDelete(Host().Domain(), Host().Account(), indexKey);
         });
         if (!guard) return;
         // A refused alias keeps its row (one removed on the server meanwhile loses it) and the
         // others still go; once the connection is gone nothing more is tried.
-        if (result == ServerResult::Lost) return;
-        if (result == ServerResult::Done) lvAliases_->removeItem(key);
-        GoneEntry::DropIfGone(result, *lvAliases_, key);
+        if (answer.Lost()) return;
+        if (answer.Done()) lvAliases_->removeItem(key);
     }
     if (read) ShowAliases();
 }
@@ -220,8 +218,9 @@ StaleEntry::Entry AliasesTab::AliasEntry(const QString& key) {
     entry.letterCase = Qt::CaseInsensitive;
     entry.reread = [this, key, alias, domain, account](StaleEntry::Held& now) {
         // The mailbox's aliases read again: while they hold the alias, it is still this mailbox's.
-        ServerResult result = ServerCall(
-            [this](ICommands& commands) { return commands.AliasList(Host().Domain(), Host().Account()); });
+        ServerResult result = Call([this](ICommands& commands) {
+                                  return commands.AliasList(Host().Domain(), Host().Account());
+                              }).result;
         if (result != ServerResult::Done) return result;
         if (AliasHeld(key)) {
             now = account;
@@ -229,7 +228,7 @@ StaleEntry::Entry AliasesTab::AliasEntry(const QString& key) {
         }
         // Else it went, or it now delivers to another mailbox.
         QString owner;
-        result = ServerCall([&](ICommands& commands) { return commands.AliasOwner(domain, alias, owner); });
+        result = Call([&](ICommands& commands) { return commands.AliasOwner(domain, alias, owner); }).result;
         if (result == ServerResult::Done && !owner.isEmpty()) now = owner;
         return result;
     };

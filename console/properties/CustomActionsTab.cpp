@@ -52,13 +52,12 @@ bool CustomActionsTab::Load() {
     const QString account = Host().Account();
     const platform::ui::FormGuard guard(this);
     // An account without the file reads as one without actions.
-    const ServerResult result = ServerCall([&](ICommands& c) { return c.MProcGet(domain, account, true); });
-    if (!guard || result == ServerResult::Lost) return false;
-    const auto user = result == ServerResult::Done ? MailboxObjects::User(domain, account) : nullptr;
+    const CallAnswer answer = Call([&](ICommands& c) { return c.MProcGet(domain, account, true); });
+    if (!guard || answer.Lost()) return false;
+    const auto user = answer.Done() ? MailboxObjects::User(domain, account) : nullptr;
     if (!user) {
         // A read that found the account removed meanwhile has said so; one box is enough.
-        if (result != ServerResult::Failed || !GoneEntry::LastCallFoundItGone())
-            platform::ui::warning(loadFailedText_);
+        if (!answer.Gone()) platform::ui::warning(loadFailedText_);
         return false;
     }
     // Each line of the text ends with CR LF.
@@ -88,14 +87,14 @@ ServerResult CustomActionsTab::Save(PartialSave& save) {
         ServerFileCheck::ThroughObject(
             QStringLiteral("The file mailproc.tab of ") + modGeneral::FromListKey(account) +
                 QLatin1Char('@') + modGeneral::FromListKey(domain),
-            {}, [&] { return ServerCall([&](ICommands& c) { return c.MProcGet(domain, account, true); }); },
+            {}, [&] { return Call([&](ICommands& c) { return c.MProcGet(domain, account, true); }).result; },
             [&]() -> ServerFileCheck::Content {
                 const auto user = MailboxObjects::User(domain, account);
                 if (!user) return std::nullopt;
                 return user->MailProc();
             }),
         [&](const QString& text) {
-            return ServerCall([&](ICommands& c) { return c.MProcSave(domain, account, text); });
+            return Call([&](ICommands& c) { return c.MProcSave(domain, account, text); }).result;
         },
         {}};
     const CustomActionStore::Outcome outcome = store_->Store(save, target);

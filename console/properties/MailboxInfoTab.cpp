@@ -222,9 +222,9 @@ StaleRecord::Field MailboxInfoTab::Worded(const QString& variable, const std::op
 bool MailboxInfoTab::LoadStatistics() {
     if (modGeneral::IsBusy()) return false;
     const platform::ui::FormGuard guard(this);
-    const ServerResult result =
-        ServerCall([&](ICommands& c) { return c.UserStats(Host().Domain(), Host().Account()); });
-    if (!guard || result != ServerResult::Done) return false;
+    const CallAnswer answer =
+        Call([&](ICommands& c) { return c.UserStats(Host().Domain(), Host().Account()); });
+    if (!guard || !answer.Done()) return false;
     const auto mailbox = MailboxObjects::User(Host().Domain(), Host().Account());
     if (!mailbox) return false;
     const auto stats = mailbox->Stats();
@@ -258,11 +258,10 @@ bool MailboxInfoTab::LoadExternalAlias() {
     // Servers up to 1.20 keep no external aliases.
     if (ServerVersion() <= 120) return true;
     const platform::ui::FormGuard guard(this);
-    const ServerResult result =
-        ServerCall([&](ICommands& c) { return c.ExternalAliasList(Host().Domain(), Host().Account()); });
-    if (!guard) return false;
-    GoneEntry::WarnUnlessGone(result, QStringLiteral("Could not retrieve external aliases."));
-    if (result != ServerResult::Done) return false;
+    const CallAnswer answer =
+        Call(Server().WarnOnFailure(QStringLiteral("Could not retrieve external aliases.")),
+             [&](ICommands& c) { return c.ExternalAliasList(Host().Domain(), Host().Account()); });
+    if (!guard || !answer.Done()) return false;
     ShowExternalAlias();
     return true;
 }
@@ -270,7 +269,7 @@ bool MailboxInfoTab::LoadExternalAlias() {
 void MailboxInfoTab::ChangeExternalAlias() {
     if (!StillConnected()) return;
     const platform::ui::FormGuard guard(this);
-    bool accountGone = false;
+    MissingEntry accountGone;
     AskNewForm<IExternalAliasEditor>(IExternalAliasEditor::WindowName, [&](auto& dialog) {
         const bool changed = dialog.SetExternal(Host().Domain(), Host().Account());
         accountGone = dialog.AccountGone();
@@ -278,7 +277,7 @@ void MailboxInfoTab::ChangeExternalAlias() {
     });
     if (!guard || !StillConnected()) return;
     // Removed on the server meanwhile, as the user has been told: the mailbox's window closes.
-    if (accountGone) return Host().AccountGone();
+    if (accountGone) return Host().AccountGone(accountGone);
     // Changed by the dialog, or read again by it (another administrator may have changed it):
     // the box shows the alias as last read.
     ShowExternalAlias();
@@ -366,7 +365,7 @@ ServerResult MailboxInfoTab::Save(PartialSave& save) {
     const StaleEntry::Verdict verdict = AccountRecheck::BeforeSave(
         QStringLiteral("The mailbox ") + modGeneral::FromListKey(account) + QLatin1Char('@') +
             modGeneral::FromListKey(domain),
-        domain, account, before, [this](const auto& call) { return ServerCall(call); }, &Worded, now);
+        domain, account, before, [this](const auto& call) { return Call(call).result; }, &Worded, now);
     if (!guard || verdict == StaleEntry::Verdict::Lost) return ServerResult::Lost;
     if (verdict == StaleEntry::Verdict::Failed) return ServerResult::Failed;
     if (verdict == StaleEntry::Verdict::Declined) {
@@ -385,7 +384,7 @@ ServerResult MailboxInfoTab::Save(PartialSave& save) {
         const auto mailbox = MailboxObjects::User(domain, account);
         if (mailbox) mailbox->Password(password);
         const ServerResult result = save.Send(QStringLiteral("Password"), [&] {
-            return ServerCall([&](ICommands& c) { return c.UserPassword(domain, account); });
+            return Call([&](ICommands& c) { return c.UserPassword(domain, account); }).result;
         });
         if (!guard) return ServerResult::Lost;
         if (result != ServerResult::Done) return result;
@@ -395,11 +394,12 @@ ServerResult MailboxInfoTab::Save(PartialSave& save) {
     return changes_.Send(pairs, [&](const QString& name, const QString& value) {
         const bool exists = MailboxObjects::Variable(domain, account, name).has_value();
         const ServerResult result = save.Send(ChangeName(name), [&] {
-            return ServerCall([&](ICommands& c) {
-                if (exists) return c.UserVarsSet(domain, account, name, value);
-                QString key = name;
-                return c.UserVarsAdd(domain, account, key, value);
-            });
+            return Call([&](ICommands& c) {
+                       if (exists) return c.UserVarsSet(domain, account, name, value);
+                       QString key = name;
+                       return c.UserVarsAdd(domain, account, key, value);
+                   })
+                .result;
         });
         return guard ? result : ServerResult::Lost;
     });
@@ -414,13 +414,13 @@ bool MailboxInfoTab::DeleteMailbox() {
                              platform::ui::Buttons::YesNo) != platform::ui::Answer::Yes)
         return false;
     const platform::ui::FormGuard guard(this);
-    const ServerResult result = ServerCall([&](ICommands& c) {
+    const CallAnswer answer = Call([&](ICommands& c) {
         QString name = Host().Account();
         return c.UserDelete(Host().Domain(), name);
     });
     if (!guard) return false;
-    gone_ = result == ServerResult::Failed && GoneEntry::LastCallFoundItGone();
-    return result == ServerResult::Done;
+    gone_ = answer.Gone();
+    return answer.Done();
 }
 
 void MailboxInfoTab::ClearMailbox() {

@@ -41,11 +41,10 @@ bool MailboxVariablesTab::Load() {
 bool MailboxVariablesTab::Read(const QString& selected) {
     if (modGeneral::IsBusy()) return false;
     const platform::ui::FormGuard guard(this);
-    const ServerResult result =
-        ServerCall([&](ICommands& c) { return c.UserVarsRefresh(Host().Domain(), Host().Account()); });
-    if (!guard) return false;
-    GoneEntry::WarnUnlessGone(result, QStringLiteral("Could not retrieve user variables."));
-    if (result != ServerResult::Done) return false;
+    const CallAnswer answer =
+        Call(Server().WarnOnFailure(QStringLiteral("Could not retrieve user variables.")),
+             [&](ICommands& c) { return c.UserVarsRefresh(Host().Domain(), Host().Account()); });
+    if (!guard || !answer.Done()) return false;
     List()->setRedraw(false);
     List()->clear();
     if (const auto mailbox = MailboxObjects::User(Host().Domain(), Host().Account())) {
@@ -62,19 +61,18 @@ bool MailboxVariablesTab::Read(const QString& selected) {
 
 bool MailboxVariablesTab::UpdateVariable(const QString& name) {
     const platform::ui::FormGuard guard(this);
-    bool gone = false, accountGone = false;
+    MissingEntry gone;
     const bool changed =
         AskNewForm<IMailboxVariableEditor>(IMailboxVariableEditor::WindowName, [&](auto& dialog) {
             const bool updated = dialog.UpdateVariable(Host().Account(), Host().Domain(), name);
             gone = dialog.Gone();
-            accountGone = dialog.AccountGone();
             return updated;
         });
     if (!guard) return false;
     // Removed on the server meanwhile, as the user has been told: the account's window closes,
     // or the variable's row goes.
-    if (accountGone) {
-        Host().AccountGone();
+    if (gone.AccountOrItsDomain()) {
+        Host().AccountGone(gone);
         return false;
     }
     if (gone && !name.isEmpty()) List()->removeItem(name);
@@ -120,12 +118,12 @@ void MailboxVariablesTab::RemoveVariables() {
         const StaleEntry::Verdict verdict = BeforeRemoval(key);
         if (!guard || verdict == StaleEntry::Verdict::Lost || verdict == StaleEntry::Verdict::Failed) break;
         if (verdict == StaleEntry::Verdict::Declined) continue;
-        const ServerResult result = ServerCall([&](ICommands& c) {
+        const CallAnswer answer = Call([&](ICommands& c) {
             QString name = key;
             return c.UserVarsDelete(Host().Domain(), Host().Account(), name);
         });
         if (!guard) return;
-        if (result != ServerResult::Done && !GoneEntry::LastCallFoundItGone()) break;
+        if (!answer.Done() && !answer.Gone()) break;
     }
     if (guard && !Lost() && !AccountGone()) emit reloadRequested(true);
 }
@@ -138,7 +136,7 @@ StaleEntry::Verdict MailboxVariablesTab::BeforeRemoval(const QString& key) {
         CVCommands::VariableNamed(domain, account, key), value(row ? row->text(1) : QString()),
         [&](std::optional<StaleRecord::Fields>& fields) {
             const ServerResult result =
-                ServerCall([&](ICommands& c) { return c.UserVarsRefresh(domain, account); });
+                Call([&](ICommands& c) { return c.UserVarsRefresh(domain, account); }).result;
             if (result != ServerResult::Done) return result;
             if (const auto now = MailboxObjects::Variable(domain, account, key)) fields = value(*now);
             return result;

@@ -96,10 +96,9 @@ bool Pop3LinksTab::Read(const QString& selected) {
     if (modGeneral::IsBusy()) return false;
     const platform::ui::FormGuard guard(this);
     const QString domain = Host().Domain(), account = Host().Account();
-    const ServerResult result = ServerCall([&](ICommands& c) { return c.PopLinkList(domain, account); });
-    if (!guard) return false;
-    GoneEntry::WarnUnlessGone(result, loadFailedText_);
-    if (result != ServerResult::Done) return false;
+    const CallAnswer answer = Call(Server().WarnOnFailure(loadFailedText_),
+                                   [&](ICommands& c) { return c.PopLinkList(domain, account); });
+    if (!guard || !answer.Done()) return false;
     FillRows(selected);
     return true;
 }
@@ -169,10 +168,12 @@ void Pop3LinksTab::EditLink() {
 bool Pop3LinksTab::DeletePop3Link(const QString& key) {
     const QString domain = Host().Domain(), account = Host().Account();
     // One removed on the server meanwhile has been told as not found: its row goes too.
-    return ServerCallOnRow(key, [&](ICommands& c) {
-               QString linkKey = key;
-               return c.PopLinkDelete(domain, account, linkKey);
-           }) == ServerResult::Done;
+    return CallOnRow(key,
+                     [&](ICommands& c) {
+                         QString linkKey = key;
+                         return c.PopLinkDelete(domain, account, linkKey);
+                     })
+        .Done();
 }
 
 void Pop3LinksTab::RemoveLinks() {

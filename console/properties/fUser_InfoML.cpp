@@ -7,7 +7,6 @@
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/GoneEntry.h"
 #include "console/foundation/IPasswordEntry.h"
 #include "console/foundation/IUserProperties.h"
 #include "console/foundation/MailboxObjects.h"
@@ -204,13 +203,15 @@ bool fUser_InfoML::ViewUser(const QString& sUserName, const QString& sDomain) {
     txtPassword_->setText(shownPassword_);
 
     const platform::ui::FormGuard guard(this);
-    const bool loaded = pLoadVariables() && guard && pLoadMembers() && guard;
+    MissingEntry membersGone;
+    const bool loaded = pLoadVariables() && guard && pLoadMembers(&membersGone) && guard;
     if (!guard) return false;
     tcProperties_->setSelectedKey(QStringLiteral("tabSettings"));
     TabSwitch();
     if (!loaded || lost_) {
         // A loader that found the list removed meanwhile has told the user; nothing opens.
-        if (!lost_ && GoneEntry::LastCallFoundItGone()) CloseAsGone(GoneEntry::LastCallsGoneDomain());
+        const MissingEntry& gone = membersGone ? membersGone : variables_->FoundGone();
+        if (!lost_ && gone) CloseAsGone(gone.GoneDomain());
         return false;
     }
     return RunModal();
@@ -220,22 +221,23 @@ std::shared_ptr<cvcomm121::IUser> fUser_InfoML::List() const {
     return MailboxObjects::User(domain_, list_);
 }
 
-ServerResult fUser_InfoML::ServerCall(const std::function<ServerResult(ICommands&)>& call) {
-    if (lost_) return ServerResult::Lost;
-    if (gone_) return ServerResult::Failed; // the list is gone: nothing more is sent for it
+CallAnswer fUser_InfoML::Call(const std::function<ServerResult(ICommands&)>& call) {
+    if (lost_) return CallAnswer::Unsent(ServerResult::Lost);
+    // The list is gone: nothing more is sent for it.
+    if (gone_) return CallAnswer::Unsent(ServerResult::Failed);
     if (!modStartup::ServerOperations) {
         Lost();
-        return ServerResult::Lost;
+        return CallAnswer::Unsent(ServerResult::Lost);
     }
-    const CallAnswer answer = ::ServerCall(this).Run(call);
-    if (answer.windowGone) return answer.result;
+    const CallAnswer answer = ServerCall(this).Run(call);
+    if (answer.windowGone) return answer;
     if (answer.Lost()) Lost();
     if (answer.missing.AccountOrItsDomain()) CloseAsGone(answer.missing.GoneDomain());
-    return answer.result;
+    return answer;
 }
 
-void fUser_InfoML::AccountGone() {
-    CloseAsGone(GoneEntry::LastCallsGoneDomain());
+void fUser_InfoML::AccountGone(const MissingEntry& missing) {
+    CloseAsGone(missing.GoneDomain());
 }
 
 void fUser_InfoML::CloseAsGone(const QString& domain) {
@@ -408,7 +410,7 @@ void fUser_InfoML::OkClick() {
     const StaleEntry::Verdict verdict = AccountRecheck::BeforeSave(
         QStringLiteral("The mailing list ") + modGeneral::FromListKey(list_) + QLatin1Char('@') +
             modGeneral::FromListKey(domain_),
-        domain_, list_, before, [this](const auto& call) { return ServerCall(call); }, &Worded, now);
+        domain_, list_, before, [this](const auto& call) { return Call(call).result; }, &Worded, now);
     if (!guard) return;
     if (verdict == StaleEntry::Verdict::Lost || verdict == StaleEntry::Verdict::Failed) {
         save.Report(verdict == StaleEntry::Verdict::Lost ? ServerResult::Lost : ServerResult::Failed);
@@ -428,7 +430,7 @@ void fUser_InfoML::OkClick() {
         const QString password = txtPassword_->text().trimmed();
         list->Password(password);
         const ServerResult result = save.Send(kPasswordChange, [this] {
-            return ServerCall([this](ICommands& c) { return c.UserPassword(domain_, list_); });
+            return Call([this](ICommands& c) { return c.UserPassword(domain_, list_); }).result;
         });
         if (!guard || result != ServerResult::Done) {
             save.Report(guard ? result : ServerResult::Lost);
@@ -442,11 +444,12 @@ void fUser_InfoML::OkClick() {
     const ServerResult result = changes_.Send(values, [&](const QString& name, const QString& value) {
         const bool exists = Held(name);
         const ServerResult sent = save.Send(ChangeName(name), [&] {
-            return ServerCall([&](ICommands& c) {
-                if (exists) return c.UserVarsSet(domain_, list_, name, value);
-                QString key = name;
-                return c.UserVarsAdd(domain_, list_, key, value);
-            });
+            return Call([&](ICommands& c) {
+                       if (exists) return c.UserVarsSet(domain_, list_, name, value);
+                       QString key = name;
+                       return c.UserVarsAdd(domain_, list_, key, value);
+                   })
+                .result;
         });
         return guard ? sent : ServerResult::Lost;
     });
@@ -482,13 +485,13 @@ void fUser_InfoML::DeleteClick() {
         QStringLiteral("'.  Do you wish to continue?");
     if (platform::ui::msgBox(question, platform::ui::Buttons::YesNo) != platform::ui::Answer::Yes) return;
     const platform::ui::FormGuard guard(this);
-    const ServerResult result = ServerCall([this](ICommands& c) {
+    const CallAnswer answer = Call([this](ICommands& c) {
         QString name = list_;
         return c.UserDelete(domain_, name);
     });
     if (!guard) return;
-    if (result == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) CloseAsGone({});
-    if (result != ServerResult::Done) return;
+    if (answer.Gone()) CloseAsGone({});
+    if (!answer.Done()) return;
     CloseAsConfirmed();
 }
 

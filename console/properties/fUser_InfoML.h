@@ -94,16 +94,18 @@ private:
     void PlacePanels();
     void TabSwitch();
 
-    // A server call in its retry loop; Done, Failed or Lost. Nothing is sent while another
-    // operation runs (Failed, no message) or once the connection has gone (Lost).
-    ServerResult ServerCall(const std::function<ServerResult(ICommands&)>& call);
+    // A server call through the foundation's ServerCall, answering its CallAnswer: Done, Failed
+    // or Lost. Nothing is sent while another operation runs (Failed, no message), once the list
+    // is gone (Failed) or once the connection has gone (Lost). The list or its domain found gone
+    // closes the window.
+    CallAnswer Call(const std::function<ServerResult(ICommands&)>& call);
     // The connection went: the window closes as cancelled and sends nothing more.
     void Lost();
     // The Properties tab's account and its report of a lost connection.
     QString Domain() const override { return domain_; }
     QString Account() const override { return list_; }
     void ConnectionLost() override { Lost(); }
-    void AccountGone() override;
+    void AccountGone(const MissingEntry& missing) override;
     // After a dialog of another window: false (and the window closed) when the connection went
     // meanwhile.
     bool StillConnected();
@@ -115,7 +117,9 @@ private:
     void ShowVariables(const QStringList& only = {});
     // A variable and its value (nothing: not set) as the window shows them.
     static StaleRecord::Field Worded(const QString& variable, const std::optional<QString>& value);
-    bool pLoadMembers();
+    // Reads the members into their rows; false when the read did not work. `gone`, when given,
+    // gets what the read found removed on the server meanwhile.
+    bool pLoadMembers(MissingEntry* gone = nullptr);
     bool pDeleteMember(const QString& key);
 
     void OkClick();

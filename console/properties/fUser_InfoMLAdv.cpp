@@ -1,7 +1,5 @@
 #include "fUser_InfoMLAdv.h"
 
-#include "console/foundation/GoneEntry.h"
-
 #include "AliasesTab.h"
 #include "CustomActionsTab.h"
 #include "Pop3LinksTab.h"
@@ -84,9 +82,9 @@ void fUser_InfoMLAdv::ConnectionLost() {
     hide();
 }
 
-void fUser_InfoMLAdv::AccountGone() {
+void fUser_InfoMLAdv::AccountGone(const MissingEntry& missing) {
     gone_ = true;
-    goneDomain_ = GoneEntry::LastCallsGoneDomain();
+    goneDomain_ = missing.GoneDomain();
     hide();
 }
 

@@ -31,7 +31,7 @@ public:
     QString Domain() const override { return domain_; }
     QString Account() const override { return listName_; }
     void ConnectionLost() override;
-    void AccountGone() override;
+    void AccountGone(const MissingEntry& missing) override;
     bool Gone() const override { return gone_; }
     QString GoneDomain() const override { return goneDomain_; }
 

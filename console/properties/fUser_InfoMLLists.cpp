@@ -7,7 +7,6 @@
 #include "console/foundation/AskNewForm.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/GoneEntry.h"
 #include "console/foundation/IMailingListMemberEditor.h"
 #include "console/foundation/IMemberImport.h"
 #include "console/foundation/RowMenu.h"
@@ -181,11 +180,12 @@ void fUser_InfoML::ListKeyDown(ListView* list, RowMenu& menu, int& keyCode, int 
 
 // --- Members ------------------------------------------------------------------------------------
 
-bool fUser_InfoML::pLoadMembers() {
+bool fUser_InfoML::pLoadMembers(MissingEntry* gone) {
     if (modGeneral::IsBusy() || lost_) return false;
     const platform::ui::FormGuard guard(this);
-    const ServerResult result = ServerCall([this](ICommands& c) { return c.MLUserList(domain_, list_); });
-    if (!guard || result != ServerResult::Done) return false;
+    const CallAnswer answer = Call([this](ICommands& c) { return c.MLUserList(domain_, list_); });
+    if (gone) *gone = answer.missing;
+    if (!guard || !answer.Done()) return false;
     FillMembers();
     return true;
 }
@@ -216,7 +216,7 @@ void fUser_InfoML::NewMember() {
     const platform::ui::FormGuard guard(this);
     // The member dialog unloads itself when the connection goes.
     QString permission;
-    bool listGone = false;
+    MissingEntry listGone;
     const bool added =
         AskNewForm<IMailingListMemberEditor>(IMailingListMemberEditor::WindowName, [&](auto& dialog) {
             const bool done = dialog.UpdateMLUser(QString(), list_, domain_, false, permission);
@@ -225,7 +225,7 @@ void fUser_InfoML::NewMember() {
         });
     if (!guard || !StillConnected()) return;
     if (listGone) {
-        AccountGone();
+        AccountGone(listGone);
         return;
     }
     if (added) pLoadMembers();
@@ -238,7 +238,7 @@ void fUser_InfoML::EditMember() {
     const QString key = row->key();
     const platform::ui::FormGuard guard(this);
     QString permission;
-    bool listGone = false;
+    MissingEntry listGone;
     const bool changed =
         AskNewForm<IMailingListMemberEditor>(IMailingListMemberEditor::WindowName, [&](auto& dialog) {
             const bool done = dialog.UpdateMLUser(key, list_, domain_, false, permission);
@@ -247,7 +247,7 @@ void fUser_InfoML::EditMember() {
         });
     if (!guard || !StillConnected()) return;
     if (listGone) {
-        AccountGone();
+        AccountGone(listGone);
         return;
     }
     // A change is a removal and a new add: one that did not complete may have left the member
@@ -281,14 +281,14 @@ void fUser_InfoML::RemoveMembers() {
 bool fUser_InfoML::pDeleteMember(const QString& key) {
     if (modGeneral::IsBusy() || lost_) return false;
     const platform::ui::FormGuard guard(this);
-    const ServerResult result = ServerCall([&](ICommands& c) {
+    const CallAnswer answer = Call([&](ICommands& c) {
         QString member = key;
         return c.MLUserDelete(domain_, list_, member);
     });
     if (!guard) return false;
     // One removed on the server meanwhile has been told as not found: its row goes too.
-    GoneEntry::DropIfGone(result, *lvMLUsers_, key);
-    if (result != ServerResult::Done) return false;
+    if (answer.Gone()) lvMLUsers_->removeItem(key);
+    if (!answer.Done()) return false;
     lvMLUsers_->removeItem(key);
     return true;
 }

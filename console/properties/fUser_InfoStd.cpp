@@ -6,7 +6,6 @@
 #include "MailboxVariablesTab.h"
 #include "Pop3LinksTab.h"
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/GoneEntry.h"
 #include "console/foundation/IUserProperties.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PartialSave.h"
@@ -112,7 +111,13 @@ bool fUser_InfoStd::ViewUser(const QString& sUserName, const QString& sDomain) {
     TabSwitch();
     if (!loaded || lost_) {
         // A loader that found the mailbox removed meanwhile has told the user; nothing opens.
-        if (!lost_ && GoneEntry::LastCallFoundItGone()) CloseAsGone(GoneEntry::LastCallsGoneDomain());
+        if (!lost_)
+            for (const ListEditorTab* loader :
+                 QList<const ListEditorTab*>{aliases_, pop3Links_, variables_, info_, actions_})
+                if (const MissingEntry& gone = loader->FoundGone()) {
+                    CloseAsGone(gone.GoneDomain());
+                    break;
+                }
         return false;
     }
     return RunModal();
@@ -135,8 +140,8 @@ void fUser_InfoStd::ConnectionLost() {
     CloseAsCancelled();
 }
 
-void fUser_InfoStd::AccountGone() {
-    CloseAsGone(GoneEntry::LastCallsGoneDomain());
+void fUser_InfoStd::AccountGone(const MissingEntry& missing) {
+    CloseAsGone(missing.GoneDomain());
 }
 
 void fUser_InfoStd::CloseAsGone(const QString& domain) {

@@ -37,7 +37,7 @@ public:
     QString Domain() const override { return domain_; }
     QString Account() const override { return mailbox_; }
     void ConnectionLost() override;
-    void AccountGone() override;
+    void AccountGone(const MissingEntry& missing) override;
 
     bool LoadVariables();
 

@@ -32,7 +32,7 @@ public:
     }
     bool Load() override {
         log << QStringLiteral("load");
-        return ServerCall([](ICommands& c) { return c.DomainList(); }) == ServerResult::Done;
+        return Call([](ICommands& c) { return c.DomainList(); }).Done();
     }
     QStringList log;
 
