@@ -27,15 +27,12 @@ std::shared_ptr<cvcomm121::IMessage> Find(const QString& key) {
     }
 }
 
-std::optional<ServerResult> Change(const QString& key, bool remove) {
+std::optional<CallAnswer> Change(const QString& key, bool remove) {
     if (modGeneral::IsBusy() || !modStartup::ServerOperations) return std::nullopt;
     // The queue keys a message by its file. One it no longer holds (gone from the server since a
     // window showed it) is the facade's to tell; nothing is sent for it.
-    return ServerCall()
-        .Run([&](ICommands& c) {
-            return remove ? c.FrozDelete(key, BatchStep::Alone) : c.FrozReschedule(key);
-        })
-        .result;
+    return ServerCall().Run(
+        [&](ICommands& c) { return remove ? c.FrozDelete(key, BatchStep::Alone) : c.FrozReschedule(key); });
 }
 
 ServerResult RunTask(const QString& caption, const QString& task) {

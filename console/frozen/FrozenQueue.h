@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/ServerResult.h"
 #include "cvcomm121/IMessage.h"
 
@@ -18,10 +19,10 @@ namespace FrozenQueue {
 std::shared_ptr<cvcomm121::IMessage> Find(const QString& key);
 
 // Deletes (as a single message) or reschedules the message under `key` through the server
-// operations, asking again while the user chooses Retry. Returns the final result: Done, Failed
-// (the reason has been shown, also that the queue no longer holds the message) or Lost (the
+// operations, asking again while the user chooses Retry. Returns the call's answer: Done, Failed
+// (the reason has been shown; a message the queue no longer holds is in `missing`) or Lost (the
 // connection is gone), and nothing when nothing was sent because another server operation runs.
-std::optional<ServerResult> Change(const QString& key, bool remove);
+std::optional<CallAnswer> Change(const QString& key, bool remove);
 
 // Runs a frozen-queue task ("FrozList.GetFrozList", "FrozList.FrozGetMsg:<file>") in a new
 // long-task window with the caption given and the line "Please wait, this may take several

@@ -3,7 +3,6 @@
 #include "FrozenQueue.h"
 #include "fFroz_MessageInfo.h"
 
-#include "console/foundation/GoneEntry.h"
 #include "console/foundation/IProgressWindow.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/LossNote.h"
@@ -195,8 +194,9 @@ void fFroz_List::ChangeSelected(bool remove) {
     MessageRun run(int(files.size()), remove ? "deleted" : "rescheduled");
     for (const QString& file : files) {
         run.Sending(ChangeOf(file, remove));
-        const auto result = FrozenQueue::Change(file, remove);
-        run.Sent(result.value_or(ServerResult::Failed));
+        const std::optional<CallAnswer> answer = FrozenQueue::Change(file, remove);
+        const ServerResult result = answer ? answer->result : ServerResult::Failed;
+        run.Sent(result);
         if (result == ServerResult::Lost || !guard) {
             // The disconnect has closed this view: nothing more is sent.
             lost = true;
@@ -206,7 +206,9 @@ void fFroz_List::ChangeSelected(bool remove) {
             List()->removeItem(file);
             // The banner follows the list at once, not when the report is dismissed.
             WriteCount();
-        } else if (result && GoneEntry::DropIfGone(*result, *List(), file)) {
+        } else if (answer && answer->Gone()) {
+            // Removed on the server meanwhile, as the user has been told: its row goes too.
+            List()->removeItem(file);
             WriteCount();
         }
     }

@@ -6,7 +6,6 @@
 #include "fFroz_MessageView.h"
 
 #include "console/foundation/DialogKit.h"
-#include "console/foundation/GoneEntry.h"
 #include "console/foundation/ServerCall.h"
 #include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
@@ -286,15 +285,15 @@ void fFroz_MessageInfo::cmdReschedule_Click() {
 
 bool fFroz_MessageInfo::pMessageChange(bool remove) {
     const platform::ui::FormGuard guard(this);
-    const auto result = FrozenQueue::Change(message_, remove);
-    if (!guard) return false;
-    if (result == ServerResult::Lost) CloseAsCancelled(); // the connection was lost
-    if (result == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) {
+    const std::optional<CallAnswer> answer = FrozenQueue::Change(message_, remove);
+    if (!guard || !answer) return false;
+    if (answer->Lost()) CloseAsCancelled(); // the connection was lost
+    if (answer->Gone()) {
         // Removed on the server meanwhile, as the user has been told: nothing is left to show.
         gone_ = true;
         CloseAsCancelled();
     }
-    return result == ServerResult::Done;
+    return answer->Done();
 }
 
 void fFroz_MessageInfo::cmdClose_Click() {
