@@ -99,8 +99,7 @@ template <class Walk> void ForgetIn(Walk collection, const QString& key) {
 }
 
 std::shared_ptr<IDomain> D(const QString& sDomain) {
-    return Held(*Server()->Domains(), sDomain,
-                [&] { return QStringLiteral("The domain ") + Shown(sDomain); });
+    return Held(*Server()->Domains(), sDomain, [&] { return CVCommands::DomainNamed(sDomain); });
 }
 
 // An account of the domain; `kind` is how the operation knows it ("mailbox or mailing list" where
@@ -258,6 +257,10 @@ QString CVCommands::VariableNamed(const QString& sDomain, const QString& sUserNa
            AddressOf(sUserName, sDomain);
 }
 
+QString CVCommands::DomainNamed(const QString& key) {
+    return QStringLiteral("The domain ") + Shown(key);
+}
+
 QString CVCommands::CustomDomainNamed(const QString& key) {
     if (key == QLatin1String("*")) return QStringLiteral("The custom domain of all unlisted domains");
     return QStringLiteral("The custom domain ") + Shown(key);
@@ -402,8 +405,8 @@ ServerResult CVCommands::Exchange(const QString& status, Target target, Call cal
             missing_.kind = accountMissing ? MissingEntry::Kind::Account : MissingEntry::Kind::Domain;
             missing_.domain = missing.domain;
             missing_.account = missing.account;
-            missing_.named = accountMissing ? AccountNamed(missing.domain, missing.account)
-                                            : QStringLiteral("The domain ") + Shown(missing.domain);
+            missing_.named =
+                accountMissing ? AccountNamed(missing.domain, missing.account) : DomainNamed(missing.domain);
             if (accountMissing)
                 ForgetIn([&] { return D(missing.domain)->Users(); }, missing.account);
             else
@@ -637,7 +640,7 @@ ServerResult CVCommands::DomainAliasOwner(const QString& sAlias, QString& sDomai
 }
 
 ServerResult CVCommands::DomainDelete(QString& sDomain) {
-    const QString named = QStringLiteral("The domain ") + Shown(sDomain);
+    const QString named = DomainNamed(sDomain);
     Changes(QStringLiteral("the removal of ") + Uncapitalized(named));
     return Run(
         QStringLiteral("Removing Domain..."), [] { return Server()->Domains(); },

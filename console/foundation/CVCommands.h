@@ -119,6 +119,8 @@ public:
     // A custom domain (list-key form; "*" the one of all unlisted domains) as the warnings name
     // it: "The custom domain shop.example".
     static QString CustomDomainNamed(const QString& key);
+    // A domain (list-key form) as the warnings name it: "The domain example.com".
+    static QString DomainNamed(const QString& key);
 
     // A POP3 connector by its row key, as the messages name it: "The POP3 connector
     // catchall@pop.isp.example".

@@ -13,31 +13,9 @@
 
 namespace GoneEntry {
 
-MissingEntry LastCallsMissing() {
-    const auto commands = modStartup::ServerOperations;
-    return commands ? commands->LastMissing() : MissingEntry();
-}
-
 bool LastCallFoundItGone() {
-    return bool(LastCallsMissing());
-}
-
-bool LastCallFoundAccountGone() {
-    return LastCallsMissing().AccountOrItsDomain();
-}
-
-QString LastCallsGoneDomain() {
-    return LastCallsMissing().GoneDomain();
-}
-
-bool DropIfGone(ServerResult result, platform::comctl::ListView& list, const QString& key) {
-    if (result != ServerResult::Failed || !LastCallFoundItGone()) return false;
-    list.removeItem(key);
-    return true;
-}
-
-void WarnUnlessGone(ServerResult result, const QString& text) {
-    if (result == ServerResult::Failed && !LastCallFoundItGone()) platform::ui::warning(text);
+    const auto commands = modStartup::ServerOperations;
+    return commands && commands->LastMissing();
 }
 
 bool DomainGone(const QString& domain) {
@@ -48,12 +26,12 @@ bool DomainGone(const QString& domain) {
     if (server->Domains()->Exists(key)) return false;
 
     DropDomain(domain);
-    platform::ui::warning(NoLongerExists(QStringLiteral("The domain ") + modGeneral::FromListKey(domain)));
+    TellDomainGone(domain);
     return true;
 }
 
-void WarnDomainNotListed() {
-    platform::ui::warning(QStringLiteral("The domain no longer exists on this server."));
+void TellDomainGone(const QString& domain) {
+    platform::ui::warning(NoLongerExists(CVCommands::DomainNamed(domain)));
 }
 
 void DropDomain(const QString& domain) {

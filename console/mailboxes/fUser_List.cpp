@@ -86,7 +86,7 @@ void fUser_List::RefreshList(bool bRefreshServer) {
     const auto commands = modStartup::ServerOperations;
     if (!commands || !modStartup::ServerObject) return;
     if (!DomainExists()) {
-        GoneEntry::WarnDomainNotListed();
+        GoneEntry::TellDomainGone(Domain_);
         return;
     }
     const platform::ui::FormGuard guard(this);
@@ -119,7 +119,7 @@ void fUser_List::RefreshList(bool bRefreshServer) {
     if (result != ServerResult::Done) return finish();
     if (!DomainExists()) {
         finish();
-        GoneEntry::WarnDomainNotListed();
+        GoneEntry::TellDomainGone(Domain_);
         return;
     }
     domain = modStartup::ServerObject->Domains()->Item(Domain_);

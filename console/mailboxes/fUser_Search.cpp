@@ -201,7 +201,7 @@ void fUser_Search::ViewSelected() {
     if (!modStartup::ServerObject->Domains()->Exists(domain)) {
         if (!ServerCall(this).Run([](ICommands& c) { return c.DomainList(); }).Proceed()) return;
         if (!modStartup::ServerObject->Domains()->Exists(domain)) {
-            GoneEntry::WarnDomainNotListed();
+            GoneEntry::TellDomainGone(domain);
             return;
         }
     }

@@ -186,7 +186,7 @@ TEST_F(fUser_ListTest, AFailedVariableFetchStopsTheExtraPassButTheRowsAreSortedA
 
 TEST_F(fUser_ListTest, AMissingDomainIsToldAndLeavesTheListEmpty) {
     fUser_List& view = Open(QStringLiteral("gone.com"));
-    ui.message("The domain no longer exists on this server.");
+    ui.message("The domain gone.com no longer exists on the server.");
     view.RefreshList(false);
     EXPECT_EQ(view.ListCount(), 0);
     EXPECT_THAT(Sent(), IsEmpty());

@@ -249,7 +249,7 @@ TEST_F(fUser_SearchTest, OpeningAHitFetchesWhatIsMissingFirst) {
     Search(QStringLiteral("dan@*"));
     server.withState([](twtest::ServerState& s) { s.accounts.domains.removeLast(); });
     Sent();
-    ui.message("The domain no longer exists on this server.");
+    ui.message("The domain d.com no longer exists on the server.");
     view.ViewSelected();
     EXPECT_THAT(Sent(), ElementsAre("DOMAINLIST\t*"));
     EXPECT_THAT(windows.opened, SizeIs(2));

@@ -404,7 +404,7 @@ const GoneCase kGone[] = {
          RefreshFixture::Settle();
          EXPECT_EQ(f.Form(IUserProperties::MailboxWindowName), nullptr);
          EXPECT_EQ(f.Rows(kMailboxes)->item(QStringLiteral("ann")), nullptr);
-         f.ui.message(text(QStringLiteral("The domain no longer exists on this server.")));
+         ExpectGone(f, "The domain example.com");
          f.Refresh(kMailboxes);
      },
      {"USERDEL", "ALIASLIST", "USERLIST"}},
