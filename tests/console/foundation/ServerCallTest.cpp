@@ -2,6 +2,7 @@
 // again on Retry, and the entry found gone in the answer, with its row dropped and no second box.
 #include "console/foundation/ServerCall.h"
 #include "ConsoleState.h"
+#include "GoneAnswering.h"
 #include "platform/comctl/ListView.h"
 
 #include <QPointer>
@@ -15,13 +16,6 @@ constexpr ServerResult Failed = ServerResult::Failed;
 constexpr ServerResult Retry = ServerResult::Retry;
 constexpr ServerResult Lost = ServerResult::Lost;
 
-// Server operations whose last call found `missing` gone.
-class GoneAnswering : public CVCommands {
-public:
-    MissingEntry LastMissing() const override { return missing; }
-    MissingEntry missing;
-};
-
 // A call answering its script in order, Done once it is spent.
 struct ScriptedCall {
     std::vector<ServerResult> answers;
@@ -34,15 +28,6 @@ struct ScriptedCall {
         return answer;
     }
 };
-
-MissingEntry Gone(MissingEntry::Kind kind, const char* named) {
-    MissingEntry entry;
-    entry.kind = kind;
-    entry.named = QString::fromLatin1(named);
-    entry.domain = QStringLiteral("a.com");
-    entry.account = QStringLiteral("joe");
-    return entry;
-}
 
 class ServerCallTest : public ConsoleState {
 protected:
@@ -137,16 +122,16 @@ TEST_F(ServerCallTest, AnEntryFoundGoneIsInTheAnswerAndItsRowGoes) {
     } const cases[] = {
         {"done", Done, {}, false, true, false, {}, false},
         {"failed", Failed, {}, false, true, true, {}, false},
-        {"the entry gone", Failed, Gone(Kind::Entry, "The alias info"), true, false, false, {}, false},
+        {"the entry gone", Failed, MissingOf(Kind::Entry, "The alias info"), true, false, false, {}, false},
         {"the account gone",
          Failed,
-         Gone(Kind::Account, "The mailbox joe@a.com"),
+         MissingOf(Kind::Account, "The mailbox joe@a.com"),
          true,
          false,
          false,
          {},
          true},
-        {"its domain gone", Failed, Gone(Kind::Domain, "The domain a.com"), true, false, false,
+        {"its domain gone", Failed, MissingOf(Kind::Domain, "The domain a.com"), true, false, false,
          QStringLiteral("a.com"), true},
         {"lost", Lost, {}, false, true, false, {}, false},
     };
@@ -174,7 +159,7 @@ TEST_F(ServerCallTest, AnEntryFoundGoneIsInTheAnswerAndItsRowGoes) {
 // A window unloaded during the call (a lost connection unloads every window of it) is not
 // touched: its row stays, and the answer says it went.
 TEST_F(ServerCallTest, AWindowGoneDuringTheCallIsLeftAlone) {
-    operations->missing = Gone(MissingEntry::Kind::Entry, "The alias info");
+    operations->missing = MissingOf(MissingEntry::Kind::Entry, "The alias info");
     ScriptedCall call{{Failed}};
     platform::comctl::ListView* rows = list;
     QPointer<platform::comctl::ListView> watched(rows);

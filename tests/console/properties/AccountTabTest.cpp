@@ -1,5 +1,6 @@
 #include "console/properties/AccountTab.h"
 #include "ConsoleState.h"
+#include "GoneAnswering.h"
 #include "console/foundation/CVCommands.h"
 
 #include <QPushButton>
@@ -14,13 +15,6 @@ struct Host : IAccountTabHost {
     void AccountGone(const MissingEntry& missing) override { gone.append(missing); }
     int losses = 0;
     QList<MissingEntry> gone;
-};
-
-// Server operations whose last call found `missing` gone.
-class GoneAnswering : public CVCommands {
-public:
-    MissingEntry LastMissing() const override { return missing; }
-    MissingEntry missing;
 };
 
 // A tab whose one server call answers from a list of results.
@@ -106,10 +100,7 @@ TEST_F(AccountTabTest, WhatACallFoundGoneIsInItsAnswerAndAGoneAccountIsToldOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto operations = std::make_shared<GoneAnswering>();
-        operations->missing.kind = c.kind;
-        operations->missing.named = QStringLiteral("The alias info@a.com");
-        operations->missing.domain = QStringLiteral("a.com");
-        operations->missing.account = QStringLiteral("joe");
+        operations->missing = MissingOf(c.kind, "The alias info@a.com");
         modStartup::ServerOperations = operations;
         Host host;
         ScriptedTab tab{host};
