@@ -9,6 +9,7 @@
 #include "console/domains/fDomain_List.h"
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/cvcomm121.h"
 #include "platform/com/ComponentLoader.h"
@@ -61,7 +62,7 @@ struct Console {
         search = std::make_shared<PreparedSearch>();
         app.emplace(server, QStringLiteral("admin"), QStringLiteral("s3cret"), search);
         ready = app->connected() && search->DomainList() == ServerResult::Done &&
-                modStartup::ServerObject->Domains()->Count() == Domains;
+                ServerConnection::Current().Server()->Domains()->Count() == Domains;
     }
     twtest::FakeCorvane server;
     std::shared_ptr<PreparedSearch> search;
@@ -72,7 +73,7 @@ struct Console {
 void fillToolkit(QTreeView& view) {
     auto* model = new QStandardItemModel(0, 2, &view);
     model->setHorizontalHeaderLabels({QStringLiteral("Domain Name"), QStringLiteral("Total Mailboxes")});
-    for (const auto& domain : modStartup::ServerObject->Domains()->NewEnum())
+    for (const auto& domain : ServerConnection::Current().Server()->Domains()->NewEnum())
         model->appendRow({new QStandardItem(domain->DomainName()), new QStandardItem(QStringLiteral("-"))});
     model->sort(0);
     view.setModel(model);

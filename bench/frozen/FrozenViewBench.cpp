@@ -16,6 +16,7 @@
 #include "bench/support/BenchSupport.h"
 #include "bench/support/NoBoxes.h"
 #include "console/foundation/CCommands125.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modStartup.h"
 #include "console/frozen/FrozenForms.h"
 #include "console/frozen/fFroz_List.h"
@@ -82,7 +83,7 @@ void fillToolkit(QTreeView& view) {
     auto* model = new QStandardItemModel(0, 4, &view);
     model->setHorizontalHeaderLabels({QStringLiteral("Message ID"), QStringLiteral("From"),
                                       QStringLiteral("To"), QStringLiteral("Time / Date Stamp")});
-    for (const auto& m : modStartup::ServerObject->FrozList()->NewEnum())
+    for (const auto& m : ServerConnection::Current().Server()->FrozList()->NewEnum())
         model->appendRow({new QStandardItem(m->MessageFile()), new QStandardItem(m->From()),
                           new QStandardItem(m->ToUser()), new QStandardItem(m->TimeDate())});
     model->sort(0);
@@ -100,7 +101,7 @@ void BM_RefreshList50000_Ratio(benchmark::State& state) {
     auto commands = std::make_shared<Prefetched>();
     twbench::BenchConsole console(server, "admin", "s3cret", commands, &driver);
     if (!console.connected() || commands->CCommands125::FrozGetList() != ServerResult::Done ||
-        modStartup::ServerObject->FrozList()->Count() != Messages) {
+        ServerConnection::Current().Server()->FrozList()->Count() != Messages) {
         state.SkipWithError("the frozen messages could not be fetched");
         return;
     }
@@ -175,11 +176,12 @@ void BM_ParseWhileResponsive(benchmark::State& state) {
     root->KeepAlive(false);
     root->Connect();
     platform::ui::Prompter* previous = platform::ui::setPrompter(&driver);
-    modStartup::ServerObject = root;
-    modStartup::IdleStatusText = QStringLiteral("Connected.");
-    modStartup::setStatusBarText(modStartup::IdleStatusText);
-    modStartup::ServerOperations = std::make_shared<CCommands125>();
-    if (root->PortStatus() != 7 || modStartup::ServerOperations->FrozGetList() != ServerResult::Done) {
+    ServerConnection::Current().setServer(root);
+    ServerConnection::Current().setIdleText(QStringLiteral("Connected."));
+    ServerConnection::Current().ShowIdle();
+    ServerConnection::Current().setOperations(std::make_shared<CCommands125>());
+    if (root->PortStatus() != 7 ||
+        ServerConnection::Current().Operations()->FrozGetList() != ServerResult::Done) {
         state.SkipWithError("the frozen message could not be listed");
         platform::ui::setPrompter(previous);
         return;
@@ -222,8 +224,8 @@ void BM_ParseWhileResponsive(benchmark::State& state) {
     if (driver.asked) state.SkipWithError("a box was shown");
     platform::ui::setPrompter(previous);
     root->Disconnect();
-    modStartup::ServerObject.reset();
-    modStartup::ServerOperations.reset();
+    ServerConnection::Current().setServer(nullptr);
+    ServerConnection::Current().setOperations(nullptr);
 }
 BENCHMARK(BM_ParseWhileResponsive)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -11,6 +11,7 @@
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/Security.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modStartup.h"
 #include "console/import/fImport_Mailbox.h"
 #include "cvcomm121/IZARivovi.h"
@@ -76,17 +77,17 @@ bool Connect(const ServerProgram& server) {
     root->Password(QStringLiteral("s3cret"));
     root->KeepAlive(false);
     root->Connect();
-    modStartup::ServerObject = root;
-    modStartup::IdleStatusText = QStringLiteral("Connected.");
-    modStartup::setStatusBarText(modStartup::IdleStatusText);
-    modStartup::ServerOperations = std::make_shared<CCommands125>();
+    ServerConnection::Current().setServer(root);
+    ServerConnection::Current().setIdleText(QStringLiteral("Connected."));
+    ServerConnection::Current().ShowIdle();
+    ServerConnection::Current().setOperations(std::make_shared<CCommands125>());
     return root->PortStatus() == 7;
 }
 
 void Disconnect() {
-    if (modStartup::ServerObject) modStartup::ServerObject->Disconnect();
-    modStartup::ServerObject.reset();
-    modStartup::ServerOperations.reset();
+    if (ServerConnection::Current().Server()) ServerConnection::Current().Server()->Disconnect();
+    ServerConnection::Current().setServer(nullptr);
+    ServerConnection::Current().setOperations(nullptr);
 }
 
 // The verification list as the verification leaves it: `rows` rows in domains of 100.

@@ -21,6 +21,7 @@
 
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modStartup.h"
 #include "console/mailboxes/fUser_List.h"
 #include "console/mailboxes/fUser_Search.h"
@@ -66,11 +67,13 @@ struct Console {
         server.start();
         app.emplace(server, QStringLiteral("admin"), QStringLiteral("secret"),
                     std::make_shared<CCommands125>(), &boxes);
-        ok = app->connected() && modStartup::ServerOperations->DomainList() == ServerResult::Done;
-        if (!ok) std::fprintf(stderr, "connect: %s\n", qPrintable(modStartup::ServerObject->Response()));
+        ok = app->connected() && ServerConnection::Current().Operations()->DomainList() == ServerResult::Done;
+        if (!ok)
+            std::fprintf(stderr, "connect: %s\n",
+                         qPrintable(ServerConnection::Current().Server()->Response()));
     }
     std::shared_ptr<cvcomm121::IDomain> domain() const {
-        return modStartup::ServerObject->Domains()->Item(kDomain);
+        return ServerConnection::Current().Server()->Domains()->Item(kDomain);
     }
 
     twtest::FakeCorvane server;
@@ -165,7 +168,7 @@ void BM_MailboxList50k(benchmark::State& state) {
     const auto searchFetch = [&] {
         cvcomm121::SearchResults results;
         QString user = QStringLiteral("*"), domain = QStringLiteral("*");
-        modStartup::ServerObject->UserSearch()->Search(user, domain, results);
+        ServerConnection::Current().Server()->UserSearch()->Search(user, domain, results);
     };
     const auto searchAll = [&] {
         search.RefreshList();

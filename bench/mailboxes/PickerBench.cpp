@@ -8,6 +8,7 @@
 #include "bench/support/BenchSupport.h"
 #include "console/foundation/CVCommands.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modStartup.h"
 #include "console/mailboxes/fUser_Select.h"
@@ -88,12 +89,12 @@ struct Environment {
         platform::registry::setStoreFile(platform::registry::Root::LocalMachine,
                                          dir.filePath("machine.registry"));
         modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
-        modStartup::ServerOperations = std::make_shared<PreparedSearch>();
+        ServerConnection::Current().setOperations(std::make_shared<PreparedSearch>());
         previous = platform::ui::setPrompter(&prompter);
     }
     ~Environment() {
         platform::ui::setPrompter(previous);
-        modStartup::ServerOperations.reset();
+        ServerConnection::Current().setOperations(nullptr);
         modStartup::Preferences.reset();
     }
     QTemporaryDir dir;

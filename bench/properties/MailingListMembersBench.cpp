@@ -12,6 +12,7 @@
 #include "bench/support/NoBoxes.h"
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modStartup.h"
 #include "console/properties/fUser_InfoML.h"
 #include "cvcomm121/cvcomm121.h"
@@ -82,7 +83,7 @@ struct Console {
                 commands->UserList(kDomain) == ServerResult::Done;
     }
     std::shared_ptr<cvcomm121::IUser> list() const {
-        return modStartup::ServerObject->Domains()->Item(kDomain)->Users()->Item(kList);
+        return ServerConnection::Current().Server()->Domains()->Item(kDomain)->Users()->Item(kList);
     }
 
     twtest::FakeCorvane server;

@@ -5,6 +5,7 @@
 #include "bench/support/BenchSupport.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modStartup.h"
 #include "console/shell/fApp_Parent.h"
 #include "platform/comctl/ListView.h"
@@ -44,14 +45,14 @@ void IdleRefreshTick(benchmark::State& state) {
     const int rows = int(state.range(0));
     platform::ui::registerFormCreator(QStringLiteral("fDomain_List"),
                                       [rows] { return new DomainList(rows); });
-    modStartup::IdleStatusText = QStringLiteral("Connected.");
+    ServerConnection::Current().setIdleText(QStringLiteral("Connected."));
     Configuration config([] { return false; });
     auto window = std::make_unique<fApp_Parent>();
     window->Load(&config);
     window->show();
     window->tmrRefresh().stop();
     window->tmrConnection().stop();
-    window->setStatusBarText(modStartup::IdleStatusText);
+    window->setStatusBarText(ServerConnection::Current().IdleText());
     window->ShowView(QStringLiteral("DOMAINS"));
     window->RefreshTick(); // the layout and selection settle
 

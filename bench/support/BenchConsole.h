@@ -3,6 +3,7 @@
 #include "console/foundation/Configuration.h"
 #include "console/foundation/ICommands.h"
 #include "console/foundation/Security.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IZARivovi.h"
 #include "platform/com/ComponentLoader.h"
@@ -36,17 +37,17 @@ public:
         root->Password(password);
         root->KeepAlive(false);
         root->Connect();
-        modStartup::ServerObject = root;
-        modStartup::IdleStatusText = QStringLiteral("Connected.");
-        modStartup::setStatusBarText(modStartup::IdleStatusText);
+        ServerConnection::Current().setServer(root);
+        ServerConnection::Current().setIdleText(QStringLiteral("Connected."));
+        ServerConnection::Current().ShowIdle();
         modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
         modStartup::AccessSecurity = std::make_shared<Security>();
-        modStartup::ServerOperations = std::move(commands);
+        ServerConnection::Current().setOperations(std::move(commands));
     }
     ~BenchConsole() {
-        modStartup::ServerObject->Disconnect();
-        modStartup::ServerObject.reset();
-        modStartup::ServerOperations.reset();
+        ServerConnection::Current().Server()->Disconnect();
+        ServerConnection::Current().setServer(nullptr);
+        ServerConnection::Current().setOperations(nullptr);
         modStartup::Preferences.reset();
         modStartup::AccessSecurity.reset();
         if (previous_) platform::ui::setPrompter(previous_);
@@ -55,7 +56,7 @@ public:
     BenchConsole& operator=(const BenchConsole&) = delete;
 
     // The control connection is open and logged in.
-    bool connected() const { return modStartup::ServerObject->PortStatus() == 7; }
+    bool connected() const { return ServerConnection::Current().Server()->PortStatus() == 7; }
 
 private:
     QTemporaryDir dir_;

@@ -9,6 +9,7 @@
 
 #include "UnnamedCustomDomain.h"
 #include "console/foundation/INewObjectDialogs.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
@@ -24,7 +25,8 @@
 namespace {
 
 std::shared_ptr<cvcomm121::ICustDomains> customDomains() {
-    return modStartup::ServerObject ? modStartup::ServerObject->CustomDomains() : nullptr;
+    return ServerConnection::Current().Server() ? ServerConnection::Current().Server()->CustomDomains()
+                                                : nullptr;
 }
 
 // The custom domain held under `key`, or nothing: a row can outlive the fetch that emptied the
@@ -79,7 +81,8 @@ fCustDomain_Info::fCustDomain_Info(QWidget* parent) : EntryDialog(parent) {
 
     // The existence test of OK rests on the collection: fetch it once if it never was.
     const auto domains = customDomains();
-    if (domains && modStartup::ServerOperations && !domains->Refreshed() && !modGeneral::IsBusy()) {
+    if (domains && ServerConnection::Current().IsConnected() && !domains->Refreshed() &&
+        !ServerConnection::Current().IsBusy()) {
         // The facade's call has disconnected.
         if (ServerCall().Run([](ICommands& c) { return c.CustDomList(); }).Lost()) lost_ = true;
     }
@@ -119,7 +122,7 @@ bool fCustDomain_Info::EditCustom(const QString& sCustomDomain) {
 }
 
 bool fCustDomain_Info::LoadActions() {
-    if (modGeneral::IsBusy() || !modStartup::ServerOperations) return false;
+    if (ServerConnection::Current().IsBusy() || !ServerConnection::Current().IsConnected()) return false;
     // One the console no longer holds is told as gone by the facade, which sends nothing for it.
     const CallAnswer answer = ServerCall(this).Run([&](ICommands& c) { return c.CustDomGet(Tag_); });
     if (answer.windowGone) return false;
@@ -154,7 +157,7 @@ bool fCustDomain_Info::LoadActions() {
 }
 
 bool fCustDomain_Info::StillOnServer(bool tell) {
-    if (!modStartup::ServerOperations || modGeneral::IsBusy()) return true;
+    if (!ServerConnection::Current().IsConnected() || ServerConnection::Current().IsBusy()) return true;
     const CallAnswer answer = ServerCall(this).Run([](ICommands& c) { return c.CustDomList(); });
     if (answer.windowGone) return false;
     if (answer.Lost()) {
@@ -221,7 +224,7 @@ void fCustDomain_Info::cmdOk_Click() {
     if (!updateMode_ && !CheckName()) return;
     // Refused before anything is sent; the rows stay for another name or Cancel.
     if (updateMode_ && UnnamedCustomDomain::Refused(Tag_)) return;
-    const auto commands = modStartup::ServerOperations;
+    const auto commands = ServerConnection::Current().Operations();
     if (!commands) return;
     const QString key = Tag_;
     CustomActionSave::Calls calls;

@@ -5,6 +5,7 @@
 
 #include "UnnamedCustomDomain.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -57,11 +58,11 @@ fCustDomain_List::fCustDomain_List(QWidget* parent)
 void fCustDomain_List::RefreshList(bool bRefreshServer) {
     const auto security = modStartup::AccessSecurity;
     securityContext_ = security ? security->CurrentMode() : 0;
-    const auto server = modStartup::ServerObject;
+    const auto server = ServerConnection::Current().Server();
     const auto domains = server ? server->CustomDomains() : nullptr;
     bool rebuild = true;
     if (bRefreshServer || !domains || !domains->Refreshed()) {
-        if (modGeneral::IsBusy() || !modStartup::ServerOperations) return;
+        if (ServerConnection::Current().IsBusy() || !ServerConnection::Current().IsConnected()) return;
         const CallAnswer answer = ServerCall(this).Run([](ICommands& c) { return c.CustDomList(); });
         if (answer.Lost()) {
             // The facade's call has disconnected, which unloads the views, this one included:
@@ -108,10 +109,10 @@ void fCustDomain_List::DeleteSelected() {
         return;
     const QString key = item->key();
     QString tag = item->tag();
-    const auto server = modStartup::ServerObject;
+    const auto server = ServerConnection::Current().Server();
     // A row can outlive a failed fetch that emptied the collection: such a row is refused here
     // rather than raised on inside the facade.
-    if (!server || !modStartup::ServerOperations || !server->CustomDomains()->Exists(tag)) {
+    if (!server || !ServerConnection::Current().IsConnected() || !server->CustomDomains()->Exists(tag)) {
         warnDeleteFailed();
         return;
     }

@@ -3,6 +3,7 @@
 #include "console/foundation/DialogKit.h"
 
 #include "console/foundation/IDomainChooser.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/NameComboBox.h"
@@ -42,7 +43,7 @@ fDomain_Chooser::fDomain_Chooser(QWidget* parent) : EntryDialog(parent) {
     });
     CancelBy(cmdCancel_);
 
-    const auto server = modStartup::ServerObject;
+    const auto server = ServerConnection::Current().Server();
     const auto security = modStartup::AccessSecurity;
     if (server) {
         for (const auto& domain : server->Domains()->NewEnum()) {

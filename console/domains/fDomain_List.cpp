@@ -7,6 +7,7 @@
 
 #include "console/foundation/IMailboxView.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -82,7 +83,7 @@ void fDomain_List::RefreshList(bool bRefreshServer) {
         const CallAnswer answer = ServerCall(this).Run([](ICommands& c) { return c.DomainList(); });
         if (!answer.Proceed()) return;
     }
-    const auto server = modStartup::ServerObject;
+    const auto server = ServerConnection::Current().Server();
     const auto config = modStartup::Preferences;
     const bool lower = config && config->ForceLowerCase();
     const bool extra = config && config->DisplayExtraDomain();
@@ -214,7 +215,7 @@ bool fDomain_List::ReadsMailboxes(const QString& key) const {
     // Shown again on the same domain, it fills its rows from what was read.
     if (shown && shown->Domain() == key) return false;
     const auto config = modStartup::Preferences;
-    const auto server = modStartup::ServerObject;
+    const auto server = ServerConnection::Current().Server();
     QString name = key;
     if ((config && config->AlwaysRefresh()) || !server || !server->Domains()->Exists(name)) return true;
     const auto domain = server->Domains()->Item(name);
@@ -224,7 +225,7 @@ bool fDomain_List::ReadsMailboxes(const QString& key) const {
 void fDomain_List::ViewProperties(qint32 lCurrentTab) {
     ListItem* item = List()->selectedItem();
     if (!item) return;
-    const auto server = modStartup::ServerObject;
+    const auto server = ServerConnection::Current().Server();
     if (server && server->ServerVersionNumeric() > 118) {
         QPointer<fDomain_Properties> properties = new fDomain_Properties;
         properties->GetDomainProperties(item->key(), lCurrentTab);

@@ -11,6 +11,7 @@
 #include "console/foundation/ServerCall.h"
 #include "console/foundation/ServerFileCheck.h"
 
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
@@ -218,7 +219,7 @@ void fDomain_Properties::LoadAliases() {
 void fDomain_Properties::ShowAliases(const QString& selected) {
     lvDomAliases_->clear();
     lvDomAliases_->setRedraw(false);
-    if (const auto server = modStartup::ServerObject) {
+    if (const auto server = ServerConnection::Current().Server()) {
         try {
             for (const auto& alias : server->Domains()->Item(domain_)->DomainAliases()->NewEnum())
                 lvDomAliases_->addItem(alias->Alias(), modGeneral::FromListKey(alias->Alias().toLower()));
@@ -264,7 +265,7 @@ bool fDomain_Properties::AddAliasRow(QString alias) {
 }
 
 void fDomain_Properties::NewAlias() {
-    if (modGeneral::IsBusy()) return;
+    if (ServerConnection::Current().IsBusy()) return;
     QString answer = platform::ui::inputBox(kAliasPrompt, kAliasTitle);
     if (answer.isEmpty()) return;
     answer = answer.toLower();
@@ -279,7 +280,8 @@ void fDomain_Properties::NewAlias() {
 
 void fDomain_Properties::EditAlias() {
     ListItem* item = lvDomAliases_->selectedItem();
-    if (modGeneral::IsBusy() || modListView::HasMultipleSelected(*lvDomAliases_) || !item) return;
+    if (ServerConnection::Current().IsBusy() || modListView::HasMultipleSelected(*lvDomAliases_) || !item)
+        return;
     const QString oldKey = item->key();
     const QString answer =
         platform::ui::inputBox(kAliasPrompt, kAliasTitle, item->text()).toLower().trimmed();
@@ -318,12 +320,12 @@ StaleEntry::Verdict fDomain_Properties::StillOurs(const QString& aliasKey, const
     entry.shown = domain;
     entry.letterCase = Qt::CaseInsensitive;
     entry.reread = [&](StaleEntry::Held& now) {
-        const auto commands = modStartup::ServerOperations;
+        const auto commands = ServerConnection::Current().Operations();
         if (!commands || lost_) return ServerResult::Lost;
         // The domain's aliases read again: while they hold the alias, it is still this domain's.
         ServerResult result = commands->DomainAliasList(domain_);
         if (result != ServerResult::Done) return result;
-        const auto server = modStartup::ServerObject;
+        const auto server = ServerConnection::Current().Server();
         QString key = aliasKey;
         try {
             if (server && server->Domains()->Item(domain_)->DomainAliases()->Exists(key)) {
@@ -368,7 +370,7 @@ bool fDomain_Properties::RemoveDomainAlias(const QString& aliasKey) {
 }
 
 void fDomain_Properties::DeleteAliases() {
-    if (modGeneral::IsBusy() || !lvDomAliases_->selectedItem()) return;
+    if (ServerConnection::Current().IsBusy() || !lvDomAliases_->selectedItem()) return;
     if (platform::ui::msgBox(QStringLiteral("Are you sure you want to delete the selected domain alias(es)?"),
                              platform::ui::Buttons::YesNo,
                              platform::ui::Icon::Question) != platform::ui::Answer::Yes)
@@ -395,7 +397,7 @@ void fDomain_Properties::DeleteAliases() {
 
 bool fDomain_Properties::LoadActions() {
     if (lost_) return false;
-    const auto commands = modStartup::ServerOperations;
+    const auto commands = ServerConnection::Current().Operations();
     if (!commands) return false;
     const platform::ui::FormGuard guard(this);
     ServerFileCheck::Content content;
@@ -409,7 +411,7 @@ bool fDomain_Properties::LoadActions() {
 
 bool fDomain_Properties::StoreActions() {
     if (lost_) return true;
-    const auto commands = modStartup::ServerOperations;
+    const auto commands = ServerConnection::Current().Operations();
     if (!commands) return true;
     const platform::ui::FormGuard guard(this);
     // Another administrator may have removed the domain meanwhile, and its folder with it: the

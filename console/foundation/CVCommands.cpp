@@ -1,6 +1,7 @@
 #include "CVCommands.h"
 
 #include "PartialSave.h"
+#include "ServerConnection.h"
 #include "ServerWait.h"
 #include "UnsentUploads.h"
 #include "controlclient/shared/modCVComm.h"
@@ -24,9 +25,9 @@ namespace {
 const QString kOk = QStringLiteral("+00000 OK\r\n");
 
 std::shared_ptr<IZARivovi> Server() {
-    if (!modStartup::ServerObject)
+    if (!ServerConnection::Current().Server())
         platform::com::RaiseRuntimeError(platform::com::err::ObjectNotSet, QStringLiteral("CVCommands"));
-    return modStartup::ServerObject;
+    return ServerConnection::Current().Server();
 }
 
 // An entry an operation names that the collection above it does not hold: a list read since the
@@ -275,7 +276,7 @@ void CVCommands::BeginStatus(const QString& sText) {
 }
 
 void CVCommands::EndStatus() {
-    modStartup::setStatusBarText(modStartup::IdleStatusText);
+    ServerConnection::Current().ShowIdle();
     platform::ui::setMousePointer(platform::ui::MousePointer::Default);
     platform::msgloop::DoEvents();
 }
@@ -351,15 +352,15 @@ ServerResult CVCommands::Exchange(const QString& status, Target target, Call cal
     missing_ = MissingEntry();
     // The shut-down has released the server object beneath a caller that goes on: nothing is
     // asked, and the caller stops as after a lost connection.
-    if (!modStartup::ServerObject) return ServerResult::Lost;
+    if (!ServerConnection::Current().Server()) return ServerResult::Lost;
     // The connection the call is made on. The disconnect replaces the server object, also from
     // an event while the status shows or the call waits (Disconnect, or Cancel in the waiting
     // window): the call then returns at once, and the operation answers Lost without a word, the
     // disconnect having run.
-    const auto server = modStartup::ServerObject;
-    const auto disconnectedMeanwhile = [&] { return modStartup::ServerObject != server; };
+    const auto server = ServerConnection::Current().Server();
+    const auto disconnectedMeanwhile = [&] { return ServerConnection::Current().Server() != server; };
     // A wait ended by the administrator counts for the call that starts now.
-    modStartup::WaitEndedByUser = false;
+    ServerConnection::Current().setWaitEndedByUser(false);
     if (step == BatchStep::Alone || step == BatchStep::First)
         BeginStatus(status);
     else

@@ -2,6 +2,7 @@
 
 #include "ICommands.h"
 #include "KnownReplies.h"
+#include "ServerConnection.h"
 
 #include <QString>
 #include <functional>
@@ -11,7 +12,7 @@
 // connection. CCommands124 and CCommands125 are this class with their own reply numbers; every
 // operation, status text and message is the same in all three.
 //
-// Each operation walks the library's tree afresh from modStartup::ServerObject at every step
+// Each operation walks the library's tree afresh from ServerConnection::Current().Server() at every step
 // (a refresh replaces a collection's items), shows its status text while the library works,
 // puts the idle text back and checks the reply of the object that did the work. An entry the
 // operation names (a domain, an account, a custom mailbox or domain, a POP3 link or connector, a

@@ -4,6 +4,7 @@
 #include "OrderedList.h"
 #include "RowMenu.h"
 
+#include "ServerConnection.h"
 #include "console/foundation/AskNewForm.h"
 #include "console/foundation/IMailProcCommandEditor.h"
 #include "console/foundation/IMailProcFilterEditor.h"
@@ -74,7 +75,8 @@ platform::comctl::PopupMenu* CustomActionList::mnuActions() const {
 }
 
 qint32 CustomActionList::ServerVersion() {
-    return modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
+    return ServerConnection::Current().Server() ? ServerConnection::Current().Server()->ServerVersionNumeric()
+                                                : 0;
 }
 
 QString CustomActionList::NextRowKey(const QString& prefix) {

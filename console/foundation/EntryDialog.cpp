@@ -1,6 +1,7 @@
 #include "EntryDialog.h"
 
 #include "DialogKit.h"
+#include "ServerConnection.h"
 #include "modGeneral.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
@@ -63,7 +64,7 @@ void EntryDialog::CloseAsConfirmed() {
 
 void EntryDialog::CloseAsCancelled() {
     // While OK waits for the server, cancelling ends the wait; OK then says what was saved.
-    if (saving_ && modGeneral::IsBusy()) {
+    if (saving_ && ServerConnection::Current().IsBusy()) {
         modGeneral::CancelServerWait();
         return;
     }
@@ -78,7 +79,7 @@ void EntryDialog::UnloadAsCancelled() {
 }
 
 void EntryDialog::closeEvent(QCloseEvent* e) {
-    if (saving_ && modGeneral::IsBusy()) {
+    if (saving_ && ServerConnection::Current().IsBusy()) {
         e->ignore();
         modGeneral::CancelServerWait();
         return;

@@ -4,6 +4,7 @@
 #include "IMailboxView.h"
 #include "IViewWindow.h"
 #include "ServerCall.h"
+#include "ServerConnection.h"
 #include "modGeneral.h"
 #include "modStartup.h"
 #include "platform/comctl/ListView.h"
@@ -14,13 +15,13 @@
 namespace GoneEntry {
 
 bool LastCallFoundItGone() {
-    const auto commands = modStartup::ServerOperations;
+    const auto commands = ServerConnection::Current().Operations();
     return commands && commands->LastMissing();
 }
 
 bool DomainGone(const QString& domain) {
     const CallAnswer answer = ServerCall().Run([](ICommands& c) { return c.DomainList(); });
-    const auto server = modStartup::ServerObject;
+    const auto server = ServerConnection::Current().Server();
     if (!answer.Done() || !server) return false;
     QString key = domain;
     if (server->Domains()->Exists(key)) return false;

@@ -14,7 +14,7 @@
 enum class BatchStep { Alone, First, Middle, Last };
 
 // The server operations of the console. Every window that reads or changes the server goes
-// through the one instance in modStartup::ServerOperations, which shows what it is doing in the
+// through the one instance in ServerConnection::Current().Operations(), which shows what it is doing in the
 // main window's status text, asks the library, checks the reply and returns a ServerResult:
 //   Done    read the library's objects now
 //   Failed  the user has been told

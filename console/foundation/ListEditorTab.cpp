@@ -2,6 +2,7 @@
 
 #include "DialogKit.h"
 #include "RowMenu.h"
+#include "ServerConnection.h"
 #include "modGeneral.h"
 #include "modListView.h"
 #include "platform/comctl/ColumnHeader.h"
@@ -99,7 +100,7 @@ void ListEditorTab::Wire(QObject* owner, ListView* list, RowMenu& menu,
 }
 
 bool ListEditorTab::MayCall() {
-    return StillConnected() && !modGeneral::IsBusy();
+    return StillConnected() && !ServerConnection::Current().IsBusy();
 }
 
 bool ListEditorTab::StillConnected() {
@@ -107,7 +108,7 @@ bool ListEditorTab::StillConnected() {
     // The console disconnected, or its end is under way, while a dialog of this panel was open (a
     // dropped socket that no one has noticed yet is the facade's to find: its call reports the
     // loss and disconnects).
-    if (modStartup::IsConnected()) return true;
+    if (ServerConnection::Current().IsConnected()) return true;
     Settle(CallAnswer::Unsent(ServerResult::Lost));
     return false;
 }

@@ -1,5 +1,6 @@
 #include "MailboxObjects.h"
 
+#include "ServerConnection.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IDomain.h"
 #include "cvcomm121/IDomains.h"
@@ -11,7 +12,7 @@
 namespace MailboxObjects {
 
 std::shared_ptr<cvcomm121::IUser> User(const QString& sDomain, const QString& sUserName) {
-    const auto server = modStartup::ServerObject;
+    const auto server = ServerConnection::Current().Server();
     if (!server) return nullptr;
     try {
         return server->Domains()->Item(sDomain)->Users()->Item(sUserName);

@@ -1,5 +1,6 @@
 #include "PartialSave.h"
 
+#include "ServerConnection.h"
 #include "UnsentUploads.h"
 #include "modStartup.h"
 #include "platform/ui/Dialogs.h"
@@ -32,7 +33,7 @@ ServerResult PartialSave::Sent(const QString& change, ServerResult result) {
     if (result == ServerResult::Lost) {
         // A call that never went out left the server as it was.
         state = callSent_ ? State::Unknown : State::Planned;
-        cancelled_ = modStartup::WaitEndedByUser;
+        cancelled_ = ServerConnection::Current().WaitEndedByUser();
         if (UnsentUploads::TakeCut()) uploadCut_ = true;
     }
     for (auto& planned : changes_)

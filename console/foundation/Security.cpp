@@ -2,6 +2,7 @@
 
 #include "FacadeCall.h"
 #include "ServerCall.h"
+#include "ServerConnection.h"
 #include "ServerFileCheck.h"
 #include "controlclient/shared/CryptoAPI.h"
 #include "cvcomm121/IZARivovi.h"
@@ -111,7 +112,7 @@ bool Security::IsBanned(const QString& sKeyword, qint32 eSecurityCheck) const {
 }
 
 void Security::LoadSecurity() {
-    const auto commands = modStartup::ServerOperations;
+    const auto commands = ServerConnection::Current().Operations();
     if (!commands) {
         setMode(NotConfigured);
         return;
@@ -146,7 +147,8 @@ void Security::LoadSecurity() {
     }
     storedAs_ = FileText();
 
-    const QString userName = modStartup::ServerObject ? modStartup::ServerObject->UserName() : QString();
+    const QString userName =
+        ServerConnection::Current().Server() ? ServerConnection::Current().Server()->UserName() : QString();
     const QString accountFile = QStringLiteral("ctrl-") + userName.toLower() + QStringLiteral(".tab");
     exists = false;
     result = UntilFinal([&] { return commands->FileExists(accountFile, QString(), exists); });
@@ -203,7 +205,8 @@ void Security::LockSecurity() {
 }
 
 void Security::Reset() {
-    if (modStartup::ServerObject && modStartup::ServerObject->PortStatus() == cvcomm121::PortConnected)
+    if (ServerConnection::Current().Server() &&
+        ServerConnection::Current().Server()->PortStatus() == cvcomm121::PortConnected)
         return;
     filters_.clear();
     byKey_.clear();
@@ -220,7 +223,7 @@ bool Security::SaveSecurity() {
                            "not changed. Connect to the server again, then try once more."));
         return false;
     }
-    const auto commands = modStartup::ServerOperations;
+    const auto commands = ServerConnection::Current().Operations();
     if (!commands) return false;
     const QString text = FileText();
     // Written as loaded, it would put back what another console changed since.

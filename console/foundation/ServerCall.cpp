@@ -1,5 +1,6 @@
 #include "ServerCall.h"
 
+#include "ServerConnection.h"
 #include "modGeneral.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Dialogs.h"
@@ -21,11 +22,11 @@ ServerCall& ServerCall::WithinBusyWork() {
 }
 
 bool ServerCall::MaySend(CallAnswer& answer, const ICommands* commands) const {
-    if (!modStartup::IsConnected()) {
+    if (!ServerConnection::Current().IsConnected()) {
         answer.result = ServerResult::Lost;
         return false;
     }
-    if (!commands || (!withinBusyWork_ && modGeneral::IsBusy())) {
+    if (!commands || (!withinBusyWork_ && ServerConnection::Current().IsBusy())) {
         answer.result = ServerResult::Failed;
         return false;
     }

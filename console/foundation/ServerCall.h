@@ -3,6 +3,7 @@
 #include "FacadeCall.h"
 #include "ICommands.h"
 #include "MissingEntry.h"
+#include "ServerConnection.h"
 #include "ServerResult.h"
 #include "modStartup.h"
 #include "platform/ui/FormGuard.h"
@@ -42,7 +43,7 @@ struct CallAnswer {
     bool Proceed() const { return Done() && !windowGone; }
 };
 
-// The one way a window calls the server-operations facade (modStartup::ServerOperations):
+// The one way a window calls the server-operations facade (ServerConnection::Current().Operations()):
 //  - nothing is sent while another server operation is under way (Failed, without a word);
 //  - nothing is sent when the console is not connected or its end is under way (Lost, without a
 //    word), so a call after a disconnect never reaches the next connection's server object;
@@ -85,7 +86,7 @@ private:
 
 template <class Call> CallAnswer ServerCall::Run(Call call) const {
     CallAnswer answer;
-    const auto commands = modStartup::ServerOperations;
+    const auto commands = ServerConnection::Current().Operations();
     if (!MaySend(answer, commands.get())) return answer;
     const platform::ui::FormGuard guard(window_);
     answer.result = UntilFinal([&] { return call(*commands); });

@@ -1,6 +1,7 @@
 #include "ServerWait.h"
 
 #include "IProgressWindow.h"
+#include "ServerConnection.h"
 #include "modGeneral.h"
 #include "modStartup.h"
 #include "platform/ui/FormFactory.h"
@@ -116,7 +117,7 @@ void ServerWait::Cancel() {
         cancel_();
     } else {
         // A save under way tells that it was cancelled rather than cut off.
-        modStartup::WaitEndedByUser = true;
+        ServerConnection::Current().setWaitEndedByUser(true);
         modGeneral::ConnectionEnded(QString());
     }
 }

@@ -4,6 +4,7 @@
 #include "PartialSave.h"
 #include "Security.h"
 #include "ServerCall.h"
+#include "ServerConnection.h"
 #include "modGeneral.h"
 #include "modStartup.h"
 
@@ -229,7 +230,7 @@ QList<Upload> Kept(const QString& server) {
 }
 
 QString ConnectedServer() {
-    const auto server = modStartup::ServerObject;
+    const auto server = ServerConnection::Current().Server();
     if (!server || server->PortStatus() != cvcomm121::PortConnected) return {};
     return server->Address().toLower() + QLatin1Char(':') + QString::number(server->Port());
 }

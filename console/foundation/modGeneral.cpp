@@ -1,4 +1,5 @@
 #include "modGeneral.h"
+#include "ServerConnection.h"
 
 #include "AskNewForm.h"
 #include "IBugReport.h"
@@ -299,29 +300,29 @@ void DrawIcon(const QString& key, qint32 size, platform::ui::PictureBox& box) {
 }
 
 void CancelServerWait() {
-    const auto server = modStartup::ServerObject;
+    const auto server = ServerConnection::Current().Server();
     if (!server || !IsBusy()) return;
-    modStartup::WaitEndedByUser = true;
+    ServerConnection::Current().setWaitEndedByUser(true);
     server->CancelConnect();
 }
 
 bool IsBusy() {
-    return modStartup::StatusBarText() != modStartup::IdleStatusText;
+    return modStartup::StatusBarText() != ServerConnection::Current().IdleText();
 }
 
 void ConnectionEnded(const QString& warning) {
-    using modStartup::ConnectionState;
     // Already under way: its warning is up, or the disconnect runs.
-    if (modStartup::Connection == ConnectionState::Ending ||
-        modStartup::Connection == ConnectionState::Disconnecting)
+    if (ServerConnection::Current().State() == ConnectionState::Ending ||
+        ServerConnection::Current().State() == ConnectionState::Disconnecting)
         return;
-    modStartup::Connection = ConnectionState::Ending;
+    ServerConnection::Current().setState(ConnectionState::Ending);
     // The save or run under way says in the same box what became of its calls.
-    if (!warning.isEmpty() && !modStartup::WaitEndedByUser) ServerWarning(LossNote::With(warning));
+    if (!warning.isEmpty() && !ServerConnection::Current().WaitEndedByUser())
+        ServerWarning(LossNote::With(warning));
     if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
     // Without a main window to disconnect (or once it has gone) nothing else ends it.
-    if (modStartup::Connection == ConnectionState::Ending)
-        modStartup::Connection = ConnectionState::NotConnected;
+    if (ServerConnection::Current().State() == ConnectionState::Ending)
+        ServerConnection::Current().setState(ConnectionState::NotConnected);
 }
 
 void LongTaskOnTop(bool onTop) {
@@ -380,7 +381,9 @@ void ShowServerSettings(QWidget* owner) {
     }
     if (modStartup::AccessSecurity && modStartup::AccessSecurity->ServerConfiguration() == 1) return;
 
-    const qint32 version = modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
+    const qint32 version = ServerConnection::Current().Server()
+                               ? ServerConnection::Current().Server()->ServerVersionNumeric()
+                               : 0;
     QString name;
     if (version >= 119 && version <= 122)
         name = SettingsWindow::Main;
@@ -399,8 +402,8 @@ void UpdateSecurityPanel() {
     QString text;
     QString icon;
     // Also during the login, before the console counts as connected: the socket says.
-    const bool connected =
-        modStartup::ServerObject && modStartup::ServerObject->PortStatus() == cvcomm121::PortConnected;
+    const bool connected = ServerConnection::Current().Server() &&
+                           ServerConnection::Current().Server()->PortStatus() == cvcomm121::PortConnected;
     if (connected) {
         const qint32 mode = modStartup::AccessSecurity ? modStartup::AccessSecurity->CurrentMode()
                                                        : qint32(Security::NotConfigured);

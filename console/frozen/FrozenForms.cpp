@@ -10,6 +10,7 @@
 #include "console/foundation/ICommands.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/LongTasks.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/FormFactory.h"
 
@@ -25,11 +26,11 @@ void Register() {
     registerFormCreator(fFroz_MessageHeader::WindowName, [] { return new fFroz_MessageHeader; });
     // The queue's long tasks pass the server operations' answer on as it is.
     LongTasks::Register(QStringLiteral("FrozList.GetFrozList"), [](ILongTask&, const QString&) {
-        const auto commands = modStartup::ServerOperations;
+        const auto commands = ServerConnection::Current().Operations();
         return commands ? commands->FrozGetList() : ServerResult::Failed;
     });
     LongTasks::Register(QStringLiteral("FrozList.FrozGetMsg"), [](ILongTask&, const QString& argument) {
-        const auto commands = modStartup::ServerOperations;
+        const auto commands = ServerConnection::Current().Operations();
         return commands ? commands->FrozGetMessage(argument) : ServerResult::Failed;
     });
 }

@@ -3,6 +3,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/ILongTask.h"
 #include "console/foundation/ServerCall.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 
@@ -16,7 +17,7 @@
 namespace FrozenQueue {
 
 std::shared_ptr<cvcomm121::IMessage> Find(const QString& key) {
-    const auto server = modStartup::ServerObject;
+    const auto server = ServerConnection::Current().Server();
     if (!server) return nullptr;
     try {
         const auto frozen = server->FrozList();
@@ -28,7 +29,8 @@ std::shared_ptr<cvcomm121::IMessage> Find(const QString& key) {
 }
 
 std::optional<CallAnswer> Change(const QString& key, bool remove) {
-    if (modGeneral::IsBusy() || !modStartup::ServerOperations) return std::nullopt;
+    if (ServerConnection::Current().IsBusy() || !ServerConnection::Current().IsConnected())
+        return std::nullopt;
     // The queue keys a message by its file. One it no longer holds (gone from the server since a
     // window showed it) is the facade's to tell; nothing is sent for it.
     return ServerCall().Run(

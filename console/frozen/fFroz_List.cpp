@@ -8,6 +8,7 @@
 #include "console/foundation/LossNote.h"
 #include "console/foundation/PartialSave.h"
 #include "console/foundation/ServerCall.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/ListView.h"
@@ -135,7 +136,7 @@ void fFroz_List::WriteCount() {
 }
 
 void fFroz_List::RefreshList() {
-    if (modGeneral::IsBusy()) return;
+    if (ServerConnection::Current().IsBusy()) return;
     const auto security = modStartup::AccessSecurity;
     securityContext_ = security ? security->CurrentMode() : 0;
     const platform::ui::FormGuard guard(this);
@@ -143,7 +144,7 @@ void fFroz_List::RefreshList() {
                                                      QStringLiteral("FrozList.GetFrozList"));
     if (!guard || result != ServerResult::Done) return;
 
-    const auto server = modStartup::ServerObject;
+    const auto server = ServerConnection::Current().Server();
     const auto frozen = server ? server->FrozList() : nullptr;
     const int icon = modGeneral::IconIndex(QStringLiteral("MESSAGE"));
     List()->setRedraw(false);
@@ -173,7 +174,7 @@ void fFroz_List::Reschedule() {
 }
 
 void fFroz_List::ChangeSelected(bool remove) {
-    if (modGeneral::IsBusy()) return;
+    if (ServerConnection::Current().IsBusy()) return;
     const QList<platform::comctl::ListItem*> selected = List()->selectedItems();
     if (selected.isEmpty()) {
         WriteCount();
@@ -218,7 +219,7 @@ void fFroz_List::ChangeSelected(bool remove) {
 }
 
 void fFroz_List::DeleteAll() {
-    if (modGeneral::IsBusy()) return;
+    if (ServerConnection::Current().IsBusy()) return;
     const platform::ui::FormGuard guard(this);
     bool kept = true;
     if (List()->count() > 0) kept = pMessagesDeleteAll();
@@ -226,10 +227,10 @@ void fFroz_List::DeleteAll() {
 }
 
 bool fFroz_List::pMessagesDeleteAll() {
-    if (modGeneral::IsBusy()) return true;
-    const auto server = modStartup::ServerObject;
+    if (ServerConnection::Current().IsBusy()) return true;
+    const auto server = ServerConnection::Current().Server();
     const auto frozen = server ? server->FrozList() : nullptr;
-    const auto commands = modStartup::ServerOperations;
+    const auto commands = ServerConnection::Current().Operations();
     const qint32 total = frozen ? frozen->Count() : 0;
     if (List()->count() == 0 || total == 0 || !commands) return true;
     if (platform::ui::msgBox(QStringLiteral("WARNING!  You are about to delete all undeliverable ") +
@@ -295,7 +296,7 @@ bool fFroz_List::pMessagesDeleteAll() {
 }
 
 void fFroz_List::ViewSelected() {
-    if (modGeneral::IsBusy()) return;
+    if (ServerConnection::Current().IsBusy()) return;
     const platform::comctl::ListItem* row = List()->selectedItem();
     if (!row) return;
     const QString file = row->text();

@@ -5,6 +5,7 @@
 #include "console/foundation/ICommands.h"
 #include "console/foundation/PartialSave.h"
 #include "console/foundation/ServerCall.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IDomain.h"
@@ -69,7 +70,7 @@ ImportRow RowValues(const VerifiedRow& item, qint32 serverVersion) {
 // The variables the console holds for the mailbox, or nothing when it holds no such mailbox.
 // Each level is looked up only after Exists: Item raises for a name it does not hold.
 std::shared_ptr<cvcomm121::IUserVars> VariablesOf(const ImportRow& row) {
-    const auto server = modStartup::ServerObject;
+    const auto server = ServerConnection::Current().Server();
     if (!server) return nullptr;
     QString domainName = row.domainKey;
     if (!server->Domains()->Exists(domainName)) return nullptr;
@@ -80,7 +81,7 @@ std::shared_ptr<cvcomm121::IUserVars> VariablesOf(const ImportRow& row) {
 }
 
 bool DomainHeld(const QString& domain) {
-    const auto server = modStartup::ServerObject;
+    const auto server = ServerConnection::Current().Server();
     QString name = domain;
     return server && server->Domains()->Exists(name);
 }
@@ -102,8 +103,9 @@ RunOutcome ImportRows(const std::vector<VerifiedRow>& verified, qint32 serverVer
     bool& currentCreated = outcome.endAfterCreation;
     const auto call = [&](const std::function<ServerResult(ICommands&)>& operation) {
         // Each call is a step of the run, which goes from the domain list to the last row.
-        lastResult = modStartup::ServerOperations ? ServerCall().WithinBusyWork().Run(operation).result
-                                                  : ServerResult::Lost;
+        lastResult = ServerConnection::Current().IsConnected()
+                         ? ServerCall().WithinBusyWork().Run(operation).result
+                         : ServerResult::Lost;
         const bool going = lastResult != ServerResult::Lost && hooks.present();
         if (!going) {
             outcome.end = RunOutcome::Ended;

@@ -4,6 +4,7 @@
 
 #include "console/foundation/ICommands.h"
 #include "console/foundation/ServerCall.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/ListItem.h"
 #include "platform/comctl/ListView.h"
@@ -36,7 +37,7 @@ RunOutcome ImportRows(const platform::comctl::ListView& list, const QString& dom
         }
         hooks.status(QStringLiteral("Adding ") + text + QStringLiteral("..."), false);
         QString permission = row->text(1);
-        if (!modStartup::ServerOperations) return end(RunOutcome::Lost);
+        if (!ServerConnection::Current().IsConnected()) return end(RunOutcome::Lost);
         outcome.underWay = text;
         outcome.underWayRow = r;
         // Each add is a step of the run, which goes from the first row to the last.

@@ -7,6 +7,7 @@
 #include "console/foundation/ILongTask.h"
 #include "console/foundation/Security.h"
 #include "console/foundation/ServerCall.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IDomain.h"
@@ -210,12 +211,13 @@ ServerResult TaskImportMLUser(ILongTask& task, const QString& argument) {
         auto [listName, domainName] = SplitListAddress(address);
 
         // The connection may have ended since the last list (the administrator's Disconnect).
-        if (!modStartup::ServerOperations || !modStartup::ServerObject || !modStartup::IsConnected())
+        if (!ServerConnection::Current().IsConnected() || !ServerConnection::Current().Server() ||
+            !ServerConnection::Current().IsConnected())
             return failure(true);
         // Each level is looked up only after Exists: fetching the domains replaces every domain
         // object the console held.
         const auto domain = [&]() -> std::shared_ptr<cvcomm121::IDomain> {
-            const auto server = modStartup::ServerObject;
+            const auto server = ServerConnection::Current().Server();
             if (!server || !server->Domains()->Exists(domainName)) return nullptr;
             return server->Domains()->Item(domainName);
         };
@@ -233,7 +235,7 @@ ServerResult TaskImportMLUser(ILongTask& task, const QString& argument) {
         if (result == ServerResult::Done && account() && account()->MlUsers()->Count() == 0)
             result = read([&](ICommands& c) { return c.MLUserList(domainName, listName); });
         if (result != ServerResult::Done)
-            return failure(result == ServerResult::Lost || !modStartup::IsConnected());
+            return failure(result == ServerResult::Lost || !ServerConnection::Current().IsConnected());
         if (!guard || !candidates) return failure(false);
         const auto held = account();
         // A list the server does not know has been refused by the check before; it gives nothing.
@@ -266,8 +268,7 @@ ServerResult TaskImportValidML(ILongTask& task, const QString& /*argument*/) {
         bool isList = !(security && (security->IsBanned(domainName, 0) || security->IsBanned(listName, 1)));
         if (isList) {
             // The connection may have ended since the last list (the administrator's Disconnect).
-            if (!modStartup::ServerOperations || !modStartup::IsConnected())
-                return Finish(guard, window, ServerResult::Lost);
+            if (!ServerConnection::Current().IsConnected()) return Finish(guard, window, ServerResult::Lost);
             cvcomm121::SearchResults results;
             const ServerResult result =
                 ServerCall()

@@ -7,6 +7,7 @@
 #include "console/foundation/ILongTask.h"
 #include "console/foundation/IMailboxPicker.h"
 #include "console/foundation/IMemberImport.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/WizardKit.h"
 #include "console/foundation/modFolders.h"
 #include "console/foundation/modGeneral.h"
@@ -300,7 +301,7 @@ void fImport_MLUsers::NextFromLists() {
     const platform::ui::FormGuard guard(this);
     if (!CheckListAddresses() || !guard) return;
     if (!ValidateLists() || !guard || lost_) return;
-    if (modGeneral::IsBusy()) return;
+    if (ServerConnection::Current().IsBusy()) return;
     const bool gathered = GatherListMembers();
     if (!guard || lost_) return;
     if (gathered) return GoToPage(VerifyPage);
@@ -407,7 +408,7 @@ ServerResult fImport_MLUsers::RunTask(const QString& taskString, const QString& 
     }
     if (window) platform::ui::unload(window);
     if (!guard) return ServerResult::Lost;
-    if (result == ServerResult::Lost || !modStartup::IsConnected()) {
+    if (result == ServerResult::Lost || !ServerConnection::Current().IsConnected()) {
         Lost();
         return ServerResult::Lost;
     }
@@ -456,7 +457,7 @@ void fImport_MLUsers::Lost() {
 
 bool fImport_MLUsers::StillConnected() {
     if (lost_) return false;
-    if (modStartup::IsConnected()) return true;
+    if (ServerConnection::Current().IsConnected()) return true;
     Lost();
     return false;
 }

@@ -7,6 +7,7 @@
 #include "console/foundation/ICommands.h"
 #include "console/foundation/IMailingListMemberEditor.h"
 #include "console/foundation/ServerCall.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IDomain.h"
@@ -45,7 +46,7 @@ std::shared_ptr<cvcomm121::IMlUsers> fImport_MLUsers::TargetMembers() {
     QString domainKey = domain_;
     QString listKey = listName_;
     const auto list = [&]() -> std::shared_ptr<cvcomm121::IUser> {
-        const auto server = modStartup::ServerObject;
+        const auto server = ServerConnection::Current().Server();
         if (!server || !server->Domains()->Exists(domainKey)) return nullptr;
         const auto domain = server->Domains()->Item(domainKey);
         if (!domain->Users()->Exists(listKey)) return nullptr;
@@ -55,20 +56,20 @@ std::shared_ptr<cvcomm121::IMlUsers> fImport_MLUsers::TargetMembers() {
     if (held && held->MlUsers()->Refreshed()) return held->MlUsers();
     // Members the console does not hold (never read, or the list gone from a domain or mailbox
     // list read since, as copying other lists may read them) are fetched.
-    if (!modStartup::ServerOperations) {
+    if (!ServerConnection::Current().IsConnected()) {
         Lost();
         return nullptr;
     }
     CallAnswer answer;
     answer.result = ServerResult::Done; // until a read answers otherwise
     const auto read = [&](auto call) { answer = ServerCall(this).Run(call); };
-    const auto server = modStartup::ServerObject;
+    const auto server = ServerConnection::Current().Server();
     if (server && !server->Domains()->Exists(domainKey)) read([](ICommands& c) { return c.DomainList(); });
     if (answer.Proceed() && !list()) read([&](ICommands& c) { return c.UserList(domain_); });
     if (answer.Proceed() && list() && !list()->MlUsers()->Refreshed())
         read([&](ICommands& c) { return c.MLUserList(domain_, listName_); });
     if (answer.windowGone) return nullptr;
-    if (answer.Lost() || !modStartup::IsConnected()) {
+    if (answer.Lost() || !ServerConnection::Current().IsConnected()) {
         Lost();
         return nullptr;
     }

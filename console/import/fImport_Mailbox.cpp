@@ -5,6 +5,7 @@
 #include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/ITextViewer.h"
 #include "console/foundation/Security.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/WizardKit.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modFolders.h"
@@ -110,8 +111,8 @@ fImport_Mailbox::fImport_Mailbox(QWidget* parent) : platform::ui::Form(parent) {
 
     // The import domains: the server's, but those the access security hides, sorted by name.
     QStringList domains;
-    if (modStartup::ServerObject) {
-        for (const auto& domain : modStartup::ServerObject->Domains()->NewEnum()) {
+    if (ServerConnection::Current().Server()) {
+        for (const auto& domain : ServerConnection::Current().Server()->Domains()->NewEnum()) {
             const QString name = domain->DomainName();
             if (modStartup::AccessSecurity && modStartup::AccessSecurity->IsBanned(name, 0)) continue;
             domains.append(modGeneral::FromListKey(name));

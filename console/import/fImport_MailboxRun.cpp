@@ -9,6 +9,7 @@
 #include "console/foundation/ITextViewer.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/LossNote.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IZARivovi.h"
@@ -77,8 +78,9 @@ int fImport_Mailbox::ImportMailboxes() {
     hooks.present = [&] { return bool(guard); };
     hooks.row = [&](int row) { pbImport_->setValue(row); };
     hooks.status = [&](const QString& status) { DialogKit::ShowStatus(lblImport_, status); };
-    const qint32 serverVersion =
-        modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
+    const qint32 serverVersion = ServerConnection::Current().Server()
+                                     ? ServerConnection::Current().Server()->ServerVersionNumeric()
+                                     : 0;
     // The mailboxes made before the connection ended: in the loss warning when it was cut, else
     // once the wizard has gone with the connection. Cut while the domain list was read, the run
     // sent no row.

@@ -4,6 +4,7 @@
 #include "console/foundation/ICommands.h"
 #include "console/foundation/IProgressWindow.h"
 #include "console/foundation/ServerCall.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IDomains.h"
 #include "cvcomm121/IZARivovi.h"
@@ -147,7 +148,7 @@ bool fImport_Mailbox::VerifyImportFile() {
 
     // --- The server phase: the rows against the server's mailboxes and domains
     bool lost = false;
-    if (!unreadable && !cancelled && modStartup::ServerOperations) {
+    if (!unreadable && !cancelled && ServerConnection::Current().Operations()) {
         [&] {
             const auto call = [&](const QString& status, auto request) {
                 progress->Phase(status);
@@ -179,7 +180,9 @@ bool fImport_Mailbox::VerifyImportFile() {
                 lost = true;
                 return;
             }
-            const auto domains = modStartup::ServerObject ? modStartup::ServerObject->Domains() : nullptr;
+            const auto domains = ServerConnection::Current().Server()
+                                     ? ServerConnection::Current().Server()->Domains()
+                                     : nullptr;
             const auto held = [&](const QString& domain) {
                 QString name = domain;
                 return domains && domains->Exists(name);

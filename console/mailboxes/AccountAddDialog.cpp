@@ -4,6 +4,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/PasswordRule.h"
 #include "console/foundation/ServerCall.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/NameComboBox.h"
@@ -81,8 +82,8 @@ AccountAddDialog::AccountAddDialog(const Texts& texts, QWidget* parent) : EntryD
 
     preparePasswordConfirmation(lblPassword2_, txtPassword_, txtPassword2_);
 
-    if (modStartup::ServerObject) {
-        for (const auto& domain : modStartup::ServerObject->Domains()->NewEnum()) {
+    if (ServerConnection::Current().Server()) {
+        for (const auto& domain : ServerConnection::Current().Server()->Domains()->NewEnum()) {
             const QString name = domain->DomainName();
             if (modStartup::AccessSecurity && modStartup::AccessSecurity->IsBanned(name, 0)) continue;
             cmbDomain_->addItem(modGeneral::FromListKey(name));
@@ -148,8 +149,10 @@ void AccountAddDialog::cmdAdd_Click() {
     }
 
     if (!modStartup::Preferences || modStartup::Preferences->ForceLowerCase()) name = name.toLower();
-    const auto commands = modStartup::ServerOperations;
-    if (modGeneral::IsBusy() || !commands || !modStartup::ServerObject || domain.isEmpty()) return;
+    const auto commands = ServerConnection::Current().Operations();
+    if (ServerConnection::Current().IsBusy() || !commands || !ServerConnection::Current().Server() ||
+        domain.isEmpty())
+        return;
 
     const platform::ui::FormGuard guard(this);
     // The name as the library keys the account; the creation writes it back in that form.
@@ -179,7 +182,7 @@ void AccountAddDialog::cmdAdd_Click() {
         if (value.isEmpty()) continue;
         // The account's variables as just fetched; a refresh elsewhere may have taken them.
         QString domainKey = domain, accountKey = key, varKey = variable;
-        const auto domains = modStartup::ServerObject->Domains();
+        const auto domains = ServerConnection::Current().Server()->Domains();
         if (!domains->Exists(domainKey) || !domains->Item(domainKey)->Users()->Exists(accountKey)) return;
         const bool held = domains->Item(domainKey)->Users()->Item(accountKey)->UserVars()->Exists(varKey);
         const ServerResult result = Step([&] {

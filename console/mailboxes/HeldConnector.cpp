@@ -1,5 +1,6 @@
 #include "HeldConnector.h"
 
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IPopConnectors.h"
 #include "platform/ui/Dialogs.h"
@@ -7,8 +8,8 @@
 namespace HeldConnector {
 
 std::shared_ptr<cvcomm121::IPopLnk> Find(const QString& key) {
-    if (!modStartup::ServerObject) return nullptr;
-    const auto connectors = modStartup::ServerObject->POP3Connectors();
+    if (!ServerConnection::Current().Server()) return nullptr;
+    const auto connectors = ServerConnection::Current().Server()->POP3Connectors();
     QString held = key;
     return connectors->Exists(held) ? connectors->Item(held) : nullptr;
 }

@@ -5,6 +5,7 @@
 #include "console/foundation/MailboxDialogParts.h"
 #include "console/foundation/Pop3Options.h"
 #include "console/foundation/ServerCall.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/StaleRecord.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -222,7 +223,7 @@ StaleRecord::Fields fPop3Conn_Info::Shown(const cvcomm121::IPopLnk& connector) {
 
 void fPop3Conn_Info::cmdUpdate_Click() {
     // Refused before sending; the dialog stays open with the switch as the user left it.
-    if (modGeneral::IsBusy() || HeldConnector::RefusedWithoutLocalUser(key_)) return;
+    if (ServerConnection::Current().IsBusy() || HeldConnector::RefusedWithoutLocalUser(key_)) return;
     const platform::ui::FormGuard guard(this);
     // Another administrator may have switched or changed the connector since it was shown.
     std::shared_ptr<cvcomm121::IPopLnk> now;

@@ -4,6 +4,7 @@
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/ServerCall.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
@@ -63,14 +64,14 @@ QString fPop3Conn_List::RowKey(const QString& localUser, const QString& localDom
 }
 
 void fPop3Conn_List::RefreshList(bool bRefreshServer) {
-    if (!modStartup::ServerObject) return;
+    if (!ServerConnection::Current().Server()) return;
     platform::comctl::ListView* list = lvConnectors();
     bool rebuild = true;
-    if (!modStartup::ServerObject->POP3Connectors()->Refreshed() || bRefreshServer) {
-        if (modGeneral::IsBusy() || !modStartup::ServerOperations) return;
+    if (!ServerConnection::Current().Server()->POP3Connectors()->Refreshed() || bRefreshServer) {
+        if (ServerConnection::Current().IsBusy() || !ServerConnection::Current().IsConnected()) return;
         const CallAnswer answer = ServerCall(this).Run([](ICommands& c) { return c.PopConnList(); });
         if (answer.Lost()) return ConnectionLost();
-        if (answer.windowGone || !modStartup::ServerObject) return;
+        if (answer.windowGone || !ServerConnection::Current().Server()) return;
         // A refused listing keeps the rows as they were.
         rebuild = answer.Done();
     }
@@ -78,7 +79,7 @@ void fPop3Conn_List::RefreshList(bool bRefreshServer) {
         list->clear();
         list->setRedraw(false);
         const int icon = modGeneral::IconIndex(QStringLiteral("POP3CONNECTOR"));
-        for (const auto& c : modStartup::ServerObject->POP3Connectors()->NewEnum()) {
+        for (const auto& c : ServerConnection::Current().Server()->POP3Connectors()->NewEnum()) {
             const QString key =
                 RowKey(c->UserName(), c->Domain(), c->ExternalDomain(), c->ExternalUserName());
             // The server never lists two connectors under one key; a second row would raise.
@@ -106,7 +107,7 @@ void fPop3Conn_List::DeleteSelected() {
     const platform::ui::Answer answer = platform::ui::msgBox(
         QStringLiteral("Are you sure you want to delete the selected POP3 connector(s)?"),
         platform::ui::Buttons::YesNo);
-    if (answer != platform::ui::Answer::Yes || !guard || modGeneral::IsBusy()) return;
+    if (answer != platform::ui::Answer::Yes || !guard || ServerConnection::Current().IsBusy()) return;
     QStringList keys;
     for (const platform::comctl::ListItem* row : list->selectedItems())
         keys << row->key();
@@ -122,19 +123,19 @@ void fPop3Conn_List::DeleteSelected() {
 }
 
 CallAnswer fPop3Conn_List::DeletePop3Connector(const QString& key) {
-    if (modGeneral::IsBusy() || HeldConnector::RefusedWithoutLocalUser(key)) return {};
+    if (ServerConnection::Current().IsBusy() || HeldConnector::RefusedWithoutLocalUser(key)) return {};
     return ServerCall().Run([&](ICommands& c) { return c.PopConnDelete(key); });
 }
 
 void fPop3Conn_List::ViewSelected() {
     platform::comctl::ListView* list = lvConnectors();
     const platform::comctl::ListItem* row = list->selectedItem();
-    if (!row || !modStartup::ServerObject) return;
+    if (!row || !ServerConnection::Current().Server()) return;
     // A row can outlive the connector it showed (a reconnect, a refused listing); the collection
     // raises for a key it does not hold, so the list is fetched again instead.
     const QString key = row->key();
     QString held = key;
-    if (!modStartup::ServerObject->POP3Connectors()->Exists(held)) {
+    if (!ServerConnection::Current().Server()->POP3Connectors()->Exists(held)) {
         RefreshList(true);
         return;
     }
@@ -151,7 +152,7 @@ void fPop3Conn_List::ViewSelected() {
     if (!guard) return;
     // One removed on the server meanwhile has been told as not found: its row goes.
     if (gone) list->removeItem(key);
-    if (!modStartup::IsConnected()) return;
+    if (!ServerConnection::Current().IsConnected()) return;
     // A stored switch is already in the collection, and one told gone has left it: the rows are
     // built from it. Otherwise the
     // list is read again: the review may have read the connectors (another administrator may

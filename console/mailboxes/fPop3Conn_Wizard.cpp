@@ -7,6 +7,7 @@
 #include "console/foundation/PartialSave.h"
 #include "console/foundation/PortBox.h"
 #include "console/foundation/ServerCall.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/WizardKit.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -448,7 +449,7 @@ QString fPop3Conn_Wizard::ActionParagraph() const {
 }
 
 void fPop3Conn_Wizard::Finish() {
-    if (modGeneral::IsBusy()) return;
+    if (ServerConnection::Current().IsBusy()) return;
     const QString extUser = connection_.txtUserName->text().trimmed();
     const QString password = connection_.txtPassword->text();
     const QString options = ChosenOptions().Write(edition_);

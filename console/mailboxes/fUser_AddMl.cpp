@@ -1,6 +1,7 @@
 #include "fUser_AddMl.h"
 
 #include "console/foundation/INewObjectDialogs.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 
@@ -49,7 +50,7 @@ QList<QPair<QString, QString>> fUser_AddMl::Settings() const {
 
 ServerResult fUser_AddMl::Finish(const QString& domain, const QString& name) {
     QString admin = txtMLAdmin_->text().trimmed();
-    if (admin.isEmpty() || !modStartup::ServerOperations) return ServerResult::Done;
+    if (admin.isEmpty() || !ServerConnection::Current().IsConnected()) return ServerResult::Done;
     QString permission = QStringLiteral("RA");
-    return modStartup::ServerOperations->MLUserAdd(domain, name, admin, permission);
+    return ServerConnection::Current().Operations()->MLUserAdd(domain, name, admin, permission);
 }

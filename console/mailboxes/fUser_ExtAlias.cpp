@@ -3,6 +3,7 @@
 #include "console/foundation/IExternalAliasEditor.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/ServerCall.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormGuard.h"
@@ -71,7 +72,7 @@ bool fUser_ExtAlias::SetExternal(const QString& sDomain, const QString& sUserNam
 }
 
 void fUser_ExtAlias::cmdOk_Click() {
-    if (modGeneral::IsBusy()) return;
+    if (ServerConnection::Current().IsBusy()) return;
     if (!modGeneral::IsValidEmailAddress(txtExtAlias_->text(), false)) {
         platform::ui::warning(QStringLiteral("Invalid email address."));
         return;
@@ -100,7 +101,7 @@ void fUser_ExtAlias::cmdOk_Click() {
 }
 
 void fUser_ExtAlias::cmdDelete_Click() {
-    if (modGeneral::IsBusy()) return;
+    if (ServerConnection::Current().IsBusy()) return;
     // The server deletes an external alias by its address, whichever mailbox has it: one another
     // administrator moved to another mailbox meanwhile is not this one's to delete.
     const platform::ui::FormGuard guard(this);

@@ -8,6 +8,7 @@
 #include "console/foundation/ILongTask.h"
 #include "console/foundation/IUserProperties.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/ServerWait.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -69,22 +70,22 @@ void fUser_List::setDomain(const QString& domain) {
 }
 
 bool fUser_List::DomainExists() const {
-    if (!modStartup::ServerObject) return false;
+    if (!ServerConnection::Current().Server()) return false;
     QString key = Domain_;
-    return modStartup::ServerObject->Domains()->Exists(key);
+    return ServerConnection::Current().Server()->Domains()->Exists(key);
 }
 
 void fUser_List::RefreshList(bool bRefreshServer) {
     platform::comctl::ListView* list = lvUsers();
     const qint32 mode = SecurityMode();
-    if (modGeneral::IsBusy()) {
+    if (ServerConnection::Current().IsBusy()) {
         // Rows filled under another security mode may show what this one hides.
         if (mode != securityContext_) list->clear();
         return;
     }
     list->clear();
-    const auto commands = modStartup::ServerOperations;
-    if (!commands || !modStartup::ServerObject) return;
+    const auto commands = ServerConnection::Current().Operations();
+    if (!commands || !ServerConnection::Current().Server()) return;
     if (!DomainExists()) {
         GoneEntry::TellDomainGone(Domain_);
         return;
@@ -112,7 +113,7 @@ void fUser_List::RefreshList(bool bRefreshServer) {
         if (result == ServerResult::Lost) CloseLongTask();
         return result;
     };
-    auto domain = modStartup::ServerObject->Domains()->Item(Domain_);
+    auto domain = ServerConnection::Current().Server()->Domains()->Item(Domain_);
     const bool askUsers = !domain->Users()->Refreshed() || bRefreshServer;
     ServerResult result = fetch(askUsers, [&](ICommands& c) { return c.UserList(Domain_); });
     if (result == ServerResult::Lost || !guard) return;
@@ -122,19 +123,19 @@ void fUser_List::RefreshList(bool bRefreshServer) {
         GoneEntry::TellDomainGone(Domain_);
         return;
     }
-    domain = modStartup::ServerObject->Domains()->Item(Domain_);
+    domain = ServerConnection::Current().Server()->Domains()->Item(Domain_);
     const bool askCustom = !domain->CmdAliases()->Refreshed() || bRefreshServer;
     result = fetch(askCustom, [&](ICommands& c) { return c.CmdAliasList(Domain_); });
     if (result == ServerResult::Lost || !guard) return;
     if (result != ServerResult::Done || !DomainExists()) return finish();
 
-    domain = modStartup::ServerObject->Domains()->Item(Domain_);
+    domain = ServerConnection::Current().Server()->Domains()->Item(Domain_);
     // A domain removed on the server meanwhile is listed as empty: an empty domain is looked
     // for in the domain list, and one no longer there closes this view.
     if ((askUsers || askCustom) && domain->Users()->Count() == 0 && domain->CmdAliases()->Count() == 0) {
         finish();
         if (GoneEntry::DomainGone(Domain_) || !guard || !DomainExists()) return;
-        domain = modStartup::ServerObject->Domains()->Item(Domain_);
+        domain = ServerConnection::Current().Server()->Domains()->Item(Domain_);
     }
     list->setRedraw(false);
     for (const auto& user : domain->Users()->NewEnum()) {
@@ -195,7 +196,7 @@ ServerResult fUser_List::Extra(const QString& sKey, bool LVRefresh, bool fetchAg
     // The account as the server object holds it now; a refresh elsewhere may have taken it.
     const auto account = [this, &sKey]() -> std::shared_ptr<cvcomm121::IUser> {
         if (!DomainExists()) return nullptr;
-        const auto users = modStartup::ServerObject->Domains()->Item(Domain_)->Users();
+        const auto users = ServerConnection::Current().Server()->Domains()->Item(Domain_)->Users();
         QString key = sKey;
         return users->Exists(key) ? users->Item(key) : nullptr;
     };
@@ -219,7 +220,7 @@ ServerResult fUser_List::Extra(const QString& sKey, bool LVRefresh, bool fetchAg
     const auto vars = user->UserVars();
     row->setText(1, Variable(*vars, "RealName").value_or(QString()));
     QString size = Variable(*vars, "MaxMBSize").value_or(QStringLiteral("Unlimited"));
-    if (size == QLatin1String("0") && modStartup::ServerObject->ServerVersionNumeric() > 120)
+    if (size == QLatin1String("0") && ServerConnection::Current().Server()->ServerVersionNumeric() > 120)
         size = QStringLiteral("Unlimited");
     row->setText(2, size);
     if (user->UserType() == QLatin1String("U")) {
@@ -260,7 +261,7 @@ void fUser_List::DeleteSelected() {
 }
 
 ServerResult fUser_List::DeleteMailbox(QString name, bool custom) {
-    if (modGeneral::IsBusy()) return ServerResult::Failed;
+    if (ServerConnection::Current().IsBusy()) return ServerResult::Failed;
     const QString question = QStringLiteral("WARNING!  You are about to permanently delete the mailbox '") +
                              modGeneral::FromListKey(name) + QLatin1Char('@') +
                              modGeneral::FromListKey(Domain_) +
@@ -281,7 +282,7 @@ ServerResult fUser_List::DeleteMailbox(QString name, bool custom) {
 
 void fUser_List::ViewSelected() {
     platform::comctl::ListView* list = lvUsers();
-    if (list->count() == 0 || modGeneral::IsBusy()) return;
+    if (list->count() == 0 || ServerConnection::Current().IsBusy()) return;
     platform::comctl::ListItem* row = list->selectedItem();
     if (!row) return;
     const QString name = modGeneral::ToListKey(row->text(0));
@@ -315,7 +316,7 @@ void fUser_List::ReAddRow(const QString& name) {
     platform::comctl::ListView* list = lvUsers();
     list->removeItem(name);
     if (!DomainExists()) return;
-    const auto users = modStartup::ServerObject->Domains()->Item(Domain_)->Users();
+    const auto users = ServerConnection::Current().Server()->Domains()->Item(Domain_)->Users();
     QString key = name;
     if (!users->Exists(key)) return;
     const auto user = users->Item(key);
@@ -347,7 +348,8 @@ void fUser_List::OpenCustomMailbox(const QString& name) {
     if (changed && guard) {
         QString key = name;
         const bool kept =
-            DomainExists() && modStartup::ServerObject->Domains()->Item(Domain_)->CmdAliases()->Exists(key);
+            DomainExists() &&
+            ServerConnection::Current().Server()->Domains()->Item(Domain_)->CmdAliases()->Exists(key);
         if (!kept) lvUsers()->removeItem(QLatin1Char(':') + name);
     } else if (gone && guard) {
         // Removed on the server meanwhile: the editor has said so, and the row goes.
@@ -371,7 +373,7 @@ QWidget* fUser_List::LongTaskWindow() {
 
 bool fUser_List::NeedsServer(const platform::comctl::ListView& list) const {
     if (!DomainExists()) return false;
-    const auto users = modStartup::ServerObject->Domains()->Item(Domain_)->Users();
+    const auto users = ServerConnection::Current().Server()->Domains()->Item(Domain_)->Users();
     for (int row = 0; row < list.count(); ++row) {
         QString key = list.item(row)->key();
         if (list.item(row)->tag().startsWith(QLatin1Char('C')) || !users->Exists(key)) continue;

@@ -5,6 +5,7 @@
 #include "console/foundation/IMailingListMemberEditor.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/ServerCall.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/StaleRecord.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -195,7 +196,7 @@ void fUser_MLUser::cmdSelectUsers_Click() {
 void fUser_MLUser::cmdUpdate_Click() {
     NormaliseAddresses();
     if (!ValidateAddresses() || txtMLUser_->text().trimmed().isEmpty()) return;
-    if (modGeneral::IsBusy()) return;
+    if (ServerConnection::Current().IsBusy()) return;
 
     if (noUpdate_) {
         if (!modGeneral::IsValidEmailAddress(txtMLUser_->text(), false)) {

@@ -7,6 +7,7 @@
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PortBox.h"
 #include "console/foundation/ServerCall.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/StaleRecord.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -220,7 +221,7 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
     const Configuration* preferences = modStartup::Preferences.get();
     if (preferences && preferences->ForceLowerCase()) host = host.toLower();
     const QString server = Pop3LinkText::ServerText(host, port);
-    if (modGeneral::IsBusy()) return;
+    if (ServerConnection::Current().IsBusy()) return;
 
     const platform::ui::FormGuard guard(this);
     const bool updating = !oldKey_.isEmpty();

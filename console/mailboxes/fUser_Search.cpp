@@ -7,6 +7,7 @@
 
 #include "console/foundation/IUserProperties.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/ListView.h"
@@ -92,7 +93,7 @@ void fUser_Search::DescriptionBarChanged(bool visible) {
 }
 
 void fUser_Search::cmdSearch_Click() {
-    if (modGeneral::IsBusy()) return;
+    if (ServerConnection::Current().IsBusy()) return;
     const QString text = txtSearch_->text();
     if (!modGeneral::IsValidEmailAddress(text, true)) {
         platform::ui::warning(QString::fromLatin1(InvalidSearch));
@@ -122,7 +123,7 @@ ServerResult fUser_Search::Search() {
     const auto stale = [&] {
         if (mode != securityContext_) list->clear();
     };
-    if (modGeneral::IsBusy() || !modStartup::ServerOperations) {
+    if (ServerConnection::Current().IsBusy() || !ServerConnection::Current().IsConnected()) {
         stale();
         return ServerResult::Failed;
     }
@@ -189,30 +190,30 @@ void fUser_Search::FocusSearchBox() {
 
 void fUser_Search::ViewSelected() {
     platform::comctl::ListItem* row = lvUsers()->selectedItem();
-    if (!row || !modStartup::ServerObject) return;
+    if (!row || !ServerConnection::Current().Server()) return;
     const QString name = modGeneral::ToListKey(row->text(0));
     QString domain = row->text(1);
     const bool mailingList = row->tag() != QLatin1String("U");
     const QString address = row->text(0) + QLatin1Char('@') + domain;
     if (domain.isEmpty()) return;
-    if (!modStartup::ServerOperations) return;
+    if (!ServerConnection::Current().IsConnected()) return;
     const platform::ui::FormGuard guard(this);
 
-    if (!modStartup::ServerObject->Domains()->Exists(domain)) {
+    if (!ServerConnection::Current().Server()->Domains()->Exists(domain)) {
         if (!ServerCall(this).Run([](ICommands& c) { return c.DomainList(); }).Proceed()) return;
-        if (!modStartup::ServerObject->Domains()->Exists(domain)) {
+        if (!ServerConnection::Current().Server()->Domains()->Exists(domain)) {
             GoneEntry::TellDomainGone(domain);
             return;
         }
     }
     QString key = name;
-    if (!modStartup::ServerObject->Domains()->Item(domain)->Users()->Exists(key)) {
+    if (!ServerConnection::Current().Server()->Domains()->Item(domain)->Users()->Exists(key)) {
         if (!ServerCall(this).Run([&](ICommands& c) { return c.UserList(domain); }).Proceed()) return;
         // Gone from its domain since the search: the user is told, and what the server holds
         // now is shown instead.
         key = name;
-        if (!modStartup::ServerObject->Domains()->Exists(domain) ||
-            !modStartup::ServerObject->Domains()->Item(domain)->Users()->Exists(key)) {
+        if (!ServerConnection::Current().Server()->Domains()->Exists(domain) ||
+            !ServerConnection::Current().Server()->Domains()->Item(domain)->Users()->Exists(key)) {
             platform::ui::warning(NoLongerExists(
                 (mailingList ? QStringLiteral("The mailing list ") : QStringLiteral("The mailbox ")) +
                 address));

@@ -5,6 +5,7 @@
 #include "console/foundation/IMailboxVariableEditor.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/ServerCall.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/StaleRecord.h"
 #include "console/foundation/modGeneral.h"
 #include "cvcomm121/IUserVar.h"
@@ -135,7 +136,7 @@ StaleEntry::Verdict fUser_Variable::CheckServerValue(const QString& name, const 
 }
 
 void fUser_Variable::cmdUpdate_Click() {
-    if (modGeneral::IsBusy()) return;
+    if (ServerConnection::Current().IsBusy()) return;
     const bool adding = variable_.isEmpty();
     const QString name = adding ? NewVariableName() : variable_;
     if (name.isEmpty()) return;

@@ -4,6 +4,7 @@
 #include "console/foundation/FilterLine.h"
 #include "console/foundation/IFilterLineEditor.h"
 #include "console/foundation/ParameterList.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/ListView.h"
@@ -24,7 +25,8 @@ const char* const kPrompt =
 const char* const kTitle = "Corvane Filter";
 
 qint32 ServerVersion() {
-    return modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
+    return ServerConnection::Current().Server() ? ServerConnection::Current().Server()->ServerVersionNumeric()
+                                                : 0;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "console/foundation/IMessageFilterEditor.h"
 #include "console/foundation/OrderedList.h"
 #include "console/foundation/ServerCall.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/ServerFileCheck.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -138,7 +139,7 @@ bool fConfig_MsgFilter::GetFilter(QString& FileName, QString& Description) {
 }
 
 bool fConfig_MsgFilter::pLoadFilterFile(const QString& FileName) {
-    const auto commands = modStartup::ServerOperations;
+    const auto commands = ServerConnection::Current().Operations();
     if (!commands) return false;
     const platform::ui::FormGuard guard(this);
     ServerFileCheck::Content content;
@@ -210,7 +211,7 @@ ServerResult fConfig_MsgFilter::FileExistsForWrite(const QString& fileName, bool
 }
 
 void fConfig_MsgFilter::cmdUpdate_Click() {
-    if (lost_ || modGeneral::IsBusy()) return;
+    if (lost_ || ServerConnection::Current().IsBusy()) return;
     const QString name = txtFilterName_->text().trimmed();
     if (!IsValidFilterName(name)) {
         platform::ui::warning(QStringLiteral("Invalid filter name."));
@@ -228,7 +229,7 @@ void fConfig_MsgFilter::cmdUpdate_Click() {
         platform::ui::warning(QStringLiteral("The message filter must contain at least one Corvane filter."));
         return;
     }
-    const auto commands = modStartup::ServerOperations;
+    const auto commands = ServerConnection::Current().Operations();
     if (!commands) return;
     const QString fileName = name.toLower() + QStringLiteral(".tab");
     const platform::ui::FormGuard guard(this);

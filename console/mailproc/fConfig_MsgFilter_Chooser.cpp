@@ -2,6 +2,7 @@
 
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/ServerCall.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
@@ -79,7 +80,7 @@ bool fConfig_MsgFilter_Chooser::GetFilterName(QString& FilterName) {
 bool fConfig_MsgFilter_Chooser::Fill() {
     cmbFilterName_->clear();
     descriptions_.clear();
-    if (!modStartup::ServerOperations) return false;
+    if (!ServerConnection::Current().IsConnected()) return false;
     QList<cvcomm121::DirectoryList> listed;
     if (!ServerCall(this)
              .Run([&](ICommands& c) {

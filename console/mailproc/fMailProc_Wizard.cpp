@@ -10,6 +10,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/IMailProcWizard.h"
 #include "console/foundation/OrderedList.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
@@ -79,7 +80,8 @@ const ProgramTexts kPrograms[] = {
 };
 
 qint32 ServerVersion() {
-    return modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
+    return ServerConnection::Current().Server() ? ServerConnection::Current().Server()->ServerVersionNumeric()
+                                                : 0;
 }
 
 } // namespace

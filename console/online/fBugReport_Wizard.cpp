@@ -3,6 +3,7 @@
 #include "HTTPForm.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/IBugReport.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/Version.h"
 #include "console/foundation/WizardKit.h"
 #include "console/foundation/modGeneral.h"
@@ -559,8 +560,8 @@ void fBugReport_Wizard::FillSystemInformation() {
         admin = modGeneral::IsUserAdmin();
     } else {
         const bool connected = modStartup::MainWindow.Connected && modStartup::MainWindow.Connected();
-        lblVerCorvane_->setText(connected && modStartup::ServerObject
-                                    ? modStartup::ServerObject->ServerVersion()
+        lblVerCorvane_->setText(connected && ServerConnection::Current().Server()
+                                    ? ServerConnection::Current().Server()->ServerVersion()
                                     : QStringLiteral("<Not Connected>"));
     }
     lblIsAdmin_->setText(admin ? QStringLiteral("Yes") : QStringLiteral("No"));

@@ -3,6 +3,7 @@
 #include "console/foundation/Configuration.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/ListViewWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/StaleEntry.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
@@ -83,7 +84,7 @@ AliasesTab::AliasesTab(IAccountTabHost& host, QString loadFailedText, QWidget* p
 }
 
 bool AliasesTab::Load() {
-    if (modGeneral::IsBusy()) return false;
+    if (ServerConnection::Current().IsBusy()) return false;
     const platform::ui::FormGuard guard(this);
     const CallAnswer answer = Call(Server().WarnOnFailure(loadFailedText_), [this](ICommands& commands) {
         return commands.AliasList(Host().Domain(), Host().Account());
@@ -97,7 +98,7 @@ void AliasesTab::ShowAliases() {
     const QString selected = lvAliases_->selectedItem() ? lvAliases_->selectedItem()->key() : QString();
     lvAliases_->setRedraw(false);
     lvAliases_->clear();
-    if (const auto server = modStartup::ServerObject) {
+    if (const auto server = ServerConnection::Current().Server()) {
         try {
             const auto aliases =
                 server->Domains()->Item(Host().Domain())->Users()->Item(Host().Account())->UserAliases();
@@ -126,7 +127,7 @@ bool AliasesTab::IsValidAlias(const QString& alias) {
 }
 
 void AliasesTab::AddAlias() {
-    if (modGeneral::IsBusy()) return;
+    if (ServerConnection::Current().IsBusy()) return;
     QString alias = txtAlias_->text().trimmed();
     if (!IsValidAlias(alias)) {
         platform::ui::information(QStringLiteral("Invalid alias name."));
@@ -237,7 +238,7 @@ StaleEntry::Entry AliasesTab::AliasEntry(const QString& key) {
 }
 
 bool AliasesTab::AliasHeld(const QString& key) const {
-    const auto server = modStartup::ServerObject;
+    const auto server = ServerConnection::Current().Server();
     if (!server) return false;
     try {
         QString probe = key;

@@ -6,6 +6,7 @@
 #include "console/foundation/CustomActionStore.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PartialSave.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/ServerFileCheck.h"
 #include "console/foundation/modGeneral.h"
 #include "platform/comctl/ColumnHeader.h"
@@ -47,7 +48,7 @@ QPushButton* CustomActionsTab::DefaultButton() const {
 
 bool CustomActionsTab::Load() {
     // A running operation keeps the rows as they are, without a word.
-    if (modGeneral::IsBusy()) return false;
+    if (ServerConnection::Current().IsBusy()) return false;
     const QString domain = Host().Domain();
     const QString account = Host().Account();
     const platform::ui::FormGuard guard(this);

@@ -12,6 +12,7 @@
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PartialSave.h"
 #include "console/foundation/PasswordRule.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "cvcomm121/IUserStats.h"
 #include "cvcomm121/IUserVar.h"
@@ -40,7 +41,8 @@ namespace {
 const QString kNotSet = QStringLiteral("<Not Set>");
 
 qint32 ServerVersion() {
-    return modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
+    return ServerConnection::Current().Server() ? ServerConnection::Current().Server()->ServerVersionNumeric()
+                                                : 0;
 }
 
 QLabel* Label(const QString& text, const char* name, QWidget* parent) {
@@ -220,7 +222,7 @@ StaleRecord::Field MailboxInfoTab::Worded(const QString& variable, const std::op
 }
 
 bool MailboxInfoTab::LoadStatistics() {
-    if (modGeneral::IsBusy()) return false;
+    if (ServerConnection::Current().IsBusy()) return false;
     const platform::ui::FormGuard guard(this);
     const CallAnswer answer =
         Call([&](ICommands& c) { return c.UserStats(Host().Domain(), Host().Account()); });
@@ -254,7 +256,7 @@ void MailboxInfoTab::ShowExternalAlias() {
 }
 
 bool MailboxInfoTab::LoadExternalAlias() {
-    if (modGeneral::IsBusy()) return false;
+    if (ServerConnection::Current().IsBusy()) return false;
     // Servers up to 1.20 keep no external aliases.
     if (ServerVersion() <= 120) return true;
     const platform::ui::FormGuard guard(this);
@@ -350,7 +352,7 @@ void MailboxInfoTab::PlanSave(PartialSave& save) const {
 
 ServerResult MailboxInfoTab::Save(PartialSave& save) {
     if (!StillConnected()) return ServerResult::Lost;
-    if (modGeneral::IsBusy()) return ServerResult::Failed;
+    if (ServerConnection::Current().IsBusy()) return ServerResult::Failed;
     const platform::ui::FormGuard guard(this);
     const QString domain = Host().Domain(), account = Host().Account();
     const QString password = readyPassword_;
@@ -406,7 +408,7 @@ ServerResult MailboxInfoTab::Save(PartialSave& save) {
 }
 
 bool MailboxInfoTab::DeleteMailbox() {
-    if (modGeneral::IsBusy() || !StillConnected()) return false;
+    if (ServerConnection::Current().IsBusy() || !StillConnected()) return false;
     const QString address = modGeneral::FromListKey(Host().Account()) + QLatin1Char('@') +
                             modGeneral::FromListKey(Host().Domain());
     if (platform::ui::msgBox(QStringLiteral("WARNING!  You are about to permanently delete the mailbox '") +

@@ -2,6 +2,7 @@
 
 #include "console/foundation/ILongTask.h"
 #include "console/foundation/ServerCall.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modStartup.h"
 #include "platform/msgloop/MessageLoop.h"
 #include "platform/ui/FormGuard.h"
@@ -50,7 +51,7 @@ ServerResult TaskMailboxMsgDelete(ILongTask& task, const QString& argument) {
     const QString home = QStringLiteral("domains\\") + domain + QLatin1Char('\\') + mailbox;
 
     ServerResult result = ServerResult::Lost;
-    if (modStartup::ServerOperations) {
+    if (ServerConnection::Current().Operations()) {
         // A server keeps a mailbox's messages in its "mailbox" folder, or in Maildir form in
         // "Maildir\new" and "Maildir\cur" (never "tmp", where deliveries are still written).
         QList<File> files;

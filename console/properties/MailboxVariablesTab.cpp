@@ -5,6 +5,7 @@
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/IMailboxVariableEditor.h"
 #include "console/foundation/MailboxObjects.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/StaleRecord.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
@@ -39,7 +40,7 @@ bool MailboxVariablesTab::Load() {
 }
 
 bool MailboxVariablesTab::Read(const QString& selected) {
-    if (modGeneral::IsBusy()) return false;
+    if (ServerConnection::Current().IsBusy()) return false;
     const platform::ui::FormGuard guard(this);
     const CallAnswer answer =
         Call(Server().WarnOnFailure(QStringLiteral("Could not retrieve user variables.")),

@@ -3,6 +3,7 @@
 #include "console/foundation/AskNewForm.h"
 #include "console/foundation/IPop3LinkEditor.h"
 #include "console/foundation/MailboxObjects.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
 #include "platform/com/ComError.h"
@@ -63,7 +64,8 @@ bool PasswordsShown() {
 Pop3LinksTab::Pop3LinksTab(IAccountTabHost& host, QString loadFailedText, QWidget* parent)
     : AccountTab(host, parent), loadFailedText_(std::move(loadFailedText)) {
     setObjectName(QStringLiteral("pbTabPop3Links"));
-    if (modStartup::ServerObject) version_ = modStartup::ServerObject->ServerVersionNumeric();
+    if (ServerConnection::Current().Server())
+        version_ = ServerConnection::Current().Server()->ServerVersionNumeric();
 
     QList<Column> columns{{QStringLiteral("Server"), 1299.96},
                           {QStringLiteral("Username"), 1299.96},
@@ -93,7 +95,7 @@ bool Pop3LinksTab::Load() {
 }
 
 bool Pop3LinksTab::Read(const QString& selected) {
-    if (modGeneral::IsBusy()) return false;
+    if (ServerConnection::Current().IsBusy()) return false;
     const platform::ui::FormGuard guard(this);
     const QString domain = Host().Domain(), account = Host().Account();
     const CallAnswer answer = Call(Server().WarnOnFailure(loadFailedText_),
@@ -185,7 +187,7 @@ void Pop3LinksTab::RemoveLinks() {
                                             "external link(s)?"),
                              platform::ui::Buttons::YesNo) != platform::ui::Answer::Yes)
         return;
-    if (modGeneral::IsBusy()) return;
+    if (ServerConnection::Current().IsBusy()) return;
     QStringList keys;
     for (ListItem* row : List()->selectedItems())
         keys << row->key();

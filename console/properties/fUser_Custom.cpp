@@ -7,6 +7,7 @@
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/ICustomMailbox.h"
 #include "console/foundation/ServerCall.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/NameComboBox.h"
@@ -27,8 +28,8 @@ namespace {
 
 // The domain listed under `key`, or nothing: the collection raises for a key it does not hold.
 std::shared_ptr<cvcomm121::IDomain> heldDomain(const QString& key) {
-    if (!modStartup::ServerObject) return nullptr;
-    const auto domains = modStartup::ServerObject->Domains();
+    if (!ServerConnection::Current().Server()) return nullptr;
+    const auto domains = ServerConnection::Current().Server()->Domains();
     QString name = key;
     if (!domains || !domains->Exists(name)) return nullptr;
     return domains->Item(name);
@@ -105,8 +106,8 @@ fUser_Custom::fUser_Custom(QWidget* parent) : EntryDialog(parent) {
     connect(actions_, &CustomActionList::reloadRequested, this, &fUser_Custom::Reload);
 
     // The domains the console may show, in sorted order as the list keeps them.
-    if (modStartup::ServerObject) {
-        for (const auto& domain : modStartup::ServerObject->Domains()->NewEnum()) {
+    if (ServerConnection::Current().Server()) {
+        for (const auto& domain : ServerConnection::Current().Server()->Domains()->NewEnum()) {
             const QString name = domain->DomainName();
             if (modStartup::AccessSecurity && modStartup::AccessSecurity->IsBanned(name, 0)) continue;
             const QString shown = modGeneral::FromListKey(name);
@@ -173,7 +174,7 @@ bool fUser_Custom::EditCustom() {
 
 bool fUser_Custom::LoadActions() {
     const QString domain = modGeneral::ToListKey(Domain_);
-    if (lost_ || !modStartup::ServerOperations || !heldAlias(domain, Username_)) return false;
+    if (lost_ || !ServerConnection::Current().IsConnected() || !heldAlias(domain, Username_)) return false;
     const CallAnswer answer =
         ServerCall(this).Run([&](ICommands& c) { return c.CmdAliasGet(domain, Username_); });
     if (answer.windowGone) return false;
@@ -253,9 +254,9 @@ bool fUser_Custom::CheckNewName(QString& domain, QString& name) {
 }
 
 void fUser_Custom::cmdOk_Click() {
-    if (modGeneral::IsBusy() || lost_) return;
-    const auto commands = modStartup::ServerOperations;
-    if (!commands || !modStartup::IsConnected()) {
+    if (ServerConnection::Current().IsBusy() || lost_) return;
+    const auto commands = ServerConnection::Current().Operations();
+    if (!commands || !ServerConnection::Current().IsConnected()) {
         ConnectionLost(); // the console disconnected while the window was open
         return;
     }

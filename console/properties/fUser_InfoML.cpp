@@ -13,6 +13,7 @@
 #include "console/foundation/PartialSave.h"
 #include "console/foundation/PasswordRule.h"
 #include "console/foundation/RowMenu.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IUser.h"
@@ -193,7 +194,7 @@ void fUser_InfoML::BuildSettingsTab() {
 bool fUser_InfoML::ViewUser(const QString& sUserName, const QString& sDomain) {
     // Every loader that fails has made its call, so a failure that found the account gone is
     // its own.
-    if (modGeneral::IsBusy()) return false;
+    if (ServerConnection::Current().IsBusy()) return false;
     domain_ = sDomain;
     list_ = sUserName;
     const QString shown = modGeneral::FromListKey(list_);
@@ -225,7 +226,7 @@ CallAnswer fUser_InfoML::Call(const std::function<ServerResult(ICommands&)>& cal
     if (lost_) return CallAnswer::Unsent(ServerResult::Lost);
     // The list is gone: nothing more is sent for it.
     if (gone_) return CallAnswer::Unsent(ServerResult::Failed);
-    if (!modStartup::ServerOperations) {
+    if (!ServerConnection::Current().IsConnected()) {
         Lost();
         return CallAnswer::Unsent(ServerResult::Lost);
     }
@@ -255,7 +256,7 @@ bool fUser_InfoML::StillConnected() {
     if (lost_) return false;
     // The console disconnected, or its end is under way, while another window of ours was open
     // (a dropped socket that no one has noticed yet is the facade's to find, as on the tabs).
-    if (modStartup::IsConnected()) return true;
+    if (ServerConnection::Current().IsConnected()) return true;
     Lost();
     return false;
 }
@@ -263,7 +264,7 @@ bool fUser_InfoML::StillConnected() {
 // --- Loading ------------------------------------------------------------------------------------
 
 bool fUser_InfoML::pLoadVariables() {
-    if (modGeneral::IsBusy() || lost_) return false;
+    if (ServerConnection::Current().IsBusy() || lost_) return false;
     const platform::ui::FormGuard guard(this);
     const bool loaded = variables_->Load();
     if (!guard) return false;
@@ -372,7 +373,7 @@ bool fUser_InfoML::PasswordToSend(bool& send) {
 }
 
 void fUser_InfoML::OkClick() {
-    if (modGeneral::IsBusy() || lost_) return;
+    if (ServerConnection::Current().IsBusy() || lost_) return;
     const auto list = List();
     if (!list) return;
     const QString size = SizeValue(true);
@@ -478,7 +479,7 @@ void fUser_InfoML::ChangePasswordClick() {
 }
 
 void fUser_InfoML::DeleteClick() {
-    if (modGeneral::IsBusy() || lost_) return;
+    if (ServerConnection::Current().IsBusy() || lost_) return;
     const QString question =
         QStringLiteral("WARNING!  You are about to permanently delete the mailing list '") +
         modGeneral::FromListKey(list_) + QLatin1Char('@') + modGeneral::FromListKey(domain_) +

@@ -5,6 +5,7 @@
 #include "Pop3LinksTab.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/PartialSave.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/TabStrip.h"
@@ -89,7 +90,7 @@ void fUser_InfoMLAdv::AccountGone(const MissingEntry& missing) {
 }
 
 void fUser_InfoMLAdv::Save() {
-    if (lost_ || modGeneral::IsBusy()) return;
+    if (lost_ || ServerConnection::Current().IsBusy()) return;
     PartialSave save;
     actions_->PlanSave(save);
     const platform::ui::FormGuard guard(this);

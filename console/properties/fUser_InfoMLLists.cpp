@@ -10,6 +10,7 @@
 #include "console/foundation/IMailingListMemberEditor.h"
 #include "console/foundation/IMemberImport.h"
 #include "console/foundation/RowMenu.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
@@ -181,7 +182,7 @@ void fUser_InfoML::ListKeyDown(ListView* list, RowMenu& menu, int& keyCode, int 
 // --- Members ------------------------------------------------------------------------------------
 
 bool fUser_InfoML::pLoadMembers(MissingEntry* gone) {
-    if (modGeneral::IsBusy() || lost_) return false;
+    if (ServerConnection::Current().IsBusy() || lost_) return false;
     const platform::ui::FormGuard guard(this);
     const CallAnswer answer = Call([this](ICommands& c) { return c.MLUserList(domain_, list_); });
     if (gone) *gone = answer.missing;
@@ -279,7 +280,7 @@ void fUser_InfoML::RemoveMembers() {
 }
 
 bool fUser_InfoML::pDeleteMember(const QString& key) {
-    if (modGeneral::IsBusy() || lost_) return false;
+    if (ServerConnection::Current().IsBusy() || lost_) return false;
     const platform::ui::FormGuard guard(this);
     const CallAnswer answer = Call([&](ICommands& c) {
         QString member = key;

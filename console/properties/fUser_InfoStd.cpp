@@ -9,6 +9,7 @@
 #include "console/foundation/IUserProperties.h"
 #include "console/foundation/MailboxObjects.h"
 #include "console/foundation/PartialSave.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "platform/comctl/TabStrip.h"
 #include "platform/ui/FormGuard.h"
@@ -95,7 +96,7 @@ QWidget* fUser_InfoStd::panel(const QString& tabKey) const {
 bool fUser_InfoStd::ViewUser(const QString& sUserName, const QString& sDomain) {
     // Every loader that fails has made its call, so a failure that found the account gone is
     // its own.
-    if (modGeneral::IsBusy()) return false;
+    if (ServerConnection::Current().IsBusy()) return false;
     domain_ = sDomain;
     mailbox_ = sUserName;
     const auto mailbox = MailboxObjects::User(domain_, mailbox_);
@@ -151,7 +152,7 @@ void fUser_InfoStd::CloseAsGone(const QString& domain) {
 }
 
 void fUser_InfoStd::Ok() {
-    if (modGeneral::IsBusy() || lost_) return;
+    if (ServerConnection::Current().IsBusy() || lost_) return;
     if (!info_->ReadyToSave()) return;
     // Every change is named before the first is sent, so a save that stops partway can tell
     // what did not reach the server; the record outlives a window unloaded meanwhile.

@@ -12,6 +12,7 @@
 #include "console/foundation/IFilterRuleEditor.h"
 #include "console/foundation/IMessageFilterEditor.h"
 #include "console/foundation/ServerCall.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
@@ -199,7 +200,7 @@ void MessageFilterPages::RemoveFilters(SettingsListPage& page) {
     for (const platform::comctl::ListItem* row : view->selectedItems())
         keys << row->key();
     // Nothing is sent while another server operation runs.
-    if (keys.isEmpty() || modGeneral::IsBusy()) return;
+    if (keys.isEmpty() || ServerConnection::Current().IsBusy()) return;
     const platform::ui::FormGuard guard(&window_);
     if (platform::ui::msgBox(
             QStringLiteral("Are you sure you want to remove the selected message filter(s)?\r\n"

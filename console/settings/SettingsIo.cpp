@@ -1,6 +1,7 @@
 #include "SettingsIo.h"
 
 #include "console/foundation/ServerCall.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modStartup.h"
 
 #include <utility>
@@ -9,8 +10,8 @@ namespace {
 
 // The reply of the last file call when it was a failure the administrator waved through.
 bool ReplyWasIgnored() {
-    if (!modStartup::ServerObject) return false;
-    const auto files = modStartup::ServerObject->FileServices();
+    if (!ServerConnection::Current().Server()) return false;
+    const auto files = ServerConnection::Current().Server()->FileServices();
     if (!files) return false;
     const QString reply = files->Response().trimmed();
     return !reply.isEmpty() && !reply.startsWith(QLatin1Char('+'));
@@ -49,7 +50,7 @@ ServerResult FacadeAnswer(SettingsIo::Outcome outcome) {
 
 template <class Call> SettingsIo::Outcome SettingsIo::Run(Call call) {
     // Not connected: Lost, but no call of this object met the loss.
-    if (lost_ || !modStartup::ServerOperations || !modStartup::IsConnected()) return Outcome::Lost;
+    if (lost_ || !ServerConnection::Current().IsConnected()) return Outcome::Lost;
     // A file's calls go out also while the status bar shows other work; the editor's loads test
     // for that before they start.
     switch (ServerCall().WithinBusyWork().Run(call).result) {

@@ -1,6 +1,7 @@
 #include "fConfig_Chooser.h"
 
 #include "console/foundation/DialogKit.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IZARivovi.h"
@@ -65,7 +66,9 @@ fConfig_Chooser::fConfig_Chooser(QWidget* parent) : platform::ui::Form(parent) {
     setCancelButton(cmdCancel_);
     resize(460, 1);
 
-    const qint32 version = modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
+    const qint32 version = ServerConnection::Current().Server()
+                               ? ServerConnection::Current().Server()->ServerVersionNumeric()
+                               : 0;
     cmbCompat_->setCurrentIndex(version >= 125 ? 3 : 0);
     cmbCompat_->setFocus();
 

@@ -3,6 +3,7 @@
 #include "SettingsIo.h"
 #include "SettingsPages.h"
 #include "console/foundation/PartialSave.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/TreeView.h"
@@ -222,7 +223,9 @@ void fConfig_Main125::BuildControls() {
 void fConfig_Main125::Form_Load() {
     loading_ = false;
 
-    const qint32 version = modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
+    const qint32 version = ServerConnection::Current().Server()
+                               ? ServerConnection::Current().Server()->ServerVersionNumeric()
+                               : 0;
     for (const auto& part : parts_)
         part->ApplyServerVersion(version);
 
@@ -263,7 +266,7 @@ void fConfig_Main125::pConfigLoad(const QString& tag) {
     const QString name = tag.toLower();
     const auto file = files_.find(name);
     if (file == files_.end()) return;
-    if (modGeneral::IsBusy()) {
+    if (ServerConnection::Current().IsBusy()) {
         ShowReadState(name);
         return;
     }
@@ -501,7 +504,7 @@ void fConfig_Main125::cmdOk_Click() {
     QStringList unsaved = pConfigUpdate(&save, &declined);
     if (!save.Unknown().isEmpty() || !guard) save.Report(ServerResult::Lost);
     if (!guard) return;
-    if (unsaved.isEmpty() || modStartup::Connection != modStartup::ConnectionState::Connected) {
+    if (unsaved.isEmpty() || ServerConnection::Current().State() != ConnectionState::Connected) {
         CloseForm();
         return;
     }

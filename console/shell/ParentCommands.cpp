@@ -11,6 +11,7 @@
 #include "console/foundation/IMailboxView.h"
 #include "console/foundation/IUpdateView.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
@@ -135,7 +136,7 @@ void ParentCommands::RunMenuKey(const QString& key) {
             // to a question whose connection is gone or going does nothing.
             if (platform::ui::msgBox(QStringLiteral("Are you sure you want to disconnect from the server?"),
                                      Buttons::YesNo, Icon::Question) == platform::ui::Answer::Yes &&
-                guard && modStartup::Connection == modStartup::ConnectionState::Connected)
+                guard && ServerConnection::Current().State() == ConnectionState::Connected)
                 w.Disconnect();
         });
         add({"mnuFile_NewDomain", "mnuActDomain_NewDomain"}, &fApp_Parent::NewDomain);
@@ -203,8 +204,9 @@ void ParentCommands::RunMenuKey(const QString& key) {
             if (auto* v = loadedAs<IFrozenList>(ViewWindow::FrozenList)) v->DeleteAll();
         });
         add({"mnuActPOP3Conn_NewPOP3Conn"}, [](fApp_Parent& w) {
-            const qint32 version =
-                modStartup::ServerObject ? modStartup::ServerObject->ServerVersionNumeric() : 0;
+            const qint32 version = ServerConnection::Current().Server()
+                                       ? ServerConnection::Current().Server()->ServerVersionNumeric()
+                                       : 0;
             if (version <= 123)
                 w.NewPop3Connector();
             else if (version == 124)
@@ -345,7 +347,7 @@ void ParentCommands::mnuOfficeBar_Click(int index) {
 // --- navigation bar and status bar ---------------------------------------------------------
 
 void ParentCommands::OfficeBar_ButtonClick(std::shared_ptr<OBButton> button) {
-    if (!button || modGeneral::IsBusy()) return;
+    if (!button || ServerConnection::Current().IsBusy()) return;
     if (button->Class() == 1) {
         button->setSelected(true);
         return;
@@ -360,7 +362,7 @@ void ParentCommands::OfficeBar_ButtonClick(std::shared_ptr<OBButton> button) {
 }
 
 void ParentCommands::ClickOfficeButton(const QString& sButtonGroup, const QString& sButtonKey) {
-    if (modGeneral::IsBusy()) return;
+    if (ServerConnection::Current().IsBusy()) return;
     if (const auto item = views_.NavItem(sButtonGroup, sButtonKey)) OfficeBar_ButtonClick(item);
 }
 

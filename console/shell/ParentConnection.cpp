@@ -12,6 +12,7 @@
 #include "console/foundation/IOnlineServices.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/Phonebook.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/ServerWait.h"
 #include "console/foundation/UnsentUploads.h"
 #include "console/foundation/modGeneral.h"
@@ -39,7 +40,6 @@
 #include <QScopeGuard>
 #include <exception>
 
-using modStartup::ConnectionState;
 using platform::ui::Answer;
 using platform::ui::Buttons;
 using platform::ui::Icon;
@@ -59,7 +59,7 @@ template <class Step> void SkipOnFailure(Step step) {
 
 // Closes a login that the set-up cannot finish, and starts the next attempt afresh.
 void abandonLogin(const std::shared_ptr<cvcomm121::IZARivovi>& server) {
-    if (!server || modStartup::ServerObject != server) return;
+    if (!server || ServerConnection::Current().Server() != server) return;
     try {
         ServerLogin::LogOut(*server);
         server->ResetResponse();
@@ -67,7 +67,7 @@ void abandonLogin(const std::shared_ptr<cvcomm121::IZARivovi>& server) {
         // the object is replaced below whatever state it is in
     }
     try {
-        modStartup::ReplaceServerObject();
+        ServerConnection::Current().ReplaceServer();
     } catch (const platform::com::ComError&) {
     }
 }
@@ -81,11 +81,11 @@ ParentConnection::ParentConnection(fApp_Parent& window, ParentViews& views) : wi
 }
 
 bool ParentConnection::Connected() {
-    return modStartup::Connection == ConnectionState::Connected;
+    return ServerConnection::Current().State() == ConnectionState::Connected;
 }
 
 bool ParentConnection::Disconnecting() {
-    return modStartup::Connection == ConnectionState::Disconnecting;
+    return ServerConnection::Current().State() == ConnectionState::Disconnecting;
 }
 
 void ParentConnection::ShowConnected() {
@@ -113,16 +113,17 @@ void ParentConnection::ShowConnected() {
 }
 
 void ParentConnection::StartDisconnected() {
-    modStartup::Connection = ConnectionState::NotConnected;
+    ServerConnection::Current().setState(ConnectionState::NotConnected);
     ShowConnected();
 }
 
 void ParentConnection::ConnectionTick() {
     // Only a connection that no one has found ended yet: ticks go on while its warning is open.
-    if (modStartup::Connection != ConnectionState::Connected) return;
+    if (ServerConnection::Current().State() != ConnectionState::Connected) return;
     // A server call under way meets the loss itself and reports it: one warning, not two.
-    if (modGeneral::IsBusy()) return;
-    if (!modStartup::ServerObject || modStartup::ServerObject->PortStatus() == cvcomm121::PortConnected)
+    if (ServerConnection::Current().IsBusy()) return;
+    if (!ServerConnection::Current().Server() ||
+        ServerConnection::Current().Server()->PortStatus() == cvcomm121::PortConnected)
         return;
     modGeneral::ConnectionEnded(QStringLiteral("Connection to the server was lost."));
 }
@@ -137,7 +138,7 @@ void ParentConnection::AddServerGroup(const QString& address) {
     // A group left under this address would make the new one fail; it goes first.
     groups->Remove(address);
     const auto group = groups->Add(address, nullptr, nullptr, address, QVariant(), QStringLiteral("HELP"));
-    modStartup::ConnectedServerAddress = address;
+    ServerConnection::Current().setAddress(address);
     group->setIconsType(1);
     group->setSelected(true);
     for (const ParentViews::NavigationItem& item : ParentViews::ServerItems())
@@ -154,7 +155,7 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
     const platform::ui::FormGuard guard(dialog);
     const QPointer<fApp_Parent> main(&window_);
     auto stillOurs = [&] {
-        return guard && main && !ShuttingDownFlag_ && modStartup::ServerObject == server;
+        return guard && main && !ShuttingDownFlag_ && ServerConnection::Current().Server() == server;
     };
     if (!stillOurs()) {
         abandonLogin(server);
@@ -163,22 +164,22 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
     if (profile) profile->Password(password);
 
     // The operations of the server's edition.
-    modStartup::ServerOperations = modStartup::CommandsForServer(server->ServerVersionNumeric());
+    ServerConnection::Current().setOperations(modStartup::CommandsForServer(server->ServerVersionNumeric()));
 
     // The domain list; a lost connection (Lost) has already been disconnected by the facade.
-    if (modGeneral::IsBusy()) {
+    if (ServerConnection::Current().IsBusy()) {
         abandonLogin(server);
         return false;
     }
     ServerResult result = ServerResult::Retry;
     while (result == ServerResult::Retry) {
-        result = modStartup::ServerOperations->DomainList();
+        result = ServerConnection::Current().Operations()->DomainList();
         if (!stillOurs()) {
             abandonLogin(server);
             return false;
         }
     }
-    if (result != ServerResult::Done || modGeneral::IsBusy()) {
+    if (result != ServerResult::Done || ServerConnection::Current().IsBusy()) {
         abandonLogin(server);
         return false;
     }
@@ -189,7 +190,7 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
     platform::msgloop::DoEvents();
     if (modStartup::AccessSecurity) modStartup::AccessSecurity->LoadSecurity();
     modGeneral::UpdateSecurityPanel();
-    modStartup::setStatusBarText(modStartup::IdleStatusText);
+    ServerConnection::Current().ShowIdle();
     platform::ui::setMousePointer(platform::ui::MousePointer::Default);
     platform::msgloop::DoEvents();
     if (!stillOurs() || server->PortStatus() != cvcomm121::PortConnected) {
@@ -204,9 +205,9 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
         // the navigation bar is no reason to refuse the connection
     }
 
-    modStartup::IdleStatusText = kConnected;
-    modStartup::Connection = ConnectionState::Connected;
-    modStartup::setStatusBarText(modStartup::IdleStatusText);
+    ServerConnection::Current().setIdleText(kConnected);
+    ServerConnection::Current().setState(ConnectionState::Connected);
+    ServerConnection::Current().ShowIdle();
     if (platform::comctl::StatusPanel* panel = window_.StatusBar_->panel(QStringLiteral("pnlVersion")))
         panel->setText(QStringLiteral("Corvane Server ") + server->ServerVersion());
 
@@ -214,11 +215,12 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
     if (modStartup::Preferences && modStartup::Preferences->DisplayDomains()) {
         window_.ClickOfficeButton(address, ParentViews::NavItemOfView(QLatin1String(ViewKey::Domains)));
         if (!main) return false;
-        if (modStartup::ServerObject != server || modStartup::Connection != ConnectionState::Connected ||
+        if (ServerConnection::Current().Server() != server ||
+            ServerConnection::Current().State() != ConnectionState::Connected ||
             server->PortStatus() != cvcomm121::PortConnected) {
             // The connection went while the list loaded: the disconnect has tidied up, or runs now
             // for a socket that closed after the list's last call.
-            if (modStartup::ServerObject == server) Disconnect();
+            if (ServerConnection::Current().Server() == server) Disconnect();
             return false;
         }
         if (!guard) {
@@ -248,8 +250,9 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
 }
 
 bool ParentConnection::ServerLive() const {
-    return modStartup::Connection == ConnectionState::Connected && modStartup::ServerObject &&
-           modStartup::ServerObject->PortStatus() == cvcomm121::PortConnected;
+    return ServerConnection::Current().State() == ConnectionState::Connected &&
+           ServerConnection::Current().Server() &&
+           ServerConnection::Current().Server()->PortStatus() == cvcomm121::PortConnected;
 }
 
 void ParentConnection::Disconnect() {
@@ -258,16 +261,16 @@ void ParentConnection::Disconnect() {
     // security and redraw the views again. A login being set up (not yet connected, its socket
     // open) is ended.
     if (Disconnecting()) return;
-    const bool socketOpen =
-        modStartup::ServerObject && modStartup::ServerObject->PortStatus() == cvcomm121::PortConnected;
-    if (modStartup::Connection == ConnectionState::NotConnected && !socketOpen) return;
+    const bool socketOpen = ServerConnection::Current().Server() &&
+                            ServerConnection::Current().Server()->PortStatus() == cvcomm121::PortConnected;
+    if (ServerConnection::Current().State() == ConnectionState::NotConnected && !socketOpen) return;
     const platform::ui::FormGuard guard(&window_);
     // The end of the connection is under way: the check and every caller see it from here on,
     // and however the run ends (the main window may go beneath its events) it has run.
-    modStartup::Connection = ConnectionState::Disconnecting;
+    ServerConnection::Current().setState(ConnectionState::Disconnecting);
     const auto ran = qScopeGuard([] {
-        if (modStartup::Connection == ConnectionState::Disconnecting)
-            modStartup::Connection = ConnectionState::NotConnected;
+        if (ServerConnection::Current().State() == ConnectionState::Disconnecting)
+            ServerConnection::Current().setState(ConnectionState::NotConnected);
     });
     // Questions asked over the main window or a window of the connection (or over no window,
     // when none was active) are pointless now: each is answered by its cancelling button (a
@@ -284,20 +287,20 @@ void ParentConnection::Disconnect() {
     });
     if (!guard) return;
     SkipOnFailure([] {
-        if (const auto server = modStartup::ServerObject) {
+        if (const auto server = ServerConnection::Current().Server()) {
             // QUIT waits for the server like any call; a silent one is left by Cancel.
             ServerLogin::LogOut(*server);
             server->ResetResponse();
         }
     });
-    SkipOnFailure([] { modStartup::ReplaceServerObject(); });
+    SkipOnFailure([] { ServerConnection::Current().ReplaceServer(); });
     SkipOnFailure([] {
         if (modStartup::AccessSecurity) modStartup::AccessSecurity->Reset();
     });
     SkipOnFailure([&] { ShowConnected(); });
     SkipOnFailure([&] {
-        if (!modStartup::ConnectedServerAddress.isEmpty())
-            window_.OfficeBar_->Groups()->Remove(modStartup::ConnectedServerAddress);
+        if (!ServerConnection::Current().Address().isEmpty())
+            window_.OfficeBar_->Groups()->Remove(ServerConnection::Current().Address());
         // The bar redraws itself only when the removal moved its selection (the server's group
         // was open); with the help group open the server's would stay drawn until clicked.
         window_.OfficeBar_->RefreshControl();
@@ -335,8 +338,8 @@ void ParentConnection::Disconnect() {
             }
     });
     SkipOnFailure([&] {
-        modStartup::IdleStatusText = kNotConnected;
-        modStartup::Connection = ConnectionState::NotConnected;
+        ServerConnection::Current().setIdleText(kNotConnected);
+        ServerConnection::Current().setState(ConnectionState::NotConnected);
         window_.setStatusBarText(kNotConnected);
     });
     SkipOnFailure([&] {
@@ -354,7 +357,7 @@ bool ParentConnection::BelongsToConnection(const QWidget* form) const {
 }
 
 void ParentConnection::Quit() {
-    if (modStartup::Connection != ConnectionState::Connected) {
+    if (ServerConnection::Current().State() != ConnectionState::Connected) {
         ShuttingDownFlag_ = true;
         return;
     }
@@ -426,7 +429,8 @@ void ParentConnection::RunShutdown() {
     });
     if (!guard) return;
     SkipOnFailure([&] {
-        if (modStartup::ServerObject && modStartup::ServerObject->PortStatus() == cvcomm121::PortConnected)
+        if (ServerConnection::Current().Server() &&
+            ServerConnection::Current().Server()->PortStatus() == cvcomm121::PortConnected)
             Disconnect();
     });
     if (!guard) return;
@@ -457,8 +461,8 @@ void ParentConnection::RunShutdown() {
     });
     // The preferences write themselves as they go.
     SkipOnFailure([&] {
-        modStartup::ServerObject.reset();
-        modStartup::ServerOperations.reset();
+        ServerConnection::Current().setServer(nullptr);
+        ServerConnection::Current().setOperations(nullptr);
         window_.config_ = nullptr;
         modStartup::Preferences.reset();
         modStartup::Profiles.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/foundation/ServerConnection.h"
 #include <QString>
 #include <QTimer>
 #include <memory>
@@ -22,7 +23,7 @@ class ParentConnection {
 public:
     ParentConnection(fApp_Parent& window, ParentViews& views);
 
-    // The console's connection is modStartup::Connection: connected, and the disconnect running.
+    // The console's connection is ServerConnection::Current().State(): connected, and the disconnect running.
     static bool Connected();
     static bool Disconnecting();
     // The menu entries and toolbar buttons follow the connection state; on the way to connected

@@ -9,6 +9,7 @@
 #include "console/foundation/IMailboxView.h"
 #include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IDomain.h"
@@ -48,7 +49,8 @@ bool banned(const QString& keyword, qint32 check) {
 }
 
 bool noDomains() {
-    const auto domains = modStartup::ServerObject ? modStartup::ServerObject->Domains() : nullptr;
+    const auto domains =
+        ServerConnection::Current().Server() ? ServerConnection::Current().Server()->Domains() : nullptr;
     return !domains || domains->Count() == 0;
 }
 
@@ -171,7 +173,8 @@ void ParentNewObjects::NewAccount(const QString& dialogName, bool mailingList) {
     QString name = account ? account->Username() : QString();
     if (view && view->Domain().compare(domain, Qt::CaseInsensitive) == 0) {
         std::shared_ptr<cvcomm121::IUser> user;
-        const auto domains = modStartup::ServerObject ? modStartup::ServerObject->Domains() : nullptr;
+        const auto domains =
+            ServerConnection::Current().Server() ? ServerConnection::Current().Server()->Domains() : nullptr;
         if (domains && domains->Exists(domain)) {
             const auto users = domains->Item(domain)->Users();
             if (users && users->Exists(name)) user = users->Item(name);
@@ -275,7 +278,7 @@ void ParentNewObjects::ImportMailboxes(const QString& domain) {
 }
 
 void ParentNewObjects::SearchMailboxes() {
-    if (modGeneral::IsBusy()) return;
+    if (ServerConnection::Current().IsBusy()) return;
     const platform::ui::FormGuard guard(&window_);
     QPointer<QWidget> dialog = platform::ui::loadedForm(ISearchChooser::WindowName);
     if (!dialog) dialog = platform::ui::createForm(ISearchChooser::WindowName);

@@ -12,6 +12,7 @@
 #include "console/foundation/IMailboxView.h"
 #include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IDomains.h"
@@ -162,7 +163,7 @@ bool isListMenu(const QString& key) {
 }
 
 QString serverGroup() {
-    return modStartup::ServerObject ? modStartup::ServerObject->Address() : QString();
+    return ServerConnection::Current().Server() ? ServerConnection::Current().Server()->Address() : QString();
 }
 
 } // namespace
@@ -549,7 +550,7 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
         if (!ShowViewWindow(window, created)) return;
         setCurrentWindow(window);
     } else if (viewKey == QLatin1String(ViewKey::Domains)) {
-        if (modGeneral::IsBusy()) return;
+        if (ServerConnection::Current().IsBusy()) return;
         QPointer<QWidget> shown = ShowViewWindow(window, created);
         if (!shown) return;
         fill(shown, alwaysRefresh);
@@ -559,18 +560,19 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
         SelectNavItem(serverGroup(), QString::fromLatin1(view->navItem));
         platform::msgloop::DoEvents();
     } else if (viewKey == QLatin1String(ViewKey::CustomDomains)) {
-        if (modGeneral::IsBusy()) return;
+        if (ServerConnection::Current().IsBusy()) return;
         // The view reports itself as it becomes active.
         if (QWidget* shown = ShowViewWindow(window, created)) fill(shown, alwaysRefresh);
     } else if (viewKey == QLatin1String(ViewKey::FrozenList) ||
                viewKey == QLatin1String(ViewKey::Pop3Connectors)) {
         if (viewKey == QLatin1String(ViewKey::Pop3Connectors) &&
-            (!modStartup::ServerObject || modStartup::ServerObject->ServerVersionNumeric() < 123)) {
+            (!ServerConnection::Current().Server() ||
+             ServerConnection::Current().Server()->ServerVersionNumeric() < 123)) {
             platform::ui::information(QStringLiteral(
                 "You must be running Corvane Server 1.23 or a later version to use this feature."));
             return;
         }
-        if (modGeneral::IsBusy()) return;
+        if (ServerConnection::Current().IsBusy()) return;
         QPointer<QWidget> shown = ShowViewWindow(window, created);
         if (!shown) return;
         fill(shown, false);
@@ -585,7 +587,9 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
     } else if (viewKey == QLatin1String(ViewKey::Mailboxes)) {
         QPointer<QWidget> shown = LoadedView(window);
         if (!shown) {
-            const auto domains = modStartup::ServerObject ? modStartup::ServerObject->Domains() : nullptr;
+            const auto domains = ServerConnection::Current().Server()
+                                     ? ServerConnection::Current().Server()->Domains()
+                                     : nullptr;
             if (!domains || domains->Count() == 0) {
                 platform::ui::information(
                     QStringLiteral("The server does not have any domain names available to view."));
@@ -679,7 +683,8 @@ void ParentViews::HistoryStep(int direction) {
             return;
         }
         QString domain = entry.mid(comma + 1);
-        const auto domains = modStartup::ServerObject ? modStartup::ServerObject->Domains() : nullptr;
+        const auto domains =
+            ServerConnection::Current().Server() ? ServerConnection::Current().Server()->Domains() : nullptr;
         if (domains && domains->Exists(domain)) {
             // The view would show what was read before: another administrator may have removed
             // the domain meanwhile. The server is asked; one it no longer has is told as gone
@@ -688,7 +693,7 @@ void ParentViews::HistoryStep(int direction) {
             const platform::ui::FormGuard guard(&window_);
             const bool gone = GoneEntry::DomainGone(domain);
             // A lost connection has ended the walk: the disconnect cleared the history.
-            if (!guard || modStartup::Connection != modStartup::ConnectionState::Connected) return;
+            if (!guard || ServerConnection::Current().State() != ConnectionState::Connected) return;
             if (!gone) HistoryIndex_ = index;
             if (!gone) ShowView(QLatin1String(ViewKey::Mailboxes), entry.mid(comma + 1));
             UpdateHistoryButtons();

@@ -1,6 +1,7 @@
 #include "ServerLogin.h"
 
 #include "console/foundation/PortBox.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/ServerWait.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IZARivovi.h"
@@ -39,7 +40,8 @@ Told Tell(const QString& response) {
 
 bool SocketClosed(const std::function<bool()>& reset) {
     using platform::ui::Answer;
-    while (!modStartup::ServerObject || modStartup::ServerObject->Commands()->PortStatus() != 0) {
+    while (!ServerConnection::Current().Server() ||
+           ServerConnection::Current().Server()->Commands()->PortStatus() != 0) {
         if (platform::ui::msgBox(QStringLiteral("Winsock is not ready to make a connection.  ") +
                                      QStringLiteral("Do you wish to attempt a reset?"),
                                  platform::ui::Buttons::YesNo) != Answer::Yes)

@@ -1,5 +1,6 @@
 #include "ServerWork.h"
 
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modStartup.h"
 #include "platform/msgloop/MessageLoop.h"
 #include "platform/ui/MousePointer.h"
@@ -9,7 +10,7 @@ ServerWork::ServerWork(const QString& text) {
 }
 
 ServerWork::~ServerWork() {
-    modStartup::setStatusBarText(modStartup::IdleStatusText);
+    ServerConnection::Current().ShowIdle();
     platform::ui::setMousePointer(platform::ui::MousePointer::Default);
     platform::msgloop::DoEvents();
 }

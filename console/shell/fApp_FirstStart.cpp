@@ -3,6 +3,7 @@
 #include "ServerLogin.h"
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/PortBox.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/WizardKit.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -272,13 +273,13 @@ void fApp_FirstStart::TestConnection() {
         QCoreApplication::processEvents();
 
         const bool connect = ServerLogin::SocketClosed([] {
-            modStartup::ReplaceServerObject();
+            ServerConnection::Current().ReplaceServer();
             return true;
         });
         if (!guard) return;
 
         if (connect) {
-            auto& server = modStartup::ServerObject;
+            auto& server = ServerConnection::Current().Server();
             ServerLogin::Configure(*server, {txtServer_->text(), txtPort_->text(), txtUsername_->text(),
                                              txtPassword_->text(), true});
 

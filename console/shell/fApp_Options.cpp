@@ -11,6 +11,7 @@
 #include "console/foundation/Configuration.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/Security.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -102,7 +103,8 @@ const FilterKind kFilterKinds[] = {
     {"DOMAIN:", "DOMAIN", "Domain"}, {"USER:", "MAILBOX", "Mailbox"}, {"PASSWORD:", "PASSWORD", "Password"}};
 
 bool connected() {
-    return modStartup::ServerObject && modStartup::ServerObject->PortStatus() == cvcomm121::PortConnected;
+    return ServerConnection::Current().Server() &&
+           ServerConnection::Current().Server()->PortStatus() == cvcomm121::PortConnected;
 }
 
 qint32 securityMode() {
@@ -506,7 +508,7 @@ void fApp_Options::Okay() {
     const qint32 mode = securityMode();
     bool saved = true;
     if (security && connected() && (mode == Security::Unlocked || mode == Security::Locked) &&
-        !modGeneral::IsBusy()) {
+        !ServerConnection::Current().IsBusy()) {
         ServerWork work(QStringLiteral("Saving security information..."));
         security->SecurityLock(heldLock_);
         saved = security->SaveSecurity();
@@ -524,7 +526,7 @@ void fApp_Options::Cancel() {
     const auto security = modStartup::AccessSecurity;
     const qint32 mode = securityMode();
     if (security && (mode == Security::Unlocked || mode == Security::Locked)) {
-        if (modGeneral::IsBusy()) return;
+        if (ServerConnection::Current().IsBusy()) return;
         const QString lockBefore = security->SecurityLock();
         {
             ServerWork work(QStringLiteral("Applying security settings..."));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IConnectionHost.h"
+#include "console/foundation/ServerConnection.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -58,7 +59,7 @@ public:
     bool ShuttingDown() const;
 
     // --- connection state, timers and shut-down ---
-    // The console's connection state (modStartup::Connection) is Connected.
+    // The console's connection state (ServerConnection::Current().State()) is Connected.
     bool Connected() const;
     // Sets the menu entries and toolbar buttons that follow the connection state.
     void ShowConnected();

@@ -2,6 +2,7 @@
 
 #include "console/foundation/IOnlineServices.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/browser/HtmlNode.h"
@@ -163,7 +164,7 @@ void fApp_Welcome::writeDefaultPage() {
 }
 
 void fApp_Welcome::writeConnectedPage() {
-    const auto& server = modStartup::ServerObject;
+    const auto& server = ServerConnection::Current().Server();
     HtmlNode* name = wbWindow_->getElementById(QStringLiteral("elem:severname"));
     if (!server || !name) return;
     wbWindow_->setInnerHtml(

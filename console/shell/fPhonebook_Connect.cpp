@@ -7,6 +7,7 @@
 
 #include "console/foundation/Phonebook.h"
 #include "console/foundation/PortBox.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/ICommands.h"
@@ -289,9 +290,9 @@ void fPhonebook_Connect::CancelOrClose() {
 }
 
 void fPhonebook_Connect::CancelConnect() {
-    if (!modStartup::ServerObject) return;
+    if (!ServerConnection::Current().Server()) return;
     cancelled_ = true;
-    modStartup::ServerObject->CancelConnect();
+    ServerConnection::Current().Server()->CancelConnect();
 }
 
 void fPhonebook_Connect::CloseDialog() {
@@ -328,13 +329,13 @@ void fPhonebook_Connect::Connect() {
 
     // The control socket must be closed before a new connection.
     try {
-        if (!modStartup::ServerObject) modStartup::ReplaceServerObject();
+        if (!ServerConnection::Current().Server()) ServerConnection::Current().ReplaceServer();
         const bool closed = ServerLogin::SocketClosed([&] {
             if (!guard || !main) return false;
-            modStartup::IdleStatusText = kNotConnected;
-            modStartup::Connection = modStartup::ConnectionState::NotConnected;
-            modStartup::ReplaceServerObject();
-            modStartup::setStatusBarText(modStartup::IdleStatusText);
+            ServerConnection::Current().setIdleText(kNotConnected);
+            ServerConnection::Current().setState(ConnectionState::NotConnected);
+            ServerConnection::Current().ReplaceServer();
+            ServerConnection::Current().ShowIdle();
             if (IConnectionHost* host = Host()) host->ClearServerVersion();
             return true;
         });
@@ -345,11 +346,11 @@ void fPhonebook_Connect::Connect() {
     }
 
     // The server object takes the profile's fields.
-    const std::shared_ptr<cvcomm121::IZARivovi> server = modStartup::ServerObject;
+    const std::shared_ptr<cvcomm121::IZARivovi> server = ServerConnection::Current().Server();
     ServerLogin::Configure(*server, {txtServer_->text(), txtPort_->text(), txtUsername_->text(),
                                      txtPassword_->text(), chkMD5_->isChecked()});
 
-    if (modGeneral::IsBusy()) return;
+    if (ServerConnection::Current().IsBusy()) return;
 
     // The library connects and logs in; events run meanwhile, so Cancel works, and so may
     // anything else: this dialog and the main window are looked for again afterwards.
@@ -375,7 +376,7 @@ void fPhonebook_Connect::Connect() {
         // This dialog's Cancel and the waiting window's both end the login through CancelConnect.
         attempt.cancelled = cancelled_;
     }
-    modStartup::setStatusBarText(modStartup::IdleStatusText);
+    ServerConnection::Current().ShowIdle();
     setPointer(platform::ui::MousePointer::Default);
 
     // A failed login leaves its reply; the next attempt starts on a fresh object.
@@ -385,9 +386,9 @@ void fPhonebook_Connect::Connect() {
             const ServerLogin::Told told = ServerLogin::Failure(*server, attempt);
             platform::ui::msgBox(told.text, Buttons::OK, told.icon);
         }
-        if (modStartup::ServerObject == server) {
+        if (ServerConnection::Current().Server() == server) {
             try {
-                modStartup::ReplaceServerObject();
+                ServerConnection::Current().ReplaceServer();
             } catch (const platform::com::ComError&) {
             }
         }

@@ -3,6 +3,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/PasswordRule.h"
 #include "console/foundation/SecurityKey.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/NameComboBox.h"
@@ -72,7 +73,7 @@ fSecurity_FiltersAdd::fSecurity_FiltersAdd(QWidget* parent) : EntryDialog(parent
 
     SwitchKind(ByName);
     // The domains as last fetched: no server call, and the filters themselves are not asked.
-    if (const auto server = modStartup::ServerObject) {
+    if (const auto server = ServerConnection::Current().Server()) {
         if (const auto domains = server->Domains()) {
             for (const auto& domain : domains->NewEnum())
                 cmbDomain_->addItem(modGeneral::FromListKey(domain->DomainName()));

@@ -5,6 +5,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/PasswordRule.h"
 #include "console/foundation/Security.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "controlclient/shared/CryptoAPI.h"
@@ -76,7 +77,7 @@ void fSecurity_Setup::Apply() {
     }
     const auto security = modStartup::AccessSecurity;
     // Another server operation is running: the user tries again once it is over.
-    if (!security || modGeneral::IsBusy()) return;
+    if (!security || ServerConnection::Current().IsBusy()) return;
 
     const platform::ui::FormGuard guard(this);
     const QString previousLock = security->SecurityLock();

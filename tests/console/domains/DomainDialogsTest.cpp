@@ -4,6 +4,7 @@
 #include "console/domains/fDomain_Chooser.h"
 #include "console/domains/fDomain_List.h"
 #include "console/foundation/IDomainChooser.h"
+#include "console/foundation/ServerConnection.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Forms.h"
 
@@ -125,7 +126,7 @@ TEST_F(DomainDialogsTest, TheChooserListsWhatTheSecurityShows) {
         s.accounts.addDomain("1b.net");
         s.accounts.addDomain("hidden.org");
     });
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
     modStartup::AccessSecurity = std::make_shared<LockedSecurity>("hidden.org");
     {
         fDomain_Chooser chooser;
@@ -150,7 +151,7 @@ TEST_F(DomainDialogsTest, TheChooserListsWhatTheSecurityShows) {
     // Every domain hidden: OK with nothing chosen.
     modStartup::AccessSecurity.reset();
     server.withState([](twtest::ServerState& s) { s.accounts.domains.clear(); });
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
     fDomain_Chooser empty;
     ui.modal("fDomain_Chooser", [](QWidget* w) { static_cast<fDomain_Chooser*>(w)->cmdOk()->click(); });
     QString chosen = "stale";
@@ -163,7 +164,7 @@ TEST_F(DomainDialogsTest, TheChooserListsWhatTheSecurityShows) {
 TEST_F(DomainDialogsTest, TheChooserStaysOnTheScreenWithALongDomain) {
     const QString longName = QString(250, u'a') + ".example.com";
     server.withState([&](twtest::ServerState& s) { s.accounts.addDomain(longName); });
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
     fDomain_Chooser chooser;
     ui.modal("fDomain_Chooser", [&](QWidget* w) {
         auto* dlg = static_cast<fDomain_Chooser*>(w);

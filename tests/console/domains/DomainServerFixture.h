@@ -6,6 +6,7 @@
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/Security.h"
+#include "console/foundation/ServerConnection.h"
 #include "platform/comctl/PopupMenu.h"
 #include "tests/support/fakeserver/ReplyCatalog.h"
 #include "tests/support/fakeserver/ServerFiles.h"
@@ -41,7 +42,7 @@ protected:
         ASSERT_TRUE(registry_.isValid());
         ConnectedConsole::SetUp();
         twtest::installServerObjectHandlers(server);
-        modStartup::ServerOperations = std::make_shared<CCommands125>();
+        ServerConnection::Current().setOperations(std::make_shared<CCommands125>());
         modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
         // Each test turns on what it needs.
         modStartup::Preferences->setForceLowerCase(false);

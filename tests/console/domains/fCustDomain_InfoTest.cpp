@@ -2,6 +2,7 @@
 #include "CustDomainFixture.h"
 #include "Screenshot.h"
 #include "console/foundation/CustomActionList.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/UnsentUploads.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
@@ -106,7 +107,7 @@ TEST_F(fCustDomain_InfoTest, TheUnnamedOneIsRefusedBeforeAnythingIsSent) {
     // Typed in add mode while the server has none.
     editors.wizard = {true, "\"redirect\"\t\"x@y.com\"\r\n\"SMTP\"\r\n", {}};
     server.withState([](twtest::ServerState& s) { s.objects.customDomains.removeFirst(); });
-    ASSERT_EQ(modStartup::ServerOperations->CustDomList(), ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Operations()->CustDomList(), ServerResult::Done);
     saved = edit("", [this](fCustDomain_Info& w) {
         w.actions()->New();
         lines();

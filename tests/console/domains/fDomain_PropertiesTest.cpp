@@ -2,6 +2,7 @@
 #include "DomainServerFixture.h"
 #include "Screenshot.h"
 #include "console/foundation/CustomActionList.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/UnsentUploads.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/TabStrip.h"
@@ -34,7 +35,7 @@ protected:
             s.objects.domainAliases << twtest::FakeDomainAlias{"1abc.com", "b.com"}
                                     << twtest::FakeDomainAlias{"1abc.com", "c.com"};
         });
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
         sent();
     }
     // Opens the window on a tab; `drive` runs while it is shown, then Close is pressed unless
@@ -337,7 +338,7 @@ TEST_F(fDomain_PropertiesTest, ALostConnectionClosesTheWindowAndSendsNothingMore
 
     // While adding an alias: closed, and Close stores nothing.
     ASSERT_NO_FATAL_FAILURE(Reconnect());
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
     sent();
     putFile(kPath, "\"smtp\"\r\n");
     open(0, [&](fDomain_Properties& w) {
@@ -352,7 +353,7 @@ TEST_F(fDomain_PropertiesTest, ALostConnectionClosesTheWindowAndSendsNothingMore
 
     // While storing: closed.
     ASSERT_NO_FATAL_FAILURE(Reconnect());
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
     sent();
     putFile(kPath, "\"smtp\"\r\n\"mailbox\"\r\n");
     open(1, [&](fDomain_Properties& w) {

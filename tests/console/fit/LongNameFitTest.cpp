@@ -17,6 +17,7 @@
 #include "console/foundation/IPop3LinkEditor.h"
 #include "console/foundation/IUserProperties.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/frozen/FrozenForms.h"
 #include "console/frozen/fFroz_MessageInfo.h"
@@ -85,8 +86,9 @@ protected:
         ASSERT_TRUE(view);
         dynamic_cast<IMailboxView*>(view.data())->setDomain(longest::domain());
         dynamic_cast<IViewWindow*>(view.data())->RefreshList(false);
-        ASSERT_EQ(modStartup::ServerOperations->MLUserList(longest::domain(), longest::mailingList()),
-                  ServerResult::Done);
+        ASSERT_EQ(
+            ServerConnection::Current().Operations()->MLUserList(longest::domain(), longest::mailingList()),
+            ServerResult::Done);
     }
 
     // What keeps the window of `w` from being used on its screen: a frame larger than the
@@ -148,7 +150,7 @@ TEST_F(LongNameFitTest, TheLongObjectsWindowsFitTheScreen) {
     const QString domain = longest::domain(), mailbox = longest::mailbox(), list = longest::mailingList();
     QPointer<QWidget> view;
     ASSERT_NO_FATAL_FAILURE(ListTheLongAccounts(view));
-    ASSERT_EQ(modStartup::ServerOperations->PopConnList(), ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Operations()->PopConnList(), ServerResult::Done);
 
     struct Opening {
         QString form;
@@ -232,7 +234,7 @@ TEST_F(LongNameFitTest, TheLongObjectsWindowsFitTheScreen) {
     // The frozen message to and from the long address, as the queue's view opens it, and the
     // message itself, downloaded and viewed from there.
     FrozenForms::Register();
-    ASSERT_EQ(modStartup::ServerOperations->FrozGetList(), ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Operations()->FrozGetList(), ServerResult::Done);
     ui.modal(uiseam::text("fFroz_MessageInfo"), [&wrong](QWidget* shown) {
         // Downloaded first, so its headers are listed.
         auto* info = static_cast<fFroz_MessageInfo*>(shown);

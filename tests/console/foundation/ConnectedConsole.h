@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConsoleState.h"
+#include "console/foundation/ServerConnection.h"
 #include "cvcomm121/cvcomm121.h"
 #include "platform/com/ComponentLoader.h"
 #include "tests/support/fakeserver/AccountHandlers.h"
@@ -31,14 +32,14 @@ protected:
         });
     }
     void TearDown() override {
-        if (modStartup::ServerObject) modStartup::ServerObject->Disconnect();
+        if (ServerConnection::Current().Server()) ServerConnection::Current().Server()->Disconnect();
         ConsoleState::TearDown();
     }
 
     // A fresh server object connected to the server, as the shared one, and the console
     // connected, as after a login.
     void Connect() {
-        if (modStartup::ServerObject) modStartup::ServerObject->Disconnect();
+        if (ServerConnection::Current().Server()) ServerConnection::Current().Server()->Disconnect();
         auto root = platform::com::CreateObjectAs<cvcomm121::IZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
         root->Address(twtest::FakeCorvane::address());
         root->Port(server.port());
@@ -47,10 +48,10 @@ protected:
         root->KeepAlive(false);
         root->Connect();
         ASSERT_EQ(root->PortStatus(), 7) << root->Response().toStdString();
-        modStartup::ServerObject = root;
-        modStartup::Connection = modStartup::ConnectionState::Connected;
-        modStartup::IdleStatusText = QStringLiteral("Connected.");
-        modStartup::setStatusBarText(modStartup::IdleStatusText);
+        ServerConnection::Current().setServer(root);
+        ServerConnection::Current().setState(ConnectionState::Connected);
+        ServerConnection::Current().setIdleText(QStringLiteral("Connected."));
+        ServerConnection::Current().ShowIdle();
         statusLog.clear();
     }
 

@@ -6,6 +6,7 @@
 #include "console/foundation/ILongTask.h"
 #include "console/foundation/Phonebook.h"
 #include "console/foundation/Security.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/ServerWait.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -35,7 +36,7 @@ protected:
         ~BoxWatch() override { platform::ui::setPrompter(script_); }
         platform::ui::Answer message(const platform::ui::MessageRequest& r) override {
             if (owner_.whileBoxOpen) owner_.whileBoxOpen();
-            owner_.busyAtBox << modGeneral::IsBusy();
+            owner_.busyAtBox << ServerConnection::Current().IsBusy();
             owner_.statusAtBox << modStartup::StatusBarText();
             owner_.onTopAtBox << owner_.longTaskOnTop;
             return script_->message(r);
@@ -57,9 +58,9 @@ protected:
 
     void SetUp() override {
         ResetState();
-        modStartup::IdleStatusText = QStringLiteral("Connected.");
-        modStartup::Connection = modStartup::ConnectionState::Connected;
-        statusText = modStartup::IdleStatusText;
+        ServerConnection::Current().setIdleText(QStringLiteral("Connected."));
+        ServerConnection::Current().setState(ConnectionState::Connected);
+        statusText = ServerConnection::Current().IdleText();
         modStartup::MainWindow.StatusBarText = [this] { return statusText; };
         modStartup::MainWindow.SetStatusBarText = [this](const QString& t) {
             statusText = t;
@@ -107,13 +108,13 @@ protected:
     // The shared objects as the program's start makes them, before the main window loads:
     // preferences, server profiles, access security, a server object and the server operations.
     static void MakeStartupObjects() {
-        modStartup::IdleStatusText = QStringLiteral("Not Connected.");
-        modStartup::Connection = modStartup::ConnectionState::NotConnected;
+        ServerConnection::Current().setIdleText(QStringLiteral("Not Connected."));
+        ServerConnection::Current().setState(ConnectionState::NotConnected);
         modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
         modStartup::Profiles = std::make_shared<Phonebook>();
         modStartup::AccessSecurity = std::make_shared<Security>();
-        modStartup::ReplaceServerObject();
-        modStartup::ServerOperations = std::make_shared<CVCommands>();
+        ServerConnection::Current().ReplaceServer();
+        ServerConnection::Current().setOperations(std::make_shared<CVCommands>());
     }
 
     // Closes a console the test has opened: every other form unloaded, the main window deleted
@@ -123,7 +124,7 @@ protected:
             if (form != mainWindow) platform::ui::unload(form);
         delete mainWindow;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (modStartup::ServerObject) modStartup::ServerObject->Disconnect();
+        if (ServerConnection::Current().Server()) ServerConnection::Current().Server()->Disconnect();
     }
 
     // The program's disconnect (the main window's), on what these tests have of the console. It
@@ -132,22 +133,22 @@ protected:
     // by a fresh one (the server operations stay), resets the access security, unloads every
     // window of the connection, the last opened first, and leaves the console not connected.
     static void Disconnect() {
-        using modStartup::ConnectionState;
         const bool socketOpen =
-            modStartup::ServerObject && modStartup::ServerObject->PortStatus() == cvcomm121::PortConnected;
-        if (modStartup::Connection == ConnectionState::Disconnecting ||
-            (modStartup::Connection == ConnectionState::NotConnected && !socketOpen))
+            ServerConnection::Current().Server() &&
+            ServerConnection::Current().Server()->PortStatus() == cvcomm121::PortConnected;
+        if (ServerConnection::Current().State() == ConnectionState::Disconnecting ||
+            (ServerConnection::Current().State() == ConnectionState::NotConnected && !socketOpen))
             return;
-        modStartup::Connection = ConnectionState::Disconnecting;
+        ServerConnection::Current().setState(ConnectionState::Disconnecting);
         modStartup::setStatusBarText(QStringLiteral("Disconnecting..."));
-        if (const auto server = modStartup::ServerObject) {
+        if (const auto server = ServerConnection::Current().Server()) {
             {
                 const ServerWait wait(QStringLiteral("Disconnecting..."),
                                       [server] { server->CancelConnect(); });
                 server->Disconnect();
             }
             server->ResetResponse();
-            modStartup::ReplaceServerObject();
+            ServerConnection::Current().ReplaceServer();
         }
         if (modStartup::AccessSecurity) modStartup::AccessSecurity->Reset();
         const QList<QWidget*> loaded = platform::ui::forms();
@@ -156,9 +157,9 @@ protected:
                 (*it)->hide();
                 platform::ui::unload(*it);
             }
-        modStartup::IdleStatusText = QStringLiteral("Not Connected.");
-        modStartup::Connection = ConnectionState::NotConnected;
-        modStartup::setStatusBarText(modStartup::IdleStatusText);
+        ServerConnection::Current().setIdleText(QStringLiteral("Not Connected."));
+        ServerConnection::Current().setState(ConnectionState::NotConnected);
+        ServerConnection::Current().ShowIdle();
     }
 
     // A long-task window among the loaded forms.

@@ -4,6 +4,7 @@
 #include "console/foundation/ListEditorTab.h"
 #include "ConnectedConsole.h"
 #include "console/foundation/CCommands125.h"
+#include "console/foundation/ServerConnection.h"
 #include "platform/comctl/ColumnHeader.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Keys.h"
@@ -61,7 +62,7 @@ class ListEditorTabTest : public ConnectedConsole {
 protected:
     void SetUp() override {
         ConnectedConsole::SetUp();
-        modStartup::ServerOperations = std::make_shared<CCommands125>();
+        ServerConnection::Current().setOperations(std::make_shared<CCommands125>());
         host = std::make_unique<PlainHost>();
         for (const char* line : {"b", "c", "a"})
             list()->addItem(QString::fromLatin1(line), QString::fromLatin1(line));

@@ -3,6 +3,7 @@
 #include "console/foundation/CCommands124.h"
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/CVCommands.h"
+#include "console/foundation/ServerConnection.h"
 
 using platform::ui::Answer;
 using platform::ui::Buttons;
@@ -174,8 +175,8 @@ TEST_F(ReplyCheck, AMissingFileIsNoFailureOnlyWhenExpected) {
 TEST_F(ReplyCheck, ALostConnectionWarnsThenDisconnects) {
     for (int column = 0; column < 3; ++column) {
         disconnects = 0;
-        modStartup::IdleStatusText = QStringLiteral("Connected.");
-        statusText = modStartup::IdleStatusText;
+        ServerConnection::Current().setIdleText(QStringLiteral("Connected."));
+        statusText = ServerConnection::Current().IdleText();
         ui.message(text(QStringLiteral("The connection to the server has been lost.")))
             .icon(Icon::Exclamation)
             .buttons(Buttons::OK);

@@ -1,6 +1,7 @@
 #include "console/foundation/Security.h"
 #include "ConnectedConsole.h"
 #include "console/foundation/CCommands125.h"
+#include "console/foundation/ServerConnection.h"
 #include "controlclient/shared/CryptoAPI.h"
 #include "platform/com/ComError.h"
 #include "tests/support/fakeserver/ReplyCatalog.h"
@@ -42,7 +43,7 @@ class SecurityTest : public ConnectedConsole {
 protected:
     void SetUp() override {
         ConnectedConsole::SetUp();
-        modStartup::ServerOperations = std::make_shared<CCommands125>();
+        ServerConnection::Current().setOperations(std::make_shared<CCommands125>());
         modStartup::AccessSecurity = security;
     }
 
@@ -118,8 +119,8 @@ TEST_F(SecurityTest, LoadReadsLockFiltersAndLevelFromTheServerFiles) {
 
 TEST_F(SecurityTest, ALastLineWithoutItsLineEndIsNotRead) {
     putFile(kSecurityPath, "exists");
-    modStartup::ServerOperations = std::make_shared<RawFileRead>(
-        QStringLiteral("#SECURITY VERSION 1.0\r\nLOCK=\r\nUSER=joe\r\nDOMAIN=unfinished.com"));
+    ServerConnection::Current().setOperations(std::make_shared<RawFileRead>(
+        QStringLiteral("#SECURITY VERSION 1.0\r\nLOCK=\r\nUSER=joe\r\nDOMAIN=unfinished.com")));
     security->LoadSecurity();
     EXPECT_EQ(security->CurrentMode(), Security::Locked);
     EXPECT_EQ(keywords(), QStringList{"1:joe"});
@@ -194,7 +195,7 @@ TEST_F(SecurityTest, IsBannedHidesOnlyWholeNamesOfTheSameKindWhileLocked) {
         EXPECT_FALSE(security->IsBanned(c.name, c.kind)) << "unlocked: " << c.name;
 
     // After the disconnect has replaced the server object, nothing is configured.
-    modStartup::ServerObject->Disconnect();
+    ServerConnection::Current().Server()->Disconnect();
     security->LockSecurity();
     security->Reset();
     for (const Case& c : cases)
@@ -208,7 +209,7 @@ TEST_F(SecurityTest, ResetWaitsForTheDisconnectAndKeepsTheLock) {
     EXPECT_EQ(security->CurrentMode(), Security::Locked);
     EXPECT_EQ(security->Count(), 4);
     EXPECT_EQ(security->ServerConfiguration(), 1);
-    modStartup::ServerObject->Disconnect();
+    ServerConnection::Current().Server()->Disconnect();
     security->Reset();
     EXPECT_EQ(security->CurrentMode(), Security::NotConfigured);
     EXPECT_EQ(security->Count(), 0);

@@ -3,6 +3,7 @@
 #include "console/foundation/ServerCall.h"
 #include "ConsoleState.h"
 #include "GoneAnswering.h"
+#include "console/foundation/ServerConnection.h"
 #include "platform/comctl/ListView.h"
 
 #include <QPointer>
@@ -33,7 +34,7 @@ class ServerCallTest : public ConsoleState {
 protected:
     void SetUp() override {
         ConsoleState::SetUp();
-        modStartup::ServerOperations = operations;
+        ServerConnection::Current().setOperations(operations);
         window = new QWidget;
         list = new platform::comctl::ListView(window);
         list->addItem(QStringLiteral("joe"), QStringLiteral("joe"));
@@ -50,7 +51,7 @@ protected:
 } // namespace
 
 TEST_F(ServerCallTest, SendsNothingWhileBusyOrNotConnected) {
-    using State = modStartup::ConnectionState;
+    using State = ConnectionState;
     struct Case {
         const char* what;
         State state;
@@ -69,9 +70,9 @@ TEST_F(ServerCallTest, SendsNothingWhileBusyOrNotConnected) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        modStartup::Connection = c.state;
+        ServerConnection::Current().setState(c.state);
         modStartup::setStatusBarText(c.busy ? QStringLiteral("Getting Domains...")
-                                            : modStartup::IdleStatusText);
+                                            : ServerConnection::Current().IdleText());
         ScriptedCall call{{Done}};
         ServerCall server(window);
         if (c.withinBusyWork) server.WithinBusyWork();
@@ -80,9 +81,9 @@ TEST_F(ServerCallTest, SendsNothingWhileBusyOrNotConnected) {
         EXPECT_EQ(call.calls, c.calls);
         EXPECT_FALSE(answer.windowGone);
     }
-    modStartup::Connection = State::Connected;
-    modStartup::setStatusBarText(modStartup::IdleStatusText);
-    modStartup::ServerOperations.reset();
+    ServerConnection::Current().setState(State::Connected);
+    ServerConnection::Current().ShowIdle();
+    ServerConnection::Current().setOperations(nullptr);
     ScriptedCall call{{Done}};
     EXPECT_EQ(ServerCall(window).Run(std::ref(call)).result, Failed) << "no server operations";
     EXPECT_EQ(call.calls, 0);

@@ -4,6 +4,7 @@
 #include "PrivateFolders.h"
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/PartialSave.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/UnsentUploads.h"
 #include "platform/ui/MousePointer.h"
 #include "tests/support/Pump.h"
@@ -242,7 +243,13 @@ TEST_F(ServerOperations, ListsFillTheLibrarysObjects) {
 TEST_F(ServerOperations, ExpectedMissingMailProcessingFileIsNoFailure) {
     ListMailboxes();
     const auto mailProc = [] {
-        return modStartup::ServerObject->Domains()->Item("a.com")->Users()->Item("joe")->MailProc();
+        return ServerConnection::Current()
+            .Server()
+            ->Domains()
+            ->Item("a.com")
+            ->Users()
+            ->Item("joe")
+            ->MailProc();
     };
     EXPECT_EQ(commands.MProcGet(QStringLiteral("a.com"), QStringLiteral("joe"), true), ServerResult::Done);
     EXPECT_EQ(mailProc(), "");
@@ -260,7 +267,7 @@ TEST_F(ServerOperations, FrozenMessagesDeletedAsABatchKeepTheConsoleBusyUntilThe
                                          "Subject: x\r\n\r\nx\r\n", QByteArray()});
     });
     ASSERT_EQ(commands.FrozGetList(), ServerResult::Done);
-    ASSERT_EQ(modStartup::ServerObject->FrozList()->Count(), 3);
+    ASSERT_EQ(ServerConnection::Current().Server()->FrozList()->Count(), 3);
     statusLog.clear();
 
     const std::pair<const char*, BatchStep> steps[] = {
@@ -269,7 +276,7 @@ TEST_F(ServerOperations, FrozenMessagesDeletedAsABatchKeepTheConsoleBusyUntilThe
     QList<platform::ui::MousePointer> pointers;
     for (const auto& [file, place] : steps) {
         EXPECT_EQ(commands.FrozDelete(QLatin1String(file), place), ServerResult::Done) << file;
-        busy << modGeneral::IsBusy();
+        busy << ServerConnection::Current().IsBusy();
         pointers << platform::ui::mousePointer();
     }
     EXPECT_EQ(statusLog, (QStringList{QStringLiteral("Removing m1..."), QStringLiteral("Removing m2..."),
@@ -277,7 +284,7 @@ TEST_F(ServerOperations, FrozenMessagesDeletedAsABatchKeepTheConsoleBusyUntilThe
     EXPECT_EQ(busy, (QList<bool>{true, true, false}));
     using P = platform::ui::MousePointer;
     EXPECT_EQ(pointers, (QList<P>{P::Hourglass, P::Hourglass, P::Default}));
-    EXPECT_EQ(modStartup::ServerObject->FrozList()->Count(), 0);
+    EXPECT_EQ(ServerConnection::Current().Server()->FrozList()->Count(), 0);
     const int left = State([](ServerState& s) {
         return int(QDir(twtest::serverfiles::localPath(s, QStringLiteral("\\spool\\0\\1\\frozen")))
                        .entryList(QDir::Files)
@@ -293,9 +300,9 @@ TEST_F(ServerOperations, ABatchOfOneEndsWithRestoreStatus) {
     });
     ASSERT_EQ(commands.FrozGetList(), ServerResult::Done);
     EXPECT_EQ(commands.FrozDelete(QStringLiteral("m1"), BatchStep::First), ServerResult::Done);
-    EXPECT_TRUE(modGeneral::IsBusy());
+    EXPECT_TRUE(ServerConnection::Current().IsBusy());
     commands.RestoreStatus();
-    EXPECT_FALSE(modGeneral::IsBusy());
+    EXPECT_FALSE(ServerConnection::Current().IsBusy());
     EXPECT_EQ(platform::ui::mousePointer(), platform::ui::MousePointer::Default);
 }
 
@@ -327,7 +334,7 @@ TEST_F(ServerOperations, AConnectorIsDeletedByItsListKey) {
                                      QStringLiteral("pw"), QStringLiteral("CLR"), true});
     });
     ASSERT_EQ(commands.PopConnList(), ServerResult::Done);
-    const auto connectors = modStartup::ServerObject->POP3Connectors()->NewEnum();
+    const auto connectors = ServerConnection::Current().Server()->POP3Connectors()->NewEnum();
     ASSERT_EQ(connectors.size(), 1);
     const QString listKey = modGeneral::ToListKey(QStringLiteral("joe:@a.com:pop.b.org:bob1"));
     ASSERT_EQ(listKey, "{joe:@a.com:pop.b.org:bob1}");
@@ -339,7 +346,7 @@ TEST_F(ServerOperations, AConnectorIsDeletedByItsListKey) {
     }));
     EXPECT_EQ(commands.PopConnDelete(listKey), ServerResult::Done);
     EXPECT_EQ(State([](ServerState& s) { return int(s.accounts.pop3Links.size()); }), 0);
-    EXPECT_EQ(modStartup::ServerObject->POP3Connectors()->Count(), 0);
+    EXPECT_EQ(ServerConnection::Current().Server()->POP3Connectors()->Count(), 0);
 }
 
 TEST_F(ServerOperations, FileOutValuesAreSetAlsoWhenTheOperationFails) {
@@ -383,7 +390,7 @@ TEST_F(ServerOperations, AnErrorOfTheLibraryIsAWarningAndTheConsoleIsIdleAgain) 
     cvcomm121::SearchResults hits;
     EXPECT_EQ(commands.UserSearch(QStringLiteral("*"), QStringLiteral("*"), hits), ServerResult::Failed);
     EXPECT_EQ(statusText, "Connected.");
-    EXPECT_FALSE(modGeneral::IsBusy());
+    EXPECT_FALSE(ServerConnection::Current().IsBusy());
     EXPECT_EQ(busyAtBox, QList<bool>{false});
     EXPECT_EQ(platform::ui::mousePointer(), platform::ui::MousePointer::Default);
 }
@@ -490,7 +497,7 @@ TEST_F(ServerOperations, AnEntryTheListsNoLongerHoldIsGoneAndNothingIsSent) {
     // In the middle of a batch of deletions as well: the console is idle once it is told.
     ui.message(text(QStringLiteral("The undeliverable message nothing") + gone));
     EXPECT_EQ(commands.FrozDelete(QStringLiteral("nothing"), BatchStep::Middle), ServerResult::Failed);
-    EXPECT_FALSE(modGeneral::IsBusy());
+    EXPECT_FALSE(ServerConnection::Current().IsBusy());
 
     // The entries still held are worked on as before.
     EXPECT_EQ(commands.UserVarsRefresh(d, joe), ServerResult::Done);
@@ -650,8 +657,8 @@ TEST_F(ServerOperations, AChangeWhoseAnswerNeverCameIsToldAsNotKnown) {
     // A fresh connection with every list read, as the windows have them.
     const auto connectAndRead = [&] {
         ASSERT_NO_FATAL_FAILURE(Connect());
-        modStartup::IdleStatusText = statusText = QStringLiteral("Connected.");
-        modStartup::Connection = modStartup::ConnectionState::Connected;
+        ServerConnection::Current().setIdleText(statusText = QStringLiteral("Connected."));
+        ServerConnection::Current().setState(ConnectionState::Connected);
         ASSERT_NO_FATAL_FAILURE(ReadAll());
         server.clearJournal();
     };
@@ -786,14 +793,14 @@ TEST_F(ServerOperations, AChangeWhoseAnswerNeverCameIsToldAsNotKnown) {
     // A change the connection met already gone never went out: the loss says enough.
     ASSERT_NO_FATAL_FAILURE(connectAndRead());
     server.dropConnections();
-    ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
+    ASSERT_TRUE(twtest::PumpUntil([] { return ServerConnection::Current().Server()->PortStatus() != 7; }));
     ui.message(text(lost));
     EXPECT_EQ(commands.DomainAdd(QStringLiteral("c.org")), ServerResult::Lost);
     EXPECT_TRUE(ui.done());
     // A save that meets it so names it among the changes not saved.
     ASSERT_NO_FATAL_FAILURE(connectAndRead());
     server.dropConnections();
-    ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
+    ASSERT_TRUE(twtest::PumpUntil([] { return ServerConnection::Current().Server()->PortStatus() != 7; }));
     ui.message(text(lost));
     {
         PartialSave save;

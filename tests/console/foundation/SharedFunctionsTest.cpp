@@ -3,6 +3,7 @@
 #include "console/foundation/IBugReport.h"
 #include "console/foundation/IEMailList.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "platform/registry/RegistryStore.h"
@@ -260,7 +261,7 @@ TEST_F(BusyTest, BusyWhileTheStatusTextIsNotTheIdleTextExactly) {
     modStartup::MainWindow = {};
     modStartup::setStatusBarText(QStringLiteral("Adding Domain..."));
     EXPECT_TRUE(IsBusy());
-    modStartup::setStatusBarText(modStartup::IdleStatusText);
+    ServerConnection::Current().ShowIdle();
     EXPECT_FALSE(IsBusy());
 }
 
@@ -289,7 +290,7 @@ TEST_F(SecurityPanel, ShowsTheModeWhileConnected) {
     UpdateSecurityPanel();
     EXPECT_EQ(panelCalls, calls) << "an unknown mode leaves the panel alone";
 
-    modStartup::ServerObject->Disconnect();
+    ServerConnection::Current().Server()->Disconnect();
     modStartup::AccessSecurity = std::make_shared<ChosenSecurity>(1, 0);
     UpdateSecurityPanel();
     EXPECT_EQ(panelText, "");

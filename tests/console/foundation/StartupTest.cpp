@@ -4,6 +4,7 @@
 #include "console/foundation/CCommands124.h"
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/CVCommands.h"
+#include "console/foundation/ServerConnection.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComponentLoader.h"
 #include "platform/registry/RegistryStore.h"
@@ -60,7 +61,7 @@ protected:
         s.LoadMainWindow = [this] {
             log << QStringLiteral("main window");
             adminWhileLoading = modStartup::UserIsAdmin;
-            idleWhileLoading = modStartup::IdleStatusText;
+            idleWhileLoading = ServerConnection::Current().IdleText();
         };
         s.WelcomeBusy = [this] { return ++welcomeAsked < 3; };
         s.EndProcess = [this] { log << QStringLiteral("end"); };
@@ -117,9 +118,9 @@ TEST_F(Startup, BringsEverythingUpInOrderAndCompletes) {
     ASSERT_NE(modStartup::AccessSecurity, nullptr);
     EXPECT_EQ(modStartup::AccessSecurity->CurrentMode(), 2);
     EXPECT_EQ(modStartup::AccessSecurity->ServerConfiguration(), 0);
-    ASSERT_NE(modStartup::ServerObject, nullptr);
-    EXPECT_EQ(modStartup::ServerObject->PortStatus(), 0);
-    auto* commands = modStartup::ServerOperations.get();
+    ASSERT_NE(ServerConnection::Current().Server(), nullptr);
+    EXPECT_EQ(ServerConnection::Current().Server()->PortStatus(), 0);
+    auto* commands = ServerConnection::Current().Operations().get();
     EXPECT_TRUE(dynamic_cast<CVCommands*>(commands) && !dynamic_cast<CCommands124*>(commands) &&
                 !dynamic_cast<CCommands125*>(commands));
 
@@ -146,7 +147,7 @@ TEST_F(Startup, AFailedStepStillRunsTheLaterOnesThenEndsWithoutSaving) {
     EXPECT_FALSE(modStartup::StartupComplete);
     EXPECT_NE(modStartup::Preferences, nullptr);
     EXPECT_NE(modStartup::AccessSecurity, nullptr);
-    EXPECT_NE(modStartup::ServerObject, nullptr);
+    EXPECT_NE(ServerConnection::Current().Server(), nullptr);
     EXPECT_TRUE(modStartup::UserIsAdmin);
     EXPECT_FALSE(QFile::exists(userStore)) << "nothing is saved on the way out";
 }

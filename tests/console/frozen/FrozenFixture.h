@@ -6,6 +6,7 @@
 #include "console/foundation/Configuration.h"
 #include "console/foundation/ILongTask.h"
 #include "console/foundation/IProgressWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/frozen/FrozenForms.h"
 #include "console/shell/fApp_LongProcess.h"
 #include "console/shell/fApp_Progress.h"
@@ -57,7 +58,7 @@ protected:
         platform::ui::registerFormCreator(ILongTask::WindowName, [] { return new fApp_LongProcess; });
         platform::ui::registerFormCreator(IProgressWindow::WindowName, [] { return new fApp_Progress; });
         commands = std::make_shared<RecordingCommands>();
-        modStartup::ServerOperations = commands;
+        ServerConnection::Current().setOperations(commands);
         modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
         modStartup::MainWindow.MenuBar = [this] { return &menuBar; };
         modStartup::MainWindow.CurrentWindow = [this] { return currentWindow; };
@@ -119,7 +120,8 @@ protected:
     // Cuts the connection; the console notices at its next command.
     void loseConnection() {
         server.dropConnections();
-        ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
+        ASSERT_TRUE(
+            twtest::PumpUntil([] { return ServerConnection::Current().Server()->PortStatus() != 7; }));
         server.clearJournal();
     }
 

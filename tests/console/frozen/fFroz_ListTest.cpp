@@ -2,6 +2,7 @@
 #include "FrozenFixture.h"
 #include "Screenshot.h"
 #include "console/foundation/IProgressWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "platform/comctl/ListView.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
@@ -217,7 +218,7 @@ TEST_F(fFroz_ListTest, DeleteAllPassesTheBatchStatusesAndReloads) {
     EXPECT_EQ(commands->statuses, (QList<S>{S::First, S::Middle, S::Middle, S::Middle, S::Last}));
     EXPECT_EQ(sent(), (QStringList{"FROZDEL", "FROZDEL", "FROZDEL", "FROZDEL", "FROZDEL", "FROZLIST"}));
     EXPECT_EQ(v.ListCount(), 0);
-    EXPECT_EQ(statusText, modStartup::IdleStatusText);
+    EXPECT_EQ(statusText, ServerConnection::Current().IdleText());
     EXPECT_EQ(platform::ui::loadedForm("fApp_Progress"), nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "console/frozen/fFroz_MessageInfo.h"
 #include "FrozenFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/frozen/fFroz_MessageHeader.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/TabStrip.h"
@@ -28,7 +29,7 @@ protected:
                            twtest::Reply::text("+00000 OK\r\n\"m1\"\t\"0\"\t\"3\"\t\"<ann@b.org>\"\t"
                                                "\"<joe@a.com>\"\t\"2024-05-01 10:00\"\t\"" +
                                                size + "\"\t\"1\"\t\"froz\"\r\n.\r\n"));
-        ASSERT_EQ(modStartup::ServerOperations->FrozGetList(), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->FrozGetList(), ServerResult::Done);
         server.clearJournal();
     }
     // Opens the details of m1 and runs `drive` while they show; the result of ViewMessage.

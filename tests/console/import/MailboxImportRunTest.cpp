@@ -1,6 +1,7 @@
 // The mailbox import's run on verified rows, without the wizard: what reaches the fake server
 // through the server operations, row by row, what a refusal leaves and where the run stops.
 #include "MailboxDialogFixture.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/import/MailboxImportRows.h"
 #include "cvcomm121/IZARivovi.h"
@@ -37,7 +38,7 @@ protected:
         hooks.present = [] { return true; };
         hooks.row = [this](int row) { rowsShown.push_back(row); };
         hooks.status = [this](const QString& status) { statuses << status; };
-        return mi::ImportRows(rows, modStartup::ServerObject->ServerVersionNumeric(), hooks);
+        return mi::ImportRows(rows, ServerConnection::Current().Server()->ServerVersionNumeric(), hooks);
     }
 
     std::string SentText() const {
@@ -138,7 +139,7 @@ TEST_F(MailboxImportRunRows, ALostConnectionEndsTheRunAndNothingMoreIsSent) {
     for (const char* point : points) {
         SCOPED_TRACE(point);
         ASSERT_NO_FATAL_FAILURE(Connect());
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
         server.clearJournal();
         const QString domain = QStringLiteral("lost%1.com").arg(++n);
         server.scriptReply(point, twtest::Reply::closeOnly());

@@ -5,6 +5,7 @@
 #include "console/foundation/ILongTask.h"
 #include "console/foundation/IMemberImport.h"
 #include "console/foundation/LongTasks.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/import/ImportForms.h"
 #include "console/import/MemberImportFormat.h"
 #include "console/import/MemberImportTasks.h"
@@ -69,9 +70,11 @@ protected:
                 {QStringLiteral("ann@x.com"), QStringLiteral("RW")},
                 {QStringLiteral("old@x.com"), QStringLiteral("RA")}};
         });
-        ASSERT_EQ(modStartup::ServerOperations->MLUserList(QStringLiteral("a.com"), QStringLiteral("team")),
+        ASSERT_EQ(ServerConnection::Current().Operations()->MLUserList(QStringLiteral("a.com"),
+                                                                       QStringLiteral("team")),
                   ServerResult::Done);
-        ASSERT_EQ(modStartup::ServerOperations->MLUserList(QStringLiteral("a.com"), QStringLiteral("staff")),
+        ASSERT_EQ(ServerConnection::Current().Operations()->MLUserList(QStringLiteral("a.com"),
+                                                                       QStringLiteral("staff")),
                   ServerResult::Done);
         server.clearJournal();
     }
@@ -566,9 +569,9 @@ TEST_F(MemberImport, TheListTasksAnswerLostWhenTheConnectionIsGone) {
     for (const bool shutDown : {false, true}) {
         SCOPED_TRACE(shutDown ? "shut down" : "connection ending");
         if (shutDown)
-            modStartup::ServerOperations.reset();
+            ServerConnection::Current().setOperations(nullptr);
         else
-            modStartup::Connection = modStartup::ConnectionState::Ending;
+            ServerConnection::Current().setState(ConnectionState::Ending);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             EXPECT_EQ(task(c.body, c.argument), ServerResult::Lost);
@@ -581,11 +584,13 @@ TEST_F(MemberImport, TheListTasksAnswerLostWhenTheConnectionIsGone) {
 TEST_F(MemberImport, ALostConnectionEndsTheWizardAndARunSaysHowFarItGot) {
     const auto reconnect = [&] {
         ASSERT_NO_FATAL_FAILURE(Connect());
-        modStartup::IdleStatusText = statusText = QStringLiteral("Connected.");
-        modStartup::ServerOperations = std::make_shared<CCommands125>();
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
-        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
-        ASSERT_EQ(modStartup::ServerOperations->MLUserList(QStringLiteral("a.com"), QStringLiteral("team")),
+        ServerConnection::Current().setIdleText(statusText = QStringLiteral("Connected."));
+        ServerConnection::Current().setOperations(std::make_shared<CCommands125>());
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->UserList(QStringLiteral("a.com")),
+                  ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->MLUserList(QStringLiteral("a.com"),
+                                                                       QStringLiteral("team")),
                   ServerResult::Done);
         server.clearJournal();
     };

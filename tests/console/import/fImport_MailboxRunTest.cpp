@@ -8,6 +8,7 @@
 #include "console/foundation/IProgressWindow.h"
 #include "console/foundation/ITextViewer.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/import/MailboxImportFormat.h"
 #include "console/import/fImport_Mailbox.h"
@@ -81,11 +82,11 @@ protected:
     void reconnect(const QString& edition) {
         server.setEdition(edition);
         ASSERT_NO_FATAL_FAILURE(Connect());
-        modStartup::IdleStatusText = QStringLiteral("Connected.");
-        modStartup::setStatusBarText(modStartup::IdleStatusText);
-        modStartup::ServerOperations =
-            modStartup::CommandsForServer(modStartup::ServerObject->ServerVersionNumeric());
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+        ServerConnection::Current().setIdleText(QStringLiteral("Connected."));
+        ServerConnection::Current().ShowIdle();
+        ServerConnection::Current().setOperations(
+            modStartup::CommandsForServer(ServerConnection::Current().Server()->ServerVersionNumeric()));
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
         server.clearJournal();
     }
 

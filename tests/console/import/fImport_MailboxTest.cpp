@@ -4,6 +4,7 @@
 #include "Screenshot.h"
 #include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/ITextViewer.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/shell/fApp_DocView.h"
 #include "platform/comctl/ColumnHeader.h"
 #include "platform/comctl/ListItem.h"
@@ -46,7 +47,7 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         platform::ui::registerFormCreator(ITextViewer::WindowName, [] { return new fApp_DocView; });
         server.withState([](twtest::ServerState& s) { s.accounts.addDomain(QStringLiteral("example.com")); });
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
         server.clearJournal();
     }
     void TearDown() override {

@@ -2,6 +2,7 @@
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
 #include "console/foundation/IProgressWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/import/fImport_Mailbox.h"
 #include "console/shell/fApp_Progress.h"
 #include "platform/comctl/ListItem.h"
@@ -48,7 +49,7 @@ protected:
             return progress;
         });
         server.withState([](twtest::ServerState& s) { s.accounts.addDomain(QStringLiteral("example.com")); });
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
         server.clearJournal();
     }
     void TearDown() override {

@@ -5,6 +5,7 @@
 #include "Screenshot.h"
 #include "console/foundation/INewObjectDialogs.h"
 
+#include "console/foundation/ServerConnection.h"
 #include "console/mailboxes/fUser_AddMl.h"
 #include "console/mailboxes/fUser_AddStd.h"
 
@@ -290,7 +291,7 @@ TEST_F(AccountAddTest, AnAddStoppedAfterTheAccountWasMadeGoesOnFromThereNextTime
 
 TEST_F(AccountAddTest, TheDomainPresetIsFoundWithoutRegardToCase) {
     server.withState([](twtest::ServerState& s) { s.accounts.addDomain(QStringLiteral("C.com")); });
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
     const std::pair<const char*, const char*> rows[] = {
         {"B.COM", "b.com"}, {"c.com", "C.com"}, {"zzz.com", "a.com"}, {"", "a.com"}};
     for (const auto& [preset, chosen] : rows) {

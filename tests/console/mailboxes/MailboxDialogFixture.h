@@ -5,6 +5,7 @@
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/Configuration.h"
 #include "console/foundation/Security.h"
+#include "console/foundation/ServerConnection.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/Pump.h"
 #include "tests/support/fakeserver/ReplyCatalog.h"
@@ -36,9 +37,10 @@ protected:
         });
         modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
         modStartup::AccessSecurity = std::make_shared<Security>();
-        modStartup::ServerOperations = std::make_shared<CCommands125>();
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
-        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
+        ServerConnection::Current().setOperations(std::make_shared<CCommands125>());
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->UserList(QStringLiteral("a.com")),
+                  ServerResult::Done);
         server.clearJournal();
         statusLog.clear();
     }
@@ -65,7 +67,8 @@ protected:
     // Cuts the connection; the console notices at its next command.
     void loseConnection() {
         server.dropConnections();
-        ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
+        ASSERT_TRUE(
+            twtest::PumpUntil([] { return ServerConnection::Current().Server()->PortStatus() != 7; }));
         server.clearJournal();
     }
 

@@ -5,6 +5,7 @@
 
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/mailboxes/MailboxView.h"
 #include "platform/comctl/ListView.h"
@@ -47,7 +48,7 @@ protected:
             twtest::serverfiles::write(s, QStringLiteral("\\cmdaliases\\a.com\\sales.tab"), "\"mailbox\"\n");
             twtest::serverfiles::makeFolder(s, QStringLiteral("\\cmdaliases\\b.com"));
         });
-        modStartup::ServerOperations = std::make_shared<CCommands125>();
+        ServerConnection::Current().setOperations(std::make_shared<CCommands125>());
         modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
         security = std::make_shared<ChosenSecurity>(Security::Unlocked);
         modStartup::AccessSecurity = security;
@@ -62,7 +63,7 @@ protected:
         modStartup::LongTask.SetFormCaption = [this](const QString& t) { longTaskCaption = t; };
 
         BuildMenu();
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
         server.clearJournal();
     }
     void TearDown() override {

@@ -3,6 +3,7 @@
 #include "Pop3ConnFixture.h"
 #include "Screenshot.h"
 
+#include "console/foundation/ServerConnection.h"
 #include "console/mailboxes/fPop3Conn_Info.h"
 
 #include <QCheckBox>
@@ -20,7 +21,7 @@ protected:
     // The review of a connector stored on the server and listed; `drive` runs while it is shown.
     bool Review(const FakePop3Link& c, const std::function<void(fPop3Conn_Info&)>& drive) {
         Store(c);
-        EXPECT_EQ(modStartup::ServerOperations->PopConnList(), ServerResult::Done);
+        EXPECT_EQ(ServerConnection::Current().Operations()->PopConnList(), ServerResult::Done);
         Lines();
         QPointer<fPop3Conn_Info> review = new fPop3Conn_Info;
         ui.modal(uiseam::text(QStringLiteral("fPop3Conn_Info")),
@@ -152,7 +153,7 @@ TEST_F(fPop3Conn_InfoTest, UpdateSendsTheSwitchAsItStands) {
     }));
     EXPECT_THAT(Lines(), ElementsAre("POPLNKLIST\t\t", "POPLNKENABLE\t0\t@x.com\tjoe\tpop.y.com\tu"));
     EXPECT_THAT(ServerConnectors(), ElementsAre("@x.com|joe|pop.y.com|u|OFF"));
-    EXPECT_FALSE(modStartup::ServerObject->POP3Connectors()->NewEnum().front()->Enabled());
+    EXPECT_FALSE(ServerConnection::Current().Server()->POP3Connectors()->NewEnum().front()->Enabled());
 }
 
 // A connector listed without a local user cannot be switched on a real server, which drops the

@@ -5,6 +5,7 @@
 #include "Screenshot.h"
 
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/mailboxes/fPop3Conn_Info.h"
 #include "platform/ui/Keys.h"
@@ -81,7 +82,8 @@ TEST_F(fPop3Conn_ListTest, RowsAreTheServersConnectorsUnderTheServerObjectsKeys)
                             kRedistributeKey + "|pop.z.com:995||ann|Redistribute|No"));
     for (const QString& key : Keys()) {
         QString held = key;
-        EXPECT_TRUE(modStartup::ServerObject->POP3Connectors()->Exists(held)) << key.toStdString();
+        EXPECT_TRUE(ServerConnection::Current().Server()->POP3Connectors()->Exists(held))
+            << key.toStdString();
         EXPECT_EQ(held, key) << "already in the server object's key form";
         EXPECT_EQ(view.lvConnectors()->item(key)->icon(),
                   modGeneral::IconIndex(QStringLiteral("POP3CONNECTOR")));
@@ -189,8 +191,8 @@ TEST_F(fPop3Conn_ListTest, ALostConnectionClosesTheViewAndNothingMoreIsSent) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         ASSERT_NO_FATAL_FAILURE(Connect());
-        modStartup::IdleStatusText = QStringLiteral("Connected.");
-        modStartup::setStatusBarText(modStartup::IdleStatusText);
+        ServerConnection::Current().setIdleText(QStringLiteral("Connected."));
+        ServerConnection::Current().ShowIdle();
         fPop3Conn_List& view = OpenView();
         if (c.remove) {
             view.RefreshList(false);

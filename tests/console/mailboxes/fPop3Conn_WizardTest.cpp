@@ -1,6 +1,7 @@
 #include "console/mailboxes/fPop3Conn_Wizard.h"
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "cvcomm121/IPopConnectors.h"
 #include "cvcomm121/IPopLnk.h"
@@ -123,9 +124,9 @@ protected:
 
     // The connectors as the server lists them now, through the facade.
     QList<Listed> listed() {
-        EXPECT_EQ(modStartup::ServerOperations->PopConnList(), ServerResult::Done);
+        EXPECT_EQ(ServerConnection::Current().Operations()->PopConnList(), ServerResult::Done);
         QList<Listed> out;
-        for (const auto& c : modStartup::ServerObject->POP3Connectors()->NewEnum())
+        for (const auto& c : ServerConnection::Current().Server()->POP3Connectors()->NewEnum())
             out.append(
                 {c->Domain(), c->UserName(), c->ExternalDomain(), c->ExternalUserName(), c->Enabled()});
         return out;
@@ -697,12 +698,12 @@ TEST_F(Pop3ConnectorWizard, ALostConnectionClosesTheWizardAndSendsNothingMore) {
     const Case cases[] = {{"add", true, 0}, {"switch", false, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (modStartup::ServerObject->PortStatus() != 7) {
+        if (ServerConnection::Current().Server()->PortStatus() != 7) {
             ASSERT_NO_FATAL_FAILURE(Connect());
         }
         forgetConnectors();
         disconnects = 0;
-        modStartup::IdleStatusText = statusText = QStringLiteral("Connected.");
+        ServerConnection::Current().setIdleText(statusText = QStringLiteral("Connected."));
         if (c.linesSent == 0)
             ASSERT_NO_FATAL_FAILURE(loseConnection());
         else

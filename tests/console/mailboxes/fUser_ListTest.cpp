@@ -5,6 +5,7 @@
 #include "StandInWindows.h"
 
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "console/mailboxes/fUser_List.h"
@@ -163,8 +164,8 @@ TEST_F(fUser_ListTest, ASizeOfNothingIsUnlimitedOnlyAfterVersion120) {
     SetVariable("a.com", "joe", "MaxMBSize", "0");
     server.setEdition(QStringLiteral("1.20"));
     ASSERT_NO_FATAL_FAILURE(Connect());
-    ASSERT_EQ(modStartup::ServerObject->ServerVersionNumeric(), 120);
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Server()->ServerVersionNumeric(), 120);
+    ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
     fUser_List& view = Open();
     view.RefreshList(false);
     ASSERT_TRUE(view.ShowExtra(QStringLiteral("joe"), true));
@@ -206,7 +207,7 @@ TEST_F(fUser_ListTest, AFillThatCannotRunUnderAChangedModeEmptiesTheList) {
     view.RefreshList(false);
     EXPECT_EQ(view.ListCount(), 0);
     EXPECT_EQ(view.SecurityContext(), Security::Unlocked);
-    modStartup::setStatusBarText(modStartup::IdleStatusText);
+    ServerConnection::Current().ShowIdle();
     view.RefreshList(false);
     EXPECT_EQ(view.SecurityContext(), Security::Locked);
 }
@@ -331,9 +332,9 @@ TEST_F(fUser_ListTest, ALostConnectionClosesTheViewAndNothingMoreIsShownOrSent) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         ASSERT_NO_FATAL_FAILURE(Connect());
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
-        modStartup::IdleStatusText = QStringLiteral("Connected.");
-        modStartup::setStatusBarText(modStartup::IdleStatusText);
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
+        ServerConnection::Current().setIdleText(QStringLiteral("Connected."));
+        ServerConnection::Current().ShowIdle();
         modStartup::Preferences->setDisplayExtraMailbox(c.extra);
         fUser_List& view = Open(c.emptied ? QStringLiteral("b.com") : QStringLiteral("a.com"));
         if (c.emptied)
@@ -476,7 +477,7 @@ TEST_F(fUser_ListTest, OpeningARowHandsOverToItsPropertyWindowAndShowsWhatItChan
     // The property window changed the password: the row shows the server object's.
     windows.viewUser = [&](const QString& name, const QString& domain) {
         EXPECT_EQ(domain, "a.com");
-        modStartup::ServerObject->Domains()->Item(domain)->Users()->Item(name)->Password("new");
+        ServerConnection::Current().Server()->Domains()->Item(domain)->Users()->Item(name)->Password("new");
         return true;
     };
     view.lvUsers()->item(QStringLiteral("{1x}"))->setSelected(true);
@@ -493,7 +494,8 @@ TEST_F(fUser_ListTest, OpeningARowHandsOverToItsPropertyWindowAndShowsWhatItChan
         server.withState([](twtest::ServerState& s) {
             twtest::serverfiles::remove(s, QStringLiteral("\\cmdaliases\\a.com\\sales.tab"));
         });
-        EXPECT_EQ(modStartup::ServerOperations->CmdAliasList(QStringLiteral("a.com")), ServerResult::Done);
+        EXPECT_EQ(ServerConnection::Current().Operations()->CmdAliasList(QStringLiteral("a.com")),
+                  ServerResult::Done);
         return true;
     };
     view.lvUsers()->item(QStringLiteral(":sales"))->setSelected(true);
@@ -505,7 +507,8 @@ TEST_F(fUser_ListTest, OpeningARowHandsOverToItsPropertyWindowAndShowsWhatItChan
     // A mailbox that went meanwhile is not added again.
     windows.viewUser = [&](const QString&, const QString&) {
         QString joe = QStringLiteral("joe");
-        EXPECT_EQ(modStartup::ServerOperations->UserDelete(QStringLiteral("a.com"), joe), ServerResult::Done);
+        EXPECT_EQ(ServerConnection::Current().Operations()->UserDelete(QStringLiteral("a.com"), joe),
+                  ServerResult::Done);
         return true;
     };
     view.lvUsers()->item(QStringLiteral("joe"))->setSelected(true);

@@ -2,6 +2,7 @@
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
 #include "console/foundation/IMailingListMemberEditor.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/mailboxes/fUser_Select.h"
 #include "platform/comctl/TreeView.h"
 
@@ -26,7 +27,8 @@ protected:
             s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("team"))->members = {
                 {QStringLiteral("m@x.com"), QStringLiteral("R")}};
         });
-        ASSERT_EQ(modStartup::ServerOperations->MLUserList(QStringLiteral("a.com"), QStringLiteral("team")),
+        ASSERT_EQ(ServerConnection::Current().Operations()->MLUserList(QStringLiteral("a.com"),
+                                                                       QStringLiteral("team")),
                   ServerResult::Done);
         server.clearJournal();
     }
@@ -196,12 +198,14 @@ TEST_F(MemberDialog, ALostConnectionClosesTheDialogAsCancelled) {
     for (const QString& member : {QString(), QStringLiteral("m@x.com")}) {
         SCOPED_TRACE(member.toStdString());
         ASSERT_NO_FATAL_FAILURE(Connect());
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
-        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
-        ASSERT_EQ(modStartup::ServerOperations->MLUserList(QStringLiteral("a.com"), QStringLiteral("team")),
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->UserList(QStringLiteral("a.com")),
+                  ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->MLUserList(QStringLiteral("a.com"),
+                                                                       QStringLiteral("team")),
                   ServerResult::Done);
         ASSERT_NO_FATAL_FAILURE(loseConnection());
-        modStartup::IdleStatusText = statusText = QStringLiteral("Connected.");
+        ServerConnection::Current().setIdleText(statusText = QStringLiteral("Connected."));
         const int before = disconnects;
         const bool changed = open(member, [&](fUser_MLUser& w) {
             if (member.isEmpty()) w.txtMLUser()->setText(QStringLiteral("a@x.com; b@x.com"));

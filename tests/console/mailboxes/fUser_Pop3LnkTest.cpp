@@ -1,6 +1,7 @@
 #include "console/mailboxes/fUser_Pop3Lnk.h"
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/widgets/ctxUpDown.h"
@@ -65,7 +66,8 @@ protected:
                                          QStringLiteral("old"),
                                          QStringLiteral("CLR,POPS,Leave,OutBind=10.0.0.1"), false});
         });
-        ASSERT_EQ(modStartup::ServerOperations->PopLinkList(QStringLiteral("a.com"), QStringLiteral("joe")),
+        ASSERT_EQ(ServerConnection::Current().Operations()->PopLinkList(QStringLiteral("a.com"),
+                                                                        QStringLiteral("joe")),
                   ServerResult::Done);
         server.clearJournal();
     }

@@ -5,6 +5,7 @@
 #include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/IViewWindow.h"
 
+#include "console/foundation/ServerConnection.h"
 #include "console/mailboxes/fUser_GoSearch.h"
 #include "console/mailboxes/fUser_Search.h"
 #include "platform/ui/FormFactory.h"
@@ -231,7 +232,8 @@ TEST_F(fUser_SearchTest, OpeningAHitFetchesWhatIsMissingFirst) {
         s.accounts.domain(QStringLiteral("c.com"))->mailboxes.clear();
         s.accounts.domain(QStringLiteral("a.com"))->mailboxes.removeLast();
     });
-    ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Operations()->UserList(QStringLiteral("a.com")),
+              ServerResult::Done);
     Sent();
     view.lvUsers()->item(QStringLiteral("newbie@a.com"))->setSelected(true);
     ui.message(uiseam::text(QStringLiteral("The mailbox newbie@a.com no longer exists on the server.")))

@@ -3,6 +3,7 @@
 #include "Screenshot.h"
 #include "console/foundation/IExternalAliasEditor.h"
 #include "console/foundation/IMailboxVariableEditor.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/mailboxes/fUser_ExtAlias.h"
 
 #include <QLineEdit>
@@ -34,7 +35,7 @@ protected:
                   ServerResult::Done);
         server.clearJournal();
     }
-    static ICommands& ops() { return *modStartup::ServerOperations; }
+    static ICommands& ops() { return *ServerConnection::Current().Operations(); }
 
     bool variable(const QString& name, std::function<void(fUser_Variable&)> drive) {
         QPointer<fUser_Variable> w = new fUser_Variable;
@@ -177,8 +178,9 @@ TEST_F(MailboxEntryDialogs, ALostConnectionClosesEitherDialogAsCancelled) {
     }));
     // Connected again, the account read, and the connection cut once more.
     ASSERT_NO_FATAL_FAILURE(Connect());
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
-    ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Operations()->UserList(QStringLiteral("a.com")),
+              ServerResult::Done);
     ASSERT_NO_FATAL_FAILURE(loseConnection());
     EXPECT_FALSE(external([&](fUser_ExtAlias& w) {
         w.txtExtAlias()->setText(QStringLiteral("other@outside.org"));

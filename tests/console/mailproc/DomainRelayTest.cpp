@@ -4,6 +4,7 @@
 #include "console/foundation/ActionLineCodec.h"
 #include "console/foundation/CustomActionList.h"
 #include "console/foundation/OrderedList.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/mailproc/MailProcForms.h"
 #include "console/mailproc/RelayRows.h"
 #include "console/mailproc/fMailProc_Relay.h"
@@ -37,7 +38,7 @@ protected:
             s.accounts.addDomain("relays.com");
             twtest::serverfiles::makeFolder(s, "\\domains\\relays.com");
         });
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
         putFile(kPath, "\"mailbox\"\r\n\"smtprelay\"\t\"relay1:25\"\r\n\"redirect\"\t\"a@b.com\"\r\n");
         sent();
     }

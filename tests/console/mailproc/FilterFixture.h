@@ -2,6 +2,7 @@
 
 #include "ConnectedConsole.h"
 #include "console/foundation/CCommands125.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/mailproc/MailProcForms.h"
 #include "platform/comctl/ListView.h"
 #include "tests/support/fakeserver/ServerFiles.h"
@@ -16,7 +17,7 @@ class FilterFixture : public ConnectedConsole {
 protected:
     void SetUp() override {
         ConnectedConsole::SetUp();
-        modStartup::ServerOperations = std::make_shared<CCommands125>();
+        ServerConnection::Current().setOperations(std::make_shared<CCommands125>());
         MailProcForms::Register(); // the windows open each other by name
         server.clearJournal();
     }

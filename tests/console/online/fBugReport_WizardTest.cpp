@@ -3,6 +3,7 @@
 #include "Screenshot.h"
 #include "console/foundation/IBugReport.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "console/online/HTTPForm.h"
@@ -252,7 +253,7 @@ TEST_F(BugReportWizard, AnUntouchedReportSendsTheEighteenFieldsInOrderWithTheFir
 TEST_F(BugReportWizard, TypedTextsGoEncodedWithCrLfLineEndsAndTheConnectedServersVersion) {
     modStartup::MainWindow.Connected = [] { return true; };
     modStartup::UserIsAdmin = true;
-    const QString version = modStartup::ServerObject->ServerVersion();
+    const QString version = ServerConnection::Current().Server()->ServerVersion();
     ASSERT_FALSE(version.isEmpty());
     report(ViewWindow::Welcome, [&](Wizard& w) {
         EXPECT_EQ(w.lblVerCorvane()->text(), version);

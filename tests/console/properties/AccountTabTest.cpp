@@ -2,6 +2,7 @@
 #include "ConsoleState.h"
 #include "GoneAnswering.h"
 #include "console/foundation/CVCommands.h"
+#include "console/foundation/ServerConnection.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ class AccountTabTest : public ConsoleState {
 protected:
     void SetUp() override {
         ConsoleState::SetUp();
-        modStartup::ServerOperations = std::make_shared<CVCommands>();
+        ServerConnection::Current().setOperations(std::make_shared<CVCommands>());
     }
     Host host;
     ScriptedTab tab{host};
@@ -78,7 +79,7 @@ TEST_F(AccountTabTest, NothingIsSentWhileAnotherOperationRuns) {
     EXPECT_EQ(tab.Send(), ServerResult::Failed);
     EXPECT_EQ(tab.calls, 0);
     EXPECT_EQ(host.losses, 0);
-    modStartup::setStatusBarText(modStartup::IdleStatusText);
+    ServerConnection::Current().ShowIdle();
     EXPECT_EQ(tab.Send(), ServerResult::Done);
     EXPECT_EQ(tab.calls, 1);
 }
@@ -101,7 +102,7 @@ TEST_F(AccountTabTest, WhatACallFoundGoneIsInItsAnswerAndAGoneAccountIsToldOnce)
         SCOPED_TRACE(c.what);
         const auto operations = std::make_shared<GoneAnswering>();
         operations->missing = MissingOf(c.kind, "The alias info@a.com");
-        modStartup::ServerOperations = operations;
+        ServerConnection::Current().setOperations(operations);
         Host host;
         ScriptedTab tab{host};
 

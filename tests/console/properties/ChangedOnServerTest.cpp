@@ -6,6 +6,7 @@
 #include "console/domains/fCustDomain_Info.h"
 #include "console/domains/fDomain_Properties.h"
 #include "console/foundation/CustomActionList.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/properties/CustomActionsTab.h"
 #include "console/properties/MailboxInfoTab.h"
 #include "console/properties/fUser_Custom.h"
@@ -68,10 +69,10 @@ protected:
         for (const char* path : {kDomainFile, kMailboxFile, kListFile, kCustomMailboxFile})
             putFile(path, kLoaded);
         // Listed as the views leave them, so the windows find their objects.
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
-        ASSERT_EQ(modStartup::ServerOperations->UserList("a.com"), ServerResult::Done);
-        ASSERT_EQ(modStartup::ServerOperations->CmdAliasList("a.com"), ServerResult::Done);
-        ASSERT_EQ(modStartup::ServerOperations->CustDomList(), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->UserList("a.com"), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->CmdAliasList("a.com"), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->CustDomList(), ServerResult::Done);
         server.clearJournal();
     }
 

@@ -3,6 +3,7 @@
 #include "Screenshot.h"
 #include "StandIns.h"
 #include "console/foundation/CustomActionList.h"
+#include "console/foundation/ServerConnection.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/ui/Keys.h"
@@ -63,8 +64,9 @@ protected:
         if (edition != server.edition()) {
             server.setEdition(edition);
             ASSERT_NO_FATAL_FAILURE(Connect());
-            ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
-            ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
+            ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
+            ASSERT_EQ(ServerConnection::Current().Operations()->UserList(QStringLiteral("a.com")),
+                      ServerResult::Done);
         }
         server.clearJournal();
     }

@@ -1,5 +1,6 @@
 #include "MailboxDialogFixture.h"
 #include "console/foundation/CustomActionList.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/mailproc/MailProcForms.h"
 #include "console/mailproc/fMailProc_CmdEdit.h"
 #include "console/mailproc/fMailProc_Wizard.h"
@@ -57,8 +58,9 @@ protected:
         server.withState([&](twtest::ServerState& s) { twtest::serverfiles::write(s, kFile, text); });
         server.setEdition(edition);
         ASSERT_NO_FATAL_FAILURE(Connect());
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
-        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->UserList(QStringLiteral("a.com")),
+                  ServerResult::Done);
         ASSERT_TRUE(host.tab.Load());
     }
     // What the last upload carried, line ends included.

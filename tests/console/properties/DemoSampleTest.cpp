@@ -9,6 +9,7 @@
 #include "console/foundation/Configuration.h"
 #include "console/foundation/IUserProperties.h"
 #include "console/foundation/Security.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/properties/fUser_InfoML.h"
 #include "console/properties/fUser_InfoStd.h"
@@ -32,8 +33,8 @@ protected:
         ConnectedConsole::SetUp();
         modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
         modStartup::AccessSecurity = std::make_shared<Security>();
-        modStartup::ServerOperations = std::make_shared<CCommands125>();
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+        ServerConnection::Current().setOperations(std::make_shared<CCommands125>());
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
     }
     void PrepareServer() override {
         QString failure;
@@ -116,7 +117,7 @@ TEST_F(DemoSample, EveryMailboxAndMailingListOpens) {
         // Names beginning with a digit travel in key form.
         const QString domain = modGeneral::ToListKey(a.domain);
         const QString name = modGeneral::ToListKey(a.name);
-        ASSERT_EQ(modStartup::ServerOperations->UserList(domain), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->UserList(domain), ServerResult::Done);
         const QString picture = (a.list ? QStringLiteral("demo.list.") : QStringLiteral("demo.mailbox.")) +
                                 a.domain + u'.' + a.name;
         if (a.list) {

@@ -9,6 +9,7 @@
 #include "EnterInList.h"
 #include "console/domains/fCustDomain_Info.h"
 #include "console/domains/fDomain_Properties.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailproc/fMailProc_CmdEdit.h"
 #include "console/mailproc/fMailProc_RelaysEdit.h"
@@ -89,9 +90,11 @@ protected:
             s.objects.customDomains = {{"1abc.com", kRedirect}};
             twtest::serverfiles::write(s, "\\cmdaliases\\a.com\\sales.tab", kRedirect);
         });
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
-        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
-        ASSERT_EQ(modStartup::ServerOperations->CmdAliasList(QStringLiteral("a.com")), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->UserList(QStringLiteral("a.com")),
+                  ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->CmdAliasList(QStringLiteral("a.com")),
+                  ServerResult::Done);
         sent();
     }
     void TearDown() override {

@@ -1,6 +1,7 @@
 #include "console/properties/Pop3LinksTab.h"
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/fUser_Pop3Lnk.h"
 #include "platform/comctl/ColumnHeader.h"
@@ -55,10 +56,11 @@ protected:
     void useEdition(const QString& edition) {
         server.setEdition(edition);
         ASSERT_NO_FATAL_FAILURE(Connect());
-        modStartup::ServerOperations =
-            modStartup::CommandsForServer(modStartup::ServerObject->ServerVersionNumeric());
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
-        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
+        ServerConnection::Current().setOperations(
+            modStartup::CommandsForServer(ServerConnection::Current().Server()->ServerVersionNumeric()));
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->UserList(QStringLiteral("a.com")),
+                  ServerResult::Done);
         server.clearJournal();
     }
 
@@ -215,7 +217,7 @@ TEST_F(Pop3LinksTabTest, AFailedListingWarnsAndKeepsTheRows) {
     modStartup::setStatusBarText(QStringLiteral("Retrieving Domain List..."));
     EXPECT_FALSE(tab()->Load());
     EXPECT_FALSE(tab()->DeletePop3Link(QStringLiteral("u@pop1.b.org")));
-    modStartup::setStatusBarText(modStartup::IdleStatusText);
+    ServerConnection::Current().ShowIdle();
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_EQ(list()->count(), 3);
 }

@@ -2,6 +2,7 @@
 // or whose domain went: the server's refusals reach the administrator as messages that say what
 // is gone, and nothing is taken as done.
 #include "MailboxDialogFixture.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/fUser_MLUser.h"
 #include "console/mailboxes/fUser_Variable.h"
@@ -44,7 +45,8 @@ protected:
             team->password = QStringLiteral("pw3");
             team->members = {{QStringLiteral("m@x.com"), QStringLiteral("R")}};
         });
-        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->UserList(QStringLiteral("a.com")),
+                  ServerResult::Done);
         modStartup::AccessSecurity = std::make_shared<SecurityInMode>(Security::Unlocked);
         server.clearJournal();
     }
@@ -52,8 +54,9 @@ protected:
     // The console reads the domains and the mailboxes again, as a refresh does: an account or
     // domain told gone has left its lists until they are read again.
     void relist() {
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
-        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->UserList(QStringLiteral("a.com")),
+                  ServerResult::Done);
         server.clearJournal();
     }
 

@@ -3,6 +3,7 @@
 #include "Screenshot.h"
 #include "console/foundation/CustomActionList.h"
 #include "console/foundation/ICustomMailbox.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/UnsentUploads.h"
 #include "console/properties/PropertyForms.h"
 #include "platform/comctl/ListView.h"
@@ -41,12 +42,12 @@ protected:
             s.accounts.addMailbox(QStringLiteral("1a.com"), QStringLiteral("ann"), QStringLiteral("pw"));
         });
         putFile(kSalesFile, "\"redirect\"\t\"a@b.com\"\r\n\"smtp\"\r\n");
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
         sent();
     }
     // The custom mailboxes of the domain as the mailbox list leaves them: listed.
     void ListAliases(const QString& domain) {
-        ASSERT_EQ(modStartup::ServerOperations->CmdAliasList(domain), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->CmdAliasList(domain), ServerResult::Done);
         sent();
     }
     // Opens a fresh window for `domain` and `name`; `drive` runs while it is shown (none: the
@@ -287,7 +288,7 @@ TEST_F(fUser_CustomTest, AnEmptiedListDeletesTheCustomMailboxOnlyWhenConfirmed) 
     EXPECT_EQ(lastUpload(), "");
     EXPECT_EQ(fileOnServer(kSalesFile), "(missing)");
     QString key = "sales";
-    EXPECT_FALSE(modStartup::ServerObject->Domains()->Item("a.com")->CmdAliases()->Exists(key));
+    EXPECT_FALSE(ServerConnection::Current().Server()->Domains()->Item("a.com")->CmdAliases()->Exists(key));
 }
 
 TEST_F(fUser_CustomTest, RefusedWritesWarnAndKeepTheWindowOpen) {
@@ -447,7 +448,7 @@ TEST_F(fUser_CustomTest, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
     EXPECT_EQ(sent(), QStringList{"\"FILELIST\"\t\"\\cmdaliases\\a.com\"\t\"*.tab\""});
 
     ASSERT_NO_FATAL_FAILURE(Reconnect());
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
     ListAliases("a.com");
     // While the actions are read at opening: the loss is the one word, the window goes with the
     // connection.
@@ -463,7 +464,7 @@ TEST_F(fUser_CustomTest, OkAfterTheConsoleDisconnectedElsewhereClosesTheWindow) 
         sent();
         // The end of the connection met elsewhere, its warning up: the console keeps its server
         // operations.
-        modStartup::Connection = modStartup::ConnectionState::Ending;
+        ServerConnection::Current().setState(ConnectionState::Ending);
         w.cmdOk()->click();
         EXPECT_FALSE(w.isVisible());
     }));
@@ -474,7 +475,7 @@ TEST_F(fUser_CustomTest, ALostConnectionOnReloadOrOkClosesTheWindow) {
     for (const char* command : {"reload", "ok"}) {
         SCOPED_TRACE(command);
         ASSERT_NO_FATAL_FAILURE(Reconnect());
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
         ListAliases("a.com");
         EXPECT_FALSE(edit("a.com", "sales", [&](fUser_Custom& w) {
             sent();

@@ -2,6 +2,7 @@
 #include "../mailboxes/MailboxDialogFixture.h"
 #include "Screenshot.h"
 #include "console/foundation/CustomActionList.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/properties/AliasesTab.h"
 #include "console/properties/CustomActionsTab.h"
 #include "console/properties/Pop3LinksTab.h"
@@ -250,9 +251,10 @@ TEST_F(fUser_InfoMLAdvTest, ALostConnectionIsToldToTheCaller) {
 
     // In a loader: the window never shows and the later loaders do not run.
     ASSERT_NO_FATAL_FAILURE(Connect());
-    modStartup::IdleStatusText = statusText = QStringLiteral("Connected.");
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
-    ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
+    ServerConnection::Current().setIdleText(statusText = QStringLiteral("Connected."));
+    ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Operations()->UserList(QStringLiteral("a.com")),
+              ServerResult::Done);
     server.clearJournal();
     server.scriptReply("POPLNKLIST", twtest::Reply::closeOnly());
     ui.message(text(kLost));

@@ -77,7 +77,8 @@ protected:
             s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("team"))->password =
                 QStringLiteral("pw3");
         });
-        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->UserList(QStringLiteral("a.com")),
+                  ServerResult::Done);
         modStartup::AccessSecurity = std::make_shared<SecurityInMode>(Security::Unlocked);
         server.clearJournal();
     }
@@ -793,8 +794,9 @@ TEST_F(InfoML, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
     // state.
     auto reconnect = [&] {
         ASSERT_NO_FATAL_FAILURE(Connect());
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
-        ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->UserList(QStringLiteral("a.com")),
+                  ServerResult::Done);
         server.clearJournal();
     };
     // In a loader: never shown, the members not asked for.
@@ -886,4 +888,5 @@ TEST_F(InfoML, TheMailboxViewsOpenItByName) {
     platform::ui::registerFormCreator(IUserProperties::MailingListWindowName, {});
 }
 
+#include "console/foundation/ServerConnection.h"
 #include "fUser_InfoMLTest.moc"

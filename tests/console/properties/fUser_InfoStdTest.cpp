@@ -6,6 +6,7 @@
 #include "console/foundation/IPasswordEntry.h"
 #include "console/foundation/IUserProperties.h"
 #include "console/foundation/LongTasks.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/fUser_ExtAlias.h"
 #include "console/mailboxes/fUser_Variable.h"
@@ -158,8 +159,9 @@ TEST_F(InfoStdTest, OpeningLoadsInOrderAndShowsTheServersValues) {
 TEST_F(InfoStdTest, OlderServersKeepNoExternalAliasAndZeroIsALimit) {
     server.setEdition(QStringLiteral("1.20"));
     ASSERT_NO_FATAL_FAILURE(Connect());
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
-    ASSERT_EQ(modStartup::ServerOperations->UserList(QStringLiteral("a.com")), ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Operations()->UserList(QStringLiteral("a.com")),
+              ServerResult::Done);
     setVariables({{QStringLiteral("MaxMBSize"), QStringLiteral("0")}});
     server.clearJournal();
     view([](fUser_InfoStd& w) {
@@ -673,7 +675,7 @@ TEST_F(InfoStdTest, TheClearTaskAnswersItsOutcome) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.connected) modStartup::ServerOperations.reset();
+        if (!c.connected) ServerConnection::Current().setOperations(nullptr);
         if (c.result == ServerResult::Failed)
             ui.message(text("The directory could not be located on the server."));
         QPointer<fApp_LongProcess> window = new fApp_LongProcess;

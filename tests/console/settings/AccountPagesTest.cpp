@@ -2,6 +2,7 @@
 #include "EditorStandIns.h"
 #include "ListPagesFixture.h"
 #include "Screenshot.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/settings/fConfig_CtrlAccounts.h"
 #include "console/settings/fConfig_SMTPAuth.h"
 #include "controlclient/shared/CryptoAPI.h"
@@ -174,14 +175,14 @@ TEST_F(AccountPagesTest, AnUnreadableLevelFileLeavesThePageUnread) {
     // Shown as "None", the account would lose its level file on the next OK.
     putFile("\\ctrlaccounts.tab", Line({"admin", Encoded("pw")}) + Line({"bob", Encoded("b")}));
     putFile("\\ctrl-bob.tab", "SERVERCONFIGLEVEL=1\r\n");
-    modStartup::ServerOperations = std::make_shared<LevelFilesUnreadable>();
+    ServerConnection::Current().setOperations(std::make_shared<LevelFilesUnreadable>());
     ListView* list = OpenOn("admin", "CtrlAccounts");
     ASSERT_TRUE(list);
     EXPECT_EQ(window->ReadStateOf("ctrlaccounts.tab"), ReadState::NotRead);
     EXPECT_EQ(list->count(), 0);
     EXPECT_FALSE(window->pageBody(PanelOf("admin"))->isEnabled());
 
-    modStartup::ServerOperations = std::make_shared<CCommands125>();
+    ServerConnection::Current().setOperations(std::make_shared<CCommands125>());
     Click("server");
     Click("admin");
     EXPECT_EQ(window->ReadStateOf("ctrlaccounts.tab"), ReadState::Loaded);

@@ -3,6 +3,7 @@
 #include "console/foundation/IFilterLineEditor.h"
 #include "console/foundation/IFilterRuleEditor.h"
 #include "console/foundation/IMessageFilterEditor.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modStartup.h"
 #include "console/settings/IExtAuthEditor.h"
 #include "platform/ui/Form.h"
@@ -53,8 +54,8 @@ public:
         answers.pop_front();
         if (!a.ok) return false;
         const QString file = (FileName.isEmpty() ? a.name.trimmed().toLower() + ".tab" : FileName);
-        if (modStartup::ServerOperations->FileWrite(file, "/filters", "\"c:\\filters\\check.exe\"\r\n") !=
-            ServerResult::Done)
+        if (ServerConnection::Current().Operations()->FileWrite(
+                file, "/filters", "\"c:\\filters\\check.exe\"\r\n") != ServerResult::Done)
             return false;
         FileName = FileName.isEmpty() ? a.name : FileName.chopped(4);
         Description = a.description;

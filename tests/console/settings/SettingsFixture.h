@@ -3,6 +3,7 @@
 #include "ConnectedConsole.h"
 #include "PairReader.h"
 #include "console/foundation/CCommands125.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/settings/SettingsFiles.h"
 #include "console/settings/fConfig_Main125.h"
 #include "platform/comctl/TreeView.h"
@@ -39,7 +40,7 @@ class SettingsFixture : public ConnectedConsole {
 protected:
     void SetUp() override {
         ConnectedConsole::SetUp();
-        modStartup::ServerOperations = std::make_shared<CCommands125>();
+        ServerConnection::Current().setOperations(std::make_shared<CCommands125>());
         modStartup::AccessSecurity = std::make_shared<LevelSecurity>(0);
         putFile("\\server.tab", "\"RootDomain\"\t\"example.com\"\r\n");
         for (const char* tag : {"smtpgw.tab", "smtp.hnprop.tab", "userdef.tab", "smtpauth.tab"})

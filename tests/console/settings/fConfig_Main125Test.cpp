@@ -1,6 +1,7 @@
 #include "console/settings/fConfig_Main125.h"
 #include "Screenshot.h"
 #include "SettingsFixture.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/UnsentUploads.h"
 #include "console/foundation/modGeneral.h"
 #include "console/settings/SettingsPages.h"
@@ -258,7 +259,7 @@ TEST_F(fConfig_Main125Test, AFileNotReadIsNeitherShownAsEditableNorWritten) {
         const int panel = PanelOf("server:smtp:gw");
         c.prepare();
         Click("server:smtp:gw");
-        statusText = modStartup::IdleStatusText;
+        statusText = ServerConnection::Current().IdleText();
         EXPECT_EQ(sent(), c.sent);
         EXPECT_EQ(window->ReadStateOf("smtpgw.tab"), ReadState::NotRead);
         EXPECT_TRUE(window->pbOption(panel)->isVisible());
@@ -335,7 +336,7 @@ TEST_F(fConfig_Main125Test, NoInputReachesTheWindowWhileItTalksToTheServer) {
     modStartup::MainWindow.SetStatusBarText = [&](const QString& t) {
         statusText = t;
         auto* editor = platform::ui::findForm<fConfig_Main125>();
-        if (editor && t != modStartup::IdleStatusText) enabledWhileBusy << editor->isEnabled();
+        if (editor && t != ServerConnection::Current().IdleText()) enabledWhileBusy << editor->isEnabled();
     };
     Open();
     Click("server:smtp:gw");

@@ -5,6 +5,7 @@
 #include "MainConsole.h"
 #include "RecordingForms.h"
 
+#include "console/foundation/ServerConnection.h"
 #include "platform/shell/ShellOpen.h"
 
 class CommandConsole : public MainConsole {
@@ -18,7 +19,7 @@ protected:
         });
         AddProfile(QStringLiteral("Lab"));
         ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
         standIns_.answer = QStringLiteral("a.com");
         Settle();
         CallLog::entries().clear();

@@ -9,6 +9,7 @@
 
 #include "console/foundation/CVCommands.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/shell/fApp_Parent.h"
 #include "console/shell/fPhonebook_Connect.h"
 #include "navbar/OBButton.h"
@@ -53,7 +54,7 @@ protected:
         window->show();
         // The tests run the lost-connection check themselves, at the moment they choose.
         window->tmrConnection().stop();
-        window->setStatusBarText(modStartup::IdleStatusText);
+        window->setStatusBarText(ServerConnection::Current().IdleText());
         statusLog.clear();
     }
     void TearDown() override {
@@ -93,7 +94,8 @@ protected:
         QPointer<fPhonebook_Connect> dialog = OpenDialog();
         dialog->setCurrentEntry(name);
         dialog->Connect();
-        return window->Connected() && modStartup::ServerObject && modStartup::ServerObject->PortStatus() == 7;
+        return window->Connected() && ServerConnection::Current().Server() &&
+               ServerConnection::Current().Server()->PortStatus() == 7;
     }
 
     std::shared_ptr<OBButton> ServerGroup() const {

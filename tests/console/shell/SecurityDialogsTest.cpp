@@ -3,6 +3,7 @@
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/IPasswordEntry.h"
 #include "console/foundation/Security.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/shell/IOptionsWindow.h"
 #include "console/shell/fApp_PasswordVerify.h"
@@ -50,8 +51,8 @@ protected:
         server.withState([](ServerState& s) {
             s.accounts.addMailbox(QStringLiteral("1abc.com"), QStringLiteral("ann"), QStringLiteral("pw"));
         });
-        modStartup::ServerOperations = std::make_shared<CCommands125>();
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+        ServerConnection::Current().setOperations(std::make_shared<CCommands125>());
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
         modStartup::AccessSecurity = security;
     }
     QByteArray securityFile() {
@@ -158,7 +159,7 @@ TEST_F(SecurityDialogs, SetupKeepsTheOldLockWhenNothingIsWritten) {
         EXPECT_NE(security->CurrentMode(), Security::Locked);
         ASSERT_TRUE(setup && setup->isVisible());
         setup->cmdCancel()->click();
-        statusText = modStartup::IdleStatusText;
+        statusText = ServerConnection::Current().IdleText();
     }
     EXPECT_EQ(securityFile(), unreadable);
 }
@@ -223,8 +224,8 @@ TEST_F(SecurityDialogs, FilterDialogChecksEachKindAndHandsBackTheFilter) {
 }
 
 TEST_F(SecurityDialogs, FilterDialogWithoutDomainsHandsBackAnEmptyDomain) {
-    modStartup::ServerObject->Disconnect(); // a fresh server object holds no domains
-    modStartup::ServerObject.reset();
+    ServerConnection::Current().Server()->Disconnect(); // a fresh server object holds no domains
+    ServerConnection::Current().setServer(nullptr);
     auto* dialog = new fSecurity_FiltersAdd;
     EXPECT_EQ(dialog->cmbDomain()->count(), 0);
     ui.modal("fSecurity_FiltersAdd", [&](QWidget*) {

@@ -5,6 +5,7 @@
 #include "console/foundation/Configuration.h"
 #include "console/foundation/IProgressWindow.h"
 #include "console/foundation/Phonebook.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/ServerWait.h"
 #include "console/shell/GeneralDialogs.h"
 #include "console/shell/fApp_Progress.h"
@@ -34,7 +35,7 @@ class FirstStart : public ConnectedConsole {
 protected:
     void SetUp() override {
         ConnectedConsole::SetUp();
-        modStartup::ServerObject->Disconnect();
+        ServerConnection::Current().Server()->Disconnect();
         ASSERT_TRUE(dir_.isValid());
         modStartup::Preferences = std::make_shared<Configuration>([] { return false; });
         modStartup::Preferences->setAppFirstRun(true);
@@ -99,7 +100,7 @@ TEST_F(FirstStart, AGoodTestLoginLeadsToANewProfileBesideTheOldOnes) {
     EXPECT_EQ(wizard_->CurrentPage(), 4);
     ASSERT_GE(pagesAtTicks.size(), 2) << "the test page stays up two ticks however fast the server is";
     EXPECT_EQ(pagesAtTicks.mid(0, 2), (QList<int>{3, 3}));
-    EXPECT_EQ(modStartup::ServerObject->PortStatus(), 0) << "the wizard only tests the login";
+    EXPECT_EQ(ServerConnection::Current().Server()->PortStatus(), 0) << "the wizard only tests the login";
     EXPECT_EQ(server.journal().last(), "QUIT\r\n");
 
     type(wizard_->txtProfileName(), "  Main  ");
@@ -153,7 +154,7 @@ TEST_F(FirstStart, ARefusedTestLoginTellsWhyAndGoesBackToItsPage) {
         SCOPED_TRACE(c.message);
         // The last attempt's connection is closed by then: the program waits two seconds of
         // ticks and shows its message before the user can try again, and a tick here is 5 ms.
-        ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() == 0; }))
+        ASSERT_TRUE(twtest::PumpUntil([] { return ServerConnection::Current().Server()->PortStatus() == 0; }))
             << "the last attempt's connection never closed";
         if (c.greeting) server.scriptGreeting(twtest::Reply::text(c.greeting));
         if (c.stopServer) server.stop();
@@ -231,7 +232,8 @@ TEST_F(FirstStart, ATestLoginCancelledInTheWaitingWindowIsToldAsCancelled) {
         EXPECT_TRUE(wizard_->cmdBack()->isEnabled());
         EXPECT_TRUE(wizard_->cmdCancel()->isEnabled());
         EXPECT_FALSE(ServerWait::UnderWay());
-        ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() == 0; }));
+        ASSERT_TRUE(
+            twtest::PumpUntil([] { return ServerConnection::Current().Server()->PortStatus() == 0; }));
         next();
         ASSERT_EQ(wizard_->CurrentPage(), 2);
     }
@@ -242,7 +244,7 @@ TEST_F(FirstStart, ATestLoginCancelledInTheWaitingWindowIsToldAsCancelled) {
 // object and leaves the open one alone.
 TEST_F(FirstStart, ASocketThatIsNotClosedIsResetOnlyWhenTheUserAgrees) {
     ASSERT_NO_FATAL_FAILURE(Connect());
-    const auto open = modStartup::ServerObject;
+    const auto open = ServerConnection::Current().Server();
     const char* question = "Winsock is not ready to make a connection.  Do you wish to attempt a reset?";
     ASSERT_NO_FATAL_FAILURE(toAccountPage());
     const int journalled = server.journalSize();
@@ -251,7 +253,7 @@ TEST_F(FirstStart, ASocketThatIsNotClosedIsResetOnlyWhenTheUserAgrees) {
     login("admin", "s3cret");
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(wizard_->CurrentPage(), 1) << "declined: back on the server page";
-    EXPECT_EQ(modStartup::ServerObject, open);
+    EXPECT_EQ(ServerConnection::Current().Server(), open);
     EXPECT_EQ(open->PortStatus(), 7);
     EXPECT_EQ(server.journalSize(), journalled) << "nothing sent";
     EXPECT_TRUE(wizard_->cmdNext()->isEnabled());
@@ -261,8 +263,9 @@ TEST_F(FirstStart, ASocketThatIsNotClosedIsResetOnlyWhenTheUserAgrees) {
     login("admin", "s3cret");
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(wizard_->CurrentPage(), 4);
-    EXPECT_NE(modStartup::ServerObject, open);
-    EXPECT_EQ(modStartup::ServerObject->PortStatus(), 0) << "tested on the fresh object, then disconnected";
+    EXPECT_NE(ServerConnection::Current().Server(), open);
+    EXPECT_EQ(ServerConnection::Current().Server()->PortStatus(), 0)
+        << "tested on the fresh object, then disconnected";
     EXPECT_EQ(server.journal().last(), "QUIT\r\n");
     EXPECT_EQ(open->PortStatus(), 7);
     open->Disconnect();

@@ -3,6 +3,7 @@
 #include "Screenshot.h"
 #include "console/foundation/CVCommands.h"
 #include "console/foundation/LongTasks.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/frozen/FrozenForms.h"
 #include "console/shell/GeneralDialogs.h"
 #include "console/shell/fApp_Progress.h"
@@ -26,7 +27,7 @@ protected:
     void SetUp() override {
         ConnectedConsole::SetUp();
         twtest::installServerObjectHandlers(server);
-        modStartup::ServerOperations = std::make_shared<CVCommands>();
+        ServerConnection::Current().setOperations(std::make_shared<CVCommands>());
         // The frozen-message list's registration brings the queue's tasks.
         FrozenForms::Register();
     }
@@ -63,7 +64,7 @@ TEST_F(LongTask, FrozenListRunsThroughTheServerOperations) {
     });
     EXPECT_EQ(RunTask("FrozList.GetFrozList"), ServerResult::Done);
     EXPECT_EQ(server.journal().last(), "FROZLIST\r\n");
-    EXPECT_EQ(modStartup::ServerObject->FrozList()->Count(), 1);
+    EXPECT_EQ(ServerConnection::Current().Server()->FrozList()->Count(), 1);
 
     // An unexpected reply answered Retry gives Retry, for the caller to run the task again.
     server.scriptReply("FROZLIST", twtest::Reply::text("-00999 Something new\r\n"));

@@ -5,6 +5,7 @@
 #include "console/foundation/Configuration.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/Security.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "console/shell/GeneralDialogs.h"
@@ -90,8 +91,8 @@ protected:
         reg::setStoreFile(reg::Root::CurrentUser, registryDir_.filePath(QStringLiteral("user.registry")));
         reg::setStoreFile(reg::Root::LocalMachine, registryDir_.filePath(QStringLiteral("machine.registry")));
         ConnectedConsole::SetUp();
-        modStartup::ServerOperations = std::make_shared<CCommands125>();
-        ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+        ServerConnection::Current().setOperations(std::make_shared<CCommands125>());
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
         modStartup::Preferences = std::make_shared<Configuration>([] { return modStartup::UserIsAdmin; });
         modStartup::AccessSecurity = security;
     }
@@ -386,8 +387,8 @@ TEST_F(OptionsTest, TheSecurityPageFollowsTheConnectionAndTheMode) {
          2, true},
         {"disconnected",
          [] {
-             modStartup::ServerObject->Disconnect();
-             modStartup::ServerObject.reset();
+             ServerConnection::Current().Server()->Disconnect();
+             ServerConnection::Current().setServer(nullptr);
          },
          0, false},
     };
@@ -431,7 +432,7 @@ TEST_F(OptionsTest, AFirstSetUpLocksTheSecurityAndItsLockIsTheOneOkWrites) {
 }
 
 TEST_F(OptionsTest, ServerConfigurationOpensTheSettingsEditorOfTheServersEdition) {
-    ASSERT_EQ(modStartup::ServerObject->ServerVersionNumeric(), 125);
+    ASSERT_EQ(ServerConnection::Current().Server()->ServerVersionNumeric(), 125);
     const QString name = SettingsWindow::Main125;
     platform::ui::registerFormCreator(name, [] { return new QWidget; });
     fApp_Options& w = open();

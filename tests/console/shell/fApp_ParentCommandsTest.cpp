@@ -3,6 +3,7 @@
 // bar and the commands on the current view.
 #include "CommandConsole.h"
 
+#include "console/foundation/ServerConnection.h"
 #include "console/shell/fApp_Welcome.h"
 
 #include <QDir>
@@ -248,7 +249,7 @@ TEST_F(fApp_ParentCommandsTest, NavigationBarClicksMouseButtonsAndTheSecurityPan
                                       ->Item(QStringLiteral("HELP.VARNHOLT")));
     EXPECT_EQ(window->CurrentWindow(), "fApp_Welcome");
     EXPECT_TRUE(opened.isEmpty());
-    window->setStatusBarText(modStartup::IdleStatusText);
+    window->setStatusBarText(ServerConnection::Current().IdleText());
 
     window->OfficeBar_ButtonClick(group->GroupItems()->Item(QStringLiteral("DOMN.FROZLIST")));
     EXPECT_EQ(window->CurrentWindow(), "fFroz_List");

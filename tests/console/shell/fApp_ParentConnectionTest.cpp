@@ -11,6 +11,7 @@
 #include "console/import/fImport_Mailbox.h"
 #include "platform/ui/FormFactory.h"
 
+#include "console/foundation/ServerConnection.h"
 #include "platform/comctl/ListView.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/CloseReason.h"
@@ -89,8 +90,7 @@ TEST_F(fApp_ParentConnectionTest, TheMenuEntriesAndButtonsFollowTheConnectionSta
         EXPECT_EQ(Button("NEW")->isEnabled(), on);
         EXPECT_EQ(Button("SEARCH")->isEnabled(), on);
     };
-    using modStartup::ConnectionState;
-    modStartup::Connection = ConnectionState::Connected;
+    ServerConnection::Current().setState(ConnectionState::Connected);
     window->ShowConnected();
     check(true);
     // Connected leaves the list buttons as they were; any other state disables them.
@@ -102,7 +102,7 @@ TEST_F(fApp_ParentConnectionTest, TheMenuEntriesAndButtonsFollowTheConnectionSta
          {ConnectionState::Ending, ConnectionState::Disconnecting, ConnectionState::NotConnected}) {
         SCOPED_TRACE(int(state));
         Button("REFRESH")->setEnabled(true);
-        modStartup::Connection = state;
+        ServerConnection::Current().setState(state);
         window->ShowConnected();
         check(false);
         for (const char* key : {"PROPERTIES", "REFRESH", "EXPORTLIST"})
@@ -119,7 +119,7 @@ TEST_F(fApp_ParentConnectionTest, DisconnectReturnsTheConsoleToItsUnconnectedSta
     longTaskOnTop = true;
     QPointer<QWidget> domains = platform::ui::loadedForm(ViewWindow::Domains);
     ASSERT_TRUE(domains);
-    const auto connected = modStartup::ServerObject;
+    const auto connected = ServerConnection::Current().Server();
     server.clearJournal();
 
     // Run from an event, as the menu command runs it: what is deleted later must outlive the whole
@@ -129,14 +129,14 @@ TEST_F(fApp_ParentConnectionTest, DisconnectReturnsTheConsoleToItsUnconnectedSta
         EXPECT_TRUE(Sent("QUIT"));
         EXPECT_TRUE(domains) << "still there for a caller on the stack";
     });
-    EXPECT_NE(modStartup::ServerObject, connected);
-    EXPECT_EQ(modStartup::ServerObject->PortStatus(), 0);
+    EXPECT_NE(ServerConnection::Current().Server(), connected);
+    EXPECT_EQ(ServerConnection::Current().Server()->PortStatus(), 0);
     EXPECT_EQ(ServerGroup(), nullptr);
     EXPECT_FALSE(Menu("mnuWindow_ViewDomains")->isVisible());
     EXPECT_TRUE(Button("CONNECT")->isVisible());
     EXPECT_FALSE(Button("DISCONNECT")->isVisible());
     EXPECT_EQ(window->StatusBarText(), "Not Connected.");
-    EXPECT_EQ(modStartup::IdleStatusText, "Not Connected.");
+    EXPECT_EQ(ServerConnection::Current().IdleText(), "Not Connected.");
     EXPECT_EQ(Panel("pnlVersion"), "");
     EXPECT_EQ(window->statusBar()->panel(QStringLiteral("pnlSecurity"))->icon(),
               modGeneral::IconIndex(QStringLiteral("CLEAR")));
@@ -204,16 +204,16 @@ TEST_F(fApp_ParentConnectionTest, ASecondDisconnectRequestDoesNothing) {
         SCOPED_TRACE(lost ? "a call met the lost connection" : "the administrator disconnected");
         ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
         Settle();
-        const auto connected = modStartup::ServerObject;
+        const auto connected = ServerConnection::Current().Server();
         server.clearJournal();
         // A request made while the disconnect runs, from the first event it lets run.
         std::optional<bool> nestedReplaced;
         const auto requestWhileItRuns = [&] {
             QTimer::singleShot(0, [&] {
-                const auto before = modStartup::ServerObject;
+                const auto before = ServerConnection::Current().Server();
                 EXPECT_TRUE(window->Disconnecting()) << "the first run is under way";
                 modStartup::MainWindow.Disconnect();
-                nestedReplaced = modStartup::ServerObject != before;
+                nestedReplaced = ServerConnection::Current().Server() != before;
             });
         };
         if (lost) {
@@ -225,7 +225,7 @@ TEST_F(fApp_ParentConnectionTest, ASecondDisconnectRequestDoesNothing) {
                 if (!std::exchange(warned, true)) requestWhileItRuns();
             };
             ui.message(text("The connection to the server has been lost."));
-            EXPECT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Lost);
+            EXPECT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Lost);
             whileBoxOpen = nullptr;
         } else {
             AsACommand([&] {
@@ -237,9 +237,9 @@ TEST_F(fApp_ParentConnectionTest, ASecondDisconnectRequestDoesNothing) {
         EXPECT_TRUE(ui.done());
         ASSERT_TRUE(nestedReplaced.has_value());
         EXPECT_FALSE(*nestedReplaced);
-        const auto fresh = modStartup::ServerObject;
+        const auto fresh = ServerConnection::Current().Server();
         ASSERT_NE(fresh, connected);
-        EXPECT_EQ(modStartup::Connection, modStartup::ConnectionState::NotConnected);
+        EXPECT_EQ(ServerConnection::Current().State(), ConnectionState::NotConnected);
 
         // Afterwards the administrator goes on without a connection: the update page in front,
         // a filter of the access security set up.
@@ -253,12 +253,12 @@ TEST_F(fApp_ParentConnectionTest, ASecondDisconnectRequestDoesNothing) {
         for (const auto& [name, request] : requests) {
             SCOPED_TRACE(name);
             AsACommand(request);
-            EXPECT_EQ(modStartup::ServerObject, fresh) << "the fresh server object stays";
+            EXPECT_EQ(ServerConnection::Current().Server(), fresh) << "the fresh server object stays";
             EXPECT_EQ(modStartup::AccessSecurity->Count(), 1) << "no second reset";
             EXPECT_EQ(window->CurrentWindow(), "fUpdate_View") << "no view redrawn";
             EXPECT_EQ(window->ViewHistory(), history);
             EXPECT_EQ(window->StatusBarText(), "Not Connected.");
-            EXPECT_EQ(modStartup::Connection, modStartup::ConnectionState::NotConnected);
+            EXPECT_EQ(ServerConnection::Current().State(), ConnectionState::NotConnected);
         }
         EXPECT_EQ(ui.shown().size(), boxes) << "nothing asked or told";
         EXPECT_TRUE(server.journal().isEmpty()) << "nothing sent";
@@ -278,7 +278,7 @@ TEST_F(fApp_ParentConnectionTest, TheFacadeReachesTheRealDisconnect) {
 TEST_F(fApp_ParentConnectionTest, ADroppedConnectionIsReportedOnceThenDisconnected) {
     ASSERT_NO_FATAL_FAILURE(Connect());
     server.dropConnections();
-    ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
+    ASSERT_TRUE(twtest::PumpUntil([] { return ServerConnection::Current().Server()->PortStatus() != 7; }));
 
     // While the warning is open, further ticks start no second one.
     whileBoxOpen = [this] {
@@ -323,7 +323,7 @@ TEST_F(fApp_ParentConnectionTest, TheMailboxImportWizardGoesWithItsConnection) {
 
     // A dropped connection, once warned about, unloads it the same way.
     server.dropConnections();
-    ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
+    ASSERT_TRUE(twtest::PumpUntil([] { return ServerConnection::Current().Server()->PortStatus() != 7; }));
     ui.message(text("Connection to the server was lost."));
     window->ConnectionTick();
     EXPECT_TRUE(ui.done());
@@ -353,7 +353,7 @@ TEST_F(fApp_ParentConnectionTest, TheCloseBoxWhileConnectedAsksNothingAndShutsDo
     EXPECT_FALSE(window->tmrRefresh().isActive());
     EXPECT_EQ(modStartup::Preferences, nullptr);
     EXPECT_EQ(modStartup::Profiles, nullptr);
-    EXPECT_EQ(modStartup::ServerObject, nullptr);
+    EXPECT_EQ(ServerConnection::Current().Server(), nullptr);
     // The maximised window stored zeros and state 2, and the preferences went to the registry.
     EXPECT_EQ(StoredNumber("WindowAppState"), 2);
     EXPECT_EQ(StoredNumber("WindowAppWidth"), 0);

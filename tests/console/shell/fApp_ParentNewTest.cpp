@@ -4,6 +4,7 @@
 #include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/IViewWindow.h"
 
+#include "console/foundation/ServerConnection.h"
 #include "cvcomm121/CVUserType.h"
 #include "cvcomm121/IDomain.h"
 #include "cvcomm121/IDomains.h"
@@ -34,7 +35,8 @@ protected:
         RecordingDialog::Name() = name;
         RecordingDialog::whileOpen = [=] {
             QString n = name;
-            ASSERT_EQ(modStartup::ServerOperations->UserAdd(domain, n, password, type), ServerResult::Done);
+            ASSERT_EQ(ServerConnection::Current().Operations()->UserAdd(domain, n, password, type),
+                      ServerResult::Done);
         };
     }
     QStringList Row(const platform::comctl::ListView& list, const QString& key) const {
@@ -71,8 +73,9 @@ TEST_F(fApp_ParentNewTest, ANewMailboxIsARowOnlyInTheViewOfItsDomain) {
 
     // Another domain: created and reported, no row here.
     RecordingDialog::DefaultDomain() = QStringLiteral("b.com");
-    ASSERT_EQ(modStartup::ServerOperations->DomainAdd(QStringLiteral("b.com")), ServerResult::Done);
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Operations()->DomainAdd(QStringLiteral("b.com")),
+              ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
     window->ShowView(QStringLiteral("WELCOME"));
     DialogCreates(QStringLiteral("b.com"), QStringLiteral("bea"), QStringLiteral("pw2"));
     ui.message(text("Mailbox added successfully."));
@@ -162,10 +165,10 @@ TEST_F(fApp_ParentNewTest, AnAccountMissingFromTheObjectModelRefreshesTheView) {
 TEST_F(fApp_ParentNewTest, WithoutDomainsNoDialogOpens) {
     for (const QString& domain : {QStringLiteral("a.com")}) {
         QString d = domain;
-        ASSERT_EQ(modStartup::ServerOperations->DomainDelete(d), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainDelete(d), ServerResult::Done);
     }
-    ASSERT_EQ(modStartup::ServerOperations->DomainList(), ServerResult::Done);
-    ASSERT_EQ(modStartup::ServerObject->Domains()->Count(), 0);
+    ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Server()->Domains()->Count(), 0);
     ui.message(text("You must first add a domain before creating a new mailbox.")).icon(Icon::Information);
     ui.message(text("You must first add a domain before creating a new mailing list."));
     ui.message(text("You must first add a domain before creating a new custom mailbox."));
@@ -240,7 +243,7 @@ TEST_F(fApp_ParentNewTest, SearchAndImport) {
     window->setStatusBarText(QStringLiteral("Working..."));
     window->SearchMailboxes();
     EXPECT_TRUE(CallLog::entries().isEmpty());
-    window->setStatusBarText(modStartup::IdleStatusText);
+    window->setStatusBarText(ServerConnection::Current().IdleText());
 
     // The import wizard opens once.
     window->ImportMailboxes(QStringLiteral("a.com"));

@@ -7,6 +7,7 @@
 
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/shell/fApp_Parent.h"
 #include "console/shell/fApp_Welcome.h"
 #include "platform/comctl/StatusBar.h"
@@ -42,9 +43,9 @@ TEST_F(fApp_ParentServerTest, AServerOperationShowsItsProgressThereAndIsBusyFoll
     ASSERT_TRUE(w.Load(config_.get()));
     w.show();
     w.mdiArea()->showChild(w.Welcome()); // as the start sequence brings it up
-    w.setStatusBarText(modStartup::IdleStatusText);
+    w.setStatusBarText(ServerConnection::Current().IdleText());
     statusLog.clear();
-    EXPECT_FALSE(modGeneral::IsBusy());
+    EXPECT_FALSE(ServerConnection::Current().IsBusy());
 
     // Seen from inside the wait for the server's reply, which the server holds back until then.
     QString shown;
@@ -52,7 +53,7 @@ TEST_F(fApp_ParentServerTest, AServerOperationShowsItsProgressThereAndIsBusyFoll
     server.setGated(true);
     QTimer::singleShot(0, [&] {
         shown = w.StatusBarText();
-        busy = modGeneral::IsBusy();
+        busy = ServerConnection::Current().IsBusy();
         twtest::saveScreenshot(&w, "fApp_Parent.busy");
         server.setGated(false);
     });
@@ -64,12 +65,12 @@ TEST_F(fApp_ParentServerTest, AServerOperationShowsItsProgressThereAndIsBusyFoll
     EXPECT_TRUE(busy);
     EXPECT_EQ(w.StatusBarText(), "Connected.");
     EXPECT_EQ(w.statusBar()->panel(0)->text(), "Connected.");
-    EXPECT_FALSE(modGeneral::IsBusy());
+    EXPECT_FALSE(ServerConnection::Current().IsBusy());
     EXPECT_TRUE(statusLog.isEmpty()) << "the window, not a stand-in, took the text";
     ASSERT_FALSE(server.journal().isEmpty());
     EXPECT_TRUE(server.journal().first().startsWith("DOMAINLIST"));
     QString domain = QStringLiteral("a.com");
-    EXPECT_TRUE(modStartup::ServerObject->Domains()->Exists(domain));
+    EXPECT_TRUE(ServerConnection::Current().Server()->Domains()->Exists(domain));
 
     // The security panel follows the access-security state while connected.
     modGeneral::UpdateSecurityPanel();
@@ -80,7 +81,7 @@ TEST_F(fApp_ParentServerTest, AServerOperationShowsItsProgressThereAndIsBusyFoll
     // Once the window has gone, the application state holds the text itself again.
     window_.reset();
     EXPECT_EQ(modStartup::StatusBarText(), "Connected.");
-    EXPECT_FALSE(modGeneral::IsBusy());
+    EXPECT_FALSE(ServerConnection::Current().IsBusy());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/shell/ParentViews.h"
 #include "platform/comctl/MenuStrip.h"
 
@@ -161,7 +162,7 @@ TEST_F(fApp_ParentViewsTest, AnEntryOfADeletedDomainIsSkipped) {
     ShowMailboxes(QStringLiteral("b.com"));
     window->ShowView(QStringLiteral("MAILBOXSEARCH"));
     QString gone = QStringLiteral("b.com");
-    ASSERT_EQ(modStartup::ServerOperations->DomainDelete(gone), ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Operations()->DomainDelete(gone), ServerResult::Done);
 
     window->HistoryBack();
     EXPECT_EQ(window->CurrentWindow(), "fDomain_List");
@@ -182,7 +183,7 @@ TEST_F(fApp_ParentViewsTest, AForwardWalkThatFindsNothingStaysAndDropsTheRest) {
     ShowMailboxes(QStringLiteral("b.com"));
     window->HistoryBack();
     QString gone = QStringLiteral("b.com");
-    ASSERT_EQ(modStartup::ServerOperations->DomainDelete(gone), ServerResult::Done);
+    ASSERT_EQ(ServerConnection::Current().Operations()->DomainDelete(gone), ServerResult::Done);
     window->HistoryForward();
     EXPECT_EQ(window->CurrentWindow(), "fDomain_List");
     EXPECT_EQ(window->HistoryIndex(), 2);
@@ -201,7 +202,7 @@ TEST_F(fApp_ParentViewsTest, TheMailboxViewAsksForADomainAndRefusesAServerWithou
 
     for (const QString& domain : {QStringLiteral("a.com"), QStringLiteral("b.com")}) {
         QString d = domain;
-        ASSERT_EQ(modStartup::ServerOperations->DomainDelete(d), ServerResult::Done);
+        ASSERT_EQ(ServerConnection::Current().Operations()->DomainDelete(d), ServerResult::Done);
     }
     ui.message(text("The server does not have any domain names available to view.")).icon(Icon::Information);
     window->ShowView(QStringLiteral("MAILBOXES"));
@@ -210,7 +211,7 @@ TEST_F(fApp_ParentViewsTest, TheMailboxViewAsksForADomainAndRefusesAServerWithou
 }
 
 TEST_F(fApp_ParentViewsTest, TheConnectorViewNeedsServer123AndBusyServersBringNoListUp) {
-    modStartup::ServerObject->Disconnect();
+    ServerConnection::Current().Server()->Disconnect();
     server.setEdition(QStringLiteral("1.23"));
     server.scriptGreeting(twtest::Reply::text("+00000 <9.9@fake> Corvane 1.22 CTRL Server\r\n"));
     window->Disconnect();
@@ -231,7 +232,7 @@ TEST_F(fApp_ParentViewsTest, TheConnectorViewNeedsServer123AndBusyServersBringNo
     EXPECT_EQ(window->CurrentWindow(), "fUser_Search");
     auto* search = StandInViews::loaded("fUser_Search");
     EXPECT_EQ(search->search->selectedText(), "*@*");
-    window->setStatusBarText(modStartup::IdleStatusText);
+    window->setStatusBarText(ServerConnection::Current().IdleText());
 
     // A view that reports itself as it becomes active is recorded then.
     window->ShowView(QStringLiteral("CUSTOMDOMAINS"));
@@ -292,11 +293,11 @@ TEST_F(fApp_ParentViewsTest, ClickingTheServersItemsBringsTheirViewsUp) {
     };
     for (const Case& c : {Case{"DOMN.DOMAINS", "fDomain_List"}, Case{"DOMN.SEARCH", "fUser_Search"},
                           Case{"DOMN.FROZLIST", "fFroz_List"}, Case{"DOMN.POP3CONN", "fPop3Conn_List"}}) {
-        window->ClickOfficeButton(modStartup::ConnectedServerAddress, QString::fromLatin1(c.item));
+        window->ClickOfficeButton(ServerConnection::Current().Address(), QString::fromLatin1(c.item));
         EXPECT_EQ(window->CurrentWindow(), c.window) << c.item;
     }
     window->setStatusBarText(QStringLiteral("Working..."));
-    window->ClickOfficeButton(modStartup::ConnectedServerAddress, QStringLiteral("DOMN.DOMAINS"));
+    window->ClickOfficeButton(ServerConnection::Current().Address(), QStringLiteral("DOMN.DOMAINS"));
     EXPECT_EQ(window->CurrentWindow(), "fPop3Conn_List") << "ignored while busy";
 }
 

@@ -7,6 +7,7 @@
 
 #include "console/foundation/CCommands124.h"
 #include "console/foundation/CCommands125.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/shell/fApp_Welcome.h"
 #include "console/shell/fPhonebook_New.h"
@@ -81,12 +82,12 @@ TEST_F(fPhonebook_ConnectTest, TheEditionFollowsTheServerVersionAndTheConsoleGoe
         dialog->Connect();
 
         ASSERT_TRUE(window->Connected());
-        const auto& facade = *modStartup::ServerOperations;
+        const auto& facade = *ServerConnection::Current().Operations();
         EXPECT_EQ(typeid(facade), c.facade);
-        EXPECT_EQ(modStartup::IdleStatusText, "Connected.");
+        EXPECT_EQ(ServerConnection::Current().IdleText(), "Connected.");
         EXPECT_EQ(window->StatusBarText(), "Connected.");
         EXPECT_EQ(Panel("pnlVersion"), QStringLiteral("Corvane Server ") + QLatin1String(c.version));
-        EXPECT_EQ(modStartup::ConnectedServerAddress, "127.0.0.1");
+        EXPECT_EQ(ServerConnection::Current().Address(), "127.0.0.1");
         const auto group = ServerGroup();
         ASSERT_NE(group, nullptr);
         QStringList items;
@@ -131,7 +132,7 @@ TEST_F(fPhonebook_ConnectTest, AnEmptyServerBoxConnectsToTheLocalServerAndKeepsI
     entry->HostAddress(QString());
     EXPECT_TRUE(ConnectWith(QStringLiteral("Local")));
     EXPECT_EQ(entry->HostAddress(), "127.0.0.1");
-    EXPECT_EQ(modStartup::ServerObject->Address(), "127.0.0.1");
+    EXPECT_EQ(ServerConnection::Current().Server()->Address(), "127.0.0.1");
 }
 
 TEST_F(fPhonebook_ConnectTest, EachRefusedLoginGivesItsMessageAndAFreshServerObject) {
@@ -154,12 +155,12 @@ TEST_F(fPhonebook_ConnectTest, EachRefusedLoginGivesItsMessageAndAFreshServerObj
         SCOPED_TRACE(c.reply);
         ScriptLogin(c.reply);
         ui.message(text(QString::fromLatin1(c.message))).icon(c.icon).buttons(Buttons::OK);
-        const auto before = modStartup::ServerObject;
+        const auto before = ServerConnection::Current().Server();
         dialog->Connect();
         ASSERT_TRUE(ui.done());
         EXPECT_EQ(ui.lastMessage().title, platform::ui::productName());
-        EXPECT_NE(modStartup::ServerObject, before) << "a fresh server object";
-        EXPECT_EQ(modStartup::ServerObject->Address(), "");
+        EXPECT_NE(ServerConnection::Current().Server(), before) << "a fresh server object";
+        EXPECT_EQ(ServerConnection::Current().Server()->Address(), "");
         EXPECT_FALSE(window->Connected());
         EXPECT_EQ(window->StatusBarText(), "Not Connected.");
         ASSERT_TRUE(dialog) << "a failed connect leaves the dialog open";
@@ -206,9 +207,9 @@ TEST_F(fPhonebook_ConnectTest, AGreetingThatCannotBeReadIsAnUnknownResponseNotAC
     AddProfile(QStringLiteral("Lab"));
     server.scriptGreeting(Reply::text("+00000 <1.2@fake> Corvane\r\n"));
     ui.message(StartsWith("Unknown Response: \r\n")).icon(Icon::Information);
-    const auto before = modStartup::ServerObject;
+    const auto before = ServerConnection::Current().Server();
     EXPECT_FALSE(ConnectWith(QStringLiteral("Lab")));
-    EXPECT_NE(modStartup::ServerObject, before);
+    EXPECT_NE(ServerConnection::Current().Server(), before);
     EXPECT_GT(ui.lastMessage().text.size(), QStringLiteral("Unknown Response: \r\n").size())
         << "the error's description follows";
     EXPECT_EQ(window->StatusBarText(), "Not Connected.");
@@ -222,8 +223,8 @@ TEST_F(fPhonebook_ConnectTest, AFailingDomainListLeavesNoLoginOpen) {
     EXPECT_FALSE(ConnectWith(QStringLiteral("Lab")));
     EXPECT_TRUE(twtest::PumpUntil([&] { return server.openConnections() == 0; }));
     EXPECT_TRUE(QuitSent()) << "the login was closed";
-    EXPECT_EQ(modStartup::ServerObject->PortStatus(), 0);
-    EXPECT_EQ(modStartup::ServerObject->Address(), "") << "a fresh server object";
+    EXPECT_EQ(ServerConnection::Current().Server()->PortStatus(), 0);
+    EXPECT_EQ(ServerConnection::Current().Server()->Address(), "") << "a fresh server object";
     EXPECT_EQ(ServerGroup(), nullptr);
     EXPECT_FALSE(window->Connected());
     EXPECT_EQ(modStartup::Profiles->CurrentConnectId(), stamp) << "not stamped";
@@ -240,14 +241,15 @@ TEST_F(fPhonebook_ConnectTest, TheDomainListOpensWhenWantedAndALossThereLeavesNo
     // The connection drops while the domain list loads.
     StandInView::onRefresh = [&] {
         server.dropConnections();
-        ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
+        ASSERT_TRUE(
+            twtest::PumpUntil([] { return ServerConnection::Current().Server()->PortStatus() != 7; }));
     };
     const qint32 stamp = modStartup::Profiles->CurrentConnectId();
     EXPECT_FALSE(ConnectWith(QStringLiteral("Lab")));
     EXPECT_FALSE(window->Connected());
     EXPECT_EQ(ServerGroup(), nullptr) << "the group went with the connection";
     EXPECT_EQ(window->StatusBarText(), "Not Connected.");
-    EXPECT_EQ(modStartup::IdleStatusText, "Not Connected.");
+    EXPECT_EQ(ServerConnection::Current().IdleText(), "Not Connected.");
     EXPECT_TRUE(Button("CONNECT")->isVisible());
     EXPECT_EQ(modStartup::Profiles->CurrentConnectId(), stamp) << "not stamped";
 }
@@ -265,24 +267,24 @@ TEST_F(fPhonebook_ConnectTest, ADialogUnloadedDuringTheConnectLeavesNoLoginOpen)
     EXPECT_TRUE(QuitSent()) << "the login was closed";
     EXPECT_FALSE(window->Connected());
     EXPECT_EQ(ServerGroup(), nullptr);
-    EXPECT_EQ(modStartup::ServerObject->Address(), "") << "a fresh server object";
+    EXPECT_EQ(ServerConnection::Current().Server()->Address(), "") << "a fresh server object";
 }
 
 TEST_F(fPhonebook_ConnectTest, ASocketThatIsNotClosedIsResetOnlyWhenTheUserAgrees) {
     AddProfile(QStringLiteral("Lab"));
     ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
-    const auto open = modStartup::ServerObject;
+    const auto open = ServerConnection::Current().Server();
     const char* question = "Winsock is not ready to make a connection.  Do you wish to attempt a reset?";
     ui.message(text(question), Answer::No).buttons(Buttons::YesNo);
     QPointer<fPhonebook_Connect> dialog = OpenDialog();
     dialog->Connect();
-    EXPECT_EQ(modStartup::ServerObject, open) << "declined: nothing changed";
+    EXPECT_EQ(ServerConnection::Current().Server(), open) << "declined: nothing changed";
     EXPECT_EQ(open->PortStatus(), 7);
 
     ui.message(text(question), Answer::Yes);
     dialog->Connect();
-    EXPECT_NE(modStartup::ServerObject, open);
-    EXPECT_EQ(modStartup::ServerObject->PortStatus(), 7) << "connected again on a fresh object";
+    EXPECT_NE(ServerConnection::Current().Server(), open);
+    EXPECT_EQ(ServerConnection::Current().Server()->PortStatus(), 7) << "connected again on a fresh object";
     open->Disconnect();
 }
 

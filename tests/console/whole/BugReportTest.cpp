@@ -3,6 +3,7 @@
 #include "WholeConsole.h"
 #include "console/foundation/IBugReport.h"
 
+#include "console/foundation/ServerConnection.h"
 #include "console/online/HTTPForm.h"
 #include "console/online/OnlineForms.h"
 #include "console/online/fBugReport_Wizard.h"
@@ -66,7 +67,7 @@ private:
 TEST_F(BugReportTest, TheHelpMenuReportsOnTheEntireApplicationWithTheConnectedServersVersion) {
     AddProfile(QStringLiteral("Lab"));
     ASSERT_TRUE(ConnectWith(QStringLiteral("Lab")));
-    const QString version = modStartup::ServerObject->ServerVersion();
+    const QString version = ServerConnection::Current().Server()->ServerVersion();
     ASSERT_FALSE(version.isEmpty());
     ExpectWizard();
     Menu("mnuHelp_BugReport")->click();

@@ -15,6 +15,7 @@
 #include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/IUserProperties.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/frozen/fFroz_MessageInfo.h"
 #include "console/mailboxes/fPop3Conn_Info.h"
@@ -1071,7 +1072,7 @@ TEST_P(GoneEntries, AnEntryRemovedOnTheServerIsNamedAsGoneAndNothingIsSentForIt)
             << word.constData() << " was sent:\n"
             << server.journal().join().constData();
     // The console is idle and usable: the domain list reads from the server without a box.
-    EXPECT_FALSE(modGeneral::IsBusy());
+    EXPECT_FALSE(ServerConnection::Current().IsBusy());
     EXPECT_TRUE(window->Connected());
     ShowView("DOMAINS");
     server.clearJournal();

@@ -1,6 +1,7 @@
 // The connection lost under every window with the boxes left up, on the sample server with the
 // windows of every area.
 #include "LostConnectionFixture.h"
+#include "console/foundation/ServerConnection.h"
 
 using namespace losttest;
 
@@ -189,7 +190,7 @@ TEST_P(BoxesLeftUp, EndsTheConnectionOnceWithNothingLeftOrLost) {
     EXPECT_FALSE(window->Connected());
     EXPECT_EQ(window->StatusBarText(), "Not Connected.");
     EXPECT_EQ(ConnectionWindows(), QStringList{}) << "windows of the connection left";
-    EXPECT_EQ(modStartup::Connection, modStartup::ConnectionState::NotConnected);
+    EXPECT_EQ(ServerConnection::Current().State(), ConnectionState::NotConnected);
 
     // Nothing the server did not carry out is claimed, and the cut or held line was not carried
     // out: a run holds the rows before it.

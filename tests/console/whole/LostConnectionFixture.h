@@ -8,6 +8,7 @@
 
 #include "Screenshot.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/ServerWait.h"
 #include "console/foundation/UnsentUploads.h"
 #include "console/shell/ConsoleForms.h"
@@ -251,8 +252,10 @@ public:
     // Cuts every connection while the console is idle and lets the lost-connection check find it.
     void CutIdle() {
         server.dropConnections();
-        ASSERT_TRUE(twtest::PumpUntil(
-            [] { return !modStartup::ServerObject || modStartup::ServerObject->PortStatus() != 7; }));
+        ASSERT_TRUE(twtest::PumpUntil([] {
+            return !ServerConnection::Current().Server() ||
+                   ServerConnection::Current().Server()->PortStatus() != 7;
+        }));
         window->ConnectionTick();
     }
 

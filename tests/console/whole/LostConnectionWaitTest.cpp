@@ -3,6 +3,7 @@
 // answer never came.
 #include "LostConnectionFixture.h"
 
+#include "console/foundation/ServerConnection.h"
 #include "console/properties/MailboxInfoTab.h"
 #include "console/properties/fUser_InfoStd.h"
 #include <QCheckBox>
@@ -72,7 +73,8 @@ TEST_F(MailboxWindowTest, OkCutWhileTheCheckLooksAgain) {
             if (!server.journal().join().contains("USERVARSSET")) return;
             poll.stop();
             server.dropConnections();
-            ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
+            ASSERT_TRUE(
+                twtest::PumpUntil([] { return ServerConnection::Current().Server()->PortStatus() != 7; }));
             window->ConnectionTick();
         });
         poll.start();
@@ -235,7 +237,7 @@ TEST_F(LostConnectionTest, TheDisconnectQuestionGoesWithTheConnectionItAskedAbou
 
 TEST_F(LostConnectionTest, TheCheckLeavesALossToTheCallUnderWay) {
     server.dropConnections();
-    ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
+    ASSERT_TRUE(twtest::PumpUntil([] { return ServerConnection::Current().Server()->PortStatus() != 7; }));
     // While a call waits (the status says what it does) the check says nothing.
     window->setStatusBarText(QStringLiteral("Retrieving Domain List..."));
     InTheEventLoop([&] { window->ConnectionTick(); });

@@ -9,6 +9,7 @@
 #include "Screenshot.h"
 
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/ServerWait.h"
 #include "console/shell/fApp_LongProcess.h"
 #include "platform/comctl/ProgressBar.h"
@@ -320,7 +321,7 @@ TEST_F(MailboxLoadTest, ClosingTheMainWindowDuringTheExtraLoadEndsTheConsoleNorm
     ASSERT_FALSE(sent.isEmpty());
     EXPECT_EQ(sent.last(), "QUIT\r\n") << "disconnected in order";
     EXPECT_LT(VariablesAsked(), kMailboxes);
-    EXPECT_EQ(modStartup::ServerObject, nullptr) << "the shut-down released the shared objects";
+    EXPECT_EQ(ServerConnection::Current().Server(), nullptr) << "the shut-down released the shared objects";
     EXPECT_TRUE(twtest::PumpUntil([&] { return server.openConnections() == 0; }));
 }
 
@@ -344,10 +345,11 @@ TEST_F(MailboxLoadTest, EveryBoxOpenedDuringTheLoadStandsAboveItsWindowAndIsAnsw
     // The lost-connection check runs while the console is idle between two calls of the load.
     modStartup::MainWindow.SetStatusBarText = [&, status](const QString& text) {
         status(text);
-        if (!checkArmed || text != modStartup::IdleStatusText) return;
+        if (!checkArmed || text != ServerConnection::Current().IdleText()) return;
         checkArmed = false;
         server.dropConnections();
-        ASSERT_TRUE(twtest::PumpUntil([] { return modStartup::ServerObject->PortStatus() != 7; }));
+        ASSERT_TRUE(
+            twtest::PumpUntil([] { return ServerConnection::Current().Server()->PortStatus() != 7; }));
         window->ConnectionTick();
     };
     const auto click = [this](const char* button) {

@@ -9,6 +9,7 @@
 #include "Screenshot.h"
 
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/ServerWait.h"
 #include "console/shell/fApp_Progress.h"
 
@@ -107,7 +108,7 @@ TEST_F(SilentServerTest, CancelOrDisconnectEndsAWaitForASilentServerAndTheConnec
         EXPECT_TRUE(ui.done());
         EXPECT_FALSE(window->Connected());
         EXPECT_EQ(window->StatusBarText(), "Not Connected.");
-        EXPECT_EQ(modStartup::ServerObject->PortStatus(), 0);
+        EXPECT_EQ(ServerConnection::Current().Server()->PortStatus(), 0);
         EXPECT_TRUE(twtest::PumpUntil([&] { return server.openConnections() == 0; })) << "the socket closed";
         EXPECT_FALSE(ServerWait::UnderWay()) << "nothing waits any more";
         EXPECT_EQ(WaitingWindow(), nullptr);

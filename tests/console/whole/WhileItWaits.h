@@ -3,6 +3,7 @@
 // Drives the console while a command of it waits for the server, as the administrator would:
 // the command starts from the event loop, and a step of the test runs every few milliseconds
 // inside that wait (as timer ticks and clicks do) until it answers that it has acted.
+#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modStartup.h"
 #include "tests/support/Pump.h"
 
@@ -31,7 +32,7 @@ inline bool WhileItWaits(
             gaveUp = true;
             ADD_FAILURE() << (started ? "the wait never ended" : "the command never became ready");
             acted = true;
-            if (modStartup::ServerObject) modStartup::ServerObject->CancelConnect();
+            if (ServerConnection::Current().Server()) ServerConnection::Current().Server()->CancelConnect();
             return;
         }
         if (!started) {
