@@ -180,7 +180,7 @@ bool IsBlank(const QString& text) {
 }
 
 void Warn(const QString& text) {
-    modGeneral::ServerWarning(text);
+    platform::ui::warning(text);
 }
 
 // Lines of the library's own that say the command was never sent (a name it refused, a second
@@ -270,7 +270,7 @@ QString CVCommands::CustomDomainNamed(const QString& key) {
 // --- Steps ---------------------------------------------------------------------------------------
 
 void CVCommands::BeginStatus(const QString& sText) {
-    modStartup::setStatusBarText(sText);
+    ServerConnection::Current().ShowWork(sText);
     platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
     platform::msgloop::DoEvents();
 }
@@ -307,10 +307,7 @@ ServerResult CVCommands::CheckResponse(QString sResponse, Expected lExpected) co
         Warn(QStringLiteral("The request was not sent to the server:\r\n\r\n") + sResponse);
         return ServerResult::Failed;
     }
-    modGeneral::LongTaskOnTop(false);
-    const ServerResult answer = AskUnexpectedResponse(sResponse);
-    modGeneral::LongTaskOnTop(true);
-    return answer;
+    return AskUnexpectedResponse(sResponse);
 }
 
 ServerResult CVCommands::AskUnexpectedResponse(const QString& sResponse) const {
@@ -364,7 +361,7 @@ ServerResult CVCommands::Exchange(const QString& status, Target target, Call cal
     if (step == BatchStep::Alone || step == BatchStep::First)
         BeginStatus(status);
     else
-        modStartup::setStatusBarText(status);
+        ServerConnection::Current().ShowWork(status);
     // Nothing has gone out yet; the library sends nothing on a connection that is not up.
     PartialSave::NoteCallSent(false);
     if (disconnectedMeanwhile()) return Lost();

@@ -14,8 +14,9 @@
 enum class BatchStep { Alone, First, Middle, Last };
 
 // The server operations of the console. Every window that reads or changes the server goes
-// through the one instance in ServerConnection::Current().Operations(), which shows what it is doing in the
-// main window's status text, asks the library, checks the reply and returns a ServerResult:
+// through the one instance its connection holds (ServerConnection::Operations), by ServerCall; it
+// shows what it is doing in the main window's status text, asks the library, checks the reply and returns a
+// ServerResult:
 //   Done    read the library's objects now
 //   Failed  the user has been told
 //   Retry   the user asked to retry: call again with the same arguments
@@ -23,8 +24,9 @@ enum class BatchStep { Alone, First, Middle, Last };
 //
 // A text parameter taken by non-const reference is one the library may rewrite (the key form a
 // collection puts into a name, the upper-cased permission of a list member) and the caller sees
-// the rewrite; the others reach the library as copies. Callers first ask modGeneral::IsBusy and
-// do nothing while it is true. Operations are declared in the order of their slots.
+// the rewrite; the others reach the library as copies. Callers first ask
+// ServerConnection::IsBusy and do nothing while it is true. Operations are declared in the order of their
+// slots.
 class ICommands {
 public:
     virtual ~ICommands() = default;

@@ -301,39 +301,22 @@ void DrawIcon(const QString& key, qint32 size, platform::ui::PictureBox& box) {
 
 void CancelServerWait() {
     const auto server = ServerConnection::Current().Server();
-    if (!server || !IsBusy()) return;
+    if (!server || !ServerConnection::Current().IsBusy()) return;
     ServerConnection::Current().setWaitEndedByUser(true);
     server->CancelConnect();
 }
 
-bool IsBusy() {
-    return modStartup::StatusBarText() != ServerConnection::Current().IdleText();
-}
-
 void ConnectionEnded(const QString& warning) {
     // Already under way: its warning is up, or the disconnect runs.
-    if (ServerConnection::Current().State() == ConnectionState::Ending ||
-        ServerConnection::Current().State() == ConnectionState::Disconnecting)
-        return;
+    if (ServerConnection::Current().IsEnding()) return;
     ServerConnection::Current().setState(ConnectionState::Ending);
     // The save or run under way says in the same box what became of its calls.
     if (!warning.isEmpty() && !ServerConnection::Current().WaitEndedByUser())
-        ServerWarning(LossNote::With(warning));
+        platform::ui::warning(LossNote::With(warning));
     if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
     // Without a main window to disconnect (or once it has gone) nothing else ends it.
     if (ServerConnection::Current().State() == ConnectionState::Ending)
         ServerConnection::Current().setState(ConnectionState::NotConnected);
-}
-
-void LongTaskOnTop(bool onTop) {
-    const auto& link = modStartup::LongTask;
-    if (link.Window && link.SetIsOnTop && IsFormLoaded(link.Window())) link.SetIsOnTop(onTop);
-}
-
-void ServerWarning(const QString& text) {
-    LongTaskOnTop(false);
-    platform::ui::warning(text);
-    LongTaskOnTop(true);
 }
 
 bool IsFormLoaded(const QWidget* window) {

@@ -77,9 +77,6 @@ void UnloadAllForms();
 qint32 IconIndex(const QString& key);
 void DrawIcon(const QString& key, qint32 size, platform::ui::PictureBox& box);
 
-// True while a server operation runs: the main window's status text is not the idle text
-// (compared exactly, letter case included). Every command that would start one asks first.
-bool IsBusy();
 // The one place where the end of the connection is handled, by whoever meets it first: a call
 // whose reply says the connection is gone, the lost-connection check, Cancel in the waiting
 // window. The console's connection becomes Ending at once, so the check and every later caller
@@ -89,12 +86,6 @@ bool IsBusy();
 // connection. Once the end is under way (Ending, or Disconnecting while the
 // disconnect runs) a later call does nothing.
 void ConnectionEnded(const QString& warning);
-// The long-task window is top-most while a task runs; a server call takes it off the top around
-// its box and puts it back after, so a loaded window is top-most after every such box. (Every box
-// stands above it anyway, see platform::ui::setTopMost.) It counts only while it is loaded.
-void LongTaskOnTop(bool onTop);
-// A warning of a server call, shown above the long-task window.
-void ServerWarning(const QString& text);
 // Ends the wait of the server call under way, as its window's Cancel does: the exchange gives
 // up, the call answers Lost without reporting a lost connection, and the console disconnects, since
 // the connection cannot carry another command after a cancelled one. Nothing without a call.

@@ -3,6 +3,7 @@
 #include "CCommands124.h"
 #include "CCommands125.h"
 #include "CVCommands.h"
+#include "ServerConnection.h"
 #include "Version.h"
 #include "modGeneral.h"
 #include "platform/com/ComError.h"
@@ -67,8 +68,8 @@ void InitSecurity() {
 
 void InitServerInterface() {
     ShowSplashStatus(QStringLiteral("Initalizing Corvane Interface Protocol..."));
-    ReplaceServerObject();
-    ServerOperations = std::make_shared<CVCommands>();
+    ServerConnection::Current().ReplaceServer();
+    ServerConnection::Current().setOperations(std::make_shared<CVCommands>());
 }
 
 void InitMimeInterface() {
@@ -91,8 +92,8 @@ void InitInterface() {
     // themed look is in use.
     ThemesActive = CommonControls6;
     ButtonFaceColour = TranslateSystemColour(platform::ui::syscolor::ButtonFace);
-    IdleStatusText = QStringLiteral("Not Connected.");
-    Connection = ConnectionState::NotConnected;
+    ServerConnection::Current().setIdleText(QStringLiteral("Not Connected."));
+    ServerConnection::Current().setState(ConnectionState::NotConnected);
 
     if (!Startup.LoadMainWindow) MissingPart("The main window");
     Startup.LoadMainWindow();
@@ -120,11 +121,6 @@ std::shared_ptr<ICommands> CommandsForServer(qint32 serverVersionNumeric) {
     if (serverVersionNumeric == 124) return std::make_shared<CCommands124>();
     if (serverVersionNumeric > 124) return std::make_shared<CCommands125>();
     return std::make_shared<CVCommands>();
-}
-
-void ReplaceServerObject() {
-    ServerObject.reset();
-    ServerObject = platform::com::CreateObjectAs<cvcomm121::IZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
 }
 
 QString StatusBarText() {
@@ -165,8 +161,8 @@ quint32 TranslateSystemColour(quint32 colour) {
 }
 
 void End() {
-    ServerOperations.reset();
-    ServerObject.reset();
+    ServerConnection::Current().setOperations(nullptr);
+    ServerConnection::Current().setServer(nullptr);
     Preferences.reset();
     Profiles.reset();
     AccessSecurity.reset();

@@ -30,34 +30,11 @@ inline quint32 ButtonFaceColour = 0; // 0x00BBGGRR
 // The update wizard has sent the administrator to install an update of this program: the shut-down
 // makes no update check or news download while the running version is being replaced.
 inline bool UpdateInProgress = false;
-// "Not Connected." or "Connected.": the status text while no server operation runs. It is what
-// the status bar shows; whether the console is connected is Connection below.
-inline QString IdleStatusText;
-// The console's connection, the one state every "still connected" reads. Connected from the end
-// of a login to the next disconnect. Ending from the moment anyone meets the end of the
-// connection (a call, the lost-connection check, Cancel in the waiting window) while its warning
-// is up; Disconnecting while the main window's disconnect runs (also the administrator's own).
-// In both the end is under way: no one else tells it or handles it again. NotConnected once the
-// disconnect has run, when a second request for it does nothing.
-enum class ConnectionState { NotConnected, Connected, Ending, Disconnecting };
-inline ConnectionState Connection = ConnectionState::NotConnected;
-// Whether the console is connected and no end of its connection is under way: a window that
-// finds it not goes on no further and sends nothing more.
-inline bool IsConnected() {
-    return Connection == ConnectionState::Connected;
-}
-inline QString ConnectedServerAddress;
-// The administrator ended the server call that was waiting (modGeneral::CancelServerWait): the
-// call ends as on a lost connection and the console disconnects, but no loss is reported. Set
-// until the next call starts.
-inline bool WaitEndedByUser = false;
 // The maker's web service host (a ":port" may follow the name): the help links and the bug
 // report go there. Tests point it at their own service.
 inline QString ServiceHost = QStringLiteral("www.varnholt.example");
 
 // --- The one instance of each ------------------------------------------------------------------
-inline std::shared_ptr<cvcomm121::IZARivovi> ServerObject;
-inline std::shared_ptr<ICommands> ServerOperations;
 inline std::shared_ptr<Configuration> Preferences;
 inline std::shared_ptr<Phonebook> Profiles;
 inline std::shared_ptr<Security> AccessSecurity;
@@ -67,7 +44,7 @@ inline std::shared_ptr<Security> AccessSecurity;
 // empty is skipped.
 struct MainWindowLink {
     // fApp_Parent.StatusBarText: the first status-bar panel. Until the main window fills these
-    // the text is kept here, so the busy test still works.
+    // the text is kept here.
     std::function<QString()> StatusBarText;
     std::function<void(const QString&)> SetStatusBarText;
     // fApp_Parent.Disconnect: the orderly disconnect; never fails. It runs once per end of a
@@ -89,19 +66,6 @@ struct MainWindowLink {
 };
 inline MainWindowLink MainWindow;
 
-// The long-task window fApp_LongProcess, which may be top-most while a task runs.
-struct LongTaskLink {
-    // The window, or nullptr; it counts only while it is among the loaded forms.
-    std::function<QWidget*()> Window;
-    std::function<void(bool)> SetIsOnTop;
-    // Loads the window (when none is loaded) for use as a plain waiting window, not yet shown.
-    std::function<QWidget*()> Load;
-    // Its caption and its task line, each repainted at once.
-    std::function<void(const QString&)> SetFormCaption;
-    std::function<void(const QString&)> SetTask;
-};
-inline LongTaskLink LongTask;
-
 // What Main needs of the windows and classes of the main window's subsystem.
 struct StartupLink {
     // fApp_Splash: load it (labels from the version information), show it modeless, start its
@@ -121,14 +85,9 @@ struct StartupLink {
 inline StartupLink Startup;
 
 // A new server-operations object of the edition that fits a server's numeric version: 124
-// CCommands124, above 124 CCommands125, else CVCommands. The connect step puts it into
-// ServerOperations.
+// CCommands124, above 124 CCommands125, else CVCommands. The connect step gives it to the
+// connection (ServerConnection::setOperations).
 std::shared_ptr<ICommands> CommandsForServer(qint32 serverVersionNumeric);
-
-// Releases the shared server object and creates a fresh one in its place, as after every
-// disconnect and failed connect. Raises when the control client library cannot be created; the
-// old object is gone either way.
-void ReplaceServerObject();
 
 // The status text, through the main window when it is there.
 QString StatusBarText();

@@ -100,7 +100,7 @@ void fUser_List::RefreshList(bool bRefreshServer) {
     std::optional<ServerWait> work;
     if (extra) work.emplace(QString(), stopLoad, ServerWait::Window::None);
     // Every exit from here on leaves the list drawn and the waiting window gone.
-    const auto finish = [list] {
+    const auto finish = [this, list] {
         list->setRedraw(true);
         list->update();
         CloseLongTask();
@@ -153,12 +153,12 @@ void fUser_List::RefreshList(bool bRefreshServer) {
     if (extra) {
         const int total = list->count();
         if (bRefreshServer || NeedsServer(*list)) OpenLongTask();
-        const QPointer<QWidget> window = LongTaskWindow();
-        const bool shown = window;
+        const QPointer<QWidget> window = waitWindow_;
+        const bool shown = LongTask() != nullptr;
         for (int row = 0; row < total; ++row) {
             // The window gone ends the load as its Cancel does.
             if (stop || (shown && !platform::ui::isFormLoaded(window))) break;
-            auto* task = dynamic_cast<ILongTask*>(window.data());
+            ILongTask* task = shown ? LongTask() : nullptr;
             if (task && task->Cancelled()) break;
             if (task) task->ShowCount(row, total);
             // A refresh from the server reads the extra information again too: the accounts
@@ -365,10 +365,10 @@ void fUser_List::UpdateActionMenu() {
     if (row) setMenuItem(QStringLiteral("ShowExtra"), true, row->tag().endsWith(QLatin1Char('-')));
 }
 
-QWidget* fUser_List::LongTaskWindow() {
-    const auto& link = modStartup::LongTask;
-    QWidget* window = link.Window ? link.Window() : nullptr;
-    return window && platform::ui::isFormLoaded(window) ? window : nullptr;
+ILongTask* fUser_List::LongTask() const {
+    return waitWindow_ && platform::ui::isFormLoaded(waitWindow_)
+               ? dynamic_cast<ILongTask*>(waitWindow_.data())
+               : nullptr;
 }
 
 bool fUser_List::NeedsServer(const platform::comctl::ListView& list) const {
@@ -383,24 +383,28 @@ bool fUser_List::NeedsServer(const platform::comctl::ListView& list) const {
 }
 
 void fUser_List::OpenLongTask() {
-    const auto& link = modStartup::LongTask;
-    if (LongTaskWindow()) return; // already up for this fill
-    QWidget* window = link.Load ? link.Load() : nullptr;
-    if (!window) return;
-    if (link.SetIsOnTop) link.SetIsOnTop(true);
-    if (link.SetTask) link.SetTask(QStringLiteral("Please wait, this may take several moments..."));
-    if (link.SetFormCaption) link.SetFormCaption(QStringLiteral("Loading Mailbox List"));
+    if (LongTask()) return; // already up for this fill
+    QWidget* window = platform::ui::createForm(ILongTask::WindowName);
+    auto* task = dynamic_cast<ILongTask*>(window);
+    if (!task) {
+        if (window) platform::ui::unload(window);
+        return;
+    }
+    waitWindow_ = window;
+    task->setIsOnTop(true);
+    task->setTask(QStringLiteral("Please wait, this may take several moments..."));
+    task->setFormCaption(QStringLiteral("Loading Mailbox List"));
     // The load can be stopped between two accounts; the window takes the focus, so Escape does it.
-    if (auto* task = dynamic_cast<ILongTask*>(window)) task->ShowCancel();
+    task->ShowCancel();
     window->show();
     window->activateWindow();
 }
 
 void fUser_List::CloseLongTask() {
-    const auto& link = modStartup::LongTask;
-    QWidget* window = link.Window ? link.Window() : nullptr;
-    if (!window || !platform::ui::isFormLoaded(window)) return;
-    window->hide();
-    if (link.SetIsOnTop) link.SetIsOnTop(false);
-    platform::ui::unload(window);
+    ILongTask* task = LongTask();
+    if (!task) return;
+    QWidget& window = task->Window();
+    window.hide();
+    task->setIsOnTop(false);
+    platform::ui::unload(&window);
 }

@@ -4,6 +4,10 @@
 #include "console/foundation/IMailboxView.h"
 #include "console/foundation/ServerResult.h"
 
+#include <QPointer>
+
+class ILongTask;
+
 // The mailbox list view: the mailboxes, mailing lists and custom mailboxes of one domain, one
 // row each in the format of MailboxRows. One instance for the run; the domain list sets Domain
 // and calls RefreshList.
@@ -42,12 +46,12 @@ private:
     void OpenCustomMailbox(const QString& name);
     // The property window's changes shown: the row added again from the server object.
     void ReAddRow(const QString& name);
-    // The shared long-task window as the wait window of a fill: caption, task line, Cancel, and
-    // the count of the accounts gathered once the extra information is gathered.
+    // A long-task window as the wait window of a fill: caption, task line, Cancel, and the count
+    // of the accounts gathered once the extra information is gathered.
     void OpenLongTask();
-    static void CloseLongTask();
+    void CloseLongTask();
     // The wait window while it is loaded, else nullptr.
-    static QWidget* LongTaskWindow();
+    ILongTask* LongTask() const;
     // Whether a listed account's extra information still has to be asked of the server.
     bool NeedsServer(const platform::comctl::ListView& list) const;
     // Whether the server object still holds the view's domain (it leaves after a domain list
@@ -57,4 +61,6 @@ private:
     QString Domain_;
     // Whether the rows were last filled with the extra information.
     bool extraFilled_ = false;
+    // The wait window of the fill under way.
+    QPointer<QWidget> waitWindow_;
 };

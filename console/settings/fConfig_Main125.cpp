@@ -504,7 +504,7 @@ void fConfig_Main125::cmdOk_Click() {
     QStringList unsaved = pConfigUpdate(&save, &declined);
     if (!save.Unknown().isEmpty() || !guard) save.Report(ServerResult::Lost);
     if (!guard) return;
-    if (unsaved.isEmpty() || ServerConnection::Current().State() != ConnectionState::Connected) {
+    if (unsaved.isEmpty() || !ServerConnection::Current().IsConnected()) {
         CloseForm();
         return;
     }

@@ -24,7 +24,6 @@ void Register() {
     platform::ui::registerFormCreator(IEMailList::WindowName, [] { return new fApp_EMailList; });
     platform::ui::registerFormCreator(ILongTask::WindowName, [] { return new fApp_LongProcess; });
     platform::ui::registerFormCreator(IProgressWindow::WindowName, [] { return new fApp_Progress; });
-    fApp_LongProcess::LinkLongTask();
     platform::ui::registerFormCreator(ShellWindow::Options, [] { return new fApp_Options; });
     platform::ui::registerFormCreator(IPasswordEntry::WindowName, [] { return new fApp_PasswordVerify; });
 }

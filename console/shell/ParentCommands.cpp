@@ -136,7 +136,7 @@ void ParentCommands::RunMenuKey(const QString& key) {
             // to a question whose connection is gone or going does nothing.
             if (platform::ui::msgBox(QStringLiteral("Are you sure you want to disconnect from the server?"),
                                      Buttons::YesNo, Icon::Question) == platform::ui::Answer::Yes &&
-                guard && ServerConnection::Current().State() == ConnectionState::Connected)
+                guard && ServerConnection::Current().IsConnected())
                 w.Disconnect();
         });
         add({"mnuFile_NewDomain", "mnuActDomain_NewDomain"}, &fApp_Parent::NewDomain);

@@ -81,7 +81,7 @@ ParentConnection::ParentConnection(fApp_Parent& window, ParentViews& views) : wi
 }
 
 bool ParentConnection::Connected() {
-    return ServerConnection::Current().State() == ConnectionState::Connected;
+    return ServerConnection::Current().IsConnected();
 }
 
 bool ParentConnection::Disconnecting() {
@@ -119,7 +119,7 @@ void ParentConnection::StartDisconnected() {
 
 void ParentConnection::ConnectionTick() {
     // Only a connection that no one has found ended yet: ticks go on while its warning is open.
-    if (ServerConnection::Current().State() != ConnectionState::Connected) return;
+    if (!ServerConnection::Current().IsConnected()) return;
     // A server call under way meets the loss itself and reports it: one warning, not two.
     if (ServerConnection::Current().IsBusy()) return;
     if (!ServerConnection::Current().Server() ||
@@ -185,7 +185,7 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
     }
 
     // The access security of this server.
-    modStartup::setStatusBarText(QStringLiteral("Applying Security..."));
+    ServerConnection::Current().ShowWork(QStringLiteral("Applying Security..."));
     platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
     platform::msgloop::DoEvents();
     if (modStartup::AccessSecurity) modStartup::AccessSecurity->LoadSecurity();
@@ -215,8 +215,7 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
     if (modStartup::Preferences && modStartup::Preferences->DisplayDomains()) {
         window_.ClickOfficeButton(address, ParentViews::NavItemOfView(QLatin1String(ViewKey::Domains)));
         if (!main) return false;
-        if (ServerConnection::Current().Server() != server ||
-            ServerConnection::Current().State() != ConnectionState::Connected ||
+        if (ServerConnection::Current().Server() != server || !ServerConnection::Current().IsConnected() ||
             server->PortStatus() != cvcomm121::PortConnected) {
             // The connection went while the list loaded: the disconnect has tidied up, or runs now
             // for a socket that closed after the list's last call.
@@ -250,8 +249,7 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
 }
 
 bool ParentConnection::ServerLive() const {
-    return ServerConnection::Current().State() == ConnectionState::Connected &&
-           ServerConnection::Current().Server() &&
+    return ServerConnection::Current().IsConnected() && ServerConnection::Current().Server() &&
            ServerConnection::Current().Server()->PortStatus() == cvcomm121::PortConnected;
 }
 
@@ -281,7 +279,7 @@ void ParentConnection::Disconnect() {
         });
     });
     SkipOnFailure([&] {
-        window_.setStatusBarText(QStringLiteral("Disconnecting..."));
+        ServerConnection::Current().ShowWork(QStringLiteral("Disconnecting..."));
         platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
         platform::msgloop::DoEvents();
     });
@@ -316,12 +314,8 @@ void ParentConnection::Disconnect() {
         SkipOnFailure([&] {
             const QString& window = step.window;
             QWidget* form = platform::ui::loadedForm(window);
-            if (window == ILongTask::WindowName) {
-                if (!form && modStartup::LongTask.Window) form = modStartup::LongTask.Window();
-                if (!form || !platform::ui::isFormLoaded(form)) return;
-                if (modStartup::LongTask.SetIsOnTop) modStartup::LongTask.SetIsOnTop(false);
-            }
             if (!form) return;
+            if (auto* task = dynamic_cast<ILongTask*>(form)) task->setIsOnTop(false);
             form->hide();
             platform::ui::unload(form);
         });
@@ -340,7 +334,7 @@ void ParentConnection::Disconnect() {
     SkipOnFailure([&] {
         ServerConnection::Current().setIdleText(kNotConnected);
         ServerConnection::Current().setState(ConnectionState::NotConnected);
-        window_.setStatusBarText(kNotConnected);
+        ServerConnection::Current().ShowIdle();
     });
     SkipOnFailure([&] {
         window_.StatusBar_->panel(QStringLiteral("pnlVersion"))->setText(QString());
@@ -357,7 +351,7 @@ bool ParentConnection::BelongsToConnection(const QWidget* form) const {
 }
 
 void ParentConnection::Quit() {
-    if (ServerConnection::Current().State() != ConnectionState::Connected) {
+    if (!ServerConnection::Current().IsConnected()) {
         ShuttingDownFlag_ = true;
         return;
     }
@@ -423,7 +417,7 @@ void ParentConnection::RunShutdown() {
         }
     });
     SkipOnFailure([&] {
-        window_.setStatusBarText(QStringLiteral("Shutting down..."));
+        ServerConnection::Current().ShowWork(QStringLiteral("Shutting down..."));
         platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
         platform::msgloop::DoEvents();
     });

@@ -693,7 +693,7 @@ void ParentViews::HistoryStep(int direction) {
             const platform::ui::FormGuard guard(&window_);
             const bool gone = GoneEntry::DomainGone(domain);
             // A lost connection has ended the walk: the disconnect cleared the history.
-            if (!guard || ServerConnection::Current().State() != ConnectionState::Connected) return;
+            if (!guard || !ServerConnection::Current().IsConnected()) return;
             if (!gone) HistoryIndex_ = index;
             if (!gone) ShowView(QLatin1String(ViewKey::Mailboxes), entry.mid(comma + 1));
             UpdateHistoryButtons();

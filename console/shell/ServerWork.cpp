@@ -16,7 +16,7 @@ ServerWork::~ServerWork() {
 }
 
 void ServerWork::show(const QString& text) {
-    modStartup::setStatusBarText(text);
+    ServerConnection::Current().ShowWork(text);
     platform::ui::setMousePointer(platform::ui::MousePointer::Hourglass);
     platform::msgloop::DoEvents();
 }

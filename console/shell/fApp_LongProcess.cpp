@@ -20,15 +20,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QPointer<fApp_LongProcess>& SharedInstance() {
-    static QPointer<fApp_LongProcess> shared;
-    return shared;
-}
-
-} // namespace
-
 fApp_LongProcess::fApp_LongProcess(QWidget* parent) : platform::ui::Form(parent) {
     setObjectName(ILongTask::WindowName);
     setWindowTitle(QStringLiteral("[Caption]"));
@@ -86,31 +77,6 @@ fApp_LongProcess::~fApp_LongProcess() {
     anmProgress_->stop();
     if (onTopFlag_) OnTop::MakeNormal(this);
     TimerStop();
-}
-
-fApp_LongProcess* fApp_LongProcess::Shared() {
-    auto& shared = SharedInstance();
-    if (!shared || !platform::ui::isFormLoaded(shared)) shared = new fApp_LongProcess;
-    return shared;
-}
-
-fApp_LongProcess* fApp_LongProcess::SharedIfLoaded() {
-    auto& shared = SharedInstance();
-    return shared && platform::ui::isFormLoaded(shared) ? shared.data() : nullptr;
-}
-
-void fApp_LongProcess::LinkLongTask() {
-    modStartup::LongTask.Window = [] { return static_cast<QWidget*>(SharedIfLoaded()); };
-    modStartup::LongTask.SetIsOnTop = [](bool onTop) {
-        if (fApp_LongProcess* shared = SharedIfLoaded()) shared->setIsOnTop(onTop);
-    };
-    modStartup::LongTask.Load = [] { return static_cast<QWidget*>(Shared()); };
-    modStartup::LongTask.SetFormCaption = [](const QString& caption) {
-        if (fApp_LongProcess* shared = SharedIfLoaded()) shared->setFormCaption(caption);
-    };
-    modStartup::LongTask.SetTask = [](const QString& text) {
-        if (fApp_LongProcess* shared = SharedIfLoaded()) shared->setTask(text);
-    };
 }
 
 void fApp_LongProcess::repaintNow() {

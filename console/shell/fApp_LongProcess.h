@@ -21,8 +21,9 @@ class ProgressBar;
 // hidden the window. The task starts from a one-shot timer 250 ms after the window is shown, so
 // the window is up before the work begins.
 //
-// Callers create a fresh window for each run; the one shared instance (Shared()) is the
-// modeless wait window of the mailbox list, which the disconnect unloads. While the window is
+// Callers create a fresh window for each run by its name (ILongTask::WindowName) and reach it
+// through ILongTask; the mailbox list keeps one modeless as the wait window of its fill, which
+// the disconnect unloads. While the window is
 // top-most, every box opened after it stands above it (platform::ui::setTopMost). Work its caller can stop
 // between steps gets a Cancel (ShowCancel) and a count of its steps (ShowCount).
 class fApp_LongProcess : public platform::ui::Form, public ILongTask {
@@ -30,14 +31,6 @@ class fApp_LongProcess : public platform::ui::Form, public ILongTask {
 public:
     explicit fApp_LongProcess(QWidget* parent = nullptr);
     ~fApp_LongProcess() override;
-
-    // The shared instance, loaded on first use and again after an unload.
-    static fApp_LongProcess* Shared();
-    // The shared instance while it is loaded, else nullptr.
-    static fApp_LongProcess* SharedIfLoaded();
-    // Points the long-task link (the server operations, the mailbox list's wait window) at the
-    // shared instance.
-    static void LinkLongTask();
 
     QWidget& Window() override { return *this; }
     QString FormCaption() const { return windowTitle(); }

@@ -36,8 +36,6 @@ using platform::ui::Icon;
 
 namespace {
 
-const QString kNotConnected = QStringLiteral("Not Connected.");
-
 void setPointer(platform::ui::MousePointer pointer) {
     platform::ui::setMousePointer(pointer);
 }
@@ -332,10 +330,15 @@ void fPhonebook_Connect::Connect() {
         if (!ServerConnection::Current().Server()) ServerConnection::Current().ReplaceServer();
         const bool closed = ServerLogin::SocketClosed([&] {
             if (!guard || !main) return false;
-            ServerConnection::Current().setIdleText(kNotConnected);
-            ServerConnection::Current().setState(ConnectionState::NotConnected);
-            ServerConnection::Current().ReplaceServer();
-            ServerConnection::Current().ShowIdle();
+            // A connection still open ends as every connection does, by the one disconnect (which
+            // logs it out and leaves a fresh server object); a socket the disconnect finds nothing
+            // to end for (neither connected nor logged in) goes with its object.
+            if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
+            if (!guard || !main) return false;
+            auto& connection = ServerConnection::Current();
+            if (!connection.Server() || connection.Server()->Commands()->PortStatus() != 0)
+                connection.ReplaceServer();
+            connection.ShowIdle();
             if (IConnectionHost* host = Host()) host->ClearServerVersion();
             return true;
         });
@@ -354,7 +357,7 @@ void fPhonebook_Connect::Connect() {
 
     // The library connects and logs in; events run meanwhile, so Cancel works, and so may
     // anything else: this dialog and the main window are looked for again afterwards.
-    modStartup::setStatusBarText(QStringLiteral("Connecting..."));
+    ServerConnection::Current().ShowWork(QStringLiteral("Connecting..."));
     cmdCancel_->setText(QStringLiteral("Cancel"));
     cmdConnect_->setEnabled(false);
     connecting_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordingLongTask.h"
 #include "Script.h"
 #include "console/foundation/CVCommands.h"
 #include "console/foundation/Configuration.h"
@@ -38,7 +39,6 @@ protected:
             if (owner_.whileBoxOpen) owner_.whileBoxOpen();
             owner_.busyAtBox << ServerConnection::Current().IsBusy();
             owner_.statusAtBox << modStartup::StatusBarText();
-            owner_.onTopAtBox << owner_.longTaskOnTop;
             return script_->message(r);
         }
         std::optional<QString> input(const platform::ui::InputRequest& r) override {
@@ -75,11 +75,6 @@ protected:
             panelIcon = icon;
             panelText = text;
         };
-        modStartup::LongTask.Window = [this] { return longTask.data(); };
-        modStartup::LongTask.SetIsOnTop = [this](bool onTop) {
-            longTaskOnTop = onTop;
-            onTopLog << onTop;
-        };
     }
     void TearDown() override {
         if (longTask) platform::ui::unload(longTask);
@@ -91,16 +86,11 @@ protected:
         StartupComplete = UserIsAdmin = CommonControls6 = ThemesActive = AlphaIcons = UpdateInProgress =
             false;
         ButtonFaceColour = 0;
-        IdleStatusText.clear();
-        Connection = ConnectionState::NotConnected;
-        ConnectedServerAddress.clear();
-        ServerObject.reset();
-        ServerOperations.reset();
+        ServerConnection::Current().Clear();
         Preferences.reset();
         Profiles.reset();
         AccessSecurity.reset();
         MainWindow = {};
-        LongTask = {};
         Startup = {};
         setStatusBarText(QString());
     }
@@ -140,7 +130,7 @@ protected:
             (ServerConnection::Current().State() == ConnectionState::NotConnected && !socketOpen))
             return;
         ServerConnection::Current().setState(ConnectionState::Disconnecting);
-        modStartup::setStatusBarText(QStringLiteral("Disconnecting..."));
+        ServerConnection::Current().ShowWork(QStringLiteral("Disconnecting..."));
         if (const auto server = ServerConnection::Current().Server()) {
             {
                 const ServerWait wait(QStringLiteral("Disconnecting..."),
@@ -164,8 +154,7 @@ protected:
 
     // A long-task window among the loaded forms.
     void LoadLongTask() {
-        longTask = new QWidget;
-        longTask->setObjectName(ILongTask::WindowName);
+        longTask = new RecordingLongTask;
         platform::ui::registerForm(longTask);
     }
 
@@ -176,12 +165,9 @@ protected:
     int panelCalls = 0;
     int panelIcon = -2;
     QString panelText = QStringLiteral("untouched");
-    QPointer<QWidget> longTask;
-    bool longTaskOnTop = false;
-    QList<bool> onTopLog;
+    QPointer<RecordingLongTask> longTask;
     QList<bool> busyAtBox;
     QStringList statusAtBox;
-    QList<bool> onTopAtBox;
     // Runs at every box before it is answered, as timers and input would while it is open.
     std::function<void()> whileBoxOpen;
 

@@ -1,4 +1,5 @@
 #include "console/foundation/LongTasks.h"
+#include "RecordingLongTask.h"
 #include "console/foundation/ILongTask.h"
 
 #include <QWidget>
@@ -6,28 +7,6 @@
 #include <optional>
 
 namespace {
-
-// A long-task window that only records what the bodies ask of it.
-class RecordingTask : public ILongTask {
-public:
-    QWidget& Window() override { return widget; }
-    void setFormCaption(const QString& caption) override { this->caption = caption; }
-    void setTask(const QString&) override {}
-    void setIsOnTop(bool) override {}
-    QWidget* RefForm() const override { return nullptr; }
-    void setRefForm(QWidget*) override {}
-    ServerResult ExecProcess(const QString&, bool) override { return ServerResult::Failed; }
-    void ShowProgressBar() override {}
-    void ShowAnimation() override {}
-    int Progress() const override { return 0; }
-    void setProgress(int) override {}
-    void ShowCount(int, int) override {}
-    void ShowCancel() override {}
-    bool Cancelled() const override { return false; }
-
-    QWidget widget;
-    QString caption;
-};
 
 class LongTaskBodies : public ::testing::Test {
 protected:
@@ -40,7 +19,7 @@ protected:
         if (!body) return std::nullopt;
         return body(window, argument);
     }
-    RecordingTask window;
+    RecordingLongTask window;
 };
 
 } // namespace

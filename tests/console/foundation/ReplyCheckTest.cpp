@@ -162,7 +162,7 @@ TEST_F(ReplyCheck, AMissingFileIsNoFailureOnlyWhenExpected) {
     const QString reply = QStringLiteral("-00019 Unable to open file\r\n");
     CCommands125 commands;
     EXPECT_EQ(commands.CheckResponse(reply, CVCommands::Expected::OkOrMissingFile), ServerResult::Done);
-    EXPECT_TRUE(onTopLog.isEmpty()) << "the long-task window is left alone";
+    EXPECT_TRUE(longTask->onTopLog.isEmpty()) << "the long-task window is left alone";
     ui.message(text(QStringLiteral("The file could not be located on the server.")));
     EXPECT_EQ(commands.CheckResponse(reply), ServerResult::Failed);
     // Another failure stays a failure with the expected code.
@@ -176,7 +176,7 @@ TEST_F(ReplyCheck, ALostConnectionWarnsThenDisconnects) {
     for (int column = 0; column < 3; ++column) {
         disconnects = 0;
         ServerConnection::Current().setIdleText(QStringLiteral("Connected."));
-        statusText = ServerConnection::Current().IdleText();
+        ServerConnection::Current().ShowIdle();
         ui.message(text(QStringLiteral("The connection to the server has been lost.")))
             .icon(Icon::Exclamation)
             .buttons(Buttons::OK);
@@ -206,20 +206,19 @@ TEST_F(ReplyCheck, TheLibrarysOwnRefusalsAreWarningsThatFail) {
     EXPECT_EQ(disconnects, 0);
 }
 
-TEST_F(ReplyCheck, ALoadedLongTaskWindowStepsBackForEveryBoxAndEndsTopMost) {
+// Every box stands above a top-most window by itself (platform::ui::setTopMost): the reply
+// check's boxes leave a loaded long-task window on top as it was.
+TEST_F(ReplyCheck, ALoadedLongTaskWindowStaysTopMostThroughEveryBox) {
     CVCommands base;
-    ui.message(text(QStringLiteral("The mailbox does not exist on the server.")));
-    base.CheckResponse(QStringLiteral("-00012 User not found\r\n"));
-    EXPECT_TRUE(onTopLog.isEmpty()) << "not loaded: nothing is done to it";
-
     LoadLongTask();
+    longTask->setIsOnTop(true);
+    longTask->onTopLog.clear();
     ui.message(text(QStringLiteral("The mailbox does not exist on the server.")));
     base.CheckResponse(QStringLiteral("-00012 User not found\r\n"));
     ui.message(text(kUnexpected + QStringLiteral("?\r\n")), Answer::Retry);
     base.CheckResponse(QStringLiteral("?\r\n"));
-    EXPECT_EQ(onTopLog, (QList<bool>{false, true, false, true}));
-    EXPECT_EQ(onTopAtBox.mid(1), (QList<bool>{false, false}));
-    EXPECT_TRUE(longTaskOnTop);
+    EXPECT_TRUE(longTask->onTopLog.isEmpty());
+    EXPECT_TRUE(longTask->isOnTop);
 }
 
 TEST(ServerOperationsEdition, FollowsTheServersVersion) {

@@ -71,8 +71,10 @@ TEST_F(ServerCallTest, SendsNothingWhileBusyOrNotConnected) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ServerConnection::Current().setState(c.state);
-        modStartup::setStatusBarText(c.busy ? QStringLiteral("Getting Domains...")
-                                            : ServerConnection::Current().IdleText());
+        if (c.busy)
+            ServerConnection::Current().ShowWork(QStringLiteral("Getting Domains..."));
+        else
+            ServerConnection::Current().ShowIdle();
         ScriptedCall call{{Done}};
         ServerCall server(window);
         if (c.withinBusyWork) server.WithinBusyWork();

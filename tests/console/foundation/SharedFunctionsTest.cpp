@@ -244,25 +244,31 @@ TEST_F(DrawIconTest, ClearsTheBoxAndDrawsAtTheTopLeftFromTheChosenLists) {
 
 class BusyTest : public ConsoleState {};
 
-TEST_F(BusyTest, BusyWhileTheStatusTextIsNotTheIdleTextExactly) {
-    const std::pair<const char*, bool> cases[] = {
-        {"Retrieving Domain List...", true},
-        {"Connected.", false},
-        {"connected.", true},
-        {"CONNECTED.", true},
-        {"Connected. ", true},
-        {"", true},
-    };
-    for (const auto& [status, busy] : cases) {
-        statusText = QString::fromLatin1(status);
-        EXPECT_EQ(IsBusy(), busy) << status;
-    }
+TEST_F(BusyTest, BusyFromTheWorkUntilIdleWhateverTheStatusBarShows) {
+    using C = ServerConnection;
+    EXPECT_FALSE(C::Current().IsBusy());
+    C::Current().ShowWork(QStringLiteral("Retrieving Domain List..."));
+    EXPECT_TRUE(C::Current().IsBusy());
+    EXPECT_EQ(statusText, "Retrieving Domain List...");
+    // A work that goes on under another text, as the steps of a batch do.
+    C::Current().ShowWork(QStringLiteral("Connected."));
+    EXPECT_TRUE(C::Current().IsBusy());
+    C::Current().ShowIdle();
+    EXPECT_FALSE(C::Current().IsBusy());
+    EXPECT_EQ(statusText, "Connected.");
+    // What the status bar shows does not make the console busy or idle.
+    modStartup::setStatusBarText(QStringLiteral("connected."));
+    EXPECT_FALSE(C::Current().IsBusy());
+    C::Current().ShowWork(QStringLiteral("Adding Domain..."));
+    modStartup::setStatusBarText(QStringLiteral("Connected."));
+    EXPECT_TRUE(C::Current().IsBusy());
     // Without a main window the text is kept by the application state.
     modStartup::MainWindow = {};
-    modStartup::setStatusBarText(QStringLiteral("Adding Domain..."));
-    EXPECT_TRUE(IsBusy());
-    ServerConnection::Current().ShowIdle();
-    EXPECT_FALSE(IsBusy());
+    C::Current().ShowWork(QStringLiteral("Adding Domain..."));
+    EXPECT_EQ(modStartup::StatusBarText(), "Adding Domain...");
+    C::Current().ShowIdle();
+    EXPECT_FALSE(C::Current().IsBusy());
+    EXPECT_EQ(modStartup::StatusBarText(), "Connected.");
 }
 
 class SecurityPanel : public ConnectedConsole {};

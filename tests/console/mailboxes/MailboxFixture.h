@@ -55,18 +55,18 @@ protected:
 
         modStartup::MainWindow.MenuBar = [this] { return &menu; };
         modStartup::MainWindow.SetCurrentWindow = [this](const QString& name) { currentWindow = name; };
-        modStartup::LongTask.Load = [this] {
-            if (!longTask) LoadLongTask();
+        // The mailbox list's wait window is a stand-in that records what the view makes of it.
+        platform::ui::registerFormCreator(ILongTask::WindowName, [this] {
+            LoadLongTask();
             return longTask.data();
-        };
-        modStartup::LongTask.SetTask = [this](const QString& t) { longTaskTask = t; };
-        modStartup::LongTask.SetFormCaption = [this](const QString& t) { longTaskCaption = t; };
+        });
 
         BuildMenu();
         ASSERT_EQ(ServerConnection::Current().Operations()->DomainList(), ServerResult::Done);
         server.clearJournal();
     }
     void TearDown() override {
+        platform::ui::registerFormCreator(ILongTask::WindowName, {});
         platform::ui::unloadAllForms();
         ConnectedConsole::TearDown();
     }
@@ -178,6 +178,4 @@ protected:
     std::shared_ptr<ChosenSecurity> security;
     platform::comctl::PopupMenu menu;
     QString currentWindow;
-    QString longTaskTask;
-    QString longTaskCaption;
 };

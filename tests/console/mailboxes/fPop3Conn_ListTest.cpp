@@ -122,7 +122,7 @@ TEST_F(fPop3Conn_ListTest, ARefusedListingKeepsTheRowsAndABusyConsoleFetchesNoth
     EXPECT_TRUE(view.lvConnectors()->item(0)->isSelected());
     EXPECT_TRUE(ui.done());
 
-    modStartup::setStatusBarText(QStringLiteral("Working..."));
+    ServerConnection::Current().ShowWork(QStringLiteral("Working..."));
     view.lvConnectors()->clear();
     view.RefreshList(true);
     EXPECT_THAT(Lines(), IsEmpty());

@@ -149,9 +149,11 @@ TEST_F(fUser_ListTest, ExtraInformationFillsNameAndSizeAndGreysDisabledMailboxes
     EXPECT_NE(view.lvUsers()->item(QStringLiteral("team"))->foreColor(), grey) << "a list is never disabled";
     EXPECT_EQ(view.lvUsers()->item(QStringLiteral("team"))->icon(), modGeneral::IconIndex("MAILINGLIST"));
     // The waiting window covered the fill and is gone.
-    EXPECT_EQ(longTaskCaption, "Loading Mailbox List");
-    EXPECT_EQ(longTaskTask, "Please wait, this may take several moments...");
-    EXPECT_THAT(onTopLog, ElementsAre(true, false));
+    ASSERT_TRUE(longTask);
+    EXPECT_EQ(longTask->caption, "Loading Mailbox List");
+    EXPECT_EQ(longTask->task, "Please wait, this may take several moments...");
+    EXPECT_TRUE(longTask->cancelShown);
+    EXPECT_THAT(longTask->onTopLog, ElementsAre(true, false));
     EXPECT_FALSE(platform::ui::isFormLoaded(longTask));
     twtest::saveScreenshot(&view, QStringLiteral("fUser_List.extra"));
 
@@ -200,7 +202,7 @@ TEST_F(fUser_ListTest, AFillThatCannotRunUnderAChangedModeEmptiesTheList) {
 
     // Busy under the same mode: the rows stay. Under another mode they go, and the mode is not
     // taken as filled, so the options fill again.
-    modStartup::setStatusBarText(QStringLiteral("Working..."));
+    ServerConnection::Current().ShowWork(QStringLiteral("Working..."));
     view.RefreshList(false);
     EXPECT_EQ(view.ListCount(), 4);
     security->setMode(Security::Locked);

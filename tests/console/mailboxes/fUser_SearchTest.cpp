@@ -174,7 +174,7 @@ TEST_F(fUser_SearchTest, ARefusedSearchKeepsTheRowsAndTellsNoCount) {
     EXPECT_TRUE(ui.done());
 
     // Busy under another mode: the old hits, filled unlocked, go.
-    modStartup::setStatusBarText(QStringLiteral("Working..."));
+    ServerConnection::Current().ShowWork(QStringLiteral("Working..."));
     security->setMode(Security::Locked);
     view.RefreshList();
     EXPECT_EQ(view.ListCount(), 0);

@@ -75,7 +75,7 @@ TEST_F(AccountTabTest, ADisconnectedConsoleCountsAsALoss) {
 }
 
 TEST_F(AccountTabTest, NothingIsSentWhileAnotherOperationRuns) {
-    modStartup::setStatusBarText(QStringLiteral("Retrieving domains..."));
+    ServerConnection::Current().ShowWork(QStringLiteral("Retrieving domains..."));
     EXPECT_EQ(tab.Send(), ServerResult::Failed);
     EXPECT_EQ(tab.calls, 0);
     EXPECT_EQ(host.losses, 0);

@@ -2,6 +2,7 @@
 #include "../mailboxes/MailboxDialogFixture.h"
 #include "Screenshot.h"
 #include "console/foundation/Configuration.h"
+#include "console/foundation/ServerConnection.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/ui/Form.h"
@@ -125,7 +126,7 @@ TEST_F(AliasesTabTest, ARefusedListingWarnsWithTheWindowsTextAndKeepsTheRows) {
     EXPECT_EQ(rows().size(), 3);
 
     // While another operation runs nothing is asked and nothing is said.
-    statusText = QStringLiteral("Retrieving Domain List...");
+    ServerConnection::Current().ShowWork(QStringLiteral("Retrieving Domain List..."));
     EXPECT_FALSE(host->tab->Load());
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_EQ(host->losses, 0);

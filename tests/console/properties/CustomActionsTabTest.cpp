@@ -357,7 +357,7 @@ TEST_F(CustomActionsTabTest, ARefusedReadWarnsAndLeavesTheRowsAsTheyWere) {
 
     // While another operation runs the list is not touched and nothing is sent.
     serve({"\"redirect\"\t\"a@b.com\""});
-    modStartup::setStatusBarText(QStringLiteral("Retrieving domains..."));
+    ServerConnection::Current().ShowWork(QStringLiteral("Retrieving domains..."));
     EXPECT_FALSE(window.tab.Load());
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_EQ(rows(), QStringList{"MB-1|Save|<none>"});

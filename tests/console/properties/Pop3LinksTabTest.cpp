@@ -214,7 +214,7 @@ TEST_F(Pop3LinksTabTest, AFailedListingWarnsAndKeepsTheRows) {
 
     // While another operation runs nothing is asked and nothing is said.
     server.clearJournal();
-    modStartup::setStatusBarText(QStringLiteral("Retrieving Domain List..."));
+    ServerConnection::Current().ShowWork(QStringLiteral("Retrieving Domain List..."));
     EXPECT_FALSE(tab()->Load());
     EXPECT_FALSE(tab()->DeletePop3Link(QStringLiteral("u@pop1.b.org")));
     ServerConnection::Current().ShowIdle();

@@ -237,7 +237,9 @@ TEST_F(fConfig_Main125Test, AFileNotReadIsNeitherShownAsEditableNorWritten) {
         QStringList sent;
     };
     const Case cases[] = {
-        {"busy", [this] { statusText = "Retrieving Domain List..."; }, {}},
+        {"busy",
+         [] { ServerConnection::Current().ShowWork(QStringLiteral("Retrieving Domain List...")); },
+         {}},
         {"aborted",
          [this] {
              server.scriptReply("CFGFILEGET", twtest::Reply::text("-00999 Something odd\r\n"));
@@ -259,7 +261,7 @@ TEST_F(fConfig_Main125Test, AFileNotReadIsNeitherShownAsEditableNorWritten) {
         const int panel = PanelOf("server:smtp:gw");
         c.prepare();
         Click("server:smtp:gw");
-        statusText = ServerConnection::Current().IdleText();
+        ServerConnection::Current().ShowIdle();
         EXPECT_EQ(sent(), c.sent);
         EXPECT_EQ(window->ReadStateOf("smtpgw.tab"), ReadState::NotRead);
         EXPECT_TRUE(window->pbOption(panel)->isVisible());

@@ -131,7 +131,8 @@ TEST_F(SecurityDialogs, SetupKeepsTheOldLockWhenNothingIsWritten) {
         std::function<void()> arrange;
     };
     const Case cases[] = {
-        {"another operation runs", [this] { statusText = QStringLiteral("Retrieving Domain List..."); }},
+        {"another operation runs",
+         [] { ServerConnection::Current().ShowWork(QStringLiteral("Retrieving Domain List...")); }},
         {"the write fails",
          [this] {
              FailFileCommand("CFGFILESET");
@@ -159,7 +160,7 @@ TEST_F(SecurityDialogs, SetupKeepsTheOldLockWhenNothingIsWritten) {
         EXPECT_NE(security->CurrentMode(), Security::Locked);
         ASSERT_TRUE(setup && setup->isVisible());
         setup->cmdCancel()->click();
-        statusText = ServerConnection::Current().IdleText();
+        ServerConnection::Current().ShowIdle();
     }
     EXPECT_EQ(securityFile(), unreadable);
 }

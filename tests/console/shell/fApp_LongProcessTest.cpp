@@ -115,23 +115,20 @@ TEST_F(LongTask, AnimationOrProgressBarAndTheTopMostSwitch) {
     EXPECT_EQ(RunTask("Import.Tab:animation"), ServerResult::Done);
     EXPECT_EQ(RunTask("Import.Tab:bar", true), ServerResult::Done);
 
-    fApp_LongProcess* shared = fApp_LongProcess::Shared();
-    EXPECT_EQ(fApp_LongProcess::Shared(), shared);
-    fApp_LongProcess::LinkLongTask();
-    ASSERT_EQ(modStartup::LongTask.Window(), shared);
-    shared->setIsOnTop(true);
-    shared->setIsOnTop(true);
-    EXPECT_TRUE(shared->IsOnTop());
-    EXPECT_TRUE(shared->windowFlags() & Qt::WindowStaysOnTopHint);
-    modStartup::LongTask.SetIsOnTop(false);
-    EXPECT_FALSE(shared->windowFlags() & Qt::WindowStaysOnTopHint);
-
-    // Unloaded (as the disconnect does), the link no longer reaches it and the next use loads
-    // a new one.
-    platform::ui::unload(shared);
-    EXPECT_EQ(modStartup::LongTask.Window(), nullptr);
-    EXPECT_NE(fApp_LongProcess::Shared(), nullptr);
-    platform::ui::unload(fApp_LongProcess::Shared());
+    // Reached by its name through its interface, as every caller reaches it.
+    GeneralDialogs::Register();
+    QWidget* window = platform::ui::createForm(ILongTask::WindowName);
+    auto* task = dynamic_cast<ILongTask*>(window);
+    ASSERT_NE(task, nullptr);
+    auto* shown = dynamic_cast<fApp_LongProcess*>(window);
+    task->setIsOnTop(true);
+    task->setIsOnTop(true);
+    EXPECT_TRUE(shown->IsOnTop());
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    task->setIsOnTop(false);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    platform::ui::unload(window);
+    EXPECT_EQ(platform::ui::loadedForm(ILongTask::WindowName), nullptr);
 }
 
 TEST_F(LongTask, TheSecondsTimerCountsUntilStopped) {

@@ -633,7 +633,7 @@ TEST_F(OptionsTest, ALockChangedElsewhereKeepsTheSecurityLockedAfterCancel) {
 TEST_F(OptionsTest, CancelWhileAnotherServerOperationRunsKeepsTheWindowOpen) {
     secureServer(QStringLiteral("sesame"), "DOMAIN=b.com\n");
     fApp_Options& w = open();
-    statusText = QStringLiteral("Retrieving Domain List...");
+    ServerConnection::Current().ShowWork(QStringLiteral("Retrieving Domain List..."));
     const int sent = server.journalSize();
     w.cmdCancel()->click();
     EXPECT_TRUE(platform::ui::isFormLoaded(window));

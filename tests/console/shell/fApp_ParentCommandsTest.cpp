@@ -240,7 +240,7 @@ TEST_F(fApp_ParentCommandsTest, NavigationBarClicksMouseButtonsAndTheSecurityPan
     const auto group = ServerGroup();
     ASSERT_TRUE(group);
     // Busy: nothing, in the server's group and in the Help group alike.
-    window->setStatusBarText(QStringLiteral("Working..."));
+    ServerConnection::Current().ShowWork(QStringLiteral("Working..."));
     window->OfficeBar_ButtonClick(group->GroupItems()->Item(QStringLiteral("DOMN.DOMAINS")));
     window->OfficeBar_ButtonClick(window->OfficeBar()
                                       ->Groups()
@@ -249,7 +249,7 @@ TEST_F(fApp_ParentCommandsTest, NavigationBarClicksMouseButtonsAndTheSecurityPan
                                       ->Item(QStringLiteral("HELP.VARNHOLT")));
     EXPECT_EQ(window->CurrentWindow(), "fApp_Welcome");
     EXPECT_TRUE(opened.isEmpty());
-    window->setStatusBarText(ServerConnection::Current().IdleText());
+    ServerConnection::Current().ShowIdle();
 
     window->OfficeBar_ButtonClick(group->GroupItems()->Item(QStringLiteral("DOMN.FROZLIST")));
     EXPECT_EQ(window->CurrentWindow(), "fFroz_List");

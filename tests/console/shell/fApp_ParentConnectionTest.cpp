@@ -115,8 +115,7 @@ TEST_F(fApp_ParentConnectionTest, DisconnectReturnsTheConsoleToItsUnconnectedSta
     window->ShowView(QStringLiteral("DOMAINS"));
     window->ShowView(QStringLiteral("MAILBOXSEARCH"));
     LoadLongTask();
-    modStartup::LongTask.Window = [this] { return longTask.data(); };
-    longTaskOnTop = true;
+    longTask->setIsOnTop(true);
     QPointer<QWidget> domains = platform::ui::loadedForm(ViewWindow::Domains);
     ASSERT_TRUE(domains);
     const auto connected = ServerConnection::Current().Server();
@@ -150,7 +149,7 @@ TEST_F(fApp_ParentConnectionTest, DisconnectReturnsTheConsoleToItsUnconnectedSta
     EXPECT_EQ(platform::ui::loadedForm(ViewWindow::Domains), nullptr);
     EXPECT_EQ(platform::ui::loadedForm(ViewWindow::MailboxSearch), nullptr);
     EXPECT_FALSE(platform::ui::isFormLoaded(longTask));
-    EXPECT_FALSE(longTaskOnTop);
+    EXPECT_FALSE(longTask->isOnTop);
     Settle();
     EXPECT_FALSE(domains);
     twtest::saveScreenshot(window, QStringLiteral("fApp_Parent.disconnected"));

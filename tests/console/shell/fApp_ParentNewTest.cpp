@@ -240,10 +240,10 @@ TEST_F(fApp_ParentNewTest, SearchAndImport) {
     Settle();
     EXPECT_EQ(platform::ui::loadedForm(ISearchChooser::WindowName), nullptr);
     CallLog::entries().clear();
-    window->setStatusBarText(QStringLiteral("Working..."));
+    ServerConnection::Current().ShowWork(QStringLiteral("Working..."));
     window->SearchMailboxes();
     EXPECT_TRUE(CallLog::entries().isEmpty());
-    window->setStatusBarText(ServerConnection::Current().IdleText());
+    ServerConnection::Current().ShowIdle();
 
     // The import wizard opens once.
     window->ImportMailboxes(QStringLiteral("a.com"));

@@ -224,7 +224,7 @@ TEST_F(fApp_ParentViewsTest, TheConnectorViewNeedsServer123AndBusyServersBringNo
     EXPECT_EQ(window->CurrentWindow(), "fApp_Welcome");
 
     // While a server operation runs the list views stay down; search needs no server.
-    window->setStatusBarText(QStringLiteral("Working..."));
+    ServerConnection::Current().ShowWork(QStringLiteral("Working..."));
     for (const char* key : {"DOMAINS", "CUSTOMDOMAINS", "FROZENLIST"})
         window->ShowView(QString::fromLatin1(key));
     EXPECT_TRUE(standIns_.created.isEmpty());
@@ -232,7 +232,7 @@ TEST_F(fApp_ParentViewsTest, TheConnectorViewNeedsServer123AndBusyServersBringNo
     EXPECT_EQ(window->CurrentWindow(), "fUser_Search");
     auto* search = StandInViews::loaded("fUser_Search");
     EXPECT_EQ(search->search->selectedText(), "*@*");
-    window->setStatusBarText(ServerConnection::Current().IdleText());
+    ServerConnection::Current().ShowIdle();
 
     // A view that reports itself as it becomes active is recorded then.
     window->ShowView(QStringLiteral("CUSTOMDOMAINS"));
@@ -296,7 +296,7 @@ TEST_F(fApp_ParentViewsTest, ClickingTheServersItemsBringsTheirViewsUp) {
         window->ClickOfficeButton(ServerConnection::Current().Address(), QString::fromLatin1(c.item));
         EXPECT_EQ(window->CurrentWindow(), c.window) << c.item;
     }
-    window->setStatusBarText(QStringLiteral("Working..."));
+    ServerConnection::Current().ShowWork(QStringLiteral("Working..."));
     window->ClickOfficeButton(ServerConnection::Current().Address(), QStringLiteral("DOMN.DOMAINS"));
     EXPECT_EQ(window->CurrentWindow(), "fPop3Conn_List") << "ignored while busy";
 }

@@ -7,6 +7,7 @@
 
 #include "console/foundation/CCommands124.h"
 #include "console/foundation/CCommands125.h"
+#include "console/foundation/IViewWindow.h"
 #include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/shell/fApp_Welcome.h"
@@ -281,8 +282,13 @@ TEST_F(fPhonebook_ConnectTest, ASocketThatIsNotClosedIsResetOnlyWhenTheUserAgree
     EXPECT_EQ(ServerConnection::Current().Server(), open) << "declined: nothing changed";
     EXPECT_EQ(open->PortStatus(), 7);
 
+    // Yes ends the open connection as the disconnect does: logged out, its windows closed.
+    QPointer<QWidget> domains = platform::ui::loadedForm(ViewWindow::Domains);
     ui.message(text(question), Answer::Yes);
     dialog->Connect();
+    EXPECT_EQ(open->PortStatus(), 0) << "the old connection was logged out";
+    EXPECT_TRUE(QuitSent());
+    EXPECT_TRUE(!domains || !platform::ui::isFormLoaded(domains));
     EXPECT_NE(ServerConnection::Current().Server(), open);
     EXPECT_EQ(ServerConnection::Current().Server()->PortStatus(), 7) << "connected again on a fresh object";
     open->Disconnect();

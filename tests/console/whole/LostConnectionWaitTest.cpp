@@ -239,12 +239,12 @@ TEST_F(LostConnectionTest, TheCheckLeavesALossToTheCallUnderWay) {
     server.dropConnections();
     ASSERT_TRUE(twtest::PumpUntil([] { return ServerConnection::Current().Server()->PortStatus() != 7; }));
     // While a call waits (the status says what it does) the check says nothing.
-    window->setStatusBarText(QStringLiteral("Retrieving Domain List..."));
+    ServerConnection::Current().ShowWork(QStringLiteral("Retrieving Domain List..."));
     InTheEventLoop([&] { window->ConnectionTick(); });
     EXPECT_TRUE(log.texts.isEmpty());
     EXPECT_TRUE(window->Connected());
     // Once the console is idle again, the check finds the loss.
-    window->setStatusBarText(QStringLiteral("Connected."));
+    ServerConnection::Current().ShowIdle();
     InTheEventLoop([&] { window->ConnectionTick(); });
     ExpectLostOnceAndReconnect();
 }

@@ -15,6 +15,7 @@
 #include "platform/comctl/ProgressBar.h"
 #include "platform/comctl/Toolbar.h"
 #include "platform/ui/CloseReason.h"
+#include "platform/ui/FormFactory.h"
 #include "platform/ui/WidgetPrompter.h"
 
 #include <QApplication>
@@ -152,7 +153,7 @@ protected:
     }
 
     static fApp_LongProcess* LoadWindow() {
-        fApp_LongProcess* shown = fApp_LongProcess::SharedIfLoaded();
+        auto* shown = qobject_cast<fApp_LongProcess*>(platform::ui::loadedForm(ILongTask::WindowName));
         return shown && shown->isVisible() ? shown : nullptr;
     }
     static platform::comctl::ListView* Rows() {

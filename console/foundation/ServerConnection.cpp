@@ -1,0 +1,34 @@
+#include "ServerConnection.h"
+
+#include "modStartup.h"
+#include "platform/com/ComponentLoader.h"
+
+ServerConnection& ServerConnection::Current() {
+    static ServerConnection connection;
+    return connection;
+}
+
+void ServerConnection::ReplaceServer() {
+    server_.reset();
+    server_ = platform::com::CreateObjectAs<cvcomm121::IZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
+}
+
+void ServerConnection::ShowWork(const QString& statusText) {
+    busy_ = true;
+    modStartup::setStatusBarText(statusText);
+}
+
+void ServerConnection::ShowIdle() {
+    busy_ = false;
+    modStartup::setStatusBarText(idleText_);
+}
+
+void ServerConnection::Clear() {
+    server_.reset();
+    operations_.reset();
+    state_ = ConnectionState::NotConnected;
+    address_.clear();
+    waitEndedByUser_ = false;
+    busy_ = false;
+    idleText_.clear();
+}
