@@ -16,7 +16,7 @@ public:
     void setIsOnTop(bool) override {}
     QWidget* RefForm() const override { return nullptr; }
     void setRefForm(QWidget*) override {}
-    ServerResult ExecProcess(const QString&, bool) override { return ServerResult::Failed; }
+    CallAnswer ExecProcess(const QString&, bool) override { return ServerResult::Failed; }
     void ShowProgressBar() override {}
     void ShowAnimation() override {}
     int Progress() const override { return 0; }
@@ -38,7 +38,7 @@ protected:
     std::optional<ServerResult> run(const QString& name, const QString& argument = {}) {
         const auto body = LongTasks::Find(name);
         if (!body) return std::nullopt;
-        return body(window, argument);
+        return body(window, argument).result;
     }
     RecordingTask window;
 };

@@ -44,7 +44,7 @@ protected:
         QPointer<fApp_LongProcess> window = new fApp_LongProcess;
         window->setFormCaption("Frozen Messages");
         window->setTask("Retrieving the frozen message list...");
-        const ServerResult result = window->ExecProcess(task, bar);
+        const ServerResult result = window->ExecProcess(task, bar).result;
         if (window) platform::ui::unload(window);
         return result;
     }
