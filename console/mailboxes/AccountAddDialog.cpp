@@ -119,7 +119,7 @@ void AccountAddDialog::setDomain(const QString& domain) {
 }
 
 template <class Call> ServerResult AccountAddDialog::Step(Call call) {
-    const CallAnswer answer = ServerCall(this).Run([&](ICommands&) { return call(); });
+    const CallAnswer answer = ServerCall(this).Run(call);
     if (answer.Lost()) CloseAsCancelled();
     return answer.result;
 }
@@ -148,8 +148,9 @@ void AccountAddDialog::cmdAdd_Click() {
     }
 
     if (!modStartup::Preferences || modStartup::Preferences->ForceLowerCase()) name = name.toLower();
-    const auto commands = modStartup::ServerOperations;
-    if (modGeneral::IsBusy() || !commands || !modStartup::ServerObject || domain.isEmpty()) return;
+    if (modGeneral::IsBusy() || !modStartup::ServerOperations || !modStartup::ServerObject ||
+        domain.isEmpty())
+        return;
 
     const platform::ui::FormGuard guard(this);
     // The name as the library keys the account; the creation writes it back in that form.
@@ -161,7 +162,7 @@ void AccountAddDialog::cmdAdd_Click() {
     if (created) {
         key = createdName_;
     } else {
-        if (Step([&] { return commands->UserAdd(domain, key, password, texts_.type); }) !=
+        if (Step([&](ICommands& c) { return c.UserAdd(domain, key, password, texts_.type); }) !=
                 ServerResult::Done ||
             !guard)
             return;
@@ -169,7 +170,7 @@ void AccountAddDialog::cmdAdd_Click() {
         createdName_ = key;
     }
 
-    const ServerResult refreshed = Step([&] { return commands->UserVarsRefresh(domain, key); });
+    const ServerResult refreshed = Step([&](ICommands& c) { return c.UserVarsRefresh(domain, key); });
     if (!guard) return;
     if (refreshed == ServerResult::Failed) platform::ui::warning(QString::fromLatin1(texts_.settingsFailed));
     if (refreshed != ServerResult::Done) return;
@@ -182,14 +183,14 @@ void AccountAddDialog::cmdAdd_Click() {
         const auto domains = modStartup::ServerObject->Domains();
         if (!domains->Exists(domainKey) || !domains->Item(domainKey)->Users()->Exists(accountKey)) return;
         const bool held = domains->Item(domainKey)->Users()->Item(accountKey)->UserVars()->Exists(varKey);
-        const ServerResult result = Step([&] {
+        const ServerResult result = Step([&](ICommands& c) {
             QString added = variable;
-            return held ? commands->UserVarsSet(domain, key, variable, value)
-                        : commands->UserVarsAdd(domain, key, added, value);
+            return held ? c.UserVarsSet(domain, key, variable, value)
+                        : c.UserVarsAdd(domain, key, added, value);
         });
         if (result != ServerResult::Done || !guard) return;
     }
-    if (Step([&] { return Finish(domain, key); }) != ServerResult::Done || !guard) return;
+    if (Step([&](ICommands& c) { return Finish(c, domain, key); }) != ServerResult::Done || !guard) return;
 
     Domain_ = modGeneral::ToListKey(cmbDomain_->currentText());
     Username_ = modGeneral::ToListKey(name);
