@@ -139,8 +139,7 @@ TEST(ServerFileCheck, ReadsEachFileAgainAndAsksBeforeOverwritingAChange) {
                               // What a failed call left behind is never taken for the file.
                               now = r.answer == Done ? r.now : Content(kMore);
                               CallAnswer answer(r.answer);
-                              if (r.gone)
-                                  answer.missing = {MissingEntry::Kind::Entry, QStringLiteral("The x")};
+                              if (r.gone) answer.missing.kind = MissingEntry::Kind::Entry;
                               return answer;
                           }});
         }

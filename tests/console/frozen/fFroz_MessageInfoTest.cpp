@@ -116,7 +116,7 @@ TEST_F(fFroz_MessageInfoTest, Above50000BytesTheDownloadRunsInTheLongTaskWindow)
 TEST_F(fFroz_MessageInfoTest, AMessageGoneMeanwhileClosesTheWindowWhicheverWayItIsDownloaded) {
     // Small messages come directly, large ones in the long-task window: either way the answer
     // names the message gone, and the window closes as gone.
-    for (const QByteArray size : {QByteArray("10"), QByteArray("50001")}) {
+    for (const QByteArray& size : {QByteArray("10"), QByteArray("50001")}) {
         SCOPED_TRACE(size.constData());
         listWithSize(size);
         bool gone = false;
