@@ -224,14 +224,13 @@ void fCustDomain_Info::cmdOk_Click() {
     if (!updateMode_ && !CheckName()) return;
     // Refused before anything is sent; the rows stay for another name or Cancel.
     if (updateMode_ && UnnamedCustomDomain::Refused(Tag_)) return;
-    const auto commands = ServerConnection::Current().Operations();
-    if (!commands) return;
+    if (!ServerConnection::Current().IsConnected()) return;
     const QString key = Tag_;
     CustomActionSave::Calls calls;
     calls.noun = QStringLiteral("custom domain");
     calls.change = QStringLiteral("Custom Domain");
     calls.shown = txtCustDomain_->text();
-    calls.reread = [commands, key] { return commands->CustDomGet(key); };
+    calls.reread = [key] { return ServerCall().Run([&](ICommands& c) { return c.CustDomGet(key); }); };
     calls.held = [key]() -> std::optional<QString> {
         const auto item = heldItem(key);
         if (!item) return std::nullopt;

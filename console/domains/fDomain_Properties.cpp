@@ -319,27 +319,26 @@ StaleEntry::Verdict fDomain_Properties::StillOurs(const QString& aliasKey, const
     entry.name = QStringLiteral("The domain alias ") + modGeneral::FromListKey(aliasKey);
     entry.shown = domain;
     entry.letterCase = Qt::CaseInsensitive;
-    entry.reread = [&](StaleEntry::Held& now) {
-        const auto commands = ServerConnection::Current().Operations();
-        if (!commands || lost_) return ServerResult::Lost;
+    entry.reread = [&](StaleEntry::Held& now) -> CallAnswer {
+        if (lost_) return ServerResult::Lost;
         // The domain's aliases read again: while they hold the alias, it is still this domain's.
-        ServerResult result = commands->DomainAliasList(domain_);
-        if (result != ServerResult::Done) return result;
+        CallAnswer answer = ServerCall().Run([&](ICommands& c) { return c.DomainAliasList(domain_); });
+        if (answer.result != ServerResult::Done) return answer;
         const auto server = ServerConnection::Current().Server();
         QString key = aliasKey;
         try {
             if (server && server->Domains()->Item(domain_)->DomainAliases()->Exists(key)) {
                 now = domain;
-                return result;
+                return answer;
             }
         } catch (const platform::com::ComError&) {
             // The domain went from the collection meanwhile.
         }
         // Else it went, or another domain has it now.
         QString owner;
-        result = commands->DomainAliasOwner(aliasKey, owner);
-        if (result == ServerResult::Done && !owner.isEmpty()) now = owner;
-        return result;
+        answer = ServerCall().Run([&](ICommands& c) { return c.DomainAliasOwner(aliasKey, owner); });
+        if (answer.result == ServerResult::Done && !owner.isEmpty()) now = owner;
+        return answer;
     };
     entry.told = [](const QString& now) { return QStringLiteral("it is now an alias of the domain ") + now; };
     const platform::ui::FormGuard guard(this);
@@ -396,13 +395,10 @@ void fDomain_Properties::DeleteAliases() {
 // --- Custom actions ----------------------------------------------------------------------------
 
 bool fDomain_Properties::LoadActions() {
-    if (lost_) return false;
-    const auto commands = ServerConnection::Current().Operations();
-    if (!commands) return false;
-    const platform::ui::FormGuard guard(this);
+    if (lost_ || !ServerConnection::Current().IsConnected()) return false;
     ServerFileCheck::Content content;
-    const ServerResult result = ServerFileCheck::ReadFile(*commands, kFileName, ActionsPath(), content);
-    if (!guard || !Proceed(result)) return false;
+    const CallAnswer answer = ServerFileCheck::ReadFile(ServerCall(this), kFileName, ActionsPath(), content);
+    if (answer.windowGone || !Proceed(answer.result)) return false;
     // Only a load that worked replaces the rows: a failed one must not leave an empty list
     // that Close would write over the file.
     actionStore_->Loaded(content, CustomActionCodec::Lines(content.value_or(QString())));
@@ -410,9 +406,7 @@ bool fDomain_Properties::LoadActions() {
 }
 
 bool fDomain_Properties::StoreActions() {
-    if (lost_) return true;
-    const auto commands = ServerConnection::Current().Operations();
-    if (!commands) return true;
+    if (lost_ || !ServerConnection::Current().IsConnected()) return true;
     const platform::ui::FormGuard guard(this);
     // Another administrator may have removed the domain meanwhile, and its folder with it: the
     // check before the write could only say that the file cannot be read. The domain is looked
@@ -427,7 +421,7 @@ bool fDomain_Properties::StoreActions() {
              modGeneral::FromListKey(domain_),
          {},
          [&](ServerFileCheck::Content& content) {
-             return ServerFileCheck::ReadFile(*commands, kFileName, ActionsPath(), content);
+             return ServerFileCheck::ReadFile(ServerCall(), kFileName, ActionsPath(), content);
          }},
         [&](const QString& text) {
             return ServerCall()

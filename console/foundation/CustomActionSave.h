@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CustomActionStore.h"
+#include "ServerCall.h"
 #include "ServerResult.h"
 
 #include <QString>
@@ -22,9 +23,9 @@ class EntryDialog;
 // what each load read (Loaded) and hands its OK here with what differs between the objects (Calls).
 class CustomActionSave {
 public:
-    // What differs between the objects. The calls answer as a facade call does once it has been
-    // retried (UntilFinal): Done, Failed (the administrator was told, or the object is no longer
-    // held) or Lost (the connection went).
+    // What differs between the objects. The calls are made through ServerCall and answer Done,
+    // Failed (the administrator was told, or the object is no longer held) or Lost (the
+    // connection went).
     struct Calls {
         // How the messages name the object ("custom domain", "custom mailbox") and the change a
         // cut write names ("Custom Domain", "Custom Mailbox").
@@ -32,9 +33,9 @@ public:
         QString change;
         // The object as the messages name it: its name as the window shows it.
         QString shown;
-        // The facade call that reads the object again into the object the client library holds
-        // (one try: a retry calls it again), and that held object's text: nothing while not held.
-        std::function<ServerResult()> reread;
+        // The call that reads the object again into the object the client library holds, with
+        // the object it found gone, and that held object's text: nothing while not held.
+        std::function<CallAnswer()> reread;
         std::function<std::optional<QString>()> held;
         // Adds the object with `text`, stores `text` as the held object's actions, deletes it.
         std::function<ServerResult(const QString& text)> add;

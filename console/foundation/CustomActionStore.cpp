@@ -3,6 +3,7 @@
 #include "CustomActionCodec.h"
 #include "CustomActionList.h"
 #include "PartialSave.h"
+#include "ServerCall.h"
 
 #include "platform/ui/FormGuard.h"
 
@@ -51,18 +52,19 @@ CustomActionStore::Outcome CustomActionStore::Write(PartialSave& save, const Tar
     ServerFileCheck::Loaded file = target.file;
     file.content = loaded_;
     file.reread = [&now, reread = target.file.reread](ServerFileCheck::Content& content) {
-        const ServerResult result = reread(content);
+        const CallAnswer answer = reread(content);
         now = content;
-        return result;
+        return answer;
     };
-    const ServerFileCheck::Verdict verdict = ServerFileCheck::BeforeWrite({file});
+    MissingEntry gone;
+    const StaleEntry::Verdict verdict = ServerFileCheck::BeforeWrite({file}, &gone);
     // Not sent: the record names the change among those not saved.
-    if (!guard || verdict == ServerFileCheck::Verdict::Lost) return Outcome::Unsent;
-    if (verdict != ServerFileCheck::Verdict::Write) {
+    if (!guard || verdict == StaleEntry::Verdict::Lost) return Outcome::Unsent;
+    if (verdict != StaleEntry::Verdict::Act) {
         // Nothing is written; the rows stay as the administrator left them.
         save.Kept(target.change);
-        if (verdict == ServerFileCheck::Verdict::Gone) return Outcome::Gone;
-        return verdict == ServerFileCheck::Verdict::Declined ? Outcome::Declined : Outcome::Unchecked;
+        if (gone) return Outcome::Gone;
+        return verdict == StaleEntry::Verdict::Declined ? Outcome::Declined : Outcome::Unchecked;
     }
     const bool removes = lines.isEmpty() && target.remove;
     const QString text = CustomActionCodec::Text(lines);

@@ -27,8 +27,8 @@ public:
         QString change;
         // How the check names the file and reads it again; the store gives the loaded content.
         ServerFileCheck::Loaded file;
-        // Writes the rows' text (CR LF after each line). The calls answer as a facade call does
-        // once it has been retried (UntilFinal): Done, Failed (the administrator was told) or Lost.
+        // Writes the rows' text (CR LF after each line). The calls are made through ServerCall and
+        // answer Done, Failed (the administrator was told) or Lost.
         std::function<ServerResult(const QString& text)> write;
         // Removes what holds the actions once no row is left, given what the check read of it
         // just before; without it the empty text is written.

@@ -14,11 +14,6 @@
 
 namespace GoneEntry {
 
-bool LastCallFoundItGone() {
-    const auto commands = ServerConnection::Current().Operations();
-    return commands && commands->LastMissing();
-}
-
 bool DomainGone(const QString& domain) {
     const CallAnswer answer = ServerCall().Run([](ICommands& c) { return c.DomainList(); });
     const auto server = ServerConnection::Current().Server();

@@ -10,9 +10,6 @@
 // drops the entry's row, as a list read again would, so what it shows is what the server holds.
 namespace GoneEntry {
 
-// Whether the last call of the server operations failed because its entry is gone.
-bool LastCallFoundItGone();
-
 // The server answers the lists of a domain it no longer has as empty. After such an empty list
 // the domain list is read again; when it no longer has `domain` (list-key form), the user is
 // told "The domain <name> no longer exists on the server.", the domain's row leaves the domain

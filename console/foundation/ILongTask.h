@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ServerCall.h"
 #include "ServerResult.h"
 
 #include <QString>
@@ -25,8 +26,9 @@ public:
     virtual void setRefForm(QWidget* form) = 0;
     // Runs one task ("name" or "name:argument") and returns what its body answered (see
     // LongTasks::Body): Lost too when the connection went and took the window with it, Failed for
-    // a name no body answers to.
-    virtual ServerResult ExecProcess(const QString& taskString, bool useProgressBar) = 0;
+    // a name no body answers to. The run itself is no server call: its caller does not wrap it
+    // in ServerCall.
+    virtual CallAnswer ExecProcess(const QString& taskString, bool useProgressBar) = 0;
 
     // The bar in place of the busy animation, which stops: empty, counting 0 to 100.
     virtual void ShowProgressBar() = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ServerCall.h"
 #include "ServerResult.h"
 
 #include <QString>
@@ -11,11 +12,13 @@ class ILongTask;
 // Register function; the window looks a name up when its task starts.
 namespace LongTasks {
 
-// A task answers what it came to: Done when its work is done, Failed when it is not (the user
-// has been told what there was to tell), Lost when the connection went (the console has
-// disconnected, and the caller shows nothing of its own); a task that passes a server call's
-// answer on may answer Retry as well.
-using Body = std::function<ServerResult(ILongTask& window, const QString& argument)>;
+// A task makes its calls of the server through ServerCall, each as a step of work that keeps the
+// console busy from its first call to its last (WithinBusyWork), and answers what it came to:
+// Done when its work is done, Failed when it is not (the user has been told what there was to
+// tell), Lost when the connection went (the console has disconnected, and the caller shows
+// nothing of its own). A task that passes a call's answer on passes the whole CallAnswer, with
+// the entry the call found gone.
+using Body = std::function<CallAnswer(ILongTask& window, const QString& argument)>;
 
 // Registers the body of a task name; an empty body removes it.
 void Register(const QString& name, Body body);

@@ -223,18 +223,18 @@ bool Security::SaveSecurity() {
                            "not changed. Connect to the server again, then try once more."));
         return false;
     }
-    const auto commands = ServerConnection::Current().Operations();
-    if (!commands) return false;
+    if (!ServerConnection::Current().IsConnected()) return false;
     const QString text = FileText();
     // Written as loaded, it would put back what another console changed since.
     if (stored_ && text == storedAs_) return true;
-    const ServerFileCheck::Verdict verdict = ServerFileCheck::BeforeWrite(
-        {{QStringLiteral("The access security file ") + SecurityFileName, stored_,
-          [&commands](ServerFileCheck::Content& now) {
-              return ServerFileCheck::ReadFile(*commands, SecurityFileName, QString(), now);
-          }}});
-    if (verdict != ServerFileCheck::Verdict::Write) return false;
     // The windows that save it show their own work in the status bar meanwhile: the console is busy.
+    const StaleEntry::Verdict verdict =
+        ServerFileCheck::BeforeWrite({{QStringLiteral("The access security file ") + SecurityFileName,
+                                       stored_, [](ServerFileCheck::Content& now) {
+                                           return ServerFileCheck::ReadFile(ServerCall().WithinBusyWork(),
+                                                                            SecurityFileName, QString(), now);
+                                       }}});
+    if (verdict != StaleEntry::Verdict::Act) return false;
     const CallAnswer answer =
         ServerCall()
             .WithinBusyWork()

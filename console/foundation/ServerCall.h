@@ -19,6 +19,10 @@ class ListView;
 // What a window's call of the server came to: the facade's final answer (never Retry) and, when
 // it answered Failed because the entry it names is gone from the server, that entry.
 struct CallAnswer {
+    CallAnswer() = default;
+    // A plain result that names no entry: what a step answers that found nothing gone itself.
+    CallAnswer(ServerResult plain) : result(plain) {}
+
     ServerResult result = ServerResult::Failed;
     MissingEntry missing;
     // The calling window was unloaded while the call waited (a lost connection unloads every

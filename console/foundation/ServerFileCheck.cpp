@@ -1,7 +1,5 @@
 #include "ServerFileCheck.h"
 
-#include "FacadeCall.h"
-#include "GoneEntry.h"
 #include "ICommands.h"
 
 #include "platform/ui/Dialogs.h"
@@ -12,7 +10,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool AskOverwrite(const QStringList& changed) {
+StaleEntry::Verdict AskOverwrite(const QStringList& changed) {
     QString text;
     if (changed.size() == 1) {
         text = changed.first() + QStringLiteral(" was changed on the server since it was opened.") + kCrLf +
@@ -25,25 +23,23 @@ bool AskOverwrite(const QStringList& changed) {
                QStringLiteral("Do you want to overwrite them with your changes?  No leaves them as they are "
                               "on the server and keeps your changes here.");
     }
-    // No is the default: overwriting another administrator's change has to be chosen.
-    return platform::ui::msgBox(text, platform::ui::Buttons::YesNo, platform::ui::Icon::Exclamation,
-                                QString(), 2) == platform::ui::Answer::Yes;
+    return StaleEntry::Asked(text);
 }
 
 } // namespace
 
-Verdict BeforeWrite(const QList<Loaded>& files) {
+StaleEntry::Verdict BeforeWrite(const QList<Loaded>& files, MissingEntry* missing) {
+    using StaleEntry::Verdict;
     QStringList changed;
     for (const Loaded& file : files) {
         Content now;
-        const ServerResult result = UntilFinal([&] {
-            now.reset();
-            return file.reread(now);
-        });
-        if (result == ServerResult::Lost) return Verdict::Lost;
+        MissingEntry gone;
+        const Verdict read = StaleEntry::ReadAgain(file.reread, now, &gone);
+        if (missing) *missing = gone;
+        if (read == Verdict::Lost) return Verdict::Lost;
         // Removed on the server meanwhile: the user has been told so, and one box is enough.
-        if (result == ServerResult::Failed && GoneEntry::LastCallFoundItGone()) return Verdict::Gone;
-        if (result != ServerResult::Done) {
+        if (read == Verdict::Failed && gone) return Verdict::Failed;
+        if (read != Verdict::Act) {
             platform::ui::msgBox(file.name +
                                      QStringLiteral(" could not be read again from the server to see whether "
                                                     "it was changed there since it was opened, so it was not "
@@ -53,33 +49,34 @@ Verdict BeforeWrite(const QList<Loaded>& files) {
         }
         if (now != file.content) changed << file.name;
     }
-    if (changed.isEmpty()) return Verdict::Write;
-    return AskOverwrite(changed) ? Verdict::Write : Verdict::Declined;
+    if (changed.isEmpty()) return Verdict::Act;
+    return AskOverwrite(changed);
 }
 
-Loaded ThroughObject(QString name, Content content, std::function<ServerResult()> fetch,
+Loaded ThroughObject(QString name, Content content, std::function<CallAnswer()> fetch,
                      std::function<Content()> text) {
     auto reread = [fetch = std::move(fetch), text = std::move(text)](Content& now) {
-        const ServerResult result = fetch();
-        if (result != ServerResult::Done) return result;
+        const CallAnswer answer = fetch();
+        if (answer.result != ServerResult::Done) return answer;
         now = text();
-        return now ? ServerResult::Done : ServerResult::Failed;
+        return now ? answer : CallAnswer(ServerResult::Failed);
     };
     return {std::move(name), std::move(content), std::move(reread)};
 }
 
-ServerResult ReadFile(ICommands& commands, const QString& sFilename, const QString& sPath, Content& content) {
+CallAnswer ReadFile(const ServerCall& call, const QString& sFilename, const QString& sPath,
+                    Content& content) {
     bool exists = false;
-    ServerResult result = UntilFinal([&] { return commands.FileExists(sFilename, sPath, exists); });
-    if (result != ServerResult::Done) return result;
+    CallAnswer answer = call.Run([&](ICommands& c) { return c.FileExists(sFilename, sPath, exists); });
+    if (!answer.Proceed()) return answer;
     if (!exists) {
         content.reset();
-        return ServerResult::Done;
+        return answer;
     }
     QString text;
-    result = UntilFinal([&] { return commands.FileRead(sFilename, sPath, text); });
-    if (result == ServerResult::Done) content = text;
-    return result;
+    answer = call.Run([&](ICommands& c) { return c.FileRead(sFilename, sPath, text); });
+    if (answer.result == ServerResult::Done) content = text;
+    return answer;
 }
 
 } // namespace ServerFileCheck

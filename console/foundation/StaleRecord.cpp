@@ -45,7 +45,7 @@ QString Told(const Fields& shown, const Fields& now) {
 } // namespace
 
 StaleEntry::Entry Entry(const QString& name, const Fields& shown,
-                        const std::function<ServerResult(std::optional<Fields>&)>& reread,
+                        const std::function<CallAnswer(std::optional<Fields>&)>& reread,
                         const std::optional<Fields>& written) {
     StaleEntry::Entry entry;
     entry.name = name;
@@ -53,9 +53,9 @@ StaleEntry::Entry Entry(const QString& name, const Fields& shown,
     if (written) entry.written = Encoded(*written);
     entry.reread = [reread](StaleEntry::Held& now) {
         std::optional<Fields> fields;
-        const ServerResult result = reread(fields);
+        const CallAnswer answer = reread(fields);
         if (fields) now = Encoded(*fields);
-        return result;
+        return answer;
     };
     entry.told = [shown](const QString& now) { return Told(shown, Decoded(now)); };
     return entry;

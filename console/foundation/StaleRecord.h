@@ -26,10 +26,10 @@ using Fields = QList<Field>;
 
 // The entry for StaleEntry::BeforeOverwrite: `name` names it as the subject of a sentence,
 // `shown` is what the window showed, and `reread` reads it again into its argument (nothing when
-// the server no longer has it), answering as a facade call does. `written`, when given, is what
-// the act writes: a server that holds that already is not asked about.
+// the server no longer has it), answering as StaleEntry::Entry::reread does. `written`, when
+// given, is what the act writes: a server that holds that already is not asked about.
 StaleEntry::Entry Entry(const QString& name, const Fields& shown,
-                        const std::function<ServerResult(std::optional<Fields>&)>& reread,
+                        const std::function<CallAnswer(std::optional<Fields>&)>& reread,
                         const std::optional<Fields>& written = std::nullopt);
 
 // Whether an act goes on after that check: the entry as shown, overwriting chosen, or gone (the

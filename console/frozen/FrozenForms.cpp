@@ -10,8 +10,7 @@
 #include "console/foundation/ICommands.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/LongTasks.h"
-#include "console/foundation/ServerConnection.h"
-#include "console/foundation/modStartup.h"
+#include "console/foundation/ServerCall.h"
 #include "platform/ui/FormFactory.h"
 
 namespace FrozenForms {
@@ -24,14 +23,12 @@ void Register() {
     registerFormCreator(fFroz_MessageAttachment::WindowName, [] { return new fFroz_MessageAttachment; });
     registerFormCreator(fFroz_MessageAttachProp::WindowName, [] { return new fFroz_MessageAttachProp; });
     registerFormCreator(fFroz_MessageHeader::WindowName, [] { return new fFroz_MessageHeader; });
-    // The queue's long tasks pass the server operations' answer on as it is.
+    // The queue's long tasks are one call each, whose answer they pass on as it is.
     LongTasks::Register(QStringLiteral("FrozList.GetFrozList"), [](ILongTask&, const QString&) {
-        const auto commands = ServerConnection::Current().Operations();
-        return commands ? commands->FrozGetList() : ServerResult::Failed;
+        return ServerCall().WithinBusyWork().Run([](ICommands& c) { return c.FrozGetList(); });
     });
     LongTasks::Register(QStringLiteral("FrozList.FrozGetMsg"), [](ILongTask&, const QString& argument) {
-        const auto commands = ServerConnection::Current().Operations();
-        return commands ? commands->FrozGetMessage(argument) : ServerResult::Failed;
+        return ServerCall().WithinBusyWork().Run([&](ICommands& c) { return c.FrozGetMessage(argument); });
     });
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/numbers/LeadingNumber.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/FormGuard.h"
 #include "platform/ui/Forms.h"
 
 #include <QLabel>
@@ -37,24 +38,27 @@ std::optional<CallAnswer> Change(const QString& key, bool remove) {
         [&](ICommands& c) { return remove ? c.FrozDelete(key, BatchStep::Alone) : c.FrozReschedule(key); });
 }
 
-ServerResult RunTask(const QString& caption, const QString& task) {
+CallAnswer RunTask(const QString& caption, const QString& task, QWidget* caller) {
+    // The task's call goes through ServerCall as a step of the run; the run itself refuses what
+    // that call would refuse before the window shows.
+    if (!ServerConnection::Current().IsConnected()) return ServerResult::Lost;
+    if (ServerConnection::Current().IsBusy()) return ServerResult::Failed;
+    const platform::ui::FormGuard guard(caller);
     QPointer<QWidget> window = platform::ui::createForm(ILongTask::WindowName);
     if (!window) return ServerResult::Failed;
-    auto* longTask = dynamic_cast<ILongTask*>(window.data());
-    if (longTask) {
+    CallAnswer answer = ServerResult::Lost;
+    if (auto* longTask = dynamic_cast<ILongTask*>(window.data())) {
         longTask->setFormCaption(caption);
         longTask->setTask(QStringLiteral("Please wait, this may take several moments..."));
+        answer = longTask->ExecProcess(task, false);
     }
-    ServerResult result = ServerResult::Lost;
-    if (longTask)
-        result = ServerCall()
-                     .Run([&](ICommands&) {
-                         return window ? longTask->ExecProcess(task, false) : ServerResult::Lost;
-                     })
-                     .result;
-    if (!window) return ServerResult::Lost;
+    answer.windowGone = caller && !guard;
+    if (!window) {
+        answer.result = ServerResult::Lost;
+        return answer;
+    }
     platform::ui::unload(window);
-    return result;
+    return answer;
 }
 
 QLabel* ValueLabel(QWidget* parent, const char* name, const QString& design) {

@@ -26,9 +26,12 @@ std::optional<CallAnswer> Change(const QString& key, bool remove);
 
 // Runs a frozen-queue task ("FrozList.GetFrozList", "FrozList.FrozGetMsg:<file>") in a new
 // long-task window with the caption given and the line "Please wait, this may take several
-// moments...", again in the same window while the user chooses Retry. Returns the final result
-// (Done, Failed or Lost; Lost also when a disconnect took the window away).
-ServerResult RunTask(const QString& caption, const QString& task);
+// moments...", whose call is made again in the same window while the user chooses Retry.
+// Nothing runs while another server operation is under way (Failed, without a word) or the
+// console is not connected (Lost). Returns the task's answer (Done, Failed with the message
+// found gone, or Lost; Lost also when a disconnect took the window away), and whether `caller`,
+// the window it was run for, went meanwhile.
+CallAnswer RunTask(const QString& caption, const QString& task, QWidget* caller = nullptr);
 
 // A named label that shows a value from a message or the server as plain text (never as markup),
 // selectable, and that may be cut rather than widen its window; a value is set with

@@ -141,7 +141,8 @@ void fFroz_List::RefreshList() {
     securityContext_ = security ? security->CurrentMode() : 0;
     const platform::ui::FormGuard guard(this);
     const ServerResult result = FrozenQueue::RunTask(QStringLiteral("Gathering Undeliverable Messages"),
-                                                     QStringLiteral("FrozList.GetFrozList"));
+                                                     QStringLiteral("FrozList.GetFrozList"))
+                                    .result;
     if (!guard || result != ServerResult::Done) return;
 
     const auto server = ServerConnection::Current().Server();

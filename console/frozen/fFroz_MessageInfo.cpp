@@ -194,12 +194,11 @@ bool fFroz_MessageInfo::pMessageInfoLoad() {
 void fFroz_MessageInfo::cmdDownload_Click() {
     if (working_) return;
     // Large messages come inside the long-task window, small ones directly.
-    const CallAnswer answer = ServerCall(this).Run([&](ICommands& c) {
-        return size_ > kDirectDownload
-                   ? FrozenQueue::RunTask(QStringLiteral("Dowloading Message"),
-                                          QStringLiteral("FrozList.FrozGetMsg:") + message_)
-                   : c.FrozGetMessage(message_);
-    });
+    const CallAnswer answer =
+        size_ > kDirectDownload
+            ? FrozenQueue::RunTask(QStringLiteral("Dowloading Message"),
+                                   QStringLiteral("FrozList.FrozGetMsg:") + message_, this)
+            : ServerCall(this).Run([&](ICommands& c) { return c.FrozGetMessage(message_); });
     if (answer.windowGone) return;
     if (answer.Gone()) {
         // Removed on the server meanwhile, as the user has been told: nothing is left to show.

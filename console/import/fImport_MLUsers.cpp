@@ -404,7 +404,7 @@ ServerResult fImport_MLUsers::RunTask(const QString& taskString, const QString& 
         task->setRefForm(this);
         task->setFormCaption(QStringLiteral("Import Mailing List Members"));
         task->setTask(taskLine);
-        result = task->ExecProcess(taskString, useProgressBar);
+        result = task->ExecProcess(taskString, useProgressBar).result;
     }
     if (window) platform::ui::unload(window);
     if (!guard) return ServerResult::Lost;

@@ -120,7 +120,7 @@ void AccountAddDialog::setDomain(const QString& domain) {
 }
 
 template <class Call> ServerResult AccountAddDialog::Step(Call call) {
-    const CallAnswer answer = ServerCall(this).Run([&](ICommands&) { return call(); });
+    const CallAnswer answer = ServerCall(this).Run(call);
     if (answer.Lost()) CloseAsCancelled();
     return answer.result;
 }
@@ -149,9 +149,8 @@ void AccountAddDialog::cmdAdd_Click() {
     }
 
     if (!modStartup::Preferences || modStartup::Preferences->ForceLowerCase()) name = name.toLower();
-    const auto commands = ServerConnection::Current().Operations();
-    if (ServerConnection::Current().IsBusy() || !commands || !ServerConnection::Current().Server() ||
-        domain.isEmpty())
+    if (ServerConnection::Current().IsBusy() || !ServerConnection::Current().IsConnected() ||
+        !ServerConnection::Current().Server() || domain.isEmpty())
         return;
 
     const platform::ui::FormGuard guard(this);
@@ -164,7 +163,7 @@ void AccountAddDialog::cmdAdd_Click() {
     if (created) {
         key = createdName_;
     } else {
-        if (Step([&] { return commands->UserAdd(domain, key, password, texts_.type); }) !=
+        if (Step([&](ICommands& c) { return c.UserAdd(domain, key, password, texts_.type); }) !=
                 ServerResult::Done ||
             !guard)
             return;
@@ -172,7 +171,7 @@ void AccountAddDialog::cmdAdd_Click() {
         createdName_ = key;
     }
 
-    const ServerResult refreshed = Step([&] { return commands->UserVarsRefresh(domain, key); });
+    const ServerResult refreshed = Step([&](ICommands& c) { return c.UserVarsRefresh(domain, key); });
     if (!guard) return;
     if (refreshed == ServerResult::Failed) platform::ui::warning(QString::fromLatin1(texts_.settingsFailed));
     if (refreshed != ServerResult::Done) return;
@@ -185,14 +184,14 @@ void AccountAddDialog::cmdAdd_Click() {
         const auto domains = ServerConnection::Current().Server()->Domains();
         if (!domains->Exists(domainKey) || !domains->Item(domainKey)->Users()->Exists(accountKey)) return;
         const bool held = domains->Item(domainKey)->Users()->Item(accountKey)->UserVars()->Exists(varKey);
-        const ServerResult result = Step([&] {
+        const ServerResult result = Step([&](ICommands& c) {
             QString added = variable;
-            return held ? commands->UserVarsSet(domain, key, variable, value)
-                        : commands->UserVarsAdd(domain, key, added, value);
+            return held ? c.UserVarsSet(domain, key, variable, value)
+                        : c.UserVarsAdd(domain, key, added, value);
         });
         if (result != ServerResult::Done || !guard) return;
     }
-    if (Step([&] { return Finish(domain, key); }) != ServerResult::Done || !guard) return;
+    if (Step([&](ICommands& c) { return Finish(c, domain, key); }) != ServerResult::Done || !guard) return;
 
     Domain_ = modGeneral::ToListKey(cmbDomain_->currentText());
     Username_ = modGeneral::ToListKey(name);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <initializer_list>
 
+class ICommands;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -74,15 +75,17 @@ protected:
     virtual QString CheckMore() { return QString(); }
     // The variables to write, in order; rows with an empty value are left out.
     virtual QList<QPair<QString, QString>> Settings() const = 0;
-    // The last step after the variables: the facade's result, Done when there is nothing to do.
-    virtual ServerResult Finish(const QString& /*domain*/, const QString& /*name*/) {
+    // The last step after the variables, a call on `commands` as the other steps make theirs:
+    // the facade's result, Done when there is nothing to do.
+    virtual ServerResult Finish(ICommands& /*commands*/, const QString& /*domain*/, const QString& /*name*/) {
         return ServerResult::Done;
     }
 
 private:
     void cmdAdd_Click();
-    // Runs one facade call as the dialog's steps do: again while the user asks to retry;
-    // Lost closes the dialog as cancelled. Returns the result it ended with.
+    // Runs one step (a callable taking ICommands&, the facade it calls) through ServerCall: again
+    // while the user asks to retry; Lost closes the dialog as cancelled. Returns the result it
+    // ended with.
     template <class Call> ServerResult Step(Call call);
 
     Texts texts_;

@@ -1,9 +1,8 @@
 #include "fUser_AddMl.h"
 
+#include "console/foundation/ICommands.h"
 #include "console/foundation/INewObjectDialogs.h"
-#include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
-#include "console/foundation/modStartup.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -48,9 +47,9 @@ QList<QPair<QString, QString>> fUser_AddMl::Settings() const {
             {QStringLiteral("DisableEmitAuthUser"), Flag(chkDisplayAuth_)}};
 }
 
-ServerResult fUser_AddMl::Finish(const QString& domain, const QString& name) {
+ServerResult fUser_AddMl::Finish(ICommands& commands, const QString& domain, const QString& name) {
     QString admin = txtMLAdmin_->text().trimmed();
-    if (admin.isEmpty() || !ServerConnection::Current().IsConnected()) return ServerResult::Done;
+    if (admin.isEmpty()) return ServerResult::Done;
     QString permission = QStringLiteral("RA");
-    return ServerConnection::Current().Operations()->MLUserAdd(domain, name, admin, permission);
+    return commands.MLUserAdd(domain, name, admin, permission);
 }

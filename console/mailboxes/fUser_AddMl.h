@@ -23,7 +23,7 @@ public:
 protected:
     QString CheckMore() override;
     QList<QPair<QString, QString>> Settings() const override;
-    ServerResult Finish(const QString& domain, const QString& name) override;
+    ServerResult Finish(ICommands& commands, const QString& domain, const QString& name) override;
 
 private:
     QLineEdit* txtMLAdmin_;

@@ -139,12 +139,10 @@ bool fConfig_MsgFilter::GetFilter(QString& FileName, QString& Description) {
 }
 
 bool fConfig_MsgFilter::pLoadFilterFile(const QString& FileName) {
-    const auto commands = ServerConnection::Current().Operations();
-    if (!commands) return false;
-    const platform::ui::FormGuard guard(this);
+    if (!ServerConnection::Current().IsConnected()) return false;
     ServerFileCheck::Content content;
-    const ServerResult result = ServerFileCheck::ReadFile(*commands, FileName, kReadFolder, content);
-    if (!guard || result != ServerResult::Done) return false;
+    const CallAnswer answer = ServerFileCheck::ReadFile(ServerCall(this), FileName, kReadFolder, content);
+    if (!answer.Proceed()) return false;
     loaded_ = content;
     if (!content) return true; // a filter whose file is gone opens empty
     const QStringList lines = content->split(QStringLiteral("\r\n"));
@@ -229,8 +227,7 @@ void fConfig_MsgFilter::cmdUpdate_Click() {
         platform::ui::warning(QStringLiteral("The message filter must contain at least one Corvane filter."));
         return;
     }
-    const auto commands = ServerConnection::Current().Operations();
-    if (!commands) return;
+    if (!ServerConnection::Current().IsConnected()) return;
     const QString fileName = name.toLower() + QStringLiteral(".tab");
     const platform::ui::FormGuard guard(this);
     if (txtFilterName_->isEnabled()) {
@@ -248,14 +245,14 @@ void fConfig_MsgFilter::cmdUpdate_Click() {
         }
     } else {
         // The filter's file may have been changed on the server since it was read here.
-        const ServerFileCheck::Verdict verdict = ServerFileCheck::BeforeWrite(
+        const StaleEntry::Verdict verdict = ServerFileCheck::BeforeWrite(
             {{QStringLiteral("The message filter file ") + fileName, loaded_,
               [&](ServerFileCheck::Content& content) {
-                  return ServerFileCheck::ReadFile(*commands, fileName, kReadFolder, content);
+                  return ServerFileCheck::ReadFile(ServerCall(), fileName, kReadFolder, content);
               }}});
         if (!guard) return;
-        if (verdict == ServerFileCheck::Verdict::Lost) lost_ = true;
-        if (verdict != ServerFileCheck::Verdict::Write) return;
+        if (verdict == StaleEntry::Verdict::Lost) lost_ = true;
+        if (verdict != StaleEntry::Verdict::Act) return;
     }
     QString text;
     for (int i = 0; i < lvFilters()->count(); ++i)

@@ -6,7 +6,6 @@
 
 #include <QString>
 
-class ICommands;
 class OrderedList;
 class QLabel;
 class QLineEdit;

@@ -444,10 +444,12 @@ void MailboxInfoTab::ClearMailbox() {
     if (auto* longTask = dynamic_cast<ILongTask*>(task.data())) {
         longTask->setFormCaption(QStringLiteral("Deleting Messages"));
         longTask->setTask(QStringLiteral("Please wait, this may take several moments..."));
-        result = longTask->ExecProcess(QStringLiteral("Mailbox.MsgDelete:") +
-                                           modGeneral::FromListKey(Host().Account()) + QLatin1Char('@') +
-                                           modGeneral::FromListKey(Host().Domain()),
-                                       false);
+        result = longTask
+                     ->ExecProcess(QStringLiteral("Mailbox.MsgDelete:") +
+                                       modGeneral::FromListKey(Host().Account()) + QLatin1Char('@') +
+                                       modGeneral::FromListKey(Host().Domain()),
+                                   false)
+                     .result;
     }
     // A disconnect unloads the long-task window with the connection.
     const bool lost = !task || result == ServerResult::Lost;

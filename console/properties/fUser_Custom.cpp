@@ -255,8 +255,7 @@ bool fUser_Custom::CheckNewName(QString& domain, QString& name) {
 
 void fUser_Custom::cmdOk_Click() {
     if (ServerConnection::Current().IsBusy() || lost_) return;
-    const auto commands = ServerConnection::Current().Operations();
-    if (!commands || !ServerConnection::Current().IsConnected()) {
+    if (!ServerConnection::Current().IsConnected()) {
         ConnectionLost(); // the console disconnected while the window was open
         return;
     }
@@ -272,7 +271,9 @@ void fUser_Custom::cmdOk_Click() {
     calls.noun = QStringLiteral("custom mailbox");
     calls.change = QStringLiteral("Custom Mailbox");
     calls.shown = modGeneral::FromListKey(name) + QLatin1Char('@') + modGeneral::FromListKey(domain);
-    calls.reread = [commands, domain, name] { return commands->CmdAliasGet(domain, name); };
+    calls.reread = [domain, name] {
+        return ServerCall().Run([&](ICommands& c) { return c.CmdAliasGet(domain, name); });
+    };
     calls.held = [domain, name]() -> std::optional<QString> {
         const auto alias = heldAlias(domain, name);
         if (!alias) return std::nullopt;

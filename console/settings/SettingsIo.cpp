@@ -160,18 +160,19 @@ SettingsIo::Outcome SettingsIo::Recheck(const Reads& reads) {
                            return FacadeAnswer(outcome);
                        }});
     }
-    const ServerFileCheck::Verdict verdict = ServerFileCheck::BeforeWrite(loaded);
+    const StaleEntry::Verdict verdict = ServerFileCheck::BeforeWrite(loaded);
     reads_ = noted;
     switch (verdict) {
-    case ServerFileCheck::Verdict::Write:
+    case StaleEntry::Verdict::Act:
         return Outcome::Done;
-    case ServerFileCheck::Verdict::Declined:
+    case StaleEntry::Verdict::Declined:
         return Outcome::Declined;
-    case ServerFileCheck::Verdict::Lost:
+    case StaleEntry::Verdict::Lost:
         lost_ = true;
         return Outcome::Lost;
-    case ServerFileCheck::Verdict::Failed:
-    case ServerFileCheck::Verdict::Gone:
+    case StaleEntry::Verdict::Gone:
+    case StaleEntry::Verdict::Changed:
+    case StaleEntry::Verdict::Failed:
         break;
     }
     return Outcome::Failed;

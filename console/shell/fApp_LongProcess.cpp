@@ -116,7 +116,7 @@ void fApp_LongProcess::TimerStop() {
     tickCount_ = 0;
 }
 
-ServerResult fApp_LongProcess::ExecProcess(const QString& taskString, bool useProgressBar) {
+CallAnswer fApp_LongProcess::ExecProcess(const QString& taskString, bool useProgressBar) {
     taskString_ = taskString;
     tmrProcess_.start();
     if (useProgressBar) {
@@ -195,7 +195,7 @@ void fApp_LongProcess::tmrProcess_Timer() {
     const QString argument = colon < 0 ? QString() : taskString_.mid(colon + 1);
 
     const platform::ui::FormGuard guard(this);
-    ServerResult result = ServerResult::Failed;
+    CallAnswer result = ServerResult::Failed;
     if (const auto body = LongTasks::Find(name)) result = body(*this, argument);
     // A name no body answers to ends at once with a failure instead of leaving the modal
     // window up for ever. The body may have waited, and a lost connection unloads this window:

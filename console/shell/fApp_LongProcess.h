@@ -44,7 +44,7 @@ public:
 
     // Runs one task ("name" or "name:argument") and returns its result: what a LongTasks body
     // answered, Failed for a name no body answers to, Lost when the disconnect unloaded the window.
-    ServerResult ExecProcess(const QString& taskString, bool useProgressBar) override;
+    CallAnswer ExecProcess(const QString& taskString, bool useProgressBar) override;
 
     void ShowProgressBar() override;
     void ShowAnimation() override;
@@ -87,7 +87,7 @@ private:
     QTimer tmrTimer_;
 
     QString taskString_;
-    ServerResult taskResult_ = ServerResult::Done;
+    CallAnswer taskResult_ = ServerResult::Done;
     bool onTopFlag_ = false;
     int tickCount_ = 0;
     bool cancelled_ = false;

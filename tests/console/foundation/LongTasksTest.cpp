@@ -17,7 +17,7 @@ protected:
     std::optional<ServerResult> run(const QString& name, const QString& argument = {}) {
         const auto body = LongTasks::Find(name);
         if (!body) return std::nullopt;
-        return body(window, argument);
+        return body(window, argument).result;
     }
     RecordingLongTask window;
 };

@@ -21,7 +21,7 @@ public:
     }
     QWidget* RefForm() const override { return nullptr; }
     void setRefForm(QWidget*) override {}
-    ServerResult ExecProcess(const QString&, bool) override { return ServerResult::Failed; }
+    CallAnswer ExecProcess(const QString&, bool) override { return ServerResult::Failed; }
     void ShowProgressBar() override {}
     void ShowAnimation() override {}
     int Progress() const override { return 0; }

@@ -1,4 +1,5 @@
 #include "console/foundation/ServerFileCheck.h"
+#include "console/foundation/ServerCall.h"
 
 #include "Script.h"
 
@@ -6,7 +7,7 @@
 #include <vector>
 
 using ServerFileCheck::Content;
-using ServerFileCheck::Verdict;
+using StaleEntry::Verdict;
 using uiseam::Answer;
 using uiseam::Buttons;
 using uiseam::Icon;
@@ -15,13 +16,14 @@ namespace {
 
 constexpr ServerResult Done = ServerResult::Done;
 constexpr ServerResult Failed = ServerResult::Failed;
-constexpr ServerResult Retry = ServerResult::Retry;
 constexpr ServerResult Lost = ServerResult::Lost;
 
-// One answer of a file's reading again: the facade's result and, on Done, what the server holds.
+// One answer of a file's reading again: the facade's result and, on Done, what the server holds;
+// on Failed, whether the call found what holds the file gone.
 struct Read {
     ServerResult answer;
     Content now;
+    bool gone = false;
 };
 
 // A file as loaded, with the answers its readings again give in turn.
@@ -39,6 +41,7 @@ struct Case {
     Answer answer;
     Verdict verdict;
     std::vector<int> calls; // readings made per file
+    bool gone = false;      // the check names the entry the read found gone
 };
 
 const QString kText = QStringLiteral("\"redirect\"\t\"a@b.com\"\r\n");
@@ -59,13 +62,13 @@ const char* const kNotRead = "The file x.tab could not be read again from the se
 
 TEST(ServerFileCheck, ReadsEachFileAgainAndAsksBeforeOverwritingAChange) {
     const Case cases[] = {
-        {"as loaded", {{"The file x.tab", kText, {{Done, kText}}}}, "", Answer::OK, Verdict::Write, {1}},
-        {"absent then and now", {{"The file x.tab", {}, {{Done, {}}}}}, "", Answer::OK, Verdict::Write, {1}},
+        {"as loaded", {{"The file x.tab", kText, {{Done, kText}}}}, "", Answer::OK, Verdict::Act, {1}},
+        {"absent then and now", {{"The file x.tab", {}, {{Done, {}}}}}, "", Answer::OK, Verdict::Act, {1}},
         {"a line added, overwritten",
          {{"The file x.tab", kText, {{Done, kMore}}}},
          kOneChanged,
          Answer::Yes,
-         Verdict::Write,
+         Verdict::Act,
          {1}},
         {"a line added, kept",
          {{"The file x.tab", kText, {{Done, kMore}}}},
@@ -85,12 +88,13 @@ TEST(ServerFileCheck, ReadsEachFileAgainAndAsksBeforeOverwritingAChange) {
          Answer::No,
          Verdict::Declined,
          {1}},
-        {"retried, then as loaded",
-         {{"The file x.tab", kText, {{Retry, {}}, {Done, kText}}}},
+        {"what holds it removed meanwhile: the facade's word is the one box, nothing more read",
+         {{"The file x.tab", kText, {{Failed, {}, true}}}, {"The file y.tab", kText, {{Done, kText}}}},
          "",
          Answer::OK,
-         Verdict::Write,
-         {2}},
+         Verdict::Failed,
+         {1, 0},
+         true},
         {"only the second changed",
          {{"The file w.tab", kText, {{Done, kText}}}, {"The file x.tab", kText, {{Done, kMore}}}},
          kOneChanged,
@@ -101,7 +105,7 @@ TEST(ServerFileCheck, ReadsEachFileAgainAndAsksBeforeOverwritingAChange) {
          {{"The file x.tab", kText, {{Done, kMore}}}, {"The file y.tab", {}, {{Done, kText}}}},
          kTwoChanged,
          Answer::Yes,
-         Verdict::Write,
+         Verdict::Act,
          {1, 1}},
         {"not read again: nothing is asked after it",
          {{"The file x.tab", kText, {{Failed, {}}}}, {"The file y.tab", kText, {{Done, kMore}}}},
@@ -134,10 +138,14 @@ TEST(ServerFileCheck, ReadsEachFileAgainAndAsksBeforeOverwritingAChange) {
                               const Read& r = f.reads.at(size_t(calls[i]++));
                               // What a failed call left behind is never taken for the file.
                               now = r.answer == Done ? r.now : Content(kMore);
-                              return r.answer;
+                              CallAnswer answer(r.answer);
+                              if (r.gone) answer.missing.kind = MissingEntry::Kind::Entry;
+                              return answer;
                           }});
         }
-        EXPECT_EQ(ServerFileCheck::BeforeWrite(files), c.verdict);
+        MissingEntry missing;
+        EXPECT_EQ(ServerFileCheck::BeforeWrite(files, &missing), c.verdict);
+        EXPECT_EQ(bool(missing), c.gone);
         EXPECT_EQ(calls, c.calls);
         EXPECT_TRUE(ui.done());
     }

@@ -99,9 +99,9 @@ TEST_F(fFroz_ListTest, RowsMirrorTheQueueWithTheirCount) {
 TEST_F(fFroz_ListTest, RetryOnAnUnknownReplyRunsTheTaskAgain) {
     addMessages(2);
     server.scriptReply("FROZLIST", twtest::Reply::text("-77777 Something odd\r\n"));
+    // The call is made again inside the long-task window, which stays up meanwhile.
     expectLongTask();
     ui.message(testing::HasSubstr("unknown or unexpected response"), Answer::Retry);
-    expectLongTask();
     fFroz_List& v = open();
     v.RefreshList();
     EXPECT_TRUE(ui.done());

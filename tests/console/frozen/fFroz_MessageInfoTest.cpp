@@ -114,6 +114,30 @@ TEST_F(fFroz_MessageInfoTest, Above50000BytesTheDownloadRunsInTheLongTaskWindow)
     EXPECT_TRUE(ui.done());
 }
 
+TEST_F(fFroz_MessageInfoTest, AMessageGoneMeanwhileClosesTheWindowWhicheverWayItIsDownloaded) {
+    // Small messages come directly, large ones in the long-task window: either way the answer
+    // names the message gone, and the window closes as gone.
+    for (const QByteArray& size : {QByteArray("10"), QByteArray("50001")}) {
+        SCOPED_TRACE(size.constData());
+        listWithSize(size);
+        bool gone = false;
+        view([&](fFroz_MessageInfo& w) {
+            server.withState([](twtest::ServerState& s) {
+                QFile::remove(twtest::serverfiles::localPath(s, QStringLiteral("\\spool\\0\\3\\froz\\m1")));
+            });
+            sent();
+            if (size != "10") expectLongTask();
+            ui.message(uiseam::text("The undeliverable message m1 no longer exists on the server."));
+            w.cmdDownload_Click();
+            EXPECT_EQ(sent(), QStringList{"FROZGETMSG"});
+            EXPECT_FALSE(w.isVisible());
+            gone = w.Gone();
+        });
+        EXPECT_TRUE(gone);
+        EXPECT_TRUE(ui.done());
+    }
+}
+
 TEST_F(fFroz_MessageInfoTest, AMessageWithoutTheBlankLineIsReportedAndNotKept) {
     listWithSize("x12", "From: ann@b.org\r\nSubject: cut short\r\n");
     view([this](fFroz_MessageInfo& w) {

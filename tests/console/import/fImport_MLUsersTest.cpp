@@ -94,7 +94,7 @@ protected:
         if (!wizard) wizard = new fImport_MLUsers;
         auto* window = new fApp_LongProcess;
         window->setRefForm(wizard);
-        const ServerResult result = body(*window, argument);
+        const ServerResult result = body(*window, argument).result;
         EXPECT_FALSE(window->isVisible());
         barValues = window->pgbProgress()->value();
         platform::ui::unload(window);

@@ -45,7 +45,7 @@ protected:
         QPointer<fApp_LongProcess> window = new fApp_LongProcess;
         window->setFormCaption("Frozen Messages");
         window->setTask("Retrieving the frozen message list...");
-        const ServerResult result = window->ExecProcess(task, bar);
+        const ServerResult result = window->ExecProcess(task, bar).result;
         if (window) platform::ui::unload(window);
         return result;
     }
@@ -66,11 +66,13 @@ TEST_F(LongTask, FrozenListRunsThroughTheServerOperations) {
     EXPECT_EQ(server.journal().last(), "FROZLIST\r\n");
     EXPECT_EQ(ServerConnection::Current().Server()->FrozList()->Count(), 1);
 
-    // An unexpected reply answered Retry gives Retry, for the caller to run the task again.
+    // An unexpected reply answered Retry makes the call again inside the window.
     server.scriptReply("FROZLIST", twtest::Reply::text("-00999 Something new\r\n"));
+    server.clearJournal();
     ExpectWindow();
     ui.message(testing::StartsWith("The server returned an unknown or unexpected response:"), Answer::Retry);
-    EXPECT_EQ(RunAfterBoxes("FrozList.GetFrozList"), ServerResult::Retry);
+    EXPECT_EQ(RunAfterBoxes("FrozList.GetFrozList"), ServerResult::Done);
+    EXPECT_EQ(server.journal().count("FROZLIST\r\n"), 2);
 
     // A dropped connection: the warning, the disconnect, and Lost.
     server.scriptReply("FROZLIST", twtest::Reply::closeOnly());
