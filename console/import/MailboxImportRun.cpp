@@ -103,9 +103,7 @@ RunOutcome ImportRows(const std::vector<VerifiedRow>& verified, qint32 serverVer
     bool& currentCreated = outcome.endAfterCreation;
     const auto call = [&](const std::function<ServerResult(ICommands&)>& operation) {
         // Each call is a step of the run, which goes from the domain list to the last row.
-        lastResult = ServerConnection::Current().Operations()
-                         ? ServerCall().WithinBusyWork().Run(operation).result
-                         : ServerResult::Lost;
+        lastResult = ServerCall().WithinBusyWork().Run(operation).result;
         const bool going = lastResult != ServerResult::Lost && hooks.present();
         if (!going) {
             outcome.end = RunOutcome::Ended;

@@ -148,7 +148,7 @@ bool fImport_Mailbox::VerifyImportFile() {
 
     // --- The server phase: the rows against the server's mailboxes and domains
     bool lost = false;
-    if (!unreadable && !cancelled && ServerConnection::Current().Operations()) {
+    if (!unreadable && !cancelled) {
         [&] {
             const auto call = [&](const QString& status, auto request) {
                 progress->Phase(status);

@@ -84,8 +84,7 @@ void fUser_List::RefreshList(bool bRefreshServer) {
         return;
     }
     list->clear();
-    const auto commands = ServerConnection::Current().Operations();
-    if (!commands || !ServerConnection::Current().Server()) return;
+    if (!ServerConnection::Current().Server()) return;
     if (!DomainExists()) {
         GoneEntry::TellDomainGone(Domain_);
         return;

@@ -50,28 +50,25 @@ ServerResult TaskMailboxMsgDelete(ILongTask& task, const QString& argument) {
     const QString domain = at < 0 ? QString() : argument.mid(at + 1);
     const QString home = QStringLiteral("domains\\") + domain + QLatin1Char('\\') + mailbox;
 
-    ServerResult result = ServerResult::Lost;
-    if (ServerConnection::Current().Operations()) {
-        // A server keeps a mailbox's messages in its "mailbox" folder, or in Maildir form in
-        // "Maildir\new" and "Maildir\cur" (never "tmp", where deliveries are still written).
-        QList<File> files;
-        result = ListInto(home + QStringLiteral("\\mailbox"), true, files);
-        if (result == ServerResult::Done && files.isEmpty()) {
-            for (const char* sub : {"\\Maildir\\new", "\\Maildir\\cur"})
-                if (result == ServerResult::Done) result = ListInto(home + QLatin1String(sub), true, files);
-            // Neither layout holds a message: a missing mailbox folder is then told as the
-            // server tells it.
-            if (result == ServerResult::Done && files.isEmpty())
-                result = ListInto(home + QStringLiteral("\\mailbox"), false, files);
-        }
-        const qsizetype n = files.size();
-        for (qsizetype i = 1; result == ServerResult::Done && i <= n && guard; ++i) {
-            const double share = double(i + 1) / double(n + 1) * 100;
-            task.setFormCaption(QStringLiteral("Deleting Messages (") + QString::number(qint64(share)) +
-                                QStringLiteral("%)"));
-            const File& file = files[i - 1];
-            result = Step([&](ICommands& c) { return c.FileDelete(file.name, file.folder); });
-        }
+    // A server keeps a mailbox's messages in its "mailbox" folder, or in Maildir form in
+    // "Maildir\new" and "Maildir\cur" (never "tmp", where deliveries are still written).
+    QList<File> files;
+    ServerResult result = ListInto(home + QStringLiteral("\\mailbox"), true, files);
+    if (result == ServerResult::Done && files.isEmpty()) {
+        for (const char* sub : {"\\Maildir\\new", "\\Maildir\\cur"})
+            if (result == ServerResult::Done) result = ListInto(home + QLatin1String(sub), true, files);
+        // Neither layout holds a message: a missing mailbox folder is then told as the
+        // server tells it.
+        if (result == ServerResult::Done && files.isEmpty())
+            result = ListInto(home + QStringLiteral("\\mailbox"), false, files);
+    }
+    const qsizetype n = files.size();
+    for (qsizetype i = 1; result == ServerResult::Done && i <= n && guard; ++i) {
+        const double share = double(i + 1) / double(n + 1) * 100;
+        task.setFormCaption(QStringLiteral("Deleting Messages (") + QString::number(qint64(share)) +
+                            QStringLiteral("%)"));
+        const File& file = files[i - 1];
+        result = Step([&](ICommands& c) { return c.FileDelete(file.name, file.folder); });
     }
     if (!guard) return ServerResult::Failed;
     if (result != ServerResult::Done) {
