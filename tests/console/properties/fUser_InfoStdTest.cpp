@@ -675,7 +675,7 @@ TEST_F(InfoStdTest, TheClearTaskAnswersItsOutcome) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.connected) ServerConnection::Current().setOperations(nullptr);
+        if (!c.connected) ServerConnection::Current().setState(ConnectionState::NotConnected);
         if (c.result == ServerResult::Failed)
             ui.message(text("The directory could not be located on the server."));
         QPointer<fApp_LongProcess> window = new fApp_LongProcess;
