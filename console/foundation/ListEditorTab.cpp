@@ -109,7 +109,7 @@ bool ListEditorTab::StillConnected() {
     // dropped socket that no one has noticed yet is the facade's to find: its call reports the
     // loss and disconnects).
     if (ServerConnection::Current().IsConnected()) return true;
-    Settle(CallAnswer::Unsent(ServerResult::Lost));
+    Settle(CallAnswer(ServerResult::Lost));
     return false;
 }
 

@@ -153,7 +153,7 @@ template <class Fn> CallAnswer ListEditorTab::CallOnRow(const QString& key, Fn c
 }
 
 template <class Fn> CallAnswer ListEditorTab::Call(const ServerCall& server, Fn call) {
-    if (!MayCall()) return CallAnswer::Unsent(lost_ ? ServerResult::Lost : ServerResult::Failed);
+    if (!MayCall()) return CallAnswer(lost_ ? ServerResult::Lost : ServerResult::Failed);
     // The disconnect of a lost connection unloads the window during the call: the window is then
     // gone for its caller, and nothing of it is touched again.
     const QPointer<ListEditorTab> self(this);

@@ -20,7 +20,8 @@ class ListView;
 // it answered Failed because the entry it names is gone from the server, that entry.
 struct CallAnswer {
     CallAnswer() = default;
-    // A plain result that names no entry: what a step answers that found nothing gone itself.
+    // A plain result that names no entry: what a step answers that found nothing gone itself,
+    // or a call its caller did not send (Failed: nothing may be sent now; or Lost).
     CallAnswer(ServerResult plain) : result(plain) {}
 
     ServerResult result = ServerResult::Failed;
@@ -28,13 +29,6 @@ struct CallAnswer {
     // The calling window was unloaded while the call waited (a lost connection unloads every
     // window of the connection): nothing of it is touched any more.
     bool windowGone = false;
-
-    // The answer of a call its caller did not send: Failed (nothing may be sent now) or Lost.
-    static CallAnswer Unsent(ServerResult result) {
-        CallAnswer answer;
-        answer.result = result;
-        return answer;
-    }
 
     bool Done() const { return result == ServerResult::Done; }
     bool Lost() const { return result == ServerResult::Lost; }

@@ -223,12 +223,12 @@ std::shared_ptr<cvcomm121::IUser> fUser_InfoML::List() const {
 }
 
 CallAnswer fUser_InfoML::Call(const std::function<ServerResult(ICommands&)>& call) {
-    if (lost_) return CallAnswer::Unsent(ServerResult::Lost);
+    if (lost_) return CallAnswer(ServerResult::Lost);
     // The list is gone: nothing more is sent for it.
-    if (gone_) return CallAnswer::Unsent(ServerResult::Failed);
+    if (gone_) return CallAnswer(ServerResult::Failed);
     if (!ServerConnection::Current().IsConnected()) {
         Lost();
-        return CallAnswer::Unsent(ServerResult::Lost);
+        return CallAnswer(ServerResult::Lost);
     }
     const CallAnswer answer = ServerCall(this).Run(call);
     if (answer.windowGone) return answer;
