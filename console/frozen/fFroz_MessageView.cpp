@@ -12,6 +12,7 @@
 #include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
 #include "platform/browser/WebBrowser.h"
+#include "platform/codepage/CodePage.h"
 #include "platform/comctl/ImageList.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
@@ -193,7 +194,8 @@ void fFroz_MessageView::ViewMessage(const QString& id, const cvmime10::MessagePt
     else {
         MsgHTML_->hide();
         msgPlain_->show();
-        msgPlain_->setPlainText(QString::fromLatin1(plain));
+        // The body's bytes as text of the ANSI code page, as the console reads all server text.
+        msgPlain_->setPlainText(platform::codepage::fromAnsi(plain));
     }
 
     const auto files = message->Files();

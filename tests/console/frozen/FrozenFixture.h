@@ -8,12 +8,17 @@
 #include "console/foundation/IProgressWindow.h"
 #include "console/foundation/ServerConnection.h"
 #include "console/frozen/FrozenForms.h"
+#include "console/frozen/fFroz_MessageAttachment.h"
+#include "console/frozen/fFroz_MessageView.h"
 #include "console/shell/fApp_LongProcess.h"
 #include "console/shell/fApp_Progress.h"
 #include "cvmime10/IMessage.h"
+#include "platform/browser/WebBrowser.h"
 #include "platform/com/ComponentLoader.h"
+#include "platform/comctl/ListView.h"
 #include "platform/comctl/PopupMenu.h"
 #include "platform/ui/FormFactory.h"
+#include "platform/ui/Forms.h"
 #include "tests/support/Pump.h"
 #include "tests/support/fakeserver/ReplyCatalog.h"
 #include "tests/support/fakeserver/ServerFiles.h"
@@ -134,6 +139,26 @@ protected:
             return nullptr;
         }
         return message;
+    }
+
+    // The parsed message view: selects the attachment row of that name alone, clicks an entry of
+    // the attachment menu, and waits until the page of an HTML body has loaded.
+    static void select(fFroz_MessageView& v, const QString& name) {
+        for (int i = 0; i < v.lvFiles()->count(); ++i)
+            v.lvFiles()->item(i)->setSelected(v.lvFiles()->item(i)->text() == name);
+    }
+    static void menu(fFroz_MessageView& v, const char* key) {
+        emit v.mnuAttach()->itemClick(v.mnuAttach()->indexOf(QLatin1String(key)));
+    }
+    static void waitForPage(fFroz_MessageView& v) {
+        ASSERT_TRUE(twtest::PumpUntil([&] { return !v.MsgHTML()->Busy(); }));
+    }
+    // The attachment window the last action made (it stays loaded and hidden).
+    static fFroz_MessageAttachment* lastAttachmentWindow() {
+        fFroz_MessageAttachment* last = nullptr;
+        for (QWidget* w : platform::ui::forms())
+            if (auto* a = qobject_cast<fFroz_MessageAttachment*>(w)) last = a;
+        return last;
     }
 
     ScratchRegistry registry_;

@@ -3,15 +3,19 @@
 #include "Screenshot.h"
 #include "console/foundation/ServerConnection.h"
 #include "console/frozen/fFroz_MessageHeader.h"
+#include "platform/codepage/CodePage.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/TabStrip.h"
+#include "platform/shell/ShellOpen.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/fakeserver/ReplyCatalog.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using uiseam::Answer;
@@ -19,6 +23,26 @@ using uiseam::Answer;
 namespace {
 
 const QByteArray kMessage = "From: ann@b.org\r\nTo: joe@a.com\r\nSubject: Lunch\r\n\r\nSee you at noon.\r\n";
+
+// Every byte from 0x01 to 0xFF, in lines of the bytes 32 apart (0x80 to 0x9F on one line of their
+// own), joined by CR LF, which is where CR and LF stand; a leading line of dots shows the server's
+// doubled "." taken off again. No line end after the last line.
+QByteArray everyByte() {
+    QList<QByteArray> lines{"..dots"};
+    for (int first = 0; first < 256; first += 32) {
+        QByteArray line;
+        for (int b = std::max(first, 1); b < first + 32; ++b)
+            if (b != '\r' && b != '\n') line += char(b);
+        lines << line;
+    }
+    return lines.join("\r\n");
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll()
+                                          : QByteArray("(cannot read ") + path.toUtf8() + ")";
+}
 
 class fFroz_MessageInfoTest : public FrozenFixture {
 protected:
@@ -238,4 +262,93 @@ TEST_F(fFroz_MessageInfoTest, ARefusedDownloadLeavesTheWindowAsItWas) {
         w.cmdClose_Click();
     });
     EXPECT_TRUE(ui.done());
+}
+
+TEST_F(fFroz_MessageInfoTest, TheServersBytesAreTheBytesParsedShownAndSaved) {
+    // The bytes 0x80 to 0x9F are where the ANSI code page differs from Latin-1.
+    const QByteArray bytes = everyByte();
+    const auto envelope = [](const QByteArray& type, const QByteArray& parts) {
+        return "From: ann@b.org\r\nTo: joe@a.com\r\nSubject: bytes\r\nMIME-Version: 1.0\r\nContent-Type: " +
+               type + "\r\n\r\n" + parts;
+    };
+    const auto part = [](const QByteArray& headers, const QByteArray& body) {
+        return "--B\r\n" + headers + "\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" + body + "\r\n";
+    };
+    const QByteArray withAttachment =
+        envelope("multipart/mixed; boundary=\"B\"",
+                 part("Content-Type: text/plain", bytes) +
+                     part("Content-Type: application/octet-stream; name=\"bytes.bin\"", bytes) + "--B--\r\n");
+    struct Case {
+        const char* name;
+        QByteArray size; // as listed: above 50000 the download runs in the long-task window
+        QByteArray message;
+        bool plain; // the body shows as text
+        bool page;  // the body is written for the browser
+        bool attached;
+    };
+    const Case cases[] = {
+        {"8-bit body and attachment", "10", withAttachment, true, false, true},
+        {"the same in the long-task window", "60000", withAttachment, true, false, true},
+        {"a single 8-bit part", "10",
+         envelope("text/plain\r\nContent-Transfer-Encoding: 8bit", bytes + "\r\n"), true, false, false},
+        {"an 8-bit HTML body", "10",
+         envelope("multipart/alternative; boundary=\"B\"",
+                  part("Content-Type: text/html", "<html><body><p>" + bytes + "</p></body></html>") +
+                      "--B--\r\n"),
+         false, true, false},
+    };
+    QStringList opened;
+    platform::shell::setShellOpenHandler([&](const QString& target) {
+        opened << target;
+        return true;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        server.withState([](twtest::ServerState& s) {
+            QFile::remove(twtest::serverfiles::localPath(s, QStringLiteral("\\spool\\0\\3\\froz\\m1")));
+        });
+        listWithSize(c.size, c.message);
+        view([&](fFroz_MessageInfo& w) {
+            if (c.size != "10") expectLongTask();
+            w.cmdDownload_Click();
+            ASSERT_TRUE(w.cmdViewMessage()->isEnabled());
+            ui.modal(uiseam::text("fFroz_MessageView"), [&](QWidget* window) {
+                auto& v = *static_cast<fFroz_MessageView*>(window);
+                if (c.plain) {
+                    // Shown by the code page: 0x80 is the euro sign, not a control character.
+                    const QString shown = v.msgPlain()->toPlainText();
+                    EXPECT_TRUE(
+                        shown.contains(platform::codepage::fromAnsi(bytes.mid(bytes.indexOf('\x80'), 32))));
+                    EXPECT_TRUE(shown.contains(QChar(0x20AC)));
+                    EXPECT_FALSE(shown.contains(QChar(0x80)));
+                    if (&c == &cases[0]) twtest::saveScreenshot(&v, "fFroz_MessageView.bytes");
+                }
+                if (c.page) {
+                    waitForPage(v);
+                    EXPECT_TRUE(readFile(v.PageFile()).contains(bytes));
+                }
+                // Save Message writes the message as the server holds it.
+                ui.message(testing::HasSubstr("Are you sure you want to save this file?"), Answer::Yes);
+                ui.saveFile(testing::_, dir.filePath("message.txt"));
+                v.cmdSave()->click();
+                EXPECT_EQ(readFile(dir.filePath("message.txt")), c.message);
+                if (c.attached) {
+                    // Saved and opened, the attachment is its own bytes.
+                    select(v, "bytes.bin");
+                    ui.saveFile(testing::_, dir.filePath("bytes.bin"));
+                    menu(v, "mnuAttachSave");
+                    EXPECT_EQ(readFile(dir.filePath("bytes.bin")), bytes);
+                    menu(v, "mnuAttachOpen");
+                    ASSERT_FALSE(opened.isEmpty());
+                    EXPECT_EQ(readFile(opened.last()), bytes);
+                }
+                v.cmdClose()->click();
+            });
+            w.cmdViewMessage()->click();
+            w.cmdClose()->click();
+        });
+        EXPECT_TRUE(ui.done());
+    }
+    platform::shell::setShellOpenHandler({});
 }

@@ -72,24 +72,6 @@ protected:
         window->ViewMessage("m1", message);
         if (window) platform::ui::unload(window);
     }
-    static void waitForPage(fFroz_MessageView& v) {
-        ASSERT_TRUE(twtest::PumpUntil([&] { return !v.MsgHTML()->Busy(); }));
-    }
-    // The attachment window the last action made (it stays loaded and hidden).
-    static fFroz_MessageAttachment* lastAttachmentWindow() {
-        fFroz_MessageAttachment* last = nullptr;
-        for (QWidget* w : platform::ui::forms())
-            if (auto* a = qobject_cast<fFroz_MessageAttachment*>(w)) last = a;
-        return last;
-    }
-    void select(fFroz_MessageView& v, const QString& name) {
-        for (int i = 0; i < v.lvFiles()->count(); ++i)
-            v.lvFiles()->item(i)->setSelected(v.lvFiles()->item(i)->text() == name);
-    }
-    void menu(fFroz_MessageView& v, const char* key) {
-        emit v.mnuAttach()->itemClick(v.mnuAttach()->indexOf(QLatin1String(key)));
-    }
-
     // The name the last save dialog was opened with.
     QString lastSaveName() const {
         for (auto it = ui.shown().rbegin(); it != ui.shown().rend(); ++it)
