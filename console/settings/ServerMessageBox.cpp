@@ -3,12 +3,24 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
+#include <QTextDocument>
 
 ServerMessageBox::ServerMessageBox(const QString& name, bool takesEnter, QWidget* parent)
     : QPlainTextEdit(parent), takesEnter_(takesEnter) {
     setObjectName(name);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(false);
+}
+
+QString ServerMessageBox::Text() const {
+    QString text = document()->toRawText();
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        // The document's own marks between its lines and frames.
+        if (u == QChar::ParagraphSeparator || u == QChar::LineSeparator || u == 0xFDD0 || u == 0xFDD1)
+            c = u'\n';
+    }
+    return text;
 }
 
 qsizetype ServerMessageBox::Room() const {

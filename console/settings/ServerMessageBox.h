@@ -14,6 +14,11 @@ public:
 
     static constexpr int MaxTyped = 255;
 
+    // The text as read or typed, its lines joined by "\n". Unlike toPlainText(), which makes a
+    // no-break space (0xA0 of the code page) a blank, every other character stays as it is, so a
+    // value read from the file is written back with the same bytes.
+    QString Text() const;
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void insertFromMimeData(const QMimeData* source) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ServerMessageBox.h"
 #include "ServerTabValues.h"
 
 #include <QHash>
@@ -11,11 +12,9 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QRadioButton;
 class QVBoxLayout;
 class QWidget;
-class ServerMessageBox;
 class ctxIPAddress;
 class ctxUpDown;
 class fConfig_Main125;
@@ -30,7 +29,7 @@ public:
 
     // Every one-line box, the number boxes included.
     const QHash<QString, QLineEdit*>& texts() const { return texts_; }
-    const QHash<QString, QPlainTextEdit*>& messages() const { return messages_; }
+    const QHash<QString, ServerMessageBox*>& messages() const { return messages_; }
     const QHash<QString, QCheckBox*>& checks() const { return checks_; }
     const QHash<QString, QComboBox*>& combos() const { return combos_; }
     // The option groups, each button at its index.
@@ -57,7 +56,7 @@ private:
     const fConfig_Main125& w_;
     ServerTabEdition edition_;
     QHash<QString, QLineEdit*> texts_;
-    QHash<QString, QPlainTextEdit*> messages_;
+    QHash<QString, ServerMessageBox*> messages_;
     QHash<QString, QCheckBox*> checks_;
     QHash<QString, QComboBox*> combos_;
     QHash<QString, QList<QRadioButton*>> options_;

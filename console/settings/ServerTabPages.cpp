@@ -295,7 +295,7 @@ ServerTabValues ServerTabPages::Values() const {
     for (auto it = layout_.texts().cbegin(); it != layout_.texts().cend(); ++it)
         v.texts.insert(it.key(), it.value()->text());
     for (auto it = layout_.messages().cbegin(); it != layout_.messages().cend(); ++it)
-        v.texts.insert(it.key(), it.value()->toPlainText());
+        v.texts.insert(it.key(), it.value()->Text());
     for (auto it = layout_.checks().cbegin(); it != layout_.checks().cend(); ++it)
         v.checks.insert(it.key(), it.value()->isChecked());
     for (auto it = layout_.combos().cbegin(); it != layout_.combos().cend(); ++it)

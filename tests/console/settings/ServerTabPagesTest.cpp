@@ -443,6 +443,29 @@ TEST_F(ServerTabPagesTest, TextBoxesRefusePastedLineBreaksAndQuotesAndKeepLongVa
     EXPECT_TRUE(saved.contains("\"SmtpMsgIPBanMaps\"\t\"listedhere\"\r\n"));
 }
 
+TEST_F(ServerTabPagesTest, ValuesBeyondAsciiAreWrittenBackWithTheirOwnBytes) {
+    // Every byte above 0x7F, the no-break space 0xA0 and the code page's 0x80 to 0x9F among them,
+    // in a message box and in a one-line box: a value left alone stays as it was, and one added to
+    // keeps every byte it had.
+    QByteArray high;
+    for (int b = 0x80; b <= 0xFF; ++b)
+        high += char(b);
+    const QByteArray kept = "\"SmtpMsgIPBanSpammers\"\t\"Spam " + high + "\"\r\n";
+    const QByteArray file = kBase + kept + "\"SmtpMsgIPBan\"\t\"Denied " + high +
+                            "\"\r\n\"CustomSMTPMessage\"\t\"Hello " + high + "\"\r\n";
+    ServerTabPages* p = OpenOn(file);
+    QPlainTextEdit* ban = p->message("txtSmtpMsgIPBan");
+    ban->moveCursor(QTextCursor::End);
+    QTest::keyClicks(ban, "!");
+    QLineEdit* custom = p->text("txtCustomSMTPMessage");
+    custom->end(false);
+    QTest::keyClicks(custom, "!");
+    const QByteArray saved = SavedServerTab();
+    EXPECT_TRUE(saved.contains(kept));
+    EXPECT_TRUE(saved.contains("\"SmtpMsgIPBan\"\t\"Denied " + high + "!\"\r\n"));
+    EXPECT_TRUE(saved.contains("\"CustomSMTPMessage\"\t\"Hello " + high + "!\"\r\n"));
+}
+
 TEST_F(ServerTabPagesTest, ListCommandsRefuseDuplicatesAndMarkTheFile) {
     ServerTabPages* p = OpenOn("\"RootDomain\"\t\"a.com\"\r\n\"PostMaster\"\t\"p@a.com\"\r\n"
                                "\"DefaultSMTPGateways\"\t\"gw1;gw2:2525,NeedTLS=2\"\r\n"
