@@ -33,7 +33,7 @@ protected:
             lv.addColumn(c);
         row("k1", {"bob", "Standard Mailbox", "************", "10"});
         row("k2", {"staff", "Mailing List", "-", "-"});
-        row("k3", {QString::fromUtf8("jos\xc3\xa9 \"pepe\""), "Standard Mailbox", "s3cret", "0"});
+        row("k3", {QString::fromUtf8("jos\xc3\xa9 \"pepe\""), "Standard Mailbox", "s3cr\u20act", "0"});
     }
     void row(const QString& key, const QStringList& cells) {
         ListItem* it = lv.addItem(key, cells[0]);
@@ -55,17 +55,17 @@ TEST_F(ExportTest, WritesCsvAndTxtByteExactWithTheValueMap) {
     modListView::ExportList(lv, MailboxMap);
     modListView::ExportList(lv, MailboxMap);
 
-    // A quote inside a field is doubled; the name goes out in the ANSI code page (é = E9).
+    // A quote inside a field is doubled; the text goes out in the ANSI code page (é = E9, € = 80).
     EXPECT_EQ(readAll(path("mailboxes.csv")),
               QByteArray("\"Mailbox Name\",\"Type\",\"Password\",\"Size\"\r\n"
                          "\"bob\",\"U\",\"\",\"10\"\r\n"
                          "\"staff\",\"M\",\"\",\"\"\r\n"
-                         "\"jos\xe9 \"\"pepe\"\"\",\"U\",\"s3cret\",\"0\"\r\n"));
+                         "\"jos\xe9 \"\"pepe\"\"\",\"U\",\"s3cr\x80t\",\"0\"\r\n"));
     EXPECT_EQ(readAll(path("mailboxes.txt")),
               QByteArray("\"Mailbox Name\"\t\"Type\"\t\"Password\"\t\"Size\"\r\n"
                          "\"bob\"\t\"U\"\t\"\"\t\"10\"\r\n"
                          "\"staff\"\t\"M\"\t\"\"\t\"\"\r\n"
-                         "\"jos\xe9 \"\"pepe\"\"\"\t\"U\"\t\"s3cret\"\t\"0\"\r\n"));
+                         "\"jos\xe9 \"\"pepe\"\"\"\t\"U\"\t\"s3cr\x80t\"\t\"0\"\r\n"));
     // The dialog the user saw.
     EXPECT_EQ(ui.shown()[0].file.filter,
               "Text (Tab Delimited) (*.txt)|*.txt|Text (Comma Delimited) (*.csv)|*.csv");
