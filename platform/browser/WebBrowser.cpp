@@ -1,10 +1,13 @@
 #include "WebBrowser.h"
 
+#include "platform/codepage/CodePage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPointer>
+#include <QStringDecoder>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
@@ -15,6 +18,15 @@ namespace {
 
 // Shown links point here, so a click names the element instead of an address.
 const QString LinkScheme = QStringLiteral("tw-element");
+
+// A page is UTF-8 when it reads as UTF-8; any other page (a message body written by a mail
+// program, say) is in the ANSI code page, as a browser reads a page that names no character set.
+QByteArray asUtf8(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (!utf8.hasError()) return bytes;
+    return platform::codepage::fromAnsi(bytes).toUtf8();
+}
 
 bool isDropped(const QString& tag) {
     static const QStringList dropped = {"script", "iframe", "frame", "object", "embed", "applet", "noscript"};
@@ -94,7 +106,7 @@ void WebBrowser::finishLoad() {
             folder_ = QFileInfo(path).absoluteDir().canonicalPath();
         }
     }
-    document_ = HtmlNode::parseDocument(bytes);
+    document_ = HtmlNode::parseDocument(asUtf8(bytes));
     active_ = nullptr;
     render();
     busy_ = false;

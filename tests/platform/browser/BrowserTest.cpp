@@ -243,3 +243,24 @@ TEST_F(Browser, AStrictPageLoadsNothingAndItsLinksGoNowhere) {
     EXPECT_EQ(browser_.getElementById("next"), nullptr);
     EXPECT_EQ(browser_.view()->viewport()->contextMenuPolicy(), Qt::NoContextMenu);
 }
+
+TEST_F(Browser, APageThatIsNotUtf8ReadsInTheAnsiCodePage) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"utf8", QByteArray("<p>\xE2\x82\xAC 5 \xE2\x80\x9Cquoted\xE2\x80\x9D</p>"),
+         QStringLiteral("\u20AC 5 \u201Cquoted\u201D")},
+        {"ansi", QByteArray("<p>\x80 5 \x93quoted\x94 \xE9t\xE9</p>"),
+         QStringLiteral("\u20AC 5 \u201Cquoted\u201D \u00E9t\u00E9")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir_.filePath(QString::fromLatin1(c.name) + ".htm");
+        writeFile(path, c.bytes);
+        load(browser_, path);
+        EXPECT_EQ(browser_.plainText().trimmed(), c.shown);
+    }
+}
