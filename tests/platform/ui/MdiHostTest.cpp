@@ -42,8 +42,9 @@ TEST_F(MdiHostTest, ChildrenFillTheAreaAndTheActiveOneIsReported) {
         EXPECT_EQ(host_.activeChild(), f);
         // The one in front says so; the other, in the area behind it, does not.
         EXPECT_TRUE(MdiHost::inFront(f));
-        if (Form* other = f == first ? second : first; host_.holds(other))
+        if (Form* other = f == first ? second : first; host_.holds(other)) {
             EXPECT_FALSE(MdiHost::inFront(other));
+        }
         QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget());
         ASSERT_NE(frame, nullptr);
         EXPECT_TRUE(frame->isMaximized()) << f->objectName().toStdString();
