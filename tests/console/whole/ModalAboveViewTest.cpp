@@ -19,9 +19,12 @@
 #include "console/online/OnlineForms.h"
 #include "console/online/fBugReport_Wizard.h"
 #include "console/online/fUpdate_Main.h"
+#include "console/online/fUpdate_View.h"
 #include "console/properties/fUser_InfoStd.h"
 #include "console/shell/ParentViews.h"
 #include "console/shell/fApp_About.h"
+#include "platform/browser/HtmlNode.h"
+#include "platform/browser/WebBrowser.h"
 #include "platform/comctl/MenuStrip.h"
 #include "platform/ui/MdiHost.h"
 #include "tests/support/fakeweb/FakeWebService.h"
@@ -66,26 +69,43 @@ std::ostream& operator<<(std::ostream& out, const Front& f) {
                << "]";
 }
 
-// A view of the main window: how it is brought up, and the row its property window opens on.
+// A view of the main window: its key and window, its Actions menu and Go entry, and the row its
+// property window opens on, with that window's name and cancelling button.
 struct ViewRow {
     const char* key;
     QLatin1String window;
     const char* actionMenu;
     const char* goEntry;
     const char* row; // nullptr: a page without rows
+    const char* properties;
+    QPushButton* (*closeProperties)(QWidget*);
 };
 
+template <class Window> QPushButton* Cancel(QWidget* w) {
+    return static_cast<Window*>(w)->cmdCancel();
+}
+QPushButton* CloseMessage(QWidget* w) {
+    return static_cast<fFroz_MessageInfo*>(w)->cmdClose();
+}
+
+// clang-format off
 const ViewRow kViewRows[] = {
-    {"WELCOME", ViewWindow::Welcome, "mnuActWelcome2", "mnuWindow_ViewWelcome", nullptr},
-    {"UPDATE", ViewWindow::Update, "mnuActUpdate", "mnuWindow_ViewUpdate", nullptr},
-    {"DOMAINS", ViewWindow::Domains, "mnuActDomain", "mnuWindow_ViewDomains", "example.com"},
-    {"MAILBOXES", ViewWindow::Mailboxes, "mnuActMbx", "mnuWindow_ViewMailboxes", "joe"},
-    {"CUSTOMDOMAINS", ViewWindow::CustomDomains, "mnuActCDomain", "mnuWindow_ViewCDomains",
-     "lists.example.com"},
-    {"MAILBOXSEARCH", ViewWindow::MailboxSearch, "mnuActSearch", "mnuWindow_ViewSearch", "joe"},
-    {"POP3CONN", ViewWindow::Pop3Connectors, "mnuActPOP3Conn", "mnuWindow_ViewPOP3Conn", "pop.isp.example"},
-    {"FROZENLIST", ViewWindow::FrozenList, "mnuActFrozen", "mnuWindow_ViewFrozen", "frozen01.tmp"},
+    {"WELCOME", ViewWindow::Welcome, "mnuActWelcome2", "mnuWindow_ViewWelcome", nullptr, nullptr, nullptr},
+    {"UPDATE", ViewWindow::Update, "mnuActUpdate", "mnuWindow_ViewUpdate", nullptr, nullptr, nullptr},
+    {"DOMAINS", ViewWindow::Domains, "mnuActDomain", "mnuWindow_ViewDomains", "example.com",
+     "fDomain_Properties", Cancel<fDomain_Properties>},
+    {"MAILBOXES", ViewWindow::Mailboxes, "mnuActMbx", "mnuWindow_ViewMailboxes", "joe", "fUser_InfoStd",
+     Cancel<fUser_InfoStd>},
+    {"CUSTOMDOMAINS", ViewWindow::CustomDomains, "mnuActCDomain", "mnuWindow_ViewCDomains", "lists.example.com",
+     "fCustDomain_Info", Cancel<fCustDomain_Info>},
+    {"MAILBOXSEARCH", ViewWindow::MailboxSearch, "mnuActSearch", "mnuWindow_ViewSearch", "joe", "fUser_InfoStd",
+     Cancel<fUser_InfoStd>},
+    {"POP3CONN", ViewWindow::Pop3Connectors, "mnuActPOP3Conn", "mnuWindow_ViewPOP3Conn", "pop.isp.example",
+     "fPop3Conn_Info", Cancel<fPop3Conn_Info>},
+    {"FROZENLIST", ViewWindow::FrozenList, "mnuActFrozen", "mnuWindow_ViewFrozen", "frozen01.tmp",
+     "fFroz_MessageInfo", CloseMessage},
 };
+// clang-format on
 
 class ModalAboveViewTest : public RefreshFixture {
 public:
@@ -177,33 +197,14 @@ bool Always(const ViewRow&) {
 // The property window of the selected row, opened by the toolbar's Properties and closed by its
 // cancelling button.
 void Properties(ModalAboveViewTest& f, const ViewRow& view) {
-    const QString window = view.window;
-    QString form;
-    std::function<QPushButton*(QWidget*)> close;
-    if (window == ViewWindow::Domains) {
-        form = QStringLiteral("fDomain_Properties");
-        close = [](QWidget* w) { return static_cast<fDomain_Properties*>(w)->cmdCancel(); };
-    } else if (window == ViewWindow::Mailboxes || window == ViewWindow::MailboxSearch) {
-        form = QStringLiteral("fUser_InfoStd");
-        close = [](QWidget* w) { return static_cast<fUser_InfoStd*>(w)->cmdCancel(); };
-    } else if (window == ViewWindow::CustomDomains) {
-        form = QStringLiteral("fCustDomain_Info");
-        close = [](QWidget* w) { return static_cast<fCustDomain_Info*>(w)->cmdCancel(); };
-    } else if (window == ViewWindow::Pop3Connectors) {
-        form = QStringLiteral("fPop3Conn_Info");
-        close = [](QWidget* w) { return static_cast<fPop3Conn_Info*>(w)->cmdCancel(); };
-    } else {
-        form = QStringLiteral("fFroz_MessageInfo");
-        close = [](QWidget* w) { return static_cast<fFroz_MessageInfo*>(w)->cmdClose(); };
-    }
     bool opened = false;
-    f.ui.modal(text(form), [&](QWidget* w) {
+    f.ui.modal(text(QString::fromLatin1(view.properties)), [&](QWidget* w) {
         opened = true;
         twtest::PumpPasses(3);
-        close(w)->click();
+        view.closeProperties(w)->click();
     });
     f.Button("PROPERTIES")->widget()->click();
-    EXPECT_TRUE(opened) << form.toStdString();
+    EXPECT_TRUE(opened) << view.properties;
 }
 
 const Above kAbove[] = {
@@ -232,11 +233,15 @@ const Above kAbove[] = {
          f.ui.modal(text(IUpdateWizard::WindowName), [&](QWidget* w) {
              auto* wizard = static_cast<fUpdate_Main*>(w);
              wizard->cmdNext()->click(); // Check for updates
-             ASSERT_EQ(wizard->cmdNext()->text(), QStringLiteral("&Finish"));
-             finished = true;
-             wizard->cmdNext()->click();
+             finished = wizard->cmdNext()->text() == QLatin1String("&Finish");
+             (finished ? wizard->cmdNext() : wizard->cmdCancel())->click();
          });
-         f.Menu("mnuActUpdate_Check")->click();
+         // The page's link "Check for updates now...".
+         auto* page = dynamic_cast<fUpdate_View*>(f.Form(ViewWindow::Update));
+         ASSERT_NE(page, nullptr);
+         platform::browser::HtmlNode* link = page->wbWindow()->getElementById(QStringLiteral("update_open"));
+         ASSERT_NE(link, nullptr);
+         page->wbWindow()->click(link);
          EXPECT_TRUE(finished);
      }},
     {"the property window", [](const ViewRow& view) { return view.row != nullptr; }, Properties},
