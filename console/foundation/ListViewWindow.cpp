@@ -10,6 +10,7 @@
 #include "platform/comctl/PopupMenu.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/LongWords.h"
+#include "platform/ui/MdiHost.h"
 #include "platform/ui/Twips.h"
 
 #include <QAbstractItemView>
@@ -161,6 +162,9 @@ void ListViewWindow::setBannerText(const QString& caption, const QString& descri
 void ListViewWindow::Form_Activate() {
     const auto& main = modStartup::MainWindow;
     if (!main.SetCurrentWindow) return;
+    // The main window's activation reaches the views loaded behind the one shown too (a box or a
+    // wizard closed above it): only the view in front is the current one.
+    if (!platform::ui::MdiHost::inFront(this)) return;
     // The main window is told once, not again while it knows this view is in front.
     if (main.CurrentWindow && main.CurrentWindow() == objectName()) return;
     main.SetCurrentWindow(objectName());

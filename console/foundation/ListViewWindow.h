@@ -45,7 +45,8 @@ public:
     // say (FollowsPreferences).
     void ShownAgain() override;
 
-    // The main window has brought this view to the front.
+    // The main window has become active: this view reports itself as the current one when it is
+    // the view in front (not when it is only loaded behind another).
     void Form_Activate();
 
     // Where a popup menu opens for the selected row of `list` (the context-menu key): a little

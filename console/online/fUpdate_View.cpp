@@ -9,6 +9,7 @@
 #include "platform/browser/WebBrowser.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/MdiHost.h"
 
 #include <QDir>
 #include <QEvent>
@@ -65,7 +66,10 @@ void fUpdate_View::UpdateRun() {
 }
 
 void fUpdate_View::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && modStartup::MainWindow.SetCurrentWindow)
+    // Seen behind another view too (the main window active again): the page reports itself only
+    // while it is the view in front.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && platform::ui::MdiHost::inFront(this) &&
+        modStartup::MainWindow.SetCurrentWindow)
         modStartup::MainWindow.SetCurrentWindow(ViewWindow::Update);
     platform::ui::Form::changeEvent(e);
 }

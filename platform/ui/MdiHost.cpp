@@ -87,4 +87,10 @@ bool MdiHost::holds(const QWidget* child) const {
     return frameOf(child) != nullptr;
 }
 
+bool MdiHost::inFront(const QWidget* child) {
+    for (const QWidget* up = child ? child->parentWidget() : nullptr; up; up = up->parentWidget())
+        if (const auto* host = qobject_cast<const MdiHost*>(up)) return host->activeChild() == child;
+    return true;
+}
+
 } // namespace platform::ui

@@ -25,6 +25,10 @@ public:
     QWidget* activeChild() const;
     QList<QWidget*> children() const;
     bool holds(const QWidget* child) const;
+    // Whether `child` is the active child of the host it stands in (true for a widget in none).
+    // The whole window's activation reaches the children behind the active one too; they ask
+    // this before they act on it as the child in front.
+    static bool inFront(const QWidget* child);
 
 signals:
     // The active child changed (nullptr once the last child has gone).

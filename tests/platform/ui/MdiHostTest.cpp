@@ -40,11 +40,18 @@ TEST_F(MdiHostTest, ChildrenFillTheAreaAndTheActiveOneIsReported) {
         host_.showChild(f);
         QCoreApplication::processEvents();
         EXPECT_EQ(host_.activeChild(), f);
+        // The one in front says so; the other, in the area behind it, does not.
+        EXPECT_TRUE(MdiHost::inFront(f));
+        if (Form* other = f == first ? second : first; host_.holds(other)) {
+            EXPECT_FALSE(MdiHost::inFront(other));
+        }
         QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget());
         ASSERT_NE(frame, nullptr);
         EXPECT_TRUE(frame->isMaximized()) << f->objectName().toStdString();
         EXPECT_EQ(f->size(), host_.viewport()->size()) << f->objectName().toStdString();
     }
+    Form alone;
+    EXPECT_TRUE(MdiHost::inFront(&alone)) << "a form in no host is in front of nothing else";
     host_.addChild(second); // again: nothing
     EXPECT_EQ(host_.children().size(), 2);
     QList<QWidget*> order;
