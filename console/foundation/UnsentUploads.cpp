@@ -136,6 +136,9 @@ bool Listed(const Upload& u) {
 // Adds an entry a replacement took off the server again, unless the server holds it now
 // (another administrator added it meanwhile, or the removal was never carried out).
 ServerResult AddAgain(ICommands& commands, const Upload& u) {
+    // The account is looked up among the domain's accounts, which a new login has not read.
+    const ServerResult accounts = commands.UserList(u.place);
+    if (accounts != ServerResult::Done) return accounts;
     const ServerResult listed = u.kind == Kind::ListMember ? commands.MLUserList(u.place, u.account)
                                                            : commands.PopLinkList(u.place, u.account);
     if (listed != ServerResult::Done || Listed(u)) return listed;

@@ -546,17 +546,18 @@ protected:
     }
     // Shows the boxes that tell of the cut upload and offer to write it again; each stays open
     // across the connection check, is pictured once, and the offer is answered with `offer`.
-    void WatchBoxes(const QString& picture, QMessageBox::StandardButton offer) {
+    void WatchBoxes(const QString& picture, QMessageBox::StandardButton offer,
+                    const QString& offerPicture = QStringLiteral("UnsentUploads.offer")) {
         log.showReal = [](const QString& text) {
             return text.contains(QLatin1String("may now be empty or missing")) ||
                    text.contains(QLatin1String("may now be missing there")) || IsOffer(text);
         };
-        log.look = [this, picture, offer](QWidget* box) {
+        log.look = [this, picture, offer, offerPicture](QWidget* box) {
             LeaveOpen();
             auto* message = qobject_cast<QMessageBox*>(box);
             ASSERT_NE(message, nullptr);
             if (IsOffer(message->text())) {
-                twtest::saveScreenshot(box, QStringLiteral("UnsentUploads.offer"));
+                twtest::saveScreenshot(box, offerPicture);
                 message->button(offer)->click();
             } else {
                 twtest::saveScreenshot(box, picture);

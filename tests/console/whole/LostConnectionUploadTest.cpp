@@ -244,7 +244,8 @@ TEST_F(UploadCutTest, AnEntryTakenOffForAChangeAndCutBeforeItsAddIsAddedAgain) {
         ASSERT_NE(found, nullptr);
         const Window& w = *found;
         log.texts.clear();
-        WatchBoxes(QStringLiteral("PartialSave.addAgain"), QMessageBox::Yes);
+        WatchBoxes(QStringLiteral("PartialSave.addAgain"), QMessageBox::Yes,
+                   QStringLiteral("UnsentUploads.offerAddAgain.") + QLatin1String(c.window));
         ASSERT_TRUE(RunOnWindow(
             w,
             [&](QWidget* form) {
