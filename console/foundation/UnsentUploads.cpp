@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <utility>
 
 namespace UnsentUploads {
 
@@ -320,9 +321,7 @@ bool ReplacementUnderWay() {
 }
 
 bool TakeKeptAdd() {
-    const bool was = keptAdd;
-    keptAdd = false;
-    return was;
+    return std::exchange(keptAdd, false);
 }
 
 QString AddAgainNote() {
