@@ -35,6 +35,7 @@ ServerResult PartialSave::Sent(const QString& change, ServerResult result) {
         state = callSent_ ? State::Unknown : State::Planned;
         cancelled_ = ServerConnection::Current().WaitEndedByUser();
         if (UnsentUploads::TakeCut()) uploadCut_ = true;
+        if (UnsentUploads::TakeKeptAdd()) addKept_ = true;
     }
     for (auto& planned : changes_)
         if (planned.first == change) planned.second = state;
@@ -109,6 +110,7 @@ QString PartialSave::LossWords() const {
     QString text = Lines(now);
     if (text.isEmpty()) return {};
     if (cut && UnsentUploads::UploadUnderWay()) text += UnsentUploads::CutNote();
+    if (UnsentUploads::ReplacementUnderWay()) text += UnsentUploads::AddAgainNote();
     // The loss warning puts its own empty line before the words.
     return text.mid(4);
 }
@@ -131,6 +133,7 @@ QString PartialSave::Message(ServerResult result) const {
     }
     text += lines;
     if (uploadCut_) text += UnsentUploads::CutNote();
+    if (addKept_) text += UnsentUploads::AddAgainNote();
     return text;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Files the console was writing when their connection ended. A server that has asked for an
 // upload's data takes the end of the connection for the end of the data and is then left
@@ -17,21 +18,39 @@
 // "unsent.json" beside the server profiles, readable by the user alone. The files that hold
 // passwords (the administrators, the SMTP users, the external authentication, the access
 // security) never reach the disk: they are kept for the session only.
+//
+// Some changes the server makes only by a removal and a new add (a member's permission, a POP3
+// link's settings). Once the removal has gone out, the entry may be missing from the server until
+// the add is answered: a connection that ends meanwhile keeps the add the same way (Replacing),
+// and the same question offers to add the entry again. A POP3 link, which holds its remote
+// password, is kept for the session only.
 namespace UnsentUploads {
 
-// What an upload writes, as the facade call that sends it takes it.
+// What an upload writes, as the facade call that sends it takes it; or the entry a removal took
+// off the server to add it again (ListMember, Pop3Link), as the add takes it.
 struct Upload {
-    enum class Kind { File, MailProc, CustomDomain, CustomMailbox };
+    enum class Kind { File, MailProc, CustomDomain, CustomMailbox, ListMember, Pop3Link };
     Kind kind = Kind::File;
-    QString name;  // the file, the mailbox (empty: the domain's own), the custom domain or mailbox
+    // The file, the mailbox (empty: the domain's own), the custom domain or mailbox, the member,
+    // the link's remote user.
+    QString name;
     QString place; // the file's folder, or the domain; empty for a custom domain
-    QString text;  // the data as the call takes it
+    QString text;  // the data as the call takes it; a member's permission; a link's password
+    // A member's mailing list, a link's mailbox; and what else a link's add takes: its remote
+    // server, its options, its key and whether it is switched on ("1" or "0").
+    QString account = {};
+    QStringList values = {};
+    // Whether it is an entry to add again, not a file to write.
+    bool Readd() const { return kind == Kind::ListMember || kind == Kind::Pop3Link; }
     // How the messages name it: "server.tab", "the custom domain x.org", "the custom actions of
     // the domain example.com (mailproc.tab)", ...
     QString Shown() const;
     // The same file as `other` (a later write replaces an earlier one).
     bool SameTarget(const Upload& other) const;
 };
+
+// A member's permission ("R", "RW", "RA") as the member dialog captions it.
+QString PermissionShown(const QString& code);
 
 // One upload through the facade, made before the call (it notes the server the call goes to)
 // and given the call's result, which it returns. Lost keeps the upload, unless its command never
@@ -60,8 +79,46 @@ private:
     PartialSave::Lone lone_;
 };
 
+// A change made by a removal and a new add, made before the removal is sent (it notes the server
+// the calls go to) and given the result of each call, which it returns. From the moment the
+// removal's command goes out until the add is answered, the entry may be missing from the server:
+// a Lost meanwhile keeps the add (AddAgainNote tells it; through the PartialSave that records the
+// change), a Done of the add drops what was kept for it.
+class Replacing {
+public:
+    explicit Replacing(Upload add);
+    ~Replacing();
+    Replacing(const Replacing&) = delete;
+    Replacing& operator=(const Replacing&) = delete;
+    // The removal's result; a removal that did not go out, or was refused, ends the replacement.
+    ServerResult Removed(ServerResult result);
+    // The result of an add that puts the entry back: the replacement's, or, after a refusal, the
+    // old entry's as it was (`add`), which is what is then kept.
+    ServerResult Added(ServerResult result);
+    ServerResult Added(const Upload& add, ServerResult result);
+
+    // Whether the entry may be missing from the server now: the removal has gone out (its answer
+    // may still be awaited) and no add has been answered Done.
+    bool EntryMayBeOff() const;
+
+private:
+    QString server_;
+    Upload add_;
+    Replacing* outer_;     // the replacement under way before this one
+    bool removing_ = true; // the removal has not been answered
+    bool pending_ = false; // the removal was carried out, or may have been, and no add is done
+};
+
 // True while an upload (not a removal) is being sent: a loss warning met meanwhile adds CutNote.
 bool UploadUnderWay();
+// True while an entry the innermost replacement took off the server, or is taking off, awaits
+// its add (Replacing::EntryMayBeOff): a loss warning met meanwhile adds AddAgainNote.
+bool ReplacementUnderWay();
+// True once after a replacement kept its add while a PartialSave recorded the change (the report
+// then adds AddAgainNote); cleared at each login.
+bool TakeKeptAdd();
+// The words a save report adds when an entry was taken off the server and not yet added back.
+QString AddAgainNote();
 
 // True once after an upload the connection ended under while a PartialSave recorded the save
 // (the report then adds CutNote); cleared at each login.
@@ -76,7 +133,8 @@ QString ConnectedServer();
 
 // After a login: when uploads to this server are kept, one question: Yes writes each again
 // through the facade (a refused or cut one stays kept), No discards them, Cancel keeps them for
-// the next login.
+// the next login. An entry to add again is added only when the server still lacks it (another
+// administrator may have added it meanwhile, or the removal may never have been carried out).
 void OfferAfterLogin();
 
 // The file the kept uploads outlive the session in.

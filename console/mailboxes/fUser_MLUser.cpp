@@ -4,9 +4,11 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/IMailingListMemberEditor.h"
 #include "console/foundation/MailboxObjects.h"
+#include "console/foundation/PartialSave.h"
 #include "console/foundation/ServerCall.h"
 #include "console/foundation/ServerConnection.h"
 #include "console/foundation/StaleRecord.h"
+#include "console/foundation/UnsentUploads.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IMLUser.h"
@@ -37,13 +39,7 @@ bool forceLowerCase() {
 
 // A permission as the dialog shows it: its option button's caption.
 StaleRecord::Fields Shown(const QString& code) {
-    const QString c = code.toUpper();
-    QString caption = QStringLiteral("Read Privileges");
-    if (c == QLatin1String("RA"))
-        caption = QStringLiteral("Read & Write (with Authorization) Privileges");
-    else if (c == QLatin1String("RW"))
-        caption = QStringLiteral("Read & Write Privileges");
-    return {{QStringLiteral("Permission"), caption}};
+    return {{QStringLiteral("Permission"), UnsentUploads::PermissionShown(code)}};
 }
 
 } // namespace
@@ -285,11 +281,53 @@ bool fUser_MLUser::ChangePermission(const QString& permission) {
         CloseAsCancelled();
     }
     if (!StaleRecord::Acts(verdict)) return false;
-    // The server changes a permission only by a delete and a new add.
-    const CallAnswer deleted = ServerCall(this).Run([&](ICommands& c) {
-        QString member = member_;
-        return c.MLUserDelete(domain_, list_, member);
+
+    // The server changes a permission only by a removal and a new add: from the moment the
+    // removal goes out the member is off the list until an add is answered. A connection that
+    // ends meanwhile says so, and the add is kept for the next login to this server to offer.
+    // What the calls need is copied: a lost connection unloads the dialog under them.
+    const QString domain = domain_, list = list_, member = member_;
+    const QString old = permission_.isEmpty() ? QStringLiteral("R") : permission_;
+    const QString address = forceLowerCase() ? member.toLower() : member;
+    const QString shown = modGeneral::FromListKey(member);
+    const QString onList = QStringLiteral(" the mailing list ") + modGeneral::FromListKey(list) + u'@' +
+                           modGeneral::FromListKey(domain);
+    const auto readd = [&](const QString& key, const QString& code) {
+        return UnsentUploads::Upload{UnsentUploads::Upload::Kind::ListMember, key, domain, code, list, {}};
+    };
+    const QString removal =
+        QStringLiteral("the removal of the member ") + shown + QStringLiteral(" from") + onList;
+    const QString addBack = QStringLiteral("the member ") + shown + QStringLiteral(" added back to") +
+                            onList + QStringLiteral(" with ") + UnsentUploads::PermissionShown(permission);
+    UnsentUploads::Replacing replacing(readd(address, permission));
+    PartialSave save;
+    save.Plan(removal);
+    save.Plan(addBack);
+    const auto send = [&](const QString& change, const QString& key, const QString& code, bool restores) {
+        CallAnswer answer;
+        save.Send(change, [&] {
+            answer = ServerCall(this).Run([&](ICommands& c) {
+                QString m = key, p = code;
+                return c.MLUserAdd(domain, list, m, p);
+            });
+            return restores ? replacing.Added(readd(key, code), answer.result)
+                            : replacing.Added(answer.result);
+        });
+        // The loss warning has said what became of the change, unless the administrator ended the
+        // wait.
+        if (answer.Lost()) save.Report(ServerResult::Lost);
+        return answer;
+    };
+
+    CallAnswer deleted;
+    save.Send(removal, [&] {
+        deleted = ServerCall(this).Run([&](ICommands& c) {
+            QString key = member;
+            return c.MLUserDelete(domain, list, key);
+        });
+        return replacing.Removed(deleted.result);
     });
+    if (deleted.Lost()) save.Report(ServerResult::Lost);
     if (deleted.windowGone) return false;
     if (deleted.Lost()) {
         UnloadAsCancelled();
@@ -304,20 +342,16 @@ bool fUser_MLUser::ChangePermission(const QString& permission) {
     }
     if (!deleted.Done()) return false;
 
-    const QString address = forceLowerCase() ? member_.toLower() : member_;
-    const CallAnswer added = ServerCall(this).Run([&](ICommands& c) {
-        QString member = address, code = permission;
-        return c.MLUserAdd(domain_, list_, member, code);
-    });
+    const CallAnswer added = send(addBack, address, permission, false);
     if (added.windowGone) return false;
     if (added.Lost()) UnloadAsCancelled();
     if (added.result != ServerResult::Failed) return added.Done();
 
     // The member is off the list now: put it back as it was, so a failed change loses nobody.
-    const CallAnswer restored = ServerCall(this).Run([&](ICommands& c) {
-        QString member = member_, code = permission_.isEmpty() ? QStringLiteral("R") : permission_;
-        return c.MLUserAdd(domain_, list_, member, code);
-    });
+    const CallAnswer restored =
+        send(QStringLiteral("the member ") + shown + QStringLiteral(" put back on") + onList +
+                 QStringLiteral(" with ") + UnsentUploads::PermissionShown(old),
+             member, old, true);
     if (restored.windowGone) return false;
     if (restored.Lost())
         UnloadAsCancelled();

@@ -5,10 +5,12 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/MailboxDialogParts.h"
 #include "console/foundation/MailboxObjects.h"
+#include "console/foundation/PartialSave.h"
 #include "console/foundation/PortBox.h"
 #include "console/foundation/ServerCall.h"
 #include "console/foundation/ServerConnection.h"
 #include "console/foundation/StaleRecord.h"
+#include "console/foundation/UnsentUploads.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IPopLnk.h"
@@ -29,6 +31,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <optional>
 
 using Edition = Pop3Options::Edition;
 
@@ -241,9 +246,58 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
         // The mailbox removed meanwhile, as the user has been told: the caller's list is read again.
         if (verdict == StaleEntry::Verdict::Failed && gone) return CloseAsConfirmed();
         if (!StaleRecord::Acts(verdict)) return;
-        const CallAnswer deleted = ServerCall(this).Run([&](ICommands& c) {
-            QString oldKey = oldKey_;
-            return c.PopLinkDelete(domain_, mailbox_, oldKey);
+    }
+    // An update is a removal of the old link and an add of the new one: from the moment the
+    // removal goes out the link is missing until an add is answered. A connection that ends
+    // meanwhile says so, and the add is kept for the next login to this server to offer. What
+    // the calls need is copied: a lost connection unloads the dialog under them.
+    const QString domain = domain_, mailbox = mailbox_, oldKey = oldKey_;
+    const OldLink old = old_;
+    const bool enabled = chkEnabled_->isChecked();
+    const QString of =
+        QStringLiteral(" of ") + modGeneral::FromListKey(mailbox) + u'@' + modGeneral::FromListKey(domain);
+    const auto linkAdd = [&](const OldLink& link, const QString& linkKey) {
+        return UnsentUploads::Upload{
+            UnsentUploads::Upload::Kind::Pop3Link,
+            link.userName,
+            domain,
+            link.password,
+            mailbox,
+            {link.server, link.authType, linkKey, link.enabled ? QStringLiteral("1") : QStringLiteral("0")}};
+    };
+    const OldLink changed{server, userName, password, options, enabled};
+    std::optional<UnsentUploads::Replacing> replacing;
+    std::optional<PartialSave> save;
+    const QString newLink = QStringLiteral("the POP3 link ") + userName + u'@' + server + of +
+                            (updating ? QStringLiteral(" added back as changed") : QString());
+    const QString switching = QStringLiteral("switching off the POP3 link ") + userName + u'@' + server + of;
+    // Sends one change of the update through its record (`change` empty: none), a call made alone
+    // otherwise; a loss its warning did not tell (a wait the administrator ended) is told.
+    const auto send = [&](const QString& change, const std::function<ServerResult(CallAnswer&)>& call) {
+        CallAnswer answer;
+        if (!save || change.isEmpty()) {
+            call(answer);
+            return answer;
+        }
+        save->Send(change, [&] { return call(answer); });
+        if (answer.Lost()) save->Report(ServerResult::Lost);
+        return answer;
+    };
+    if (updating) {
+        replacing.emplace(linkAdd(changed, key));
+        save.emplace();
+        const QString removal =
+            QStringLiteral("the removal of the POP3 link ") + old.userName + u'@' + old.server + of;
+        save->Plan(removal);
+        save->Plan(newLink);
+        // The server adds a link switched on: only a switch off is a change of its own.
+        if (!enabled) save->Plan(switching);
+        const CallAnswer deleted = send(removal, [&](CallAnswer& answer) {
+            answer = ServerCall(this).Run([&](ICommands& c) {
+                QString linkKey = oldKey;
+                return c.PopLinkDelete(domain, mailbox, linkKey);
+            });
+            return replacing->Removed(answer.result);
         });
         if (deleted.windowGone) return;
         if (deleted.Lost()) return UnloadAsCancelled();
@@ -252,38 +306,49 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
         if (deleted.Gone()) return CloseAsConfirmed();
         if (!deleted.Done()) return;
     }
-    const CallAnswer added = ServerCall(this).Run([&](ICommands& c) {
-        QString remoteDomain = server, remoteUser = userName;
-        return c.PopLinkAdd(domain_, mailbox_, remoteDomain, remoteUser, password, options);
+    const CallAnswer added = send(newLink, [&](CallAnswer& answer) {
+        answer = ServerCall(this).Run([&](ICommands& c) {
+            QString remoteDomain = server, remoteUser = userName;
+            return c.PopLinkAdd(domain, mailbox, remoteDomain, remoteUser, password, options);
+        });
+        return replacing ? replacing->Added(answer.result) : answer.result;
     });
     if (added.windowGone) return;
     if (added.Lost()) return UnloadAsCancelled();
     if (!added.Done()) {
-        if (updating) RestoreOldLink();
+        if (!updating) return;
+        // The old link was deleted before its replacement failed: add it back as it was.
+        const QString putBack = QStringLiteral("the POP3 link ") + old.userName + u'@' + old.server + of +
+                                QStringLiteral(" put back as it was");
+        const CallAnswer restored = send(putBack, [&](CallAnswer& answer) {
+            answer = ServerCall(this).Run([&](ICommands& c) {
+                QString remoteDomain = old.server, remoteUser = old.userName;
+                return c.PopLinkAdd(domain, mailbox, remoteDomain, remoteUser, old.password, old.authType);
+            });
+            return replacing->Added(linkAdd(old, oldKey), answer.result);
+        });
+        if (restored.windowGone) return;
+        if (restored.Lost()) return UnloadAsCancelled();
+        if (!restored.Done()) return EnterAddMode(); // the old key is gone: a retry must add, not delete
+        // A link is added switched on.
+        if (old.enabled) return;
+        const CallAnswer switched =
+            send(QStringLiteral("switching off the ") + putBack.mid(4), [&](CallAnswer& answer) {
+                answer = ServerCall(this).Run(
+                    [&](ICommands& c) { return c.PopLinkEnable(domain, mailbox, oldKey, false); });
+                return answer.result;
+            });
+        if (!switched.windowGone && switched.Lost()) UnloadAsCancelled();
         return;
     }
-    const bool enabled = chkEnabled_->isChecked();
-    const CallAnswer switched =
-        ServerCall(this).Run([&](ICommands& c) { return c.PopLinkEnable(domain_, mailbox_, key, enabled); });
+    const CallAnswer switched = send(enabled ? QString() : switching, [&](CallAnswer& answer) {
+        answer = ServerCall(this).Run(
+            [&](ICommands& c) { return c.PopLinkEnable(domain, mailbox, key, enabled); });
+        return answer.result;
+    });
     if (switched.windowGone) return;
     if (switched.Lost()) return UnloadAsCancelled();
     if (switched.Done()) CloseAsConfirmed();
-}
-
-void fUser_Pop3Lnk::RestoreOldLink() {
-    // The old link was deleted before its replacement failed: add it back as it was.
-    const CallAnswer restored = ServerCall(this).Run([&](ICommands& c) {
-        QString remoteDomain = old_.server, remoteUser = old_.userName;
-        return c.PopLinkAdd(domain_, mailbox_, remoteDomain, remoteUser, old_.password, old_.authType);
-    });
-    if (restored.windowGone) return;
-    if (restored.Lost()) return UnloadAsCancelled();
-    if (!restored.Done()) return EnterAddMode(); // the old key is gone: a retry must add, not delete
-    // A link is added switched on.
-    if (old_.enabled) return;
-    const CallAnswer switched = ServerCall(this).Run(
-        [&](ICommands& c) { return c.PopLinkEnable(domain_, mailbox_, oldKey_, false); });
-    if (!switched.windowGone && switched.Lost()) UnloadAsCancelled();
 }
 
 void fUser_Pop3Lnk::EnterAddMode() {

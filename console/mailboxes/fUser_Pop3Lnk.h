@@ -86,8 +86,6 @@ private:
     // already; declined, the dialog shows what the server holds. `gone` gets what the read found
     // removed on the server meanwhile.
     StaleEntry::Verdict CheckServerLink(const std::optional<OldLink>& written, MissingEntry& gone);
-    // Puts the link deleted by a failed update back, switched off again when it was.
-    void RestoreOldLink();
     void EnterAddMode();
 
     Pop3Options::Edition edition_;

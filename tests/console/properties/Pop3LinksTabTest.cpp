@@ -2,6 +2,7 @@
 #include "MailboxDialogFixture.h"
 #include "Screenshot.h"
 #include "console/foundation/ServerConnection.h"
+#include "console/foundation/UnsentUploads.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/fUser_Pop3Lnk.h"
 #include "platform/comctl/ColumnHeader.h"
@@ -382,8 +383,12 @@ TEST_F(Pop3LinksTabTest, ADialogThatLosesTheConnectionLeavesTheListAlone) {
         dialog.txtPassword()->setText(QStringLiteral("new"));
         dialog.txtPassword2()->setText(QStringLiteral("new"));
         server.scriptReply("POPLNKDEL", twtest::Reply::closeOnly());
+        // The link may be gone: it is kept to be added again.
         ui.message(
-            text(LostNotKnown(QStringLiteral("the removal of the POP3 Link u@pop1.b.org of joe@a.com"))));
+            text(LostNotKnown(QStringLiteral("the removal of the POP3 link u@pop1.b.org of joe@a.com")) +
+                 QStringLiteral("\r\n\r\nNot saved: the POP3 link u@pop1.b.org of joe@a.com added back "
+                                "as changed.") +
+                 UnsentUploads::AddAgainNote()));
         dialog.cmdUpdate()->click();
     });
     tab()->cmdPopLnkEdit()->click();

@@ -4,6 +4,7 @@
 #include "console/foundation/IMemberImport.h"
 #include "console/foundation/IPasswordEntry.h"
 #include "console/foundation/IUserProperties.h"
+#include "console/foundation/UnsentUploads.h"
 #include "console/mailboxes/MailboxDialogForms.h"
 #include "console/mailboxes/fUser_MLUser.h"
 #include "console/mailboxes/fUser_Variable.h"
@@ -841,9 +842,14 @@ TEST_F(InfoML, ALostConnectionClosesTheWindowAndNothingMoreIsSent) {
         ui.modal(text("fUser_MLUser"), [&](QWidget* form) {
             auto& d = *static_cast<fUser_MLUser*>(form);
             server.scriptReply("MLUSERDEL", twtest::Reply::closeOnly());
-            // The permission is changed by a removal and a new add: the removal may have been made.
-            ui.message(text(LostNotKnown(
-                QStringLiteral("the removal of the member a@x.com from the mailing list team@a.com"))));
+            // The permission is changed by a removal and a new add: the removal may have been made,
+            // and the member is kept to be added again.
+            ui.message(
+                text(LostNotKnown(QStringLiteral(
+                         "the removal of the member a@x.com from the mailing list team@a.com")) +
+                     QStringLiteral("\r\n\r\nNot saved: the member a@x.com added back to the mailing list "
+                                    "team@a.com with Read & Write Privileges.") +
+                     UnsentUploads::AddAgainNote()));
             d.optReadWrite()->setChecked(true);
             d.cmdUpdate()->click();
         });

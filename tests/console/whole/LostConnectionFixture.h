@@ -503,6 +503,12 @@ constexpr int kTwoChecksMs = 2100;
 // The views and windows, each reached as the administrator reaches it; the table every test of
 // a lost connection draws from (LostConnectionTest.cpp).
 const std::vector<Window>& Windows();
+// The row of that table named `name`; none when it has no such row.
+inline const Window* WindowNamed(const std::string& name) {
+    for (const Window& w : Windows())
+        if (w.name == name) return &w;
+    return nullptr;
+}
 
 // --- Uploads cut after the server's go-ahead ------------------------------------------------------
 
@@ -540,29 +546,30 @@ protected:
     }
     // Shows the boxes that tell of the cut upload and offer to write it again; each stays open
     // across the connection check, is pictured once, and the offer is answered with `offer`.
-    void WatchBoxes(const QString& picture, QMessageBox::StandardButton offer) {
+    void WatchBoxes(const QString& picture, QMessageBox::StandardButton offer,
+                    const QString& offerPicture = QStringLiteral("UnsentUploads.offer")) {
         log.showReal = [](const QString& text) {
             return text.contains(QLatin1String("may now be empty or missing")) ||
-                   text.contains(QLatin1String("Write them again now"));
+                   text.contains(QLatin1String("may now be missing there")) || IsOffer(text);
         };
-        log.look = [this, picture, offer](QWidget* box) {
+        log.look = [this, picture, offer, offerPicture](QWidget* box) {
             LeaveOpen();
             auto* message = qobject_cast<QMessageBox*>(box);
             ASSERT_NE(message, nullptr);
-            if (message->text().contains(QLatin1String("Write them again now"))) {
-                twtest::saveScreenshot(box, QStringLiteral("UnsentUploads.offer"));
+            if (IsOffer(message->text())) {
+                twtest::saveScreenshot(box, offerPicture);
                 message->button(offer)->click();
             } else {
                 twtest::saveScreenshot(box, picture);
             }
         };
     }
-    int Offers() const {
-        int n = 0;
-        for (const QString& text : log.texts)
-            n += text.contains(QLatin1String("Write them again now")) ? 1 : 0;
-        return n;
+    // The question after a login that offers to write the kept files again, to add the kept
+    // entries again, or both.
+    static bool IsOffer(const QString& text) {
+        return text.contains(QLatin1String("them again now, as you last saved them?"));
     }
+    int Offers() const { return int(std::count_if(log.texts.begin(), log.texts.end(), IsOffer)); }
     QByteArray KeptFile() const {
         QFile file(UnsentUploads::FileName());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -143,6 +143,19 @@ bool HasMember(T& t, const char* address) {
     return held;
 }
 
+// The permission example.com's mailing list staff gives the member `address`; empty when it has
+// no such member.
+QString MemberPermission(T& t, const char* address) {
+    QString permission;
+    t.Server().withState([&](twtest::ServerState& s) {
+        if (const twtest::FakeMailbox* staff =
+                s.accounts.mailbox(QStringLiteral("example.com"), QStringLiteral("staff")))
+            for (const twtest::FakeListMember& member : staff->members)
+                if (member.address == QLatin1String(address)) permission = member.permissions;
+    });
+    return permission;
+}
+
 // The frozen queue's question before it deletes them all.
 constexpr const char* kDeleteAllMessages =
     "WARNING!  You are about to delete all undeliverable messages.  Are you sure you want to continue?";
@@ -225,6 +238,23 @@ const std::vector<Window>& losttest::Windows() {
         });
         w.back().Changes("the member new@example.org of the mailing list staff@example.com",
                          [](T& t) { return HasMember(t, "new@example.org"); });
+        // A member's permission changed from the mailing list's window: the server takes it off the
+        // list, then adds it again with the new permission, which is cut.
+        w.push_back(Window("MemberPermission", "fUser_MLUser", true).Cut("MLUSERADD").Ok(DefaultButton));
+        w.back().Open([](T& t) { OpenFromMailboxView(t, "staff"); });
+        w.back().Through("fUser_InfoML", [](QWidget* f) {
+            auto* list = As<fUser_InfoML>(f);
+            list->tcProperties()->setSelectedKey(QStringLiteral("tabMembers"));
+            list->lvMLUsers()->item(QStringLiteral("partner@example.org"))->setSelected(true);
+            list->cmdMLUserEdit()->click();
+        });
+        w.back().Work([](T&, QWidget* f) {
+            As<fUser_MLUser>(f)->optReadWrite()->setChecked(true);
+            DefaultButton(f)->click();
+        });
+        w.back().Changes("the member partner@example.org added back to the mailing list staff@example.com "
+                         "with Read & Write Privileges",
+                         [](T& t) { return MemberPermission(t, "partner@example.org") == "RW"; });
 
         // The domain's window: Close stores the changed custom actions.
         w.push_back(Window("DomainProperties", "fDomain_Properties", true).Cut("CFGFILESET"));
@@ -313,6 +343,25 @@ const std::vector<Window>& losttest::Windows() {
         });
         w.back().Changes("the new POP3 link collector@pop.remote.example of joe@example.com",
                          [](T& t) { return ConnectorEnabled(t).has_value(); });
+        // joe's POP3 link moved to another server from the mailbox window's tab: the old link is
+        // removed, then the changed one added, which is cut.
+        w.push_back(Window("Pop3LinkUpdate", "fUser_Pop3Lnk125", true).Cut("POPLNKADD").Ok(DefaultButton));
+        w.back().Open([](T& t) { OpenFromMailboxView(t, "joe"); });
+        w.back().Through("fUser_InfoStd", [](QWidget* f) {
+            As<fUser_InfoStd>(f)->tcProperties()->setSelectedKey(QStringLiteral("tabPop3Links"));
+            Pop3LinksTab* links = As<fUser_InfoStd>(f)->pop3Links();
+            links->lvPopLnk()->item(0)->setSelected(true);
+            links->cmdPopLnkEdit()->click();
+        });
+        w.back().Work([](T&, QWidget* f) {
+            As<fUser_Pop3Lnk>(f)->txtDomain()->setText(QStringLiteral("pop2.example.net"));
+            As<fUser_Pop3Lnk>(f)->cmdUpdate()->click();
+        });
+        w.back().Changes(
+            "the POP3 link jbloggs@pop2.example.net of joe@example.com added back as changed", [](T& t) {
+                return ConnectorEnabled(t, QStringLiteral("jbloggs"), QStringLiteral("pop2.example.net"))
+                    .has_value();
+            });
 
         // A variable added from the mailbox window's Properties tab.
         w.push_back(Window("MailboxVariable", "fUser_Variable", true).Cut("USERVARSSET").Ok(DefaultButton));

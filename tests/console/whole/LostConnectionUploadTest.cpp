@@ -1,7 +1,8 @@
 // Uploads cut after the server's go-ahead: a server that has asked for an upload's data takes the
 // end of the connection for the end of the data and is left without the file. The console says so,
 // keeps what the administrator wrote, and after the next login to the server offers to write it
-// again.
+// again. An entry taken off the server for a change made by a removal and an add is kept and
+// offered so too.
 #include "LostConnectionFixture.h"
 
 #include "console/domains/fCustDomain_Info.h"
@@ -9,6 +10,9 @@
 #include "console/properties/CustomActionsTab.h"
 #include "console/properties/fUser_InfoStd.h"
 #include "console/settings/fConfig_Main125.h"
+#include "platform/shell/Shell.h"
+
+#include <QTemporaryDir>
 
 using namespace losttest;
 
@@ -188,6 +192,137 @@ TEST_F(UploadCutTest, EveryUploadingWindowKeepsWhatACutLost) {
     EXPECT_TRUE(File(QStringLiteral("\\domains\\example.com\\mailproc.tab")).contains("smtp"));
     EXPECT_TRUE(File(QStringLiteral("\\cmdaliases\\example.com\\orders.tab")).contains("smtp"));
     EXPECT_TRUE(File(QStringLiteral("\\domains\\example.com\\joe\\mailproc.tab")).contains("smtp"));
+}
+
+// A change the server makes by a removal and an add (a member's permission, a POP3 link moved to
+// another server), cut at the add: the entry is off the server, the console says so, and after the
+// next login Yes adds it again as changed, unless the server holds it again by then (another
+// administrator put it back): then nothing is added. A link, which holds its remote password, is
+// kept for the session only.
+TEST_F(UploadCutTest, AnEntryTakenOffForAChangeAndCutBeforeItsAddIsAddedAgain) {
+    const auto member = [this]() -> std::optional<QString> {
+        std::optional<QString> permission;
+        server.withState([&](twtest::ServerState& s) {
+            if (const twtest::FakeMailbox* staff =
+                    s.accounts.mailbox(QStringLiteral("example.com"), QStringLiteral("staff")))
+                for (const twtest::FakeListMember& m : staff->members)
+                    if (m.address == QLatin1String("partner@example.org")) permission = m.permissions;
+        });
+        return permission;
+    };
+    const auto link = [this](const char* host) -> std::optional<QString> {
+        std::optional<QString> password;
+        server.withState([&](twtest::ServerState& s) {
+            for (const twtest::FakePop3Link& l : s.accounts.pop3Links)
+                if (l.externalUser == QLatin1String("jbloggs") && l.externalDomain == QLatin1String(host))
+                    password = l.externalPassword;
+        });
+        return password;
+    };
+    const struct {
+        const char* window;
+        const char* kept; // as the offer names it
+        bool onDisk;
+        bool putBackMeanwhile; // by another administrator, before the next login
+        std::function<bool()> missing, readded;
+    } cases[] = {
+        {"MemberPermission",
+         "the member partner@example.org of the mailing list staff@example.com, with Read & Write Privileges",
+         true, false, [&] { return !member(); }, [&] { return member() == QStringLiteral("RW"); }},
+        {"MemberPermission",
+         "the member partner@example.org of the mailing list staff@example.com, with Read & Write Privileges",
+         true, true, [&] { return !member(); }, [&] { return member() == QStringLiteral("R"); }},
+        {"Pop3LinkUpdate", "the POP3 link jbloggs@pop2.example.net of joe@example.com", false, false,
+         [&] { return !link("pop.example.net") && !link("pop2.example.net"); },
+         [&] {
+             return link("pop2.example.net") == QStringLiteral("remote-secret") && !link("pop.example.net");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + (c.putBackMeanwhile ? " put back meanwhile" : ""));
+        const Window* found = WindowNamed(c.window);
+        ASSERT_NE(found, nullptr);
+        const Window& w = *found;
+        log.texts.clear();
+        WatchBoxes(QStringLiteral("PartialSave.addAgain"), QMessageBox::Yes,
+                   QStringLiteral("UnsentUploads.offerAddAgain.") + QLatin1String(c.window));
+        ASSERT_TRUE(RunOnWindow(
+            w,
+            [&](QWidget* form) {
+                if (w.prepare) w.prepare(form);
+                server.interruptAt(w.command, 1, FakeCorvane::Interruption::Cut);
+                w.work(*this, form);
+            },
+            "the cut"));
+        EXPECT_TRUE(c.missing()) << "the entry stays off the server until it is added again";
+        EXPECT_TRUE(log.saveReport().endsWith(UnsentUploads::AddAgainNote()))
+            << log.texts.join(QStringLiteral(" | ")).toStdString();
+        const QList<UnsentUploads::Upload> kept = UnsentUploads::Kept(Server());
+        ASSERT_EQ(kept.size(), 1) << log.texts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(KeptFile().contains("partner@example.org") || KeptFile().contains("jbloggs"), c.onDisk);
+        if (c.onDisk) {
+            // As after a restart of the console: what is kept is read from the disk again.
+            const QString data = platform::shell::specialFolder(platform::shell::folder::AppData);
+            QTemporaryDir elsewhere;
+            platform::shell::setSpecialFolder(platform::shell::folder::AppData, elsewhere.path());
+            EXPECT_TRUE(UnsentUploads::Kept(Server()).isEmpty());
+            platform::shell::setSpecialFolder(platform::shell::folder::AppData, data);
+            ASSERT_EQ(UnsentUploads::Kept(Server()).size(), 1);
+        }
+        if (c.putBackMeanwhile)
+            server.withState([](twtest::ServerState& s) {
+                s.accounts.mailbox(QStringLiteral("example.com"), QStringLiteral("staff"))
+                    ->members.append({QStringLiteral("partner@example.org"), QStringLiteral("R")});
+            });
+
+        server.clearJournal();
+        ExpectLostOnceAndReconnect();
+        EXPECT_EQ(Offers(), 1);
+        EXPECT_EQ(
+            log.last(QStringLiteral("them again now")),
+            QStringLiteral("The connection to this server ended after the console had taken the following "
+                           "off the server to add them back as you changed them, so the server may now "
+                           "lack them:\r\n\r\n    ") +
+                QLatin1String(c.kept) +
+                QStringLiteral("\r\n\r\nAdd them again now, as you last saved them?\r\n\r\nYes adds those "
+                               "the server lacks now. No discards what was kept. Cancel asks again at the "
+                               "next connection."));
+        EXPECT_TRUE(c.readded());
+        EXPECT_EQ(server.journal().join().contains("MLUSERADD"), !c.putBackMeanwhile && c.onDisk);
+        EXPECT_TRUE(UnsentUploads::Kept(Server()).isEmpty());
+        EXPECT_FALSE(KeptFile().contains("partner@example.org"));
+        log.showReal = nullptr;
+        log.look = nullptr;
+    }
+}
+
+// The administrator ends the wait for a member's add in the waiting window: no loss to warn of;
+// the report says that the member was taken off the list and that its add is not known, and the
+// add is kept for the next login.
+TEST_F(UploadCutTest, AMemberAddWhoseWaitWasCancelledIsToldAndKept) {
+    const Window* w = WindowNamed("MemberPermission");
+    ASSERT_NE(w, nullptr);
+    ServerWait::setDelay(0);
+    ASSERT_TRUE(RunOnWindow(
+        *w,
+        [&](QWidget* form) {
+            server.interruptAt("MLUSERADD", 1, FakeCorvane::Interruption::Hold);
+            const CancelTheWait cancel(server, "MLUSERADD");
+            w->work(*this, form);
+        },
+        "the cancelled wait"));
+    Settle();
+    EXPECT_FALSE(window->Connected());
+    EXPECT_EQ(LossWarnings(), 0) << "a wait the administrator ended is no loss to report";
+    const QString report = log.saveReport();
+    EXPECT_EQ(ClaimOf(report, QStringLiteral("the removal of the member partner@example.org from the mailing "
+                                             "list staff@example.com")),
+              Claim::Saved)
+        << report.toStdString();
+    EXPECT_EQ(ClaimOf(report, w->change), Claim::Unknown) << report.toStdString();
+    EXPECT_TRUE(report.endsWith(UnsentUploads::AddAgainNote())) << report.toStdString();
+    ASSERT_EQ(UnsentUploads::Kept(Server()).size(), 1);
+    EXPECT_EQ(UnsentUploads::Kept(Server())[0].text, "RW");
 }
 
 } // namespace
