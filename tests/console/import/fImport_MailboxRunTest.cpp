@@ -435,6 +435,53 @@ TEST_F(MailboxImportRun, ALostConnectionClosesTheWizardAndNothingMoreIsSent) {
     }
 }
 
+TEST_F(MailboxImportRun, AnEndBeforeACallWentOutNamesNothingAsNotKnown) {
+    // The administrator's Disconnect comes as a call shows its work, before its command goes out:
+    // the server holds nothing of that call, and the report says no more than what it holds.
+    const QString oneMade =
+        QStringLiteral("The import ended with the connection: 1 of 2 mailboxes was created."
+                       "\r\n\r\nThe last one created was one@stop%1.com (entry 1 of the list).");
+    const struct {
+        const char* status; // the work shown when the end comes
+        int occurrence;     // of that work
+        QString told;
+    } points[] = {
+        {"Adding Mailbox...", 2, oneMade.arg(1)},
+        {"Setting Mailbox Variable...", 1,
+         oneMade.arg(2) + QStringLiteral("\r\n\r\nNot all properties of one@stop2.com (entry 1 of the list) "
+                                         "were set.")},
+    };
+    int n = 0;
+    for (const auto& point : points) {
+        SCOPED_TRACE(point.status);
+        ASSERT_NO_FATAL_FAILURE(reconnect(QStringLiteral("1.25")));
+        const QString domain = QStringLiteral("stop%1.com").arg(++n);
+        Row first = standard(QStringLiteral("one"), domain, QStringLiteral("pw"));
+        first.name = QStringLiteral("One");
+        Row second = standard(QStringLiteral("two"), domain, QStringLiteral("pw"));
+        second.name = QStringLiteral("Two");
+        QPointer<fImport_Mailbox> w = verified({first, second});
+        const auto status = modStartup::MainWindow.SetStatusBarText;
+        int seen = 0;
+        modStartup::MainWindow.SetStatusBarText = [&](const QString& t) {
+            status(t);
+            if (t == QLatin1String(point.status) && ++seen == point.occurrence)
+                modStartup::MainWindow.Disconnect();
+        };
+        ui.message(text(point.told));
+        w->cmdNext()->click();
+        modStartup::MainWindow.SetStatusBarText = status;
+        EXPECT_TRUE(ui.done());
+        EXPECT_FALSE(w && platform::ui::isFormLoaded(w)) << "the wizard is closed";
+        const QStringList sent = lines();
+        EXPECT_EQ(sent.filter(QStringLiteral("USERADD")).size(), 1) << linesText();
+        EXPECT_EQ(sent.filter(QStringLiteral("USERVARSSET")).size(), 2 - n) << linesText();
+        EXPECT_FALSE(
+            State([&](twtest::ServerState& s) { return s.accounts.mailbox(domain, QStringLiteral("two")); }));
+        settle();
+    }
+}
+
 TEST_F(MailboxImportRun, AFileIsVerifiedAndItsGoodRowsAreImported) {
     namespace mi = MailboxImport;
     auto* w = new fImport_Mailbox;
