@@ -117,6 +117,18 @@ protected:
         return w;
     }
 
+    // Connected again to a 1.25 server, the wizard verified with the rows one and two of `domain`,
+    // each with a real name; none when the connection failed.
+    fImport_Mailbox* twoNamedRows(const QString& domain) {
+        reconnect(QStringLiteral("1.25"));
+        if (HasFatalFailure()) return nullptr;
+        Row first = standard(QStringLiteral("one"), domain, QStringLiteral("pw"));
+        first.name = QStringLiteral("One");
+        Row second = standard(QStringLiteral("two"), domain, QStringLiteral("pw"));
+        second.name = QStringLiteral("Two");
+        return verified({first, second});
+    }
+
     // Finish on the verification page, the closing message counting `created`.
     void finish(fImport_Mailbox* w, int created) {
         ui.message(text(QStringLiteral("Imported %1 users successfully.").arg(created)))
@@ -413,13 +425,9 @@ TEST_F(MailboxImportRun, ALostConnectionClosesTheWizardAndNothingMoreIsSent) {
     int n = 0;
     for (const auto& [point, told] : points) {
         SCOPED_TRACE(point);
-        ASSERT_NO_FATAL_FAILURE(reconnect(QStringLiteral("1.25")));
         const QString domain = QStringLiteral("lost%1.com").arg(++n);
-        Row first = standard(QStringLiteral("one"), domain, QStringLiteral("pw"));
-        first.name = QStringLiteral("One");
-        Row second = standard(QStringLiteral("two"), domain, QStringLiteral("pw"));
-        second.name = QStringLiteral("Two");
-        QPointer<fImport_Mailbox> w = verified({first, second});
+        QPointer<fImport_Mailbox> w = twoNamedRows(domain);
+        ASSERT_TRUE(w);
         server.scriptReply(point, twtest::Reply::closeOnly());
         const int before = disconnects;
         ui.message(text(QStringLiteral("The connection to the server has been lost.\r\n\r\n") + told));
@@ -454,13 +462,9 @@ TEST_F(MailboxImportRun, AnEndBeforeACallWentOutNamesNothingAsNotKnown) {
     int n = 0;
     for (const auto& point : points) {
         SCOPED_TRACE(point.status);
-        ASSERT_NO_FATAL_FAILURE(reconnect(QStringLiteral("1.25")));
         const QString domain = QStringLiteral("stop%1.com").arg(++n);
-        Row first = standard(QStringLiteral("one"), domain, QStringLiteral("pw"));
-        first.name = QStringLiteral("One");
-        Row second = standard(QStringLiteral("two"), domain, QStringLiteral("pw"));
-        second.name = QStringLiteral("Two");
-        QPointer<fImport_Mailbox> w = verified({first, second});
+        QPointer<fImport_Mailbox> w = twoNamedRows(domain);
+        ASSERT_TRUE(w);
         const auto status = modStartup::MainWindow.SetStatusBarText;
         int seen = 0;
         modStartup::MainWindow.SetStatusBarText = [&](const QString& t) {
