@@ -10,6 +10,7 @@
 #include "UnnamedCustomDomain.h"
 #include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/ServerConnection.h"
+#include "console/foundation/UnsentUploads.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/ui/Dialogs.h"
@@ -228,7 +229,9 @@ void fCustDomain_Info::cmdOk_Click() {
     const QString key = Tag_;
     CustomActionSave::Calls calls;
     calls.noun = QStringLiteral("custom domain");
-    calls.change = QStringLiteral("Custom Domain");
+    calls.title = QStringLiteral("Custom Domain");
+    // Named as the offer to write it again after a login names it.
+    calls.change = UnsentUploads::Upload{UnsentUploads::Upload::Kind::CustomDomain, key, {}, {}}.Shown();
     calls.shown = txtCustDomain_->text();
     calls.reread = [key] { return ServerCall().Run([&](ICommands& c) { return c.CustDomGet(key); }); };
     calls.held = [key]() -> std::optional<QString> {

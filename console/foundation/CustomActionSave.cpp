@@ -41,7 +41,7 @@ void CustomActionSave::Ok(bool update, const Calls& calls) {
         if (platform::ui::msgBox(
                 QStringLiteral("The ") + calls.noun +
                     QStringLiteral(" does not contain any actions.  This will ") +
-                    QStringLiteral("cause the") + crlf + QLatin1Char(' ') + change +
+                    QStringLiteral("cause the") + crlf + QLatin1Char(' ') + calls.title +
                     QStringLiteral(" to be deleted.  Are you ") + QStringLiteral("sure you want to proceed?"),
                 platform::ui::Buttons::YesNo, platform::ui::Icon::None) != platform::ui::Answer::Yes)
             return;

@@ -27,9 +27,12 @@ public:
     // Failed (the administrator was told, or the object is no longer held) or Lost (the
     // connection went).
     struct Calls {
-        // How the messages name the object ("custom domain", "custom mailbox") and the change a
-        // cut write names ("Custom Domain", "Custom Mailbox").
+        // How the messages name the object ("custom domain", "custom mailbox"), the object in the
+        // question before a removal ("Custom Domain", "Custom Mailbox"), and the change a cut
+        // write names: the object in full, as the offer to write it again after a login names it
+        // ("the custom domain shop.example").
         QString noun;
+        QString title;
         QString change;
         // The object as the messages name it: its name as the window shows it.
         QString shown;

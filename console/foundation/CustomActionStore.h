@@ -23,7 +23,7 @@ class CustomActionStore {
 public:
     // Where the rows go, as the window reaches them through the facade.
     struct Target {
-        // The change as the save's record names it ("Custom Actions", "Custom Domain").
+        // The change as the save's record names it ("Custom Actions", "the custom domain x.org").
         QString change;
         // How the check names the file and reads it again; the store gives the loaded content.
         ServerFileCheck::Loaded file;

@@ -1,5 +1,6 @@
 #include "ServerCall.h"
 
+#include "PartialSave.h"
 #include "ServerConnection.h"
 #include "modGeneral.h"
 #include "platform/comctl/ListView.h"
@@ -22,6 +23,10 @@ ServerCall& ServerCall::WithinBusyWork() {
 }
 
 bool ServerCall::MaySend(CallAnswer& answer, const ICommands* commands) const {
+    // A step of busy work refused here sends nothing: what records the work counts it so, not by
+    // its call before. (Any other call refused here may come from an event while a call waits,
+    // whose note stands.)
+    if (withinBusyWork_) PartialSave::NoteCallSent(false);
     if (!ServerConnection::Current().IsConnected()) {
         answer.result = ServerResult::Lost;
         return false;

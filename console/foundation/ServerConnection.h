@@ -54,9 +54,11 @@ public:
     const QString& Address() const { return address_; }
     void setAddress(const QString& address) { address_ = address; }
 
-    // The administrator ended the server call that was waiting (modGeneral::CancelServerWait):
-    // the call ends as on a lost connection and the console disconnects, but no loss is reported.
-    // Set until the next call starts.
+    // The administrator ended the server call that was waiting (modGeneral::CancelServerWait), or
+    // the connection itself while a call or a run was under way (Disconnect, closing the main
+    // window: the disconnect no loss led to): the call ends as on a lost connection and the
+    // console disconnects, but no loss is reported, and what the call was sending is told as
+    // cancelled. Set until the next call starts (or the next login).
     bool WaitEndedByUser() const { return waitEndedByUser_; }
     void setWaitEndedByUser(bool ended) { waitEndedByUser_ = ended; }
 

@@ -9,6 +9,7 @@
 #include "console/foundation/PartialSave.h"
 #include "console/foundation/ServerCall.h"
 #include "console/foundation/ServerConnection.h"
+#include "console/foundation/ServerWait.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/ListView.h"
@@ -61,35 +62,45 @@ QString EndedAfter(int done, int total, const char* verb) {
 }
 
 // The report of a run over `total` messages: how many of them the server took (`done`). A run the
-// connection ended under a message says so, and what became of that message (`endedUnder`, in a
-// save's words): the server may have carried its call out.
-void TellRun(int done, int total, const char* verb, const QString& endedUnder) {
-    if (endedUnder.isEmpty()) {
+// connection ended (`ended`) says so, and, when that was under a message whose call went out,
+// what became of that message (`endedUnder`, in a save's words): the server may have carried its
+// call out.
+void TellRun(int done, int total, const char* verb, bool ended, const QString& endedUnder) {
+    if (!ended) {
         platform::ui::msgBox(QString::number(done) + QStringLiteral(" undeliverable messages have been ") +
                                  QLatin1String(verb) + QLatin1Char('.'),
                              platform::ui::Buttons::OK, platform::ui::Icon::Information);
         return;
     }
-    platform::ui::warning(EndedAfter(done, total, verb) + QStringLiteral("\r\n\r\n") + endedUnder);
+    QString text = EndedAfter(done, total, verb);
+    if (!endedUnder.isEmpty()) text += QStringLiteral("\r\n\r\n") + endedUnder;
+    platform::ui::warning(text);
 }
 
 // A run over the messages that tells what became of them when the connection ends under it: in
 // the loss warning when the connection was cut (how far it got, and the message whose call went
-// out as not known), else in its own report.
+// out as not known), else in its own report. It is work that stops between two messages once the
+// main window asks it to before it shuts down (ServerWait::StopWork); the shut-down waits until
+// the run and its report are over.
 class MessageRun {
 public:
     MessageRun(int total, const char* verb) : total_(total), verb_(verb) {}
+    // Asked to stop: no further message is sent.
+    bool Stopped() const { return stopped_; }
     // The call that changes `change` goes out; Sent once it has answered.
     void Sending(const QString& change) { underWay_ = change; }
     ServerResult Sent(ServerResult result) {
         if (result == ServerResult::Done) ++done_;
-        if (result == ServerResult::Lost) endedUnder_ = EndedUnder(underWay_);
+        if (result == ServerResult::Lost) {
+            ended_ = true;
+            endedUnder_ = EndedUnder(underWay_);
+        }
         underWay_.clear();
         return result;
     }
     // The run's report, unless the loss warning has said it.
     void Report() const {
-        if (!note_.Told()) TellRun(done_, total_, verb_, endedUnder_);
+        if (!note_.Told()) TellRun(done_, total_, verb_, ended_, endedUnder_);
     }
 
 private:
@@ -105,7 +116,10 @@ private:
 
     int total_;
     const char* verb_;
+    bool stopped_ = false;
+    const ServerWait work_{QString(), [this] { stopped_ = true; }, ServerWait::Window::None};
     int done_ = 0;
+    bool ended_ = false;
     QString underWay_;
     QString endedUnder_;
     const PartialSave::OwnReport ownReport_;
@@ -195,6 +209,7 @@ void fFroz_List::ChangeSelected(bool remove) {
     bool lost = false;
     MessageRun run(int(files.size()), remove ? "deleted" : "rescheduled");
     for (const QString& file : files) {
+        if (run.Stopped()) break;
         run.Sending(ChangeOf(file, remove));
         const std::optional<CallAnswer> answer = FrozenQueue::Change(file, remove);
         const ServerResult result = answer ? answer->result : ServerResult::Failed;
@@ -260,7 +275,7 @@ bool fFroz_List::pMessagesDeleteAll() {
     bool lost = false;
     MessageRun run(total, "deleted");
     for (qint32 p = 1; p <= qint32(messages.size()); ++p) {
-        if (window() && window()->Cancelled()) {
+        if ((window() && window()->Cancelled()) || run.Stopped()) {
             interrupted = true;
             break;
         }
@@ -291,7 +306,8 @@ bool fFroz_List::pMessagesDeleteAll() {
     if (interrupted)
         platform::ui::msgBox(QStringLiteral("Operation interrupted by user."), platform::ui::Buttons::OK,
                              platform::ui::Icon::Exclamation);
-    if (lost || !guard) return false;
+    // The main window that stopped the run shuts down next: nothing more is read.
+    if (lost || !guard || run.Stopped()) return false;
     RefreshList();
     return static_cast<bool>(guard);
 }

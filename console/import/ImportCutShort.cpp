@@ -18,13 +18,15 @@ QString ImportCutShort::Message() const {
     if (count > 0)
         text += QStringLiteral("\r\n\r\nThe last one ") + done + QStringLiteral(" was ") +
                 Entry(last, lastRow) + QLatin1Char('.');
-    if (!underWay.isEmpty()) {
-        text += QStringLiteral("\r\n\r\n");
-        text += partly ? QStringLiteral("Not all properties of ") + Entry(underWay, underWayRow) +
-                             QStringLiteral(" may have been set.")
-                       : QStringLiteral("Not known whether ") + Entry(underWay, underWayRow) +
-                             QStringLiteral(", which was being sent, was ") + done + QStringLiteral(" too.");
-    }
+    if (underWay.isEmpty() || (!sent && !partly)) return text;
+    text += QStringLiteral("\r\n\r\n");
+    if (partly)
+        // The entry reached the server; a later step of it did not, or may not have.
+        text += QStringLiteral("Not all properties of ") + Entry(underWay, underWayRow) +
+                (sent ? QStringLiteral(" may have been set.") : QStringLiteral(" were set."));
+    else
+        text += QStringLiteral("Not known whether ") + Entry(underWay, underWayRow) +
+                QStringLiteral(", which was being sent, was ") + done + QStringLiteral(" too.");
     return text;
 }
 

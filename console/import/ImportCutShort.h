@@ -21,6 +21,10 @@ struct ImportCutShort {
     QString underWay;
     int underWayRow = 0;
     bool partly = false;
+    // Whether the call under way went out (PartialSave::LastCallSent). One that never did (the
+    // connection had ended, by a cut or by the administrator, before it was sent) changed
+    // nothing: its entry is not one whose fate is unknown.
+    bool sent = true;
 
     QString Message() const;
     // Shows Message as a warning.

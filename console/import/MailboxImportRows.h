@@ -87,9 +87,11 @@ namespace MailboxImport {
 struct RunOutcome;
 
 // What the run needs of its caller: `present`, false once the wizard has gone (the run then ends
-// at once); `row` and `status` show which row (from 1) and which step the run is at.
+// at once); `stopped`, true once the run is asked to stop (it then ends before the next row);
+// `row` and `status` show which row (from 1) and which step the run is at.
 struct RunHooks {
     std::function<bool()> present;
+    std::function<bool()> stopped;
     std::function<void(int row)> row;
     std::function<void(const QString& status)> status;
     // The outcome as it stands while the run goes, kept up to date here when given (the warning
@@ -99,9 +101,10 @@ struct RunHooks {
 
 // How a run ended: Done, after every row; NoDomainList, the server's domain list could not be read
 // and no row was sent; Ended, a call lost the connection or the wizard went meanwhile (`result`
-// is that call's result).
+// is that call's result); Stopped, asked to stop, after the last row it had begun (none under
+// way).
 struct RunOutcome {
-    enum End { Done, NoDomainList, Ended } end = Done;
+    enum End { Done, NoDomainList, Ended, Stopped } end = Done;
     ServerResult result = ServerResult::Done;
     int created = 0; // mailboxes and lists made
     QString errors;  // the entries of the rows that failed, each ending in CR LF

@@ -15,6 +15,7 @@
 #include "cvcomm121/IUsers.h"
 #include "cvcomm121/IZARivovi.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -132,6 +133,10 @@ RunOutcome ImportRows(const std::vector<VerifiedRow>& verified, qint32 serverVer
         current = r + 1;
         currentAddress.clear(); // no mailbox under way while its domain is made
         currentCreated = false;
+        if (hooks.stopped && hooks.stopped()) {
+            outcome.end = RunOutcome::Stopped;
+            return outcome;
+        }
         hooks.row(r + 1);
         // A row the verification found the server would refuse is not sent.
         if (!verified[std::size_t(r)].error.isEmpty()) continue;
@@ -158,9 +163,12 @@ RunOutcome ImportRows(const std::vector<VerifiedRow>& verified, qint32 serverVer
             continue;
         }
         ++created;
-        currentCreated = true;
         outcome.lastCreated = address;
         outcome.lastCreatedRow = r + 1;
+        // Its properties are under way from here on; a row that sets none has nothing left.
+        currentCreated = true;
+        if (std::all_of(row.values.begin(), row.values.end(), [](const QString& v) { return v.isEmpty(); }))
+            currentAddress.clear();
 
         hooks.status(QStringLiteral("Updating ") + address + QStringLiteral(" properties..."));
         if (!call([&](ICommands& c) { return c.UserVarsRefresh(row.domainKey, row.mailboxKey); }))

@@ -55,6 +55,7 @@ bool fImport_MLUsers::ImportMembers() {
         now.lastRow = progress.lastRow;
         now.underWay = progress.underWay;
         now.underWayRow = progress.underWayRow;
+        now.sent = PartialSave::LastCallSent();
         return now;
     };
     // A cut says it in the loss warning.

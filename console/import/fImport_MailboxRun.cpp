@@ -9,7 +9,9 @@
 #include "console/foundation/ITextViewer.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/LossNote.h"
+#include "console/foundation/PartialSave.h"
 #include "console/foundation/ServerConnection.h"
+#include "console/foundation/ServerWait.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IZARivovi.h"
@@ -98,11 +100,20 @@ int fImport_Mailbox::ImportMailboxes() {
         cut.underWay = progress.endAddress;
         cut.underWayRow = progress.endRow;
         cut.partly = progress.endAfterCreation;
+        cut.sent = PartialSave::LastCallSent();
         return cut;
     };
     const LossNote note([&] { return cutShort().Message(); });
+    // The run is work that stops before its next row once the main window asks it to before it
+    // shuts down (ServerWait::StopWork); the shut-down waits until the run and its report are
+    // over, and then ends the connection, as the report says.
+    bool stopAsked = false;
+    const ServerWait work(
+        QString(), [&stopAsked] { stopAsked = true; }, ServerWait::Window::None);
+    hooks.stopped = [&stopAsked] { return stopAsked; };
     const mi::RunOutcome outcome = mi::ImportRows(rows, serverVersion, hooks);
-    if (outcome.end == mi::RunOutcome::Ended && outcome.result == ServerResult::Lost) {
+    if ((outcome.end == mi::RunOutcome::Ended && outcome.result == ServerResult::Lost) ||
+        outcome.end == mi::RunOutcome::Stopped) {
         lost();
         if (!note.Told()) cutShort().Tell();
         return -1;

@@ -8,6 +8,7 @@
 #include "console/foundation/ICustomMailbox.h"
 #include "console/foundation/ServerCall.h"
 #include "console/foundation/ServerConnection.h"
+#include "console/foundation/UnsentUploads.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 #include "platform/comctl/NameComboBox.h"
@@ -269,7 +270,10 @@ void fUser_Custom::cmdOk_Click() {
     }
     CustomActionSave::Calls calls;
     calls.noun = QStringLiteral("custom mailbox");
-    calls.change = QStringLiteral("Custom Mailbox");
+    calls.title = QStringLiteral("Custom Mailbox");
+    // Named as the offer to write it again after a login names it.
+    calls.change =
+        UnsentUploads::Upload{UnsentUploads::Upload::Kind::CustomMailbox, name, domain, {}}.Shown();
     calls.shown = modGeneral::FromListKey(name) + QLatin1Char('@') + modGeneral::FromListKey(domain);
     calls.reread = [domain, name] {
         return ServerCall().Run([&](ICommands& c) { return c.CmdAliasGet(domain, name); });

@@ -207,6 +207,8 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
 
     ServerConnection::Current().setIdleText(kConnected);
     ServerConnection::Current().setState(ConnectionState::Connected);
+    // The end of the last connection, by whomever, says nothing of this one.
+    ServerConnection::Current().setWaitEndedByUser(false);
     ServerConnection::Current().ShowIdle();
     if (platform::comctl::StatusPanel* panel = window_.StatusBar_->panel(QStringLiteral("pnlVersion")))
         panel->setText(QStringLiteral("Corvane Server ") + server->ServerVersion());
@@ -263,6 +265,11 @@ void ParentConnection::Disconnect() {
                             ServerConnection::Current().Server()->PortStatus() == cvcomm121::PortConnected;
     if (ServerConnection::Current().State() == ConnectionState::NotConnected && !socketOpen) return;
     const platform::ui::FormGuard guard(&window_);
+    // An end no loss led to (Disconnect, the close box, Exit, another login) is the
+    // administrator's own: a call or a run it ends tells it so, as after Cancel in the waiting
+    // window, not as a lost connection.
+    if (ServerConnection::Current().State() == ConnectionState::Connected)
+        ServerConnection::Current().setWaitEndedByUser(true);
     // The end of the connection is under way: the check and every caller see it from here on,
     // and however the run ends (the main window may go beneath its events) it has run.
     ServerConnection::Current().setState(ConnectionState::Disconnecting);

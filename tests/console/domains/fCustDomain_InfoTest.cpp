@@ -329,7 +329,7 @@ TEST_F(fCustDomain_InfoTest, ALostConnectionOnOkClosesTheDialog) {
         ui.message(uiseam::text(
             QStringLiteral(
                 "The connection to the server has been lost.\r\n\r\nNot known whether saved (it was being "
-                "sent): Custom Domain.") +
+                "sent): the custom domain Shop.example.") +
             UnsentUploads::CutNote()));
         w.cmdOk()->click();
         EXPECT_FALSE(w.isVisible());

@@ -117,6 +117,18 @@ protected:
         return w;
     }
 
+    // Connected again to a 1.25 server, the wizard verified with the rows one and two of `domain`,
+    // each with a real name; none when the connection failed.
+    fImport_Mailbox* twoNamedRows(const QString& domain) {
+        reconnect(QStringLiteral("1.25"));
+        if (HasFatalFailure()) return nullptr;
+        Row first = standard(QStringLiteral("one"), domain, QStringLiteral("pw"));
+        first.name = QStringLiteral("One");
+        Row second = standard(QStringLiteral("two"), domain, QStringLiteral("pw"));
+        second.name = QStringLiteral("Two");
+        return verified({first, second});
+    }
+
     // Finish on the verification page, the closing message counting `created`.
     void finish(fImport_Mailbox* w, int created) {
         ui.message(text(QStringLiteral("Imported %1 users successfully.").arg(created)))
@@ -413,13 +425,9 @@ TEST_F(MailboxImportRun, ALostConnectionClosesTheWizardAndNothingMoreIsSent) {
     int n = 0;
     for (const auto& [point, told] : points) {
         SCOPED_TRACE(point);
-        ASSERT_NO_FATAL_FAILURE(reconnect(QStringLiteral("1.25")));
         const QString domain = QStringLiteral("lost%1.com").arg(++n);
-        Row first = standard(QStringLiteral("one"), domain, QStringLiteral("pw"));
-        first.name = QStringLiteral("One");
-        Row second = standard(QStringLiteral("two"), domain, QStringLiteral("pw"));
-        second.name = QStringLiteral("Two");
-        QPointer<fImport_Mailbox> w = verified({first, second});
+        QPointer<fImport_Mailbox> w = twoNamedRows(domain);
+        ASSERT_TRUE(w);
         server.scriptReply(point, twtest::Reply::closeOnly());
         const int before = disconnects;
         ui.message(text(QStringLiteral("The connection to the server has been lost.\r\n\r\n") + told));
@@ -431,6 +439,49 @@ TEST_F(MailboxImportRun, ALostConnectionClosesTheWizardAndNothingMoreIsSent) {
         ASSERT_FALSE(sent.isEmpty());
         EXPECT_TRUE(sent.last().startsWith(QLatin1String(point))) << sent.join(u'|').toStdString();
         EXPECT_EQ(sent.filter(QLatin1String(point)).size(), 1);
+        settle();
+    }
+}
+
+TEST_F(MailboxImportRun, AnEndBeforeACallWentOutNamesNothingAsNotKnown) {
+    // The administrator's Disconnect comes as a call shows its work, before its command goes out:
+    // the server holds nothing of that call, and the report says no more than what it holds.
+    const QString oneMade =
+        QStringLiteral("The import ended with the connection: 1 of 2 mailboxes was created."
+                       "\r\n\r\nThe last one created was one@stop%1.com (entry 1 of the list).");
+    const struct {
+        const char* status; // the work shown when the end comes
+        int occurrence;     // of that work
+        QString told;
+    } points[] = {
+        {"Adding Mailbox...", 2, oneMade.arg(1)},
+        {"Setting Mailbox Variable...", 1,
+         oneMade.arg(2) + QStringLiteral("\r\n\r\nNot all properties of one@stop2.com (entry 1 of the list) "
+                                         "were set.")},
+    };
+    int n = 0;
+    for (const auto& point : points) {
+        SCOPED_TRACE(point.status);
+        const QString domain = QStringLiteral("stop%1.com").arg(++n);
+        QPointer<fImport_Mailbox> w = twoNamedRows(domain);
+        ASSERT_TRUE(w);
+        const auto status = modStartup::MainWindow.SetStatusBarText;
+        int seen = 0;
+        modStartup::MainWindow.SetStatusBarText = [&](const QString& t) {
+            status(t);
+            if (t == QLatin1String(point.status) && ++seen == point.occurrence)
+                modStartup::MainWindow.Disconnect();
+        };
+        ui.message(text(point.told));
+        w->cmdNext()->click();
+        modStartup::MainWindow.SetStatusBarText = status;
+        EXPECT_TRUE(ui.done());
+        EXPECT_FALSE(w && platform::ui::isFormLoaded(w)) << "the wizard is closed";
+        const QStringList sent = lines();
+        EXPECT_EQ(sent.filter(QStringLiteral("USERADD")).size(), 1) << linesText();
+        EXPECT_EQ(sent.filter(QStringLiteral("USERVARSSET")).size(), 2 - n) << linesText();
+        EXPECT_FALSE(
+            State([&](twtest::ServerState& s) { return s.accounts.mailbox(domain, QStringLiteral("two")); }));
         settle();
     }
 }

@@ -487,7 +487,7 @@ TEST_F(fUser_CustomTest, ALostConnectionOnReloadOrOkClosesTheWindow) {
             } else {
                 ui.message(uiseam::text(QStringLiteral("The connection to the server has been "
                                                        "lost.\r\n\r\nNot known whether saved (it was being "
-                                                       "sent): Custom Mailbox.") +
+                                                       "sent): the custom mailbox sales@a.com.") +
                                         UnsentUploads::CutNote()));
                 w.actions()->lvActions()->item(1)->setSelected(true);
                 w.actions()->MoveUp();

@@ -5,14 +5,20 @@
 // the welcome page alone in front and filling the child area. A connection that still answers is
 // logged out with QUIT. Work in a modal long-task window leaves no Disconnect to click: there the
 // waiting window's Cancel over a silent server ends the connection, with the same main window
-// and nothing more sent to the silent server.
+// and nothing more sent to the silent server. The work's report tells the end as the
+// administrator's own, never as a lost connection, and names as not known only what was sent.
+// The main window's close box while such work runs stops it at its next step, lets it say how
+// far it got, and then shuts down.
 #include "LostConnectionFixture.h"
 #include "MainWindowLook.h"
 #include "WhileItWaits.h"
 
 #include "console/foundation/Configuration.h"
 #include "platform/comctl/Toolbar.h"
+#include "platform/ui/CloseReason.h"
+#include "tests/support/fakeserver/ServerObjectHandlers.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -90,6 +96,74 @@ protected:
         log.texts.clear();
         log.answeredByTest.clear();
         return look;
+    }
+
+    // Every entry a box names as one whose fate is not known (a frozen message's deletion, an
+    // import's row) went out to the server with `command`; none is told as lost.
+    void ExpectOnlySentCallsNotKnown(const QByteArray& command) {
+        static const QRegularExpression named(
+            QStringLiteral("(?:the deletion of the undeliverable message ([^\\s]+)\\.$)|(?:Not known whether "
+                           "([^\\s]+) \\(entry)"));
+        for (const QString& text : log.texts) {
+            EXPECT_FALSE(text.contains(QLatin1String(" lost"))) << text.toStdString();
+            for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+                const QRegularExpressionMatch m = named.match(line);
+                if (!m.hasMatch()) continue;
+                const QString entry =
+                    (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).section(u'@', 0, 0);
+                bool sent = false;
+                for (const QByteArray& sentLine : server.journal())
+                    sent =
+                        sent || (sentLine.startsWith(command + '\t') && sentLine.contains(entry.toLatin1()));
+                EXPECT_TRUE(sent) << "told as not known, never sent: " << line.toStdString();
+            }
+        }
+    }
+
+    // Runs `w`'s work and, once `after` lines of `command` have gone out and a reply is held, the
+    // administrator clicks the main window's close box; the refresh tick comes while the call still
+    // waits. Returns the lines of `command` sent by then, once the console has shut down.
+    int CloseDuring(const Window& w, const QByteArray& command, int after) {
+        window->tmrRefresh().start();
+        QPointer<QWidget> form;
+        InTheEventLoop([&] { w.open(*this); });
+        form = platform::ui::loadedForm(QString::fromLatin1(w.form));
+        EXPECT_NE(form, nullptr) << w.form;
+        if (!form) return -1;
+        if (w.prepare) w.prepare(form);
+        server.clearJournal();
+        log.texts.clear();
+        log.yesTo = w.confirm;
+        server.setGated(true);
+        int sentThen = -1;
+        const bool ended =
+            twtest::WhileItWaits([&] { w.work(*this, form); },
+                                 [&] {
+                                     const int held = server.heldChunks();
+                                     if (held == 0) return false;
+                                     if (Lines(command) < after) {
+                                         server.releaseChunks(held);
+                                         return false;
+                                     }
+                                     sentThen = Lines(command);
+                                     platform::ui::closeWindow(window, platform::ui::CloseReason::User);
+                                     window->RefreshTick();
+                                     server.setGated(false);
+                                     return true;
+                                 });
+        server.setGated(false);
+        log.yesTo.clear();
+        EXPECT_TRUE(ended);
+        EXPECT_TRUE(twtest::PumpUntil([&] {
+            Settle();
+            return !window;
+        })) << "the console shut down";
+        EXPECT_EQ(Lines(command), sentThen) << "nothing of the work sent after the close";
+        const QList<QByteArray> sent = server.journal();
+        EXPECT_TRUE(!sent.isEmpty() && sent.last() == "QUIT\r\n") << "logged out as it shut down";
+        EXPECT_EQ(LossWarnings(), 0) << log.texts.join(QStringLiteral(" | ")).toStdString();
+        ExpectOnlySentCallsNotKnown(command);
+        return sentThen;
     }
 
     int delay_ = 0;
@@ -190,6 +264,13 @@ TEST_F(DisconnectDuringWorkTest, TheMainWindowIsAsAfterAnIdleDisconnectAndAnAnsw
             EXPECT_EQ(sent.count("QUIT\r\n"), 0) << "nothing more to a server that does not answer";
         }
         EXPECT_EQ(LossWarnings(), 0) << log.texts.join(QStringLiteral(" | ")).toStdString();
+        ExpectOnlySentCallsNotKnown(row.command);
+        if (QByteArray(row.command) == "FROZDEL") {
+            EXPECT_TRUE(log.last(QStringLiteral("undeliverable messages"))
+                            .contains(QLatin1String(
+                                "\r\n\r\nSaving was cancelled before all changes had been sent.")))
+                << log.texts.join(QStringLiteral(" | ")).toStdString();
+        }
         EXPECT_TRUE(twtest::PumpUntil([&] { return server.openConnections() == 0; })) << "the socket closed";
 
         log.texts.clear();
@@ -198,6 +279,49 @@ TEST_F(DisconnectDuringWorkTest, TheMainWindowIsAsAfterAnIdleDisconnectAndAnAnsw
         ASSERT_TRUE(ConnectWith(QStringLiteral("Sample")));
         Settle();
     }
+}
+
+TEST_F(DisconnectDuringWorkTest, TheCloseBoxStopsDeleteAllAtTheNextMessage) {
+    // Enough messages that the run has more to send when the close comes.
+    bool added = true;
+    server.withState([&](twtest::ServerState& s) {
+        for (int i = 11; i <= 16; ++i)
+            added = added &&
+                    twtest::addFrozenMessage(
+                        s, {QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("frozen%1.tmp").arg(i),
+                            QStringLiteral("joe@example.com"), QStringLiteral("nobody@unreachable.example"),
+                            "Subject: held\r\n\r\nHeld.\r\n", QByteArray()});
+    });
+    ASSERT_TRUE(added);
+    const Window& w = Named("FrozenDeleteAll");
+    const int sent = CloseDuring(w, "FROZDEL", 2);
+    ASSERT_EQ(sent, 2);
+    // Each message sent was answered before the run stopped: the report counts them, and the
+    // stop is told as the administrator's.
+    EXPECT_EQ(log.texts,
+              (QStringList{w.confirm, QStringLiteral("2 undeliverable messages have been deleted."),
+                           QStringLiteral("Operation interrupted by user.")}));
+}
+
+TEST_F(DisconnectDuringWorkTest, TheCloseBoxStopsTheMailboxImportBeforeItsNextRow) {
+    log.showReal = [](const QString& text) {
+        return text.contains(QLatin1String("The import ended with the connection"));
+    };
+    log.look = [](QWidget* box) { twtest::saveScreenshot(box, QStringLiteral("fImport_Mailbox.closed")); };
+    const int sent = CloseDuring(Named("MailboxImport"), "USERADD", 3);
+    ASSERT_EQ(sent, 3);
+    // The row under way when the close came was finished; no later one was begun.
+    EXPECT_EQ(log.importReport(),
+              QStringLiteral("The import ended with the connection: 3 of %1 mailboxes were created.\r\n\r\n"
+                             "The last one created was imported3@example.com (entry 3 of the list).")
+                  .arg(kImportRows));
+    int imported = 0;
+    server.withState([&](twtest::ServerState& s) {
+        if (const twtest::FakeDomain* domain = s.accounts.domain(QStringLiteral("example.com")))
+            for (const twtest::FakeMailbox& mailbox : domain->mailboxes)
+                imported += mailbox.name.startsWith(QLatin1String("imported")) ? 1 : 0;
+    });
+    EXPECT_EQ(imported, 3);
 }
 
 } // namespace

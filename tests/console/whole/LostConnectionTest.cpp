@@ -288,7 +288,7 @@ const std::vector<Window>& losttest::Windows() {
         });
         w.back().Ok([](QWidget* f) { return As<fCustDomain_Info>(f)->cmdOk(); });
         w.back().Ask(kDeleteActions, [](QWidget* f) { AskDeleteAction(As<fCustDomain_Info>(f)->actions()); });
-        w.back().Changes("Custom Domain", [](T& t) {
+        w.back().Changes("the custom domain lists.example.com", [](T& t) {
             bool holds = false;
             t.Server().withState([&](twtest::ServerState& s) {
                 const twtest::FakeCustomDomain* domain =
@@ -304,7 +304,7 @@ const std::vector<Window>& losttest::Windows() {
             DefaultButton(f)->click();
         });
         w.back().Ask(kDeleteActions, [](QWidget* f) { AskDeleteAction(As<fUser_Custom>(f)->actions()); });
-        w.back().Changes("Custom Mailbox", [](T& t) {
+        w.back().Changes("the custom mailbox orders@example.com", [](T& t) {
             return t.File(QStringLiteral("\\cmdaliases\\example.com\\orders.tab")).contains("smtp");
         });
 

@@ -122,7 +122,8 @@ TEST_F(UploadCutTest, ACustomDomainWhoseWaitWasCancelledIsWrittenAgainAtALaterLo
     EXPECT_FALSE(customDomain().has_value()) << "the fake keeps a custom domain a real server loses";
     EXPECT_EQ(log.saveReport(),
               QStringLiteral("Saving was cancelled before all changes had been sent.\r\n\r\n"
-                             "Not known whether saved (it was being sent): Custom Domain.") +
+                             "Not known whether saved (it was being sent): the custom domain "
+                             "lists.example.com.") +
                   UnsentUploads::CutNote());
 
     // Cancel on the offer keeps the text; the login after that writes it.
