@@ -1,6 +1,7 @@
 #include "GoneEntry.h"
 
 #include "CVCommands.h"
+#include "IDomainList.h"
 #include "IMailboxView.h"
 #include "IViewWindow.h"
 #include "ServerCall.h"
@@ -14,6 +15,16 @@
 
 namespace GoneEntry {
 
+namespace {
+
+// The list of a loaded view, else nullptr.
+platform::comctl::ListView* ViewList(const QString& name) {
+    auto* view = dynamic_cast<IViewWindow*>(platform::ui::loadedForm(name));
+    return view ? view->List() : nullptr;
+}
+
+} // namespace
+
 bool DomainGone(const QString& domain) {
     const CallAnswer answer = ServerCall().Run([](ICommands& c) { return c.DomainList(); });
     const auto server = ServerConnection::Current().Server();
@@ -23,6 +34,25 @@ bool DomainGone(const QString& domain) {
 
     DropDomain(domain);
     TellDomainGone(domain);
+    return true;
+}
+
+bool AccountGone(const QString& domain, const QString& account, bool mailingList) {
+    if (AccountHeld(domain, account)) return false;
+    // The domain first, where the console no longer holds it either.
+    const auto server = ServerConnection::Current().Server();
+    QString domainKey = domain;
+    if (server && !server->Domains()->Exists(domainKey)) {
+        if (DomainGone(domain)) return true;
+        domainKey = domain;
+        if (!server->Domains()->Exists(domainKey)) return false; // the read failed
+    }
+    if (!ServerCall().Run([&](ICommands& c) { return c.UserList(domain); }).Done()) return false;
+    if (AccountHeld(domain, account)) return false;
+    platform::ui::warning(NoLongerExists(
+        (mailingList ? QStringLiteral("The mailing list ") : QStringLiteral("The mailbox ")) +
+        modGeneral::FromListKey(account) + QLatin1Char('@') + modGeneral::FromListKey(domain)));
+    DropAccount(domain, account);
     return true;
 }
 
@@ -45,8 +75,34 @@ void DropDomain(const QString& domain) {
         }
     }
     // The domain view keys its rows in lower case.
-    if (auto* view = dynamic_cast<IViewWindow*>(domains); view && view->List())
-        view->List()->removeItem(domain.toLower());
+    if (platform::comctl::ListView* list = ViewList(ViewWindow::Domains)) list->removeItem(domain.toLower());
+    // The search's hits are keyed mailbox@domain.
+    if (platform::comctl::ListView* hits = ViewList(ViewWindow::MailboxSearch)) {
+        const QString tail = QLatin1Char('@') + domain;
+        for (int row = hits->count() - 1; row >= 0; --row)
+            if (hits->item(row)->key().endsWith(tail, Qt::CaseInsensitive)) hits->removeItem(hits->item(row));
+    }
+}
+
+void DropAccount(const QString& domain, const QString& account) {
+    // Row keys ignore letter case.
+    const auto* mailboxes = dynamic_cast<IMailboxView*>(platform::ui::loadedForm(ViewWindow::Mailboxes));
+    platform::comctl::ListView* rows = ViewList(ViewWindow::Mailboxes);
+    if (mailboxes && rows && mailboxes->Domain().compare(domain, Qt::CaseInsensitive) == 0)
+        rows->removeItem(account);
+    if (platform::comctl::ListView* hits = ViewList(ViewWindow::MailboxSearch))
+        hits->removeItem(account + QLatin1Char('@') + domain);
+    if (auto* domains = dynamic_cast<IDomainList*>(platform::ui::loadedForm(ViewWindow::Domains)))
+        domains->MailboxCountChanged(domain, -1);
+}
+
+bool AccountHeld(const QString& domain, const QString& account) {
+    const auto server = ServerConnection::Current().Server();
+    if (!server) return false;
+    QString domainKey = domain;
+    if (!server->Domains()->Exists(domainKey)) return false;
+    QString key = account;
+    return server->Domains()->Item(domainKey)->Users()->Exists(key);
 }
 
 void TellCustomDomainGone(const QString& key) {

@@ -23,8 +23,27 @@ bool DomainGone(const QString& domain);
 void TellDomainGone(const QString& domain);
 
 // A domain (list-key form) found removed on the server, the user told: its row leaves the domain
-// view and a mailbox view of it closes.
+// view, a mailbox view of it closes and the mailbox search drops the hits in it.
 void DropDomain(const QString& domain);
+
+// An account (a mailbox or mailing list; names in list-key form) this console removed, or found
+// removed on the server and told: its row leaves every list that shows it (the mailbox view of its
+// domain, the mailbox search) and the domain view's Total Mailboxes counts one fewer.
+void DropAccount(const QString& domain, const QString& account);
+
+// Whether the console still holds the account (names in list-key form) as last read: its domain
+// and the account are in the server object's collections. Asks the server nothing.
+bool AccountHeld(const QString& domain, const QString& account);
+
+// A row shows what was last read, so before a window opens on an account the console no longer
+// holds (a list read since, or an act, left it out), the server is asked what it holds now: the
+// domain's accounts are read again. True when they lack the account too: the user is told
+// ("The mailbox joe@example.com no longer exists on the server.", or "The mailing list ...") and
+// the account leaves every list (DropAccount); a domain the console no longer holds is looked
+// for first, and told gone as DomainGone tells it.
+// False while the account is held, or when the read failed (the facade has told the user) or the
+// connection was lost: the caller checks AccountHeld and its own guard after.
+bool AccountGone(const QString& domain, const QString& account, bool mailingList);
 
 // Tells the user, in the facade's words, that the custom domain `key` (list-key form) no longer
 // exists on the server: for a read that seemed to work, followed by a list that lacks it.
