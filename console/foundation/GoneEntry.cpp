@@ -17,6 +17,11 @@ namespace GoneEntry {
 
 namespace {
 
+// A name in key form, whether given so or as shown ("4seasons.test" is "{4seasons.test}").
+QString KeyForm(const QString& name) {
+    return modGeneral::ToListKey(modGeneral::FromListKey(name));
+}
+
 // The list of a loaded view, else nullptr.
 platform::comctl::ListView* ViewList(const QString& name) {
     auto* view = dynamic_cast<IViewWindow*>(platform::ui::loadedForm(name));
@@ -60,7 +65,8 @@ void TellDomainGone(const QString& domain) {
     platform::ui::warning(NoLongerExists(CVCommands::DomainNamed(domain)));
 }
 
-void DropDomain(const QString& domain) {
+void DropDomain(const QString& name) {
+    const QString domain = KeyForm(name);
     // The mailbox view of the domain closes; the domain view comes to the front in its place.
     QWidget* domains = platform::ui::loadedForm(ViewWindow::Domains);
     if (QWidget* mailboxes = platform::ui::loadedForm(ViewWindow::Mailboxes)) {
@@ -84,7 +90,9 @@ void DropDomain(const QString& domain) {
     }
 }
 
-void DropAccount(const QString& domain, const QString& account) {
+void DropAccount(const QString& domainName, const QString& accountName) {
+    const QString domain = KeyForm(domainName);
+    const QString account = KeyForm(accountName);
     // Row keys ignore letter case.
     const auto* mailboxes = dynamic_cast<IMailboxView*>(platform::ui::loadedForm(ViewWindow::Mailboxes));
     platform::comctl::ListView* rows = ViewList(ViewWindow::Mailboxes);

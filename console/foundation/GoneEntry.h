@@ -22,13 +22,14 @@ bool DomainGone(const QString& domain);
 // exists on the server: "The domain example.com no longer exists on the server."
 void TellDomainGone(const QString& domain);
 
-// A domain (list-key form) found removed on the server, the user told: its row leaves the domain
-// view, a mailbox view of it closes and the mailbox search drops the hits in it.
+// A domain (list-key form, or as shown) found removed on the server, the user told: its row
+// leaves the domain view, a mailbox view of it closes and the mailbox search drops its hits.
 void DropDomain(const QString& domain);
 
-// An account (a mailbox or mailing list; names in list-key form) this console removed, or found
-// removed on the server and told: its row leaves every list that shows it (the mailbox view of its
-// domain, the mailbox search) and the domain view's Total Mailboxes counts one fewer.
+// An account (a mailbox or mailing list; names in list-key form, or as shown) this console
+// removed, or found removed on the server and told: its row leaves every list that shows it (the
+// mailbox view of its domain, the mailbox search) and the domain view's Total Mailboxes counts
+// one fewer.
 void DropAccount(const QString& domain, const QString& account);
 
 // Whether the console still holds the account (names in list-key form) as last read: its domain
@@ -40,9 +41,9 @@ bool AccountHeld(const QString& domain, const QString& account);
 // domain's accounts are read again. True when they lack the account too: the user is told
 // ("The mailbox joe@example.com no longer exists on the server.", or "The mailing list ...") and
 // the account leaves every list (DropAccount); a domain the console no longer holds is looked
-// for first, and told gone as DomainGone tells it.
-// False while the account is held, or when the read failed (the facade has told the user) or the
-// connection was lost: the caller checks AccountHeld and its own guard after.
+// for first, and told gone as DomainGone tells it. False while the account is held, or when the
+// read failed (the facade has told the user) or the connection was lost: the caller checks
+// AccountHeld and its own guard after.
 bool AccountGone(const QString& domain, const QString& account, bool mailingList);
 
 // Tells the user, in the facade's words, that the custom domain `key` (list-key form) no longer

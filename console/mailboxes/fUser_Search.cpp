@@ -228,7 +228,7 @@ void fUser_Search::ViewSelected() {
     const UserViewed viewed = ViewUserIn(mailingList, name, domain);
     // The row in the domain's mailbox view shows what the window read too.
     if (auto* mailboxes = dynamic_cast<IMailboxView*>(platform::ui::loadedForm(ViewWindow::Mailboxes));
-        mailboxes && mailboxes->Domain().compare(domain, Qt::CaseInsensitive) == 0)
+        mailboxes && mailboxes->Domain().compare(modGeneral::ToListKey(domain), Qt::CaseInsensitive) == 0)
         mailboxes->ShowAccount(name);
     if (viewed.changed && guard) RefreshList();
 }
