@@ -44,14 +44,10 @@ bool DomainGone(const QString& domain) {
 
 bool AccountGone(const QString& domain, const QString& account, bool mailingList) {
     if (AccountHeld(domain, account)) return false;
-    // The domain first, where the console no longer holds it either.
+    // A domain the console no longer holds has been told gone: the facade's walk says so again.
     const auto server = ServerConnection::Current().Server();
     QString domainKey = domain;
-    if (server && !server->Domains()->Exists(domainKey)) {
-        if (DomainGone(domain)) return true;
-        domainKey = domain;
-        if (!server->Domains()->Exists(domainKey)) return false; // the read failed
-    }
+    if (!server || !server->Domains()->Exists(domainKey)) return false;
     if (!ServerCall().Run([&](ICommands& c) { return c.UserList(domain); }).Done()) return false;
     if (AccountHeld(domain, account)) return false;
     platform::ui::warning(NoLongerExists(

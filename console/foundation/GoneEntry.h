@@ -40,10 +40,9 @@ bool AccountHeld(const QString& domain, const QString& account);
 // holds (a list read since, or an act, left it out), the server is asked what it holds now: the
 // domain's accounts are read again. True when they lack the account too: the user is told
 // ("The mailbox joe@example.com no longer exists on the server.", or "The mailing list ...") and
-// the account leaves every list (DropAccount); a domain the console no longer holds is looked
-// for first, and told gone as DomainGone tells it. False while the account is held, or when the
-// read failed (the facade has told the user) or the connection was lost: the caller checks
-// AccountHeld and its own guard after.
+// the account leaves every list (DropAccount). False while the account is held, when the console
+// no longer holds its domain (nothing is asked), or when the read failed (the facade has told the
+// user) or the connection was lost: the caller checks AccountHeld and its own guard after.
 bool AccountGone(const QString& domain, const QString& account, bool mailingList);
 
 // Tells the user, in the facade's words, that the custom domain `key` (list-key form) no longer

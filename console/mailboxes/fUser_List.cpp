@@ -299,14 +299,16 @@ void fUser_List::ViewSelected() {
 void fUser_List::OpenAccount(const QString& name, bool mailingList) {
     const platform::ui::FormGuard guard(this);
     // The row shows what was last read: an account the console no longer holds is looked for on
-    // the server before its window opens.
-    if (!GoneEntry::AccountHeld(Domain_, name) && (GoneEntry::AccountGone(Domain_, name, mailingList) ||
-                                                   !guard || !GoneEntry::AccountHeld(Domain_, name)))
+    // the server before its window opens. (Without its domain, the window's first read tells the
+    // domain gone.)
+    const auto held = [&] { return GoneEntry::AccountHeld(Domain_, name); };
+    if (DomainExists() && !held() &&
+        (GoneEntry::AccountGone(Domain_, name, mailingList) || !guard || !held()))
         return;
     // Deleted there, or removed on the server meanwhile (the window has said so): the account has
     // left every list, and with its domain this view has closed.
     ViewUserIn(mailingList, name, Domain_);
-    if (!guard || !GoneEntry::AccountHeld(Domain_, name)) return;
+    if (!guard || !held()) return;
     // The row shows the account as the console last read it: the window read its variables
     // (another administrator may have changed them), whether or not it changed them itself.
     ReAddRow(name);

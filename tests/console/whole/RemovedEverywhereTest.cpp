@@ -191,6 +191,7 @@ TEST_F(RemovedEverywhere, ARowTheConsoleNoLongerHoldsIsLookedForOnTheServerBefor
     Settle();
     ui.modal(text(QStringLiteral("fUser_InfoStd")),
              [](QWidget* w) { static_cast<fUser_InfoStd*>(w)->cmdCancel()->click(); });
+    server.clearJournal();
     Select(kSearch, QStringLiteral("bob"));
     View(kSearch)->ViewSelected();
     Settle();
@@ -217,18 +218,9 @@ TEST_F(RemovedEverywhere, ARowTheConsoleNoLongerHoldsIsLookedForOnTheServerBefor
     EXPECT_TRUE(Journalled("USERLIST\texample.com")) << server.journal().join().constData();
     EXPECT_NE(Rows(kMailboxes)->item(QStringLiteral("ann")), nullptr);
 
-    // Removed once more: now the server's list lacks her, so she is told gone once and her row
-    // goes.
+    // Removed once more while she is held: her window's first read finds her gone, she is told
+    // gone once and her row goes.
     RemoveBehindTheConsole("ann");
-    View(kSearch)->RefreshList(true);
-    Settle();
-    ASSERT_NE(Rows(kSearch)->item(QStringLiteral("bob@example.com")), nullptr);
-    ui.modal(text(QStringLiteral("fUser_InfoStd")),
-             [](QWidget* w) { static_cast<fUser_InfoStd*>(w)->cmdCancel()->click(); });
-    Select(kSearch, QStringLiteral("bob"));
-    View(kSearch)->ViewSelected();
-    Settle();
-    ASSERT_TRUE(ui.done());
     server.clearJournal();
     ExpectTold(QStringLiteral("The mailbox ann@example.com no longer exists on the server."));
     Select(kMailboxes, QStringLiteral("ann"));
@@ -236,7 +228,7 @@ TEST_F(RemovedEverywhere, ARowTheConsoleNoLongerHoldsIsLookedForOnTheServerBefor
     Settle();
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(Form(IUserProperties::MailboxWindowName), nullptr);
-    EXPECT_TRUE(Journalled("USERLIST\texample.com")) << server.journal().join().constData();
+    EXPECT_TRUE(Journalled("USERVARS\texample.com\tann")) << server.journal().join().constData();
     EXPECT_EQ(Rows(kMailboxes)->item(QStringLiteral("ann")), nullptr);
 }
 
