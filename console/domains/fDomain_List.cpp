@@ -148,6 +148,14 @@ bool fDomain_List::CountMailboxes(const QString& sKey) {
     return true;
 }
 
+void fDomain_List::MailboxCountChanged(const QString& domain, int change) {
+    // Rows are keyed in lower case; a cell that is no number ("-" without the counts) stays.
+    ListItem* item = List()->item(domain.toLower());
+    bool ok = false;
+    const qint64 count = item ? item->text(1).toLongLong(&ok) : 0;
+    if (ok) item->setText(1, QString::number(qMax<qint64>(0, count + change)));
+}
+
 void fDomain_List::DeleteSelected() {
     ListItem* item = List()->selectedItem();
     if (!item) return;
@@ -157,15 +165,9 @@ void fDomain_List::DeleteSelected() {
     const bool deleted = dialog->DeleteDomain(modGeneral::ToListKey(modGeneral::FromListKey(key)));
     if (dialog) platform::ui::unload(dialog);
     if (!guard || !deleted) return;
-    // The mailbox view holds the domain as the server spells it: compare without case.
-    if (QWidget* mailboxes = platform::ui::loadedForm(kMailboxView)) {
-        auto* view = dynamic_cast<IMailboxView*>(mailboxes);
-        if (view && view->Domain().compare(key, Qt::CaseInsensitive) == 0) {
-            mailboxes->hide();
-            platform::ui::unload(mailboxes);
-        }
-    }
-    List()->removeItem(key);
+    // Its row goes, its mailbox view closes and the search drops the hits in it.
+    GoneEntry::DropDomain(key);
+    if (!guard) return;
     if (List()->count() > 0) {
         List()->item(0)->setSelected(true);
         List()->item(0)->ensureVisible();

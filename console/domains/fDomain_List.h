@@ -21,6 +21,7 @@ public:
     void DeleteSelected() override;
     void ViewSelected() override;
     Q_INVOKABLE void ViewProperties(qint32 lCurrentTab) override;
+    void MailboxCountChanged(const QString& domain, int change) override;
     void UpdateActionMenu() override;
 
     platform::comctl::ListView* lvDomains() const { return List(); }

@@ -15,4 +15,7 @@ public:
     virtual void FocusSearchBox() = 0;
     // "*@*" back in the search box and the list emptied.
     virtual void ResetList() = 0;
+    // An account (names in key form) was read or changed in a window opened from another view:
+    // its hit shows it as the console holds it now.
+    virtual void ShowAccount(const QString& /*domain*/, const QString& /*name*/) {}
 };

@@ -14,4 +14,8 @@ public:
     // Fills the extra columns of the row keyed sKey; LVRefresh repaints the list afterwards.
     // False when the server could not be asked.
     virtual bool ShowExtra(const QString& sKey, bool LVRefresh) = 0;
+    // An account of the view's domain (key form) was read or changed in a window opened from
+    // another view: its row shows it as the console holds it now (and goes when it holds it no
+    // more).
+    virtual void ShowAccount(const QString& /*name*/) {}
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GoneEntry.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/Forms.h"
 
@@ -34,7 +35,9 @@ struct UserViewed {
 };
 
 // Creates the property window of a mailbox or mailing list, shows the account in it (names in
-// key form) and unloads it again. Events run meanwhile: the caller checks its own guard after.
+// key form) and unloads it again. An account the window deleted, or found removed on the server,
+// leaves every list that shows it, and with its domain the domain goes (GoneEntry). Events run
+// meanwhile: the caller checks its own guard after.
 inline UserViewed ViewUserIn(bool mailingList, const QString& sUserName, const QString& sDomain) {
     UserViewed viewed;
     const QPointer<QWidget> form = platform::ui::createForm(
@@ -46,5 +49,9 @@ inline UserViewed ViewUserIn(bool mailingList, const QString& sUserName, const Q
         if (viewed.gone) viewed.goneDomain = window->GoneDomain();
     }
     if (form) platform::ui::unload(form);
+    if (!viewed.goneDomain.isEmpty())
+        GoneEntry::DropDomain(viewed.goneDomain);
+    else if (viewed.gone || !GoneEntry::AccountHeld(sDomain, sUserName))
+        GoneEntry::DropAccount(sDomain, sUserName);
     return viewed;
 }

@@ -6,6 +6,7 @@
 
 #include "console/foundation/ICustomMailbox.h"
 #include "console/foundation/ILongTask.h"
+#include "console/foundation/IMailboxSearch.h"
 #include "console/foundation/IUserProperties.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/ServerConnection.h"
@@ -202,10 +203,11 @@ ServerResult fUser_List::Extra(const QString& sKey, bool LVRefresh, bool fetchAg
     auto user = account();
     if (!user) return ServerResult::Failed;
     if (fetchAgain || !user->UserVars()->Refreshed()) {
-        // Removed on the server meanwhile, as the user has been told: its row goes.
-        const CallAnswer answer = ServerCall(this).OnRow(*list, sKey).Run([&](ICommands& c) {
-            return c.UserVarsRefresh(Domain_, sKey);
-        });
+        const CallAnswer answer =
+            ServerCall(this).Run([&](ICommands& c) { return c.UserVarsRefresh(Domain_, sKey); });
+        // Removed on the server meanwhile, as the user has been told: its row goes, here and in
+        // every other list.
+        if (answer.Gone() && !answer.windowGone) GoneEntry::DropAccount(Domain_, sKey);
         if (!answer.Done()) {
             if (ExtraWanted()) CloseLongTask();
             return answer.Lost() ? ServerResult::Lost : ServerResult::Failed;
@@ -241,17 +243,21 @@ void fUser_List::DeleteSelected() {
     if (!row) return;
     const QString key = row->key();
     const QChar kind = row->tag().isEmpty() ? QChar() : row->tag().at(0);
+    const bool custom = kind == u'C';
+    if (!custom && kind != u'U' && kind != u'M') return;
+    const QString name = custom ? key.mid(1) : key;
     const platform::ui::FormGuard guard(this);
-    ServerResult outcome;
-    if (kind == u'U' || kind == u'M')
-        outcome = DeleteMailbox(key, false);
-    else if (kind == u'C')
-        outcome = DeleteMailbox(key.mid(1), true);
-    else
-        return;
-    if (outcome == ServerResult::Lost || !guard) return;
-    if (outcome == ServerResult::Done) {
-        list->removeItem(key);
+    const CallAnswer answer = DeleteMailbox(name, custom);
+    if (answer.Stop() || !guard) return;
+    // Removed here, or by another administrator meanwhile (the user has been told): a mailbox or
+    // mailing list leaves the search and the domain's count too; a custom mailbox is only here.
+    if (answer.Done() || answer.Gone()) {
+        if (custom)
+            list->removeItem(key);
+        else
+            GoneEntry::DropAccount(Domain_, name);
+    }
+    if (answer.Done()) {
         platform::ui::information(QStringLiteral("Mailbox successfully removed."));
         if (!guard) return;
         if (list->count() > 0) list->setFocus();
@@ -259,7 +265,7 @@ void fUser_List::DeleteSelected() {
     list->update();
 }
 
-ServerResult fUser_List::DeleteMailbox(QString name, bool custom) {
+CallAnswer fUser_List::DeleteMailbox(const QString& name, bool custom) {
     if (ServerConnection::Current().IsBusy()) return ServerResult::Failed;
     const QString question = QStringLiteral("WARNING!  You are about to permanently delete the mailbox '") +
                              modGeneral::FromListKey(name) + QLatin1Char('@') +
@@ -269,14 +275,10 @@ ServerResult fUser_List::DeleteMailbox(QString name, bool custom) {
     if (platform::ui::msgBox(question, platform::ui::Buttons::YesNo) != platform::ui::Answer::Yes)
         return ServerResult::Failed;
     if (!guard) return ServerResult::Failed;
-    const QString rowKey = custom ? QLatin1Char(':') + name : name;
-    // Removed on the server meanwhile, as the user has been told: its row goes.
-    return ServerCall(this)
-        .OnRow(*lvUsers(), rowKey)
-        .Run([&](ICommands& c) {
-            return custom ? c.CmdAliasDelete(Domain_, name) : c.UserDelete(Domain_, name);
-        })
-        .result;
+    return ServerCall(this).Run([&](ICommands& c) {
+        QString sent = name;
+        return custom ? c.CmdAliasDelete(Domain_, sent) : c.UserDelete(Domain_, sent);
+    });
 }
 
 void fUser_List::ViewSelected() {
@@ -296,23 +298,39 @@ void fUser_List::ViewSelected() {
 
 void fUser_List::OpenAccount(const QString& name, bool mailingList) {
     const platform::ui::FormGuard guard(this);
-    const UserViewed viewed = ViewUserIn(mailingList, name, Domain_);
-    if (guard) {
-        // Removed on the server meanwhile: the window has said so, and the row goes. Else the
-        // row shows the account as the console last read it: the window read its variables
-        // (another administrator may have changed them), whether or not it changed them itself.
-        if (viewed.gone)
-            lvUsers()->removeItem(name);
-        else
-            ReAddRow(name);
-        if (guard) lvUsers()->update();
-    }
-    // With its domain: this view closes too.
-    if (!viewed.goneDomain.isEmpty()) GoneEntry::DropDomain(viewed.goneDomain);
+    // The row shows what was last read: an account the console no longer holds is looked for on
+    // the server before its window opens. (Without its domain, the window's first read tells the
+    // domain gone.)
+    const auto held = [&] { return GoneEntry::AccountHeld(Domain_, name); };
+    if (DomainExists() && !held() &&
+        (GoneEntry::AccountGone(Domain_, name, mailingList) || !guard || !held()))
+        return;
+    // Deleted there, or removed on the server meanwhile (the window has said so): the account has
+    // left every list, and with its domain this view has closed.
+    ViewUserIn(mailingList, name, Domain_);
+    if (!guard || !held()) return;
+    // The row shows the account as the console last read it: the window read its variables
+    // (another administrator may have changed them), whether or not it changed them itself.
+    ReAddRow(name);
+    if (!guard) return;
+    lvUsers()->update();
+    // The search shows its password too.
+    if (auto* search = dynamic_cast<IMailboxSearch*>(platform::ui::loadedForm(ViewWindow::MailboxSearch)))
+        search->ShowAccount(Domain_, name);
 }
 
-void fUser_List::ReAddRow(const QString& name) {
+void fUser_List::ShowAccount(const QString& name) {
+    // Only a row the view shows: the view is not filled by it.
+    if (!lvUsers()->item(name)) return;
+    const platform::ui::FormGuard guard(this);
+    ReAddRow(name, false);
+    if (guard) lvUsers()->update();
+}
+
+void fUser_List::ReAddRow(const QString& name, bool select) {
     platform::comctl::ListView* list = lvUsers();
+    const platform::comctl::ListItem* shown = list->item(name);
+    select = select || (shown && shown->isSelected());
     list->removeItem(name);
     if (!DomainExists()) return;
     const auto users = ServerConnection::Current().Server()->Domains()->Item(Domain_)->Users();
@@ -326,7 +344,8 @@ void fUser_List::ReAddRow(const QString& name) {
     if (!guard) return;
     // The row goes to its place in the order the header shows.
     list->sort();
-    if (platform::comctl::ListItem* row = list->item(user->UserName())) {
+    platform::comctl::ListItem* row = list->item(user->UserName());
+    if (row && select) {
         row->ensureVisible();
         row->setSelected(true);
     }

@@ -2,6 +2,7 @@
 
 #include "MailboxView.h"
 #include "console/foundation/IMailboxView.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/ServerResult.h"
 
 #include <QPointer>
@@ -28,6 +29,7 @@ public:
     // failed or the connection was lost.
     Q_INVOKABLE bool ShowExtra(const QString& sKey, bool LVRefresh) override;
     void ShowExtra(const QString& key) override { ShowExtra(key, true); }
+    void ShowAccount(const QString& name) override;
     void DeleteSelected() override;
     void ViewSelected() override;
     void UpdateActionMenu() override;
@@ -41,11 +43,12 @@ private:
     // was asked; Lost after a lost connection.
     ServerResult Extra(const QString& sKey, bool LVRefresh, bool fetchAgain = false);
     // Failed also when the administrator said No or the console was busy.
-    ServerResult DeleteMailbox(QString name, bool custom);
+    CallAnswer DeleteMailbox(const QString& name, bool custom);
     void OpenAccount(const QString& name, bool mailingList);
     void OpenCustomMailbox(const QString& name);
-    // The property window's changes shown: the row added again from the server object.
-    void ReAddRow(const QString& name);
+    // The property window's changes shown: the row added again from the server object, and
+    // selected when `select` (else as it was).
+    void ReAddRow(const QString& name, bool select = true);
     // A long-task window as the wait window of a fill: caption, task line, Cancel, and the count
     // of the accounts gathered once the extra information is gathered.
     void OpenLongTask();

@@ -5,6 +5,7 @@
 #include "console/foundation/GoneEntry.h"
 #include "console/foundation/ServerCall.h"
 
+#include "console/foundation/IMailboxView.h"
 #include "console/foundation/IUserProperties.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/ServerConnection.h"
@@ -188,13 +189,21 @@ void fUser_Search::FocusSearchBox() {
     txtSearch_->setFocus();
 }
 
+void fUser_Search::ShowAccount(const QString& domain, const QString& name) {
+    platform::comctl::ListItem* row = lvUsers()->item(name + QLatin1Char('@') + domain);
+    if (!row || !GoneEntry::AccountHeld(domain, name)) return;
+    QString domainKey = domain;
+    QString key = name;
+    const auto user = ServerConnection::Current().Server()->Domains()->Item(domainKey)->Users()->Item(key);
+    row->setText(2, MailboxRows::PasswordText(user->Password()));
+}
+
 void fUser_Search::ViewSelected() {
     platform::comctl::ListItem* row = lvUsers()->selectedItem();
     if (!row || !ServerConnection::Current().Server()) return;
     const QString name = modGeneral::ToListKey(row->text(0));
     QString domain = row->text(1);
     const bool mailingList = row->tag() != QLatin1String("U");
-    const QString address = row->text(0) + QLatin1Char('@') + domain;
     if (domain.isEmpty()) return;
     if (!ServerConnection::Current().IsConnected()) return;
     const platform::ui::FormGuard guard(this);
@@ -206,28 +215,21 @@ void fUser_Search::ViewSelected() {
             return;
         }
     }
-    QString key = name;
-    if (!ServerConnection::Current().Server()->Domains()->Item(domain)->Users()->Exists(key)) {
-        if (!ServerCall(this).Run([&](ICommands& c) { return c.UserList(domain); }).Proceed()) return;
-        // Gone from its domain since the search: the user is told, and what the server holds
-        // now is shown instead.
-        key = name;
-        if (!ServerConnection::Current().Server()->Domains()->Exists(domain) ||
-            !ServerConnection::Current().Server()->Domains()->Item(domain)->Users()->Exists(key)) {
-            platform::ui::warning(NoLongerExists(
-                (mailingList ? QStringLiteral("The mailing list ") : QStringLiteral("The mailbox ")) +
-                address));
-            if (guard) RefreshList();
-            return;
-        }
+    // Gone from its domain since the search: the user is told, the account leaves every list and
+    // what the server holds now is shown instead.
+    if (GoneEntry::AccountGone(domain, name, mailingList)) {
+        if (guard) RefreshList();
+        return;
     }
+    if (!guard || !GoneEntry::AccountHeld(domain, name)) return;
 
-    const QString rowKey = row->key();
+    // Deleted there, or removed on the server meanwhile (the window has said so): the account has
+    // left every list, this one too, and with its domain the domain's row and mailbox view.
     const UserViewed viewed = ViewUserIn(mailingList, name, domain);
-    // Removed on the server meanwhile: the window has said so, and the row goes (with its
-    // domain, that domain's row and mailbox view).
-    if (viewed.gone && guard) lvUsers()->removeItem(rowKey);
-    if (!viewed.goneDomain.isEmpty()) GoneEntry::DropDomain(viewed.goneDomain);
+    // The row in the domain's mailbox view shows what the window read too.
+    if (auto* mailboxes = dynamic_cast<IMailboxView*>(platform::ui::loadedForm(ViewWindow::Mailboxes));
+        mailboxes && mailboxes->Domain().compare(modGeneral::ToListKey(domain), Qt::CaseInsensitive) == 0)
+        mailboxes->ShowAccount(name);
     if (viewed.changed && guard) RefreshList();
 }
 

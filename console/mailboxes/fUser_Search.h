@@ -27,6 +27,7 @@ public:
     Q_INVOKABLE void ResetList() override;
     void setSearchBoxText(const QString& text) override;
     void FocusSearchBox() override;
+    void ShowAccount(const QString& domain, const QString& name) override;
     void ViewSelected() override;
     void UpdateActionMenu() override;
 

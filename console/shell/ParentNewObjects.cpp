@@ -5,6 +5,7 @@
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/ICustomMailbox.h"
+#include "console/foundation/IDomainList.h"
 #include "console/foundation/IMailboxSearch.h"
 #include "console/foundation/IMailboxView.h"
 #include "console/foundation/INewObjectDialogs.h"
@@ -171,6 +172,9 @@ void ParentNewObjects::NewAccount(const QString& dialogName, bool mailingList) {
     auto* view = dynamic_cast<IMailboxView*>(viewWindow.data());
     QString domain = account ? account->Domain() : QString();
     QString name = account ? account->Username() : QString();
+    // The domain view's count of the domain's mailboxes follows.
+    if (auto* domains = dynamic_cast<IDomainList*>(views_.LoadedView(ViewWindow::Domains)))
+        domains->MailboxCountChanged(domain, 1);
     if (view && view->Domain().compare(domain, Qt::CaseInsensitive) == 0) {
         std::shared_ptr<cvcomm121::IUser> user;
         const auto domains =
