@@ -10,7 +10,6 @@
 #include "console/properties/fUser_Custom.h"
 #include "platform/ui/Keys.h"
 
-#include <cctype>
 #include <string>
 
 using uiseam::text;
@@ -182,13 +181,6 @@ TEST_P(StaysGone, ARowToldGoneDoesNotComeBackInAViewShownAgain) {
     EXPECT_TRUE(window->Connected());
 }
 
-std::string GoneRowName(const testing::TestParamInfo<GoneRow>& info) {
-    std::string out;
-    for (const char* c = info.param.name; *c; ++c)
-        out += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryKindToldGone, StaysGone, testing::ValuesIn(kRows), GoneRowName);
+INSTANTIATE_TEST_SUITE_P(EveryKindToldGone, StaysGone, testing::ValuesIn(kRows), RowTestName<GoneRow>);
 
 } // namespace

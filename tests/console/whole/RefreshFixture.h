@@ -16,7 +16,9 @@
 #include "tests/support/fakeserver/ServerObjectHandlers.h"
 
 #include <QPushButton>
+#include <cctype>
 #include <functional>
+#include <string>
 
 namespace refreshtest {
 
@@ -178,5 +180,13 @@ inline void SwapActions(QWidget& child, CustomActionList& actions, QPushButton& 
 
 inline const QString kDomains = ViewWindow::Domains;
 inline const QString kMailboxes = ViewWindow::Mailboxes;
+
+// A table row's name as a test name: what is not a letter or a digit becomes '_'.
+template <class Row> std::string RowTestName(const testing::TestParamInfo<Row>& info) {
+    std::string out;
+    for (const char* c = info.param.name; *c; ++c)
+        out += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return out;
+}
 
 } // namespace refreshtest

@@ -12,7 +12,6 @@
 #include "platform/ui/Keys.h"
 
 #include <QCheckBox>
-#include <cctype>
 #include <string>
 
 using platform::ui::Answer;
@@ -147,14 +146,7 @@ TEST_P(EveryList, AnAccountRemovedLeavesEveryListAndTheDomainsCount) {
     twtest::saveScreenshot(window, QStringLiteral("fApp_Parent.removedEverywhere"));
 }
 
-std::string RemovalName(const testing::TestParamInfo<Removal>& info) {
-    std::string out;
-    for (const char* c = info.param.name; *c; ++c)
-        out += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(FromEachList, EveryList, testing::ValuesIn(kRemovals), RemovalName);
+INSTANTIATE_TEST_SUITE_P(FromEachList, EveryList, testing::ValuesIn(kRemovals), RowTestName<Removal>);
 
 TEST_F(RemovedEverywhere, ADomainDeletedTakesItsHitsFromTheSearch) {
     OpenAllThree();
