@@ -34,8 +34,7 @@ ServerResult PartialSave::Sent(const QString& change, ServerResult result) {
         // A call that never went out left the server as it was.
         state = callSent_ ? State::Unknown : State::Planned;
         cancelled_ = ServerConnection::Current().WaitEndedByUser();
-        if (UnsentUploads::TakeCut()) uploadCut_ = true;
-        if (UnsentUploads::TakeKeptAdd()) addKept_ = true;
+        keptNote_ += UnsentUploads::TakeKeptNote();
     }
     for (auto& planned : changes_)
         if (planned.first == change) planned.second = state;
@@ -109,8 +108,8 @@ QString PartialSave::LossWords() const {
             if (planned.first == underWay_) planned.second = State::Unknown;
     QString text = Lines(now);
     if (text.isEmpty()) return {};
-    if (cut && UnsentUploads::UploadUnderWay()) text += UnsentUploads::CutNote();
-    if (UnsentUploads::ReplacementUnderWay()) text += UnsentUploads::AddAgainNote();
+    // What the console kept of the work under way, to offer again.
+    text += UnsentUploads::UnderWayNote();
     // The loss warning puts its own empty line before the words.
     return text.mid(4);
 }
@@ -132,8 +131,7 @@ QString PartialSave::Message(ServerResult result) const {
         text = QStringLiteral("The server refused a change, so not all changes were saved.");
     }
     text += lines;
-    if (uploadCut_) text += UnsentUploads::CutNote();
-    if (addKept_) text += UnsentUploads::AddAgainNote();
+    text += keptNote_;
     return text;
 }
 

@@ -111,8 +111,7 @@ private:
     bool lone_ = false;      // the record of a Lone change
     bool cancelled_ = false; // the wait of the last call was ended by the administrator
     bool kept_ = false;      // the save stopped at a change the administrator kept back
-    bool uploadCut_ = false; // the change under way was a file the server may now lack
-    bool addKept_ = false;   // an entry taken off the server to be added back may now be missing
+    QString keptNote_;       // what the console kept of a change cut under way, to offer again
     LossNote note_{[this] { return LossWords(); }};
     static inline int recording_ = 0;
     static inline bool callSent_ = true;

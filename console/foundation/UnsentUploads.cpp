@@ -1,5 +1,7 @@
 #include "UnsentUploads.h"
 
+#include "UnsentStore.h"
+
 #include "ICommands.h"
 #include "MailboxObjects.h"
 #include "PartialSave.h"
@@ -17,10 +19,8 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <map>
+#include <memory>
 #include <utility>
 
 namespace UnsentUploads {
@@ -29,101 +29,26 @@ namespace {
 
 using Kind = Upload::Kind;
 
-struct Entry {
-    QString server;
-    Upload upload;
-};
-
-// The files that hold passwords: kept for the session, never written to the disk.
-bool HoldsSecrets(const Upload& u) {
-    if (u.kind == Kind::Pop3Link) return true; // its remote password
-    if (u.kind != Kind::File) return false;
-    for (const QString& name : {QStringLiteral("ctrlaccounts.tab"), QStringLiteral("smtpauth.tab"),
-                                QStringLiteral("smtpextauth.tab"), Security::SecurityFileName})
-        if (u.name.compare(name, Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
-
-QJsonObject ToJson(const Entry& e) {
-    return {{QStringLiteral("server"), e.server},
-            {QStringLiteral("kind"), int(e.upload.kind)},
-            {QStringLiteral("name"), e.upload.name},
-            {QStringLiteral("place"), e.upload.place},
-            {QStringLiteral("text"), e.upload.text},
-            {QStringLiteral("account"), e.upload.account},
-            {QStringLiteral("values"), QJsonArray::fromStringList(e.upload.values)}};
-}
-
-QList<Entry> Read(const QString& path) {
-    QList<Entry> entries;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return entries;
-    for (const QJsonValue& v : QJsonDocument::fromJson(file.readAll()).array()) {
-        const QJsonObject o = v.toObject();
-        const int kind = o.value(QStringLiteral("kind")).toInt(-1);
-        const QString server = o.value(QStringLiteral("server")).toString();
-        if (kind < int(Kind::File) || kind > int(Kind::Pop3Link) || server.isEmpty()) continue;
-        Upload upload{Kind(kind),
-                      o.value(QStringLiteral("name")).toString(),
-                      o.value(QStringLiteral("place")).toString(),
-                      o.value(QStringLiteral("text")).toString(),
-                      o.value(QStringLiteral("account")).toString(),
-                      {}};
-        for (const QJsonValue& value : o.value(QStringLiteral("values")).toArray())
-            upload.values << value.toString();
-        entries.append({server, upload});
-    }
-    return entries;
-}
-
-// The kept uploads of the user whose data folder holds FileName(): read from the file at the
-// first use, and again should the folder change (a test's own folder).
-struct Store {
-    QString file;
-    bool read = false;
-    QList<Entry> entries;
-
-    void Save() const {
-        QJsonArray array;
-        for (const Entry& e : entries)
-            if (!HoldsSecrets(e.upload)) array.append(ToJson(e));
-        if (array.isEmpty()) {
-            QFile::remove(file);
-            return;
-        }
-        // A file that cannot be written leaves the uploads kept for the session.
-        platform::shell::replaceFile(file, QJsonDocument(array).toJson(QJsonDocument::Compact), true);
-    }
-};
-
+// The store of the user whose data folder holds FileName(), one for each folder the session has
+// used (a test's own folder): what it keeps for the session stays with its file.
 Store& TheStore() {
-    static Store store;
+    static std::map<QString, std::unique_ptr<Store>> stores;
     const QString file = FileName();
-    if (!store.read || store.file != file) {
-        store.file = file;
-        store.entries = Read(file);
-        store.read = true;
-    }
-    return store;
+    std::unique_ptr<Store>& store = stores[file];
+    if (!store) store = std::make_unique<Store>(file);
+    return *store;
 }
 
 void Forget(const QString& server, const Upload& upload) {
-    Store& store = TheStore();
-    if (store.entries.removeIf(
-            [&](const Entry& e) { return e.server == server && e.upload.SameTarget(upload); }) > 0)
-        store.Save();
+    TheStore().Forget(server, upload);
 }
 
-void Keep(const QString& server, const Upload& upload) {
-    Store& store = TheStore();
-    store.entries.removeIf([&](const Entry& e) { return e.server == server && e.upload.SameTarget(upload); });
-    store.entries.append({server, upload});
-    store.Save();
+Keeping Keep(const QString& server, const Upload& upload) {
+    return TheStore().Keep(server, upload);
 }
 
-bool cut = false;               // an upload was cut while a PartialSave recorded the save
-bool uploading = false;         // an upload is being sent
-bool keptAdd = false;           // a replacement kept its add
+QString keptNote;               // the words of the keeps no report has taken yet
+Sending* sending = nullptr;     // the innermost upload under way
 Replacing* replacing = nullptr; // the innermost replacement under way
 
 // Whether the entry a kept add puts back is on the server now, as its list was last read.
@@ -177,6 +102,12 @@ ServerResult Write(ICommands& commands, const Upload& u) {
         return AddAgain(commands, u);
     }
     return ServerResult::Failed;
+}
+
+// Tells, once, what the administrator is to know of the kept list's file.
+void TellNotices(Store& store) {
+    for (const QString& notice : store.TakeNotices())
+        platform::ui::warning(notice);
 }
 
 } // namespace
@@ -246,7 +177,8 @@ QString PermissionShown(const QString& code) {
     return QStringLiteral("Read Privileges");
 }
 
-Replacing::Replacing(Upload add) : server_(ConnectedServer()), add_(std::move(add)), outer_(replacing) {
+Replacing::Replacing(Upload add, Upload restore)
+    : server_(ConnectedServer()), add_(std::move(add)), restore_(std::move(restore)), outer_(replacing) {
     replacing = this;
 }
 
@@ -258,46 +190,53 @@ bool Replacing::EntryMayBeOff() const {
     return pending_ || (removing_ && PartialSave::LastCallSent());
 }
 
+void Replacing::KeepNow() {
+    if (kept_ || server_.isEmpty()) return;
+    kept_ = Keep(server_, restoring_ ? restore_ : add_);
+    keptNote += AddAgainNote(*kept_);
+}
+
 ServerResult Replacing::Removed(ServerResult result) {
     removing_ = false;
     // A removal answered Lost after its command went out may have been carried out: nothing more
     // is sent, and the entry may stay off the server.
     pending_ = result == ServerResult::Done || (result == ServerResult::Lost && PartialSave::LastCallSent());
-    if (result == ServerResult::Lost && pending_ && !server_.isEmpty()) {
-        Keep(server_, add_);
-        keptAdd = true;
-    }
+    if (result == ServerResult::Lost && pending_) KeepNow();
     return result;
 }
 
 ServerResult Replacing::Added(ServerResult result) {
-    return Added(add_, result);
-}
-
-ServerResult Replacing::Added(const Upload& add, ServerResult result) {
     if (!pending_ || server_.isEmpty()) return result;
     if (result == ServerResult::Done) {
         pending_ = false;
         Forget(server_, add_);
-        Forget(server_, add);
+        Forget(server_, restore_);
+    } else if (result == ServerResult::Failed) {
+        // Refused: the old entry is put back next.
+        restoring_ = true;
     } else if (result == ServerResult::Lost) {
         // Whether or not its command went out, the entry may now be off the server.
         pending_ = false;
-        Keep(server_, add);
-        keptAdd = true;
+        KeepNow();
     }
     return result;
 }
 
 Sending::Sending(Upload upload, bool removes)
-    : server_(ConnectedServer()), upload_(std::move(upload)), removes_(removes), outer_(uploading),
+    : server_(ConnectedServer()), upload_(std::move(upload)), removes_(removes), outer_(sending),
       // A removal is named by the facade's own change.
       lone_(removes ? QString() : upload_.Shown()) {
-    if (!removes_) uploading = true;
+    sending = this;
 }
 
 Sending::~Sending() {
-    uploading = outer_;
+    sending = outer_;
+}
+
+void Sending::KeepNow() {
+    if (kept_ || removes_ || server_.isEmpty()) return;
+    kept_ = Keep(server_, upload_);
+    keptNote += CutNote(*kept_);
 }
 
 ServerResult Sending::operator()(ServerResult result) {
@@ -305,49 +244,66 @@ ServerResult Sending::operator()(ServerResult result) {
     if (result == ServerResult::Done || (removes_ && result == ServerResult::Lost)) Forget(server_, upload_);
     if (result != ServerResult::Lost || removes_) return result;
     // A write that never went out left the file on the server as it was.
-    if (PartialSave::LastCallSent()) {
-        Keep(server_, upload_);
-        cut = true; // the report of its save says it, or its own
-    }
+    if (PartialSave::LastCallSent()) KeepNow(); // the report of its save says it, or its own
     return lone_(result);
 }
 
-bool UploadUnderWay() {
-    return uploading;
+void KeepUnderWay() {
+    if (sending && PartialSave::LastCallSent()) sending->KeepNow();
+    if (replacing && replacing->EntryMayBeOff()) replacing->KeepNow();
 }
 
-bool ReplacementUnderWay() {
-    return replacing && replacing->EntryMayBeOff();
+QString UnderWayNote() {
+    QString note;
+    if (sending && sending->kept_) note += CutNote(*sending->kept_);
+    if (replacing && replacing->kept_) note += AddAgainNote(*replacing->kept_);
+    return note;
 }
 
-bool TakeKeptAdd() {
-    return std::exchange(keptAdd, false);
+QString TakeKeptNote() {
+    return std::exchange(keptNote, {});
 }
 
-QString AddAgainNote() {
+namespace {
+
+// How a note ends for what is kept as `how` says: the offer at the next connection, and for
+// what only this session keeps, why, and that closing the console loses it. `secret` says what
+// password it holds.
+QString KeptWords(const Keeping& how, const QString& offer, const QString& secret) {
+    const QString when = QStringLiteral("the console offers to ") + offer +
+                         QStringLiteral(" again when you next connect to this server");
+    switch (how.where) {
+    case Keeping::Where::File:
+        return QStringLiteral(": ") + when + QLatin1Char('.');
+    case Keeping::Where::SessionSecret:
+        return QStringLiteral(" for this session only, since it holds ") + secret +
+               QStringLiteral(", which the console never writes to the disk: ") + when +
+               QStringLiteral(", but not once the console is closed.");
+    case Keeping::Where::SessionUnwritten:
+        return QStringLiteral(" for this session only, since ") + how.reason + QStringLiteral(": ") + when +
+               QStringLiteral(", but not once the console is closed.");
+    }
+    return {};
+}
+
+} // namespace
+
+QString AddAgainNote(const Keeping& how) {
     return QStringLiteral(
-        "\r\n\r\nWhat was taken off the server to be added back may now be missing there. It is kept: "
-        "the console offers to add it again when you next connect to this server.");
+               "\r\n\r\nWhat was taken off the server to be added back may now be missing there. It is "
+               "kept") +
+           KeptWords(how, QStringLiteral("add it"), QStringLiteral("its remote password"));
 }
 
-bool TakeCut() {
-    const bool was = cut;
-    cut = false;
-    return was;
-}
-
-QString CutNote() {
+QString CutNote(const Keeping& how) {
     return QStringLiteral(
-        "\r\n\r\nA file the server was receiving may now be empty or missing on the server. "
-        "What you wrote is kept: the console offers to write it again when you next "
-        "connect to this server.");
+               "\r\n\r\nA file the server was receiving may now be empty or missing on the server. "
+               "What you wrote is kept") +
+           KeptWords(how, QStringLiteral("write it"), QStringLiteral("passwords"));
 }
 
 QList<Upload> Kept(const QString& server) {
-    QList<Upload> uploads;
-    for (const Entry& e : TheStore().entries)
-        if (e.server == server) uploads.append(e.upload);
-    return uploads;
+    return TheStore().Kept(server);
 }
 
 QString ConnectedServer() {
@@ -357,11 +313,12 @@ QString ConnectedServer() {
 }
 
 void OfferAfterLogin() {
-    cut = false;
-    keptAdd = false;
+    keptNote.clear();
     const QString server = ConnectedServer();
     if (server.isEmpty()) return;
-    const QList<Upload> kept = Kept(server);
+    Store& store = TheStore();
+    const QList<Upload> kept = store.Kept(server);
+    TellNotices(store);
     if (kept.isEmpty()) return;
     QString files, entries;
     for (const Upload& u : kept)
@@ -390,24 +347,29 @@ void OfferAfterLogin() {
         platform::ui::Buttons::YesNoCancel, platform::ui::Icon::Question);
     if (answer == platform::ui::Answer::Cancel) return;
     if (answer == platform::ui::Answer::No) {
+        // Only what was offered: what another console kept meanwhile is offered at the next login.
         for (const Upload& u : kept)
-            Forget(server, u);
-        return;
+            store.ForgetExactly(server, u);
+        return TellNotices(store);
     }
     bool securityWritten = false;
     for (const Upload& u : kept) {
+        // Written again or discarded by another console while the question was up.
+        if (!store.Holds(server, u)) continue;
         // Each write that works drops its upload from the store (Sending); a refused one was told
         // and stays kept, and after a lost connection nothing more is sent. The writes are one
         // piece of work, made one after another.
-        const ServerResult result =
-            ServerCall().WithinBusyWork().Run([&](ICommands& commands) { return Write(commands, u); }).result;
-        if (result == ServerResult::Lost) return;
-        // An entry added again, or found on the server, is no longer kept.
-        if (result == ServerResult::Done && u.Readd()) Forget(server, u);
-        if (result == ServerResult::Done && u.kind == Kind::File &&
+        const CallAnswer answer =
+            ServerCall().WithinBusyWork().Run([&](ICommands& commands) { return Write(commands, u); });
+        if (answer.Lost()) return;
+        // An entry added again, or found on the server, is no longer kept; nor is what was meant
+        // for a list, mailbox or domain that is gone (the call has said so).
+        if ((answer.Done() && u.Readd()) || answer.Gone()) store.ForgetExactly(server, u);
+        if (answer.Done() && u.kind == Kind::File &&
             u.name.compare(Security::SecurityFileName, Qt::CaseInsensitive) == 0)
             securityWritten = true;
     }
+    TellNotices(store);
     // The access security was read from the file before it was written again.
     if (securityWritten && modStartup::AccessSecurity) {
         modStartup::AccessSecurity->LoadSecurity();

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Files the console was writing when their connection ended. A server that has asked for an
 // upload's data takes the end of the connection for the end of the data and is then left
@@ -15,9 +16,10 @@
 // question, to write it all again (OfferAfterLogin, from ParentConnection::SetUpConnection).
 //
 // The kept uploads live for the session and, so that closing the console loses nothing, in
-// "unsent.json" beside the server profiles, readable by the user alone. The files that hold
-// passwords (the administrators, the SMTP users, the external authentication, the access
-// security) never reach the disk: they are kept for the session only.
+// "unsent.json" beside the server profiles, readable by the user alone and shared by every
+// console of the user (Store). The files that hold passwords (the administrators, the SMTP users,
+// the external authentication, the access security) never reach the disk: they are kept for the
+// session only, as is what the file could not take; the words that tell of a keep say which.
 //
 // Some changes the server makes only by a removal and a new add (a member's permission, a POP3
 // link's settings). Once the removal has gone out, the entry may be missing from the server until
@@ -52,6 +54,14 @@ struct Upload {
 // A member's permission ("R", "RW", "RA") as the member dialog captions it.
 QString PermissionShown(const QString& code);
 
+// Where an entry was kept: in the file, so that it outlives the console; or for this session only,
+// because it holds a password (never written to the disk) or because the file could not take it.
+struct Keeping {
+    enum class Where { File, SessionSecret, SessionUnwritten };
+    Where where = Where::File;
+    QString reason; // SessionUnwritten: why, naming the file and the system's reason
+};
+
 // One upload through the facade, made before the call (it notes the server the call goes to)
 // and given the call's result, which it returns. Lost keeps the upload, unless its command never
 // went out, and tells the administrator (through the PartialSave that records the save, when
@@ -72,69 +82,83 @@ public:
     QString Shown() const { return upload_.Shown(); }
 
 private:
+    friend void KeepUnderWay();
+    friend QString UnderWayNote();
+    // Keeps the upload, once.
+    void KeepNow();
+
     QString server_;
     Upload upload_;
     bool removes_;
-    bool outer_; // whether an upload was under way before this one
+    Sending* outer_; // the upload under way before this one
+    std::optional<Keeping> kept_;
     PartialSave::Lone lone_;
 };
 
 // A change made by a removal and a new add, made before the removal is sent (it notes the server
 // the calls go to) and given the result of each call, which it returns. From the moment the
-// removal's command goes out until the add is answered, the entry may be missing from the server:
-// a Lost meanwhile keeps the add (AddAgainNote tells it; through the PartialSave that records the
-// change), a Done of the add drops what was kept for it.
+// removal's command goes out until an add is answered, the entry may be missing from the server:
+// a Lost meanwhile keeps the add under way (AddAgainNote tells it; through the PartialSave that
+// records the change), a Done of an add drops what was kept for the entry. The add under way is
+// the replacement `add`, and after the server refused that, `restore`: the old entry put back as it
+// was.
 class Replacing {
 public:
-    explicit Replacing(Upload add);
+    Replacing(Upload add, Upload restore);
     ~Replacing();
     Replacing(const Replacing&) = delete;
     Replacing& operator=(const Replacing&) = delete;
     // The removal's result; a removal that did not go out, or was refused, ends the replacement.
     ServerResult Removed(ServerResult result);
-    // The result of an add that puts the entry back: the replacement's, or, after a refusal, the
-    // old entry's as it was (`add`), which is what is then kept.
+    // The result of an add: the replacement's, then, after a refusal, the old entry's.
     ServerResult Added(ServerResult result);
-    ServerResult Added(const Upload& add, ServerResult result);
 
     // Whether the entry may be missing from the server now: the removal has gone out (its answer
     // may still be awaited) and no add has been answered Done.
     bool EntryMayBeOff() const;
 
 private:
+    friend void KeepUnderWay();
+    friend QString UnderWayNote();
+    // Keeps the add under way, once.
+    void KeepNow();
+
     QString server_;
-    Upload add_;
-    Replacing* outer_;     // the replacement under way before this one
-    bool removing_ = true; // the removal has not been answered
-    bool pending_ = false; // the removal was carried out, or may have been, and no add is done
+    Upload add_, restore_;
+    bool restoring_ = false; // the replacement was refused: the add under way is `restore_`
+    Replacing* outer_;       // the replacement under way before this one
+    bool removing_ = true;   // the removal has not been answered
+    bool pending_ = false;   // the removal was carried out, or may have been, and no add is done
+    std::optional<Keeping> kept_;
 };
 
-// True while an upload (not a removal) is being sent: a loss warning met meanwhile adds CutNote.
-bool UploadUnderWay();
-// True while an entry the innermost replacement took off the server, or is taking off, awaits
-// its add (Replacing::EntryMayBeOff): a loss warning met meanwhile adds AddAgainNote.
-bool ReplacementUnderWay();
-// True once after a replacement kept its add while a PartialSave recorded the change (the report
-// then adds AddAgainNote); cleared at each login.
-bool TakeKeptAdd();
-// The words a save report adds when an entry was taken off the server and not yet added back.
-QString AddAgainNote();
+// When the connection ends under an upload whose command went out, or under a replacement whose
+// entry may be off the server: keeps what they send before anything tells the administrator that
+// it is kept (the loss warning, which a console closed meanwhile never gets past).
+void KeepUnderWay();
+// What the loss warning adds of what KeepUnderWay kept (CutNote, AddAgainNote); empty when nothing.
+QString UnderWayNote();
+// The words of every keep since the last call (a save's report adds them); cleared at each login.
+QString TakeKeptNote();
 
-// True once after an upload the connection ended under while a PartialSave recorded the save
-// (the report then adds CutNote); cleared at each login.
-bool TakeCut();
-// The words a save report adds when the change under way was an upload.
-QString CutNote();
+// The words a save report adds when the change under way was an upload, kept as `how` says.
+QString CutNote(const Keeping& how = {});
+// The words a save report adds when an entry was taken off the server and not yet added back,
+// kept as `how` says.
+QString AddAgainNote(const Keeping& how = {});
 
 // The kept uploads for a server (address, ":" and port, as ServerOf gives it), oldest first.
 QList<Upload> Kept(const QString& server);
 // The connected server's name in the store; empty when not connected.
 QString ConnectedServer();
 
-// After a login: when uploads to this server are kept, one question: Yes writes each again
-// through the facade (a refused or cut one stays kept), No discards them, Cancel keeps them for
-// the next login. An entry to add again is added only when the server still lacks it (another
-// administrator may have added it meanwhile, or the removal may never have been carried out).
+// After a login: first what the administrator is to be told of the kept list's file (set aside,
+// not written), once; then, when uploads to this server are kept, one question: Yes writes each
+// again through the facade (a refused or cut one stays kept; one whose target is gone is told and
+// dropped), No discards them, Cancel keeps them for the next login. An entry to add again is
+// added only when the server still lacks it (another administrator may have added it meanwhile,
+// or the removal may never have been carried out). What another console has written again or
+// discarded meanwhile is passed over.
 void OfferAfterLogin();
 
 // The file the kept uploads outlive the session in.

@@ -7,6 +7,7 @@
 #include "IUpdateWizard.h"
 #include "IViewWindow.h"
 #include "LossNote.h"
+#include "UnsentUploads.h"
 #include "controlclient/shared/modCVComm.h"
 #include "fApp_Icons.h"
 #include "modStartup.h"
@@ -310,6 +311,8 @@ void ConnectionEnded(const QString& warning) {
     // Already under way: its warning is up, or the disconnect runs.
     if (ServerConnection::Current().IsEnding()) return;
     ServerConnection::Current().setState(ConnectionState::Ending);
+    // What the work under way was sending is kept before any box says that it is.
+    UnsentUploads::KeepUnderWay();
     // The save or run under way says in the same box what became of its calls.
     if (!warning.isEmpty() && !ServerConnection::Current().WaitEndedByUser())
         platform::ui::warning(LossNote::With(warning));

@@ -299,19 +299,18 @@ bool fUser_MLUser::ChangePermission(const QString& permission) {
         QStringLiteral("the removal of the member ") + shown + QStringLiteral(" from") + onList;
     const QString addBack = QStringLiteral("the member ") + shown + QStringLiteral(" added back to") +
                             onList + QStringLiteral(" with ") + UnsentUploads::PermissionShown(permission);
-    UnsentUploads::Replacing replacing(readd(address, permission));
+    UnsentUploads::Replacing replacing(readd(address, permission), readd(member, old));
     PartialSave save;
     save.Plan(removal);
     save.Plan(addBack);
-    const auto send = [&](const QString& change, const QString& key, const QString& code, bool restores) {
+    const auto send = [&](const QString& change, const QString& key, const QString& code) {
         CallAnswer answer;
         save.Send(change, [&] {
             answer = ServerCall(this).Run([&](ICommands& c) {
                 QString m = key, p = code;
                 return c.MLUserAdd(domain, list, m, p);
             });
-            return restores ? replacing.Added(readd(key, code), answer.result)
-                            : replacing.Added(answer.result);
+            return replacing.Added(answer.result);
         });
         // The loss warning has said what became of the change, unless the administrator ended the
         // wait.
@@ -342,7 +341,7 @@ bool fUser_MLUser::ChangePermission(const QString& permission) {
     }
     if (!deleted.Done()) return false;
 
-    const CallAnswer added = send(addBack, address, permission, false);
+    const CallAnswer added = send(addBack, address, permission);
     if (added.windowGone) return false;
     if (added.Lost()) UnloadAsCancelled();
     if (added.result != ServerResult::Failed) return added.Done();
@@ -351,7 +350,7 @@ bool fUser_MLUser::ChangePermission(const QString& permission) {
     const CallAnswer restored =
         send(QStringLiteral("the member ") + shown + QStringLiteral(" put back on") + onList +
                  QStringLiteral(" with ") + UnsentUploads::PermissionShown(old),
-             member, old, true);
+             member, old);
     if (restored.windowGone) return false;
     if (restored.Lost())
         UnloadAsCancelled();

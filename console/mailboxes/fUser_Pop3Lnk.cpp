@@ -284,7 +284,7 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
         return answer;
     };
     if (updating) {
-        replacing.emplace(linkAdd(changed, key));
+        replacing.emplace(linkAdd(changed, key), linkAdd(old, oldKey));
         save.emplace();
         const QString removal =
             QStringLiteral("the removal of the POP3 link ") + old.userName + u'@' + old.server + of;
@@ -325,7 +325,7 @@ void fUser_Pop3Lnk::cmdUpdate_Click() {
                 QString remoteDomain = old.server, remoteUser = old.userName;
                 return c.PopLinkAdd(domain, mailbox, remoteDomain, remoteUser, old.password, old.authType);
             });
-            return replacing->Added(linkAdd(old, oldKey), answer.result);
+            return replacing->Added(answer.result);
         });
         if (restored.windowGone) return;
         if (restored.Lost()) return UnloadAsCancelled();

@@ -383,12 +383,12 @@ TEST_F(Pop3LinksTabTest, ADialogThatLosesTheConnectionLeavesTheListAlone) {
         dialog.txtPassword()->setText(QStringLiteral("new"));
         dialog.txtPassword2()->setText(QStringLiteral("new"));
         server.scriptReply("POPLNKDEL", twtest::Reply::closeOnly());
-        // The link may be gone: it is kept to be added again.
+        // The link may be gone: it is kept to be added again, for the session only (its password).
         ui.message(
             text(LostNotKnown(QStringLiteral("the removal of the POP3 link u@pop1.b.org of joe@a.com")) +
                  QStringLiteral("\r\n\r\nNot saved: the POP3 link u@pop1.b.org of joe@a.com added back "
                                 "as changed.") +
-                 UnsentUploads::AddAgainNote()));
+                 UnsentUploads::AddAgainNote({UnsentUploads::Keeping::Where::SessionSecret, {}})));
         dialog.cmdUpdate()->click();
     });
     tab()->cmdPopLnkEdit()->click();

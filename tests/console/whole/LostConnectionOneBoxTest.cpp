@@ -52,13 +52,15 @@ OneBoxCase Lone(const char* window) {
 }
 
 // A change the server makes by a removal and an add, cut at the add: the removal is saved, the
-// entry is off the server, its add not known, and the console keeps it to add it again.
-OneBoxCase Replaced(const char* window, const char* removal) {
-    return {window, 0, [window, removal](T& t) {
+// entry is off the server, its add not known, and the console keeps it to add it again (`kept`:
+// in the file, or for the session only).
+OneBoxCase Replaced(const char* window, const char* removal,
+                    UnsentUploads::Keeping::Where kept = UnsentUploads::Keeping::Where::File) {
+    return {window, 0, [window, removal, kept](T& t) {
                 const Window& w = TableRow(window);
                 EXPECT_FALSE(w.changed(t));
                 return QStringLiteral("Saved on the server: ") + QLatin1String(removal) + QLatin1Char('.') +
-                       kBreak + NotKnown(w.change) + UnsentUploads::AddAgainNote();
+                       kBreak + NotKnown(w.change) + UnsentUploads::AddAgainNote({kept, {}});
             }};
 }
 
@@ -67,7 +69,8 @@ const OneBoxCase kCases[] = {
     Lone("Pop3Link"),
     Replaced("MemberPermission",
              "the removal of the member partner@example.org from the mailing list staff@example.com"),
-    Replaced("Pop3LinkUpdate", "the removal of the POP3 link jbloggs@pop.example.net of joe@example.com"),
+    Replaced("Pop3LinkUpdate", "the removal of the POP3 link jbloggs@pop.example.net of joe@example.com",
+             UnsentUploads::Keeping::Where::SessionSecret),
     Lone("MailboxVariable"),
     Lone("ConnectorReview"),
     Lone("FrozenMessage"),

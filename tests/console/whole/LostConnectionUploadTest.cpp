@@ -54,7 +54,10 @@ TEST_F(UploadCutTest, ASettingsFileCutAfterTheGoAheadIsToldKeptAndWrittenAgain) 
         EXPECT_TRUE(report.contains(QStringLiteral("Not known whether saved (it was being sent): ") + file +
                                     QLatin1Char('.')))
             << report.toStdString();
-        EXPECT_TRUE(report.contains(QLatin1String("may now be empty or missing on the server")))
+        // Kept, as the words say: on the disk, or for the session only since it holds passwords.
+        EXPECT_TRUE(report.endsWith(UnsentUploads::CutNote(
+            {c.onDisk ? UnsentUploads::Keeping::Where::File : UnsentUploads::Keeping::Where::SessionSecret,
+             {}})))
             << report.toStdString();
         // What the administrator wrote is kept, on the disk only where it holds no password.
         const QList<UnsentUploads::Upload> kept = UnsentUploads::Kept(Server());
@@ -256,7 +259,9 @@ TEST_F(UploadCutTest, AnEntryTakenOffForAChangeAndCutBeforeItsAddIsAddedAgain) {
             },
             "the cut"));
         EXPECT_TRUE(c.missing()) << "the entry stays off the server until it is added again";
-        EXPECT_TRUE(log.saveReport().endsWith(UnsentUploads::AddAgainNote()))
+        EXPECT_TRUE(log.saveReport().endsWith(UnsentUploads::AddAgainNote(
+            {c.onDisk ? UnsentUploads::Keeping::Where::File : UnsentUploads::Keeping::Where::SessionSecret,
+             {}})))
             << log.texts.join(QStringLiteral(" | ")).toStdString();
         const QList<UnsentUploads::Upload> kept = UnsentUploads::Kept(Server());
         ASSERT_EQ(kept.size(), 1) << log.texts.join(QStringLiteral(" | ")).toStdString();
