@@ -7,6 +7,7 @@
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
 
+#include "platform/codepage/CodePage.h"
 #include "platform/numbers/LeadingNumber.h"
 #include "platform/ui/FormFactory.h"
 #include "platform/ui/FormGuard.h"
@@ -27,6 +28,28 @@ std::shared_ptr<cvcomm121::IMessage> Find(const QString& key) {
         // The collection raises on a key it does not hold.
         return nullptr;
     }
+}
+
+QByteArray Unstuffed(QByteArray stored) {
+    // In place: a message may run to many megabytes.
+    char* bytes = stored.data();
+    qsizetype to = 0;
+    bool lineStart = true;
+    for (qsizetype from = 0; from < stored.size(); ++from) {
+        const char c = bytes[from];
+        if (lineStart && c == '.') {
+            lineStart = false;
+            continue;
+        }
+        bytes[to++] = c;
+        lineStart = c == '\n';
+    }
+    stored.truncate(to);
+    return stored;
+}
+
+QByteArray SentMessage(const cvcomm121::IMessage& message) {
+    return Unstuffed(platform::codepage::toAnsi(message.MessageText()));
 }
 
 std::optional<CallAnswer> Change(const QString& key, bool remove) {

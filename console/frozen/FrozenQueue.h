@@ -4,6 +4,7 @@
 #include "console/foundation/ServerResult.h"
 #include "cvcomm121/IMessage.h"
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -17,6 +18,17 @@ namespace FrozenQueue {
 // The message filed under `key` in the server object's frozen queue, or nothing when it is not
 // (or no longer) there.
 std::shared_ptr<cvcomm121::IMessage> Find(const QString& key);
+
+// The message as its sender sent it, from the text the library read of it. The library read the
+// server's bytes through the ANSI code page and took off the "." the reply doubles; the same
+// code page gives the bytes back. The server keeps a message as SMTP carried it, a leading "."
+// doubled on every line, so one more "." comes off here: the first of every line that begins with
+// one, a line ending with LF (CR LF or alone) or with the text. Every use of a downloaded message
+// (parse, view, Save Message, attachments) starts from these bytes.
+QByteArray SentMessage(const cvcomm121::IMessage& message);
+
+// `stored` with its SMTP dot-stuffing undone: a line that begins with "." loses that ".".
+QByteArray Unstuffed(QByteArray stored);
 
 // Deletes (as a single message) or reschedules the message under `key` through the server
 // operations, asking again while the user chooses Retry. Returns the call's answer: Done, Failed

@@ -9,7 +9,6 @@
 #include "console/foundation/ServerCall.h"
 #include "console/foundation/modListView.h"
 #include "console/foundation/modStartup.h"
-#include "platform/codepage/CodePage.h"
 #include "platform/com/ComponentLoader.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/TabStrip.h"
@@ -224,9 +223,8 @@ void fFroz_MessageInfo::cmdDownload_Click() {
     }
     const auto message = FrozenQueue::Find(message_);
     if (parsed_ && message) {
-        // The library read the server's bytes through the ANSI code page; the same code page
-        // gives them back, so what is parsed, shown and saved is what the server holds.
-        const QByteArray text = platform::codepage::toAnsi(message->MessageText());
+        // What is parsed, shown and saved is the message as it was sent.
+        const QByteArray text = FrozenQueue::SentMessage(*message);
         working_ = true;
         setButtonsEnabled(false);
         {

@@ -25,8 +25,9 @@ namespace {
 const QByteArray kMessage = "From: ann@b.org\r\nTo: joe@a.com\r\nSubject: Lunch\r\n\r\nSee you at noon.\r\n";
 
 // Every byte from 0x01 to 0xFF, in lines of the bytes 32 apart (0x80 to 0x9F on one line of their
-// own), joined by CR LF, which is where CR and LF stand; a leading line of dots shows the server's
-// doubled "." taken off again. No line end after the last line.
+// own), joined by CR LF, which is where CR and LF stand; a leading line of dots shows both doubled
+// "." taken off again, the one the server stored the message with and the one of its reply. No line
+// end after the last line.
 QByteArray everyByte() {
     QList<QByteArray> lines{"..dots"};
     for (int first = 0; first < 256; first += 32) {
@@ -265,8 +266,11 @@ TEST_F(fFroz_MessageInfoTest, ARefusedDownloadLeavesTheWindowAsItWas) {
 }
 
 TEST_F(fFroz_MessageInfoTest, TheServersBytesAreTheBytesParsedShownAndSaved) {
-    // The bytes 0x80 to 0x9F are where the ANSI code page differs from Latin-1.
+    // The bytes 0x80 to 0x9F are where the ANSI code page differs from Latin-1. The server keeps
+    // the message as SMTP carried it, each line that begins with "." with a second one, and its
+    // reply doubles that "." once more: what is shown and saved is the message as it was sent.
     const QByteArray bytes = everyByte();
+    const QByteArray dots = ".\r\n..two\r\n.NET";
     const auto envelope = [](const QByteArray& type, const QByteArray& parts) {
         return "From: ann@b.org\r\nTo: joe@a.com\r\nSubject: bytes\r\nMIME-Version: 1.0\r\nContent-Type: " +
                type + "\r\n\r\n" + parts;
@@ -274,28 +278,39 @@ TEST_F(fFroz_MessageInfoTest, TheServersBytesAreTheBytesParsedShownAndSaved) {
     const auto part = [](const QByteArray& headers, const QByteArray& body) {
         return "--B\r\n" + headers + "\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" + body + "\r\n";
     };
-    const QByteArray withAttachment =
-        envelope("multipart/mixed; boundary=\"B\"",
-                 part("Content-Type: text/plain", bytes) +
-                     part("Content-Type: application/octet-stream; name=\"bytes.bin\"", bytes) + "--B--\r\n");
+    // An 8-bit plain body and the same bytes as an 8-bit attachment.
+    const auto withAttachment = [&](const QByteArray& content) {
+        return envelope("multipart/mixed; boundary=\"B\"",
+                        part("Content-Type: text/plain", content) +
+                            part("Content-Type: application/octet-stream; name=\"bytes.bin\"", content) +
+                            "--B--\r\n");
+    };
+    // The line 0x80 to 0x9F as the code page shows it: 0x80 is the euro sign, not a control
+    // character.
+    const QString upperLine = platform::codepage::fromAnsi(bytes.mid(bytes.indexOf('\x80'), 32));
+    ASSERT_EQ(upperLine.front(), QChar(0x20AC));
+    // A page whose lines of bytes begin on lines of their own.
+    const QByteArray page = "<html><body><p>\r\n" + bytes + "\r\n" + dots + "</p></body></html>";
     struct Case {
         const char* name;
         QByteArray size; // as listed: above 50000 the download runs in the long-task window
         QByteArray message;
-        bool plain; // the body shows as text
-        bool page;  // the body is written for the browser
+        QByteArray content; // the body's bytes (the page of an HTML body), and the attachment's
+        QString shows;      // the plain body view holds this text
+        bool page;          // the body is written for the browser, not shown as text
         bool attached;
     };
     const Case cases[] = {
-        {"8-bit body and attachment", "10", withAttachment, true, false, true},
-        {"the same in the long-task window", "60000", withAttachment, true, false, true},
+        {"8-bit body and attachment", "10", withAttachment(bytes), bytes, upperLine, false, true},
+        {"the same in the long-task window", "60000", withAttachment(bytes), bytes, upperLine, false, true},
+        {"lines that begin with a dot", "10", withAttachment(dots), dots, ".\n..two\n.NET", false, true},
         {"a single 8-bit part", "10",
-         envelope("text/plain\r\nContent-Transfer-Encoding: 8bit", bytes + "\r\n"), true, false, false},
+         envelope("text/plain\r\nContent-Transfer-Encoding: 8bit", bytes + "\r\n"), bytes, upperLine, false,
+         false},
         {"an 8-bit HTML body", "10",
          envelope("multipart/alternative; boundary=\"B\"",
-                  part("Content-Type: text/html", "<html><body><p>" + bytes + "</p></body></html>") +
-                      "--B--\r\n"),
-         false, true, false},
+                  part("Content-Type: text/html", page) + "--B--\r\n"),
+         page, "", true, false},
     };
     QStringList opened;
     platform::shell::setShellOpenHandler([&](const QString& target) {
@@ -315,20 +330,18 @@ TEST_F(fFroz_MessageInfoTest, TheServersBytesAreTheBytesParsedShownAndSaved) {
             ASSERT_TRUE(w.cmdViewMessage()->isEnabled());
             ui.modal(uiseam::text("fFroz_MessageView"), [&](QWidget* window) {
                 auto& v = *static_cast<fFroz_MessageView*>(window);
-                if (c.plain) {
-                    // Shown by the code page: 0x80 is the euro sign, not a control character.
+                if (!c.page) {
+                    // Shown by the code page.
                     const QString shown = v.msgPlain()->toPlainText();
-                    EXPECT_TRUE(
-                        shown.contains(platform::codepage::fromAnsi(bytes.mid(bytes.indexOf('\x80'), 32))));
-                    EXPECT_TRUE(shown.contains(QChar(0x20AC)));
+                    EXPECT_TRUE(shown.contains(c.shows)) << shown.toStdString();
                     EXPECT_FALSE(shown.contains(QChar(0x80)));
                     if (&c == &cases[0]) twtest::saveScreenshot(&v, "fFroz_MessageView.bytes");
-                }
-                if (c.page) {
+                    if (&c == &cases[2]) twtest::saveScreenshot(&v, "fFroz_MessageView.dots");
+                } else {
                     waitForPage(v);
-                    EXPECT_TRUE(readFile(v.PageFile()).contains(bytes));
+                    EXPECT_EQ(readFile(v.PageFile()), c.content);
                 }
-                // Save Message writes the message as the server holds it.
+                // Save Message writes the message as it was sent.
                 ui.message(testing::HasSubstr("Are you sure you want to save this file?"), Answer::Yes);
                 ui.saveFile(testing::_, dir.filePath("message.txt"));
                 v.cmdSave()->click();
@@ -338,10 +351,10 @@ TEST_F(fFroz_MessageInfoTest, TheServersBytesAreTheBytesParsedShownAndSaved) {
                     select(v, "bytes.bin");
                     ui.saveFile(testing::_, dir.filePath("bytes.bin"));
                     menu(v, "mnuAttachSave");
-                    EXPECT_EQ(readFile(dir.filePath("bytes.bin")), bytes);
+                    EXPECT_EQ(readFile(dir.filePath("bytes.bin")), c.content);
                     menu(v, "mnuAttachOpen");
                     ASSERT_FALSE(opened.isEmpty());
-                    EXPECT_EQ(readFile(opened.last()), bytes);
+                    EXPECT_EQ(readFile(opened.last()), c.content);
                 }
                 v.cmdClose()->click();
             });

@@ -450,6 +450,8 @@ TEST_F(ServerBehaviourTest, FrozenMessagesLiveInTheSpoolWithTheirEnvelope) {
     EXPECT_EQ(lines[3], "MAIL FROM: <ann@b.org>");
     EXPECT_EQ(lines[4], "RCPT TO: <joe@a.com>");
     EXPECT_EQ(lines[5], "<<MAIL-DATA>>");
+    // The message as SMTP carried it: its line ".hi" kept as "..hi".
+    EXPECT_TRUE(file.endsWith("<<MAIL-DATA>>\nSubject: x\n\n..hi\n")) << file.constData();
     EXPECT_FALSE(file.contains('\r'));
     EXPECT_EQ(disk("spool/3/7/slog/m1"), "try 1\ntry 2\n");
 
@@ -462,10 +464,18 @@ TEST_F(ServerBehaviourTest, FrozenMessagesLiveInTheSpoolWithTheirEnvelope) {
     EXPECT_EQ(fields[7], "\"1\""); // a message with a log, however long
     EXPECT_EQ(fields[8], "\"froz\"");
 
-    // The whole file, every line with CR LF and a leading dot doubled.
+    // The whole file, every line with CR LF and a leading dot doubled once more.
     QByteArray whole = file;
-    whole.replace("\n.hi", "\n..hi").replace("\n", "\r\n");
+    whole.replace("\n..hi", "\n...hi").replace("\n", "\r\n");
     EXPECT_EQ(exchange("FROZGETMSG\t3\t7\tm1\r\n", true), "+00100 OK\r\n" + whole + ".\r\n");
+}
+
+// A mailbox file holds a message as SMTP carried it, as a frozen copy does: a leading "." doubled.
+TEST_F(ServerBehaviourTest, AMessageDeliveredIsStoredAsSmtpCarriedIt) {
+    server.withState([](ServerState& s) {
+        ASSERT_TRUE(serverfiles::deliver(s, "a.com", "joe", "1.msg", "Subject: x\r\n\r\n.\r\n..two\r\n.NET"));
+    });
+    EXPECT_EQ(disk("domains/a.com/joe/Maildir/new/1.msg"), "Subject: x\r\n\r\n..\r\n...two\r\n..NET");
 }
 
 TEST_F(ServerBehaviourTest, AConnectorsSwitchIsAFileInThePop3LinksFolder) {

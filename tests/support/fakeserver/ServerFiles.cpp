@@ -94,6 +94,18 @@ bool makeMailStore(ServerState& state, const QString& domain, const QString& mai
     return true;
 }
 
+QByteArray asReceived(const QByteArray& message) {
+    QByteArray stored;
+    stored.reserve(message.size() + message.size() / 64 + 1);
+    bool lineStart = true;
+    for (const char c : message) {
+        if (lineStart && c == '.') stored += '.';
+        stored += c;
+        lineStart = c == '\n';
+    }
+    return stored;
+}
+
 bool deliver(ServerState& state, const QString& domain, const QString& mailbox, const QString& file,
              const QByteArray& message, bool read) {
     const QString folder = home(domain, mailbox);
@@ -102,7 +114,7 @@ bool deliver(ServerState& state, const QString& domain, const QString& mailbox, 
         QFileInfo(localPath(state, box)).isDir()
             ? box
             : folder + (read ? QStringLiteral("\\Maildir\\cur") : QStringLiteral("\\Maildir\\new"));
-    return write(state, target + QLatin1Char('\\') + file, message);
+    return write(state, target + QLatin1Char('\\') + file, asReceived(message));
 }
 
 } // namespace twtest::serverfiles

@@ -29,8 +29,14 @@ bool removeFolder(ServerState& state, const QString& serverPath);
 // Makes the folders a new mailbox keeps its mail in, in the layout the server is set to
 // (ServerState::maildir).
 bool makeMailStore(ServerState& state, const QString& domain, const QString& mailbox);
+// A message as the server keeps what SMTP carried, from the message as its sender wrote it: every
+// line that begins with "." has a second one, as it came in the DATA (the server stores it so,
+// ready for POP3, in mailbox files and frozen copies alike).
+QByteArray asReceived(const QByteArray& message);
+
 // Puts a message file into a mailbox's store: its "mailbox" folder where it has one, otherwise
-// "Maildir\new", or "Maildir\cur" once read. False when the write fails.
+// "Maildir\new", or "Maildir\cur" once read. `message` is the message as sent; the file holds it
+// as received (asReceived). False when the write fails.
 bool deliver(ServerState& state, const QString& domain, const QString& mailbox, const QString& file,
              const QByteArray& message, bool read = false);
 

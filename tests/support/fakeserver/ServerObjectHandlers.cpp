@@ -259,11 +259,12 @@ Reply custDomSet(Session& session, const Request& request) {
 
 bool addFrozenMessage(ServerState& state, const FakeFrozenMessage& m) {
     // The envelope: where the message came from, the SMTP domain, the message id, sender and
-    // recipient; the message follows "<<MAIL-DATA>>". Kept, like every file, with LF ends.
+    // recipient; the message follows "<<MAIL-DATA>>" as it was received, its lines that begin with
+    // "." stuffed as SMTP carried them. Kept, like every file, with LF ends.
     QByteArray file = "127.0.0.1:25;127.0.0.1:40102\n" + state.hostName.toLatin1() + "\nS" +
                       m.file.toLatin1() + "\nMAIL FROM: <" + m.from.toLatin1() + ">\nRCPT TO: <" +
                       m.to.toLatin1() + ">\n<<MAIL-DATA>>\n";
-    file += QByteArray(m.message).replace("\r\n", "\n");
+    file += serverfiles::asReceived(m.message).replace("\r\n", "\n");
     if (!serverfiles::write(state, spoolPath(m.lev0, m.lev1, "froz", m.file), file)) return false;
     return m.log.isEmpty() || serverfiles::write(state, spoolPath(m.lev0, m.lev1, "slog", m.file),
                                                  QByteArray(m.log).replace("\r\n", "\n"));

@@ -19,9 +19,12 @@ struct ServerState;
 // Frozen messages are files below the root folder: the message in
 // \spool\<lev0>\<lev1>\froz\<file> (the server's envelope lines: an information line, the SMTP
 // domain, the message id, "MAIL FROM: <...>", "RCPT TO: <...>"; then the line "<<MAIL-DATA>>" and
-// the message), its log in \spool\<lev0>\<lev1>\slog\<file>, one line per delivery attempt.
+// the message as SMTP carried it, a leading "." doubled), its log in
+// \spool\<lev0>\<lev1>\slog\<file>, one line per delivery attempt.
 // FROZLIST lists nine fields: file, levels, sender, recipient, time, size, tries (1 for a message
 // with a log, else 0), queue folder.
+// FROZGETMSG sends the file as every file goes out, so a line of the message that began with "."
+// arrives with two more.
 // A resubmitted message moves to \spool\<lev0>\<lev1>\mess.
 // Command aliases are the files \cmdaliases\<domain>\<alias>.tab, written with CFGFILESET.
 //
@@ -37,7 +40,7 @@ struct FakeFrozenMessage {
     QString file;
     QString from; // "" for the null sender
     QString to;
-    QByteArray message; // lines ending with CR LF
+    QByteArray message; // as its sender sent it, lines ending with CR LF; stored as received
     QByteArray log;     // lines ending with CR LF; empty: no log file
 };
 
