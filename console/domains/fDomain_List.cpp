@@ -44,6 +44,11 @@ platform::comctl::PopupMenu* menuBar() {
     return modStartup::MainWindow.MenuBar ? modStartup::MainWindow.MenuBar() : nullptr;
 }
 
+// A domain or account name, in key form or as shown, as a row's key and Total Mailboxes hold it.
+QString countKey(const QString& name) {
+    return modGeneral::ToListKey(modGeneral::FromListKey(name)).toLower();
+}
+
 bool isNumber(const QString& text) {
     bool ok = false;
     text.trimmed().toDouble(&ok);
@@ -92,6 +97,7 @@ void fDomain_List::RefreshList(bool bRefreshServer) {
 
     List()->setRedraw(false);
     List()->clear();
+    counted_.clear();
     if (server) {
         for (const auto& domain : server->Domains()->NewEnum()) {
             const QString name = domain->DomainName();
@@ -125,35 +131,62 @@ bool fDomain_List::CountMailboxes(const QString& sKey) {
     if (!answer.Proceed()) return false;
     const qsizetype records = results.isEmpty() ? 0 : results.size() - 1; // element 0 is empty
     if (sKey != QLatin1String("*")) {
-        if (ListItem* item = List()->item(sKey)) item->setText(1, QString::number(records));
+        if (ListItem* item = List()->item(sKey)) {
+            item->setText(1, QString::number(records));
+            QSet<QString>& held = counted_[item->serial()];
+            held.clear();
+            for (qsizetype i = 1; i < results.size(); ++i)
+                held.insert(countKey(results[i].Mailbox));
+        }
         return true;
     }
     // One pass over the records; each finds its row by key. Counts are gathered first and
     // written once per row.
     const auto security = modStartup::AccessSecurity;
-    QHash<QString, qint64> counts;
+    QHash<QString, QStringList> accounts;
     for (qsizetype i = 1; i < results.size(); ++i) {
         const QString domain = results[i].Domain.toLower();
         if (security && security->IsBanned(domain, 0)) continue;
-        ++counts[domain];
+        accounts[domain].append(countKey(results[i].Mailbox));
     }
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+    for (auto it = accounts.cbegin(); it != accounts.cend(); ++it) {
         ListItem* item = List()->item(it.key());
         if (!item) continue;
         bool ok = false;
         const qint64 start = item->text(1).toLongLong(&ok);
         if (!ok) continue; // a cell that is no number is skipped
-        item->setText(1, QString::number(start + it.value()));
+        item->setText(1, QString::number(start + it.value().size()));
+        QSet<QString>& held = counted_[item->serial()];
+        for (const QString& account : it.value())
+            held.insert(account);
     }
     return true;
 }
 
-void fDomain_List::MailboxCountChanged(const QString& domain, int change) {
-    // Rows are keyed in lower case; a cell that is no number ("-" without the counts) stays.
-    ListItem* item = List()->item(domain.toLower());
+void fDomain_List::AccountAdded(const QString& domain, const QString& account) {
+    CountAccount(domain, account, true);
+}
+
+void fDomain_List::AccountRemoved(const QString& domain, const QString& account) {
+    CountAccount(domain, account, false);
+}
+
+void fDomain_List::CountAccount(const QString& domain, const QString& account, bool held) {
+    // A cell that is no number ("-" without the counts) stays.
+    ListItem* item = List()->item(countKey(domain));
     bool ok = false;
     const qint64 count = item ? item->text(1).toLongLong(&ok) : 0;
-    if (ok) item->setText(1, QString::number(qMax<qint64>(0, count + change)));
+    if (!ok) return;
+    // What the count holds already moves nothing: an account removed by another administrator
+    // before the count was read, then found gone, is not counted out a second time.
+    QSet<QString>& accounts = counted_[item->serial()];
+    const QString name = countKey(account);
+    if (accounts.contains(name) == held) return;
+    if (held)
+        accounts.insert(name);
+    else
+        accounts.remove(name);
+    item->setText(1, QString::number(qMax<qint64>(0, count + (held ? 1 : -1))));
 }
 
 void fDomain_List::DeleteSelected() {

@@ -97,7 +97,7 @@ void DropAccount(const QString& domainName, const QString& accountName) {
     if (platform::comctl::ListView* hits = ViewList(ViewWindow::MailboxSearch))
         hits->removeItem(account + QLatin1Char('@') + domain);
     if (auto* domains = dynamic_cast<IDomainList*>(platform::ui::loadedForm(ViewWindow::Domains)))
-        domains->MailboxCountChanged(domain, -1);
+        domains->AccountRemoved(domain, account);
 }
 
 bool AccountHeld(const QString& domain, const QString& account) {

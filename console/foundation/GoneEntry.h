@@ -28,8 +28,8 @@ void DropDomain(const QString& domain);
 
 // An account (a mailbox or mailing list; names in list-key form, or as shown) this console
 // removed, or found removed on the server and told: its row leaves every list that shows it (the
-// mailbox view of its domain, the mailbox search) and the domain view's Total Mailboxes counts
-// one fewer.
+// mailbox view of its domain, the mailbox search) and the domain view's Total Mailboxes no longer
+// counts it (a count read after the removal never did, and stays).
 void DropAccount(const QString& domain, const QString& account);
 
 // Whether the console still holds the account (names in list-key form) as last read: its domain

@@ -9,7 +9,10 @@ public:
     virtual ~IDomainList() = default;
     // Opens the properties of the selected domain on the tab numbered lCurrentTab.
     virtual void ViewProperties(qint32 lCurrentTab) = 0;
-    // The console added (`change` 1) or removed (-1) a mailbox or mailing list of `domain` (key
-    // form): its Total Mailboxes follows, where a count is shown.
-    virtual void MailboxCountChanged(const QString& /*domain*/, int /*change*/) {}
+    // Total Mailboxes, where a row shows a count, holds the accounts its last count read and those
+    // the console added or removed since (names in key form, or as shown). A mailbox or mailing
+    // list the console added counts one more; one it removed, or found removed on the server,
+    // one fewer. A count read after the removal never held the account, and stays.
+    virtual void AccountAdded(const QString& /*domain*/, const QString& /*account*/) {}
+    virtual void AccountRemoved(const QString& /*domain*/, const QString& /*account*/) {}
 };

@@ -174,7 +174,7 @@ void ParentNewObjects::NewAccount(const QString& dialogName, bool mailingList) {
     QString name = account ? account->Username() : QString();
     // The domain view's count of the domain's mailboxes follows.
     if (auto* domains = dynamic_cast<IDomainList*>(views_.LoadedView(ViewWindow::Domains)))
-        domains->MailboxCountChanged(domain, 1);
+        domains->AccountAdded(domain, name);
     if (view && view->Domain().compare(domain, Qt::CaseInsensitive) == 0) {
         std::shared_ptr<cvcomm121::IUser> user;
         const auto domains =

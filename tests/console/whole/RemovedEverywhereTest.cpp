@@ -1,17 +1,20 @@
 // An account this console removes, or learns is gone, leaves every list that shows it: the
 // domain's mailbox view, the mailbox search and the domain view's Total Mailboxes, whichever of
 // them it was removed from, and the mailbox view shown again from the domain list does not bring
-// it back. A row the console no longer holds is looked for on the server before it opens.
+// it back; the count holds what it read and what the console changed since, so it stays true to
+// the server. A row the console no longer holds is looked for on the server before it opens.
 #include "RefreshFixture.h"
 #include "Screenshot.h"
 
 #include "console/domains/fDomain_List.h"
 #include "console/foundation/IUserProperties.h"
+#include "console/mailboxes/AccountAddDialog.h"
 #include "console/properties/fUser_InfoML.h"
 #include "console/properties/fUser_InfoStd.h"
 #include "platform/ui/Keys.h"
 
 #include <QCheckBox>
+#include <ostream>
 #include <string>
 
 using platform::ui::Answer;
@@ -54,6 +57,11 @@ public:
     }
     void ExpectTold(const QString& message) { ui.message(text(message)).icon(uiseam::Icon::Exclamation); }
     void ExpectQuestion(const QString& message) { ui.message(text(message), Answer::Yes); }
+    // A command line of another administrator's console, answered by the server's own handlers.
+    void ByAnotherAdministrator(const QByteArray& line) {
+        const QByteArray reply = server.perform(line + "\r\n");
+        ASSERT_TRUE(reply.startsWith('+')) << line.constData() << " -> " << reply.constData();
+    }
     void RemoveBehindTheConsole(const char* name) {
         server.withState([name](twtest::ServerState& s) {
             s.accounts.domain(QStringLiteral("example.com"))
@@ -147,6 +155,132 @@ TEST_P(EveryList, AnAccountRemovedLeavesEveryListAndTheDomainsCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FromEachList, EveryList, testing::ValuesIn(kRemovals), RowTestName<Removal>);
+
+// Total Mailboxes follows what the console last read and what it added or removed since, so it
+// shows what the server holds: a removal the count read already holds is not counted out again.
+// Each row starts on example.com's mailbox view, opened from the domain view counting 3; another
+// administrator works through the server's own handlers.
+struct Count {
+    const char* name;
+    std::function<void(RemovedEverywhere&)> steps;
+    int total; // example.com's Total Mailboxes then, as the server holds it
+};
+
+const QString kAskAnn = QStringLiteral(
+    "WARNING!  You are about to permanently delete the mailbox 'ann@example.com'.  Do you wish to continue?");
+const QString kAnnGone = QStringLiteral("The mailbox ann@example.com no longer exists on the server.");
+
+// Another administrator removes ann; back in the domain view, F5 counts what is left; forward to
+// the mailbox view, which still shows her as it read her.
+void AnnRemovedThenCounted(RemovedEverywhere& f) {
+    f.ByAnotherAdministrator("USERDEL\texample.com\tann");
+    f.window->HistoryBack();
+    RemovedEverywhere::Settle();
+    f.Refresh(kDomains);
+    EXPECT_EQ(f.Total("example.com"), "2");
+    f.window->HistoryForward();
+    RemovedEverywhere::Settle();
+    ASSERT_EQ(f.window->CurrentWindow(), kMailboxes);
+    ASSERT_NE(f.Rows(kMailboxes)->item(QStringLiteral("ann")), nullptr);
+}
+
+const Count kCounts[] = {
+    {"another administrator's removal read, then the row told gone: the count stays",
+     [](RemovedEverywhere& f) {
+         AnnRemovedThenCounted(f);
+         f.ExpectTold(kAnnGone);
+         f.Select(kMailboxes, QStringLiteral("ann"));
+         f.View(kMailboxes)->ViewSelected();
+         RemovedEverywhere::Settle();
+         f.window->HistoryBack();
+     },
+     2},
+    {"another administrator's removal read, then the row deleted and told gone: the count stays",
+     [](RemovedEverywhere& f) {
+         AnnRemovedThenCounted(f);
+         f.ExpectQuestion(kAskAnn);
+         f.ExpectTold(kAnnGone);
+         f.Select(kMailboxes, QStringLiteral("ann"));
+         f.View(kMailboxes)->DeleteSelected();
+         RemovedEverywhere::Settle();
+         f.window->HistoryBack();
+     },
+     2},
+    {"the console deletes a mailbox: one fewer",
+     [](RemovedEverywhere& f) {
+         f.ExpectQuestion(kAskAnn);
+         f.ui.message(text(QStringLiteral("Mailbox successfully removed.")));
+         f.Select(kMailboxes, QStringLiteral("ann"));
+         f.View(kMailboxes)->DeleteSelected();
+     },
+     2},
+    {"another administrator's removal found gone without F5: one fewer",
+     [](RemovedEverywhere& f) {
+         f.ByAnotherAdministrator("USERDEL\texample.com\tann");
+         f.ExpectTold(kAnnGone);
+         f.Select(kMailboxes, QStringLiteral("ann"));
+         f.View(kMailboxes)->ViewSelected();
+     },
+     2},
+    {"New Mailbox after F5: one more",
+     [](RemovedEverywhere& f) {
+         f.window->HistoryBack();
+         RemovedEverywhere::Settle();
+         f.Refresh(kDomains);
+         f.Select(kDomains, QStringLiteral("example.com"));
+         f.ui.modal(text(QStringLiteral("fUser_AddStd")), [](QWidget* form) {
+             auto* dialog = static_cast<AccountAddDialog*>(form);
+             dialog->txtUserName()->setText(QStringLiteral("bob"));
+             dialog->txtPassword()->setText(QStringLiteral("pw"));
+             dialog->txtPassword2()->setText(QStringLiteral("pw"));
+             dialog->cmdAdd()->click();
+         });
+         f.ui.message(text(QStringLiteral("Mailbox added successfully.")));
+         f.window->NewMailbox();
+     },
+     4},
+    {"another administrator's mailbox, read after the count, deleted by the console: the count stays",
+     [](RemovedEverywhere& f) {
+         f.ByAnotherAdministrator("USERADD\texample.com\tabe\tpw\tU");
+         f.Refresh(kMailboxes);
+         f.ExpectQuestion(QStringLiteral("WARNING!  You are about to permanently delete the mailbox "
+                                         "'abe@example.com'.  Do you wish to continue?"));
+         f.ui.message(text(QStringLiteral("Mailbox successfully removed.")));
+         f.Select(kMailboxes, QStringLiteral("abe"));
+         f.View(kMailboxes)->DeleteSelected();
+     },
+     3},
+};
+
+void PrintTo(const Count& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DomainsCount : public RemovedEverywhere, public testing::WithParamInterface<Count> {};
+
+TEST_P(DomainsCount, TotalMailboxesShowsWhatTheServerHolds) {
+    const Count& c = GetParam();
+    ShowView("DOMAINS");
+    Refresh(kDomains);
+    ASSERT_EQ(Total("example.com"), "3");
+    OpenMailboxes();
+    ASSERT_TRUE(ui.done());
+    c.steps(*this);
+    Settle();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(State<int>([](twtest::ServerState& s) {
+                  return int(s.accounts.domain(QStringLiteral("example.com"))->mailboxes.size());
+              }),
+              c.total);
+    EXPECT_EQ(Total("example.com").toStdString(), std::to_string(c.total));
+    // The other domains' counts stay as read.
+    EXPECT_EQ(Total("mail.example.org").toStdString(), "1");
+    if (QLatin1String(c.name).startsWith(
+            QLatin1String("another administrator's removal read, then the row told")))
+        twtest::saveScreenshot(window, QStringLiteral("fDomain_List.countAfterGone"));
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterEachChange, DomainsCount, testing::ValuesIn(kCounts), RowTestName<Count>);
 
 TEST_F(RemovedEverywhere, ADomainDeletedTakesItsHitsFromTheSearch) {
     OpenAllThree();
