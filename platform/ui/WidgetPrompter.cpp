@@ -8,11 +8,18 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QWindow>
 
 namespace platform::ui {
 
@@ -63,10 +70,90 @@ QString displayText(QString text) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+// A message box that keeps to its screen. The toolkit's box grows with its text; a text taller
+// than the screen (a long list of names) would put the buttons beneath its bottom edge. Such a
+// text is shown in a scrolling area instead, the box as tall as the screen allows: the icon,
+// the buttons and the start of the text stay in view, the rest is a scroll away. A box whose
+// text fits is the toolkit's own, untouched.
+class ScreenFitBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e); // sizes the box to its text and centres it
+        if (!scrolling_ && fitToScreen() && !e->spontaneous() && !testAttribute(Qt::WA_Moved)) {
+            adjustPosition(parentWidget()); // centred again at its new size
+            setAttribute(Qt::WA_Moved, false);
+        }
+    }
+
+    bool event(QEvent* e) override {
+        // The toolkit's box sizes itself to its whole text on every layout request; once the text
+        // scrolls the box keeps the size given here.
+        if (scrolling_ && e->type() == QEvent::LayoutRequest) return QDialog::event(e);
+        return QMessageBox::event(e);
+    }
+
+private:
+    // The room the window system's frame takes around the box. Before the box is first on the
+    // screen its frame is not known; the room the toolkit's dialogs allow for it then is taken.
+    QMargins frame() const {
+        const QMargins known = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        if (!known.isNull()) return known;
+        constexpr int kTitle = 40, kSide = 5;
+        return {kSide, kTitle - kSide, kSide, kSide};
+    }
+
+    // Moves a text too tall for the screen into a scrolling area; true when it did.
+    bool fitToScreen() {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        const QScreen* shownOn = screen();
+        if (!label || !grid || !shownOn) return false;
+        const QMargins margins = frame();
+        const QRect room = shownOn->availableGeometry().marginsRemoved(margins);
+        if (height() <= room.height()) return false;
+        grid->activate();
+        // Lines a box of ordinary width would break (a list of long addresses) stand whole in a
+        // box whose text scrolls anyway, up to three quarters of the screen's width.
+        const int besideText = width() - label->width();
+        const bool wrapped = label->wordWrap();
+        label->setWordWrap(false);
+        const int lines = label->sizeHint().width();
+        label->setWordWrap(wrapped);
+        const int textWidth =
+            wrapped ? std::max(label->width(), std::min(lines, room.width() * 3 / 4 - besideText))
+                    : label->width();
+        auto* area = new QScrollArea(this);
+        area->setObjectName(QStringLiteral("msgBoxTextArea"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        delete grid->replaceWidget(label, area);
+        area->setWidget(label);
+        // The text stands on the box's own background, as it did outside the area.
+        area->viewport()->setAutoFillBackground(false);
+        label->setAutoFillBackground(false);
+        // A letter's width between the lines' ends and the scroll bar.
+        const int gap = label->fontMetrics().averageCharWidth();
+        label->setContentsMargins(0, 0, gap, 0);
+        const int bar = area->verticalScrollBar()->sizeHint().width();
+        setFixedSize(std::min(besideText + textWidth + gap + bar, room.width()), room.height());
+        scrolling_ = true;
+        area->show(); // the box's other widgets are on show already
+        grid->activate();
+        return true;
+    }
+
+    bool scrolling_ = false;
+};
+
 } // namespace
 
 Answer WidgetPrompter::message(const MessageRequest& r) {
-    QMessageBox box(qtIcon(r.icon), r.title, QString(), QMessageBox::NoButton, r.parent);
+    ScreenFitBox box(qtIcon(r.icon), r.title, QString(), QMessageBox::NoButton, r.parent);
     // A name wider than half the screen breaks where its line ends, so no box outgrows it.
     box.setText(breakableWords(displayText(r.text), QFontMetrics(box.font()), widestWholeName(r.parent)));
     // What a box says can be selected and copied: an address, a path, an error to pass on. The

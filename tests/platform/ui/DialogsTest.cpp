@@ -20,6 +20,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -465,4 +467,113 @@ TEST(MessageBox, ALongNameBreaksOverLinesSoTheBoxFitsTheScreen) {
     EXPECT_EQ(shownTexts[0].remove(QChar(0x200B)), question);
     EXPECT_EQ(shownTexts[1], plain);
     EXPECT_EQ(copiedTexts, QStringList({question, plain}));
+}
+
+// Whatever its text, a box keeps to its screen with its icon, its buttons and the start of its
+// text in view: a text that fits is shown as the toolkit's own box shows it, a text taller than
+// the screen (a list of 60 entries, long or short) scrolls between them down to its last line,
+// and a line far wider than the screen breaks. Return presses the default button and Escape
+// gives the cancelling answer from the text, where a user selecting or scrolling it has the
+// focus; the text reads and copies whole.
+TEST(MessageBox, KeepsToItsScreenWhateverItsText) {
+    QStringList entries;
+    for (int i = 1; i <= 60; ++i)
+        entries << QStringLiteral("mailbox%1@branch-office-%2.example.com: forwarding and autoreply")
+                       .arg(i, 2, 10, QLatin1Char('0'))
+                       .arg(i % 7);
+    const QString tall = "These changes were not sent to the server:\r\n\r\n" + entries.join("\r\n") +
+                         "\r\n\r\nDo you want to send them now?";
+    QStringList names;
+    for (int i = 1; i <= 60; ++i)
+        names << QStringLiteral("list%1@example.com").arg(i);
+    const QString wide = "Could not write the file C:\\" + QString(300, u'x') + ".tab";
+    const struct {
+        QString picture;
+        QString text;
+        Icon icon;
+        Buttons buttons;
+        int defaultButton;
+        bool scrolls;
+        Answer onReturn;
+        Answer onEscape;
+    } cases[] = {
+        {"msgBox.fits", "Are you sure you want to disconnect from the server?", Icon::Question,
+         Buttons::YesNoCancel, 2, false, Answer::No, Answer::Cancel},
+        {"msgBox.tall", tall, Icon::Question, Buttons::YesNo, 1, true, Answer::Yes, Answer::No},
+        // Lines short enough not to wrap, in a box no wider than they are.
+        {"msgBox.tall-narrow", "Members not added:\r\n" + names.join("\r\n"), Icon::Information, Buttons::OK,
+         1, true, Answer::OK, Answer::OK},
+        {"msgBox.wide", wide, Icon::Exclamation, Buttons::OKCancel, 1, false, Answer::OK, Answer::Cancel},
+    };
+    for (const auto& c : cases) {
+        const QString given = QString(c.text).replace("\r\n", "\n"); // as a label shows it
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            SCOPED_TRACE(c.picture.toStdString() + (key == Qt::Key_Return ? " Return" : " Escape"));
+            bool seen = false;
+            QString copied;
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box) return;
+                seen = true;
+                const QRect screen = box->screen()->availableGeometry();
+                EXPECT_LE(box->frameGeometry().height(), screen.height());
+                EXPECT_LE(box->frameGeometry().width(), screen.width());
+                const QStringList off = twtest::offScreen(box);
+                EXPECT_TRUE(off.isEmpty()) << off.join('\n').toStdString();
+                const QStringList cut = twtest::describe(c.picture, twtest::cutTexts(box));
+                EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+                EXPECT_EQ(withoutBreaks(box->text()), given);
+                auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                auto* icon = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+                ASSERT_TRUE(label && icon);
+                EXPECT_TRUE(icon->isVisible() &&
+                            box->rect().contains(QRect(icon->mapTo(box, QPoint()), icon->size())));
+                auto* area = box->findChild<QScrollArea*>();
+                EXPECT_EQ(area != nullptr, c.scrolls);
+                QWidget* view = area ? area->viewport() : static_cast<QWidget*>(box);
+                // The text's first line is in view as the box opens.
+                const int line = label->fontMetrics().height();
+                EXPECT_TRUE(
+                    view->rect().contains(QRect(label->mapTo(view, QPoint()), QSize(label->width(), line))));
+                if (!area) {
+                    // Just as big as the toolkit's own box with the same text.
+                    QMessageBox plain(box->icon(), box->windowTitle(), label->text(), box->standardButtons(),
+                                      box->parentWidget());
+                    plain.setTextInteractionFlags(label->textInteractionFlags());
+                    plain.show();
+                    EXPECT_EQ(box->size(), plain.size());
+                    plain.hide();
+                } else {
+                    QScrollBar* bar = area->verticalScrollBar();
+                    EXPECT_TRUE(bar->isVisible());
+                    EXPECT_GT(bar->maximum(), 0);
+                    EXPECT_EQ(bar->value(), 0);
+                    // Scrolled to the end, the last line is in view.
+                    bar->setValue(bar->maximum());
+                    const QPoint lastLine = label->mapTo(view, QPoint(0, label->height() - line));
+                    EXPECT_TRUE(view->rect().contains(QRect(lastLine, QSize(label->width(), line))))
+                        << lastLine.y() << " in " << view->height();
+                    if (key == Qt::Key_Return) twtest::saveScreenshot(box, c.picture + ".end");
+                    bar->setValue(0);
+                }
+                if (key == Qt::Key_Return) twtest::saveScreenshot(box, c.picture);
+                QGuiApplication::clipboard()->clear();
+                label->setSelection(0, int(label->text().size()));
+                QTest::keySequence(label, QKeySequence::Copy);
+                QApplication::processEvents();
+                copied = QGuiApplication::clipboard()->text();
+                label->setFocus(Qt::MouseFocusReason);
+                QTest::keyClick(label, key);
+            });
+            MessageRequest r;
+            r.text = c.text;
+            r.title = QStringLiteral("Tarnwick");
+            r.icon = c.icon;
+            r.buttons = c.buttons;
+            r.defaultButton = c.defaultButton;
+            EXPECT_EQ(WidgetPrompter().message(r), key == Qt::Key_Return ? c.onReturn : c.onEscape);
+            ASSERT_TRUE(seen);
+            EXPECT_EQ(copied, given);
+        }
+    }
 }

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOption>
 #include <QStyleOptionFrame>
 #include <QTabBar>
@@ -434,6 +436,52 @@ QList<CutText> tipsCut(QWidget* window) {
     QList<CutText> out;
     checkTips(out, window);
     return out;
+}
+
+namespace {
+
+QString rectText(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+} // namespace
+
+QStringList offScreen(QWidget* window) {
+    QStringList wrong;
+    const QRect area = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    if (!area.contains(frame))
+        wrong << QStringLiteral("frame %1 not within the screen's %2").arg(rectText(frame), rectText(area));
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != window) continue;
+        const QRect inWindow(w->mapTo(window, QPoint()), w->size());
+        const QRect onScreen(w->mapToGlobal(QPoint()), w->size());
+        if (auto* b = qobject_cast<QPushButton*>(w)) {
+            if (!window->rect().contains(inWindow) || !area.contains(onScreen))
+                wrong << QStringLiteral("button \"%1\" at %2 not on the screen")
+                             .arg(withoutMnemonic(b->text()), rectText(onScreen));
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            QRect inView = onScreen;
+            QWidget* viewport = l->parentWidget();
+            auto* scroll = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+            if (scroll && scroll->widget() == l) {
+                inView &= QRect(viewport->mapToGlobal(QPoint()), viewport->size());
+                const QSize reach(viewport->width() + scroll->horizontalScrollBar()->maximum(),
+                                  viewport->height() + scroll->verticalScrollBar()->maximum());
+                if (l->width() > reach.width() || l->height() > reach.height())
+                    wrong << QStringLiteral("label %1 of %2x%3 scrolls only over %4x%5")
+                                 .arg(l->objectName())
+                                 .arg(l->width())
+                                 .arg(l->height())
+                                 .arg(reach.width())
+                                 .arg(reach.height());
+            }
+            if (!inView.isEmpty() && !area.contains(inView))
+                wrong << QStringLiteral("label %1 at %2 not on the screen")
+                             .arg(l->objectName(), rectText(inView));
+        }
+    }
+    return wrong;
 }
 
 QStringList describe(const QString& window, const QList<CutText>& cut) {

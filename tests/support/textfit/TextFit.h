@@ -30,6 +30,13 @@ QList<CutText> cutTexts(QWidget* window);
 // not show the whole text it stands for (read without the places a long word may break at).
 QList<CutText> tipsCut(QWidget* window);
 
+// What of a window is off its screen, one line each: its frame not within the available area of
+// the screen it shows on, a push button not wholly within the window and on the screen, a label
+// whose part in view is not on the screen, and a label in a scrolling area that cannot be
+// scrolled to its end. Empty when the window fits: a message box of any text passes, its text
+// scrolling when it is taller than the screen.
+QStringList offScreen(QWidget* window);
+
 // One line per cut text: "<window>: <widget> \"<text>\" needs N, has M".
 QStringList describe(const QString& window, const QList<CutText>& cut);
 
