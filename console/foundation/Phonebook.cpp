@@ -7,8 +7,11 @@
 #include "platform/numbers/LeadingNumber.h"
 #include "platform/shell/Shell.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -47,6 +50,57 @@ int hexDigit(QChar c) {
 
 void makeFolder(QString path) {
     if (!modFolders::FolderExists(path)) QDir().mkdir(path);
+}
+
+// How long a save waits for another console's save to end.
+constexpr int kLockWait = 5000;
+
+QString lockName(const QString& fileName) {
+    return fileName + QStringLiteral(".lock");
+}
+
+enum class FileState { Missing, Read, Unreadable };
+
+FileState readProfiles(const QString& fileName, QByteArray* bytes, QString* reason) {
+    if (!modFolders::FileExists(fileName)) return FileState::Missing;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = file.errorString();
+        return FileState::Unreadable;
+    }
+    *bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *reason = file.errorString();
+        return FileState::Unreadable;
+    }
+    return FileState::Read;
+}
+
+// The profile as the file holds it: a password the profile does not remember is not written.
+PhonebookEntry written(const PhonebookEntry& e) {
+    PhonebookEntry copy = e;
+    if (!copy.SavePassword()) copy.Password(QString());
+    return copy;
+}
+
+bool sameValues(const PhonebookEntry& a, const PhonebookEntry& b) {
+    return a.Profile() == b.Profile() && a.HostAddress() == b.HostAddress() && a.Port() == b.Port() &&
+           a.Username() == b.Username() && a.Password() == b.Password() && a.UseMD5() == b.UseMD5() &&
+           a.SavePassword() == b.SavePassword() && a.ConnectionId() == b.ConnectionId() &&
+           a.ConnectOnStartup() == b.ConnectOnStartup();
+}
+
+// Gives `to` each field in which `now` differs from `was`.
+void applyChanges(PhonebookEntry& to, const PhonebookEntry& now, const PhonebookEntry& was) {
+    if (now.Profile() != was.Profile()) to.Profile(now.Profile());
+    if (now.HostAddress() != was.HostAddress()) to.HostAddress(now.HostAddress());
+    if (now.Port() != was.Port()) to.Port(now.Port());
+    if (now.Username() != was.Username()) to.Username(now.Username());
+    if (now.Password() != was.Password()) to.Password(now.Password());
+    if (now.UseMD5() != was.UseMD5()) to.UseMD5(now.UseMD5());
+    if (now.SavePassword() != was.SavePassword()) to.SavePassword(now.SavePassword());
+    if (now.ConnectionId() != was.ConnectionId()) to.ConnectionId(now.ConnectionId());
+    if (now.ConnectOnStartup() != was.ConnectOnStartup()) to.ConnectOnStartup(now.ConnectOnStartup());
 }
 
 } // namespace
@@ -109,28 +163,41 @@ QString Phonebook::GetRecentPlace(qint32 lEntryId) const {
 }
 
 void Phonebook::Load() {
-    if (!modFolders::FileExists(fileName_)) {
-        entries_.clear();
-        unreadable_ = false;
-        return;
+    QByteArray bytes;
+    QString reason;
+    FileState state = readProfiles(fileName_, &bytes, &reason);
+    if (state == FileState::Unreadable) {
+        // Under the lock, so that two consoles starting at once do not both set it aside, and
+        // a file another console has just replaced is read instead.
+        QLockFile lock(lockName(fileName_));
+        if (lock.tryLock(kLockWait)) state = readProfiles(fileName_, &bytes, &reason);
+        if (state == FileState::Unreadable) {
+            // Keep whatever is held, and never replace profiles this run could not see.
+            QString why = lock.error() == QLockFile::LockFailedError
+                              ? QStringLiteral("another console is saving the profiles")
+                              : QStringLiteral("its lock file could not be made");
+            const QString aside = lock.isLocked() ? SetAside(&why) : QString();
+            const QString told = QStringLiteral("The server profiles could not be read from %1: %2.")
+                                     .arg(QDir::toNativeSeparators(fileName_), reason);
+            if (aside.isEmpty()) {
+                unreadable_ = true;
+                raise(ErrFileAccess, told + QStringLiteral(" The file could not be set aside (%1), so it "
+                                                           "is not written over.")
+                                                .arg(why));
+            }
+            // The file has gone: nothing this console holds is as a file holds it now.
+            setAside_ = aside;
+            unreadable_ = false;
+            known_.clear();
+            knownHighest_ = 0;
+            raise(ErrFileAccess, told + QStringLiteral(" It was set aside as %1 and is kept there "
+                                                       "untouched; the profiles go to a new file.")
+                                            .arg(QDir::toNativeSeparators(aside)));
+        }
     }
-    QFile file(fileName_);
-    if (!file.open(QIODevice::ReadOnly)) {
-        // Keep whatever is held, and never replace profiles this run could not see.
-        unreadable_ = true;
-        raise(ErrFileAccess, QStringLiteral("The server profiles could not be read: ") + file.errorString());
-    }
-    const QByteArray bytes = file.readAll();
-    const bool failed = file.error() != QFileDevice::NoError;
-    file.close();
-    if (failed) {
-        unreadable_ = true;
-        raise(ErrFileAccess, QStringLiteral("The server profiles could not be read: ") + file.errorString());
-    }
-
-    entries_ = ReadEntries(bytes);
+    entries_ = state == FileState::Read ? ReadEntries(bytes) : QList<std::shared_ptr<PhonebookEntry>>();
     unreadable_ = false;
-    UpdateCurrentConnectId();
+    Remember();
 }
 
 QList<std::shared_ptr<PhonebookEntry>> Phonebook::ReadEntries(const QByteArray& bytes) {
@@ -169,30 +236,208 @@ void Phonebook::UpdateCurrentConnectId() {
     currentConnectId_ = highest;
 }
 
-void Phonebook::Save() const {
-    if (unreadable_)
-        raise(ErrFileAccess,
-              QStringLiteral("The server profiles file could not be read, so it is not written over."));
-    QString text;
+void Phonebook::Remember() {
+    known_.clear();
+    for (const auto& e : entries_)
+        known_.append({e, written(*e)});
+    UpdateCurrentConnectId();
+    knownHighest_ = currentConnectId_;
+}
+
+const Phonebook::Known* Phonebook::knownOf(const std::shared_ptr<PhonebookEntry>& entry) const {
+    for (const Known& k : known_)
+        if (k.entry == entry) return &k;
+    return nullptr;
+}
+
+QString Phonebook::SetAside(QString* reason) const {
+    const QString stem = fileName_ + QStringLiteral(".unreadable-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = stem;
+    // A name already taken is never replaced.
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = stem + QStringLiteral("-%1").arg(n);
+    QFile file(fileName_);
+    if (file.rename(aside)) return aside;
+    *reason = file.errorString();
+    return QString();
+}
+
+// This console's list as it stands: what is written when the file holds nothing to merge with.
+QList<Phonebook::Row> Phonebook::OwnRows() const {
+    QList<Row> rows;
+    for (const auto& e : entries_)
+        rows.append({written(*e), e});
+    return rows;
+}
+
+// The profiles of the file as it is now (`onDisk`) with this console's changes since it last
+// read or wrote the file applied. A profile is known in the file by its name, without regard to
+// letter case.
+// - A profile this console removed goes, whatever another console did to it meanwhile.
+// - A profile this console kept gets the fields this console changed (a rename changes the
+//   name); the other fields stay as the file has them, so two consoles editing different fields
+//   of one profile both keep their edit. One another console removed meanwhile stays removed
+//   unless this console changed it: then it comes back with this console's values.
+// - A profile this console added is appended; when another console added one of the same name
+//   meanwhile, or this console renames a profile to the name of one another console added, this
+//   console's profile takes its place: its save is the later act.
+// - Stamps this console handed out while another console connected too are moved up past the
+//   file's highest, so that the most recent connect stays the most recent place.
+// - A profile this console marked for connecting at start clears the mark on every other.
+QList<Phonebook::Row> Phonebook::Merged(const QList<std::shared_ptr<PhonebookEntry>>& onDisk) const {
+    QList<Row> rows;
+    qint32 diskHighest = 0;
+    for (const auto& e : onDisk) {
+        rows.append({written(*e), nullptr});
+        diskHighest = std::max(diskHighest, e->ConnectionId());
+    }
+    const auto find = [&rows](const QString& name) -> qsizetype {
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (rows[i].values.Profile().compare(name, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    };
+    const auto isNewStamp = [this](const PhonebookEntry& now, const PhonebookEntry* was) {
+        return (!was || now.ConnectionId() != was->ConnectionId()) && now.ConnectionId() > knownHighest_;
+    };
+
+    for (const Known& k : known_) {
+        if (entries_.contains(k.entry)) continue;
+        if (const qsizetype i = find(k.read.Profile()); i >= 0) rows.removeAt(i);
+    }
+
+    std::shared_ptr<PhonebookEntry> marked;
     for (const auto& e : entries_) {
-        // A password the user did not ask to keep never reaches the disk.
-        const QString password = e->SavePassword() ? ScramblePassword(e->Password()) : QString();
-        const QStringList fields{fieldText(e->Profile()),
-                                 fieldText(e->HostAddress()),
-                                 fieldText(QString::number(e->Port())),
-                                 fieldText(e->Username()),
-                                 fieldText(password),
-                                 fieldText(flagText(e->UseMD5())),
-                                 fieldText(flagText(e->SavePassword())),
-                                 fieldText(QString::number(e->ConnectionId())),
-                                 fieldText(flagText(e->ConnectOnStartup()))};
+        const Known* k = knownOf(e);
+        if (!k) continue; // added: below
+        const PhonebookEntry now = written(*e);
+        const PhonebookEntry& was = k->read;
+        if (now.ConnectOnStartup() && !was.ConnectOnStartup()) marked = e;
+        const qsizetype i = find(was.Profile());
+        if (i < 0) {
+            if (!sameValues(now, was)) rows.append({now, e, isNewStamp(now, &was)});
+            continue;
+        }
+        Row& row = rows[i];
+        applyChanges(row.values, now, was);
+        row.owner = e;
+        row.stamped = isNewStamp(now, &was);
+        if (now.Profile().compare(was.Profile(), Qt::CaseInsensitive) != 0) {
+            for (qsizetype j = 0; j < rows.size(); ++j) {
+                if (j != i && !rows[j].owner &&
+                    rows[j].values.Profile().compare(now.Profile(), Qt::CaseInsensitive) == 0) {
+                    rows.removeAt(j);
+                    break;
+                }
+            }
+        }
+    }
+
+    for (const auto& e : entries_) {
+        if (knownOf(e)) continue;
+        const PhonebookEntry now = written(*e);
+        if (now.ConnectOnStartup()) marked = e;
+        Row row{now, e, isNewStamp(now, nullptr)};
+        const qsizetype i = find(now.Profile());
+        if (i >= 0 && !rows[i].owner)
+            rows[i] = row;
+        else
+            rows.append(row);
+    }
+
+    const qint32 shift = std::max(0, diskHighest - knownHighest_);
+    for (Row& row : rows) {
+        if (row.stamped) row.values.ConnectionId(row.values.ConnectionId() + shift);
+        if (marked && row.owner != marked) row.values.ConnectOnStartup(false);
+    }
+    return rows;
+}
+
+// The list becomes what was written. This console's objects stay the ones its callers hold;
+// a password the profile does not remember was not written and stays in memory as it was.
+void Phonebook::Adopt(const QList<Row>& rows) {
+    QList<std::shared_ptr<PhonebookEntry>> list;
+    for (const Row& row : rows) {
+        std::shared_ptr<PhonebookEntry> e = row.owner;
+        if (e) {
+            const QString password = e->Password();
+            *e = row.values;
+            if (!row.values.SavePassword()) e->Password(password);
+        } else {
+            e = std::make_shared<PhonebookEntry>(row.values);
+        }
+        list.append(e);
+    }
+    entries_ = list;
+    known_.clear();
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        known_.append({entries_[i], rows[i].values});
+    UpdateCurrentConnectId();
+    knownHighest_ = currentConnectId_;
+}
+
+void Phonebook::Save() {
+    const QString shown = QDir::toNativeSeparators(fileName_);
+    if (unreadable_)
+        raise(ErrFileAccess, QStringLiteral("The server profiles file %1 could not be read, so it is not "
+                                            "written over.")
+                                 .arg(shown));
+    QLockFile lock(lockName(fileName_));
+    if (!lock.tryLock(kLockWait)) {
+        raise(ErrFileAccess,
+              lock.error() == QLockFile::LockFailedError
+                  ? QStringLiteral("The server profiles could not be saved: %1 is locked by another program.")
+                        .arg(shown)
+                  : QStringLiteral(
+                        "The server profiles could not be saved: the lock file %1 could not be made.")
+                        .arg(QDir::toNativeSeparators(lockName(fileName_))));
+    }
+    QByteArray bytes;
+    QString reason;
+    const FileState state = readProfiles(fileName_, &bytes, &reason);
+    QString aside;
+    if (state == FileState::Unreadable) {
+        QString why;
+        aside = SetAside(&why);
+        if (aside.isEmpty())
+            raise(ErrFileAccess,
+                  QStringLiteral("The server profiles could not be saved: %1 could not be read "
+                                 "(%2) nor set aside (%3), so it is not written over.")
+                      .arg(shown, reason, why));
+        setAside_ = aside;
+    }
+    // A file that is not there was not emptied by another console (that writes an empty file):
+    // this console's list is all there is.
+    const QList<Row> rows = state == FileState::Read ? Merged(ReadEntries(bytes)) : OwnRows();
+
+    QString text;
+    for (const Row& row : rows) {
+        const PhonebookEntry& e = row.values;
+        const QStringList fields{fieldText(e.Profile()), fieldText(e.HostAddress()),
+                                 fieldText(QString::number(e.Port())), fieldText(e.Username()),
+                                 // A password the user did not ask to keep never reaches the disk.
+                                 fieldText(e.SavePassword() ? ScramblePassword(e.Password()) : QString()),
+                                 fieldText(flagText(e.UseMD5())), fieldText(flagText(e.SavePassword())),
+                                 fieldText(QString::number(e.ConnectionId())),
+                                 fieldText(flagText(e.ConnectOnStartup()))};
         text += fields.join(u'\t') + QStringLiteral("\r\n");
     }
-    const QByteArray bytes = platform::codepage::toAnsi(text);
+    const QByteArray out = platform::codepage::toAnsi(text);
+    const QString asideNote =
+        aside.isEmpty()
+            ? QString()
+            : QStringLiteral(" The file could not be read (%1); it was set aside as %2 and is kept "
+                             "there untouched.")
+                  .arg(reason, QDir::toNativeSeparators(aside));
     // The new file is the user's alone from the start, whatever the old one allowed.
-    QString reason;
-    if (!platform::shell::replaceFile(fileName_, bytes, true, &reason))
-        raise(ErrFileAccess, QStringLiteral("The server profiles could not be saved: ") + reason);
+    QString failure;
+    if (!platform::shell::replaceFile(fileName_, out, true, &failure))
+        raise(ErrFileAccess, QStringLiteral("The server profiles could not be saved to %1: ").arg(shown) +
+                                 failure + asideNote);
+    Adopt(rows);
+    if (!aside.isEmpty())
+        raise(ErrFileAccess,
+              QStringLiteral("The server profiles were saved to a new file %1.").arg(shown) + asideNote);
 }
 
 QString Phonebook::ScramblePassword(const QString& sPassword) {

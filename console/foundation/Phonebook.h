@@ -10,6 +10,10 @@
 // user's application data. Start-up creates the one instance and loads it; the connect dialog
 // edits the entries in place and saves.
 //
+// Every console the user runs shares the file, so a save does not simply write this console's
+// list: under a lock file beside it ("phonebook.tab.lock") it reads the file again and applies
+// what this console changed since it last read the file onto what the file holds now (see Save).
+//
 // The file is Windows-1252 text, one CR LF-ended line per profile, nine TAB-separated fields in
 // double quotes: name, host, port, user, scrambled password, MD5 login, remember password,
 // connection stamp, connect at start.
@@ -41,14 +45,25 @@ public:
     // equal stamps keep their list order.
     QString GetRecentPlace(qint32 lEntryId) const;
     // Reads the file into a fresh list. A file that cannot be read raises with the list as it
-    // was, and this object never writes over that file afterwards.
+    // was. The file is then set aside: renamed beside itself (SetAsideFile), never written over
+    // or deleted, and the error says where it went; the next save starts a new file. A file that
+    // cannot even be set aside stays where it is, and this object never writes over it.
     virtual void Load();
     void Remove(const QString& IndexKey);
-    // Writes every profile. The new text goes to a private file that then replaces the old one,
-    // so a failed write (it raises) leaves the old profiles in place.
-    void Save() const;
+    // Writes the profiles. Under the lock it reads the file again and applies onto it what this
+    // console added, removed, renamed or edited since it last read or wrote the file, field by
+    // field; what other consoles did meanwhile to profiles this console left alone stays as the
+    // file has it. The list then holds what was written, other consoles' profiles too, and
+    // CurrentConnectId is the highest stamp in it. The new text goes to a private file that then
+    // replaces the old one, so a failed write (it raises, naming the file) leaves the old profiles
+    // in place; so does a lock that another console holds for too long. A file that can no longer
+    // be read is set aside, this console's list is written in its place, and the save raises to
+    // say where the old file went.
+    void Save();
 
     QString FileName() const { return fileName_; }
+    // Where Load or Save last put a profiles file it could not read; "" when none was set aside.
+    QString SetAsideFile() const { return setAside_; }
 
     // The profiles in the bytes of a profiles file (or of the older console's server list, which
     // has the same lines), in file order; a name repeated without regard to case keeps its first.
@@ -58,11 +73,34 @@ public:
     static QString UnscramblePassword(const QString& sScrambled);
 
 private:
+    // A profile as the file held it when this console last read or wrote it, with the object
+    // that has held it since.
+    struct Known {
+        std::shared_ptr<PhonebookEntry> entry;
+        PhonebookEntry read;
+    };
+    // One line of the file to be written: its values, and this console's object for it (none
+    // for a profile only another console has touched).
+    struct Row {
+        PhonebookEntry values;
+        std::shared_ptr<PhonebookEntry> owner;
+        bool stamped = false; // given a new connection stamp by this console
+    };
+
     qsizetype indexOf(const QString& key) const;
     void UpdateCurrentConnectId();
+    const Known* knownOf(const std::shared_ptr<PhonebookEntry>& entry) const;
+    QList<Row> Merged(const QList<std::shared_ptr<PhonebookEntry>>& onDisk) const;
+    QList<Row> OwnRows() const;
+    void Adopt(const QList<Row>& rows);
+    void Remember();
+    QString SetAside(QString* reason) const;
 
     QList<std::shared_ptr<PhonebookEntry>> entries_;
+    QList<Known> known_;
+    qint32 knownHighest_ = 0; // the highest stamp in known_
     qint32 currentConnectId_ = 0;
     QString fileName_;
+    QString setAside_;
     bool unreadable_ = false;
 };

@@ -52,7 +52,14 @@ void InitPhonebook() {
     ShowSplashStatus(QStringLiteral("Initalizing Phonebook..."));
     Profiles = Startup.NewPhonebook ? Startup.NewPhonebook() : std::make_shared<Phonebook>();
     if (!Profiles) MissingPart("The server profiles");
-    Profiles->Load();
+    try {
+        Profiles->Load();
+    } catch (const platform::com::ComError& e) {
+        // A profiles file that could not be read but has been set aside leaves the console
+        // without profiles, not broken: the administrator is told where the file went.
+        if (Profiles->SetAsideFile().isEmpty()) throw;
+        platform::ui::warning(e.description());
+    }
 }
 
 void LoadConfiguration() {

@@ -240,8 +240,10 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
         if (profile) profile->ConnectionId(modStartup::Profiles->CurrentConnectId());
         try {
             modStartup::Profiles->Save();
-        } catch (const platform::com::ComError&) {
-            // The profiles are written again at shut-down.
+        } catch (const platform::com::ComError& e) {
+            // The connection stands; the administrator learns that the profiles, or the file
+            // they were in, need a look. They are written again at shut-down.
+            platform::ui::warning(e.description());
         }
     }
 

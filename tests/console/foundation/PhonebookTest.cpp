@@ -1,16 +1,21 @@
 #include "console/foundation/Phonebook.h"
+#include "UnreadableFile.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/com/ComError.h"
 #include "platform/shell/Shell.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QMap>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -264,14 +269,282 @@ TEST_F(PhonebookTest, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(QDir(dir.path() + kFolder).entryList(QDir::Files), QStringList{"phonebook.tab"});
 }
 
-TEST_F(PhonebookTest, AnUnreadableFileRaisesAndIsNeverWrittenOver) {
+TEST_F(PhonebookTest, ASaveWaitsForTheLockAndFailsWhenItStaysTaken) {
     Phonebook book;
-    book.Add("Kept", "h", 1, false, false);
-    // A plain file whose every read fails.
-    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), filePath()));
-    EXPECT_THROW(book.Load(), platform::com::ComError);
-    ASSERT_EQ(book.Count(), 1);
-    EXPECT_EQ(book.NewEnum()[0]->Profile(), "Kept");
-    EXPECT_THROW(book.Save(), platform::com::ComError);
-    EXPECT_TRUE(QFileInfo(filePath()).isSymLink());
+    book.Add("Office", "h", 1, false, false);
+    QLockFile held(filePath() + QStringLiteral(".lock")); // another console in the middle of its save
+    ASSERT_TRUE(held.tryLock(0));
+    try {
+        book.Save();
+        ADD_FAILURE() << "the save went on under another console's lock";
+    } catch (const platform::com::ComError& e) {
+        EXPECT_TRUE(e.description().contains(filePath())) << e.description().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(filePath()));
+    held.unlock();
+    book.Save();
+    EXPECT_TRUE(readFile().startsWith("\"Office\""));
+}
+
+TEST_F(PhonebookTest, AnUnreadableFileIsSetAsideAndToldOrElseNeverWrittenOver) {
+    const QString tail = kFolder + QStringLiteral("phonebook.tab");
+    struct Case {
+        const char* what;
+        bool loadFirst;     // the file could be read at the start and only later not
+        bool nearPathLimit; // no name beside the file can be taken
+    };
+    const Case cases[] = {
+        {"at the start", false, false},
+        {"at a save", true, false},
+        {"at the start, where it cannot be set aside", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir place;
+        const QString appData =
+            c.nearPathLimit ? twtest::FolderNearThePathLimit(place.path(), tail) : place.path();
+        ASSERT_FALSE(appData.isEmpty());
+        platform::shell::setSpecialFolder(platform::shell::folder::AppData, appData);
+        Phonebook book;
+        const QString file = appData + tail;
+        ASSERT_EQ(book.FileName(), file);
+        book.Add("Kept", "h", 1, false, false);
+        if (c.loadFirst) {
+            book.Save();
+            book.Load();
+            book.Item("Kept")->Port(2);
+        }
+        ASSERT_TRUE(twtest::MakeUnreadable(file));
+
+        if (c.nearPathLimit) {
+            // The old behaviour: the file stays as it is, and this object never writes over it.
+            EXPECT_THROW(book.Load(), platform::com::ComError);
+            ASSERT_EQ(book.Count(), 1);
+            EXPECT_EQ(book.NewEnum()[0]->Profile(), "Kept");
+            EXPECT_EQ(book.SetAsideFile(), "");
+            EXPECT_THROW(book.Save(), platform::com::ComError);
+            EXPECT_TRUE(QFileInfo(file).isSymLink());
+            EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::System | QDir::Files).size(), 1);
+            continue;
+        }
+
+        QString told;
+        try {
+            if (c.loadFirst)
+                book.Save();
+            else
+                book.Load();
+            ADD_FAILURE() << "nothing was told";
+        } catch (const platform::com::ComError& e) {
+            told = e.description();
+        }
+        const QString aside = book.SetAsideFile();
+        EXPECT_TRUE(aside.startsWith(file + QStringLiteral(".unreadable-"))) << aside.toStdString();
+        EXPECT_TRUE(told.contains(file) && told.contains(aside)) << told.toStdString();
+        // Set aside untouched, under a name that says why.
+        EXPECT_EQ(QFileInfo(aside).symLinkTarget(), QStringLiteral("/proc/self/mem"));
+        ASSERT_EQ(book.Count(), 1);
+        EXPECT_EQ(book.NewEnum()[0]->Profile(), "Kept");
+
+        // The console's own list goes to a new file: at once by the save, at the next save when
+        // the start could not read the file.
+        if (!c.loadFirst) {
+            EXPECT_FALSE(QFileInfo(file).exists() || QFileInfo(file).isSymLink());
+            book.Save();
+        }
+        EXPECT_FALSE(QFileInfo(file).isSymLink());
+        Phonebook reread;
+        reread.Load();
+        ASSERT_EQ(reread.Count(), 1);
+        EXPECT_EQ(reread.Item("Kept")->Port(), c.loadFirst ? 2 : 1);
+        EXPECT_TRUE(QFileInfo(aside).isSymLink());
+    }
+}
+
+namespace {
+
+// Each profile in one line: name, address, user and remembered password, stamp, start-up mark.
+std::string Described(const Phonebook& book) {
+    QStringList lines;
+    for (const auto& e : book.NewEnum())
+        lines << QStringLiteral("%1 %2:%3 %4/%5 #%6%7")
+                     .arg(e->Profile(), e->HostAddress())
+                     .arg(e->Port())
+                     .arg(e->Username(), e->SavePassword() ? e->Password() : QString())
+                     .arg(e->ConnectionId())
+                     .arg(e->ConnectOnStartup() ? QStringLiteral(" start") : QString());
+    return lines.join(u'\n').toStdString();
+}
+
+// What the connect sequence does to a profile it has connected.
+void Connected(Phonebook& book, const QString& name) {
+    book.CurrentConnectId(book.CurrentConnectId() + 1);
+    book.Item(name)->ConnectionId(book.CurrentConnectId());
+}
+
+// What the connect dialog's "Connect on Startup" box does.
+void MarkForStart(Phonebook& book, const QString& name) {
+    for (const auto& e : book.NewEnum())
+        e->ConnectOnStartup(false);
+    book.Item(name)->ConnectOnStartup(true);
+}
+
+} // namespace
+
+TEST_F(PhonebookTest, TwoConsolesSavingKeepEachOthersChanges) {
+    // Console B saves its changes first, then console A saves its own; both read the file at
+    // the start. The file ends with both consoles' changes, and A's list shows it.
+    using Act = std::function<void(Phonebook&)>;
+    struct Case {
+        const char* what;
+        Act byB;
+        Act byA;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"each adds a profile",
+         [](Phonebook& b) { b.Add("Test", "t", 4, true, true); },
+         [](Phonebook& a) { a.Add("Spare", "s", 5, true, true); },
+         {"Office o:1 u/pw #1", "Home h:2 u/pw #2", "Lab l:3 u/pw #3", "Test t:4 / #0", "Spare s:5 / #0"}},
+        {"a profile B removed is not brought back by A, which left it alone",
+         [](Phonebook& b) { b.Remove("home"); },
+         [](Phonebook& a) { a.Add("Spare", "s", 5, true, true); },
+         {"Office o:1 u/pw #1", "Lab l:3 u/pw #3", "Spare s:5 / #0"}},
+        {"both edit one profile, in different fields",
+         [](Phonebook& b) {
+             b.Item("Office")->HostAddress("o2");
+             b.Item("Office")->Password("new");
+         },
+         [](Phonebook& a) { a.Item("Office")->Username("admin"); },
+         {"Office o2:1 admin/new #1", "Home h:2 u/pw #2", "Lab l:3 u/pw #3"}},
+        {"both edit one field: A saves last",
+         [](Phonebook& b) { b.Item("Lab")->Port(30); },
+         [](Phonebook& a) { a.Item("Lab")->Port(31); },
+         {"Office o:1 u/pw #1", "Home h:2 u/pw #2", "Lab l:31 u/pw #3"}},
+        {"A removes a profile B edited",
+         [](Phonebook& b) { b.Item("Lab")->HostAddress("l2"); },
+         [](Phonebook& a) { a.Remove("Lab"); },
+         {"Office o:1 u/pw #1", "Home h:2 u/pw #2"}},
+        {"A edits a profile B removed: it comes back with A's values",
+         [](Phonebook& b) { b.Remove("Lab"); },
+         [](Phonebook& a) { a.Item("Lab")->Port(30); },
+         {"Office o:1 u/pw #1", "Home h:2 u/pw #2", "Lab l:30 u/pw #3"}},
+        {"both connect: A's connect, the later one, is the most recent",
+         [](Phonebook& b) { Connected(b, "Home"); },
+         [](Phonebook& a) { Connected(a, "Lab"); },
+         {"Office o:1 u/pw #1", "Home h:2 u/pw #4", "Lab l:3 u/pw #5"}},
+        {"both add one name in another letter case: A's stays",
+         [](Phonebook& b) { b.Add("Spare", "b", 4, true, true); },
+         [](Phonebook& a) { a.Add("SPARE", "a", 5, true, true); },
+         {"Office o:1 u/pw #1", "Home h:2 u/pw #2", "Lab l:3 u/pw #3", "SPARE a:5 / #0"}},
+        {"A renames a profile B edited",
+         [](Phonebook& b) { b.Item("Office")->HostAddress("o2"); },
+         [](Phonebook& a) { a.Item("Office")->Profile("Head office"); },
+         {"Head office o2:1 u/pw #1", "Home h:2 u/pw #2", "Lab l:3 u/pw #3"}},
+        {"both mark a profile for the start: A's mark stays alone",
+         [](Phonebook& b) { MarkForStart(b, "Home"); },
+         [](Phonebook& a) { MarkForStart(a, "Lab"); },
+         {"Office o:1 u/pw #1", "Home h:2 u/pw #2", "Lab l:3 u/pw #3 start"}},
+        {"A starts over: B's new profile stays",
+         [](Phonebook& b) { b.Add("Test", "t", 4, true, true); },
+         [](Phonebook& a) {
+             a.Clear();
+             a.Add("Main", "m", 6, true, true);
+             Connected(a, "Main");
+         },
+         {"Test t:4 / #0", "Main m:6 / #4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(filePath());
+        {
+            Phonebook seed;
+            const char* names[] = {"Office", "Home", "Lab"};
+            for (int i = 0; i < 3; ++i) {
+                auto e = seed.Add(names[i], QString(QChar(names[i][0])).toLower(), i + 1, true, true);
+                e->Username("u");
+                e->Password("pw");
+                e->ConnectionId(i + 1);
+            }
+            seed.Save();
+        }
+        Phonebook a;
+        Phonebook b;
+        a.Load();
+        b.Load();
+
+        c.byB(b);
+        b.Save();
+        c.byA(a);
+        QMap<QString, std::shared_ptr<PhonebookEntry>> held;
+        for (const auto& e : a.NewEnum())
+            held.insert(e->Profile(), e);
+        a.Save();
+
+        const std::string expected = c.expected.join(u'\n').toStdString();
+        Phonebook file;
+        file.Load();
+        EXPECT_EQ(Described(file), expected);
+        EXPECT_EQ(Described(a), expected) << "A shows what it wrote";
+        EXPECT_EQ(a.CurrentConnectId(), file.CurrentConnectId());
+        for (const auto& e : a.NewEnum())
+            if (held.contains(e->Profile()))
+                EXPECT_EQ(e, held[e->Profile()]) << "A's callers keep their objects";
+        EXPECT_EQ(a.GetRecentPlace(0), file.GetRecentPlace(0));
+
+        // B, which has not read A's changes, saves again: it changed nothing, so nothing changes.
+        const QByteArray written = readFile();
+        b.Save();
+        EXPECT_EQ(readFile(), written);
+        EXPECT_EQ(Described(b), expected);
+    }
+}
+
+TEST_F(PhonebookTest, ConsolesSavingAtOnceLoseNothing) {
+    // Two consoles add and connect a profile and save, again and again, at the same time.
+    constexpr int kSaves = 15;
+    Phonebook first;
+    Phonebook second;
+    first.Load();
+    second.Load();
+    const auto run = [](Phonebook* book, QString prefix, QString* failure) {
+        try {
+            for (int i = 0; i < kSaves; ++i) {
+                const QString name = prefix + QString::number(i);
+                book->Add(name, "h", 1, false, false);
+                Connected(*book, name);
+                book->Save();
+            }
+        } catch (const platform::com::ComError& e) {
+            *failure = e.description();
+        }
+    };
+    QString failedA;
+    QString failedB;
+    std::thread a(run, &first, QStringLiteral("A"), &failedA);
+    std::thread b(run, &second, QStringLiteral("B"), &failedB);
+    a.join();
+    b.join();
+    EXPECT_EQ(failedA, "");
+    EXPECT_EQ(failedB, "");
+
+    Phonebook file;
+    file.Load();
+    EXPECT_EQ(file.Count(), 2 * kSaves);
+    QList<qint32> stamps;
+    for (int i = 0; i < kSaves; ++i) {
+        for (const char* prefix : {"A", "B"}) {
+            const QString name = QLatin1String(prefix) + QString::number(i);
+            ASSERT_TRUE(file.Exists(name)) << name.toStdString();
+            stamps << file.Item(name)->ConnectionId();
+        }
+    }
+    // Every connect has a stamp of its own, and each console's come in the order it connected.
+    std::sort(stamps.begin(), stamps.end());
+    for (int i = 0; i < stamps.size(); ++i)
+        EXPECT_EQ(stamps[i], i + 1);
+    for (int i = 1; i < kSaves; ++i)
+        for (const char* prefix : {"A", "B"})
+            EXPECT_GT(file.Item(QLatin1String(prefix) + QString::number(i))->ConnectionId(),
+                      file.Item(QLatin1String(prefix) + QString::number(i - 1))->ConnectionId());
 }

@@ -1,6 +1,7 @@
 // The console's start: every step runs, in order, behind the splash window; a failure shows
 // one box and ends the program without saving anything.
 #include "ConsoleState.h"
+#include "UnreadableFile.h"
 #include "console/foundation/CCommands124.h"
 #include "console/foundation/CCommands125.h"
 #include "console/foundation/CVCommands.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPalette>
 #include <QTemporaryDir>
 
@@ -167,12 +169,14 @@ TEST_F(Startup, EachMissingPieceFailsTheStart) {
          }},
         {"server profiles",
          [this] {
-             // The console's own profiles, from a file every read of which fails.
+             // The console's own profiles, from a file every read of which fails and which
+             // cannot be set aside either.
              modStartup::Startup.NewPhonebook = nullptr;
-             platform::shell::setSpecialFolder(platform::shell::folder::AppData, dir.path());
-             QDir().mkpath(dir.filePath(QStringLiteral("Varnholt/Tarnwick")));
-             QFile::link(QStringLiteral("/proc/self/mem"),
-                         dir.filePath(QStringLiteral("Varnholt/Tarnwick/phonebook.tab")));
+             const QString tail = QStringLiteral("/Varnholt/Tarnwick/phonebook.tab");
+             const QString appData = twtest::FolderNearThePathLimit(dir.path(), tail);
+             platform::shell::setSpecialFolder(platform::shell::folder::AppData, appData);
+             QDir().mkpath(appData + QStringLiteral("/Varnholt/Tarnwick"));
+             twtest::MakeUnreadable(appData + tail);
          }},
         {"main window", [] { modStartup::Startup.LoadMainWindow = nullptr; }},
     };
@@ -190,4 +194,27 @@ TEST_F(Startup, EachMissingPieceFailsTheStart) {
         EXPECT_EQ(log.last(), "end") << what;
         EXPECT_TRUE(log.contains(QStringLiteral("> Version 1.3.180"))) << what;
     }
+}
+
+TEST_F(Startup, AProfilesFileThatCannotBeReadIsSetAsideToldAndTheStartGoesOn) {
+    modStartup::Startup.NewPhonebook = nullptr;
+    platform::shell::setSpecialFolder(platform::shell::folder::AppData, dir.path());
+    const QString file = dir.filePath(QStringLiteral("Varnholt/Tarnwick/phonebook.tab"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    ASSERT_TRUE(twtest::MakeUnreadable(file));
+    ui.message(
+          ::testing::AllOf(::testing::HasSubstr(("could not be read from " + file).toStdString()),
+                           ::testing::HasSubstr(("set aside as " + file + ".unreadable-").toStdString())))
+        .icon(Icon::Exclamation)
+        .buttons(Buttons::OK);
+
+    modStartup::Main();
+
+    EXPECT_TRUE(modStartup::StartupComplete);
+    EXPECT_EQ(log, kSteps);
+    ASSERT_NE(modStartup::Profiles, nullptr);
+    EXPECT_EQ(modStartup::Profiles->Count(), 0);
+    const QString aside = modStartup::Profiles->SetAsideFile();
+    EXPECT_EQ(QFileInfo(aside).symLinkTarget(), QStringLiteral("/proc/self/mem")) << "kept untouched";
+    EXPECT_FALSE(QFileInfo(file).isSymLink());
 }

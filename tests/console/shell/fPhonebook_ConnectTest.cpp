@@ -4,6 +4,7 @@
 #include "MainConsole.h"
 
 #include "Screenshot.h"
+#include "UnreadableFile.h"
 
 #include "console/foundation/CCommands124.h"
 #include "console/foundation/CCommands125.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -126,6 +128,22 @@ TEST_F(fPhonebook_ConnectTest, TheEditionFollowsTheServerVersionAndTheConsoleGoe
         }
         window->Disconnect();
     }
+}
+
+TEST_F(fPhonebook_ConnectTest, AProfilesFileThatCannotBeReadAtTheConnectIsSetAsideAndTold) {
+    AddProfile(QStringLiteral("Lab"));
+    modStartup::Profiles->Save();
+    const QString file = modStartup::Profiles->FileName();
+    ASSERT_TRUE(twtest::MakeUnreadable(file));
+    ui.message(HasSubstr(("set aside as " + file + ".unreadable-").toStdString())).icon(Icon::Exclamation);
+
+    ASSERT_TRUE(ConnectWith(QStringLiteral("Lab"))) << "the file is no reason to refuse the connection";
+
+    EXPECT_TRUE(QFileInfo(modStartup::Profiles->SetAsideFile()).isSymLink()) << "kept untouched";
+    Phonebook saved;
+    saved.Load();
+    EXPECT_EQ(saved.GetRecentPlace(0), "Lab") << "the profiles, stamped, went to a new file";
+    EXPECT_EQ(saved.Item(QStringLiteral("lab"))->ConnectionId(), 1);
 }
 
 TEST_F(fPhonebook_ConnectTest, AnEmptyServerBoxConnectsToTheLocalServerAndKeepsItsAddress) {
