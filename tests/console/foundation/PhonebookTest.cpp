@@ -487,9 +487,11 @@ TEST_F(PhonebookTest, TwoConsolesSavingKeepEachOthersChanges) {
         EXPECT_EQ(Described(file), expected);
         EXPECT_EQ(Described(a), expected) << "A shows what it wrote";
         EXPECT_EQ(a.CurrentConnectId(), file.CurrentConnectId());
-        for (const auto& e : a.NewEnum())
-            if (held.contains(e->Profile()))
+        for (const auto& e : a.NewEnum()) {
+            if (held.contains(e->Profile())) {
                 EXPECT_EQ(e, held[e->Profile()]) << "A's callers keep their objects";
+            }
+        }
         EXPECT_EQ(a.GetRecentPlace(0), file.GetRecentPlace(0));
 
         // B, which has not read A's changes, saves again: it changed nothing, so nothing changes.
