@@ -294,7 +294,11 @@ ServerResult CVCommands::CheckResponse(QString sResponse, Expected lExpected) co
             if (lExpected == Expected::OkOrMissingFile) return ServerResult::Done;
             [[fallthrough]];
         case KnownReplies::Outcome::Warning:
-            Warn(known.message);
+            // The reply's own words for an entry that is missing tell it gone.
+            if (missing_)
+                GoneWords::Tell(known.message);
+            else
+                Warn(known.message);
             return ServerResult::Failed;
         case KnownReplies::Outcome::ConnectionLost:
             // Told once, and not at all when the administrator ended the wait; the disconnect has
@@ -380,7 +384,9 @@ ServerResult CVCommands::Exchange(const QString& status, Target target, Call cal
         if (disconnectedMeanwhile()) return Lost();
         missing_.kind = MissingEntry::Kind::Entry;
         missing_.named = entry.what;
-        return Failed(NoLongerExists(entry.what));
+        EndStatus();
+        GoneWords::Tell(NoLongerExists(entry.what));
+        return ServerResult::Failed;
     } catch (const platform::com::ComError& e) {
         if (disconnectedMeanwhile()) return Lost();
         return Failed(e.description());
@@ -393,7 +399,7 @@ ServerResult CVCommands::Exchange(const QString& status, Target target, Call cal
         if (missing.forget) missing.forget();
         if (missing.what) {
             missing_.named = missing.what();
-            Warn(NoLongerExists(missing_.named));
+            GoneWords::Tell(NoLongerExists(missing_.named));
             return ServerResult::Failed;
         }
     }
@@ -409,7 +415,7 @@ ServerResult CVCommands::Exchange(const QString& status, Target target, Call cal
                 ForgetIn([&] { return D(missing.domain)->Users(); }, missing.account);
             else
                 ForgetIn([] { return Server()->Domains(); }, missing.domain);
-            Warn(NoLongerExists(missing_.named));
+            GoneWords::Tell(NoLongerExists(missing_.named));
             return ServerResult::Failed;
         }
     }

@@ -31,3 +31,25 @@ struct MissingEntry {
     // The domain (list-key form) when it was the account's domain that went; empty otherwise.
     QString GoneDomain() const { return kind == Kind::Domain ? domain : QString(); }
 };
+
+// While one is held, the server operations do not show the words that tell an entry found gone:
+// they leave them to its holder, who tells them with what else went with the entry (the offer of
+// what the console kept to send again, for a list that went with many kept members).
+class GoneWords {
+public:
+    GoneWords();
+    ~GoneWords();
+    GoneWords(const GoneWords&) = delete;
+    GoneWords& operator=(const GoneWords&) = delete;
+
+    // The words an operation would have shown; empty when it found nothing gone.
+    const QString& Text() const { return text_; }
+
+    // Shows the words of an entry found gone, or hands them to the innermost holder.
+    static void Tell(const QString& words);
+
+private:
+    QString text_;
+    GoneWords* outer_;
+    static inline GoneWords* innermost_ = nullptr;
+};

@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
+#include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace UnsentUploads {
@@ -19,9 +21,6 @@ namespace UnsentUploads {
 namespace {
 
 using Kind = Upload::Kind;
-
-// How long a change waits for another console's change of the file to end.
-constexpr int kLockWaitMs = 5000;
 
 // The files that hold passwords, and a POP3 link (its remote password): kept for the session,
 // never written to the disk.
@@ -38,6 +37,19 @@ bool SameTarget(const Entry& a, const QString& server, const Upload& u) {
     return a.server == server && a.upload.SameTarget(u);
 }
 
+// The moment of a keep or a forget, in milliseconds since the epoch: later than every moment
+// this program has given before, so that a keep and a forget in the same millisecond keep their
+// order.
+qint64 NewStamp() {
+    static std::atomic<qint64> last{0};
+    qint64 previous = last.load();
+    qint64 next = 0;
+    do {
+        next = std::max(QDateTime::currentMSecsSinceEpoch(), previous + 1);
+    } while (!last.compare_exchange_weak(previous, next));
+    return next;
+}
+
 QJsonObject ToJson(const Entry& e) {
     return {{QStringLiteral("server"), e.server},
             {QStringLiteral("kind"), int(e.upload.kind)},
@@ -45,7 +57,8 @@ QJsonObject ToJson(const Entry& e) {
             {QStringLiteral("place"), e.upload.place},
             {QStringLiteral("text"), e.upload.text},
             {QStringLiteral("account"), e.upload.account},
-            {QStringLiteral("values"), QJsonArray::fromStringList(e.upload.values)}};
+            {QStringLiteral("values"), QJsonArray::fromStringList(e.upload.values)},
+            {QStringLiteral("kept"), double(e.upload.kept)}};
 }
 
 // The entry an object of the file describes; false when it describes none.
@@ -72,6 +85,10 @@ bool FromJson(const QJsonValue& value, Entry* entry) {
         if (!v.isString()) return false;
         upload.values << v.toString();
     }
+    // Entries written before the console noted when it kept them have no moment: the oldest.
+    const QJsonValue kept = o.value(QStringLiteral("kept"));
+    if (!kept.isDouble() && !kept.isUndefined()) return false;
+    upload.kept = qint64(kept.toDouble());
     *entry = {server, upload};
     return true;
 }
@@ -116,6 +133,7 @@ QList<QJsonValue> Salvage(const QByteArray& bytes) {
 struct Loaded {
     QList<Entry> entries;
     bool whole = true; // false: the file exists but does not read whole
+    QString reason;    // why not
 };
 
 Loaded Load(const QString& path) {
@@ -124,10 +142,14 @@ Loaded Load(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         loaded.whole = false;
+        loaded.reason = file.errorString();
         return loaded;
     }
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) loaded.whole = false;
+    if (file.error() != QFileDevice::NoError) {
+        loaded.whole = false;
+        loaded.reason = file.errorString();
+    }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     QList<QJsonValue> values;
@@ -145,6 +167,7 @@ Loaded Load(const QString& path) {
         else
             loaded.whole = false;
     }
+    if (!loaded.whole && loaded.reason.isEmpty()) loaded.reason = QStringLiteral("it does not read whole");
     return loaded;
 }
 
@@ -192,10 +215,32 @@ bool Write(const QString& path, const QList<Entry>& entries, QString* why) {
 bool Entry::operator==(const Entry& other) const {
     const Upload &a = upload, &b = other.upload;
     return server == other.server && a.kind == b.kind && a.name == b.name && a.place == b.place &&
-           a.text == b.text && a.account == b.account && a.values == b.values;
+           a.text == b.text && a.account == b.account && a.values == b.values && a.kept == b.kept;
 }
 
-Store::Store(QString file) : file_(std::move(file)) {}
+bool Store::Drop::Matches(const Entry& e) const {
+    return SameTarget(e, server, target) && e.upload.kept <= upTo;
+}
+
+Store::Store(QString file, int lockWaitMs) : file_(std::move(file)), lockWaitMs_(lockWaitMs) {}
+
+bool Store::CatchUp(QList<Entry>& entries) const {
+    bool changed = false;
+    for (const Drop& drop : drops_)
+        if (entries.removeIf([&](const Entry& e) { return drop.Matches(e); }) > 0) changed = true;
+    for (const Held& held : session_) {
+        const Entry& mine = held.entry;
+        const auto same = [&](const Entry& e) { return SameTarget(e, mine.server, mine.upload); };
+        // An older copy gives way to the one this console holds, in the file too.
+        if (entries.removeIf([&](const Entry& e) { return same(e) && e.upload.kept < mine.upload.kept; }) > 0)
+            changed = true;
+        // A copy the file holds now is this one, or one kept since by another console.
+        if (!held.toFile || std::any_of(entries.cbegin(), entries.cend(), same)) continue;
+        entries << mine;
+        changed = true;
+    }
+    return changed;
+}
 
 bool Store::Modify(const Change& change, QString* why) {
     const auto failed = [&](const QString& reason) {
@@ -206,7 +251,7 @@ bool Store::Modify(const Change& change, QString* why) {
     const QString lockFile = file_ + QStringLiteral(".lock");
     QDir().mkpath(QFileInfo(file_).absolutePath());
     QLockFile lock(lockFile);
-    if (!lock.tryLock(kLockWaitMs)) {
+    if (!lock.tryLock(lockWaitMs_)) {
         return failed(lock.error() == QLockFile::LockFailedError
                           ? QStringLiteral("another console kept it locked")
                           : SystemReason(lockFile));
@@ -229,85 +274,102 @@ bool Store::Modify(const Change& change, QString* why) {
         rewrite = !loaded.entries.isEmpty();
     }
     file_entries_ = loaded.entries;
+    if (CatchUp(loaded.entries)) rewrite = true;
     if (change && change(loaded.entries)) rewrite = true;
-    if (!rewrite) return true;
-    QString reason;
-    if (!Write(file_, loaded.entries, &reason)) {
-        // What was read from a file set aside stays kept for the session.
-        if (!loaded.whole)
-            for (const Entry& e : std::as_const(file_entries_))
-                if (!session_.contains(e)) session_ << e;
-        return failed(reason);
+    if (rewrite) {
+        QString reason;
+        if (!Write(file_, loaded.entries, &reason)) {
+            // What was read from a file set aside is this console's to write when it can.
+            if (!loaded.whole) {
+                for (const Entry& e : std::as_const(file_entries_))
+                    session_ << Held{e, true};
+                file_entries_.clear();
+            }
+            return failed(reason);
+        }
     }
     file_entries_ = loaded.entries;
+    drops_.clear();
+    session_.removeIf([](const Held& held) { return held.toFile; });
     return true;
 }
 
 Keeping Store::Keep(const QString& server, const Upload& upload) {
-    const Entry entry{server, upload};
+    Upload stamped = upload;
+    stamped.kept = NewStamp();
+    const Entry entry{server, stamped};
     const auto same = [&](const Entry& e) { return SameTarget(e, server, upload); };
-    session_.removeIf(same);
-    dropped_.removeIf([&](const auto& matches) { return matches(entry); });
+    session_.removeIf([&](const Held& held) { return same(held.entry); });
     if (HoldsSecrets(upload)) {
-        // A copy kept in the file before (it could not hold one now) is replaced by this one.
+        // A copy kept in the file before (it could not hold one now) gives way to this one, now or
+        // when the file can be written.
+        session_ << Held{entry, false};
         QString ignored;
-        Modify([&](QList<Entry>& entries) { return entries.removeIf(same) > 0; }, &ignored);
-        session_ << entry;
+        Modify({}, &ignored);
         return {Keeping::Where::SessionSecret, {}};
     }
     QString why;
     if (Modify(
             [&](QList<Entry>& entries) {
-                entries.removeIf(same);
+                entries.removeIf([&](const Entry& e) { return same(e) && e.upload.kept < stamped.kept; });
                 entries << entry;
                 return true;
             },
             &why))
         return {};
-    session_ << entry;
+    session_ << Held{entry, true};
     return {Keeping::Where::SessionUnwritten, why};
 }
 
-void Store::Drop(const std::function<bool(const Entry&)>& matches) {
-    session_.removeIf(matches);
-    QString why;
-    if (Modify([&](QList<Entry>& entries) { return entries.removeIf(matches) > 0; }, &why)) return;
-    dropped_ << matches;
-    notices_ << QStringLiteral("The console could not note in its list of what it keeps to send again that "
-                               "an entry was written again or discarded: ") +
-                    why + QStringLiteral(". It may offer that entry again after the console is restarted.");
+void Store::Forgotten(const Drop& drop) {
+    session_.removeIf([&](const Held& held) { return drop.Matches(held.entry); });
+    drops_ << drop;
+    // What the file cannot take now waits for the next use of it.
+    QString ignored;
+    Modify({}, &ignored);
 }
 
 void Store::Forget(const QString& server, const Upload& upload) {
-    Drop([server, upload](const Entry& e) { return SameTarget(e, server, upload); });
+    Forgotten({server, upload, NewStamp(), true});
 }
 
 void Store::ForgetExactly(const QString& server, const Upload& upload) {
-    Drop([entry = Entry{server, upload}](const Entry& e) { return e == entry; });
+    Forgotten({server, upload, upload.kept, false});
+}
+
+bool Store::Dropped(const Entry& e) const {
+    return std::any_of(drops_.cbegin(), drops_.cend(), [&](const Drop& drop) { return drop.Matches(e); });
 }
 
 QList<Upload> Store::Kept(const QString& server) {
     QString why;
     if (!Modify({}, &why)) {
-        // The file as last read stands in for what cannot be read now.
-        notices_ << QStringLiteral("The console could not read its list of what it keeps to send again: ") +
-                        why + QLatin1Char('.');
+        // The file could not be changed now (locked, say): what it holds is read without the
+        // lock, as every write replaces it whole; the changes it has not taken wait.
+        const Loaded now = Load(file_);
+        if (now.whole)
+            file_entries_ = now.entries;
+        else
+            notices_ << QStringLiteral(
+                            "The console could not read its list of what it keeps to send again, ") +
+                            QDir::toNativeSeparators(file_) + QStringLiteral(" (") + now.reason +
+                            QStringLiteral("); what it last read of it stands in for it.");
     }
+    QList<Entry> all = file_entries_;
+    for (const Held& held : std::as_const(session_))
+        all << held.entry;
+    all.removeIf([&](const Entry& e) { return e.server != server || Dropped(e); });
     QList<Upload> uploads;
-    const auto wanted = [&](const Entry& e) {
-        if (e.server != server) return false;
-        for (const auto& matches : dropped_)
-            if (matches(e)) return false;
-        return true;
-    };
-    for (const Entry& e : std::as_const(file_entries_)) {
-        // What this console kept for the session stands for the same target.
-        const bool replaced = std::any_of(session_.cbegin(), session_.cend(),
-                                          [&](const Entry& s) { return SameTarget(s, e.server, e.upload); });
-        if (wanted(e) && !replaced) uploads << e.upload;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        // One copy a target, the newest; the first of two alike.
+        bool superseded = false;
+        for (qsizetype j = 0; j < all.size() && !superseded; ++j) {
+            const Upload &mine = all.at(i).upload, &other = all.at(j).upload;
+            superseded = j != i && other.SameTarget(mine) &&
+                         (other.kept > mine.kept || (other.kept == mine.kept && j < i));
+        }
+        if (!superseded) uploads << all.at(i).upload;
     }
-    for (const Entry& e : std::as_const(session_))
-        if (wanted(e)) uploads << e.upload;
     return uploads;
 }
 
@@ -321,6 +383,47 @@ bool Store::Holds(const QString& server, const Upload& upload) {
 QStringList Store::TakeNotices() {
     notices_.removeDuplicates();
     return std::exchange(notices_, {});
+}
+
+QString Store::Close() {
+    const auto waiting = [](const Held& held) { return held.toFile; };
+    if (drops_.isEmpty() && std::none_of(session_.cbegin(), session_.cend(), waiting)) return {};
+    QString why;
+    if (Modify({}, &why)) return {};
+    const Loaded now = Load(file_);
+    const QList<Entry>& held = now.whole ? now.entries : file_entries_;
+    const auto line = [](const Entry& e) {
+        return QStringLiteral("    ") + e.upload.Shown() + QStringLiteral(", for the server ") + e.server +
+               QStringLiteral("\r\n");
+    };
+    QString newerSaved, dealtWith, lost;
+    for (const Entry& e : held) {
+        for (const Drop& drop : std::as_const(drops_)) {
+            if (!drop.Matches(e)) continue;
+            (drop.written ? newerSaved : dealtWith) += line(e);
+            break;
+        }
+    }
+    for (const Held& h : std::as_const(session_))
+        if (h.toFile) lost += line(h.entry);
+    if (newerSaved.isEmpty() && dealtWith.isEmpty() && lost.isEmpty()) return {};
+    QString words = QStringLiteral("Before closing, ") + why + QLatin1Char('.');
+    if (!newerSaved.isEmpty())
+        words += QStringLiteral("\r\n\r\nIts list of what it keeps to send again still holds the following, "
+                                "although the server already holds a newer save of each:\r\n\r\n") +
+                 newerSaved +
+                 QStringLiteral("\r\nWhen a console offers to write them again, answer No: Yes would write "
+                                "the older copy over the newer save.");
+    if (!dealtWith.isEmpty())
+        words += QStringLiteral("\r\n\r\nIts list of what it keeps to send again still holds the following, "
+                                "although they were already written again or discarded:\r\n\r\n") +
+                 dealtWith + QStringLiteral("\r\nWhen a console offers them again, answer No.");
+    if (!lost.isEmpty())
+        words += QStringLiteral("\r\n\r\nThe following were kept for this session only, since the list "
+                                "could not take them, and are no longer kept once the console is closed; "
+                                "the server may lack them or hold them empty:\r\n\r\n") +
+                 lost;
+    return words;
 }
 
 } // namespace UnsentUploads

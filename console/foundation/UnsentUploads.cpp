@@ -16,9 +16,12 @@
 #include "cvcomm121/IMlUsers.h"
 #include "cvcomm121/IPopLnks.h"
 #include "cvcomm121/IUsers.h"
+#include "cvcomm121/IZARivovi.h"
+#include "platform/com/ComError.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -108,6 +111,46 @@ ServerResult Write(ICommands& commands, const Upload& u) {
 void TellNotices(Store& store) {
     for (const QString& notice : store.TakeNotices())
         platform::ui::warning(notice);
+}
+
+// The domain a kept entry is written within, and the account; empty where it has none.
+QString DomainOf(const Upload& u) {
+    return u.kind == Kind::File || u.kind == Kind::CustomDomain ? QString() : u.place;
+}
+QString AccountOf(const Upload& u) {
+    return u.Readd() ? u.account : u.kind == Kind::MailProc ? u.name : QString();
+}
+
+bool DomainHeld(QString domain) {
+    const auto server = ServerConnection::Current().Server();
+    try {
+        return server && server->Domains()->Exists(domain);
+    } catch (const platform::com::ComError&) {
+        return false;
+    }
+}
+
+// After a write of `u` found its target gone: whether another kept entry went with it. Everything
+// within the domain when it is the domain that is gone, within the account when it is the
+// account (a mailing list, a mailbox); else the target alone.
+std::function<bool(const Upload&)> GoneWith(const Upload& u) {
+    const QString domain = DomainOf(u), account = AccountOf(u);
+    const auto same = [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    };
+    if (!domain.isEmpty() && !DomainHeld(domain))
+        return [=](const Upload& v) { return same(DomainOf(v), domain); };
+    if (!account.isEmpty() && !MailboxObjects::User(domain, account))
+        return [=](const Upload& v) { return same(DomainOf(v), domain) && same(AccountOf(v), account); };
+    return [u](const Upload& v) { return v.SameTarget(u); };
+}
+
+// The words of a target found gone, with how many kept entries go with it.
+QString GoneAndDropped(const QString& told, qsizetype dropped) {
+    return told +
+           (dropped == 1
+                ? QStringLiteral("\r\n\r\nThe console drops the entry it kept for it.")
+                : QStringLiteral("\r\n\r\nThe console drops the %1 entries it kept for it.").arg(dropped));
 }
 
 } // namespace
@@ -280,8 +323,10 @@ QString KeptWords(const Keeping& how, const QString& offer, const QString& secre
                QStringLiteral(", which the console never writes to the disk: ") + when +
                QStringLiteral(", but not once the console is closed.");
     case Keeping::Where::SessionUnwritten:
-        return QStringLiteral(" for this session only, since ") + how.reason + QStringLiteral(": ") + when +
-               QStringLiteral(", but not once the console is closed.");
+        return QStringLiteral(" in this session, since ") + how.reason +
+               QStringLiteral("; the console writes it to that file as soon as it can, and tells you when "
+                              "it closes if it never could: ") +
+               when + QLatin1Char('.');
     }
     return {};
 }
@@ -353,18 +398,35 @@ void OfferAfterLogin() {
         return TellNotices(store);
     }
     bool securityWritten = false;
-    for (const Upload& u : kept) {
-        // Written again or discarded by another console while the question was up.
-        if (!store.Holds(server, u)) continue;
+    QList<bool> handled(kept.size(), false);
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const Upload& u = kept[i];
+        // Dropped with a list, mailbox or domain found gone; or written again or discarded by
+        // another console while the question was up.
+        if (handled[i] || !store.Holds(server, u)) continue;
         // Each write that works drops its upload from the store (Sending); a refused one was told
         // and stays kept, and after a lost connection nothing more is sent. The writes are one
         // piece of work, made one after another.
+        GoneWords gone;
         const CallAnswer answer =
             ServerCall().WithinBusyWork().Run([&](ICommands& commands) { return Write(commands, u); });
         if (answer.Lost()) return;
-        // An entry added again, or found on the server, is no longer kept; nor is what was meant
-        // for a list, mailbox or domain that is gone (the call has said so).
-        if ((answer.Done() && u.Readd()) || answer.Gone()) store.ForgetExactly(server, u);
+        if (answer.Gone()) {
+            // What was meant for a list, mailbox or domain that is gone goes with it, in one box.
+            const auto within = GoneWith(u);
+            qsizetype dropped = 0;
+            for (qsizetype j = i; j < kept.size(); ++j) {
+                if (handled[j] || !within(kept[j])) continue;
+                handled[j] = true;
+                store.ForgetExactly(server, kept[j]);
+                ++dropped;
+            }
+            platform::ui::warning(GoneAndDropped(
+                gone.Text().isEmpty() ? NoLongerExists(answer.missing.named) : gone.Text(), dropped));
+            continue;
+        }
+        // An entry added again, or found on the server, is no longer kept.
+        if (answer.Done() && u.Readd()) store.ForgetExactly(server, u);
         if (answer.Done() && u.kind == Kind::File &&
             u.name.compare(Security::SecurityFileName, Qt::CaseInsensitive) == 0)
             securityWritten = true;
@@ -375,6 +437,11 @@ void OfferAfterLogin() {
         modStartup::AccessSecurity->LoadSecurity();
         modGeneral::UpdateSecurityPanel();
     }
+}
+
+void AtShutDown() {
+    const QString words = TheStore().Close();
+    if (!words.isEmpty()) platform::ui::warning(words);
 }
 
 QString FileName() {

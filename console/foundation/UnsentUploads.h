@@ -19,7 +19,8 @@
 // "unsent.json" beside the server profiles, readable by the user alone and shared by every
 // console of the user (Store). The files that hold passwords (the administrators, the SMTP users,
 // the external authentication, the access security) never reach the disk: they are kept for the
-// session only, as is what the file could not take; the words that tell of a keep say which.
+// session only, as is what the file could not take until it can (the store tries again at every
+// use and at shut-down); the words that tell of a keep say which.
 //
 // Some changes the server makes only by a removal and a new add (a member's permission, a POP3
 // link's settings). Once the removal has gone out, the entry may be missing from the server until
@@ -42,6 +43,9 @@ struct Upload {
     // server, its options, its key and whether it is switched on ("1" or "0").
     QString account = {};
     QStringList values = {};
+    // When it was kept, in milliseconds since the epoch (0: before the console noted it); the
+    // store sets it, and an answer to the offer acts on the copies kept up to it.
+    qint64 kept = 0;
     // Whether it is an entry to add again, not a file to write.
     bool Readd() const { return kind == Kind::ListMember || kind == Kind::Pop3Link; }
     // How the messages name it: "server.tab", "the custom domain x.org", "the custom actions of
@@ -153,13 +157,19 @@ QList<Upload> Kept(const QString& server);
 QString ConnectedServer();
 
 // After a login: first what the administrator is to be told of the kept list's file (set aside,
-// not written), once; then, when uploads to this server are kept, one question: Yes writes each
-// again through the facade (a refused or cut one stays kept; one whose target is gone is told and
-// dropped), No discards them, Cancel keeps them for the next login. An entry to add again is
+// not read), once; then, when uploads to this server are kept, one question: Yes writes each
+// again through the facade (a refused or cut one stays kept; one whose target is gone is dropped
+// with every other kept within it, told in one box that counts them), No discards them (and every
+// older copy of them), Cancel keeps them for the next login. An entry to add again is
 // added only when the server still lacks it (another administrator may have added it meanwhile,
 // or the removal may never have been carried out). What another console has written again or
 // discarded meanwhile is passed over.
 void OfferAfterLogin();
+
+// When the console closes: what the kept list has not taken yet (a forget, a keep) is tried once
+// more, and what it still cannot take is told, naming each entry, its server and what to answer
+// when it is offered again.
+void AtShutDown();
 
 // The file the kept uploads outlive the session in.
 QString FileName();

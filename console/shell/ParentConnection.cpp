@@ -441,6 +441,9 @@ void ParentConnection::RunShutdown() {
     SkipOnFailure([] {
         if (modStartup::Profiles) modStartup::Profiles->Save();
     });
+    // What the list of kept uploads has not taken yet is tried once more; what it cannot take
+    // is told, since no console of this session will offer or drop it after this.
+    SkipOnFailure([] { UnsentUploads::AtShutDown(); });
     // The automatic update check and the news download, when due, unless an update is being
     // installed; any failure is passed over.
     if (!modStartup::UpdateInProgress) {

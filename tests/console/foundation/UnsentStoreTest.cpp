@@ -2,6 +2,7 @@
 // shares: each console's keeps and forgets survive the others', an entry one console has dealt
 // with is not offered by another, and a damaged or unwritable file loses nothing.
 #include "console/foundation/UnsentStore.h"
+#include "KeptListObstruction.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -16,6 +18,9 @@ using UnsentUploads::Keeping;
 using UnsentUploads::Store;
 using UnsentUploads::Upload;
 using Kind = Upload::Kind;
+using twtest::Named;
+using twtest::Obstacle;
+using twtest::Obstruction;
 
 namespace {
 
@@ -25,6 +30,13 @@ const QString kS2 = QStringLiteral("mail2.example.com:6017");
 Upload Member(const QString& name, const QString& permission = QStringLiteral("RW")) {
     return {Kind::ListMember, name, QStringLiteral("example.com"), permission, QStringLiteral("staff"), {}};
 }
+
+Upload CustomDomain(const char* action) {
+    return {Kind::CustomDomain, QStringLiteral("upg.test"), {}, QString::fromLatin1(action) + "\n"};
+}
+
+// How long the consoles of these tests wait for a lock another one holds.
+constexpr int kShortWait = 50;
 
 class UnsentStoreTest : public ::testing::Test {
 protected:
@@ -43,6 +55,20 @@ protected:
         return QDir(QFileInfo(Path()).absolutePath())
             .entryList({QStringLiteral("unsent.json.damaged-*")},
                        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+    // The custom domain upg.test kept by the console before this one, as it wrote the file
+    // (with no moment of keeping).
+    void KeptBefore(const char* action) const {
+        WriteBytes(R"([{"server":"mail1.example.com:6017","kind":2,"name":"upg.test","place":"",)"
+                   R"("text":")" +
+                   QByteArray(action) + R"(\n","account":"","values":[]}])");
+    }
+    // What a console started now would offer for the first server.
+    QStringList Offered() const {
+        QStringList texts;
+        for (const Upload& u : Store(Path(), kShortWait).Kept(kS1))
+            texts << u.text.trimmed();
+        return texts;
     }
     QTemporaryDir dir;
 };
@@ -118,17 +144,18 @@ TEST_F(UnsentStoreTest, WhatOneConsoleDealtWithIsNotOfferedByAnother) {
     a.Keep(kS1, older);
     a.Keep(kS1, other);
     // Both consoles log in to the same server: both offer the two entries.
-    ASSERT_EQ(a.Kept(kS1).size(), 2);
-    ASSERT_EQ(b.Kept(kS1).size(), 2);
+    const QList<Upload> offeredA = a.Kept(kS1), offeredB = b.Kept(kS1);
+    ASSERT_EQ(offeredA.size(), 2);
+    ASSERT_EQ(offeredB.size(), 2);
     // B's administrator answers first: bob is put back.
-    b.ForgetExactly(kS1, other);
-    EXPECT_FALSE(a.Holds(kS1, other)) << "A would add again what B has put back";
-    EXPECT_TRUE(a.Holds(kS1, older));
+    b.ForgetExactly(kS1, offeredB[1]);
+    EXPECT_FALSE(a.Holds(kS1, offeredA[1])) << "A would add again what B has put back";
+    EXPECT_TRUE(a.Holds(kS1, offeredA[0]));
     // Meanwhile the same member is changed again in B and cut again: the newer add is kept.
     b.Keep(kS1, newer);
-    EXPECT_FALSE(a.Holds(kS1, older)) << "A would add the member with a permission since replaced";
+    EXPECT_FALSE(a.Holds(kS1, offeredA[0])) << "A would add the member with a permission since replaced";
     // A's No drops what A offered, not what was kept since.
-    a.ForgetExactly(kS1, older);
+    a.ForgetExactly(kS1, offeredA[0]);
     const QList<Upload> kept = Store(Path()).Kept(kS1);
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(kept[0].text, QStringLiteral("RA"));
@@ -148,7 +175,7 @@ TEST_F(UnsentStoreTest, ConsolesKeepingAndForgettingAtOnceLoseNothing) {
             const QString server = console % 2 ? kS1 : kS2;
             for (int n = 0; n < kEntries; ++n) {
                 store.Keep(server, entry(console, n));
-                if (n % 3 == 0) store.ForgetExactly(server, entry(console, n));
+                if (n % 3 == 0) store.Forget(server, entry(console, n));
             }
         });
     for (std::thread& t : consoles)
@@ -223,11 +250,122 @@ TEST_F(UnsentStoreTest, AFileThatCannotBeWrittenKeepsForTheSessionAndSaysWhy) {
     EXPECT_EQ(how.where, Keeping::Where::SessionUnwritten);
     EXPECT_TRUE(how.reason.contains(QDir::toNativeSeparators(Path()))) << how.reason.toStdString();
     EXPECT_TRUE(how.reason.contains(QLatin1String("Not a directory"))) << how.reason.toStdString();
-    ASSERT_EQ(store.Kept(kS1).size(), 1);
+    const QList<Upload> offered = store.Kept(kS1);
+    ASSERT_EQ(offered.size(), 1);
     EXPECT_TRUE(Store(Path()).Kept(kS1).isEmpty());
-    // Put back in this session, it is no longer offered; the failure to note that is told.
-    store.ForgetExactly(kS1, Member(QStringLiteral("ann@x.org")));
+    // Put back in this session, it is no longer offered, nor told of at closing.
+    store.ForgetExactly(kS1, offered[0]);
     EXPECT_TRUE(store.Kept(kS1).isEmpty());
+    EXPECT_EQ(store.Close(), QString());
+}
+
+// A newer save of a kept target while the file cannot take the forget: this console never offers
+// the older copy, tries the forget again at its next use of the file and at closing, and, when the
+// file still cannot take it then, names the entry and says to answer No. With nothing kept, nothing
+// is told.
+TEST_F(UnsentStoreTest, AForgetTheFileCouldNotTakeIsTriedAgainAndToldOnlyWhenItStays) {
+    enum class Lifted { BeforeTheNextUse, BeforeClosing, Never };
+    for (const Obstacle obstacle : {Obstacle::Locked, Obstacle::Full}) {
+        for (const Lifted lifted : {Lifted::BeforeTheNextUse, Lifted::BeforeClosing, Lifted::Never}) {
+            for (const bool keptBefore : {true, false}) {
+                SCOPED_TRACE(testing::Message() << Named(obstacle) << ", lifted " << int(lifted)
+                                                << (keptBefore ? ", kept before" : ", nothing kept"));
+                QFile::remove(Path());
+                if (keptBefore) KeptBefore("redirect alice");
+                Store mine(Path(), kShortWait);
+                ASSERT_EQ(mine.Kept(kS1).size(), keptBefore ? 1 : 0);
+                QString words;
+                {
+                    Obstruction obstruction(obstacle, Path());
+                    // The administrator saves upg.test anew: the server holds "redirect bob".
+                    mine.Forget(kS1, CustomDomain("redirect bob"));
+                    EXPECT_TRUE(mine.Kept(kS1).isEmpty()) << "the older copy is offered again";
+                    EXPECT_EQ(mine.TakeNotices(), QStringList());
+                    if (lifted == Lifted::Never) words = mine.Close();
+                }
+                if (lifted == Lifted::BeforeTheNextUse) EXPECT_TRUE(mine.Kept(kS1).isEmpty());
+                if (lifted != Lifted::Never) words = mine.Close();
+                if (lifted != Lifted::Never || !keptBefore) {
+                    EXPECT_EQ(words, QString());
+                    EXPECT_EQ(Offered(), QStringList()) << "the file still holds the older copy";
+                    continue;
+                }
+                EXPECT_TRUE(words.contains(QLatin1String("    the custom domain upg.test, for the server "
+                                                         "mail1.example.com:6017\r\n")))
+                    << words.toStdString();
+                EXPECT_TRUE(words.contains(QLatin1String("the server already holds a newer save")))
+                    << words.toStdString();
+                EXPECT_TRUE(words.contains(QLatin1String("answer No"))) << words.toStdString();
+                EXPECT_TRUE(words.contains(QDir::toNativeSeparators(Path()))) << words.toStdString();
+                EXPECT_EQ(Offered(), QStringList{QStringLiteral("redirect alice")});
+            }
+        }
+    }
+}
+
+// The file holds an older copy of upg.test; a newer one is cut while the file cannot take it, so it
+// is kept for the session, and written to the file once the file can take it. The offer shows it
+// once, and its answer, or a newer save, acts on every copy of the target, in the file and in the
+// session, whether or not the file can take the answer at once.
+TEST_F(UnsentStoreTest, AnAnswerOrANewerSaveActsOnEveryKeptCopyOfItsTarget) {
+    enum class Act { No, Yes, NewerSave };
+    const struct {
+        const char* name;
+        Act act;
+        bool obstructedAtTheAnswer;
+    } cases[] = {
+        {"No", Act::No, false},
+        {"Yes", Act::Yes, false},
+        {"a newer save", Act::NewerSave, false},
+        {"No, the file not taking it", Act::No, true},
+        {"a newer save, the file not taking it", Act::NewerSave, true},
+    };
+    for (const Obstacle obstacle : {Obstacle::Locked, Obstacle::Full}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << Named(obstacle) << ", " << c.name);
+            QFile::remove(Path());
+            KeptBefore("redirect alice");
+            Store mine(Path(), kShortWait);
+            ASSERT_EQ(mine.Kept(kS1).size(), 1); // offered, answered Cancel
+            std::optional<Obstruction> obstruction;
+            obstruction.emplace(obstacle, Path());
+            EXPECT_EQ(mine.Keep(kS1, CustomDomain("redirect bob")).where, Keeping::Where::SessionUnwritten);
+            if (!c.obstructedAtTheAnswer) obstruction.reset();
+            // The next use of the file writes what it could not take, when it can.
+            const QList<Upload> offered = mine.Kept(kS1);
+            ASSERT_EQ(offered.size(), 1);
+            EXPECT_EQ(offered[0].text, QStringLiteral("redirect bob\n"));
+            if (!c.obstructedAtTheAnswer) EXPECT_EQ(Offered(), QStringList{QStringLiteral("redirect bob")});
+            if (c.act == Act::No)
+                mine.ForgetExactly(kS1, offered[0]);
+            else
+                mine.Forget(kS1, c.act == Act::Yes ? offered[0] : CustomDomain("redirect carol"));
+            EXPECT_TRUE(mine.Kept(kS1).isEmpty());
+            obstruction.reset();
+            EXPECT_EQ(mine.Close(), QString());
+            EXPECT_EQ(Offered(), QStringList()) << "an older copy outlived the answer";
+            EXPECT_EQ(mine.TakeNotices(), QStringList());
+        }
+    }
+}
+
+// A list another console holds locked is read all the same (every write replaces it whole), and
+// nothing is told; a list that cannot be read then is told as not read.
+TEST_F(UnsentStoreTest, ALockedListIsReadAndAFailedReadIsToldAsARead) {
+    KeptBefore("redirect alice");
+    {
+        Obstruction locked(Obstacle::Locked, Path());
+        Store store(Path(), kShortWait);
+        EXPECT_EQ(store.Kept(kS1).size(), 1);
+        EXPECT_EQ(store.TakeNotices(), QStringList());
+        WriteBytes("[{\"server\":");
+        EXPECT_EQ(store.Kept(kS1).size(), 1) << "what it last read stands in";
+        const QStringList notices = store.TakeNotices();
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices[0].contains(QLatin1String("could not read its list")))
+            << notices[0].toStdString();
+        EXPECT_FALSE(notices[0].contains(QLatin1String("write"))) << notices[0].toStdString();
+    }
 }
 
 } // namespace

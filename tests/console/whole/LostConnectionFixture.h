@@ -161,9 +161,10 @@ private:
             if (answering) answering(r.text);
             if (!box) return;
             answeredByTest << r.text;
-            const auto button = k.answer == platform::ui::Answer::Yes  ? QMessageBox::Yes
-                                : k.answer == platform::ui::Answer::No ? QMessageBox::No
-                                                                       : QMessageBox::Ok;
+            const auto button = k.answer == platform::ui::Answer::Yes      ? QMessageBox::Yes
+                                : k.answer == platform::ui::Answer::No     ? QMessageBox::No
+                                : k.answer == platform::ui::Answer::Cancel ? QMessageBox::Cancel
+                                                                           : QMessageBox::Ok;
             if (QAbstractButton* b = box->button(button)) b->click();
         });
         up.start(0);

@@ -4,8 +4,11 @@
 // the offer fits the screen however much is kept.
 #include "LostConnectionFixture.h"
 
+#include "KeptListObstruction.h"
 #include "Screenshot.h"
 #include "TextFit.h"
+#include "console/domains/fCustDomain_Info.h"
+#include "console/foundation/CustomActionList.h"
 #include "console/foundation/UnsentStore.h"
 #include "platform/shell/Shell.h"
 
@@ -107,7 +110,7 @@ TEST_F(KeptListTest, AKeptListThatCannotBeWrittenIsToldAsKeptForTheSession) {
                            QStringLiteral(" (Not a directory)");
     EXPECT_TRUE(told.endsWith(UnsentUploads::AddAgainNote({Keeping::Where::SessionUnwritten, reason})))
         << told.toStdString();
-    EXPECT_TRUE(told.contains(QLatin1String("for this session only"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QLatin1String("kept in this session"))) << told.toStdString();
     ASSERT_TRUE(QFile::remove(folder));
     ASSERT_TRUE(QDir().rename(moved, folder));
     EXPECT_TRUE(AnotherConsole().Kept(Server()).isEmpty()) << "a file was written after all";
@@ -173,8 +176,10 @@ TEST_F(KeptListTest, AKeptMemberWhoseListIsGoneIsToldOnceThenForgotten) {
     ASSERT_TRUE(reply.startsWith('+')) << reply.constData();
     Reconnect(platform::ui::Answer::Yes);
     EXPECT_EQ(Offers(), 1);
-    EXPECT_EQ(log.count(QStringLiteral("The mailing list staff@example.com no longer exists on the server.")),
-              1)
+    EXPECT_EQ(
+        log.count(QStringLiteral("The mailing list staff@example.com no longer exists on the server.\r\n\r\n"
+                                 "The console drops the entry it kept for it.")),
+        1)
         << log.texts.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(UnsentUploads::Kept(Server()).isEmpty());
     Reconnect(platform::ui::Answer::Yes);
@@ -239,6 +244,144 @@ TEST_F(KeptListTest, AnOfferOfManyEntriesFitsTheScreen) {
     log.look = nullptr;
     EXPECT_TRUE(looked);
     EXPECT_TRUE(UnsentUploads::Kept(Server()).isEmpty()) << "No discards what was offered";
+}
+
+// The custom domain lists.example.com cut at its upload is kept, and its offer answered Cancel; the
+// administrator then saves it anew while another console of the user (on another machine) holds the
+// kept list's lock, so the older copy cannot be dropped at once. No offer of this console shows it
+// meanwhile. It is dropped when the lock is free by the time the console closes; else the closing
+// says which entry stays and to answer No. Returns what the closing said.
+class NewerSaveTest : public KeptListTest {
+protected:
+    QString SaveAnewWhileLockedThenClose(bool freedBeforeClosing) {
+        const Window* w = WindowNamed("CustomDomainEditor");
+        EXPECT_NE(w, nullptr);
+        if (!w) return {};
+        EXPECT_TRUE(RunOnWindow(
+            *w,
+            [&](QWidget* form) {
+                server.interruptAt(w->command, 1, FakeCorvane::Interruption::Cut);
+                w->work(*this, form);
+            },
+            "the cut"));
+        EXPECT_EQ(UnsentUploads::Kept(Server()).size(), 1);
+        Reconnect(platform::ui::Answer::Cancel);
+        EXPECT_EQ(Offers(), 1);
+
+        twtest::Obstruction locked(twtest::Obstacle::Locked, UnsentUploads::FileName());
+        // Opened from the custom domain list as before; OK stores the new actions.
+        bool saved = false;
+        log.onModal = [&](QWidget* form) {
+            if (saved || form->objectName() != QLatin1String(w->form)) return form->hide();
+            saved = true;
+            As<fCustDomain_Info>(form)->actions()->setLines(
+                {QStringLiteral("\"redirect\"\t\"bob@example.com\"")});
+            As<fCustDomain_Info>(form)->cmdOk()->click();
+        };
+        InTheEventLoop([&] { w->open(*this); });
+        log.onModal = nullptr;
+        EXPECT_TRUE(saved);
+        server.withState([&](twtest::ServerState& s) {
+            const twtest::FakeCustomDomain* domain =
+                s.objects.customDomain(QStringLiteral("lists.example.com"));
+            EXPECT_TRUE(domain && domain->mailProc.contains("bob@example.com"));
+        });
+        Reconnect(platform::ui::Answer::Yes);
+        EXPECT_EQ(Offers(), 0) << "the older copy is offered again";
+        if (freedBeforeClosing) locked.Lift();
+
+        log.texts.clear();
+        log.showReal = [](const QString& text) { return text.startsWith(QLatin1String("Before closing")); };
+        log.look = [](QWidget* box) {
+            twtest::saveScreenshot(box, QStringLiteral("UnsentUploads.atClosing"));
+        };
+        Main()->Disconnect();
+        Main()->Quit();
+        Main()->RefreshTick();
+        Settle();
+        EXPECT_FALSE(window) << "the console closed";
+        log.showReal = nullptr;
+        log.look = nullptr;
+        return log.last(QStringLiteral("Before closing"));
+    }
+};
+
+TEST_F(NewerSaveTest, AnOlderCopyIsDroppedOnceTheListIsFreeAgain) {
+    EXPECT_EQ(SaveAnewWhileLockedThenClose(true), QString())
+        << log.texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(AnotherConsole().Kept(Server()).isEmpty()) << "a later console offers the older copy";
+}
+
+TEST_F(NewerSaveTest, AnOlderCopyStillInTheListAtClosingIsNamedWithWhatToAnswer) {
+    const QString told = SaveAnewWhileLockedThenClose(false);
+    EXPECT_TRUE(told.contains(QStringLiteral("    the custom domain lists.example.com, for the server ") +
+                              Server() + QStringLiteral("\r\n")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QLatin1String("already holds a newer save"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QLatin1String("answer No"))) << told.toStdString();
+    // The file still holds it, as the words say.
+    EXPECT_EQ(AnotherConsole().Kept(Server()).size(), 1);
+}
+
+// Sixty members kept for a mailing list another administrator then deleted (or whose domain went):
+// Yes tells it in one box, which counts what it drops, sends nothing for them, and still writes what
+// was kept for elsewhere.
+TEST_F(KeptListTest, WhatWasKeptForAListOrDomainThatIsGoneIsToldInOneBox) {
+    const struct {
+        const char* name;
+        QByteArray removal;
+        int members;
+        bool customMailbox;
+        QString told;
+    } cases[] = {
+        {"the list deleted", "USERDEL\texample.com\tstaff\r\n", 60, false,
+         QStringLiteral("The mailing list staff@example.com no longer exists on the server.\r\n\r\n"
+                        "The console drops the 60 entries it kept for it.")},
+        {"the domain deleted", "DOMAINDEL\texample.com\r\n", 30, true,
+         QStringLiteral("The domain example.com no longer exists on the server.\r\n\r\n"
+                        "The console drops the 31 entries it kept for it.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnsentUploads::Store other = AnotherConsole();
+        for (int n = 0; n < c.members; ++n)
+            other.Keep(Server(), {UnsentUploads::Upload::Kind::ListMember,
+                                  QStringLiteral("member%1@example.org").arg(n),
+                                  QStringLiteral("example.com"),
+                                  QStringLiteral("RW"),
+                                  QStringLiteral("staff"),
+                                  {}});
+        if (c.customMailbox)
+            other.Keep(Server(), {UnsentUploads::Upload::Kind::CustomMailbox, QStringLiteral("orders"),
+                                  QStringLiteral("example.com"), QStringLiteral("\"smtp\"\r\n")});
+        other.Keep(Server(), {UnsentUploads::Upload::Kind::CustomDomain,
+                              QStringLiteral("lists.example.com"),
+                              {},
+                              QStringLiteral("\"redirect\"\t\"kept@example.com\"\r\n")});
+        const QByteArray reply = server.perform(c.removal);
+        ASSERT_TRUE(reply.startsWith('+')) << reply.constData();
+        server.clearJournal();
+        // The box is shown as the console shows it, and pictured.
+        log.showReal = [&](const QString& text) { return text == c.told; };
+        log.look = [&](QWidget* box) {
+            twtest::saveScreenshot(box, QStringLiteral("UnsentUploads.goneKept"));
+        };
+        Reconnect(platform::ui::Answer::Yes);
+        log.showReal = nullptr;
+        log.look = nullptr;
+        EXPECT_EQ(Offers(), 1);
+        const qsizetype gone = std::count_if(log.texts.cbegin(), log.texts.cend(), [](const QString& text) {
+            return text.contains(QLatin1String("no longer exists on the server."));
+        });
+        EXPECT_EQ(gone, 1) << log.texts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(log.count(c.told), 1) << log.texts.join(QStringLiteral(" | ")).toStdString();
+        const QByteArray sent = server.journal().join();
+        EXPECT_FALSE(sent.contains("MLUSERADD")) << sent.constData();
+        EXPECT_FALSE(sent.contains("orders")) << sent.constData();
+        EXPECT_TRUE(sent.contains("CUSTDOMSET")) << "what was kept for elsewhere is written";
+        EXPECT_TRUE(UnsentUploads::Kept(Server()).isEmpty());
+        EXPECT_TRUE(AnotherConsole().Kept(Server()).isEmpty());
+    }
 }
 
 } // namespace
