@@ -404,8 +404,15 @@ QString Store::Close() {
             break;
         }
     }
-    for (const Held& h : std::as_const(session_))
-        if (h.toFile) lost += line(h.entry);
+    bool olderStays = false;
+    for (const Held& h : std::as_const(session_)) {
+        if (!h.toFile) continue;
+        lost += line(h.entry);
+        olderStays =
+            olderStays || std::any_of(held.cbegin(), held.cend(), [&](const Entry& e) {
+                return SameTarget(e, h.entry.server, h.entry.upload) && e.upload.kept < h.entry.upload.kept;
+            });
+    }
     if (newerSaved.isEmpty() && dealtWith.isEmpty() && lost.isEmpty()) return {};
     QString words = QStringLiteral("Before closing, ") + why + QLatin1Char('.');
     if (!newerSaved.isEmpty())
@@ -422,7 +429,11 @@ QString Store::Close() {
         words += QStringLiteral("\r\n\r\nThe following were kept for this session only, since the list "
                                 "could not take them, and are no longer kept once the console is closed; "
                                 "the server may lack them or hold them empty:\r\n\r\n") +
-                 lost;
+                 lost +
+                 (olderStays ? QStringLiteral("\r\nThe list still holds an older copy of some of them: when "
+                                              "a console offers it, answer No unless that older copy is what "
+                                              "the server should hold.")
+                             : QString());
     return words;
 }
 

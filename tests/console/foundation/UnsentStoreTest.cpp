@@ -349,6 +349,28 @@ TEST_F(UnsentStoreTest, AnAnswerOrANewerSaveActsOnEveryKeptCopyOfItsTarget) {
     }
 }
 
+// A newer copy the file never took, the offer answered Cancel, the file still not taking it at
+// closing: the closing names it as lost with the session, and says that the list holds an older
+// copy.
+TEST_F(UnsentStoreTest, WhatTheFileNeverTookIsToldAtClosing) {
+    for (const Obstacle obstacle : {Obstacle::Locked, Obstacle::Full}) {
+        SCOPED_TRACE(Named(obstacle));
+        QFile::remove(Path());
+        KeptBefore("redirect alice");
+        Store mine(Path(), kShortWait);
+        Obstruction obstruction(obstacle, Path());
+        mine.Keep(kS1, CustomDomain("redirect bob"));
+        ASSERT_EQ(mine.Kept(kS1).size(), 1);
+        const QString words = mine.Close();
+        EXPECT_TRUE(words.contains(QLatin1String("no longer kept once the console is closed")))
+            << words.toStdString();
+        EXPECT_TRUE(words.contains(QLatin1String("    the custom domain upg.test, for the server "
+                                                 "mail1.example.com:6017\r\n")))
+            << words.toStdString();
+        EXPECT_TRUE(words.contains(QLatin1String("holds an older copy"))) << words.toStdString();
+    }
+}
+
 // A list another console holds locked is read all the same (every write replaces it whole), and
 // nothing is told; a list that cannot be read then is told as not read.
 TEST_F(UnsentStoreTest, ALockedListIsReadAndAFailedReadIsToldAsARead) {
