@@ -600,62 +600,26 @@ TEST_F(PhonebookTest, WhatWasTypedComesBackThroughEverySaveOfTwoConsoles) {
     // Console A makes a profile and saves; console B starts. A changes the server and connects,
     // B changes the user name, A renames the profile, each saving in turn. A console started
     // afterwards finds the profile once, with every change and every field as typed.
-    const QString zero(QChar(0));
+    using namespace Qt::Literals::StringLiterals;
+    const QString encoded = u"=?UTF-8?B?QQ==?="_s; // typed so; it would read as "A"
     struct Case {
         const char* what;
         QString name, renamed, host, user, password;
         QByteArray file; // when given: the file's bytes at the end
     };
     const Case cases[] = {
-        {"the code page holds it: written as ever", QString::fromUtf8("Büro €"),
-         QString::fromUtf8("Büro € 2"), "mail.example.com", QString::fromUtf8("admin ä"),
-         QString::fromUtf8("pä§€"),
+        {"the code page holds it: written as ever", u"Büro €"_s, u"Büro € 2"_s, u"mail.example.com"_s,
+         u"admin ä"_s, u"pä§€"_s,
          line({"\"B\xfcro \x80 2\"", "\"mail.example.com\"", "\"6017\"", "\"admin \xe4\"", "\"2abefdda\"",
                "\"True\"", "\"True\"", "\"1\"", "\"False\""})},
-        {"Polish",
-         QString::fromUtf8("Łódź"),
-         QString::fromUtf8("Łódź – nowy"),
-         QString::fromUtf8("poczta.łódź.pl"),
-         QString::fromUtf8("żaneta"),
-         QString::fromUtf8("hasło"),
-         {}},
-        {"Greek",
-         QString::fromUtf8("Ελλάδα"),
-         QString::fromUtf8("Αθήνα"),
-         QString::fromUtf8("mail.ελ"),
-         QString::fromUtf8("διαχειριστής"),
-         QString::fromUtf8("κωδικός"),
-         {}},
-        {"Japanese",
-         QString::fromUtf8("東京"),
-         QString::fromUtf8("大阪"),
-         QString::fromUtf8("メール.例え.jp"),
-         QString::fromUtf8("管理者"),
-         QString::fromUtf8("パスワード"),
-         {}},
-        {"beyond the first plane",
-         QString::fromUtf8("Server 🚀"),
-         QString::fromUtf8("🚀"),
-         QString::fromUtf8("сервер.рф"),
-         QString::fromUtf8("👤"),
-         QString::fromUtf8("pw🔑"),
-         {}},
-        {"TAB, CR and LF", "Home\tserver", "Home\r\nserver", "host\n", "ad\tmin", "tab\tpw", {}},
-        {"typed in the encoded form",
-         "=?UTF-8?B?QQ==?=",
-         "=?UTF-8?B?Qg==?=",
-         "=?UTF-8?B?QQ==?=",
-         "=?UTF-8?B?xYHDs2TFug==?=",
-         "=?UTF-8?B?QQ==?=",
-         {}},
-        {"a byte order mark and the zero character",
-         QString(QChar(0xFEFF)) + "Mark",
-         "Mark",
-         QString(QChar(0xFEFF)),
-         zero + "u",
-         zero + "pw",
-         {}},
-        {"lone double quotes", "\"", "\"\"", "\"", "\"", "\"", {}},
+        {"Polish", u"Łódź"_s, u"Łódź – nowy"_s, u"poczta.łódź.pl"_s, u"żaneta"_s, u"hasło"_s, {}},
+        {"Greek", u"Ελλάδα"_s, u"Αθήνα"_s, u"mail.ελ"_s, u"διαχειριστής"_s, u"κωδικός"_s, {}},
+        {"Japanese", u"東京"_s, u"大阪"_s, u"メール.例え.jp"_s, u"管理者"_s, u"パスワード"_s, {}},
+        {"beyond the first plane", u"Server 🚀"_s, u"🚀"_s, u"сервер.рф"_s, u"👤"_s, u"pw🔑"_s, {}},
+        {"TAB, CR and LF", u"a\tb"_s, u"a\r\nb"_s, u"host\n"_s, u"ad\tmin"_s, u"tab\tpw"_s, {}},
+        {"typed in the encoded form", encoded, u"=?UTF-8?B?Qg==?="_s, encoded, encoded, encoded, {}},
+        {"a byte order mark and U+0000", u"\uFEFFMark"_s, u"Mark"_s, u"\uFEFF"_s, u"\0u"_s, u"\0pw"_s, {}},
+        {"lone double quotes", u"\""_s, u"\"\""_s, u"\""_s, u"\""_s, u"\""_s, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
