@@ -13,8 +13,10 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -34,11 +36,55 @@ bool flagOf(const QString& field) {
     return field == QLatin1String("True");
 }
 
-// A TAB, CR or LF would end the field or the line: it is written as a blank.
-QString fieldText(QString text) {
-    for (QChar& c : text)
-        if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
+// A field that Windows-1252 cannot hold as typed is kept as this ASCII text around the base64 of
+// its UTF-8 form. An older console reads it as that text and writes it back unchanged.
+const QLatin1String kEncodedHead("=?UTF-8?B?");
+const QLatin1String kEncodedTail("?=");
+
+// The text of a field kept in the encoded form; nothing when the field is not exactly that form
+// with canonical base64 of valid UTF-8.
+std::optional<QString> decodedField(const QString& field) {
+    if (field.size() < kEncodedHead.size() + kEncodedTail.size() || !field.startsWith(kEncodedHead) ||
+        !field.endsWith(kEncodedTail))
+        return std::nullopt;
+    const QString body =
+        field.mid(kEncodedHead.size(), field.size() - kEncodedHead.size() - kEncodedTail.size());
+    for (const QChar c : body)
+        if (c.unicode() > 0x7F) return std::nullopt;
+    const auto decoded =
+        QByteArray::fromBase64Encoding(body.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.toBase64() != body.toLatin1()) return std::nullopt;
+    // A leading byte order mark is part of the text.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8(decoded.decoded);
+    if (utf8.hasError()) return std::nullopt;
+    return text;
+}
+
+// A text field as read from the file: unquoted, and decoded when it is in the encoded form.
+QString readText(const QString& field) {
+    QString text = modGeneral::Unquote(field);
+    if (std::optional<QString> decoded = decodedField(text)) return *decoded;
+    return text;
+}
+
+bool ansiHolds(const QString& text) {
+    return platform::codepage::fromAnsi(platform::codepage::toAnsi(text)) == text;
+}
+
+QString quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// A text field as written: as typed when the code page holds it and it reads back as typed (a
+// TAB, CR or LF would end the field or the line; a lone double quote or a text in the encoded
+// form would read as something else); otherwise in the encoded form.
+QString fieldText(const QString& text) {
+    const bool plain = !text.contains(u'\t') && !text.contains(u'\r') && !text.contains(u'\n') &&
+                       ansiHolds(text) && readText(quoted(text)) == text;
+    if (plain) return quoted(text);
+    return quoted(kEncodedHead + QString::fromLatin1(text.toUtf8().toBase64()) + kEncodedTail);
 }
 
 int hexDigit(QChar c) {
@@ -101,6 +147,38 @@ void applyChanges(PhonebookEntry& to, const PhonebookEntry& now, const Phonebook
     if (now.SavePassword() != was.SavePassword()) to.SavePassword(now.SavePassword());
     if (now.ConnectionId() != was.ConnectionId()) to.ConnectionId(now.ConnectionId());
     if (now.ConnectOnStartup() != was.ConnectOnStartup()) to.ConnectOnStartup(now.ConnectOnStartup());
+}
+
+// One profile's line, without its line end.
+QString lineOf(const PhonebookEntry& e) {
+    const QStringList fields{fieldText(e.Profile()), fieldText(e.HostAddress()),
+                             quoted(QString::number(e.Port())), fieldText(e.Username()),
+                             // A password the user did not ask to keep never reaches the disk.
+                             quoted(e.SavePassword() ? Phonebook::ScramblePassword(e.Password()) : QString()),
+                             quoted(flagText(e.UseMD5())), quoted(flagText(e.SavePassword())),
+                             quoted(QString::number(e.ConnectionId())),
+                             quoted(flagText(e.ConnectOnStartup()))};
+    return fields.join(u'\t');
+}
+
+// The profile of one line; nothing for a line of fewer than seven fields.
+std::optional<PhonebookEntry> entryOf(const QString& line) {
+    const QStringList raw = line.split(u'\t');
+    if (raw.size() < MinimumFields) return std::nullopt;
+    QStringList f;
+    for (const QString& field : raw)
+        f.append(modGeneral::Unquote(field));
+    PhonebookEntry entry;
+    entry.Profile(readText(raw[0]));
+    entry.HostAddress(readText(raw[1]));
+    entry.Port(LeadingNumber(f[2]));
+    entry.Username(readText(raw[3]));
+    entry.Password(Phonebook::UnscramblePassword(f[4]));
+    entry.UseMD5(flagOf(f[5]));
+    entry.SavePassword(flagOf(f[6]));
+    if (f.size() >= 8) entry.ConnectionId(LeadingNumber(f[7]));
+    entry.ConnectOnStartup(f.size() >= 9 && flagOf(f[8]));
+    return entry;
 }
 
 } // namespace
@@ -205,26 +283,13 @@ QList<std::shared_ptr<PhonebookEntry>> Phonebook::ReadEntries(const QByteArray& 
     const QString text = platform::codepage::fromAnsi(bytes);
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     for (const QString& line : text.split(lineEnd)) {
-        const QStringList raw = line.split(u'\t');
-        if (raw.size() < MinimumFields) continue;
-        QStringList f;
-        for (const QString& field : raw)
-            f.append(modGeneral::Unquote(field));
-        auto entry = std::make_shared<PhonebookEntry>();
-        entry->Profile(f[0]);
-        entry->HostAddress(f[1]);
-        entry->Port(LeadingNumber(f[2]));
-        entry->Username(f[3]);
-        entry->Password(UnscramblePassword(f[4]));
-        entry->UseMD5(flagOf(f[5]));
-        entry->SavePassword(flagOf(f[6]));
-        if (f.size() >= 8) entry->ConnectionId(LeadingNumber(f[7]));
-        entry->ConnectOnStartup(f.size() >= 9 && flagOf(f[8]));
+        std::optional<PhonebookEntry> read = entryOf(line);
+        if (!read) continue;
         // Names are unique without regard to case; a file edited by hand keeps its first.
         const bool repeated = std::any_of(loaded.cbegin(), loaded.cend(), [&](const auto& e) {
-            return e->Profile().compare(entry->Profile(), Qt::CaseInsensitive) == 0;
+            return e->Profile().compare(read->Profile(), Qt::CaseInsensitive) == 0;
         });
-        if (!repeated) loaded.append(entry);
+        if (!repeated) loaded.append(std::make_shared<PhonebookEntry>(*read));
     }
     return loaded;
 }
@@ -272,8 +337,8 @@ QList<Phonebook::Row> Phonebook::OwnRows() const {
 }
 
 // The profiles of the file as it is now (`onDisk`) with this console's changes since it last
-// read or wrote the file applied. A profile is known in the file by its name, without regard to
-// letter case.
+// read or wrote the file applied. A profile is known in the file by its name as typed (the file
+// gives every name back whole), without regard to letter case.
 // - A profile this console removed goes, whatever another console did to it meanwhile.
 // - A profile this console kept gets the fields this console changed (a rename changes the
 //   name); the other fields stay as the file has them, so two consoles editing different fields
@@ -371,7 +436,7 @@ void Phonebook::Adopt(const QList<Row>& rows) {
     entries_ = list;
     known_.clear();
     for (qsizetype i = 0; i < rows.size(); ++i)
-        known_.append({entries_[i], rows[i].values});
+        known_.append({entries_[i], *entryOf(lineOf(rows[i].values))}); // as the file gives it back
     UpdateCurrentConnectId();
     knownHighest_ = currentConnectId_;
 }
@@ -411,17 +476,8 @@ void Phonebook::Save() {
     const QList<Row> rows = state == FileState::Read ? Merged(ReadEntries(bytes)) : OwnRows();
 
     QString text;
-    for (const Row& row : rows) {
-        const PhonebookEntry& e = row.values;
-        const QStringList fields{fieldText(e.Profile()), fieldText(e.HostAddress()),
-                                 fieldText(QString::number(e.Port())), fieldText(e.Username()),
-                                 // A password the user did not ask to keep never reaches the disk.
-                                 fieldText(e.SavePassword() ? ScramblePassword(e.Password()) : QString()),
-                                 fieldText(flagText(e.UseMD5())), fieldText(flagText(e.SavePassword())),
-                                 fieldText(QString::number(e.ConnectionId())),
-                                 fieldText(flagText(e.ConnectOnStartup()))};
-        text += fields.join(u'\t') + QStringLiteral("\r\n");
-    }
+    for (const Row& row : rows)
+        text += lineOf(row.values) + QStringLiteral("\r\n");
     const QByteArray out = platform::codepage::toAnsi(text);
     const QString asideNote =
         aside.isEmpty()
@@ -440,26 +496,40 @@ void Phonebook::Save() {
               QStringLiteral("The server profiles were saved to a new file %1.").arg(shown) + asideNote);
 }
 
+// The bytes of a password: its code page bytes when the code page holds it whole and it does not
+// begin with the zero character; otherwise a zero byte and then its UTF-8 bytes. An older console
+// reads the second as some other password, but writes it back with the same bytes.
 QString Phonebook::ScramblePassword(const QString& sPassword) {
+    const QByteArray bytes = ansiHolds(sPassword) && !sPassword.startsWith(QChar(u'\0'))
+                                 ? platform::codepage::toAnsi(sPassword)
+                                 : QByteArray(1, '\0') + sPassword.toUtf8();
     QString out;
-    for (const QChar c : sPassword) {
-        const quint8 byte = quint8(platform::codepage::byteOf(c.unicode())) ^ ScrambleKey;
-        out += QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0'));
-    }
-    return out.toLower();
+    for (const char b : bytes)
+        out += QStringLiteral("%1").arg(quint8(b) ^ ScrambleKey, 2, 16, QLatin1Char('0'));
+    return out;
 }
 
 QString Phonebook::UnscramblePassword(const QString& sScrambled) {
     if (sScrambled.size() % 2 != 0) return QString();
-    QString out;
-    QChar previous = QChar(u'\0');
+    QByteArray bytes;
+    bool firstRead = true; // the first pair is hexadecimal, not a repeat
+    char previous = '\0';
     for (qsizetype i = 0; i < sScrambled.size(); i += 2) {
         const int high = hexDigit(sScrambled[i]);
         const int low = hexDigit(sScrambled[i + 1]);
-        // A broken pair repeats the character before it.
+        // A broken pair repeats the byte before it.
         if (high >= 0 && low >= 0)
-            previous = QChar(platform::codepage::charOf(quint8((high << 4 | low) ^ ScrambleKey)));
-        out += previous;
+            previous = char((high << 4 | low) ^ ScrambleKey);
+        else if (i == 0)
+            firstRead = false;
+        bytes += previous;
     }
-    return out;
+    // Written as a zero byte and UTF-8.
+    if (firstRead && bytes.startsWith('\0')) {
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        QString text = utf8(QByteArrayView(bytes).sliced(1));
+        if (!utf8.hasError()) return text;
+    }
+    return platform::codepage::fromAnsi(bytes);
 }

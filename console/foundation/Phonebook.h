@@ -16,7 +16,13 @@
 //
 // The file is Windows-1252 text, one CR LF-ended line per profile, nine TAB-separated fields in
 // double quotes: name, host, port, user, scrambled password, MD5 login, remember password,
-// connection stamp, connect at start.
+// connection stamp, connect at start. A name, host or user that the code page cannot hold, that
+// holds a TAB, CR or LF, or that would otherwise read back as something else, is written as
+// "=?UTF-8?B?<base64 of its UTF-8>?=", and a field of exactly that form is read as the text it
+// encodes; every other field is written and read as it stands. A password is scrambled from its
+// code page bytes, or, when the code page cannot hold it or it begins with the zero character,
+// from a zero byte followed by its UTF-8 bytes (see ScramblePassword). An older console keeps
+// both forms as they are when it saves. So what was typed into a profile comes back as typed.
 class Phonebook {
 public:
     // The one-byte key the password field is scrambled with; the older server list uses it too.
@@ -69,6 +75,10 @@ public:
     // has the same lines), in file order; a name repeated without regard to case keeps its first.
     static QList<std::shared_ptr<PhonebookEntry>> ReadEntries(const QByteArray& bytes);
 
+    // Each byte of the password XOR ScrambleKey as two lower-case hex digits. The bytes are the
+    // password's code page bytes, or a zero byte and its UTF-8 bytes when the code page cannot
+    // hold it whole or it begins with the zero character. Unscrambling reads the bytes back; a
+    // first pair that gives a zero byte followed by valid UTF-8 is the second form.
     static QString ScramblePassword(const QString& sPassword);
     static QString UnscramblePassword(const QString& sScrambled);
 

@@ -1,5 +1,6 @@
 #include "console/foundation/Phonebook.h"
 #include "UnreadableFile.h"
+#include "console/foundation/modGeneral.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/com/ComError.h"
 #include "platform/shell/Shell.h"
@@ -162,6 +163,31 @@ TEST_F(PhonebookTest, LoadReadsEachLineByTheFileRules) {
              EXPECT_EQ(b.Item("office")->HostAddress(), "first");
              EXPECT_EQ(b.CurrentConnectId(), 2);
          }},
+        {"a field of exactly the encoded form is its text; anything else is read as it stands",
+         line({"\"=?UTF-8?B?xYHDs2TFug==?=\"", "=?UTF-8?B?wyg=?=", "1", " \"=?UTF-8?B?QQ=?=\" ", "", "False",
+               "False"}) +
+             line({"=?utf-8?b?YQ==?=", "=?UTF-8?B?QR==?=", "1", "=?UTF-8?B?\?=", "", "False", "False"}),
+         [](const Phonebook& b) {
+             ASSERT_EQ(b.Count(), 2);
+             const auto lodz = b.NewEnum()[0];
+             EXPECT_EQ(lodz->Profile(), QString::fromUtf8("Łódź"));
+             EXPECT_EQ(lodz->HostAddress(), "=?UTF-8?B?wyg=?=") << "not UTF-8";
+             EXPECT_EQ(lodz->Username(), "=?UTF-8?B?QQ=?=") << "not base64";
+             const auto other = b.NewEnum()[1];
+             EXPECT_EQ(other->Profile(), "=?utf-8?b?YQ==?=");
+             EXPECT_EQ(other->HostAddress(), "=?UTF-8?B?QR==?=") << "not as it is written";
+             EXPECT_EQ(other->Username(), "");
+         }},
+        {"names are compared as read: an encoded name repeats a plain one",
+         line({"A", "first", "1", "u", "", "False", "False"}) +
+             line({"=?UTF-8?B?YQ==?=", "second", "1", "u", "", "False", "False"}) +
+             line({"=?UTF-8?B?xYHDs2TFug==?=", "first", "1", "u", "", "False", "False"}) +
+             line({"=?UTF-8?B?xYHDk0TFuQ==?=", "second", "1", "u", "", "False", "False"}),
+         [](const Phonebook& b) {
+             ASSERT_EQ(b.Count(), 2);
+             EXPECT_EQ(b.Item("a")->HostAddress(), "first");
+             EXPECT_EQ(b.Item(QString::fromUtf8("ŁÓDŹ"))->HostAddress(), "first");
+         }},
         {"numbers are rounded; none or out of range is 0",
          line({"A", "h", "6017.5", "u", "", "False", "False", "2.5"}) +
              line({"B", "h", "99999999999", "u", "", "False", "False", "x"}) +
@@ -227,25 +253,44 @@ TEST_F(PhonebookTest, ScramblingRoundTripsEveryAnsiCharacter) {
     const QString ab = Phonebook::ScramblePassword(QStringLiteral("ab"));
     EXPECT_EQ(Phonebook::UnscramblePassword(ab.left(2) + "zz" + ab.right(2)), "aab");
     EXPECT_EQ(Phonebook::UnscramblePassword("zz" + ab), QString(QChar(0)) + "ab");
+
+    // Outside the code page, or from the zero character on: a zero byte, then the UTF-8 bytes.
+    const QString zero(QChar(0));
+    for (const QString& password : {QString::fromUtf8("hasło"), QString::fromUtf8("pw🔑"), zero + "pw", zero,
+                                    QString(QChar(0xFEFF)) + QString::fromUtf8("ключ")}) {
+        const QString scrambled = Phonebook::ScramblePassword(password);
+        const QByteArray plain = QByteArray(1, '\0') + password.toUtf8();
+        QByteArray expected;
+        for (const char c : plain)
+            expected += char(quint8(c) ^ Phonebook::ScrambleKey);
+        EXPECT_EQ(scrambled, QString::fromLatin1(expected.toHex())) << password.toStdString();
+        EXPECT_EQ(Phonebook::UnscramblePassword(scrambled), password) << password.toStdString();
+    }
+    // A zero byte followed by what is not UTF-8 reads as code page bytes.
+    EXPECT_EQ(Phonebook::UnscramblePassword(QStringLiteral("5aa5")), zero + QChar(0xFF));
 }
 
 TEST_F(PhonebookTest, SaveKeepsForgottenPasswordsAndLineBreaksOutOfTheFile) {
+    const QString name = QStringLiteral("Home\tserver\r\nx");
     {
         Phonebook book;
-        auto e = book.Add("Home\tserver\r\nx", "host\n", 1, false, false);
+        auto e = book.Add(name, "host\n", 1, false, false);
         e->Password(QStringLiteral("secret"));
         book.Save();
     }
     const QByteArray bytes = readFile();
-    EXPECT_EQ(bytes, line({"\"Home server  x\"", "\"host \"", "\"1\"", "\"\"", "\"\"", "\"False\"",
-                           "\"False\"", "\"0\"", "\"False\""}));
+    EXPECT_EQ(bytes, line({"\"=?UTF-8?B?SG9tZQlzZXJ2ZXINCng=?=\"", "\"=?UTF-8?B?aG9zdAo=?=\"", "\"1\"",
+                           "\"\"", "\"\"", "\"False\"", "\"False\"", "\"0\"", "\"False\""}));
     EXPECT_FALSE(bytes.contains(Phonebook::ScramblePassword("secret").toLatin1()));
     struct stat info {};
     ASSERT_EQ(stat(QFile::encodeName(filePath()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
     Phonebook book;
     book.Load();
-    EXPECT_EQ(book.Item("Home server  x")->Password(), "");
+    ASSERT_EQ(book.Count(), 1);
+    EXPECT_EQ(book.NewEnum()[0]->Profile(), name);
+    EXPECT_EQ(book.NewEnum()[0]->HostAddress(), "host\n");
+    EXPECT_EQ(book.NewEnum()[0]->Password(), "");
 }
 
 TEST_F(PhonebookTest, AFailedWriteKeepsTheOldFile) {
@@ -549,4 +594,118 @@ TEST_F(PhonebookTest, ConsolesSavingAtOnceLoseNothing) {
         for (const char* prefix : {"A", "B"})
             EXPECT_GT(file.Item(QLatin1String(prefix) + QString::number(i))->ConnectionId(),
                       file.Item(QLatin1String(prefix) + QString::number(i - 1))->ConnectionId());
+}
+
+TEST_F(PhonebookTest, WhatWasTypedComesBackThroughEverySaveOfTwoConsoles) {
+    // Console A makes a profile and saves; console B starts. A changes the server and connects,
+    // B changes the user name, A renames the profile, each saving in turn. A console started
+    // afterwards finds the profile once, with every change and every field as typed.
+    using namespace Qt::Literals::StringLiterals;
+    const QString encoded = u"=?UTF-8?B?QQ==?="_s; // typed so; it would read as "A"
+    struct Case {
+        const char* what;
+        QString name, renamed, host, user, password;
+        QByteArray file; // when given: the file's bytes at the end
+    };
+    const Case cases[] = {
+        {"the code page holds it: written as ever", u"Büro €"_s, u"Büro € 2"_s, u"mail.example.com"_s,
+         u"admin ä"_s, u"pä§€"_s,
+         line({"\"B\xfcro \x80 2\"", "\"mail.example.com\"", "\"6017\"", "\"admin \xe4\"", "\"2abefdda\"",
+               "\"True\"", "\"True\"", "\"1\"", "\"False\""})},
+        {"Polish", u"Łódź"_s, u"Łódź – nowy"_s, u"poczta.łódź.pl"_s, u"żaneta"_s, u"hasło"_s, {}},
+        {"Greek", u"Ελλάδα"_s, u"Αθήνα"_s, u"mail.ελ"_s, u"διαχειριστής"_s, u"κωδικός"_s, {}},
+        {"Japanese", u"東京"_s, u"大阪"_s, u"メール.例え.jp"_s, u"管理者"_s, u"パスワード"_s, {}},
+        {"beyond the first plane", u"Server 🚀"_s, u"🚀"_s, u"сервер.рф"_s, u"👤"_s, u"pw🔑"_s, {}},
+        {"TAB, CR and LF", u"a\tb"_s, u"a\r\nb"_s, u"host\n"_s, u"ad\tmin"_s, u"tab\tpw"_s, {}},
+        {"typed in the encoded form", encoded, u"=?UTF-8?B?Qg==?="_s, encoded, encoded, encoded, {}},
+        {"a byte order mark and U+0000", u"\uFEFFMark"_s, u"Mark"_s, u"\uFEFF"_s, u"\0u"_s, u"\0pw"_s, {}},
+        {"lone double quotes", u"\""_s, u"\"\""_s, u"\""_s, u"\""_s, u"\""_s, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(filePath());
+        Phonebook a;
+        a.Load();
+        auto entry = a.Add(c.name, "127.0.0.1", 6017, true, true);
+        entry->Username("admin");
+        entry->Password(c.password);
+        a.Save();
+        Phonebook b;
+        b.Load();
+        ASSERT_EQ(b.Count(), 1);
+        EXPECT_EQ(b.NewEnum()[0]->Profile(), c.name);
+
+        entry->HostAddress(c.host);
+        Connected(a, c.name);
+        a.Save();
+        b.Item(c.name)->Username(c.user);
+        b.Save();
+        entry->Profile(c.renamed);
+        a.Save();
+        const QByteArray written = readFile();
+        EXPECT_EQ(written.count("\r\n"), 1) << written.toStdString();
+        if (!c.file.isEmpty()) {
+            EXPECT_EQ(written, c.file);
+        }
+        b.Save(); // B changed nothing since: nothing changes
+        EXPECT_EQ(readFile(), written);
+
+        const std::string expected =
+            QStringList{c.renamed, c.host, "6017", c.user, c.password, "1"}.join(u'|').toStdString();
+        const auto fields = [](const PhonebookEntry& e) {
+            return QStringList{e.Profile(),  e.HostAddress(), QString::number(e.Port()),
+                               e.Username(), e.Password(),    QString::number(e.ConnectionId())}
+                .join(u'|')
+                .toStdString();
+        };
+        ASSERT_EQ(a.Count(), 1);
+        EXPECT_EQ(a.NewEnum()[0], entry);
+        EXPECT_EQ(fields(*entry), expected);
+        Phonebook restarted;
+        restarted.Load();
+        ASSERT_EQ(restarted.Count(), 1);
+        EXPECT_EQ(fields(*restarted.NewEnum()[0]), expected);
+        EXPECT_EQ(restarted.GetRecentPlace(0), c.renamed);
+    }
+}
+
+TEST_F(PhonebookTest, AnOlderConsoleWritesTheEncodedFieldsBackAsTheyAre) {
+    {
+        Phonebook book;
+        auto e = book.Add(QString::fromUtf8("Łódź"), QString::fromUtf8("poczta.łódź.pl"), 6017, true, true);
+        e->Username(QString::fromUtf8("żaneta"));
+        e->Password(QString::fromUtf8("hasło"));
+        book.Save();
+    }
+    // The older console reads every field as code page text and writes the texts back, its own
+    // change (the port) made; its password scrambling keeps the bytes.
+    const QByteArray before = readFile();
+    ASSERT_TRUE(before.endsWith("\r\n"));
+    QStringList fields = platform::codepage::fromAnsi(before.chopped(2)).split(u'\t');
+    ASSERT_EQ(fields.size(), 9);
+    for (QString& f : fields)
+        f = modGeneral::Unquote(f);
+    fields[2] = QStringLiteral("6018");
+    QString password;
+    for (const char scrambled : QByteArray::fromHex(fields[4].toLatin1())) {
+        const QChar c = platform::codepage::charOf(quint8(scrambled) ^ Phonebook::ScrambleKey);
+        password += QStringLiteral("%1").arg(
+            quint8(platform::codepage::byteOf(c.unicode())) ^ Phonebook::ScrambleKey, 2, 16, QChar(u'0'));
+    }
+    fields[4] = password;
+    for (QString& f : fields)
+        f = QLatin1Char('"') + f + QLatin1Char('"');
+    const QByteArray after = platform::codepage::toAnsi(fields.join(u'\t') + QStringLiteral("\r\n"));
+    EXPECT_EQ(QString::fromLatin1(after).replace("\"6018\"", "\"6017\""), QString::fromLatin1(before));
+    writeFile(after);
+
+    Phonebook book;
+    book.Load();
+    ASSERT_EQ(book.Count(), 1);
+    const auto e = book.NewEnum()[0];
+    EXPECT_EQ(e->Profile(), QString::fromUtf8("Łódź"));
+    EXPECT_EQ(e->HostAddress(), QString::fromUtf8("poczta.łódź.pl"));
+    EXPECT_EQ(e->Port(), 6018);
+    EXPECT_EQ(e->Username(), QString::fromUtf8("żaneta"));
+    EXPECT_EQ(e->Password(), QString::fromUtf8("hasło"));
 }

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -441,6 +442,63 @@ TEST_F(fPhonebook_ConnectTest, NewAddsAProfileAndRefusesAnExistingNameInAnyCase)
     EXPECT_EQ(dialog->CurrentEntry(), "new box");
     EXPECT_EQ(dialog->cmbProfile()->count(), 2);
     EXPECT_EQ(dialog->focusWidget(), dialog->txtServer());
+}
+
+TEST_F(fPhonebook_ConnectTest, AProfileNamedOutsideTheCodePageKeepsOneLineThroughConnectsAndTheClose) {
+    // New "Łódź" at 127.0.0.1, connect; disconnect; its server changed to localhost, connect; close
+    // the console. A restart finds the profile once, at localhost, with the last connect's stamp.
+    const QString name = QString::fromUtf8("Łódź");
+    AddProfile(QStringLiteral("Demo Server"));
+    QPointer<fPhonebook_Connect> dialog = OpenDialog();
+    ui.modal("fPhonebook_New", [&](QWidget* w) {
+        auto* form = static_cast<fPhonebook_New*>(w);
+        form->txtProfile()->setText(name);
+        form->cmdAdd()->click();
+    });
+    dialog->CreateNewEntry();
+    ASSERT_TRUE(ui.done());
+    ASSERT_EQ(dialog->CurrentEntry(), name.toLower());
+    dialog->txtServer()->setText(QStringLiteral("127.0.0.1"));
+    dialog->txtPort()->setText(QString::number(server.port()));
+    dialog->txtUsername()->setText(QStringLiteral("admin"));
+    dialog->txtPassword()->setText(QStringLiteral("s3cret"));
+    dialog->Connect();
+    ASSERT_TRUE(window->Connected());
+    window->Disconnect();
+
+    dialog = OpenDialog();
+    EXPECT_EQ(dialog->CurrentEntry(), name.toLower()) << "the most recent profile";
+    dialog->txtServer()->setText(QStringLiteral("localhost"));
+    twtest::saveScreenshot(dialog, QStringLiteral("fPhonebook_Connect.lettersoutsidethecodepage"));
+    dialog->Connect();
+    ASSERT_TRUE(window->Connected());
+    EXPECT_EQ(ServerConnection::Current().Address(), "localhost");
+    window->Disconnect();
+
+    dialog = OpenDialog();
+    QStringList listed;
+    for (int i = 0; i < dialog->cmbProfile()->count(); ++i)
+        listed << dialog->cmbProfile()->itemText(i);
+    EXPECT_EQ(listed, (QStringList{"Demo Server", name}));
+    EXPECT_EQ(modStartup::Profiles->GetRecentPlace(0), name);
+    EXPECT_EQ(modStartup::Profiles->GetRecentPlace(2), "");
+    platform::ui::unload(dialog);
+
+    const QString file = modStartup::Profiles->FileName();
+    window->Quit();
+    window->RefreshTick(); // the shut-down, which saves the profiles
+    ASSERT_EQ(modStartup::Profiles, nullptr);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().count("\r\n"), 2) << "one line for each profile";
+    Phonebook restarted;
+    restarted.Load();
+    ASSERT_EQ(restarted.Count(), 2);
+    const auto lodz = restarted.NewEnum()[1];
+    EXPECT_EQ(lodz->Profile(), name);
+    EXPECT_EQ(lodz->HostAddress(), "localhost");
+    EXPECT_EQ(lodz->ConnectionId(), 2);
+    EXPECT_EQ(restarted.GetRecentPlace(0), name);
 }
 
 TEST_F(fPhonebook_ConnectTest, CancellingNewClosesTheDialogOnlyWhenAsked) {
