@@ -283,7 +283,9 @@ TEST_F(UnsentStoreTest, AForgetTheFileCouldNotTakeIsTriedAgainAndToldOnlyWhenItS
                     EXPECT_EQ(mine.TakeNotices(), QStringList());
                     if (lifted == Lifted::Never) words = mine.Close();
                 }
-                if (lifted == Lifted::BeforeTheNextUse) EXPECT_TRUE(mine.Kept(kS1).isEmpty());
+                if (lifted == Lifted::BeforeTheNextUse) {
+                    EXPECT_TRUE(mine.Kept(kS1).isEmpty());
+                }
                 if (lifted != Lifted::Never) words = mine.Close();
                 if (lifted != Lifted::Never || !keptBefore) {
                     EXPECT_EQ(words, QString());
@@ -335,7 +337,9 @@ TEST_F(UnsentStoreTest, AnAnswerOrANewerSaveActsOnEveryKeptCopyOfItsTarget) {
             const QList<Upload> offered = mine.Kept(kS1);
             ASSERT_EQ(offered.size(), 1);
             EXPECT_EQ(offered[0].text, QStringLiteral("redirect bob\n"));
-            if (!c.obstructedAtTheAnswer) EXPECT_EQ(Offered(), QStringList{QStringLiteral("redirect bob")});
+            if (!c.obstructedAtTheAnswer) {
+                EXPECT_EQ(Offered(), QStringList{QStringLiteral("redirect bob")});
+            }
             if (c.act == Act::No)
                 mine.ForgetExactly(kS1, offered[0]);
             else
