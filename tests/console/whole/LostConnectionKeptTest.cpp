@@ -361,9 +361,11 @@ TEST_F(KeptListTest, WhatWasKeptForAListOrDomainThatIsGoneIsToldInOneBox) {
         const QByteArray reply = server.perform(c.removal);
         ASSERT_TRUE(reply.startsWith('+')) << reply.constData();
         server.clearJournal();
-        // The box is shown as the console shows it, and pictured.
+        // The box is shown as the console shows it, left up while the connection check runs, and
+        // pictured.
         log.showReal = [&](const QString& text) { return text == c.told; };
         log.look = [&](QWidget* box) {
+            LeaveOpen();
             twtest::saveScreenshot(box, QStringLiteral("UnsentUploads.goneKept"));
         };
         Reconnect(platform::ui::Answer::Yes);
