@@ -281,16 +281,18 @@ TEST_F(fApp_ParentTest, TheSwitchesStoreTheirPreferenceAndTheStatusBarRelayoutsA
 TEST_F(fApp_ParentTest, TheRefreshTickLaysOutWithoutRunningWhatWaitsInTheQueue) {
     fApp_Parent& w = load();
     w.tmrRefresh().stop(); // each layout below is this test's own tick
+    w.mdiArea()->showChild(w.Welcome());
     w.showNormal();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.RefreshTick();
     const struct {
         const char* change;
         std::function<void()> make;
+        const char* picture;
     } changes[] = {
-        {"a resize", [&] { w.resize(w.width() + 120, w.height() + 90); }},
-        {"a maximise", [&] { w.showMaximized(); }},
-        {"a restore", [&] { w.showNormal(); }},
+        {"a resize", [&] { w.resize(w.width() + 120, w.height() + 90); }, "fApp_Parent.resized"},
+        {"a maximise", [&] { w.showMaximized(); }, "fApp_Parent.maximised"},
+        {"a restore", [&] { w.showNormal(); }, "fApp_Parent.restored"},
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.change);
@@ -311,6 +313,7 @@ TEST_F(fApp_ParentTest, TheRefreshTickLaysOutWithoutRunningWhatWaitsInTheQueue) 
         EXPECT_EQ(w.lblSplitter()->height(), w.height() - platform::ui::toPixels(w.SplitterTop()));
         EXPECT_EQ(w.reBar()->width(), w.pbRebarSupport()->width());
         EXPECT_TRUE(QTest::qWaitFor([&] { return ran; })) << "it runs from the event loop";
+        twtest::saveScreenshot(&w, c.picture);
     }
 }
 

@@ -4,6 +4,7 @@
 // the main window's close box, from File > Exit, or from the session ending; the work sends
 // nothing after the call under way, says how far it got, and the console shuts down (the session's
 // end lets the window go at once, without the shut-down sequence).
+#include "BulkMailboxes.h"
 #include "LostConnectionFixture.h"
 
 #include "console/foundation/Configuration.h"
@@ -59,12 +60,7 @@ protected:
         LostConnectionTest::SetUp();
         bool added = true;
         server.withState([&](twtest::ServerState& s) {
-            for (int i = 1; i <= kMailboxes; ++i)
-                s.accounts
-                    .addMailbox(QStringLiteral("example.com"),
-                                QStringLiteral("bulk%1").arg(i, 4, 10, QLatin1Char('0')),
-                                QStringLiteral("pw"))
-                    .variables.append({QStringLiteral("RealName"), QStringLiteral("Bulk %1").arg(i)});
+            AddBulkMailboxes(s, kMailboxes);
             for (int i = 1; i <= kFrozen; ++i)
                 added = added && twtest::addFrozenMessage(
                                      s, {QStringLiteral("3"), QStringLiteral("4"),
