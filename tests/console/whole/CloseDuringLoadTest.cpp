@@ -41,7 +41,7 @@ struct LoadRow {
     QByteArray command; // the work's command, one line a step
     int after;          // the steps sent before the close
     Close close;
-    const char* confirm; // the question the work asks first, answered Yes; none for none
+    const char* confirm; // the question the work asks first, answered Yes; nullptr for none
     // Opens what the work runs in as the administrator does, and has the refresh tick start the
     // work (CloseDuringLoadTest::FromTheTick). A modal window's work runs inside its modal run,
     // and this returns once the administrator has left it.
