@@ -7,6 +7,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/LossNote.h"
 #include "console/foundation/PartialSave.h"
+#include "console/foundation/ServerWait.h"
 #include "platform/comctl/ListView.h"
 #include "platform/comctl/ProgressBar.h"
 #include "platform/ui/Dialogs.h"
@@ -29,16 +30,26 @@ bool fImport_MLUsers::ImportMembers() {
     cut.things = QStringLiteral("members");
     cut.done = QStringLiteral("added to the mailing list");
     cut.total = mm::UnmarkedCount(*lvMLUsers_);
+    // The run is work that stops before its next row once the console is asked to shut down
+    // (ServerWait::StopWork); the shut-down waits until the run and its report are over, and then
+    // ends the connection, as the report says.
+    bool stopAsked = false;
+    bool stoppedByClose = false;
+    const ServerWait work(
+        QString(), [&stopAsked] { stopAsked = true; }, ServerWait::Window::None);
     mm::RunHooks hooks;
     // Cancel asks first; the run goes on when the administrator says No.
     hooks.next = [&] {
-        if (!cancelRequested_) return mm::RunStep::Go;
-        const bool stop = platform::ui::msgBox(QStringLiteral("Are you sure you want to cancel the import?"),
-                                               platform::ui::Buttons::YesNo) == platform::ui::Answer::Yes;
-        if (!guard) return mm::RunStep::Gone;
-        if (stop) return mm::RunStep::Stop;
-        cancelRequested_ = false;
-        return mm::RunStep::Go;
+        if (!stopAsked && cancelRequested_) {
+            const bool stop =
+                platform::ui::msgBox(QStringLiteral("Are you sure you want to cancel the import?"),
+                                     platform::ui::Buttons::YesNo) == platform::ui::Answer::Yes;
+            if (!guard) return mm::RunStep::Gone;
+            if (stop && !stopAsked) return mm::RunStep::Stop;
+            cancelRequested_ = false;
+        }
+        stoppedByClose = stopAsked;
+        return stopAsked ? mm::RunStep::Stop : mm::RunStep::Go;
     };
     hooks.present = [&] { return bool(guard); };
     hooks.row = [&](int row) { pgbImport_->setValue(row); };
@@ -62,7 +73,7 @@ bool fImport_MLUsers::ImportMembers() {
     const LossNote note([&] { return cutShort().Message(); });
     const mm::RunOutcome outcome = mm::ImportRows(*lvMLUsers_, domain_, listName_, hooks);
     if (outcome.end == mm::RunOutcome::Gone) return false;
-    if (outcome.end == mm::RunOutcome::Lost) {
+    if (outcome.end == mm::RunOutcome::Lost || stoppedByClose) {
         if (guard) Lost();
         if (!note.Told()) cutShort().Tell();
         return false;

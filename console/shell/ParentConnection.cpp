@@ -361,12 +361,19 @@ bool ParentConnection::BelongsToConnection(const QWidget* form) const {
 
 void ParentConnection::Quit() {
     if (!ServerConnection::Current().IsConnected()) {
-        ShuttingDownFlag_ = true;
+        RequestShutdown();
         return;
     }
     if (platform::ui::msgBox(QStringLiteral("Are you sure you want to disconnect and exit?"),
                              Buttons::YesNo) == Answer::Yes)
-        ShuttingDownFlag_ = true;
+        RequestShutdown();
+}
+
+void ParentConnection::RequestShutdown() {
+    ShuttingDownFlag_ = true;
+    // Now, not on a later tick: the close may have come while work runs beneath the tick itself,
+    // and no tick comes until that work has returned.
+    ServerWait::StopWork();
 }
 
 void ParentConnection::ConnectOnStartup() {
@@ -485,8 +492,9 @@ void ParentConnection::RunShutdown() {
 void ParentConnection::ShutDownIfAsked() {
     // Also while minimised: a close asked for then must not wait for the window to be restored.
     if (ShuttingDownFlag_ && !shutdownStarted_) {
-        // Not beneath anything that waits for the server: work is asked to stop, a call is left to
-        // end, and a later tick shuts down once everything has returned.
+        // Not beneath anything that waits for the server: a call is left to end, and a later tick
+        // shuts down once everything has returned. The close asked the work under way to stop;
+        // work begun since is asked here.
         if (ServerWait::UnderWay()) {
             ServerWait::StopWork();
             return;

@@ -18,7 +18,7 @@ class IZARivovi;
 // The main window's connection life cycle and its end: the console's set-up on a login the
 // connect dialog made, the connected state with the menu entries and buttons that follow it, the
 // lost-connection check, connecting saved profiles, the orderly disconnect, Exit and the
-// shut-down sequence the refresh tick runs once asked.
+// shut-down sequence the refresh tick runs once asked and once nothing is under way.
 class ParentConnection {
 public:
     ParentConnection(fApp_Parent& window, ParentViews& views);
@@ -48,8 +48,9 @@ public:
     QTimer& tmrConnection() { return tmrConnection_; }
 
     bool ShuttingDown() const { return ShuttingDownFlag_; }
-    // Asks for the shut-down; the next refresh tick runs it.
-    void RequestShutdown() { ShuttingDownFlag_ = true; }
+    // Asks for the shut-down, which a refresh tick runs once nothing is under way; work under
+    // way is asked at once to stop at its next step.
+    void RequestShutdown();
     // A new load: no shut-down asked.
     void ClearShutdown() { ShuttingDownFlag_ = false; }
     // The state a loaded window starts in: not connected, no disconnect running.

@@ -362,7 +362,9 @@ void fApp_Parent::RefreshTick() {
         minimised = isMinimized();
         if (!minimised) {
             OfficeBar_->resize(px(officeBarWidth_), qMax(0, pbContainer_->height() - px(officeBarTop_)));
-            QCoreApplication::processEvents();
+            // The layouts take their places now; nothing else waiting (a command, a click, a
+            // close) runs inside the tick, which would hold every later tick until it returned.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             LastLayoutHeight_ = twips(outer.height());
             LastLayoutWidth_ = twips(outer.width());
             if (ReBar_) ReBar_->relayout();
@@ -397,12 +399,13 @@ void fApp_Parent::ApplyStatusBar(bool show) {
 
 void fApp_Parent::closeEvent(QCloseEvent* event) {
     if (platform::ui::closeReason(this, *event) == platform::ui::CloseReason::User) {
-        // The refresh tick shuts down in order.
+        // The refresh tick shuts down in order; work under way stops at its next step.
         event->ignore();
         connection_->RequestShutdown();
         return;
     }
-    // The program's own unload, or the session ending: the window goes at once, with its timers.
+    // The program's own unload, or the session ending: the window goes at once, with its timers,
+    // and work under way stops at its next step.
     event->accept();
     connection_->RequestShutdown();
     connection_->tmrConnection().stop();

@@ -278,6 +278,45 @@ TEST_F(fApp_ParentTest, TheSwitchesStoreTheirPreferenceAndTheStatusBarRelayoutsA
     EXPECT_GT(w.LastLayoutWidth(), 32767);
 }
 
+TEST_F(fApp_ParentTest, TheRefreshTickLaysOutWithoutRunningWhatWaitsInTheQueue) {
+    fApp_Parent& w = load();
+    w.tmrRefresh().stop(); // each layout below is this test's own tick
+    w.mdiArea()->showChild(w.Welcome());
+    w.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.RefreshTick();
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        const char* picture;
+    } changes[] = {
+        {"a resize", [&] { w.resize(w.width() + 120, w.height() + 90); }, "fApp_Parent.resized"},
+        {"a maximise", [&] { w.showMaximized(); }, "fApp_Parent.maximised"},
+        {"a restore", [&] { w.showNormal(); }, "fApp_Parent.restored"},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        const QSize before = w.frameGeometry().size();
+        c.make();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.frameGeometry().size() != before; }));
+        QCoreApplication::processEvents();
+        // A command that came in meanwhile (a click, Explore, a close) waits in the queue.
+        bool ran = false;
+        QMetaObject::invokeMethod(
+            &w, [&ran] { ran = true; }, Qt::QueuedConnection);
+        w.RefreshTick();
+        EXPECT_FALSE(ran) << "the tick ran what waited in the queue";
+        EXPECT_EQ(w.LastLayoutHeight(), twips(w.frameGeometry().height()));
+        EXPECT_EQ(w.LastLayoutWidth(), twips(w.frameGeometry().width()));
+        EXPECT_EQ(w.OfficeBar()->height(),
+                  w.pbContainer()->height() - platform::ui::toPixels(w.OfficeBarTop()));
+        EXPECT_EQ(w.lblSplitter()->height(), w.height() - platform::ui::toPixels(w.SplitterTop()));
+        EXPECT_EQ(w.reBar()->width(), w.pbRebarSupport()->width());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ran; })) << "it runs from the event loop";
+        twtest::saveScreenshot(&w, c.picture);
+    }
+}
+
 TEST_F(fApp_ParentTest, StatusBarTextIsTheFirstPanelAlone) {
     fApp_Parent& w = load();
     platform::comctl::StatusBar* sb = w.statusBar();

@@ -9,6 +9,7 @@
 // administrator's own, never as a lost connection, and names as not known only what was sent.
 // The main window's close box while such work runs stops it at its next step, lets it say how
 // far it got, and then shuts down.
+#include "BulkMailboxes.h"
 #include "LostConnectionFixture.h"
 #include "MainWindowLook.h"
 #include "WhileItWaits.h"
@@ -49,14 +50,7 @@ protected:
     void SetUp() override {
         LostConnectionTest::SetUp();
         delay_ = ServerWait::Delay();
-        server.withState([](twtest::ServerState& s) {
-            for (int i = 1; i <= kMailboxes; ++i)
-                s.accounts
-                    .addMailbox(QStringLiteral("example.com"),
-                                QStringLiteral("bulk%1").arg(i, 4, 10, QLatin1Char('0')),
-                                QStringLiteral("pw"))
-                    .variables.append({QStringLiteral("RealName"), QStringLiteral("Bulk %1").arg(i)});
-        });
+        server.withState([](twtest::ServerState& s) { AddBulkMailboxes(s, kMailboxes); });
         // The question is read for a second, with the timers running, and answered Yes there.
         log.keep = [](const QString& text) -> std::optional<BoxLog::Keep> {
             if (text != QLatin1String(kQuestion)) return std::nullopt;
