@@ -66,14 +66,29 @@ bool Listed(const Upload& u, QString* permission = nullptr) {
 }
 
 // Adds an entry a replacement took off the server again, unless the server holds it now
-// (another administrator added it meanwhile, or the removal was never carried out).
-ServerResult AddAgain(ICommands& commands, const Upload& u) {
+// (another administrator added it meanwhile, or the removal was never carried out). A member the
+// server holds otherwise is replaced when `replace` says so (the administrator, told, chose the kept
+// one): taken off and added as kept, a cut meanwhile keeping it again.
+ServerResult AddAgain(ICommands& commands, const Upload& u, bool replace) {
     // The account is looked up among the domain's accounts, which a new login has not read.
     const ServerResult accounts = commands.UserList(u.place);
     if (accounts != ServerResult::Done) return accounts;
     const ServerResult listed = u.kind == Kind::ListMember ? commands.MLUserList(u.place, u.account)
                                                            : commands.PopLinkList(u.place, u.account);
-    if (listed != ServerResult::Done || Listed(u)) return listed;
+    if (listed != ServerResult::Done) return listed;
+    QString held;
+    if (Listed(u, &held)) {
+        if (!replace || u.kind != Kind::ListMember) return listed;
+        Upload before = u;
+        before.text = held;
+        Replacing replacing(u, before);
+        QString member = u.name;
+        const ServerResult removed = replacing.Removed(commands.MLUserDelete(u.place, u.account, member));
+        if (removed != ServerResult::Done) return removed;
+        QString permission = u.text;
+        member = u.name;
+        return replacing.Added(commands.MLUserAdd(u.place, u.account, member, permission));
+    }
     if (u.kind == Kind::ListMember) {
         QString member = u.name, permission = u.text;
         return commands.MLUserAdd(u.place, u.account, member, permission);
@@ -86,8 +101,9 @@ ServerResult AddAgain(ICommands& commands, const Upload& u) {
     return commands.PopLinkEnable(u.place, u.account, u.values.value(2), false);
 }
 
-// Writes one kept upload again through the facade, as the window that made it wrote it.
-ServerResult Write(ICommands& commands, const Upload& u) {
+// Writes one kept upload again through the facade, as the window that made it wrote it; over
+// another version of an entry to add again only when `replace` says so.
+ServerResult Write(ICommands& commands, const Upload& u, bool replace) {
     switch (u.kind) {
     case Kind::File:
         return commands.FileWrite(u.name, u.place, u.text);
@@ -99,7 +115,7 @@ ServerResult Write(ICommands& commands, const Upload& u) {
         return commands.cmdAliasAdd(u.place, u.name, u.text);
     case Kind::ListMember:
     case Kind::Pop3Link:
-        return AddAgain(commands, u);
+        return AddAgain(commands, u, replace);
     }
     return ServerResult::Failed;
 }
@@ -156,6 +172,7 @@ private:
     bool AskNewer(const QList<qsizetype>& newer) const;
     // Writes entry `i`; false when nothing more is to be written (Abort, a lost connection).
     bool WriteOne(qsizetype i);
+    QList<qsizetype> newer_; // the entries the administrator chose to write over a newer version
     void TellNotWritten() const;
 
     QString server_;
@@ -331,7 +348,8 @@ bool Rewrite::WriteOne(qsizetype i) {
     done_[i] = true;
     const int ignored = UnexpectedReplies::ignored, aborted = UnexpectedReplies::aborted;
     GoneWords gone;
-    const CallAnswer answer = Call().Run([&](ICommands& commands) { return Write(commands, u); });
+    const bool replace = newer_.contains(i);
+    const CallAnswer answer = Call().Run([&](ICommands& commands) { return Write(commands, u, replace); });
     if (answer.Lost()) return false;
     if (answer.Gone()) {
         // Its domain or account went meanwhile: read again, it is told with all kept within it.
@@ -439,6 +457,7 @@ void Rewrite::Run() {
     }
     if (!newer.isEmpty()) {
         if (AskNewer(newer)) {
+            newer_ = newer;
             toWrite << newer;
             std::sort(toWrite.begin(), toWrite.end());
         } else {

@@ -2,26 +2,14 @@
 
 #include "UnsentStore.h"
 
-#include "ICommands.h"
-#include "MailboxObjects.h"
 #include "PartialSave.h"
-#include "Security.h"
-#include "ServerCall.h"
 #include "ServerConnection.h"
 #include "modGeneral.h"
-#include "modStartup.h"
 
-#include "cvcomm121/IDomain.h"
-#include "cvcomm121/IDomains.h"
-#include "cvcomm121/IMlUsers.h"
-#include "cvcomm121/IPopLnks.h"
-#include "cvcomm121/IUsers.h"
 #include "cvcomm121/IZARivovi.h"
-#include "platform/com/ComError.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -66,6 +54,13 @@ namespace {
 
 const QString kMailProcFile = QStringLiteral("mailproc.tab");
 
+// The folders of a file's place on the server ("domains\\example.com" or "/domains/example.com").
+QStringList Folders(const QString& place) {
+    return QString(place)
+        .replace(QLatin1Char('/'), QLatin1Char('\\'))
+        .split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
+
 // The mail-processing file of the account `mailbox` of `domain`, or of the domain itself, named
 // by whose it is.
 QString CustomActionsOf(const QString& mailbox, const QString& domain) {
@@ -83,9 +78,7 @@ QString Upload::Shown() const {
     switch (kind) {
     case Kind::File: {
         // A domain's or an account's own mail-processing file ("domains\<domain>[\<account>]").
-        const QStringList folders = QString(place)
-                                        .replace(QLatin1Char('/'), QLatin1Char('\\'))
-                                        .split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+        const QStringList folders = Folders(place);
         if (name.compare(kMailProcFile, Qt::CaseInsensitive) == 0 &&
             (folders.size() == 2 || folders.size() == 3) &&
             folders[0].compare(QLatin1String("domains"), Qt::CaseInsensitive) == 0)
@@ -130,9 +123,7 @@ QString PermissionShown(const QString& code) {
 Owner OwnerOf(const Upload& u) {
     switch (u.kind) {
     case Kind::File: {
-        const QStringList folders = QString(u.place)
-                                        .replace(QLatin1Char('/'), QLatin1Char('\\'))
-                                        .split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+        const QStringList folders = Folders(u.place);
         const auto is = [&](const char* name) {
             return folders.value(0).compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
         };

@@ -149,4 +149,28 @@ TEST_F(NewerThanKeptTest, ANewerSaveTheListCouldNotRecordStaysOnTheServer) {
             }
 }
 
+// A member kept to be added again with Read & Write, while the server holds it with Read: it is
+// replaced only when the administrator, told the server holds another version, says so.
+TEST_F(KeptListTest, AMemberTheServerHoldsOtherwiseIsReplacedOnlyWhenTheAdministratorSaysSo) {
+    for (Answer newer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(newer == Answer::Yes ? "Yes" : "No");
+        server.withState([](twtest::ServerState& s) {
+            for (twtest::FakeListMember& m :
+                 s.accounts.mailbox(QStringLiteral("example.com"), QStringLiteral("staff"))->members)
+                if (m.address == kMember) m.permissions = QStringLiteral("R");
+        });
+        AnotherConsole().Keep(Server(), {Kind::ListMember,
+                                         kMember,
+                                         QStringLiteral("example.com"),
+                                         QStringLiteral("RW"),
+                                         QStringLiteral("staff"),
+                                         {}});
+        ReconnectAnswering(Answering(Answer::Yes, newer));
+        EXPECT_EQ(Shown(IsNewerQuestion), 1);
+        EXPECT_EQ(Member(),
+                  std::optional<QString>(newer == Answer::Yes ? QStringLiteral("RW") : QStringLiteral("R")));
+        EXPECT_TRUE(AnotherConsole().Kept(Server()).isEmpty());
+    }
+}
+
 } // namespace

@@ -576,7 +576,8 @@ protected:
     // The question after a login that offers to write the kept files again, to add the kept
     // entries again, or both.
     static bool IsOffer(const QString& text) {
-        return text.contains(QLatin1String("them again now?\r\n\r\nYes "));
+        return text.contains(QLatin1String("them again now?")) &&
+               text.contains(QLatin1String("Cancel asks again at the next connection."));
     }
     int Offers() const { return int(std::count_if(log.texts.begin(), log.texts.end(), IsOffer)); }
     QByteArray KeptFile() const {
