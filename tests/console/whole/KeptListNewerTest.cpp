@@ -4,6 +4,8 @@
 // the kept list from dropping an older copy, the newer save stays.
 #include "KeptListFixture.h"
 
+#include "Screenshot.h"
+
 #include "tests/support/fakeserver/ServerFiles.h"
 
 using namespace losttest;
@@ -66,6 +68,12 @@ TEST_F(NewerThanKeptTest, YesWritesOnlyOverWhatTheServerHeldBeforeOrACutLeft) {
         {"a newer save, written over when told", kNewer, false, Answer::Yes, true, kKept},
         {"an older console's copy, the server's kept", kOriginal, true, Answer::No, true, kOriginal},
         {"an older console's copy, the cut left it empty", QString(), true, Answer::No, false, kKept},
+    };
+    // The question, as the administrator sees it.
+    log.look = [](QWidget* box) {
+        auto* question = qobject_cast<QMessageBox*>(box);
+        if (question && IsNewerQuestion(question->text()))
+            twtest::saveScreenshot(box, QStringLiteral("UnsentUploads.newerOnServer"));
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
