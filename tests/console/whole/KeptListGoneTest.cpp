@@ -140,7 +140,9 @@ TEST_P(KeptWithinGoneTest, IsToldOnceDroppedAndNothingIsSentIntoIt) {
     EXPECT_EQ(Offers(), 1);
     const auto goneBox = [](const QString& text) { return text.contains(QLatin1String("no longer exists")); };
     EXPECT_EQ(Shown(goneBox), told.isEmpty() ? 0 : 1) << log.texts.join(QStringLiteral(" | ")).toStdString();
-    if (!told.isEmpty()) EXPECT_EQ(log.count(told), 1) << log.texts.join(QStringLiteral(" | ")).toStdString();
+    if (!told.isEmpty()) {
+        EXPECT_EQ(log.count(told), 1) << log.texts.join(QStringLiteral(" | ")).toStdString();
+    }
     EXPECT_EQ(Shown(IsOddReply), 0);
     EXPECT_EQ(log.last(QStringLiteral("still kept")), QString());
     const QByteArray sent = Sent();

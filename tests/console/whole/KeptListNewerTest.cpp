@@ -139,8 +139,9 @@ TEST_F(NewerThanKeptTest, ANewerSaveTheListCouldNotRecordStaysOnTheServer) {
                 }
                 if (end != End::Idle) saving.reset();
                 ASSERT_EQ(AnotherConsole().Kept(Server()).size(), 1) << "the list took the drop after all";
-                if (end == End::Closed)
+                if (end == End::Closed) {
                     EXPECT_TRUE(closing.contains(QLatin1String("answer No"))) << closing.toStdString();
+                }
 
                 server.clearJournal();
                 ReconnectAnswering([offer](const QString& text) -> std::optional<BoxLog::Keep> {
