@@ -73,7 +73,8 @@ TEST_F(UploadCutTest, ASettingsFileCutAfterTheGoAheadIsToldKeptAndWrittenAgain) 
         // The next login asks once; Yes writes it back as the administrator had it, No drops it.
         ExpectLostOnceAndReconnect();
         EXPECT_EQ(Offers(), 1) << log.texts.join(QStringLiteral(" | ")).toStdString();
-        EXPECT_TRUE(UnsentUploads::Kept(Server()).isEmpty()) << log.texts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(UnsentUploads::Kept(Server()).isEmpty())
+            << log.texts.join(QStringLiteral(" | ")).toStdString();
         EXPECT_FALSE(KeptFile().contains(c.file));
         if (c.offer == QMessageBox::Yes) {
             EXPECT_EQ(File(path), kept[0].text.toLatin1().replace("\r\n", "\n"));
