@@ -10,6 +10,7 @@
 #include "console/foundation/RowMenu.h"
 #include "console/foundation/ServerCall.h"
 #include "console/foundation/ServerFileCheck.h"
+#include "console/foundation/UnsentUploads.h"
 
 #include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
@@ -416,7 +417,8 @@ bool fDomain_Properties::StoreActions() {
     // A store cut off by a lost connection says whether the actions reached the server.
     PartialSave save;
     const CustomActionStore::Target target{
-        QStringLiteral("Custom Actions"),
+        // Named as the offer of the kept list names the file: "the custom actions of the domain ...".
+        UnsentUploads::Upload{UnsentUploads::Upload::Kind::File, kFileName, ActionsPath(), {}}.Shown(),
         {QStringLiteral("The file ") + kFileName + QStringLiteral(" of the domain ") +
              modGeneral::FromListKey(domain_),
          {},

@@ -233,6 +233,20 @@ bool SameName(const QString& listed, const QString& name) {
     return listed.compare(cvcomm121::modCVComm::FromKeyForm(name), Qt::CaseInsensitive) == 0;
 }
 
+// A read that worked: what the server holds of the file `target` names is noted as what a later
+// upload of it would write over (UnsentUploads::NoteHeld). `text` reads it from the library's
+// objects; a read the administrator let pass with Ignore read nothing.
+template <class Text>
+ServerResult Noted(ServerResult result, int ignoredBefore, UnsentUploads::Upload target, Text text) {
+    if (result != ServerResult::Done || UnexpectedReplies::ignored != ignoredBefore) return result;
+    try {
+        UnsentUploads::NoteHeld(target, text());
+    } catch (const platform::com::ComError&) {
+    } catch (const NotHeld&) {
+    }
+    return result;
+}
+
 qint32 ToLong(double size) {
     if (std::isnan(size)) return 0;
     const double rounded = std::nearbyint(size); // to the nearest, halves to even
@@ -320,10 +334,12 @@ ServerResult CVCommands::AskUnexpectedResponse(const QString& sResponse) const {
         Buttons::AbortRetryIgnore, Icon::Exclamation, QString(), 1);
     switch (a) {
     case Answer::Abort:
+        ++UnexpectedReplies::aborted;
         return ServerResult::Failed;
     case Answer::Retry:
         return ServerResult::Retry;
     default:
+        ++UnexpectedReplies::ignored;
         return ServerResult::Done;
     }
 }
@@ -493,13 +509,16 @@ ServerResult CVCommands::CmdAliasDelete(const QString& sDomain, const QString& s
 }
 
 ServerResult CVCommands::CmdAliasGet(const QString& sDomain, const QString& sUserName) {
-    return Run(
-        QStringLiteral("Retrieving Custom Mailbox Actions..."),
-        [&] { return CustomMailbox(sDomain, sUserName); }, [](ICmdAlias& x) { x.GetMailProc(); },
-        Expected::Ok, BatchStep::Alone,
-        // The custom mailbox is its file: a file the server cannot open was removed meanwhile.
-        {" Unable to open file", [&] { return CustomMailboxNamed(sDomain, sUserName); },
-         [&] { ForgetIn([&] { return D(sDomain)->CmdAliases(); }, sUserName); }});
+    const int ignored = UnexpectedReplies::ignored;
+    return Noted(Run(
+                     QStringLiteral("Retrieving Custom Mailbox Actions..."),
+                     [&] { return CustomMailbox(sDomain, sUserName); }, [](ICmdAlias& x) { x.GetMailProc(); },
+                     Expected::Ok, BatchStep::Alone,
+                     // The custom mailbox is its file: a file the server cannot open was removed meanwhile.
+                     {" Unable to open file", [&] { return CustomMailboxNamed(sDomain, sUserName); },
+                      [&] { ForgetIn([&] { return D(sDomain)->CmdAliases(); }, sUserName); }}),
+                 ignored, {UnsentUploads::Upload::Kind::CustomMailbox, sUserName, sDomain, {}},
+                 [&] { return std::optional<QString>(CustomMailbox(sDomain, sUserName)->MailProc()); });
 }
 
 ServerResult CVCommands::CmdAliasList(const QString& sDomain) {
@@ -537,17 +556,19 @@ ServerResult CVCommands::CustDomDelete(const QString& sCustomDomain) {
 }
 
 ServerResult CVCommands::CustDomGet(const QString& sCustomDomain) {
-    return Run(
-        QStringLiteral("Retrieving Custom Domain Actions..."),
-        [&] {
-            return Held(*Server()->CustomDomains(), sCustomDomain,
-                        [&] { return CustomDomainNamed(sCustomDomain); });
-        },
-        [](ICustDomain& x) { x.GetMailProc(); }, Expected::Ok, BatchStep::Alone,
-        // The console reads only custom domains it listed: one the server does not have was
-        // removed meanwhile.
-        {" Not a custom domain", [&] { return CustomDomainNamed(sCustomDomain); },
-         [&] { ForgetIn([] { return Server()->CustomDomains(); }, sCustomDomain); }});
+    const int ignored = UnexpectedReplies::ignored;
+    const auto custom = [&] {
+        return Held(*Server()->CustomDomains(), sCustomDomain,
+                    [&] { return CustomDomainNamed(sCustomDomain); });
+    };
+    return Noted(Run(QStringLiteral("Retrieving Custom Domain Actions..."), custom,
+                     [](ICustDomain& x) { x.GetMailProc(); }, Expected::Ok, BatchStep::Alone,
+                     // The console reads only custom domains it listed: one the server does not have was
+                     // removed meanwhile.
+                     {" Not a custom domain", [&] { return CustomDomainNamed(sCustomDomain); },
+                      [&] { ForgetIn([] { return Server()->CustomDomains(); }, sCustomDomain); }}),
+                 ignored, {UnsentUploads::Upload::Kind::CustomDomain, sCustomDomain, {}, {}},
+                 [&] { return std::optional<QString>(custom()->MailProc()); });
 }
 
 ServerResult CVCommands::CustDomList() {
@@ -668,9 +689,14 @@ ServerResult CVCommands::FileDelete(const QString& sFilename, const QString& sPa
 }
 
 ServerResult CVCommands::FileExists(const QString& sFilename, const QString& sPath, bool& bExists) {
-    return Run(
+    const int ignored = UnexpectedReplies::ignored;
+    const ServerResult result = Run(
         QStringLiteral("Finding Remote File..."), [] { return Server()->FileServices(); },
         [&](IFileServices& x) { bExists = x.FileExists(sFilename, sPath); });
+    if (bExists) return result;
+    // No such file: what an upload of it would write over is nothing.
+    return Noted(result, ignored, {UnsentUploads::Upload::Kind::File, sFilename, sPath, {}},
+                 [] { return std::optional<QString>(); });
 }
 
 ServerResult CVCommands::FileList(const QString& sFilename, const QString& sPath,
@@ -681,9 +707,12 @@ ServerResult CVCommands::FileList(const QString& sFilename, const QString& sPath
 }
 
 ServerResult CVCommands::FileRead(const QString& sFilename, const QString& sPath, QString& sFileData) {
-    return Run(
-        QStringLiteral("Retrieving Remote File..."), [] { return Server()->FileServices(); },
-        [&](IFileServices& x) { sFileData = x.FileRead(sFilename, sPath); });
+    const int ignored = UnexpectedReplies::ignored;
+    return Noted(Run(
+                     QStringLiteral("Retrieving Remote File..."), [] { return Server()->FileServices(); },
+                     [&](IFileServices& x) { sFileData = x.FileRead(sFilename, sPath); }),
+                 ignored, {UnsentUploads::Upload::Kind::File, sFilename, sPath, {}},
+                 [&] { return std::optional<QString>(sFileData); });
 }
 
 ServerResult CVCommands::FileSize(const QString& sFilename, const QString& sPath, qint32& lFileSize) {
@@ -693,10 +722,22 @@ ServerResult CVCommands::FileSize(const QString& sFilename, const QString& sPath
 }
 
 ServerResult CVCommands::FileWrite(const QString& sFilename, const QString& sPath, const QString& sFileData) {
-    UnsentUploads::Sending upload({UnsentUploads::Upload::Kind::File, sFilename, sPath, sFileData});
+    const UnsentUploads::Upload file{UnsentUploads::Upload::Kind::File, sFilename, sPath, sFileData};
+    UnsentUploads::Sending upload(file);
+    // The server cannot create a file in the folder of a domain or account that is gone. Where the
+    // caller tells what is gone itself (the offer of the kept list, which looks at once whether the
+    // folder's owner is still there), that answer is told as its owner gone, not as an odd reply.
+    Missing missing;
+    const UnsentUploads::Owner owner = UnsentUploads::OwnerOf(file);
+    if (GoneWords::Held() && !owner.domain.isEmpty())
+        missing = {" Unable to create file", [&] {
+                       return owner.account.isEmpty() ? DomainNamed(owner.domain)
+                                                      : AccountNamed(owner.domain, owner.account);
+                   }};
     return upload(Run(
         QStringLiteral("Saving Remote File..."), [] { return Server()->FileServices(); },
-        [&](IFileServices& x) { x.FileWrite(sFilename, sPath, sFileData); }));
+        [&](IFileServices& x) { x.FileWrite(sFilename, sPath, sFileData); }, Expected::Ok, BatchStep::Alone,
+        missing));
 }
 
 ServerResult CVCommands::FrozDelete(const QString& sMessage, BatchStep eStatus) {
@@ -785,10 +826,13 @@ ServerResult CVCommands::MLUserList(const QString& sDomain, const QString& sUser
 }
 
 ServerResult CVCommands::MProcGet(const QString& sDomain, const QString& sUserName, bool bNoError) {
-    return Run(
-        QStringLiteral("Retrieving Custom Actions..."), [&] { return U(sDomain, sUserName); },
-        [](IUser& x) { x.GetMailProc(); }, bNoError ? Expected::OkOrMissingFile : Expected::Ok,
-        BatchStep::Alone, OnAccount(sDomain, sUserName));
+    const int ignored = UnexpectedReplies::ignored;
+    return Noted(Run(
+                     QStringLiteral("Retrieving Custom Actions..."), [&] { return U(sDomain, sUserName); },
+                     [](IUser& x) { x.GetMailProc(); }, bNoError ? Expected::OkOrMissingFile : Expected::Ok,
+                     BatchStep::Alone, OnAccount(sDomain, sUserName)),
+                 ignored, {UnsentUploads::Upload::Kind::MailProc, sUserName, sDomain, {}},
+                 [&] { return std::optional<QString>(U(sDomain, sUserName)->MailProc()); });
 }
 
 ServerResult CVCommands::MProcSave(const QString& sDomain, const QString& sUserName, const QString& sMProc) {

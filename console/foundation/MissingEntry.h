@@ -47,6 +47,8 @@ public:
 
     // Shows the words of an entry found gone, or hands them to the innermost holder.
     static void Tell(const QString& words);
+    // Whether one is held: its holder finds out what is gone itself.
+    static bool Held() { return innermost_ != nullptr; }
 
 private:
     QString text_;

@@ -1,5 +1,6 @@
 #include "Phonebook.h"
 
+#include "SharedFileLock.h"
 #include "modFolders.h"
 #include "modGeneral.h"
 #include "platform/codepage/CodePage.h"
@@ -98,8 +99,10 @@ void makeFolder(QString path) {
     if (!modFolders::FolderExists(path)) QDir().mkdir(path);
 }
 
-// How long a save waits for another console's save to end.
-constexpr int kLockWait = 5000;
+// How long a save waits for another console of this machine to end its save; one on another
+// machine is not waited for (TakeSharedLock), so the window is never held: the save then fails, is
+// told, and is made again at the next connect and at shut-down.
+constexpr int kLockWait = 1000;
 
 QString lockName(const QString& fileName) {
     return fileName + QStringLiteral(".lock");
@@ -248,7 +251,7 @@ void Phonebook::Load() {
         // Under the lock, so that two consoles starting at once do not both set it aside, and
         // a file another console has just replaced is read instead.
         QLockFile lock(lockName(fileName_));
-        if (lock.tryLock(kLockWait)) state = readProfiles(fileName_, &bytes, &reason);
+        if (TakeSharedLock(lock, kLockWait)) state = readProfiles(fileName_, &bytes, &reason);
         if (state == FileState::Unreadable) {
             // Keep whatever is held, and never replace profiles this run could not see.
             QString why = lock.error() == QLockFile::LockFailedError
@@ -448,7 +451,7 @@ void Phonebook::Save() {
                                             "written over.")
                                  .arg(shown));
     QLockFile lock(lockName(fileName_));
-    if (!lock.tryLock(kLockWait)) {
+    if (!TakeSharedLock(lock, kLockWait)) {
         raise(ErrFileAccess,
               lock.error() == QLockFile::LockFailedError
                   ? QStringLiteral("The server profiles could not be saved: %1 is locked by another program.")

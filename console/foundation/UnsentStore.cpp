@@ -1,6 +1,7 @@
 #include "UnsentStore.h"
 
 #include "Security.h"
+#include "SharedFileLock.h"
 
 #include "platform/shell/Shell.h"
 
@@ -51,14 +52,19 @@ qint64 NewStamp() {
 }
 
 QJsonObject ToJson(const Entry& e) {
-    return {{QStringLiteral("server"), e.server},
-            {QStringLiteral("kind"), int(e.upload.kind)},
-            {QStringLiteral("name"), e.upload.name},
-            {QStringLiteral("place"), e.upload.place},
-            {QStringLiteral("text"), e.upload.text},
-            {QStringLiteral("account"), e.upload.account},
-            {QStringLiteral("values"), QJsonArray::fromStringList(e.upload.values)},
-            {QStringLiteral("kept"), double(e.upload.kept)}};
+    QJsonObject o{{QStringLiteral("server"), e.server},
+                  {QStringLiteral("kind"), int(e.upload.kind)},
+                  {QStringLiteral("name"), e.upload.name},
+                  {QStringLiteral("place"), e.upload.place},
+                  {QStringLiteral("text"), e.upload.text},
+                  {QStringLiteral("account"), e.upload.account},
+                  {QStringLiteral("values"), QJsonArray::fromStringList(e.upload.values)},
+                  {QStringLiteral("kept"), double(e.upload.kept)}};
+    // What the server held before: its text, or null when it had no such file; left out when
+    // not known.
+    if (e.upload.beforeKnown)
+        o.insert(QStringLiteral("before"), e.upload.before ? QJsonValue(*e.upload.before) : QJsonValue());
+    return o;
 }
 
 // The entry an object of the file describes; false when it describes none.
@@ -89,6 +95,11 @@ bool FromJson(const QJsonValue& value, Entry* entry) {
     const QJsonValue kept = o.value(QStringLiteral("kept"));
     if (!kept.isDouble() && !kept.isUndefined()) return false;
     upload.kept = qint64(kept.toDouble());
+    // Entries written before the console noted what the server held before have no "before".
+    const QJsonValue before = o.value(QStringLiteral("before"));
+    if (!before.isString() && !before.isNull() && !before.isUndefined()) return false;
+    upload.beforeKnown = !before.isUndefined();
+    if (before.isString()) upload.before = before.toString();
     *entry = {server, upload};
     return true;
 }
@@ -138,7 +149,14 @@ struct Loaded {
 
 Loaded Load(const QString& path) {
     Loaded loaded;
-    if (!QFileInfo::exists(path)) return loaded;
+    if (!QFileInfo::exists(path)) {
+        // No file; unless its folder cannot be looked into, which says nothing of what it holds.
+        const QFileInfo folder(QFileInfo(path).absolutePath());
+        if (!folder.exists() || folder.isDir()) return loaded;
+        loaded.whole = false;
+        loaded.reason = QStringLiteral("its folder cannot be read");
+        return loaded;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         loaded.whole = false;
@@ -215,7 +233,8 @@ bool Write(const QString& path, const QList<Entry>& entries, QString* why) {
 bool Entry::operator==(const Entry& other) const {
     const Upload &a = upload, &b = other.upload;
     return server == other.server && a.kind == b.kind && a.name == b.name && a.place == b.place &&
-           a.text == b.text && a.account == b.account && a.values == b.values && a.kept == b.kept;
+           a.text == b.text && a.account == b.account && a.values == b.values && a.kept == b.kept &&
+           a.beforeKnown == b.beforeKnown && a.before == b.before;
 }
 
 bool Store::Drop::Matches(const Entry& e) const {
@@ -223,6 +242,17 @@ bool Store::Drop::Matches(const Entry& e) const {
 }
 
 Store::Store(QString file, int lockWaitMs) : file_(std::move(file)), lockWaitMs_(lockWaitMs) {}
+
+bool Store::Pending() const {
+    return !drops_.isEmpty() ||
+           std::any_of(session_.cbegin(), session_.cend(), [](const Held& h) { return h.toFile; });
+}
+
+void Store::TryAgain() {
+    if (!Pending()) return;
+    QString ignored;
+    Modify({}, &ignored, 0);
+}
 
 bool Store::CatchUp(QList<Entry>& entries) const {
     bool changed = false;
@@ -242,7 +272,7 @@ bool Store::CatchUp(QList<Entry>& entries) const {
     return changed;
 }
 
-bool Store::Modify(const Change& change, QString* why) {
+bool Store::Modify(const Change& change, QString* why, std::optional<int> waitMs) {
     const auto failed = [&](const QString& reason) {
         *why = QStringLiteral("the console could not write to ") + QDir::toNativeSeparators(file_) +
                QStringLiteral(" (") + reason + QLatin1Char(')');
@@ -251,7 +281,7 @@ bool Store::Modify(const Change& change, QString* why) {
     const QString lockFile = file_ + QStringLiteral(".lock");
     QDir().mkpath(QFileInfo(file_).absolutePath());
     QLockFile lock(lockFile);
-    if (!lock.tryLock(lockWaitMs_)) {
+    if (!TakeSharedLock(lock, waitMs.value_or(lockWaitMs_))) {
         return failed(lock.error() == QLockFile::LockFailedError
                           ? QStringLiteral("another console kept it locked")
                           : SystemReason(lockFile));
@@ -389,7 +419,8 @@ QString Store::Close() {
     const auto waiting = [](const Held& held) { return held.toFile; };
     if (drops_.isEmpty() && std::none_of(session_.cbegin(), session_.cend(), waiting)) return {};
     QString why;
-    if (Modify({}, &why)) return {};
+    // The last chance: the window has gone, so the lock is waited for a little longer.
+    if (Modify({}, &why, kClosingWaitMs)) return {};
     const Loaded now = Load(file_);
     const QList<Entry>& held = now.whole ? now.entries : file_entries_;
     const auto line = [](const Entry& e) {
@@ -419,8 +450,9 @@ QString Store::Close() {
         words += QStringLiteral("\r\n\r\nIts list of what it keeps to send again still holds the following, "
                                 "although the server already holds a newer save of each:\r\n\r\n") +
                  newerSaved +
-                 QStringLiteral("\r\nWhen a console offers to write them again, answer No: Yes would write "
-                                "the older copy over the newer save.");
+                 QStringLiteral("\r\nWhen a console offers to write them again, answer No: the older copy "
+                                "is not wanted (Yes would find the newer save and ask before writing over "
+                                "it).");
     if (!dealtWith.isEmpty())
         words += QStringLiteral("\r\n\r\nIts list of what it keeps to send again still holds the following, "
                                 "although they were already written again or discarded:\r\n\r\n") +

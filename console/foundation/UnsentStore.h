@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace UnsentUploads {
 
@@ -37,8 +38,12 @@ struct Entry {
 // says where it is (TakeNotices).
 class Store {
 public:
-    // `lockWaitMs`: how long a change waits for another console's change of the file to end.
-    explicit Store(QString file, int lockWaitMs = 5000);
+    // `lockWaitMs`: how long a change waits for another console of this machine to end its change
+    // of the file; a moment. One on another machine is not waited for (it may hold the lock for
+    // long): what the file could not take waits for TryAgain or the next use, never the window.
+    explicit Store(QString file, int lockWaitMs = kLockWaitMs);
+    static constexpr int kLockWaitMs = 200;
+    static constexpr int kClosingWaitMs = 1000;
 
     // Keeps `upload` for `server`, in place of every copy kept before for the same target.
     Keeping Keep(const QString& server, const Upload& upload);
@@ -59,6 +64,11 @@ public:
     // taken everything; otherwise the words that name what the file still holds though this
     // console dropped it, and what it could not keep beyond this session.
     QString Close();
+
+    // Whether a change waits for the file (a keep or a forget it has not taken yet).
+    bool Pending() const;
+    // Tries once more, without waiting for the lock, what the file has not taken yet.
+    void TryAgain();
 
     const QString& File() const { return file_; }
 
@@ -83,7 +93,8 @@ private:
     // file has not taken yet, and writes them back when anything changed (or when a damaged file
     // was set aside). False, with `why` set, when the file could not be read or written; the file
     // is then as it was and the changes wait.
-    bool Modify(const Change& change, QString* why);
+    // `waitMs`: how long to wait for the lock, when not as the store waits.
+    bool Modify(const Change& change, QString* why, std::optional<int> waitMs = std::nullopt);
     // Applies the changes the file has not taken to `entries`; whether any changed them.
     bool CatchUp(QList<Entry>& entries) const;
     void Forgotten(const Drop& drop);
@@ -96,5 +107,9 @@ private:
     QList<Drop> drops_;         // not taken by the file yet
     QStringList notices_;
 };
+
+// The store of the user whose data folder holds FileName(), one for each folder the session has
+// used (a test's own folder): what it keeps for the session stays with its file.
+Store& TheStore();
 
 } // namespace UnsentUploads

@@ -2,38 +2,20 @@
 
 #include "UnsentStore.h"
 
-#include "ICommands.h"
-#include "MailboxObjects.h"
 #include "PartialSave.h"
-#include "Security.h"
-#include "ServerCall.h"
 #include "ServerConnection.h"
 #include "modGeneral.h"
-#include "modStartup.h"
 
-#include "cvcomm121/IDomain.h"
-#include "cvcomm121/IDomains.h"
-#include "cvcomm121/IMlUsers.h"
-#include "cvcomm121/IPopLnks.h"
-#include "cvcomm121/IUsers.h"
 #include "cvcomm121/IZARivovi.h"
-#include "platform/com/ComError.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
 
 namespace UnsentUploads {
 
-namespace {
-
-using Kind = Upload::Kind;
-
-// The store of the user whose data folder holds FileName(), one for each folder the session has
-// used (a test's own folder): what it keeps for the session stays with its file.
 Store& TheStore() {
     static std::map<QString, std::unique_ptr<Store>> stores;
     const QString file = FileName();
@@ -41,6 +23,10 @@ Store& TheStore() {
     if (!store) store = std::make_unique<Store>(file);
     return *store;
 }
+
+namespace {
+
+using Kind = Upload::Kind;
 
 void Forget(const QString& server, const Upload& upload) {
     TheStore().Forget(server, upload);
@@ -50,114 +36,30 @@ Keeping Keep(const QString& server, const Upload& upload) {
     return TheStore().Keep(server, upload);
 }
 
+// What the server held of a target as this console last read or wrote it, per server.
+struct HeldCopy {
+    QString server;
+    Upload target;
+    std::optional<QString> text;
+};
+QList<HeldCopy> heldCopies;
+
 QString keptNote;               // the words of the keeps no report has taken yet
 Sending* sending = nullptr;     // the innermost upload under way
 Replacing* replacing = nullptr; // the innermost replacement under way
-
-// Whether the entry a kept add puts back is on the server now, as its list was last read.
-bool Listed(const Upload& u) {
-    const auto account = MailboxObjects::User(u.place, u.account);
-    if (!account) return false;
-    QString key = u.kind == Kind::ListMember ? u.name : u.values.value(2);
-    return u.kind == Kind::ListMember ? account->MlUsers()->Exists(key) : account->POP3Links()->Exists(key);
-}
-
-// Adds an entry a replacement took off the server again, unless the server holds it now
-// (another administrator added it meanwhile, or the removal was never carried out).
-ServerResult AddAgain(ICommands& commands, const Upload& u) {
-    // The account is looked up among the domain's accounts, which a new login has not read.
-    const ServerResult accounts = commands.UserList(u.place);
-    if (accounts != ServerResult::Done) return accounts;
-    const ServerResult listed = u.kind == Kind::ListMember ? commands.MLUserList(u.place, u.account)
-                                                           : commands.PopLinkList(u.place, u.account);
-    if (listed != ServerResult::Done || Listed(u)) return listed;
-    if (u.kind == Kind::ListMember) {
-        QString member = u.name, permission = u.text;
-        return commands.MLUserAdd(u.place, u.account, member, permission);
-    }
-    QString server = u.values.value(0), user = u.name;
-    const ServerResult added =
-        commands.PopLinkAdd(u.place, u.account, server, user, u.text, u.values.value(1));
-    // A link is added switched on.
-    if (added != ServerResult::Done || u.values.value(3) != QLatin1String("0")) return added;
-    return commands.PopLinkEnable(u.place, u.account, u.values.value(2), false);
-}
-
-// Writes one kept upload again through the facade, as the window that made it wrote it.
-ServerResult Write(ICommands& commands, const Upload& u) {
-    switch (u.kind) {
-    case Kind::File:
-        return commands.FileWrite(u.name, u.place, u.text);
-    case Kind::MailProc: {
-        // The mailbox is looked up among the domain's accounts, which a new login has not read.
-        if (!u.name.isEmpty()) {
-            const ServerResult listed = commands.UserList(u.place);
-            if (listed != ServerResult::Done) return listed;
-        }
-        return commands.MProcSave(u.place, u.name, u.text);
-    }
-    case Kind::CustomDomain:
-        return commands.CustDomAdd(u.name, u.text);
-    case Kind::CustomMailbox:
-        return commands.cmdAliasAdd(u.place, u.name, u.text);
-    case Kind::ListMember:
-    case Kind::Pop3Link:
-        return AddAgain(commands, u);
-    }
-    return ServerResult::Failed;
-}
-
-// Tells, once, what the administrator is to know of the kept list's file.
-void TellNotices(Store& store) {
-    for (const QString& notice : store.TakeNotices())
-        platform::ui::warning(notice);
-}
-
-// The domain a kept entry is written within, and the account; empty where it has none.
-QString DomainOf(const Upload& u) {
-    return u.kind == Kind::File || u.kind == Kind::CustomDomain ? QString() : u.place;
-}
-QString AccountOf(const Upload& u) {
-    return u.Readd() ? u.account : u.kind == Kind::MailProc ? u.name : QString();
-}
-
-bool DomainHeld(QString domain) {
-    const auto server = ServerConnection::Current().Server();
-    try {
-        return server && server->Domains()->Exists(domain);
-    } catch (const platform::com::ComError&) {
-        return false;
-    }
-}
-
-// After a write of `u` found its target gone: whether another kept entry went with it. Everything
-// within the domain when it is the domain that is gone, within the account when it is the
-// account (a mailing list, a mailbox); else the target alone.
-std::function<bool(const Upload&)> GoneWith(const Upload& u) {
-    const QString domain = DomainOf(u), account = AccountOf(u);
-    const auto same = [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) == 0;
-    };
-    if (!domain.isEmpty() && !DomainHeld(domain))
-        return [=](const Upload& v) { return same(DomainOf(v), domain); };
-    if (!account.isEmpty() && !MailboxObjects::User(domain, account))
-        return [=](const Upload& v) { return same(DomainOf(v), domain) && same(AccountOf(v), account); };
-    return [u](const Upload& v) { return v.SameTarget(u); };
-}
-
-// The words of a target found gone, with how many kept entries go with it.
-QString GoneAndDropped(const QString& told, qsizetype dropped) {
-    return told +
-           (dropped == 1
-                ? QStringLiteral("\r\n\r\nThe console drops the entry it kept for it.")
-                : QStringLiteral("\r\n\r\nThe console drops the %1 entries it kept for it.").arg(dropped));
-}
 
 } // namespace
 
 namespace {
 
 const QString kMailProcFile = QStringLiteral("mailproc.tab");
+
+// The folders of a file's place on the server ("domains\\example.com" or "/domains/example.com").
+QStringList Folders(const QString& place) {
+    return QString(place)
+        .replace(QLatin1Char('/'), QLatin1Char('\\'))
+        .split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
 
 // The mail-processing file of the account `mailbox` of `domain`, or of the domain itself, named
 // by whose it is.
@@ -176,9 +78,7 @@ QString Upload::Shown() const {
     switch (kind) {
     case Kind::File: {
         // A domain's or an account's own mail-processing file ("domains\<domain>[\<account>]").
-        const QStringList folders = QString(place)
-                                        .replace(QLatin1Char('/'), QLatin1Char('\\'))
-                                        .split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+        const QStringList folders = Folders(place);
         if (name.compare(kMailProcFile, Qt::CaseInsensitive) == 0 &&
             (folders.size() == 2 || folders.size() == 3) &&
             folders[0].compare(QLatin1String("domains"), Qt::CaseInsensitive) == 0)
@@ -220,6 +120,37 @@ QString PermissionShown(const QString& code) {
     return QStringLiteral("Read Privileges");
 }
 
+Owner OwnerOf(const Upload& u) {
+    switch (u.kind) {
+    case Kind::File: {
+        const QStringList folders = Folders(u.place);
+        const auto is = [&](const char* name) {
+            return folders.value(0).compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        };
+        if (folders.size() >= 2 && is("domains")) return {folders[1], folders.value(2)};
+        if (folders.size() >= 2 && is("cmdaliases")) return {folders[1], {}};
+        return {};
+    }
+    case Kind::MailProc:
+        return {u.place, u.name};
+    case Kind::CustomMailbox:
+        return {u.place, {}};
+    case Kind::ListMember:
+    case Kind::Pop3Link:
+        return {u.place, u.account};
+    case Kind::CustomDomain:
+        break;
+    }
+    return {};
+}
+
+void NoteHeld(const Upload& target, const std::optional<QString>& text) {
+    const QString server = ConnectedServer();
+    if (server.isEmpty() || target.Readd()) return;
+    heldCopies.removeIf([&](const HeldCopy& c) { return c.server == server && c.target.SameTarget(target); });
+    heldCopies << HeldCopy{server, target, text};
+}
+
 Replacing::Replacing(Upload add, Upload restore)
     : server_(ConnectedServer()), add_(std::move(add)), restore_(std::move(restore)), outer_(replacing) {
     replacing = this;
@@ -241,6 +172,7 @@ void Replacing::KeepNow() {
 
 ServerResult Replacing::Removed(ServerResult result) {
     removing_ = false;
+    ignored_ = UnexpectedReplies::ignored;
     // A removal answered Lost after its command went out may have been carried out: nothing more
     // is sent, and the entry may stay off the server.
     pending_ = result == ServerResult::Done || (result == ServerResult::Lost && PartialSave::LastCallSent());
@@ -250,6 +182,8 @@ ServerResult Replacing::Removed(ServerResult result) {
 
 ServerResult Replacing::Added(ServerResult result) {
     if (!pending_ || server_.isEmpty()) return result;
+    // An add let pass with Ignore may not have been carried out: what is kept for it stays.
+    if (result == ServerResult::Done && UnexpectedReplies::ignored != ignored_) return result;
     if (result == ServerResult::Done) {
         pending_ = false;
         Forget(server_, add_);
@@ -267,9 +201,15 @@ ServerResult Replacing::Added(ServerResult result) {
 
 Sending::Sending(Upload upload, bool removes)
     : server_(ConnectedServer()), upload_(std::move(upload)), removes_(removes), outer_(sending),
+      ignored_(UnexpectedReplies::ignored),
       // A removal is named by the facade's own change.
       lone_(removes ? QString() : upload_.Shown()) {
     sending = this;
+    for (const HeldCopy& c : std::as_const(heldCopies)) {
+        if (c.server != server_ || !c.target.SameTarget(upload_)) continue;
+        upload_.beforeKnown = true;
+        upload_.before = c.text;
+    }
 }
 
 Sending::~Sending() {
@@ -284,7 +224,10 @@ void Sending::KeepNow() {
 
 ServerResult Sending::operator()(ServerResult result) {
     if (server_.isEmpty()) return result;
-    if (result == ServerResult::Done || (removes_ && result == ServerResult::Lost)) Forget(server_, upload_);
+    // Done after Ignore: the server never said it took the file, so nothing kept for it goes.
+    const bool taken = result == ServerResult::Done && UnexpectedReplies::ignored == ignored_;
+    if (taken || (removes_ && result == ServerResult::Lost)) Forget(server_, upload_);
+    if (taken) NoteHeld(upload_, removes_ ? std::nullopt : std::optional<QString>(upload_.text));
     if (result != ServerResult::Lost || removes_) return result;
     // A write that never went out left the file on the server as it was.
     if (PartialSave::LastCallSent()) KeepNow(); // the report of its save says it, or its own
@@ -357,86 +300,8 @@ QString ConnectedServer() {
     return server->Address().toLower() + QLatin1Char(':') + QString::number(server->Port());
 }
 
-void OfferAfterLogin() {
-    keptNote.clear();
-    const QString server = ConnectedServer();
-    if (server.isEmpty()) return;
-    Store& store = TheStore();
-    const QList<Upload> kept = store.Kept(server);
-    TellNotices(store);
-    if (kept.isEmpty()) return;
-    QString files, entries;
-    for (const Upload& u : kept)
-        (u.Readd() ? entries : files) += QStringLiteral("    ") + u.Shown() + QStringLiteral("\r\n");
-    QString question;
-    if (!files.isEmpty())
-        question +=
-            QStringLiteral("The connection to this server ended while the console was writing the "
-                           "following, so the server may now hold them empty or not at all:\r\n\r\n") +
-            files + QStringLiteral("\r\n");
-    if (!entries.isEmpty())
-        question += QStringLiteral("The connection to this server ended after the console had taken the "
-                                   "following off the server to add them back as you changed them, so the "
-                                   "server may now lack them:\r\n\r\n") +
-                    entries + QStringLiteral("\r\n");
-    const bool both = !files.isEmpty() && !entries.isEmpty();
-    const platform::ui::Answer answer = platform::ui::msgBox(
-        question +
-            (both ? QStringLiteral("Write and add them again now, as you last saved them?\r\n\r\n"
-                                   "Yes writes and adds them now.")
-             : files.isEmpty() ? QStringLiteral("Add them again now, as you last saved them?\r\n\r\n"
-                                                "Yes adds those the server lacks now.")
-                               : QStringLiteral("Write them again now, as you last saved them?\r\n\r\n"
-                                                "Yes writes them now.")) +
-            QStringLiteral(" No discards what was kept. Cancel asks again at the next connection."),
-        platform::ui::Buttons::YesNoCancel, platform::ui::Icon::Question);
-    if (answer == platform::ui::Answer::Cancel) return;
-    if (answer == platform::ui::Answer::No) {
-        // Only what was offered: what another console kept meanwhile is offered at the next login.
-        for (const Upload& u : kept)
-            store.ForgetExactly(server, u);
-        return TellNotices(store);
-    }
-    bool securityWritten = false;
-    QList<bool> handled(kept.size(), false);
-    for (qsizetype i = 0; i < kept.size(); ++i) {
-        const Upload& u = kept[i];
-        // Dropped with a list, mailbox or domain found gone; or written again or discarded by
-        // another console while the question was up.
-        if (handled[i] || !store.Holds(server, u)) continue;
-        // Each write that works drops its upload from the store (Sending); a refused one was told
-        // and stays kept, and after a lost connection nothing more is sent. The writes are one
-        // piece of work, made one after another.
-        GoneWords gone;
-        const CallAnswer answer =
-            ServerCall().WithinBusyWork().Run([&](ICommands& commands) { return Write(commands, u); });
-        if (answer.Lost()) return;
-        if (answer.Gone()) {
-            // What was meant for a list, mailbox or domain that is gone goes with it, in one box.
-            const auto within = GoneWith(u);
-            qsizetype dropped = 0;
-            for (qsizetype j = i; j < kept.size(); ++j) {
-                if (handled[j] || !within(kept[j])) continue;
-                handled[j] = true;
-                store.ForgetExactly(server, kept[j]);
-                ++dropped;
-            }
-            platform::ui::warning(GoneAndDropped(
-                gone.Text().isEmpty() ? NoLongerExists(answer.missing.named) : gone.Text(), dropped));
-            continue;
-        }
-        // An entry added again, or found on the server, is no longer kept.
-        if (answer.Done() && u.Readd()) store.ForgetExactly(server, u);
-        if (answer.Done() && u.kind == Kind::File &&
-            u.name.compare(Security::SecurityFileName, Qt::CaseInsensitive) == 0)
-            securityWritten = true;
-    }
-    TellNotices(store);
-    // The access security was read from the file before it was written again.
-    if (securityWritten && modStartup::AccessSecurity) {
-        modStartup::AccessSecurity->LoadSecurity();
-        modGeneral::UpdateSecurityPanel();
-    }
+void TryAgain() {
+    TheStore().TryAgain();
 }
 
 void AtShutDown() {

@@ -46,6 +46,12 @@ struct Upload {
     // When it was kept, in milliseconds since the epoch (0: before the console noted it); the
     // store sets it, and an answer to the offer acts on the copies kept up to it.
     qint64 kept = 0;
+    // What the server held of the target before the write, as the console last read it: its text,
+    // or nothing when it had no such file; not known (`beforeKnown` false) when the console had not
+    // read it, or an older console kept the entry. The offer writes a copy again only over what
+    // the server held then, or over what a cut leaves.
+    bool beforeKnown = false;
+    std::optional<QString> before = {};
     // Whether it is an entry to add again, not a file to write.
     bool Readd() const { return kind == Kind::ListMember || kind == Kind::Pop3Link; }
     // How the messages name it: "server.tab", "the custom domain x.org", "the custom actions of
@@ -54,6 +60,16 @@ struct Upload {
     // The same file as `other` (a later write replaces an earlier one).
     bool SameTarget(const Upload& other) const;
 };
+
+// The domain and the account (a mailbox or mailing list) a kept entry lies within: the folder of
+// a settings file ("domains\<domain>\<account>\...", "cmdaliases\<domain>"), the owner of custom
+// actions, the domain of a custom mailbox, the list of a member, the mailbox of a POP3 link. Empty
+// where it lies within none (a file of the server's own folders, a custom domain).
+struct Owner {
+    QString domain;
+    QString account;
+};
+Owner OwnerOf(const Upload& u);
 
 // A member's permission ("R", "RW", "RA") as the member dialog captions it.
 QString PermissionShown(const QString& code);
@@ -95,6 +111,7 @@ private:
     Upload upload_;
     bool removes_;
     Sending* outer_; // the upload under way before this one
+    int ignored_;    // UnexpectedReplies::ignored as the call started
     std::optional<Keeping> kept_;
     PartialSave::Lone lone_;
 };
@@ -133,6 +150,7 @@ private:
     Replacing* outer_;       // the replacement under way before this one
     bool removing_ = true;   // the removal has not been answered
     bool pending_ = false;   // the removal was carried out, or may have been, and no add is done
+    int ignored_ = 0;        // UnexpectedReplies::ignored as the removal was answered
     std::optional<Keeping> kept_;
 };
 
@@ -153,17 +171,27 @@ QString AddAgainNote(const Keeping& how = {});
 
 // The kept uploads for a server (address, ":" and port, as ServerOf gives it), oldest first.
 QList<Upload> Kept(const QString& server);
+// Notes what the connected server holds of the file `target` names (its kind, name and place), as
+// the console has just read or written it: its text, or nothing when it has no such file. A later
+// upload of the same target keeps it as what the server held before.
+void NoteHeld(const Upload& target, const std::optional<QString>& text);
+// What the kept list has not taken yet (a keep, a forget: its lock was held, the disk full) is
+// tried again, without waiting for the lock; the main window's connection check calls it every
+// second, so that the list catches up while the console is idle.
+void TryAgain();
 // The connected server's name in the store; empty when not connected.
 QString ConnectedServer();
 
 // After a login: first what the administrator is to be told of the kept list's file (set aside,
-// not read), once; then, when uploads to this server are kept, one question: Yes writes each
-// again through the facade (a refused or cut one stays kept; one whose target is gone is dropped
-// with every other kept within it, told in one box that counts them), No discards them (and every
-// older copy of them), Cancel keeps them for the next login. An entry to add again is
-// added only when the server still lacks it (another administrator may have added it meanwhile,
-// or the removal may never have been carried out). What another console has written again or
-// discarded meanwhile is passed over.
+// not read), once; then, when uploads to this server are kept, one question: No discards them (and
+// every older copy of them), Cancel keeps them for the next login, and Yes acts on what the server
+// holds now (UnsentOffer.cpp). What lies within a domain, mailbox or mailing list that is gone is
+// dropped, all of it, told in one box that counts it, and nothing is sent into it; a target the
+// server holds as kept is dropped; one it holds as it was before the write, empty or not at all is
+// written; one it holds otherwise (saved since) is written only when the administrator, asked once
+// for all of them, says so. A write the server does not take (refused, Ignore, Abort, which stops
+// the rest) leaves its entry kept, told in one box. An entry to add again is added only when the
+// server lacks it. What another console has written again or discarded meanwhile is passed over.
 void OfferAfterLogin();
 
 // When the console closes: what the kept list has not taken yet (a forget, a keep) is tried once

@@ -8,6 +8,7 @@
 #include "console/foundation/PartialSave.h"
 #include "console/foundation/ServerConnection.h"
 #include "console/foundation/ServerFileCheck.h"
+#include "console/foundation/UnsentUploads.h"
 #include "console/foundation/modGeneral.h"
 #include "platform/comctl/ColumnHeader.h"
 #include "platform/comctl/ListView.h"
@@ -71,8 +72,9 @@ void CustomActionsTab::PlanSave(PartialSave& save) const {
     if (actions_->Changed()) save.Plan(ChangeName());
 }
 
-QString CustomActionsTab::ChangeName() {
-    return QStringLiteral("Custom Actions");
+QString CustomActionsTab::ChangeName() const {
+    return UnsentUploads::Upload{UnsentUploads::Upload::Kind::MailProc, Host().Account(), Host().Domain(), {}}
+        .Shown();
 }
 
 ServerResult CustomActionsTab::Save() {

@@ -36,7 +36,8 @@ public:
     CustomActionList* actions() const { return actions_; }
 
 private:
-    static QString ChangeName();
+    // The change as a save report names it, whose actions they are included.
+    QString ChangeName() const;
 
     QString loadFailedText_;
     CustomActionList* actions_;

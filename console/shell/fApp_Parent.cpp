@@ -8,6 +8,7 @@
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/IViewWindow.h"
+#include "console/foundation/UnsentUploads.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -443,6 +444,8 @@ void fApp_Parent::ConnectProfile(const QString& name) {
 }
 
 void fApp_Parent::ConnectionTick() {
+    // What the kept list could not take (its lock held, the disk full) catches up while idle too.
+    UnsentUploads::TryAgain();
     connection_->ConnectionTick();
 }
 

@@ -365,7 +365,7 @@ TEST_F(fDomain_PropertiesTest, ALostConnectionClosesTheWindowAndSendsNothingMore
         ui.message(uiseam::text(
             QStringLiteral(
                 "The connection to the server has been lost.\r\n\r\nNot known whether saved (it was being "
-                "sent): Custom Actions.") +
+                "sent): the custom actions of the domain 1abc.com (mailproc.tab).") +
             UnsentUploads::CutNote()));
     });
     EXPECT_FALSE(window->isVisible());

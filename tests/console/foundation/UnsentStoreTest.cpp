@@ -395,3 +395,38 @@ TEST_F(UnsentStoreTest, ALockedListIsReadAndAFailedReadIsToldAsARead) {
 }
 
 } // namespace
+
+namespace {
+
+// What the server held before a kept write goes to the file with the entry and comes back as it was
+// (its text, empty, no such file, not known); an entry the previous version wrote has none known.
+TEST_F(UnsentStoreTest, WhatTheServerHeldBeforeTheWriteIsKeptWithTheEntry) {
+    const struct {
+        const char* name;
+        bool known;
+        std::optional<QString> before;
+    } cases[] = {
+        {"its text", true, QStringLiteral("\"redirect\"\t\"a@example.com\"\r\n")},
+        {"empty", true, QStringLiteral("")},
+        {"no such file", true, std::nullopt},
+        {"not known", false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Upload u = CustomDomain("\"smtp\"");
+        u.beforeKnown = c.known;
+        u.before = c.before;
+        Store(Path(), kShortWait).Keep(kS1, u);
+        const QList<Upload> kept = Store(Path(), kShortWait).Kept(kS1);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(kept[0].beforeKnown, c.known);
+        EXPECT_EQ(kept[0].before.has_value(), c.before.has_value());
+        EXPECT_EQ(kept[0].before.value_or(QStringLiteral("none")), c.before.value_or(QStringLiteral("none")));
+    }
+    KeptBefore("redirect");
+    const QList<Upload> older = Store(Path(), kShortWait).Kept(kS1);
+    ASSERT_EQ(older.size(), 1);
+    EXPECT_FALSE(older[0].beforeKnown);
+}
+
+} // namespace

@@ -384,7 +384,8 @@ TEST_F(CustomActionsTabTest, ALostConnectionDuringOkIsReportedToTheWindow) {
     window.tab.actions()->setLines({});
     ASSERT_NO_FATAL_FAILURE(loseConnection());
     // One box: the loss, and that the custom actions were not saved.
-    ui.message(text("The connection to the server has been lost.\r\n\r\nNot saved: Custom Actions."));
+    ui.message(text("The connection to the server has been lost.\r\n\r\nNot saved: the custom actions of "
+                    "joe@a.com (mailproc.tab)."));
     EXPECT_EQ(window.tab.Save(), ServerResult::Lost);
     EXPECT_EQ(window.losses, 1);
     EXPECT_FALSE(window.isVisible());

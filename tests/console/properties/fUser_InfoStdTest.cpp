@@ -404,7 +404,7 @@ TEST_F(InfoStdTest, ARefusalStopsOkWithTheWindowOpenAndOkAgainSendsWhatIsLeft) {
         // After the refusal, what reached the server and what did not.
         ui.message(text(QStringLiteral("The server refused a change, so not all changes were saved.\r\n\r\n"
                                        "Saved on the server: Real Name, POP3 Access.\r\n\r\n"
-                                       "Not saved: Custom Actions.")));
+                                       "Not saved: the custom actions of joe@a.com (mailproc.tab).")));
         w.cmdOk()->click();
         EXPECT_TRUE(w.isVisible());
         // (The file is read again before it is written.)

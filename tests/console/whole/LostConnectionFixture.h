@@ -60,7 +60,7 @@ public:
     BoxLog() : previous_(platform::ui::setPrompter(this)) {}
     ~BoxLog() override { platform::ui::setPrompter(previous_); }
 
-    // A box the administrator leaves up for a while, then answers.
+    // A box the administrator leaves up for a while, then answers (None: with its default button).
     struct Keep {
         int ms;
         platform::ui::Answer answer;
@@ -161,9 +161,17 @@ private:
             if (answering) answering(r.text);
             if (!box) return;
             answeredByTest << r.text;
+            // None: the box's default button, as Enter presses it.
+            if (k.answer == platform::ui::Answer::None) {
+                if (QAbstractButton* b = box->defaultButton()) b->click();
+                return;
+            }
             const auto button = k.answer == platform::ui::Answer::Yes      ? QMessageBox::Yes
                                 : k.answer == platform::ui::Answer::No     ? QMessageBox::No
                                 : k.answer == platform::ui::Answer::Cancel ? QMessageBox::Cancel
+                                : k.answer == platform::ui::Answer::Abort  ? QMessageBox::Abort
+                                : k.answer == platform::ui::Answer::Retry  ? QMessageBox::Retry
+                                : k.answer == platform::ui::Answer::Ignore ? QMessageBox::Ignore
                                                                            : QMessageBox::Ok;
             if (QAbstractButton* b = box->button(button)) b->click();
         });
@@ -568,7 +576,8 @@ protected:
     // The question after a login that offers to write the kept files again, to add the kept
     // entries again, or both.
     static bool IsOffer(const QString& text) {
-        return text.contains(QLatin1String("them again now, as you last saved them?"));
+        return text.contains(QLatin1String("them again now?")) &&
+               text.contains(QLatin1String("Cancel asks again at the next connection."));
     }
     int Offers() const { return int(std::count_if(log.texts.begin(), log.texts.end(), IsOffer)); }
     QByteArray KeptFile() const {

@@ -2,9 +2,8 @@
 // on the disk before any box says it is kept; a list that cannot be written or read is said so and
 // loses nothing; another console's answers count; an entry whose list is gone is told once; and
 // the offer fits the screen however much is kept.
-#include "LostConnectionFixture.h"
+#include "KeptListFixture.h"
 
-#include "KeptListObstruction.h"
 #include "Screenshot.h"
 #include "TextFit.h"
 #include "console/domains/fCustDomain_Info.h"
@@ -19,65 +18,6 @@ using namespace losttest;
 using UnsentUploads::Keeping;
 
 namespace {
-
-const QString kMember = QStringLiteral("partner@example.org");
-
-class KeptListTest : public UploadCutTest {
-protected:
-    // The permission the member partner@example.org has on staff@example.com; none when off it.
-    std::optional<QString> Member() {
-        std::optional<QString> permission;
-        server.withState([&](twtest::ServerState& s) {
-            if (const twtest::FakeMailbox* staff =
-                    s.accounts.mailbox(QStringLiteral("example.com"), QStringLiteral("staff")))
-                for (const twtest::FakeListMember& m : staff->members)
-                    if (m.address == kMember) permission = m.permissions;
-        });
-        return permission;
-    }
-    // The member's permission changed to Read & Write in its dialog, the connection cut at the add:
-    // the member is off the list and kept. `duringTheBox` runs while the loss warning is up, given
-    // its words.
-    void CutAMemberChange(const std::function<void(const QString&)>& duringTheBox = {}) {
-        const Window* w = WindowNamed("MemberPermission");
-        ASSERT_NE(w, nullptr);
-        log.showReal = [](const QString& text) {
-            return text.contains(QLatin1String("may now be missing there"));
-        };
-        log.look = [&](QWidget* box) {
-            LeaveOpen();
-            // The box's words as the console gave them (the box shows them broken for its width).
-            if (duringTheBox && box) duringTheBox(log.texts.last());
-        };
-        ASSERT_TRUE(RunOnWindow(
-            *w,
-            [&](QWidget* form) {
-                if (w->prepare) w->prepare(form);
-                server.interruptAt(w->command, 1, FakeCorvane::Interruption::Cut);
-                w->work(*this, form);
-            },
-            "the cut"));
-        log.showReal = nullptr;
-        log.look = nullptr;
-        ASSERT_FALSE(Member().has_value());
-    }
-    // The file as another console of the same user sees it.
-    UnsentUploads::Store AnotherConsole() const { return UnsentUploads::Store(UnsentUploads::FileName()); }
-    // Connects again, answering the offer with `answer`; the boxes shown are in log.texts.
-    void Reconnect(platform::ui::Answer answer) {
-        log.texts.clear();
-        log.keep = [answer](const QString& text) -> std::optional<BoxLog::Keep> {
-            if (IsOffer(text)) return BoxLog::Keep{0, answer};
-            return std::nullopt;
-        };
-        Settle();
-        if (window->Connected()) Main()->Disconnect();
-        ASSERT_TRUE(ConnectWith(QStringLiteral("Sample")));
-        Settle();
-        log.keep = nullptr;
-    }
-    QString Folder() const { return QFileInfo(UnsentUploads::FileName()).absolutePath(); }
-};
 
 // The console may end while the box that says "kept" is up (a logout, a shut-down, a kill): the
 // entry is on the disk by then, where a console started afterwards finds it.
@@ -354,10 +294,12 @@ TEST_F(KeptListTest, WhatWasKeptForAListOrDomainThatIsGoneIsToldInOneBox) {
         if (c.customMailbox)
             other.Keep(Server(), {UnsentUploads::Upload::Kind::CustomMailbox, QStringLiteral("orders"),
                                   QStringLiteral("example.com"), QStringLiteral("\"smtp\"\r\n")});
-        other.Keep(Server(), {UnsentUploads::Upload::Kind::CustomDomain,
-                              QStringLiteral("lists.example.com"),
-                              {},
-                              QStringLiteral("\"redirect\"\t\"kept@example.com\"\r\n")});
+        // Kept over what the server holds of it, so Yes writes it without asking.
+        other.Keep(Server(), Over({UnsentUploads::Upload::Kind::CustomDomain,
+                                   QStringLiteral("lists.example.com"),
+                                   {},
+                                   QStringLiteral("\"redirect\"\t\"kept@example.com\"\r\n")},
+                                  QStringLiteral("\"redirect\"\t\"staff@example.com\"\r\n")));
         const QByteArray reply = server.perform(c.removal);
         ASSERT_TRUE(reply.startsWith('+')) << reply.constData();
         server.clearJournal();
@@ -380,7 +322,11 @@ TEST_F(KeptListTest, WhatWasKeptForAListOrDomainThatIsGoneIsToldInOneBox) {
         const QByteArray sent = server.journal().join();
         EXPECT_FALSE(sent.contains("MLUSERADD")) << sent.constData();
         EXPECT_FALSE(sent.contains("orders")) << sent.constData();
-        EXPECT_TRUE(sent.contains("CUSTDOMSET")) << "what was kept for elsewhere is written";
+        server.withState([](twtest::ServerState& s) {
+            const twtest::FakeCustomDomain* kept =
+                s.objects.customDomain(QStringLiteral("lists.example.com"));
+            EXPECT_TRUE(kept && kept->mailProc.contains("kept@example.com")) << "what was kept for elsewhere";
+        });
         EXPECT_TRUE(UnsentUploads::Kept(Server()).isEmpty());
         EXPECT_TRUE(AnotherConsole().Kept(Server()).isEmpty());
     }

@@ -271,7 +271,7 @@ const std::vector<Window>& losttest::Windows() {
         w.back().Ok([](QWidget* f) { return As<fDomain_Properties>(f)->cmdCancel(); });
         w.back().Ask(kDeleteActions,
                      [](QWidget* f) { AskDeleteAction(As<fDomain_Properties>(f)->actions()); });
-        w.back().Changes("Custom Actions", [](T& t) {
+        w.back().Changes("the custom actions of the domain example.com (mailproc.tab)", [](T& t) {
             return t.File(QStringLiteral("\\domains\\example.com\\mailproc.tab")).contains("smtp");
         });
 

@@ -73,7 +73,8 @@ TEST_F(UploadCutTest, ASettingsFileCutAfterTheGoAheadIsToldKeptAndWrittenAgain) 
         // The next login asks once; Yes writes it back as the administrator had it, No drops it.
         ExpectLostOnceAndReconnect();
         EXPECT_EQ(Offers(), 1) << log.texts.join(QStringLiteral(" | ")).toStdString();
-        EXPECT_TRUE(UnsentUploads::Kept(Server()).isEmpty());
+        EXPECT_TRUE(UnsentUploads::Kept(Server()).isEmpty())
+            << log.texts.join(QStringLiteral(" | ")).toStdString();
         EXPECT_FALSE(KeptFile().contains(c.file));
         if (c.offer == QMessageBox::Yes) {
             EXPECT_EQ(File(path), kept[0].text.toLatin1().replace("\r\n", "\n"));
@@ -186,9 +187,10 @@ TEST_F(UploadCutTest, EveryUploadingWindowKeepsWhatACutLost) {
             QStringLiteral("The connection to this server ended while the console was writing the "
                            "following, so the server may now hold them empty or not at all:\r\n\r\n    ") +
                 QLatin1String(shown) +
-                QStringLiteral("\r\n\r\nWrite them again now, as you last saved them?\r\n\r\nYes writes "
-                               "them now. No discards what was kept. Cancel asks again at the next "
-                               "connection."));
+                QStringLiteral("\r\n\r\nWrite them again now?\r\n\r\nYes writes each that the server "
+                               "holds as the connection left it; where the server holds a newer version, "
+                               "the console asks first. No discards what was kept. Cancel asks again at "
+                               "the next connection."));
         EXPECT_TRUE(UnsentUploads::Kept(Server()).isEmpty());
         log.showReal = nullptr;
         log.look = nullptr;
@@ -290,9 +292,9 @@ TEST_F(UploadCutTest, AnEntryTakenOffForAChangeAndCutBeforeItsAddIsAddedAgain) {
                            "off the server to add them back as you changed them, so the server may now "
                            "lack them:\r\n\r\n    ") +
                 QLatin1String(c.kept) +
-                QStringLiteral("\r\n\r\nAdd them again now, as you last saved them?\r\n\r\nYes adds those "
-                               "the server lacks now. No discards what was kept. Cancel asks again at the "
-                               "next connection."));
+                QStringLiteral("\r\n\r\nAdd them again now?\r\n\r\nYes adds those the server lacks "
+                               "now; where the server holds a newer version, the console asks first. No "
+                               "discards what was kept. Cancel asks again at the next connection."));
         EXPECT_TRUE(c.readded());
         EXPECT_EQ(server.journal().join().contains("MLUSERADD"), !c.putBackMeanwhile && c.onDisk);
         EXPECT_TRUE(UnsentUploads::Kept(Server()).isEmpty());

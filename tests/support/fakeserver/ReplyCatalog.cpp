@@ -41,6 +41,7 @@ const Row rows[] = {
     {Known::RelativePathSyntax, " Error in relative path syntax", 214, 214, 214},
     {Known::CannotMoveFile, " Unable to move file", 164, 164, 164},
     {Known::NotACustomDomain, " Not a custom domain", 120, 120, 120},
+    {Known::CannotCreateFile, " Unable to create file", 10, 10, 10},
 };
 
 } // namespace

@@ -38,6 +38,7 @@ enum class Known {
     RelativePathSyntax, // a file path that climbs out of the root ("..")
     CannotMoveFile,     // FROZSUBMIT of a frozen message that is not there
     NotACustomDomain,   // CUSTDOMGET of a custom domain that is not there
+    CannotCreateFile,   // CFGFILESET into the folder of a domain or account that is gone
 };
 
 // 123 for "1.23", 125 for "1.25a"; unreadable editions count as the newest.
