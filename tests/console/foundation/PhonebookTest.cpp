@@ -236,8 +236,8 @@ TEST_F(PhonebookTest, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt) {
     for (const Case& c : cases) {
         for (const QByteArray& end : {QByteArray("\r\n"), QByteArray("\n")}) {
             SCOPED_TRACE(std::string(c.what) + (end == "\n" ? ", LF" : ", CR LF"));
-            writeFile(bom + c.lines.join(end) + end);
             Phonebook book;
+            writeFile(bom + c.lines.join(end) + end);
             book.Load();
             QStringList names;
             for (const auto& e : book.NewEnum())

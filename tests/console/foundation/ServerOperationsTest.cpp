@@ -227,7 +227,7 @@ TEST_F(ServerOperations, WhatTheServerCannotTakeAsTypedIsTheConsolesWarningAndNo
         {"a letter outside the code page in a custom domain's actions",
          [](CVCommands& c) {
              return c.CustDomAdd(QStringLiteral("lists.example.com"),
-                                 QString::fromUtf8("\"mailbox\"\t\"\xc5\x81\xc3\xb3d\xc5\xba\"\r\n.\r\n"));
+                                 QString::fromUtf8("\"mailbox\"\t\"\xc5\x81\xc3\xb3\x64\xc5\xba\"\r\n"));
          },
          "The text to write holds \"\xc5\x81\", which the code page the server reads has no byte for"},
     };

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 using platform::ui::Answer;
 using uiseam::text;
@@ -64,7 +65,11 @@ protected:
         box->setFocus();
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, text);
+        // Key clicks carry ASCII alone; any other text goes in as pasted.
+        if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+            QTest::keyClicks(box, text);
+        else
+            box->insert(text);
     }
     void next() { QTest::mouseClick(wizard_->cmdNext(), Qt::LeftButton); }
 
