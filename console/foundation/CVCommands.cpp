@@ -190,6 +190,41 @@ bool IsRefusedBeforeSending(const QString& reply) {
     return reply.startsWith(QLatin1String("-99996 ")) || reply.startsWith(QLatin1String("-99998 "));
 }
 
+// What kept such a request back, as the console tells it: its own refusal, not an answer of the
+// server. A line it does not know is shown as it stands.
+QString RefusedBeforeSendingWords(const QString& reply) {
+    static const struct {
+        const char* line;
+        const char* why;
+    } known[] = {
+        {"-99996 Invalid characters in command\r\n",
+         "A name or value in it holds a letter beyond plain ASCII, a TAB or a line break, which the "
+         "server cannot take in a command."},
+        {"-99996 Invalid name in path\r\n",
+         "A name in it cannot stand in a path on the server: it is empty, \".\" or \"..\", or holds a "
+         "slash, a backslash or a NUL character."},
+        {"-99996 A value that ends with a backslash cannot be sent\r\n",
+         "A value in it ends with a backslash, which the server would read together with the quote "
+         "that closes the value."},
+        {"-99996 Invalid upload data\r\n", "The data to write does not end with its closing \".\" line."},
+        {"-99998 Command already in progress\r\n",
+         "Another request to the server is still under way. Try again when it has ended."},
+    };
+    const QString head =
+        QStringLiteral("The console did not send the request, so nothing was changed on the server.\r\n\r\n");
+    for (const auto& k : known)
+        if (reply == QLatin1String(k.line)) return head + QLatin1String(k.why);
+    const QLatin1String noByte("-99996 No byte in the code page for \"");
+    if (reply.startsWith(noByte) && reply.endsWith(QLatin1String("\"\r\n"))) {
+        const QString character = reply.mid(noByte.size(), reply.size() - noByte.size() - 3);
+        return head + QStringLiteral("The text to write holds \"%1\", which the code page the server reads "
+                                     "has no byte for: it would have reached the server as \"?\". Remove "
+                                     "it, or write it another way.")
+                          .arg(character);
+    }
+    return QStringLiteral("The request was not sent to the server:\r\n\r\n") + reply;
+}
+
 // Whether a reply is the failure line whose text after the number is `text` (with its leading
 // space): editions number the lines differently, the text is the same.
 bool IsReplyOf(QString reply, const char* text) {
@@ -322,7 +357,7 @@ ServerResult CVCommands::CheckResponse(QString sResponse, Expected lExpected) co
         }
     }
     if (IsRefusedBeforeSending(sResponse)) {
-        Warn(QStringLiteral("The request was not sent to the server:\r\n\r\n") + sResponse);
+        Warn(RefusedBeforeSendingWords(sResponse));
         return ServerResult::Failed;
     }
     return AskUnexpectedResponse(sResponse);

@@ -283,7 +283,9 @@ void Phonebook::Load() {
 
 QList<std::shared_ptr<PhonebookEntry>> Phonebook::ReadEntries(const QByteArray& bytes) {
     QList<std::shared_ptr<PhonebookEntry>> loaded;
-    const QString text = platform::codepage::fromAnsi(bytes);
+    // A byte order mark an editor put before the first line is no part of its profile; the file
+    // is written back without it.
+    const QString text = platform::codepage::fromAnsi(platform::codepage::withoutByteOrderMark(bytes));
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     for (const QString& line : text.split(lineEnd)) {
         std::optional<PhonebookEntry> read = entryOf(line);

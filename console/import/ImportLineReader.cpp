@@ -54,6 +54,14 @@ bool ImportLineReader::Fill() {
         eof_ = true;
         return false;
     }
+    if (bytesRead_ == 0) {
+        // An editor may put a UTF-8 byte order mark before the first line; it is no part of the
+        // line, but its bytes are counted as read.
+        const qsizetype mark = buffer_.size() - platform::codepage::withoutByteOrderMark(buffer_).size();
+        pos_ += mark;
+        bytesRead_ += mark;
+        if (pos_ == buffer_.size()) return Fill();
+    }
     return true;
 }
 

@@ -4,10 +4,11 @@
 #include <QFile>
 #include <QString>
 
-// Reads an import file line by line as text of the ANSI code page. A line ends at CR LF, at a
-// CR alone or at an LF alone, so files written on any system read the same; a last line without
-// an end is a line too, and a file that ends with a line end has no empty line after it. Empty
-// lines are lines: they are counted and handed out as empty texts. Lines are numbered from 1.
+// Reads an import file line by line as text of the ANSI code page, a UTF-8 byte order mark before
+// the first line left out. A line ends at CR LF, at a CR alone or at an LF alone, so files written
+// on any system read the same; a last line without an end is a line too, and a file that ends with
+// a line end has no empty line after it. Empty lines are lines: they are counted and handed out as
+// empty texts. Lines are numbered from 1.
 //
 // The reader counts the bytes it has taken from the file, line ends included, as a 64-bit number,
 // so a caller can show progress against `Size()` whatever the file's line ends and length.

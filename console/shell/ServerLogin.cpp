@@ -5,6 +5,7 @@
 #include "console/foundation/ServerWait.h"
 #include "console/foundation/modStartup.h"
 #include "cvcomm121/IZARivovi.h"
+#include "platform/codepage/CodePage.h"
 #include "platform/com/ComError.h"
 #include "platform/ui/Dialogs.h"
 
@@ -13,6 +14,43 @@ namespace ServerLogin {
 namespace {
 
 const QString kUnknown = QStringLiteral("Unknown Response: \r\n");
+
+// One character of `text` at `i`, with the other half of a surrogate pair: a letter as typed.
+QString CharacterAt(QStringView text, qsizetype i) {
+    const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    return text.sliced(i, pair ? 2 : 1).toString();
+}
+
+// The first character that cannot travel as typed in a command line: one beyond ASCII, on which
+// the server ends the session, or one that ends or splits the line. Empty when there is none.
+QString FirstOffTheLine(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u > 0x7F || u == u'\t' || u == u'\r' || u == u'\n' || u == u'\0') return CharacterAt(text, i);
+    }
+    return QString();
+}
+
+// A character as the words name it: the ones nobody sees by what they do, the others as typed.
+QString Named(const QString& character) {
+    switch (character.at(0).unicode()) {
+    case u'\t':
+        return QStringLiteral("a TAB");
+    case u'\r':
+    case u'\n':
+        return QStringLiteral("a line break");
+    case u'\0':
+        return QStringLiteral("a NUL character");
+    default:
+        return (character.at(0).isLetter() ? QStringLiteral("the letter \"%1\"")
+                                           : QStringLiteral("the character \"%1\""))
+            .arg(character);
+    }
+}
+
+Told Refused(const QString& text) {
+    return {text, platform::ui::Icon::Exclamation, true};
+}
 
 Told Tell(const QString& response) {
     using platform::ui::Icon;
@@ -29,6 +67,17 @@ Told Tell(const QString& response) {
         {"-00161", "Invalid username or password.", Icon::Exclamation, true},
         {"-00171", "Invalid username or password.", Icon::Exclamation, true},
         {"-99997", "Connection to the server was canceled.", Icon::Information, false},
+        // The library's own lines for a login it did not send.
+        {"-99996",
+         "The console did not send the login: the user name or the password holds a character the "
+         "login cannot carry. Nothing was sent to the server.",
+         Icon::Exclamation, true},
+        {"-99998",
+         "The console did not log in: another request to the server is still under way. Try again "
+         "when it has ended.",
+         Icon::Exclamation, false},
+        {"-99994", "The console did not log in: it is connected to the server already.", Icon::Exclamation,
+         false},
     };
     const QString prefix = response.left(6);
     for (const Known& k : table)
@@ -37,6 +86,34 @@ Told Tell(const QString& response) {
 }
 
 } // namespace
+
+std::optional<Told> Uncarried(const Fields& fields) {
+    const QString plainOnly =
+        QStringLiteral("the server takes it in plain ASCII letters, digits and signs only.");
+    const QString nothingSent = QStringLiteral("\r\n\r\nNothing was sent to the server. ");
+    if (const QString c = FirstOffTheLine(fields.username.trimmed()); !c.isEmpty())
+        return Refused(QStringLiteral("The user name holds %1, which a login cannot carry: ").arg(Named(c)) +
+                       plainOnly + nothingSent +
+                       QStringLiteral("Correct the user name, or log in with a control account whose name "
+                                      "has none other."));
+    const QString password = fields.password.trimmed();
+    if (const QString c = platform::codepage::firstOutside(password); !c.isEmpty())
+        return Refused(QStringLiteral("The password holds %1, which no login can carry: the server knows a "
+                                      "password by its bytes in the Windows-1252 code page, which has no "
+                                      "byte for it.")
+                           .arg(Named(c)) +
+                       nothingSent +
+                       QStringLiteral("Use another password for this control account, one without it."));
+    if (fields.useMD5) return std::nullopt;
+    if (const QString c = FirstOffTheLine(password); !c.isEmpty())
+        return Refused(QStringLiteral("The password holds %1, which a login without MD5 cannot carry: such a "
+                                      "login sends the password itself, and ")
+                           .arg(Named(c)) +
+                       plainOnly + nothingSent +
+                       QStringLiteral("Check \"Use MD5 Encrypted Login\", which carries it, or use another "
+                                      "password."));
+    return std::nullopt;
+}
 
 bool SocketClosed(const std::function<bool()>& reset) {
     using platform::ui::Answer;

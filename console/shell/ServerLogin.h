@@ -26,6 +26,21 @@ struct Fields {
     bool useMD5 = true;
 };
 
+// What the administrator is told of a login that did not succeed, or was never sent.
+struct Told {
+    QString text;
+    platform::ui::Icon icon = platform::ui::Icon::Information;
+    // The reply refuses the user name or the password, or the console would not send them.
+    bool account = false;
+};
+
+// The login carries the user name and the password (trimmed, as sent) only as typed: the user
+// name as plain ASCII, the password in the code page for an MD5 login (its digest is taken over
+// those bytes) and as plain ASCII without; neither with a TAB, a line break or a NUL where it
+// travels in the line. Otherwise the words that name the field and the letter and say what to do;
+// nothing when the login carries both. Nothing is sent for a login refused so.
+std::optional<Told> Uncarried(const Fields& fields);
+
 // While the shared server object's control socket is not closed (or there is no server object),
 // asks whether to reset it and on Yes runs `reset`, which replaces the server object and answers
 // whether to go on (false: the caller went meanwhile). True once the socket is closed; false when
@@ -56,17 +71,11 @@ void LogOut(cvcomm121::IZARivovi& server);
 // True when the attempt left the server object logged in.
 bool LoggedIn(cvcomm121::IZARivovi& server, const Attempt& attempt);
 
-// What the console tells of a login that did not succeed.
-struct Told {
-    QString text;
-    platform::ui::Icon icon = platform::ui::Icon::Information;
-    // The reply refuses the user name or the password.
-    bool account = false;
-};
-
 // The message for a login that did not succeed: a greeting that could not be read and any reply
 // not known as "Unknown Response: " with the text on the next line, a cancelled login as
-// cancelled, the known replies by the first six characters of the server object's Response.
+// cancelled, the known replies by the first six characters of the server object's Response. The
+// library's own lines for a login it did not send (a field it cannot carry, another call under
+// way) are told as the console's, not as the server's answer.
 Told Failure(cvcomm121::IZARivovi& server, const Attempt& attempt);
 
 } // namespace ServerLogin

@@ -272,16 +272,23 @@ void fApp_FirstStart::TestConnection() {
         platform::ui::WaitCursor hourglass;
         QCoreApplication::processEvents();
 
-        const bool connect = ServerLogin::SocketClosed([] {
+        const ServerLogin::Fields fields{txtServer_->text(), txtPort_->text(), txtUsername_->text(),
+                                         txtPassword_->text(), true};
+        // A login that cannot carry what was typed is not sent: back to the account page.
+        const std::optional<ServerLogin::Told> uncarried = ServerLogin::Uncarried(fields);
+        const bool connect = !uncarried && ServerLogin::SocketClosed([] {
             ServerConnection::Current().ReplaceServer();
             return true;
         });
         if (!guard) return;
 
-        if (connect) {
+        if (uncarried) {
+            target = AccountPage;
+            platform::ui::information(uncarried->text);
+            if (!guard) return;
+        } else if (connect) {
             auto& server = ServerConnection::Current().Server();
-            ServerLogin::Configure(*server, {txtServer_->text(), txtPort_->text(), txtUsername_->text(),
-                                             txtPassword_->text(), true});
+            ServerLogin::Configure(*server, fields);
 
             waitTicks_ = 0;
             tmrWait_.start();

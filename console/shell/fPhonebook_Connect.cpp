@@ -324,6 +324,13 @@ void fPhonebook_Connect::Connect() {
     else if (PortBox::valueOf(portText) > 65535)
         txtPort_->setText(QStringLiteral("65535"));
     if (txtServer_->text().trimmed().isEmpty()) txtServer_->setText(QStringLiteral("127.0.0.1"));
+    const ServerLogin::Fields fields{txtServer_->text(), txtPort_->text(), txtUsername_->text(),
+                                     txtPassword_->text(), chkMD5_->isChecked()};
+    // A login that cannot carry what was typed is not sent at all.
+    if (const std::optional<ServerLogin::Told> told = ServerLogin::Uncarried(fields)) {
+        platform::ui::msgBox(told->text, Buttons::OK, told->icon);
+        return;
+    }
 
     // The control socket must be closed before a new connection.
     try {
@@ -350,8 +357,7 @@ void fPhonebook_Connect::Connect() {
 
     // The server object takes the profile's fields.
     const std::shared_ptr<cvcomm121::IZARivovi> server = ServerConnection::Current().Server();
-    ServerLogin::Configure(*server, {txtServer_->text(), txtPort_->text(), txtUsername_->text(),
-                                     txtPassword_->text(), chkMD5_->isChecked()});
+    ServerLogin::Configure(*server, fields);
 
     if (ServerConnection::Current().IsBusy()) return;
 

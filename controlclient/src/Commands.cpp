@@ -4,6 +4,7 @@
 #include "CSocket.h"
 #include "controlclient/shared/CryptoAPI.h"
 #include "controlclient/shared/modCVComm.h"
+#include "platform/codepage/CodePage.h"
 
 #include <optional>
 
@@ -182,7 +183,11 @@ QString Commands::Login(const QString& UserName, const QString& Password, const 
     QString secret = Password;
     if (!TimeStamp.isEmpty()) {
         // Challenge login: the server knows the password and checks the digest of the
-        // greeting's stamp and the password, so the password itself never travels.
+        // greeting's stamp and the password, so the password itself never travels. The digest
+        // is taken over the password's bytes in the code page; a letter the code page has no
+        // byte for would be digested as "?", the digest of another password.
+        if (!platform::codepage::firstOutside(Password).isEmpty())
+            return QString::fromLatin1(reply::InvalidCharacters);
         CryptoAPI crypto;
         secret =
             QLatin1Char('#') + crypto
@@ -447,6 +452,10 @@ QString Commands::Upload(const QList<CommandField>& fields, const QString& fileD
             data.chop(3);
         }
     }
+    // The data travels as bytes of the code page; a letter it has no byte for is not written as
+    // "?" in its place.
+    if (const QString c = platform::codepage::firstOutside(data); !c.isEmpty())
+        return QLatin1String(reply::NotInCodePage) + u'"' + c + QStringLiteral("\"\r\n");
     const QString body = stuffed(data);
 
     auto comm = comm_;

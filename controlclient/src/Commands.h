@@ -17,6 +17,9 @@ namespace reply {
 // the fields, and the rest would run as another command. Or it holds a character beyond
 // ASCII, on which the server ends the session without a reply.
 inline constexpr char InvalidCharacters[] = "-99996 Invalid characters in command\r\n";
+// Upload data holds a character the code page has no byte for: it would reach the file as "?".
+// The line goes on with the character between double quotes, then CR LF.
+inline constexpr char NotInCodePage[] = "-99996 No byte in the code page for ";
 // Upload data that must carry its own closing "." line does not.
 inline constexpr char InvalidUploadData[] = "-99996 Invalid upload data\r\n";
 // A field that travels between double quotes ends with a backslash: the server would read the

@@ -20,4 +20,11 @@ QByteArray toAnsi(QStringView text);
 char16_t charOf(unsigned char byte);
 char byteOf(char16_t ch);
 
+// The first character of `text` that the code page has no byte for (a surrogate pair stands
+// whole, as one letter); empty when it holds every one.
+QString firstOutside(QStringView text);
+
+// A file's bytes without the UTF-8 byte order mark an editor may put before its first line.
+QByteArrayView withoutByteOrderMark(QByteArrayView bytes);
+
 } // namespace platform::codepage

@@ -1,5 +1,6 @@
 #include "RegistryStore.h"
 
+#include "platform/codepage/CodePage.h"
 #include "platform/shell/Shell.h"
 
 #include <QDir>
@@ -141,7 +142,10 @@ Result load(const QString& file, Store* store) {
     if (!in.open(QIODevice::ReadOnly))
         return failure(Status::IoError,
                        QStringLiteral("Cannot read the registry store %1: %2").arg(file, in.errorString()));
-    const QList<QByteArray> lines = in.readAll().split('\n');
+    // A store edited by hand may begin with the byte order mark of the editor; it is not written
+    // back.
+    const QList<QByteArray> lines =
+        platform::codepage::withoutByteOrderMark(in.readAll()).toByteArray().split('\n');
     const auto damaged = [&](qsizetype line) {
         return failure(Status::Damaged, QStringLiteral("The registry store %1 is damaged at line %2; it is "
                                                        "left as it is.")

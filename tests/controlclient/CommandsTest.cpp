@@ -5,6 +5,7 @@
 #include "tests/support/fakeserver/CommandTable.h"
 #include "tests/support/fakeserver/FakeCorvane.h"
 
+#include <QCryptographicHash>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -396,6 +397,13 @@ TEST_F(CommandsTest, FieldsThatWouldBreakTheLineAreRefusedAndNothingIsSent) {
          reply::InvalidCharacters},
         {"non-Latin clear password",
          [](Commands& c) { return c.Login("admin", QStringLiteral("\u20acuro")); }, reply::InvalidCharacters},
+        // A letter beyond the code page would be digested as "?", the digest of another password.
+        {"a challenge password beyond the code page",
+         [](Commands& c) { return c.Login("admin", QStringLiteral("has\u0142o"), "1896.697@x"); },
+         reply::InvalidCharacters},
+        {"a challenge password with a letter beyond the basic plane",
+         [](Commands& c) { return c.Login("admin", QStringLiteral("pw\U0001F600"), "1896.697@x"); },
+         reply::InvalidCharacters},
         {"accented upload file name",
          [](Commands& c) { return c.CfgFileSet(QStringLiteral("\u00e9.tab"), "a\r\n"); },
          reply::InvalidCharacters},
@@ -493,6 +501,22 @@ TEST_F(LoginTest, ChallengeLoginSendsTheDigestOfStampAndPassword) {
         guarded([&] { return commands->Login("admin", "tanstaaf", "1896.697170952@dbc.mtview.ca.us"); }), OK);
     EXPECT_EQ(received(1), QList<QByteArray>{"admin\t#c4c9334bac560ecc979e58001b3e22fb\r\n"});
     EXPECT_EQ(guarded([&] { return commands->NoOp(); }), OK);
+}
+
+// The server keeps the password as bytes of the code page and digests those: "\u20ac" is 0x80.
+TEST_F(LoginTest, AChallengeDigestsThePasswordsBytesInTheCodePage) {
+    server.withState([](ServerState& st) {
+        st.controlAccounts.insert(QStringLiteral("admin"), QStringLiteral("\u20acuro-B\u00fcro"));
+    });
+    EXPECT_EQ(guarded([&] {
+                  return commands->Login("admin", QStringLiteral("\u20acuro-B\u00fcro"),
+                                         "1896.697170952@dbc.mtview.ca.us");
+              }),
+              OK);
+    const QByteArray digest =
+        QCryptographicHash::hash("<1896.697170952@dbc.mtview.ca.us>\x80uro-B\xfcro", QCryptographicHash::Md5)
+            .toHex();
+    EXPECT_EQ(received(1), QList<QByteArray>{"admin\t#" + digest + "\r\n"});
 }
 
 TEST_F(LoginTest, WithoutAStampThePasswordGoesAsItIs) {

@@ -15,7 +15,8 @@ namespace cvcomm121 {
 // Names may be passed in key form ("{2006}"); the braces are removed before they are sent. A
 // field holding a line break, a NUL, a TAB or a character beyond ASCII would end or split the
 // line, or make the server drop the session: it is refused before anything is sent
-// ("-99996 Invalid characters in command").
+// ("-99996 Invalid characters in command"). So is upload data holding a character the code page
+// has no byte for ("-99996 No byte in the code page for " and the character between double quotes).
 class TW_EXPORT ICommands : public virtual platform::com::Object {
 public:
     // True from the start of a command or connect until it has its reply. It stays true after a
@@ -33,8 +34,9 @@ public:
     // KeepAlive the session sends NOOP after 31 seconds without a command, so it stays open.
     virtual QString Connect(const QString& Address, qint32 Port, bool KeepAlive) = 0;
     // Logs in with the control account. With the greeting's TimeStamp the password itself never
-    // travels, only "#" and the MD5 digest of "<", the stamp, ">" and the password in lower-case
-    // hex; without one the password goes as it is.
+    // travels, only "#" and the MD5 digest of "<", the stamp, ">" and the password's bytes in the
+    // code page, in lower-case hex (a password with a letter beyond the code page is refused before
+    // anything is sent); without one the password goes as it is.
     virtual QString Login(const QString& UserName, const QString& Password,
                           const QString& TimeStamp = QString()) = 0;
     // Sends Command as one whole line, TABs and all, and waits for a reply of the shape that

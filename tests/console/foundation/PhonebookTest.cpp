@@ -211,6 +211,58 @@ TEST_F(PhonebookTest, LoadReadsEachLineByTheFileRules) {
     }
 }
 
+// An editor that saves a byte order mark first: the mark belongs to no profile, the names read as
+// written, and the next save writes the file without it, every line it did not change as it was
+// (with the file's CR LF line ends).
+TEST_F(PhonebookTest, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt) {
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray ansi =
+        "\"B\xfcro\"\t\"10.0.0.1\"\t\"6017\"\t\"admin\"\t\"\"\t\"True\"\t\"True\"\t\"3\"\t\"False\"";
+    const QByteArray encoded = "\"=?UTF-8?B?xYHDs2TFug==?=\"\t\"10.0.0."
+                               "3\"\t\"6017\"\t\"admin\"\t\"\"\t\"True\"\t\"True\"\t\"4\"\t\"False\"";
+    const QByteArray plain =
+        "\"Zweite\"\t\"10.0.0.2\"\t\"6017\"\t\"admin\"\t\"\"\t\"True\"\t\"True\"\t\"5\"\t\"False\"";
+    const QString buero = QString::fromUtf8("Büro"), lodz = QString::fromUtf8("Łódź");
+    struct Case {
+        const char* what;
+        QList<QByteArray> lines; // the first follows the mark
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"a name of the code page first", {ansi, plain, encoded}, {buero, "Zweite", lodz}},
+        {"an encoded name first", {encoded, ansi, plain}, {lodz, buero, "Zweite"}},
+        {"a plain name first", {plain, encoded, ansi}, {"Zweite", lodz, buero}},
+    };
+    for (const Case& c : cases) {
+        for (const QByteArray& end : {QByteArray("\r\n"), QByteArray("\n")}) {
+            SCOPED_TRACE(std::string(c.what) + (end == "\n" ? ", LF" : ", CR LF"));
+            Phonebook book;
+            writeFile(bom + c.lines.join(end) + end);
+            book.Load();
+            QStringList names;
+            for (const auto& e : book.NewEnum())
+                names << e->Profile();
+            EXPECT_EQ(names, c.names);
+            QStringList imported; // the older list is read by the same rules
+            for (const auto& e : Phonebook::ReadEntries(bom + c.lines.join(end)))
+                imported << e->Profile();
+            EXPECT_EQ(imported, c.names);
+            ASSERT_EQ(book.Count(), 3);
+
+            // One profile changed: the other lines go back as they were, without the mark.
+            book.Item(c.names[1])->Port(16017);
+            book.Save();
+            QByteArray changed = c.lines[1];
+            changed.replace("\"6017\"", "\"16017\"");
+            EXPECT_EQ(readFile(), c.lines[0] + "\r\n" + changed + "\r\n" + c.lines[2] + "\r\n");
+            Phonebook again;
+            again.Load();
+            ASSERT_EQ(again.Count(), 3);
+            EXPECT_EQ(again.NewEnum()[0]->Profile(), c.names[0]);
+        }
+    }
+}
+
 TEST_F(PhonebookTest, RecentPlacesFollowTheStampsAndKeepListOrderOnTies) {
     Phonebook book;
     EXPECT_EQ(book.GetRecentPlace(0), "");

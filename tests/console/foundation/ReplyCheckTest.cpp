@@ -189,19 +189,37 @@ TEST_F(ReplyCheck, ALostConnectionWarnsThenDisconnects) {
     }
 }
 
-TEST_F(ReplyCheck, TheLibrarysOwnRefusalsAreWarningsThatFail) {
-    const QString refusals[] = {
-        QStringLiteral("-99996 Invalid name in path\r\n"),
-        QStringLiteral("-99996 Invalid characters in command\r\n"),
-        QStringLiteral("-99998 Command already in progress\r\n"),
+// The library's own lines for a request it did not send are told as the console's refusal, in
+// words of what kept it back, never as the server's answer.
+TEST_F(ReplyCheck, TheLibrarysOwnRefusalsAreTheConsolesWordsAndFail) {
+    const struct {
+        const char* reply;
+        const char* why;
+    } cases[] = {
+        {"-99996 Invalid name in path\r\n", "A name in it cannot stand in a path on the server"},
+        {"-99996 Invalid characters in command\r\n",
+         "A name or value in it holds a letter beyond plain ASCII, a TAB or a line break"},
+        {"-99996 A value that ends with a backslash cannot be sent\r\n",
+         "A value in it ends with a backslash"},
+        {"-99996 Invalid upload data\r\n", "The data to write does not end with its closing \".\" line."},
+        {"-99998 Command already in progress\r\n", "Another request to the server is still under way."},
+        {"-99996 No byte in the code page for \"\xc5\x82\"\r\n",
+         "The text to write holds \"\xc5\x82\", which the code page the server reads has no byte for: it "
+         "would have reached the server as \"?\"."},
+        {"-99996 No byte in the code page for \"\xf0\x9f\x98\x80\"\r\n",
+         "The text to write holds \"\xf0\x9f\x98\x80\""},
     };
     CVCommands base;
-    for (const QString& reply : refusals) {
-        ui.message(::testing::AllOf(::testing::HasSubstr("not sent to the server"),
-                                    ::testing::HasSubstr(reply.toStdString())))
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        ui
+            .message(::testing::AllOf(
+                ::testing::StartsWith(
+                    "The console did not send the request, so nothing was changed on the server.\r\n\r\n"),
+                ::testing::HasSubstr(c.why), ::testing::Not(::testing::HasSubstr("-9999"))))
             .icon(Icon::Exclamation)
             .buttons(Buttons::OK);
-        EXPECT_EQ(base.CheckResponse(reply), ServerResult::Failed) << reply.toStdString();
+        EXPECT_EQ(base.CheckResponse(QString::fromUtf8(c.reply)), ServerResult::Failed);
     }
     EXPECT_EQ(disconnects, 0);
 }

@@ -201,21 +201,52 @@ TEST_F(ServerOperations, AFailingReplyIsShownOnlyOnceTheConsoleIsIdleAgain) {
                                       QStringLiteral("Adding Mailbox..."), QStringLiteral("Connected.")}));
 }
 
-TEST_F(ServerOperations, AValueTheServerCannotReadBackIsAWarningAndNothingIsSent) {
+// What the server could not take as typed is told as the console's refusal, and nothing of it is
+// sent: a value it would read back otherwise, a letter beyond ASCII in a command, and in upload
+// data a letter the code page has no byte for (it would be written as "?").
+TEST_F(ServerOperations, WhatTheServerCannotTakeAsTypedIsTheConsolesWarningAndNothingIsSent) {
+    const struct {
+        const char* what;
+        std::function<ServerResult(CVCommands&)> call;
+        const char* why;
+    } cases[] = {
+        {"a value that ends with a backslash",
+         [](CVCommands& c) {
+             QString var = QStringLiteral("Home");
+             return c.UserVarsAdd(QStringLiteral("a.com"), QStringLiteral("joe"), var,
+                                  QStringLiteral("C:\\mail\\"));
+         },
+         "A value in it ends with a backslash"},
+        {"a letter beyond ASCII in a value",
+         [](CVCommands& c) {
+             QString var = QStringLiteral("Home");
+             return c.UserVarsAdd(QStringLiteral("a.com"), QStringLiteral("joe"), var,
+                                  QString::fromUtf8("B\xc3\xbcro"));
+         },
+         "holds a letter beyond plain ASCII"},
+        {"a letter outside the code page in a custom domain's actions",
+         [](CVCommands& c) {
+             return c.CustDomAdd(QStringLiteral("lists.example.com"),
+                                 QString::fromUtf8("\"mailbox\"\t\"\xc5\x81\xc3\xb3\x64\xc5\xba\"\r\n"));
+         },
+         "The text to write holds \"\xc5\x81\", which the code page the server reads has no byte for"},
+    };
     ListMailboxes();
-    const QString refusal = QStringLiteral("-99996 A value that ends with a backslash cannot be sent\r\n");
-    ui.message(::testing::AllOf(::testing::HasSubstr("not sent to the server"),
-                                ::testing::HasSubstr(refusal.toStdString())))
-        .icon(Icon::Exclamation);
-    server.clearJournal();
-    QString var = QStringLiteral("Home");
-    EXPECT_EQ(commands.UserVarsAdd(QStringLiteral("a.com"), QStringLiteral("joe"), var,
-                                   QStringLiteral("C:\\mail\\")),
-              ServerResult::Failed);
-    EXPECT_EQ(server.journal(), QList<QByteArray>());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.message(::testing::AllOf(::testing::StartsWith("The console did not send the request, so nothing "
+                                                          "was changed on the server."),
+                                    ::testing::HasSubstr(c.why)))
+            .icon(Icon::Exclamation);
+        server.clearJournal();
+        EXPECT_EQ(c.call(commands), ServerResult::Failed);
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(server.journal(), QList<QByteArray>());
+    }
     server.withState([](ServerState& s) {
         for (const auto& v : s.accounts.mailbox(QStringLiteral("a.com"), QStringLiteral("joe"))->variables)
             EXPECT_NE(v.name, QStringLiteral("Home"));
+        EXPECT_TRUE(s.uploads.isEmpty());
     });
 }
 

@@ -70,6 +70,17 @@ TEST_F(ImportLineReaderTest, EveryLineEndGivesTheSameLines) {
         {"LF CR is two ends", "one\n\rtwo", {"one", "", "two"}},
         {"only line ends", "\r\n\n\r", {"", "", ""}},
         {"a lone line end", "\n", {""}},
+        {"a byte order mark before the first line is no part of it",
+         "\xEF\xBB\xBF"
+         "a@b.com\tR\r\nc@d.com\n",
+         {"a@b.com\tR", "c@d.com"}},
+        {"a byte order mark alone is no line", "\xEF\xBB\xBF", {}},
+        {"a byte order mark before an empty first line", "\xEF\xBB\xBF\r\nb", {"", "b"}},
+        {"the same bytes later are text of the code page",
+         "a\n\xEF\xBB\xBF"
+         "b",
+         {"a", "\xC3\xAF\xC2\xBB\xC2\xBF"
+               "b"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

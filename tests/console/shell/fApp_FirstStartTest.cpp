@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 using platform::ui::Answer;
 using uiseam::text;
@@ -64,7 +65,11 @@ protected:
         box->setFocus();
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, text);
+        // Key clicks carry ASCII alone; any other text goes in as pasted.
+        if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+            QTest::keyClicks(box, text);
+        else
+            box->insert(text);
     }
     void next() { QTest::mouseClick(wizard_->cmdNext(), Qt::LeftButton); }
 
@@ -139,6 +144,8 @@ TEST_F(FirstStart, ARefusedTestLoginTellsWhyAndGoesBackToItsPage) {
         bool stopServer;
         const char* message;
         int page;
+        const char* user = "admin";
+        bool sent = true; // false: nothing reaches the server, not even a connection
     };
     const Case cases[] = {
         {"wrong", nullptr, false, "invalid username or password.", 2},
@@ -147,6 +154,11 @@ TEST_F(FirstStart, ARefusedTestLoginTellsWhyAndGoesBackToItsPage) {
         {"s3cret", "*00000 <5.6@h> Corvane 1.25 x\r\n", false, "Unknown Response: \r\n", 1},
         {"s3cret", "+00000 <1.2@h> Corvane 1.25\r\n-00999 Something new\r\n", false,
          "Unknown Response: \r\n-00999 Something new\r\n", 1},
+        // What the login cannot carry as typed is told before anything is sent.
+        {"has\xc5\x82o", nullptr, false,
+         "The password holds the letter \"\xc5\x82\", which no login can carry", 2, "admin", false},
+        {"s3cret", nullptr, false, "The user name holds the letter \"\xc3\xab\", which a login cannot carry",
+         2, "zo\xc3\xab", false},
         {"s3cret", nullptr, true, "Connection to server could not be established.", 1},
     };
     ASSERT_NO_FATAL_FAILURE(toAccountPage());
@@ -159,8 +171,12 @@ TEST_F(FirstStart, ARefusedTestLoginTellsWhyAndGoesBackToItsPage) {
         if (c.greeting) server.scriptGreeting(twtest::Reply::text(c.greeting));
         if (c.stopServer) server.stop();
         ui.message(testing::StartsWith(c.message));
-        login("admin", c.password);
+        const int connections = server.connectionCount();
+        login(QString::fromUtf8(c.user), QString::fromUtf8(c.password));
         EXPECT_TRUE(ui.done());
+        if (!c.sent) {
+            EXPECT_EQ(server.connectionCount(), connections);
+        }
         EXPECT_EQ(wizard_->CurrentPage(), c.page);
         EXPECT_TRUE(wizard_->cmdNext()->isEnabled());
         EXPECT_TRUE(wizard_->cmdCancel()->isEnabled());

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -168,6 +169,15 @@ TEST_F(fPhonebook_ConnectTest, EachRefusedLoginGivesItsMessageAndAFreshServerObj
         {"-00171 Too many logins", "Invalid username or password.", Icon::Exclamation},
         // The whole reply as the library keeps it, line end included.
         {"-00999 Something new", "Unknown Response: \r\n-00999 Something new\r\n", Icon::Information},
+        // The library's own lines for a login it did not send are the console's words.
+        {"-99996 Invalid characters in command",
+         "The console did not send the login: the user name or the password holds a character the "
+         "login cannot carry. Nothing was sent to the server.",
+         Icon::Exclamation},
+        {"-99998 Command already in progress",
+         "The console did not log in: another request to the server is still under way. Try again "
+         "when it has ended.",
+         Icon::Exclamation},
     };
     AddProfile(QStringLiteral("Lab"));
     QPointer<fPhonebook_Connect> dialog = OpenDialog();
@@ -187,6 +197,134 @@ TEST_F(fPhonebook_ConnectTest, EachRefusedLoginGivesItsMessageAndAFreshServerObj
         EXPECT_EQ(dialog->cmdCancel()->text(), "Close");
         EXPECT_TRUE(dialog->cmdConnect()->isEnabled());
         EXPECT_EQ(ServerGroup(), nullptr);
+    }
+}
+
+// What the login carries reaches the server as typed: the user name as plain ASCII, the password
+// as the bytes of the code page (the server digests those), as itself only in plain ASCII without
+// MD5. Anything else is refused before a connection is made, in words that name the field and the
+// letter and say what to do; no "?" stands in for a letter, in the line or in a digest.
+TEST_F(fPhonebook_ConnectTest, ALoginReachesTheServerAsTypedOrIsRefusedWithWordsBeforeItIsSent) {
+    struct Case {
+        const char* what;
+        QString user;
+        QString password; // typed, and the account's own unless `stored` is given
+        bool md5;
+        QByteArray bytes;                    // the password's bytes that reach the server or its digest
+        std::vector<std::string> words = {}; // refused: each is in the box
+        QString stored = QString();          // the account's password on the server
+    };
+    const std::string useMD5 =
+        "Check \"Use MD5 Encrypted Login\", which carries it, or use another password.";
+    const std::string another = "Use another password for this control account, one without it.";
+    const std::string userName = "Correct the user name, or log in with a control account";
+    const Case cases[] = {
+        {"plain ASCII with MD5", "admin", "s3cret", true, "s3cret"},
+        {"plain ASCII without MD5", "admin", "s3cret", false, "s3cret"},
+        {"a letter of the code page with MD5", "admin", QString::fromUtf8("hasüo"), true, "has\xfco"},
+        {"the euro sign is 0x80 in the code page", "admin", QString::fromUtf8("€uro"), true, "\x80uro"},
+        {"a TAB with MD5 goes into the digest", "admin", QStringLiteral("p\tw"), true, "p\tw"},
+        {"a letter of the code page without MD5",
+         "admin",
+         QString::fromUtf8("hasüo"),
+         false,
+         {},
+         {"The password holds the letter \"\xc3\xbc\", which a login without MD5 cannot carry", useMD5}},
+        {"a TAB without MD5",
+         "admin",
+         QStringLiteral("p\tw"),
+         false,
+         {},
+         {"The password holds a TAB", useMD5}},
+        // An account whose password really is "has?o" must not take "hasło".
+        {"a letter outside the code page with MD5",
+         "admin",
+         QString::fromUtf8("hasło"),
+         true,
+         {},
+         {"The password holds the letter \"\xc5\x82\", which no login can carry", another},
+         QStringLiteral("has?o")},
+        {"a letter outside the code page without MD5",
+         "admin",
+         QString::fromUtf8("hasło"),
+         false,
+         {},
+         {"The password holds the letter \"\xc5\x82\", which no login can carry", another},
+         QStringLiteral("has?o")},
+        {"a sign beyond the basic plane",
+         "admin",
+         QString::fromUtf8("pw😀"),
+         true,
+         {},
+         {"The password holds the character \"\xf0\x9f\x98\x80\"", another},
+         QStringLiteral("pw?")},
+        {"a user name beyond ASCII with MD5",
+         QString::fromUtf8("zoë"),
+         "s3cret",
+         true,
+         {},
+         {"The user name holds the letter \"\xc3\xab\", which a login cannot carry", userName}},
+        {"a user name beyond ASCII without MD5",
+         QString::fromUtf8("zoë"),
+         "s3cret",
+         false,
+         {},
+         {"The user name holds the letter \"\xc3\xab\"", userName}},
+        {"a user name outside the code page",
+         QString::fromUtf8("Łukasz"),
+         "s3cret",
+         true,
+         {},
+         {"The user name holds the letter \"\xc5\x81\"", userName}},
+    };
+    AddProfile(QStringLiteral("Lab"));
+    bool pictured = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.withState([&](twtest::ServerState& s) {
+            s.controlAccounts.clear();
+            s.controlAccounts.insert(c.user, c.stored.isNull() ? c.password : c.stored);
+        });
+        QPointer<fPhonebook_Connect> dialog = OpenDialog();
+        dialog->setCurrentEntry(QStringLiteral("lab"));
+        dialog->txtUsername()->setText(c.user);
+        dialog->txtPassword()->setText(c.password);
+        if (dialog->chkMD5()->isChecked() != c.md5) dialog->chkMD5()->click();
+        server.clearJournal();
+        const int connections = server.connectionCount();
+        if (!c.words.empty()) {
+            std::vector<::testing::Matcher<const std::string&>> all;
+            for (const std::string& w : c.words)
+                all.push_back(HasSubstr(w));
+            all.push_back(HasSubstr("Nothing was sent to the server."));
+            auto& box = ui.message(::testing::AllOfArray(all)).icon(Icon::Exclamation).buttons(Buttons::OK);
+            if (!pictured && c.md5 && !c.stored.isNull()) {
+                pictured = true;
+                box.onScreen([](QWidget* shown) {
+                    twtest::saveScreenshot(shown,
+                                           QStringLiteral("fPhonebook_Connect.passwordoutsidethecodepage"));
+                });
+            }
+        }
+        dialog->Connect();
+        EXPECT_TRUE(ui.done());
+        if (c.words.empty()) {
+            ASSERT_TRUE(window->Connected());
+            const QByteArray secret =
+                c.md5 ? "#" + QCryptographicHash::hash("<" + server.lastStamp() + ">" + c.bytes,
+                                                       QCryptographicHash::Md5)
+                                  .toHex()
+                      : c.bytes;
+            EXPECT_EQ(server.journal().value(0), c.user.toLatin1() + "\t" + secret + "\r\n");
+            window->Disconnect();
+        } else {
+            EXPECT_FALSE(window->Connected());
+            EXPECT_EQ(server.connectionCount(), connections) << "no connection made";
+            EXPECT_TRUE(server.journal().isEmpty());
+            ASSERT_TRUE(dialog) << "the dialog stays open with what was typed";
+            EXPECT_EQ(dialog->txtPassword()->text(), c.password);
+            platform::ui::unload(dialog);
+        }
     }
 }
 

@@ -184,6 +184,28 @@ TEST_F(RegistryStoreTest, ADamagedStoreIsNeverOverwritten) {
     }
 }
 
+// A store edited by hand in an editor that puts a byte order mark first, with its own line ends:
+// read as it would be without the mark, and written back without it, every other line as it was.
+TEST_F(RegistryStoreTest, AByteOrderMarkBeforeTheHeaderIsNoPartOfTheStore) {
+    ASSERT_TRUE(writeValue(Root::CurrentUser, kKey, QStringLiteral("Width"), {type::Dword, "1111"}).ok());
+    ASSERT_TRUE(writeValue(Root::CurrentUser, kKey, QStringLiteral("Name"), {type::Text, "B\xfcro"}).ok());
+    const QByteArray written = contents(userFile_);
+    ASSERT_TRUE(written.startsWith("TARNWICK-REGISTRY 1\n"));
+    for (const bool crlf : {false, true}) {
+        SCOPED_TRACE(crlf ? "CR LF" : "LF");
+        QByteArray edited = written;
+        if (crlf) edited.replace("\n", "\r\n");
+        put(userFile_, "\xEF\xBB\xBF" + edited);
+        Value v;
+        ASSERT_TRUE(readValue(Root::CurrentUser, kKey, QStringLiteral("Name"), &v).ok());
+        EXPECT_EQ(v.data, "B\xfcro");
+        ASSERT_TRUE(writeValue(Root::CurrentUser, kKey, QStringLiteral("Width"), {type::Dword, "2222"}).ok());
+        QByteArray expected = written;
+        expected.replace("Width=4:1111", "Width=4:2222");
+        EXPECT_EQ(contents(userFile_), expected);
+    }
+}
+
 TEST_F(RegistryStoreTest, AStoreThatCannotBeWrittenIsLeftAlone) {
     // A file standing where the store's folder should be: no user, not even root, gets past it.
     put(dir_.filePath(QStringLiteral("blocked")), "a file");

@@ -3,6 +3,7 @@
 #include "HandlerSupport.h"
 #include "ReplyCatalog.h"
 #include "ServerState.h"
+#include "platform/codepage/CodePage.h"
 
 #include <QCryptographicHash>
 
@@ -145,7 +146,12 @@ Session::LineConsumer loginConsumer() {
         const auto it = accounts.find(name);
         bool good = false;
         if (request.fields.size() == 2 && it != accounts.end()) {
-            const QByteArray password = it.value().toLatin1();
+            // The server keeps a password as bytes: those of the code page, or for a password
+            // with letters beyond it, those of UTF-8 (as another tool may have written it).
+            const QString& stored = it.value();
+            const QByteArray password = platform::codepage::firstOutside(stored).isEmpty()
+                                            ? platform::codepage::toAnsi(stored)
+                                            : stored.toUtf8();
             const QByteArray digest =
                 QCryptographicHash::hash("<" + session.stamp() + ">" + password, QCryptographicHash::Md5)
                     .toHex();

@@ -24,8 +24,8 @@ struct ServerState {
     // ("Maildir\new", "Maildir\cur" and "Maildir\tmp"), as a server configured for it does.
     bool maildir = false;
     QString stamp; // greeting time stamp; empty: a fresh one per connection
-    // Control accounts (name -> password). While there are any, a connection's first line must
-    // be a good login; with none the server takes commands at once.
+    // Control accounts (name -> password, compared as the bytes of the code page). While there are any, a
+    // connection's first line must be a good login; with none the server takes commands at once.
     QHash<QString, QString> controlAccounts;
     // What the uploads (CFGFILESET, CUSTDOMSET, USERSETMPROC) delivered, in order: the command
     // line and the data lines up to the closing ".", each with its line end.
