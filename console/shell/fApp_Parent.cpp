@@ -4,6 +4,7 @@
 #include "ParentConnection.h"
 #include "ParentNewObjects.h"
 #include "ParentViews.h"
+#include "UnsavedWindows.h"
 #include "fApp_Welcome.h"
 
 #include "console/foundation/Configuration.h"
@@ -397,8 +398,9 @@ void fApp_Parent::ApplyStatusBar(bool show) {
 
 void fApp_Parent::closeEvent(QCloseEvent* event) {
     if (platform::ui::closeReason(this, *event) == platform::ui::CloseReason::User) {
-        // The refresh tick shuts down in order.
+        // The refresh tick shuts down in order, once no window's unsaved changes hold it up.
         event->ignore();
+        if (!UnsavedWindows::LetGo()) return;
         connection_->RequestShutdown();
         return;
     }
