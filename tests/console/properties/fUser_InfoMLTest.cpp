@@ -685,6 +685,7 @@ TEST_F(InfoML, TotalMembersFollowsEveryAddRemovalAndImportAtOnce) {
             c.drive(w);
             EXPECT_EQ(w.lvMLUsers()->count(), c.members);
             EXPECT_EQ(w.lblMLUserCount()->text(), c.label);
+            twtest::saveScreenshot(&w, QStringLiteral("fUser_InfoML.count-%1").arg(&c - cases));
             w.cmdCancel()->click();
         }));
         EXPECT_EQ(membersOnServer().size(), c.members);

@@ -51,29 +51,31 @@ struct Case {
     How how;
     // The answers given, one per question, each after the box was up for a while.
     QList<platform::ui::Answer> answers;
-    // Whether the console ends, and the editors still open with their changes afterwards.
+    // Whether the console shuts down, and the editors still open with their changes afterwards
+    // (not looked at when the session ends: the desktop ends them).
     bool ends;
-    QStringList open;
+    std::optional<QStringList> open;
 };
 
 using platform::ui::Answer;
 
 const Case kCases[] = {
-    {"SettingsYes", {&kSettings}, How::CloseBox, {Answer::Yes}, true, {}},
-    {"SettingsNo", {&kSettings}, How::CloseBox, {Answer::No}, false, {"fConfig_Main125"}},
-    {"PreferencesYes", {&kPreferences}, How::CloseBox, {Answer::Yes}, true, {}},
-    {"PreferencesNo", {&kPreferences}, How::CloseBox, {Answer::No}, false, {"fApp_Options"}},
-    // One question per window; the second's No keeps the console, the first has gone.
+    {"SettingsYes", {&kSettings}, How::CloseBox, {Answer::Yes}, true, QStringList{}},
+    {"SettingsNo", {&kSettings}, How::CloseBox, {Answer::No}, false, QStringList{"fConfig_Main125"}},
+    {"PreferencesYes", {&kPreferences}, How::CloseBox, {Answer::Yes}, true, QStringList{}},
+    {"PreferencesNo", {&kPreferences}, How::CloseBox, {Answer::No}, false, QStringList{"fApp_Options"}},
+    // One question per window, in the order they were loaded; the second's No keeps the
+    // console, the first has gone.
     {"BothYesThenNo",
      {&kSettings, &kPreferences},
      How::CloseBox,
      {Answer::Yes, Answer::No},
      false,
-     {"fApp_Options"}},
-    {"BothYes", {&kSettings, &kPreferences}, How::CloseBox, {Answer::Yes, Answer::Yes}, true, {}},
-    {"ExitYes", {&kSettings}, How::Exit, {Answer::Yes}, true, {}},
-    {"ExitNo", {&kSettings}, How::Exit, {Answer::No}, false, {"fConfig_Main125"}},
-    {"SessionEnds", {&kSettings, &kPreferences}, How::SessionEnds, {}, true, {}},
+     QStringList{"fApp_Options"}},
+    {"BothYes", {&kSettings, &kPreferences}, How::CloseBox, {Answer::Yes, Answer::Yes}, true, QStringList{}},
+    {"ExitYes", {&kSettings}, How::Exit, {Answer::Yes}, true, QStringList{}},
+    {"ExitNo", {&kSettings}, How::Exit, {Answer::No}, false, QStringList{"fConfig_Main125"}},
+    {"SessionEnds", {&kSettings, &kPreferences}, How::SessionEnds, {}, false, std::nullopt},
 };
 
 class UnsavedWindowsTest : public LostConnectionTest, public testing::WithParamInterface<Case> {};
@@ -97,6 +99,11 @@ TEST_P(UnsavedWindowsTest, EachWindowIsAskedOnceInItsOwnWords) {
         e->change(form);
         editors << form;
     }
+    // They are asked in the order they were loaded.
+    QStringList fronts;
+    for (const QWidget* form : platform::ui::forms())
+        for (const QPointer<QWidget>& editor : editors)
+            if (editor == form && fronts.size() < c.answers.size()) fronts << form->objectName();
     server.clearJournal();
     log.texts.clear();
 
@@ -124,11 +131,14 @@ TEST_P(UnsavedWindowsTest, EachWindowIsAskedOnceInItsOwnWords) {
         }
     });
     EXPECT_EQ(log.count(kDiscard), c.answers.size()) << log.texts.join(QStringLiteral(" | ")).toStdString();
-    QStringList expectedFronts;
-    for (qsizetype i = 0; i < c.answers.size(); ++i)
-        expectedFronts << QLatin1String(c.editors[i]->form);
-    EXPECT_EQ(asked, expectedFronts) << "each window brought up before it is asked";
+    EXPECT_EQ(asked.join(u' ').toStdString(), fronts.join(u' ').toStdString())
+        << "each window brought up before it is asked";
 
+    if (c.how == How::SessionEnds) {
+        // Nothing held the end up: the main window went at once.
+        EXPECT_TRUE(!window || !window->isVisible());
+        return;
+    }
     if (c.ends) {
         EXPECT_TRUE(twtest::PumpUntil([&] {
             Settle();
@@ -145,10 +155,10 @@ TEST_P(UnsavedWindowsTest, EachWindowIsAskedOnceInItsOwnWords) {
     QStringList open;
     for (const QPointer<QWidget>& form : editors)
         if (form && platform::ui::isFormLoaded(form) && form->isVisible()) open << form->objectName();
-    EXPECT_EQ(open, c.open);
-    if (!c.open.isEmpty()) {
+    EXPECT_EQ(open.join(u' ').toStdString(), c.open->join(u' ').toStdString());
+    if (!c.open->isEmpty()) {
         // The window that said No is in front, its changes kept.
-        QWidget* kept = platform::ui::loadedForm(c.open.last());
+        QWidget* kept = platform::ui::loadedForm(c.open->last());
         EXPECT_EQ(QApplication::activeWindow(), kept);
         EXPECT_TRUE(dynamic_cast<IUnsavedChanges*>(kept)->HoldsUnsavedChanges());
     }
