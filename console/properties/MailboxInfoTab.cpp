@@ -181,11 +181,9 @@ void MailboxInfoTab::ShowAccount(const QString& name, const QString& password) {
     shownPassword_ = password;
 }
 
-void MailboxInfoTab::ShowVariables(const QStringList& only) {
+void MailboxInfoTab::ShowVariables(const QStringList& kept) {
     const QString domain = Host().Domain(), account = Host().Account();
-    const auto shows = [&only](const char* name) {
-        return only.isEmpty() || only.contains(QLatin1String(name));
-    };
+    const auto shows = [&kept](const char* name) { return !kept.contains(QLatin1String(name)); };
     MailboxVariableChanges::Held held;
     for (const char* name : {"RealName", "MaxMBSize", "ReceiveEnable", "PopEnable"})
         held.insert(QLatin1String(name), MailboxObjects::Variable(domain, account, QLatin1String(name)));
@@ -204,10 +202,17 @@ void MailboxInfoTab::ShowVariables(const QStringList& only) {
     // fields left as they were keep what they stood for.
     MailboxVariableChanges::Values shown;
     BuildVariables(shown, false);
-    QSet<QString> notShown;
-    for (const auto& [name, value] : shown)
-        if (!only.isEmpty() && !only.contains(name)) notShown << name;
-    changes_.Loaded(shown, held, notShown);
+    changes_.Loaded(shown, held, FieldStates(), QSet<QString>(kept.begin(), kept.end()));
+}
+
+MailboxVariableChanges::Fields MailboxInfoTab::FieldStates() const {
+    const auto tick = [](const QCheckBox* box) {
+        return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    };
+    return {{QStringLiteral("RealName"), txtRealName_->text()},
+            {QStringLiteral("MaxMBSize"), size_->State()},
+            {QStringLiteral("ReceiveEnable"), tick(chkReceiveMail_)},
+            {QStringLiteral("PopEnable"), tick(chkPOP3Enabled_)}};
 }
 
 StaleRecord::Field MailboxInfoTab::Worded(const QString& variable, const std::optional<QString>& value) {
@@ -376,7 +381,8 @@ ServerResult MailboxInfoTab::Save(PartialSave& save) {
             shownPassword_ = *now.password;
             txtPassword_->setText(shownPassword_);
         }
-        if (!now.variables.isEmpty()) ShowVariables(now.variables);
+        if (!now.variables.isEmpty())
+            ShowVariables(MailboxVariableChanges::Except(FieldStates(), now.variables));
         return save.Kept(before.password ? QStringLiteral("Password")
                                          : ChangeName(before.variables.front().name));
     }

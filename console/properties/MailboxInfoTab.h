@@ -33,10 +33,12 @@ public:
 
     // The mailbox's name and its password as the listing gave them.
     void ShowAccount(const QString& name, const QString& password);
-    // The full name, size limit and access switches from the variables as last loaded (only
-    // those named in `only`, when it names any); what they show is what Save measures the
-    // administrator's changes against.
-    void ShowVariables(const QStringList& only = {});
+    // The full name, size limit and access switches from the variables as last loaded, but for
+    // the fields of the variables named in `kept`, which stay as they are; what they show is what
+    // Save measures the administrator's changes against.
+    void ShowVariables(const QStringList& kept = {});
+    // The variables whose fields the administrator changed since they were last shown.
+    QStringList TypedFields() const { return changes_.Typed(FieldStates()); }
     bool LoadStatistics();
     bool LoadExternalAlias();
 
@@ -79,6 +81,8 @@ signals:
 
 private:
     void ShowExternalAlias();
+    // Each variable's field as it stands.
+    MailboxVariableChanges::Fields FieldStates() const;
     // Builds the variables OK writes, in order; with `check`, false after telling the user the
     // size is bad (without, the size goes as typed).
     bool BuildVariables(MailboxVariableChanges::Values& pairs, bool check);

@@ -50,6 +50,10 @@ QString MailboxSizeBox::Text() const {
     return box_->text().trimmed();
 }
 
+QString MailboxSizeBox::State() const {
+    return box_->isEnabled() ? QStringLiteral("on ") + box_->text() : QStringLiteral("off");
+}
+
 void MailboxSizeBox::Toggled(bool restricted) {
     if (showing_) return;
     if (restricted) {

@@ -28,6 +28,8 @@ public:
     std::optional<QString> TypedSize(const std::function<void()>& showBox = {});
     // The box's text, trimmed and unchecked: what a limit shown by ShowLimit stands for.
     QString Text() const;
+    // The limit as the boxes show it, to tell whether the user changed it: on with its text, or off.
+    QString State() const;
 
 private:
     void Toggled(bool restricted);

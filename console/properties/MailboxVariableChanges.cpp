@@ -1,11 +1,29 @@
 #include "MailboxVariableChanges.h"
 
-void MailboxVariableChanges::Loaded(const Values& values, const Held& held, const QSet<QString>& notShown) {
+void MailboxVariableChanges::Loaded(const Values& values, const Held& held, const Fields& fields,
+                                    const QSet<QString>& notShown) {
     for (const auto& [name, value] : values) {
         if (notShown.contains(name) && noted_.contains(name)) continue;
         noted_.insert(name, value);
         held_.insert(name, held.value(name));
+        shown_.insert(name, fields.value(name));
     }
+}
+
+QStringList MailboxVariableChanges::Typed(const Fields& now) const {
+    QStringList typed;
+    for (auto field = now.constBegin(); field != now.constEnd(); ++field) {
+        const auto shown = shown_.constFind(field.key());
+        if (shown != shown_.constEnd() && *shown != field.value()) typed << field.key();
+    }
+    return typed;
+}
+
+QStringList MailboxVariableChanges::Except(const Fields& fields, const QStringList& names) {
+    QStringList others;
+    for (auto field = fields.constBegin(); field != fields.constEnd(); ++field)
+        if (!names.contains(field.key())) others << field.key();
+    return others;
 }
 
 QStringList MailboxVariableChanges::Pending(const Values& values) const {

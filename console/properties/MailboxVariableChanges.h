@@ -24,12 +24,20 @@ public:
 
     // What the server held of each variable (nothing: it had none).
     using Held = QHash<QString, std::optional<QString>>;
+    // The state of each variable's field (its text, its tick, ...) as the window words it.
+    using Fields = QHash<QString, QString>;
 
-    // The values the fields stand for as a load has just left them, in the form OK writes, and
-    // what the server held of them as that load read it. A variable in `notShown` is one whose
-    // field the load left as it was: it keeps the value noted before, or takes this one when
-    // none was.
-    void Loaded(const Values& values, const Held& held, const QSet<QString>& notShown = {});
+    // The values the fields stand for as a load has just left them, in the form OK writes, what
+    // the server held of them as that load read it, and the fields' states. A variable in
+    // `notShown` is one whose field the load left as it was: it keeps the value and the state
+    // noted before, or takes these when none were.
+    void Loaded(const Values& values, const Held& held, const Fields& fields,
+                const QSet<QString>& notShown = {});
+    // The variables whose fields the administrator changed since a load last showed them: a load
+    // leaves these as typed, and OK sends them (after its check for a change made elsewhere).
+    QStringList Typed(const Fields& now) const;
+    // The variables of `fields` that `names` does not name.
+    static QStringList Except(const Fields& fields, const QStringList& names);
     // What the server held of a variable when its field was last shown.
     std::optional<QString> HeldWhenShown(const QString& name) const { return held_.value(name); }
     // Sends, in order, each value that is not ".|IGNORE" and differs from the one noted for its
@@ -47,4 +55,5 @@ public:
 private:
     QHash<QString, QString> noted_;
     Held held_;
+    Fields shown_;
 };

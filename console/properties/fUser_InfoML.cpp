@@ -265,18 +265,19 @@ bool fUser_InfoML::StillConnected() {
 
 bool fUser_InfoML::pLoadVariables() {
     if (ServerConnection::Current().IsBusy() || lost_) return false;
+    // A field the administrator changed since the last load keeps what was typed (OK sends it);
+    // the others show what the server holds now.
+    const QStringList typed = changes_.Typed(FieldStates());
     const platform::ui::FormGuard guard(this);
     const bool loaded = variables_->Load();
     if (!guard) return false;
     if (!loaded || !List()) return false;
-    ShowVariables();
+    ShowVariables(typed);
     return true;
 }
 
-void fUser_InfoML::ShowVariables(const QStringList& only) {
-    const auto shows = [&only](const char* name) {
-        return only.isEmpty() || only.contains(QLatin1String(name));
-    };
+void fUser_InfoML::ShowVariables(const QStringList& kept) {
+    const auto shows = [&kept](const char* name) { return !kept.contains(QLatin1String(name)); };
     MailboxVariableChanges::Held held;
     for (const char* name :
          {"RealName", "ListSender", "ClosedML", "UseReplyTo", "DisableEmitAuthUser", "MaxMBSize"})
@@ -297,11 +298,21 @@ void fUser_InfoML::ShowVariables(const QStringList& only) {
     // against the list's variable itself (SenderValue).
     const MailboxVariableChanges::Values values =
         SettingsValues(SizeValue(false), MailboxVariableChanges::Ignore);
-    QSet<QString> notShown;
+    QSet<QString> notShown(kept.begin(), kept.end());
     if (!displayShown) notShown << QStringLiteral("DisableEmitAuthUser");
-    for (const auto& [name, v] : values)
-        if (!only.isEmpty() && !only.contains(name)) notShown << name;
-    changes_.Loaded(values, held, notShown);
+    changes_.Loaded(values, held, FieldStates(), notShown);
+}
+
+MailboxVariableChanges::Fields fUser_InfoML::FieldStates() const {
+    const auto tick = [](const QCheckBox* box) {
+        return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    };
+    return {{QStringLiteral("RealName"), txtRealName_->text()},
+            {QStringLiteral("ListSender"), txtMLAdmin_->text()},
+            {QStringLiteral("ClosedML"), tick(chkClosedML_)},
+            {QStringLiteral("UseReplyTo"), tick(chkReplyTo_)},
+            {QStringLiteral("DisableEmitAuthUser"), tick(chkDisplayAuth_)},
+            {QStringLiteral("MaxMBSize"), size_->State()}};
 }
 
 StaleRecord::Field fUser_InfoML::Worded(const QString& variable, const std::optional<QString>& value) {
@@ -423,7 +434,8 @@ void fUser_InfoML::OkClick() {
             shownPassword_ = *now.password;
             txtPassword_->setText(shownPassword_);
         }
-        if (!now.variables.isEmpty()) ShowVariables(now.variables);
+        if (!now.variables.isEmpty())
+            ShowVariables(MailboxVariableChanges::Except(FieldStates(), now.variables));
         save.Kept(sendPassword ? kPasswordChange : ChangeName(before.variables.front().name));
         return;
     }

@@ -112,9 +112,12 @@ private:
     std::shared_ptr<cvcomm121::IUser> List() const;
 
     bool pLoadVariables();
-    // The settings from the list's variables as last loaded (only those named in `only`, when it
-    // names any); what they show is what OK measures the administrator's changes against.
-    void ShowVariables(const QStringList& only = {});
+    // The settings from the list's variables as last loaded, but for the fields of the variables
+    // named in `kept`, which stay as they are; what they show is what OK measures the
+    // administrator's changes against.
+    void ShowVariables(const QStringList& kept = {});
+    // Each list variable's field as it stands.
+    MailboxVariableChanges::Fields FieldStates() const;
     // A variable and its value (nothing: not set) as the window shows them.
     static StaleRecord::Field Worded(const QString& variable, const std::optional<QString>& value);
     // Reads the members into their rows; false when the read did not work. `gone`, when given,

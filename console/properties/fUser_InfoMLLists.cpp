@@ -287,11 +287,13 @@ bool fUser_InfoML::pDeleteMember(const QString& key) {
         return c.MLUserDelete(domain_, list_, member);
     });
     if (!guard) return false;
-    // One removed on the server meanwhile has been told as not found: its row goes too.
-    if (answer.Gone()) lvMLUsers_->removeItem(key);
-    if (!answer.Done()) return false;
-    lvMLUsers_->removeItem(key);
-    return true;
+    // One removed on the server meanwhile has been told as not found: its row goes too. The
+    // count follows the rows at once.
+    if (answer.Gone() || answer.Done()) {
+        lvMLUsers_->removeItem(key);
+        lblMLUserCount_->setText(CountText(lvMLUsers_->count()));
+    }
+    return answer.Done();
 }
 
 void fUser_InfoML::ImportMembers() {

@@ -125,9 +125,12 @@ bool fUser_InfoStd::ViewUser(const QString& sUserName, const QString& sDomain) {
 }
 
 bool fUser_InfoStd::LoadVariables() {
+    // A field the administrator changed since the last load keeps what was typed (OK sends it);
+    // the others show what the server holds now.
+    const QStringList typed = info_->TypedFields();
     const platform::ui::FormGuard guard(this);
     if (!variables_->Load() || !guard) return false;
-    info_->ShowVariables();
+    info_->ShowVariables(typed);
     return true;
 }
 

@@ -525,6 +525,11 @@ void fConfig_Main125::cmdCancel_Click() {
     CloseForm();
 }
 
+bool fConfig_Main125::HoldsUnsavedChanges() const {
+    // While OK is saving, the changes are on their way to the server.
+    return !talking_ && pConfigIsModified();
+}
+
 bool fConfig_Main125::AskDiscard() {
     if (!pConfigIsModified()) return true;
     return platform::ui::msgBox(

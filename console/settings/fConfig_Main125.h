@@ -7,6 +7,7 @@
 #include "SettingsIo.h"
 #include "SettingsPages.h"
 #include "SettingsPart.h"
+#include "console/foundation/IUnsavedChanges.h"
 #include "platform/ui/Form.h"
 
 #include <QHash>
@@ -36,7 +37,7 @@ class TreeView;
 //
 // Only one settings editor of any edition is open at a time: opening a second brings the first
 // to the front and the second goes away without reading anything.
-class fConfig_Main125 : public platform::ui::Form {
+class fConfig_Main125 : public platform::ui::Form, public IUnsavedChanges {
     Q_OBJECT
 public:
     explicit fConfig_Main125(QWidget* parent = nullptr);
@@ -139,7 +140,10 @@ private:
     ReadState ReadTable(const QString& tag, const SettingsFileHandlers& handlers, SettingsIo& io);
     bool Save(const QString& tag, SettingsIo& io);
     void ShowReadState(const QString& tag);
-    bool AskDiscard();
+    // Unsaved changes, Cancel's question and Cancel's close, also for the console's close.
+    bool HoldsUnsavedChanges() const override;
+    bool AskDiscard() override;
+    void Discard() override { CloseForm(); }
     void CloseForm();
     bool RaiseOtherEditor();
 

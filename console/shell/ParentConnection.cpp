@@ -4,6 +4,7 @@
 #include "fApp_Parent.h"
 
 #include "ServerLogin.h"
+#include "UnsavedWindows.h"
 #include "fApp_Welcome.h"
 #include "fPhonebook_Connect.h"
 
@@ -361,11 +362,12 @@ bool ParentConnection::BelongsToConnection(const QWidget* form) const {
 
 void ParentConnection::Quit() {
     if (!ServerConnection::Current().IsConnected()) {
-        RequestShutdown();
+        if (UnsavedWindows::LetGo()) RequestShutdown();
         return;
     }
     if (platform::ui::msgBox(QStringLiteral("Are you sure you want to disconnect and exit?"),
-                             Buttons::YesNo) == Answer::Yes)
+                             Buttons::YesNo) == Answer::Yes &&
+        UnsavedWindows::LetGo())
         RequestShutdown();
 }
 

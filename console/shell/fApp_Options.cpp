@@ -102,6 +102,15 @@ struct FilterKind {
 const FilterKind kFilterKinds[] = {
     {"DOMAIN:", "DOMAIN", "Domain"}, {"USER:", "MAILBOX", "Mailbox"}, {"PASSWORD:", "PASSWORD", "Password"}};
 
+// The keys of the filter rows, sorted.
+QStringList FilterKeys(const ListView& list) {
+    QStringList keys;
+    for (int i = 0; i < list.count(); ++i)
+        keys << list.item(i)->key();
+    keys.sort();
+    return keys;
+}
+
 bool connected() {
     return ServerConnection::Current().Server() &&
            ServerConnection::Current().Server()->PortStatus() == cvcomm121::PortConnected;
@@ -351,6 +360,8 @@ void fApp_Options::LoadOptions() {
         for (const auto& filter : security->NewEnum())
             AddFilterRow(filter->KeyWord(), filter->KeyType());
     }
+    readFilters_ = FilterKeys(*lvFilters_);
+    readLock_ = heldLock_;
 
     lblInfo_Config_->setEnabled(true);
     cmdConfig_->setEnabled(true);
@@ -394,6 +405,19 @@ void fApp_Options::AddFilterRow(const QString& keyword, qint32 kind) {
     ListItem* row = lvFilters_->addItem(key, keyword, icon, icon);
     row->setText(1, QLatin1String(k.type));
     row->setTag(QString::number(kind));
+}
+
+bool fApp_Options::HoldsUnsavedChanges() const {
+    if (Configuration* preferences = modStartup::Preferences.get())
+        for (int i = 0; i < lvOptions_->count(); ++i)
+            if (lvOptions_->item(i)->checked() != kOptionRows[i].checked(*preferences)) return true;
+    return FilterKeys(*lvFilters_) != readFilters_ || heldLock_ != readLock_;
+}
+
+bool fApp_Options::AskDiscard() {
+    return platform::ui::msgBox(
+               QStringLiteral("Are you sure you want to cancel?  Any changes made will be lost."),
+               platform::ui::Buttons::YesNo, platform::ui::Icon::Question) == platform::ui::Answer::Yes;
 }
 
 void fApp_Options::closeEvent(QCloseEvent* event) {
@@ -633,7 +657,9 @@ void fApp_Options::ConfigureSecurity() {
     setup->showModal();
     // Closed by its frame it only hid.
     if (setup) platform::ui::unload(setup);
-    if (guard && modStartup::AccessSecurity) heldLock_ = modStartup::AccessSecurity->SecurityLock();
+    // The set-up writes the security itself.
+    if (guard && modStartup::AccessSecurity)
+        heldLock_ = readLock_ = modStartup::AccessSecurity->SecurityLock();
 }
 
 // --- the filter list's events --------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IOptionsWindow.h"
+#include "console/foundation/IUnsavedChanges.h"
 #include "platform/ui/Form.h"
 
 #include <QTimer>
@@ -25,7 +26,7 @@ class PictureBox;
 // check boxes reach the preferences only on OK; the security commands change the shared
 // security at once, OK writes it to the server and Cancel (also the close box) loads it back
 // from there.
-class fApp_Options : public platform::ui::Form, public IOptionsWindow {
+class fApp_Options : public platform::ui::Form, public IOptionsWindow, public IUnsavedChanges {
     Q_OBJECT
 public:
     explicit fApp_Options(QWidget* parent = nullptr);
@@ -40,6 +41,12 @@ public:
 
     // The lock text OK writes, in the server's password encoding.
     QString HeldLock() const { return heldLock_; }
+
+    // A preference ticked otherwise than it is set, a filter added or removed, or a new security
+    // password: what OK would store. Closing the console asks before they go, as Cancel drops them.
+    bool HoldsUnsavedChanges() const override;
+    bool AskDiscard() override;
+    void Discard() override { Cancel(); }
 
     platform::comctl::TabStrip* tcPreferences() const { return tcPreferences_; }
     const std::array<QWidget*, 3>& panels() const { return panels_; }
@@ -117,4 +124,7 @@ private:
     platform::comctl::PopupMenu* mnuFilter_;
     QTimer tmrTheme_;
     QString heldLock_;
+    // The filters and the lock as the window read them from the security.
+    QStringList readFilters_;
+    QString readLock_;
 };

@@ -4,6 +4,7 @@
 #include "ParentConnection.h"
 #include "ParentNewObjects.h"
 #include "ParentViews.h"
+#include "UnsavedWindows.h"
 #include "fApp_Welcome.h"
 
 #include "console/foundation/Configuration.h"
@@ -400,8 +401,10 @@ void fApp_Parent::ApplyStatusBar(bool show) {
 
 void fApp_Parent::closeEvent(QCloseEvent* event) {
     if (platform::ui::closeReason(this, *event) == platform::ui::CloseReason::User) {
-        // The refresh tick shuts down in order; work under way stops at its next step.
+        // The refresh tick shuts down in order, once no window's unsaved changes hold it up; work
+        // under way stops at its next step.
         event->ignore();
+        if (!UnsavedWindows::LetGo()) return;
         connection_->RequestShutdown();
         return;
     }

@@ -602,7 +602,7 @@ TEST_F(InfoML, RemovingMembersStopsAtTheFirstRefusal) {
         EXPECT_EQ(take(),
                   (QList<QByteArray>{"MLUSERDEL\ta.com\tteam\ta@x.com", "MLUSERDEL\ta.com\tteam\tb@x.com"}));
         EXPECT_EQ(rows(*w.lvMLUsers()), (QStringList{"c@x.com|Read"}));
-        EXPECT_EQ(w.lblMLUserCount()->text(), "Total Members:  3") << "the count of the last load";
+        EXPECT_EQ(w.lblMLUserCount()->text(), "Total Members:  1") << "the rows left";
 
         for (int i = 0; i < w.lvMLUsers()->count(); ++i)
             w.lvMLUsers()->item(i)->setSelected(false);
@@ -611,6 +611,86 @@ TEST_F(InfoML, RemovingMembersStopsAtTheFirstRefusal) {
         w.cmdCancel()->click();
     }));
     EXPECT_EQ(membersOnServer(), (QStringList{"c@x.com"}));
+}
+
+TEST_F(InfoML, TotalMembersFollowsEveryAddRemovalAndImportAtOnce) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // Over a thousand, so the count shows its digits grouped.
+    QList<twtest::FakeListMember> many;
+    for (int i = 0; i < 1001; ++i)
+        many.append({QStringLiteral("m%1@x.com").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("R")});
+    // The import wizard adds five members on the server.
+    standIn(IMemberImport::WindowName, [this] {
+        server.withState([](ServerState& s) {
+            for (int i = 0; i < 5; ++i)
+                s.accounts.mailbox("a.com", "team")
+                    ->members.append({QStringLiteral("new%1@x.com").arg(i), "R"});
+        });
+        return true;
+    });
+    const auto select = [](fUser_InfoML& w, const QStringList& keys) {
+        for (platform::comctl::ListItem* row : w.lvMLUsers()->selectedItems())
+            row->setSelected(false);
+        for (const QString& key : keys)
+            w.lvMLUsers()->item(key)->setSelected(true);
+    };
+    // `refused`: the server's warning follows the question.
+    const auto remove = [&](fUser_InfoML& w, const QStringList& keys, bool refused = false) {
+        select(w, keys);
+        ui.message(text("Are you sure you want to deleted the selected mailing list member(s)?"),
+                   Answer::Yes);
+        if (refused) ui.message(testing::_);
+        w.cmdMLUserDel()->click();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(fUser_InfoML&)> drive;
+        qsizetype members;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"a member added",
+         [&](fUser_InfoML& w) {
+             ui.modal(text("fUser_MLUser"), [](QWidget* form) {
+                 auto& d = *static_cast<fUser_MLUser*>(form);
+                 d.txtMLUser()->setText(QStringLiteral("added@x.com"));
+                 d.cmdUpdate()->click();
+             });
+             w.cmdMLUserAdd()->click();
+         },
+         1002, "Total Members:  1,002"},
+        {"one removed", [&](fUser_InfoML& w) { remove(w, {"m0000@x.com"}); }, 1000, "Total Members:  1,000"},
+        {"several removed",
+         [&](fUser_InfoML& w) {
+             remove(w, {"m0000@x.com", "m0500@x.com", "m1000@x.com"});
+         },
+         998, "Total Members:  998"},
+        {"one removed meanwhile among several",
+         [&](fUser_InfoML& w) {
+             // Gone from the server already: its row goes too, and the removals stop there.
+             server.withState(
+                 [](ServerState& s) { s.accounts.mailbox("a.com", "team")->members.removeAt(1); });
+             remove(w, {"m0000@x.com", "m0001@x.com", "m0002@x.com"}, true);
+         },
+         999, "Total Members:  999"},
+        {"members imported", [&](fUser_InfoML& w) { w.cmdImport()->click(); }, 1006, "Total Members:  1,006"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setMembers(many);
+        EXPECT_FALSE(open([&](fUser_InfoML& w) {
+            clickTab(w, "tabMembers");
+            EXPECT_EQ(w.lblMLUserCount()->text(), "Total Members:  1,001");
+            c.drive(w);
+            EXPECT_EQ(w.lvMLUsers()->count(), c.members);
+            EXPECT_EQ(w.lblMLUserCount()->text(), c.label);
+            twtest::saveScreenshot(&w, QStringLiteral("fUser_InfoML.count-%1").arg(&c - cases));
+            w.cmdCancel()->click();
+        }));
+        EXPECT_EQ(membersOnServer().size(), c.members);
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(InfoML, EditingAMemberUpdatesItsRowOrReloadsWhenTheChangeDidNotComplete) {
@@ -665,7 +745,7 @@ TEST_F(InfoML, PropertyChangesReloadTheSettingsFromTheServer) {
                   {QStringLiteral("Colour"), QStringLiteral("red")}});
     EXPECT_FALSE(open([&](fUser_InfoML& w) {
         clickTab(w, "tabProperties");
-        // A new property brings back the server's friendly name over the typed one.
+        // A new property reads the settings again; the friendly name typed meanwhile stays.
         w.txtRealName()->setText(QStringLiteral("Typed"));
         ui.modal(text("fUser_Variable"), [](QWidget* form) {
             auto& d = *static_cast<fUser_Variable*>(form);
@@ -674,7 +754,7 @@ TEST_F(InfoML, PropertyChangesReloadTheSettingsFromTheServer) {
             d.cmdUpdate()->click();
         });
         w.cmdUserVarAdd()->click();
-        EXPECT_EQ(w.txtRealName()->text(), "Old");
+        EXPECT_EQ(w.txtRealName()->text(), "Typed");
         EXPECT_TRUE(w.chkClosedML()->isChecked());
         EXPECT_EQ(take(),
                   (QList<QByteArray>{"USERVARS\ta.com\tteam", "USERVARSSET\ta.com\tteam\t\"ClosedML\"\t\"1\"",
@@ -695,7 +775,7 @@ TEST_F(InfoML, PropertyChangesReloadTheSettingsFromTheServer) {
         ui.message(text("Are you sure you want to deleted the selected Mailbox Properties?"), Answer::Yes);
         w.cmdUserVarDel()->click();
         EXPECT_EQ(rows(*w.lvUserVars()), QStringList{});
-        EXPECT_EQ(w.txtRealName()->text(), "");
+        EXPECT_EQ(w.txtRealName()->text(), "Typed");
         EXPECT_FALSE(w.chkClosedML()->isChecked());
         // An empty list: Edit does nothing, Remove says so.
         w.cmdUserVarEdit()->click();

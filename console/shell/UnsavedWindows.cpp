@@ -1,0 +1,46 @@
+#include "UnsavedWindows.h"
+
+#include "console/foundation/IUnsavedChanges.h"
+#include "platform/msgloop/MessageLoop.h"
+#include "platform/ui/FormGuard.h"
+#include "platform/ui/Forms.h"
+
+#include <QDeadlineTimer>
+#include <QPointer>
+
+namespace UnsavedWindows {
+
+namespace {
+// How long a question waits for its window to become the active one.
+constexpr int kActivationMs = 1000;
+} // namespace
+
+bool LetGo() {
+    // Asked again for each window: a question lets events run, and windows may go meanwhile.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* form : platform::ui::forms())
+        windows << form;
+    for (const QPointer<QWidget>& window : windows) {
+        if (!window || !platform::ui::isFormLoaded(window) || !window->isVisible()) continue;
+        auto* unsaved = dynamic_cast<IUnsavedChanges*>(window.data());
+        if (!unsaved || !unsaved->HoldsUnsavedChanges()) continue;
+        // The administrator sees which window asks, and its question stands over it: the desktop
+        // activates a window in its own time, so the question waits for that a moment.
+        platform::ui::showModeless(window, platform::ui::ownerOf(window));
+        const platform::ui::FormGuard guard(window);
+        const QDeadlineTimer activation(kActivationMs);
+        while (guard && !window->isActiveWindow() && !activation.hasExpired())
+            platform::msgloop::WaitForEvents(10);
+        if (!guard) continue;
+        const bool discard = unsaved->AskDiscard();
+        if (!guard) continue;
+        if (!discard) {
+            platform::ui::showModeless(window, platform::ui::ownerOf(window));
+            return false;
+        }
+        unsaved->Discard();
+    }
+    return true;
+}
+
+} // namespace UnsavedWindows
