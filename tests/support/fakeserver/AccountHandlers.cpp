@@ -8,7 +8,6 @@
 #include "ServerFiles.h"
 #include "ServerObjectHandlers.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <variant>
 
@@ -224,11 +223,14 @@ Reply cfgFileSet(Session& session, const Request& request) {
     const QString path = cfgFilePath(request);
     if (serverfiles::localPath(session.state(), path).isEmpty()) return known(session, Known::CannotOpenFile);
     // The server makes no folder: a file in the folder of a domain or account that is gone (deleted
-    // with it) cannot be created.
+    // with its folder) cannot be created.
     const QStringList folders = path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-    if (folders.size() >= 3 && folders[0].compare(QLatin1String("domains"), Qt::CaseInsensitive) == 0 &&
-        !QFileInfo(QFileInfo(serverfiles::localPath(session.state(), path)).path()).isDir())
-        return known(session, Known::CannotCreateFile);
+    if (folders.size() >= 3 && folders[0].compare(QLatin1String("domains"), Qt::CaseInsensitive) == 0) {
+        AccountData& accounts = session.state().accounts;
+        if (!accounts.domain(folders[1]) ||
+            (folders.size() >= 4 && !accounts.mailbox(folders[1], folders[2])))
+            return known(session, Known::CannotCreateFile);
+    }
     return takeUpload(session, request,
                       [path](Session& s, const QByteArray& data) { return storeFile(s, path, data); });
 }
