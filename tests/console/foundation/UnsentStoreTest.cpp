@@ -171,7 +171,9 @@ TEST_F(UnsentStoreTest, ConsolesKeepingAndForgettingAtOnceLoseNothing) {
     std::vector<std::thread> consoles;
     for (int console = 0; console < kConsoles; ++console)
         consoles.emplace_back([&, console] {
-            Store store(Path());
+            // Each waits its turn at the lock as long as it takes: what is under test is that
+            // nothing is lost through it, not how long a console waits before trying later.
+            Store store(Path(), 10000);
             const QString server = console % 2 ? kS1 : kS2;
             for (int n = 0; n < kEntries; ++n) {
                 store.Keep(server, entry(console, n));
