@@ -103,6 +103,9 @@ void makeFolder(QString path) {
 // machine is not waited for (TakeSharedLock), so the window is never held: the save then fails, is
 // told, and is made again at the next connect and at shut-down.
 constexpr int kLockWait = 1000;
+// At shut-down the window has gone, so the save waits for any console's save, as long as one may
+// take: its own wait for the lock, then its write.
+constexpr int kClosingLockWait = 2 * kLockWait;
 
 QString lockName(const QString& fileName) {
     return fileName + QStringLiteral(".lock");
@@ -447,13 +450,41 @@ void Phonebook::Adopt(const QList<Row>& rows) {
 }
 
 void Phonebook::Save() {
+    SaveWaiting(kLockWait, LockWait::ThisMachine);
+}
+
+void Phonebook::SaveAtClose() {
+    SaveWaiting(kClosingLockWait, LockWait::AnyMachine);
+}
+
+QStringList Phonebook::UnsavedChanges() const {
+    QStringList changes;
+    for (const Known& k : known_)
+        if (!entries_.contains(k.entry)) changes << k.read.Profile() + QStringLiteral(" (deleted)");
+    for (const auto& e : entries_) {
+        const Known* k = knownOf(e);
+        if (!k) {
+            changes << e->Profile() + QStringLiteral(" (new)");
+            continue;
+        }
+        const PhonebookEntry now = written(*e);
+        if (sameValues(now, k->read)) continue;
+        PhonebookEntry unstamped = now;
+        unstamped.ConnectionId(k->read.ConnectionId());
+        changes << e->Profile() + (sameValues(unstamped, k->read) ? QStringLiteral(" (connected)")
+                                                                  : QStringLiteral(" (changed)"));
+    }
+    return changes;
+}
+
+void Phonebook::SaveWaiting(int waitMs, LockWait wait) {
     const QString shown = QDir::toNativeSeparators(fileName_);
     if (unreadable_)
         raise(ErrFileAccess, QStringLiteral("The server profiles file %1 could not be read, so it is not "
                                             "written over.")
                                  .arg(shown));
     QLockFile lock(lockName(fileName_));
-    if (!TakeSharedLock(lock, kLockWait)) {
+    if (!TakeSharedLock(lock, waitMs, wait)) {
         raise(ErrFileAccess,
               lock.error() == QLockFile::LockFailedError
                   ? QStringLiteral("The server profiles could not be saved: %1 is locked by another program.")
@@ -475,6 +506,10 @@ void Phonebook::Save() {
                                  "(%2) nor set aside (%3), so it is not written over.")
                       .arg(shown, reason, why));
         setAside_ = aside;
+        // The file has gone: nothing this console holds is as a file holds it now, so a write that
+        // fails below leaves every profile to the next save.
+        known_.clear();
+        knownHighest_ = 0;
     }
     // A file that is not there was not emptied by another console (that writes an empty file):
     // this console's list is all there is.

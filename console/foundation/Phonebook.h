@@ -1,9 +1,11 @@
 #pragma once
 
 #include "PhonebookEntry.h"
+#include "SharedFileLock.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // The server profiles the console remembers, and the profiles file "phonebook.tab" in the
@@ -66,6 +68,14 @@ public:
     // be read is set aside, this console's list is written in its place, and the save raises to
     // say where the old file went.
     void Save();
+    // Save as the console closes, its window gone: the lock is waited for longer, as long as
+    // another console's save may take (its own wait for the lock, then its write), and also while
+    // a console on another machine holds it. Raises as Save does.
+    void SaveAtClose();
+    // What this console changed that the file has not taken yet, one profile a line: its name and
+    // "(new)", "(deleted)", "(changed)" or "(connected)" for a new connection stamp alone. Empty
+    // when nothing of this console's waits for a save.
+    QStringList UnsavedChanges() const;
 
     QString FileName() const { return fileName_; }
     // Where Load or Save last put a profiles file it could not read; "" when none was set aside.
@@ -104,6 +114,7 @@ private:
     QList<Row> OwnRows() const;
     void Adopt(const QList<Row>& rows);
     void Remember();
+    void SaveWaiting(int waitMs, LockWait wait);
     QString SetAside(QString* reason) const;
 
     QList<std::shared_ptr<PhonebookEntry>> entries_;

@@ -73,6 +73,37 @@ void abandonLogin(const std::shared_ptr<cvcomm121::IZARivovi>& server) {
     }
 }
 
+// The profiles as the console closes, its window gone. A save that cannot be made while changes of
+// this session wait for it (the lock held by another console, a write that fails) is told before
+// the console goes, naming them: Retry saves again, Cancel closes without them. A save that finds
+// nothing of this session to write fails in silence: nothing is lost.
+void SaveProfilesAtClose() {
+    Phonebook* profiles = modStartup::Profiles.get();
+    if (!profiles) return;
+    for (;;) {
+        const QString setAsideBefore = profiles->SetAsideFile();
+        try {
+            profiles->SaveAtClose();
+            return;
+        } catch (const platform::com::ComError& e) {
+            const QStringList unsaved = profiles->UnsavedChanges();
+            if (unsaved.isEmpty()) {
+                // Written, to a new file: where the unreadable one went is told.
+                if (profiles->SetAsideFile() != setAsideBefore) platform::ui::warning(e.description());
+                return;
+            }
+            QString text =
+                e.description() +
+                QStringLiteral("\r\n\r\nThese changes to the server profiles are not saved:\r\n\r\n");
+            for (const QString& change : unsaved)
+                text += QStringLiteral("    ") + change + QStringLiteral("\r\n");
+            text += QStringLiteral("\r\nChoose Retry to save them again, or Cancel to close the console "
+                                   "without them.");
+            if (platform::ui::msgBox(text, Buttons::RetryCancel, Icon::Exclamation) != Answer::Retry) return;
+        }
+    }
+}
+
 } // namespace
 
 ParentConnection::ParentConnection(fApp_Parent& window, ParentViews& views) : window_(window), views_(views) {
@@ -243,7 +274,8 @@ bool ParentConnection::SetUpConnection(const std::shared_ptr<cvcomm121::IZARivov
             modStartup::Profiles->Save();
         } catch (const platform::com::ComError& e) {
             // The connection stands; the administrator learns that the profiles, or the file
-            // they were in, need a look. They are written again at shut-down.
+            // they were in, need a look. The stamp waits, with every other change, for the next
+            // save: another connect's, or the close's, which tells what it cannot save.
             platform::ui::warning(e.description());
         }
     }
@@ -447,9 +479,7 @@ void ParentConnection::RunShutdown() {
     });
     if (!guard) return;
     SkipOnFailure([] { modGeneral::HideAllForms(); });
-    SkipOnFailure([] {
-        if (modStartup::Profiles) modStartup::Profiles->Save();
-    });
+    SkipOnFailure([] { SaveProfilesAtClose(); });
     // What the list of kept uploads has not taken yet is tried once more; what it cannot take
     // is told, since no console of this session will offer or drop it after this.
     SkipOnFailure([] { UnsentUploads::AtShutDown(); });
