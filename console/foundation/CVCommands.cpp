@@ -402,6 +402,9 @@ template <class Target, class Call>
 ServerResult CVCommands::Exchange(const QString& status, Target target, Call call, Expected expected,
                                   BatchStep step, const Missing& missing) {
     missing_ = MissingEntry();
+    reply_.clear();
+    // Nothing has gone out yet; the library sends nothing on a connection that is not up.
+    PartialSave::NoteCallSent(false);
     // The shut-down has released the server object beneath a caller that goes on: nothing is
     // asked, and the caller stops as after a lost connection.
     if (!ServerConnection::Current().Server()) return ServerResult::Lost;
@@ -417,8 +420,6 @@ ServerResult CVCommands::Exchange(const QString& status, Target target, Call cal
         BeginStatus(status);
     else
         ServerConnection::Current().ShowWork(status);
-    // Nothing has gone out yet; the library sends nothing on a connection that is not up.
-    PartialSave::NoteCallSent(false);
     if (disconnectedMeanwhile()) return Lost();
     QString reply;
     try {
@@ -431,6 +432,8 @@ ServerResult CVCommands::Exchange(const QString& status, Target target, Call cal
         if (step == BatchStep::Alone || step == BatchStep::Last) EndStatus();
         if (disconnectedMeanwhile()) return ServerResult::Lost;
         reply = target()->Response();
+        // The library's own lines stand for the server where nothing came from it.
+        if (!reply.startsWith(QLatin1String("-999"))) reply_ = reply.trimmed();
     } catch (const NotHeld& entry) {
         if (disconnectedMeanwhile()) return Lost();
         missing_.kind = MissingEntry::Kind::Entry;

@@ -117,6 +117,7 @@ public:
     // (a mailbox or mailing list) or its domain. The user has been told; nothing changed on the
     // server. A window then drops the entry's row (see ServerCall, GoneEntry).
     MissingEntry LastMissing() const override { return missing_; }
+    QString LastReply() const override { return reply_; }
     // A custom domain (list-key form; "*" the one of all unlisted domains) as the warnings name
     // it: "The custom domain shop.example".
     static QString CustomDomainNamed(const QString& key);
@@ -195,4 +196,5 @@ private:
     KnownReplies::Edition edition_;
     QString change_;
     MissingEntry missing_;
+    QString reply_; // the server's answer to the last operation (LastReply)
 };

@@ -124,4 +124,9 @@ public:
     // The entry the last operation found removed on the server meanwhile, when that is why it
     // answered Failed (the user has been told); none otherwise. ServerCall puts it into its answer.
     virtual MissingEntry LastMissing() const { return {}; }
+    // The server's answer to the last operation, its status line as it came ("-00010 Unable to
+    // create file"); empty when no answer of the server came (nothing was sent, the connection
+    // went, or the control client library answered for the server). ServerCall puts it into its
+    // answer.
+    virtual QString LastReply() const { return {}; }
 };

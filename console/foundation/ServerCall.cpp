@@ -40,6 +40,7 @@ bool ServerCall::MaySend(CallAnswer& answer, const ICommands* commands) const {
 
 void ServerCall::Settle(CallAnswer& answer, const ICommands& commands, bool windowGone) const {
     answer.windowGone = windowGone;
+    answer.reply = commands.LastReply();
     if (answer.result != ServerResult::Failed) return;
     answer.missing = commands.LastMissing();
     if (windowGone) return;

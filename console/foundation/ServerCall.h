@@ -26,6 +26,9 @@ struct CallAnswer {
 
     ServerResult result = ServerResult::Failed;
     MissingEntry missing;
+    // The server's answer to the last call the facade made for it (ICommands::LastReply): what it
+    // refused a change with, or the odd answer Ignore or Abort was chosen at.
+    QString reply;
     // The calling window was unloaded while the call waited (a lost connection unloads every
     // window of the connection): nothing of it is touched any more.
     bool windowGone = false;

@@ -4,8 +4,10 @@
 
 #include "CVCommands.h"
 #include "ICommands.h"
+#include "LossNote.h"
 #include "MailboxObjects.h"
 #include "MissingEntry.h"
+#include "PartialSave.h"
 #include "Security.h"
 #include "ServerCall.h"
 #include "ServerConnection.h"
@@ -148,11 +150,24 @@ enum class Now {
 class Rewrite {
 public:
     Rewrite(QString server, Store& store, QList<Upload> kept)
-        : server_(std::move(server)), store_(store), kept_(std::move(kept)), done_(kept_.size(), false) {}
+        : server_(std::move(server)), store_(store), kept_(std::move(kept)), done_(kept_.size(), false),
+          dropped_(kept_.size(), false) {}
 
+    // The writes, and when the connection ends under them, what stays kept: in the loss warning,
+    // or on its own when there was none (the administrator ended the wait).
     void Run();
 
 private:
+    void Work();
+    // Drops entry `i` from the kept list as offered, and every older copy.
+    void Drop(qsizetype i) {
+        dropped_[i] = true;
+        store_.ForgetExactly(server_, kept_[i]);
+    }
+    // Entry `i` stays kept for `why`: the server's answer to its write, if one came.
+    void StaysKept(qsizetype i, Upload::Why why, const QString& answer);
+    // What stays kept when the connection ends now; empty when nothing does.
+    QString LossWords() const;
     ServerCall Call() const { return ServerCall().WithinBusyWork(); }
     // Reads the domains, and the accounts of `domain`, once each (again after ReadAgain).
     bool ReadDomains();
@@ -178,12 +193,14 @@ private:
     QString server_;
     Store& store_;
     QList<Upload> kept_;
-    QList<bool> done_; // written, dropped, or left kept with a word
+    QList<bool> done_;    // written, dropped, or left kept with a word
+    QList<bool> dropped_; // no longer kept: written, dropped, or dealt with by another console
     bool domainsRead_ = false;
     QSet<QString> accountsRead_;
     QStringList unread_, refused_, stopped_;
     bool lost_ = false;
     bool securityWritten_ = false;
+    QString keptNote_; // the words of what the write under way kept anew, once it is over
 };
 
 bool Rewrite::ReadDomains() {
@@ -244,7 +261,7 @@ void Rewrite::DropWithin(const Owner& gone, const QString& named) {
             (!gone.account.isEmpty() && !SameName(o.account, gone.account)))
             continue;
         done_[j] = true;
-        store_.ForgetExactly(server_, kept_[j]);
+        Drop(j);
         ++dropped;
     }
     platform::ui::warning(NoLongerExists(named) +
@@ -323,22 +340,33 @@ Now Rewrite::Compare(const Upload& u) {
 }
 
 bool Rewrite::AskNewer(const QList<qsizetype>& newer) const {
-    QString listed;
+    // A copy kept without what the server held before it (by an earlier version of the console, or
+    // of a target this console had not read) cannot be told older or newer than the server's.
+    QString listed, unknown;
     for (qsizetype i : newer) {
         const Upload& u = kept_[i];
         const QString when =
             u.kept > 0 ? QStringLiteral("kept ") +
                              QLocale().toString(QDateTime::fromMSecsSinceEpoch(u.kept), QLocale::ShortFormat)
                        : QStringLiteral("kept by an earlier version of the console");
-        listed += Line(u.Shown() + QStringLiteral(" (") + when + QLatin1Char(')'));
+        (u.beforeKnown || u.Readd() ? listed : unknown) +=
+            Line(u.Shown() + QStringLiteral(" (") + when + QLatin1Char(')'));
     }
-    const QString text =
-        QStringLiteral("The server holds a newer version of the following than the copy the console kept "
-                       "when the connection ended: it was saved there after the copy was kept (by this or "
-                       "another console, or by another administrator).\r\n\r\n") +
-        listed +
-        QStringLiteral("\r\nWrite the kept copies over the newer versions on the server?\r\n\r\n"
-                       "No keeps what the server holds and discards the kept copies.");
+    QString text;
+    if (!listed.isEmpty())
+        text +=
+            QStringLiteral("The server holds a newer version of the following than the copy the console "
+                           "kept when the connection ended: it was saved there after the copy was kept (by "
+                           "this or another console, or by another administrator).\r\n\r\n") +
+            listed + kCrLf;
+    if (!unknown.isEmpty())
+        text += QStringLiteral("The server holds something other than the copy the console kept of the "
+                               "following, and the console cannot tell which is newer: it did not note what "
+                               "the server held when the copy was kept.\r\n\r\n") +
+                unknown + kCrLf;
+    text += unknown.isEmpty() ? QStringLiteral("Write the kept copies over the newer versions on the server?")
+                              : QStringLiteral("Write the kept copies over what the server holds?");
+    text += QStringLiteral("\r\n\r\nNo keeps what the server holds and discards the kept copies.");
     return platform::ui::msgBox(text, platform::ui::Buttons::YesNo, platform::ui::Icon::Exclamation,
                                 QString(), 2) == platform::ui::Answer::Yes;
 }
@@ -350,7 +378,14 @@ bool Rewrite::WriteOne(qsizetype i) {
     GoneWords gone;
     const bool replace = newer_.contains(i);
     const CallAnswer answer = Call().Run([&](ICommands& commands) { return Write(commands, u, replace); });
-    if (answer.Lost()) return false;
+    if (answer.Lost()) {
+        // A file cut under its write is kept anew (Sending); an entry whose add went out stays kept
+        // for the connection's end, whatever kept it before.
+        if (u.Readd() && PartialSave::LastCallSent()) StaysKept(i, Upload::Why::Ended, {});
+        // What the keep anew says, for the words told once the wait ended by the administrator is over.
+        keptNote_ = TakeKeptNote();
+        return false;
+    }
     if (answer.Gone()) {
         // Its domain or account went meanwhile: read again, it is told with all kept within it.
         ReadAgain();
@@ -364,20 +399,27 @@ bool Rewrite::WriteOne(qsizetype i) {
             return true;
         }
         refused_ << u.Shown();
+        StaysKept(i, Upload::Why::Refused, answer.reply);
         return true;
     }
     if (UnexpectedReplies::aborted != aborted) {
         // Abort: nothing more is written; what is left stays kept.
         refused_ << u.Shown();
-        for (qsizetype j = i + 1; j < kept_.size(); ++j)
-            if (!done_[j]) stopped_ << kept_[j].Shown();
+        StaysKept(i, Upload::Why::Aborted, answer.reply);
+        for (qsizetype j = i + 1; j < kept_.size(); ++j) {
+            if (done_[j]) continue;
+            stopped_ << kept_[j].Shown();
+            StaysKept(j, Upload::Why::Aborted, {});
+        }
         return false;
     }
     if (!answer.Done() || UnexpectedReplies::ignored != ignored) {
         refused_ << u.Shown();
+        StaysKept(i, Upload::Why::Refused, answer.reply);
         return true;
     }
     // Taken: a file written drops its copy itself (Sending); an entry added again, or found there.
+    dropped_[i] = true;
     if (u.Readd()) store_.ForgetExactly(server_, u);
     if (u.kind == Kind::File && SameName(u.name, Security::SecurityFileName)) securityWritten_ = true;
     return true;
@@ -402,7 +444,36 @@ void Rewrite::TellNotWritten() const {
                                          "next connect to this server."));
 }
 
+void Rewrite::StaysKept(qsizetype i, Upload::Why why, const QString& answer) {
+    Upload u = kept_[i];
+    u.why = why;
+    u.answer = answer;
+    store_.Restate(server_, u);
+}
+
+QString Rewrite::LossWords() const {
+    QStringList still;
+    for (qsizetype i = 0; i < kept_.size(); ++i)
+        if (!dropped_[i]) still << QStringLiteral("    ") + kept_[i].Shown();
+    if (still.isEmpty()) return {};
+    // What the write under way was sending is kept anew, where it is told.
+    return QStringLiteral("The connection to this server ended before the console had written again all it "
+                          "kept for it. The following are still kept: the console offers them again when you "
+                          "next connect to this server.\r\n\r\n") +
+           still.join(kCrLf) + (keptNote_.isEmpty() ? UnderWayNote() : keptNote_);
+}
+
 void Rewrite::Run() {
+    // What became of the writes under way is told here, in the loss warning, not by each write.
+    const PartialSave::OwnReport ownReport;
+    const LossNote note([this] { return LossWords(); });
+    Work();
+    if (ServerConnection::Current().IsConnected() || note.Told()) return;
+    const QString words = LossWords();
+    if (!words.isEmpty()) platform::ui::warning(words);
+}
+
+void Rewrite::Work() {
     // First what the server holds now of each: what lies within a domain or account that is gone
     // goes with it, what the server already holds as kept is dropped, and what it holds newer is
     // asked about, once, for all.
@@ -411,7 +482,7 @@ void Rewrite::Run() {
         if (done_[i]) continue;
         // Written again or discarded by another console while the question was up.
         if (!store_.Holds(server_, kept_[i])) {
-            done_[i] = true;
+            done_[i] = dropped_[i] = true;
             continue;
         }
         // The facade's words for what it finds gone are left to this offer.
@@ -432,7 +503,7 @@ void Rewrite::Run() {
             break;
         case Now::AsKept:
             done_[i] = true;
-            store_.ForgetExactly(server_, kept_[i]);
+            Drop(i);
             break;
         case Now::Newer:
             newer << i;
@@ -463,13 +534,16 @@ void Rewrite::Run() {
         } else {
             for (qsizetype i : newer) {
                 done_[i] = true;
-                store_.ForgetExactly(server_, kept_[i]);
+                Drop(i);
             }
         }
     }
     for (qsizetype i : toWrite) {
         if (done_[i]) continue;
-        if (!store_.Holds(server_, kept_[i])) continue;
+        if (!store_.Holds(server_, kept_[i])) {
+            dropped_[i] = true;
+            continue;
+        }
         if (!WriteOne(i)) break;
     }
     if (!lost_ && ServerConnection::Current().IsConnected()) TellNotWritten();
@@ -490,9 +564,28 @@ void OfferAfterLogin() {
     const QList<Upload> kept = store.Kept(server);
     TellNotices(store);
     if (kept.isEmpty()) return;
-    QString files, entries;
-    for (const Upload& u : kept)
-        (u.Readd() ? entries : files) += Line(u.Shown());
+    // Each entry in the words of why it is kept: the connection ended under it, or it was offered
+    // before and not taken.
+    QString files, entries, refused, aborted;
+    bool anyFile = false, anyEntry = false, anyUnknown = false;
+    for (const Upload& u : kept) {
+        (u.Readd() ? anyEntry : anyFile) = true;
+        anyUnknown = anyUnknown || (!u.Readd() && !u.beforeKnown);
+        const QString answered =
+            u.answer.isEmpty() ? QString()
+                               : QStringLiteral(" (the server answered: ") + u.answer + QLatin1Char(')');
+        switch (u.why) {
+        case Upload::Why::Ended:
+            (u.Readd() ? entries : files) += Line(u.Shown());
+            break;
+        case Upload::Why::Refused:
+            refused += Line(u.Shown() + answered);
+            break;
+        case Upload::Why::Aborted:
+            aborted += Line(u.Shown() + answered);
+            break;
+        }
+    }
     QString question;
     if (!files.isEmpty())
         question +=
@@ -504,18 +597,28 @@ void OfferAfterLogin() {
                                    "following off the server to add them back as you changed them, so the "
                                    "server may now lack them:\r\n\r\n") +
                     entries + kCrLf;
-    const bool both = !files.isEmpty() && !entries.isEmpty();
+    if (!refused.isEmpty())
+        question += QStringLiteral("The server did not take the following when the console last wrote them "
+                                   "again:\r\n\r\n") +
+                    refused + kCrLf;
+    if (!aborted.isEmpty())
+        question += QStringLiteral("You chose Abort when the console last wrote the following again, so the "
+                                   "server did not take them or did not say it did:\r\n\r\n") +
+                    aborted + kCrLf;
+    const bool both = anyFile && anyEntry;
     const platform::ui::Answer answer = platform::ui::msgBox(
         question +
             (both ? QStringLiteral("Write and add them again now?\r\n\r\nYes writes and adds each that the "
                                    "server holds as the connection left it")
-             : files.isEmpty()
-                 ? QStringLiteral("Add them again now?\r\n\r\nYes adds those the server lacks now")
-                 : QStringLiteral("Write them again now?\r\n\r\nYes writes each that the server "
-                                  "holds as the connection left it")) +
+             : !anyFile ? QStringLiteral("Add them again now?\r\n\r\nYes adds those the server lacks now")
+                        : QStringLiteral("Write them again now?\r\n\r\nYes writes each that the server "
+                                         "holds as the connection left it")) +
+            QStringLiteral("; where the server holds a newer version") +
+            (anyUnknown ? QStringLiteral(", or one the console cannot tell older or newer than the kept copy")
+                        : QString()) +
             QStringLiteral(
-                "; where the server holds a newer version, the console asks first. No discards what "
-                "was kept. Cancel asks again at the next connection."),
+                ", the console asks first. No discards what was kept. Cancel asks again at the next "
+                "connection."),
         platform::ui::Buttons::YesNoCancel, platform::ui::Icon::Question);
     if (answer == platform::ui::Answer::Cancel) return;
     if (answer == platform::ui::Answer::No) {

@@ -51,6 +51,22 @@ qint64 NewStamp() {
     return next;
 }
 
+// Why an entry is kept, as the file names it.
+const struct {
+    Upload::Why why;
+    const char* name;
+} kWhyNames[] = {
+    {Upload::Why::Ended, "ended"},
+    {Upload::Why::Refused, "refused"},
+    {Upload::Why::Aborted, "aborted"},
+};
+
+QString WhyName(Upload::Why why) {
+    for (const auto& w : kWhyNames)
+        if (w.why == why) return QLatin1String(w.name);
+    return QStringLiteral("ended");
+}
+
 QJsonObject ToJson(const Entry& e) {
     QJsonObject o{{QStringLiteral("server"), e.server},
                   {QStringLiteral("kind"), int(e.upload.kind)},
@@ -64,6 +80,8 @@ QJsonObject ToJson(const Entry& e) {
     // not known.
     if (e.upload.beforeKnown)
         o.insert(QStringLiteral("before"), e.upload.before ? QJsonValue(*e.upload.before) : QJsonValue());
+    o.insert(QStringLiteral("why"), WhyName(e.upload.why));
+    if (!e.upload.answer.isEmpty()) o.insert(QStringLiteral("answer"), e.upload.answer);
     return o;
 }
 
@@ -100,6 +118,14 @@ bool FromJson(const QJsonValue& value, Entry* entry) {
     if (!before.isString() && !before.isNull() && !before.isUndefined()) return false;
     upload.beforeKnown = !before.isUndefined();
     if (before.isString()) upload.before = before.toString();
+    // Entries written before the console noted why it kept them were kept when the connection
+    // ended; so is one whose reason this console does not know.
+    const QJsonValue why = o.value(QStringLiteral("why")), answer = o.value(QStringLiteral("answer"));
+    if ((!why.isString() && !why.isUndefined()) || (!answer.isString() && !answer.isUndefined()))
+        return false;
+    for (const auto& w : kWhyNames)
+        if (why.toString() == QLatin1String(w.name)) upload.why = w.why;
+    upload.answer = answer.toString();
     *entry = {server, upload};
     return true;
 }
@@ -244,7 +270,7 @@ bool Store::Drop::Matches(const Entry& e) const {
 Store::Store(QString file, int lockWaitMs) : file_(std::move(file)), lockWaitMs_(lockWaitMs) {}
 
 bool Store::Pending() const {
-    return !drops_.isEmpty() ||
+    return !drops_.isEmpty() || !restated_.isEmpty() ||
            std::any_of(session_.cbegin(), session_.cend(), [](const Held& h) { return h.toFile; });
 }
 
@@ -269,7 +295,19 @@ bool Store::CatchUp(QList<Entry>& entries) const {
         entries << mine;
         changed = true;
     }
+    for (Entry& e : entries)
+        if (Restate(e)) changed = true;
     return changed;
+}
+
+bool Store::Restate(Entry& e) const {
+    for (const Entry& r : restated_) {
+        if (!(e == r) || (e.upload.why == r.upload.why && e.upload.answer == r.upload.answer)) continue;
+        e.upload.why = r.upload.why;
+        e.upload.answer = r.upload.answer;
+        return true;
+    }
+    return false;
 }
 
 bool Store::Modify(const Change& change, QString* why, std::optional<int> waitMs) {
@@ -320,6 +358,7 @@ bool Store::Modify(const Change& change, QString* why, std::optional<int> waitMs
     }
     file_entries_ = loaded.entries;
     drops_.clear();
+    restated_.clear();
     session_.removeIf([](const Held& held) { return held.toFile; });
     return true;
 }
@@ -327,6 +366,10 @@ bool Store::Modify(const Change& change, QString* why, std::optional<int> waitMs
 Keeping Store::Keep(const QString& server, const Upload& upload) {
     Upload stamped = upload;
     stamped.kept = NewStamp();
+    // A keep is what a connection that ended under the write leaves; an answer of the server to an
+    // earlier write of the same entry says nothing of this one.
+    stamped.why = Upload::Why::Ended;
+    stamped.answer.clear();
     const Entry entry{server, stamped};
     const auto same = [&](const Entry& e) { return SameTarget(e, server, upload); };
     session_.removeIf([&](const Held& held) { return same(held.entry); });
@@ -354,6 +397,17 @@ Keeping Store::Keep(const QString& server, const Upload& upload) {
 void Store::Forgotten(const Drop& drop) {
     session_.removeIf([&](const Held& held) { return drop.Matches(held.entry); });
     drops_ << drop;
+    // What the file cannot take now waits for the next use of it.
+    QString ignored;
+    Modify({}, &ignored);
+}
+
+void Store::Restate(const QString& server, const Upload& upload) {
+    const Entry restated{server, upload};
+    for (Held& held : session_)
+        if (held.entry == restated) held.entry = restated;
+    restated_.removeIf([&](const Entry& e) { return e == restated; });
+    restated_ << restated;
     // What the file cannot take now waits for the next use of it.
     QString ignored;
     Modify({}, &ignored);
@@ -389,6 +443,8 @@ QList<Upload> Store::Kept(const QString& server) {
     for (const Held& held : std::as_const(session_))
         all << held.entry;
     all.removeIf([&](const Entry& e) { return e.server != server || Dropped(e); });
+    for (Entry& e : all)
+        Restate(e);
     QList<Upload> uploads;
     for (qsizetype i = 0; i < all.size(); ++i) {
         // One copy a target, the newest; the first of two alike.
@@ -416,8 +472,7 @@ QStringList Store::TakeNotices() {
 }
 
 QString Store::Close() {
-    const auto waiting = [](const Held& held) { return held.toFile; };
-    if (drops_.isEmpty() && std::none_of(session_.cbegin(), session_.cend(), waiting)) return {};
+    if (!Pending()) return {};
     QString why;
     // The last chance: the window has gone, so the lock is waited for a little longer.
     if (Modify({}, &why, kClosingWaitMs)) return {};
@@ -444,7 +499,14 @@ QString Store::Close() {
                 return SameTarget(e, h.entry.server, h.entry.upload) && e.upload.kept < h.entry.upload.kept;
             });
     }
-    if (newerSaved.isEmpty() && dealtWith.isEmpty() && lost.isEmpty()) return {};
+    QString unnoted;
+    for (const Entry& r : std::as_const(restated_)) {
+        const bool otherwise = std::any_of(held.cbegin(), held.cend(), [&](const Entry& e) {
+            return e == r && (e.upload.why != r.upload.why || e.upload.answer != r.upload.answer);
+        });
+        if (otherwise) unnoted += line(r);
+    }
+    if (newerSaved.isEmpty() && dealtWith.isEmpty() && lost.isEmpty() && unnoted.isEmpty()) return {};
     QString words = QStringLiteral("Before closing, ") + why + QLatin1Char('.');
     if (!newerSaved.isEmpty())
         words += QStringLiteral("\r\n\r\nIts list of what it keeps to send again still holds the following, "
@@ -466,6 +528,13 @@ QString Store::Close() {
                                               "a console offers it, answer No unless that older copy is what "
                                               "the server should hold.")
                              : QString());
+    if (!unnoted.isEmpty())
+        words +=
+            QStringLiteral("\r\n\r\nIts list of what it keeps to send again could not note that the server "
+                           "did not take the following when they were last written again (or that you "
+                           "chose Abort), so a console offers them as cut off when a connection "
+                           "ended:\r\n\r\n") +
+            unnoted;
     return words;
 }
 

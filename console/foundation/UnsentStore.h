@@ -14,7 +14,7 @@ namespace UnsentUploads {
 struct Entry {
     QString server;
     Upload upload;
-    // The same entry, kept at the same moment.
+    // The same entry, kept at the same moment (whatever it is kept for now).
     bool operator==(const Entry& other) const;
 };
 
@@ -45,8 +45,12 @@ public:
     static constexpr int kLockWaitMs = 200;
     static constexpr int kClosingWaitMs = 1000;
 
-    // Keeps `upload` for `server`, in place of every copy kept before for the same target.
+    // Keeps `upload` for `server`, in place of every copy kept before for the same target: kept
+    // since the connection ended while it was being written (Upload::Why::Ended).
     Keeping Keep(const QString& server, const Upload& upload);
+    // Records why `upload`, as Kept gave it, is still kept (its `why` and `answer`), unless it is
+    // no longer the copy kept for its target.
+    void Restate(const QString& server, const Upload& upload);
     // Drops every copy kept so far for the same target as `upload` (it is written now, or gone
     // as wanted).
     void Forget(const QString& server, const Upload& upload);
@@ -65,7 +69,7 @@ public:
     // console dropped it, and what it could not keep beyond this session.
     QString Close();
 
-    // Whether a change waits for the file (a keep or a forget it has not taken yet).
+    // Whether a change waits for the file (a keep, a forget or a reason it has not taken yet).
     bool Pending() const;
     // Tries once more, without waiting for the lock, what the file has not taken yet.
     void TryAgain();
@@ -99,12 +103,15 @@ private:
     bool CatchUp(QList<Entry>& entries) const;
     void Forgotten(const Drop& drop);
     bool Dropped(const Entry& e) const;
+    // Gives `e` the reason a Restate the file has not taken yet gives it; whether that changed it.
+    bool Restate(Entry& e) const;
 
     QString file_;
     int lockWaitMs_;
     QList<Entry> file_entries_; // as the file held them when last read
     QList<Held> session_;       // newest last
     QList<Drop> drops_;         // not taken by the file yet
+    QList<Entry> restated_;     // entries with why they are still kept, not taken by the file yet
     QStringList notices_;
 };
 

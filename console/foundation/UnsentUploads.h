@@ -52,6 +52,15 @@ struct Upload {
     // the server held then, or over what a cut leaves.
     bool beforeKnown = false;
     std::optional<QString> before = {};
+    // Why it is still kept. Ended: the connection ended while it was being written (the only
+    // reason an older console, which noted none, kept an entry). Once offered again and not
+    // taken: Refused, the server did not take its write (or did not say it did, and the
+    // administrator chose Ignore); Aborted, the administrator chose Abort at the server's answer
+    // to it, or before it was written. `answer` is the server's answer to that write, when one
+    // came.
+    enum class Why { Ended, Refused, Aborted };
+    Why why = Why::Ended;
+    QString answer = {};
     // Whether it is an entry to add again, not a file to write.
     bool Readd() const { return kind == Kind::ListMember || kind == Kind::Pop3Link; }
     // How the messages name it: "server.tab", "the custom domain x.org", "the custom actions of

@@ -73,9 +73,11 @@ protected:
     }
     QString Folder() const { return QFileInfo(UnsentUploads::FileName()).absolutePath(); }
 
-    // The question Yes asks before it writes a kept copy over a newer version on the server.
+    // The question Yes asks before it writes a kept copy over a newer version on the server, or over
+    // one it cannot tell older or newer.
     static bool IsNewerQuestion(const QString& text) {
-        return text.startsWith(QLatin1String("The server holds a newer version of the following"));
+        return text.startsWith(QLatin1String("The server holds a newer version of the following")) ||
+               text.startsWith(QLatin1String("The server holds something other than the copy"));
     }
     static bool IsOddReply(const QString& text) {
         return text.startsWith(QLatin1String("The server returned an unknown or unexpected response"));

@@ -95,7 +95,7 @@ TEST_F(NewerThanKeptTest, YesWritesOnlyOverWhatTheServerHeldBeforeOrACutLeft) {
         EXPECT_EQ(Shown(IsNewerQuestion), c.asked ? 1 : 0)
             << log.texts.join(QStringLiteral(" | ")).toStdString();
         if (c.asked) {
-            const QString question = log.last(QStringLiteral("newer version"));
+            const QString question = log.last(QStringLiteral("No keeps what the server holds"));
             EXPECT_TRUE(question.contains(
                 QStringLiteral("    server.tab (kept ") +
                 (c.olderConsole ? QStringLiteral("by an earlier version of the console)") : QString())))
