@@ -4,6 +4,7 @@
 #include "AskNewForm.h"
 #include "IBugReport.h"
 #include "IEMailList.h"
+#include "IUnsavedChanges.h"
 #include "IUpdateWizard.h"
 #include "IViewWindow.h"
 #include "LossNote.h"
@@ -313,9 +314,16 @@ void ConnectionEnded(const QString& warning) {
     ServerConnection::Current().setState(ConnectionState::Ending);
     // What the work under way was sending is kept before any box says that it is.
     UnsentUploads::KeepUnderWay();
-    // The save or run under way says in the same box what became of its calls.
+    // The save or run under way says in the same box what became of its calls, and the box
+    // names the windows whose unsaved changes the disconnect will close: an end nobody chose
+    // cannot ask about them. An end the administrator chose (Cancel in the waiting window)
+    // warns of no loss, but of such windows all the same.
+    const QString unsaved = UnsavedWindowsNote();
+    const QString paragraph = unsaved.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + unsaved;
     if (!warning.isEmpty() && !ServerConnection::Current().WaitEndedByUser())
-        platform::ui::warning(LossNote::With(warning));
+        platform::ui::warning(LossNote::With(warning) + paragraph);
+    else if (!unsaved.isEmpty())
+        platform::ui::warning(QStringLiteral("The connection to the server has ended.") + paragraph);
     if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
     // Without a main window to disconnect (or once it has gone) nothing else ends it.
     if (ServerConnection::Current().State() == ConnectionState::Ending)
@@ -342,6 +350,20 @@ bool BelongsToConnection(const QWidget* form, const QWidget* mainWindow) {
     // A window opened from one of those (the text viewer of the about box) stays with it.
     const QWidget* opener = form->parentWidget() ? form->parentWidget()->window() : nullptr;
     return !(opener && opener != mainWindow && outlives(opener));
+}
+
+QString UnsavedWindowsNote() {
+    QStringList captions;
+    for (QWidget* form : platform::ui::forms()) {
+        if (!platform::ui::isFormLoaded(form) || !BelongsToConnection(form, nullptr)) continue;
+        const auto* unsaved = dynamic_cast<const IUnsavedChanges*>(form);
+        if (unsaved && unsaved->HoldsUnsavedChanges()) captions << form->windowTitle();
+    }
+    if (captions.isEmpty()) return {};
+    return (captions.size() == 1
+                ? QStringLiteral("Closed with the connection, without saving its changes: ")
+                : QStringLiteral("Closed with the connection, without saving their changes: ")) +
+           captions.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 bool IsUserAdmin() {

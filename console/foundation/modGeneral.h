@@ -82,9 +82,10 @@ void DrawIcon(const QString& key, qint32 size, platform::ui::PictureBox& box);
 // window. The console's connection becomes Ending at once, so the check and every later caller
 // see the end under way; then `warning` is shown (none when it is empty or the administrator
 // ended the wait himself), in one box with what the save or run under way says of its calls
-// (LossNote), and the orderly disconnect runs, which closes the windows and the questions of the
-// connection. Once the end is under way (Ending, or Disconnecting while the
-// disconnect runs) a later call does nothing.
+// (LossNote) and a word on each window whose unsaved changes the disconnect closes
+// (UnsavedWindowsNote; that word is shown on its own when no warning is), and the orderly
+// disconnect runs, which closes the windows and the questions of the connection. Once the end is
+// under way (Ending, or Disconnecting while the disconnect runs) a later call does nothing.
 void ConnectionEnded(const QString& warning);
 // Ends the wait of the server call under way, as its window's Cancel does: the exchange gives
 // up, the call answers Lost without reporting a lost connection, and the console disconnects, since
@@ -96,6 +97,10 @@ bool IsFormLoaded(const QWidget* window);
 // start-up windows, the profiles, the preferences, the about box, the product's update and bug
 // report) with what these opened.
 bool BelongsToConnection(const QWidget* form, const QWidget* mainWindow);
+// What an end of the connection that cannot ask says of the windows it closes that hold unsaved
+// changes (IUnsavedChanges): "Closed with the connection, without saving its changes: " and
+// their captions; empty when none is open.
+QString UnsavedWindowsNote();
 // Whoever may write the installation's machine-wide preferences administers this console.
 bool IsUserAdmin();
 bool IsViewWindow(const QObject* window);

@@ -2,6 +2,7 @@
 
 #include "IOptionsWindow.h"
 #include "ParentViews.h"
+#include "UnsavedWindows.h"
 #include "fApp_Parent.h"
 #include "fPhonebook_Connect.h"
 
@@ -132,12 +133,17 @@ void ParentCommands::RunMenuKey(const QString& key) {
             [](fApp_Parent& w) { w.WelcomeCommand(QStringLiteral("phonebook_open"), QString()); });
         add({"mnuFile_Disconnect"}, [](fApp_Parent& w) {
             const platform::ui::FormGuard guard(&w);
-            // The connection may end while the question is open (the box then answers No): a Yes
+            // The connection may end while a question is open (the box then answers No): a Yes
             // to a question whose connection is gone or going does nothing.
+            const auto stillConnected = [&] { return guard && ServerConnection::Current().IsConnected(); };
             if (platform::ui::msgBox(QStringLiteral("Are you sure you want to disconnect from the server?"),
-                                     Buttons::YesNo, Icon::Question) == platform::ui::Answer::Yes &&
-                guard && ServerConnection::Current().IsConnected())
-                w.Disconnect();
+                                     Buttons::YesNo, Icon::Question) != platform::ui::Answer::Yes ||
+                !stillConnected())
+                return;
+            // The windows the disconnect closes are asked about their unsaved changes first; a No
+            // keeps the connection and them as they are.
+            if (!UnsavedWindows::LetGoOfConnection(&w) || !stillConnected()) return;
+            w.Disconnect();
         });
         add({"mnuFile_NewDomain", "mnuActDomain_NewDomain"}, &fApp_Parent::NewDomain);
         add({"mnuFile_NewMailbox", "mnuActDomain_NewMailbox", "mnuActMbx_NewMailbox"},

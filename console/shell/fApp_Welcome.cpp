@@ -183,12 +183,16 @@ void fApp_Welcome::writeConnectedPage() {
                            "latest version of Corvane at ") +
             site);
     } else if (version > 199) {
+        // The console does not stay connected to such a server, so the windows the disconnect
+        // closes are not asked about their unsaved changes: the box names them.
+        const QString unsaved = modGeneral::UnsavedWindowsNote();
         platform::ui::warning(
             QStringLiteral("INCOMPATIBLE SERVER:  Corvane Server 2.0 is not supported.\r\n\r\nThis "
                            "version of Tarnwick is not compatibile with your mail server.  You must "
                            "upgrade to a newer \r\nversion of Tarnwick if one is available.  You can "
                            "find an upgrade at Varnholt's website.\r\n\r\nPlease visit ") +
-            site + QStringLiteral(" for more information."));
+            site + QStringLiteral(" for more information.") +
+            (unsaved.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + unsaved));
         if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
     }
 }

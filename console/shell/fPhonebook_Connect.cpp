@@ -2,6 +2,7 @@
 
 #include "IConnectionHost.h"
 #include "ServerLogin.h"
+#include "UnsavedWindows.h"
 #include "console/foundation/DialogKit.h"
 #include "fPhonebook_New.h"
 
@@ -339,7 +340,9 @@ void fPhonebook_Connect::Connect() {
             if (!guard || !main) return false;
             // A connection still open ends as every connection does, by the one disconnect (which
             // logs it out and leaves a fresh server object); a socket the disconnect finds nothing
-            // to end for (neither connected nor logged in) goes with its object.
+            // to end for (neither connected nor logged in) goes with its object. The windows it
+            // closes are asked about their unsaved changes first; a No keeps the connection.
+            if (!UnsavedWindows::LetGoOfConnection(main) || !guard || !main) return false;
             if (modStartup::MainWindow.Disconnect) modStartup::MainWindow.Disconnect();
             if (!guard || !main) return false;
             auto& connection = ServerConnection::Current();

@@ -2,45 +2,21 @@
 // up and asked once, in its own words; Yes lets the close go on without the changes, No keeps
 // the console and the window. The end of the desktop session asks nothing.
 #include "LostConnectionFixture.h"
+#include "UnsavedEditors.h"
 
 #include "console/foundation/Configuration.h"
 #include "console/foundation/IUnsavedChanges.h"
 #include "console/foundation/modGeneral.h"
-#include "console/settings/fConfig_Main125.h"
-#include "console/shell/fApp_Options.h"
-#include "platform/comctl/ListView.h"
 #include "platform/ui/CloseReason.h"
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QTest>
 
 using namespace losttest;
+using namespace unsavedtest;
 
 namespace {
 
-const QString kDiscard = QStringLiteral("Are you sure you want to cancel?  Any changes made will be lost.");
 const QString kExit = QStringLiteral("Are you sure you want to disconnect and exit?");
-
-// A modeless editor of the main window and the administrator's change in it.
-struct Editor {
-    const char* name;
-    const char* form;
-    const char* menu;
-    std::function<void(QWidget*)> change;
-};
-
-const Editor kSettings{"Server Configuration", "fConfig_Main125", "mnuTools_ServerConfig", [](QWidget* f) {
-                           auto* domain = f->findChild<QLineEdit*>(QStringLiteral("txtPrimaryDomain"));
-                           ASSERT_NE(domain, nullptr);
-                           QTest::keyClicks(domain, QStringLiteral(".typed"));
-                           EXPECT_TRUE(static_cast<fConfig_Main125*>(f)->pConfigIsModified());
-                       }};
-const Editor kPreferences{"Preferences", "fApp_Options", "mnuFile_Options", [](QWidget* f) {
-                              platform::comctl::ListItem* row =
-                                  static_cast<fApp_Options*>(f)->lvOptions()->item(0);
-                              row->setChecked(!row->checked());
-                          }};
 
 // How the administrator closes the console.
 enum class How { CloseBox, Exit, SessionEnds };
