@@ -191,7 +191,7 @@ void fDomain_List::CountAccount(const QString& domain, const QString& account, b
 
 void fDomain_List::DeleteSelected() {
     ListItem* item = List()->selectedItem();
-    if (!item) return;
+    if (!item || ServerConnection::Current().WorkUnderWay()) return;
     const QString key = item->key();
     const platform::ui::FormGuard guard(this);
     QPointer<fDomain_Delete> dialog = new fDomain_Delete;
@@ -210,7 +210,9 @@ void fDomain_List::DeleteSelected() {
 
 void fDomain_List::ViewSelected() {
     ListItem* item = List()->selectedItem();
-    if (!item) return;
+    // While a load or another call runs, the mailbox view is left to it: choosing its domain
+    // would empty the list under the load.
+    if (!item || ServerConnection::Current().WorkUnderWay()) return;
     const QString key = item->key();
     // Opened again on lists read before, the mailbox view shows them as they were read: another
     // administrator may have removed the domain meanwhile, so the server is asked first (a view

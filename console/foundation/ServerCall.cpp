@@ -31,10 +31,24 @@ bool ServerCall::MaySend(CallAnswer& answer, const ICommands* commands) const {
         answer.result = ServerResult::Lost;
         return false;
     }
-    if (!commands || (!withinBusyWork_ && ServerConnection::Current().IsBusy())) {
+    if (!commands) {
         answer.result = ServerResult::Failed;
         return false;
     }
+    if (!withinBusyWork_ && ServerConnection::Current().IsBusy()) {
+        // The window's request is not lost without a word: the user may try again once the
+        // other operation has ended.
+        answer.result = ServerResult::Failed;
+        RefusedWhileBusy();
+        return false;
+    }
+    return true;
+}
+
+bool ServerCall::RefusedWhileBusy() {
+    if (!ServerConnection::Current().WorkUnderWay()) return false;
+    platform::ui::information(QStringLiteral(
+        "The server is still busy with another operation.  Please try again once it has finished."));
     return true;
 }
 

@@ -45,7 +45,7 @@ struct CallAnswer {
 };
 
 // The one way a window calls the server-operations facade (ServerConnection::Current().Operations()):
-//  - nothing is sent while another server operation is under way (Failed, without a word);
+//  - nothing is sent while another server operation is under way (Failed; the user is told why);
 //  - nothing is sent when the console is not connected or its end is under way (Lost, without a
 //    word), so a call after a disconnect never reaches the next connection's server object;
 //  - the call is made again for as long as the user chooses Retry (UntilFinal);
@@ -71,6 +71,10 @@ public:
 
     // Runs `call` (a callable taking ICommands& and answering a ServerResult).
     template <class Call> CallAnswer Run(Call call) const;
+
+    // True, once the user has been told, while another server operation is under way: what a
+    // window asked for now is not done (its window stays as it was, for another try).
+    static bool RefusedWhileBusy();
 
 private:
     // False, with the answer set, when nothing may be sent now.

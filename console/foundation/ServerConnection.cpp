@@ -1,5 +1,6 @@
 #include "ServerConnection.h"
 
+#include "ServerWait.h"
 #include "modStartup.h"
 #include "platform/com/ComponentLoader.h"
 
@@ -11,6 +12,10 @@ ServerConnection& ServerConnection::Current() {
 void ServerConnection::ReplaceServer() {
     server_.reset();
     server_ = platform::com::CreateObjectAs<cvcomm121::IZARivovi>(QStringLiteral("cvcomm121.ZARivovi"));
+}
+
+bool ServerConnection::WorkUnderWay() const {
+    return busy_ || ServerWait::UnderWay();
 }
 
 void ServerConnection::ShowWork(const QString& statusText) {

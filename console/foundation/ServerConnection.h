@@ -66,6 +66,10 @@ public:
     // command that would start one asks first. The status bar shows the work's text meanwhile and
     // the idle text ("Not Connected." or "Connected.") after.
     bool IsBusy() const { return busy_; }
+    // A load or another server operation under way: a call, or work of many calls also between
+    // two of them (a ServerWait on the stack). Nothing that would change, clear, reload or export
+    // a view, or open a window that calls the server, starts meanwhile (ParentCommands' gate).
+    bool WorkUnderWay() const;
     // The work `statusText` runs (or goes on with a new text): busy, and the text shown.
     void ShowWork(const QString& statusText);
     // No work runs: not busy, and the idle text shown.

@@ -5,6 +5,7 @@
 #include "console/foundation/INewObjectDialogs.h"
 #include "console/foundation/ITextViewer.h"
 #include "console/foundation/Security.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/ServerConnection.h"
 #include "console/foundation/WizardKit.h"
 #include "console/foundation/fApp_Icons.h"
@@ -370,6 +371,8 @@ void fImport_Mailbox::cmdNext_Click() {
         NextFromOptions();
         break;
     case VerifyPage: {
+        // The run calls the server row by row: not while another operation runs there.
+        if (ServerCall::RefusedWhileBusy()) return;
         RemoveRows(true);
         if (lvMailboxes_->count() > 0) return GoToPage(RunPage);
         platform::ui::warning(QStringLiteral("There were no valid entries that could be imported."));

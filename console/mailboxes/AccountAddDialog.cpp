@@ -149,7 +149,7 @@ void AccountAddDialog::cmdAdd_Click() {
     }
 
     if (!modStartup::Preferences || modStartup::Preferences->ForceLowerCase()) name = name.toLower();
-    if (ServerConnection::Current().IsBusy() || !ServerConnection::Current().IsConnected() ||
+    if (ServerCall::RefusedWhileBusy() || !ServerConnection::Current().IsConnected() ||
         !ServerConnection::Current().Server() || domain.isEmpty())
         return;
 

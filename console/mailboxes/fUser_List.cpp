@@ -80,8 +80,10 @@ void fUser_List::RefreshList(bool bRefreshServer) {
     platform::comctl::ListView* list = lvUsers();
     const qint32 mode = SecurityMode();
     if (ServerConnection::Current().IsBusy()) {
-        // Rows filled under another security mode may show what this one hides.
-        if (mode != securityContext_) list->clear();
+        // A refresh while a call runs (this list's own load among them) leaves the rows to the
+        // work under way, which ends with them whole; only rows listed under another security
+        // mode that this one hides go.
+        if (mode != rowsMode_) HideWhatSecurityHides();
         return;
     }
     list->clear();
@@ -147,6 +149,7 @@ void fUser_List::RefreshList(bool bRefreshServer) {
         if (Banned(alias->UserName(), 1)) continue;
         MailboxRows::AddCustom(*list, alias->UserName());
     }
+    rowsMode_ = mode;
     // A load of the extra information stopped partway (Cancel, a failed call) is not begun again
     // when the view is shown again; F5 does that.
     extraFilled_ = extra;
@@ -155,15 +158,20 @@ void fUser_List::RefreshList(bool bRefreshServer) {
         if (bRefreshServer || NeedsServer(*list)) OpenLongTask();
         const QPointer<QWidget> window = waitWindow_;
         const bool shown = LongTask() != nullptr;
+        // By key: a row may go while the load waits (hidden by a security lock meanwhile).
+        QStringList keys;
+        for (int row = 0; row < total; ++row)
+            keys << list->item(row)->key();
         for (int row = 0; row < total; ++row) {
             // The window gone ends the load as its Cancel does.
             if (stop || (shown && !platform::ui::isFormLoaded(window))) break;
             ILongTask* task = shown ? LongTask() : nullptr;
             if (task && task->Cancelled()) break;
             if (task) task->ShowCount(row, total);
+            if (!list->item(keys.at(row))) continue;
             // A refresh from the server reads the extra information again too: the accounts
             // listed again keep the variables read before.
-            const ServerResult outcome = Extra(list->item(row)->key(), false, bRefreshServer);
+            const ServerResult outcome = Extra(keys.at(row), false, bRefreshServer);
             if (outcome == ServerResult::Lost || !guard) return;
             if (outcome == ServerResult::Failed) break;
         }
@@ -173,6 +181,30 @@ void fUser_List::RefreshList(bool bRefreshServer) {
     // Only a finished fill counts as made under this mode.
     securityContext_ = mode;
     finish();
+}
+
+void fUser_List::HideWhatSecurityHides() {
+    platform::comctl::ListView* list = lvUsers();
+    const bool masked = SecurityMode() != Security::Unlocked;
+    const auto users =
+        DomainExists() ? ServerConnection::Current().Server()->Domains()->Item(Domain_)->Users() : nullptr;
+    QStringList hidden;
+    for (int i = 0; i < list->count(); ++i) {
+        const platform::comctl::ListItem* row = list->item(i);
+        const QString key = row->key();
+        if (row->tag().startsWith(QLatin1Char('C'))) {
+            if (Banned(key.mid(1), 1)) hidden << key;
+            continue;
+        }
+        QString name = key;
+        const bool known = users && users->Exists(name);
+        if (Banned(key, 1) || (known && Banned(users->Item(name)->Password(), 2))) hidden << key;
+    }
+    for (const QString& key : hidden)
+        list->removeItem(key);
+    if (!masked) return;
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setText(3, MailboxRows::PasswordMask);
 }
 
 bool fUser_List::FollowsPreferences() const {

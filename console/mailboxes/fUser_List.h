@@ -60,10 +60,15 @@ private:
     // Whether the server object still holds the view's domain (it leaves after a domain list
     // refresh that no longer has it).
     bool DomainExists() const;
+    // Removes the rows of the accounts the access security hides now, and masks the passwords
+    // unless it is unlocked.
+    void HideWhatSecurityHides();
 
     QString Domain_;
     // Whether the rows were last filled with the extra information.
     bool extraFilled_ = false;
+    // The security mode the rows were listed under (SecurityContext counts only a finished fill).
+    qint32 rowsMode_ = 0;
     // The wait window of the fill under way.
     QPointer<QWidget> waitWindow_;
 };

@@ -3,6 +3,7 @@
 #include "SettingsIo.h"
 #include "SettingsPages.h"
 #include "console/foundation/PartialSave.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -497,6 +498,9 @@ void fConfig_Main125::cmdOk_Click() {
         return;
     }
     if (!pConfigValidate()) return;
+    // The files go to the server: while another operation runs there, the window stays with
+    // every change, for OK once it has ended.
+    if (ServerCall::RefusedWhileBusy()) return;
     platform::ui::FormGuard guard(this);
     // The record outlives the window, which a lost connection unloads.
     PartialSave save;

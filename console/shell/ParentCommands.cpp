@@ -32,6 +32,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QStringList>
 #include <QToolButton>
 #include <functional>
 
@@ -66,7 +67,44 @@ QString selectedKey(const platform::comctl::ListView* list) {
     return item ? item->key() : QString();
 }
 
+// The commands that go on while the server is busy: none of them touches a view's rows or calls
+// the server. The end of the connection or of the console stops the work under way; the rest is
+// the window's layout, the list styles, help and the about box.
+bool GoesOnWhileBusy(const QString& command) {
+    static const QStringList keys = {QStringLiteral("mnuFile_Disconnect"),
+                                     QStringLiteral("mnuFile_Exit"),
+                                     QStringLiteral("mnuView_StatusBar"),
+                                     QStringLiteral("mnuView_Description"),
+                                     QStringLiteral("mnuView_Navigation"),
+                                     QStringLiteral("mnuView_Customize"),
+                                     QStringLiteral("mnuView_Large"),
+                                     QStringLiteral("mnuView_Small"),
+                                     QStringLiteral("mnuView_List"),
+                                     QStringLiteral("mnuView_Detail"),
+                                     QStringLiteral("mnuTools_ServerBackup"),
+                                     QStringLiteral("mnuTools_ServerRestore"),
+                                     QStringLiteral("mnuTools_SecondaryExport"),
+                                     QStringLiteral("mnuTools_SecondaryImport"),
+                                     QStringLiteral("mnuHelp_BugReport"),
+                                     QStringLiteral("mnuHelp_ReleaseNotes"),
+                                     QStringLiteral("mnuHelp_WhatsNew"),
+                                     QStringLiteral("mnuHelp_VarnholtHome"),
+                                     QStringLiteral("mnuHelp_CorvaneOfficalHome"),
+                                     QStringLiteral("mnuHelp_About"),
+                                     QStringLiteral("VARNHOLTWEB")};
+    if (keys.contains(command)) return true;
+    // An Actions menu's list styles.
+    for (const char* style : {"_ViewLarge", "_ViewSmall", "_ViewList", "_ViewDetail"})
+        if (command.endsWith(QLatin1String(style)) && command.startsWith(QLatin1String("mnuAct")))
+            return true;
+    return false;
+}
+
 } // namespace
+
+bool ParentCommands::RefusedWhileBusy(const QString& command) {
+    return ServerConnection::Current().WorkUnderWay() && !GoesOnWhileBusy(command);
+}
 
 ParentCommands::ParentCommands(fApp_Parent& window, ParentViews& views) : window_(window), views_(views) {}
 
@@ -253,6 +291,7 @@ void ParentCommands::RunMenuKey(const QString& key) {
         return t;
     }();
 
+    if (RefusedWhileBusy(key)) return;
     const auto it = table.constFind(key);
     if (it == table.constEnd()) {
         platform::ui::msgBox(QStringLiteral("Menu Error.  UnIdentified Key: ") + key, Buttons::OK,
@@ -279,12 +318,15 @@ void ParentCommands::Toolbar_ButtonClick(int index) {
     const auto menu = [this](const char* item) {
         MenuBar_Click(window_.MenuBar_->indexOf(QString::fromLatin1(item)));
     };
+    // The three buttons of menu commands meet the gate there.
     if (key == QLatin1String("CONNECT"))
         menu("mnuFile_Connect");
     else if (key == QLatin1String("DISCONNECT"))
         menu("mnuFile_Disconnect");
     else if (key == QLatin1String("OPTIONS"))
         menu("mnuFile_Options");
+    else if (RefusedWhileBusy(key))
+        return;
     else if (key == QLatin1String("BACK"))
         window_.HistoryBack();
     else if (key == QLatin1String("FORWARD"))
@@ -332,6 +374,7 @@ void ParentCommands::mnuNew_Click(int index) {
                                  {"mnuNewCustomDomain", "New Custom Domain", "CUSTOMDOMAIN"},
                                  {"mnuNewCustomMailbox", "New Custom Mailbox", "CUSTOMMAILBOX"}};
     const QString key = window_.mnuNew_->keyOf(index);
+    if (RefusedWhileBusy(key)) return;
     for (const Kind& kind : kinds) {
         if (key != QLatin1String(kind.item)) continue;
         // The button remembers the kind, so a click on it repeats this command.
@@ -353,7 +396,7 @@ void ParentCommands::mnuOfficeBar_Click(int index) {
 // --- navigation bar and status bar ---------------------------------------------------------
 
 void ParentCommands::OfficeBar_ButtonClick(std::shared_ptr<OBButton> button) {
-    if (!button || ServerConnection::Current().IsBusy()) return;
+    if (!button || RefusedWhileBusy(button->Key())) return;
     if (button->Class() == 1) {
         button->setSelected(true);
         return;
@@ -368,7 +411,7 @@ void ParentCommands::OfficeBar_ButtonClick(std::shared_ptr<OBButton> button) {
 }
 
 void ParentCommands::ClickOfficeButton(const QString& sButtonGroup, const QString& sButtonKey) {
-    if (ServerConnection::Current().IsBusy()) return;
+    if (RefusedWhileBusy(sButtonKey)) return;
     if (const auto item = views_.NavItem(sButtonGroup, sButtonKey)) OfficeBar_ButtonClick(item);
 }
 
@@ -381,6 +424,8 @@ void ParentCommands::OfficeBar_MouseUp(int button) {
 
 void ParentCommands::StatusBar_PanelClick(int index) {
     if (window_.StatusBar_->panel(index)->key() != QLatin1String("pnlSecurity")) return;
+    // The panel opens the options, as File > Options does.
+    if (RefusedWhileBusy(QStringLiteral("mnuFile_Options"))) return;
     const QPointer<QWidget> options = showModeless(ShellWindow::Options, &window_);
     if (auto* o = dynamic_cast<IOptionsWindow*>(options.data())) o->TabSelect(QStringLiteral("tabSecurity"));
 }
@@ -427,6 +472,7 @@ void ParentCommands::ShellOpen(const QString& target) {
 }
 
 void ParentCommands::WelcomeCommand(const QString& command, const QString& argument) {
+    if (RefusedWhileBusy(command)) return;
     static const std::pair<const char*, const char*> views[] = {{"domains_list", ViewKey::Domains},
                                                                 {"custdom_list", ViewKey::CustomDomains},
                                                                 {"pop3conn_list", ViewKey::Pop3Connectors},

@@ -37,6 +37,13 @@ public:
     static QString ServiceHost();
 
 private:
+    // The one gate of every command that reaches the main window (a menu or toolbar key, an
+    // entry of the New menu, a navigation item, a status-bar panel, a welcome page link): true
+    // while a load or another server call runs and `command` would change, clear, reload or
+    // export a view, or open a window that calls the server. Such a command is refused for the
+    // moment, as the navigation bar refuses it: the work under way ends first, its view whole.
+    static bool RefusedWhileBusy(const QString& command);
+
     fApp_Parent& window_;
     ParentViews& views_;
 };

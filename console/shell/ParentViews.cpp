@@ -524,14 +524,14 @@ QWidget* ParentViews::ShowViewWindow(const QString& windowName, bool& created) {
     return view;
 }
 
-void ParentViews::ShowView(const QString& key, const QString& domain) {
+bool ParentViews::ShowView(const QString& key, const QString& domain) {
     QString viewKey = key;
     if (key.startsWith(QLatin1Char('f'))) {
         const View* v = viewByWindow(key);
         viewKey = v ? QString::fromLatin1(v->key) : QString();
     }
     const View* view = viewByKey(viewKey);
-    if (!view || (view->listed && !window_.ServerLive())) return;
+    if (!view || (view->listed && !window_.ServerLive())) return false;
     const QString window = view->window;
     const platform::ui::FormGuard guard(&window_);
     bool created = false;
@@ -547,22 +547,27 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
     const bool alwaysRefresh = window_.config_ && window_.config_->AlwaysRefresh();
 
     if (viewKey == QLatin1String(ViewKey::Welcome) || viewKey == QLatin1String(ViewKey::Update)) {
-        if (!ShowViewWindow(window, created)) return;
+        if (!ShowViewWindow(window, created)) return false;
         setCurrentWindow(window);
+        return true;
     } else if (viewKey == QLatin1String(ViewKey::Domains)) {
-        if (ServerConnection::Current().IsBusy()) return;
+        if (ServerConnection::Current().WorkUnderWay()) return false;
         QPointer<QWidget> shown = ShowViewWindow(window, created);
-        if (!shown) return;
+        if (!shown) return false;
         fill(shown, alwaysRefresh);
         platform::msgloop::DoEvents();
-        if (!guard || !shown || !platform::ui::isFormLoaded(shown)) return;
+        if (!guard || !shown || !platform::ui::isFormLoaded(shown)) return false;
         setCurrentWindow(window);
         SelectNavItem(serverGroup(), QString::fromLatin1(view->navItem));
         platform::msgloop::DoEvents();
+        return bool(guard);
     } else if (viewKey == QLatin1String(ViewKey::CustomDomains)) {
-        if (ServerConnection::Current().IsBusy()) return;
+        if (ServerConnection::Current().WorkUnderWay()) return false;
         // The view reports itself as it becomes active.
-        if (QWidget* shown = ShowViewWindow(window, created)) fill(shown, alwaysRefresh);
+        QWidget* shown = ShowViewWindow(window, created);
+        if (!shown) return false;
+        fill(shown, alwaysRefresh);
+        return bool(guard);
     } else if (viewKey == QLatin1String(ViewKey::FrozenList) ||
                viewKey == QLatin1String(ViewKey::Pop3Connectors)) {
         if (viewKey == QLatin1String(ViewKey::Pop3Connectors) &&
@@ -570,22 +575,30 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
              ServerConnection::Current().Server()->ServerVersionNumeric() < 123)) {
             platform::ui::information(QStringLiteral(
                 "You must be running Corvane Server 1.23 or a later version to use this feature."));
-            return;
+            return false;
         }
-        if (ServerConnection::Current().IsBusy()) return;
+        if (ServerConnection::Current().WorkUnderWay()) return false;
         QPointer<QWidget> shown = ShowViewWindow(window, created);
-        if (!shown) return;
+        if (!shown) return false;
         fill(shown, false);
-        if (!guard || !shown || !platform::ui::isFormLoaded(shown)) return;
+        if (!guard || !shown || !platform::ui::isFormLoaded(shown)) return false;
         setCurrentWindow(window);
+        return true;
     } else if (viewKey == QLatin1String(ViewKey::MailboxSearch)) {
         QWidget* shown = ShowViewWindow(window, created);
-        if (!shown) return;
+        if (!shown) return false;
         setCurrentWindow(window);
-        if (!guard) return;
+        if (!guard) return false;
         if (auto* search = dynamic_cast<IMailboxSearch*>(shown)) search->FocusSearchBox();
+        return true;
     } else if (viewKey == QLatin1String(ViewKey::Mailboxes)) {
         QPointer<QWidget> shown = LoadedView(window);
+        // Opened, or turned to another domain, the view would be emptied under the work under
+        // way (its own load among it): it waits for that work's end.
+        if (ServerConnection::Current().WorkUnderWay()) {
+            const auto* mailboxes = dynamic_cast<IMailboxView*>(shown.data());
+            if (!mailboxes || (!domain.isEmpty() && mailboxes->Domain() != domain)) return false;
+        }
         if (!shown) {
             const auto domains = ServerConnection::Current().Server()
                                      ? ServerConnection::Current().Server()->Domains()
@@ -593,7 +606,7 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
             if (!domains || domains->Count() == 0) {
                 platform::ui::information(
                     QStringLiteral("The server does not have any domain names available to view."));
-                return;
+                return false;
             }
             // The chooser is asked also when a domain was passed: a view that is not open yet is
             // always opened on a domain the administrator picks.
@@ -603,9 +616,9 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
                 if (auto* ask = dynamic_cast<IDomainChooser*>(chooser)) picked = ask->ChooseDomain(chosen);
                 platform::ui::unload(chooser);
             }
-            if (!guard || !picked || chosen.isEmpty()) return;
+            if (!guard || !picked || chosen.isEmpty()) return false;
             shown = ShowViewWindow(window, created);
-            if (!shown) return;
+            if (!shown) return false;
             if (auto* mailboxes = dynamic_cast<IMailboxView*>(shown.data())) mailboxes->setDomain(chosen);
             fill(shown, alwaysRefresh);
         } else {
@@ -616,15 +629,17 @@ void ParentViews::ShowView(const QString& key, const QString& domain) {
                 mailboxes->setDomain(domain);
                 if (list) list->RefreshList(false);
             }
-            if (!guard || !shown || !platform::ui::isFormLoaded(shown)) return;
+            if (!guard || !shown || !platform::ui::isFormLoaded(shown)) return false;
             window_.mdi_->showChild(shown);
             shown->setFocus();
             // In front again, its rows follow the preferences.
             if (sameDomain && list) list->ShownAgain();
         }
-        if (!guard || !shown || !platform::ui::isFormLoaded(shown)) return;
+        if (!guard || !shown || !platform::ui::isFormLoaded(shown)) return false;
         setCurrentWindow(window);
+        return true;
     }
+    return false;
 }
 
 // --- history -------------------------------------------------------------------------------
@@ -677,8 +692,9 @@ void ParentViews::HistoryStep(int direction) {
         if (entry == start) continue; // the view already shown
         const qsizetype comma = entry.indexOf(QLatin1Char(','));
         if (comma < 0) {
-            HistoryIndex_ = index;
-            ShowView(entry);
+            // The history moves only with the view: one that is not shown now (the server busy,
+            // the window refused) leaves the walk where it began.
+            if (ShowView(entry)) HistoryIndex_ = index;
             UpdateHistoryButtons();
             return;
         }
@@ -694,8 +710,9 @@ void ParentViews::HistoryStep(int direction) {
             const bool gone = GoneEntry::DomainGone(domain);
             // A lost connection has ended the walk: the disconnect cleared the history.
             if (!guard || !ServerConnection::Current().IsConnected()) return;
-            if (!gone) HistoryIndex_ = index;
-            if (!gone) ShowView(QLatin1String(ViewKey::Mailboxes), entry.mid(comma + 1));
+            if (!gone && ShowView(QLatin1String(ViewKey::Mailboxes), entry.mid(comma + 1)))
+                HistoryIndex_ = index;
+            if (!guard) return;
             UpdateHistoryButtons();
             return;
         }

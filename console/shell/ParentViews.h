@@ -111,7 +111,9 @@ public:
 
     QString CurrentWindow() const { return CurrentViewName_; }
     void setCurrentWindow(const QString& name);
-    void ShowView(const QString& key, const QString& domain = QString());
+    // True when the view asked for is in front afterwards; false when it was refused (the
+    // server busy, an older server, no domain chosen) or could not be shown.
+    bool ShowView(const QString& key, const QString& domain = QString());
     void SetListStyle(int style);
     void CheckListStyle(int style);
     void ShowViewMenuItems(bool large, bool small, bool list, bool detail, bool extra);

@@ -11,6 +11,7 @@
 #include "console/foundation/Configuration.h"
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/Security.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/ServerConnection.h"
 #include "console/foundation/fApp_Icons.h"
 #include "console/foundation/modGeneral.h"
@@ -508,6 +509,14 @@ void fApp_Options::RestoreDefaults() {
 }
 
 void fApp_Options::Okay() {
+    const auto security = modStartup::AccessSecurity;
+    // Only a security that this server has: in mode 2 the held lock may be another server's.
+    const qint32 mode = securityMode();
+    const bool savesSecurity =
+        security && connected() && (mode == Security::Unlocked || mode == Security::Locked);
+    // The security settings go to the server: while another operation runs there, the window
+    // stays with everything as set, for OK once it has ended.
+    if (savesSecurity && ServerCall::RefusedWhileBusy()) return;
     const auto preferences = modStartup::Preferences;
     if (preferences) {
         for (int i : kStoreOrder)
@@ -527,12 +536,8 @@ void fApp_Options::Okay() {
     }
 
     const platform::ui::FormGuard guard(this);
-    const auto security = modStartup::AccessSecurity;
-    // Only a security that this server has: in mode 2 the held lock may be another server's.
-    const qint32 mode = securityMode();
     bool saved = true;
-    if (security && connected() && (mode == Security::Unlocked || mode == Security::Locked) &&
-        !ServerConnection::Current().IsBusy()) {
+    if (savesSecurity) {
         ServerWork work(QStringLiteral("Saving security information..."));
         security->SecurityLock(heldLock_);
         saved = security->SaveSecurity();
@@ -550,7 +555,7 @@ void fApp_Options::Cancel() {
     const auto security = modStartup::AccessSecurity;
     const qint32 mode = securityMode();
     if (security && (mode == Security::Unlocked || mode == Security::Locked)) {
-        if (ServerConnection::Current().IsBusy()) return;
+        if (ServerCall::RefusedWhileBusy()) return;
         const QString lockBefore = security->SecurityLock();
         {
             ServerWork work(QStringLiteral("Applying security settings..."));

@@ -8,6 +8,7 @@
 
 #include "console/foundation/Phonebook.h"
 #include "console/foundation/PortBox.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -362,7 +363,7 @@ void fPhonebook_Connect::Connect() {
     const std::shared_ptr<cvcomm121::IZARivovi> server = ServerConnection::Current().Server();
     ServerLogin::Configure(*server, fields);
 
-    if (ServerConnection::Current().IsBusy()) return;
+    if (ServerCall::RefusedWhileBusy()) return;
 
     // The library connects and logs in; events run meanwhile, so Cancel works, and so may
     // anything else: this dialog and the main window are looked for again afterwards.

@@ -5,6 +5,7 @@
 #include "console/foundation/DialogKit.h"
 #include "console/foundation/PasswordRule.h"
 #include "console/foundation/Security.h"
+#include "console/foundation/ServerCall.h"
 #include "console/foundation/ServerConnection.h"
 #include "console/foundation/modGeneral.h"
 #include "console/foundation/modStartup.h"
@@ -76,8 +77,8 @@ void fSecurity_Setup::Apply() {
         return;
     }
     const auto security = modStartup::AccessSecurity;
-    // Another server operation is running: the user tries again once it is over.
-    if (!security || ServerConnection::Current().IsBusy()) return;
+    // Another server operation is running: the user is told, and tries again once it is over.
+    if (!security || ServerCall::RefusedWhileBusy()) return;
 
     const platform::ui::FormGuard guard(this);
     const QString previousLock = security->SecurityLock();

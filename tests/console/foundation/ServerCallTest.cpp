@@ -1,4 +1,5 @@
-// The one way a window calls the server: nothing sent while busy or not connected, the call made
+// The one way a window calls the server: nothing sent while busy (the user told why) or not
+// connected, the call made
 // again on Retry, and the entry found gone in the answer, with its row dropped and no second box.
 #include "console/foundation/ServerCall.h"
 #include "ConsoleState.h"
@@ -59,14 +60,15 @@ TEST_F(ServerCallTest, SendsNothingWhileBusyOrNotConnected) {
         bool withinBusyWork;
         ServerResult result;
         int calls;
+        bool told; // the user is told why nothing was done
     } const cases[] = {
-        {"connected and idle", State::Connected, false, false, Done, 1},
-        {"another operation under way", State::Connected, true, false, Failed, 0},
-        {"a step of busy work", State::Connected, true, true, Done, 1},
-        {"the end under way", State::Ending, false, false, Lost, 0},
-        {"disconnecting", State::Disconnecting, false, false, Lost, 0},
-        {"disconnected", State::NotConnected, false, false, Lost, 0},
-        {"disconnected, within busy work", State::NotConnected, true, true, Lost, 0},
+        {"connected and idle", State::Connected, false, false, Done, 1, false},
+        {"another operation under way", State::Connected, true, false, Failed, 0, true},
+        {"a step of busy work", State::Connected, true, true, Done, 1, false},
+        {"the end under way", State::Ending, false, false, Lost, 0, false},
+        {"disconnecting", State::Disconnecting, false, false, Lost, 0, false},
+        {"disconnected", State::NotConnected, false, false, Lost, 0, false},
+        {"disconnected, within busy work", State::NotConnected, true, true, Lost, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,10 +80,14 @@ TEST_F(ServerCallTest, SendsNothingWhileBusyOrNotConnected) {
         ScriptedCall call{{Done}};
         ServerCall server(window);
         if (c.withinBusyWork) server.WithinBusyWork();
+        if (c.told)
+            ui.message(uiseam::text(QStringLiteral("The server is still busy with another operation.  "
+                                                   "Please try again once it has finished.")));
         const CallAnswer answer = server.Run(std::ref(call));
         EXPECT_EQ(answer.result, c.result);
         EXPECT_EQ(call.calls, c.calls);
         EXPECT_FALSE(answer.windowGone);
+        EXPECT_TRUE(ui.done());
     }
     ServerConnection::Current().setState(State::Connected);
     ServerConnection::Current().ShowIdle();

@@ -195,23 +195,30 @@ TEST_F(fUser_ListTest, AMissingDomainIsToldAndLeavesTheListEmpty) {
     EXPECT_THAT(Sent(), IsEmpty());
 }
 
-TEST_F(fUser_ListTest, AFillThatCannotRunUnderAChangedModeEmptiesTheList) {
+TEST_F(fUser_ListTest, ARefreshWhileBusyLeavesTheRowsButTakesAwayWhatALockHides) {
     fUser_List& view = Open();
+    security->setMode(Security::Unlocked);
+    security->Add(QStringLiteral("pw2"), 2);
+    security->Add(QStringLiteral("sales"), 1);
     view.RefreshList(false);
     ASSERT_EQ(view.ListCount(), 4);
 
-    // Busy under the same mode: the rows stay. Under another mode they go, and the mode is not
-    // taken as filled, so the options fill again.
+    // Busy (a load of these rows may be under way): a refresh never empties the list. Under the
+    // same mode the rows stay as they are; locked meanwhile, what the lock hides goes and the
+    // passwords are masked. The mode is not taken as filled, so the options fill again.
     ServerConnection::Current().ShowWork(QStringLiteral("Working..."));
     view.RefreshList(false);
     EXPECT_EQ(view.ListCount(), 4);
+    EXPECT_EQ(view.lvUsers()->item(QStringLiteral("joe"))->text(3), "pw1");
     security->setMode(Security::Locked);
     view.RefreshList(false);
-    EXPECT_EQ(view.ListCount(), 0);
+    EXPECT_EQ(Keys(), (QStringList{"joe", "team"}));
+    EXPECT_EQ(view.lvUsers()->item(QStringLiteral("joe"))->text(3), "************");
     EXPECT_EQ(view.SecurityContext(), Security::Unlocked);
     ServerConnection::Current().ShowIdle();
     view.RefreshList(false);
     EXPECT_EQ(view.SecurityContext(), Security::Locked);
+    EXPECT_EQ(Keys(), (QStringList{"joe", "team"}));
 }
 
 TEST_F(fUser_ListTest, DeleteRemovesTheAccountOnTheServerAndItsRow) {

@@ -132,7 +132,11 @@ TEST_F(SecurityDialogs, SetupKeepsTheOldLockWhenNothingIsWritten) {
     };
     const Case cases[] = {
         {"another operation runs",
-         [] { ServerConnection::Current().ShowWork(QStringLiteral("Retrieving Domain List...")); }},
+         [this] {
+             ServerConnection::Current().ShowWork(QStringLiteral("Retrieving Domain List..."));
+             ui.message(text("The server is still busy with another operation.  Please try again once it has "
+                             "finished."));
+         }},
         {"the write fails",
          [this] {
              FailFileCommand("CFGFILESET");

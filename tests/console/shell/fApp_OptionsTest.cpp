@@ -630,23 +630,36 @@ TEST_F(OptionsTest, ALockChangedElsewhereKeepsTheSecurityLockedAfterCancel) {
     EXPECT_EQ(panelText, "Extended Security enabled.");
 }
 
-TEST_F(OptionsTest, CancelWhileAnotherServerOperationRunsKeepsTheWindowOpen) {
+TEST_F(OptionsTest, OkAndCancelWhileAnotherServerOperationRunsSayWhyAndKeepTheWindowOpen) {
     secureServer(QStringLiteral("sesame"), "DOMAIN=b.com\n");
     fApp_Options& w = open();
     ServerConnection::Current().ShowWork(QStringLiteral("Retrieving Domain List..."));
     const int sent = server.journalSize();
+    const auto busy = [this] {
+        ui.message(uiseam::text(QStringLiteral(
+            "The server is still busy with another operation.  Please try again once it has finished.")));
+    };
+    busy();
     w.cmdCancel()->click();
     EXPECT_TRUE(platform::ui::isFormLoaded(window));
     // The close box alike.
+    busy();
     platform::ui::closeWindow(&w, platform::ui::CloseReason::User);
     EXPECT_TRUE(platform::ui::isFormLoaded(window));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(server.journalSize(), sent);
-    // OK stores the preferences but leaves the security alone.
+    // OK, whose security goes to the server, waits too, with everything as set.
     row("USR_AlwaysRefresh")->setChecked(true);
+    busy();
+    w.cmdOkay()->click();
+    EXPECT_TRUE(ui.done());
+    EXPECT_TRUE(platform::ui::isFormLoaded(window));
+    EXPECT_TRUE(row("USR_AlwaysRefresh")->checked());
+    EXPECT_EQ(server.journalSize(), sent);
+    // Once the other operation has ended, OK does it all.
+    ServerConnection::Current().ShowIdle();
     w.cmdOkay()->click();
     EXPECT_TRUE(modStartup::Preferences->AlwaysRefresh());
-    EXPECT_EQ(server.journalSize(), sent);
     EXPECT_FALSE(platform::ui::isFormLoaded(window));
 }
 

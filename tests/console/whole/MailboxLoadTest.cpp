@@ -11,6 +11,8 @@
 #include "console/foundation/IViewWindow.h"
 #include "console/foundation/ServerConnection.h"
 #include "console/foundation/ServerWait.h"
+#include "console/import/ImportForms.h"
+#include "console/import/fImport_Mailbox.h"
 #include "console/shell/fApp_LongProcess.h"
 #include "platform/comctl/ProgressBar.h"
 #include "platform/comctl/Toolbar.h"
@@ -130,6 +132,10 @@ void ClickButton(QWidget* box, QMessageBox::StandardButton which) {
 
 class MailboxLoadTest : public WholeConsole {
 protected:
+    void RegisterViews() override {
+        WholeConsole::RegisterViews();
+        ImportForms::Register();
+    }
     void SetUp() override {
         WholeConsole::SetUp();
         server.withState([](twtest::ServerState& s) {
@@ -335,11 +341,26 @@ TEST_F(MailboxLoadTest, EveryBoxOpenedDuringTheLoadStandsAboveItsWindowAndIsAnsw
         QStringLiteral("The server returned an unknown or unexpected response:\r\n\r\n") +
         QStringLiteral("-00999 Strange reply\r\n");
     const QString checkWarning = QStringLiteral("Connection to the server was lost.");
-    const QString exportTitle = QStringLiteral("Export List...");
-    const QString unsaved = QStringLiteral("\r\nCould not save file."); // after the file's error
+    const QString stillBusy = QStringLiteral(
+        "The server is still busy with another operation.  Please try again once it has finished.");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString nowhere = QDir(folder.path()).filePath(QStringLiteral("gone/mailboxes.txt"));
+    // The mailbox import wizard, opened before the load and walked to its last page.
+    QPointer<fImport_Mailbox> wizard;
+    const auto openImport = [&] {
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("mailboxes.txt"));
+        QFile source(file);
+        ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+        source.write("imported1@a.com,Imported 1\r\nimported2@a.com,Imported 2\r\n");
+        source.close();
+        window->RunMenuKey(QStringLiteral("mnuTools_ImportMailbox"));
+        wizard = qobject_cast<fImport_Mailbox*>(platform::ui::loadedForm(QStringLiteral("fImport_Mailbox")));
+        ASSERT_NE(wizard, nullptr);
+        wizard->txtFileLoc()->setText(file);
+        for (int page = fImport_Mailbox::FormatPage; page <= fImport_Mailbox::VerifyPage; ++page)
+            wizard->cmdNext()->click();
+        ASSERT_EQ(wizard->CurrentPage(), fImport_Mailbox::VerifyPage);
+    };
 
     bool checkArmed = false;
     const auto status = modStartup::MainWindow.SetStatusBarText;
@@ -363,44 +384,44 @@ TEST_F(MailboxLoadTest, EveryBoxOpenedDuringTheLoadStandsAboveItsWindowAndIsAnsw
     const struct {
         const char* kind;
         std::function<void()> open;
-        QStringList boxes; // what each box says (or ends with), in order
+        std::function<void()> before; // what the administrator opened before the load
+        QStringList boxes;            // what each box says (or ends with), in order
         std::function<void(QWidget*, const QString&)> answer;
         bool disconnects;
     } rows[] = {
         {"the main window's Disconnect question, answered No",
          [&] { click("DISCONNECT"); },
+         nullptr,
          {question},
          [](QWidget* box, const QString&) { ClickButton(box, QMessageBox::No); },
          false},
         {"the main window's Disconnect question, answered Yes",
          [&] { click("DISCONNECT"); },
+         nullptr,
          {question},
          [](QWidget* box, const QString&) { ClickButton(box, QMessageBox::Yes); },
          true},
         {"a server call's box for an unexpected reply",
          [&] { server.scriptReply("USERVARS", twtest::Reply::text("-00999 Strange reply\r\n")); },
+         nullptr,
          {unexpected},
          [](QWidget* box, const QString&) { ClickButton(box, QMessageBox::Ignore); },
          false},
         {"the lost-connection check's warning",
          [&] { checkArmed = true; },
+         nullptr,
          {checkWarning},
          [](QWidget* box, const QString&) { ClickButton(box, QMessageBox::Ok); },
          true},
-        {"the list's own save dialog and its warning",
-         [&] { click("EXPORTLIST"); },
-         {exportTitle, unsaved},
-         [&](QWidget* box, const QString& says) {
-             if (says == exportTitle) {
-                 // The name typed into the dialog, and Enter.
-                 auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                 ASSERT_NE(name, nullptr);
-                 name->setText(nowhere);
-                 QTest::keyClick(name, Qt::Key_Return);
-             } else {
-                 ClickButton(box, QMessageBox::Ok);
-             }
+        // A modeless window's own server work asked for during the load says why it waits.
+        {"another window's word that the server is busy",
+         [&] {
+             ASSERT_NE(wizard, nullptr);
+             wizard->cmdNext()->click();
          },
+         openImport,
+         {stillBusy},
+         [](QWidget* box, const QString&) { ClickButton(box, QMessageBox::Ok); },
          false},
     };
     bool pictured = false;
@@ -420,8 +441,14 @@ TEST_F(MailboxLoadTest, EveryBoxOpenedDuringTheLoadStandsAboveItsWindowAndIsAnsw
                                                             QStringLiteral("fApp_LongProcess.question"))
                                 .isEmpty();
             }
+            if (says == stillBusy)
+                twtest::saveScreenshotOfWindows({LoadWindow(), box},
+                                                QStringLiteral("fApp_LongProcess.still-busy"));
         };
         boxes.answer = row.answer;
+        if (row.before) {
+            ASSERT_NO_FATAL_FAILURE(row.before());
+        }
         int stage = 0;
         int gatheredThen = 0;
         bool cancelled = false;
@@ -464,6 +491,12 @@ TEST_F(MailboxLoadTest, EveryBoxOpenedDuringTheLoadStandsAboveItsWindowAndIsAnsw
         if (row.disconnects) {
             ExpectCleanlyDisconnected();
         } else {
+            if (row.before) {
+                ASSERT_NE(wizard, nullptr) << "the window stays";
+                EXPECT_EQ(wizard->CurrentPage(), fImport_Mailbox::VerifyPage) << "for another try";
+                for (const QByteArray& line : server.journal())
+                    EXPECT_FALSE(line.startsWith("USERADD")) << "nothing imported meanwhile";
+            }
             EXPECT_TRUE(cancelled);
             EXPECT_EQ(LoadWindow(), nullptr) << "Cancel stopped the load";
             EXPECT_LT(Gathered(), kMailboxes);
