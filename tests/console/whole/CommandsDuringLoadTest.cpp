@@ -111,13 +111,7 @@ protected:
         bool added = true;
         server.withState([&](twtest::ServerState& s) {
             AddBulkMailboxes(s, kMailboxes);
-            for (int i = 1; i <= kFrozen; ++i)
-                added = added && twtest::addFrozenMessage(
-                                     s, {QStringLiteral("3"), QStringLiteral("4"),
-                                         QStringLiteral("late%1.tmp").arg(i, 2, 10, QLatin1Char('0')),
-                                         QStringLiteral("joe@example.com"),
-                                         QStringLiteral("nobody@unreachable.example"),
-                                         "Subject: late\r\n\r\nLate.\r\n", QByteArray()});
+            added = AddBulkFrozen(s, kFrozen, QStringLiteral("late"));
         });
         ASSERT_TRUE(added);
         modStartup::Preferences->setDisplayExtraMailbox(true);
