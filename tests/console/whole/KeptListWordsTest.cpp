@@ -318,6 +318,9 @@ TEST_F(KeptListWordsTest, AConnectionLostAfterYesSaysWhatStaysKept) {
         };
         ReconnectLosingIt([&](const QString& text) -> std::optional<BoxLog::Keep> {
             if (!IsOffer(text)) return std::nullopt;
+            // The earlier rows' writes stay in the journal: the wait to end is the one of the write
+            // sent after this Yes, not the read before it.
+            server.clearJournal();
             server.interruptAt(c.command, 1, c.how);
             if (c.endTheWait) cancel.emplace(server, "CFGFILESET");
             return BoxLog::Keep{0, Answer::Yes};
